@@ -1,0 +1,310 @@
+// The growable array behind every list of the program: mesh element lists,
+// corner loops, selections, tool state and file readers.
+#pragma once
+
+#include <cstdlib>
+#include <type_traits>
+#include <utility>
+
+// Two-word records: (proxy face, source face) pairs, index pairs of readers,
+// change stamps and level lists all grow through the one doubling rule.
+struct IntPair {
+    int first = 0;
+    int second = 0;
+};
+
+template <class A, class B = A>
+struct PointerPair {
+    A* first = nullptr;
+    B* second = nullptr;
+};
+
+// Holds its elements by value. Every slot of the capacity holds a constructed
+// (value-initialised) element, so record slots of a new buffer are all zero.
+// Growth: the first allocates 2 slots, later ones double; assign and appendAll
+// allocate exactly what they need, so the many small per-element lists stay small.
+template <class T>
+class Array {
+public:
+    T* items = nullptr;
+    int count = 0;
+    int capacity = 0;
+
+    Array() = default;
+
+    // Reserves n slots when n > 1; otherwise holds no buffer.
+    explicit Array(int reserved)
+    {
+        if (reserved > 1) {
+            items = newBuffer(reserved);
+            capacity = reserved;
+        }
+    }
+
+    Array(const Array& other) { assign(other); }
+
+    Array(Array&& other) noexcept
+        : items(other.items), count(other.count), capacity(other.capacity)
+    {
+        other.items = nullptr;
+        other.count = 0;
+        other.capacity = 0;
+    }
+
+    Array& operator=(const Array& other)
+    {
+        if (this != &other)
+            assign(other);
+        return *this;
+    }
+
+    Array& operator=(Array&& other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            std::swap(items, other.items);
+            std::swap(count, other.count);
+            std::swap(capacity, other.capacity);
+        }
+        return *this;
+    }
+
+    ~Array() { clear(); }
+
+    // Releases the buffer (destroying every slot's element).
+    void clear()
+    {
+        delete[] items;
+        items = nullptr;
+        count = 0;
+        capacity = 0;
+    }
+
+    // With no buffer: room for 2 and count 0. Otherwise doubles the room and
+    // copies the old capacity's slots in order.
+    void grow()
+    {
+        if (!items || capacity <= 0) {
+            delete[] items;
+            items = newBuffer(2);
+            capacity = 2;
+            count = 0;
+            return;
+        }
+        T* bigger = newBuffer(capacity * 2);
+        for (int i = 0; i < capacity; ++i)
+            bigger[i] = std::move(items[i]);
+        delete[] items;
+        items = bigger;
+        capacity *= 2;
+    }
+
+    // Releases the buffer, then holds exactly n value-initialised slots, count 0.
+    void reserve(int n)
+    {
+        clear();
+        if (n > 0) {
+            items = newBuffer(n);
+            capacity = n;
+        }
+    }
+
+    // Grows until at least n slots exist; count is unchanged.
+    void ensureCapacity(int n)
+    {
+        while (capacity < n)
+            grow();
+    }
+
+    // Sets count to n, growing as needed; slots past the old count keep
+    // whatever they held (value-initialised for never-used slots).
+    void resize(int n)
+    {
+        ensureCapacity(n);
+        count = n;
+    }
+
+    T& append(const T& element)
+    {
+        if (count >= capacity) {
+            // The element may live in our own buffer; copy it before growing.
+            T copy(element);
+            grow();
+            items[count] = std::move(copy);
+        } else {
+            items[count] = element;
+        }
+        return items[count++];
+    }
+
+    // Always reallocates, to exactly max(count + other.count, 2) slots.
+    void appendAll(const Array& other)
+    {
+        const int total = count + other.count;
+        const int room = total > 2 ? total : 2;
+        T* merged = newBuffer(room);
+        for (int i = 0; i < count; ++i)
+            merged[i] = std::move(items[i]);
+        for (int i = 0; i < other.count; ++i)
+            merged[count + i] = other.items[i];
+        delete[] items;
+        items = merged;
+        count = total;
+        capacity = room;
+    }
+
+    // Releases the buffer, then copies exactly other.count elements.
+    void assign(const Array& other)
+    {
+        if (this == &other)
+            return;
+        clear();
+        if (other.count > 0) {
+            items = newBuffer(other.count);
+            capacity = other.count;
+            count = other.count;
+            for (int i = 0; i < count; ++i)
+                items[i] = other.items[i];
+        }
+    }
+
+    // Inserts at index (0 .. count), moving later elements up by one.
+    void insert(int index, const T& element)
+    {
+        T copy(element);
+        if (count >= capacity)
+            grow();
+        for (int i = count; i > index; --i)
+            items[i] = std::move(items[i - 1]);
+        items[index] = std::move(copy);
+        ++count;
+    }
+
+    // Removes the element at index, moving later elements down by one.
+    void removeAt(int index)
+    {
+        for (int i = index; i + 1 < count; ++i)
+            items[i] = std::move(items[i + 1]);
+        --count;
+        items[count] = T();
+    }
+
+    // Index of the first element equal to the given one, -1 when none.
+    int indexOf(const T& element) const
+    {
+        for (int i = 0; i < count; ++i)
+            if (items[i] == element)
+                return i;
+        return -1;
+    }
+
+    bool contains(const T& element) const { return indexOf(element) >= 0; }
+
+    void appendUnique(const T& element)
+    {
+        if (indexOf(element) < 0)
+            append(element);
+    }
+
+    // Removes the first occurrence; an absent element changes nothing.
+    // Answers whether anything was removed.
+    bool removeFirst(const T& element)
+    {
+        const int index = indexOf(element);
+        if (index < 0)
+            return false;
+        removeAt(index);
+        return true;
+    }
+
+    bool isValidIndex(int i) const { return i >= 0 && i < count; }
+    bool isEmpty() const { return count == 0; }
+
+    T& operator[](int i) { return items[i]; }
+    const T& operator[](int i) const { return items[i]; }
+
+    // A copy of element i: changing it leaves the array unchanged.
+    T at(int i) const { return items[i]; }
+
+    // Pointer to the last element in use, null when empty.
+    T* lastItem() { return count > 0 ? &items[count - 1] : nullptr; }
+
+    // The last pointer of a pointer array, null when empty.
+    T last() const
+    {
+        static_assert(std::is_pointer<T>::value, "last() answers a pointer; use lastItem() for records");
+        return count > 0 ? items[count - 1] : nullptr;
+    }
+
+    T* begin() { return items; }
+    T* end() { return items + count; }
+    const T* begin() const { return items; }
+    const T* end() const { return items + count; }
+
+    // Key-sorted pointer arrays: sorts by each pointed object's key. Runs of
+    // equal keys (grids and mirror planes are full of them) stay linear: the
+    // partition gathers the pivot's whole run in the middle. Not stable.
+    void sortByKey()
+    {
+        static_assert(std::is_pointer<T>::value, "key sorting is for pointer arrays");
+        quickSortByKey(0, count - 1);
+    }
+
+    // Index of the first element of a key-sorted array whose key equals key; -1 when none.
+    int findFirstByKey(int key) const
+    {
+        static_assert(std::is_pointer<T>::value, "key search is for pointer arrays");
+        if (count == 0)
+            return -1;
+        int lo = 0;
+        int hi = count - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int midKey = items[mid]->key;
+            if (midKey == key) {
+                lo = mid;
+                break;
+            }
+            if (midKey < key)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (items[lo]->key != key)
+            return -1;
+        while (lo > 0 && items[lo - 1]->key == key)
+            --lo;
+        return lo;
+    }
+
+private:
+    static T* newBuffer(int n) { return new T[n](); }
+
+    // Random pivot, three-way partition; recursion only on the smaller side,
+    // so the depth stays logarithmic.
+    void quickSortByKey(int lo, int hi)
+    {
+        while (lo < hi) {
+            const int pivot = items[lo + std::rand() % (hi - lo)]->key;
+            int less = lo;
+            int scan = lo;
+            int greater = hi;
+            while (scan <= greater) {
+                const int key = items[scan]->key;
+                if (key < pivot)
+                    std::swap(items[less++], items[scan++]);
+                else if (key > pivot)
+                    std::swap(items[scan], items[greater--]);
+                else
+                    ++scan;
+            }
+            if (less - lo < hi - greater) {
+                quickSortByKey(lo, less - 1);
+                lo = greater + 1;
+            } else {
+                quickSortByKey(greater + 1, hi);
+                hi = less - 1;
+            }
+        }
+    }
+};

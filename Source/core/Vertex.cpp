@@ -1,0 +1,148 @@
+// Vertex construction, recycling, stencil evaluation and displacement.
+#include "core/Vertex.h"
+
+#include "core/ObjectPool.h"
+
+Vertex::Vertex(float px, float py, float pz) : Point3D(px, py, pz) {}
+
+Vertex::Vertex(const Point3D& position) : Point3D(position.x, position.y, position.z) {}
+
+Vertex::Vertex(const Vertex& other) : Point3D(other.x, other.y, other.z)
+{
+    normal[0] = other.normal[0];
+    normal[1] = other.normal[1];
+    normal[2] = other.normal[2];
+}
+
+Vertex::~Vertex()
+{
+    delete[] displacement;
+}
+
+void Vertex::clear()
+{
+    delete[] displacement;
+    displacement = nullptr;
+    mirrorPartner = nullptr;
+    stencil.clear();
+    faces.clear();
+}
+
+void Vertex::recycle()
+{
+    if (ObjectPool<Vertex>::isResting(this))
+        return;
+    clear();
+    ObjectPool<Vertex>::release(this);
+}
+
+void Vertex::copyFrom(const Geometry& other)
+{
+    const Vertex& vertex = static_cast<const Vertex&>(other);
+    x = vertex.x;
+    y = vertex.y;
+    z = vertex.z;
+    mirrorPartner = vertex.mirrorPartner;
+}
+
+Vertex Vertex::plus(const Vertex& other) const
+{
+    return Vertex(Point3D::plus(other));
+}
+
+Vertex Vertex::minus(const Vertex& other) const
+{
+    return Vertex(Point3D::minus(other));
+}
+
+Vertex Vertex::cross(const Vertex& other) const
+{
+    return Vertex(Point3D::cross(other));
+}
+
+Vertex Vertex::normalized() const
+{
+    return Vertex(Point3D::normalized());
+}
+
+void Vertex::setPositionAndNormal(const Vertex& other)
+{
+    x = other.x;
+    y = other.y;
+    z = other.z;
+    normal[0] = other.normal[0];
+    normal[1] = other.normal[1];
+    normal[2] = other.normal[2];
+}
+
+float* Vertex::ensureDisplacement()
+{
+    if (!displacement)
+        displacement = new float[3]{0, 0, 0};
+    return displacement;
+}
+
+Point3D Vertex::displacementOrPosition() const
+{
+    if (!isLevelVertex())
+        return Point3D(x, y, z);
+    return displacement ? Point3D(displacement) : Point3D(0, 0, 0);
+}
+
+void Vertex::setDisplacementOrPosition(const Point3D& vector)
+{
+    if (!isLevelVertex()) {
+        setCoordinates(vector.x, vector.y, vector.z);
+        return;
+    }
+    float* d = ensureDisplacement();
+    d[0] = vector.x;
+    d[1] = vector.y;
+    d[2] = vector.z;
+    evaluateStencil();
+    x += d[0];
+    y += d[1];
+    z += d[2];
+}
+
+void Vertex::addOffset(const Point3D& offset)
+{
+    if (isLevelVertex()) {
+        float* d = ensureDisplacement();
+        d[0] += offset.x;
+        d[1] += offset.y;
+        d[2] += offset.z;
+    }
+    x += offset.x;
+    y += offset.y;
+    z += offset.z;
+}
+
+void Vertex::evaluateStencil()
+{
+    float sx = 0, sy = 0, sz = 0;
+    for (const StencilEntry& entry : stencil) {
+        if (!(entry.flags & kStencilExpandSource)) {
+            sx += entry.weight * entry.source->x;
+            sy += entry.weight * entry.source->y;
+            sz += entry.weight * entry.source->z;
+            continue;
+        }
+        for (const StencilEntry& inner : entry.source->stencil) {
+            const float w = entry.weight * inner.weight;
+            sx += w * inner.source->x;
+            sy += w * inner.source->y;
+            sz += w * inner.source->z;
+        }
+    }
+    setCoordinates(sx, sy, sz);
+}
+
+ProxyVertex::ProxyVertex(Vertex* sourceVertex) : Vertex(*sourceVertex), source(sourceVertex) {}
+
+void ProxyVertex::recycle()
+{
+    if (ObjectPool<ProxyVertex>::isResting(this))
+        return;
+    ObjectPool<ProxyVertex>::release(this);
+}

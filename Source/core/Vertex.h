@@ -1,0 +1,90 @@
+// Mesh vertices: base vertices own their position; subdivision-level
+// vertices are a stencil of the level below plus an optional displacement.
+#pragma once
+
+#include "core/Array.h"
+#include "core/Point3D.h"
+
+class Face;
+class Vertex;
+
+enum StencilFlag : unsigned int {
+    kStencilExpandSource = 1u, // the source is a level vertex whose own stencil is summed
+    kStencilParent = 2u,       // the source is the vertex's own parent
+};
+
+// One weighted source of a level vertex's position.
+struct StencilEntry {
+    Vertex* source = nullptr;
+    float weight = 0;
+    unsigned int flags = 0;
+};
+
+class Vertex : public Point3D {
+public:
+    Vertex() : Vertex(0, 0, 0) {}
+    Vertex(float px, float py, float pz);
+    explicit Vertex(const Point3D& position);
+    // Position and normal of the other vertex; everything else fresh.
+    Vertex(const Vertex& other);
+    Vertex& operator=(const Vertex&) = delete;
+    ~Vertex() override;
+
+    void recycle() override;
+    // Takes over position and mirror partner; nothing else.
+    void copyFrom(const Geometry& other) override;
+    ElementType elementType() const override { return ElementType::Vertex; }
+    // 0 for a mesh vertex, 1 for a UV proxy vertex.
+    virtual int vertexKind() const { return 0; }
+
+    bool isLevelVertex() const { return stencil.count > 0; }
+
+    Vertex plus(const Vertex& other) const;
+    Vertex minus(const Vertex& other) const;
+    Vertex cross(const Vertex& other) const;
+    Vertex normalized() const;
+
+    void setPositionAndNormal(const Vertex& other);
+    // A level vertex's displacement ((0,0,0) when none), a base vertex's position.
+    Point3D displacementOrPosition() const;
+    // Base vertex: moves it there. Level vertex: stores the displacement and
+    // re-evaluates the position from the stencil.
+    void setDisplacementOrPosition(const Point3D& vector);
+    void addOffset(const Point3D& offset);
+    // Position = the weighted sum of the stencil sources.
+    void evaluateStencil();
+    // Releases displacement, partner, stencil and face list.
+    void clear();
+
+    Point3D normalVector() const { return Point3D(normal[0], normal[1], normal[2]); }
+    void setNormal(const Point3D& n)
+    {
+        normal[0] = n.x;
+        normal[1] = n.y;
+        normal[2] = n.z;
+    }
+
+    int number = 0;
+    float normal[3] = {0, 0, 0};
+    float* displacement = nullptr; // owned; three floats
+    float weight = 1.0f;
+    Vertex* mirrorPartner = nullptr;
+    Array<StencilEntry> stencil;
+    Array<Face*> faces; // built on demand by the mesh
+
+private:
+    float* ensureDisplacement();
+};
+
+// The vertex of a UV proxy, remembering the mesh vertex it stands for.
+class ProxyVertex : public Vertex {
+public:
+    ProxyVertex() : Vertex() {}
+    explicit ProxyVertex(Vertex* sourceVertex);
+    explicit ProxyVertex(const Point3D& position) : Vertex(position) {}
+
+    void recycle() override;
+    int vertexKind() const override { return 1; }
+
+    Vertex* source = nullptr;
+};

@@ -1,0 +1,154 @@
+#include "core/Array.h"
+#include "core/Geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+TEST(Array, GrowthStartsAtTwoThenDoubles)
+{
+    Array<int> values;
+    EXPECT_EQ(values.capacity, 0);
+    const int expectedCapacity[] = {2, 2, 4, 4, 8, 8, 8, 8, 16};
+    for (int i = 0; i < 9; ++i) {
+        values.append(i);
+        EXPECT_EQ(values.capacity, expectedCapacity[i]) << "after append " << i + 1;
+    }
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(values[i], i);
+}
+
+TEST(Array, AssignAndAppendAllAllocateExactly)
+{
+    Array<int> empty;
+    Array<int> target;
+    target.append(1);
+    target.assign(empty);
+    EXPECT_EQ(target.items, nullptr);
+    EXPECT_EQ(target.capacity, 0);
+    target.append(7);
+    EXPECT_EQ(target.capacity, 2);
+
+    Array<int> a, b;
+    a.appendAll(b);
+    EXPECT_EQ(a.count, 0);
+    EXPECT_EQ(a.capacity, 2);
+
+    for (int i = 0; i < 3; ++i)
+        b.append(i);
+    a.append(9);
+    a.appendAll(b);
+    EXPECT_EQ(a.count, 4);
+    EXPECT_EQ(a.capacity, 4);
+    EXPECT_EQ(a[0], 9);
+    EXPECT_EQ(a[3], 2);
+
+    Array<int> copy(a);
+    EXPECT_EQ(copy.capacity, copy.count);
+}
+
+TEST(Array, AppendOfOwnElementSurvivesGrowth)
+{
+    Array<int> values;
+    values.append(5);
+    values.append(6);
+    values.append(values[0]);
+    EXPECT_EQ(values[2], 5);
+}
+
+TEST(Array, AppendUniqueAndRemoveFirstKeepOrder)
+{
+    int a = 0, b = 0, c = 0;
+    Array<int*> list;
+    list.append(&a);
+    list.append(&b);
+    list.appendUnique(&a);
+    EXPECT_EQ(list.count, 2);
+    list.appendUnique(&c);
+    ASSERT_EQ(list.count, 3);
+    EXPECT_TRUE(list.removeFirst(&b));
+    EXPECT_FALSE(list.removeFirst(&b));
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list[0], &a);
+    EXPECT_EQ(list[1], &c);
+    Array<int*> empty;
+    EXPECT_EQ(empty.last(), nullptr);
+    EXPECT_EQ(list.last(), &c);
+}
+
+TEST(Array, InsertMovesLaterElementsUp)
+{
+    Array<int> values;
+    values.insert(0, 2);
+    values.insert(0, 1);
+    values.insert(2, 4);
+    values.insert(2, 3);
+    ASSERT_EQ(values.count, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(values[i], i + 1);
+}
+
+TEST(Array, AtReturnsACopy)
+{
+    struct Record {
+        int value = 0;
+    };
+    Array<Record> records;
+    records.append(Record{3});
+    Record copy = records.at(0);
+    copy.value = 9;
+    EXPECT_EQ(records[0].value, 3);
+}
+
+namespace {
+
+class KeySortTest : public ::testing::Test {
+protected:
+    Array<Geometry*> keyed(const std::vector<int>& keys)
+    {
+        Array<Geometry*> list;
+        for (int key : keys) {
+            storage.emplace_back();
+            storage.back().key = key;
+        }
+        for (Geometry& g : storage)
+            list.append(&g);
+        return list;
+    }
+    std::deque<Geometry> storage;
+};
+
+} // namespace
+
+TEST_F(KeySortTest, SortsWithEqualKeysAndFindsFirstOfRun)
+{
+    Array<Geometry*> list = keyed({9, 5, 3, 5, 5, 1, 9, 9, 0, 5});
+    list.sortByKey();
+    for (int i = 1; i < list.count; ++i)
+        EXPECT_LE(list[i - 1]->key, list[i]->key);
+    EXPECT_EQ(list.count, 10);
+    EXPECT_EQ(list.findFirstByKey(5), 3);
+    EXPECT_EQ(list.findFirstByKey(9), 7);
+    EXPECT_EQ(list.findFirstByKey(0), 0);
+}
+
+TEST_F(KeySortTest, BinarySearchTable)
+{
+    Array<Geometry*> list = keyed({3, 5, 5, 5, 9});
+    struct Case {
+        int key;
+        int expected;
+    } cases[] = {{5, 1}, {4, -1}, {3, 0}, {9, 4}, {10, -1}, {-1, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(list.findFirstByKey(c.key), c.expected) << "key " << c.key;
+    Array<Geometry*> empty;
+    EXPECT_EQ(empty.findFirstByKey(5), -1);
+}
+
+TEST_F(KeySortTest, AllEqualKeysSortQuickly)
+{
+    Array<Geometry*> list = keyed(std::vector<int>(200000, 7));
+    list.sortByKey();
+    EXPECT_EQ(list.findFirstByKey(7), 0);
+}

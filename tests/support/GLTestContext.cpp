@@ -1,0 +1,81 @@
+#include "support/GLTestContext.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+int window = 0;
+
+bool displayReachable(std::string* reason)
+{
+    // glutInit ends the process when it cannot open the display; ask first.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        if (reason)
+            *reason = "no X display (run the tests under xvfb-run)";
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
+}
+
+// The GL driver is unloaded at exit before the leak checker runs, which
+// leaves its allocations unattributable and unsuppressible; keep it loaded.
+int pinDriverModule(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && strstr(info->dlpi_name, "_dri.so"))
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+} // namespace
+
+bool GLTestContext::makeCurrent(std::string* reason)
+{
+    if (window == 0) {
+        if (!displayReachable(reason))
+            return false;
+        int argc = 1;
+        char name[] = "vanto-tests";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+        glutInitWindowSize(kWidth, kHeight);
+        window = glutCreateWindow("vanto-tests");
+        dl_iterate_phdr(pinDriverModule, nullptr);
+    }
+    glutSetWindow(window);
+    return true;
+}
+
+PixelRGBA GLTestContext::readPixel(int x, int y)
+{
+    PixelRGBA pixel;
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    return pixel;
+}
+
+void GLTest::SetUp()
+{
+    std::string reason;
+    ASSERT_TRUE(GLTestContext::makeCurrent(&reason)) << reason;
+    glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
