@@ -5,6 +5,7 @@
 #include "core/Array.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -148,6 +149,30 @@ private:
     Array<RowSpan> spans_;
 };
 
+// One pass of a line: one pixel per step along the major axis, from the
+// lower end. Only the steps inside the image are visited, so far-away
+// endpoints cost nothing; a segment without extent along the axis is left
+// to the other pass.
+template <class Plot>
+void drawLinePass(int64_t major0, int64_t minor0, int64_t major1, int64_t minor1, size_t majorSize, size_t minorSize, Plot plot)
+{
+    if (major1 == major0)
+        return;
+    if (major1 < major0) {
+        std::swap(major0, major1);
+        std::swap(minor0, minor1);
+    }
+    const float slope = static_cast<float>(minor1 - minor0) / static_cast<float>(major1 - major0);
+    const int64_t last = static_cast<int64_t>(majorSize) - 1;
+    const int64_t firstStep = major0 < 0 ? -major0 : 0;
+    const int64_t lastStep = major1 < last ? major1 - major0 : last - major0;
+    for (int64_t t = firstStep; t <= lastStep; ++t) {
+        const float minor = static_cast<float>(t) * slope + static_cast<float>(minor0);
+        if (minor > -1.0f && minor < static_cast<float>(minorSize))
+            plot(major0 + t, static_cast<int>(minor));
+    }
+}
+
 } // namespace
 
 void Image::setPixel(int x, int y, int r, int g, int b)
@@ -161,39 +186,8 @@ void Image::drawLine(int x0, int y0, int x1, int y1, int r, int g, int b)
 {
     if (!pixelBytes)
         return;
-    // Pass along x: one pixel per column. Only the columns inside the image
-    // are visited, so far-away endpoints cost nothing.
-    if (x1 != x0) {
-        const int64_t ax = x1 < x0 ? x1 : x0;
-        const int64_t ay = x1 < x0 ? y1 : y0;
-        const int64_t bx = x1 < x0 ? x0 : x1;
-        const int64_t by = x1 < x0 ? y0 : y1;
-        const float slope = static_cast<float>(by - ay) / static_cast<float>(bx - ax);
-        const int64_t lastColumn = static_cast<int64_t>(width) - 1;
-        const int64_t tStart = ax < 0 ? -ax : 0;
-        const int64_t tEnd = bx < lastColumn ? bx - ax : lastColumn - ax;
-        for (int64_t t = tStart; t <= tEnd; ++t) {
-            const float y = static_cast<float>(t) * slope + static_cast<float>(ay);
-            if (y > -1.0f && y < static_cast<float>(height))
-                setPixel(static_cast<int>(ax + t), static_cast<int>(y), r, g, b);
-        }
-    }
-    // Pass along y: one pixel per row.
-    if (y1 != y0) {
-        const int64_t ax = y1 < y0 ? x1 : x0;
-        const int64_t ay = y1 < y0 ? y1 : y0;
-        const int64_t bx = y1 < y0 ? x0 : x1;
-        const int64_t by = y1 < y0 ? y0 : y1;
-        const float step = static_cast<float>(bx - ax) / static_cast<float>(by - ay);
-        const int64_t lastRow = static_cast<int64_t>(height) - 1;
-        const int64_t uStart = ay < 0 ? -ay : 0;
-        const int64_t uEnd = by < lastRow ? by - ay : lastRow - ay;
-        for (int64_t u = uStart; u <= uEnd; ++u) {
-            const float x = step * static_cast<float>(u) + static_cast<float>(ax);
-            if (x > -1.0f && x < static_cast<float>(width))
-                setPixel(static_cast<int>(x), static_cast<int>(ay + u), r, g, b);
-        }
-    }
+    drawLinePass(x0, y0, x1, y1, width, height, [&](int64_t x, int y) { setPixel(static_cast<int>(x), y, r, g, b); });
+    drawLinePass(y0, x0, y1, x1, height, width, [&](int64_t y, int x) { setPixel(x, static_cast<int>(y), r, g, b); });
 }
 
 void Image::fill(int r, int g, int b, int a)

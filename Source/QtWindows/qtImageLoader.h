@@ -1,0 +1,45 @@
+// The image loader of the application: TGA files through the program's own
+// reader, TIFF files written through libtiff, every other format through the
+// toolkit's image class. Buffers hold row 0 as the bottom row of the picture.
+#pragma once
+
+#include "scene/Image.h"
+
+#include <cstddef>
+
+// Why a TGA file was refused.
+enum class TgaError {
+    None,
+    CannotOpen,
+    Truncated,            // the header, the skipped fields or the pixel data end early
+    UnsupportedType,      // only uncompressed (2) and run-length encoded (10) true colour
+    UnsupportedDepth,     // only 16, 24 and 32 bits a pixel
+    UnsupportedColourMap, // colour map type other than 0 or 1
+    BadSize,              // a side of 0 or above kMaxImageSide
+    RunPastEnd,           // a run-length packet reaches beyond the last pixel
+};
+
+// Reads an uncompressed or run-length encoded true-colour TGA file as RGBA,
+// bottom row first whatever corner the file starts in. The header is checked
+// against the size limit and the file length before anything is allocated.
+// On success hands out a buffer of width x height x 4 bytes made with new[];
+// on failure hands out nothing.
+TgaError readTga(const String& path, unsigned char** pixels, size_t* width, size_t* height);
+
+// One stored TGA pixel (bytesPerPixel 2, 3 or 4, blue first) as r, g, b, a.
+// 24-bit pixels are opaque; 16-bit ones take alpha 0x80 from the attribute bit.
+void tgaPixelToRgba(unsigned char* destination, const unsigned char* source, int bytesPerPixel);
+
+class qtImageLoader : public ImageLoader {
+public:
+    // Every load delivers RGBA (format 1).
+    bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize) override;
+    // "tif" and "tiff" (any case) through libtiff; other extensions through
+    // the toolkit, which takes RGB (saved opaque) and RGBA. The file is
+    // replaced only once it was written whole.
+    bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) override;
+
+    bool loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize);
+    // Deflate-compressed, 8 bits a sample: RGB, RGBA (unassociated alpha) or grey.
+    bool saveTiff(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize);
+};
