@@ -6,41 +6,34 @@
 
 namespace {
 
-struct CurrentTransform {
+// gluProject and gluUnProject share one signature.
+using GluMapping = decltype(&gluProject);
+
+bool mapThroughCurrentMatrices(GluMapping mapping, const Point3D& from, Point3D& to)
+{
     GLdouble modelview[16];
     GLdouble projection[16];
     GLint viewport[4];
-
-    CurrentTransform()
-    {
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-    }
-};
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble x, y, z;
+    if (mapping(from.x, from.y, from.z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE)
+        return false;
+    to.setCoordinates(float(x), float(y), float(z));
+    return true;
+}
 
 } // namespace
 
 bool projectToScreen(const Point3D& point, Point3D& window)
 {
-    const CurrentTransform current;
-    GLdouble x, y, z;
-    if (gluProject(point.x, point.y, point.z, current.modelview, current.projection, current.viewport, &x, &y, &z)
-        != GL_TRUE)
-        return false;
-    window.setCoordinates(float(x), float(y), float(z));
-    return true;
+    return mapThroughCurrentMatrices(gluProject, point, window);
 }
 
 bool unprojectFromScreen(const Point3D& window, Point3D& world)
 {
-    const CurrentTransform current;
-    GLdouble x, y, z;
-    if (gluUnProject(window.x, window.y, window.z, current.modelview, current.projection, current.viewport, &x, &y, &z)
-        != GL_TRUE)
-        return false;
-    world.setCoordinates(float(x), float(y), float(z));
-    return true;
+    return mapThroughCurrentMatrices(gluUnProject, window, world);
 }
 
 void drawBitmapText(int x, int y, const char* text)
