@@ -247,7 +247,16 @@ public:
     void sortByKey()
     {
         static_assert(std::is_pointer<T>::value, "key sorting is for pointer arrays");
-        quickSortByKey(0, count - 1);
+        sortBy([](const T a, const T b) { return a->key < b->key ? -1 : (a->key > b->key ? 1 : 0); });
+    }
+
+    // Sorts the whole array by a three-way comparison (negative, zero or
+    // positive as a sorts before, with or after b), with the same random-pivot
+    // quicksort as the key sort. Not stable.
+    template <class Compare>
+    void sortBy(Compare compare)
+    {
+        quickSort(0, count - 1, compare);
     }
 
     // Index of the first element of a key-sorted array whose key equals key; -1 when none.
@@ -282,27 +291,28 @@ private:
 
     // Random pivot, three-way partition; recursion only on the smaller side,
     // so the depth stays logarithmic.
-    void quickSortByKey(int lo, int hi)
+    template <class Compare>
+    void quickSort(int lo, int hi, Compare& compare)
     {
         while (lo < hi) {
-            const int pivot = items[lo + std::rand() % (hi - lo)]->key;
+            const T pivot = items[lo + std::rand() % (hi - lo)];
             int less = lo;
             int scan = lo;
             int greater = hi;
             while (scan <= greater) {
-                const int key = items[scan]->key;
-                if (key < pivot)
+                const int order = compare(items[scan], pivot);
+                if (order < 0)
                     std::swap(items[less++], items[scan++]);
-                else if (key > pivot)
+                else if (order > 0)
                     std::swap(items[scan], items[greater--]);
                 else
                     ++scan;
             }
             if (less - lo < hi - greater) {
-                quickSortByKey(lo, less - 1);
+                quickSort(lo, less - 1, compare);
                 lo = greater + 1;
             } else {
-                quickSortByKey(greater + 1, hi);
+                quickSort(greater + 1, hi, compare);
                 hi = less - 1;
             }
         }

@@ -53,6 +53,9 @@ public:
     void addOffset(const Point3D& offset);
     // Position = the weighted sum of the stencil sources.
     void evaluateStencil();
+    // Normal = the normalised sum of the normals of the faces in the face
+    // list; a zero sum stays zero.
+    void updateNormalFromFaces();
     // Releases displacement, partner, stencil and face list.
     void clear();
 

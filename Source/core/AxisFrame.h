@@ -1,0 +1,25 @@
+// An origin and three axes: the pivot and orientation of a mesh when it is
+// manipulated. The axes are stored as unit vectors in vertices.
+#pragma once
+
+#include "core/Vertex.h"
+
+class AxisFrame {
+public:
+    // Origin (0, 0, 0), axes (1, 0, 0), (0, 1, 0), (0, 0, 1).
+    AxisFrame();
+    AxisFrame(const AxisFrame& other);
+    AxisFrame& operator=(const AxisFrame& other);
+
+    void reset();
+    // Right-handed orthonormal axes with Y along first and X perpendicular to
+    // first and second. Where second gives no plane (zero, or parallel to
+    // first) the coordinate axis least aligned with Y stands in for it. A zero
+    // first direction leaves the axes unchanged.
+    void setDirections(const Point3D& first, const Point3D& second);
+
+    Vertex origin;
+    Vertex xAxis;
+    Vertex yAxis;
+    Vertex zAxis;
+};
