@@ -12,7 +12,7 @@
 
 namespace {
 
-using S = PrefItemSpec;
+using S = PrefItemRow;
 
 int outsideInt = 5;
 bool outsideBool = false;
@@ -24,7 +24,7 @@ const int kPages[] = {100000, 100001};
 
 // One item of every kind, inside and outside, under the name "X" each in a
 // group of its own (ids from 7000), so a stored line meets every kind.
-const PrefItemSpec kEveryKind[] = {
+const PrefItemRow kEveryKind[] = {
     S::intItem("X", 5),
     S::intOutside("X", &outsideInt),
     S::boolItem("X", false),
@@ -43,7 +43,7 @@ const PrefItemSpec kEveryKind[] = {
 };
 constexpr int kKindCount = sizeof kEveryKind / sizeof kEveryKind[0];
 
-const PrefItemSpec kNumbers[] = {
+const PrefItemRow kNumbers[] = {
     S::intItem("Count", 3),
     S::floatItem("Size", 1.0f),
     S::intItem("Bounded", 8).min(1).hardBounds(1, 1000),

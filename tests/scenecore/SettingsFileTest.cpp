@@ -11,22 +11,22 @@
 
 namespace {
 
-using S = PrefItemSpec;
+using S = PrefItemRow;
 
 float bevelAmount = 0.1f;
 
-const PrefItemSpec kSoftSelection[] = {
+const PrefItemRow kSoftSelection[] = {
     S::boolItem("Enabled", false),
     S::choiceItem("Type", 1, "Spherical|Surface"),
     S::floatItem("Radius", 2.5f).min(0).length(),
     S::buttonItem("Radius From Sel", 274, "Radius From Sel"),
 };
-const PrefItemSpec kBevel[] = {
+const PrefItemRow kBevel[] = {
     S::floatOutside("Default Amount", &bevelAmount).min(0),
     S::buttonItem("Bevel", 39, "Bevel"),
 };
-const PrefItemSpec kOnlyButton[] = {S::buttonItem("Extrude", 37, "Extrude")};
-const PrefItemSpec kGeneral[] = {
+const PrefItemRow kOnlyButton[] = {S::buttonItem("Extrude", 37, "Extrude")};
+const PrefItemRow kGeneral[] = {
     S::intItem("Undo Level", 10).min(1).max(1000),
     S::textItem("Render Command", "render"),
     S::colorItem("Background", 0.1f, 0.2f, 0.3f),
