@@ -185,11 +185,16 @@ void String::terminate()
 
 void String::appendBytes(const char* text, int n)
 {
-    if (bytes.count > 0)
-        --bytes.count; // drop the terminating zero; terminate() puts it back
-    for (int i = 0; i < n; ++i)
-        bytes.append(text[i]);
-    terminate();
+    // The text so far holds no zero before its terminator, so only the new
+    // bytes need scanning: appending stays linear in what is appended.
+    const void* zero = n > 0 ? memchr(text, 0, static_cast<size_t>(n)) : nullptr;
+    if (zero)
+        n = static_cast<int>(static_cast<const char*>(zero) - text);
+    const int start = bytes.count > 0 ? bytes.count - 1 : 0;
+    bytes.ensureCapacity(start + n + 1);
+    memcpy(bytes.items + start, text, static_cast<size_t>(n));
+    bytes.items[start + n] = 0;
+    bytes.count = start + n + 1;
 }
 
 String String::concat(const char* text) const
