@@ -1,0 +1,99 @@
+// Temporary-file-and-rename saving shared by every file writer.
+#include "core/AtomicFile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A new file gets the mode an ordinary fopen would give it; a replaced file
+// keeps its own mode, so saving never changes who may read it.
+mode_t modeForReplacement(const String& target)
+{
+    struct stat status;
+    if (stat(target.c_str(), &status) == 0)
+        return status.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const String& targetPath) : target(targetPath) {}
+
+AtomicFile::~AtomicFile()
+{
+    if (!committed)
+        discard();
+}
+
+bool AtomicFile::open()
+{
+    if (file || target.isEmpty())
+        return false;
+    const String pattern = target.concat(".XXXXXX");
+    Array<char> name(pattern.length() + 1);
+    memcpy(name.items, pattern.c_str(), static_cast<size_t>(pattern.length()) + 1);
+    const int descriptor = mkstemp(name.items);
+    if (descriptor < 0) {
+        hasFailed = true;
+        return false;
+    }
+    temporary = String(name.items);
+    if (fchmod(descriptor, modeForReplacement(target)) != 0 || !(file = fdopen(descriptor, "wb"))) {
+        if (!file)
+            ::close(descriptor);
+        hasFailed = true;
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::write(const void* bytes, size_t size)
+{
+    if (!file || hasFailed)
+        return false;
+    if (size > 0 && fwrite(bytes, 1, size, file) != size)
+        hasFailed = true;
+    return !hasFailed;
+}
+
+bool AtomicFile::writeText(const char* text)
+{
+    return write(text, strlen(text));
+}
+
+bool AtomicFile::commit()
+{
+    if (!file || committed)
+        return false;
+    if (fflush(file) != 0 || fsync(fileno(file)) != 0)
+        hasFailed = true;
+    if (fclose(file) != 0)
+        hasFailed = true;
+    file = nullptr;
+    if (hasFailed || rename(temporary.c_str(), target.c_str()) != 0) {
+        hasFailed = true;
+        discard();
+        return false;
+    }
+    committed = true;
+    return true;
+}
+
+void AtomicFile::discard()
+{
+    if (file) {
+        fclose(file);
+        file = nullptr;
+    }
+    if (!temporary.isEmpty()) {
+        unlink(temporary.c_str());
+        temporary = String();
+    }
+}

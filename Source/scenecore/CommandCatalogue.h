@@ -1,0 +1,25 @@
+// Names, descriptions and membership questions of command ids. Ids are
+// ints: 0-305 the regular (bindable) commands, 306 none, 307-308 named but
+// not regular, 9001-9014 mouse actions, 100000-100146 option groups, dialogs
+// and menu titles, 200000-299999 file-menu entries, -1 no command.
+#pragma once
+
+// The name of the command; "" for an id without one.
+const char* commandName(int id);
+// The tool tip and help text; "" when the command has none.
+const char* commandDescription(int id);
+// The text a menu shows inside a sub-menu that already names the family;
+// the name for every command without a short label.
+const char* commandMenuLabel(int id);
+// The regular command or mouse action of that exact name; -1 when none
+// (also for the empty text, and for the names of 307, 308 and the option
+// groups, which are not looked up by name).
+int commandIdByName(const char* name);
+
+bool isBasicCommandId(int id);
+bool isViewNavigationCommand(int id);
+// Whether running the command shows its name in the status bar.
+bool commandEchoesName(int id);
+bool commandShowsUvViews(int id);
+bool isCreationCommand(int id);
+bool commandAllowedInUvSpace(int id);

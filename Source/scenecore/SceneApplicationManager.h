@@ -1,0 +1,103 @@
+// The manager through which the scene core talks to the user and the main
+// window, and which owns the preference groups and the input bindings.
+#pragma once
+
+#include "core/StringArray.h"
+#include "prefs/InputBindings.h"
+#include "prefs/PrefGroup.h"
+#include "prefs/PrefItemSpec.h"
+
+#include <cstdio>
+
+class VantoApplicationWindow;
+
+class SceneApplicationManager {
+public:
+    // A null window stands for the bare interface: no window, every question
+    // answered as if cancelled. The data folder is taken from the installed
+    // documents-folder hook; no folder is created.
+    explicit SceneApplicationManager(VantoApplicationWindow* window);
+    ~SceneApplicationManager();
+    SceneApplicationManager(const SceneApplicationManager&) = delete;
+    SceneApplicationManager& operator=(const SceneApplicationManager&) = delete;
+
+    // The user's data folder, ending in "/".
+    const String& dataFolder() const { return userDataFolder; }
+    // The data folder followed by "Preferences/".
+    String preferencesFolder() const;
+    // The start-up settings file in the preferences folder.
+    String settingsFilePath() const;
+
+    bool redrawRequested() const { return redrawFlag; }
+    void requestRedraw() { redrawFlag = true; }
+    // Renders at once through the main window.
+    void redrawNow();
+    // Raises the redraw flag and answers the main window's message box:
+    // kind 1 the OK box (answers 1), kind 0 Yes/No/Cancel (1, 0, 2).
+    int askUser(const String& text, int kind);
+
+    // Preference store (SceneApplicationManagerPrefs.cpp). Groups are kept
+    // in creation order: the built-in ones, then those made on demand.
+    const Array<PrefGroup*>& preferenceGroups() const { return groups; }
+    // Appends a built-in group made from a table of item rows; null (and
+    // nothing added) when a group with that id exists already.
+    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemSpec* items,
+                                  int itemCount);
+    template <int N>
+    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemSpec (&items)[N])
+    {
+        return addPreferenceGroup(name, id, applyCommandId, items, N);
+    }
+    // The group with that id; when there is none, an empty group named after
+    // the command of that id, accepting new items, is appended. Never null.
+    PrefGroup* preferenceGroup(int id);
+    // Makes no group: emptyPrefItem() for a missing group, null for a
+    // missing item.
+    PrefItem* findPrefItem(int groupId, const char* name) const;
+    // The typed getters make a missing group (as preferenceGroup) and answer
+    // 0, false, an empty text or null for a missing item.
+    float prefFloat(int groupId, const char* name);
+    float* prefFloatAddress(int groupId, const char* name);
+    int prefInt(int groupId, const char* name);
+    int* prefIntAddress(int groupId, const char* name);
+    bool prefBool(int groupId, const char* name);
+    bool* prefBoolAddress(int groupId, const char* name);
+    String prefString(int groupId, const char* name);
+    String prefChoiceText(int groupId, const char* name);
+
+    // Settings file (SceneApplicationManagerSettingsRead/Write.cpp).
+    // Writes the groups that hold items, in list order, replacing the file
+    // only once the whole new content is on disk; false, with the old file
+    // intact, when anything fails.
+    bool writeSettingsFile(const Array<PrefGroup*>& list, const String& path);
+    // Reads every group of the file, or only those of a non-empty filter;
+    // false only when the file cannot be opened. Unknown groups are made.
+    bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter);
+    // Reads the next tag and appends its attribute names and values, in
+    // order, to the list; false at the end of the file.
+    static bool readSettingsTag(FILE* file, StringArray& attributes);
+    // Unbinds every mouse entry, then reads the start-up file into all groups.
+    bool loadStartupSettings();
+
+    // Input bindings (SceneApplicationManagerBindings.cpp).
+    InputBindings& bindings() { return *inputBindings; }
+    int mouseBindingCommand(int button, int modifiers) const;
+    int commandForKey(int key, int modifiers) const;
+    bool keyForCommand(int command, int& key, int& modifiers) const;
+    // Binds the key combination to the command, after asking before it
+    // takes the key from another command. Assigning a command its own key,
+    // or the key -1, asks whether to remove the command's key instead.
+    // Afterwards a command has at most one key and a key at most one command.
+    void assignShortcut(int command, int key, int modifiers);
+    void removeDuplicateKeys();
+
+private:
+    PrefItem* groupItem(int groupId, const char* name);
+    void applyItemLine(PrefGroup& group, const StringArray& attributes);
+
+    VantoApplicationWindow* mainWindow;
+    InputBindings* inputBindings;
+    Array<PrefGroup*> groups;
+    String userDataFolder;
+    bool redrawFlag = false;
+};

@@ -1,0 +1,55 @@
+// How the scene core reaches the main window: commands, dialogs, message
+// boxes, status bar, title, cursors, redraw and window geometry.
+#pragma once
+
+#include "core/StringArray.h"
+#include "scenecore/VantoWindow.h"
+
+// Answers of messageBox.
+enum MessageAnswer { kAnswerNo = 0, kAnswerYes = 1, kAnswerCancel = 2 };
+
+// The base behaviour is that of a window that shows nothing: commands
+// answer 0, dialogs answer as if cancelled, message boxes answer 0.
+class VantoApplicationWindow : public VantoWindow {
+public:
+    // Runs the command through the controller (dispatcher, after-command
+    // step, update pass) before returning, and answers the dispatcher's result.
+    virtual int executeCommand(int commandId, const String& text, int phase, int x, int y);
+    // filters: pairs of (extension without dot, description). Both dialogs
+    // answer the chosen path, or an empty text when the user cancelled.
+    virtual String openFileDialog(const String& title, const String& startFolder, const StringArray& filters);
+    virtual String saveFileDialog(const String& title, const String& startFolderOrFile, const StringArray& filters);
+    // The dock and tool-bar layout as bytes, and back.
+    virtual void saveWindowLayout(Array<char>& layout);
+    virtual void restoreWindowLayout(const Array<char>& layout);
+    // Renders and swaps before returning.
+    virtual void redraw();
+    // A modal box titled "Vanto". okOnly: one "OK" button, answering 1;
+    // otherwise "Yes", "No", "Cancel" answering 1, 0, 2 (closing answers 2).
+    virtual int messageBox(const String& text, bool okOnly);
+    virtual void windowSize(int& width, int& height);
+    virtual void screenSize(int& width, int& height);
+    virtual void windowPosition(int& x, int& y);
+    // Resizes, then moves, then maximizes when asked.
+    virtual void setWindowGeometry(int x, int y, int width, int height, bool maximized);
+    virtual void setBusyCursor();
+    virtual void restoreCursor();
+    virtual void swapBuffers();
+    // 0 and 5 the standard arrow; 1 to 4 the tool cursors.
+    virtual void setViewportCursor(int cursor);
+    // Pops up the context menu of the current selection mode at the pointer;
+    // the list is passed empty.
+    virtual void showContextMenu(const StringArray& items);
+    virtual bool isMaximized();
+    virtual bool isMinimized();
+    virtual void showStatusMessage(const String& text);
+    // The program's name and version, then " - " and the text unless it is empty.
+    virtual void setWindowTitle(const String& text);
+    virtual void showHelpText(int commandId);
+    // Seven interface colours, r, g, b from 0 to 1 each.
+    virtual void applyColorScheme(const float colors[7][3]);
+    // A web address in the browser, anything else as a local file.
+    virtual void openUrl(const String& text);
+    // The file behind a file-menu entry id; empty for ids without one.
+    virtual String fileNameForCommand(int commandId);
+};

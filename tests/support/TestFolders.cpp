@@ -1,0 +1,67 @@
+// Temporary folders and the scripted documents folder of tests.
+#include "support/TestFolders.h"
+
+#include "scenecore/DocumentsFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+TemporaryFolder::TemporaryFolder()
+{
+    const std::string pattern = (std::filesystem::temp_directory_path() / "vanto-test-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()))
+        folder = std::string(name.data()) + "/";
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+namespace {
+
+std::string& scriptedDocuments()
+{
+    static std::string documents;
+    return documents;
+}
+
+String answerScriptedDocuments()
+{
+    return String(scriptedDocuments().c_str());
+}
+
+} // namespace
+
+ScopedDocumentsFolder::ScopedDocumentsFolder(const std::string& documents)
+{
+    scriptedDocuments() = documents;
+    setDocumentsFolderHook(answerScriptedDocuments);
+}
+
+ScopedDocumentsFolder::~ScopedDocumentsFolder()
+{
+    setDocumentsFolderHook(nullptr);
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeWholeFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
