@@ -3,40 +3,42 @@
 // the order the settings file writes them in).
 #pragma once
 
-#include "prefs/PrefItemSpec.h"
+#include "prefs/PrefItemRow.h"
 
-struct PrefGroupSpec {
+struct PrefGroupDefinition {
     int id;
     const char* name; // the group's own name, the options dialog's title
     int applyCommandId; // run by the options dialog after a change; -1 for none
-    const PrefItemSpec* items;
+    const PrefItemRow* items;
     int itemCount;
 };
 
 template <int N>
-constexpr PrefGroupSpec prefGroupSpec(int id, const char* name, int applyCommandId, const PrefItemSpec (&items)[N])
+constexpr PrefGroupDefinition groupDefinition(
+    int id, const char* name, int applyCommandId, const PrefItemRow (&items)[N])
 {
-    return PrefGroupSpec {id, name, applyCommandId, items, N};
+    return PrefGroupDefinition{id, name, applyCommandId, items, N};
 }
 
-struct PrefGroupSpecs {
-    const PrefGroupSpec* groups;
+struct PrefGroupDefinitions {
+    const PrefGroupDefinition* groups;
     int count;
 };
 
-template <int N> constexpr PrefGroupSpecs prefGroupSpecs(const PrefGroupSpec (&groups)[N])
+template <int N>
+constexpr PrefGroupDefinitions groupDefinitions(const PrefGroupDefinition (&groups)[N])
 {
-    return PrefGroupSpecs {groups, N};
+    return PrefGroupDefinitions{groups, N};
 }
 
 constexpr int kNoApplyCommand = -1;
 
 // The groups of one area of the catalogue, in no particular order. Tables
 // whose items are bound to program variables are built at the first call.
-PrefGroupSpecs toolOptionGroups();
-PrefGroupSpecs primitiveAndLightGroups();
-PrefGroupSpecs generalDisplayAndColorGroups();
-PrefGroupSpecs uvBakeFormatAndRenderGroups();
+PrefGroupDefinitions toolOptionGroups();
+PrefGroupDefinitions primitiveAndLightGroups();
+PrefGroupDefinitions generalDisplayAndColorGroups();
+PrefGroupDefinitions uvBakeFormatAndRenderGroups();
 
 // The mouse group's items are the binding table's entries, so its
 // definition carries no item rows; the bindings add them.
@@ -46,7 +48,7 @@ constexpr int kMouseSettingsGroupId = 217;
 int builtInGroupCount();
 int builtInGroupId(int index);
 // The definition of a built-in group; null for any other id.
-const PrefGroupSpec* builtInGroupSpec(int id);
+const PrefGroupDefinition* builtInGroupDefinition(int id);
 
 // Hard bounds of numbers that size an allocation or a loop, held whatever
 // sets them, since a settings file may hold anything.

@@ -7,14 +7,14 @@
 
 namespace {
 
-using S = PrefItemSpec;
+using S = PrefItemRow;
 
-const PrefItemSpec kSaveIncremental[] = {
+const PrefItemRow kSaveIncremental[] = {
     S::intItem("Number Padding", 3).min(1).max(10),
     S::intItem("Max Index (0 to disable)", 100).min(0),
 };
 
-const PrefItemSpec kGeneral[] = {
+const PrefItemRow kGeneral[] = {
     S::choiceItem("Open Windows", 0, "Docked Left|Docked Right|Floating Left|Floating Right|Floating Center"),
     S::intItem("Minutes To Autosave", 15).min(0).dragStep(5),
     // Histories only grow to this depth, but a damaged file must not ask
@@ -29,7 +29,7 @@ const PrefItemSpec kGeneral[] = {
 
 // The application manager fills these at shut-down and restores the main
 // window from them at start-up.
-const PrefItemSpec kWindow[] = {
+const PrefItemRow kWindow[] = {
     S::intItem("Window X", 0),
     S::intItem("Window Y", 0),
     S::intItem("Window Width", 0),
@@ -37,7 +37,7 @@ const PrefItemSpec kWindow[] = {
     S::boolItem("Window Maximized", false),
 };
 
-const PrefItemSpec kDisplayToggles[] = {
+const PrefItemRow kDisplayToggles[] = {
     S::boolItem("Show Buttons", true),
     S::boolItem("Show Grids", true),
     S::boolItem("Show Manipulators", true),
@@ -47,10 +47,10 @@ const PrefItemSpec kDisplayToggles[] = {
 
 } // namespace
 
-PrefGroupSpecs generalDisplayAndColorGroups()
+PrefGroupDefinitions generalDisplayAndColorGroups()
 {
     CoreSettings& settings = coreSettings();
-    static const PrefItemSpec subdivision[] = {
+    static const PrefItemRow subdivision[] = {
         S::intOutside("Max Subdivision Level", &settings.maxSubdivisionLevel)
             .min(1)
             .dragStep(1)
@@ -66,7 +66,7 @@ PrefGroupSpecs generalDisplayAndColorGroups()
     };
     // The seven "Window" colours are the interface's colour scheme; the six
     // hidden "Default" items carry the default material through the file.
-    static const PrefItemSpec colors[] = {
+    static const PrefItemRow colors[] = {
         S::colorItem("Viewport Background", 0.1f, 0.1f, 0.1f),
         S::colorItem("Viewport Background Secondary", 0.1f, 0.1f, 0.1f),
         S::colorItem("Grid", 0.2f, 0.2f, 0.2f),
@@ -111,7 +111,7 @@ PrefGroupSpecs generalDisplayAndColorGroups()
         S::floatItem("Default Shininess", 1).notShown(),
         S::fileItem("Default Texture Map", "").notShown(),
     };
-    static const PrefItemSpec display[] = {
+    static const PrefItemRow display[] = {
         S::floatOutside("Edge Width", &settings.edgeWidth).min(1).max(10).dragStep(1),
         S::floatOutside("Vertex Size", &settings.vertexSize).min(1).max(10).dragStep(1),
         S::floatOutside("Selected Edge Width", &settings.selectedEdgeWidth).min(1).max(10).dragStep(1),
@@ -119,7 +119,8 @@ PrefGroupSpecs generalDisplayAndColorGroups()
         S::floatOutside("Edge Alpha", &settings.edgeAlpha).min(0).max(1).dragStep(0.01f),
         S::floatOutside("Face Alpha", &settings.faceAlpha).min(0).max(1).dragStep(0.01f),
         S::floatOutside("Normals Length", &settings.normalsLength),
-        // The projection takes half of this angle; from 180 on it folds over.
+        // The camera takes this as a half-angle: its tangent sizes the near
+        // plane, which turns over from 90 degrees on.
         S::floatItem("Camera Field Of View", 20).min(1).max(89).dragStep(0.5f),
         S::floatItem("Near Clipping Plane Ratio", 0.001f)
             .min(0.000001f)
@@ -148,14 +149,14 @@ PrefGroupSpecs generalDisplayAndColorGroups()
         S::boolOutside("Triangulate Quads", &settings.triangulateQuads),
         S::boolItem("Draw Viewport Gradient", false),
     };
-    static const PrefGroupSpec groups[] = {
-        prefGroupSpec(273, "Save Incremental Options", kNoApplyCommand, kSaveIncremental),
-        prefGroupSpec(113, "General Settings", 100074, kGeneral),
-        prefGroupSpec(214, "Subdivision Settings", kNoApplyCommand, subdivision),
-        prefGroupSpec(100107, "Window Options", kNoApplyCommand, kWindow),
-        prefGroupSpec(114, "Color Settings", 100070, colors),
-        prefGroupSpec(117, "Display Settings", 100071, display),
-        prefGroupSpec(100131, "Display", kNoApplyCommand, kDisplayToggles),
+    static const PrefGroupDefinition groups[] = {
+        groupDefinition(273, "Save Incremental Options", kNoApplyCommand, kSaveIncremental),
+        groupDefinition(113, "General Settings", 100074, kGeneral),
+        groupDefinition(214, "Subdivision Settings", kNoApplyCommand, subdivision),
+        groupDefinition(100107, "Window Options", kNoApplyCommand, kWindow),
+        groupDefinition(114, "Color Settings", 100070, colors),
+        groupDefinition(117, "Display Settings", 100071, display),
+        groupDefinition(100131, "Display", kNoApplyCommand, kDisplayToggles),
     };
-    return prefGroupSpecs(groups);
+    return groupDefinitions(groups);
 }

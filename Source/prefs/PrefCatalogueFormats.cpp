@@ -6,30 +6,30 @@
 
 namespace {
 
-using S = PrefItemSpec;
+using S = PrefItemRow;
 
 // A side of an image that a command allocates.
-constexpr PrefItemSpec imageSide(const char* name, int minimum)
+constexpr PrefItemRow imageSide(const char* name, int minimum)
 {
     return S::intItem(name, 512).min(static_cast<float>(minimum)).hardBounds(minimum, kMaxMapSize);
 }
 
-constexpr PrefItemSpec raycastSamples()
+constexpr PrefItemRow raycastSamples()
 {
     return S::intItem("Raycast Samples", 1000000).min(1).dragStep(1000).hardBounds(1, kMaxRaycastSamples);
 }
 
-constexpr PrefItemSpec raycastDistance()
+constexpr PrefItemRow raycastDistance()
 {
     return S::floatItem("Raycast Distance", 1).min(0).length();
 }
 
-constexpr PrefItemSpec scaleFactor(const char* name)
+constexpr PrefItemRow scaleFactor(const char* name)
 {
     return S::floatItem(name, 1).min(0).dragStep(0.05f);
 }
 
-const PrefItemSpec kDisplacementMap[] = {
+const PrefItemRow kDisplacementMap[] = {
     imageSide("Width", 1),
     imageSide("Height", 1),
     raycastSamples(),
@@ -37,7 +37,7 @@ const PrefItemSpec kDisplacementMap[] = {
     S::buttonItem("Generate Displacement Map", 270, "Generate"),
 };
 
-const PrefItemSpec kNormalMap[] = {
+const PrefItemRow kNormalMap[] = {
     imageSide("Width", 1),
     imageSide("Height", 1),
     S::choiceItem("Coordinate Space", 0, "World|Tangent"),
@@ -51,7 +51,7 @@ const PrefItemSpec kNormalMap[] = {
     S::buttonItem("Generate Normal Map", 58, "Generate"),
 };
 
-const PrefItemSpec kObj[] = {
+const PrefItemRow kObj[] = {
     scaleFactor("Import Scale Factor"),
     scaleFactor("Export Scale Factor"),
     S::boolItem("Import UVs", true),
@@ -61,14 +61,14 @@ const PrefItemSpec kObj[] = {
     S::boolItem("Export Subdivision Mesh", false),
 };
 
-const PrefItemSpec kDxf[] = {
+const PrefItemRow kDxf[] = {
     scaleFactor("Import Scale Factor"),
     scaleFactor("Export Scale Factor"),
     S::choiceItem("Face Export", 0, "Polygon Mesh|Face"),
     S::boolItem("Export Subdivision Mesh", true),
 };
 
-const PrefItemSpec k3ds[] = {
+const PrefItemRow k3ds[] = {
     scaleFactor("Import Scale Factor"),
     scaleFactor("Export Scale Factor"),
     S::boolItem("Convert To Y Up", true),
@@ -76,13 +76,13 @@ const PrefItemSpec k3ds[] = {
     S::boolItem("Export Subdivision Mesh", false),
 };
 
-const PrefItemSpec kFact[] = {
+const PrefItemRow kFact[] = {
     scaleFactor("Import Scale Factor"),
     scaleFactor("Export Scale Factor"),
     S::boolItem("Export Subdivision Mesh", false),
 };
 
-const PrefItemSpec kRib[] = {
+const PrefItemRow kRib[] = {
     scaleFactor("Export Scale Factor"),
     S::intItem("Render Width", 800).min(0).dragStep(10),
     S::intItem("Render Height", 600).min(0).dragStep(10),
@@ -93,12 +93,12 @@ const PrefItemSpec kRib[] = {
     S::boolItem("Export Subdivision Mesh", false),
 };
 
-const PrefItemSpec kStl[] = {
+const PrefItemRow kStl[] = {
     scaleFactor("Export Scale Factor"),
     S::boolItem("Export Subdivision Mesh", true),
 };
 
-const PrefItemSpec kPov[] = {
+const PrefItemRow kPov[] = {
     scaleFactor("Export Scale Factor"),
     S::fileItem("Header File", ""),
     S::fileItem("Footer File", ""),
@@ -111,19 +111,19 @@ const PrefItemSpec kPov[] = {
 // The format groups, offered as the pages of one options dialog.
 const int kFormatPages[] = {100000, 100002, 100001, 100003, 100005, 100004, 100006};
 
-const PrefItemSpec kFileFormats[] = {
+const PrefItemRow kFileFormats[] = {
     S::optionPagesItem("File Format", 0, kFormatPages, sizeof kFormatPages / sizeof kFormatPages[0]),
 };
 
 // The choices are the extensions of the scene export types in menu order.
-const PrefItemSpec kRenderExternal[] = {
+const PrefItemRow kRenderExternal[] = {
     S::choiceItem("File Format", 0, "vnb|vna|obj|dxf|3ds|fac|rib|stl|pov"),
     S::fileItem("Render Command", ""),
     S::textItem("Command Line Options", ""),
     S::buttonItem("Render", 190, "Render"),
 };
 
-const PrefItemSpec kNudgeUvs[] = {
+const PrefItemRow kNudgeUvs[] = {
     S::floatItem("Nudge U Amount", 1).min(0).dragStep(0.005f),
     S::floatItem("Nudge V Amount", 1).min(0).dragStep(0.005f),
     S::floatItem("Nudge Rotation Degrees", 45).dragStep(1),
@@ -135,7 +135,7 @@ const PrefItemSpec kNudgeUvs[] = {
     S::buttonItem("Nudge UVs Rotation -", 292, "Rotate -"),
 };
 
-const PrefItemSpec kExportUvsToImage[] = {
+const PrefItemRow kExportUvsToImage[] = {
     imageSide("Image Width", 0).dragStep(1),
     imageSide("Image Height", 0).dragStep(1),
     S::colorItem("Background Color", 1, 1, 1),
@@ -145,14 +145,14 @@ const PrefItemSpec kExportUvsToImage[] = {
 
 } // namespace
 
-PrefGroupSpecs uvBakeFormatAndRenderGroups()
+PrefGroupDefinitions uvBakeFormatAndRenderGroups()
 {
     CoreSettings& settings = coreSettings();
-    static const PrefItemSpec planarRegions[] = {
+    static const PrefItemRow planarRegions[] = {
         S::floatOutside("Degree Tolerance", &settings.degreeTolerance).min(0).max(180).dragStep(1),
         S::buttonItem("Recreate UVs Using Planar Regions", 277, "Recreate UVs"),
     };
-    static const PrefItemSpec recreateUvs[] = {
+    static const PrefItemRow recreateUvs[] = {
         S::floatOutside("Layout Spacing", &settings.layoutSpacing).min(0).max(1).dragStep(0.005f),
         S::buttonItem("Recreate UVs Using XYZ Coords", 248, "XYZ"),
         S::buttonItem("Recreate UVs Per Face", 276, "Per Face"),
@@ -160,22 +160,22 @@ PrefGroupSpecs uvBakeFormatAndRenderGroups()
         S::buttonItem("Recreate UVs Using LSCM Unwrapping", 278, "LSCM"),
         S::buttonItem("Recreate UVs Using Neighbors", 279, "Neighbors"),
     };
-    static const PrefGroupSpec groups[] = {
-        prefGroupSpec(271, "Displacement Map Options", kNoApplyCommand, kDisplacementMap),
-        prefGroupSpec(204, "Normal Map Options", kNoApplyCommand, kNormalMap),
-        prefGroupSpec(100000, "Obj Options", kNoApplyCommand, kObj),
-        prefGroupSpec(100002, "Dxf Options", kNoApplyCommand, kDxf),
-        prefGroupSpec(100001, "3ds Options", kNoApplyCommand, k3ds),
-        prefGroupSpec(100003, "Fact Options", kNoApplyCommand, kFact),
-        prefGroupSpec(100005, "Rib Options", kNoApplyCommand, kRib),
-        prefGroupSpec(100004, "Stl Options", kNoApplyCommand, kStl),
-        prefGroupSpec(100006, "Pov Options", kNoApplyCommand, kPov),
-        prefGroupSpec(197, "File Format Settings", kNoApplyCommand, kFileFormats),
-        prefGroupSpec(191, "Render External Options", kNoApplyCommand, kRenderExternal),
-        prefGroupSpec(283, "Recreate UVs Planar Regions Options", kNoApplyCommand, planarRegions),
-        prefGroupSpec(284, "Recreate UVs Options", kNoApplyCommand, recreateUvs),
-        prefGroupSpec(293, "Nudge UVs Options", kNoApplyCommand, kNudgeUvs),
-        prefGroupSpec(296, "Export UVs To Image Options", kNoApplyCommand, kExportUvsToImage),
+    static const PrefGroupDefinition groups[] = {
+        groupDefinition(271, "Displacement Map Options", kNoApplyCommand, kDisplacementMap),
+        groupDefinition(204, "Normal Map Options", kNoApplyCommand, kNormalMap),
+        groupDefinition(100000, "Obj Options", kNoApplyCommand, kObj),
+        groupDefinition(100002, "Dxf Options", kNoApplyCommand, kDxf),
+        groupDefinition(100001, "3ds Options", kNoApplyCommand, k3ds),
+        groupDefinition(100003, "Fact Options", kNoApplyCommand, kFact),
+        groupDefinition(100005, "Rib Options", kNoApplyCommand, kRib),
+        groupDefinition(100004, "Stl Options", kNoApplyCommand, kStl),
+        groupDefinition(100006, "Pov Options", kNoApplyCommand, kPov),
+        groupDefinition(197, "File Format Settings", kNoApplyCommand, kFileFormats),
+        groupDefinition(191, "Render External Options", kNoApplyCommand, kRenderExternal),
+        groupDefinition(283, "Recreate UVs Planar Regions Options", kNoApplyCommand, planarRegions),
+        groupDefinition(284, "Recreate UVs Options", kNoApplyCommand, recreateUvs),
+        groupDefinition(293, "Nudge UVs Options", kNoApplyCommand, kNudgeUvs),
+        groupDefinition(296, "Export UVs To Image Options", kNoApplyCommand, kExportUvsToImage),
     };
-    return prefGroupSpecs(groups);
+    return groupDefinitions(groups);
 }

@@ -5,21 +5,21 @@
 
 namespace {
 
-using S = PrefItemSpec;
+using S = PrefItemRow;
 
 // A section count sizes the shape a generator allocates.
-constexpr PrefItemSpec sections(const char* name, int value, int minimum)
+constexpr PrefItemRow sections(const char* name, int value, int minimum)
 {
     return S::intItem(name, value).min(minimum).hardBounds(minimum, kMaxSections);
 }
 
 // A size of a new shape, typed and shown as a length.
-constexpr PrefItemSpec size(const char* name, float value)
+constexpr PrefItemRow size(const char* name, float value)
 {
     return S::floatItem(name, value).min(0).dragStep(0.05f).length();
 }
 
-const PrefItemSpec kCube[] = {
+const PrefItemRow kCube[] = {
     S::floatItem("Height", 1).min(0).dragStep(0.5f).length(),
     S::floatItem("Width", 1).min(0).dragStep(0.5f).length(),
     S::floatItem("Depth", 1).min(0).dragStep(0.5f).length(),
@@ -29,7 +29,7 @@ const PrefItemSpec kCube[] = {
     S::buttonItem("Create", 108, "Create"),
 };
 
-const PrefItemSpec kCircle[] = {
+const PrefItemRow kCircle[] = {
     S::boolItem("Fill", false),
     S::boolItem("Spokes", false),
     size("Radius", 1),
@@ -37,7 +37,7 @@ const PrefItemSpec kCircle[] = {
     S::buttonItem("Create", 102, "Create"),
 };
 
-const PrefItemSpec kCone[] = {
+const PrefItemRow kCone[] = {
     S::boolItem("Spokes", false),
     size("Top Radius", 0),
     size("Bottom Radius", 1),
@@ -47,7 +47,7 @@ const PrefItemSpec kCone[] = {
     S::buttonItem("Create", 103, "Create"),
 };
 
-const PrefItemSpec kTorus[] = {
+const PrefItemRow kTorus[] = {
     size("Inner Radius", 1),
     size("Outer Radius", 2),
     sections("Radial Sections", 10, 3),
@@ -55,14 +55,14 @@ const PrefItemSpec kTorus[] = {
     S::buttonItem("Create", 104, "Create"),
 };
 
-const PrefItemSpec kSphere[] = {
+const PrefItemRow kSphere[] = {
     size("Radius", 1),
     sections("Sections", 12, 2),
     sections("Height Sections", 6, 2),
     S::buttonItem("Create", 105, "Create"),
 };
 
-const PrefItemSpec kArc[] = {
+const PrefItemRow kArc[] = {
     size("Radius", 1),
     size("Inner Radius", 1),
     size("Height", 1),
@@ -71,7 +71,7 @@ const PrefItemSpec kArc[] = {
     S::buttonItem("Create", 106, "Create"),
 };
 
-const PrefItemSpec kGrid[] = {
+const PrefItemRow kGrid[] = {
     size("Width", 1),
     size("Depth", 1),
     size("Height", 0),
@@ -81,7 +81,7 @@ const PrefItemSpec kGrid[] = {
     S::buttonItem("Create", 107, "Create"),
 };
 
-const PrefItemSpec kLathe[] = {
+const PrefItemRow kLathe[] = {
     S::boolItem("Cap Ends", false),
     sections("Sections", 1, 1),
     S::floatItem("Degrees", 1).min(0).dragStep(1),
@@ -90,21 +90,21 @@ const PrefItemSpec kLathe[] = {
     S::buttonItem("Create", 110, "Create"),
 };
 
-const PrefItemSpec kExtrusion[] = {
+const PrefItemRow kExtrusion[] = {
     size("Height", 1),
     sections("Sections", 1, 1),
     S::choiceItem("Axis", 1, "World X|World Y|World Z|Normal"),
     S::buttonItem("Create", 111, "Create"),
 };
 
-const PrefItemSpec kPathExtrusion[] = {
+const PrefItemRow kPathExtrusion[] = {
     S::boolItem("Cap Ends", false),
     S::floatItem("Scale", 1).min(0).dragStep(0.05f),
     S::floatItem("Rotation", 1).min(0).dragStep(1),
     S::buttonItem("Create", 112, "Create"),
 };
 
-const PrefItemSpec kCylinder[] = {
+const PrefItemRow kCylinder[] = {
     S::boolItem("Spokes", false),
     size("Radius", 1),
     size("Height", 2),
@@ -115,12 +115,12 @@ const PrefItemSpec kCylinder[] = {
 
 } // namespace
 
-PrefGroupSpecs primitiveAndLightGroups()
+PrefGroupDefinitions primitiveAndLightGroups()
 {
     // New lights take these values; the colour items hold the red, green
     // and blue of colours whose alpha stays 1.
     CoreSettings& settings = coreSettings();
-    static const PrefItemSpec lights[] = {
+    static const PrefItemRow lights[] = {
         S::choiceOutside("Type", &settings.lightType, "Point|Spot|Directional"),
         S::colorOutside("Diffuse Color", settings.lightDiffuse),
         S::colorOutside("Ambient Color", settings.lightAmbient),
@@ -135,19 +135,19 @@ PrefGroupSpecs primitiveAndLightGroups()
         S::boolOutside("Show Lights", &settings.showLights),
         S::buttonItem("Create", 192, "Create"),
     };
-    static const PrefGroupSpec groups[] = {
-        prefGroupSpec(164, "Cube", 100051, kCube),
-        prefGroupSpec(174, "Circle", 100060, kCircle),
-        prefGroupSpec(167, "Cone", 100061, kCone),
-        prefGroupSpec(168, "Torus", 100062, kTorus),
-        prefGroupSpec(166, "Sphere", 100063, kSphere),
-        prefGroupSpec(175, "Arc", 100064, kArc),
-        prefGroupSpec(176, "Grid", 100065, kGrid),
-        prefGroupSpec(169, "Lathe", kNoApplyCommand, kLathe),
-        prefGroupSpec(170, "Extrusion", 100068, kExtrusion),
-        prefGroupSpec(171, "Path Extrusion", 100069, kPathExtrusion),
-        prefGroupSpec(165, "Cylinder", 100066, kCylinder),
-        prefGroupSpec(194, "Light Options", 100072, lights),
+    static const PrefGroupDefinition groups[] = {
+        groupDefinition(164, "Cube", 100051, kCube),
+        groupDefinition(174, "Circle", 100060, kCircle),
+        groupDefinition(167, "Cone", 100061, kCone),
+        groupDefinition(168, "Torus", 100062, kTorus),
+        groupDefinition(166, "Sphere", 100063, kSphere),
+        groupDefinition(175, "Arc", 100064, kArc),
+        groupDefinition(176, "Grid", 100065, kGrid),
+        groupDefinition(169, "Lathe", kNoApplyCommand, kLathe),
+        groupDefinition(170, "Extrusion", 100068, kExtrusion),
+        groupDefinition(171, "Path Extrusion", 100069, kPathExtrusion),
+        groupDefinition(165, "Cylinder", 100066, kCylinder),
+        groupDefinition(194, "Light Options", 100072, lights),
     };
-    return prefGroupSpecs(groups);
+    return groupDefinitions(groups);
 }

@@ -1,7 +1,7 @@
 // Preference groups: ownership and look-up of their items.
 #include "prefs/PrefGroup.h"
 
-#include "prefs/PrefItemSpec.h"
+#include "prefs/PrefItemRow.h"
 
 #include <cstring>
 
@@ -30,10 +30,10 @@ void PrefGroup::addItem(PrefItem* item)
     items.append(item);
 }
 
-void PrefGroup::addItems(const PrefItemSpec* specs, int count)
+void PrefGroup::addItems(const PrefItemRow* rows, int count)
 {
     for (int i = 0; i < count; ++i)
-        addItem(specs[i].create());
+        addItem(rows[i].create());
 }
 
 void PrefGroup::clear()

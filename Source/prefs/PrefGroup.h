@@ -4,7 +4,7 @@
 
 #include "prefs/PrefItem.h"
 
-class PrefItemSpec;
+class PrefItemRow;
 
 // Owns its items. Item names should be distinct within a group; nothing
 // enforces it and look-ups take the first match.
@@ -34,7 +34,7 @@ public:
     // Appends the item and takes ownership; the name is not checked.
     void addItem(PrefItem* item);
     // Makes and appends one item per row of a built-in table.
-    void addItems(const PrefItemSpec* specs, int count);
+    void addItems(const PrefItemRow* rows, int count);
     // Destroys every item.
     void clear();
 

@@ -57,6 +57,20 @@ bool applyTriple(PrefItem& item, const String& text)
     return item.setPointValue(values[0], values[1], values[2]);
 }
 
+// Texts are built in a byte array, since appending to a String one byte
+// at a time rescans it and long values would take quadratic time.
+void appendText(Array<char>& bytes, const char* text)
+{
+    while (*text)
+        bytes.append(*text++);
+}
+
+String finished(Array<char>& bytes)
+{
+    bytes.append(0);
+    return String(bytes.items);
+}
+
 } // namespace
 
 int prefTypeFromName(const String& word)
@@ -74,23 +88,23 @@ int prefTypeFromName(const String& word)
 
 String escapeSettingsText(const String& text)
 {
-    String escaped;
+    Array<char> escaped;
     for (const char* c = text.c_str(); *c; ++c) {
         const Entity* entity = nullptr;
         for (const Entity& candidate : kEntities)
             if (candidate.character == *c)
                 entity = &candidate;
         if (entity)
-            escaped.append(entity->text);
+            appendText(escaped, entity->text);
         else
-            escaped.appendChar(*c);
+            escaped.append(*c);
     }
-    return escaped;
+    return finished(escaped);
 }
 
 String unescapeSettingsText(const String& text)
 {
-    String plain;
+    Array<char> plain;
     for (const char* c = text.c_str(); *c;) {
         const Entity* entity = nullptr;
         if (*c == '&')
@@ -98,13 +112,13 @@ String unescapeSettingsText(const String& text)
                 if (strncmp(c, candidate.text, strlen(candidate.text)) == 0)
                     entity = &candidate;
         if (entity) {
-            plain.appendChar(entity->character);
+            plain.append(entity->character);
             c += strlen(entity->text);
         } else {
-            plain.appendChar(*c++);
+            plain.append(*c++);
         }
     }
-    return plain;
+    return finished(plain);
 }
 
 PrefItem* newSettingsItem(int storedType, const String& name)

@@ -7,10 +7,10 @@
 void definePreferences(SceneApplicationManager& manager)
 {
     for (int i = 0; i < builtInGroupCount(); ++i) {
-        const PrefGroupSpec* spec = builtInGroupSpec(builtInGroupId(i));
-        PrefGroup* group
-            = manager.addPreferenceGroup(spec->name, spec->id, spec->applyCommandId, spec->items, spec->itemCount);
-        if (group && spec->id == kMouseSettingsGroupId)
+        const PrefGroupDefinition* definition = builtInGroupDefinition(builtInGroupId(i));
+        PrefGroup* group = manager.addPreferenceGroup(
+            definition->name, definition->id, definition->applyCommandId, definition->items, definition->itemCount);
+        if (group && definition->id == kMouseSettingsGroupId)
             manager.bindings().addMouseItems(*group);
     }
 }

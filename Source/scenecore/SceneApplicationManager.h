@@ -5,7 +5,7 @@
 #include "core/StringArray.h"
 #include "prefs/InputBindings.h"
 #include "prefs/PrefGroup.h"
-#include "prefs/PrefItemSpec.h"
+#include "prefs/PrefItemRow.h"
 
 #include <cstdio>
 
@@ -41,10 +41,10 @@ public:
     const Array<PrefGroup*>& preferenceGroups() const { return groups; }
     // Appends a built-in group made from a table of item rows; null (and
     // nothing added) when a group with that id exists already.
-    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemSpec* items,
+    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemRow* items,
                                   int itemCount);
     template <int N>
-    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemSpec (&items)[N])
+    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemRow (&items)[N])
     {
         return addPreferenceGroup(name, id, applyCommandId, items, N);
     }

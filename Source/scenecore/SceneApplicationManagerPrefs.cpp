@@ -4,7 +4,7 @@
 #include "scenecore/CommandCatalogue.h"
 
 PrefGroup* SceneApplicationManager::addPreferenceGroup(const char* name, int id, int applyCommandId,
-                                                        const PrefItemSpec* items, int itemCount)
+                                                        const PrefItemRow* items, int itemCount)
 {
     for (PrefGroup* group : groups)
         if (group->id() == id)

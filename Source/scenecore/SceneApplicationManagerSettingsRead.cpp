@@ -36,15 +36,16 @@ bool SceneApplicationManager::readSettingsTag(FILE* file, StringArray& attribute
         ;
     if (c == EOF)
         return false;
-    String tag;
-    int collected = 0;
+    Array<char> bytes;
     while ((c = fgetc(file)) != '>') {
-        if (c == EOF || ++collected > kMaxTagBytes)
+        if (c == EOF || bytes.count >= kMaxTagBytes)
             return false;
         // A zero byte would end the text early; damaged files may hold some.
         if (c != 0)
-            tag.appendChar(static_cast<char>(c));
+            bytes.append(static_cast<char>(c));
     }
+    bytes.append(0);
+    String tag(bytes.items);
     for (int i = 0; i < kMaxAttributes; ++i) {
         const String token = tag.takeToken();
         if (token.isEmpty())

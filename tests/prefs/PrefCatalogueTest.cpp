@@ -92,7 +92,7 @@ TEST_F(PrefCatalogue, GroupsAreMadeOnceInCatalogueOrder)
     EXPECT_EQ(groups[60]->id(), 296);
     definePreferences(manager);
     EXPECT_EQ(manager.preferenceGroups().count, 61);
-    EXPECT_EQ(builtInGroupSpec(5000), nullptr);
+    EXPECT_EQ(builtInGroupDefinition(5000), nullptr);
 }
 
 TEST_F(PrefCatalogue, GroupsCarryTheirOwnNamesAndApplyCommands)

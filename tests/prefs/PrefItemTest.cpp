@@ -1,5 +1,5 @@
 #include "prefs/PrefGroup.h"
-#include "prefs/PrefItemSpec.h"
+#include "prefs/PrefItemRow.h"
 
 #include <gtest/gtest.h>
 
@@ -136,13 +136,13 @@ TEST(PrefItem, LimitsAreStoredWithTheirFlags)
     EXPECT_EQ(item->clampToLimits(7), 7);
 }
 
-TEST(PrefItemSpec, TableRowsMakeTheirItems)
+TEST(PrefItemRow, TableRowsMakeTheirItems)
 {
     static int sides = 6;
     static float width[1] = {1.5f};
     static const int pages[] = {100000, 100002};
-    using S = PrefItemSpec;
-    constexpr PrefItemSpec kRows[] = {
+    using S = PrefItemRow;
+    constexpr PrefItemRow kRows[] = {
         S::floatItem("Radius", 2).min(0).dragRate(0.05f).length(),
         S::choiceItem("Type", 1, "Spherical|Surface"),
         S::intOutside("Sides", &sides).min(3).max(64).hardBounds(3, 1000),

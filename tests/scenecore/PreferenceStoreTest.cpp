@@ -7,9 +7,9 @@
 
 namespace {
 
-using S = PrefItemSpec;
+using S = PrefItemRow;
 
-const PrefItemSpec kSphere[] = {
+const PrefItemRow kSphere[] = {
     S::floatItem("Radius", 1.0f).min(0).length(),
     S::intItem("Sections", 16).min(3),
     S::choiceItem("Axis", 1, "World X|World Y|World Z"),

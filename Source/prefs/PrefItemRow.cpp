@@ -1,5 +1,5 @@
 // Turning a row of a built-in preference table into an item.
-#include "prefs/PrefItemSpec.h"
+#include "prefs/PrefItemRow.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ StringArray splitChoices(const char* joined)
 
 } // namespace
 
-PrefItem* PrefItemSpec::create() const
+PrefItem* PrefItemRow::create() const
 {
     const String itemName(name);
     PrefItem* item = nullptr;
