@@ -21,12 +21,12 @@ struct CoreSettings {
 
     // Colours of shapes, instances and elements (RGB).
     float shapeWireframe[3] = {0.01f, 0.1f, 0.1f};
-    float selectedShapeWireframe[3] = {0.341176f, 0.619608f, 0.901961f};
+    float selectedShapeWireframe[3] = {87.0f / 255, 158.0f / 255, 230.0f / 255};
     float selectedInstanceWireframe[3] = {0.7f, 0.2f, 0.3f};
     float vertexModeWireframe[3] = {0.1f, 0, 0.3f};
     float faceModeWireframe[3] = {0.01f, 0.1f, 0.1f};
     float multiModeWireframe[3] = {0.2f, 0.3f, 0.4f};
-    float unselectedEdges[3] = {0.341176f, 0.619608f, 0.901961f};
+    float unselectedEdges[3] = {87.0f / 255, 158.0f / 255, 230.0f / 255};
     float unselectedCreasedEdges[3] = {0, 0.7f, 0.9f};
     float selectedEdges[3] = {0.75f, 0.25f, 0};
     float selectedCreasedEdges[3] = {0.9f, 0.7f, 0.2f};
@@ -36,14 +36,17 @@ struct CoreSettings {
     float softSelectionNear[3] = {1, 1, 1};
     float softSelectionFar[3] = {0.2f, 0.2f, 0.2f};
     // UV proxies (RGBA).
-    float uvSeamEdges[4] = {0.341176f, 0.619608f, 0.901961f, 1};
-    float uvPinnedVertices[4] = {0.341176f, 0.619608f, 0.901961f, 1};
+    float uvSeamEdges[4] = {87.0f / 255, 158.0f / 255, 230.0f / 255, 1};
+    float uvPinnedVertices[4] = {87.0f / 255, 158.0f / 255, 230.0f / 255, 1};
 
     // Subdivision.
     int smoothShadeAtSubdivisionLevel = 0; // 0 keeps flat shading flat on every level
     int maxSubdivisionLevel = 10;
     bool propagateDisplacementToLowerSubdivisions = true;
     bool propagateDisplacementToBase = false;
+    // Above this many faces the display and the displacement brush redraw
+    // the fast way; one variable behind the items of two settings groups.
+    int optimizedFaceDrawLimit = 20000;
 
     // UV creation.
     float layoutSpacing = 0.01f;

@@ -1,0 +1,67 @@
+// The built-in preference groups: each group's items with their defaults,
+// limits and flags, and the order in which the groups are made (which is
+// the order the settings file writes them in).
+#pragma once
+
+#include "prefs/PrefItemRow.h"
+
+struct PrefGroupDefinition {
+    int id;
+    const char* name; // the group's own name, the options dialog's title
+    int applyCommandId; // run by the options dialog after a change; -1 for none
+    const PrefItemRow* items;
+    int itemCount;
+};
+
+template <int N>
+constexpr PrefGroupDefinition groupDefinition(
+    int id, const char* name, int applyCommandId, const PrefItemRow (&items)[N])
+{
+    return PrefGroupDefinition{id, name, applyCommandId, items, N};
+}
+
+struct PrefGroupDefinitions {
+    const PrefGroupDefinition* groups;
+    int count;
+};
+
+template <int N>
+constexpr PrefGroupDefinitions groupDefinitions(const PrefGroupDefinition (&groups)[N])
+{
+    return PrefGroupDefinitions{groups, N};
+}
+
+constexpr int kNoApplyCommand = -1;
+
+// The groups of one area of the catalogue, in no particular order. Tables
+// whose items are bound to program variables are built at the first call.
+PrefGroupDefinitions toolOptionGroups();
+PrefGroupDefinitions primitiveAndLightGroups();
+PrefGroupDefinitions generalDisplayAndColorGroups();
+PrefGroupDefinitions uvBakeFormatAndRenderGroups();
+
+// The mouse group's items are the binding table's entries, so its
+// definition carries no item rows; the bindings add them.
+constexpr int kMouseSettingsGroupId = 217;
+
+// Built-in group ids in the order they are made.
+int builtInGroupCount();
+int builtInGroupId(int index);
+// The definition of a built-in group; null for any other id.
+const PrefGroupDefinition* builtInGroupDefinition(int id);
+
+// Hard bounds of numbers that size an allocation or a loop, held whatever
+// sets them, since a settings file may hold anything.
+constexpr int kMaxSections = 10000;
+constexpr int kMaxSmoothIterations = 10000;
+constexpr int kMaxMapSize = 16384;
+// A bake never casts more rays than its largest image has texels.
+constexpr int kMaxRaycastSamples = kMaxMapSize * kMaxMapSize;
+constexpr int kMaxSubdivisionLevel = 12;
+constexpr int kMaxUndoLevels = 10000;
+constexpr int kMaxSelectionRadius = 1000;
+constexpr float kMaxWorkGridSize = 10000;
+constexpr float kMaxUvGridSize = 1000;
+constexpr int kMaxGridHeavyStep = 10000;
+// Grid spacings divide the grid width, so they never reach 0.
+constexpr float kMinGridSpacing = 0.001f;

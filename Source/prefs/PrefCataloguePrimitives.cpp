@@ -1,0 +1,153 @@
+// Built-in option groups of the primitive generators and of new lights.
+#include "prefs/PrefCatalogue.h"
+
+#include "core/CoreSettings.h"
+
+namespace {
+
+using S = PrefItemRow;
+
+// A section count sizes the shape a generator allocates.
+constexpr PrefItemRow sections(const char* name, int value, int minimum)
+{
+    return S::intItem(name, value).min(minimum).hardBounds(minimum, kMaxSections);
+}
+
+// A size of a new shape, typed and shown as a length.
+constexpr PrefItemRow size(const char* name, float value)
+{
+    return S::floatItem(name, value).min(0).dragStep(0.05f).length();
+}
+
+const PrefItemRow kCube[] = {
+    S::floatItem("Height", 1).min(0).dragStep(0.5f).length(),
+    S::floatItem("Width", 1).min(0).dragStep(0.5f).length(),
+    S::floatItem("Depth", 1).min(0).dragStep(0.5f).length(),
+    sections("Height Sections", 1, 1),
+    sections("Width Sections", 1, 1),
+    sections("Depth Sections", 1, 1),
+    S::buttonItem("Create", 108, "Create"),
+};
+
+const PrefItemRow kCircle[] = {
+    S::boolItem("Fill", false),
+    S::boolItem("Spokes", false),
+    size("Radius", 1),
+    sections("Sections", 5, 3),
+    S::buttonItem("Create", 102, "Create"),
+};
+
+const PrefItemRow kCone[] = {
+    S::boolItem("Spokes", false),
+    size("Top Radius", 0),
+    size("Bottom Radius", 1),
+    size("Height", 2),
+    sections("Sections", 12, 3),
+    sections("Height Sections", 1, 1),
+    S::buttonItem("Create", 103, "Create"),
+};
+
+const PrefItemRow kTorus[] = {
+    size("Inner Radius", 1),
+    size("Outer Radius", 2),
+    sections("Radial Sections", 10, 3),
+    sections("Circumference Sections", 10, 3),
+    S::buttonItem("Create", 104, "Create"),
+};
+
+const PrefItemRow kSphere[] = {
+    size("Radius", 1),
+    sections("Sections", 12, 2),
+    sections("Height Sections", 6, 2),
+    S::buttonItem("Create", 105, "Create"),
+};
+
+const PrefItemRow kArc[] = {
+    size("Radius", 1),
+    size("Inner Radius", 1),
+    size("Height", 1),
+    S::floatItem("Degrees", 360).min(0).dragStep(2.5f),
+    sections("Sections", 20, 1),
+    S::buttonItem("Create", 106, "Create"),
+};
+
+const PrefItemRow kGrid[] = {
+    size("Width", 1),
+    size("Depth", 1),
+    size("Height", 0),
+    sections("Width Sections", 1, 1),
+    sections("Depth Sections", 1, 1),
+    sections("Height Sections", 0, 0),
+    S::buttonItem("Create", 107, "Create"),
+};
+
+const PrefItemRow kLathe[] = {
+    S::boolItem("Cap Ends", false),
+    sections("Sections", 1, 1),
+    S::floatItem("Degrees", 1).min(0).dragStep(1),
+    S::floatItem("Merge Tolerance", 1).min(0).dragStep(0.005f),
+    S::choiceItem("Axis", 1, "World X|World Y|World Z|Local X|Local Y|Local Z|Endpoints"),
+    S::buttonItem("Create", 110, "Create"),
+};
+
+const PrefItemRow kExtrusion[] = {
+    size("Height", 1),
+    sections("Sections", 1, 1),
+    S::choiceItem("Axis", 1, "World X|World Y|World Z|Normal"),
+    S::buttonItem("Create", 111, "Create"),
+};
+
+const PrefItemRow kPathExtrusion[] = {
+    S::boolItem("Cap Ends", false),
+    S::floatItem("Scale", 1).min(0).dragStep(0.05f),
+    S::floatItem("Rotation", 1).min(0).dragStep(1),
+    S::buttonItem("Create", 112, "Create"),
+};
+
+const PrefItemRow kCylinder[] = {
+    S::boolItem("Spokes", false),
+    size("Radius", 1),
+    size("Height", 2),
+    sections("Sections", 12, 1),
+    sections("Height Sections", 4, 1),
+    S::buttonItem("Create", 109, "Create"),
+};
+
+} // namespace
+
+PrefGroupDefinitions primitiveAndLightGroups()
+{
+    // New lights take these values; the colour items hold the red, green
+    // and blue of colours whose alpha stays 1.
+    CoreSettings& settings = coreSettings();
+    static const PrefItemRow lights[] = {
+        S::choiceOutside("Type", &settings.lightType, "Point|Spot|Directional"),
+        S::colorOutside("Diffuse Color", settings.lightDiffuse),
+        S::colorOutside("Ambient Color", settings.lightAmbient),
+        S::colorOutside("Specular Color", settings.lightSpecular),
+        S::floatOutside("Constant Falloff", &settings.lightConstantFalloff).min(0).dragStep(0.01f),
+        S::floatOutside("Linear Falloff", &settings.lightLinearFalloff).min(0).dragStep(0.01f),
+        S::floatOutside("Quadratic Falloff", &settings.lightQuadraticFalloff).min(0).dragStep(0.01f),
+        S::floatOutside("Spot Cutoff", &settings.lightSpotCutoff).min(0).max(180).dragStep(0.5f),
+        S::floatOutside("Spot Exponent", &settings.lightSpotExponent).min(0).dragStep(0.05f),
+        S::boolItem("Lock Lights To Camera", false),
+        S::boolItem("Use Custom Lights", false),
+        S::boolOutside("Show Lights", &settings.showLights),
+        S::buttonItem("Create", 192, "Create"),
+    };
+    static const PrefGroupDefinition groups[] = {
+        groupDefinition(164, "Cube", 100051, kCube),
+        groupDefinition(174, "Circle", 100060, kCircle),
+        groupDefinition(167, "Cone", 100061, kCone),
+        groupDefinition(168, "Torus", 100062, kTorus),
+        groupDefinition(166, "Sphere", 100063, kSphere),
+        groupDefinition(175, "Arc", 100064, kArc),
+        groupDefinition(176, "Grid", 100065, kGrid),
+        groupDefinition(169, "Lathe", kNoApplyCommand, kLathe),
+        groupDefinition(170, "Extrusion", 100068, kExtrusion),
+        groupDefinition(171, "Path Extrusion", 100069, kPathExtrusion),
+        groupDefinition(165, "Cylinder", 100066, kCylinder),
+        groupDefinition(194, "Light Options", 100072, lights),
+    };
+    return groupDefinitions(groups);
+}

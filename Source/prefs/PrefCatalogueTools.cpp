@@ -1,0 +1,198 @@
+// Built-in option groups of the modelling tools, the manipulators and the
+// selection tools.
+//
+// Options that a later tool or manager keeps in a variable of its own are
+// held by the item here; the owner reads them through the store, or takes
+// the value's address from it, so the item stays the one storage.
+#include "prefs/PrefCatalogue.h"
+
+namespace {
+
+using S = PrefItemRow;
+
+const PrefItemRow kSoftSelection[] = {
+    S::boolItem("Enabled", false),
+    S::choiceItem("Type", 1, "Spherical|Surface"),
+    S::floatItem("Radius", 2).min(0).dragRate(0.05f).length(),
+    S::floatItem("Falloff", 1).min(0).max(2).dragStep(0.01f),
+    S::buttonItem("Radius From Sel", 274, "Radius From Sel"),
+};
+
+const PrefItemRow kBevel[] = {
+    S::floatItem("Default Amount", 0.1f).min(0).dragStep(0.01f).dragRate(0.25f).minDragStep(0.001f).length(),
+    S::buttonItem("Bevel", 39, "Bevel"),
+};
+
+const PrefItemRow kSlide[] = {
+    S::floatItem("Default Amount", 0.2f).min(-1).max(1).dragStep(0.01f).length(),
+    S::buttonItem("Slide", 242, "Slide"),
+};
+
+const PrefItemRow kExtrude[] = {
+    S::floatItem("Default Amount", 0.1f).dragRate(0.1f).length(),
+    S::boolItem("Keep Faces Together", true),
+    S::buttonItem("Extrude", 37, "Extrude"),
+};
+
+const PrefItemRow kLocalMove[] = {
+    S::floatItem("Default Amount", 0.1f).dragRate(0.05f).minDragStep(0.01f).length(),
+    S::buttonItem("Local Move", 205, "Local Move"),
+};
+
+const PrefItemRow kInsetScale[] = {
+    S::floatItem("Default Amount", 0.1f).dragRate(0.1f).minDragStep(0.001f).length(),
+    S::buttonItem("Inset Scale", 215, "Inset Scale"),
+};
+
+const PrefItemRow kLocalScale[] = {
+    S::floatItem("Default Amount", 0.1f).dragRate(0.1f).minDragStep(0.001f),
+    S::buttonItem("Local Scale", 216, "Local Scale"),
+};
+
+const PrefItemRow kShell[] = {
+    S::floatItem("Default Amount", 0.2f).dragRate(0.1f).length(),
+    S::buttonItem("Shell", 66, "Shell"),
+};
+
+const PrefItemRow kSmooth[] = {
+    S::intItem("Iterations", 5).min(0).hardBounds(0, kMaxSmoothIterations),
+    S::floatItem("Volume Preservation", 0.1f).min(0).max(1).dragStep(0.05f),
+    S::buttonItem("Smooth", 243, "Smooth"),
+};
+
+const PrefItemRow kGolfHole[] = {
+    S::floatItem("Degree Tolerance", 7).dragStep(0.25f),
+};
+
+const PrefItemRow kFlatten[] = {
+    S::choiceItem("Axis", 0, "Local X|Local Y|Local Z|World X|World Y|World Z|Selection Normal"),
+    S::buttonItem("Flatten", 187, "Flatten"),
+};
+
+const PrefItemRow kMirrorGeometry[] = {
+    S::choiceItem("Mirror From Axis", 0, "World X|World Y|World Z|World -X|World -Y|World -Z"),
+    S::floatItem("Tolerance", 0).min(0).length(),
+    S::boolItem("Enable Symmetry", true),
+    S::buttonItem("Mirror", 67, "Mirror"),
+};
+
+const PrefItemRow kInstanceMirror[] = {
+    S::choiceItem("Mirror From Axis", 0, "Local X|Local Y|Local Z"),
+    S::floatItem("Tolerance", 0).min(0).length(),
+    S::buttonItem("Toggle Mirror", 182, "Toggle Mirror"),
+};
+
+const PrefItemRow kSymmetry[] = {
+    S::choiceItem("Symmetry Axis", 0, "Local X|Local Y|Local Z"),
+    S::floatItem("Tolerance", 0.002f).min(0).length(),
+    S::buttonItem("Calculate", 40, "Calculate"),
+};
+
+const PrefItemRow kMerge[] = {
+    S::floatItem("Vertex Tolerance", 0.01f),
+};
+
+const PrefItemRow kBooleans[] = {
+    S::boolItem("Delete Originals", true),
+    S::buttonItem("Subtract", 59, "Subtract"),
+    S::buttonItem("Intersect", 61, "Intersect"),
+    S::buttonItem("Combine", 60, "Combine"),
+};
+
+// Subsegments split every new edge, so they size what the tool builds.
+const PrefItemRow kEdgeTool[] = {
+    S::intItem("Subsegments", 0).min(0).hardBounds(0, kMaxSections),
+    S::buttonItem("Initialize Tool", 71, "Initialize Tool"),
+};
+
+const PrefItemRow kPolygonTool[] = {
+    S::intItem("Subsegments", 0).min(0).hardBounds(0, kMaxSections),
+    S::buttonItem("Initialize Tool", 72, "Initialize Tool"),
+};
+
+const PrefItemRow kSurfaceTool[] = {
+    S::boolItem("Enable Surface Snapping on Tool Startup", true),
+    S::boolItem("Ghost Shade Unselected Objects on Tool Startup", true),
+    S::buttonItem("Initialize Tool", 275, "Initialize Tool"),
+};
+
+const PrefItemRow kTopologyTool[] = {
+    S::intItem("Maximum Face Size", 6).min(3),
+    S::floatItem("Offset", 0),
+    S::floatItem("Merge Tolerance", 0.01f).min(0).dragStep(0.001f).length(),
+    S::boolItem("Use Auto Tolerance", true),
+    S::buttonItem("Delete All Strokes", 100073, "Delete All Strokes"),
+    S::buttonItem("Topology Tool", 239, "Initialize"),
+};
+
+const PrefItemRow kManipulator[] = {
+    S::intItem("Manipulator Size", 80),
+    S::floatItem("Manipulator Handle Offset", 0.8f),
+    S::boolItem("Show Planar Handles", true),
+};
+
+const PrefItemRow kSnapManipulator[] = {
+    S::floatItem("Rotation Snapping Angle", 15).dragStep(1),
+    S::floatItem("Distance Snapping Amount", 0.5f).dragStep(0.1f).length(),
+};
+
+const PrefItemRow kSelectSpecial[] = {
+    S::choiceItem("Type", 0,
+        "Faces with sides =|Faces with sides !=|Faces with sides <|Faces with sides >|"
+        "Vertices with edges =|Vertices with edges !=|Vertices with edges <|Vertices with edges >|"
+        "Edges with faces =|Edges with faces !=|Edges with faces <|Edges with faces >"),
+    // The count that the chosen type compares with.
+    S::intItem("", 0).min(0),
+    S::buttonItem("Select Special Geometry", 43, "Select"),
+};
+
+// A fresh start holds 0 below the minimum: the dialog clamps only what the
+// user edits, and the cut command clamps at use.
+const PrefItemRow kCut[] = {
+    S::intItem("Cut Sections", 0).min(1).hardBounds(0, kMaxSections),
+};
+
+// The selection manager's region style: 0 area, 1 paint, 2 lasso.
+const PrefItemRow kSelectionStyle[] = {
+    S::intItem("Selection Style", 1),
+};
+
+const PrefItemRow kAreaSelection[] = {
+    S::boolItem("Only Select Fully Enclosed", false),
+};
+
+const PrefGroupDefinition kGroups[] = {
+    groupDefinition(161, "Soft Selection", 100052, kSoftSelection),
+    groupDefinition(140, "Bevel", 100053, kBevel),
+    groupDefinition(139, "Slide", 100059, kSlide),
+    groupDefinition(218, "Extrude", 100054, kExtrude),
+    groupDefinition(263, "Local Move", 100055, kLocalMove),
+    groupDefinition(141, "Inset Scale", 100056, kInsetScale),
+    groupDefinition(264, "Local Scale", 100057, kLocalScale),
+    groupDefinition(142, "Shell", 100058, kShell),
+    groupDefinition(244, "Smooth", kNoApplyCommand, kSmooth),
+    groupDefinition(100120, "Golf Hole", kNoApplyCommand, kGolfHole),
+    groupDefinition(189, "Flatten", kNoApplyCommand, kFlatten),
+    groupDefinition(177, "Mirror Geometry", kNoApplyCommand, kMirrorGeometry),
+    groupDefinition(124, "Instance Mirror", kNoApplyCommand, kInstanceMirror),
+    groupDefinition(230, "Symmetry", kNoApplyCommand, kSymmetry),
+    groupDefinition(74, "Merge", kNoApplyCommand, kMerge),
+    groupDefinition(138, "Booleans", kNoApplyCommand, kBooleans),
+    groupDefinition(172, "Edge Tool Options", kNoApplyCommand, kEdgeTool),
+    groupDefinition(173, "Polygon Tool Options", kNoApplyCommand, kPolygonTool),
+    groupDefinition(300, "Surface Tool Options", kNoApplyCommand, kSurfaceTool),
+    groupDefinition(240, "Topology Tool Options", kNoApplyCommand, kTopologyTool),
+    groupDefinition(147, "Manipulator Options", 100110, kManipulator),
+    groupDefinition(305, "Snap Manipulator Tool Options", kNoApplyCommand, kSnapManipulator),
+    groupDefinition(119, "Select Special Options", kNoApplyCommand, kSelectSpecial),
+    groupDefinition(49, "Cut Options", kNoApplyCommand, kCut),
+    groupDefinition(100023, "Selection Style Options", kNoApplyCommand, kSelectionStyle),
+    groupDefinition(125, "Area Selection Options", kNoApplyCommand, kAreaSelection),
+};
+
+} // namespace
+
+PrefGroupDefinitions toolOptionGroups()
+{
+    return groupDefinitions(kGroups);
+}
