@@ -1,8 +1,8 @@
 // The program variables behind the preference items that the scene model
 // reads: drawing sizes and colours, subdivision limits, UV layout, texture
-// size and the options of new lights. The preference catalogue binds its
-// items to these fields, so readers take the value at each use and an edited
-// preference applies at the next draw or edit.
+// size, the options of new lights and the depth of the undo histories. The
+// preference catalogue binds its items to these fields, so readers take the
+// value at each use and an edited preference applies at the next draw or edit.
 #pragma once
 
 struct CoreSettings {
@@ -66,6 +66,10 @@ struct CoreSettings {
     float lightSpotCutoff = 45;
     float lightSpotExponent = 0.5f;
     bool showLights = true;
+
+    // Steps every undo history keeps; read at each recording, so a changed
+    // preference applies to the next edit.
+    int undoLevelLimit = 10;
 };
 
 // The one set of values, holding the defaults until the settings change them.

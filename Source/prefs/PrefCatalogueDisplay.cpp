@@ -14,19 +14,6 @@ const PrefItemRow kSaveIncremental[] = {
     S::intItem("Max Index (0 to disable)", 100).min(0),
 };
 
-const PrefItemRow kGeneral[] = {
-    S::choiceItem("Open Windows", 0, "Docked Left|Docked Right|Floating Left|Floating Right|Floating Center"),
-    S::intItem("Minutes To Autosave", 15).min(0).dragStep(5),
-    // Histories only grow to this depth, but a damaged file must not ask
-    // for one that outlives the memory.
-    S::intItem("Undo Level", 10).min(1).dragStep(1).hardBounds(1, kMaxUndoLevels),
-    // The nearest-element search scans this many pixels around the cursor.
-    S::intItem("Selection Radius", 30).min(1).dragStep(1).hardBounds(1, kMaxSelectionRadius),
-    S::intItem("Manipulator Sensitivity", 7).min(1).dragStep(1),
-    S::choiceItem("Units", 0, "Generic|Metric|English"),
-    S::floatItem("Unit Scale", 1),
-};
-
 // The application manager fills these at shut-down and restores the main
 // window from them at start-up.
 const PrefItemRow kWindow[] = {
@@ -50,6 +37,18 @@ const PrefItemRow kDisplayToggles[] = {
 PrefGroupDefinitions generalDisplayAndColorGroups()
 {
     CoreSettings& settings = coreSettings();
+    static const PrefItemRow general[] = {
+        S::choiceItem("Open Windows", 0, "Docked Left|Docked Right|Floating Left|Floating Right|Floating Center"),
+        S::intItem("Minutes To Autosave", 15).min(0).dragStep(5),
+        // Histories only grow to this depth, but a damaged file must not ask
+        // for one that outlives the memory.
+        S::intOutside("Undo Level", &settings.undoLevelLimit).min(1).dragStep(1).hardBounds(1, kMaxUndoLevels),
+        // The nearest-element search scans this many pixels around the cursor.
+        S::intItem("Selection Radius", 30).min(1).dragStep(1).hardBounds(1, kMaxSelectionRadius),
+        S::intItem("Manipulator Sensitivity", 7).min(1).dragStep(1),
+        S::choiceItem("Units", 0, "Generic|Metric|English"),
+        S::floatItem("Unit Scale", 1),
+    };
     static const PrefItemRow subdivision[] = {
         S::intOutside("Max Subdivision Level", &settings.maxSubdivisionLevel)
             .min(1)
@@ -151,7 +150,7 @@ PrefGroupDefinitions generalDisplayAndColorGroups()
     };
     static const PrefGroupDefinition groups[] = {
         groupDefinition(273, "Save Incremental Options", kNoApplyCommand, kSaveIncremental),
-        groupDefinition(113, "General Settings", 100074, kGeneral),
+        groupDefinition(113, "General Settings", 100074, general),
         groupDefinition(214, "Subdivision Settings", kNoApplyCommand, subdivision),
         groupDefinition(100107, "Window Options", kNoApplyCommand, kWindow),
         groupDefinition(114, "Color Settings", 100070, colors),

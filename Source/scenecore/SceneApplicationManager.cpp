@@ -40,7 +40,7 @@ String SceneApplicationManager::settingsFilePath() const
 void SceneApplicationManager::redrawNow()
 {
     mainWindow->redraw();
-    redrawFlag = false;
+    clearRedrawFlag();
 }
 
 int SceneApplicationManager::askUser(const String& text, int kind)

@@ -6,18 +6,19 @@
 #include "prefs/InputBindings.h"
 #include "prefs/PrefGroup.h"
 #include "prefs/PrefItemRow.h"
+#include "scenecore/SceneManager.h"
 
 #include <cstdio>
 
 class VantoApplicationWindow;
 
-class SceneApplicationManager {
+class SceneApplicationManager : public SceneManager {
 public:
     // A null window stands for the bare interface: no window, every question
     // answered as if cancelled. The data folder is taken from the installed
     // documents-folder hook; no folder is created.
     explicit SceneApplicationManager(VantoApplicationWindow* window);
-    ~SceneApplicationManager();
+    ~SceneApplicationManager() override;
     SceneApplicationManager(const SceneApplicationManager&) = delete;
     SceneApplicationManager& operator=(const SceneApplicationManager&) = delete;
 
@@ -28,8 +29,6 @@ public:
     // The start-up settings file in the preferences folder.
     String settingsFilePath() const;
 
-    bool redrawRequested() const { return redrawFlag; }
-    void requestRedraw() { redrawFlag = true; }
     // Renders at once through the main window.
     void redrawNow();
     // Raises the redraw flag and answers the main window's message box:
@@ -99,5 +98,4 @@ private:
     InputBindings* inputBindings;
     Array<PrefGroup*> groups;
     String userDataFolder;
-    bool redrawFlag = false;
 };

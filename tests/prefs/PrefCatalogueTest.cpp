@@ -332,6 +332,7 @@ TEST_F(PrefCatalogue, BoundsHoldForValuesFromASettingsFile)
     EXPECT_EQ(manager.prefInt(214, "Max Subdivision Level"), kMaxSubdivisionLevel);
     EXPECT_EQ(coreSettings().maxSubdivisionLevel, kMaxSubdivisionLevel);
     EXPECT_EQ(manager.prefInt(113, "Undo Level"), kMaxUndoLevels);
+    EXPECT_EQ(coreSettings().undoLevelLimit, kMaxUndoLevels);
     EXPECT_EQ(manager.prefInt(113, "Selection Radius"), kMaxSelectionRadius);
     EXPECT_EQ(manager.prefInt(271, "Width"), kMaxMapSize);
     EXPECT_EQ(manager.prefInt(271, "Raycast Samples"), kMaxRaycastSamples);

@@ -110,7 +110,7 @@ TEST_F(Bindings, OverwritingAKeyMovesItToTheNewCommand)
     EXPECT_EQ(manager.commandForKey('L', kAlt), -1);
     int key, modifiers;
     EXPECT_FALSE(manager.keyForCommand(D, key, modifiers));
-    EXPECT_TRUE(manager.redrawRequested());
+    EXPECT_TRUE(manager.needsRedraw());
 }
 
 TEST_F(Bindings, AnsweringNoOrCancelKeepsTheBindings)

@@ -1,0 +1,29 @@
+// The group command: runs its children as one undo step.
+#include "scenecore/URcombinedCommands.h"
+
+URcombinedCommands::~URcombinedCommands()
+{
+    for (UndoCommand* child : children)
+        delete child;
+}
+
+bool URcombinedCommands::execute()
+{
+    for (UndoCommand* child : children)
+        child->execute();
+    return true;
+}
+
+bool URcombinedCommands::undo()
+{
+    for (int i = children.count - 1; i >= 0; --i)
+        children[i]->undo();
+    return true;
+}
+
+bool URcombinedCommands::redo()
+{
+    for (UndoCommand* child : children)
+        child->redo();
+    return true;
+}

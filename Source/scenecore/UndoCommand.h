@@ -1,0 +1,22 @@
+// An undoable edit of the scene, recorded in an UndoHistory.
+#pragma once
+
+// A concrete command captures, when it is built or recorded, what it needs
+// to put the scene back; once recorded it belongs to the history (or to the
+// group that holds it) and is destroyed only there.
+class UndoCommand {
+public:
+    virtual ~UndoCommand() = default;
+    UndoCommand(const UndoCommand&) = delete;
+    UndoCommand& operator=(const UndoCommand&) = delete;
+
+    // Runs once, when the command is recorded, to complete the record.
+    // false: there is nothing to keep and the command is not recorded.
+    virtual bool execute() = 0;
+    // false: the command cannot be undone (redone) and leaves the history.
+    virtual bool undo() = 0;
+    virtual bool redo() = 0;
+
+protected:
+    UndoCommand() = default;
+};

@@ -1,0 +1,153 @@
+// Recording, undoing and redoing edits, command groups and the saved position.
+#include "scenecore/UndoHistory.h"
+
+#include "core/CoreSettings.h"
+#include "scenecore/URcombinedCommands.h"
+
+namespace {
+
+// A level of 0 or less would have push drop from an empty list.
+int undoLevelLimit()
+{
+    const int limit = coreSettings().undoLevelLimit;
+    return limit < 1 ? 1 : limit;
+}
+
+void destroyAll(Array<UndoCommand*>& list)
+{
+    for (UndoCommand* command : list)
+        delete command;
+    list.clear();
+}
+
+} // namespace
+
+UndoHistory::~UndoHistory()
+{
+    destroyAll(undoList);
+    destroyAll(redoList);
+    delete openGroup;
+}
+
+bool UndoHistory::recordCommand(UndoCommand* command)
+{
+    if (groupDepth > 0 && openGroup) {
+        openGroup->append(command);
+        return command->execute();
+    }
+    clearRedoList();
+    if (!command->execute()) {
+        delete command;
+        return false;
+    }
+    push(command);
+    return true;
+}
+
+void UndoHistory::undoLast()
+{
+    if (undoList.isEmpty())
+        return;
+    --changeCounter;
+    UndoCommand* command = undoList.last();
+    undoList.removeAt(undoList.count - 1);
+    if (command->undo()) {
+        redoList.append(command);
+        return;
+    }
+    delete command;
+    savedPosition = kSavedStateLost;
+}
+
+void UndoHistory::redoNext()
+{
+    if (redoList.isEmpty())
+        return;
+    ++changeCounter;
+    UndoCommand* command = redoList.last();
+    redoList.removeAt(redoList.count - 1);
+    if (command->redo()) {
+        push(command);
+        return;
+    }
+    delete command;
+    savedPosition = kSavedStateLost;
+}
+
+void UndoHistory::beginGroup()
+{
+    ++groupDepth;
+    if (!openGroup)
+        openGroup = new URcombinedCommands;
+}
+
+void UndoHistory::endGroup()
+{
+    groupDepth = groupDepth > 0 ? groupDepth - 1 : 0;
+    if (groupDepth > 0 || !openGroup)
+        return;
+    URcombinedCommands* group = openGroup;
+    openGroup = nullptr;
+    clearRedoList();
+    push(group);
+}
+
+bool UndoHistory::isModified() const
+{
+    // Edits recorded into an open group have changed the scene already.
+    return savedPosition != undoList.count || (openGroup && openGroup->childCount() > 0);
+}
+
+void UndoHistory::markSaved()
+{
+    changeCounter = 0;
+    savedPosition = undoList.count;
+}
+
+void UndoHistory::clear()
+{
+    clearUndoList();
+    clearRedoList();
+    // The abandoned group's edits are in the scene but on no list.
+    if (openGroup && openGroup->childCount() > 0)
+        savedPosition = kSavedStateLost;
+    delete openGroup;
+    openGroup = nullptr;
+    groupDepth = 0;
+}
+
+void UndoHistory::push(UndoCommand* command)
+{
+    if (undoList.count >= undoLevelLimit()) {
+        delete undoList[0];
+        dropOldest();
+    }
+    undoList.append(command);
+    if (changeCounter < 0 && !redoList.isEmpty())
+        changeCounter = redoList.count + undoList.count + 1;
+    else
+        ++changeCounter;
+}
+
+void UndoHistory::dropOldest()
+{
+    undoList.removeAt(0);
+    // The saved state sat one step further from the oldest remaining command;
+    // when it was the state before the dropped one, it is out of reach now.
+    savedPosition = savedPosition > 0 ? savedPosition - 1 : kSavedStateLost;
+}
+
+void UndoHistory::clearUndoList()
+{
+    // The scene stays as it is; only the way back to older states goes.
+    const int dropped = undoList.count;
+    destroyAll(undoList);
+    savedPosition = savedPosition >= dropped ? savedPosition - dropped : kSavedStateLost;
+}
+
+void UndoHistory::clearRedoList()
+{
+    destroyAll(redoList);
+    if (savedPosition > undoList.count)
+        savedPosition = kSavedStateLost;
+}
