@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,7 +17,13 @@ int window = 0;
 bool displayReachable(std::string* reason)
 {
     // glutInit ends the process when it cannot open the display; ask first.
-    Display* display = XOpenDisplay(nullptr);
+    // A virtual server that was just started may still refuse for a moment.
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 50 && !display; ++attempt) {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            usleep(100000);
+    }
     if (!display) {
         if (reason)
             *reason = "no X display (run the tests under xvfb-run)";
