@@ -90,6 +90,53 @@ public:
     // Sets every element's index to its array position (faces, edges, vertices).
     virtual void renumberElements();
 
+    // Drawing in OpenGL immediate mode (InnerShapeDraw.cpp). The caller sets
+    // depth, lighting, blending, matrices and the stipple pattern; these set
+    // only the shade model, colour, material, texture enable, point size and
+    // line width they need, so the caller's lighting, blending, polygon
+    // offset, stipple and depth function survive them. A hidden mesh draws
+    // nothing, and hidden elements are left out.
+    // Every face flat in one colour (glColor4f).
+    virtual void drawFacesFlat(float r, float g, float b, float a) const;
+    // Every face flat in the object's picking colour.
+    virtual void drawFacesInColor(const unsigned char* rgb) const;
+    // Faces flat under their own materials (a face without one gets the
+    // default material for good); textures bound when the mesh shows them.
+    virtual void drawFacesFlatMaterial() const;
+    // As drawFacesFlatMaterial, with each corner vertex's own normal.
+    virtual void drawFacesSmooth() const;
+    // As drawFacesSmooth, with corner normals blended from the faces across
+    // each corner's two edges (Face::drawSmoothBlended).
+    virtual void drawFacesSmoothBlended() const;
+    virtual void drawEdges() const;
+    virtual void drawVertices() const;
+    // From each face's centroid along its normal, "Normals Length" long.
+    virtual void drawNormals() const;
+    // The hover highlight of one vertex, edge or face of this mesh, with its
+    // mirror partner when symmetry is on. A negative index is searched for; a
+    // given index must hold this very element. Edges and faces blend at
+    // alpha 0.6 and "Face Alpha", then switch blending off. Answers whether it drew.
+    virtual bool drawElementHighlight(const Geometry* element, int index) const;
+    // Colour-ID picking (InnerShapePick.cpp). The per-index draws ignore the
+    // mesh's hidden flag (only the element's counts) and skip indices out of range.
+    virtual void drawFaceForPicking(int index, const unsigned char* rgb) const;
+    virtual void drawEdgeForPicking(int index, const unsigned char* rgb) const;
+    virtual void drawVertexForPicking(int index, const unsigned char* rgb) const;
+    virtual void drawForPicking(const unsigned char* rgb) const;
+    virtual void drawEdgesForPicking(const unsigned char* rgb) const;
+
+    // Fast paths of all-quad level meshes (InnerShapeDrawQuads.cpp), each one
+    // GL_QUADS run broken only where the material changes; faces that are
+    // not quads are skipped. grouped is the caller's fast-draw switch.
+    void drawQuadsInColor(const unsigned char* rgb) const;
+    void drawQuadsFlat(bool grouped) const;
+    void drawQuadsSmooth(bool grouped) const;
+    // One quad per run of four consecutive faces, through their corner 2s:
+    // the parent quad the four children of a subdivision step share, drawn
+    // at the level's positions with a quarter of the faces.
+    void drawQuadsFlatGrouped() const;
+    void drawQuadsSmoothGrouped() const;
+
     // Brings derived levels up to date after the mesh changed; a bare mesh has none.
     virtual void updateLevels() {}
 
