@@ -23,7 +23,7 @@ void makeContext()
     if (window == 0) {
         int argc = 1;
         char name[] = "MeshDrawBench";
-        char* argv[] = {name, nullptr};
+        char* argv[] = { name, nullptr };
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(512, 512);
@@ -70,8 +70,8 @@ InnerShape* buildGrid(bool triangles)
             }
             // Children of the block quad (bx, by) - (bx + 2, by + 2), corner 2 outermost.
             const int cx = bx + 1, cy = by + 1;
-            const int px[4] = {bx, bx + 2, bx + 2, bx};
-            const int py[4] = {by, by, by + 2, by + 2};
+            const int px[4] = { bx, bx + 2, bx + 2, bx };
+            const int py[4] = { by, by, by + 2, by + 2 };
             for (int k = 0; k < 4; ++k) {
                 const int prev = (k + 3) % 4, next = (k + 1) % 4;
                 Vertex* before = at((px[prev] + px[k]) / 2, (py[prev] + py[k]) / 2);
@@ -98,8 +98,7 @@ InnerShape& triangleGrid()
     return *mesh;
 }
 
-template <class Draw>
-void timeDraw(benchmark::State& state, InnerShape& mesh, Draw draw)
+template <class Draw> void timeDraw(benchmark::State& state, InnerShape& mesh, Draw draw)
 {
     makeContext();
     for (auto _ : state) {
@@ -110,11 +109,20 @@ void timeDraw(benchmark::State& state, InnerShape& mesh, Draw draw)
     state.SetItemsProcessed(state.iterations() * mesh.faces.count);
 }
 
-const unsigned char kPickColour[3] = {1, 2, 3};
+const unsigned char kPickColour[3] = { 1, 2, 3 };
 
-void BM_QuadsFacesFlatMaterial(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesFlatMaterial(); }); }
-void BM_QuadsFacesSmooth(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesSmooth(); }); }
-void BM_QuadsFacesSmoothBlended(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesSmoothBlended(); }); }
+void BM_QuadsFacesFlatMaterial(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesFlatMaterial(); });
+}
+void BM_QuadsFacesSmooth(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesSmooth(); });
+}
+void BM_QuadsFacesSmoothBlended(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesSmoothBlended(); });
+}
 void BM_QuadsGhosted(benchmark::State& s)
 {
     timeDraw(s, quadGrid(), [](InnerShape& m) {
@@ -123,16 +131,46 @@ void BM_QuadsGhosted(benchmark::State& s)
         glDisable(GL_POLYGON_STIPPLE);
     });
 }
-void BM_QuadsWireframe(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawEdges(); }); }
-void BM_QuadsVertices(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawVertices(); }); }
-void BM_QuadsFacesInColor(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesInColor(kPickColour); }); }
-void BM_QuadPathFlat(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsFlat(false); }); }
-void BM_QuadPathSmooth(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsSmooth(false); }); }
-void BM_QuadPathFlatGrouped(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsFlat(true); }); }
-void BM_QuadPathSmoothGrouped(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsSmooth(true); }); }
-void BM_QuadPathInColor(benchmark::State& s) { timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsInColor(kPickColour); }); }
-void BM_TrianglesFacesFlatMaterial(benchmark::State& s) { timeDraw(s, triangleGrid(), [](InnerShape& m) { m.drawFacesFlatMaterial(); }); }
-void BM_TrianglesFacesSmooth(benchmark::State& s) { timeDraw(s, triangleGrid(), [](InnerShape& m) { m.drawFacesSmooth(); }); }
+void BM_QuadsWireframe(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawEdges(); });
+}
+void BM_QuadsVertices(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawVertices(); });
+}
+void BM_QuadsFacesInColor(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesInColor(kPickColour); });
+}
+void BM_QuadPathFlat(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsFlat(false); });
+}
+void BM_QuadPathSmooth(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsSmooth(false); });
+}
+void BM_QuadPathFlatGrouped(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsFlat(true); });
+}
+void BM_QuadPathSmoothGrouped(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsSmooth(true); });
+}
+void BM_QuadPathInColor(benchmark::State& s)
+{
+    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsInColor(kPickColour); });
+}
+void BM_TrianglesFacesFlatMaterial(benchmark::State& s)
+{
+    timeDraw(s, triangleGrid(), [](InnerShape& m) { m.drawFacesFlatMaterial(); });
+}
+void BM_TrianglesFacesSmooth(benchmark::State& s)
+{
+    timeDraw(s, triangleGrid(), [](InnerShape& m) { m.drawFacesSmooth(); });
+}
 void BM_QuadsTessellatedFlat(benchmark::State& s)
 {
     timeDraw(s, quadGrid(), [](InnerShape& m) {

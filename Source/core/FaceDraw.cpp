@@ -4,17 +4,16 @@
 
 #include "core/CoreSettings.h"
 #include "core/Edge.h"
+#include "core/FaceContours.h"
+#include "core/FaceCornerDraw.h"
 #include "core/Vertex.h"
-
-#include <GL/glu.h>
 
 namespace {
 
 GLUtesselator* faceTessellator = nullptr;
 
-// The tessellator keeps the position pointers until the polygon ends. The
-// storage only grows, so drawing a frame allocates nothing once it has held
-// the largest face.
+// Contour positions of the face being tessellated. The storage only grows,
+// so drawing a frame allocates nothing once it has held the largest face.
 Array<double> contourPositions;
 
 void GLAPIENTRY beginPrimitive(GLenum type)
@@ -29,17 +28,12 @@ void GLAPIENTRY endPrimitive()
 
 void GLAPIENTRY flatCorner(void* data)
 {
-    const FaceCorner* corner = static_cast<const FaceCorner*>(data);
-    glTexCoord2fv(&corner->u);
-    glVertex3fv(&corner->vertex->x);
+    sendFlatCorner(*static_cast<const FaceCorner*>(data));
 }
 
 void GLAPIENTRY smoothCorner(void* data)
 {
-    const FaceCorner* corner = static_cast<const FaceCorner*>(data);
-    glTexCoord2fv(&corner->u);
-    glNormal3fv(corner->vertex->normal);
-    glVertex3fv(&corner->vertex->x);
+    sendSmoothCorner(*static_cast<const FaceCorner*>(data));
 }
 
 void installCallbacks(GLUtesselator* tessellator, void(GLAPIENTRY* corner)(void*))
@@ -60,20 +54,6 @@ GLUtesselator* tessellator()
     return faceTessellator;
 }
 
-void addContour(GLUtesselator* tess, const Array<FaceCorner>& corners, double*& nextPosition)
-{
-    gluTessBeginContour(tess);
-    for (const FaceCorner& corner : corners) {
-        double* xyz = nextPosition;
-        nextPosition += 3;
-        xyz[0] = corner.vertex->x;
-        xyz[1] = corner.vertex->y;
-        xyz[2] = corner.vertex->z;
-        gluTessVertex(tess, xyz, const_cast<FaceCorner*>(&corner));
-    }
-    gluTessEndContour(tess);
-}
-
 // The outer loop and every hole as contours; the odd winding rule cuts the
 // holes out.
 void tessellateFace(const Face& face)
@@ -81,15 +61,8 @@ void tessellateFace(const Face& face)
     GLUtesselator* tess = tessellator();
     if (!tess)
         return;
-    int cornerTotal = face.corners.count;
-    for (const Face& hole : face.holes)
-        cornerTotal += hole.corners.count;
-    contourPositions.resize(3 * cornerTotal);
-    double* nextPosition = contourPositions.items;
     gluTessBeginPolygon(tess, nullptr);
-    addContour(tess, face.corners, nextPosition);
-    for (const Face& hole : face.holes)
-        addContour(tess, hole.corners, nextPosition);
+    sendFaceContours(tess, face, contourPositions);
     gluTessEndPolygon(tess);
 }
 
@@ -107,6 +80,22 @@ GLenum directPrimitive(const Face& face, bool quadsDirect)
     if (quadsDirect && isPlainQuad(face))
         return GL_QUADS;
     return 0;
+}
+
+// Triangles (holes or not) and plain quads, unless quads are to be
+// tessellated, go straight to GL with each corner through send (corner,
+// position in the loop); any other face goes through the tessellator.
+template <class SendCorner> void drawCorners(const Face& face, bool quadsDirect, SendCorner send)
+{
+    const GLenum primitive = directPrimitive(face, quadsDirect);
+    if (primitive == 0) {
+        tessellateFace(face);
+        return;
+    }
+    glBegin(primitive);
+    for (int i = 0; i < face.corners.count; ++i)
+        send(face.corners[i], i);
+    glEnd();
 }
 
 // The normal of the face across the edge: a border edge (or a corner with
@@ -145,58 +134,30 @@ void Face::drawFlat() const
     if (isHidden())
         return;
     glNormal3fv(&normal.x);
-    const GLenum primitive = directPrimitive(*this, !coreSettings().triangulateQuads);
-    if (primitive == 0) {
-        tessellateFace(*this);
-        return;
-    }
-    glBegin(primitive);
-    for (const FaceCorner& corner : corners) {
-        glTexCoord2fv(&corner.u);
-        glVertex3fv(&corner.vertex->x);
-    }
-    glEnd();
+    drawCorners(*this, !coreSettings().triangulateQuads, [](const FaceCorner& corner, int) { sendFlatCorner(corner); });
 }
 
 void Face::drawSmooth() const
 {
     if (isHidden())
         return;
-    const GLenum primitive = directPrimitive(*this, !coreSettings().triangulateQuads);
-    if (primitive == 0) {
-        tessellateFace(*this);
-        return;
-    }
-    glBegin(primitive);
-    for (const FaceCorner& corner : corners) {
-        glTexCoord2fv(&corner.u);
-        glNormal3fv(corner.vertex->normal);
-        glVertex3fv(&corner.vertex->x);
-    }
-    glEnd();
+    drawCorners(
+        *this, !coreSettings().triangulateQuads, [](const FaceCorner& corner, int) { sendSmoothCorner(corner); });
 }
 
 void Face::drawSmoothBlended() const
 {
     if (isHidden())
         return;
-    const GLenum primitive = directPrimitive(*this, true);
-    if (primitive == 0) {
-        tessellateFace(*this);
-        return;
-    }
     const int n = corners.count;
-    glBegin(primitive);
-    for (int i = 0; i < n; ++i) {
+    drawCorners(*this, true, [this, n](const FaceCorner& corner, int i) {
         const Point3D& arriving = acrossNormal(*this, corners[(i + n - 1) % n].edge);
-        const Point3D& leaving = acrossNormal(*this, corners[i].edge);
-        glTexCoord2fv(&corners[i].u);
-        glNormal3f(0.4f * (arriving.x + leaving.x) + 0.2f * normal.x,
-                   0.4f * (arriving.y + leaving.y) + 0.2f * normal.y,
-                   0.4f * (arriving.z + leaving.z) + 0.2f * normal.z);
-        glVertex3fv(&corners[i].vertex->x);
-    }
-    glEnd();
+        const Point3D& leaving = acrossNormal(*this, corner.edge);
+        glTexCoord2fv(&corner.u);
+        glNormal3f(0.4f * (arriving.x + leaving.x) + 0.2f * normal.x, 0.4f * (arriving.y + leaving.y) + 0.2f * normal.y,
+            0.4f * (arriving.z + leaving.z) + 0.2f * normal.z);
+        glVertex3fv(&corner.vertex->x);
+    });
 }
 
 void Face::drawPositionsOnly() const

@@ -9,7 +9,7 @@
 
 namespace {
 
-using FaceDraw = void (Face::*)() const;
+using FaceDrawCall = void (Face::*)() const;
 
 void drawFacesInCurrentColour(const Array<Face*>& faces)
 {
@@ -21,7 +21,7 @@ void drawFacesInCurrentColour(const Array<Face*>& faces)
 
 // The face loop of the shaded draws: a material is applied only where it
 // differs from the previous face's.
-void drawFacesUnderMaterials(const InnerShape& mesh, bool smooth, FaceDraw draw, bool skipHidden)
+void drawFacesUnderMaterials(const InnerShape& mesh, bool smooth, FaceDrawCall draw, bool skipHidden)
 {
     if (smooth) {
         useSmoothTessellatorCallbacks();
@@ -49,8 +49,7 @@ void drawFacesUnderMaterials(const InnerShape& mesh, bool smooth, FaceDraw draw,
 // search finds it nowhere, kMismatch when the given index holds another one.
 enum : int { kAbsent = -1, kMismatch = -2 };
 
-template <class T>
-int elementIndex(const Array<T*>& list, const T* element, int index)
+template <class T> int elementIndex(const Array<T*>& list, const T* element, int index)
 {
     if (index < 0)
         return list.indexOf(const_cast<T*>(element));
@@ -125,7 +124,7 @@ void InnerShape::drawNormals() const
 {
     if (isHidden())
         return;
-    static const float normalColour[3] = {1.0f, 0.5f, 0.2f};
+    static const float normalColour[3] = { 1.0f, 0.5f, 0.2f };
     glColor3fv(normalColour);
     const float length = coreSettings().normalsLength;
     glBegin(GL_LINES);

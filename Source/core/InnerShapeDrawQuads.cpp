@@ -3,6 +3,7 @@
 #include "core/InnerShape.h"
 
 #include "core/DrawMaterial.h"
+#include "core/FaceCornerDraw.h"
 
 #include <GL/gl.h>
 
@@ -36,19 +37,6 @@ public:
     }
 };
 
-void sendFlatCorner(const FaceCorner& corner)
-{
-    glTexCoord2fv(&corner.u);
-    glVertex3fv(&corner.vertex->x);
-}
-
-void sendSmoothCorner(const FaceCorner& corner)
-{
-    glTexCoord2fv(&corner.u);
-    glNormal3fv(corner.vertex->normal);
-    glVertex3fv(&corner.vertex->x);
-}
-
 // Sibling faces come in fours; corner 2 of each is the corner it shares with
 // their parent quad, so the four corner 2s draw the parent at the level's
 // positions. A run whose first face is hidden, or that holds a face that is
@@ -59,8 +47,8 @@ void drawGroupedQuads(const Array<Face*>& faces, bool smooth)
     for (int i = 0; i < faces.count - 3; i += 4) {
         Face* first = faces[i];
         run.useMaterialOf(*first);
-        if (first->isHidden() || !isQuad(first) || !isQuad(faces[i + 1]) || !isQuad(faces[i + 2]) ||
-            !isQuad(faces[i + 3]))
+        if (first->isHidden() || !isQuad(first) || !isQuad(faces[i + 1]) || !isQuad(faces[i + 2])
+            || !isQuad(faces[i + 3]))
             continue;
         if (!smooth)
             glNormal3fv(&first->normal.x);
@@ -89,6 +77,17 @@ void drawEveryQuad(const Array<Face*>& faces, bool smooth)
     }
 }
 
+void drawQuadPath(const InnerShape& mesh, bool smooth, bool grouped)
+{
+    if (mesh.isHidden() || mesh.faces.isEmpty())
+        return;
+    glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+    if (grouped)
+        drawGroupedQuads(mesh.faces, smooth);
+    else
+        drawEveryQuad(mesh.faces, smooth);
+}
+
 } // namespace
 
 void InnerShape::drawQuadsInColor(const unsigned char* rgb) const
@@ -109,40 +108,26 @@ void InnerShape::drawQuadsInColor(const unsigned char* rgb) const
 
 void InnerShape::drawQuadsFlat(bool grouped) const
 {
-    if (grouped) {
+    if (grouped)
         drawQuadsFlatGrouped();
-        return;
-    }
-    if (isHidden() || faces.isEmpty())
-        return;
-    glShadeModel(GL_FLAT);
-    drawEveryQuad(faces, false);
+    else
+        drawQuadPath(*this, false, false);
 }
 
 void InnerShape::drawQuadsSmooth(bool grouped) const
 {
-    if (grouped) {
+    if (grouped)
         drawQuadsSmoothGrouped();
-        return;
-    }
-    if (isHidden() || faces.isEmpty())
-        return;
-    glShadeModel(GL_SMOOTH);
-    drawEveryQuad(faces, true);
+    else
+        drawQuadPath(*this, true, false);
 }
 
 void InnerShape::drawQuadsFlatGrouped() const
 {
-    if (isHidden() || faces.isEmpty())
-        return;
-    glShadeModel(GL_FLAT);
-    drawGroupedQuads(faces, false);
+    drawQuadPath(*this, false, true);
 }
 
 void InnerShape::drawQuadsSmoothGrouped() const
 {
-    if (isHidden() || faces.isEmpty())
-        return;
-    glShadeModel(GL_SMOOTH);
-    drawGroupedQuads(faces, true);
+    drawQuadPath(*this, true, true);
 }

@@ -81,33 +81,40 @@ void expectNormalAt(const std::vector<FeedbackPrimitive>& primitives, float x, f
 TEST_F(FaceDrawTest, FacesFillTheirOutlineAndLeaveHolesOpen)
 {
     const std::vector<ShapeCase> cases = {
-        {"triangle", [](FaceFixture& f) { return facingUp(f, {{-0.8f, -0.8f}, {0.8f, -0.8f}, {-0.8f, 0.8f}}); },
-         {{-0.5f, -0.5f}}, {{0.5f, 0.5f}}},
-        {"quad", [](FaceFixture& f) { return facingUp(f, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}); },
-         {{0, 0}, {0.4f, 0.4f}}, {{0.7f, 0}, {-0.7f, -0.7f}}},
-        {"concave L of six corners",
-         [](FaceFixture& f) {
-             return facingUp(f, {{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0}, {0, 0}, {0, 0.8f}, {-0.8f, 0.8f}});
-         },
-         {{-0.4f, -0.4f}, {0.4f, -0.4f}, {-0.4f, 0.4f}}, {{0.4f, 0.4f}}},
-        {"quad with a hole",
-         [](FaceFixture& f) {
-             Face face = facingUp(f, {{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}});
-             face.holes.append(Face(f.loop({{-0.4f, -0.4f}, {-0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, -0.4f}})));
-             return face;
-         },
-         {{-0.6f, 0}, {0.6f, 0}, {0, 0.6f}}, {{0, 0}, {0.3f, 0.3f}}},
-        {"triangle with a hole draws whole",
-         [](FaceFixture& f) {
-             Face face = facingUp(f, {{-0.8f, -0.8f}, {0.8f, -0.8f}, {-0.8f, 0.8f}});
-             face.holes.append(Face(f.loop({{-0.5f, -0.5f}, {-0.5f, -0.2f}, {-0.2f, -0.2f}})));
-             return face;
-         },
-         {{-0.4f, -0.4f}, {-0.6f, 0.2f}}, {{0.5f, 0.5f}}},
+        { "triangle",
+            [](FaceFixture& f) {
+                return facingUp(f, { { -0.8f, -0.8f }, { 0.8f, -0.8f }, { -0.8f, 0.8f } });
+            },
+            { { -0.5f, -0.5f } }, { { 0.5f, 0.5f } } },
+        { "quad",
+            [](FaceFixture& f) {
+                return facingUp(f, { { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f } });
+            },
+            { { 0, 0 }, { 0.4f, 0.4f } }, { { 0.7f, 0 }, { -0.7f, -0.7f } } },
+        { "concave L of six corners",
+            [](FaceFixture& f) {
+                return facingUp(
+                    f, { { -0.8f, -0.8f }, { 0.8f, -0.8f }, { 0.8f, 0 }, { 0, 0 }, { 0, 0.8f }, { -0.8f, 0.8f } });
+            },
+            { { -0.4f, -0.4f }, { 0.4f, -0.4f }, { -0.4f, 0.4f } }, { { 0.4f, 0.4f } } },
+        { "quad with a hole",
+            [](FaceFixture& f) {
+                Face face = facingUp(f, { { -0.8f, -0.8f }, { 0.8f, -0.8f }, { 0.8f, 0.8f }, { -0.8f, 0.8f } });
+                face.holes.append(Face(f.loop({ { -0.4f, -0.4f }, { -0.4f, 0.4f }, { 0.4f, 0.4f }, { 0.4f, -0.4f } })));
+                return face;
+            },
+            { { -0.6f, 0 }, { 0.6f, 0 }, { 0, 0.6f } }, { { 0, 0 }, { 0.3f, 0.3f } } },
+        { "triangle with a hole draws whole",
+            [](FaceFixture& f) {
+                Face face = facingUp(f, { { -0.8f, -0.8f }, { 0.8f, -0.8f }, { -0.8f, 0.8f } });
+                face.holes.append(Face(f.loop({ { -0.5f, -0.5f }, { -0.5f, -0.2f }, { -0.2f, -0.2f } })));
+                return face;
+            },
+            { { -0.4f, -0.4f }, { -0.6f, 0.2f } }, { { 0.5f, 0.5f } } },
     };
-    const std::vector<std::pair<std::string, void (Face::*)() const>> draws = {
-        {"flat", &Face::drawFlat}, {"smooth", &Face::drawSmooth}, {"smooth blended", &Face::drawSmoothBlended}};
-    for (bool triangulateQuads : {false, true}) {
+    const std::vector<std::pair<std::string, void (Face::*)() const>> draws = { { "flat", &Face::drawFlat },
+        { "smooth", &Face::drawSmooth }, { "smooth blended", &Face::drawSmoothBlended } };
+    for (bool triangulateQuads : { false, true }) {
         coreSettings().triangulateQuads = triangulateQuads;
         for (const ShapeCase& c : cases) {
             for (const auto& draw : draws) {
@@ -127,8 +134,8 @@ TEST_F(FaceDrawTest, FacesFillTheirOutlineAndLeaveHolesOpen)
 
 TEST_F(FaceDrawTest, PositionsOnlyDrawsTheOuterLoopAsOnePolygon)
 {
-    Face face = polygon({{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}});
-    face.holes.append(Face(fixture.loop({{-0.4f, -0.4f}, {-0.4f, 0.4f}, {0.4f, 0.4f}, {0.4f, -0.4f}})));
+    Face face = polygon({ { -0.8f, -0.8f }, { 0.8f, -0.8f }, { 0.8f, 0.8f }, { -0.8f, 0.8f } });
+    face.holes.append(Face(fixture.loop({ { -0.4f, -0.4f }, { -0.4f, 0.4f }, { 0.4f, 0.4f }, { 0.4f, -0.4f } })));
     glColor3f(1, 1, 1);
     face.drawPositionsOnly();
     EXPECT_TRUE(isLit(pixelAt(0, 0)));
@@ -138,15 +145,17 @@ TEST_F(FaceDrawTest, PositionsOnlyDrawsTheOuterLoopAsOnePolygon)
 
 TEST_F(FaceDrawTest, HiddenFaceLeavesGLUntouched)
 {
-    Face triangle = polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
-    Face pentagon = polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.6f, 0.2f}, {0, 0.6f}, {-0.6f, 0.2f}});
-    const unsigned char red[3] = {255, 0, 0};
+    Face triangle = polygon({ { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0, 0.5f } });
+    Face pentagon = polygon({ { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.6f, 0.2f }, { 0, 0.6f }, { -0.6f, 0.2f } });
+    const unsigned char red[3] = { 255, 0, 0 };
     const std::vector<std::function<void(const Face&)>> draws = {
-        [](const Face& f) { f.drawFlat(); },           [](const Face& f) { f.drawSmooth(); },
-        [](const Face& f) { f.drawSmoothBlended(); },  [](const Face& f) { f.drawPositionsOnly(); },
+        [](const Face& f) { f.drawFlat(); },
+        [](const Face& f) { f.drawSmooth(); },
+        [](const Face& f) { f.drawSmoothBlended(); },
+        [](const Face& f) { f.drawPositionsOnly(); },
         [&red](const Face& f) { f.drawInColor(red); },
     };
-    for (Face* face : {&triangle, &pentagon}) {
+    for (Face* face : { &triangle, &pentagon }) {
         face->setFlag(kHidden);
         for (size_t i = 0; i < draws.size(); ++i) {
             SCOPED_TRACE("draw " + std::to_string(i) + " of a face of " + std::to_string(face->corners.count));
@@ -164,11 +173,11 @@ TEST_F(FaceDrawTest, HiddenFaceLeavesGLUntouched)
 
 TEST_F(FaceDrawTest, FlatSendsTheFaceNormalAndSmoothTheVertexNormals)
 {
-    Face quad = polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
-    const Point3D normals[4] = {{1, 0, 0}, {0, 1, 0}, {0.6f, 0, 0.8f}, {0, 0.6f, 0.8f}};
+    Face quad = polygon({ { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f } });
+    const Point3D normals[4] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0.6f, 0, 0.8f }, { 0, 0.6f, 0.8f } };
     for (int i = 0; i < 4; ++i)
         quad.corners[i].vertex->setNormal(normals[i]);
-    Face pentagon = polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.6f, 0.2f}, {0, 0.6f}, {-0.6f, 0.2f}});
+    Face pentagon = polygon({ { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.6f, 0.2f }, { 0, 0.6f }, { -0.6f, 0.2f } });
     for (const FaceCorner& corner : pentagon.corners)
         corner.vertex->setNormal(Point3D(0, 1, 0));
 
@@ -179,7 +188,7 @@ TEST_F(FaceDrawTest, FlatSendsTheFaceNormalAndSmoothTheVertexNormals)
     auto smooth = recordFeedback([&] { quad.drawSmooth(); });
     EXPECT_EQ(countPrimitives(flat, FeedbackPrimitive::Polygon), 2);
     for (int i = 0; i < 4; ++i) {
-        const XY at{quad.corners[i].vertex->x, quad.corners[i].vertex->y};
+        const XY at { quad.corners[i].vertex->x, quad.corners[i].vertex->y };
         expectNormalAt(flat, at.x, at.y, Point3D(0, 0, 1));
         expectNormalAt(smooth, at.x, at.y, normals[i]);
     }
@@ -204,9 +213,9 @@ TEST_F(FaceDrawTest, FlatSendsTheFaceNormalAndSmoothTheVertexNormals)
 
 TEST_F(FaceDrawTest, BlendedNormalsMixTheFacesAcrossEachCornersEdges)
 {
-    Face quad = polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    Face quad = polygon({ { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f } });
     fixture.giveEdges(quad);
-    Face right = polygon({{0.5f, -0.5f}, {0.9f, -0.5f}, {0.9f, 0.5f}, {0.5f, 0.5f}});
+    Face right = polygon({ { 0.5f, -0.5f }, { 0.9f, -0.5f }, { 0.9f, 0.5f }, { 0.5f, 0.5f } });
     right.normal = Point3D(1, 0, 0);
     for (const FaceCorner& corner : quad.corners)
         corner.vertex->setNormal(Point3D(0, 1, 0)); // ignored by the blend
@@ -220,7 +229,7 @@ TEST_F(FaceDrawTest, BlendedNormalsMixTheFacesAcrossEachCornersEdges)
 
     // The right edge (corner 1 to corner 2) is shared: listed second, then first.
     Edge* shared = quad.corners[1].edge;
-    for (bool rightFirst : {false, true}) {
+    for (bool rightFirst : { false, true }) {
         SCOPED_TRACE(rightFirst ? "neighbour listed first" : "neighbour listed second");
         shared->faces.clear();
         if (rightFirst)
@@ -238,7 +247,7 @@ TEST_F(FaceDrawTest, BlendedNormalsMixTheFacesAcrossEachCornersEdges)
 
     // A triangle blends the same way; a corner whose two edges both face
     // the neighbour takes 0.8 of it.
-    Face triangle = polygon({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
+    Face triangle = polygon({ { -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0, 0.5f } });
     fixture.giveEdges(triangle);
     triangle.corners[0].edge->faces.append(&right);
     triangle.corners[2].edge->faces.append(&right);
@@ -250,11 +259,11 @@ TEST_F(FaceDrawTest, BlendedNormalsMixTheFacesAcrossEachCornersEdges)
 
 TEST_F(FaceDrawTest, DrawInColorPaintsTheExactPickingColour)
 {
-    Face triangle = polygon({{-0.8f, -0.8f}, {0.8f, -0.8f}, {-0.8f, 0.8f}});
-    Face quad = polygon({{0.2f, 0.2f}, {0.9f, 0.2f}, {0.9f, 0.9f}, {0.2f, 0.9f}});
+    Face triangle = polygon({ { -0.8f, -0.8f }, { 0.8f, -0.8f }, { -0.8f, 0.8f } });
+    Face quad = polygon({ { 0.2f, 0.2f }, { 0.9f, 0.2f }, { 0.9f, 0.9f }, { 0.2f, 0.9f } });
     quad.normal = Point3D(0, 1, 0);
-    const unsigned char id1[3] = {0x39, 0x05, 0x00};
-    const unsigned char id2[3] = {0xfe, 0x01, 0x02};
+    const unsigned char id1[3] = { 0x39, 0x05, 0x00 };
+    const unsigned char id2[3] = { 0xfe, 0x01, 0x02 };
 
     // A triangle is one bare polygon of three corners: no normal is sent.
     glNormal3f(0.1f, 0.2f, 0.3f);
@@ -282,4 +291,19 @@ TEST_F(FaceDrawTest, DrawInColorPaintsTheExactPickingColour)
     EXPECT_EQ(b.g, id2[1]);
     EXPECT_EQ(b.b, id2[2]);
     glEnable(GL_DITHER);
+}
+
+TEST_F(FaceDrawTest, SelfCrossingOutlineDrawsWithoutCrashing)
+{
+    // A bow tie of five corners: the tessellator meets a crossing it has no
+    // combined vertex for.
+    Face bowTie = polygon({ { -0.8f, -0.8f }, { 0.8f, 0.8f }, { 0.8f, -0.8f }, { -0.8f, 0.8f }, { -0.9f, 0 } });
+    useSmoothTessellatorCallbacks();
+    for (bool smooth : { false, true }) {
+        SCOPED_TRACE(smooth ? "smooth" : "flat");
+        glColor3f(1, 1, 1);
+        smooth ? bowTie.drawSmooth() : bowTie.drawFlat();
+        recordFeedback([&] { smooth ? bowTie.drawSmooth() : bowTie.drawFlat(); });
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }

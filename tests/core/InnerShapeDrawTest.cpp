@@ -51,11 +51,12 @@ bool near(const PixelRGBA& p, int r, int g, int b)
 void buildFourFaces(InnerShape& mesh)
 {
     MeshBuilder b(mesh);
-    b.polygon({{-0.9f, 0.1f}, {-0.1f, 0.1f}, {-0.9f, 0.9f}});
-    b.polygon({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}});
-    b.polygon({{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.1f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, -0.1f}, {-0.9f, -0.1f}});
-    Face* holed = b.polygon({{0.1f, -0.9f}, {0.9f, -0.9f}, {0.9f, -0.1f}, {0.1f, -0.1f}});
-    b.hole(holed, {{0.3f, -0.7f}, {0.3f, -0.3f}, {0.7f, -0.3f}, {0.7f, -0.7f}});
+    b.polygon({ { -0.9f, 0.1f }, { -0.1f, 0.1f }, { -0.9f, 0.9f } });
+    b.polygon({ { 0.1f, 0.1f }, { 0.9f, 0.1f }, { 0.9f, 0.9f }, { 0.1f, 0.9f } });
+    b.polygon(
+        { { -0.9f, -0.9f }, { -0.1f, -0.9f }, { -0.1f, -0.5f }, { -0.5f, -0.5f }, { -0.5f, -0.1f }, { -0.9f, -0.1f } });
+    Face* holed = b.polygon({ { 0.1f, -0.9f }, { 0.9f, -0.9f }, { 0.9f, -0.1f }, { 0.1f, -0.1f } });
+    b.hole(holed, { { 0.3f, -0.7f }, { 0.3f, -0.3f }, { 0.7f, -0.3f }, { 0.7f, -0.7f } });
     b.finish();
 }
 
@@ -64,17 +65,17 @@ struct NamedDraw {
     std::function<void(const InnerShape&)> draw;
 };
 
-const unsigned char kWhiteBytes[3] = {255, 255, 255};
+const unsigned char kWhiteBytes[3] = { 255, 255, 255 };
 
 std::vector<NamedDraw> faceDraws()
 {
     return {
-        {"flat in a colour", [](const InnerShape& m) { m.drawFacesFlat(1, 1, 1, 1); }},
-        {"in a picking colour", [](const InnerShape& m) { m.drawFacesInColor(kWhiteBytes); }},
-        {"flat under materials", [](const InnerShape& m) { m.drawFacesFlatMaterial(); }},
-        {"smooth", [](const InnerShape& m) { m.drawFacesSmooth(); }},
-        {"smooth blended", [](const InnerShape& m) { m.drawFacesSmoothBlended(); }},
-        {"for picking", [](const InnerShape& m) { m.drawForPicking(kWhiteBytes); }},
+        { "flat in a colour", [](const InnerShape& m) { m.drawFacesFlat(1, 1, 1, 1); } },
+        { "in a picking colour", [](const InnerShape& m) { m.drawFacesInColor(kWhiteBytes); } },
+        { "flat under materials", [](const InnerShape& m) { m.drawFacesFlatMaterial(); } },
+        { "smooth", [](const InnerShape& m) { m.drawFacesSmooth(); } },
+        { "smooth blended", [](const InnerShape& m) { m.drawFacesSmoothBlended(); } },
+        { "for picking", [](const InnerShape& m) { m.drawForPicking(kWhiteBytes); } },
     };
 }
 
@@ -84,10 +85,10 @@ TEST_F(InnerShapeDrawTest, FacesOfEveryKindDrawWhereTheyLie)
 {
     InnerShape mesh;
     buildFourFaces(mesh);
-    const std::vector<MeshXY> filled = {{-0.7f, 0.3f}, {0.5f, 0.5f}, {-0.7f, -0.7f}, {-0.3f, -0.7f}, {-0.7f, -0.3f},
-                                        {0.2f, -0.5f}, {0.8f, -0.5f}};
-    const std::vector<MeshXY> empty = {{-0.3f, 0.7f}, {-0.3f, -0.3f}, {0.5f, -0.5f}, {0, 0}};
-    for (bool triangulateQuads : {false, true}) {
+    const std::vector<MeshXY> filled = { { -0.7f, 0.3f }, { 0.5f, 0.5f }, { -0.7f, -0.7f }, { -0.3f, -0.7f },
+        { -0.7f, -0.3f }, { 0.2f, -0.5f }, { 0.8f, -0.5f } };
+    const std::vector<MeshXY> empty = { { -0.3f, 0.7f }, { -0.3f, -0.3f }, { 0.5f, -0.5f }, { 0, 0 } };
+    for (bool triangulateQuads : { false, true }) {
         coreSettings().triangulateQuads = triangulateQuads;
         for (const NamedDraw& d : faceDraws()) {
             SCOPED_TRACE(d.name + (triangulateQuads ? ", quads triangulated" : ""));
@@ -107,31 +108,31 @@ TEST_F(InnerShapeDrawTest, HiddenMeshDrawsOnlyThroughThePerIndexPickingDraws)
     InnerShape mesh;
     buildFourFaces(mesh);
     InnerShape quads;
-    MeshBuilder(quads).subdividedQuad({-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f});
+    MeshBuilder(quads).subdividedQuad({ -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f });
     MeshBuilder(quads).finish(true);
     mesh.setFlag(kHidden);
     quads.setFlag(kHidden);
 
     std::vector<NamedDraw> silent = faceDraws();
-    silent.push_back({"edges", [](const InnerShape& m) { m.drawEdges(); }});
-    silent.push_back({"vertices", [](const InnerShape& m) { m.drawVertices(); }});
-    silent.push_back({"normals", [](const InnerShape& m) { m.drawNormals(); }});
-    silent.push_back({"edges for picking", [](const InnerShape& m) { m.drawEdgesForPicking(kWhiteBytes); }});
-    silent.push_back({"highlight", [](const InnerShape& m) {
+    silent.push_back({ "edges", [](const InnerShape& m) { m.drawEdges(); } });
+    silent.push_back({ "vertices", [](const InnerShape& m) { m.drawVertices(); } });
+    silent.push_back({ "normals", [](const InnerShape& m) { m.drawNormals(); } });
+    silent.push_back({ "edges for picking", [](const InnerShape& m) { m.drawEdgesForPicking(kWhiteBytes); } });
+    silent.push_back({ "highlight", [](const InnerShape& m) {
                           EXPECT_FALSE(m.drawElementHighlight(m.faces[1], 1));
                           EXPECT_FALSE(m.drawElementHighlight(m.edges[0], -1));
                           EXPECT_FALSE(m.drawElementHighlight(m.vertices[0], 0));
-                      }});
+                      } });
     for (const NamedDraw& d : silent) {
         SCOPED_TRACE(d.name);
         EXPECT_TRUE(recordFeedback([&] { d.draw(mesh); }).empty());
     }
     const std::vector<NamedDraw> quadPaths = {
-        {"quads in colour", [](const InnerShape& m) { m.drawQuadsInColor(kWhiteBytes); }},
-        {"quads flat", [](const InnerShape& m) { m.drawQuadsFlat(false); }},
-        {"quads smooth", [](const InnerShape& m) { m.drawQuadsSmooth(false); }},
-        {"quads flat grouped", [](const InnerShape& m) { m.drawQuadsFlat(true); }},
-        {"quads smooth grouped", [](const InnerShape& m) { m.drawQuadsSmooth(true); }},
+        { "quads in colour", [](const InnerShape& m) { m.drawQuadsInColor(kWhiteBytes); } },
+        { "quads flat", [](const InnerShape& m) { m.drawQuadsFlat(false); } },
+        { "quads smooth", [](const InnerShape& m) { m.drawQuadsSmooth(false); } },
+        { "quads flat grouped", [](const InnerShape& m) { m.drawQuadsFlat(true); } },
+        { "quads smooth grouped", [](const InnerShape& m) { m.drawQuadsSmooth(true); } },
     };
     for (const NamedDraw& d : quadPaths) {
         SCOPED_TRACE(d.name);
@@ -156,8 +157,8 @@ TEST_F(InnerShapeDrawTest, HiddenElementsAreLeftOut)
 {
     InnerShape mesh;
     MeshBuilder b(mesh);
-    b.polygon({{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.1f, -0.1f}, {-0.9f, -0.1f}});
-    b.polygon({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}});
+    b.polygon({ { -0.9f, -0.9f }, { -0.1f, -0.9f }, { -0.1f, -0.1f }, { -0.9f, -0.1f } });
+    b.polygon({ { 0.1f, 0.1f }, { 0.9f, 0.1f }, { 0.9f, 0.9f }, { 0.1f, 0.9f } });
     b.finish();
     mesh.faces[0]->setFlag(kHidden);
     mesh.edges[0]->setFlag(kHidden);
@@ -170,22 +171,25 @@ TEST_F(InnerShapeDrawTest, HiddenElementsAreLeftOut)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"flat", [&] { mesh.drawFacesFlat(1, 1, 1, 1); }, FeedbackPrimitive::Polygon, 2},
-        {"flat under materials", [&] { mesh.drawFacesFlatMaterial(); }, FeedbackPrimitive::Polygon, 2},
-        {"smooth", [&] { mesh.drawFacesSmooth(); }, FeedbackPrimitive::Polygon, 2},
-        {"smooth blended", [&] { mesh.drawFacesSmoothBlended(); }, FeedbackPrimitive::Polygon, 2},
-        {"edges", [&] { mesh.drawEdges(); }, FeedbackPrimitive::Line, 7},
-        {"edges for picking", [&] { mesh.drawEdgesForPicking(kWhiteBytes); }, FeedbackPrimitive::Line, 7},
-        {"vertices", [&] { mesh.drawVertices(); }, FeedbackPrimitive::Point, 7},
-        {"normals", [&] { mesh.drawNormals(); }, FeedbackPrimitive::Line, 1},
-        {"hidden face for picking", [&] { mesh.drawFaceForPicking(0, kWhiteBytes); }, FeedbackPrimitive::Polygon, 0},
-        {"hidden edge for picking", [&] { mesh.drawEdgeForPicking(0, kWhiteBytes); }, FeedbackPrimitive::Line, 0},
-        {"hidden vertex for picking", [&] { mesh.drawVertexForPicking(0, kWhiteBytes); }, FeedbackPrimitive::Point, 0},
-        {"index out of range", [&] {
-             mesh.drawFaceForPicking(2, kWhiteBytes);
-             mesh.drawEdgeForPicking(-1, kWhiteBytes);
-             mesh.drawVertexForPicking(8, kWhiteBytes);
-         }, FeedbackPrimitive::Point, 0},
+        { "flat", [&] { mesh.drawFacesFlat(1, 1, 1, 1); }, FeedbackPrimitive::Polygon, 2 },
+        { "flat under materials", [&] { mesh.drawFacesFlatMaterial(); }, FeedbackPrimitive::Polygon, 2 },
+        { "smooth", [&] { mesh.drawFacesSmooth(); }, FeedbackPrimitive::Polygon, 2 },
+        { "smooth blended", [&] { mesh.drawFacesSmoothBlended(); }, FeedbackPrimitive::Polygon, 2 },
+        { "edges", [&] { mesh.drawEdges(); }, FeedbackPrimitive::Line, 7 },
+        { "edges for picking", [&] { mesh.drawEdgesForPicking(kWhiteBytes); }, FeedbackPrimitive::Line, 7 },
+        { "vertices", [&] { mesh.drawVertices(); }, FeedbackPrimitive::Point, 7 },
+        { "normals", [&] { mesh.drawNormals(); }, FeedbackPrimitive::Line, 1 },
+        { "hidden face for picking", [&] { mesh.drawFaceForPicking(0, kWhiteBytes); }, FeedbackPrimitive::Polygon, 0 },
+        { "hidden edge for picking", [&] { mesh.drawEdgeForPicking(0, kWhiteBytes); }, FeedbackPrimitive::Line, 0 },
+        { "hidden vertex for picking", [&] { mesh.drawVertexForPicking(0, kWhiteBytes); }, FeedbackPrimitive::Point,
+            0 },
+        { "index out of range",
+            [&] {
+                mesh.drawFaceForPicking(2, kWhiteBytes);
+                mesh.drawEdgeForPicking(-1, kWhiteBytes);
+                mesh.drawVertexForPicking(8, kWhiteBytes);
+            },
+            FeedbackPrimitive::Point, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,10 +203,10 @@ TEST_F(InnerShapeDrawTest, FacesTakeTheirOwnMaterialsAndTheCacheFollows)
 {
     InnerShape mesh;
     MeshBuilder b(mesh);
-    Face* red1 = b.polygon({{-0.9f, -0.9f}, {-0.4f, -0.9f}, {-0.4f, -0.4f}, {-0.9f, -0.4f}});
-    Face* red2 = b.polygon({{-0.3f, -0.9f}, {0.2f, -0.9f}, {0.2f, -0.4f}, {-0.3f, -0.4f}});
-    Face* none = b.polygon({{0.3f, -0.9f}, {0.8f, -0.9f}, {0.8f, -0.4f}, {0.3f, -0.4f}});
-    Face* green = b.polygon({{-0.9f, 0.3f}, {-0.4f, 0.3f}, {-0.4f, 0.8f}, {-0.65f, 0.9f}, {-0.9f, 0.8f}});
+    Face* red1 = b.polygon({ { -0.9f, -0.9f }, { -0.4f, -0.9f }, { -0.4f, -0.4f }, { -0.9f, -0.4f } });
+    Face* red2 = b.polygon({ { -0.3f, -0.9f }, { 0.2f, -0.9f }, { 0.2f, -0.4f }, { -0.3f, -0.4f } });
+    Face* none = b.polygon({ { 0.3f, -0.9f }, { 0.8f, -0.9f }, { 0.8f, -0.4f }, { 0.3f, -0.4f } });
+    Face* green = b.polygon({ { -0.9f, 0.3f }, { -0.4f, 0.3f }, { -0.4f, 0.8f }, { -0.65f, 0.9f }, { -0.9f, 0.8f } });
     b.finish();
     Material red(1, 0, 0, 1);
     Material greenMaterial(0, 1, 0, 1);
@@ -212,7 +216,7 @@ TEST_F(InnerShapeDrawTest, FacesTakeTheirOwnMaterialsAndTheCacheFollows)
     green->material = &greenMaterial;
 
     // One white light straight at the faces: each shows its diffuse colour.
-    const GLfloat white[4] = {1, 1, 1, 1}, dark[4] = {0, 0, 0, 1}, towards[4] = {0, 0, 1, 0};
+    const GLfloat white[4] = { 1, 1, 1, 1 }, dark[4] = { 0, 0, 0, 1 }, towards[4] = { 0, 0, 1, 0 };
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, dark);
     glLightfv(GL_LIGHT0, GL_POSITION, towards);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
@@ -222,11 +226,11 @@ TEST_F(InnerShapeDrawTest, FacesTakeTheirOwnMaterialsAndTheCacheFollows)
     for (Vertex* v : mesh.vertices)
         v->setNormal(Point3D(0, 0, 1));
     const std::vector<NamedDraw> draws = {
-        {"flat", [](const InnerShape& m) { m.drawFacesFlatMaterial(); }},
-        {"smooth", [](const InnerShape& m) { m.drawFacesSmooth(); }},
-        {"smooth blended", [](const InnerShape& m) { m.drawFacesSmoothBlended(); }},
-        {"quads flat", [](const InnerShape& m) { m.drawQuadsFlat(false); }},
-        {"quads smooth", [](const InnerShape& m) { m.drawQuadsSmooth(false); }},
+        { "flat", [](const InnerShape& m) { m.drawFacesFlatMaterial(); } },
+        { "smooth", [](const InnerShape& m) { m.drawFacesSmooth(); } },
+        { "smooth blended", [](const InnerShape& m) { m.drawFacesSmoothBlended(); } },
+        { "quads flat", [](const InnerShape& m) { m.drawQuadsFlat(false); } },
+        { "quads smooth", [](const InnerShape& m) { m.drawQuadsSmooth(false); } },
     };
     for (const NamedDraw& d : draws) {
         SCOPED_TRACE(d.name);
@@ -257,15 +261,15 @@ TEST_F(InnerShapeDrawTest, ShownTexturesAreBoundOnlyWhileTheFacesDraw)
     ASSERT_TRUE(textured.uploadTexture(picture));
     InnerShape mesh;
     MeshBuilder b(mesh);
-    Face* face = b.polygon({{-0.8f, -0.8f}, {0.8f, -0.8f}, {0.8f, 0.8f}, {-0.8f, 0.8f}});
+    Face* face = b.polygon({ { -0.8f, -0.8f }, { 0.8f, -0.8f }, { 0.8f, 0.8f }, { -0.8f, 0.8f } });
     b.finish();
     face->material = &textured;
 
-    for (bool shown : {false, true}) {
+    for (bool shown : { false, true }) {
         SCOPED_TRACE(shown ? "texture shown" : "texture not shown");
         mesh.setShowsTexture(shown);
-        for (const NamedDraw& d : {NamedDraw{"flat", [](const InnerShape& m) { m.drawFacesFlatMaterial(); }},
-                                   NamedDraw{"smooth", [](const InnerShape& m) { m.drawFacesSmooth(); }}}) {
+        for (const NamedDraw& d : { NamedDraw { "flat", [](const InnerShape& m) { m.drawFacesFlatMaterial(); } },
+                 NamedDraw { "smooth", [](const InnerShape& m) { m.drawFacesSmooth(); } } }) {
             SCOPED_TRACE(d.name);
             glClear(GL_COLOR_BUFFER_BIT);
             glColor3f(1, 1, 1);
@@ -285,15 +289,15 @@ TEST_F(InnerShapeDrawTest, GroupedQuadPathsDrawOneParentQuadPerFourFaces)
     const int parents = 3;
     for (int n = 0; n < parents; ++n) {
         const float x0 = -0.9f + 0.6f * n;
-        b.subdividedQuad({x0, -0.5f}, {x0 + 0.5f, -0.5f}, {x0 + 0.5f, 0.5f}, {x0, 0.5f});
+        b.subdividedQuad({ x0, -0.5f }, { x0 + 0.5f, -0.5f }, { x0 + 0.5f, 0.5f }, { x0, 0.5f });
     }
     // Two stray faces after the last full run of four are not drawn.
-    b.polygon({{-0.9f, 0.6f}, {-0.8f, 0.6f}, {-0.8f, 0.7f}, {-0.9f, 0.7f}});
-    b.polygon({{-0.7f, 0.6f}, {-0.6f, 0.6f}, {-0.6f, 0.7f}, {-0.7f, 0.7f}});
+    b.polygon({ { -0.9f, 0.6f }, { -0.8f, 0.6f }, { -0.8f, 0.7f }, { -0.9f, 0.7f } });
+    b.polygon({ { -0.7f, 0.6f }, { -0.6f, 0.6f }, { -0.6f, 0.7f }, { -0.7f, 0.7f } });
     b.finish(true);
     ASSERT_EQ(level.faces.count, 4 * parents + 2);
 
-    for (bool smooth : {false, true}) {
+    for (bool smooth : { false, true }) {
         SCOPED_TRACE(smooth ? "smooth" : "flat");
         const auto grouped = recordFeedback([&] { smooth ? level.drawQuadsSmooth(true) : level.drawQuadsFlat(true); });
         const auto every = recordFeedback([&] { smooth ? level.drawQuadsSmooth(false) : level.drawQuadsFlat(false); });
@@ -324,9 +328,9 @@ TEST_F(InnerShapeDrawTest, GroupedQuadPathsDrawOneParentQuadPerFourFaces)
     // A run whose first face is hidden is skipped whole.
     level.faces[4]->setFlag(kHidden);
     EXPECT_EQ(countPrimitives(recordFeedback([&] { level.drawQuadsFlatGrouped(); }), FeedbackPrimitive::Polygon),
-              2 * (parents - 1));
+        2 * (parents - 1));
     EXPECT_EQ(countPrimitives(recordFeedback([&] { level.drawQuadsInColor(kWhiteBytes); }), FeedbackPrimitive::Polygon),
-              2 * (level.faces.count - 1));
+        2 * (level.faces.count - 1));
 }
 
 TEST_F(InnerShapeDrawTest, EdgesVerticesAndNormalsLandWhereExpected)
@@ -340,10 +344,10 @@ TEST_F(InnerShapeDrawTest, EdgesVerticesAndNormalsLandWhereExpected)
     Vertex* d = b.vertex(-0.5f, 0.25f, 0.2f);
     Vertex* e = b.vertex(-0.5f, -0.15f, 0.2f);
     Array<Vertex*> loop;
-    for (Vertex* v : {a, c, d, e})
+    for (Vertex* v : { a, c, d, e })
         loop.append(v);
     b.face(loop);
-    b.polygon({{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}});
+    b.polygon({ { 0.2f, 0.2f }, { 0.8f, 0.2f }, { 0.8f, 0.8f } });
     b.finish();
     EXPECT_POINT_NEAR(mesh.faces[0]->normal, Point3D(1, 0, 0));
 
@@ -359,7 +363,7 @@ TEST_F(InnerShapeDrawTest, EdgesVerticesAndNormalsLandWhereExpected)
     EXPECT_TRUE(isWhite(pixelAt(0.8f, 0.8f)));
     EXPECT_TRUE(isBlack(pixelAt(0.5f, 0.5f)));
 
-    for (float length : {0.3f, 0.6f}) {
+    for (float length : { 0.3f, 0.6f }) {
         SCOPED_TRACE("normals length " + std::to_string(length));
         coreSettings().normalsLength = length;
         glClear(GL_COLOR_BUFFER_BIT);
@@ -375,8 +379,8 @@ TEST_F(InnerShapeDrawTest, HoverHighlightUsesTheHighlightColourAndSizes)
 {
     InnerShape mesh;
     MeshBuilder b(mesh);
-    b.polygon({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}});
-    b.polygon({{-0.9f, 0.1f}, {-0.1f, 0.1f}, {-0.1f, 0.9f}, {-0.9f, 0.9f}});
+    b.polygon({ { 0.1f, 0.1f }, { 0.9f, 0.1f }, { 0.9f, 0.9f }, { 0.1f, 0.9f } });
+    b.polygon({ { -0.9f, 0.1f }, { -0.1f, 0.1f }, { -0.1f, 0.9f }, { -0.9f, 0.9f } });
     b.finish();
     Face* face = mesh.faces[0];
     Face* partnerFace = mesh.faces[1];
@@ -438,11 +442,11 @@ TEST_F(InnerShapeDrawTest, HoverHighlightRefusesElementsItCannotPlace)
 {
     InnerShape mesh;
     MeshBuilder b(mesh);
-    b.polygon({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}});
+    b.polygon({ { 0.1f, 0.1f }, { 0.9f, 0.1f }, { 0.9f, 0.9f } });
     b.finish();
     InnerShape other;
     MeshBuilder o(other);
-    o.polygon({{-0.9f, -0.9f}, {-0.1f, -0.9f}, {-0.1f, -0.1f}});
+    o.polygon({ { -0.9f, -0.9f }, { -0.1f, -0.9f }, { -0.1f, -0.1f } });
     o.finish();
     Point3D loosePoint(0, 0, 0);
 
@@ -453,16 +457,16 @@ TEST_F(InnerShapeDrawTest, HoverHighlightRefusesElementsItCannotPlace)
         float pointSizeAfter;
     };
     const std::vector<Case> cases = {
-        {"vertex at another index", mesh.vertices[0], 1, 1},
-        {"vertex index past the end", mesh.vertices[0], 3, 1},
-        {"vertex of another mesh", other.vertices[0], -1, 9},
-        {"edge at another index", mesh.edges[1], 0, 1},
-        {"edge of another mesh", other.edges[0], -1, 1},
-        {"face at another index", mesh.faces[0], 1, 1},
-        {"face of another mesh", other.faces[0], -1, 1},
-        {"a bare point", &loosePoint, -1, 1},
-        {"a mesh", &other, -1, 1},
-        {"nothing", nullptr, -1, 1},
+        { "vertex at another index", mesh.vertices[0], 1, 1 },
+        { "vertex index past the end", mesh.vertices[0], 3, 1 },
+        { "vertex of another mesh", other.vertices[0], -1, 9 },
+        { "edge at another index", mesh.edges[1], 0, 1 },
+        { "edge of another mesh", other.edges[0], -1, 1 },
+        { "face at another index", mesh.faces[0], 1, 1 },
+        { "face of another mesh", other.faces[0], -1, 1 },
+        { "a bare point", &loosePoint, -1, 1 },
+        { "a mesh", &other, -1, 1 },
+        { "nothing", nullptr, -1, 1 },
     };
     coreSettings().selectedVertexSize = 9;
     for (const Case& c : cases) {
@@ -484,31 +488,31 @@ TEST_F(InnerShapeDrawTest, DrawsLeaveTheSceneModelsRestingState)
     buildFourFaces(mesh);
     mesh.setShowsTexture(true);
     InnerShape level;
-    MeshBuilder(level).subdividedQuad({-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f});
+    MeshBuilder(level).subdividedQuad({ -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f });
     MeshBuilder(level).finish(true);
-    const unsigned char grey[3] = {9, 9, 9};
+    const unsigned char grey[3] = { 9, 9, 9 };
     const std::vector<std::pair<std::string, std::function<void()>>> draws = {
-        {"flat in a colour", [&] { mesh.drawFacesFlat(1, 0, 0, 0.5f); }},
-        {"in colour", [&] { mesh.drawFacesInColor(grey); }},
-        {"flat under materials", [&] { mesh.drawFacesFlatMaterial(); }},
-        {"smooth", [&] { mesh.drawFacesSmooth(); }},
-        {"smooth blended", [&] { mesh.drawFacesSmoothBlended(); }},
-        {"edges", [&] { mesh.drawEdges(); }},
-        {"vertices", [&] { mesh.drawVertices(); }},
-        {"normals", [&] { mesh.drawNormals(); }},
-        {"vertex highlight", [&] { mesh.drawElementHighlight(mesh.vertices[0], -1); }},
-        {"edge highlight", [&] { mesh.drawElementHighlight(mesh.edges[0], -1); }},
-        {"face highlight", [&] { mesh.drawElementHighlight(mesh.faces[2], -1); }},
-        {"face for picking", [&] { mesh.drawFaceForPicking(2, grey); }},
-        {"edge for picking", [&] { mesh.drawEdgeForPicking(0, grey); }},
-        {"vertex for picking", [&] { mesh.drawVertexForPicking(0, grey); }},
-        {"for picking", [&] { mesh.drawForPicking(grey); }},
-        {"edges for picking", [&] { mesh.drawEdgesForPicking(grey); }},
-        {"quads in colour", [&] { level.drawQuadsInColor(grey); }},
-        {"quads flat", [&] { level.drawQuadsFlat(false); }},
-        {"quads smooth", [&] { level.drawQuadsSmooth(false); }},
-        {"quads flat grouped", [&] { level.drawQuadsFlat(true); }},
-        {"quads smooth grouped", [&] { level.drawQuadsSmooth(true); }},
+        { "flat in a colour", [&] { mesh.drawFacesFlat(1, 0, 0, 0.5f); } },
+        { "in colour", [&] { mesh.drawFacesInColor(grey); } },
+        { "flat under materials", [&] { mesh.drawFacesFlatMaterial(); } },
+        { "smooth", [&] { mesh.drawFacesSmooth(); } },
+        { "smooth blended", [&] { mesh.drawFacesSmoothBlended(); } },
+        { "edges", [&] { mesh.drawEdges(); } },
+        { "vertices", [&] { mesh.drawVertices(); } },
+        { "normals", [&] { mesh.drawNormals(); } },
+        { "vertex highlight", [&] { mesh.drawElementHighlight(mesh.vertices[0], -1); } },
+        { "edge highlight", [&] { mesh.drawElementHighlight(mesh.edges[0], -1); } },
+        { "face highlight", [&] { mesh.drawElementHighlight(mesh.faces[2], -1); } },
+        { "face for picking", [&] { mesh.drawFaceForPicking(2, grey); } },
+        { "edge for picking", [&] { mesh.drawEdgeForPicking(0, grey); } },
+        { "vertex for picking", [&] { mesh.drawVertexForPicking(0, grey); } },
+        { "for picking", [&] { mesh.drawForPicking(grey); } },
+        { "edges for picking", [&] { mesh.drawEdgesForPicking(grey); } },
+        { "quads in colour", [&] { level.drawQuadsInColor(grey); } },
+        { "quads flat", [&] { level.drawQuadsFlat(false); } },
+        { "quads smooth", [&] { level.drawQuadsSmooth(false); } },
+        { "quads flat grouped", [&] { level.drawQuadsFlat(true); } },
+        { "quads smooth grouped", [&] { level.drawQuadsSmooth(true); } },
     };
     glEnable(GL_DEPTH_TEST);
     for (const auto& d : draws) {

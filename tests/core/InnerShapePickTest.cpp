@@ -43,13 +43,13 @@ unsigned int idAt(float x, float y)
 void buildRow(InnerShape& mesh)
 {
     MeshBuilder b(mesh);
-    b.polygon({{-0.9f, -0.3f}, {-0.4f, -0.3f}, {-0.9f, 0.3f}});
-    b.polygon({{-0.3f, -0.3f}, {0.2f, -0.3f}, {0.2f, 0.3f}, {-0.3f, 0.3f}});
-    b.polygon({{0.3f, -0.3f}, {0.8f, -0.3f}, {0.9f, 0}, {0.8f, 0.3f}, {0.3f, 0.3f}});
+    b.polygon({ { -0.9f, -0.3f }, { -0.4f, -0.3f }, { -0.9f, 0.3f } });
+    b.polygon({ { -0.3f, -0.3f }, { 0.2f, -0.3f }, { 0.2f, 0.3f }, { -0.3f, 0.3f } });
+    b.polygon({ { 0.3f, -0.3f }, { 0.8f, -0.3f }, { 0.9f, 0 }, { 0.8f, 0.3f }, { 0.3f, 0.3f } });
     b.finish();
 }
 
-const unsigned int kIds[] = {1, 0x0100, 0x010000, 0xABCDEF, 0xFFFFFF, 0x7F8081};
+const unsigned int kIds[] = { 1, 0x0100, 0x010000, 0xABCDEF, 0xFFFFFF, 0x7F8081 };
 
 } // namespace
 
@@ -57,7 +57,7 @@ TEST_F(InnerShapePickTest, EachFaceReadsBackAsItsOwnId)
 {
     InnerShape mesh;
     buildRow(mesh);
-    const float centres[3][2] = {{-0.75f, -0.1f}, {-0.05f, 0}, {0.55f, 0}};
+    const float centres[3][2] = { { -0.75f, -0.1f }, { -0.05f, 0 }, { 0.55f, 0 } };
     for (int shift = 0; shift < 3; ++shift) {
         glClear(GL_COLOR_BUFFER_BIT);
         for (int i = 0; i < 3; ++i)
@@ -72,13 +72,13 @@ TEST_F(InnerShapePickTest, EdgesAndVerticesReadBackAsTheirIds)
 {
     InnerShape mesh;
     MeshBuilder b(mesh);
-    b.polygon({{-0.6f, -0.6f}, {0.6f, -0.6f}, {0.6f, 0.6f}, {-0.6f, 0.6f}});
+    b.polygon({ { -0.6f, -0.6f }, { 0.6f, -0.6f }, { 0.6f, 0.6f }, { -0.6f, 0.6f } });
     b.finish();
     // Edges in the order of the face corners: bottom, right, top, left.
     glClear(GL_COLOR_BUFFER_BIT);
     for (int i = 0; i < 4; ++i)
         mesh.drawEdgeForPicking(i, pickColour(kIds[i + 2]).rgb);
-    const float middles[4][2] = {{0, -0.6f}, {0.6f, 0}, {0, 0.6f}, {-0.6f, 0}};
+    const float middles[4][2] = { { 0, -0.6f }, { 0.6f, 0 }, { 0, 0.6f }, { -0.6f, 0 } };
     for (int i = 0; i < 4; ++i) {
         const int edge = mesh.faces[0]->corners[i].edge->index;
         EXPECT_EQ(idAt(middles[i][0], middles[i][1]), kIds[edge + 2]) << "edge " << edge;
@@ -97,19 +97,19 @@ TEST_F(InnerShapePickTest, WholeMeshDrawsInOneId)
     InnerShape mesh;
     buildRow(mesh);
     InnerShape level;
-    MeshBuilder(level).subdividedQuad({-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f});
+    MeshBuilder(level).subdividedQuad({ -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f });
     MeshBuilder(level).finish(true);
     const std::vector<std::pair<std::string, std::function<void(unsigned int)>>> draws = {
-        {"faces", [&](unsigned int id) { mesh.drawForPicking(pickColour(id).rgb); }},
-        {"faces in colour", [&](unsigned int id) { mesh.drawFacesInColor(pickColour(id).rgb); }},
-        {"edges", [&](unsigned int id) { mesh.drawEdgesForPicking(pickColour(id).rgb); }},
-        {"level quads", [&](unsigned int id) { level.drawQuadsInColor(pickColour(id).rgb); }},
+        { "faces", [&](unsigned int id) { mesh.drawForPicking(pickColour(id).rgb); } },
+        { "faces in colour", [&](unsigned int id) { mesh.drawFacesInColor(pickColour(id).rgb); } },
+        { "edges", [&](unsigned int id) { mesh.drawEdgesForPicking(pickColour(id).rgb); } },
+        { "level quads", [&](unsigned int id) { level.drawQuadsInColor(pickColour(id).rgb); } },
     };
     const std::vector<std::vector<std::pair<float, float>>> probes = {
-        {{-0.75f, -0.1f}, {-0.05f, 0}, {0.55f, 0}},
-        {{-0.75f, -0.1f}, {-0.05f, 0}, {0.55f, 0}},
-        {{-0.65f, -0.3f}, {-0.05f, 0.3f}, {0.55f, -0.3f}},
-        {{-0.25f, -0.25f}, {0.25f, 0.25f}, {0.4f, -0.4f}},
+        { { -0.75f, -0.1f }, { -0.05f, 0 }, { 0.55f, 0 } },
+        { { -0.75f, -0.1f }, { -0.05f, 0 }, { 0.55f, 0 } },
+        { { -0.65f, -0.3f }, { -0.05f, 0.3f }, { 0.55f, -0.3f } },
+        { { -0.25f, -0.25f }, { 0.25f, 0.25f }, { 0.4f, -0.4f } },
     };
     for (size_t d = 0; d < draws.size(); ++d) {
         SCOPED_TRACE(draws[d].first);

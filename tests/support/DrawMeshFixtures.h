@@ -15,7 +15,10 @@ struct MeshXY {
 
 class MeshBuilder {
 public:
-    explicit MeshBuilder(InnerShape& target) : mesh(target) {}
+    explicit MeshBuilder(InnerShape& target)
+        : mesh(target)
+    {
+    }
 
     Vertex* vertex(float x, float y, float z = 0)
     {
@@ -51,7 +54,7 @@ public:
     // holding the parent corner p_k as its corner 2.
     void subdividedQuad(MeshXY p0, MeshXY p1, MeshXY p2, MeshXY p3)
     {
-        const MeshXY p[4] = {p0, p1, p2, p3};
+        const MeshXY p[4] = { p0, p1, p2, p3 };
         Vertex* corners[4];
         Vertex* middles[4]; // middles[k] halves the side from p_k to p_k+1
         for (int k = 0; k < 4; ++k) {
@@ -89,6 +92,6 @@ struct PickColour {
 
 inline PickColour pickColour(unsigned int id)
 {
-    return PickColour{{static_cast<unsigned char>(id & 0xFF), static_cast<unsigned char>((id >> 8) & 0xFF),
-                       static_cast<unsigned char>((id >> 16) & 0xFF)}};
+    return PickColour { { static_cast<unsigned char>(id & 0xFF), static_cast<unsigned char>((id >> 8) & 0xFF),
+        static_cast<unsigned char>((id >> 16) & 0xFF) } };
 }

@@ -14,7 +14,7 @@ std::vector<FeedbackPrimitive> recordFeedback(const std::function<void()>& draw)
     std::vector<FeedbackPrimitive> primitives;
     auto readVertex = [&](GLint& at) {
         FeedbackVertex v;
-        float* fields[] = {&v.x, &v.y, &v.z, &v.r, &v.g, &v.b, &v.a};
+        float* fields[] = { &v.x, &v.y, &v.z, &v.r, &v.g, &v.b, &v.a };
         for (float* field : fields)
             *field = buffer[static_cast<size_t>(at++)];
         return v;
@@ -22,7 +22,7 @@ std::vector<FeedbackPrimitive> recordFeedback(const std::function<void()>& draw)
     GLint at = 0;
     while (at < used) {
         const GLint token = static_cast<GLint>(buffer[static_cast<size_t>(at++)]);
-        FeedbackPrimitive primitive{FeedbackPrimitive::Point, {}};
+        FeedbackPrimitive primitive { FeedbackPrimitive::Point, {} };
         int vertexCount = 0;
         switch (token) {
         case GL_POINT_TOKEN:
@@ -50,8 +50,8 @@ std::vector<FeedbackPrimitive> recordFeedback(const std::function<void()>& draw)
         }
         for (int i = 0; i < vertexCount; ++i)
             primitive.vertices.push_back(readVertex(at));
-        if (token == GL_POINT_TOKEN || token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN ||
-            token == GL_POLYGON_TOKEN)
+        if (token == GL_POINT_TOKEN || token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN
+            || token == GL_POLYGON_TOKEN)
             primitives.push_back(primitive);
     }
     return primitives;
@@ -74,15 +74,15 @@ int countPrimitives(const std::vector<FeedbackPrimitive>& primitives, FeedbackPr
 
 NormalProbe::NormalProbe()
 {
-    const GLfloat none[4] = {0, 0, 0, 1};
+    const GLfloat none[4] = { 0, 0, 0, 1 };
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
-    const GLfloat directions[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    const GLfloat directions[3][4] = { { 1, 0, 0, 0 }, { 0, 1, 0, 0 }, { 0, 0, 1, 0 } };
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     for (int i = 0; i < 3; ++i) {
         const GLenum light = GL_LIGHT0 + static_cast<GLenum>(i);
-        GLfloat colour[4] = {0, 0, 0, 1};
+        GLfloat colour[4] = { 0, 0, 0, 1 };
         colour[i] = 1;
         glLightfv(light, GL_POSITION, directions[i]);
         glLightfv(light, GL_DIFFUSE, colour);
@@ -104,8 +104,8 @@ NormalProbe::~NormalProbe()
 
 void NormalProbe::applyMaterial()
 {
-    const GLfloat none[4] = {0, 0, 0, 1};
-    const GLfloat white[4] = {1, 1, 1, 1};
+    const GLfloat none[4] = { 0, 0, 0, 1 };
+    const GLfloat white[4] = { 1, 1, 1, 1 };
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);

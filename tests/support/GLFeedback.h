@@ -9,8 +9,8 @@
 #include <vector>
 
 struct FeedbackVertex {
-    float x, y, z;       // window coordinates
-    float r, g, b, a;    // colour after lighting
+    float x, y, z; // window coordinates
+    float r, g, b, a; // colour after lighting
 };
 
 struct FeedbackPrimitive {
