@@ -29,6 +29,8 @@ public:
     bool hasVertex(const Vertex* vertex) const { return vertex1 == vertex || vertex2 == vertex; }
     // The end that is not the given one (vertex1 when the given one is neither).
     Vertex* otherVertex(const Vertex* vertex) const { return vertex == vertex1 ? vertex2 : vertex1; }
+    // One GL line between the ends in the picking colour; nothing when hidden.
+    void drawInColor(const unsigned char* rgb) const;
 
     int number = 0;
     Vertex* vertex1 = nullptr;
@@ -40,3 +42,6 @@ public:
 // end, then closed loops; edges keep their own direction. Uses the number
 // fields of the edges and their end vertices.
 void orderEdgesIntoChains(Array<Edge*>& edges);
+
+// The visible edges as one GL_LINES batch in the current colour.
+void drawVisibleEdges(const Array<Edge*>& edges);

@@ -144,6 +144,22 @@ public:
     // (in their number fields), triangulates and sums the triangle areas.
     float area();
 
+    // Drawing in OpenGL immediate mode (FaceDraw.cpp); a hidden face draws
+    // nothing. Triangles and plain quads go straight to GL; other faces (and
+    // quads under "Triangulate Quads") go through the face tessellator with
+    // the callback set installed last.
+    // The face normal once, then texture coordinates and positions.
+    void drawFlat() const;
+    // Texture coordinates, each corner vertex's own normal, positions.
+    void drawSmooth() const;
+    // Triangles and quads without holes blend each corner's normal from the
+    // faces across its two edges; other faces draw as drawSmooth does.
+    void drawSmoothBlended() const;
+    // The outer loop as one polygon of bare positions; holes are ignored.
+    void drawPositionsOnly() const;
+    // In one picking colour: a triangle as a bare polygon, any other face as drawFlat.
+    void drawInColor(const unsigned char* rgb) const;
+
     int number = 0;
     Array<FaceCorner> corners;
     Array<Face> holes;
@@ -157,6 +173,15 @@ private:
     // Replaces corners and holes by copies of the other's.
     void copyLoopsFrom(const Face& other);
 };
+
+// The one tessellator that draws faces other than triangles and plain
+// quads. The scene set-up creates it before the first draw; it lives until
+// the process ends. It starts with the flat callbacks.
+void createTessellator();
+// The callbacks that the face tessellator sends each corner through: texture
+// coordinates and position, or texture coordinates, vertex normal and position.
+void useFlatTessellatorCallbacks();
+void useSmoothTessellatorCallbacks();
 
 // Per-axis minimum and maximum over the outer-loop vertices of the faces;
 // nothing is written when the faces have no corners.

@@ -3,9 +3,8 @@
 // callbacks only record, so triangulating is safe with or without a context.
 #include "core/Face.h"
 
+#include "core/FaceContours.h"
 #include "core/Vertex.h"
-
-#include <GL/glu.h>
 
 namespace {
 
@@ -46,22 +45,6 @@ void GLAPIENTRY recordError(GLenum, void* data)
     static_cast<Recording*>(data)->failed = true;
 }
 
-// The tessellator keeps the position pointers until the polygon ends, so
-// they point into storage sized once for every corner.
-void addContour(GLUtesselator* tessellator, const Array<FaceCorner>& corners, double*& nextPosition)
-{
-    gluTessBeginContour(tessellator);
-    for (const FaceCorner& corner : corners) {
-        double* xyz = nextPosition;
-        nextPosition += 3;
-        xyz[0] = corner.vertex->x;
-        xyz[1] = corner.vertex->y;
-        xyz[2] = corner.vertex->z;
-        gluTessVertex(tessellator, xyz, const_cast<FaceCorner*>(&corner));
-    }
-    gluTessEndContour(tessellator);
-}
-
 // Appends the triangles of one recorded primitive run, keeping the winding.
 void expandRun(int marker, const int* run, int length, Array<int>& triangles)
 {
@@ -100,22 +83,14 @@ void Face::tessellateToIndices(Array<int>& recorded) const
     GLUtesselator* tessellator = gluNewTess();
     if (!tessellator)
         return;
-    int cornerTotal = corners.count;
-    for (const Face& hole : holes)
-        cornerTotal += hole.corners.count;
     Array<double> positions;
-    positions.resize(3 * cornerTotal);
-    double* nextPosition = positions.items;
-
     Array<int> entries;
-    Recording recording{&entries, false};
+    Recording recording { &entries, false };
     gluTessCallback(tessellator, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(recordBegin));
     gluTessCallback(tessellator, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(recordVertex));
     gluTessCallback(tessellator, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(recordError));
     gluTessBeginPolygon(tessellator, &recording);
-    addContour(tessellator, corners, nextPosition);
-    for (const Face& hole : holes)
-        addContour(tessellator, hole.corners, nextPosition);
+    sendFaceContours(tessellator, *this, positions);
     gluTessEndPolygon(tessellator);
     gluDeleteTess(tessellator);
 

@@ -58,6 +58,8 @@ public:
     void updateNormalFromFaces();
     // Releases displacement, partner, stencil and face list.
     void clear();
+    // One GL point here in the picking colour; the hidden flag is not consulted.
+    void drawInColor(const unsigned char* rgb) const;
 
     Point3D normalVector() const { return Point3D(normal[0], normal[1], normal[2]); }
     void setNormal(const Point3D& n)

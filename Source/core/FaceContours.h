@@ -1,0 +1,12 @@
+// Handing a face to a GLU tessellator: the outer loop and each hole as one
+// contour, each corner's FaceCorner record as its vertex data.
+#pragma once
+
+#include "core/Face.h"
+
+#include <GL/glu.h>
+
+// Sends the contours between the caller's gluTessBeginPolygon and
+// gluTessEndPolygon. The tessellator keeps the position pointers until the
+// polygon ends, so they go into positions, sized once for every corner.
+void sendFaceContours(GLUtesselator* tessellator, const Face& face, Array<double>& positions);

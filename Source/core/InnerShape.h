@@ -1,0 +1,355 @@
+// The polygon mesh: pooled vertices, edges and faces with an axis frame, a
+// symmetry plane, display bits and change stamps. Every topology algorithm of
+// the kernel is an operation of this class; its bodies are split by concern
+// over the InnerShape*.cpp files.
+#pragma once
+
+#include "core/Array.h"
+#include "core/AxisFrame.h"
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Geometry.h"
+#include "core/MirrorPlane.h"
+#include "core/String.h"
+#include "core/Vertex.h"
+
+#include <cstdint>
+
+// The counter from which algorithms take fresh values to mark elements in
+// their number fields. It starts far above 0, 1, -1 and array indices, which
+// other code writes into the same fields, so a fresh value never collides.
+extern int markGeneration;
+
+// Takes count consecutive fresh values and answers the first.
+inline int takeFreshMarks(int count = 1)
+{
+    const int first = markGeneration;
+    markGeneration += count;
+    return first;
+}
+
+// The change counter a dependant last synchronised with, under its own key
+// (key 0 is the UV proxy's).
+struct ChangeStamp {
+    int stamp = 0;
+    int key = 0;
+};
+
+// Elements an edit takes out of the mesh. Ownership rule of every operation
+// that takes a DroppedElements* argument: when the caller passes a list, the
+// dropped elements are appended to it and belong to the caller from then on
+// (an undo record keeps them to bring them back, and recycles them when it
+// dies); when the caller passes null, the operation recycles them itself.
+using DroppedElements = Array<Geometry*>;
+
+// Hands the element to the caller's list, or recycles it when there is none.
+void dropElement(Geometry* element, DroppedElements* dropped);
+
+enum ShapeDisplayFlag : uint8_t {
+    kShowNormals = 0x01,
+    kWireOverlay = 0x02,  // edges drawn over the shaded faces
+    kAllQuads = 0x04,     // every face a quad, consecutive faces in fours (level meshes)
+    kShapeLocked = 0x08,  // left out of picking and editing lists
+    kSymmetryOn = 0x10,
+};
+
+enum ShadingMode : int {
+    kShadeFlat = 0,
+    kShadeSmooth = 1,
+    kShadeFastSmooth = 2,
+    kShadeGhosted = 3,
+    kShadeWireframe = 4,
+};
+
+class InnerShape : public Geometry {
+public:
+    InnerShape();
+    // A deep copy: fresh pooled elements in the same order with the same
+    // positions, corners, texture coordinates and crease flags; selection,
+    // mirror partners and stencils are not carried. Edges and normals are
+    // rebuilt. Overwrites the number fields of the source's vertices and edges.
+    InnerShape(const InnerShape& other);
+    InnerShape& operator=(const InnerShape&) = delete;
+
+    // --- Virtual operations; subclasses keep this order and append theirs.
+    ~InnerShape() override;
+    // Clears the mesh, then hands it back to its pool when it came from there.
+    void recycle() override;
+    // A shallow copy for undo snapshots: this mesh's arrays become new arrays
+    // holding the SAME element pointers as the other's, so both meshes share
+    // those element objects. Whoever ends one of the two must first empty its
+    // three arrays (vertices.clear(), edges.clear(), faces.clear()) unless it
+    // owns the elements, or they are recycled twice. Also copies name, the
+    // current shading mode, the show-texture bit and the axis frame; change
+    // stamps, mirror plane, display flags and the previous mode stay. Does
+    // nothing but mark the change when the other object is not a mesh.
+    void copyFrom(const Geometry& other) override;
+    ElementType elementType() const override { return ElementType::Mesh; }
+    // 0 bare mesh; scene shapes, instances, lights and UV proxies answer theirs.
+    virtual int shapeKind() const { return 0; }
+    // Sets every element's index to its array position (faces, edges, vertices).
+    virtual void renumberElements();
+
+    // Drawing in OpenGL immediate mode (InnerShapeDraw.cpp). The caller sets
+    // depth, lighting, blending, matrices and the stipple pattern; these set
+    // only the shade model, colour, material, texture enable, point size and
+    // line width they need, so the caller's lighting, blending, polygon
+    // offset, stipple and depth function survive them. A hidden mesh draws
+    // nothing, and hidden elements are left out.
+    // Every face flat in one colour (glColor4f).
+    virtual void drawFacesFlat(float r, float g, float b, float a) const;
+    // Every face flat in the object's picking colour.
+    virtual void drawFacesInColor(const unsigned char* rgb) const;
+    // Faces flat under their own materials (a face without one gets the
+    // default material for good); textures bound when the mesh shows them.
+    virtual void drawFacesFlatMaterial() const;
+    // As drawFacesFlatMaterial, with each corner vertex's own normal.
+    virtual void drawFacesSmooth() const;
+    // As drawFacesSmooth, with corner normals blended from the faces across
+    // each corner's two edges (Face::drawSmoothBlended).
+    virtual void drawFacesSmoothBlended() const;
+    virtual void drawEdges() const;
+    virtual void drawVertices() const;
+    // From each face's centroid along its normal, "Normals Length" long.
+    virtual void drawNormals() const;
+    // The hover highlight of one vertex, edge or face of this mesh, with its
+    // mirror partner when symmetry is on. A negative index is searched for; a
+    // given index must hold this very element. Edges and faces blend at
+    // alpha 0.6 and "Face Alpha", then switch blending off. Answers whether it drew.
+    virtual bool drawElementHighlight(const Geometry* element, int index) const;
+    // Colour-ID picking (InnerShapePick.cpp). The per-index draws ignore the
+    // mesh's hidden flag (only the element's counts) and skip indices out of range.
+    virtual void drawFaceForPicking(int index, const unsigned char* rgb) const;
+    virtual void drawEdgeForPicking(int index, const unsigned char* rgb) const;
+    virtual void drawVertexForPicking(int index, const unsigned char* rgb) const;
+    virtual void drawForPicking(const unsigned char* rgb) const;
+    virtual void drawEdgesForPicking(const unsigned char* rgb) const;
+
+    // Fast paths of all-quad level meshes (InnerShapeDrawQuads.cpp), each one
+    // GL_QUADS run broken only where the material changes; faces that are
+    // not quads are skipped. grouped is the caller's fast-draw switch.
+    void drawQuadsInColor(const unsigned char* rgb) const;
+    void drawQuadsFlat(bool grouped) const;
+    void drawQuadsSmooth(bool grouped) const;
+    // One quad per run of four consecutive faces, through their corner 2s:
+    // the parent quad the four children of a subdivision step share, drawn
+    // at the level's positions with a quarter of the faces.
+    void drawQuadsFlatGrouped() const;
+    void drawQuadsSmoothGrouped() const;
+
+    // Brings derived levels up to date after the mesh changed; a bare mesh has none.
+    virtual void updateLevels() {}
+
+    // Moves each listed vertex a fifth of the way towards the mean of its
+    // edge neighbours, scaled by its soft-selection weight, then pushes it
+    // along its new normal by inflation times the distance moved; passes
+    // times. With symmetry on the mirror partners are smoothed too.
+    virtual void smoothVertices(const Array<Vertex*>& list, float inflation, int passes);
+
+    // Recomputes face normals and, in a smooth mode, vertex normals (the
+    // normalised plain sum of the face normals around the vertex). With
+    // positions on, vertices that carry a stencil are re-evaluated from it
+    // and their displacement added first; vertices without a stencil keep
+    // their own positions. mode -1 is the mesh's own shading mode.
+    virtual void updateNormals(bool normals, bool positions, int mode);
+    // Partial normal update of the faces that changed; a bare mesh keeps no such list.
+    virtual void updateChangedNormals(bool normals, bool positions, int mode)
+    {
+        (void)normals;
+        (void)positions;
+        (void)mode;
+    }
+    // The listed faces and their corner vertices only. In a smooth mode a
+    // vertex that an unlisted face touches across a shared edge keeps its
+    // old normal, since only part of its faces would be summed.
+    virtual void updateFaceNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
+    virtual void clearMovedMarks();
+    virtual void markAllMoved();
+    // Rebuilds the list of faces whose normals are stale; a bare mesh keeps none.
+    virtual void collectChangedFaces() {}
+    // True when some vertex has a displacement vector other than (0, 0, 0).
+    virtual bool hasDisplacement() const;
+    // Reverses each listed face of this mesh once (a face listed twice too);
+    // faces of other meshes are left alone.
+    virtual void reverseFaces(const Array<Face*>& list);
+    // Frees every vertex's face list.
+    virtual void freeVertexLists();
+    virtual int shadingMode() const;
+    // The current mode becomes the previous one; only the low 5 bits are kept.
+    virtual void setShadingMode(int mode);
+    // A bare mesh serves as the mesh of a subdivision level.
+    virtual bool isSubdivisionLevel() const { return true; }
+
+    // --- Lifecycle.
+    // Marks the change, recycles every element, frees the element arrays and
+    // change stamps and empties the name. Frame, plane and display bits stay.
+    void clear();
+    // Name "Generic", flat shading, texture shown, wire overlay on, every
+    // other display flag off, counter 0, default axis frame. Elements,
+    // stamps and mirror plane stay.
+    void resetToDefaults();
+
+    // --- Element access: append the pointer, nothing else.
+    void addVertex(Vertex* vertex) { vertices.append(vertex); }
+    void addEdge(Edge* edge) { edges.append(edge); }
+    void addFace(Face* face) { faces.append(face); }
+
+    // --- Scratch fields over all elements.
+    void setVertexMarks(int value);
+    void clearVertexMarks() { setVertexMarks(0); }
+    void setEdgeMarks(int value);
+    void setFaceMarks(int value);
+    // The key of every element (maps elements between subdivision levels).
+    void setVertexLinks(int value);
+    void setEdgeLinks(int value);
+    void setFaceLinks(int value);
+    void setSoftSelectionWeights(float value);
+
+    // --- Change tracking. Every edit calls markChanged before it changes anything.
+    void markChanged() { ++changeCounter; }
+    // Every stamp with the key takes the current counter; a new key is appended.
+    void setChangeStamp(int stampKey);
+    // True when the first stamp with the key differs from the counter, or
+    // when no stamp has the key (a dependant that never stamped resynchronises).
+    bool changedSinceStamp(int stampKey) const;
+
+    // --- Axis frame and symmetry plane.
+    const Vertex& axisOrigin() const { return axisFrame.origin; }
+    const Vertex& axisX() const { return axisFrame.xAxis; }
+    const Vertex& axisY() const { return axisFrame.yAxis; }
+    const Vertex& axisZ() const { return axisFrame.zAxis; }
+    void setAxisOrigin(const Point3D& point) { axisFrame.origin.setCoordinates(point.x, point.y, point.z); }
+    // Right-handed orthonormal axes with Y along first (see AxisFrame::setDirections).
+    void setAxisDirections(const Point3D& first, const Point3D& second) { axisFrame.setDirections(first, second); }
+    // Origin to the centre of the vertices' bounding box, axes to the
+    // coordinate axes; an empty mesh keeps its frame.
+    void centerAxisOnBounds();
+    // Rebuilds the reflection from point and normal, then answers the plane.
+    MirrorPlane& mirrorPlane();
+    void setMirrorPlane(const MirrorPlane& plane) { symmetryPlane.copyFrom(plane); }
+    bool isSymmetryOn() const { return (displayFlags & kSymmetryOn) != 0; }
+    void setSymmetryOn(bool on);
+
+    // --- Display settings.
+    bool hasDisplayFlag(uint8_t flag) const { return (displayFlags & flag) != 0; }
+    void setDisplayFlag(uint8_t flag, bool on);
+    int previousShadingMode() const;
+    // Smooth, fast smooth and ghosted are drawn with vertex normals.
+    bool isSmoothShaded() const;
+    bool isGhostedOrWireframe() const;
+    bool isAllQuads() const { return hasDisplayFlag(kAllQuads); }
+    bool showsTexture() const { return (textureWord & 1) != 0; }
+    void setShowsTexture(bool on) { textureWord = on ? (textureWord | 1) : (textureWord & ~1); }
+
+    // --- Edge building (InnerShapeEdges.cpp).
+    // Keeps the existing edges and fills the gaps: corners without an edge
+    // get one; edges joining the same two vertices (either direction)
+    // collapse to the first in the edge array, and every corner is pointed
+    // at it; every edge then lists the faces that use it (the owning face
+    // for hole sides) and carries the border flag exactly when it has fewer
+    // than two faces. Corner edges not in the edge array are adopted unless
+    // a kept edge joins the same ends. Renumbers. Drops the duplicates
+    // (ownership: see DroppedElements). Linear in corners plus edges.
+    void buildEdgesFromFaces(DroppedElements* dropped = nullptr);
+    // Throws the face edges away and derives them anew; edges no face uses
+    // are kept as they are, in their old order (and gain no face). The old
+    // face edges are dropped. A mesh without faces only marks the change.
+    void rebuildEdges(DroppedElements* dropped = nullptr);
+
+    // --- Repair after edits (InnerShapeRepair.cpp).
+    // A face-less mesh (curve, path): orders edges and vertices along the
+    // chain from its first open end (or, for a closed loop, from the first
+    // end of the first edge); unreached elements follow in their old order.
+    // A mesh with faces only marks the change.
+    void orderCurveChain();
+    // Takes over the other mesh's elements (each kept once), recycles the
+    // other mesh object and rebuilds edges. Absorbing itself changes nothing.
+    void absorbMesh(InnerShape& other, DroppedElements* dropped = nullptr);
+    // Removes out-and-back pairs of corners (a -> b -> c -> b) from the
+    // face's outer loop. The tips and spike edges leave the mesh (dropped)
+    // unless another face still uses them.
+    void removeFaceSpikes(Face* face, DroppedElements* dropped = nullptr);
+    // Dissolves each listed vertex that has no edge, a single face-less edge,
+    // or exactly two edges used by the same faces: the two edges merge and
+    // the vertex leaves its faces. Other vertices are left alone. Faces left
+    // with fewer than three corners leave the mesh. Rebuilds edges. Removed
+    // vertices, edges and faces are dropped.
+    void dissolveVertices(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
+    // Every edge end and every corner holding old gets new; the vertex
+    // array is left as it is.
+    void replaceVertex(const Vertex* oldVertex, Vertex* newVertex);
+
+    // --- Normals and orientation (InnerShapeNormals.cpp).
+    // The smooth-mode part of updateFaceNormals.
+    void updateInteriorVertexNormals(const Array<Face*>& list);
+    // Orients the listed faces like their unlisted neighbours, spreading
+    // across shared edges; when every face is listed, the first face of the
+    // face array is the reference. Listed faces no chain of shared edges
+    // links to a reference keep their orientation. Updates normals. A mesh
+    // with fewer than two faces only marks the change.
+    void unifyNormals(const Array<Face*>& list);
+    // Spreads face's orientation to every connected face whose mark
+    // (number) is not 0, depth first, with an explicit stack.
+    void orientFromFace(Face* face);
+    void reverseAllFaces();
+
+    // --- Element queries (InnerShapeQueries.cpp). Output lists are appended
+    // to unless stated; queries overwrite the marks of the kinds they read.
+    // Faces (in face-array order) with an outer corner on a listed vertex.
+    void facesOfVertices(const Array<Vertex*>& list, Array<Face*>& out);
+    // out := the edges (in edge-array order) with an end on a listed vertex.
+    void edgesTouchingVertices(Array<Edge*>& out, const Array<Vertex*>& list);
+    // out := the edges (in edge-array order) between a listed face and an
+    // unlisted one, or with a single face that is listed.
+    void borderEdgesOfFaces(Array<Edge*>& out, const Array<Face*>& list);
+    // Every vertex's face list anew, from the outer-loop corners.
+    void buildVertexFaceLists();
+    // The first edge in the edge array joining a and b either way, or null.
+    Edge* findEdge(const Vertex* a, const Vertex* b) const;
+    bool hasEdgeWithoutFaces() const;
+    // Grows a region from the seed through shared edges, taking faces whose
+    // normal lies within maxAngle degrees of the seed's (measured against
+    // the seed, so it does not creep round curves). Faces already in out
+    // are part of the region and are walked too.
+    void growFaceRegionByAngle(Face* seed, float maxAngle, Array<Face*>& out);
+    // The edge straight across v from e through quads, or null.
+    Edge* oppositeEdgeAtVertex(Edge* edge, const Vertex* vertex) const;
+    // For a vertex with exactly four edges (edgeLists[vertexIndex]), the
+    // first that shares no face with e; null otherwise.
+    static Edge* nextLoopEdge(const Array<Array<Edge*>>& edgeLists, const Edge* edge, int vertexIndex);
+    // Gives mark m to every vertex joined by a chain of edges to a vertex
+    // that has it. Answers whether any vertex took the mark.
+    bool spreadVertexMark(int mark);
+    // Appends the mirror partners of the listed vertices and keeps each once.
+    void extendVerticesByMirror(Array<Vertex*>& list);
+    // Walks two faces of equal size from the mirrored edge e of a (whose
+    // ends already have partners) and pairs their remaining vertices.
+    void pairFaceVertices(Face* a, Face* b, Edge* edge);
+
+    Array<Vertex*> vertices;
+    Array<Edge*> edges;
+    Array<Face*> faces;
+    Array<ChangeStamp> changeStamps;
+    AxisFrame axisFrame;
+    MirrorPlane symmetryPlane;
+    int changeCounter = 0;
+    String name;
+    uint8_t displayFlags = 0;
+    // Bits 0-4 the current shading mode, 5-9 the previous one (signed 5-bit values).
+    int32_t displayWord = 0;
+    // Bit 0: bind the face materials' textures when drawing.
+    int32_t textureWord = 0;
+};
+
+// --- Free queries over element lists (InnerShapeQueries.cpp).
+// The distinct corner vertices of the faces (outer loops and holes); their
+// marks end as 1. Vertices already in out are not added again.
+void verticesOfFaces(const Array<Face*>& faces, Array<Vertex*>& out);
+// The distinct ends of the edges, first end before second; marks end as 1.
+void verticesOfEdges(const Array<Edge*>& edges, Array<Vertex*>& out);
+// The distinct edges of the faces' outer loops; marks end as 1.
+void edgesOfFaces(const Array<Face*>& faces, Array<Edge*>& out);
+// The first face of the edge other than face, or null.
+Face* otherFaceOfEdge(const Face* face, const Edge* edge);
+// One face list per edge-connected island of the listed faces.
+void splitFacesIntoIslands(const Array<Face*>& faces, Array<Array<Face*>>& out);

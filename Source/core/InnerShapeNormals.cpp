@@ -1,0 +1,281 @@
+// Face and vertex normals of a mesh, consistent face orientation and reversal.
+#include "core/InnerShape.h"
+
+namespace {
+
+bool isSmoothMode(int mode)
+{
+    return mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted;
+}
+
+// Level vertices take their position from the stencil plus displacement.
+// A base vertex has no stencil and keeps its own position: evaluating an
+// empty stencil would move it to the origin.
+void reevaluatePosition(Vertex* vertex)
+{
+    if (!vertex->isLevelVertex())
+        return;
+    vertex->evaluateStencil();
+    if (const float* d = vertex->displacement)
+        vertex->setCoordinates(vertex->x + d[0], vertex->y + d[1], vertex->z + d[2]);
+}
+
+void addFaceNormalToCorners(const Face* face)
+{
+    for (const FaceCorner& corner : face->corners) {
+        float* n = corner.vertex->normal;
+        n[0] += face->normal.x;
+        n[1] += face->normal.y;
+        n[2] += face->normal.z;
+    }
+}
+
+void normalizeVertexNormal(Vertex* vertex)
+{
+    vertex->setNormal(vertex->normalVector().normalized());
+}
+
+// Brings a hole to the opposite orientation of its face.
+bool orientHoleAgainstFace(const Face& face, Face& hole)
+{
+    hole.updateNormal();
+    if (hole.normal.dot(face.normal) <= 0)
+        return false;
+    hole.reverse();
+    return true;
+}
+
+Face& loopOf(Face* face, int loop)
+{
+    return loop == 0 ? *face : face->holes[loop - 1];
+}
+
+} // namespace
+
+void InnerShape::updateNormals(bool normals, bool positions, int mode)
+{
+    if (mode == -1)
+        mode = shadingMode();
+    const bool smooth = isSmoothMode(mode);
+    if (positions) {
+        for (Vertex* vertex : vertices) {
+            reevaluatePosition(vertex);
+            if (normals && smooth)
+                vertex->setNormal(Point3D(0, 0, 0));
+        }
+    } else {
+        if (!normals)
+            return;
+        for (Vertex* vertex : vertices)
+            vertex->setNormal(Point3D(0, 0, 0));
+    }
+    if (!normals)
+        return;
+    for (Face* face : faces) {
+        face->updateNormal();
+        if (smooth)
+            addFaceNormalToCorners(face);
+    }
+    if (smooth)
+        for (Vertex* vertex : vertices)
+            normalizeVertexNormal(vertex);
+}
+
+void InnerShape::updateFaceNormals(const Array<Face*>& list, bool normals, bool positions, int mode)
+{
+    if (mode == -1)
+        mode = shadingMode();
+    const int visited = takeFreshMarks();
+    if (positions) {
+        for (const Face* face : list) {
+            for (const FaceCorner& corner : face->corners) {
+                if (corner.vertex->number == visited)
+                    continue;
+                corner.vertex->number = visited;
+                reevaluatePosition(corner.vertex);
+            }
+        }
+    }
+    if (!normals)
+        return;
+    if (isSmoothMode(mode)) {
+        updateInteriorVertexNormals(list);
+        return;
+    }
+    for (Face* face : list)
+        face->updateNormal();
+}
+
+void InnerShape::updateInteriorVertexNormals(const Array<Face*>& list)
+{
+    const int listed = takeFreshMarks(2);
+    const int neighbour = listed + 1;
+    Array<Face*> neighbours;
+    for (Face* face : list) {
+        face->updateNormal();
+        face->number = listed;
+        for (const FaceCorner& corner : face->corners) {
+            const Edge* edge = corner.edge;
+            if (!edge || edge->faces.count != 2)
+                continue;
+            Face* first = edge->faces[0];
+            Face* second = edge->faces[1];
+            Face* other = first->number == listed ? second : first;
+            if (other->number != listed && other->number != neighbour) {
+                other->number = neighbour;
+                neighbours.append(other);
+            }
+        }
+    }
+    // Vertices an unlisted face shares across an edge keep their normals.
+    for (const Face* face : neighbours)
+        if (face->number == neighbour)
+            for (const FaceCorner& corner : face->corners)
+                corner.vertex->number = neighbour;
+
+    Array<Vertex*> recomputed;
+    for (const Face* face : list) {
+        for (const FaceCorner& corner : face->corners) {
+            Vertex* vertex = corner.vertex;
+            if (vertex->number == neighbour)
+                continue;
+            if (vertex->number != listed) {
+                vertex->number = listed;
+                vertex->setNormal(Point3D(0, 0, 0));
+                recomputed.append(vertex);
+            }
+            float* n = vertex->normal;
+            n[0] += face->normal.x;
+            n[1] += face->normal.y;
+            n[2] += face->normal.z;
+        }
+    }
+    for (Vertex* vertex : recomputed)
+        normalizeVertexNormal(vertex);
+}
+
+void InnerShape::unifyNormals(const Array<Face*>& list)
+{
+    markChanged();
+    if (faces.count < 2)
+        return;
+    setFaceMarks(0);
+    for (Face* face : list)
+        face->number = 1;
+    bool hasReference = false;
+    for (const Face* face : faces)
+        hasReference = hasReference || face->number == 0;
+    if (!hasReference)
+        faces[0]->number = 0;
+
+    for (Face* face : list) {
+        for (int loop = 0; face->number == 1 && loop <= face->holes.count; ++loop) {
+            const Face& corners = loopOf(face, loop);
+            for (int c = 0; face->number == 1 && c < corners.corners.count; ++c) {
+                const Edge* edge = corners.corners[c].edge;
+                if (!edge)
+                    continue;
+                for (int g = 0; face->number == 1 && g < edge->faces.count; ++g)
+                    if (edge->faces[g]->number == 0)
+                        orientFromFace(edge->faces[g]);
+            }
+        }
+    }
+    updateNormals(true, false, -1);
+}
+
+namespace {
+
+// Where the depth-first walk of one face stands: which loop, corner and
+// face of that corner's edge it looks at next.
+struct OrientFrame {
+    Face* face;
+    int loop;
+    int corner;
+    int neighbour;
+    bool loopStarted;
+};
+
+// The corner of g that runs along edge: outer loop first, then the first
+// hole holding it (brought against g's orientation beforehand). Null when
+// no loop of g has the edge.
+const FaceCorner* cornerAlongEdge(Face* g, const Edge* edge)
+{
+    int index = g->cornerIndexOfEdge(edge);
+    if (index >= 0)
+        return &g->corners[index];
+    const int h = g->holeIndexOfEdge(edge);
+    if (h < 0)
+        return nullptr;
+    Face& hole = g->holes[h];
+    orientHoleAgainstFace(*g, hole);
+    index = hole.cornerIndexOfEdge(edge);
+    return index >= 0 ? &hole.corners[index] : nullptr;
+}
+
+} // namespace
+
+// Orientation spreads face by face in the order a recursive walk would
+// take, but from an explicit stack: the walk's depth can reach the number
+// of faces, which would overflow the call stack on large meshes.
+void InnerShape::orientFromFace(Face* start)
+{
+    Array<OrientFrame> stack;
+    stack.append(OrientFrame{start, 0, 0, 0, false});
+    while (stack.count > 0) {
+        OrientFrame& frame = stack[stack.count - 1];
+        Face* f = frame.face;
+        if (frame.loop > f->holes.count) {
+            --stack.count;
+            continue;
+        }
+        Face& loop = loopOf(f, frame.loop);
+        if (!frame.loopStarted) {
+            if (frame.loop > 0)
+                orientHoleAgainstFace(*f, loop);
+            frame.loopStarted = true;
+        }
+        if (frame.corner >= loop.corners.count) {
+            frame = OrientFrame{f, frame.loop + 1, 0, 0, false};
+            continue;
+        }
+        const Edge* edge = loop.corners[frame.corner].edge;
+        if (!edge || frame.neighbour >= edge->faces.count) {
+            ++frame.corner;
+            frame.neighbour = 0;
+            continue;
+        }
+        Face* g = edge->faces[frame.neighbour++];
+        if (g == f || g->number == 0)
+            continue;
+        const int ownCorner = loop.cornerIndexOfEdge(edge);
+        if (ownCorner < 0)
+            continue;
+        const Vertex* ownStart = loop.corners[ownCorner].vertex;
+        const FaceCorner* along = cornerAlongEdge(g, edge);
+        if (!along)
+            continue;
+        // Both running from the same vertex along the edge: they disagree.
+        if (along->vertex == ownStart)
+            g->reverse();
+        g->number = 0;
+        stack.append(OrientFrame{g, 0, 0, 0, false});
+    }
+}
+
+void InnerShape::reverseFaces(const Array<Face*>& list)
+{
+    markChanged();
+    setFaceMarks(0);
+    for (Face* face : list)
+        face->number = 1;
+    for (Face* face : faces)
+        if (face->number == 1)
+            face->reverse();
+}
+
+void InnerShape::reverseAllFaces()
+{
+    markChanged();
+    reverseFaces(faces);
+}

@@ -1,0 +1,119 @@
+// Tiny meshes built in code: cube, open box, fan, non-manifold edge,
+// creased cube and flat grids. Every element comes from its pool, so the
+// mesh owns and recycles them as in the program.
+#pragma once
+
+#include "core/InnerShape.h"
+#include "core/ObjectPool.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace mesh_fixtures {
+
+inline Vertex* addVertex(InnerShape& mesh, float x, float y, float z)
+{
+    Vertex* vertex = ObjectPool<Vertex>::create(x, y, z);
+    mesh.addVertex(vertex);
+    return vertex;
+}
+
+// A face over the mesh's vertices at the given indices, without edges.
+inline Face* addFace(InnerShape& mesh, std::initializer_list<int> corners)
+{
+    Array<Vertex*> loop;
+    for (int i : corners)
+        loop.append(mesh.vertices[i]);
+    Face* face = ObjectPool<Face>::create(loop);
+    mesh.addFace(face);
+    return face;
+}
+
+// The cube [-1, 1]^3 with outward quads: bottom, top, front, back, left, right.
+inline void buildCube(InnerShape& mesh, bool withTop = true)
+{
+    const float c[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    for (const auto& p : c)
+        addVertex(mesh, p[0], p[1], p[2]);
+    addFace(mesh, {0, 3, 2, 1});
+    if (withTop)
+        addFace(mesh, {4, 5, 6, 7});
+    addFace(mesh, {0, 1, 5, 4});
+    addFace(mesh, {2, 3, 7, 6});
+    addFace(mesh, {0, 4, 7, 3});
+    addFace(mesh, {1, 2, 6, 5});
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
+// The cube without its top (z = 1) face: the rim is four border edges.
+inline void buildOpenBox(InnerShape& mesh)
+{
+    buildCube(mesh, false);
+}
+
+// The cube with every edge creased.
+inline void buildCreasedCube(InnerShape& mesh)
+{
+    buildCube(mesh);
+    for (Edge* edge : mesh.edges)
+        edge->setFlag(kCrease);
+}
+
+// Vertex 0 at the origin and n triangles around it in the plane z = 0,
+// open between the last and the first rim vertex.
+inline void buildFan(InnerShape& mesh, int n)
+{
+    addVertex(mesh, 0, 0, 0);
+    for (int i = 0; i <= n; ++i) {
+        const float angle = 3.14159265f * float(i) / float(n);
+        addVertex(mesh, std::cos(angle), std::sin(angle), 0);
+    }
+    for (int i = 1; i <= n; ++i)
+        addFace(mesh, {0, i, i + 1});
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
+// Three triangles sharing the edge 0-1.
+inline void buildNonManifoldEdge(InnerShape& mesh)
+{
+    addVertex(mesh, 0, 0, 0);
+    addVertex(mesh, 1, 0, 0);
+    addVertex(mesh, 0.5f, 1, 0);
+    addVertex(mesh, 0.5f, -1, 0);
+    addVertex(mesh, 0.5f, 0, 1);
+    addFace(mesh, {0, 1, 2});
+    addFace(mesh, {1, 0, 3});
+    addFace(mesh, {0, 1, 4});
+    mesh.buildEdgesFromFaces();
+}
+
+// (n + 1)^2 vertices at unit spacing in the plane z = 0, row by row, and
+// n x n quads facing +z; edges are not built.
+inline void addGrid(InnerShape& mesh, int n)
+{
+    mesh.vertices.reserve((n + 1) * (n + 1));
+    mesh.faces.reserve(n * n);
+    for (int row = 0; row <= n; ++row)
+        for (int column = 0; column <= n; ++column)
+            addVertex(mesh, float(column), float(row), 0);
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const int a = row * (n + 1) + column;
+            Face* face = ObjectPool<Face>::create(mesh.vertices[a], mesh.vertices[a + 1], mesh.vertices[a + n + 2],
+                                                  mesh.vertices[a + n + 1]);
+            mesh.addFace(face);
+        }
+    }
+}
+
+inline void buildGrid(InnerShape& mesh, int n)
+{
+    addGrid(mesh, n);
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
+} // namespace mesh_fixtures
