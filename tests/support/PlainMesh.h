@@ -16,7 +16,9 @@ struct PlainMesh {
 
     int addVertex(float x, float y, float z)
     {
-        positions.insert(positions.end(), { x, y, z });
+        positions.push_back(x);
+        positions.push_back(y);
+        positions.push_back(z);
         return vertexCount() - 1;
     }
     void addFace(std::initializer_list<int> corners)
@@ -24,5 +26,9 @@ struct PlainMesh {
         faceSizes.push_back(int(corners.size()));
         faceVertices.insert(faceVertices.end(), corners);
     }
-    void addCrease(int a, int b) { creasedEdges.insert(creasedEdges.end(), { a, b }); }
+    void addCrease(int a, int b)
+    {
+        creasedEdges.push_back(a);
+        creasedEdges.push_back(b);
+    }
 };
