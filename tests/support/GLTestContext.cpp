@@ -13,23 +13,24 @@
 namespace {
 
 int window = 0;
+Display* probeConnection = nullptr;
 
 bool displayReachable(std::string* reason)
 {
     // glutInit ends the process when it cannot open the display; ask first.
     // A virtual server that was just started may still refuse for a moment.
-    Display* display = nullptr;
-    for (int attempt = 0; attempt < 50 && !display; ++attempt) {
-        display = XOpenDisplay(nullptr);
-        if (!display)
+    for (int attempt = 0; attempt < 50 && !probeConnection; ++attempt) {
+        probeConnection = XOpenDisplay(nullptr);
+        if (!probeConnection)
             usleep(100000);
     }
-    if (!display) {
+    if (!probeConnection) {
         if (reason)
             *reason = "no X display (run the tests under xvfb-run)";
         return false;
     }
-    XCloseDisplay(display);
+    // Kept open: an X server resets when its last client disconnects and
+    // refuses connections meanwhile, which would fail glutInit right after.
     return true;
 }
 
