@@ -3,21 +3,14 @@
 // process (--benchmark_filter) to read its peak memory: the counters give
 // the resident-set high-water mark before the grid, after the grid's
 // vertices and faces, and after the edges and normals.
+#include "PeakMemory.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 namespace {
-
-double peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 void addGrid(InnerShape& mesh, int n)
 {

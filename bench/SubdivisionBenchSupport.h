@@ -3,11 +3,12 @@
 // the counters each case reports.
 #pragma once
 
+#include "PeakMemory.h"
+
 #include "support/PlainMesh.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 
 #include <cmath>
 #include <utility>
@@ -66,13 +67,6 @@ inline std::vector<float> movedPositions(const PlainMesh& mesh)
     for (size_t i = 0; i < moved.size(); ++i)
         moved[i] = moved[i] * 1.01f + 0.001f * float(i % 7);
     return moved;
-}
-
-inline double peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // The torus is built once per process; the resident-set high-water mark just
