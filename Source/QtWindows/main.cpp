@@ -1,17 +1,50 @@
-// Program start: until the main window exists, an empty window stands in.
+// Program start: platform services, colour scheme, palette and style; until
+// the main window exists, an empty window stands in for it.
+#include "qsInterfaceColors.h"
+#include "qsVantoStyle.h"
+#include "qtPlatformServices.h"
+
 #include <QApplication>
 #include <QMainWindow>
+#include <QPalette>
+
+#include <GL/freeglut.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// The scheme the interface shows until the stored colour settings replace it.
+void applyStartUpColors(QApplication& application)
+{
+    applyInterfaceColors({180, 180, 180}, {160, 160, 160}, {200, 200, 200}, {0, 0, 0}, {200, 120, 40}, {20, 20, 20},
+                         {200, 200, 200});
+    QPalette palette = application.palette();
+    setInterfacePalette(palette);
+    QApplication::setPalette(palette);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     QApplication application(argc, argv);
     // Files and settings are written with '.' decimals whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    installPlatformServices();
+    glutInit(&argc, argv);
+    applyStartUpColors(application);
+    QApplication::setStyle(new qsVantoStyle);
+
     QMainWindow window;
     window.setWindowTitle("Vanto");
     window.resize(1024, 768);
+    QApplication::setEffectEnabled(Qt::UI_General, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     window.show();
     return application.exec();
 }

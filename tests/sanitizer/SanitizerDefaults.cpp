@@ -4,7 +4,13 @@ extern "C" {
 
 const char* __asan_default_options()
 {
+#ifdef VANTO_TOOLKIT_TESTS
+    // The toolkit's X keyboard set-up (xkbcommon) hands strndup atom names
+    // without a terminating zero, which is valid but fails strict checks.
+    return "detect_leaks=1:strict_string_checks=0:detect_stack_use_after_return=1";
+#else
     return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+#endif
 }
 
 // Leaks inside system libraries (GL drivers, X, fonts, the toolkit) are not ours.

@@ -1,38 +1,18 @@
 #include "support/GLTestContext.h"
 
+#include "support/XDisplay.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
-#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
-#include <unistd.h>
 
 namespace {
 
 int window = 0;
-Display* probeConnection = nullptr;
-
-bool displayReachable(std::string* reason)
-{
-    // glutInit ends the process when it cannot open the display; ask first.
-    // A virtual server that was just started may still refuse for a moment.
-    for (int attempt = 0; attempt < 50 && !probeConnection; ++attempt) {
-        probeConnection = XOpenDisplay(nullptr);
-        if (!probeConnection)
-            usleep(100000);
-    }
-    if (!probeConnection) {
-        if (reason)
-            *reason = "no X display (run the tests under xvfb-run)";
-        return false;
-    }
-    // Kept open: an X server resets when its last client disconnects and
-    // refuses connections meanwhile, which would fail glutInit right after.
-    return true;
-}
 
 // The GL driver is unloaded at exit before the leak checker runs, which
 // leaves its allocations unattributable and unsuppressible; keep it loaded.
@@ -48,7 +28,8 @@ int pinDriverModule(struct dl_phdr_info* info, size_t, void*)
 bool GLTestContext::makeCurrent(std::string* reason)
 {
     if (window == 0) {
-        if (!displayReachable(reason))
+        HeldXDisplay held;
+        if (!held.open(reason))
             return false;
         int argc = 1;
         char name[] = "vanto-tests";

@@ -1,0 +1,42 @@
+// One application object for every toolkit test of this program, made
+// before the first test (widgets, pixmaps, fonts and styles need it).
+#include "support/XDisplay.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QApplication::instance())
+            return;
+        HeldXDisplay held;
+        std::string reason;
+        if (!held.open(&reason))
+            FAIL() << reason;
+        application = new QApplication(argc, argv);
+    }
+
+    void TearDown() override
+    {
+        delete application;
+        application = nullptr;
+    }
+
+private:
+    int argc = 1;
+    char name[16] = "vanto_ui_tests";
+    char* argv[2] = {name, nullptr};
+    QApplication* application = nullptr;
+};
+
+const ::testing::Environment* const registered =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+} // namespace
