@@ -4,28 +4,24 @@
 #include "core/Edge.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
-uint64_t mixPointers(const Vertex* a, const Vertex* b)
+uint64_t mixPointers(const Vertex* low, const Vertex* high)
 {
-    uint64_t low = reinterpret_cast<uintptr_t>(a);
-    uint64_t high = reinterpret_cast<uintptr_t>(b);
-    if (low > high) {
-        const uint64_t swap = low;
-        low = high;
-        high = swap;
-    }
-    uint64_t h = low * 0x9e3779b97f4a7c15ull ^ (high + 0x632be59bd9b4e019ull + (low << 6) + (low >> 2));
+    uint64_t h = reinterpret_cast<uintptr_t>(low) * 0x9e3779b97f4a7c15ull;
+    h ^= reinterpret_cast<uintptr_t>(high) + 0x632be59bd9b4e019ull + (h << 6) + (h >> 2);
     h ^= h >> 31;
     h *= 0xbf58476d1ce4e5b9ull;
     h ^= h >> 29;
     return h;
 }
 
-bool joins(const Edge* edge, const Vertex* a, const Vertex* b)
+void order(const Vertex*& a, const Vertex*& b)
 {
-    return (edge->vertex1 == a && edge->vertex2 == b) || (edge->vertex1 == b && edge->vertex2 == a);
+    if (a > b)
+        std::swap(a, b);
 }
 
 } // namespace
@@ -33,50 +29,49 @@ bool joins(const Edge* edge, const Vertex* a, const Vertex* b)
 EdgeLookup::EdgeLookup(int expected)
 {
     int slotCount = 16;
-    while (slotCount < 2 * expected)
+    while (slotCount < expected + expected / 2)
         slotCount *= 2;
-    registered.reserve(expected);
     rehash(slotCount);
 }
 
-int EdgeLookup::slotOf(const Vertex* a, const Vertex* b) const
+int EdgeLookup::slotOf(const Vertex* low, const Vertex* high) const
 {
     const int mask = slots.count - 1;
-    int slot = static_cast<int>(mixPointers(a, b) & static_cast<uint64_t>(mask));
-    while (slots[slot] >= 0 && !joins(registered[slots[slot]], a, b))
+    int slot = static_cast<int>(mixPointers(low, high) & static_cast<uint64_t>(mask));
+    while (slots[slot].edge && (slots[slot].low != low || slots[slot].high != high))
         slot = (slot + 1) & mask;
     return slot;
 }
 
 Edge* EdgeLookup::find(const Vertex* a, const Vertex* b) const
 {
-    const int index = slots[slotOf(a, b)];
-    return index >= 0 ? registered[index] : nullptr;
+    order(a, b);
+    return slots[slotOf(a, b)].edge;
 }
 
 void EdgeLookup::add(Edge* edge)
 {
-    if (2 * (registered.count + 1) > slots.count)
+    // Linear probing stays short below two thirds full.
+    if (3 * (used + 1) > 2 * slots.count)
         rehash(slots.count * 2);
-    const int slot = slotOf(edge->vertex1, edge->vertex2);
-    if (slots[slot] >= 0)
+    const Vertex* low = edge->vertex1;
+    const Vertex* high = edge->vertex2;
+    order(low, high);
+    Slot& slot = slots[slotOf(low, high)];
+    if (slot.edge)
         return;
-    slots[slot] = registered.count;
-    registered.append(edge);
+    slot.low = low;
+    slot.high = high;
+    slot.edge = edge;
+    ++used;
 }
 
 void EdgeLookup::rehash(int slotCount)
 {
+    Array<Slot> old(std::move(slots));
     slots.reserve(slotCount);
     slots.resize(slotCount);
-    for (int& slot : slots)
-        slot = -1;
-    const int mask = slotCount - 1;
-    for (int i = 0; i < registered.count; ++i) {
-        const Edge* edge = registered[i];
-        int slot = static_cast<int>(mixPointers(edge->vertex1, edge->vertex2) & static_cast<uint64_t>(mask));
-        while (slots[slot] >= 0)
-            slot = (slot + 1) & mask;
-        slots[slot] = i;
-    }
+    for (const Slot& entry : old)
+        if (entry.edge)
+            slots[slotOf(entry.low, entry.high)] = entry;
 }

@@ -88,6 +88,16 @@ private:
         return true;
     }
 
+    static int occurrences(const Face* face, const Vertex* vertex)
+    {
+        int found = 0;
+        for (const FaceCorner& corner : face->corners)
+            found += corner.vertex == vertex ? 1 : 0;
+        for (const Face& hole : face->holes)
+            found += occurrences(&hole, vertex);
+        return found;
+    }
+
     // The loop of the face that holds the vertex: the outer loop, else the first hole.
     static Face* loopWith(Face* face, const Vertex* vertex)
     {
@@ -116,13 +126,14 @@ private:
     }
 
     // Keeps first, drops second. Only when both edges run between the same
-    // faces: otherwise a face of one would keep a corner on the removed vertex.
+    // faces and each of them passes the vertex once: otherwise a face would
+    // keep a corner on the removed vertex or the removed edge.
     void mergeEdges(Vertex* vertex, Edge* first, Edge* second)
     {
         if (first->vertex1 == first->vertex2 || second->vertex1 == second->vertex2 || !sameFaces(first, second))
             return;
-        for (Face* face : first->faces)
-            if (!loopWith(face, vertex))
+        for (const Face* face : first->faces)
+            if (occurrences(face, vertex) != 1)
                 return;
         for (int f = 0; f < first->faces.count; ++f) {
             Face* face = first->faces[f];

@@ -46,41 +46,53 @@ void dropDistinct(const Array<Edge*>& list, DroppedElements* dropped)
 void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
 {
     markChanged();
-    forEachLoop(faces, [this](Face*, Face& loop) {
+    const int keptMark = takeFreshMarks();
+    int corners = 0;
+    for (const Face* face : faces)
+        corners += face->corners.count;
+    EdgeLookup lookup(edges.count + corners / 2);
+    Array<Edge*> kept(edges.count + corners / 2);
+    Array<Edge*> duplicates;
+    auto keep = [&](Edge* edge) {
+        edge->number = keptMark;
+        lookup.add(edge);
+        kept.append(edge);
+    };
+
+    // The first edge of the array joining a pair of vertices (either way) is kept.
+    for (Edge* edge : edges) {
+        edge->faces.clear();
+        if (lookup.find(edge->vertex1, edge->vertex2))
+            duplicates.append(edge);
+        else
+            keep(edge);
+    }
+    // Corners without an edge take the kept edge of their pair or a new
+    // one. A side shared by two new faces so gets one edge, not one per face.
+    forEachLoop(faces, [&](Face*, Face& loop) {
         const int n = loop.corners.count;
         for (int i = 0; i < n; ++i) {
             FaceCorner& corner = loop.corners[i];
             if (corner.edge)
                 continue;
-            corner.edge = ObjectPool<Edge>::create(corner.vertex, loop.corners[(i + 1) % n].vertex);
-            edges.append(corner.edge);
+            Vertex* next = loop.corners[(i + 1) % n].vertex;
+            corner.edge = lookup.find(corner.vertex, next);
+            if (!corner.edge) {
+                corner.edge = ObjectPool<Edge>::create(corner.vertex, next);
+                keep(corner.edge);
+            }
         }
     });
-
-    EdgeLookup lookup(edges.count);
-    Array<Edge*> kept(edges.count);
-    Array<Edge*> duplicates;
-    for (Edge* edge : edges) {
-        edge->faces.clear();
-        if (lookup.find(edge->vertex1, edge->vertex2)) {
-            duplicates.append(edge);
-        } else {
-            lookup.add(edge);
-            kept.append(edge);
-        }
-    }
-    edges = std::move(kept);
-
+    // Face lists, in face and corner order. A corner edge that is not kept
+    // gives way to the kept edge of its ends, or joins the mesh when there is none.
     forEachLoop(faces, [&](Face* owner, Face& loop) {
         for (FaceCorner& corner : loop.corners) {
             Edge* own = corner.edge;
-            Edge* edge = lookup.find(own->vertex1, own->vertex2);
+            Edge* edge = own->number == keptMark ? own : lookup.find(own->vertex1, own->vertex2);
             if (!edge) {
-                // A corner edge from outside the edge array joins the mesh.
                 edge = own;
-                edges.append(edge);
-                lookup.add(edge);
                 edge->faces.clear();
+                keep(edge);
             } else if (edge != own) {
                 corner.edge = edge;
                 duplicates.append(own);
@@ -88,6 +100,7 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
             edge->faces.append(owner);
         }
     });
+    edges = std::move(kept);
 
     setBorderFlags(edges);
     dropDistinct(duplicates, dropped);

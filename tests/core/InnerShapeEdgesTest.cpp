@@ -1,0 +1,176 @@
+#include "core/InnerShape.h"
+#include "support/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+// Two unit quads side by side sharing the side 1-4: 0 1 2 / 3 4 5 rows.
+void twoQuads(InnerShape& mesh)
+{
+    for (int i = 0; i < 6; ++i)
+        addVertex(mesh, float(i % 3), float(i / 3), 0);
+    addFace(mesh, {0, 1, 4, 3});
+    addFace(mesh, {1, 2, 5, 4});
+}
+
+int borderCount(const InnerShape& mesh)
+{
+    int borders = 0;
+    for (const Edge* edge : mesh.edges)
+        borders += edge->hasFlag(kBorder) ? 1 : 0;
+    return borders;
+}
+
+} // namespace
+
+TEST(InnerShapeEdges, TwoQuadsSharingASideGetSevenEdges)
+{
+    InnerShape mesh;
+    twoQuads(mesh);
+    mesh.buildEdgesFromFaces();
+    ASSERT_EQ(mesh.edges.count, 7);
+    const Edge* shared = mesh.findEdge(mesh.vertices[1], mesh.vertices[4]);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->faces.count, 2);
+    EXPECT_FALSE(shared->hasFlag(kBorder));
+    EXPECT_EQ(borderCount(mesh), 6);
+    for (int i = 0; i < mesh.edges.count; ++i)
+        EXPECT_EQ(mesh.edges[i]->index, i);
+    for (const Face* face : mesh.faces)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(face->corners[c].edge->hasVertex(face->corners[c].vertex));
+}
+
+TEST(InnerShapeEdges, BorderIsLostWhenASecondFaceArrivesInEitherDerivation)
+{
+    for (const bool rebuild : {false, true}) {
+        InnerShape mesh;
+        twoQuads(mesh);
+        Face* second = mesh.faces[1];
+        mesh.faces.count = 1;
+        mesh.buildEdgesFromFaces();
+        Edge* side = mesh.findEdge(mesh.vertices[1], mesh.vertices[4]);
+        EXPECT_TRUE(side->hasFlag(kBorder));
+        mesh.addFace(second);
+        rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
+        side = mesh.findEdge(mesh.vertices[1], mesh.vertices[4]);
+        EXPECT_EQ(side->faces.count, 2);
+        EXPECT_FALSE(side->hasFlag(kBorder));
+        EXPECT_EQ(mesh.edges.count, 7);
+    }
+}
+
+TEST(InnerShapeEdges, AThousandSquareGridHasTwoMillionEdges)
+{
+    InnerShape mesh;
+    addGrid(mesh, 1000);
+    mesh.buildEdgesFromFaces();
+    EXPECT_EQ(mesh.edges.count, 2002000);
+    EXPECT_EQ(borderCount(mesh), 4000);
+}
+
+TEST(InnerShapeEdges, OppositeDuplicatesCollapseToTheFirst)
+{
+    for (const bool handOver : {false, true}) {
+        InnerShape mesh;
+        twoQuads(mesh);
+        Vertex* v1 = mesh.vertices[1];
+        Vertex* v4 = mesh.vertices[4];
+        Edge* first = ObjectPool<Edge>::create(v1, v4);
+        Edge* second = ObjectPool<Edge>::create(v4, v1);
+        mesh.addEdge(first);
+        mesh.addEdge(second);
+        mesh.faces[0]->corners[1].edge = first;
+        mesh.faces[1]->corners[3].edge = second;
+        DroppedElements dropped;
+        mesh.buildEdgesFromFaces(handOver ? &dropped : nullptr);
+        EXPECT_EQ(mesh.edges.count, 7);
+        EXPECT_EQ(mesh.edges[0], first);
+        EXPECT_EQ(mesh.faces[1]->corners[3].edge, first);
+        EXPECT_EQ(first->faces.count, 2);
+        EXPECT_FALSE(mesh.edges.contains(second));
+        if (handOver) {
+            ASSERT_EQ(dropped.count, 1);
+            EXPECT_EQ(dropped[0], second);
+            EXPECT_TRUE(second->hasFlag(kPooled)); // still the caller's, not recycled
+            second->recycle();
+        } else {
+            EXPECT_FALSE(second->hasFlag(kPooled));
+        }
+    }
+}
+
+TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)
+{
+    for (const bool rebuild : {false, true}) {
+        InnerShape mesh;
+        twoQuads(mesh);
+        Vertex* far = addVertex(mesh, 9, 9, 9);
+        Edge* loose = ObjectPool<Edge>::create(mesh.vertices[0], far);
+        mesh.addEdge(loose);
+        rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
+        EXPECT_TRUE(mesh.edges.contains(loose));
+        EXPECT_EQ(loose->faces.count, 0);
+        EXPECT_TRUE(loose->hasFlag(kBorder) || rebuild);
+        EXPECT_EQ(mesh.edges.count, 8);
+    }
+}
+
+TEST(InnerShapeEdges, RebuildWithoutFacesOnlyMarksTheChange)
+{
+    InnerShape mesh;
+    Vertex* a = addVertex(mesh, 0, 0, 0);
+    Vertex* b = addVertex(mesh, 1, 0, 0);
+    Edge* edge = ObjectPool<Edge>::create(a, b);
+    mesh.addEdge(edge);
+    const int before = mesh.changeCounter;
+    mesh.rebuildEdges();
+    EXPECT_EQ(mesh.changeCounter, before + 1);
+    ASSERT_EQ(mesh.edges.count, 1);
+    EXPECT_EQ(mesh.edges[0], edge);
+}
+
+TEST(InnerShapeEdges, RebuildReplacesFaceEdgesAndHandsTheOldOnesOver)
+{
+    InnerShape mesh;
+    buildNonManifoldEdge(mesh);
+    Array<Edge*> old(mesh.edges);
+    DroppedElements dropped;
+    mesh.rebuildEdges(&dropped);
+    EXPECT_EQ(mesh.edges.count, 7);
+    EXPECT_EQ(dropped.count, old.count);
+    for (const Edge* edge : mesh.edges)
+        EXPECT_FALSE(old.contains(const_cast<Edge*>(edge)));
+    const Edge* spine = mesh.findEdge(mesh.vertices[0], mesh.vertices[1]);
+    EXPECT_EQ(spine->faces.count, 3);
+    EXPECT_FALSE(spine->hasFlag(kBorder));
+    for (Geometry* element : dropped)
+        element->recycle();
+}
+
+TEST(InnerShapeEdges, HoleSidesListTheOwningFace)
+{
+    for (const bool rebuild : {false, true}) {
+        InnerShape mesh;
+        const float outline[4][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+        const float inner[4][2] = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
+        for (const auto& p : outline)
+            addVertex(mesh, p[0], p[1], 0);
+        for (const auto& p : inner)
+            addVertex(mesh, p[0], p[1], 0);
+        Face* face = addFace(mesh, {0, 1, 2, 3});
+        Array<Vertex*> holeLoop;
+        for (int i = 4; i < 8; ++i)
+            holeLoop.append(mesh.vertices[i]);
+        face->holes.append(Face(holeLoop));
+        rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
+        ASSERT_EQ(mesh.edges.count, 8);
+        for (const FaceCorner& corner : face->holes[0].corners) {
+            ASSERT_EQ(corner.edge->faces.count, 1);
+            EXPECT_EQ(corner.edge->faces[0], face);
+        }
+    }
+}
