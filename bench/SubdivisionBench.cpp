@@ -8,12 +8,14 @@
 // never falls, so run one case per process to read its own peak, e.g.
 //   SubdivisionBench --benchmark_filter='BM_OpenSubdivBuildLevels/2$'
 #include "SubdivisionBenchSupport.h"
+#include "shapes/Shape.h"
+#include "support/PlainMeshConversion.h"
+
+#include <memory>
 
 // OpenSubdiv's side: its topology refiner, primvar refiner and stencil table.
 #if VANTO_HAVE_OPENSUBDIV
 #include "support/OpenSubdivReference.h"
-
-#include <memory>
 
 namespace {
 
@@ -98,3 +100,102 @@ BENCHMARK(BM_OpenSubdivBuildStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 BENCHMARK(BM_OpenSubdivReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivReinterpolate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 #endif
+
+// Our side: the shape's level stack on the same torus.
+namespace {
+
+using namespace subdivision_bench;
+
+// The torus as a shape at level 0, built once per case outside the timing.
+std::unique_ptr<Shape> torusShape()
+{
+    std::unique_ptr<Shape> shape(new Shape);
+    fillFromPlainMesh(*shape, benchTorus());
+    return shape;
+}
+
+void moveBaseVertices(Shape& shape, const float* positions)
+{
+    for (int i = 0; i < shape.vertices.count; ++i)
+        shape.vertices[i]->setCoordinates(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+}
+
+// Topology, stencils and positions of levels 1..n (each level's normals
+// included, as the stack computes them on building).
+void BM_OursBuildLevels(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    for (auto _ : state) {
+        for (int level = 0; level < levels; ++level)
+            shape->levels.levelUp();
+        benchmark::DoNotOptimize(shape->levelMesh(levels));
+        state.PauseTiming();
+        shape->levels.reset();
+        state.ResumeTiming();
+    }
+    shape->levels.reset();
+    for (int level = 0; level < levels; ++level)
+        shape->levels.levelUp();
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// What stepping up costs the user: building plus the refresh of hidden
+// flags, level texture coordinates and normals.
+void BM_OursShapeSetLevel(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    for (auto _ : state) {
+        shape->setLevel(levels);
+        benchmark::DoNotOptimize(shape->levelMesh(levels));
+        state.PauseTiming();
+        shape->levels.reset();
+        state.ResumeTiming();
+    }
+    shape->setLevel(levels);
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// After every base vertex moved: the base positions are set, then every
+// level re-applies its stencils, lowest first; topology is untouched.
+void BM_OursReapplyStencils(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    shape->setLevel(levels);
+    const std::vector<float> moved = movedPositions(benchTorus());
+    const float* inputs[2] = {benchTorus().positions.data(), moved.data()};
+    int pass = 0;
+    for (auto _ : state) {
+        moveBaseVertices(*shape, inputs[++pass & 1]);
+        for (int level = 1; level <= levels; ++level)
+            shape->levelMesh(level)->updateNormals(false, true, -1);
+        benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
+    }
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// The same with the normals of every shown level, as a drag redraws.
+void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    shape->setLevel(levels);
+    const std::vector<float> moved = movedPositions(benchTorus());
+    const float* inputs[2] = {benchTorus().positions.data(), moved.data()};
+    int pass = 0;
+    for (auto _ : state) {
+        moveBaseVertices(*shape, inputs[++pass & 1]);
+        shape->updateNormals(true, true, -1);
+        benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
+    }
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+} // namespace
+
+BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
