@@ -120,46 +120,43 @@ void moveBaseVertices(Shape& shape, const float* positions)
         shape.vertices[i]->setCoordinates(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
 }
 
-// Topology, stencils and positions of levels 1..n (each level's normals
-// included, as the stack computes them on building).
-void BM_OursBuildLevels(benchmark::State& state)
+// Builds levels 1..n from level 0 on every iteration; dropping them again
+// is left out of the timing.
+template <class Build> void buildRepeatedly(benchmark::State& state, Build build)
 {
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
     for (auto _ : state) {
-        for (int level = 0; level < levels; ++level)
-            shape->levels.levelUp();
+        build(*shape, levels);
         benchmark::DoNotOptimize(shape->levelMesh(levels));
         state.PauseTiming();
         shape->levels.reset();
         state.ResumeTiming();
     }
-    shape->levels.reset();
-    for (int level = 0; level < levels; ++level)
-        shape->levels.levelUp();
+    build(*shape, levels);
     setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// Topology, stencils and positions of levels 1..n (each level's normals
+// included, as the stack computes them on building).
+void BM_OursBuildLevels(benchmark::State& state)
+{
+    buildRepeatedly(state, [](Shape& shape, int levels) {
+        for (int level = 0; level < levels; ++level)
+            shape.levels.levelUp();
+    });
 }
 
 // What stepping up costs the user: building plus the refresh of hidden
 // flags, level texture coordinates and normals.
 void BM_OursShapeSetLevel(benchmark::State& state)
 {
-    const int levels = int(state.range(0));
-    std::unique_ptr<Shape> shape = torusShape();
-    for (auto _ : state) {
-        shape->setLevel(levels);
-        benchmark::DoNotOptimize(shape->levelMesh(levels));
-        state.PauseTiming();
-        shape->levels.reset();
-        state.ResumeTiming();
-    }
-    shape->setLevel(levels);
-    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+    buildRepeatedly(state, [](Shape& shape, int levels) { shape.setLevel(levels); });
 }
 
-// After every base vertex moved: the base positions are set, then every
-// level re-applies its stencils, lowest first; topology is untouched.
-void BM_OursReapplyStencils(benchmark::State& state)
+// After every base vertex moved (alternating between two sets of positions
+// so every pass writes new values), the levels are brought along.
+template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, Reevaluate reevaluate)
 {
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
@@ -169,28 +166,25 @@ void BM_OursReapplyStencils(benchmark::State& state)
     int pass = 0;
     for (auto _ : state) {
         moveBaseVertices(*shape, inputs[++pass & 1]);
-        for (int level = 1; level <= levels; ++level)
-            shape->levelMesh(level)->updateNormals(false, true, -1);
+        reevaluate(*shape, levels);
         benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
     }
     setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// Every level re-applies its stencils, lowest first; topology is untouched.
+void BM_OursReapplyStencils(benchmark::State& state)
+{
+    reevaluateRepeatedly(state, [](Shape& shape, int levels) {
+        for (int level = 1; level <= levels; ++level)
+            SubdivisionLevels::reevaluatePositions(*shape.levelMesh(level));
+    });
 }
 
 // The same with the normals of every shown level, as a drag redraws.
 void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
 {
-    const int levels = int(state.range(0));
-    std::unique_ptr<Shape> shape = torusShape();
-    shape->setLevel(levels);
-    const std::vector<float> moved = movedPositions(benchTorus());
-    const float* inputs[2] = {benchTorus().positions.data(), moved.data()};
-    int pass = 0;
-    for (auto _ : state) {
-        moveBaseVertices(*shape, inputs[++pass & 1]);
-        shape->updateNormals(true, true, -1);
-        benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
-    }
-    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+    reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(true, true, -1); });
 }
 
 } // namespace

@@ -7,8 +7,12 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = effectiveShadingMode();
     InnerShape::updateNormals(normals, false, mode);
-    for (int level = 1; level <= currentLevel(); ++level)
-        levelMesh(level)->updateNormals(normals, positions, mode);
+    for (int level = 1; level <= currentLevel(); ++level) {
+        InnerShape* mesh = levelMesh(level);
+        if (positions)
+            SubdivisionLevels::reevaluatePositions(*mesh);
+        mesh->updateNormals(normals, false, mode);
+    }
 }
 
 void Shape::updateLevelUvs()

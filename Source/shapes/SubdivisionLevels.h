@@ -103,6 +103,11 @@ public:
     // every other key -1. Sets the border and crease bits of the input
     // vertices and edges. Creates a pooled mesh owned by the record.
     static InnerShape* refine(InnerShape& input, LevelRecord& record);
+    // Positions of a level's vertices from their stencils (the level below
+    // must be current) plus displacement; vertices without a stencil stay.
+    // Requires the level's vertices numbered by position (index) for speed;
+    // any numbering gives the same result.
+    static void reevaluatePositions(InnerShape& level);
 
     // --- Displacement (SubdivisionDisplacement.cpp).
     // Bakes the shape shown on level from into the levels down to level to,
@@ -121,11 +126,6 @@ private:
     int buildNextLevel();
     void prepareBaseForRefinement();
     void linkShownLevelToBase();
-    // The entry of a base element in a map: at its index when that slot
-    // holds it, else by a linear search; -1 when absent.
-    int faceMapSlot(const LevelRecord& level, const Face* baseFace) const;
-    int edgeMapSlot(const LevelRecord& level, const Edge* baseEdge) const;
-    int vertexMapSlot(const LevelRecord& level, const Vertex* baseVertex) const;
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord
     LevelRecord baseRecord;

@@ -269,8 +269,10 @@ private:
                                            edgePoints[at.edge->number]};
                 Face* quad = ObjectPool<Face>::create();
                 quad->material = face->material;
+                quad->corners.resize(4);
                 for (int k = 0; k < 4; ++k) {
-                    quad->addVertexWithEdge(quadVertices[k], quadEdges[k]);
+                    quad->corners[k].vertex = quadVertices[k];
+                    quad->corners[k].edge = quadEdges[k];
                     quadEdges[k]->faces.append(quad);
                 }
                 out->faces.append(quad);
@@ -284,8 +286,9 @@ private:
     {
         out->setDisplayFlag(kAllQuads, true);
         out->displayWord = (out->displayWord & ~kShadingModeBits) | (in.displayWord & kShadingModeBits);
-        out->updateNormals(true, true, -1);
         out->renumberElements();
+        SubdivisionLevels::reevaluatePositions(*out);
+        out->updateNormals(true, false, -1);
     }
 
     InnerShape& in;

@@ -74,6 +74,50 @@ bool hasStrayCornerEdges(InnerShape& mesh)
     return false;
 }
 
+// The slot of a base element in a list or map: the element's index when
+// that slot holds it (the common case after renumbering), else a search.
+template <class Entry, class Element, class BaseOf>
+int slotOf(const Array<Entry>& list, const Element* element, BaseOf baseOf)
+{
+    const int guess = element->index;
+    if (list.isValidIndex(guess) && baseOf(list[guess]) == element)
+        return guess;
+    for (int i = 0; i < list.count; ++i)
+        if (baseOf(list[i]) == element)
+            return i;
+    return -1;
+}
+
+template <class Element>
+int slotOf(const Array<Element*>& list, const Element* element)
+{
+    return slotOf(list, element, [](const Element* entry) { return entry; });
+}
+
+// Element i of the base itself, count 1; the array's start and count 0 outside it.
+template <class Element>
+Element** baseRun(Array<Element*>& base, int i, int& count)
+{
+    if (!base.isValidIndex(i))
+        return base.items;
+    count = 1;
+    return &base[i];
+}
+
+// The run of children starting at first in a level's array, as long as the
+// whole run is there; otherwise the base array's start and count 0.
+template <class Element>
+Element** levelRun(Array<Element*>& base, Array<Element*>& level, const Element* first, int children, int& count)
+{
+    if (!first || children <= 0)
+        return base.items;
+    const int start = first->index;
+    if (!level.isValidIndex(start) || level[start] != first || start + children > level.count)
+        return base.items;
+    count = children;
+    return &level[start];
+}
+
 } // namespace
 
 LevelRecord::~LevelRecord()
@@ -152,7 +196,8 @@ int SubdivisionLevels::levelUp()
         reset();
     if (shownLevel < topLevel()) {
         ++shownLevel;
-        currentMesh()->updateNormals(true, true, -1);
+        reevaluatePositions(*currentMesh());
+        currentMesh()->updateNormals(true, false, -1);
         return shownLevel;
     }
     return buildNextLevel();
@@ -316,40 +361,14 @@ Face** SubdivisionLevels::childFacesAt(int baseFaceIndex, int level, int& count)
     count = 0;
     if (!shape)
         return nullptr;
-    Face** fallback = shape->faces.items;
-    if (level == 0) {
-        if (!shape->faces.isValidIndex(baseFaceIndex))
-            return fallback;
-        count = 1;
-        return &shape->faces[baseFaceIndex];
-    }
+    if (level == 0)
+        return baseRun(shape->faces, baseFaceIndex, count);
     const int children = childFaceCountAt(baseFaceIndex, level);
     if (children == 0)
-        return fallback;
-    InnerShape& mesh = *records[level]->mesh;
-    const Face* first = records[level]->faceMap[baseFaceIndex].firstChild;
-    const int start = first->index;
-    if (!mesh.faces.isValidIndex(start) || mesh.faces[start] != first || start + children > mesh.faces.count)
-        return fallback;
-    count = children;
-    return &mesh.faces[start];
-}
-
-Face** SubdivisionLevels::childFacesOf(const Face* baseFace, int level, int& count) const
-{
-    count = 0;
-    if (!shape)
-        return nullptr;
-    if (level == 0) {
-        int slot = shape->faces.isValidIndex(baseFace->index) && shape->faces[baseFace->index] == baseFace
-                       ? baseFace->index
-                       : shape->faces.indexOf(const_cast<Face*>(baseFace));
-        return childFacesAt(slot, 0, count);
-    }
-    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
-    if (!levelRecord)
         return shape->faces.items;
-    return childFacesAt(faceMapSlot(*levelRecord, baseFace), level, count);
+    const LevelRecord& levelRecord = *records[level];
+    return levelRun(shape->faces, levelRecord.mesh->faces, levelRecord.faceMap[baseFaceIndex].firstChild, children,
+                    count);
 }
 
 Edge** SubdivisionLevels::childEdgesAt(int baseEdgeIndex, int level, int& count) const
@@ -357,26 +376,26 @@ Edge** SubdivisionLevels::childEdgesAt(int baseEdgeIndex, int level, int& count)
     count = 0;
     if (!shape)
         return nullptr;
-    Edge** fallback = shape->edges.items;
-    if (level == 0) {
-        if (!shape->edges.isValidIndex(baseEdgeIndex))
-            return fallback;
-        count = 1;
-        return &shape->edges[baseEdgeIndex];
-    }
+    if (level == 0)
+        return baseRun(shape->edges, baseEdgeIndex, count);
     const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
     if (!levelRecord || !levelRecord->edgeMap.isValidIndex(baseEdgeIndex))
-        return fallback;
-    const Edge* first = levelRecord->edgeMap[baseEdgeIndex].second;
-    const int children = childEdgeCountAt(level);
-    InnerShape& mesh = *levelRecord->mesh;
-    if (!first || children == 0)
-        return fallback;
-    const int start = first->index;
-    if (!mesh.edges.isValidIndex(start) || mesh.edges[start] != first || start + children > mesh.edges.count)
-        return fallback;
-    count = children;
-    return &mesh.edges[start];
+        return shape->edges.items;
+    return levelRun(shape->edges, levelRecord->mesh->edges, levelRecord->edgeMap[baseEdgeIndex].second,
+                    childEdgeCountAt(level), count);
+}
+
+Face** SubdivisionLevels::childFacesOf(const Face* baseFace, int level, int& count) const
+{
+    count = 0;
+    if (!shape)
+        return nullptr;
+    const LevelRecord* levelRecord = record(level);
+    if (!levelRecord)
+        return shape->faces.items;
+    const int slot = level == 0 ? slotOf(shape->faces, baseFace)
+                                : slotOf(levelRecord->faceMap, baseFace, [](const FaceChildren& e) { return e.base; });
+    return childFacesAt(slot, level, count);
 }
 
 Edge** SubdivisionLevels::childEdgesOf(const Edge* baseEdge, int level, int& count) const
@@ -384,16 +403,12 @@ Edge** SubdivisionLevels::childEdgesOf(const Edge* baseEdge, int level, int& cou
     count = 0;
     if (!shape)
         return nullptr;
-    if (level == 0) {
-        int slot = shape->edges.isValidIndex(baseEdge->index) && shape->edges[baseEdge->index] == baseEdge
-                       ? baseEdge->index
-                       : shape->edges.indexOf(const_cast<Edge*>(baseEdge));
-        return childEdgesAt(slot, 0, count);
-    }
-    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
+    const LevelRecord* levelRecord = record(level);
     if (!levelRecord)
         return shape->edges.items;
-    return childEdgesAt(edgeMapSlot(*levelRecord, baseEdge), level, count);
+    const int slot = level == 0 ? slotOf(shape->edges, baseEdge)
+                                : slotOf(levelRecord->edgeMap, baseEdge, [](const PointerPair<Edge>& e) { return e.first; });
+    return childEdgesAt(slot, level, count);
 }
 
 Vertex* SubdivisionLevels::levelVertexOf(const Vertex* baseVertex, int level) const
@@ -403,39 +418,6 @@ Vertex* SubdivisionLevels::levelVertexOf(const Vertex* baseVertex, int level) co
     const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
     if (!levelRecord)
         return nullptr;
-    const int slot = vertexMapSlot(*levelRecord, baseVertex);
+    const int slot = slotOf(levelRecord->vertexMap, baseVertex, [](const PointerPair<Vertex>& e) { return e.first; });
     return slot < 0 ? nullptr : levelRecord->vertexMap[slot].second;
-}
-
-int SubdivisionLevels::faceMapSlot(const LevelRecord& level, const Face* baseFace) const
-{
-    const int guess = baseFace->index;
-    if (level.faceMap.isValidIndex(guess) && level.faceMap[guess].base == baseFace)
-        return guess;
-    for (int i = 0; i < level.faceMap.count; ++i)
-        if (level.faceMap[i].base == baseFace)
-            return i;
-    return -1;
-}
-
-int SubdivisionLevels::edgeMapSlot(const LevelRecord& level, const Edge* baseEdge) const
-{
-    const int guess = baseEdge->index;
-    if (level.edgeMap.isValidIndex(guess) && level.edgeMap[guess].first == baseEdge)
-        return guess;
-    for (int i = 0; i < level.edgeMap.count; ++i)
-        if (level.edgeMap[i].first == baseEdge)
-            return i;
-    return -1;
-}
-
-int SubdivisionLevels::vertexMapSlot(const LevelRecord& level, const Vertex* baseVertex) const
-{
-    const int guess = baseVertex->index;
-    if (level.vertexMap.isValidIndex(guess) && level.vertexMap[guess].first == baseVertex)
-        return guess;
-    for (int i = 0; i < level.vertexMap.count; ++i)
-        if (level.vertexMap[i].first == baseVertex)
-            return i;
-    return -1;
 }
