@@ -8,12 +8,14 @@
 // never falls, so run one case per process to read its own peak, e.g.
 //   SubdivisionBench --benchmark_filter='BM_OpenSubdivBuildLevels/2$'
 #include "SubdivisionBenchSupport.h"
+#include "shapes/Shape.h"
+#include "support/PlainMeshConversion.h"
+
+#include <memory>
 
 // OpenSubdiv's side: its topology refiner, primvar refiner and stencil table.
 #if VANTO_HAVE_OPENSUBDIV
 #include "support/OpenSubdivReference.h"
-
-#include <memory>
 
 namespace {
 
@@ -98,3 +100,96 @@ BENCHMARK(BM_OpenSubdivBuildStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 BENCHMARK(BM_OpenSubdivReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivReinterpolate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 #endif
+
+// Our side: the shape's level stack on the same torus.
+namespace {
+
+using namespace subdivision_bench;
+
+// The torus as a shape at level 0, built once per case outside the timing.
+std::unique_ptr<Shape> torusShape()
+{
+    std::unique_ptr<Shape> shape(new Shape);
+    fillFromPlainMesh(*shape, benchTorus());
+    return shape;
+}
+
+void moveBaseVertices(Shape& shape, const float* positions)
+{
+    for (int i = 0; i < shape.vertices.count; ++i)
+        shape.vertices[i]->setCoordinates(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+}
+
+// Builds levels 1..n from level 0 on every iteration; dropping them again
+// is left out of the timing.
+template <class Build> void buildRepeatedly(benchmark::State& state, Build build)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    for (auto _ : state) {
+        build(*shape, levels);
+        benchmark::DoNotOptimize(shape->levelMesh(levels));
+        state.PauseTiming();
+        shape->levels.reset();
+        state.ResumeTiming();
+    }
+    build(*shape, levels);
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// Topology, stencils and positions of levels 1..n (each level's normals
+// included, as the stack computes them on building).
+void BM_OursBuildLevels(benchmark::State& state)
+{
+    buildRepeatedly(state, [](Shape& shape, int levels) {
+        for (int level = 0; level < levels; ++level)
+            shape.levels.levelUp();
+    });
+}
+
+// What stepping up costs the user: building plus the refresh of hidden
+// flags, level texture coordinates and normals.
+void BM_OursShapeSetLevel(benchmark::State& state)
+{
+    buildRepeatedly(state, [](Shape& shape, int levels) { shape.setLevel(levels); });
+}
+
+// After every base vertex moved (alternating between two sets of positions
+// so every pass writes new values), the levels are brought along.
+template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, Reevaluate reevaluate)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    shape->setLevel(levels);
+    const std::vector<float> moved = movedPositions(benchTorus());
+    const float* inputs[2] = {benchTorus().positions.data(), moved.data()};
+    int pass = 0;
+    for (auto _ : state) {
+        moveBaseVertices(*shape, inputs[++pass & 1]);
+        reevaluate(*shape, levels);
+        benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
+    }
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
+// Every level re-applies its stencils, lowest first; topology is untouched.
+void BM_OursReapplyStencils(benchmark::State& state)
+{
+    reevaluateRepeatedly(state, [](Shape& shape, int levels) {
+        for (int level = 1; level <= levels; ++level)
+            SubdivisionLevels::reevaluatePositions(*shape.levelMesh(level));
+    });
+}
+
+// The same with the normals of every shown level, as a drag redraws.
+void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
+{
+    reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(true, true, -1); });
+}
+
+} // namespace
+
+BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

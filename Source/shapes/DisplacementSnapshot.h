@@ -1,0 +1,48 @@
+// The displacement painted on a shape's levels, saved per base face so it
+// survives a rebuild of the levels, topology edits and undo.
+#pragma once
+
+#include "core/Array.h"
+#include "core/Point3D.h"
+
+class Face;
+class Shape;
+class Vertex;
+
+class DisplacementSnapshot {
+public:
+    // One base face: its corners when taken, and for level 1, then 2 and so
+    // on, one vector per distinct corner vertex of its children on that
+    // level (in child and corner order); kNoDisplacement marks none.
+    struct Record {
+        Face* face = nullptr;
+        Array<Vertex*> cornerVertices;
+        Array<Point3D> displacements;
+    };
+
+    static constexpr float kNoDisplacement = 100000.0f;
+
+    // Takes the displacement of every level of the shape; a shape without
+    // levels gives an empty snapshot. Overwrites the level vertices' keys.
+    explicit DisplacementSnapshot(Shape& source);
+
+    // Gives the saved displacement back to every base face that is still in
+    // the shape with the same corner vertices in the same order, except the
+    // excluded faces; builds missing levels first (within "Max Subdivision
+    // Level"), then re-evaluates the shown levels. A face whose corners
+    // changed loses its displacement; its neighbours keep theirs.
+    void restore(const Array<Face*>* excluded = nullptr);
+    // The same onto another shape, which the snapshot follows from now on.
+    void restoreTo(Shape& target);
+    void clear();
+
+    bool isEmpty() const { return shape == nullptr; }
+    int savedLevelCount() const { return levelCount; }
+
+private:
+    bool faceStillMatches(const Record& record, int excludedMark) const;
+
+    Shape* shape = nullptr;
+    Array<Record> faceRecords;
+    int levelCount = 0;
+};

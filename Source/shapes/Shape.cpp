@@ -1,0 +1,115 @@
+// Shape lifetime, level access and the display state a shape hands down to
+// its levels.
+#include "shapes/Shape.h"
+
+#include "core/CoreSettings.h"
+#include "core/ObjectPool.h"
+
+Shape::Shape()
+{
+    levels.setOwner(this);
+}
+
+Shape::Shape(const InnerShape& mesh) : InnerShape(mesh)
+{
+    levels.setOwner(this);
+    renumberElements();
+}
+
+Shape::Shape(const Shape& source) : InnerShape(source)
+{
+    levels.setOwner(this);
+    renumberElements();
+    if (source.shapeKind() != 1 || !source.hasDisplacement())
+        return;
+    // Copying bakes the source's displacement down and stamps its vertices
+    // while reading its levels, so the source is written to.
+    Shape& from = const_cast<Shape&>(source);
+    Array<Shape*> sourceShapes;
+    sourceShapes.reserve(from.faces.count);
+    for (int i = 0; i < from.faces.count; ++i)
+        sourceShapes.append(&from);
+    duplicateWithDisplacement(from.faces, sourceShapes, faces);
+}
+
+Shape::~Shape()
+{
+    clear();
+}
+
+void Shape::clear()
+{
+    markChanged();
+    InnerShape::clear();
+    levels.release();
+}
+
+void Shape::recycle()
+{
+    if (ObjectPool<Shape>::isResting(this))
+        return;
+    clear();
+    ObjectPool<Shape>::release(this);
+}
+
+LevelRecord* Shape::levelRecord(int level) const
+{
+    LevelRecord* found = levels.record(level);
+    return found ? found : levels.record(0);
+}
+
+int Shape::effectiveShadingMode() const
+{
+    const int chosen = shadingMode();
+    const int smoothFrom = coreSettings().smoothShadeAtSubdivisionLevel;
+    if (chosen == kShadeFlat && smoothFrom > 0 && currentLevel() >= smoothFrom)
+        return kShadeSmooth;
+    return chosen;
+}
+
+void Shape::renumberElements()
+{
+    InnerShape::renumberElements();
+    for (int level = 1; level <= topLevel(); ++level)
+        levelMesh(level)->renumberElements();
+}
+
+void Shape::freeVertexLists()
+{
+    InnerShape::freeVertexLists();
+    for (int level = 1; level <= topLevel(); ++level)
+        levelMesh(level)->freeVertexLists();
+}
+
+void Shape::setShadingMode(int mode)
+{
+    InnerShape::setShadingMode(mode);
+    const int effective = effectiveShadingMode();
+    for (int level = 1; level <= topLevel(); ++level)
+        levelMesh(level)->setShadingMode(effective);
+    updateNormals(true, false, -1);
+}
+
+bool Shape::hasDisplacement() const
+{
+    for (int level = 1; level <= topLevel(); ++level)
+        if (levelMesh(level)->hasDisplacement())
+            return true;
+    return false;
+}
+
+void Shape::setSymmetry(bool on)
+{
+    setSymmetryOn(on);
+    propagateSymmetryToLevels();
+}
+
+void Shape::propagateSymmetryToLevels()
+{
+    levels.buildLevelMirrorPairs(faces);
+    for (int level = 1; level <= topLevel(); ++level) {
+        InnerShape* mesh = levelMesh(level);
+        mesh->setSymmetryOn(isSymmetryOn());
+        mesh->setMirrorPlane(symmetryPlane);
+    }
+}

@@ -1,0 +1,119 @@
+// The scene object: a polygon mesh (level 0) with its stack of Catmull-Clark
+// levels. Primitives keep its behaviour; instances, UV proxies and lights
+// derive from it. Bodies: Shape.cpp (lifetime, level access, display state
+// handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
+// level vertices and displacement copies), ShapeNormals.cpp (normals and
+// level texture coordinates), ShapeEdits.cpp (edits under the edit protocol).
+#pragma once
+
+#include "core/InnerShape.h"
+#include "shapes/SubdivisionLevels.h"
+
+class LevelRecord;
+
+// Every edit of a shape's topology that is not a manipulator drag runs, in
+// order: markChanged, the mesh operation on the base, updateLevels, and
+// updateNormals(true, false, -1).
+class Shape : public InnerShape {
+public:
+    // An empty mesh showing level 0, toggle level 1.
+    Shape();
+    // A deep copy of the mesh at level 0 with no levels built.
+    explicit Shape(const InnerShape& mesh);
+    // A deep copy of the source's base mesh; when the source's levels hold
+    // displacement, the levels and their displacement are copied too (which
+    // first bakes the source's displacement down, as stepping down does).
+    Shape(const Shape& source);
+    Shape& operator=(const Shape&) = delete;
+    ~Shape() override;
+
+    // --- Operations of the mesh that a shape does its own way.
+    // Clears the shape, then hands it back to the shape pool when it came from there.
+    void recycle() override;
+    int shapeKind() const override { return 1; }
+    // The base, then every level mesh.
+    void renumberElements() override;
+    void updateLevels() override;
+    // Base normals (base positions are never re-evaluated) and, for levels 1
+    // up to the shown one, positions from the stencils and normals; levels
+    // above the shown one are left as they are. mode -1: the effective mode.
+    void updateNormals(bool normals, bool positions, int mode) override;
+    // True when a level above the base holds displacement.
+    bool hasDisplacement() const override;
+    void reverseFaces(const Array<Face*>& list) override;
+    void freeVertexLists() override;
+    // Stores the chosen mode on the base, hands the effective mode to every
+    // level and updates the normals.
+    void setShadingMode(int mode) override;
+    bool isSubdivisionLevel() const override { return false; }
+
+    // --- Operations a shape adds.
+    virtual InnerShape* currentLevelMesh() const { return levels.currentMesh(); }
+    virtual bool isEditableMesh() const { return true; }
+
+    // Marks the change, empties the base mesh and releases every level;
+    // afterwards every level lookup answers the shape itself.
+    void clear();
+
+    // --- Level access (Shape.cpp). Outside the stack the shape itself.
+    int currentLevel() const { return levels.currentLevel(); }
+    int topLevel() const { return levels.topLevel(); }
+    InnerShape* levelMesh(int level) const { return levels.meshAt(level); }
+    // The level-0 record outside the stack.
+    LevelRecord* levelRecord(int level) const;
+    void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
+    // Flat becomes smooth on levels at or above "Smooth Shade At SubD Level"
+    // when that setting is above 0; otherwise the chosen mode.
+    int effectiveShadingMode() const;
+    // Symmetry on the base, level mirror pairs, and the base's symmetry bit
+    // and plane on every level.
+    void setSymmetry(bool on);
+    void propagateSymmetryToLevels();
+
+    // --- Level navigation (ShapeLevels.cpp). "Max Subdivision Level" bounds
+    // every step up, whatever level is asked for.
+    // One level more (built when missing) unless the maximum is reached.
+    void levelUp();
+    // One level less; displacement is pushed down under the "Propagate
+    // Displacement" settings (to the base only when that setting allows).
+    void levelDown();
+    // Steps until level n is shown; a negative n means 0.
+    void setLevel(int n);
+    // Between level 0 and the level last left by toggling.
+    void toggleBaseAndTopLevel();
+    // Makes sure levels up to n exist (within the maximum), then shows the
+    // level that was shown before.
+    void buildLevelsUpTo(int n);
+    // Hidden flags from the base faces, on the base and the shown levels.
+    void propagateHidden();
+    // The hidden bit of every base element onto its children on one level.
+    void copyHiddenToLevel(int level);
+    // Every level's mesh, level 0 (the shape) first.
+    void levelMeshes(Array<InnerShape*>& out) const { levels.meshes(out); }
+    // Appends each corner vertex of the face's children on the level once,
+    // in child and corner order (the face's own corners on level 0).
+    // Overwrites the number fields of those vertices.
+    void levelVerticesOfBaseFace(const Face* baseFace, int level, Array<Vertex*>& out) const;
+    // Copies the displacement of each source face's level vertices onto the
+    // matching face of this shape (lists in step; nothing unless the three
+    // have the same length). Bakes each source's displacement down first and
+    // builds this shape's levels as deep as the source's.
+    void duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
+                                   const Array<Face*>& targetFaces);
+
+    // --- Level texture coordinates (ShapeNormals.cpp).
+    // Every level up to the shown one, interpolated from the parent faces.
+    void updateLevelUvs();
+    // Children of an n-corner face in refinement order: child (i - 1) mod n
+    // holds corner i and takes the centre and the two edge midpoints.
+    static void interpolateChildUvs(const Face* face, Face* const* children);
+
+    SubdivisionLevels levels;
+    // The level that toggling returns to.
+    int toggleLevel = 1;
+
+private:
+    // The tail of every level change: hidden flags, level texture
+    // coordinates and, with symmetry on, the level mirror pairs.
+    void refreshLevels();
+};

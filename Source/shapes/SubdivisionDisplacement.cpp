@@ -1,0 +1,181 @@
+// Displacement that outlives the levels: the per-face snapshot taken before
+// levels are rebuilt, and baking a higher level's shape into the levels
+// below when the user steps down.
+#include "shapes/DisplacementSnapshot.h"
+
+#include "core/CoreSettings.h"
+#include "core/InnerShape.h"
+#include "shapes/Shape.h"
+#include "shapes/SubdivisionLevels.h"
+
+#include <utility>
+
+namespace {
+
+bool hasNonZeroDisplacement(const Vertex* vertex)
+{
+    const float* d = vertex->displacement;
+    return d && (d[0] != 0 || d[1] != 0 || d[2] != 0);
+}
+
+// The entry written for a vertex point's old position names its parent; a
+// fixed vertex has none and pushes nothing down.
+Vertex* parentOf(const Vertex* vertex)
+{
+    for (const StencilEntry& entry : vertex->stencil)
+        if (entry.flags & kStencilParent)
+            return entry.source;
+    return nullptr;
+}
+
+// Keeps the vertex where it is, expressed as stencil position plus displacement.
+void keepPositionAsDisplacement(Vertex* vertex)
+{
+    const Point3D position(vertex->x, vertex->y, vertex->z);
+    vertex->evaluateStencil();
+    const Point3D offset = position.minus(*vertex);
+    if (offset.x == 0 && offset.y == 0 && offset.z == 0 && !vertex->displacement) {
+        vertex->setCoordinates(position.x, position.y, position.z);
+        return;
+    }
+    vertex->setDisplacementOrPosition(offset);
+}
+
+} // namespace
+
+DisplacementSnapshot::DisplacementSnapshot(Shape& source)
+{
+    levelCount = source.topLevel();
+    if (levelCount == 0)
+        return;
+    shape = &source;
+    bool anyDisplaced = false;
+    for (int level = 1; level <= levelCount; ++level) {
+        for (Vertex* vertex : source.levelMesh(level)->vertices) {
+            vertex->key = hasNonZeroDisplacement(vertex) ? 1 : 0;
+            anyDisplaced = anyDisplaced || vertex->key == 1;
+        }
+    }
+    faceRecords.reserve(source.faces.count);
+    faceRecords.resize(source.faces.count);
+    Array<Vertex*> levelVertices;
+    for (int i = 0; i < source.faces.count; ++i) {
+        Record& record = faceRecords[i];
+        record.face = source.faces[i];
+        record.face->appendCornerVertices(record.cornerVertices);
+        if (!anyDisplaced)
+            continue;
+        // A face none of whose level vertices is displaced keeps an empty
+        // list: restoring it would give nothing back.
+        bool faceDisplaced = false;
+        for (int level = 1; level <= levelCount; ++level) {
+            levelVertices.resize(0);
+            source.levelVerticesOfBaseFace(record.face, level, levelVertices);
+            for (const Vertex* vertex : levelVertices) {
+                faceDisplaced = faceDisplaced || vertex->key == 1;
+                record.displacements.append(vertex->key == 1 ? Point3D(vertex->displacement)
+                                                             : Point3D(kNoDisplacement, 0, 0));
+            }
+        }
+        if (!faceDisplaced)
+            record.displacements.clear();
+    }
+}
+
+void DisplacementSnapshot::clear()
+{
+    faceRecords.clear();
+    shape = nullptr;
+    levelCount = 0;
+}
+
+void DisplacementSnapshot::restoreTo(Shape& target)
+{
+    if (!shape)
+        return;
+    shape = &target;
+    restore();
+}
+
+// Records hold plain pointers: a face may have been recycled, or recycled and
+// handed out again as another face, since the snapshot was taken. Only the
+// position number in the header is read until the face is known to be live,
+// and a live face must still have the recorded corners in order, so a reused
+// face object never receives another face's displacement.
+bool DisplacementSnapshot::faceStillMatches(const Record& record, int excludedMark) const
+{
+    const Face* face = record.face;
+    const int slot = face->index;
+    if (!shape->faces.isValidIndex(slot) || shape->faces[slot] != face || face->number == excludedMark)
+        return false;
+    if (face->corners.count != record.cornerVertices.count)
+        return false;
+    for (int k = 0; k < face->corners.count; ++k)
+        if (face->corners[k].vertex != record.cornerVertices[k])
+            return false;
+    return true;
+}
+
+void DisplacementSnapshot::restore(const Array<Face*>* excluded)
+{
+    if (!shape)
+        return;
+    if (shape->topLevel() < levelCount)
+        shape->buildLevelsUpTo(levelCount);
+    shape->InnerShape::renumberElements();
+    const int excludedMark = takeFreshMarks();
+    if (excluded)
+        for (Face* face : *excluded)
+            face->number = excludedMark;
+    const int levels = levelCount < shape->topLevel() ? levelCount : shape->topLevel();
+    Array<Vertex*> levelVertices;
+    for (const Record& record : faceRecords) {
+        if (record.displacements.isEmpty() || !faceStillMatches(record, excludedMark))
+            continue;
+        int next = 0;
+        for (int level = 1; level <= levels && next < record.displacements.count; ++level) {
+            levelVertices.resize(0);
+            shape->levelVerticesOfBaseFace(record.face, level, levelVertices);
+            for (Vertex* vertex : levelVertices) {
+                if (next >= record.displacements.count)
+                    break;
+                const Point3D& vector = record.displacements[next++];
+                if (vector.x != kNoDisplacement)
+                    vertex->setDisplacementOrPosition(vector);
+            }
+        }
+    }
+    // Vertices stencilled from restored ones move with them.
+    shape->updateNormals(true, true, -1);
+}
+
+void SubdivisionLevels::propagateDisplacementDown(int from, int to)
+{
+    const CoreSettings& settings = coreSettings();
+    if (!settings.propagateDisplacementToLowerSubdivisions)
+        return;
+    if (to == 0 && !settings.propagateDisplacementToBase)
+        to = 1;
+    const int top = topLevel();
+    if (from < 1 || from > top)
+        from = top;
+    if (from < to)
+        std::swap(from, to);
+    if (from > top)
+        from = top;
+    if (to < 0)
+        to = 0;
+    if (to == 0 && !settings.propagateDisplacementToBase)
+        return;
+    for (int level = from; level > to; --level) {
+        for (Vertex* vertex : meshAt(level)->vertices) {
+            if (!vertex->hasFlag(kLevelMark))
+                continue;
+            if (Vertex* parent = parentOf(vertex))
+                parent->setPositionAndNormal(*vertex);
+        }
+    }
+    for (int level = to < 1 ? 1 : to; level <= from; ++level)
+        for (Vertex* vertex : meshAt(level)->vertices)
+            keepPositionAsDisplacement(vertex);
+}

@@ -1,0 +1,52 @@
+// Re-deriving a level's positions from its stencils after the level below moved.
+#include "shapes/SubdivisionLevels.h"
+
+#include "core/InnerShape.h"
+
+// A face point's stencil sum is its position when it carries no
+// displacement. Face points come first in a level's vertex array, so by the
+// time an edge or vertex point expands one, its sum has been computed this
+// pass and is read instead of summed again, which halves the reads.
+// Anything else (a source of another mesh, one not yet passed, one with
+// displacement) is expanded entry by entry, so the result never depends on
+// the order of the vertices.
+void SubdivisionLevels::reevaluatePositions(InnerShape& level)
+{
+    Vertex** vertices = level.vertices.items;
+    const int count = level.vertices.count;
+    for (int i = 0; i < count; ++i) {
+        Vertex* vertex = vertices[i];
+        if (!vertex->isLevelVertex())
+            continue;
+        float x = 0, y = 0, z = 0;
+        for (const StencilEntry& entry : vertex->stencil) {
+            const Vertex* source = entry.source;
+            const float w = entry.weight;
+            if (!(entry.flags & kStencilExpandSource)) {
+                x += w * source->x;
+                y += w * source->y;
+                z += w * source->z;
+                continue;
+            }
+            const int at = source->index;
+            if (at < i && at >= 0 && vertices[at] == source && !source->displacement) {
+                x += w * source->x;
+                y += w * source->y;
+                z += w * source->z;
+                continue;
+            }
+            for (const StencilEntry& inner : source->stencil) {
+                const float innerWeight = w * inner.weight;
+                x += innerWeight * inner.source->x;
+                y += innerWeight * inner.source->y;
+                z += innerWeight * inner.source->z;
+            }
+        }
+        if (const float* d = vertex->displacement) {
+            x += d[0];
+            y += d[1];
+            z += d[2];
+        }
+        vertex->setCoordinates(x, y, z);
+    }
+}

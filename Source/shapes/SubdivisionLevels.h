@@ -1,0 +1,134 @@
+// The stack of Catmull-Clark levels of a shape. Level 0 is the shape's own
+// mesh; every higher level is a bare mesh whose vertices are stencils of the
+// level below. Topology and stencils are built only when a level is built or
+// rebuilt; moving base vertices re-applies the stencils and nothing else.
+#pragma once
+
+#include "core/Array.h"
+
+class Edge;
+class Face;
+class InnerShape;
+class Shape;
+class Vertex;
+
+// The first child on a level of one base face, and the base face's corner
+// count: the children are cornerCount x 4^(level - 1) consecutive faces.
+struct FaceChildren {
+    Face* base = nullptr;
+    Face* firstChild = nullptr;
+    int cornerCount = 0;
+};
+
+// One level with its maps from base elements, one entry per base element in
+// base order. The children of a base edge (2^level) and of a base face run
+// consecutively in the level's arrays, so the first child finds them all.
+class LevelRecord {
+public:
+    LevelRecord() = default;
+    LevelRecord(const LevelRecord&) = delete;
+    LevelRecord& operator=(const LevelRecord&) = delete;
+    // Recycles the mesh it owns; the base record owns none.
+    ~LevelRecord();
+
+    InnerShape* mesh = nullptr;
+    bool ownsMesh = false;
+    Array<FaceChildren> faceMap;
+    Array<PointerPair<Edge>> edgeMap;
+    Array<PointerPair<Vertex>> vertexMap;
+};
+
+class SubdivisionLevels {
+public:
+    SubdivisionLevels();
+    SubdivisionLevels(const SubdivisionLevels&) = delete;
+    SubdivisionLevels& operator=(const SubdivisionLevels&) = delete;
+    ~SubdivisionLevels();
+
+    // The shape whose mesh is level 0; resets to that level alone.
+    void setOwner(Shape* owner);
+
+    // --- The stack (SubdivisionStack.cpp).
+    // Shows the next level, building it from the shown level when missing
+    // (the shape enforces "Max Subdivision Level"). Before level 1 is built,
+    // base faces with fewer than three corners leave the base mesh and edges
+    // are built where corners lack them. Answers the index now shown.
+    int levelUp();
+    // Shows the level below; with propagate, first pushes displacement down
+    // (see propagateDisplacementDown). Level 0 stays. Answers the index shown.
+    int levelDown(bool propagate);
+    // Rebuilds as many levels as existed from the base, keeping the shown
+    // level and every displacement whose face kept its corners.
+    void rebuild();
+    // After a base edit: drops levels that hold nothing worth keeping, then
+    // rebuilds the rest.
+    void update();
+    // Only level 0 remains and is shown.
+    void reset();
+    // Frees every record and the stack's own storage; the next levelUp or
+    // setOwner starts over from level 0.
+    void release();
+    // Destroys the records above level (-1: the shown level) and shows level.
+    void dropLevelsAbove(int level);
+
+    int currentLevel() const { return shownLevel; }
+    // The highest built level (0 when none).
+    int topLevel() const { return records.count > 1 ? records.count - 1 : 0; }
+    // The record of a level; null outside the stack.
+    LevelRecord* record(int level) const { return records.isValidIndex(level) ? records[level] : nullptr; }
+    // The mesh of a level; the owner shape outside the stack.
+    InnerShape* meshAt(int level) const;
+    InnerShape* currentMesh() const { return meshAt(shownLevel); }
+    // Every level's mesh, level 0 first.
+    void meshes(Array<InnerShape*>& out) const;
+
+    // --- Lookups from base elements to their children (SubdivisionStack.cpp).
+    // Out of range (no such level, base element or built child) the count is
+    // 0 and the pointer is that of the base array.
+    static int childEdgeCountAt(int level);
+    int childFaceCountAt(int baseFaceIndex, int level) const;
+    Face** childFacesAt(int baseFaceIndex, int level, int& count) const;
+    Face** childFacesOf(const Face* baseFace, int level, int& count) const;
+    Edge** childEdgesAt(int baseEdgeIndex, int level, int& count) const;
+    Edge** childEdgesOf(const Edge* baseEdge, int level, int& count) const;
+    // The counterpart of a base vertex on a level (the vertex itself on
+    // level 0); null when the level or the vertex is not in the stack.
+    Vertex* levelVertexOf(const Vertex* baseVertex, int level) const;
+
+    // --- Refinement (SubdivisionRefine.cpp).
+    // Builds the level above input into record and answers the new mesh.
+    // Requires: every input face has at least three corners and every corner
+    // its edge; the record's maps hold one entry per base element with null
+    // children; every input element standing for base element j has key j,
+    // every other key -1. Sets the border and crease bits of the input
+    // vertices and edges. Creates a pooled mesh owned by the record.
+    static InnerShape* refine(InnerShape& input, LevelRecord& record);
+    // Positions of a level's vertices from their stencils (the level below
+    // must be current) plus displacement; vertices without a stencil stay.
+    // Requires the level's vertices numbered by position (index) for speed;
+    // any numbering gives the same result.
+    static void reevaluatePositions(InnerShape& level);
+
+    // --- Displacement (SubdivisionDisplacement.cpp).
+    // Bakes the shape shown on level from into the levels down to level to,
+    // under the "Propagate Displacement" settings: each vertex point moves
+    // its parent, then every level in between keeps its shape as
+    // displacement over the new lower positions.
+    void propagateDisplacementDown(int from, int to);
+
+    // --- Symmetry (SubdivisionMirror.cpp).
+    // Pairs the level faces and vertices of every listed base face with
+    // those of its mirror-partner face, on every built level.
+    void buildLevelMirrorPairs(const Array<Face*>& baseFaces);
+
+private:
+    // Builds the level above the shown one from it.
+    int buildNextLevel();
+    void prepareBaseForRefinement();
+    void linkShownLevelToBase();
+
+    Array<LevelRecord*> records; // entry 0 is &baseRecord
+    LevelRecord baseRecord;
+    Shape* shape = nullptr;
+    int shownLevel = 0;
+};

@@ -1,0 +1,423 @@
+// The level stack: stepping up and down, building a missing level,
+// rebuilding every level while keeping displacement, and the lookups from
+// base elements to their children on a level.
+#include "shapes/SubdivisionLevels.h"
+
+#include "core/CoreSettings.h"
+#include "shapes/DisplacementSnapshot.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+// A guard far below any level a mesh could hold: 4^15 children per face
+// already overflows memory, and keeps the powers within an int.
+constexpr int kDeepestCountableLevel = 15;
+
+void detachFaceFromEdges(Face* face)
+{
+    auto detach = [face](const Array<FaceCorner>& corners) {
+        for (const FaceCorner& corner : corners)
+            if (corner.edge)
+                while (corner.edge->faces.removeFirst(face)) {
+                }
+    };
+    detach(face->corners);
+    for (const Face& hole : face->holes)
+        detach(hole.corners);
+}
+
+// Refinement indexes its tables by the positions of the corner vertices and
+// edges; an element a face refers to but the mesh does not list would send
+// it out of its tables, so such vertices are adopted and missing or foreign
+// edges are rebuilt.
+bool adoptStrayVertices(InnerShape& mesh)
+{
+    const int listed = takeFreshMarks();
+    for (Vertex* vertex : mesh.vertices)
+        vertex->number = listed;
+    bool adopted = false;
+    auto adopt = [&](Vertex* vertex) {
+        if (vertex->number == listed)
+            return;
+        vertex->number = listed;
+        mesh.vertices.append(vertex);
+        adopted = true;
+    };
+    for (const Face* face : mesh.faces) {
+        for (const FaceCorner& corner : face->corners)
+            adopt(corner.vertex);
+        for (const Face& hole : face->holes)
+            for (const FaceCorner& corner : hole.corners)
+                adopt(corner.vertex);
+    }
+    for (const Edge* edge : mesh.edges) {
+        adopt(edge->vertex1);
+        adopt(edge->vertex2);
+    }
+    return adopted;
+}
+
+bool hasStrayCornerEdges(InnerShape& mesh)
+{
+    const int listed = takeFreshMarks();
+    for (Edge* edge : mesh.edges)
+        edge->number = listed;
+    for (const Face* face : mesh.faces) {
+        for (const FaceCorner& corner : face->corners)
+            if (!corner.edge || corner.edge->number != listed)
+                return true;
+        for (const Face& hole : face->holes)
+            for (const FaceCorner& corner : hole.corners)
+                if (!corner.edge || corner.edge->number != listed)
+                    return true;
+    }
+    return false;
+}
+
+// The slot of a base element in a list or map: the element's index when
+// that slot holds it (the common case after renumbering), else a search.
+template <class Entry, class Element, class BaseOf>
+int slotOf(const Array<Entry>& list, const Element* element, BaseOf baseOf)
+{
+    const int guess = element->index;
+    if (list.isValidIndex(guess) && baseOf(list[guess]) == element)
+        return guess;
+    for (int i = 0; i < list.count; ++i)
+        if (baseOf(list[i]) == element)
+            return i;
+    return -1;
+}
+
+template <class Element>
+int slotOf(const Array<Element*>& list, const Element* element)
+{
+    return slotOf(list, element, [](const Element* entry) { return entry; });
+}
+
+// Element i of the base itself, count 1; the array's start and count 0 outside it.
+template <class Element>
+Element** baseRun(Array<Element*>& base, int i, int& count)
+{
+    if (!base.isValidIndex(i))
+        return base.items;
+    count = 1;
+    return &base[i];
+}
+
+// The run of children starting at first in a level's array, as long as the
+// whole run is there; otherwise the base array's start and count 0.
+template <class Element>
+Element** levelRun(Array<Element*>& base, Array<Element*>& level, const Element* first, int children, int& count)
+{
+    if (!first || children <= 0)
+        return base.items;
+    const int start = first->index;
+    if (!level.isValidIndex(start) || level[start] != first || start + children > level.count)
+        return base.items;
+    count = children;
+    return &level[start];
+}
+
+} // namespace
+
+LevelRecord::~LevelRecord()
+{
+    if (ownsMesh && mesh)
+        mesh->recycle();
+}
+
+SubdivisionLevels::SubdivisionLevels()
+{
+    reset();
+}
+
+SubdivisionLevels::~SubdivisionLevels()
+{
+    release();
+}
+
+void SubdivisionLevels::setOwner(Shape* owner)
+{
+    shape = owner;
+    baseRecord.mesh = owner;
+    baseRecord.ownsMesh = false;
+    reset();
+}
+
+void SubdivisionLevels::reset()
+{
+    dropLevelsAbove(0);
+    if (records.isEmpty())
+        records.append(&baseRecord);
+    shownLevel = 0;
+}
+
+void SubdivisionLevels::release()
+{
+    for (int i = 1; i < records.count; ++i)
+        delete records[i];
+    records.clear();
+    baseRecord.faceMap.clear();
+    baseRecord.edgeMap.clear();
+    baseRecord.vertexMap.clear();
+    shownLevel = 0;
+}
+
+void SubdivisionLevels::dropLevelsAbove(int level)
+{
+    if (level == -1)
+        level = shownLevel;
+    if (level < 0 || level >= records.count)
+        return;
+    for (int i = level + 1; i < records.count; ++i)
+        delete records[i];
+    records.resize(level + 1);
+    shownLevel = level;
+}
+
+InnerShape* SubdivisionLevels::meshAt(int level) const
+{
+    const LevelRecord* levelRecord = record(level);
+    return levelRecord && levelRecord->mesh ? levelRecord->mesh : shape;
+}
+
+void SubdivisionLevels::meshes(Array<InnerShape*>& out) const
+{
+    for (const LevelRecord* levelRecord : records)
+        if (levelRecord->mesh)
+            out.append(levelRecord->mesh);
+}
+
+int SubdivisionLevels::levelUp()
+{
+    if (!shape)
+        return shownLevel;
+    if (records.isEmpty())
+        reset();
+    if (shownLevel < topLevel()) {
+        ++shownLevel;
+        reevaluatePositions(*currentMesh());
+        currentMesh()->updateNormals(true, false, -1);
+        return shownLevel;
+    }
+    return buildNextLevel();
+}
+
+int SubdivisionLevels::buildNextLevel()
+{
+    if (shownLevel == 0)
+        prepareBaseForRefinement();
+    InnerShape& input = *currentMesh();
+    linkShownLevelToBase();
+
+    LevelRecord* levelRecord = new LevelRecord;
+    levelRecord->faceMap.reserve(shape->faces.count);
+    for (Face* face : shape->faces) {
+        FaceChildren entry;
+        entry.base = face;
+        entry.cornerCount = face->corners.count;
+        levelRecord->faceMap.append(entry);
+    }
+    levelRecord->edgeMap.reserve(shape->edges.count);
+    for (Edge* edge : shape->edges)
+        levelRecord->edgeMap.append(PointerPair<Edge>{edge, nullptr});
+    levelRecord->vertexMap.reserve(shape->vertices.count);
+    for (Vertex* vertex : shape->vertices)
+        levelRecord->vertexMap.append(PointerPair<Vertex>{vertex, nullptr});
+
+    InnerShape* mesh = refine(input, *levelRecord);
+    mesh->setMirrorPlane(shape->symmetryPlane);
+    records.append(levelRecord);
+    shownLevel = records.count - 1;
+    return shownLevel;
+}
+
+void SubdivisionLevels::prepareBaseForRefinement()
+{
+    InnerShape& base = *shape;
+    int kept = 0;
+    for (Face* face : base.faces) {
+        if (face->corners.count >= 3) {
+            base.faces[kept++] = face;
+            continue;
+        }
+        detachFaceFromEdges(face);
+        face->recycle();
+    }
+    const bool dropped = kept < base.faces.count;
+    base.faces.resize(kept);
+    const bool adopted = adoptStrayVertices(base);
+    const bool rebuilt = hasStrayCornerEdges(base);
+    if (rebuilt)
+        base.buildEdgesFromFaces();
+    if (dropped || adopted || rebuilt) {
+        base.markChanged();
+        base.InnerShape::renumberElements();
+    }
+}
+
+void SubdivisionLevels::linkShownLevelToBase()
+{
+    InnerShape& mesh = *currentMesh();
+    if (shownLevel == 0) {
+        for (int i = 0; i < mesh.faces.count; ++i)
+            mesh.faces[i]->key = i;
+        for (int i = 0; i < mesh.edges.count; ++i)
+            mesh.edges[i]->key = i;
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            mesh.vertices[i]->key = i;
+        return;
+    }
+    mesh.setFaceLinks(-1);
+    mesh.setEdgeLinks(-1);
+    mesh.setVertexLinks(-1);
+    const LevelRecord& shown = *records[shownLevel];
+    for (int j = 0; j < shown.faceMap.count; ++j)
+        if (Face* child = shown.faceMap[j].firstChild)
+            child->key = j;
+    for (int j = 0; j < shown.edgeMap.count; ++j)
+        if (Edge* child = shown.edgeMap[j].second)
+            child->key = j;
+    for (int j = 0; j < shown.vertexMap.count; ++j)
+        if (Vertex* child = shown.vertexMap[j].second)
+            child->key = j;
+}
+
+int SubdivisionLevels::levelDown(bool propagate)
+{
+    if (shownLevel <= 0 || records.count <= 1)
+        return 0;
+    if (propagate) {
+        bool displaced = false;
+        for (int i = 1; i < records.count && !displaced; ++i)
+            displaced = records[i]->mesh->hasDisplacement();
+        const CoreSettings& settings = coreSettings();
+        if (displaced && settings.propagateDisplacementToBase)
+            propagateDisplacementDown(shownLevel, 0);
+        else if (displaced && settings.propagateDisplacementToLowerSubdivisions)
+            propagateDisplacementDown(shownLevel, 1);
+    }
+    --shownLevel;
+    shape->updateNormals(true, false, -1);
+    return shownLevel;
+}
+
+void SubdivisionLevels::rebuild()
+{
+    if (!shape)
+        return;
+    DisplacementSnapshot snapshot(*shape);
+    const int formerTop = topLevel();
+    const int formerShown = shownLevel;
+    reset();
+    for (int i = 0; i < formerTop; ++i)
+        levelUp();
+    snapshot.restore();
+    if (formerShown <= topLevel())
+        shownLevel = formerShown;
+}
+
+void SubdivisionLevels::update()
+{
+    if (!shape)
+        return;
+    if (topLevel() > shownLevel) {
+        int highestDisplaced = -1;
+        for (int level = topLevel(); level > shownLevel && highestDisplaced < 0; --level)
+            if (records[level]->mesh->hasDisplacement())
+                highestDisplaced = level;
+        if (highestDisplaced < 0)
+            dropLevelsAbove(shownLevel);
+        else if (highestDisplaced < topLevel())
+            dropLevelsAbove(highestDisplaced);
+    }
+    if (topLevel() == 0) {
+        shape->InnerShape::renumberElements();
+        return;
+    }
+    rebuild();
+}
+
+int SubdivisionLevels::childEdgeCountAt(int level)
+{
+    if (level <= 0)
+        return 1;
+    return level > kDeepestCountableLevel ? 0 : 1 << level;
+}
+
+int SubdivisionLevels::childFaceCountAt(int baseFaceIndex, int level) const
+{
+    if (level == 0)
+        return shape && shape->faces.isValidIndex(baseFaceIndex) ? 1 : 0;
+    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
+    if (!levelRecord || level > kDeepestCountableLevel || !levelRecord->faceMap.isValidIndex(baseFaceIndex))
+        return 0;
+    const FaceChildren& entry = levelRecord->faceMap[baseFaceIndex];
+    return entry.firstChild ? entry.cornerCount << (2 * (level - 1)) : 0;
+}
+
+Face** SubdivisionLevels::childFacesAt(int baseFaceIndex, int level, int& count) const
+{
+    count = 0;
+    if (!shape)
+        return nullptr;
+    if (level == 0)
+        return baseRun(shape->faces, baseFaceIndex, count);
+    const int children = childFaceCountAt(baseFaceIndex, level);
+    if (children == 0)
+        return shape->faces.items;
+    const LevelRecord& levelRecord = *records[level];
+    return levelRun(shape->faces, levelRecord.mesh->faces, levelRecord.faceMap[baseFaceIndex].firstChild, children,
+                    count);
+}
+
+Edge** SubdivisionLevels::childEdgesAt(int baseEdgeIndex, int level, int& count) const
+{
+    count = 0;
+    if (!shape)
+        return nullptr;
+    if (level == 0)
+        return baseRun(shape->edges, baseEdgeIndex, count);
+    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
+    if (!levelRecord || !levelRecord->edgeMap.isValidIndex(baseEdgeIndex))
+        return shape->edges.items;
+    return levelRun(shape->edges, levelRecord->mesh->edges, levelRecord->edgeMap[baseEdgeIndex].second,
+                    childEdgeCountAt(level), count);
+}
+
+Face** SubdivisionLevels::childFacesOf(const Face* baseFace, int level, int& count) const
+{
+    count = 0;
+    if (!shape)
+        return nullptr;
+    const LevelRecord* levelRecord = record(level);
+    if (!levelRecord)
+        return shape->faces.items;
+    const int slot = level == 0 ? slotOf(shape->faces, baseFace)
+                                : slotOf(levelRecord->faceMap, baseFace, [](const FaceChildren& e) { return e.base; });
+    return childFacesAt(slot, level, count);
+}
+
+Edge** SubdivisionLevels::childEdgesOf(const Edge* baseEdge, int level, int& count) const
+{
+    count = 0;
+    if (!shape)
+        return nullptr;
+    const LevelRecord* levelRecord = record(level);
+    if (!levelRecord)
+        return shape->edges.items;
+    const int slot = level == 0 ? slotOf(shape->edges, baseEdge)
+                                : slotOf(levelRecord->edgeMap, baseEdge, [](const PointerPair<Edge>& e) { return e.first; });
+    return childEdgesAt(slot, level, count);
+}
+
+Vertex* SubdivisionLevels::levelVertexOf(const Vertex* baseVertex, int level) const
+{
+    if (level == 0)
+        return const_cast<Vertex*>(baseVertex);
+    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
+    if (!levelRecord)
+        return nullptr;
+    const int slot = slotOf(levelRecord->vertexMap, baseVertex, [](const PointerPair<Vertex>& e) { return e.first; });
+    return slot < 0 ? nullptr : levelRecord->vertexMap[slot].second;
+}

@@ -1,0 +1,217 @@
+// The shape around its levels: defaults, copies, pooling, shading by level,
+// the edit protocol's level choice, hidden flags, toggling, level vertices
+// and level texture coordinates.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+using namespace mesh_fixtures;
+
+TEST(Shape, NewShapeShowsItsBase)
+{
+    Shape shape;
+    EXPECT_EQ(shape.currentLevel(), 0);
+    EXPECT_EQ(shape.currentLevelMesh(), &shape);
+    EXPECT_EQ(shape.topLevel(), 0);
+    EXPECT_EQ(shape.toggleLevel, 1);
+    EXPECT_EQ(shape.shapeKind(), 1);
+    EXPECT_FALSE(shape.isSubdivisionLevel());
+    EXPECT_TRUE(shape.isEditableMesh());
+}
+
+TEST(Shape, CopyCarriesLevelsOnlyWithDisplacement)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = false;
+    Shape plain;
+    buildCube(plain);
+    plain.setLevel(2);
+    Shape plainCopy(plain);
+    EXPECT_EQ(plainCopy.topLevel(), 0);
+    EXPECT_EQ(plainCopy.faces.count, 6);
+
+    Shape displaced;
+    buildCube(displaced);
+    displaced.setLevel(2);
+    Vertex* lifted = displaced.levelMesh(2)->vertices[10];
+    lifted->setDisplacementOrPosition(Point3D(0, 0.2f, 0));
+    Shape copy(displaced);
+    EXPECT_EQ(copy.topLevel(), 2);
+    EXPECT_EQ(copy.currentLevel(), 0);
+    ASSERT_EQ(copy.levelMesh(2)->vertices.count, displaced.levelMesh(2)->vertices.count);
+    EXPECT_POINT_NEAR(copy.levelMesh(2)->vertices[10]->displacementOrPosition(), Point3D(0, 0.2f, 0), 0);
+    EXPECT_TRUE(copy.hasDisplacement());
+}
+
+TEST(Shape, DuplicateWithListsOfDifferentLengthsChangesNothing)
+{
+    Shape shape;
+    buildCube(shape);
+    Array<Face*> sources;
+    sources.append(shape.faces[0]);
+    Array<Shape*> shapes;
+    Array<Face*> targets;
+    targets.append(shape.faces[0]);
+    shape.duplicateWithDisplacement(sources, shapes, targets);
+    EXPECT_EQ(shape.topLevel(), 0);
+}
+
+TEST(Shape, RecycleOutsideThePoolEmptiesWithoutFreeing)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    const int resting = ObjectPool<Shape>::freeCount();
+    shape.recycle();
+    EXPECT_EQ(ObjectPool<Shape>::freeCount(), resting);
+    EXPECT_EQ(shape.faces.count, 0);
+    EXPECT_EQ(shape.topLevel(), 0);
+    EXPECT_EQ(shape.levelMesh(1), &shape);
+    // The emptied shape serves again.
+    buildCube(shape);
+    shape.setLevel(1);
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
+}
+
+TEST(Shape, PooledShapeGoesBackToItsPool)
+{
+    Shape* shape = ObjectPool<Shape>::create();
+    buildCube(*shape);
+    shape->setLevel(2);
+    const int resting = ObjectPool<Shape>::freeCount();
+    shape->recycle();
+    EXPECT_EQ(ObjectPool<Shape>::freeCount(), resting + 1);
+}
+
+TEST(Shape, FlatTurnsSmoothFromTheSettingsLevel)
+{
+    SettingsGuard guard;
+    coreSettings().smoothShadeAtSubdivisionLevel = 2;
+    Shape shape;
+    buildCube(shape);
+    shape.setShadingMode(kShadeFlat);
+    EXPECT_EQ(shape.effectiveShadingMode(), kShadeFlat);
+    shape.setLevel(1);
+    EXPECT_EQ(shape.effectiveShadingMode(), kShadeFlat);
+    EXPECT_EQ(shape.levelMesh(1)->shadingMode(), kShadeFlat);
+    shape.setLevel(2);
+    EXPECT_EQ(shape.effectiveShadingMode(), kShadeSmooth);
+    EXPECT_EQ(shape.levelMesh(2)->shadingMode(), kShadeSmooth);
+    coreSettings().smoothShadeAtSubdivisionLevel = 0;
+    EXPECT_EQ(shape.effectiveShadingMode(), kShadeFlat);
+}
+
+TEST(Shape, ReversingMoreThanHalfTheFacesRebuildsEveryLevel)
+{
+    for (int reversed : {5, 6}) {
+        SCOPED_TRACE(reversed);
+        Shape shape;
+        // A 2 x 5 strip of quads.
+        for (int row = 0; row <= 2; ++row)
+            for (int column = 0; column <= 5; ++column)
+                addVertex(shape, float(column), float(row), 0);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 5; ++column) {
+                const int a = row * 6 + column;
+                addFace(shape, {a, a + 1, a + 7, a + 6});
+            }
+        shape.buildEdgesFromFaces();
+        shape.setLevel(2);
+        shape.setLevel(1);
+        Array<Face*> list;
+        for (int i = 0; i < reversed; ++i)
+            list.append(shape.faces[i]);
+        shape.reverseFaces(list);
+        EXPECT_EQ(shape.topLevel(), reversed == 5 ? 1 : 2);
+        EXPECT_EQ(shape.currentLevel(), 1);
+        EXPECT_EQ(shape.levelMesh(1)->faces.count, 40);
+    }
+}
+
+TEST(Shape, HidingOneCubeVertexHidesItsFacesAndEdgesOnTheLevels)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(1);
+    shape.vertices[6]->setFlag(kHidden);
+    shape.propagateHidden();
+    int hiddenFaces = 0, hiddenEdges = 0, hiddenVertices = 0;
+    for (const Face* face : shape.faces)
+        hiddenFaces += face->isHidden() ? 1 : 0;
+    for (const Edge* edge : shape.edges)
+        hiddenEdges += edge->isHidden() ? 1 : 0;
+    for (const Vertex* vertex : shape.vertices)
+        hiddenVertices += vertex->isHidden() ? 1 : 0;
+    EXPECT_EQ(hiddenFaces, 3);
+    EXPECT_EQ(hiddenEdges, 3);
+    EXPECT_EQ(hiddenVertices, 1);
+    EXPECT_TRUE(shape.vertices[6]->isHidden());
+    int hiddenChildren = 0;
+    for (const Face* face : shape.levelMesh(1)->faces)
+        hiddenChildren += face->isHidden() ? 1 : 0;
+    EXPECT_EQ(hiddenChildren, 12);
+    EXPECT_TRUE(shape.levels.levelVertexOf(shape.vertices[6], 1)->isHidden());
+}
+
+TEST(Shape, ToggleReturnsToTheLevelLeft)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.toggleBaseAndTopLevel();
+    EXPECT_EQ(shape.currentLevel(), 1);
+    shape.setLevel(2);
+    shape.toggleBaseAndTopLevel();
+    EXPECT_EQ(shape.currentLevel(), 0);
+    shape.toggleBaseAndTopLevel();
+    EXPECT_EQ(shape.currentLevel(), 2);
+}
+
+TEST(Shape, LevelVerticesOfABaseFaceAreListedOnce)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    Array<Vertex*> list;
+    shape.levelVerticesOfBaseFace(shape.faces[0], 0, list);
+    EXPECT_EQ(list.count, 4);
+    list.resize(0);
+    shape.levelVerticesOfBaseFace(shape.faces[0], 1, list);
+    EXPECT_EQ(list.count, 9);
+    list.resize(0);
+    shape.levelVerticesOfBaseFace(shape.faces[0], 2, list);
+    EXPECT_EQ(list.count, 25);
+    // The stamps are fresh marks: a vertex numbered like a small count still counts.
+    for (Vertex* vertex : shape.levelMesh(1)->vertices)
+        vertex->number = 1;
+    list.resize(0);
+    shape.levelVerticesOfBaseFace(shape.faces[0], 1, list);
+    EXPECT_EQ(list.count, 9);
+}
+
+TEST(Shape, TriangleChildrenTakeCentroidAndEdgeMidpointCoordinates)
+{
+    Shape shape;
+    addVertex(shape, 0, 0, 0);
+    addVertex(shape, 1, 0, 0);
+    addVertex(shape, 0, 1, 0);
+    Face* face = ObjectPool<Face>::create(shape.vertices[0], shape.vertices[1], shape.vertices[2]);
+    shape.addFace(face);
+    shape.buildEdgesFromFaces();
+    shape.setLevel(1);
+    int count = 0;
+    Face** children = shape.levels.childFacesAt(0, 1, count);
+    ASSERT_EQ(count, 3);
+    // Corner texture coordinates (0, 0), (0, 1), (1, 1); child 0 holds corner 1.
+    const FaceCorner* corners = children[0]->corners.items;
+    EXPECT_FLOAT_EQ(corners[0].u, 1.0f / 3);
+    EXPECT_FLOAT_EQ(corners[0].v, 2.0f / 3);
+    EXPECT_FLOAT_EQ(corners[1].u, 0);
+    EXPECT_FLOAT_EQ(corners[1].v, 0.5f);
+    EXPECT_FLOAT_EQ(corners[2].u, 0);
+    EXPECT_FLOAT_EQ(corners[2].v, 1);
+    EXPECT_FLOAT_EQ(corners[3].u, 0.5f);
+    EXPECT_FLOAT_EQ(corners[3].v, 1);
+}

@@ -1,0 +1,178 @@
+// Displacement snapshots across rebuilds and edits, and baking a level's
+// shape into the levels below when stepping down.
+#include "shapes/DisplacementSnapshot.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+// The level-1 face point of a base face: corner 0 of its first child.
+Vertex* facePointOf(Shape& shape, int baseFace)
+{
+    int count = 0;
+    Face** children = shape.levels.childFacesAt(baseFace, 1, count);
+    return count > 0 ? children[0]->corners[0].vertex : nullptr;
+}
+
+const Point3D kLift(0, 0, 0.25f);
+
+// A 3 x 3 grid at level 1 with the face points of faces 0 and 8 lifted;
+// propagation off so stepping around keeps displacement where it was put.
+struct LiftedGrid {
+    LiftedGrid()
+    {
+        coreSettings().propagateDisplacementToLowerSubdivisions = false;
+        buildGrid(shape, 3);
+        shape.setLevel(1);
+        facePointOf(shape, 0)->setDisplacementOrPosition(kLift);
+        facePointOf(shape, 8)->setDisplacementOrPosition(kLift);
+    }
+
+    SettingsGuard guard;
+    Shape shape;
+};
+
+bool hasDisplacementVector(const Vertex* vertex)
+{
+    return vertex->displacement != nullptr;
+}
+
+} // namespace
+
+TEST(DisplacementSnapshot, FaceWhoseCornersChangedLosesItsDisplacementNeighboursKeepTheirs)
+{
+    LiftedGrid grid;
+    Shape& shape = grid.shape;
+    DisplacementSnapshot snapshot(shape);
+    // Face 0 becomes a triangle (its last corner dropped).
+    shape.markChanged();
+    shape.faces[0]->corners.removeAt(3);
+    shape.rebuildEdges();
+    shape.levels.reset();
+    shape.setLevel(1);
+    snapshot.restore();
+    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 0)));
+    EXPECT_POINT_NEAR(facePointOf(shape, 8)->displacementOrPosition(), kLift, 0);
+}
+
+TEST(DisplacementSnapshot, ExcludedFacesAreSkipped)
+{
+    LiftedGrid grid;
+    Shape& shape = grid.shape;
+    DisplacementSnapshot snapshot(shape);
+    shape.levels.reset();
+    shape.setLevel(1);
+    Array<Face*> excluded;
+    excluded.append(shape.faces[8]);
+    snapshot.restore(&excluded);
+    EXPECT_POINT_NEAR(facePointOf(shape, 0)->displacementOrPosition(), kLift, 0);
+    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 8)));
+}
+
+TEST(DisplacementSnapshot, WithoutLevelsRestoresNothingAndBuildsNothing)
+{
+    Shape shape;
+    buildGrid(shape, 2);
+    DisplacementSnapshot snapshot(shape);
+    EXPECT_TRUE(snapshot.isEmpty());
+    snapshot.restore();
+    EXPECT_EQ(shape.topLevel(), 0);
+}
+
+TEST(DisplacementSnapshot, ZeroVectorIsSavedAsNoDisplacement)
+{
+    LiftedGrid grid;
+    Shape& shape = grid.shape;
+    facePointOf(shape, 4)->setDisplacementOrPosition(Point3D(0, 0, 0));
+    ASSERT_TRUE(hasDisplacementVector(facePointOf(shape, 4)));
+    shape.levels.rebuild();
+    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 4)));
+    EXPECT_POINT_NEAR(facePointOf(shape, 0)->displacementOrPosition(), kLift, 0);
+}
+
+TEST(DisplacementSnapshot, ReusedFaceObjectNeverReceivesForeignDisplacement)
+{
+    LiftedGrid grid;
+    Shape& shape = grid.shape;
+    DisplacementSnapshot snapshot(shape);
+    Face* old = shape.faces[0];
+    // Face 0 leaves the mesh and its object comes back as another quad over
+    // other vertices, in the same slot.
+    shape.markChanged();
+    for (const FaceCorner& corner : old->corners)
+        corner.edge->faces.removeFirst(old);
+    old->recycle();
+    Vertex* a = addVertex(shape, 10, 10, 0);
+    Vertex* b = addVertex(shape, 11, 10, 0);
+    Vertex* c = addVertex(shape, 11, 11, 0);
+    Vertex* d = addVertex(shape, 10, 11, 0);
+    Face* reused = ObjectPool<Face>::create(a, b, c, d);
+    if (reused != old)
+        GTEST_SKIP() << "the face pool did not hand the object back";
+    shape.faces[0] = reused;
+    shape.buildEdgesFromFaces();
+    shape.levels.reset();
+    shape.setLevel(1);
+    snapshot.restore();
+    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 0)));
+    EXPECT_POINT_NEAR(facePointOf(shape, 8)->displacementOrPosition(), kLift, 0);
+}
+
+TEST(DisplacementPropagation, SteppingDownBakesTheShapeIntoLowerLevelsButNotTheBase)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = true;
+    coreSettings().propagateDisplacementToBase = false;
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(3);
+    Vertex* corner = shape.levels.levelVertexOf(shape.vertices[6], 3);
+    corner->setDisplacementOrPosition(Point3D(0.3f, 0.3f, 0.3f));
+    std::vector<Point3D> base, top;
+    for (const Vertex* vertex : shape.vertices)
+        base.push_back(*vertex);
+    for (const Vertex* vertex : shape.levelMesh(3)->vertices)
+        top.push_back(*vertex);
+
+    shape.levelDown();
+    EXPECT_EQ(shape.currentLevel(), 2);
+    for (int i = 0; i < shape.vertices.count; ++i) {
+        const Point3D expected = *shape.levels.levelVertexOf(shape.vertices[i], 3);
+        for (int level = 1; level <= 2; ++level)
+            EXPECT_POINT_NEAR(*shape.levels.levelVertexOf(shape.vertices[i], level), expected);
+        EXPECT_POINT_NEAR(*shape.vertices[i], base[size_t(i)], 0);
+    }
+    shape.levels.levelUp();
+    shape.updateNormals(true, true, -1);
+    for (int i = 0; i < shape.levelMesh(3)->vertices.count; ++i)
+        EXPECT_POINT_NEAR(*shape.levelMesh(3)->vertices[i], top[size_t(i)], 1e-5f);
+
+    // From level 1 to the base nothing is pushed without the base setting.
+    shape.setLevel(1);
+    shape.levelDown();
+    for (int i = 0; i < shape.vertices.count; ++i)
+        EXPECT_POINT_NEAR(*shape.vertices[i], base[size_t(i)], 0);
+}
+
+TEST(DisplacementPropagation, BaseSettingMovesTheBase)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = true;
+    coreSettings().propagateDisplacementToBase = true;
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(1);
+    Vertex* corner = shape.levels.levelVertexOf(shape.vertices[6], 1);
+    corner->setDisplacementOrPosition(Point3D(0.3f, 0.3f, 0.3f));
+    const Point3D lifted = *corner;
+    shape.levelDown();
+    EXPECT_POINT_NEAR(*shape.vertices[6], lifted);
+}

@@ -1,0 +1,86 @@
+// Mirror partners of level faces and vertices on a cube symmetric about x = 0.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+
+#include <gtest/gtest.h>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+// Vertex partners across x = 0 and face partners: left with right, every
+// other face with itself.
+void pairCubeAcrossX(Shape& shape)
+{
+    for (Vertex* a : shape.vertices)
+        for (Vertex* b : shape.vertices)
+            if (a->x == -b->x && a->y == b->y && a->z == b->z)
+                a->mirrorPartner = b;
+    for (Face* a : shape.faces)
+        for (Face* b : shape.faces) {
+            const Point3D ca = a->centroid(), cb = b->centroid();
+            if (ca.x == -cb.x && ca.y == cb.y && ca.z == cb.z)
+                a->mirrorPartner = b;
+        }
+}
+
+Point3D mirroredX(const Point3D& p)
+{
+    return Point3D(-p.x, p.y, p.z);
+}
+
+} // namespace
+
+TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
+{
+    Shape shape;
+    buildCube(shape);
+    pairCubeAcrossX(shape);
+    shape.setLevel(2);
+    shape.setSymmetry(true);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        const InnerShape* mesh = shape.levelMesh(level);
+        EXPECT_TRUE(mesh->isSymmetryOn());
+        for (const Face* face : mesh->faces) {
+            ASSERT_NE(face->mirrorPartner, nullptr);
+            EXPECT_POINT_NEAR(face->mirrorPartner->centroid(), mirroredX(face->centroid()));
+            EXPECT_EQ(face->mirrorPartner->mirrorPartner, face);
+        }
+        for (const Vertex* vertex : mesh->vertices) {
+            ASSERT_NE(vertex->mirrorPartner, nullptr);
+            EXPECT_POINT_NEAR(*vertex->mirrorPartner, mirroredX(*vertex));
+        }
+    }
+}
+
+TEST(SubdivisionMirror, PartnerWithFewerCornersIsPairedOnlyWithinItsChildren)
+{
+    Shape shape;
+    addVertex(shape, 0, 0, 0);
+    addVertex(shape, 1, 0, 0);
+    addVertex(shape, 1, 1, 0);
+    addVertex(shape, 0, 1, 0);
+    addVertex(shape, 3, 0, 0);
+    addVertex(shape, 4, 0, 0);
+    addVertex(shape, 3, 1, 0);
+    addFace(shape, {0, 1, 2, 3});
+    addFace(shape, {4, 5, 6});
+    shape.buildEdgesFromFaces();
+    shape.faces[0]->mirrorPartner = shape.faces[1];
+    shape.faces[1]->mirrorPartner = shape.faces[0];
+    shape.vertices[0]->mirrorPartner = shape.vertices[5];
+    shape.setLevel(3);
+    shape.levels.buildLevelMirrorPairs(shape.faces);
+    // The triangle has three children: indices past them are never paired.
+    const InnerShape* one = shape.levelMesh(1);
+    int paired = 0;
+    for (const Face* face : one->faces) {
+        if (!face->mirrorPartner)
+            continue;
+        ++paired;
+        EXPECT_GE(one->faces.indexOf(face->mirrorPartner), 0);
+    }
+    EXPECT_GT(paired, 0);
+}

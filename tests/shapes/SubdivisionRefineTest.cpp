@@ -1,0 +1,267 @@
+// One Catmull-Clark step: counts, smooth and sharp positions, fixed
+// vertices, child order and the odd shapes users bring (n-gons, edges
+// without faces, edges with three faces, holes).
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+#include "support/SubdivisionChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace mesh_fixtures;
+using namespace subdivision_checks;
+
+namespace {
+
+Vertex* levelVertex(Shape& shape, int baseIndex, int level)
+{
+    return shape.levels.levelVertexOf(shape.vertices[baseIndex], level);
+}
+
+Vertex* edgePointOfBaseEdge(Shape& shape, const Edge* edge)
+{
+    int count = 0;
+    Edge** children = shape.levels.childEdgesOf(edge, 1, count);
+    return count == 2 ? edgePointOf(children[0]) : nullptr;
+}
+
+// A unit quad in z = 0 (corners 0..3), a dangling edge from corner 2 to
+// vertex 4 and an isolated vertex 5.
+void buildQuadWithStrays(Shape& shape)
+{
+    addVertex(shape, 0, 0, 0);
+    addVertex(shape, 1, 0, 0);
+    addVertex(shape, 1, 1, 0);
+    addVertex(shape, 0, 1, 0);
+    addVertex(shape, 2, 2, 0);
+    addVertex(shape, 5, 5, 5);
+    addFace(shape, {0, 1, 2, 3});
+    shape.buildEdgesFromFaces();
+    shape.addEdge(ObjectPool<Edge>::create(shape.vertices[2], shape.vertices[4]));
+    shape.renumberElements();
+}
+
+} // namespace
+
+TEST(SubdivisionRefine, CubeCountsAtLevelsOneAndTwo)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.levelUp();
+    InnerShape* one = shape.levelMesh(1);
+    EXPECT_EQ(one->vertices.count, 26);
+    EXPECT_EQ(one->edges.count, 48);
+    EXPECT_EQ(one->faces.count, 24);
+    EXPECT_TRUE(one->isAllQuads());
+    shape.levelUp();
+    InnerShape* two = shape.levelMesh(2);
+    EXPECT_EQ(two->vertices.count, 98);
+    EXPECT_EQ(two->edges.count, 192);
+    EXPECT_EQ(two->faces.count, 96);
+    for (const Edge* edge : two->edges)
+        EXPECT_EQ(edge->faces.count, 2);
+}
+
+TEST(SubdivisionRefine, CubeSmoothPositions)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.levelUp();
+    const float c = 5.0f / 9.0f;
+    EXPECT_POINT_NEAR(*levelVertex(shape, 6, 1), Point3D(c, c, c)); // (1, 1, 1)
+    EXPECT_POINT_NEAR(*levelVertex(shape, 0, 1), Point3D(-c, -c, -c));
+    const Edge* edge = shape.findEdge(shape.vertices[2], shape.vertices[6]); // (1,1,-1) to (1,1,1)
+    ASSERT_NE(edge, nullptr);
+    EXPECT_POINT_NEAR(*edgePointOfBaseEdge(shape, edge), Point3D(0.75f, 0.75f, 0));
+    for (int f = 0; f < shape.faces.count; ++f) {
+        int count = 0;
+        Face** children = shape.levels.childFacesAt(f, 1, count);
+        ASSERT_EQ(count, 4);
+        EXPECT_POINT_NEAR(*children[0]->corners[0].vertex, shape.faces[f]->centroid());
+    }
+    for (const Vertex* vertex : shape.levelMesh(1)->vertices)
+        EXPECT_NEAR(effectiveWeightSum(vertex), 1.0, 1e-6);
+}
+
+TEST(SubdivisionRefine, OpenQuadKeepsItsBorder)
+{
+    Shape shape;
+    buildGrid(shape, 1);
+    shape.levelUp();
+    EXPECT_POINT_NEAR(*levelVertex(shape, 0, 1), Point3D(0.125f, 0.125f, 0));
+    EXPECT_POINT_NEAR(*edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1])),
+                      Point3D(0.5f, 0, 0));
+    int borders = 0;
+    for (const Edge* edge : shape.levelMesh(1)->edges)
+        borders += edge->hasFlag(kBorder) ? 1 : 0;
+    EXPECT_EQ(borders, 8);
+}
+
+TEST(SubdivisionRefine, CornersOfThreeCreasesStayAtEveryLevel)
+{
+    Shape shape;
+    buildCreasedCube(shape);
+    shape.setLevel(3);
+    ASSERT_EQ(shape.currentLevel(), 3);
+    for (int level = 1; level <= 3; ++level) {
+        for (int i = 0; i < 8; ++i) {
+            const Vertex* counterpart = levelVertex(shape, i, level);
+            ASSERT_NE(counterpart, nullptr);
+            EXPECT_POINT_NEAR(*counterpart, *shape.vertices[i]);
+        }
+    }
+    // Creased edges carry their crease to both children.
+    int creased = 0;
+    for (const Edge* edge : shape.levelMesh(1)->edges)
+        creased += edge->hasFlag(kCrease) ? 1 : 0;
+    EXPECT_EQ(creased, 24);
+}
+
+TEST(SubdivisionRefine, VerticesOfValenceBelowTwoStayAndEdgesWithoutFacesBecomeBorders)
+{
+    Shape shape;
+    buildQuadWithStrays(shape);
+    shape.levelUp();
+    EXPECT_POINT_NEAR(*levelVertex(shape, 4, 1), Point3D(2, 2, 0));
+    EXPECT_POINT_NEAR(*levelVertex(shape, 5, 1), Point3D(5, 5, 5));
+    int count = 0;
+    Edge** children = shape.levels.childEdgesOf(shape.edges.last(), 1, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_TRUE(children[0]->hasFlag(kBorder));
+    EXPECT_TRUE(children[1]->hasFlag(kBorder));
+    EXPECT_POINT_NEAR(*edgePointOf(children[0]), Point3D(1.5f, 1.5f, 0));
+    // Corner 2 has three border edges now: it stays too.
+    EXPECT_POINT_NEAR(*levelVertex(shape, 2, 1), Point3D(1, 1, 0));
+}
+
+TEST(SubdivisionRefine, ChildLSitsAtCornerLPlusOneForTrianglesQuadsAndPentagons)
+{
+    Shape shape;
+    addVertex(shape, 0, 0, 0);
+    addVertex(shape, 2, 0, 0);
+    addVertex(shape, 3, 2, 0);
+    addVertex(shape, 1, 3, 0);
+    addVertex(shape, -1, 2, 0);
+    addVertex(shape, 4, 0, 0);
+    addFace(shape, {0, 1, 2, 3, 4}); // pentagon
+    addFace(shape, {1, 5, 2});        // triangle
+    shape.buildEdgesFromFaces();
+    shape.levelUp();
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 8);
+    for (int f = 0; f < 2; ++f) {
+        const Face* face = shape.faces[f];
+        const int n = face->corners.count;
+        int count = 0;
+        Face** children = shape.levels.childFacesAt(f, 1, count);
+        ASSERT_EQ(count, n);
+        for (int l = 0; l < n; ++l) {
+            const Vertex* corner = face->corners[(l + 1) % n].vertex;
+            EXPECT_EQ(children[l]->corners[2].vertex, shape.levels.levelVertexOf(corner, 1)) << f << " " << l;
+            EXPECT_EQ(children[l]->corners[0].vertex, children[0]->corners[0].vertex);
+        }
+    }
+    // The pentagon's face point is its centroid.
+    int count = 0;
+    Face** children = shape.levels.childFacesAt(0, 1, count);
+    EXPECT_POINT_NEAR(*children[0]->corners[0].vertex, shape.faces[0]->centroid());
+}
+
+TEST(SubdivisionRefine, DartEndGivesTheCreasedEdgeTheSmoothRule)
+{
+    Shape shape;
+    buildGrid(shape, 4);
+    // A creased chain 6-7-8 across the interior: 7 is a crease vertex, 6 and 8 are darts.
+    Edge* first = shape.findEdge(shape.vertices[6], shape.vertices[7]);
+    Edge* second = shape.findEdge(shape.vertices[7], shape.vertices[8]);
+    first->setFlag(kCrease);
+    second->setFlag(kCrease);
+    shape.levelUp();
+    const Vertex* dartEdgePoint = edgePointOfBaseEdge(shape, first);
+    EXPECT_EQ(dartEdgePoint->stencil.count, 4);
+    EXPECT_POINT_NEAR(*dartEdgePoint, Point3D(1.5f, 1, 0));
+    // The crease vertex follows the crease rule; the darts are smooth.
+    EXPECT_EQ(levelVertex(shape, 7, 1)->stencil.count, 3);
+    EXPECT_EQ(levelVertex(shape, 6, 1)->stencil.count, 9);
+    EXPECT_TRUE(shape.vertices[7]->hasFlag(kCrease));
+    EXPECT_FALSE(shape.vertices[6]->hasFlag(kCrease));
+}
+
+TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
+{
+    Shape shape;
+    buildNonManifoldEdge(shape);
+    shape.levelUp();
+    const Vertex* point = edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1]));
+    ASSERT_EQ(point->stencil.count, 5);
+    int facePoints = 0;
+    for (const StencilEntry& entry : point->stencil) {
+        EXPECT_FLOAT_EQ(entry.weight, 0.25f);
+        facePoints += (entry.flags & kStencilExpandSource) ? 1 : 0;
+    }
+    EXPECT_EQ(facePoints, 3);
+    for (const Vertex* vertex : shape.levelMesh(1)->vertices)
+        EXPECT_TRUE(isFinite(vertex));
+}
+
+TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
+{
+    Shape shape;
+    const float outer[4][2] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    const float inner[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+    for (const auto& p : outer)
+        addVertex(shape, p[0], p[1], 0);
+    for (const auto& p : inner)
+        addVertex(shape, p[0], p[1], 0);
+    Face* face = addFace(shape, {0, 1, 2, 3});
+    Array<Vertex*> holeLoop;
+    for (int i = 4; i < 8; ++i)
+        holeLoop.append(shape.vertices[i]);
+    face->holes.append(Face(holeLoop));
+    shape.buildEdgesFromFaces();
+    shape.levelUp();
+    InnerShape* one = shape.levelMesh(1);
+    EXPECT_EQ(one->faces.count, 4);
+    // Hole corners get vertex points that no child face uses.
+    const int unused = takeFreshMarks();
+    for (const Face* child : one->faces)
+        for (const FaceCorner& corner : child->corners)
+            corner.vertex->number = unused;
+    for (int i = 4; i < 8; ++i) {
+        const Vertex* counterpart = levelVertex(shape, i, 1);
+        ASSERT_NE(counterpart, nullptr);
+        EXPECT_NE(counterpart->number, unused);
+        EXPECT_TRUE(isFinite(counterpart));
+    }
+}
+
+TEST(SubdivisionRefine, FacesWithFewerThanThreeCornersLeaveTheBaseBeforeRefining)
+{
+    Shape shape;
+    buildCube(shape);
+    addFace(shape, {0, 6});
+    shape.buildEdgesFromFaces();
+    ASSERT_EQ(shape.faces.count, 7);
+    shape.levelUp();
+    EXPECT_EQ(shape.faces.count, 6);
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
+    for (const Vertex* vertex : shape.levelMesh(1)->vertices)
+        EXPECT_TRUE(isFinite(vertex));
+}
+
+TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    const int facesBefore = shape.levelMesh(2)->faces.count;
+    Vertex* corner = shape.vertices[6];
+    corner->setCoordinates(2, 2, 2);
+    shape.updateNormals(true, true, -1);
+    Shape fresh;
+    buildCube(fresh);
+    fresh.vertices[6]->setCoordinates(2, 2, 2);
+    fresh.setLevel(2);
+    EXPECT_EQ(shape.levelMesh(2)->faces.count, facesBefore);
+    for (int i = 0; i < fresh.levelMesh(2)->vertices.count; ++i)
+        EXPECT_POINT_NEAR(*shape.levelMesh(2)->vertices[i], *fresh.levelMesh(2)->vertices[i]);
+}

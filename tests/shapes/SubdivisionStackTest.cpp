@@ -1,0 +1,167 @@
+// The level stack under the shape's navigation: building on demand,
+// re-showing built levels, the maximum, updates and rebuilds.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+void displace(InnerShape* level, int vertexIndex, const Point3D& vector)
+{
+    level->vertices[vertexIndex]->setDisplacementOrPosition(vector);
+}
+
+} // namespace
+
+TEST(SubdivisionStack, LevelDownThenUpReshowsTheBuiltLevelAtNewPositions)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.levelUp();
+    shape.levelUp();
+    EXPECT_EQ(shape.currentLevel(), 2);
+    EXPECT_EQ(shape.topLevel(), 2);
+    InnerShape* two = shape.levelMesh(2);
+    shape.levelDown();
+    EXPECT_EQ(shape.currentLevel(), 1);
+    EXPECT_EQ(shape.topLevel(), 2);
+    shape.vertices[6]->setCoordinates(3, 3, 3);
+    shape.updateNormals(true, true, -1);
+    shape.levelUp();
+    EXPECT_EQ(shape.levelMesh(2), two);
+    Shape fresh;
+    buildCube(fresh);
+    fresh.vertices[6]->setCoordinates(3, 3, 3);
+    fresh.setLevel(2);
+    for (int i = 0; i < two->vertices.count; ++i)
+        EXPECT_POINT_NEAR(*two->vertices[i], *fresh.levelMesh(2)->vertices[i]);
+}
+
+TEST(SubdivisionStack, LevelDownAtBaseDoesNothing)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.levelDown();
+    EXPECT_EQ(shape.currentLevel(), 0);
+    EXPECT_EQ(shape.topLevel(), 0);
+}
+
+TEST(SubdivisionStack, MaximumLevelBoundsEveryRequest)
+{
+    SettingsGuard guard;
+    coreSettings().maxSubdivisionLevel = 3;
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(1);
+    shape.setLevel(5);
+    EXPECT_EQ(shape.currentLevel(), 3);
+    shape.levelUp();
+    EXPECT_EQ(shape.currentLevel(), 3);
+    EXPECT_EQ(shape.topLevel(), 3);
+    shape.setLevel(INT_MAX);
+    EXPECT_EQ(shape.topLevel(), 3);
+    shape.buildLevelsUpTo(INT_MAX);
+    EXPECT_EQ(shape.topLevel(), 3);
+    shape.setLevel(INT_MIN);
+    EXPECT_EQ(shape.currentLevel(), 0);
+}
+
+TEST(SubdivisionStack, UpdateDropsToTheHighestDisplacedLevel)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = false;
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(4);
+    displace(shape.levelMesh(3), 5, Point3D(0, 0, 0.1f));
+    shape.setLevel(1);
+    ASSERT_EQ(shape.topLevel(), 4);
+    shape.updateLevels();
+    EXPECT_EQ(shape.topLevel(), 3);
+    EXPECT_EQ(shape.currentLevel(), 3);
+    EXPECT_TRUE(shape.hasDisplacement());
+}
+
+TEST(SubdivisionStack, UpdateWithoutDisplacementDropsLevelsAboveTheShownOne)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(3);
+    shape.setLevel(1);
+    shape.updateLevels();
+    EXPECT_EQ(shape.topLevel(), 1);
+    EXPECT_EQ(shape.currentLevel(), 1);
+    shape.setLevel(0);
+    shape.updateLevels();
+    EXPECT_EQ(shape.topLevel(), 0);
+    for (int i = 0; i < shape.faces.count; ++i)
+        EXPECT_EQ(shape.faces[i]->index, i);
+}
+
+TEST(SubdivisionStack, RebuildRestoresDisplacementExactly)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = false;
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(3);
+    displace(shape.levelMesh(1), 3, Point3D(0.1f, 0.2f, 0.3f));
+    displace(shape.levelMesh(3), 40, Point3D(-0.05f, 0, 0.02f));
+    shape.updateNormals(true, true, -1);
+    std::vector<std::vector<Point3D>> before(4);
+    for (int level = 1; level <= 3; ++level)
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+            before[level].push_back(vertex->displacementOrPosition());
+    std::vector<Point3D> positions;
+    for (const Vertex* vertex : shape.levelMesh(3)->vertices)
+        positions.push_back(*vertex);
+
+    shape.setLevel(2);
+    shape.levels.rebuild();
+    EXPECT_EQ(shape.currentLevel(), 2);
+    ASSERT_EQ(shape.topLevel(), 3);
+    for (int level = 1; level <= 3; ++level) {
+        const InnerShape* mesh = shape.levelMesh(level);
+        ASSERT_EQ(size_t(mesh->vertices.count), before[level].size());
+        for (int i = 0; i < mesh->vertices.count; ++i)
+            EXPECT_POINT_NEAR(mesh->vertices[i]->displacementOrPosition(), before[level][i], 0);
+    }
+    shape.setLevel(3);
+    for (int i = 0; i < shape.levelMesh(3)->vertices.count; ++i)
+        EXPECT_POINT_NEAR(*shape.levelMesh(3)->vertices[i], positions[i]);
+}
+
+TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.levelUp();
+    int count = -1;
+    shape.levels.childFacesAt(99, 1, count);
+    EXPECT_EQ(count, 0);
+    shape.levels.childFacesAt(0, 7, count);
+    EXPECT_EQ(count, 0);
+    shape.levels.childFacesAt(-1, 0, count);
+    EXPECT_EQ(count, 0);
+    shape.levels.childEdgesAt(99, 1, count);
+    EXPECT_EQ(count, 0);
+    shape.levels.childEdgesAt(0, -3, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(shape.levels.childFaceCountAt(99, 1), 0);
+    Vertex stranger;
+    EXPECT_EQ(shape.levels.levelVertexOf(&stranger, 1), nullptr);
+    EXPECT_EQ(shape.levels.levelVertexOf(shape.vertices[0], 5), nullptr);
+    EXPECT_EQ(shape.levelMesh(9), &shape);
+    EXPECT_EQ(shape.levelRecord(9), shape.levelRecord(0));
+    shape.levels.childFacesAt(2, 1, count);
+    EXPECT_EQ(count, 4);
+    shape.levels.childEdgesAt(2, 1, count);
+    EXPECT_EQ(count, 2);
+}
