@@ -2,7 +2,10 @@
 // corner loops, selections, tool state and file readers.
 #pragma once
 
+#include "core/SmallBlocks.h"
+
 #include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -74,7 +77,7 @@ public:
     // Releases the buffer (destroying every slot's element).
     void clear()
     {
-        delete[] items;
+        freeBuffer(items, capacity);
         items = nullptr;
         count = 0;
         capacity = 0;
@@ -85,7 +88,7 @@ public:
     void grow()
     {
         if (!items || capacity <= 0) {
-            delete[] items;
+            freeBuffer(items, capacity);
             items = newBuffer(2);
             capacity = 2;
             count = 0;
@@ -94,7 +97,7 @@ public:
         T* bigger = newBuffer(capacity * 2);
         for (int i = 0; i < capacity; ++i)
             bigger[i] = std::move(items[i]);
-        delete[] items;
+        freeBuffer(items, capacity);
         items = bigger;
         capacity *= 2;
     }
@@ -147,7 +150,7 @@ public:
             merged[i] = std::move(items[i]);
         for (int i = 0; i < other.count; ++i)
             merged[count + i] = other.items[i];
-        delete[] items;
+        freeBuffer(items, capacity);
         items = merged;
         count = total;
         capacity = room;
@@ -287,7 +290,42 @@ public:
     }
 
 private:
-    static T* newBuffer(int n) { return new T[n](); }
+    // Small buffers of plain records come from the size-class free lists;
+    // sanitizer builds keep every buffer a heap block of its own so that
+    // overflows stay visible.
+    static int smallBlockClass(int n)
+    {
+#if defined(VANTO_POOL_POISONING)
+        (void)n;
+        return -1;
+#else
+        if (!std::is_trivially_copyable<T>::value || !std::is_trivially_destructible<T>::value)
+            return -1;
+        return small_blocks::classFor(sizeof(T) * static_cast<size_t>(n));
+#endif
+    }
+
+    static T* newBuffer(int n)
+    {
+        const int sizeClass = smallBlockClass(n);
+        if (sizeClass < 0)
+            return new T[n]();
+        T* buffer = static_cast<T*>(small_blocks::take(sizeClass));
+        for (int i = 0; i < n; ++i)
+            new (&buffer[i]) T();
+        return buffer;
+    }
+
+    static void freeBuffer(T* buffer, int n)
+    {
+        if (!buffer)
+            return;
+        const int sizeClass = smallBlockClass(n);
+        if (sizeClass < 0)
+            delete[] buffer;
+        else
+            small_blocks::give(buffer, sizeClass);
+    }
 
     // Random pivot, three-way partition; recursion only on the smaller side,
     // so the depth stays logarithmic.

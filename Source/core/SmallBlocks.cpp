@@ -1,0 +1,58 @@
+// Size-class free lists carved from 64 KiB chunks.
+#include "core/SmallBlocks.h"
+
+#include <new>
+
+namespace small_blocks {
+
+namespace {
+
+constexpr size_t kChunkBytes = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+FreeBlock* freeLists[kClassCount] = {};
+
+// Chunks are never freed; remembering them keeps leak checkers from
+// reporting the blocks that rest in the free lists.
+struct Chunk {
+    Chunk* previous;
+};
+Chunk* chunks = nullptr;
+
+void refill(int sizeClass)
+{
+    char* memory = static_cast<char*>(::operator new(kChunkBytes));
+    Chunk* chunk = reinterpret_cast<Chunk*>(memory);
+    chunk->previous = chunks;
+    chunks = chunk;
+    const size_t blockBytes = kClassBytes[sizeClass];
+    // The chunk's first block holds the chunk link.
+    for (size_t offset = kChunkBytes - blockBytes; offset >= blockBytes; offset -= blockBytes) {
+        FreeBlock* block = reinterpret_cast<FreeBlock*>(memory + offset);
+        block->next = freeLists[sizeClass];
+        freeLists[sizeClass] = block;
+    }
+}
+
+} // namespace
+
+void* take(int sizeClass)
+{
+    if (!freeLists[sizeClass])
+        refill(sizeClass);
+    FreeBlock* block = freeLists[sizeClass];
+    freeLists[sizeClass] = block->next;
+    return block;
+}
+
+void give(void* block, int sizeClass)
+{
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    freed->next = freeLists[sizeClass];
+    freeLists[sizeClass] = freed;
+}
+
+} // namespace small_blocks

@@ -1,0 +1,31 @@
+#include "core/SmallBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+TEST(SmallBlocks, SizeClasses)
+{
+    struct Case {
+        size_t bytes;
+        int sizeClass;
+    } cases[] = {{1, 0}, {16, 0}, {17, 1}, {32, 1}, {64, 2}, {65, 3}, {128, 3}, {129, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(small_blocks::classFor(c.bytes), c.sizeClass) << c.bytes;
+}
+
+TEST(SmallBlocks, BlocksAreDistinctWritableAndReusedLastInFirstOut)
+{
+    std::set<void*> seen;
+    void* blocks[5000];
+    for (void*& block : blocks) {
+        block = small_blocks::take(2);
+        memset(block, 0xAB, 64);
+        EXPECT_TRUE(seen.insert(block).second) << "a block was handed out twice";
+    }
+    small_blocks::give(blocks[17], 2);
+    EXPECT_EQ(small_blocks::take(2), blocks[17]);
+    for (void* block : blocks)
+        small_blocks::give(block, 2);
+}
