@@ -3,11 +3,14 @@
 // derive from it. Bodies: Shape.cpp (lifetime, level access, display state
 // handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
 // level vertices and displacement copies), ShapeNormals.cpp (normals and
-// level texture coordinates), ShapeEdits.cpp (edits under the edit protocol).
+// level texture coordinates), ShapeEdits.cpp (edits under the edit protocol),
+// ShapeVertexArrays.cpp (the vertex-array caches of heavy levels).
 #pragma once
 
 #include "core/InnerShape.h"
 #include "shapes/SubdivisionLevels.h"
+
+#include <cstdint>
 
 class LevelRecord;
 
@@ -108,9 +111,34 @@ public:
     // holds corner i and takes the centre and the two edge midpoints.
     static void interpolateChildUvs(const Face* face, Face* const* children);
 
+    // --- Vertex-array caches of the shown level (ShapeVertexArrays.cpp).
+    // They describe the shown level only while it is drawn from them: fast
+    // shading on a level above 0 whose mesh is all quads.
+    bool usesVertexArrays() const;
+    // Refills the caches when the shown level is drawn from them: positions
+    // and normals in vertex order, four indices per face. Each level vertex's
+    // number and index become its slot. Storage is kept and replaced only
+    // when the needed size reaches twice the capacity.
+    void updateVertexArrays();
+    // Rewrites the position and normal slots of the listed vertices of the
+    // shown level only; refills everything when the caches no longer match
+    // the level's counts or a vertex is not found at its index.
+    void refreshVertexArrays(const Array<Vertex*>& levelVertices);
+    // The shown level from the caches under the default material, smooth
+    // shaded: one glDrawElements on an all-quads level whose caches match,
+    // otherwise face by face.
+    void drawVertexArrays() const;
+    // Set while the view is navigated over a heavy scene: quad levels are
+    // then drawn by the grouped quad paths.
+    void setFastDraw(bool on) { fastDraw = on; }
+
     SubdivisionLevels levels;
     // The level that toggling returns to.
     int toggleLevel = 1;
+    bool fastDraw = false;
+    Array<float> arrayPositions;
+    Array<float> arrayNormals;
+    Array<uint32_t> arrayQuads;
 
 private:
     // The tail of every level change: hidden flags, level texture
