@@ -42,6 +42,9 @@ void Shape::clear()
     markChanged();
     InnerShape::clear();
     levels.release();
+    arrayPositions.clear();
+    arrayNormals.clear();
+    arrayQuads.clear();
 }
 
 void Shape::recycle()
