@@ -1,0 +1,168 @@
+// The hovered element and what a command acts on: the selection, or the
+// element under the cursor when nothing of its kind is selected.
+#include "scenecore/SceneSelectionManager.h"
+
+#include "core/ListNormals.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+void SceneSelectionManager::setHover(Shape* shape, Geometry* element)
+{
+    clearHover();
+    if (!element)
+        return;
+    hoverShape = shape;
+    switch (element->elementType()) {
+    case ElementType::Vertex:
+        hoveredVertex = static_cast<Vertex*>(element);
+        break;
+    case ElementType::Edge:
+        hoveredEdge = static_cast<Edge*>(element);
+        break;
+    case ElementType::Face:
+        hoveredFace = static_cast<Face*>(element);
+        break;
+    default:
+        hoverShape = nullptr;
+        break;
+    }
+}
+
+void SceneSelectionManager::clearHover()
+{
+    hoverShape = nullptr;
+    hoveredFace = nullptr;
+    hoveredEdge = nullptr;
+    hoveredVertex = nullptr;
+}
+
+Shape* SceneSelectionManager::hoveredShape() const
+{
+    return hoverShape && hoverShape->shapeKind() == kShapeKind ? hoverShape : nullptr;
+}
+
+Geometry* SceneSelectionManager::hoveredElement() const
+{
+    if (hoveredVertex)
+        return hoveredVertex;
+    if (hoveredEdge)
+        return hoveredEdge;
+    return hoveredFace;
+}
+
+Geometry* SceneSelectionManager::hoveredUnselectedElement() const
+{
+    const bool multi = mode == kMultiMode;
+    if ((mode == kVertexMode || multi) && vertices.isEmpty())
+        return hoveredVertex;
+    if ((mode == kEdgeMode || multi) && edges.isEmpty())
+        return hoveredEdge;
+    if ((mode == kFaceMode || multi) && faces.isEmpty())
+        return hoveredFace;
+    return nullptr;
+}
+
+Array<Face*> SceneSelectionManager::effectiveFaces() const
+{
+    Array<Face*> out;
+    const Geometry* hovered = hoveredUnselectedElement();
+    if (mode != kFaceMode && mode != kMultiMode)
+        return out;
+    if (!hovered)
+        out = faces;
+    else if (hovered->elementType() == ElementType::Face)
+        out.append(hoveredFace);
+    return out;
+}
+
+Array<Edge*> SceneSelectionManager::effectiveEdges() const
+{
+    Array<Edge*> out;
+    const Geometry* hovered = hoveredUnselectedElement();
+    if (mode != kEdgeMode && mode != kMultiMode)
+        return out;
+    if (!hovered)
+        out = edges;
+    else if (hovered->elementType() == ElementType::Edge)
+        out.append(hoveredEdge);
+    return out;
+}
+
+Array<Vertex*> SceneSelectionManager::effectiveVertices(bool expand) const
+{
+    Array<Vertex*> out;
+    const Geometry* hovered = hoveredUnselectedElement();
+    if (!hovered) {
+        if (mode == kVertexMode || expand)
+            out = vertices;
+        return out;
+    }
+    const ElementType type = hovered->elementType();
+    if (type == ElementType::Vertex) {
+        if (mode == kVertexMode || mode == kMultiMode || expand)
+            out.append(hoveredVertex);
+    } else if (expand && type == ElementType::Face) {
+        hoveredFace->appendCornerVertices(out);
+    } else if (expand && type == ElementType::Edge) {
+        out.append(hoveredEdge->vertex1);
+        out.append(hoveredEdge->vertex2);
+    }
+    return out;
+}
+
+Array<Shape*> SceneSelectionManager::effectiveShapes() const
+{
+    Array<Shape*> out;
+    if (hoveredUnselectedElement() && hoveredShape())
+        out.append(hoveredShape());
+    else
+        out = active;
+    return out;
+}
+
+Array<Shape*> SceneSelectionManager::shapesForShell() const
+{
+    Array<Shape*> out = effectiveShapes();
+    if (out.isEmpty())
+        out = objects;
+    if (out.isEmpty())
+        objectManagerOf(*managerTable()).currentShapes(out, false, false);
+    return out;
+}
+
+Point3D SceneSelectionManager::selectionCentre() const
+{
+    if (mode == kObjectMode) {
+        Point3D sum;
+        for (const Shape* shape : objects)
+            sum = sum.plus(shape->axisOrigin());
+        return objects.isEmpty() ? sum : sum.scaled(1.0f / static_cast<float>(objects.count));
+    }
+    if (vertices.isEmpty())
+        return Point3D();
+    Point3D low = *vertices[0];
+    Point3D high = low;
+    for (const Vertex* vertex : vertices) {
+        low = componentMin(low, *vertex);
+        high = componentMax(high, *vertex);
+    }
+    return low.plus(high).scaled(0.5f);
+}
+
+Point3D SceneSelectionManager::selectionNormal() const
+{
+    const Point3D up(0, 1, 0);
+    Point3D normal = up;
+    const Array<Face*> effective = effectiveFaces();
+    if (!effective.isEmpty()) {
+        normal = averageNormalOfFaces(effective);
+    } else {
+        const Array<Edge*> effectiveEdgeList = effectiveEdges();
+        if (effectiveEdgeList.count == 1)
+            normal = averageNormalOfEdges(effectiveEdgeList);
+        else if (!vertices.isEmpty())
+            normal = normalOfPointList(vertices);
+    }
+    return normal.length() < 0.9f ? up : normal;
+}
