@@ -22,18 +22,23 @@ void SceneCommandManager::recordSelection()
 
 void SceneCommandManager::undo()
 {
+    const bool wasModified = edits.isModified();
     edits.undoLast();
-    afterHistoryStep();
+    afterHistoryStep(wasModified);
 }
 
 void SceneCommandManager::redo()
 {
+    const bool wasModified = edits.isModified();
     edits.redoNext();
-    afterHistoryStep();
+    afterHistoryStep(wasModified);
 }
 
-void SceneCommandManager::afterHistoryStep()
+void SceneCommandManager::afterHistoryStep(bool wasModified)
 {
+    // Stepping back to the saved state, or away from it, changes the mark.
+    if (edits.isModified() != wasModified)
+        applicationManagerOf(*managerTable()).updateWindowTitle();
     selectionManagerOf(*managerTable()).selectionChanged(true);
     // The pass runs inside the command and again after it, so that what
     // the first pass refreshed is refreshed once more from the final state.

@@ -39,8 +39,9 @@ public:
     // Records the present selection in the selection history, before a
     // command changes it.
     void recordSelection();
-    // Commands 68 and 69: the edit history only; the selection is rebuilt
-    // and the update pass runs inside the command.
+    // Commands 68 and 69: the edit history only; the selection is rebuilt,
+    // the title follows the modified state, and the update pass runs inside
+    // the command.
     void undo();
     void redo();
     // Empties both histories and marks them saved (a cleared scene).
@@ -67,8 +68,11 @@ private:
     // The main switch (SceneCommandSwitch.cpp); ids without a function do nothing.
     void runCommandFunction(int commandId);
     void repeatLastCommand();
+    // Runs a creation with its undo step: the add record is taken before the
+    // objects exist, the views show them at once, then the step is recorded.
+    void createObjects(void (SceneObjectManager::*create)());
     void changeSelectionMode(int mode);
-    void afterHistoryStep();
+    void afterHistoryStep(bool wasModified);
     void undoSelection();
     void redoSelection();
 

@@ -1,7 +1,10 @@
 // Each command id and the one function that does its work.
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URaddDeleteShapes.h"
 
 // One line per id, so the table reads at a glance.
 // clang-format off
@@ -14,6 +17,7 @@ void SceneCommandManager::runCommandFunction(int commandId)
     case 35: changeSelectionMode(kObjectMode); break;
     case 68: undo(); break;
     case 69: redo(); break;
+    case 108: createObjects(&SceneObjectManager::createCube); break;
     case 181: repeatLastCommand(); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
@@ -33,4 +37,13 @@ void SceneCommandManager::changeSelectionMode(int mode)
 {
     recordSelection();
     selectionManagerOf(*managerTable()).setSelectionMode(mode);
+}
+
+void SceneCommandManager::createObjects(void (SceneObjectManager::*create)())
+{
+    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    URaddShapes* record = new URaddShapes(objects, true);
+    (objects.*create)();
+    applicationManagerOf(*managerTable()).redrawNow();
+    recordUndo(record);
 }

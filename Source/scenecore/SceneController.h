@@ -83,6 +83,10 @@ private:
     // A command started by input goes through the main window, like every
     // command of the shell.
     void runFromInput(int commandId, int phase, int x, int y);
+    // Offers the key to the tools, else runs its bound command with the
+    // phase; pendingCommand becomes what ran (150 when a tool claimed the
+    // key) and stays as it was for an unbound key.
+    void runKey(int key, int modifiers, int phase, int& pendingCommand);
     // The shared first step of both key releases.
     void releaseTappedKey(int key);
     void updatePass();

@@ -90,28 +90,27 @@ void SceneController::keyDelete()
     updatePass();
 }
 
-void SceneController::keyPress(int key, int modifiers)
+void SceneController::runKey(int key, int modifiers, int phase, int& pendingCommand)
 {
     const int id = application->commandForKey(key, modifiers);
-    if (tools->dispatchKeyToTools(key, modifiers, kPhasePress, id)) {
-        keyPressCommand = kNoFunctionCommand;
+    if (tools->dispatchKeyToTools(key, modifiers, phase, id)) {
+        pendingCommand = kNoFunctionCommand;
     } else if (id != -1) {
-        runFromInput(id, kPhasePress, 0, 0);
-        keyPressCommand = id;
+        runFromInput(id, phase, 0, 0);
+        pendingCommand = id;
     }
+}
+
+void SceneController::keyPress(int key, int modifiers)
+{
+    runKey(key, modifiers, kPhasePress, keyPressCommand);
     keyHoldCommand = kNoFunctionCommand;
     updatePass();
 }
 
 void SceneController::keyRepeat(int key, int modifiers)
 {
-    const int id = application->commandForKey(key, modifiers);
-    if (tools->dispatchKeyToTools(key, modifiers, kPhaseFirstRepeat, id)) {
-        keyHoldCommand = kNoFunctionCommand;
-    } else if (id != -1) {
-        runFromInput(id, kPhaseFirstRepeat, 0, 0);
-        keyHoldCommand = id;
-    }
+    runKey(key, modifiers, kPhaseFirstRepeat, keyHoldCommand);
     updatePass();
 }
 

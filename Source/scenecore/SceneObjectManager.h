@@ -1,7 +1,8 @@
 // The scene's store: the objects of 3-D and UV space, the materials, which
 // space the user works in, and the bounding boxes of both spaces. Bodies:
 // SceneObjectManager.cpp (lists, adding, removing, clearing),
-// SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp.
+// SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp,
+// SceneObjectCreation.cpp (the commands that create objects).
 #pragma once
 
 #include "core/Array.h"
@@ -84,7 +85,15 @@ public:
     const Point3D& uvBoundsMin() const { return boxUvMin; }
     const Point3D& uvBoundsMax() const { return boxUvMax; }
 
+    // Creation commands: each reads its options from its preference group
+    // and adds the new object, selected in object mode; the caller records
+    // the undo step.
+    // "Cube" from group 164.
+    void createCube();
+
 private:
+    // Selects a new object unless it is hidden or locked, then rebuilds the selection.
+    void selectNewObject(Shape* shape);
     // Puts the object on its space list, the light list and allShapes, each once.
     void enterLists(Shape* shape);
 

@@ -63,30 +63,35 @@ Geometry* SceneSelectionManager::hoveredUnselectedElement() const
     return nullptr;
 }
 
-Array<Face*> SceneSelectionManager::effectiveFaces() const
+namespace {
+
+// The selected elements of a kind, or the hovered one of that kind when it
+// stands in for them; a hovered element of another kind hides them.
+template <class T>
+Array<T*> selectedOrHovered(bool modeUsesKind, Geometry* hovered, ElementType type, const Array<T*>& selected)
 {
-    Array<Face*> out;
-    const Geometry* hovered = hoveredUnselectedElement();
-    if (mode != kFaceMode && mode != kMultiMode)
+    Array<T*> out;
+    if (!modeUsesKind)
         return out;
     if (!hovered)
-        out = faces;
-    else if (hovered->elementType() == ElementType::Face)
-        out.append(hoveredFace);
+        out = selected;
+    else if (hovered->elementType() == type)
+        out.append(static_cast<T*>(hovered));
     return out;
+}
+
+} // namespace
+
+Array<Face*> SceneSelectionManager::effectiveFaces() const
+{
+    return selectedOrHovered(
+        mode == kFaceMode || mode == kMultiMode, hoveredUnselectedElement(), ElementType::Face, faces);
 }
 
 Array<Edge*> SceneSelectionManager::effectiveEdges() const
 {
-    Array<Edge*> out;
-    const Geometry* hovered = hoveredUnselectedElement();
-    if (mode != kEdgeMode && mode != kMultiMode)
-        return out;
-    if (!hovered)
-        out = edges;
-    else if (hovered->elementType() == ElementType::Edge)
-        out.append(hoveredEdge);
-    return out;
+    return selectedOrHovered(
+        mode == kEdgeMode || mode == kMultiMode, hoveredUnselectedElement(), ElementType::Edge, edges);
 }
 
 Array<Vertex*> SceneSelectionManager::effectiveVertices(bool expand) const

@@ -9,6 +9,15 @@
 
 namespace {
 
+// Moves an item carrying the mark to the rebuilt list once.
+template <class T> void takeMarked(T* item, int mark, Array<T*>& rebuilt)
+{
+    if (item->key == mark) {
+        rebuilt.append(item);
+        item->key = 0;
+    }
+}
+
 // The order-keeping rebuild of one list: entries of the old list that are
 // still selected keep their places, newly selected ones follow in scene
 // order. Old entries are read only through their scratch key, so an entry
@@ -30,17 +39,11 @@ void rebuildInOrder(
             active.appendUnique(shape);
     }
     Array<T*> rebuilt;
-    auto take = [&rebuilt, mark](T* element) {
-        if (element->key == mark) {
-            rebuilt.append(element);
-            element->key = 0;
-        }
-    };
     for (T* element : list)
-        take(element);
+        takeMarked(element, mark, rebuilt);
     for (Shape* shape : shapes)
         for (T* element : shape->*elements)
-            take(element);
+            takeMarked(element, mark, rebuilt);
     list = rebuilt;
 }
 
@@ -101,16 +104,10 @@ void SceneSelectionManager::rebuildObjects()
         if (shape->isSelected())
             shape->key = mark;
     Array<Shape*> rebuilt;
-    auto take = [&rebuilt, mark](Shape* shape) {
-        if (shape->key == mark) {
-            rebuilt.append(shape);
-            shape->key = 0;
-        }
-    };
     for (Shape* shape : objects)
-        take(shape);
+        takeMarked(shape, mark, rebuilt);
     for (Shape* shape : current)
-        take(shape);
+        takeMarked(shape, mark, rebuilt);
     objects = rebuilt;
     active = rebuilt;
 }
