@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #if defined(VANTO_POOL_POISONING)
@@ -59,19 +60,23 @@ inline bool isBodyPoisoned(const Geometry* object)
 
 // One free list per class T (T derives from Geometry). Storage of a block is
 // never returned to the system; objects come back last in, first out.
-template <class T>
-class ObjectPool {
+template <class T> class ObjectPool {
 public:
     static constexpr int kBlockObjects = 2000;
 
     // Constructs a T in pooled storage and sets its pool bit. When no block
     // can be had, the object gets storage of its own and no pool bit.
-    template <class... Args>
-    static T* create(Args&&... args)
+    template <class... Args> static T* create(Args&&... args) { return createAs<T>(std::forward<Args>(args)...); }
+
+    // As create, for a class U derived from T that adds no data (a shape
+    // whose constructor only generates its mesh): it lives in T's storage and
+    // goes back to T's pool through T's recycle.
+    template <class U, class... Args> static T* createAs(Args&&... args)
     {
+        static_assert(std::is_base_of<T, U>::value && sizeof(U) == sizeof(T), "U must fit T's storage");
         bool pooled = true;
         void* storage = take(pooled);
-        T* object = new (storage) T(std::forward<Args>(args)...);
+        U* object = new (storage) U(std::forward<Args>(args)...);
         if (pooled)
             object->setFlag(kPooled);
         return object;

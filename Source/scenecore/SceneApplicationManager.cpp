@@ -37,11 +37,6 @@ String SceneApplicationManager::settingsFilePath() const
     return preferencesFolder().concat("vantodata.vnp");
 }
 
-void SceneApplicationManager::redrawNow()
-{
-    mainWindow->redraw();
-    clearRedrawFlag();
-}
 
 int SceneApplicationManager::askUser(const String& text, int kind)
 {

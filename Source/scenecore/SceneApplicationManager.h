@@ -22,6 +22,7 @@ public:
     SceneApplicationManager(const SceneApplicationManager&) = delete;
     SceneApplicationManager& operator=(const SceneApplicationManager&) = delete;
 
+    VantoApplicationWindow& window() const { return *mainWindow; }
     // The user's data folder, ending in "/".
     const String& dataFolder() const { return userDataFolder; }
     // The data folder followed by "Preferences/".
@@ -29,19 +30,46 @@ public:
     // The start-up settings file in the preferences folder.
     String settingsFilePath() const;
 
-    // Renders at once through the main window.
+    // Renders at once through the main window (after the display manager's
+    // scene-changed step) and clears every manager's redraw flag.
     void redrawNow();
+    // While held, neither redrawNow nor the update pass draws: the
+    // controller holds them until its start-up is complete, since reading
+    // the start-up settings asks for a redraw before any view is set up.
+    void holdRedraws(bool held) { redrawsHeld = held; }
     // Raises the redraw flag and answers the main window's message box:
     // kind 1 the OK box (answers 1), kind 0 Yes/No/Cancel (1, 0, 2).
     int askUser(const String& text, int kind);
+    // Level 0 writes the status bar; level 3 opens the OK box (and asks for
+    // a redraw); other levels show nothing.
+    void showMessage(const String& text, int level);
+    void showHelpText(int commandId);
+
+    // Runs a command through the main window, which hands it to the
+    // controller (dispatcher, after-command step, update pass); answers the
+    // dispatcher's result.
+    int runCommand(int commandId, const String& text, int phase, int x, int y);
+    // The update pass that ends every input event and command: when any
+    // manager reports a scene change, every manager is told (the display
+    // manager not while the tool manager suppresses it) and its flag
+    // cleared; when anything changed or asked for a redraw, the views are
+    // drawn at once. Every redraw flag is cleared afterwards.
+    void updateManagers();
+
+    // The current scene file; empty for a new scene.
+    const String& fileName() const { return sceneFileName; }
+    void setFileName(const String& path);
+    // The file name part of the scene file, with "*" while the edit history
+    // reports the scene modified.
+    void updateWindowTitle();
 
     // Preference store (SceneApplicationManagerPrefs.cpp). Groups are kept
     // in creation order: the built-in ones, then those made on demand.
     const Array<PrefGroup*>& preferenceGroups() const { return groups; }
     // Appends a built-in group made from a table of item rows; null (and
     // nothing added) when a group with that id exists already.
-    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemRow* items,
-                                  int itemCount);
+    PrefGroup* addPreferenceGroup(
+        const char* name, int id, int applyCommandId, const PrefItemRow* items, int itemCount);
     template <int N>
     PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemRow (&items)[N])
     {
@@ -94,8 +122,12 @@ private:
     PrefItem* groupItem(int groupId, const char* name);
     void applyItemLine(PrefGroup& group, const StringArray& attributes);
 
+    void redrawWindow();
+
     VantoApplicationWindow* mainWindow;
     InputBindings* inputBindings;
     Array<PrefGroup*> groups;
     String userDataFolder;
+    String sceneFileName;
+    bool redrawsHeld = false;
 };

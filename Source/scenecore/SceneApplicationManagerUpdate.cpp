@@ -1,0 +1,81 @@
+// Messages, nested command runs, the update pass, redraws and the title.
+#include "display/SceneDisplayManager.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/VantoApplicationWindow.h"
+#include "tools/SceneToolManager.h"
+
+void SceneApplicationManager::showMessage(const String& text, int level)
+{
+    if (level == 0) {
+        mainWindow->showStatusMessage(text);
+    } else if (level == 3) {
+        requestRedraw();
+        mainWindow->messageBox(text, true);
+    }
+}
+
+void SceneApplicationManager::showHelpText(int commandId)
+{
+    mainWindow->showHelpText(commandId);
+}
+
+int SceneApplicationManager::runCommand(int commandId, const String& text, int phase, int x, int y)
+{
+    return mainWindow->executeCommand(commandId, text, phase, x, y);
+}
+
+void SceneApplicationManager::redrawWindow()
+{
+    if (!redrawsHeld)
+        mainWindow->redraw();
+}
+
+void SceneApplicationManager::redrawNow()
+{
+    if (managerTable() && !redrawsHeld)
+        displayManagerOf(*managerTable()).onSceneChanged();
+    redrawWindow();
+    for (SceneManager* manager : managerList())
+        manager->clearRedrawFlag();
+    clearRedrawFlag();
+}
+
+void SceneApplicationManager::updateManagers()
+{
+    const Array<SceneManager*>& list = managerList();
+    bool changed = false;
+    for (SceneManager* manager : list)
+        changed = changed || manager->hasSceneChanged();
+    if (changed) {
+        const bool displaySuppressed = toolManagerOf(*managerTable()).suppressesSceneUpdate();
+        SceneManager* display = &displayManagerOf(*managerTable());
+        for (SceneManager* manager : list) {
+            if (!(displaySuppressed && manager == display))
+                manager->onSceneChanged();
+            manager->clearChangedFlag();
+        }
+    }
+    bool redraw = changed;
+    for (SceneManager* manager : list)
+        redraw = redraw || manager->needsRedraw();
+    if (redraw)
+        redrawWindow();
+    for (SceneManager* manager : list)
+        manager->clearRedrawFlag();
+}
+
+void SceneApplicationManager::setFileName(const String& path)
+{
+    sceneFileName = path;
+    updateWindowTitle();
+}
+
+void SceneApplicationManager::updateWindowTitle()
+{
+    String title = sceneFileName.fileName();
+    if (managerTable() && commandManagerOf(*managerTable()).editHistory().isModified())
+        title = title.concat("*");
+    mainWindow->setWindowTitle(title);
+}

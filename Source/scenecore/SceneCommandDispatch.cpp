@@ -1,0 +1,64 @@
+// The steps every command goes through before its function: the echo, the
+// tools' claim, the refusal in UV space and the phases of held keys.
+#include "scenecore/CommandCatalogue.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "tools/SceneToolManager.h"
+
+int SceneCommandManager::executeCommand(int commandId, const String& text, int phase, int x, int y)
+{
+    const ManagerTable& table = *managerTable();
+    SceneApplicationManager& application = applicationManagerOf(table);
+    // A command claimed by a tool or refused in UV space has still become
+    // the one Repeat runs.
+    if (commandEchoesName(commandId)) {
+        repeatTarget = commandId;
+        application.showMessage(String(commandName(commandId)), 0);
+        application.showHelpText(commandId);
+    }
+    if (toolManagerOf(table).offerCommandToTools(commandId, phase))
+        return 1;
+    if (objectManagerOf(table).space() == SceneObjectManager::kUvSpace && !commandAllowedInUvSpace(commandId)) {
+        application.showMessage(String("You cannot perform that operation in UV space"), 0);
+        return 1;
+    }
+    switch (phase) {
+    case kPhaseReleaseHold:
+        runReleaseAfterHold(commandId, text, x, y);
+        return 1;
+    case kPhaseReleaseTap:
+        return 1;
+    case kPhaseFirstRepeat:
+        runFirstRepeat(commandId);
+        return 1;
+    default:
+        runCommandFunction(commandId);
+        return 1;
+    }
+}
+
+void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text, int x, int y)
+{
+    switch (commandId) {
+    // Display toggles run once more, so a held key shows the state only while held.
+    case 92:
+    case 132:
+    case 149:
+    case 302:
+        applicationManagerOf(*managerTable()).runCommand(commandId, text, kPhaseDirect, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void SceneCommandManager::runFirstRepeat(int commandId)
+{
+    // Holding a primitive's key opens its options.
+    if (commandId == 105)
+        run(166);
+    else if (commandId == 108)
+        run(164);
+}

@@ -1,0 +1,87 @@
+// The edit and selection histories, recording, and the command manager's
+// part of the viewport input.
+#include "scenecore/SceneCommandManager.h"
+
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URchangeSelection.h"
+
+void SceneCommandManager::recordUndo(UndoCommand* command)
+{
+    const bool wasModified = edits.isModified();
+    edits.recordCommand(command);
+    if (!wasModified)
+        applicationManagerOf(*managerTable()).updateWindowTitle();
+}
+
+void SceneCommandManager::recordSelection()
+{
+    selections.recordCommand(new URchangeSelection(selectionManagerOf(*managerTable())));
+}
+
+void SceneCommandManager::undo()
+{
+    const bool wasModified = edits.isModified();
+    edits.undoLast();
+    afterHistoryStep(wasModified);
+}
+
+void SceneCommandManager::redo()
+{
+    const bool wasModified = edits.isModified();
+    edits.redoNext();
+    afterHistoryStep(wasModified);
+}
+
+void SceneCommandManager::afterHistoryStep(bool wasModified)
+{
+    // Stepping back to the saved state, or away from it, changes the mark.
+    if (edits.isModified() != wasModified)
+        applicationManagerOf(*managerTable()).updateWindowTitle();
+    selectionManagerOf(*managerTable()).selectionChanged(true);
+    // The pass runs inside the command and again after it, so that what
+    // the first pass refreshed is refreshed once more from the final state.
+    requestRedraw();
+    markSceneChanged();
+    applicationManagerOf(*managerTable()).updateManagers();
+    requestRedraw();
+    markSceneChanged();
+}
+
+void SceneCommandManager::undoSelection()
+{
+    selections.undoLast();
+}
+
+void SceneCommandManager::redoSelection()
+{
+    selections.redoNext();
+}
+
+void SceneCommandManager::clearHistories()
+{
+    edits.clear();
+    edits.markSaved();
+    selections.clear();
+    selections.markSaved();
+}
+
+bool SceneCommandManager::mousePress(int x, int y, int, int, int boundCommand, bool consumed)
+{
+    // An unbound button runs nothing and leaves Repeat alone.
+    if (!consumed && boundCommand != -1)
+        applicationManagerOf(*managerTable()).runCommand(boundCommand, String(), kPhasePress, x, y);
+    return true;
+}
+
+bool SceneCommandManager::onDeleteKey()
+{
+    run(10);
+    return true;
+}
+
+void SceneCommandManager::run(int commandId)
+{
+    applicationManagerOf(*managerTable()).runCommand(commandId, String(), kPhaseDirect, 0, 0);
+}

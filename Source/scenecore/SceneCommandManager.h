@@ -1,0 +1,82 @@
+// The scene manager that runs commands by id and keeps the scene's two undo
+// histories. Bodies: SceneCommandManager.cpp (histories, recording, input),
+// SceneCommandDispatch.cpp (the steps every command goes through and the
+// release phases), SceneCommandSwitch.cpp (the command ids and the
+// function each one runs).
+#pragma once
+
+#include "core/String.h"
+#include "scenecore/SceneManager.h"
+#include "scenecore/UndoHistory.h"
+
+class SceneObjectManager;
+class UndoCommand;
+
+// Command phases: how the command was started.
+enum CommandPhase : int {
+    kPhaseDirect = 0, // menu, tool window, Delete fallback, Repeat, another command
+    kPhasePress = 1, // mouse press, wheel, chord, on-screen button, first key press
+    kPhaseFirstRepeat = 2, // first auto-repeat of a held key
+    kPhaseReleaseHold = 3, // key release after a hold, release after a drag
+    kPhaseReleaseTap = 4, // release of a tapped key
+};
+
+// 150 "No Function" runs nothing; it also stands for "no command pending".
+constexpr int kNoFunctionCommand = 150;
+
+class SceneCommandManager : public SceneManager {
+public:
+    SceneCommandManager() = default;
+
+    // The edit history's modified state is the scene's.
+    UndoHistory& editHistory() { return edits; }
+    UndoHistory& selectionHistory() { return selections; }
+
+    // Records an edit: its execute runs now and the history keeps it only
+    // when that succeeds. The first edit of an unmodified scene puts the
+    // modified mark into the title.
+    void recordUndo(UndoCommand* command);
+    // Records the present selection in the selection history, before a
+    // command changes it.
+    void recordSelection();
+    // Commands 68 and 69: the edit history only; the selection is rebuilt,
+    // the title follows the modified state, and the update pass runs inside
+    // the command.
+    void undo();
+    void redo();
+    // Empties both histories and marks them saved (a cleared scene).
+    void clearHistories();
+
+    // The command that Repeat runs: the last one whose name was echoed;
+    // 150 before any.
+    int repeatCommand() const { return repeatTarget; }
+
+    // Runs one command by id (any int); answers 1.
+    int executeCommand(int commandId, const String& text, int phase, int x, int y);
+
+    // Runs the bound command with phase 1 at the press unless an earlier
+    // manager consumed it or nothing is bound (-1); always consumes.
+    bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
+    // Runs 10 "Delete" directly.
+    bool onDeleteKey() override;
+
+private:
+    // A nested run through the main window, with phase 0 and no position.
+    void run(int commandId);
+    void runReleaseAfterHold(int commandId, const String& text, int x, int y);
+    void runFirstRepeat(int commandId);
+    // The main switch (SceneCommandSwitch.cpp); ids without a function do nothing.
+    void runCommandFunction(int commandId);
+    void repeatLastCommand();
+    // Runs a creation with its undo step: the add record is taken before the
+    // objects exist, the views show them at once, then the step is recorded.
+    void createObjects(void (SceneObjectManager::*create)());
+    void changeSelectionMode(int mode);
+    void afterHistoryStep(bool wasModified);
+    void undoSelection();
+    void redoSelection();
+
+    UndoHistory edits;
+    UndoHistory selections;
+    int repeatTarget = kNoFunctionCommand;
+};

@@ -1,0 +1,49 @@
+// Each command id and the one function that does its work.
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URaddDeleteShapes.h"
+
+// One line per id, so the table reads at a glance.
+// clang-format off
+void SceneCommandManager::runCommandFunction(int commandId)
+{
+    switch (commandId) {
+    case 32: changeSelectionMode(kVertexMode); break;
+    case 33: changeSelectionMode(kEdgeMode); break;
+    case 34: changeSelectionMode(kFaceMode); break;
+    case 35: changeSelectionMode(kObjectMode); break;
+    case 68: undo(); break;
+    case 69: redo(); break;
+    case 108: createObjects(&SceneObjectManager::createCube); break;
+    case 181: repeatLastCommand(); break;
+    case 233: undoSelection(); break;
+    case 234: redoSelection(); break;
+    case 246: changeSelectionMode(kMultiMode); break;
+    default: break;
+    }
+}
+// clang-format on
+
+void SceneCommandManager::repeatLastCommand()
+{
+    if (repeatTarget != kNoFunctionCommand)
+        run(repeatTarget);
+}
+
+void SceneCommandManager::changeSelectionMode(int mode)
+{
+    recordSelection();
+    selectionManagerOf(*managerTable()).setSelectionMode(mode);
+}
+
+void SceneCommandManager::createObjects(void (SceneObjectManager::*create)())
+{
+    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    URaddShapes* record = new URaddShapes(objects, true);
+    (objects.*create)();
+    applicationManagerOf(*managerTable()).redrawNow();
+    recordUndo(record);
+}

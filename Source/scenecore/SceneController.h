@@ -1,0 +1,108 @@
+// The one object through which the application shell reaches the scene
+// core: it owns the six managers, runs start-up, routes every viewport event
+// through the managers, runs commands by id and paints through the display
+// manager. Every input event and every command ends with the update pass.
+// Bodies: SceneController.cpp (construction, start-up, commands, painting),
+// SceneControllerInput.cpp (mouse and keys).
+#pragma once
+
+#include "core/Array.h"
+#include "core/String.h"
+
+class ManagerTable;
+class PrefGroup;
+class PrefItem;
+class SceneApplicationManager;
+class SceneCommandManager;
+class SceneDisplayManager;
+class SceneManager;
+class SceneObjectManager;
+class SceneSelectionManager;
+class SceneToolManager;
+class VantoApplicationWindow;
+
+// Call order: the constructor, initialize, then any input, paint, resize and
+// command operation. Input codes: x and y in viewport pixels counted from
+// the bottom; buttons 0 left, 1 middle, 2 right, 3 and 4 extra, 5 and 6 the
+// wheel, 7 to 11 double clicks; modifiers Ctrl 1, Alt 2, Shift 4 and their
+// sums, 8 while Tab is held.
+class SceneController {
+public:
+    // Creates the managers (object, selection, display, command, tool,
+    // application), their table and every built-in preference group. A null
+    // window stands for a window that shows nothing.
+    explicit SceneController(VantoApplicationWindow* window);
+    ~SceneController();
+    SceneController(const SceneController&) = delete;
+    SceneController& operator=(const SceneController&) = delete;
+
+    // Reads the settings file, starts every manager and passes the window
+    // size to the display manager. No frame is drawn before it returns.
+    void initialize();
+
+    void mousePress(int x, int y, int button, int modifiers);
+    void mouseDrag(int x, int y);
+    void mouseHover(int x, int y);
+    void mouseRelease(int x, int y);
+    // code 5 (forward) or 6 (back).
+    void mouseWheel(int x, int y, int code, int modifiers);
+    void keyReturn();
+    void keyEscape();
+    void keyDelete();
+    // The first press, the first auto-repeat, and the release of any other
+    // key after a tap or after a hold.
+    void keyPress(int key, int modifiers);
+    void keyRepeat(int key, int modifiers);
+    void keyReleaseAfterTap(int key);
+    void keyReleaseAfterHold(int key);
+
+    // The dispatcher, then every manager's after-command step, then the
+    // update pass; answers the dispatcher's result. Commands may nest.
+    int runCommand(int commandId, const String& text, int phase, int x, int y);
+
+    // One frame into the current GL context; the caller swaps the buffers
+    // and then calls afterFrame.
+    void paint();
+    void afterFrame();
+    void resize(int width, int height);
+
+    ManagerTable& managerTable() const { return *table; }
+    // Start-up order: display, command, object, selection, tool, application.
+    const Array<SceneManager*>& managers() const { return startOrder; }
+    PrefItem* findPrefItem(int groupId, const char* name) const;
+    PrefGroup* preferenceGroup(int groupId) const;
+
+    SceneObjectManager& objectManager() const { return *objects; }
+    SceneSelectionManager& selectionManager() const { return *selection; }
+    SceneDisplayManager& displayManager() const { return *display; }
+    SceneCommandManager& commandManager() const { return *commands; }
+    SceneToolManager& toolManager() const { return *tools; }
+    SceneApplicationManager& applicationManager() const { return *application; }
+
+private:
+    // A command started by input goes through the main window, like every
+    // command of the shell.
+    void runFromInput(int commandId, int phase, int x, int y);
+    // Offers the key to the tools, else runs its bound command with the
+    // phase; pendingCommand becomes what ran (150 when a tool claimed the
+    // key) and stays as it was for an unbound key.
+    void runKey(int key, int modifiers, int phase, int& pendingCommand);
+    // The shared first step of both key releases.
+    void releaseTappedKey(int key);
+    void updatePass();
+
+    SceneObjectManager* objects;
+    SceneSelectionManager* selection;
+    SceneDisplayManager* display;
+    SceneCommandManager* commands;
+    SceneToolManager* tools;
+    SceneApplicationManager* application;
+    ManagerTable* table;
+    Array<SceneManager*> startOrder;
+
+    int keyPressCommand;
+    int keyHoldCommand;
+    int mouseCommand = -1;
+    bool mousePressPending = false;
+    bool mouseDragged = false;
+};

@@ -1,0 +1,117 @@
+// The object lists of the scene: filters, adding, removing and clearing.
+#include "scenecore/SceneObjectManager.h"
+
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+bool passesFilter(const Shape* shape, bool includeHidden, bool includeLocked)
+{
+    if (!includeHidden && shape->isHidden())
+        return false;
+    return includeLocked || !shape->hasDisplayFlag(kShapeLocked);
+}
+
+void copyFiltered(const Array<Shape*>& list, Array<Shape*>& out, bool includeHidden, bool includeLocked)
+{
+    for (Shape* shape : list)
+        if (passesFilter(shape, includeHidden, includeLocked))
+            out.append(shape);
+}
+
+} // namespace
+
+SceneObjectManager::SceneObjectManager() = default;
+
+SceneObjectManager::~SceneObjectManager()
+{
+    for (Shape* shape : everyShape)
+        shape->recycle();
+}
+
+void SceneObjectManager::allShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const
+{
+    copyFiltered(everyShape, out, includeHidden, includeLocked);
+}
+
+void SceneObjectManager::shapesOfKind(Array<Shape*>& out, int kind, bool includeHidden, bool includeLocked) const
+{
+    for (Shape* shape : everyShape)
+        if (shape->shapeKind() == kind && passesFilter(shape, includeHidden, includeLocked))
+            out.append(shape);
+}
+
+void SceneObjectManager::currentShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const
+{
+    copyFiltered(currentSpaceList(), out, includeHidden, includeLocked);
+}
+
+void SceneObjectManager::enterLists(Shape* shape)
+{
+    (shape->shapeKind() == kUvProxyKind ? proxyList : objects3D).appendUnique(shape);
+    if (shape->shapeKind() == kLightKind)
+        lightList.appendUnique(shape);
+    everyShape.appendUnique(shape);
+}
+
+void SceneObjectManager::addShape(Shape* shape)
+{
+    enterLists(shape);
+    SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    selection.setSelectionMode(kObjectMode);
+    selection.clearSelection();
+    requestRedraw();
+    updateSceneBounds();
+}
+
+void SceneObjectManager::addShapes(const Array<Shape*>& list)
+{
+    for (Shape* shape : list)
+        enterLists(shape);
+    requestRedraw();
+    updateSceneBounds();
+}
+
+void SceneObjectManager::removeShapes(const Array<Shape*>& list, bool recycle)
+{
+    for (Shape* shape : list) {
+        everyShape.removeFirst(shape);
+        objects3D.removeFirst(shape);
+        proxyList.removeFirst(shape);
+        lightList.removeFirst(shape);
+        if (recycle)
+            shape->recycle();
+    }
+    selectionManagerOf(*managerTable()).selectionChanged(true);
+    updateSceneBounds();
+}
+
+void SceneObjectManager::clearScene()
+{
+    SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    // The selection must not walk objects that are about to be recycled.
+    selection.forgetScene();
+    Array<Shape*> doomed;
+    for (const Array<Shape*>* list : { &proxyList, &objects3D, &everyShape, &lightList })
+        for (Shape* shape : *list)
+            doomed.appendUnique(shape);
+    proxyList.clear();
+    objects3D.clear();
+    everyShape.clear();
+    lightList.clear();
+    for (Shape* shape : doomed)
+        shape->recycle();
+    materialList.clear();
+
+    selection.setSelectionMode(kObjectMode);
+    selection.selectionChanged(true);
+    commandManagerOf(*managerTable()).clearHistories();
+    requestRedraw();
+    markSceneChanged();
+    applicationManagerOf(*managerTable()).updateWindowTitle();
+    updateSceneBounds();
+}

@@ -1,0 +1,110 @@
+// The scene's store: the objects of 3-D and UV space, the materials, which
+// space the user works in, and the bounding boxes of both spaces. Bodies:
+// SceneObjectManager.cpp (lists, adding, removing, clearing),
+// SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp,
+// SceneObjectCreation.cpp (the commands that create objects).
+#pragma once
+
+#include "core/Array.h"
+#include "core/Point3D.h"
+#include "scenecore/SceneManager.h"
+
+class Material;
+class Shape;
+
+// Object kinds as Shape::shapeKind answers them.
+enum ShapeKind : int {
+    kMeshKind = 0,
+    kShapeKind = 1,
+    kInstanceKind = 2,
+    kLightKind = 3,
+    kUvProxyKind = 4,
+};
+
+// Every object on shapes3D, lights or uvProxies is also on allShapes; each
+// object appears at most once on each list. The manager owns the objects on
+// its lists; an object an undo record took out belongs to that record.
+class SceneObjectManager : public SceneManager {
+public:
+    enum Space { k3DSpace = 0, kUvSpace = 1 };
+
+    SceneObjectManager();
+    ~SceneObjectManager() override;
+
+    int space() const { return currentSpace; }
+    // Nothing but the value changes; the selection follows through the
+    // selection manager's own space switch.
+    void setSpace(int space) { currentSpace = space; }
+
+    // The lists themselves, in scene order.
+    const Array<Shape*>& allShapesList() const { return everyShape; }
+    const Array<Shape*>& shapes3D() const { return objects3D; }
+    const Array<Shape*>& lights() const { return lightList; }
+    const Array<Shape*>& uvProxies() const { return proxyList; }
+    const Array<Material*>& materials() const { return materialList; }
+
+    // Copies that leave out hidden objects unless includeHidden and locked
+    // ones (the shape's lock display bit) unless includeLocked; list order.
+    // Callers that add or remove objects while walking a list walk one of
+    // these copies, since adding rebuilds the live selection lists.
+    void allShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const;
+    void shapesOfKind(Array<Shape*>& out, int kind, bool includeHidden, bool includeLocked) const;
+    // The objects of the current space: UV proxies in UV space, the rest otherwise.
+    void currentShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const;
+    const Array<Shape*>& currentSpaceList() const { return currentSpace == kUvSpace ? proxyList : objects3D; }
+
+    // Puts the object on its lists (once), switches the selection to object
+    // mode with nothing selected, asks for a redraw and updates the bounds.
+    void addShape(Shape* shape);
+    // As addShape for each object, without touching the selection (importers).
+    void addShapes(const Array<Shape*>& list);
+    // Takes each object off every list, recycling it when asked, and drops
+    // (without recycling) the UV proxies made from it; then the selection
+    // is rebuilt and the bounds updated.
+    void removeShapes(const Array<Shape*>& list, bool recycle);
+    // Empties the scene for New and Open: recycles every object once, forgets
+    // the materials, empties both undo histories, selects nothing in object
+    // mode, updates the title and the bounds.
+    void clearScene();
+
+    // Materials (SceneObjectManagerMaterials.cpp). The default material is
+    // never on the list.
+    // Appends; with rename the material takes the first free name "Material1"
+    // to "Material999" (the last one when every name is taken).
+    void addMaterial(Material* material, bool rename);
+    void addMaterials(const Array<Material*>& list);
+
+    // Bounds (SceneObjectManagerBounds.cpp). Each box grows from the first
+    // object's axis origin over the origins and base vertices of its space's
+    // objects; a space without objects keeps its box.
+    void updateSceneBounds();
+    // The eight corners of the 3-D box, or of the UV box for space 1.
+    void appendBoundsCorners(int space, Array<Point3D>& out) const;
+    const Point3D& boundsMin() const { return box3DMin; }
+    const Point3D& boundsMax() const { return box3DMax; }
+    const Point3D& uvBoundsMin() const { return boxUvMin; }
+    const Point3D& uvBoundsMax() const { return boxUvMax; }
+
+    // Creation commands: each reads its options from its preference group
+    // and adds the new object, selected in object mode; the caller records
+    // the undo step.
+    // "Cube" from group 164.
+    void createCube();
+
+private:
+    // Selects a new object unless it is hidden or locked, then rebuilds the selection.
+    void selectNewObject(Shape* shape);
+    // Puts the object on its space list, the light list and allShapes, each once.
+    void enterLists(Shape* shape);
+
+    int currentSpace = k3DSpace;
+    Array<Shape*> everyShape;
+    Array<Shape*> objects3D;
+    Array<Shape*> lightList;
+    Array<Shape*> proxyList;
+    Array<Material*> materialList;
+    Point3D boxUvMin { -10, -10, -10 };
+    Point3D boxUvMax { 10, 10, 10 };
+    Point3D box3DMin { -10, -10, -10 };
+    Point3D box3DMax { 10, 10, 10 };
+};

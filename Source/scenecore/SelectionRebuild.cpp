@@ -1,0 +1,159 @@
+// Rebuilding the selection lists from the selected flags, keeping the order
+// in which things were selected.
+#include "scenecore/SceneSelectionManager.h"
+
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+#include "tools/SceneToolManager.h"
+
+namespace {
+
+// Moves an item carrying the mark to the rebuilt list once.
+template <class T> void takeMarked(T* item, int mark, Array<T*>& rebuilt)
+{
+    if (item->key == mark) {
+        rebuilt.append(item);
+        item->key = 0;
+    }
+}
+
+// The order-keeping rebuild of one list: entries of the old list that are
+// still selected keep their places, newly selected ones follow in scene
+// order. Old entries are read only through their scratch key, so an entry
+// whose element was recycled meanwhile is simply dropped.
+template <class T>
+void rebuildInOrder(
+    Array<T*>& list, const Array<Shape*>& shapes, Array<T*> InnerShape::*elements, Array<Shape*>& active)
+{
+    const int mark = takeFreshMarks();
+    for (Shape* shape : shapes) {
+        bool contributed = false;
+        for (T* element : shape->*elements) {
+            if (element->isSelected()) {
+                element->key = mark;
+                contributed = true;
+            }
+        }
+        if (contributed)
+            active.appendUnique(shape);
+    }
+    Array<T*> rebuilt;
+    for (T* element : list)
+        takeMarked(element, mark, rebuilt);
+    for (Shape* shape : shapes)
+        for (T* element : shape->*elements)
+            takeMarked(element, mark, rebuilt);
+    list = rebuilt;
+}
+
+// Keeps the last occurrence of each vertex.
+void removeDuplicatesKeepingLast(Array<Vertex*>& list)
+{
+    const int mark = takeFreshMarks();
+    Array<Vertex*> backwards;
+    for (int i = list.count - 1; i >= 0; --i) {
+        Vertex* vertex = list[i];
+        if (vertex->key != mark) {
+            vertex->key = mark;
+            backwards.append(vertex);
+        }
+    }
+    list.clear();
+    for (int i = backwards.count - 1; i >= 0; --i)
+        list.append(backwards[i]);
+}
+
+} // namespace
+
+void SceneSelectionManager::currentShapes(Array<Shape*>& out) const
+{
+    objectManagerOf(*managerTable()).currentShapes(out, true, true);
+}
+
+void SceneSelectionManager::selectionChanged(bool /*recentre*/)
+{
+    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
+        return;
+    active.clear();
+    rebuildObjects();
+    if (mode != kObjectMode)
+        rebuildElements();
+    settleMultiMode();
+    rebuildCoveredVertices();
+    if (vertices.isEmpty() && multiChosen && mode != kMultiMode)
+        mode = kMultiMode;
+}
+
+void SceneSelectionManager::rebuildObjects()
+{
+    Array<Shape*> current;
+    currentShapes(current);
+    for (Shape* shape : current)
+        if (shape->hasDisplayFlag(kShapeLocked))
+            shape->clearFlag(kSelected);
+    if (mode != kObjectMode) {
+        objects.clear();
+        for (Shape* shape : current)
+            if (shape->isSelected())
+                objects.append(shape);
+        return;
+    }
+    const int mark = takeFreshMarks();
+    for (Shape* shape : current)
+        if (shape->isSelected())
+            shape->key = mark;
+    Array<Shape*> rebuilt;
+    for (Shape* shape : objects)
+        takeMarked(shape, mark, rebuilt);
+    for (Shape* shape : current)
+        takeMarked(shape, mark, rebuilt);
+    objects = rebuilt;
+    active = rebuilt;
+}
+
+void SceneSelectionManager::rebuildElements()
+{
+    if (mode == kVertexMode || mode == kMultiMode)
+        rebuildInOrder(vertices, objects, &InnerShape::vertices, active);
+    if (mode == kEdgeMode || mode == kMultiMode)
+        rebuildInOrder(edges, objects, &InnerShape::edges, active);
+    if (mode == kFaceMode || mode == kMultiMode)
+        rebuildInOrder(faces, objects, &InnerShape::faces, active);
+}
+
+void SceneSelectionManager::settleMultiMode()
+{
+    if (mode != kMultiMode)
+        return;
+    if (!edges.isEmpty())
+        mode = kEdgeMode;
+    else if (!faces.isEmpty())
+        mode = kFaceMode;
+    else if (!vertices.isEmpty())
+        mode = kVertexMode;
+}
+
+void SceneSelectionManager::rebuildCoveredVertices()
+{
+    if (mode == kVertexMode)
+        return;
+    for (Vertex* vertex : vertices)
+        vertex->clearFlag(kSelected);
+    vertices.clear();
+    if (mode == kObjectMode) {
+        for (Shape* shape : objects)
+            vertices.appendAll(shape->vertices);
+    } else if (mode == kFaceMode) {
+        for (Face* face : faces)
+            face->collectVertices(vertices, true);
+    } else if (mode == kEdgeMode) {
+        for (Edge* edge : edges) {
+            vertices.append(edge->vertex1);
+            vertices.append(edge->vertex2);
+        }
+    }
+    removeDuplicatesKeepingLast(vertices);
+    for (Vertex* vertex : vertices)
+        vertex->weight = 1.0f;
+}

@@ -1,0 +1,99 @@
+// Storing a selection and restoring only what is still in the scene.
+#include "scenecore/SelectionSnapshot.h"
+
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+// The holder's array of an entry kind, as plain Geometry pointers.
+template <class T> Geometry* itemAt(const Array<T*>& list, int position)
+{
+    return list.isValidIndex(position) ? list[position] : nullptr;
+}
+
+template <class T> void numberInPlace(const Array<T*>& list)
+{
+    for (int i = 0; i < list.count; ++i)
+        list[i]->key = i;
+}
+
+} // namespace
+
+template <class T> void SelectionSnapshot::addElements(const Array<T*>& list, EntryKind kind)
+{
+    for (T* element : list) {
+        Entry entry;
+        entry.item = element;
+        entry.kind = kind;
+        entries.append(entry);
+    }
+}
+
+void SelectionSnapshot::addVertices(const Array<Vertex*>& list)
+{
+    addElements(list, kVertexEntry);
+}
+
+void SelectionSnapshot::addEdges(const Array<Edge*>& list)
+{
+    addElements(list, kEdgeEntry);
+}
+
+void SelectionSnapshot::addFaces(const Array<Face*>& list)
+{
+    addElements(list, kFaceEntry);
+}
+
+void SelectionSnapshot::addShapes(const Array<Shape*>& shapes)
+{
+    addElements(shapes, kShapeEntry);
+}
+
+void SelectionSnapshot::locateElements(const Array<Shape*>& holders)
+{
+    for (Shape* holder : holders) {
+        numberInPlace(holder->vertices);
+        numberInPlace(holder->edges);
+        numberInPlace(holder->faces);
+        for (Entry& entry : entries) {
+            if (entry.kind == kShapeEntry || entry.holder)
+                continue;
+            const int position = entry.item->key;
+            Geometry* found = entry.kind == kVertexEntry ? itemAt(holder->vertices, position)
+                : entry.kind == kEdgeEntry               ? itemAt(holder->edges, position)
+                                                         : itemAt(holder->faces, position);
+            if (found == entry.item) {
+                entry.holder = holder;
+                entry.position = position;
+            }
+        }
+    }
+}
+
+bool SelectionSnapshot::isLive(const Entry& entry, int liveShapeMark) const
+{
+    if (entry.kind == kShapeEntry)
+        return entry.item->key == liveShapeMark;
+    const Shape* holder = entry.holder;
+    if (!holder || holder->key != liveShapeMark)
+        return false;
+    if (entry.kind == kVertexEntry)
+        return itemAt(holder->vertices, entry.position) == entry.item;
+    if (entry.kind == kEdgeEntry)
+        return itemAt(holder->edges, entry.position) == entry.item;
+    return itemAt(holder->faces, entry.position) == entry.item;
+}
+
+void SelectionSnapshot::selectValidEntries(const SceneObjectManager& objects) const
+{
+    // Shapes are read only through their header, which a recycled shape keeps.
+    const int liveShapeMark = takeFreshMarks();
+    for (Shape* shape : objects.allShapesList())
+        shape->key = liveShapeMark;
+    for (const Entry& entry : entries) {
+        Geometry* item = entry.item;
+        if (isLive(entry, liveShapeMark) && !item->isHidden() && !item->hasFlag(kLocked))
+            item->setFlag(kSelected);
+    }
+}

@@ -1,0 +1,49 @@
+// A stored selection: shapes and elements with enough context to tell, much
+// later, whether each is still part of the scene.
+#pragma once
+
+#include "core/Array.h"
+
+class Edge;
+class Face;
+class Geometry;
+class SceneObjectManager;
+class Shape;
+class Vertex;
+
+// Elements come from pools that hand them out again once recycled, so a
+// stored pointer alone cannot tell a live element from a recycled one. Each
+// element is stored with the shape that held it and its position in that
+// shape's array; it is restored only while that shape is in the scene and
+// still holds the very element at that position.
+class SelectionSnapshot {
+public:
+    void addShapes(const Array<Shape*>& shapes);
+    void addVertices(const Array<Vertex*>& list);
+    void addEdges(const Array<Edge*>& list);
+    void addFaces(const Array<Face*>& list);
+    // Finds, among the given shapes, the one holding each element added so
+    // far and its position there; an element none of them holds is never
+    // restored. Overwrites the scratch keys of the shapes' elements.
+    void locateElements(const Array<Shape*>& holders);
+
+    // Sets the selected flag on every entry that is still in the scene and
+    // is neither hidden nor locked; stale entries are skipped untouched.
+    void selectValidEntries(const SceneObjectManager& objects) const;
+
+    int entryCount() const { return entries.count; }
+
+private:
+    enum EntryKind { kShapeEntry, kVertexEntry, kEdgeEntry, kFaceEntry };
+    struct Entry {
+        Geometry* item = nullptr;
+        EntryKind kind = kShapeEntry;
+        Shape* holder = nullptr; // elements only; null until located
+        int position = -1;
+    };
+
+    template <class T> void addElements(const Array<T*>& list, EntryKind kind);
+    bool isLive(const Entry& entry, int liveShapeMark) const;
+
+    Array<Entry> entries;
+};

@@ -1,0 +1,49 @@
+// The undo steps of adding objects to the scene and of deleting them.
+#pragma once
+
+#include "core/Array.h"
+#include "scenecore/UndoCommand.h"
+
+class SceneObjectManager;
+class Shape;
+
+// The objects of one record are always either in the scene or held by the
+// record (outside), never both. The record owns the objects outside: it
+// recycles them when it dies, with their elements only when it owns those.
+class URshapeTransfer : public UndoCommand {
+public:
+    ~URshapeTransfer() override;
+
+protected:
+    URshapeTransfer(SceneObjectManager& objectManager, bool ownsElements);
+    // Puts every outside object back into the scene (which switches to
+    // object mode with nothing selected).
+    void restoreShapes();
+    // Takes every inside object out of the scene without recycling it.
+    void removeShapes();
+
+    SceneObjectManager& objects;
+    Array<Shape*> outsideShapes;
+    Array<Shape*> insideShapes;
+    bool ownsElements;
+};
+
+// Built before a creation, recorded after it: keeps the objects that joined
+// the scene in between. Undo takes them out, redo puts them back.
+class URaddShapes : public URshapeTransfer {
+public:
+    URaddShapes(SceneObjectManager& objectManager, bool ownsElements);
+    bool execute() override;
+    bool undo() override;
+    bool redo() override;
+};
+
+// Built before a deletion, recorded after it: keeps the objects that left
+// the scene in between. Undo puts them back, redo takes them out again.
+class URdeleteShapes : public URshapeTransfer {
+public:
+    URdeleteShapes(SceneObjectManager& objectManager, bool ownsElements);
+    bool execute() override;
+    bool undo() override;
+    bool redo() override;
+};

@@ -1,0 +1,138 @@
+#include "scenecore/SceneCommandManager.h"
+
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Runs = std::vector<std::pair<int, int>>;
+
+class Dispatcher : public ::testing::Test {
+protected:
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+    SceneCommandManager& commands = controller.commandManager();
+
+    // Through the window, so that nested runs and the outer one are recorded alike.
+    void run(int id, int phase = 0) { window.executeCommand(id, String(), phase, 0, 0); }
+};
+
+} // namespace
+
+TEST_F(Dispatcher, IdsWithoutANameAndBeyondTheRangesDoNothingAtAll)
+{
+    run(35);
+    window.statusMessages.clear();
+    window.helpTexts.clear();
+    for (int id : { 9000, 100147, 300000 }) {
+        run(id);
+        EXPECT_TRUE(window.statusMessages.empty()) << id;
+        EXPECT_TRUE(window.helpTexts.empty()) << id;
+        EXPECT_EQ(commands.repeatCommand(), 35) << id;
+    }
+    EXPECT_EQ(window.redraws, 0);
+}
+
+TEST_F(Dispatcher, OddIdsTakeOnlyTheCommonStepsAndNeverCrash)
+{
+    for (int id : { -1, 306, INT_MIN }) {
+        window.statusMessages.clear();
+        window.helpTexts.clear();
+        run(id);
+        // The echo shows the (empty) name, passes the help text and makes
+        // the id the Repeat command; nothing else happens.
+        ASSERT_EQ(window.statusMessages.size(), 1u) << id;
+        EXPECT_EQ(window.statusMessages[0], "") << id;
+        EXPECT_EQ(window.helpTexts, std::vector<int> { id });
+        EXPECT_EQ(commands.repeatCommand(), id);
+        EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
+    }
+    // Every phase, valid or not, of ids across and beyond every range.
+    for (int id :
+        { INT_MIN, -2, -1, 150, 306, 307, 9000, 9016, 99999, 100000, 199999, 200000, 299999, 300000, INT_MAX })
+        for (int phase : { INT_MIN, -1, 0, 1, 2, 3, 4, 5, INT_MAX })
+            EXPECT_EQ(controller.runCommand(id, String("x"), phase, -5, 100000), 1) << id << " " << phase;
+}
+
+TEST_F(Dispatcher, ACommandRefusedInUvSpaceIsStillEchoedAndRepeated)
+{
+    controller.objectManager().setSpace(SceneObjectManager::kUvSpace);
+    run(108);
+    EXPECT_EQ(
+        window.statusMessages, (std::vector<std::string> { "Cube", "You cannot perform that operation in UV space" }));
+    EXPECT_EQ(commands.repeatCommand(), 108);
+    EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
+    // Commands allowed in UV space run.
+    window.statusMessages.clear();
+    run(34);
+    EXPECT_EQ(window.statusMessages, (std::vector<std::string> { "Face Selection Mode" }));
+}
+
+TEST_F(Dispatcher, RepeatAfterUndoRepeatsTheCommandBeforeIt)
+{
+    scene.addCube();
+    run(34);
+    run(68);
+    run(181);
+    EXPECT_EQ(window.runs(), (Runs { { 34, 0 }, { 68, 0 }, { 181, 0 }, { 34, 0 } }));
+    EXPECT_EQ(commands.repeatCommand(), 34);
+    // Repeat, Undo, Redo and "No Function" are never the command Repeat runs.
+    for (int id : { 68, 69, 150, 181 }) {
+        run(id);
+        EXPECT_EQ(commands.repeatCommand(), 34) << id;
+    }
+}
+
+TEST_F(Dispatcher, RepeatBeforeAnyCommandRunsNothing)
+{
+    run(181);
+    EXPECT_EQ(window.runs(), (Runs { { 181, 0 } }));
+}
+
+TEST_F(Dispatcher, HeldDisplayTogglesRunOnceMoreAtTheReleaseAndOtherReleasesRunNothing)
+{
+    for (int id : { 92, 132, 149, 302 }) {
+        window.commands.clear();
+        run(id, 3);
+        EXPECT_EQ(window.runs(), (Runs { { id, 3 }, { id, 0 } })) << id;
+    }
+    window.commands.clear();
+    run(92, 4);
+    run(34, 3);
+    EXPECT_EQ(window.runs(), (Runs { { 92, 4 }, { 34, 3 } }));
+    EXPECT_EQ(controller.selectionManager().selectionMode(), kObjectMode);
+}
+
+TEST_F(Dispatcher, TheFirstRepeatOfAPrimitiveOpensItsOptions)
+{
+    run(108, 2);
+    run(105, 2);
+    run(34, 2);
+    EXPECT_EQ(window.runs(), (Runs { { 108, 2 }, { 164, 0 }, { 105, 2 }, { 166, 0 }, { 34, 2 } }));
+    EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
+}
+
+TEST_F(Dispatcher, SelectionModeCommandsRecordTheSelectionFirst)
+{
+    scene.addCube();
+    run(34);
+    run(33);
+    run(246);
+    EXPECT_EQ(controller.selectionManager().selectionMode(), kMultiMode);
+    EXPECT_EQ(commands.selectionHistory().undoCount(), 3);
+    EXPECT_EQ(commands.editHistory().undoCount(), 0);
+    run(233);
+    EXPECT_EQ(controller.selectionManager().selectionMode(), kEdgeMode);
+    run(234);
+    EXPECT_EQ(controller.selectionManager().selectionMode(), kMultiMode);
+}

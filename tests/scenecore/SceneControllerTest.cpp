@@ -1,0 +1,207 @@
+#include "scenecore/SceneController.h"
+
+#include "display/SceneDisplayManager.h"
+#include "scenecore/ManagerTable.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "support/SceneFixture.h"
+#include "tools/SceneToolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Runs = std::vector<std::pair<int, int>>;
+
+constexpr int kSelectAll = 14;
+constexpr int kKey = 'K';
+
+class Controller : public ::testing::Test {
+protected:
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+
+    void bindKey(int key, int command)
+    {
+        KeyBinding binding;
+        binding.key = key;
+        binding.command = command;
+        controller.applicationManager().bindings().keys.append(binding);
+    }
+    void bindLeftButton(int command)
+    {
+        controller.applicationManager().bindings().mouse[InputBindings::mouseEntry(0, 0)] = command;
+    }
+};
+
+} // namespace
+
+TEST_F(Controller, EveryManagerListsTheSixInUpdateOrderAndTheTableHoldsThemAtFixedPositions)
+{
+    SceneManager* const application = &controller.applicationManager();
+    SceneManager* const command = &controller.commandManager();
+    SceneManager* const display = &controller.displayManager();
+    SceneManager* const object = &controller.objectManager();
+    SceneManager* const selection = &controller.selectionManager();
+    SceneManager* const tool = &controller.toolManager();
+    const std::vector<SceneManager*> updateOrder = { application, command, display, object, selection, tool };
+    const std::vector<SceneManager*> startOrder = { display, command, object, selection, tool, application };
+
+    std::vector<SceneManager*> started(controller.managers().begin(), controller.managers().end());
+    EXPECT_EQ(started, startOrder);
+    for (SceneManager* manager : startOrder) {
+        std::vector<SceneManager*> listed(manager->managerList().begin(), manager->managerList().end());
+        EXPECT_EQ(listed, updateOrder);
+        EXPECT_EQ(manager->managerTable(), &controller.managerTable());
+    }
+    const ManagerTable& table = controller.managerTable();
+    EXPECT_EQ(table.manager(5), command);
+    EXPECT_EQ(table.manager(1), tool);
+    EXPECT_EQ(table.manager(0), object);
+    EXPECT_EQ(table.manager(2), selection);
+    EXPECT_EQ(table.manager(3), display);
+    EXPECT_EQ(table.manager(4), application);
+}
+
+TEST_F(Controller, BuiltInPreferencesExistAndTheWindowSizeReachesTheDisplay)
+{
+    EXPECT_NE(controller.findPrefItem(164, "Width"), nullptr);
+    EXPECT_EQ(controller.preferenceGroup(164)->id(), 164);
+    EXPECT_EQ(controller.displayManager().windowWidth(), 640);
+    EXPECT_EQ(controller.displayManager().windowHeight(), 480);
+}
+
+TEST_F(Controller, KeysRunTheirCommandWithThePhasesOfAHoldOrATap)
+{
+    bindKey(kKey, kSelectAll);
+    controller.keyPress(kKey, 0);
+    controller.keyRepeat(kKey, 0);
+    controller.keyReleaseAfterHold(kKey);
+    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 2 }, { kSelectAll, 3 } }));
+
+    window.commands.clear();
+    controller.keyPress(kKey, 0);
+    controller.keyReleaseAfterTap(kKey);
+    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 } }));
+}
+
+TEST_F(Controller, AHoldWhoseRepeatRanNothingEndsLikeATapBeforeItsHoldRelease)
+{
+    bindKey(kKey, kSelectAll);
+    controller.keyPress(kKey, 0);
+    // The repeat arrives with a modifier that nothing is bound to.
+    controller.keyRepeat(kKey, 4);
+    controller.keyReleaseAfterHold(kKey);
+    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 }, { kNoFunctionCommand, 3 } }));
+}
+
+TEST_F(Controller, AnUnboundKeyRunsNothing)
+{
+    controller.keyPress(kKey, 0);
+    controller.keyReleaseAfterTap(kKey);
+    // The tap release offers the pending "No Function" and nothing else.
+    EXPECT_EQ(window.runs(), (Runs { { kNoFunctionCommand, 4 } }));
+}
+
+TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
+{
+    bindLeftButton(kSelectAll);
+    controller.mousePress(10, 20, 0, 0);
+    controller.mouseRelease(10, 20);
+    ASSERT_EQ(window.commands.size(), 1u);
+    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(window.commands[0].x, 10);
+    EXPECT_EQ(window.commands[0].y, 20);
+
+    window.commands.clear();
+    controller.mousePress(10, 20, 0, 0);
+    controller.mouseDrag(30, 40);
+    controller.mouseRelease(50, 60);
+    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 3 } }));
+    EXPECT_EQ(window.commands[1].x, 50);
+
+    // The drag ended the pending press: a plain release afterwards runs nothing.
+    window.commands.clear();
+    controller.mouseDrag(1, 1);
+    controller.mouseRelease(1, 1);
+    EXPECT_TRUE(window.commands.empty());
+}
+
+TEST_F(Controller, AnUnboundPressRunsNothingAndLeavesRepeatAlone)
+{
+    controller.runCommand(35, String(), 0, 0, 0);
+    controller.mousePress(10, 20, 2, 0);
+    controller.mouseDrag(30, 40);
+    controller.mouseRelease(30, 40);
+    controller.mouseWheel(5, 5, 5, 0);
+    EXPECT_TRUE(window.commands.empty());
+    EXPECT_EQ(controller.commandManager().repeatCommand(), 35);
+}
+
+TEST_F(Controller, TheWheelRunsItsBindingWithPhaseOne)
+{
+    controller.applicationManager().bindings().mouse[InputBindings::mouseEntry(5, 1)] = kSelectAll;
+    controller.mouseWheel(3, 4, 5, 1);
+    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 } }));
+}
+
+TEST_F(Controller, BackspaceWithNoToolRunsDeleteDirectly)
+{
+    controller.keyDelete();
+    EXPECT_EQ(window.runs(), (Runs { { 10, 0 } }));
+    window.commands.clear();
+    controller.keyReturn();
+    controller.keyEscape();
+    EXPECT_TRUE(window.commands.empty());
+}
+
+TEST(ControllerStart, DrawsNoFrameBeforeItsStartUpHasReturned)
+{
+    TemporaryFolder documents;
+    ScopedDocumentsFolder hook(documents.path());
+    const std::string preferences = documents.path() + "Vanto Data/Preferences/";
+    ASSERT_EQ(std::system(("mkdir -p '" + preferences + "'").c_str()), 0);
+    writeWholeFile(preferences + "vantodata.vnp",
+        "<preffile>\n<prefgrp name=\"Soft Selection Options\" id=\"161\">\n"
+        "<item type=\"float\" name=\"Radius\" val=\"7.5\"></item>\n"
+        "</prefgrp>\n</preffile>\n");
+
+    ControllerWindow window;
+    SceneController controller(&window);
+    window.controller = &controller;
+    controller.initialize();
+    EXPECT_EQ(window.redraws, 0);
+    // Proof that the file was read: its value replaced the default.
+    EXPECT_EQ(controller.applicationManager().prefFloat(161, "Radius"), 7.5f);
+
+    controller.applicationManager().redrawNow();
+    EXPECT_EQ(window.redraws, 1);
+}
+
+TEST_F(Controller, TheUpdatePassRedrawsOnlyWhenAManagerAskedForIt)
+{
+    controller.runCommand(9000, String(), 0, 0, 0);
+    EXPECT_EQ(window.redraws, 0);
+    controller.toolManager().requestRedraw();
+    controller.mouseHover(1, 1);
+    EXPECT_EQ(window.redraws, 1);
+    EXPECT_FALSE(controller.toolManager().needsRedraw());
+    controller.objectManager().markSceneChanged();
+    controller.mouseHover(1, 1);
+    EXPECT_EQ(window.redraws, 2);
+    EXPECT_FALSE(controller.objectManager().hasSceneChanged());
+}
+
+TEST_F(Controller, UndoRedrawsInsideTheCommandAndOnceMoreAfterIt)
+{
+    controller.runCommand(68, String(), 0, 0, 0);
+    EXPECT_EQ(window.redraws, 2);
+}

@@ -1,0 +1,210 @@
+#include "scenecore/SceneSelectionManager.h"
+
+#include "core/ObjectPool.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class Selection : public ::testing::Test {
+protected:
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    SceneSelectionManager& selection = controller.selectionManager();
+    Shape* cube = scene.addCube();
+
+    static Array<Geometry*> list(std::initializer_list<Geometry*> items)
+    {
+        Array<Geometry*> out;
+        for (Geometry* item : items)
+            out.append(item);
+        return out;
+    }
+    template <class T> static std::vector<T*> asVector(const Array<T*>& array)
+    {
+        return std::vector<T*>(array.begin(), array.end());
+    }
+};
+
+} // namespace
+
+TEST_F(Selection, ListsKeepTheOrderOfSelection)
+{
+    selection.setSelectionMode(kFaceMode);
+    Face* a = cube->faces[0];
+    Face* b = cube->faces[3];
+    selection.selectElements(list({ a }));
+    selection.selectElements(list({ b }));
+    EXPECT_EQ(asVector(selection.selectedFaces()), (std::vector<Face*> { a, b }));
+    selection.deselectElements(list({ a }));
+    selection.selectElements(list({ a }));
+    EXPECT_EQ(asVector(selection.selectedFaces()), (std::vector<Face*> { b, a }));
+    // Subtracting elements never drops the shape from the active set.
+    EXPECT_EQ(asVector(selection.activeShapes()), std::vector<Shape*> { cube });
+    EXPECT_EQ(asVector(selection.selectedObjects()), std::vector<Shape*> { cube });
+}
+
+TEST_F(Selection, FaceModeCoversTheCornerVerticesOfTheSelectedFaces)
+{
+    selection.setSelectionMode(kFaceMode);
+    selection.replaceSelection(list({ cube->faces[0], cube->faces[1] }));
+    EXPECT_EQ(selection.selectedVertices().count, 8);
+    selection.replaceSelection(list({ cube->faces[1] }));
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[1] });
+    EXPECT_EQ(selection.selectedVertices().count, 4);
+    EXPECT_FALSE(cube->faces[0]->isSelected());
+}
+
+TEST_F(Selection, MultiModeSettlesToTheKindSelectedAndReturnsWhenItIsEmpty)
+{
+    selection.setSelectionMode(kMultiMode);
+    selection.replaceSelection(list({ cube->faces[2] }));
+    EXPECT_EQ(selection.selectionMode(), kFaceMode);
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[2] });
+
+    selection.setSelectionMode(kMultiMode);
+    Edge* edge = cube->edges[0];
+    selection.selectElements(list({ edge }));
+    EXPECT_EQ(selection.selectionMode(), kEdgeMode);
+    selection.deselectElements(list({ edge }));
+    EXPECT_EQ(selection.selectionMode(), kMultiMode);
+    EXPECT_TRUE(selection.selectedEdges().isEmpty());
+}
+
+TEST_F(Selection, HiddenAndLockedElementsAreNeverSelected)
+{
+    selection.setSelectionMode(kFaceMode);
+    cube->faces[0]->setFlag(kHidden);
+    cube->faces[1]->setFlag(kLocked);
+    selection.selectElements(list({ cube->faces[0], cube->faces[1], cube->faces[2] }));
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[2] });
+    // A complement flips an entry listed twice once.
+    selection.toggleElements(list({ cube->faces[2], cube->faces[2], cube->faces[3] }));
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[3] });
+}
+
+TEST_F(Selection, ObjectModeKeepsSelectionOrderAndANewSelectionReplacesIt)
+{
+    Shape* second = scene.addCube();
+    selection.selectElements(list({ second }));
+    selection.selectElements(list({ cube }));
+    EXPECT_EQ(asVector(selection.selectedObjects()), (std::vector<Shape*> { second, cube }));
+    EXPECT_EQ(selection.selectedVertices().count, 16);
+    selection.replaceSelection(list({ cube }));
+    EXPECT_EQ(asVector(selection.selectedObjects()), std::vector<Shape*> { cube });
+    EXPECT_FALSE(second->isSelected());
+    selection.clearSelection();
+    EXPECT_TRUE(selection.selectedObjects().isEmpty());
+    EXPECT_FALSE(cube->isSelected());
+}
+
+TEST_F(Selection, EnteringAComponentModeMakesEveryVisibleObjectActive)
+{
+    Shape* hidden = scene.addCube();
+    hidden->setFlag(kHidden);
+    selection.setSelectionMode(kEdgeMode);
+    EXPECT_EQ(asVector(selection.selectedObjects()), std::vector<Shape*> { cube });
+    EXPECT_TRUE(selection.selectedEdges().isEmpty());
+    // A scene without objects stays in object mode.
+    controller.objectManager().clearScene();
+    EXPECT_EQ(selection.selectionMode(), kObjectMode);
+    EXPECT_EQ(selection.setSelectionMode(kFaceMode), kObjectMode);
+}
+
+TEST_F(Selection, WhatCommandsActOnFollowsTheHoverWhenNothingOfItsKindIsSelected)
+{
+    selection.setSelectionMode(kFaceMode);
+    Face* hovered = cube->faces[4];
+    selection.setHover(cube, hovered);
+    EXPECT_EQ(asVector(selection.effectiveFaces()), std::vector<Face*> { hovered });
+    EXPECT_EQ(selection.effectiveVertices(true).count, 4);
+    EXPECT_TRUE(selection.effectiveVertices(false).isEmpty());
+    EXPECT_EQ(asVector(selection.effectiveShapes()), std::vector<Shape*> { cube });
+    selection.selectElements(list({ cube->faces[0] }));
+    EXPECT_EQ(asVector(selection.effectiveFaces()), std::vector<Face*> { cube->faces[0] });
+    EXPECT_TRUE(selection.effectiveEdges().isEmpty());
+}
+
+TEST_F(Selection, CentreAndNormalOfTheSelection)
+{
+    selection.setSelectionMode(kFaceMode);
+    selection.selectElements(list({ cube->faces[1] }));
+    const Point3D centre = selection.selectionCentre();
+    EXPECT_FLOAT_EQ(centre.z, 1.0f);
+    EXPECT_FLOAT_EQ(centre.x, 0.0f);
+    EXPECT_FLOAT_EQ(selection.selectionNormal().z, 1.0f);
+    // Without a selection the normal is +Y.
+    selection.clearSelection();
+    EXPECT_FLOAT_EQ(selection.selectionNormal().y, 1.0f);
+}
+
+TEST_F(Selection, UndoSelectionSwapsTheRecordedSelectionAndModeWithThePresentOne)
+{
+    SceneCommandManager& commands = controller.commandManager();
+    selection.setSelectionMode(kFaceMode);
+    selection.selectElements(list({ cube->faces[2] }));
+    commands.recordSelection();
+    selection.setSelectionMode(kEdgeMode);
+    selection.selectElements(list({ cube->edges[5] }));
+
+    commands.selectionHistory().undoLast();
+    EXPECT_EQ(selection.selectionMode(), kFaceMode);
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[2] });
+    commands.selectionHistory().redoNext();
+    EXPECT_EQ(selection.selectionMode(), kEdgeMode);
+    EXPECT_EQ(asVector(selection.selectedEdges()), std::vector<Edge*> { cube->edges[5] });
+    commands.selectionHistory().undoLast();
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[2] });
+}
+
+TEST_F(Selection, UndoSelectionNeverSelectsARecycledElement)
+{
+    SceneCommandManager& commands = controller.commandManager();
+    selection.setSelectionMode(kFaceMode);
+    Face* kept = cube->faces[1];
+    Face* doomed = cube->faces[3];
+    selection.selectElements(list({ kept, doomed }));
+    commands.recordSelection();
+    selection.clearSelection();
+
+    // The face leaves the mesh and the pool hands its storage out again as
+    // a new face of the same mesh, at another position.
+    cube->faces.removeFirst(doomed);
+    doomed->recycle();
+    Face* reused = ObjectPool<Face>::create(cube->vertices[0], cube->vertices[1], cube->vertices[2]);
+    ASSERT_EQ(reused, doomed);
+    cube->addFace(reused);
+    selection.selectionChanged(true);
+
+    commands.selectionHistory().undoLast();
+    EXPECT_FALSE(reused->isSelected());
+    EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { kept });
+}
+
+TEST_F(Selection, UndoSelectionSkipsObjectsThatLeftTheScene)
+{
+    SceneCommandManager& commands = controller.commandManager();
+    Shape* second = scene.addCube();
+    selection.setSelectionMode(kVertexMode);
+    selection.selectElements(list({ second->vertices[0], cube->vertices[1] }));
+    commands.recordSelection();
+
+    Array<Shape*> removed;
+    removed.append(second);
+    controller.objectManager().removeShapes(removed, true);
+    Shape* reused = ObjectPool<Shape>::create();
+    ASSERT_EQ(reused, second);
+
+    commands.selectionHistory().undoLast();
+    EXPECT_EQ(selection.selectionMode(), kVertexMode);
+    EXPECT_EQ(asVector(selection.selectedVertices()), std::vector<Vertex*> { cube->vertices[1] });
+    EXPECT_FALSE(reused->isSelected());
+    reused->recycle();
+}
