@@ -356,9 +356,9 @@ public:
     // element once, in first-occurrence order.
     void addMirrorVertices(Array<Vertex*>& list) { extendVerticesByMirror(list); }
     void addMirrorFaces(Array<Face*>& list);
-    // Appends the mirror edge found for each listed edge (matchMirrorEdges),
-    // in ascending key order; repeats stay, so an edge listed with its
-    // partner adds both again.
+    // Appends the mirror edge found for each listed edge, in the order of
+    // matchMirrorEdges; repeats stay, so an edge listed with its partner adds
+    // both again.
     void addMirrorEdges(Array<Edge*>& list);
     // Null when an end is unpaired. Otherwise the first partnered face of the
     // edge decides (the side of its partner joining the ends' partners, or
@@ -367,7 +367,8 @@ public:
 
     // Steps of the rebuild, each usable on its own.
     // The plane through the edge's midpoint holding the edge and the sum of
-    // its faces' normals; nothing when no vertex carries kOnMirrorPlane.
+    // its faces' normals; nothing when no vertex carries kOnMirrorPlane, or
+    // when the edge has no length or no face normal to fix a plane.
     void fitMirrorPlane(Edge* edge);
     // Listed vertices, and faces around them whose centroid lies on the
     // plane, become their own partners (vertices also kOnMirrorPlane); then
@@ -382,9 +383,11 @@ public:
     // corners of listed self-partnered faces pair by position. Pairs then
     // spread face by face through shared edges, in mesh order.
     void pairFacesFromPlaneEdges(const Array<Face*>& list);
-    // Pairs unpaired, unflagged vertices on opposite sides (or on the plane)
-    // whose mirror images lie within 0.002 by a position sort. Vertices at
-    // exactly one position, and a lone vertex, are never paired. Positions stay.
+    // Pairs each unpaired, unflagged vertex on the negative side (or on the
+    // plane) with the nearest such vertex on the positive side within 0.002
+    // of its mirror image, through a grid of cells sorted by position.
+    // Vertices at exactly one position, and a lone vertex, are never
+    // paired. Positions stay.
     void pairVerticesByPosition(const Array<Vertex*>& list);
     // Repeatedly, a paired vertex whose only unpaired neighbour is u, and
     // whose partner's only unpaired neighbour is w, pairs u with w; the
@@ -397,9 +400,9 @@ public:
     void matchMirrorFaces(const Array<Face*>& list, Array<Face*>& matches);
     // Pairs each listed face with its match (unmatched ones become unpaired).
     void pairFacesByVertices(const Array<Face*>& list);
-    // matches := per listed edge in ascending key order (the order among
-    // equal keys is not fixed) the mesh edge whose ends are the partners of
-    // its ends, or null.
+    // matches := per listed edge, in ascending order of the sum of its ends'
+    // pair numbers (ties in list order), the mesh edge whose ends are the
+    // partners of its ends, or null.
     void matchMirrorEdges(const Array<Edge*>& list, Array<Edge*>& matches);
 
     Array<Vertex*> vertices;

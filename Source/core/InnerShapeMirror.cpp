@@ -209,8 +209,13 @@ void InnerShape::fitMirrorPlane(Edge* edge)
     for (const Face* face : edge->faces)
         faceNormal = faceNormal.plus(face->normal);
     const Point3D along = edge->vertex1->Point3D::minus(*edge->vertex2).normalized();
-    const Point3D midpoint = edge->vertex1->Point3D::plus(*edge->vertex2).scaled(0.5f);
-    symmetryPlane.set(midpoint, faceNormal.normalized().cross(along).normalized());
+    const Point3D planeNormal = faceNormal.normalized().cross(along).normalized();
+    // A face-less or zero-length edge fixes no plane. A zero normal would
+    // make reflection the identity and put every vertex on the plane at
+    // every later refresh, so the plane stays as it was.
+    if (planeNormal.length() == 0)
+        return;
+    symmetryPlane.set(edge->vertex1->Point3D::plus(*edge->vertex2).scaled(0.5f), planeNormal);
 }
 
 bool InnerShape::markOnPlaneElements(const Array<Vertex*>& list, float tolerance)

@@ -6,6 +6,8 @@
 #include "core/MirrorSides.h"
 #include "core/PointSort.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -13,23 +15,75 @@ namespace {
 // Leftover vertices are paired by position only this close to a mirror image.
 constexpr float kLeftoverDistance = 0.002f;
 
-// A leftover vertex at its own position or, for the negative side, at its
-// mirror image (side -1), so that mirror images sort next to each other.
-struct SortedImage {
+// A leftover vertex placed for the search: on the positive side at its
+// position, on the negative side (or on the plane) at its mirror image, in
+// the grid of cells as wide as the pairing distance, so that a vertex and
+// its partner's image lie in the same or neighbouring cells. Neighbours in
+// a plain x-then-y-then-z order would not do: an image a rounding step off
+// in x sorts past every vertex sharing the exact x.
+struct CellImage {
+    int cell[3] = {0, 0, 0};
     Point3D at;
     Vertex* vertex = nullptr;
-    int side = 0;
 };
 
-int compareImages(const SortedImage& a, const SortedImage& b)
+// Positions this many cells out, and positions that are not numbers, stay unpaired.
+constexpr float kCellLimit = 1e9f;
+
+bool placeInCell(CellImage& image)
 {
+    const float coordinates[3] = {image.at.x, image.at.y, image.at.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        const float cell = std::floor(coordinates[axis] / kLeftoverDistance);
+        if (!(std::fabs(cell) < kCellLimit))
+            return false;
+        image.cell[axis] = static_cast<int>(cell);
+    }
+    return true;
+}
+
+int compareCells(const int* a, const int* b)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (a[axis] != b[axis])
+            return a[axis] < b[axis] ? -1 : 1;
+    return 0;
+}
+
+int compareCellImages(const CellImage& a, const CellImage& b)
+{
+    if (int order = compareCells(a.cell, b.cell))
+        return order;
     return comparePositions(a.at, b.at);
 }
 
-bool mayPairByPosition(const SortedImage& a, const SortedImage& b)
+bool mayPairByPosition(const Vertex* vertex)
 {
-    return !a.vertex->mirrorPartner && !b.vertex->mirrorPartner && !a.vertex->hasFlag(kOnMirrorPlane) &&
-           !b.vertex->hasFlag(kOnMirrorPlane) && a.side + b.side == 0;
+    return !vertex->mirrorPartner && !vertex->hasFlag(kOnMirrorPlane);
+}
+
+// The nearest vertex of kept (sorted by cell) that may pair, closer than
+// the pairing distance to the image; null when there is none.
+Vertex* nearestKeptVertex(const Array<CellImage>& kept, const CellImage& image)
+{
+    Vertex* nearest = nullptr;
+    float nearestDistance = kLeftoverDistance;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int from[3] = {image.cell[0] + dx, image.cell[1] + dy, image.cell[2] - 1};
+            const CellImage* k = std::lower_bound(kept.begin(), kept.end(), from, [](const CellImage& entry, const int* cell) {
+                return compareCells(entry.cell, cell) < 0;
+            });
+            for (; k != kept.end() && k->cell[0] == from[0] && k->cell[1] == from[1] && k->cell[2] <= image.cell[2] + 1; ++k) {
+                const float distance = k->at.distanceTo(image.at);
+                if (distance < nearestDistance && mayPairByPosition(k->vertex)) {
+                    nearest = k->vertex;
+                    nearestDistance = distance;
+                }
+            }
+        }
+    }
+    return nearest;
 }
 
 // Partners share one number: for each vertex in order, it and its partner
@@ -59,6 +113,37 @@ int pairNumberSum(const Edge* edge)
                             static_cast<unsigned int>(edge->vertex2->number));
 }
 
+// A listed element's pair-number sum and its position in the list. Sorting
+// and searching these records, rather than the elements' own key fields,
+// keeps the binary searches off the scattered element objects, and the
+// position breaks ties so that equal sums keep list order.
+struct KeyedPosition {
+    int key = 0;
+    int position = 0;
+};
+
+template <class T>
+Array<KeyedPosition> sortedBySum(const Array<T*>& list)
+{
+    Array<KeyedPosition> sorted(list.count);
+    for (int i = 0; i < list.count; ++i)
+        sorted.append(KeyedPosition{pairNumberSum(list[i]), i});
+    sorted.sortBy([](const KeyedPosition& a, const KeyedPosition& b) {
+        if (a.key != b.key)
+            return a.key < b.key ? -1 : 1;
+        return a.position < b.position ? -1 : (a.position > b.position ? 1 : 0);
+    });
+    return sorted;
+}
+
+// The first record with the key, or sorted.count when there is none.
+int firstWithKey(const Array<KeyedPosition>& sorted, int key)
+{
+    const KeyedPosition* found = std::lower_bound(
+        sorted.begin(), sorted.end(), key, [](const KeyedPosition& entry, int wanted) { return entry.key < wanted; });
+    return static_cast<int>(found - sorted.begin());
+}
+
 void markCandidate(Vertex* vertex)
 {
     vertex->key = 1;
@@ -81,41 +166,35 @@ bool partnersAreCornersOf(const Face* mirrored, const Face* face)
 
 void InnerShape::pairVerticesByPosition(const Array<Vertex*>& list)
 {
-    Array<Vertex*> sorted(list);
+    // A position that is not a number compares equal to every other one and
+    // would hide its sort neighbours as coincident; it never pairs anyway.
+    Array<Vertex*> sorted(list.count);
+    for (Vertex* vertex : list)
+        if (std::isfinite(vertex->x) && std::isfinite(vertex->y) && std::isfinite(vertex->z))
+            sorted.append(vertex);
     sortPointsByPosition(sorted);
     const int n = sorted.count;
     const MirrorPlane& plane = mirrorPlane();
-    Array<SortedImage> images(n);
+    Array<CellImage> kept(n);
+    Array<CellImage> mirrored(n);
     for (int i = 0; i < n; ++i) {
         Vertex* vertex = sorted[i];
         if (comparePositions(*vertex, *sorted[(i + n - 1) % n]) == 0 || comparePositions(*vertex, *sorted[(i + 1) % n]) == 0)
             continue;
-        SortedImage image;
+        CellImage image;
         image.vertex = vertex;
-        image.at = *vertex;
-        image.side = 1;
-        if (vertex->Point3D::minus(plane.projectOntoPlane(*vertex)).dot(plane.planeNormal) <= 0) {
-            image.at = plane.reflectPoint(*vertex);
-            image.side = -1;
-        }
-        images.append(image);
+        const bool negative = vertex->Point3D::minus(plane.projectOntoPlane(*vertex)).dot(plane.planeNormal) <= 0;
+        image.at = negative ? plane.reflectPoint(*vertex) : Point3D(*vertex);
+        if (placeInCell(image))
+            (negative ? mirrored : kept).append(image);
     }
-    images.sortBy(compareImages);
-    const int m = images.count;
-    for (int i = 0; i < m; ++i) {
-        const SortedImage& image = images[i];
-        int j = (i + 1) % m;
-        if (j == i || image.at.distanceTo(images[j].at) >= kLeftoverDistance)
+    kept.sortBy(compareCellImages);
+    mirrored.sortBy(compareCellImages);
+    for (const CellImage& image : mirrored) {
+        if (!mayPairByPosition(image.vertex))
             continue;
-        for (;;) {
-            if (mayPairByPosition(image, images[j])) {
-                pairMirrorPartners(image.vertex, images[j].vertex);
-                break;
-            }
-            if (j >= m - 2 || image.at.distanceTo(images[j + 1].at) >= kLeftoverDistance)
-                break;
-            ++j;
-        }
+        if (Vertex* nearest = nearestKeptVertex(kept, image))
+            pairMirrorPartners(image.vertex, nearest);
     }
 }
 
@@ -172,18 +251,12 @@ void InnerShape::pairVerticesThroughNeighbours(const Array<Vertex*>& list, bool 
 void InnerShape::matchMirrorFaces(const Array<Face*>& list, Array<Face*>& matches)
 {
     numberPairs(vertices);
-    setFaceLinks(-1);
-    for (int i = 0; i < list.count; ++i) {
-        Face* face = list[i];
-        face->key = pairNumberSum(face);
-        face->number = i;
+    for (const Face* face : list)
         for (const FaceCorner& corner : face->corners)
             markCandidate(corner.vertex);
-    }
+    const Array<KeyedPosition> sorted = sortedBySum(list);
     matches.reserve(list.count);
     matches.resize(list.count);
-    Array<Face*> sorted(list);
-    sorted.sortByKey();
     for (Face* face : faces) {
         bool candidate = face->corners.count > 0;
         for (const FaceCorner& corner : face->corners)
@@ -191,20 +264,21 @@ void InnerShape::matchMirrorFaces(const Array<Face*>& list, Array<Face*>& matche
         if (!candidate)
             continue;
         const int sum = pairNumberSum(face);
-        bool listedItself = false;
+        int itself = -1;
         bool matched = false;
-        for (int k = sorted.findFirstByKey(sum); k >= 0 && k < sorted.count && sorted[k]->key == sum; ++k) {
-            Face* other = sorted[k];
+        for (int k = firstWithKey(sorted, sum); k < sorted.count && sorted[k].key == sum; ++k) {
+            const int position = sorted[k].position;
+            const Face* other = list[position];
             if (other == face) {
-                listedItself = true;
+                itself = itself < 0 ? position : itself;
             } else if (other->corners.count == face->corners.count && partnersAreCornersOf(other, face)) {
-                matches[other->number] = face;
+                matches[position] = face;
                 matched = true;
                 break;
             }
         }
-        if (!matched && listedItself && partnersAreCornersOf(face, face))
-            matches[face->number] = face;
+        if (!matched && itself >= 0 && partnersAreCornersOf(face, face))
+            matches[itself] = face;
     }
 }
 
@@ -222,23 +296,21 @@ void InnerShape::pairFacesByVertices(const Array<Face*>& list)
 void InnerShape::matchMirrorEdges(const Array<Edge*>& list, Array<Edge*>& matches)
 {
     numberPairs(vertices);
-    setEdgeLinks(-1);
-    for (Edge* edge : list) {
-        edge->key = pairNumberSum(edge);
+    for (const Edge* edge : list) {
         markCandidate(edge->vertex1);
         markCandidate(edge->vertex2);
     }
-    Array<Edge*> sorted(list);
-    sorted.sortByKey();
+    const Array<KeyedPosition> sorted = sortedBySum(list);
     matches.reserve(sorted.count);
     matches.resize(sorted.count);
     for (Edge* edge : edges) {
         if (edge->vertex1->key != 1 || edge->vertex2->key != 1)
             continue;
         const int sum = pairNumberSum(edge);
-        for (int k = sorted.findFirstByKey(sum); k >= 0 && k < sorted.count && sorted[k]->key == sum; ++k) {
-            const Vertex* first = sorted[k]->vertex1->mirrorPartner;
-            const Vertex* second = sorted[k]->vertex2->mirrorPartner;
+        for (int k = firstWithKey(sorted, sum); k < sorted.count && sorted[k].key == sum; ++k) {
+            const Edge* listed = list[sorted[k].position];
+            const Vertex* first = listed->vertex1->mirrorPartner;
+            const Vertex* second = listed->vertex2->mirrorPartner;
             if (first && second && edge->hasVertex(first) && edge->hasVertex(second)) {
                 matches[k] = edge;
                 break;

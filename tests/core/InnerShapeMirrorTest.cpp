@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -272,6 +273,21 @@ TEST(InnerShapeMirror, ReferenceEdgeFitsThePlaneThroughIt)
     EXPECT_NEAR(std::fabs(plane.planeNormal.x), 1, 1e-6);
     EXPECT_TRUE(pairedWithMirrorImages(mesh));
 
+    // An edge without faces fixes no plane: the last one stays.
+    Edge* loose = ObjectPool<Edge>::create(addVertex(mesh, 9, 0, 0), addVertex(mesh, 9, 1, 0));
+    mesh.addEdge(loose);
+    mesh.rebuildMirrorPairs(nullptr, nullptr, loose, 0);
+    EXPECT_POINT_NEAR(mesh.mirrorPlane().point, Point3D(0.3f, 0.5f, 0));
+    EXPECT_NEAR(std::fabs(mesh.mirrorPlane().planeNormal.x), 1, 1e-6);
+    Vertex* corner = mesh.vertices[0];
+    EXPECT_EQ(corner->mirrorPartner, vertexNear(mesh, mesh.mirrorPlane().reflectPoint(*corner)));
+    for (Vertex* end : {loose->vertex1, loose->vertex2}) {
+        mesh.vertices.removeFirst(end);
+        end->recycle();
+    }
+    mesh.edges.removeFirst(loose);
+    loose->recycle();
+
     // A given point and normal set the plane; without them it stays.
     const Point3D origin(0.3f, 0, 0);
     const Point3D normal(-1, 0, 0);
@@ -332,6 +348,26 @@ TEST(InnerShapeMirror, PositionPairingSkipsCoincidentAndFlaggedVertices)
     Array<Vertex*> lone = listOf({far});
     mesh.pairVerticesByPosition(lone);
     EXPECT_EQ(far->mirrorPartner, nullptr);
+}
+
+TEST(InnerShapeMirror, PositionPairingFindsImagesThatSortApart)
+{
+    // Columns sharing one x on either side of the plane x = 0.3, the right
+    // one 0.0001 off the images: sorted by x, then y, each image would sit
+    // beside its column neighbours rather than beside its partner.
+    InnerShape mesh;
+    MirrorPlane plane;
+    plane.set(Point3D(0.3f, 0, 0), Point3D(1, 0, 0));
+    mesh.setMirrorPlane(plane);
+    for (int row = 0; row < 5; ++row) {
+        addVertex(mesh, -1.4f, float(row), 0);
+        addVertex(mesh, 2.0001f, float(row), 0);
+    }
+    addVertex(mesh, std::nanf(""), 0, 0);
+    mesh.pairVerticesByPosition(mesh.vertices);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(mesh.vertices[2 * row]->mirrorPartner, mesh.vertices[2 * row + 1]) << "row " << row;
+    EXPECT_EQ(mesh.vertices.last()->mirrorPartner, nullptr);
 }
 
 TEST(InnerShapeMirror, NeighboursPairWhatPositionsCannot)
@@ -655,6 +691,8 @@ TEST(InnerShapeMirror, RandomMeshesPairOnlyTheirOwnElements)
             const Vertex* previous = mesh.vertices.last();
             if (mirrored)
                 addVertex(mesh, -previous->x, previous->y, previous->z);
+            else if (random() % 12 == 0)
+                addVertex(mesh, std::nanf(""), coordinate(random), 0);
             else
                 addVertex(mesh, onPlane ? 0 : coordinate(random), coordinate(random), coordinate(random));
         }
