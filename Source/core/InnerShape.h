@@ -326,6 +326,85 @@ public:
     // ends already have partners) and pairs their remaining vertices.
     void pairFaceVertices(Face* a, Face* b, Edge* edge);
 
+    // --- Mirror symmetry (InnerShapeMirror.cpp, InnerShapeMirrorMatch.cpp,
+    // InnerShapeSymmetrize.cpp). A vertex or face carries its mirror partner
+    // (a vertex on the plane, or a face lying across it symmetrically, is its
+    // own; unpaired ones hold null); edge partners are found through their
+    // ends. Every step pairs both ways, may re-pair an element, and leaves
+    // meaningless key and number marks behind.
+    static constexpr float kMirrorTolerance = 0.0002f;
+    // Derives every pair anew. With an edge, its ends are on the plane and
+    // the plane is fitted through it. Otherwise a given point and unit normal
+    // set the plane (else the current plane stays) and vertices within
+    // tolerance (raised to kMirrorTolerance; per axis, vertex against its
+    // reflection) lie on it. Faces pair across in-plane edges and the pairs
+    // spread through shared edges, so halves with the same connectivity pair
+    // even when moved apart; leftovers pair by position, then through paired
+    // neighbours. Afterwards every vertex that is its own partner carries
+    // kOnMirrorPlane. Sorts and marks only: near-linear in the mesh.
+    void rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance);
+    // rebuildMirrorPairs at kMirrorTolerance with the current plane, when
+    // symmetry is on; otherwise nothing.
+    void refreshMirrorPairs();
+    // Puts each listed vertex of this mesh with its partner exactly mirrored:
+    // a listed pair meets halfway, a vertex whose partner is not listed takes
+    // the partner's mirror image, one that is its own partner goes onto the
+    // plane. With useDisplacement, level vertices mirror their displacement
+    // vector instead of their position. Others and unpaired vertices stay.
+    void symmetrizeVertices(const Array<Vertex*>& list, bool useDisplacement);
+    // Append the partners of the entries present at the call and keep each
+    // element once, in first-occurrence order.
+    void addMirrorVertices(Array<Vertex*>& list) { extendVerticesByMirror(list); }
+    void addMirrorFaces(Array<Face*>& list);
+    // Appends the mirror edge found for each listed edge, in the order of
+    // matchMirrorEdges; repeats stay, so an edge listed with its partner adds
+    // both again.
+    void addMirrorEdges(Array<Edge*>& list);
+    // Null when an end is unpaired. Otherwise the first partnered face of the
+    // edge decides (the side of its partner joining the ends' partners, or
+    // null); with no partnered face, the edge's match by its ends.
+    Edge* mirrorEdgeOf(Edge* edge);
+
+    // Steps of the rebuild, each usable on its own.
+    // The plane through the edge's midpoint holding the edge and the sum of
+    // its faces' normals; nothing when no vertex carries kOnMirrorPlane, or
+    // when the edge has no length or no face normal to fix a plane.
+    void fitMirrorPlane(Edge* edge);
+    // Listed vertices, and faces around them whose centroid lies on the
+    // plane, become their own partners (vertices also kOnMirrorPlane); then
+    // releaseInPlaneFaces. Answers whether anything was marked.
+    bool markOnPlaneElements(const Array<Vertex*>& list, float tolerance);
+    // A face with three or more corners on the plane lies in it, so its
+    // vertices are no seam: they lose the flag and partner, except the ends
+    // of an edge shared by two such faces. Only faces of listed edges count.
+    void releaseInPlaneFaces(const Array<Edge*>& list);
+    // Faces meeting across an edge with both ends on the plane pair, with
+    // their corners; without any such seed among the listed faces, the
+    // corners of listed self-partnered faces pair by position. Pairs then
+    // spread face by face through shared edges, in mesh order.
+    void pairFacesFromPlaneEdges(const Array<Face*>& list);
+    // Pairs each unpaired, unflagged vertex on the negative side (or on the
+    // plane) with the nearest such vertex on the positive side within 0.002
+    // of its mirror image, through a grid of cells sorted by position.
+    // Vertices at exactly one position, and a lone vertex, are never
+    // paired. Positions stay.
+    void pairVerticesByPosition(const Array<Vertex*>& list);
+    // Repeatedly, a paired vertex whose only unpaired neighbour is u, and
+    // whose partner's only unpaired neighbour is w, pairs u with w; the
+    // edges at listed vertices bound the search. clearPartners unpairs the
+    // listed vertices first.
+    void pairVerticesThroughNeighbours(const Array<Vertex*>& list, bool clearPartners);
+    // matches := per listed face (by list position) the mesh face whose
+    // corners are the partners of its corners, the face itself when it is
+    // its own mirror, or null.
+    void matchMirrorFaces(const Array<Face*>& list, Array<Face*>& matches);
+    // Pairs each listed face with its match (unmatched ones become unpaired).
+    void pairFacesByVertices(const Array<Face*>& list);
+    // matches := per listed edge, in ascending order of the sum of its ends'
+    // pair numbers (ties in list order), the mesh edge whose ends are the
+    // partners of its ends, or null.
+    void matchMirrorEdges(const Array<Edge*>& list, Array<Edge*>& matches);
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;

@@ -1,4 +1,5 @@
 #include "core/InnerShape.h"
+#include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 
@@ -9,15 +10,6 @@
 using namespace mesh_fixtures;
 
 namespace {
-
-template <class T>
-Array<T*> listOf(std::initializer_list<T*> items)
-{
-    Array<T*> list;
-    for (T* item : items)
-        list.append(item);
-    return list;
-}
 
 // The side of a cylinder of n segments about the z axis, quads facing out.
 void buildCylinderSide(InnerShape& mesh, int n)

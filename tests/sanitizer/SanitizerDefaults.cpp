@@ -2,14 +2,20 @@
 // test binary by hand behaves like running it under CTest.
 extern "C" {
 
+// intercept_tls_get_addr=0: up to GCC 13 the runtime's __tls_get_addr hook
+// takes a heap block that happens to sit at a certain page offset for an old
+// glibc TLS header and records garbage bounds for it; the leak check's
+// tracer then crashes reading them at exit, for a test that passed. Whether
+// it strikes depends only on where blocks land, so any change to a test
+// program can set it off.
 const char* __asan_default_options()
 {
 #ifdef VANTO_TOOLKIT_TESTS
     // The toolkit's X keyboard set-up (xkbcommon) hands strndup atom names
     // without a terminating zero, which is valid but fails strict checks.
-    return "detect_leaks=1:strict_string_checks=0:detect_stack_use_after_return=1";
+    return "detect_leaks=1:strict_string_checks=0:detect_stack_use_after_return=1:intercept_tls_get_addr=0";
 #else
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1";
+    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0";
 #endif
 }
 
