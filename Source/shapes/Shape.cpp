@@ -42,6 +42,7 @@ void Shape::clear()
     markChanged();
     InnerShape::clear();
     levels.release();
+    changedFaces.clear();
 }
 
 void Shape::recycle()

@@ -3,7 +3,8 @@
 // derive from it. Bodies: Shape.cpp (lifetime, level access, display state
 // handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
 // level vertices and displacement copies), ShapeNormals.cpp (normals and
-// level texture coordinates), ShapeEdits.cpp (edits under the edit protocol).
+// level texture coordinates), ShapeChangeTracking.cpp (partial normal
+// updates around moved vertices), ShapeEdits.cpp (edits under the edit protocol).
 #pragma once
 
 #include "core/InnerShape.h"
@@ -101,6 +102,30 @@ public:
     void duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
                                    const Array<Face*>& targetFaces);
 
+    // --- Change tracking (ShapeChangeTracking.cpp). A drag marks the
+    // vertices it moves (kChanged), collects the faces around them once and
+    // then refreshes only those faces on every shown level.
+    // changedFaces := the base faces with a moved corner, then every face
+    // sharing a vertex with those (their corners count as moved from then
+    // on); with symmetry on, the mirror partners of moved vertices count as
+    // moved first.
+    void collectChangedFaces() override;
+    // updateFaceListNormals over changedFaces.
+    void updateChangedNormals(bool normals, bool positions, int mode) override;
+    // The listed base faces, and their children on levels 1 up to the
+    // shown one, level by level: with positions, their corner vertices are
+    // re-derived from the stencils first. An empty list, or one as long as
+    // the base face list, updates the whole shape (updateNormals).
+    void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
+    // Appends the children on the level of each listed base face, in face
+    // order; nothing for a level that is not built.
+    void collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const;
+    // Empties changedFaces, keeping its storage.
+    void resetChangedFaces() { changedFaces.resize(0); }
+    // Rebuilds every level when a local update left them approximate;
+    // writers call it before saving levels.
+    void rebuildLevelsIfDirty();
+
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Every level up to the shown one, interpolated from the parent faces.
     void updateLevelUvs();
@@ -109,6 +134,8 @@ public:
     static void interpolateChildUvs(const Face* face, Face* const* children);
 
     SubdivisionLevels levels;
+    // Base faces whose normals are stale after vertices moved.
+    Array<Face*> changedFaces;
     // The level that toggling returns to.
     int toggleLevel = 1;
 
