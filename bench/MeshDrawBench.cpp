@@ -7,40 +7,14 @@
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 #include "scene/Material.h"
+#include "BenchGLWindow.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kSide = 1000; // kSide x kSide quads
-
-// glutInit ends the process when no display can be opened.
-void makeContext()
-{
-    static int window = 0;
-    if (window == 0) {
-        int argc = 1;
-        char name[] = "MeshDrawBench";
-        char* argv[] = { name, nullptr };
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(512, 512);
-        window = glutCreateWindow("MeshDrawBench");
-        createTessellator();
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kSide, 0, kSide, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-    }
-    glutSetWindow(window);
-}
 
 // A million faces on a grid: kSide x kSide quad cells, the four faces of each
 // 2 x 2 block consecutive with corner 2 on the block's outer corner (the
@@ -100,7 +74,7 @@ InnerShape& triangleGrid()
 
 template <class Draw> void timeDraw(benchmark::State& state, InnerShape& mesh, Draw draw)
 {
-    makeContext();
+    makeBenchWindow("MeshDrawBench", kSide);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw(mesh);

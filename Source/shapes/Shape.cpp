@@ -43,6 +43,9 @@ void Shape::clear()
     InnerShape::clear();
     levels.release();
     changedFaces.clear();
+    arrayPositions.clear();
+    arrayNormals.clear();
+    arrayQuads.clear();
 }
 
 void Shape::recycle()

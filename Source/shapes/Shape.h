@@ -4,11 +4,14 @@
 // handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
 // level vertices and displacement copies), ShapeNormals.cpp (normals and
 // level texture coordinates), ShapeChangeTracking.cpp (partial normal
-// updates around moved vertices), ShapeEdits.cpp (edits under the edit protocol).
+// updates around moved vertices), ShapeEdits.cpp (edits under the edit
+// protocol), ShapeVertexArrays.cpp (the vertex-array caches of heavy levels).
 #pragma once
 
 #include "core/InnerShape.h"
 #include "shapes/SubdivisionLevels.h"
+
+#include <cstdint>
 
 class LevelRecord;
 
@@ -50,6 +53,24 @@ public:
 
     // --- Operations a shape adds.
     virtual InnerShape* currentLevelMesh() const { return levels.currentMesh(); }
+    // The shape in one selection mode (ShapeDrawModes.cpp): the faces by the
+    // effective shading mode, then the selection, cage and wire overlays. A
+    // hidden shape draws nothing. Each leaves lighting on, blending, polygon
+    // offset and stipple off and the depth function GL_LEQUAL; ghosted
+    // shading relies on the stipple pattern the renderer installed.
+    virtual void drawVertexMode() const;
+    virtual void drawEdgeMode() const;
+    virtual void drawFaceMode() const;
+    virtual void drawFaceCentreMode() const;
+    virtual void drawObjectMode() const;
+    virtual void drawMultiMode() const;
+    // The base edges in the edge-mode colours (ShapeDrawSelection.cpp).
+    virtual void drawEdgeSelection() const;
+    // The 2^level children of every base edge on the shown level, in the
+    // current colour; nothing on level 0.
+    virtual void drawBaseEdgesOnLevel() const;
+    // Everything OpenGL selection-mode picking of objects needs (ShapePick.cpp).
+    virtual void drawForSelectBuffer() const;
     virtual bool isEditableMesh() const { return true; }
 
     // Marks the change, empties the base mesh and releases every level;
@@ -133,13 +154,95 @@ public:
     // holds corner i and takes the centre and the two edge midpoints.
     static void interpolateChildUvs(const Face* face, Face* const* children);
 
+    // --- Hover highlight and colour-ID picking on the shown level
+    // (ShapeHighlight.cpp, ShapePick.cpp). Base elements and indices, drawn
+    // where the shown level puts them; a hidden shape draws nothing.
+    bool drawElementHighlight(const Geometry* element, int index) const override;
+    void drawFaceForPicking(int index, const unsigned char* rgb) const override;
+    void drawEdgeForPicking(int index, const unsigned char* rgb) const override;
+    void drawVertexForPicking(int index, const unsigned char* rgb) const override;
+    void drawForPicking(const unsigned char* rgb) const override;
+    void drawEdgesForPicking(const unsigned char* rgb) const override;
+
+    // --- OpenGL selection-mode picking of elements (ShapePick.cpp). The
+    // caller pushes a name; these load base element i's index as the name of
+    // what they draw for it. Hidden elements are left out.
+    void drawVerticesWithNames() const;
+    void drawEdgesWithNames() const;
+    // With centres, a point at each face's centroid; otherwise the faces.
+    void drawFacesWithNames(bool centres) const;
+
+    // --- Selection overlays (ShapeDrawSelection.cpp). Colours, sizes and
+    // the cage settings are read at each draw.
+    // The children on the shown level of every visible base edge, each in
+    // its base edge's colours; nothing on level 0.
+    void drawEdgeSelectionOnLevel() const;
+    // Visible base vertices at their base positions, selected and
+    // unselected in their colours and sizes.
+    void drawVertexSelection() const;
+    // The same at their positions on the shown level.
+    void drawLevelVertexSelection() const;
+    // Selected base faces flat in "Selected Faces", where the cage shows.
+    void drawSelectedFaces() const;
+    // The children on the shown level of every selected visible base face.
+    void drawSelectedFacesOnLevel() const;
+    // Every visible base vertex as a point at its shown-level position.
+    void drawLevelVertices() const;
+
+    // --- Soft selection and seams (ShapeDrawOverlays.cpp).
+    // A point per visible base vertex whose number is mark, at the shown
+    // level, coloured from "Soft Selection Far" to "Near" by its weight.
+    void drawSoftSelection(int mark) const;
+    // Seam edges of a shape flagged as seamed, on level 0 only.
+    void drawUvSeams(bool skipSelected) const;
+
+    // --- Vertex-array caches of the shown level (ShapeVertexArrays.cpp).
+    // They describe the shown level only while it is drawn from them: fast
+    // shading on a level above 0 whose mesh is all quads.
+    bool usesVertexArrays() const;
+    // Refills the caches when the shown level is drawn from them: positions
+    // and normals in vertex order, four indices per face. Each level vertex's
+    // number and index become its slot. Storage is kept and replaced only
+    // when the needed size reaches twice the capacity.
+    void updateVertexArrays();
+    // Rewrites the position and normal slots of the listed vertices of the
+    // shown level only; refills everything when the caches no longer match
+    // the level's counts or a vertex is not found at its index.
+    void refreshVertexArrays(const Array<Vertex*>& levelVertices);
+    // The shown level from the caches under the default material, smooth
+    // shaded: one glDrawElements on an all-quads level whose caches match,
+    // otherwise face by face.
+    void drawVertexArrays() const;
+    // Set while the view is navigated over a heavy scene: quad levels are
+    // then drawn by the grouped quad paths.
+    void setFastDraw(bool on) { fastDraw = on; }
+
     SubdivisionLevels levels;
     // Base faces whose normals are stale after vertices moved.
     Array<Face*> changedFaces;
     // The level that toggling returns to.
     int toggleLevel = 1;
+    bool fastDraw = false;
+    Array<float> arrayPositions;
+    Array<float> arrayNormals;
+    Array<uint32_t> arrayQuads;
 
 private:
+    enum class SelectionDraw { Vertex, Edge, Face, FaceCentre, Object, Multi };
+    // Line width, depth function, the edges of a faceless level, polygon
+    // offset and the faces; lighting is left off except in multi mode
+    // (ShapeDrawFaces.cpp).
+    void drawFacePass(SelectionDraw mode) const;
+    void drawShadedFaces() const;
+    // Level 0 shown, or "Show Subdivision Cages" on.
+    bool cageShown() const;
+    // Wireframe shading or the wire overlay bit.
+    bool wireShown() const;
+    // The base edges on level 0, their children on a level.
+    void drawWireLines() const;
+    // The base vertex's counterpart on the shown level (itself when none).
+    const Vertex* shownVertex(const Vertex* baseVertex) const;
+
     // The tail of every level change: hidden flags, level texture
     // coordinates and, with symmetry on, the level mirror pairs.
     void refreshLevels();

@@ -61,6 +61,13 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
         collectChildFaces(list, children, level);
         levelMesh(level)->updateFaceNormals(children, normals, positions, mode);
     }
+    // Only the slots of the shown level's refreshed vertices are rewritten,
+    // so a drag over a dense level costs what the region costs.
+    if (usesVertexArrays()) {
+        Array<Vertex*> refreshed;
+        verticesOfFaces(children, refreshed);
+        refreshVertexArrays(refreshed);
+    }
 }
 
 void Shape::collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const

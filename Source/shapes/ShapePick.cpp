@@ -1,0 +1,204 @@
+// Picking on the shown level: base elements drawn in identification colours
+// where the level puts them, and under their own names for OpenGL
+// selection mode.
+#include "shapes/Shape.h"
+
+#include "core/CoreSettings.h"
+#include "core/FaceCornerDraw.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+void sendLine(const Edge* edge)
+{
+    glVertex3fv(&edge->vertex1->x);
+    glVertex3fv(&edge->vertex2->x);
+}
+
+// Child faces without normals: name and colour picking need positions only.
+void sendQuadPositions(Face* const* children, int count)
+{
+    glBegin(GL_QUADS);
+    for (int k = 0; k < count; ++k)
+        for (const FaceCorner& corner : children[k]->corners)
+            glVertex3fv(&corner.vertex->x);
+    glEnd();
+}
+
+} // namespace
+
+void Shape::drawFaceForPicking(int index, const unsigned char* rgb) const
+{
+    if (isHidden() || !faces.isValidIndex(index) || faces[index]->isHidden())
+        return;
+    const int level = currentLevel();
+    if (level == 0) {
+        faces[index]->drawInColor(rgb);
+        return;
+    }
+    int count = 0;
+    Face* const* children = levels.childFacesAt(index, level, count);
+    glColor3ubv(rgb);
+    glBegin(GL_QUADS);
+    for (int k = 0; k < count; ++k)
+        for (const FaceCorner& corner : children[k]->corners)
+            sendFlatCorner(corner);
+    glEnd();
+}
+
+void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
+{
+    if (isHidden() || !edges.isValidIndex(index) || edges[index]->isHidden())
+        return;
+    const int level = currentLevel();
+    if (level == 0) {
+        edges[index]->drawInColor(rgb);
+        return;
+    }
+    int count = 0;
+    Edge* const* children = levels.childEdgesAt(index, level, count);
+    glColor3ubv(rgb);
+    glBegin(GL_LINES);
+    for (int k = 0; k < count; ++k)
+        sendLine(children[k]);
+    glEnd();
+}
+
+void Shape::drawVertexForPicking(int index, const unsigned char* rgb) const
+{
+    if (isHidden() || !vertices.isValidIndex(index) || vertices[index]->isHidden())
+        return;
+    shownVertex(vertices[index])->drawInColor(rgb);
+}
+
+void Shape::drawForPicking(const unsigned char* rgb) const
+{
+    if (isHidden())
+        return;
+    const InnerShape& level = *currentLevelMesh();
+    if (currentLevel() > 0 && level.isAllQuads())
+        level.drawQuadsInColor(rgb);
+    else
+        level.drawFacesInColor(rgb);
+}
+
+void Shape::drawEdgesForPicking(const unsigned char* rgb) const
+{
+    if (isHidden())
+        return;
+    const int level = currentLevel();
+    glColor3ubv(rgb);
+    glBegin(GL_LINES);
+    for (int i = 0; i < edges.count; ++i) {
+        int count = 0;
+        Edge* const* children = levels.childEdgesAt(i, level, count);
+        for (int k = 0; k < count; ++k)
+            if (!children[k]->isHidden())
+                sendLine(children[k]);
+    }
+    glEnd();
+}
+
+void Shape::drawEdgesWithNames() const
+{
+    if (isHidden())
+        return;
+    const int level = currentLevel();
+    const bool cage = cageShown();
+    // With the cage shown and no wire overlay, the level's edges are not
+    // drawn, so they are not offered for picking either.
+    const bool children = level > 0 && !(coreSettings().showSubdivisionCages && !hasDisplayFlag(kWireOverlay));
+    glDisable(GL_LIGHTING);
+    for (int i = 0; i < edges.count; ++i) {
+        if (edges[i]->isHidden())
+            continue;
+        glLoadName(static_cast<GLuint>(i));
+        glBegin(GL_LINES);
+        if (cage)
+            sendLine(edges[i]);
+        if (children) {
+            int count = 0;
+            Edge* const* run = levels.childEdgesAt(i, level, count);
+            for (int k = 0; k < count; ++k)
+                if (!run[k]->isHidden())
+                    sendLine(run[k]);
+        }
+        glEnd();
+    }
+    glEnable(GL_LIGHTING);
+}
+
+void Shape::drawVerticesWithNames() const
+{
+    if (isHidden())
+        return;
+    const bool onLevel = currentLevel() > 0;
+    const bool base = cageShown();
+    const bool level = onLevel && (!coreSettings().showSubdivisionCages || hasDisplayFlag(kWireOverlay));
+    glDisable(GL_LIGHTING);
+    for (int i = 0; i < vertices.count; ++i) {
+        const Vertex* vertex = vertices[i];
+        if (vertex->isHidden())
+            continue;
+        glLoadName(static_cast<GLuint>(i));
+        glBegin(GL_POINTS);
+        if (base)
+            glVertex3fv(&vertex->x);
+        if (level)
+            glVertex3fv(&shownVertex(vertex)->x);
+        glEnd();
+    }
+    glEnable(GL_LIGHTING);
+}
+
+void Shape::drawFacesWithNames(bool centres) const
+{
+    if (isHidden())
+        return;
+    const int level = currentLevel();
+    const InnerShape& levelMesh = *currentLevelMesh();
+    glShadeModel(GL_FLAT);
+    useFlatTessellatorCallbacks();
+    for (int i = 0; i < faces.count; ++i) {
+        const Face* face = faces[i];
+        if (face->isHidden())
+            continue;
+        glLoadName(static_cast<GLuint>(i));
+        if (centres) {
+            const Point3D centre = face->centroid();
+            glBegin(GL_POINTS);
+            glVertex3fv(&centre.x);
+            glEnd();
+            continue;
+        }
+        if (cageShown())
+            face->drawFlat();
+        if (level == 0)
+            continue;
+        int count = 0;
+        Face* const* children = levels.childFacesAt(i, level, count);
+        if (count > 0)
+            sendQuadPositions(children, count);
+        else if (levelMesh.faces.isValidIndex(i))
+            levelMesh.faces[i]->drawPositionsOnly();
+    }
+}
+
+void Shape::drawForSelectBuffer() const
+{
+    if (isHidden())
+        return;
+    if (cageShown()) {
+        drawEdges();
+        drawVertices();
+    }
+    if (currentLevel() > 0) {
+        glLineWidth(coreSettings().edgeWidth);
+        drawBaseEdgesOnLevel();
+        drawLevelVertices();
+    }
+    static const unsigned char kObjectColour[3] = { 1, 1, 1 };
+    if (effectiveShadingMode() != kShadeWireframe && !currentLevelMesh()->faces.isEmpty())
+        drawForPicking(kObjectColour);
+}

@@ -1,0 +1,126 @@
+// The vertex-array caches of heavy quad levels: filling them after normal
+// updates, rewriting the slots of moved vertices, and drawing from them.
+#include "shapes/Shape.h"
+
+#include "core/Face.h"
+#include "scene/Material.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Makes room for exactly needed items when that reaches twice the storage,
+// so a level that grew a little keeps its buffer; a shrinking level keeps it too.
+template <class T> void prepareCache(Array<T>& cache, int needed)
+{
+    if (needed >= 2 * cache.capacity)
+        cache.reserve(needed);
+    else
+        cache.ensureCapacity(needed);
+    cache.count = needed;
+}
+
+void writeVertexSlot(float* positions, float* normals, int slot, const Vertex& vertex)
+{
+    float* position = positions + 3 * slot;
+    position[0] = vertex.x;
+    position[1] = vertex.y;
+    position[2] = vertex.z;
+    float* normal = normals + 3 * slot;
+    normal[0] = vertex.normal[0];
+    normal[1] = vertex.normal[1];
+    normal[2] = vertex.normal[2];
+}
+
+// The slot a vertex was given by the last fill, when the level still holds it there.
+int cacheSlotOf(const InnerShape& mesh, const Vertex* vertex)
+{
+    if (mesh.vertices.isValidIndex(vertex->index) && mesh.vertices[vertex->index] == vertex)
+        return vertex->index;
+    return -1;
+}
+
+bool cachesMatch(const InnerShape& mesh, const Array<float>& positions, const Array<float>& normals,
+                 const Array<uint32_t>& quads)
+{
+    return positions.count == 3 * mesh.vertices.count && normals.count == positions.count
+        && quads.count == 4 * mesh.faces.count;
+}
+
+} // namespace
+
+bool Shape::usesVertexArrays() const
+{
+    return effectiveShadingMode() == kShadeFastSmooth && currentLevel() > 0 && currentLevelMesh()->isAllQuads();
+}
+
+void Shape::updateVertexArrays()
+{
+    if (!usesVertexArrays())
+        return;
+    const InnerShape& mesh = *currentLevelMesh();
+    prepareCache(arrayPositions, 3 * mesh.vertices.count);
+    prepareCache(arrayNormals, 3 * mesh.vertices.count);
+    for (int slot = 0; slot < mesh.vertices.count; ++slot) {
+        Vertex* vertex = mesh.vertices[slot];
+        vertex->number = slot;
+        vertex->index = slot;
+        writeVertexSlot(arrayPositions.items, arrayNormals.items, slot, *vertex);
+    }
+    prepareCache(arrayQuads, 4 * mesh.faces.count);
+    uint32_t* quad = arrayQuads.items;
+    for (const Face* face : mesh.faces) {
+        // A level flagged all quads holds nothing else; should a face say
+        // otherwise, the caches are left unusable and drawing goes face by face.
+        if (face->corners.count != 4) {
+            arrayQuads.count = 0;
+            return;
+        }
+        for (const FaceCorner& corner : face->corners)
+            *quad++ = static_cast<uint32_t>(corner.vertex->number);
+    }
+}
+
+void Shape::refreshVertexArrays(const Array<Vertex*>& levelVertices)
+{
+    if (!usesVertexArrays())
+        return;
+    const InnerShape& mesh = *currentLevelMesh();
+    if (!cachesMatch(mesh, arrayPositions, arrayNormals, arrayQuads)) {
+        updateVertexArrays();
+        return;
+    }
+    for (const Vertex* vertex : levelVertices) {
+        const int slot = cacheSlotOf(mesh, vertex);
+        if (slot < 0) {
+            updateVertexArrays();
+            return;
+        }
+        writeVertexSlot(arrayPositions.items, arrayNormals.items, slot, *vertex);
+    }
+}
+
+void Shape::drawVertexArrays() const
+{
+    const InnerShape& mesh = *currentLevelMesh();
+    if (mesh.isHidden())
+        return;
+    defaultMaterial()->apply();
+    glShadeModel(GL_SMOOTH);
+    // Stale caches (another mode or level since the last fill) would index
+    // past the arrays; such a level is drawn face by face instead.
+    if (currentLevel() > 0 && mesh.isAllQuads() && !mesh.faces.isEmpty()
+        && cachesMatch(mesh, arrayPositions, arrayNormals, arrayQuads)) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, arrayPositions.items);
+        glNormalPointer(GL_FLOAT, 0, arrayNormals.items);
+        glDrawElements(GL_QUADS, arrayQuads.count, GL_UNSIGNED_INT, arrayQuads.items);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        return;
+    }
+    useSmoothTessellatorCallbacks();
+    for (const Face* face : mesh.faces)
+        face->drawSmooth();
+}

@@ -1,0 +1,218 @@
+// Picking shapes in a real GL context: identification colours read back at
+// known pixels, OpenGL selection-mode names at known places, and the hover
+// highlight of base elements on a level.
+#include "support/DrawMeshFixtures.h"
+#include "support/GLFeedback.h"
+#include "support/ShapeDrawFixtures.h"
+
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ShapePickTest : public ShapeGLTest {
+protected:
+    void SetUp() override
+    {
+        ShapeGLTest::SetUp();
+        glDisable(GL_LIGHTING);
+    }
+};
+
+unsigned int idAt(const PixelRGBA& p)
+{
+    return unsigned(p.r) | (unsigned(p.g) << 8) | (unsigned(p.b) << 16);
+}
+
+// The names of every hit of draw within a 3 x 3 pixel window around grid
+// point (x, y), in the order the hits were recorded.
+std::vector<GLuint> namesHitAt(float x, float y, const std::function<void()>& draw)
+{
+    static GLuint buffer[4096];
+    glSelectBuffer(4096, buffer);
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(32 + 64 * x + 0.5, 32 + 64 * y + 0.5, 3, 3, viewport);
+    projectGrid();
+    glMatrixMode(GL_MODELVIEW);
+    draw();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    const GLint hits = glRenderMode(GL_RENDER);
+    std::vector<GLuint> names;
+    GLuint* record = buffer;
+    for (GLint h = 0; h < hits; ++h) {
+        const GLuint depth = record[0];
+        for (GLuint k = 0; k < depth; ++k)
+            names.push_back(record[3 + k]);
+        record += 3 + depth;
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(ShapePickTest, ColourIdsFindTheFaceEdgeAndVertexUnderAPixel)
+{
+    for (int level : { 0, 2 }) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Shape shape;
+        buildGridShape(shape, level);
+        Edge* edge = gridEdge(shape, 1, 1, 2, 1);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int i = 0; i < shape.faces.count; ++i)
+            shape.drawFaceForPicking(i, pickColour(unsigned(i + 1)).rgb);
+        EXPECT_EQ(idAt(gridPixel(1.5f, 1.5f)), 5u);
+        EXPECT_EQ(idAt(gridPixel(2.5f, 0.5f)), 3u);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int i = 0; i < shape.edges.count; ++i)
+            shape.drawEdgeForPicking(i, pickColour(unsigned(i + 1)).rgb);
+        EXPECT_EQ(idAt(gridPixel(1.5f, 1)), unsigned(edge->index + 1));
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPointSize(3);
+        for (int i = 0; i < shape.vertices.count; ++i)
+            shape.drawVertexForPicking(i, pickColour(unsigned(i + 1)).rgb);
+        EXPECT_EQ(idAt(gridPixel(2, 1)), unsigned(gridVertex(shape, 2, 1)->index + 1));
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        shape.drawForPicking(pickColour(9).rgb);
+        EXPECT_EQ(idAt(gridPixel(0.5f, 2.5f)), 9u);
+        glClear(GL_COLOR_BUFFER_BIT);
+        shape.drawEdgesForPicking(pickColour(10).rgb);
+        EXPECT_EQ(idAt(gridPixel(1.5f, 1)), 10u);
+        EXPECT_EQ(idAt(gridPixel(1.5f, 1.5f)), 0u);
+    }
+}
+
+TEST_F(ShapePickTest, HiddenShapesAndElementsAreNotPicked)
+{
+    Shape shape;
+    buildGridShape(shape, 2);
+    shape.faces[4]->setFlag(kHidden);
+    gridEdge(shape, 1, 1, 2, 1)->setFlag(kHidden);
+    shape.drawFaceForPicking(4, pickColour(5).rgb);
+    shape.drawEdgeForPicking(gridEdge(shape, 1, 1, 2, 1)->index, pickColour(6).rgb);
+    EXPECT_TRUE(isBlack(gridPixel(1.5f, 1.5f)));
+    EXPECT_TRUE(isBlack(gridPixel(1.5f, 1)));
+
+    shape.setFlag(kHidden);
+    shape.drawForPicking(pickColour(7).rgb);
+    shape.drawEdgesForPicking(pickColour(7).rgb);
+    shape.drawVertexForPicking(5, pickColour(7).rgb);
+    shape.drawForSelectBuffer();
+    EXPECT_TRUE(isBlack(gridPixel(0.5f, 0.5f)));
+    EXPECT_TRUE(namesHitAt(0.5f, 0.5f, [&] { shape.drawFacesWithNames(false); }).empty());
+}
+
+TEST_F(ShapePickTest, SelectionNamesAreTheBaseIndicesOnTheBaseAndOnALevel)
+{
+    for (int level : { 0, 2 }) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Shape shape;
+        buildGridShape(shape, level);
+        const GLuint edge = GLuint(gridEdge(shape, 1, 1, 2, 1)->index);
+        EXPECT_EQ(namesHitAt(1.5f, 1, [&] { shape.drawEdgesWithNames(); }), std::vector<GLuint> { edge });
+        EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+        glDisable(GL_LIGHTING);
+        const GLuint vertex = GLuint(gridVertex(shape, 2, 1)->index);
+        EXPECT_EQ(namesHitAt(2, 1, [&] { shape.drawVerticesWithNames(); }), std::vector<GLuint> { vertex });
+        glDisable(GL_LIGHTING);
+        EXPECT_EQ(namesHitAt(2.5f, 1.5f, [&] { shape.drawFacesWithNames(false); }), std::vector<GLuint> { 5 });
+        EXPECT_EQ(namesHitAt(2.5f, 1.5f, [&] { shape.drawFacesWithNames(true); }), std::vector<GLuint> { 5 });
+        EXPECT_TRUE(namesHitAt(2.2f, 1.5f, [&] { shape.drawFacesWithNames(true); }).empty());
+    }
+}
+
+TEST_F(ShapePickTest, LevelHighlightDrawsTheChildrenOfABaseElement)
+{
+    Shape shape;
+    buildGridShape(shape, 2);
+    Edge* edge = gridEdge(shape, 1, 1, 2, 1);
+    bool drawn = false;
+    const auto edgeLines = recordFeedback([&] { drawn = shape.drawElementHighlight(edge, -1); });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(countPrimitives(edgeLines, FeedbackPrimitive::Line), 4);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    const auto faceQuads = recordFeedback([&] { drawn = shape.drawElementHighlight(shape.faces[4], 4); });
+    EXPECT_TRUE(drawn);
+    // GL hands each quad on as two triangles.
+    EXPECT_EQ(countPrimitives(faceQuads, FeedbackPrimitive::Polygon), 2 * 16);
+
+    const auto point = recordFeedback([&] { drawn = shape.drawElementHighlight(gridVertex(shape, 1, 1), -1); });
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(countPrimitives(point, FeedbackPrimitive::Point), 1);
+
+    // With the cage shown the base element is drawn too.
+    coreSettings().showSubdivisionCages = true;
+    EXPECT_EQ(countPrimitives(recordFeedback([&] { shape.drawElementHighlight(edge, -1); }), FeedbackPrimitive::Line),
+              5);
+}
+
+TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
+{
+    Shape shape;
+    buildGridShape(shape, 1);
+    struct Case {
+        const char* name;
+        const Geometry* element;
+        int index;
+    };
+    const Case cases[] = {
+        { "face", shape.faces[4], 3 },
+        { "edge", shape.edges[0], 1 },
+        { "vertex", shape.vertices[2], 99 },
+        { "another mesh's face", shape.currentLevelMesh()->faces[0], -1 },
+    };
+    for (const Case& c : cases) {
+        bool drawn = true;
+        const auto primitives = recordFeedback([&] { drawn = shape.drawElementHighlight(c.element, c.index); });
+        EXPECT_FALSE(drawn) << c.name;
+        EXPECT_TRUE(primitives.empty()) << c.name;
+    }
+}
+
+TEST_F(ShapePickTest, SymmetricHighlightAddsTheMirroredEdge)
+{
+    Shape shape;
+    buildGridShape(shape, 0);
+    // Mirror across x = 1.5.
+    for (int row = 0; row <= 3; ++row)
+        for (int column = 0; column <= 3; ++column)
+            gridVertex(shape, column, row)->mirrorPartner = gridVertex(shape, 3 - column, row);
+    shape.setSymmetryOn(true);
+    const auto lines = recordFeedback([&] { shape.drawElementHighlight(gridEdge(shape, 0, 1, 1, 1), -1); });
+    ASSERT_EQ(countPrimitives(lines, FeedbackPrimitive::Line), 2);
+    const float mirroredX = 32 + 64 * 3;
+    EXPECT_TRUE(std::abs(lines[1].vertices[0].x - mirroredX) < 1 || std::abs(lines[1].vertices[1].x - mirroredX) < 1);
+}
+
+TEST_F(ShapePickTest, SelectBufferDrawOfAWireframeShapeHasNoFaces)
+{
+    Shape shape;
+    buildGridShape(shape, 1);
+    shape.setShadingMode(kShadeWireframe);
+    const auto wire = recordFeedback([&] { shape.drawForSelectBuffer(); });
+    EXPECT_EQ(countPrimitives(wire, FeedbackPrimitive::Polygon), 0);
+    EXPECT_GT(countPrimitives(wire, FeedbackPrimitive::Line), 0);
+    EXPECT_EQ(countPrimitives(wire, FeedbackPrimitive::Point), shape.vertices.count);
+
+    shape.setShadingMode(kShadeSmooth);
+    const auto shaded = recordFeedback([&] { shape.drawForSelectBuffer(); });
+    EXPECT_EQ(countPrimitives(shaded, FeedbackPrimitive::Polygon), 2 * shape.currentLevelMesh()->faces.count);
+}
