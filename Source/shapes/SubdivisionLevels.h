@@ -160,8 +160,6 @@ private:
     // faces, by the smooth and border rules only; the children of region
     // rim edges keep theirs. Re-derives the border bits inside the region.
     void restencilFaces(const Array<Face*>& faces);
-    Face** parentsOn(Face*& face, int level, int& count) const;
-    void countBorderEdges(const Array<Face*>& faces, int level) const;
     void prepareBaseForRefinement();
     void linkShownLevelToBase();
 

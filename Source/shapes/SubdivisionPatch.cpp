@@ -84,7 +84,7 @@ public:
         if (!mapsFollowSnapshot())
             return false;
         classifyFaces();
-        if (!patchInputIsSound())
+        if (!patchInputIsSound() || !verticesKeepTheirFaces())
             return false;
         collectAffected();
         if (!collectSeamEdges() || !levelRunsAreWhole())
@@ -253,6 +253,33 @@ private:
                 if (!isLiveVertex(corner.vertex) || !corner.edge || corner.edge->number != listed)
                     return false;
         }
+        return true;
+    }
+
+    // A vertex without faces still has a vertex point of its own after a
+    // rebuild; the patch only makes vertex points for corners. A vertex that
+    // is new, or that an edit touched, must therefore still have a face.
+    bool verticesKeepTheirFaces() const
+    {
+        Array<char> used;
+        used.reserve(base.vertices.count);
+        used.resize(base.vertices.count);
+        Array<char> mapped(used);
+        for (const Face* face : base.faces) {
+            for (const FaceCorner& corner : face->corners)
+                if (isLiveVertex(corner.vertex))
+                    used[corner.vertex->key] = 1;
+            for (const Face& hole : face->holes)
+                for (const FaceCorner& corner : hole.corners)
+                    if (isLiveVertex(corner.vertex))
+                        used[corner.vertex->key] = 1;
+        }
+        for (const PointerPair<Vertex>& entry : record(1).vertexMap)
+            if (isLiveVertex(entry.first))
+                mapped[entry.first->key] = 1;
+        for (int i = 0; i < base.vertices.count; ++i)
+            if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+                return false;
         return true;
     }
 

@@ -126,22 +126,24 @@ void rederiveBorders(const Array<Face*>& region)
 
 } // namespace
 
-// The listed base faces themselves on level 0, their children above.
-Face** SubdivisionLevels::parentsOn(Face*& face, int level, int& count) const
+namespace {
+
+// The listed base face itself on level 0, its children above.
+Face** parentsOn(const SubdivisionLevels& levels, Face*& face, int level, int& count)
 {
     if (level == 0) {
         count = 1;
         return &face;
     }
-    return childFacesOf(face, level, count);
+    return levels.childFacesOf(face, level, count);
 }
 
 // Into number: how many border edges end at each corner of the faces' children on the level.
-void SubdivisionLevels::countBorderEdges(const Array<Face*>& faces, int level) const
+void countBorderEdges(const SubdivisionLevels& levels, const Array<Face*>& faces, int level)
 {
     for (Face* face : faces) {
         int count = 0;
-        Face** parents = parentsOn(face, level, count);
+        Face** parents = parentsOn(levels, face, level, count);
         for (int p = 0; p < count; ++p)
             for (const FaceCorner& corner : parents[p]->corners)
                 corner.vertex->number = 0;
@@ -149,7 +151,7 @@ void SubdivisionLevels::countBorderEdges(const Array<Face*>& faces, int level) c
     // A border edge has one face, so the walk meets it once.
     for (Face* face : faces) {
         int count = 0;
-        Face** parents = parentsOn(face, level, count);
+        Face** parents = parentsOn(levels, face, level, count);
         for (int p = 0; p < count; ++p) {
             for (const FaceCorner& corner : parents[p]->corners) {
                 if (!corner.edge->hasFlag(kBorder))
@@ -160,6 +162,8 @@ void SubdivisionLevels::countBorderEdges(const Array<Face*>& faces, int level) c
         }
     }
 }
+
+} // namespace
 
 void SubdivisionLevels::restencilFaces(const Array<Face*>& faces)
 {
@@ -208,11 +212,11 @@ void SubdivisionLevels::restencilFaces(const Array<Face*>& faces)
                 children[c]->vertex2->number = kRimVertex;
             }
         }
-        countBorderEdges(faces, level - 1);
+        countBorderEdges(*this, faces, level - 1);
         for (Face* face : faces) {
             int parentCount = 0;
             int childCount = 0;
-            Face** parents = parentsOn(face, level - 1, parentCount);
+            Face** parents = parentsOn(*this, face, level - 1, parentCount);
             Face** children = childFacesOf(face, level, childCount);
             int first = 0;
             for (int p = 0; p < parentCount; ++p) {

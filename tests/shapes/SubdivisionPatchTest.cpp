@@ -363,3 +363,17 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
     part.edges.clear();
     part.vertices.clear();
 }
+
+// A vertex with no face gets a vertex point only from a rebuild.
+TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    shape.markChanged();
+    Vertex* loose = addVertex(shape, 3, 3, 3);
+    afterEdit(shape);
+    EXPECT_FALSE(shape.levels.isOutOfDate());
+    for (int level = 1; level <= 2; ++level)
+        EXPECT_NE(shape.levels.levelVertexOf(loose, level), nullptr);
+}
