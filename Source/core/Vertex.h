@@ -18,6 +18,12 @@ struct StencilEntry {
     Vertex* source = nullptr;
     float weight = 0;
     unsigned int flags = 0;
+
+    // Appends {source, weight} unless the stencil already has an entry from
+    // that source (StencilEntry.cpp).
+    static void appendUnique(Array<StencilEntry>& stencil, Vertex* source, float weight);
+    // The same for the vertex's own parent: the entry carries kStencilParent.
+    static void appendUniqueSelf(Array<StencilEntry>& stencil, Vertex* parent, float weight);
 };
 
 class Vertex : public Point3D {

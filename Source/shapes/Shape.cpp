@@ -42,6 +42,7 @@ void Shape::clear()
     markChanged();
     InnerShape::clear();
     levels.release();
+    changedFaces.clear();
     arrayPositions.clear();
     arrayNormals.clear();
     arrayQuads.clear();

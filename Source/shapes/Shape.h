@@ -3,8 +3,9 @@
 // derive from it. Bodies: Shape.cpp (lifetime, level access, display state
 // handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
 // level vertices and displacement copies), ShapeNormals.cpp (normals and
-// level texture coordinates), ShapeEdits.cpp (edits under the edit protocol),
-// ShapeVertexArrays.cpp (the vertex-array caches of heavy levels).
+// level texture coordinates), ShapeChangeTracking.cpp (partial normal
+// updates around moved vertices), ShapeEdits.cpp (edits under the edit
+// protocol), ShapeVertexArrays.cpp (the vertex-array caches of heavy levels).
 #pragma once
 
 #include "core/InnerShape.h"
@@ -122,6 +123,30 @@ public:
     void duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
                                    const Array<Face*>& targetFaces);
 
+    // --- Change tracking (ShapeChangeTracking.cpp). A drag marks the
+    // vertices it moves (kChanged), collects the faces around them once and
+    // then refreshes only those faces on every shown level.
+    // changedFaces := the base faces with a moved corner, then every face
+    // sharing a vertex with those (their corners count as moved from then
+    // on); with symmetry on, the mirror partners of moved vertices count as
+    // moved first.
+    void collectChangedFaces() override;
+    // updateFaceListNormals over changedFaces.
+    void updateChangedNormals(bool normals, bool positions, int mode) override;
+    // The listed base faces, and their children on levels 1 up to the
+    // shown one, level by level: with positions, their corner vertices are
+    // re-derived from the stencils first. An empty list, or one as long as
+    // the base face list, updates the whole shape (updateNormals).
+    void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
+    // Appends the children on the level of each listed base face, in face
+    // order; nothing for a level that is not built.
+    void collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const;
+    // Empties changedFaces, keeping its storage.
+    void resetChangedFaces() { changedFaces.resize(0); }
+    // Rebuilds every level when a local update left them approximate;
+    // writers call it before saving levels.
+    void rebuildLevelsIfDirty();
+
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Every level up to the shown one, interpolated from the parent faces.
     void updateLevelUvs();
@@ -193,6 +218,8 @@ public:
     void setFastDraw(bool on) { fastDraw = on; }
 
     SubdivisionLevels levels;
+    // Base faces whose normals are stale after vertices moved.
+    Array<Face*> changedFaces;
     // The level that toggling returns to.
     int toggleLevel = 1;
     bool fastDraw = false;

@@ -13,6 +13,7 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
             SubdivisionLevels::reevaluatePositions(*mesh);
         mesh->updateNormals(normals, false, mode);
     }
+    updateVertexArrays();
 }
 
 void Shape::updateLevelUvs()

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/Face.h"
 
 class Edge;
-class Face;
 class InnerShape;
 class Shape;
 class Vertex;
@@ -38,6 +38,15 @@ public:
     Array<PointerPair<Vertex>> vertexMap;
 };
 
+// A base face as it was when the levels last followed the base: the local
+// update compares the live faces against these copies to find what changed.
+struct FaceSnapshotEntry {
+    Face* face = nullptr;
+    Face copy;
+};
+
+class LevelPatch;
+
 class SubdivisionLevels {
 public:
     SubdivisionLevels();
@@ -61,7 +70,8 @@ public:
     // level and every displacement whose face kept its corners.
     void rebuild();
     // After a base edit: drops levels that hold nothing worth keeping, then
-    // rebuilds the rest.
+    // patches the rest locally (see patchLevels), or rebuilds them when the
+    // base has an edge without faces or the patch cannot be made.
     void update();
     // Only level 0 remains and is shown.
     void reset();
@@ -102,7 +112,10 @@ public:
     // children; every input element standing for base element j has key j,
     // every other key -1. Sets the border and crease bits of the input
     // vertices and edges. Creates a pooled mesh owned by the record.
-    static InnerShape* refine(InnerShape& input, LevelRecord& record);
+    // inputIsPart: the input's edges also list faces of a larger mesh (a
+    // patch of the base); only the input's own faces count, and the faces
+    // outside are never read.
+    static InnerShape* refine(InnerShape& input, LevelRecord& record, bool inputIsPart = false);
     // Positions of a level's vertices from their stencils (the level below
     // must be current) plus displacement; vertices without a stencil stay.
     // Requires the level's vertices numbered by position (index) for speed;
@@ -121,9 +134,32 @@ public:
     // those of its mirror-partner face, on every built level.
     void buildLevelMirrorPairs(const Array<Face*>& baseFaces);
 
+    // --- Local update (SubdivisionPatch.cpp, SubdivisionRestencil.cpp).
+    // True after a local patch until the next rebuild: creases, corners and
+    // fixed vertices inside a patched region follow the smooth rules until then.
+    bool isOutOfDate() const { return outOfDate; }
+    // The base faces as the levels last saw them.
+    const Array<FaceSnapshotEntry>& snapshot() const { return faceSnapshot; }
+
 private:
+    friend class LevelPatch;
+
     // Builds the level above the shown one from it.
     int buildNextLevel();
+    // The part of buildNextLevel after the base is prepared: links the shown
+    // level to the base, refines it into a new record and shows that.
+    int refineShownLevel(bool inputIsPart);
+    // Refills faceSnapshot with a copy of every base face, in base order.
+    void takeFaceSnapshot();
+    // Re-subdivides only the base faces that changed, appeared or vanished
+    // since the snapshot and splices them into every level. Requires levels
+    // above 0. Sets outOfDate. Answers false, having changed nothing, when
+    // the levels cannot be patched (the caller rebuilds them).
+    bool patchLevels();
+    // New stencils for the children, on every level, of the listed base
+    // faces, by the smooth and border rules only; the children of region
+    // rim edges keep theirs. Re-derives the border bits inside the region.
+    void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
     void linkShownLevelToBase();
 
@@ -131,4 +167,6 @@ private:
     LevelRecord baseRecord;
     Shape* shape = nullptr;
     int shownLevel = 0;
+    Array<FaceSnapshotEntry> faceSnapshot;
+    bool outOfDate = false;
 };

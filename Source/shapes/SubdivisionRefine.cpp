@@ -29,13 +29,18 @@ bool isSharpVertex(const Vertex* vertex)
 // element beyond the element itself and its own lists.
 class Refinement {
 public:
-    Refinement(InnerShape& input, LevelRecord& record) : in(input), level(record) {}
+    Refinement(InnerShape& input, LevelRecord& record, bool inputIsPart)
+        : in(input), level(record), inputIsPart(inputIsPart)
+    {
+    }
 
     InnerShape* run()
     {
         out = ObjectPool<InnerShape>::create();
         level.mesh = out;
         level.ownsMesh = true;
+        if (inputIsPart)
+            gatherOwnEdgeFaces();
         classify();
         reserveOutput();
         createFacePoints();
@@ -49,6 +54,50 @@ public:
     }
 
 private:
+    // A part of a larger mesh shares its edges with faces outside it, whose
+    // numbers mean nothing here: the faces of each edge are gathered from
+    // the part's own corners instead, in face order.
+    void gatherOwnEdgeFaces()
+    {
+        for (int i = 0; i < in.edges.count; ++i)
+            in.edges[i]->number = i;
+        ownFaceStart.reserve(in.edges.count + 1);
+        ownFaceStart.resize(in.edges.count + 1);
+        for (int& start : ownFaceStart)
+            start = 0;
+        for (const Face* face : in.faces)
+            for (const FaceCorner& corner : face->corners)
+                ++ownFaceStart[corner.edge->number + 1];
+        for (int i = 0; i < in.edges.count; ++i)
+            ownFaceStart[i + 1] += ownFaceStart[i];
+        ownFaces.reserve(ownFaceStart[in.edges.count]);
+        ownFaces.resize(ownFaceStart[in.edges.count]);
+        Array<int> filled(ownFaceStart);
+        for (int f = 0; f < in.faces.count; ++f)
+            for (const FaceCorner& corner : in.faces[f]->corners)
+                ownFaces[filled[corner.edge->number]++] = f;
+    }
+
+    int faceCountOf(int edgeIndex) const
+    {
+        if (inputIsPart)
+            return ownFaceStart[edgeIndex + 1] - ownFaceStart[edgeIndex];
+        return in.edges[edgeIndex]->faces.count;
+    }
+
+    // Calls visit with the number of every face of the input edge, in the edge's face order.
+    template <class Visit>
+    void forEachFaceOf(int edgeIndex, Visit visit) const
+    {
+        if (inputIsPart) {
+            for (int k = ownFaceStart[edgeIndex]; k < ownFaceStart[edgeIndex + 1]; ++k)
+                visit(ownFaces[k]);
+            return;
+        }
+        for (const Face* face : in.edges[edgeIndex]->faces)
+            visit(face->number);
+    }
+
     // Border and crease bits of the input, valences and the rule of every vertex.
     void classify()
     {
@@ -58,8 +107,9 @@ private:
             vertex->clearFlag(kCrease);
             vertex->number = 0;
         }
-        for (Edge* edge : in.edges) {
-            if (edge->faces.count > 1) {
+        for (int i = 0; i < in.edges.count; ++i) {
+            Edge* edge = in.edges[i];
+            if (faceCountOf(i) > 1) {
                 edge->clearFlag(kBorder);
                 continue;
             }
@@ -154,7 +204,8 @@ private:
 
     void createEdgePoints()
     {
-        for (const Edge* edge : in.edges) {
+        for (int i = 0; i < in.edges.count; ++i) {
+            const Edge* edge = in.edges[i];
             const bool sharp =
                 crease_rules::isSharpEdgeRule(isSharpEdge(edge), isSharpVertex(edge->vertex1), isSharpVertex(edge->vertex2));
             Vertex* point;
@@ -163,11 +214,12 @@ private:
                 addTerm(point, edge->vertex1, crease_rules::kMidpointWeight);
                 addTerm(point, edge->vertex2, crease_rules::kMidpointWeight);
             } else {
-                point = newPoint(2 + edge->faces.count);
+                point = newPoint(2 + faceCountOf(i));
                 addTerm(point, edge->vertex1, crease_rules::kSmoothEdgeWeight);
                 addTerm(point, edge->vertex2, crease_rules::kSmoothEdgeWeight);
-                for (const Face* face : edge->faces)
-                    addTerm(point, facePoints[face->number], crease_rules::kSmoothEdgeWeight, kStencilExpandSource);
+                forEachFaceOf(i, [&](int f) {
+                    addTerm(point, facePoints[f], crease_rules::kSmoothEdgeWeight, kStencilExpandSource);
+                });
             }
             edgePoints.append(point);
         }
@@ -293,6 +345,9 @@ private:
 
     InnerShape& in;
     LevelRecord& level;
+    const bool inputIsPart;
+    Array<int> ownFaceStart; // per edge, into ownFaces; only for a part
+    Array<int> ownFaces;
     InnerShape* out = nullptr;
     int cornerTotal = 0;
     Array<int> valence;
@@ -306,7 +361,7 @@ private:
 
 } // namespace
 
-InnerShape* SubdivisionLevels::refine(InnerShape& input, LevelRecord& record)
+InnerShape* SubdivisionLevels::refine(InnerShape& input, LevelRecord& record, bool inputIsPart)
 {
-    return Refinement(input, record).run();
+    return Refinement(input, record, inputIsPart).run();
 }

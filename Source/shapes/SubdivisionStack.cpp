@@ -157,6 +157,7 @@ void SubdivisionLevels::release()
     for (int i = 1; i < records.count; ++i)
         delete records[i];
     records.clear();
+    faceSnapshot.clear();
     baseRecord.faceMap.clear();
     baseRecord.edgeMap.clear();
     baseRecord.vertexMap.clear();
@@ -207,6 +208,23 @@ int SubdivisionLevels::buildNextLevel()
 {
     if (shownLevel == 0)
         prepareBaseForRefinement();
+    takeFaceSnapshot();
+    return refineShownLevel(false);
+}
+
+void SubdivisionLevels::takeFaceSnapshot()
+{
+    const Array<Face*>& faces = shape->faces;
+    faceSnapshot.reserve(faces.count);
+    faceSnapshot.resize(faces.count);
+    for (int i = 0; i < faces.count; ++i) {
+        faceSnapshot[i].face = faces[i];
+        faceSnapshot[i].copy = *faces[i];
+    }
+}
+
+int SubdivisionLevels::refineShownLevel(bool inputIsPart)
+{
     InnerShape& input = *currentMesh();
     linkShownLevelToBase();
 
@@ -225,7 +243,7 @@ int SubdivisionLevels::buildNextLevel()
     for (Vertex* vertex : shape->vertices)
         levelRecord->vertexMap.append(PointerPair<Vertex>{vertex, nullptr});
 
-    InnerShape* mesh = refine(input, *levelRecord);
+    InnerShape* mesh = refine(input, *levelRecord, inputIsPart);
     mesh->setMirrorPlane(shape->symmetryPlane);
     records.append(levelRecord);
     shownLevel = records.count - 1;
@@ -315,6 +333,7 @@ void SubdivisionLevels::rebuild()
     snapshot.restore();
     if (formerShown <= topLevel())
         shownLevel = formerShown;
+    outOfDate = false;
 }
 
 void SubdivisionLevels::update()
@@ -335,7 +354,8 @@ void SubdivisionLevels::update()
         shape->InnerShape::renumberElements();
         return;
     }
-    rebuild();
+    if (shape->hasEdgeWithoutFaces() || !patchLevels())
+        rebuild();
 }
 
 int SubdivisionLevels::childEdgeCountAt(int level)

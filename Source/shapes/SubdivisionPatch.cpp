@@ -1,0 +1,671 @@
+// Patches the levels after a base edit: re-subdivides only the base faces
+// that changed, appeared or vanished, and splices the result into every level.
+#include "shapes/SubdivisionLevels.h"
+
+#include "core/InnerShape.h"
+#include "core/ObjectPool.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+template <class Element>
+bool isListed(const Array<Element*>& list, const Element* element)
+{
+    return element && list.isValidIndex(element->index) && list[element->index] == element;
+}
+
+// Takes the listed elements (each listed once, at its index) out of the list
+// and keeps the order of the rest: the children of a base element must stay
+// consecutive. Shifted elements get their new index.
+template <class Element>
+void removeKeepingOrder(Array<Element*>& list, const Array<Element*>& gone)
+{
+    if (gone.isEmpty())
+        return;
+    Array<int> positions;
+    positions.reserve(gone.count);
+    for (const Element* element : gone)
+        positions.append(element->index);
+    positions.sortBy([](int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); });
+    int write = positions[0];
+    int next = 0;
+    for (int read = positions[0]; read < list.count; ++read) {
+        if (next < positions.count && positions[next] == read) {
+            ++next;
+            continue;
+        }
+        list[write] = list[read];
+        list[write]->index = write;
+        ++write;
+    }
+    list.resize(write);
+}
+
+// Vertices need no order, so each hole takes the last vertex that stays.
+void removeVertices(Array<Vertex*>& list, const Array<Vertex*>& gone, int goneMark)
+{
+    for (const Vertex* vertex : gone) {
+        while (list.count > 0 && list[list.count - 1]->number == goneMark)
+            list.resize(list.count - 1);
+        const int at = vertex->index;
+        if (at >= list.count || list[at] != vertex)
+            continue;
+        list[at] = list[list.count - 1];
+        list[at]->index = at;
+        list.resize(list.count - 1);
+    }
+}
+
+template <class Element, class Entry, class BaseOf, class ChildOf, class Place>
+void placeEntries(const Array<Element*>& base, const Array<Element*>& level, const Array<Entry>& entries,
+                  BaseOf baseOf, ChildOf childOf, Place place)
+{
+    for (const Entry& entry : entries) {
+        // The base element may have been recycled by the edit: only its
+        // header (index) is read before it is found in the base.
+        const Element* baseElement = baseOf(entry);
+        if (isListed(base, baseElement) && isListed(level, childOf(entry)))
+            place(baseElement->index, entry);
+    }
+}
+
+} // namespace
+
+// The working state of one local update. Marks live in the elements'
+// number fields; faces and elements the edit may have recycled are only
+// ever read through their header (key, index), which the pool leaves intact.
+class LevelPatch {
+public:
+    explicit LevelPatch(SubdivisionLevels& levels) : stack(levels), base(*levels.shape) {}
+
+    bool run()
+    {
+        top = stack.topLevel();
+        if (!mapsFollowSnapshot())
+            return false;
+        classifyFaces();
+        if (!patchInputIsSound() || !verticesKeepTheirFaces())
+            return false;
+        collectAffected();
+        if (!collectSeamEdges() || !levelRunsAreWhole())
+            return false;
+        stack.outOfDate = true;
+        rederiveBaseBorders();
+        if (changed.isEmpty() && removedEntries.isEmpty()) {
+            // The same faces, perhaps listed in another order.
+            if (!mapsFollowBaseOrder()) {
+                base.InnerShape::renumberElements();
+                for (int level = 1; level <= top; ++level)
+                    rebuildLevelMaps(level);
+                stack.takeFaceSnapshot();
+            }
+            base.updateFaceListNormals(Array<Face*>(), true, true, -1);
+            return true;
+        }
+        for (int level = 1; level <= top; ++level)
+            removeMarkedFaces(level);
+        buildPatch();
+        for (int level = 1; level <= top; ++level) {
+            spliceBoundaryEdges(level);
+            moveIntoLevel(level);
+        }
+        base.InnerShape::renumberElements();
+        for (int level = 1; level <= top; ++level)
+            rebuildLevelMaps(level);
+        stack.restencilFaces(affected);
+        base.updateFaceListNormals(affected, true, true, -1);
+        stack.takeFaceSnapshot();
+        recycleLeftovers();
+        return true;
+    }
+
+private:
+    LevelRecord& record(int level) const { return *stack.records[level]; }
+    const Array<FaceSnapshotEntry>& snapshot() const { return stack.faceSnapshot; }
+
+    // Every level's maps list the snapshot's faces and the same edges and
+    // vertices; otherwise the base was edited while levels were built and
+    // only a rebuild can tell which children belong to what.
+    bool mapsFollowSnapshot() const
+    {
+        const LevelRecord& first = record(1);
+        if (first.faceMap.count != snapshot().count)
+            return false;
+        for (int k = 0; k < snapshot().count; ++k)
+            if (first.faceMap[k].base != snapshot()[k].face || first.faceMap[k].cornerCount != snapshot()[k].copy.corners.count)
+                return false;
+        for (int level = 2; level <= top; ++level) {
+            const LevelRecord& other = record(level);
+            if (other.faceMap.count != first.faceMap.count || other.edgeMap.count != first.edgeMap.count ||
+                other.vertexMap.count != first.vertexMap.count)
+                return false;
+            for (int k = 0; k < first.faceMap.count; ++k)
+                if (other.faceMap[k].base != first.faceMap[k].base)
+                    return false;
+            for (int k = 0; k < first.edgeMap.count; ++k)
+                if (other.edgeMap[k].first != first.edgeMap[k].first)
+                    return false;
+            for (int k = 0; k < first.vertexMap.count; ++k)
+                if (other.vertexMap[k].first != first.vertexMap[k].first)
+                    return false;
+        }
+        return true;
+    }
+
+    bool mapsFollowBaseOrder() const
+    {
+        const LevelRecord& first = record(1);
+        if (first.faceMap.count != base.faces.count || first.edgeMap.count != base.edges.count ||
+            first.vertexMap.count != base.vertices.count)
+            return false;
+        for (int i = 0; i < base.faces.count; ++i)
+            if (first.faceMap[i].base != base.faces[i])
+                return false;
+        for (int i = 0; i < base.edges.count; ++i)
+            if (first.edgeMap[i].first != base.edges[i])
+                return false;
+        for (int i = 0; i < base.vertices.count; ++i)
+            if (first.vertexMap[i].first != base.vertices[i])
+                return false;
+        return true;
+    }
+
+    bool isLiveVertex(const Vertex* vertex) const
+    {
+        return vertex && base.vertices.isValidIndex(vertex->key) && base.vertices[vertex->key] == vertex;
+    }
+
+    void touchCorners(const Face& face)
+    {
+        for (const FaceCorner& corner : face.corners)
+            if (isLiveVertex(corner.vertex))
+                corner.vertex->number = touched;
+    }
+
+    // Unchanged faces, changed and new faces (the changed list), and the
+    // snapshot entries whose children leave the levels (changed and
+    // deleted). Touched vertices are the corners of changed, new and deleted
+    // faces, the corners a changed face had before included: the faces that
+    // still use such a corner hold stencils that read the old children.
+    void classifyFaces()
+    {
+        for (int k = 0; k < snapshot().count; ++k)
+            snapshot()[k].face->key = k;
+        for (int i = 0; i < base.vertices.count; ++i)
+            base.vertices[i]->key = i;
+        untouched = takeFreshMarks(4);
+        touched = untouched + 1;
+        unchangedFace = untouched + 2;
+        changedFace = untouched + 3;
+        for (Vertex* vertex : base.vertices)
+            vertex->number = untouched;
+
+        Array<int> entryAlive;
+        entryAlive.reserve(snapshot().count);
+        entryAlive.resize(snapshot().count);
+        for (int& alive : entryAlive)
+            alive = 0;
+        entryOfFace.reserve(base.faces.count);
+        Array<Face*> added;
+        for (Face* face : base.faces) {
+            const int k = face->key;
+            if (snapshot().isValidIndex(k) && snapshot()[k].face == face) {
+                entryAlive[k] = 1;
+                entryOfFace.append(k);
+                if (face->equals(snapshot()[k].copy)) {
+                    face->number = unchangedFace;
+                    continue;
+                }
+                face->number = changedFace;
+                changed.append(face);
+                removedEntries.append(k);
+                touchCorners(*face);
+                touchCorners(snapshot()[k].copy);
+                continue;
+            }
+            entryOfFace.append(-1);
+            face->number = changedFace;
+            added.append(face);
+            touchCorners(*face);
+        }
+        for (Face* face : added)
+            changed.append(face);
+        for (int k = 0; k < snapshot().count; ++k) {
+            if (entryAlive[k])
+                continue;
+            removedEntries.append(k);
+            touchCorners(snapshot()[k].copy);
+        }
+    }
+
+    // What refinement needs of its input: three corners or more, no holes
+    // (refinement ignores holes, a rebuild handles them), and corners whose
+    // vertices and edges are listed in the base.
+    bool patchInputIsSound() const
+    {
+        const int listed = takeFreshMarks();
+        for (Edge* edge : base.edges)
+            edge->number = listed;
+        for (const Face* face : changed) {
+            if (face->corners.count < 3 || face->holes.count > 0)
+                return false;
+            for (const FaceCorner& corner : face->corners)
+                if (!isLiveVertex(corner.vertex) || !corner.edge || corner.edge->number != listed)
+                    return false;
+        }
+        return true;
+    }
+
+    // A vertex without faces still has a vertex point of its own after a
+    // rebuild; the patch only makes vertex points for corners. A vertex that
+    // is new, or that an edit touched, must therefore still have a face.
+    bool verticesKeepTheirFaces() const
+    {
+        Array<char> used;
+        used.reserve(base.vertices.count);
+        used.resize(base.vertices.count);
+        Array<char> mapped(used);
+        for (const Face* face : base.faces) {
+            for (const FaceCorner& corner : face->corners)
+                if (isLiveVertex(corner.vertex))
+                    used[corner.vertex->key] = 1;
+            for (const Face& hole : face->holes)
+                for (const FaceCorner& corner : hole.corners)
+                    if (isLiveVertex(corner.vertex))
+                        used[corner.vertex->key] = 1;
+        }
+        for (const PointerPair<Vertex>& entry : record(1).vertexMap)
+            if (isLiveVertex(entry.first))
+                mapped[entry.first->key] = 1;
+        for (int i = 0; i < base.vertices.count; ++i)
+            if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+                return false;
+        return true;
+    }
+
+    void collectAffected()
+    {
+        affected = changed;
+        for (int i = 0; i < base.faces.count; ++i) {
+            Face* face = base.faces[i];
+            if (face->number != unchangedFace)
+                continue;
+            for (const FaceCorner& corner : face->corners) {
+                if (corner.vertex->number == touched) {
+                    affected.append(face);
+                    keptNeighbourEntries.append(entryOfFace[i]);
+                    break;
+                }
+            }
+        }
+    }
+
+    // Base edges between an unchanged face and a changed or new one, with
+    // their slots in the maps the levels were built with.
+    bool collectSeamEdges()
+    {
+        const int seen = takeFreshMarks();
+        for (const Face* face : changed) {
+            for (const FaceCorner& corner : face->corners) {
+                Edge* edge = corner.edge;
+                if (edge->number == seen)
+                    continue;
+                edge->number = seen;
+                for (const Face* neighbour : edge->faces) {
+                    if (neighbour->number == unchangedFace) {
+                        seamEdges.append(edge);
+                        break;
+                    }
+                }
+            }
+        }
+        const Array<PointerPair<Edge>>& edgeMap = record(1).edgeMap;
+        for (int j = 0; j < edgeMap.count; ++j)
+            edgeMap[j].first->key = j;
+        for (const Edge* edge : seamEdges) {
+            if (!edgeMap.isValidIndex(edge->key) || edgeMap[edge->key].first != edge)
+                return false;
+            seamSlots.append(edge->key);
+        }
+        return true;
+    }
+
+    // The children of snapshot entry k on a level, when the run is whole.
+    Face** childRun(int k, int level, int& count) const
+    {
+        const LevelRecord& levelRecord = record(level);
+        const FaceChildren& entry = levelRecord.faceMap[k];
+        count = entry.cornerCount << (2 * (level - 1));
+        Face* first = entry.firstChild;
+        const Array<Face*>& faces = levelRecord.mesh->faces;
+        if (!isListed(faces, first) || first->index + count > faces.count)
+            return nullptr;
+        return &faces.items[first->index];
+    }
+
+    Edge** seamRun(int seam, int level) const
+    {
+        const LevelRecord& levelRecord = record(level);
+        Edge* first = levelRecord.edgeMap[seamSlots[seam]].second;
+        const Array<Edge*>& edges = levelRecord.mesh->edges;
+        if (!isListed(edges, first) || first->index + SubdivisionLevels::childEdgeCountAt(level) > edges.count)
+            return nullptr;
+        return &edges.items[first->index];
+    }
+
+    bool levelRunsAreWhole() const
+    {
+        for (int level = 1; level <= top; ++level) {
+            int count = 0;
+            for (int k : removedEntries)
+                if (!childRun(k, level, count))
+                    return false;
+            for (int k : keptNeighbourEntries)
+                if (!childRun(k, level, count))
+                    return false;
+            for (int seam = 0; seam < seamSlots.count; ++seam)
+                if (!seamRun(seam, level))
+                    return false;
+        }
+        return true;
+    }
+
+    // Border bits of the base as refinement would set them: the patch rules
+    // read them, and the edit may have opened or closed borders.
+    void rederiveBaseBorders()
+    {
+        for (Vertex* vertex : base.vertices)
+            vertex->clearFlag(kBorder);
+        for (Edge* edge : base.edges) {
+            const bool border = edge->faces.count < 2;
+            edge->setFlag(kBorder, border);
+            if (border) {
+                edge->vertex1->setFlag(kBorder);
+                edge->vertex2->setFlag(kBorder);
+            }
+        }
+    }
+
+    // The children of changed and deleted faces leave the level, with every
+    // vertex and edge that no remaining face uses. Only faces next to the
+    // removed ones can share their corners, and those are children of the
+    // affected unchanged faces, so only those are looked at.
+    void removeMarkedFaces(int level)
+    {
+        InnerShape& mesh = *record(level).mesh;
+        const int drop = takeFreshMarks(3);
+        const int keep = drop + 1;
+        const int gone = drop + 2;
+        Array<Face*> faces;
+        for (int k : removedEntries) {
+            int count = 0;
+            Face** run = childRun(k, level, count);
+            for (int c = 0; c < count; ++c) {
+                faces.append(run[c]);
+                for (const FaceCorner& corner : run[c]->corners) {
+                    corner.vertex->number = drop;
+                    corner.edge->number = drop;
+                }
+            }
+        }
+        for (int k : keptNeighbourEntries) {
+            int count = 0;
+            Face** run = childRun(k, level, count);
+            for (int c = 0; c < count; ++c) {
+                for (const FaceCorner& corner : run[c]->corners) {
+                    corner.vertex->number = keep;
+                    corner.edge->number = keep;
+                }
+            }
+        }
+        for (const Face* face : faces)
+            for (const FaceCorner& corner : face->corners)
+                while (corner.edge->faces.removeFirst(const_cast<Face*>(face))) {
+                }
+        Array<Edge*> edges;
+        Array<Vertex*> vertices;
+        for (const Face* face : faces) {
+            for (const FaceCorner& corner : face->corners) {
+                Edge* edge = corner.edge;
+                if (edge->number != drop)
+                    continue;
+                if (!edge->faces.isEmpty()) {
+                    edge->number = keep;
+                    edge->vertex1->number = keep;
+                    edge->vertex2->number = keep;
+                    continue;
+                }
+                edge->number = gone;
+                edges.append(edge);
+            }
+        }
+        for (const Face* face : faces) {
+            for (const FaceCorner& corner : face->corners) {
+                if (corner.vertex->number == drop) {
+                    corner.vertex->number = gone;
+                    vertices.append(corner.vertex);
+                }
+            }
+        }
+        removeKeepingOrder(mesh.faces, faces);
+        removeKeepingOrder(mesh.edges, edges);
+        removeVertices(mesh.vertices, vertices, gone);
+        for (Face* face : faces)
+            leftovers.append(face);
+        for (Edge* edge : edges)
+            leftovers.append(edge);
+        for (Vertex* vertex : vertices)
+            leftovers.append(vertex);
+    }
+
+    // A temporary shape over the changed and new faces (the base's own
+    // objects), refined as deep as the stack. Refining its first level
+    // classifies its vertices and edges, which belong to the base; their
+    // border and crease bits are put back afterwards.
+    void buildPatch()
+    {
+        patch = ObjectPool<Shape>::create();
+        patch->faces = changed;
+        const int inPatch = takeFreshMarks();
+        for (const Face* face : changed) {
+            for (const FaceCorner& corner : face->corners) {
+                if (corner.vertex->number != inPatch) {
+                    corner.vertex->number = inPatch;
+                    patch->vertices.append(corner.vertex);
+                }
+                if (corner.edge->number != inPatch) {
+                    corner.edge->number = inPatch;
+                    patch->edges.append(corner.edge);
+                }
+            }
+        }
+        for (int i = 0; i < patch->edges.count; ++i)
+            patch->edges[i]->key = i;
+        for (const Edge* edge : seamEdges)
+            seamPatchSlots.append(edge->key);
+
+        Array<uint16_t> vertexFlags;
+        Array<uint16_t> edgeFlags;
+        for (const Vertex* vertex : patch->vertices)
+            vertexFlags.append(vertex->flags);
+        for (const Edge* edge : patch->edges)
+            edgeFlags.append(edge->flags);
+        for (int level = 1; level <= top; ++level)
+            patch->levels.refineShownLevel(level == 1);
+        for (int i = 0; i < patch->vertices.count; ++i)
+            patch->vertices[i]->flags = vertexFlags[i];
+        for (int i = 0; i < patch->edges.count; ++i)
+            patch->edges[i]->flags = edgeFlags[i];
+    }
+
+    // The patch's children of each seam edge duplicate the level's own:
+    // every patch element that refers to a duplicate is pointed at the
+    // level's element instead, and the level's child edges take the patch
+    // faces into their face lists.
+    void spliceBoundaryEdges(int level)
+    {
+        InnerShape& part = *patch->levels.record(level)->mesh;
+        const LevelRecord& patchRecord = *patch->levels.record(level);
+        duplicate = takeFreshMarks();
+        Array<Vertex*> vertexTargets;
+        Array<Edge*> edgeTargets;
+        auto pairVertex = [&](Vertex* own, Vertex* target) {
+            if (own->number == duplicate)
+                return;
+            own->number = duplicate;
+            own->key = vertexTargets.count;
+            vertexTargets.append(target);
+        };
+        const int children = SubdivisionLevels::childEdgeCountAt(level);
+        for (int seam = 0; seam < seamEdges.count; ++seam) {
+            Edge** existing = seamRun(seam, level);
+            Edge* first = patchRecord.edgeMap[seamPatchSlots[seam]].second;
+            for (int c = 0; c < children; ++c) {
+                Edge* own = part.edges[first->index + c];
+                Edge* target = existing[c];
+                own->number = duplicate;
+                own->key = edgeTargets.count;
+                edgeTargets.append(target);
+                pairVertex(own->vertex1, target->vertex1);
+                pairVertex(own->vertex2, target->vertex2);
+            }
+        }
+        for (Face* face : part.faces) {
+            for (FaceCorner& corner : face->corners) {
+                if (corner.vertex->number == duplicate)
+                    corner.vertex = vertexTargets[corner.vertex->key];
+                if (corner.edge->number == duplicate) {
+                    corner.edge = edgeTargets[corner.edge->key];
+                    corner.edge->faces.append(face);
+                }
+            }
+        }
+        for (Edge* edge : part.edges) {
+            if (edge->number == duplicate)
+                continue;
+            if (edge->vertex1->number == duplicate)
+                edge->vertex1 = vertexTargets[edge->vertex1->key];
+            if (edge->vertex2->number == duplicate)
+                edge->vertex2 = vertexTargets[edge->vertex2->key];
+        }
+    }
+
+    // Everything of the patch level but the duplicates joins the stack's level.
+    void moveIntoLevel(int level)
+    {
+        InnerShape& part = *patch->levels.record(level)->mesh;
+        InnerShape& mesh = *record(level).mesh;
+        for (Vertex* vertex : part.vertices) {
+            if (vertex->number == duplicate) {
+                leftovers.append(vertex);
+                continue;
+            }
+            vertex->index = mesh.vertices.count;
+            mesh.vertices.append(vertex);
+        }
+        for (Edge* edge : part.edges) {
+            if (edge->number == duplicate) {
+                leftovers.append(edge);
+                continue;
+            }
+            edge->index = mesh.edges.count;
+            mesh.edges.append(edge);
+        }
+        for (Face* face : part.faces) {
+            face->index = mesh.faces.count;
+            mesh.faces.append(face);
+        }
+        part.vertices.clear();
+        part.edges.clear();
+        part.faces.clear();
+    }
+
+    // One entry per base element in base order: the level's old entries
+    // whose children are still in the level, then the patch's, each at its
+    // base element's index (the patch's win for the faces it re-subdivided).
+    void rebuildLevelMaps(int level)
+    {
+        LevelRecord& levelRecord = record(level);
+        const LevelRecord emptyRecord;
+        const LevelRecord& patchRecord = patch ? *patch->levels.record(level) : emptyRecord;
+        const InnerShape& mesh = *levelRecord.mesh;
+
+        Array<FaceChildren> faceMap;
+        faceMap.reserve(base.faces.count);
+        for (Face* face : base.faces) {
+            FaceChildren entry;
+            entry.base = face;
+            entry.cornerCount = face->corners.count;
+            faceMap.append(entry);
+        }
+        auto faceBase = [](const FaceChildren& entry) { return entry.base; };
+        auto faceChild = [](const FaceChildren& entry) { return entry.firstChild; };
+        auto placeFace = [&](int slot, const FaceChildren& entry) {
+            faceMap[slot].firstChild = entry.firstChild;
+            faceMap[slot].cornerCount = entry.cornerCount;
+        };
+        placeEntries(base.faces, mesh.faces, levelRecord.faceMap, faceBase, faceChild, placeFace);
+        placeEntries(base.faces, mesh.faces, patchRecord.faceMap, faceBase, faceChild, placeFace);
+        levelRecord.faceMap = std::move(faceMap);
+
+        levelRecord.edgeMap = pairMap(base.edges, mesh.edges, levelRecord.edgeMap, patchRecord.edgeMap);
+        levelRecord.vertexMap = pairMap(base.vertices, mesh.vertices, levelRecord.vertexMap, patchRecord.vertexMap);
+    }
+
+    template <class Element>
+    static Array<PointerPair<Element>> pairMap(const Array<Element*>& baseList, const Array<Element*>& level,
+                                               const Array<PointerPair<Element>>& old,
+                                               const Array<PointerPair<Element>>& patched)
+    {
+        Array<PointerPair<Element>> map;
+        map.reserve(baseList.count);
+        for (Element* element : baseList)
+            map.append(PointerPair<Element>{element, nullptr});
+        auto baseOf = [](const PointerPair<Element>& entry) { return entry.first; };
+        auto childOf = [](const PointerPair<Element>& entry) { return entry.second; };
+        auto place = [&map](int slot, const PointerPair<Element>& entry) { map[slot].second = entry.second; };
+        placeEntries(baseList, level, old, baseOf, childOf, place);
+        placeEntries(baseList, level, patched, baseOf, childOf, place);
+        return map;
+    }
+
+    // The removed children and the duplicates go back to their pools only
+    // now, so that none of their storage was handed out again while the
+    // maps were still being checked against the levels.
+    void recycleLeftovers()
+    {
+        for (Geometry* element : leftovers)
+            element->recycle();
+        patch->vertices.clear();
+        patch->edges.clear();
+        patch->faces.clear();
+        patch->recycle();
+        patch = nullptr;
+    }
+
+    SubdivisionLevels& stack;
+    Shape& base;
+    int top = 0;
+    int untouched = 0;
+    int touched = 0;
+    int unchangedFace = 0;
+    int changedFace = 0;
+    int duplicate = 0;
+    Array<int> entryOfFace;          // per base face: its snapshot entry, -1 for a new face
+    Array<int> removedEntries;       // snapshot entries of changed and deleted faces
+    Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
+    Array<Face*> changed;            // changed faces, then new ones
+    Array<Face*> affected;           // changed list, then unchanged faces with a touched corner
+    Array<Edge*> seamEdges;
+    Array<int> seamSlots;      // each seam edge's slot in the levels' edge maps
+    Array<int> seamPatchSlots; // and in the patch's
+    Shape* patch = nullptr;
+    Array<Geometry*> leftovers;
+};
+
+bool SubdivisionLevels::patchLevels()
+{
+    if (!shape || topLevel() < 1)
+        return false;
+    return LevelPatch(*this).run();
+}

@@ -1,0 +1,206 @@
+// Partial normal updates around moved vertices: which faces are collected,
+// and that refreshing only them and their children gives what a full
+// update gives.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+// The drag protocol of the manipulation context: clear the marks, move and
+// mark the vertex, collect, refresh.
+void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to)
+{
+    shape.clearMovedMarks();
+    vertex->setCoordinates(to.x, to.y, to.z);
+    vertex->setFlag(kChanged);
+    shape.collectChangedFaces();
+    shape.updateChangedNormals(true, true, -1);
+}
+
+struct LevelState {
+    std::vector<Point3D> positions;
+    std::vector<Point3D> normals;
+};
+
+std::vector<LevelState> levelStates(const Shape& shape)
+{
+    std::vector<LevelState> states;
+    for (int level = 0; level <= shape.currentLevel(); ++level) {
+        LevelState state;
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
+            state.positions.push_back(*vertex);
+            state.normals.push_back(vertex->normalVector());
+        }
+        states.push_back(state);
+    }
+    return states;
+}
+
+// 24 quads: a cube refined once, as a closed base of its own.
+std::unique_ptr<Shape> roundedCube()
+{
+    Shape cube;
+    buildCube(cube);
+    cube.setLevel(1);
+    return std::make_unique<Shape>(static_cast<const InnerShape&>(*cube.levelMesh(1)));
+}
+
+} // namespace
+
+TEST(ShapeChangeTracking, MovedGridVertexCollectsItsFacesAndTheRingAround)
+{
+    Shape shape;
+    buildGrid(shape, 8);
+    // Vertex (4, 4): its four faces are those of rows and columns 3 and 4;
+    // the ring takes rows and columns 2 to 5.
+    shape.vertices[4 * 9 + 4]->setFlag(kChanged);
+    shape.collectChangedFaces();
+    ASSERT_EQ(shape.changedFaces.count, 16);
+    std::set<int> collected;
+    for (const Face* face : shape.changedFaces)
+        collected.insert(face->index);
+    for (int row = 2; row <= 5; ++row)
+        for (int column = 2; column <= 5; ++column)
+            EXPECT_EQ(collected.count(row * 8 + column), 1u) << row << ", " << column;
+    // The four faces around the vertex come first.
+    for (int k = 0; k < 4; ++k) {
+        const int row = shape.changedFaces[k]->index / 8;
+        const int column = shape.changedFaces[k]->index % 8;
+        EXPECT_TRUE(row >= 3 && row <= 4 && column >= 3 && column <= 4);
+    }
+}
+
+TEST(ShapeChangeTracking, WithSymmetryTheMirrorPartnerCountsAsMoved)
+{
+    Shape shape;
+    buildGrid(shape, 8);
+    shape.setSymmetryOn(true);
+    Vertex* moved = shape.vertices[4 * 9 + 1];
+    Vertex* partner = shape.vertices[4 * 9 + 7];
+    moved->mirrorPartner = partner;
+    partner->mirrorPartner = moved;
+    moved->setFlag(kChanged);
+    shape.collectChangedFaces();
+    std::set<int> collected;
+    for (const Face* face : shape.changedFaces)
+        collected.insert(face->index);
+    // Around the partner at column 7: faces in columns 6 and 7 of rows 3 and 4.
+    for (int row = 3; row <= 4; ++row)
+        for (int column = 6; column <= 7; ++column)
+            EXPECT_EQ(collected.count(row * 8 + column), 1u) << row << ", " << column;
+}
+
+TEST(ShapeChangeTracking, NothingMovedMeansAFullUpdate)
+{
+    Shape shape;
+    buildGrid(shape, 3);
+    shape.setShadingMode(kShadeSmooth);
+    shape.clearMovedMarks();
+    shape.collectChangedFaces();
+    EXPECT_EQ(shape.changedFaces.count, 0);
+    for (Vertex* vertex : shape.vertices)
+        vertex->setNormal(Point3D(1, 0, 0));
+    shape.updateChangedNormals(true, false, -1);
+    for (const Vertex* vertex : shape.vertices)
+        EXPECT_POINT_NEAR(vertex->normalVector(), Point3D(0, 0, 1));
+}
+
+TEST(ShapeChangeTracking, ResetEmptiesTheListAndKeepsItsStorage)
+{
+    Shape shape;
+    buildGrid(shape, 4);
+    shape.vertices[12]->setFlag(kChanged);
+    shape.collectChangedFaces();
+    ASSERT_GT(shape.changedFaces.count, 0);
+    const int capacity = shape.changedFaces.capacity;
+    shape.resetChangedFaces();
+    EXPECT_EQ(shape.changedFaces.count, 0);
+    EXPECT_EQ(shape.changedFaces.capacity, capacity);
+}
+
+// Drags of single vertices at level 3 in each shading mode that computes
+// vertex normals differently, each compared with a full update.
+TEST(ShapeChangeTracking, DragRefreshEqualsAFullUpdateOnEveryShownLevel)
+{
+    for (int mode : {kShadeFlat, kShadeSmooth}) {
+        SCOPED_TRACE(mode);
+        std::unique_ptr<Shape> owner = roundedCube();
+        Shape& shape = *owner;
+        shape.setShadingMode(mode);
+        shape.setLevel(3);
+        for (int drag = 0; drag < 4; ++drag) {
+            Vertex* vertex = shape.vertices[(7 * drag + 3) % shape.vertices.count];
+            dragVertex(shape, vertex, Point3D(vertex->x * 1.3f, vertex->y - 0.2f, vertex->z + 0.1f * drag));
+            const std::vector<LevelState> partial = levelStates(shape);
+            shape.updateNormals(true, true, -1);
+            const std::vector<LevelState> full = levelStates(shape);
+            for (size_t level = 0; level < full.size(); ++level) {
+                for (size_t i = 0; i < full[level].positions.size(); ++i) {
+                    ASSERT_TRUE(pointNear(partial[level].positions[i], full[level].positions[i], 1e-6f))
+                        << "level " << level << " vertex " << i;
+                    if (mode == kShadeSmooth)
+                        ASSERT_TRUE(pointNear(partial[level].normals[i], full[level].normals[i], 1e-5f))
+                            << "level " << level << " vertex " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheVertexArrays)
+{
+    Shape shape;
+    buildGrid(shape, 10);
+    shape.setShadingMode(kShadeFastSmooth);
+    shape.setLevel(2);
+    ASSERT_TRUE(shape.usesVertexArrays());
+    shape.updateVertexArrays();
+    // Poison every slot: a drag must rewrite the region's slots and leave the rest.
+    for (float& value : shape.arrayPositions)
+        value = 1000;
+    Vertex* vertex = shape.vertices[5 * 11 + 5];
+    dragVertex(shape, vertex, Point3D(vertex->x + 0.3f, vertex->y, vertex->z));
+    const InnerShape& level = *shape.levelMesh(2);
+    Array<Face*> region;
+    shape.collectChildFaces(shape.changedFaces, region, 2);
+    Array<Vertex*> refreshed;
+    verticesOfFaces(region, refreshed);
+    const int inRegion = takeFreshMarks();
+    for (Vertex* v : refreshed)
+        v->number = inRegion;
+    int untouched = 0;
+    for (int i = 0; i < level.vertices.count; ++i) {
+        const float* slot = shape.arrayPositions.items + 3 * i;
+        if (level.vertices[i]->number == inRegion) {
+            EXPECT_POINT_NEAR(Point3D(slot[0], slot[1], slot[2]), *level.vertices[i]);
+        } else {
+            EXPECT_EQ(slot[0], 1000);
+            ++untouched;
+        }
+    }
+    EXPECT_GT(untouched, level.vertices.count / 2);
+}
+
+TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setShadingMode(kShadeSmooth);
+    shape.setLevel(2);
+    shape.setLevel(1);
+    InnerShape& hidden = *shape.levelMesh(2);
+    for (Vertex* vertex : hidden.vertices)
+        vertex->setNormal(Point3D(0, 0, 7));
+    shape.updateNormals(true, true, -1);
+    for (const Vertex* vertex : hidden.vertices)
+        EXPECT_POINT_NEAR(vertex->normalVector(), Point3D(0, 0, 7));
+}

@@ -1,0 +1,379 @@
+// Patching levels locally after base edits: the patched levels must hold
+// what a rebuild gives (positions, counts, shared seams), on every level.
+#include "shapes/Shape.h"
+#include "support/LocalEdits.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+#include "support/SubdivisionChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace mesh_fixtures;
+using namespace local_edits;
+using namespace subdivision_checks;
+
+namespace {
+
+// The corners of every base face's children on a level, in base face,
+// child and corner order: the same for any two stacks over the same base.
+std::vector<Point3D> childCorners(const Shape& shape, int level)
+{
+    std::vector<Point3D> corners;
+    for (int i = 0; i < shape.faces.count; ++i) {
+        int count = 0;
+        Face** children = shape.levels.childFacesAt(i, level, count);
+        for (int c = 0; c < count; ++c)
+            for (const FaceCorner& corner : children[c]->corners)
+                corners.push_back(*corner.vertex);
+    }
+    return corners;
+}
+
+// Counts, and positions within 1e-6, against levels built from scratch over
+// a copy of the base.
+void expectSameAsRebuild(const Shape& shape)
+{
+    Shape fresh(static_cast<const InnerShape&>(shape));
+    fresh.setLevel(shape.currentLevel());
+    ASSERT_EQ(fresh.topLevel(), shape.topLevel());
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        SCOPED_TRACE(level);
+        const InnerShape* patched = shape.levelMesh(level);
+        const InnerShape* rebuilt = fresh.levelMesh(level);
+        ASSERT_EQ(patched->vertices.count, rebuilt->vertices.count);
+        ASSERT_EQ(patched->edges.count, rebuilt->edges.count);
+        ASSERT_EQ(patched->faces.count, rebuilt->faces.count);
+        const std::vector<Point3D> expected = childCorners(fresh, level);
+        const std::vector<Point3D> actual = childCorners(shape, level);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < actual.size(); ++i)
+            ASSERT_TRUE(pointNear(actual[i], expected[i], 1e-6f)) << "corner " << i;
+    }
+}
+
+// A closed level: every edge between two faces, every corner edge joining
+// its corner to the next, every vertex and edge used by a face, and the
+// base elements' counterparts where the maps say.
+void expectClosedAndMapped(const Shape& shape)
+{
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        SCOPED_TRACE(level);
+        const InnerShape& mesh = *shape.levelMesh(level);
+        const int used = takeFreshMarks();
+        for (const Face* face : mesh.faces) {
+            const int n = face->corners.count;
+            for (int k = 0; k < n; ++k) {
+                const FaceCorner& corner = face->corners[k];
+                const Vertex* next = face->corners[(k + 1) % n].vertex;
+                ASSERT_TRUE(corner.edge->hasVertex(corner.vertex) && corner.edge->hasVertex(next));
+                ASSERT_TRUE(corner.edge->faces.contains(const_cast<Face*>(face)));
+                corner.vertex->number = used;
+                corner.edge->number = used;
+            }
+        }
+        for (const Edge* edge : mesh.edges) {
+            ASSERT_EQ(edge->faces.count, 2);
+            ASSERT_EQ(edge->number, used);
+        }
+        for (int i = 0; i < mesh.vertices.count; ++i) {
+            ASSERT_EQ(mesh.vertices[i]->number, used);
+            ASSERT_EQ(mesh.vertices[i]->index, i);
+            ASSERT_NEAR(effectiveWeightSum(mesh.vertices[i]), 1.0, 1e-5);
+        }
+        for (int i = 0; i < shape.edges.count; ++i) {
+            int count = 0;
+            Edge** children = shape.levels.childEdgesAt(i, level, count);
+            ASSERT_EQ(count, SubdivisionLevels::childEdgeCountAt(level));
+            EXPECT_EQ(children[0]->vertex1, shape.levels.levelVertexOf(shape.edges[i]->vertex1, level));
+            EXPECT_EQ(children[count - 1]->vertex2, shape.levels.levelVertexOf(shape.edges[i]->vertex2, level));
+        }
+    }
+}
+
+// 24 quads: a cube refined once, taken as a base mesh of its own.
+std::unique_ptr<Shape> roundedCube()
+{
+    Shape cube;
+    buildCube(cube);
+    cube.setLevel(1);
+    return std::make_unique<Shape>(static_cast<const InnerShape&>(*cube.levelMesh(1)));
+}
+
+void afterEdit(Shape& shape)
+{
+    shape.updateLevels();
+    shape.updateNormals(true, false, -1);
+}
+
+class RandomLocalEdits {
+public:
+    explicit RandomLocalEdits(unsigned seed) : random(seed) {}
+
+    // Answers whether the edit changed the topology.
+    bool run(Shape& shape)
+    {
+        const int kind = pick(6);
+        if (kind == 1) {
+            Array<Face*> list;
+            for (int i = 1 + pick(3); i > 0; --i)
+                list.appendUnique(anyFace(shape));
+            shape.reverseFaces(list);
+            return true;
+        }
+        shape.markChanged();
+        switch (kind) {
+        case 0: {
+            Vertex* vertex = shape.vertices[pick(shape.vertices.count)];
+            vertex->setCoordinates(vertex->x + offset(), vertex->y + offset(), vertex->z + offset());
+            break;
+        }
+        case 2:
+            extrudeFace(shape, anyFace(shape), 0.3f);
+            break;
+        case 3:
+            turnCorners(anyFace(shape));
+            break;
+        case 4:
+            replaceFaceObject(shape, anyFace(shape));
+            break;
+        default:
+            splitEdge(shape, shape.edges[pick(shape.edges.count)]);
+            break;
+        }
+        afterEdit(shape);
+        return kind != 0;
+    }
+
+private:
+    int pick(int n) { return int(random() % unsigned(n)); }
+    float offset() { return std::uniform_real_distribution<float>(-0.2f, 0.2f)(random); }
+    Face* anyFace(Shape& shape) { return shape.faces[pick(shape.faces.count)]; }
+
+    std::mt19937 random;
+};
+
+} // namespace
+
+TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
+{
+    struct Case {
+        unsigned seed;
+        int level;
+        int edits;
+    };
+    const Case cases[] = {{1, 2, 60}, {2, 2, 60}, {3, 2, 60}, {4, 1, 60}, {5, 3, 30}, {6, 3, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        std::unique_ptr<Shape> owner = roundedCube();
+        Shape& shape = *owner;
+        shape.setLevel(c.level);
+        RandomLocalEdits edits(c.seed);
+        for (int step = 0; step < c.edits; ++step) {
+            SCOPED_TRACE(step);
+            edits.run(shape);
+            ASSERT_EQ(shape.topLevel(), c.level);
+            EXPECT_TRUE(shape.levels.isOutOfDate());
+            expectClosedAndMapped(shape);
+            expectSameAsRebuild(shape);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(3);
+    Face* top = shape.faces[1];
+    Array<Vertex*> seam;
+    top->appendCornerVertices(seam);
+    const int facesBefore = shape.faces.count;
+    shape.markChanged();
+    extrudeFace(shape, top, 0.5f);
+    afterEdit(shape);
+
+    EXPECT_TRUE(shape.levels.isOutOfDate());
+    expectClosedAndMapped(shape);
+    expectSameAsRebuild(shape);
+    // Each old corner of the top now joins two unchanged sides and two walls;
+    // on every level its counterpart is a corner of the children of all four.
+    for (int level = 1; level <= 3; ++level) {
+        for (const Vertex* corner : seam) {
+            const Vertex* counterpart = shape.levels.levelVertexOf(corner, level);
+            ASSERT_NE(counterpart, nullptr);
+            int sides = 0;
+            int walls = 0;
+            for (int i = 0; i < shape.faces.count; ++i) {
+                if (shape.faces[i]->cornerIndexOfVertex(corner) < 0)
+                    continue;
+                int count = 0;
+                Face** children = shape.levels.childFacesAt(i, level, count);
+                bool touches = false;
+                for (int c = 0; c < count; ++c)
+                    touches = touches || children[c]->cornerIndexOfVertex(counterpart) >= 0;
+                EXPECT_TRUE(touches) << "face " << i << " level " << level;
+                ++(i < facesBefore ? sides : walls);
+            }
+            EXPECT_EQ(sides, 2);
+            EXPECT_EQ(walls, 2);
+        }
+    }
+}
+
+TEST(SubdivisionPatch, DeletedFaceOpensABorderOnEveryLevel)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    Face* top = shape.faces[1];
+    shape.markChanged();
+    for (const FaceCorner& corner : top->corners)
+        corner.edge->faces.removeFirst(top);
+    shape.faces.removeFirst(top);
+    top->recycle();
+    afterEdit(shape);
+
+    EXPECT_TRUE(shape.levels.isOutOfDate());
+    for (int level = 1; level <= 2; ++level) {
+        const InnerShape& mesh = *shape.levelMesh(level);
+        EXPECT_EQ(mesh.faces.count, 5 << (2 * level));
+        int borders = 0;
+        for (const Edge* edge : mesh.edges) {
+            EXPECT_EQ(edge->hasFlag(kBorder), edge->faces.count < 2);
+            if (edge->faces.count < 2) {
+                ++borders;
+                EXPECT_TRUE(edge->vertex1->hasFlag(kBorder) && edge->vertex2->hasFlag(kBorder));
+            }
+        }
+        EXPECT_EQ(borders, 4 << level);
+    }
+    expectSameAsRebuild(shape);
+}
+
+TEST(SubdivisionPatch, ReversingHalfTheFacesPatchesAndMoreRebuilds)
+{
+    struct Case {
+        int reversed;
+        bool patched;
+    };
+    for (const Case& c : {Case{5, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.reversed);
+        Shape shape;
+        addGrid(shape, 5);
+        // Two rows of five quads: keep the first ten faces.
+        for (int i = 10; i < shape.faces.count; ++i)
+            shape.faces[i]->recycle();
+        shape.faces.resize(10);
+        shape.buildEdgesFromFaces();
+        shape.setLevel(2);
+        ASSERT_FALSE(shape.levels.isOutOfDate());
+        Array<Face*> list;
+        for (int i = 0; i < c.reversed; ++i)
+            list.append(shape.faces[i]);
+        shape.reverseFaces(list);
+        EXPECT_EQ(shape.levels.isOutOfDate(), c.patched);
+        EXPECT_EQ(shape.topLevel(), 2);
+        shape.rebuildLevelsIfDirty();
+        EXPECT_FALSE(shape.levels.isOutOfDate());
+    }
+}
+
+TEST(SubdivisionPatch, MovedVerticesOnlyRefreshTheWholeShape)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    const int counts[3] = {shape.levelMesh(2)->vertices.count, shape.levelMesh(2)->edges.count,
+                           shape.levelMesh(2)->faces.count};
+    shape.markChanged();
+    shape.vertices[6]->setCoordinates(2, 2, 2);
+    afterEdit(shape);
+    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_EQ(shape.levelMesh(2)->vertices.count, counts[0]);
+    EXPECT_EQ(shape.levelMesh(2)->edges.count, counts[1]);
+    EXPECT_EQ(shape.levelMesh(2)->faces.count, counts[2]);
+    expectSameAsRebuild(shape);
+}
+
+// The patch of an edit next to creased edges: refining it must leave the
+// base's crease and border bits as they were, and read no face outside it.
+TEST(SubdivisionPatch, BaseKeepsItsEdgeBitsAcrossAPatch)
+{
+    Shape shape;
+    buildCube(shape);
+    for (const FaceCorner& corner : shape.faces[1]->corners)
+        corner.edge->setFlag(kCrease);
+    shape.setLevel(2);
+    std::vector<bool> creased;
+    for (const Edge* edge : shape.edges)
+        creased.push_back(edge->hasFlag(kCrease));
+    shape.markChanged();
+    turnCorners(shape.faces[1]);
+    afterEdit(shape);
+    ASSERT_TRUE(shape.levels.isOutOfDate());
+    for (int i = 0; i < shape.edges.count; ++i) {
+        EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
+        EXPECT_FALSE(shape.edges[i]->hasFlag(kBorder));
+    }
+    for (const Vertex* vertex : shape.vertices)
+        EXPECT_FALSE(vertex->hasFlag(kBorder));
+    shape.rebuildLevelsIfDirty();
+    for (int i = 0; i < shape.edges.count; ++i)
+        EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
+}
+
+TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
+{
+    Shape cube;
+    buildCube(cube);
+    // Numbers far outside any table of a one-face refinement.
+    for (Face* face : cube.faces)
+        face->number = 1 << 28;
+    InnerShape part;
+    Face* face = cube.faces[2];
+    part.faces.append(face);
+    for (const FaceCorner& corner : face->corners) {
+        part.vertices.append(corner.vertex);
+        part.edges.append(corner.edge);
+    }
+    LevelRecord record;
+    record.faceMap.append(FaceChildren{face, nullptr, 4});
+    for (int i = 0; i < 4; ++i) {
+        part.vertices[i]->key = i;
+        part.edges[i]->key = i;
+        record.edgeMap.append(PointerPair<Edge>{part.edges[i], nullptr});
+        record.vertexMap.append(PointerPair<Vertex>{part.vertices[i], nullptr});
+    }
+    face->key = 0;
+    const InnerShape* level = SubdivisionLevels::refine(part, record, true);
+    EXPECT_EQ(level->faces.count, 4);
+    // Within the part every edge is open: its edge point is the midpoint.
+    for (int i = 0; i < 4; ++i) {
+        const Vertex* edgePoint = edgePointOf(record.edgeMap[i].second);
+        ASSERT_EQ(edgePoint->stencil.count, 2);
+        EXPECT_POINT_NEAR(*edgePoint, part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
+    }
+    part.faces.clear();
+    part.edges.clear();
+    part.vertices.clear();
+}
+
+// A vertex with no face gets a vertex point only from a rebuild.
+TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    shape.markChanged();
+    Vertex* loose = addVertex(shape, 3, 3, 3);
+    afterEdit(shape);
+    EXPECT_FALSE(shape.levels.isOutOfDate());
+    for (int level = 1; level <= 2; ++level)
+        EXPECT_NE(shape.levels.levelVertexOf(loose, level), nullptr);
+}
