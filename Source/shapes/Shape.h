@@ -75,8 +75,9 @@ public:
     virtual void drawForSelectBuffer() const;
     virtual bool isEditableMesh() const { return true; }
 
-    // Marks the change, empties the base mesh and releases every level;
-    // afterwards every level lookup answers the shape itself.
+    // Marks the change, recycles the mirror instance, detaches the other
+    // instances, empties the base mesh and releases every level; afterwards
+    // every level lookup answers the shape itself.
     void clear();
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
@@ -192,6 +193,12 @@ public:
     // shaded: one glDrawElements on an all-quads level whose caches match,
     // otherwise face by face.
     void drawVertexArrays() const;
+    // The shown level's faces in a shading mode (ShapeDrawFaces.cpp):
+    // flat or smooth under the face materials (through the quad paths on an
+    // all-quads level, grouped when asked), fast from the vertex arrays,
+    // ghosted stippled; nothing in wireframe. Instances draw their source's
+    // faces with it under their own mode.
+    void drawShadedFaces(int mode, bool grouped) const;
     // Set while the view is navigated over a heavy scene: quad levels are
     // then drawn by the grouped quad paths.
     void setFastDraw(bool on) { fastDraw = on; }
@@ -234,7 +241,6 @@ private:
     // offset and the faces; lighting is left off except in multi mode
     // (ShapeDrawFaces.cpp).
     void drawFacePass(SelectionDraw mode) const;
-    void drawShadedFaces() const;
     // Level 0 shown, or "Show Subdivision Cages" on.
     bool cageShown() const;
     // Wireframe shading or the wire overlay bit.
