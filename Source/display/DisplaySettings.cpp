@@ -8,6 +8,7 @@ namespace {
 constexpr int kColorSettings = 114;
 constexpr int kDisplaySettings = 117;
 constexpr int kDisplayToggles = 100131;
+constexpr int kLightOptions = 194;
 
 void readColor(SceneApplicationManager& application, const char* name, float* rgb)
 {
@@ -36,5 +37,12 @@ DisplaySettings readDisplaySettings(SceneApplicationManager& application)
     readColor(application, "Viewport Background", settings.backgroundTop);
     readColor(application, "Viewport Background Secondary", settings.backgroundBottom);
     settings.nearPlaneRatio = application.prefFloat(kDisplaySettings, "Near Clipping Plane Ratio");
+    settings.backfaceCulling = application.prefBool(kDisplaySettings, "Backface Culling");
+    settings.showUvSeams = application.prefBool(kDisplayToggles, "Show UV Seams");
+    settings.useCustomLights = application.prefBool(kLightOptions, "Use Custom Lights");
+    settings.lockLightsToCamera = application.prefBool(kLightOptions, "Lock Lights To Camera");
+    readColor(application, "UV Faces", settings.uvFaces);
+    settings.uvGridTextureAlpha = application.prefFloat(kDisplaySettings, "UV Grid Texture Alpha");
+    readColor(application, "Viewport Text", settings.viewportText);
     return settings;
 }

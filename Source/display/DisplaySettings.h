@@ -1,6 +1,7 @@
 // The preference values the views read at each frame: the grids, the
-// background colours and the clipping ratio. They are read from the store in
-// one place, so the drawing and the cameras take a plain record.
+// background colours, the clipping ratio and the frame's switches and
+// colours. They are read from the store in one place, so the drawing and the
+// cameras take a plain record.
 #pragma once
 
 class SceneApplicationManager;
@@ -23,6 +24,14 @@ struct DisplaySettings {
     float backgroundTop[3] = { 0, 0, 0 };
     float backgroundBottom[3] = { 0, 0, 0 };
     float nearPlaneRatio = 0;
+    // What a frame reads besides the grids and the background.
+    bool backfaceCulling = false;
+    bool showUvSeams = false;
+    bool useCustomLights = false;
+    bool lockLightsToCamera = false;
+    float uvFaces[3] = { 0, 0, 0 };
+    float uvGridTextureAlpha = 0;
+    float viewportText[3] = { 0, 0, 0 };
 };
 
 // The current values of the display settings, colour settings and display

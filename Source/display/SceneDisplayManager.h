@@ -1,23 +1,60 @@
-// The scene manager that owns what the user looks through: the ten cameras
-// and the six view layouts, one of them current, in a window of known size.
+// The scene manager that owns what the user looks through: the ten cameras,
+// the six view layouts, the default light, the UV background square, the
+// colour-ID pick buffer and the GL select buffer. It renders every frame and
+// answers picking questions. Bodies: SceneDisplayManager.cpp (construction,
+// layouts and panes), SceneDisplayManagerSettings.cpp (start-up, shut-down,
+// stored views, shading cycle), SceneDisplayManagerLights.cpp,
+// SceneDisplayManagerInput.cpp (pane activation and border drags),
+// SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
+// buffer's front ends), SelectionPicking.cpp (GL selection mode).
 #pragma once
 
 #include "core/Array.h"
+#include "core/Point3D.h"
 #include "scenecore/SceneManager.h"
 
 class CameraSet;
+class ColorPickBuffer;
+class Geometry;
+class Material;
+class Shape;
 class ViewLayouts;
+struct DisplaySettings;
 class Viewport;
+
+// The three colours of the colour scheme that frame the panes, as RGB bytes.
+struct PaneFrameColors {
+    unsigned char frame[3] = { 102, 102, 102 };
+    unsigned char activePane[3] = { 179, 179, 179 };
+    unsigned char inactivePane[3] = { 128, 128, 128 };
+};
 
 class SceneDisplayManager : public SceneManager {
 public:
-    // The cameras and layouts; the single-pane layout is current.
+    // The cameras and layouts (the single-pane layout current), the default
+    // light, the UV background square and both pick buffers.
     SceneDisplayManager();
     ~SceneDisplayManager() override;
 
+    // --- Scene-manager operations.
+    // The field of view from the display settings, then the stored views;
+    // custom lights are switched off.
+    void initialize() override;
+    void shutdown() override;
+    void writeSettings() override;
+    void readSettings() override;
+    // Activates the pane under a press and starts border drags; navigation
+    // presses come later through their commands.
+    bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
+    bool mouseDrag(int x, int y) override;
+    bool mouseHover(int x, int y) override;
+    bool mouseRelease(int x, int y) override;
+    // Re-renders the pick buffer for the active pane and the selection mode.
+    void onSceneChanged() override;
+
+    // --- Window, layouts and panes (SceneDisplayManager.cpp).
     // Stores the size and lays out the panes of the current layout; the
-    // scene counts as changed, so everything that depends on the pane
-    // rectangles is brought up to date in the update pass.
+    // scene counts as changed, so the pick buffer is rendered anew.
     void resizeWindow(int width, int height);
     int windowWidth() const { return width; }
     int windowHeight() const { return height; }
@@ -27,15 +64,114 @@ public:
     bool anyPaneShowsUV() const;
     const CameraSet& cameraSet() const { return *cameras; }
     const ViewLayouts& viewLayouts() const { return *layouts; }
+    // 1 to 5 show that layout; 0 toggles the single pane, which takes the
+    // camera of the pane under the mouse. The object manager's space follows
+    // the new active pane.
+    void setLayout(int number);
+    // Layout 4 with the UV views beside the active camera, unless a pane
+    // shows a UV camera already.
+    void showUVViews();
+    // The camera of the view id (0 .. 9, else Perspective) into the active pane.
+    void setActiveViewCamera(int viewId);
+    // Identity matrices and a 2-D projection in window pixels over the
+    // active pane (inPane) or the whole window.
+    void setupPixelProjection(bool inPane) const;
+    // Identity matrices, then pane 0 of the current layout applied.
+    void applyFirstPaneView() const;
+    // The window point's world position at the depth of point, in the
+    // active pane's view, or with the GL matrices as they are.
+    bool unprojectInActiveViewport(Point3D& out, const Point3D& point, int x, int y) const;
+    static bool unprojectAtPointDepth(Point3D& out, const Point3D& point, int x, int y);
+    void mousePosition(int& x, int& y) const
+    {
+        x = mouseX;
+        y = mouseY;
+    }
+    void setPaneFrameColors(const PaneFrameColors& colors) { frameColors = colors; }
 
-    // One frame into the current GL context: the background, then every pane
-    // with its camera, the overlay managers' 3-D and on-top passes in the
-    // active pane, and their 2-D pass over the whole window, each in list order.
+    // --- Frame rendering (SceneRender.cpp).
+    // One frame into the back buffer of the current GL context: every pane
+    // with its camera, lights, background, grid and shapes, the overlay
+    // managers' 3-D and on-top passes in the active pane, then labels,
+    // frames and the overlays' 2-D pass over the whole window.
     void renderScene(const Array<SceneManager*>& overlayManagers);
+    // Whether the visible faces of the shown levels exceed "Optimized Face
+    // Draw Limit"; navigation then draws every shape the quick way.
+    bool exceedsFastDrawThreshold() const;
+    // Clears every shape's fast-draw flag, asking for a redraw when any had it.
+    void clearFastDraw();
+
+    // --- Lights (SceneDisplayManagerLights.cpp).
+    // Binds the pane's lights to GL lights 0-7 around the pane's camera
+    // projection, which this applies: default lights locked to the camera
+    // are bound in eye space before it, others in world space after it.
+    void setLightsForPane(const Viewport& pane, bool isUV, const DisplaySettings& settings) const;
+    // The built-in light alone as GL light 0 in the current matrices.
+    void bindBuiltInLight() const;
+
+    // --- Shading and the commands of the views (SceneDisplayManagerSettings.cpp).
+    // Steps the selected objects (or every selectable object of the space)
+    // through flat, flat with edges, smooth, ... ghosted with edges,
+    // wireframe, forward (direction > 0) or backward.
+    void cycleShadingMode(int direction);
+    // "Camera Field Of View" into the two perspective cameras.
+    void applyFieldOfViewSetting();
+
+    // --- Picking (SceneDisplayManagerPicking.cpp, SelectionPicking.cpp).
+    // With useGLSelection every element of the selection mode drawn inside
+    // the rectangle (hidden ones behind others included) is appended to out.
+    // Otherwise the pick buffer (re-rendered first with refreshBuffer): a
+    // point appends element then shape when both were found; a rectangle
+    // replaces out with a shape and an element per ID met.
+    void pickElements(int x0, int y0, int x1, int y1, Array<Geometry*>& out, bool useGLSelection, bool refreshBuffer);
+    void pickElementAt(int x, int y, Geometry*& outElement, Shape*& outShape) const;
+    void pickElementsInRectangle(
+        int x0, int y0, int x1, int y1, Array<Geometry*>& outElements, Array<Shape*>& outShapes) const;
+    void findNearestElement(int x, int y, int radius, Geometry*& outElement, Shape*& outShape, int snapSize) const;
+    // Renders the pick buffer; a null pane is the active pane.
+    void renderColorPickBuffer(const Array<Shape*>& shapes, const Array<Shape*>& others, int kind, const Viewport* pane);
+    void setPickBufferHalfResolution(bool on);
+    // GL selection-mode pick of the rectangle in the given selection mode
+    // over the candidate shapes; the multi mode finds nothing this way.
+    void pickWithGLSelection(int x0, int y0, int x1, int y1, Array<Geometry*>& out, int mode);
+    // Draws the candidates under the name stack: kind, shape index, element index.
+    static void loadPickNames(int kind, const Array<Shape*>& shapes);
+    // Appends what each three-name hit record names; a negative count
+    // (overflow) appends nothing.
+    static void decodeSelectionHits(
+        int hitCount, const unsigned int* buffer, const Array<Shape*>& shapes, Array<Geometry*>& out);
+    // Names the select buffer must hold for the candidates in that kind.
+    static int selectBufferSize(const Array<Shape*>& shapes, int kind);
 
 private:
+    // Switches the object manager's space to the camera's and carries the
+    // selection over when the active pane's UV state changed.
+    void followActivePaneSpace(bool wasUV);
+    void createUvBackground();
+    // The current shapes of the object manager, hidden left out, locked kept.
+    void currentShapes(Array<Shape*>& out) const;
+    // The selection mode's candidates and the rest as occluders.
+    void pickCandidates(int mode, Array<Shape*>& candidates, Array<Shape*>* others) const;
+    // Per pane (SceneRender.cpp).
+    void renderPane(const Viewport& pane, bool active, const DisplaySettings& settings,
+                    const Array<SceneManager*>& overlayManagers);
+    void drawUvPaneBackground(const Viewport& pane, const Array<Shape*>& shapes, const DisplaySettings& settings);
+    void drawLabelsAndFrames(const DisplaySettings& settings) const;
+
     CameraSet* cameras;
     ViewLayouts* layouts;
+    ColorPickBuffer* pickBuffer;
+    Array<unsigned int> selectBuffer;
+    Shape* uvBackground = nullptr;
+    // The square's own white material; a UV proxy may lend it another.
+    Material* uvBackgroundMaterial = nullptr;
+    PaneFrameColors frameColors;
+    Array<float*> verticalBorders;
+    Array<float*> horizontalBorders;
     int width = 0;
     int height = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    bool draggingBorders = false;
+    bool lockDefaultLights = true;
 };
