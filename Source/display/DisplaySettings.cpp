@@ -38,7 +38,6 @@ DisplaySettings readDisplaySettings(SceneApplicationManager& application)
     readColor(application, "Viewport Background Secondary", settings.backgroundBottom);
     settings.nearPlaneRatio = application.prefFloat(kDisplaySettings, "Near Clipping Plane Ratio");
     settings.backfaceCulling = application.prefBool(kDisplaySettings, "Backface Culling");
-    settings.showViewportImages = application.prefBool(kDisplayToggles, "Show Viewport Images");
     settings.showUvSeams = application.prefBool(kDisplayToggles, "Show UV Seams");
     settings.useCustomLights = application.prefBool(kLightOptions, "Use Custom Lights");
     settings.lockLightsToCamera = application.prefBool(kLightOptions, "Lock Lights To Camera");

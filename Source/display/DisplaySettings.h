@@ -26,7 +26,6 @@ struct DisplaySettings {
     float nearPlaneRatio = 0;
     // What a frame reads besides the grids and the background.
     bool backfaceCulling = false;
-    bool showViewportImages = false;
     bool showUvSeams = false;
     bool useCustomLights = false;
     bool lockLightsToCamera = false;

@@ -87,7 +87,6 @@ public:
         x = mouseX;
         y = mouseY;
     }
-    const Point3D& navigationPivot() const { return pivot; }
     void setPaneFrameColors(const PaneFrameColors& colors) { frameColors = colors; }
 
     // --- Frame rendering (SceneRender.cpp).
@@ -169,7 +168,6 @@ private:
     PaneFrameColors frameColors;
     Array<float*> verticalBorders;
     Array<float*> horizontalBorders;
-    Point3D pivot { 0, 0, 0 };
     int width = 0;
     int height = 0;
     int mouseX = 0;
