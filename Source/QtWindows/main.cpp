@@ -1,11 +1,13 @@
-// Program start: platform services, colour scheme, palette and style; until
-// the main window exists, an empty window stands in for it.
+// Program start: platform services, colour scheme, palette and style, then
+// the main window, its first frame and the event loop.
 #include "qsInterfaceColors.h"
 #include "qsVantoStyle.h"
+#include "qtApplicationWindow.h"
 #include "qtPlatformServices.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QPalette>
 
 #include <GL/freeglut.h>
@@ -19,8 +21,8 @@ namespace {
 // The scheme the interface shows until the stored colour settings replace it.
 void applyStartUpColors(QApplication& application)
 {
-    applyInterfaceColors({180, 180, 180}, {160, 160, 160}, {200, 200, 200}, {0, 0, 0}, {200, 120, 40}, {20, 20, 20},
-                         {200, 200, 200});
+    applyInterfaceColors({ 180, 180, 180 }, { 160, 160, 160 }, { 200, 200, 200 }, { 0, 0, 0 }, { 200, 120, 40 },
+        { 20, 20, 20 }, { 200, 200, 200 });
     QPalette palette = application.palette();
     setInterfacePalette(palette);
     QApplication::setPalette(palette);
@@ -39,12 +41,13 @@ int main(int argc, char** argv)
     applyStartUpColors(application);
     QApplication::setStyle(new qsVantoStyle);
 
-    QMainWindow window;
-    window.setWindowTitle("Vanto");
-    window.resize(1024, 768);
+    qtApplicationWindow window;
     QApplication::setEffectEnabled(Qt::UI_General, false);
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     window.show();
+    // The first frame is drawn before the event loop starts, not by a paint event.
+    window.sceneController().applicationManager().redrawNow();
+    window.repaint();
     return application.exec();
 }

@@ -2,19 +2,12 @@
 // the toolkit reads and writes.
 #include "qtImageLoader.h"
 
+#include "qsStringConversion.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QSaveFile>
 #include <QString>
-
-namespace {
-
-QString toQString(const String& text)
-{
-    return QString::fromUtf8(text.c_str());
-}
-
-} // namespace
 
 bool qtImageLoader::load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize)
 {
@@ -23,7 +16,7 @@ bool qtImageLoader::load(String path, unsigned char** pixels, size_t* width, siz
 
     // The size from the file's header is checked before the toolkit decodes,
     // so a hostile header does not make it allocate a huge picture.
-    QImageReader reader(toQString(path));
+    QImageReader reader(qStringFromString(path));
     const QSize announced = reader.size();
     if (announced.isValid() && (static_cast<size_t>(announced.width()) > kMaxImageSide || static_cast<size_t>(announced.height()) > kMaxImageSide))
         return false;
@@ -75,7 +68,7 @@ bool qtImageLoader::save(String path, const unsigned char* pixels, size_t width,
         for (size_t x = 0; x < width; ++x, in += step)
             line[x] = qRgba(in[0], in[1], in[2], format == kImageRGBA ? in[3] : 255);
     }
-    QSaveFile file(toQString(path));
+    QSaveFile file(qStringFromString(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (!image.save(&file, extension.c_str())) {

@@ -2,6 +2,8 @@
 // replaces the target only once the whole file was written.
 #include "qtImageLoader.h"
 
+#include "qsStringConversion.h"
+
 #include <QSaveFile>
 #include <QString>
 
@@ -116,7 +118,7 @@ bool qtImageLoader::saveTiff(String path, const unsigned char* pixels, size_t wi
     uint16_t photometric = 0;
     if (!pixels || !tiffLayoutOf(format, &samples, &photometric) || !isValidImageLayout(width, height, format, byteSize))
         return false;
-    QSaveFile file(QString::fromUtf8(path.c_str()));
+    QSaveFile file(qStringFromString(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     TIFF* tiff = TIFFClientOpen(path.c_str(), "w", &file, readFrom, writeTo, seekIn, keepOpen, sizeOf, noMapping, noUnmapping);

@@ -1,6 +1,8 @@
 // The documents folder and detached program start through the toolkit.
 #include "qtPlatformServices.h"
 
+#include "qsStringConversion.h"
+
 #include "scenecore/DocumentsFolder.h"
 #include "scenecore/ProgramStart.h"
 
@@ -10,16 +12,15 @@
 
 String qtDocumentsFolder()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return String(folder.toUtf8().constData());
+    return stringFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 bool qtStartProgramDetached(const String& program, const StringArray& arguments)
 {
     QStringList argumentList;
     for (int i = 0; i < arguments.count; ++i)
-        argumentList.append(QString::fromUtf8(arguments.items[i].c_str()));
-    return QProcess::startDetached(QString::fromUtf8(program.c_str()), argumentList);
+        argumentList.append(qStringFromString(arguments.items[i]));
+    return QProcess::startDetached(qStringFromString(program), argumentList);
 }
 
 void installPlatformServices()

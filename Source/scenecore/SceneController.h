@@ -3,7 +3,7 @@
 // through the managers, runs commands by id and paints through the display
 // manager. Every input event and every command ends with the update pass.
 // Bodies: SceneController.cpp (construction, start-up, commands, painting),
-// SceneControllerInput.cpp (mouse and keys).
+// SceneControllerInput.cpp (mouse and keys), SceneControllerClose.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -25,14 +25,16 @@ class VantoApplicationWindow;
 // command operation. Input codes: x and y in viewport pixels counted from
 // the bottom; buttons 0 left, 1 middle, 2 right, 3 and 4 extra, 5 and 6 the
 // wheel, 7 to 11 double clicks; modifiers Ctrl 1, Alt 2, Shift 4 and their
-// sums, 8 while Tab is held.
+// sums, 8 while Tab is held. The input and command operations are virtual
+// so that the shell's translation of input can be checked against a
+// recording double.
 class SceneController {
 public:
     // Creates the managers (object, selection, display, command, tool,
     // application), their table and every built-in preference group. A null
     // window stands for a window that shows nothing.
     explicit SceneController(VantoApplicationWindow* window);
-    ~SceneController();
+    virtual ~SceneController();
     SceneController(const SceneController&) = delete;
     SceneController& operator=(const SceneController&) = delete;
 
@@ -40,31 +42,37 @@ public:
     // size to the display manager. No frame is drawn before it returns.
     void initialize();
 
-    void mousePress(int x, int y, int button, int modifiers);
-    void mouseDrag(int x, int y);
-    void mouseHover(int x, int y);
-    void mouseRelease(int x, int y);
+    virtual void mousePress(int x, int y, int button, int modifiers);
+    virtual void mouseDrag(int x, int y);
+    virtual void mouseHover(int x, int y);
+    virtual void mouseRelease(int x, int y);
     // code 5 (forward) or 6 (back).
-    void mouseWheel(int x, int y, int code, int modifiers);
-    void keyReturn();
-    void keyEscape();
-    void keyDelete();
+    virtual void mouseWheel(int x, int y, int code, int modifiers);
+    virtual void keyReturn();
+    virtual void keyEscape();
+    virtual void keyDelete();
     // The first press, the first auto-repeat, and the release of any other
     // key after a tap or after a hold.
-    void keyPress(int key, int modifiers);
-    void keyRepeat(int key, int modifiers);
-    void keyReleaseAfterTap(int key);
-    void keyReleaseAfterHold(int key);
+    virtual void keyPress(int key, int modifiers);
+    virtual void keyRepeat(int key, int modifiers);
+    virtual void keyReleaseAfterTap(int key);
+    virtual void keyReleaseAfterHold(int key);
 
     // The dispatcher, then every manager's after-command step, then the
     // update pass; answers the dispatcher's result. Commands may nest.
-    int runCommand(int commandId, const String& text, int phase, int x, int y);
+    virtual int runCommand(int commandId, const String& text, int phase, int x, int y);
 
     // One frame into the current GL context; the caller swaps the buffers
     // and then calls afterFrame.
     void paint();
     void afterFrame();
     void resize(int width, int height);
+
+    // Whether the main window may close. Unsaved edits are asked about
+    // first: Cancel or a closed box keeps the window open, and so does Yes
+    // when the save leaves the scene unsaved. Once agreed, every manager
+    // stores its state and the settings file is written.
+    bool closeRequested();
 
     ManagerTable& managerTable() const { return *table; }
     // Start-up order: display, command, object, selection, tool, application.

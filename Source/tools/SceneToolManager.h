@@ -27,4 +27,12 @@ public:
     // edit mode is on.
     int selectionChangeAllowed() const;
     bool allowsSelectionModeChange() const;
+
+    // The pen pressure of the latest tablet event, 0 to 1; the painting
+    // tools scale their brush by it.
+    float penPressure() const { return pressure; }
+    void setPenPressure(float value) { pressure = value; }
+
+private:
+    float pressure = 0;
 };

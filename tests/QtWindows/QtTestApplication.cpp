@@ -1,8 +1,12 @@
 // One application object for every toolkit test of this program, made
-// before the first test (widgets, pixmaps, fonts and styles need it).
+// before the first test (widgets, pixmaps, fonts and styles need it), and
+// GLUT initialised after it as the program does, for the viewport's text.
+#include "support/GLDriverPin.h"
 #include "support/XDisplay.h"
 
 #include <QApplication>
+
+#include <GL/freeglut.h>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +25,12 @@ public:
         if (!held.open(&reason))
             FAIL() << reason;
         application = new QApplication(argc, argv);
+        glutInit(&argc, argv);
     }
 
     void TearDown() override
     {
+        keepLoadedGLDrivers();
         delete application;
         application = nullptr;
     }

@@ -1,27 +1,16 @@
 #include "support/GLTestContext.h"
 
+#include "support/GLDriverPin.h"
 #include "support/XDisplay.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 
 namespace {
 
 int window = 0;
-
-// The GL driver is unloaded at exit before the leak checker runs, which
-// leaves its allocations unattributable and unsuppressible; keep it loaded.
-int pinDriverModule(struct dl_phdr_info* info, size_t, void*)
-{
-    if (info->dlpi_name && strstr(info->dlpi_name, "_dri.so"))
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
 
 } // namespace
 
@@ -38,7 +27,7 @@ bool GLTestContext::makeCurrent(std::string* reason)
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(kWidth, kHeight);
         window = glutCreateWindow("vanto-tests");
-        dl_iterate_phdr(pinDriverModule, nullptr);
+        keepLoadedGLDrivers();
     }
     glutSetWindow(window);
     return true;

@@ -1,0 +1,67 @@
+// The message box's layout, its answers and the mapping of its result.
+#include "qsMessageDialog.h"
+
+#include "qsComIDButton.h"
+#include "qsStringConversion.h"
+#include "scenecore/VantoApplicationWindow.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+qsMessageDialog::qsMessageDialog(
+    QWidget* parent, const String& caption, const String& text, const StringArray& choiceLabels)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(qStringFromString(caption));
+    QGridLayout* grid = new QGridLayout(this);
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setSpacing(10);
+    setMinimumWidth(250);
+
+    QLabel* label = new QLabel(qStringFromString(text), this);
+    label->setAlignment(Qt::AlignCenter);
+    grid->addWidget(label, 0, 0, Qt::AlignCenter);
+    grid->setRowMinimumHeight(1, 7);
+
+    QWidget* buttons = new QWidget(this);
+    QGridLayout* buttonGrid = new QGridLayout(buttons);
+    buttonGrid->setContentsMargins(0, 0, 0, 0);
+    buttonGrid->setSpacing(3);
+    for (int i = 0; i < choiceLabels.count; ++i) {
+        qsComIDButton* button = new qsComIDButton(qStringFromString(choiceLabels.items[i]), buttons, i);
+        connect(button, &qsComIDButton::clicked, this, &qsMessageDialog::buttonClicked);
+        buttonGrid->addWidget(button, 0, i);
+    }
+    grid->addWidget(buttons, 2, 0, Qt::AlignCenter);
+    setModal(true);
+}
+
+void qsMessageDialog::buttonClicked(int choice)
+{
+    done(choice);
+}
+
+void qsMessageDialog::reject()
+{
+    done(kNoChoice);
+}
+
+int runMessageBox(QWidget* parent, const String& text, bool okOnly)
+{
+    StringArray labels;
+    if (okOnly) {
+        labels.append(String("OK"));
+    } else {
+        labels.append(String("Yes"));
+        labels.append(String("No"));
+        labels.append(String("Cancel"));
+    }
+    qsMessageDialog dialog(parent, String("Vanto"), text, labels);
+    dialog.adjustSize();
+    const int choice = dialog.exec();
+    if (okOnly)
+        return kAnswerYes;
+    if (choice == 0)
+        return kAnswerYes;
+    return choice == 1 ? kAnswerNo : kAnswerCancel;
+}

@@ -1,0 +1,81 @@
+// Construction of the main window step by step, and its close.
+#include "qtApplicationWindow.h"
+
+#include "qtCoreCall.h"
+#include "qtImageLoader.h"
+#include "qtVantoApplicationWindow.h"
+#include "qtVantoGLWidget.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
+
+#include <QCloseEvent>
+#include <QStatusBar>
+
+qtApplicationWindow::qtApplicationWindow()
+{
+    setAnimated(false);
+    registerImageLoader();
+    windowAdapter = new qtVantoApplicationWindow(*this);
+    createStatusBar();
+    createSceneAndViewport();
+    setContentsMargins(1, 0, 1, 3);
+    // The tool windows join here, before the start-up that restores their
+    // docks; the menus after the cursors, once the dock layout is restored.
+    startScene();
+    windowAdapter->loadIconAndCursors();
+    controller->applicationManager().updateWindowTitle();
+    showWelcome();
+}
+
+// The scene's shapes may hold GL objects, so the controller goes while the
+// viewport's context still exists.
+qtApplicationWindow::~qtApplicationWindow()
+{
+    glWidget->makeCurrent();
+    delete controller;
+    delete windowAdapter;
+}
+
+void qtApplicationWindow::registerImageLoader()
+{
+    static qtImageLoader loader;
+    setImageLoader(&loader);
+}
+
+void qtApplicationWindow::createStatusBar()
+{
+    statusBar();
+}
+
+void qtApplicationWindow::createSceneAndViewport()
+{
+    controller = new SceneController(windowAdapter);
+    glWidget = new qtVantoGLWidget(this, *controller);
+    setCentralWidget(glWidget);
+}
+
+void qtApplicationWindow::startScene()
+{
+    CoreCallScope call;
+    controller->initialize();
+}
+
+void qtApplicationWindow::showWelcome()
+{
+    statusBar()->showMessage(QStringLiteral("Welcome to Vanto"));
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void qtApplicationWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing under a running operation would pull the scene from under it.
+    if (event->spontaneous() && CoreCallScope::active()) {
+        event->ignore();
+        return;
+    }
+    CoreCallScope call;
+    if (controller->closeRequested())
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
+}

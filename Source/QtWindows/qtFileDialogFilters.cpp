@@ -1,0 +1,47 @@
+// Building the dialogs' filter texts from (extension, description) pairs.
+#include "qtFileDialogFilters.h"
+
+String openDialogFilter(const StringArray& extensionPairs)
+{
+    String filter("All Files (");
+    for (int i = 0; i < extensionPairs.count; i += 2) {
+        filter.append("*.");
+        filter.append(extensionPairs.items[i]);
+        filter.append("; ");
+    }
+    filter.append(")");
+    return filter;
+}
+
+SaveDialogFilters saveDialogFilters(const String& startPath, const StringArray& extensionPairs)
+{
+    String defaultExtension = startPath.extension();
+    if (defaultExtension.isEmpty())
+        defaultExtension = "vnb";
+    SaveDialogFilters result;
+    for (int i = 0; i + 1 < extensionPairs.count; i += 2) {
+        const String& extension = extensionPairs.items[i];
+        const String filter = extensionPairs.items[i + 1].concat(" (*.").concat(extension).concat(")");
+        if (i > 0)
+            result.filterText.append(";;");
+        result.filterText.append(filter);
+        if (i == 0 || extension.equals(defaultExtension))
+            result.selectedFilter = filter;
+        result.filters.append(filter);
+        result.extensions.append(extension);
+    }
+    return result;
+}
+
+String withChosenExtension(const String& name, const String& chosenFilter, const SaveDialogFilters& filters)
+{
+    if (name.isEmpty())
+        return name;
+    for (int k = 0; k < filters.filters.count; ++k) {
+        if (!filters.filters.items[k].equals(chosenFilter))
+            continue;
+        const String suffix = String(".").concat(filters.extensions.items[k]);
+        return name.endsWithIgnoreCase(suffix.c_str()) ? name : name.concat(suffix);
+    }
+    return name;
+}

@@ -1,0 +1,29 @@
+// The filter texts of the open and save dialogs, and the extension a saved
+// name receives from the filter chosen for it.
+#pragma once
+
+#include "core/StringArray.h"
+
+// "All Files (*.a; *.b; )" from the extensions at the even positions of a
+// list of (extension, description) pairs; an empty list gives
+// "All Files ()".
+String openDialogFilter(const StringArray& extensionPairs);
+
+struct SaveDialogFilters {
+    // The filters joined with ";;", as the dialog takes them.
+    String filterText;
+    // The filter shown first: that of the pair whose extension is the start
+    // path's ("vnb" when it has none), else the first pair's.
+    String selectedFilter;
+    // "description (*.extension)" and the extension of each pair, in order.
+    StringArray filters;
+    StringArray extensions;
+};
+
+SaveDialogFilters saveDialogFilters(const String& startPath, const StringArray& extensionPairs);
+
+// The chosen name with "." and the chosen filter's extension appended,
+// unless the name already ends with it in any case ("part.OBJ" stays as it
+// is). An empty (cancelled) name, or a filter not in the list, leaves the
+// name unchanged.
+String withChosenExtension(const String& name, const String& chosenFilter, const SaveDialogFilters& filters);

@@ -1,0 +1,199 @@
+// The viewport widget's painting and its translation of input events.
+#include "qtVantoGLWidget.h"
+
+#include "qtCoreCall.h"
+#include "qtViewportCodes.h"
+#include "scenecore/SceneController.h"
+#include "tools/SceneToolManager.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabletEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace {
+
+constexpr int kWheelAway = 5;
+constexpr int kWheelTowards = 6;
+
+// Keys that only change what other keys mean.
+bool isModifierKey(int key)
+{
+    return key == Qt::Key_Alt || key == Qt::Key_Shift || key == Qt::Key_Meta;
+}
+
+} // namespace
+
+qtVantoGLWidget::qtVantoGLWidget(QWidget* parent, SceneController& sceneController)
+    : QGLWidget(parent)
+    , controller(sceneController)
+{
+    setAutoBufferSwap(false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize qtVantoGLWidget::sizeHint() const
+{
+    return QSize(600, 350);
+}
+
+QSize qtVantoGLWidget::minimumSizeHint() const
+{
+    return QSize(50, 50);
+}
+
+// A window not yet (or no longer) on screen has nothing to show; its expose
+// event paints it once it is.
+void qtVantoGLWidget::renderFrame()
+{
+    if (!windowHandle() || !windowHandle()->isExposed())
+        return;
+    CoreCallScope call;
+    makeCurrent();
+    controller.paint();
+    swapBuffers();
+    controller.afterFrame();
+}
+
+// Tab and Backtab would move the keyboard focus before keyPressEvent saw
+// them; the viewport takes every key itself.
+bool qtVantoGLWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QGLWidget::event(event);
+}
+
+// The core sets its own GL state each time it draws.
+void qtVantoGLWidget::initializeGL()
+{
+}
+
+void qtVantoGLWidget::paintGL()
+{
+    renderFrame();
+}
+
+void qtVantoGLWidget::resizeGL(int width, int height)
+{
+    {
+        CoreCallScope call;
+        controller.resize(width, height);
+    }
+    renderFrame();
+}
+
+void qtVantoGLWidget::mousePressEvent(QMouseEvent* event)
+{
+    CoreCallScope call;
+    const int x = event->x();
+    const int y = flippedY(event->y());
+    const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::MousePress, tabHeld);
+    const int chord = chordCommand(event->buttons(), modifiers);
+    if (chord != -1)
+        controller.runCommand(chord, String(), 1, x, y);
+    else
+        controller.mousePress(x, y, pressedButtonIndex(event->buttons()), modifiers);
+}
+
+void qtVantoGLWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    CoreCallScope call;
+    controller.mouseRelease(event->x(), flippedY(event->y()));
+    tabHeld = false;
+}
+
+// A double click reports no modifiers, whatever is held.
+void qtVantoGLWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    CoreCallScope call;
+    controller.mousePress(event->x(), flippedY(event->y()), doubleClickCode(event->buttons()), 0);
+}
+
+// Keys reach the viewport as soon as the pointer moves over it, even from a
+// tool window's text field.
+void qtVantoGLWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    CoreCallScope call;
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    const int x = event->x();
+    const int y = flippedY(event->y());
+    const Qt::MouseButtons held = event->buttons();
+    if (held & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))
+        controller.mouseDrag(x, y);
+    else if (held == Qt::NoButton)
+        controller.mouseHover(x, y);
+}
+
+void qtVantoGLWidget::wheelEvent(QWheelEvent* event)
+{
+    CoreCallScope call;
+    const QPoint position = event->position().toPoint();
+    const int code = event->angleDelta().y() >= 0 ? kWheelAway : kWheelTowards;
+    controller.mouseWheel(position.x(), flippedY(position.y()), code,
+        viewportModifierIndex(event->modifiers(), ModifierSource::Wheel, tabHeld));
+}
+
+void qtVantoGLWidget::keyPressEvent(QKeyEvent* event)
+{
+    CoreCallScope call;
+    const int key = event->key();
+    if (key == Qt::Key_Tab)
+        tabHeld = true;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        controller.keyReturn();
+        return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        controller.keyDelete();
+        return;
+    case Qt::Key_Escape:
+        controller.keyEscape();
+        return;
+    default:
+        break;
+    }
+    if (isModifierKey(key) || key == Qt::Key_Tab)
+        return;
+    const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::KeyPress, tabHeld);
+    if (event->isAutoRepeat()) {
+        if (!repeatReported) {
+            repeatReported = true;
+            controller.keyRepeat(key, modifiers);
+        }
+        return;
+    }
+    repeatReported = false;
+    controller.keyPress(key, modifiers);
+}
+
+void qtVantoGLWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    CoreCallScope call;
+    const int key = event->key();
+    if (isModifierKey(key) || key == Qt::Key_Enter)
+        return;
+    if (event->isAutoRepeat())
+        return;
+    if (key == Qt::Key_Tab) {
+        tabHeld = false;
+        return;
+    }
+    if (repeatReported)
+        controller.keyReleaseAfterHold(key);
+    else
+        controller.keyReleaseAfterTap(key);
+}
+
+void qtVantoGLWidget::tabletEvent(QTabletEvent* event)
+{
+    controller.toolManager().setPenPressure(static_cast<float>(event->pressure()));
+    event->ignore();
+}

@@ -1,0 +1,53 @@
+// The one OpenGL surface of the program, the main window's central widget.
+// It keeps no scene state: every mouse, wheel, key and tablet event goes to
+// the scene controller in the core's codes (y counted from the bottom), and
+// the controller renders into it. Buffers are swapped by the program, never
+// automatically, and never through the toolkit's update queue.
+#pragma once
+
+#include <QGLWidget>
+
+class SceneController;
+
+class qtVantoGLWidget : public QGLWidget {
+    Q_OBJECT
+
+public:
+    qtVantoGLWidget(QWidget* parent, SceneController& controller);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Makes the context current, has the controller render a frame, swaps,
+    // then runs the tools' after-frame step; nothing while the widget is not
+    // exposed on screen.
+    void renderFrame();
+
+protected:
+    bool event(QEvent* event) override;
+    void initializeGL() override;
+    void paintGL() override;
+    void resizeGL(int width, int height) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // Stores the pen pressure for the painting tools and leaves the event
+    // unaccepted, so the toolkit goes on to deliver it as a mouse event.
+    void tabletEvent(QTabletEvent* event) override;
+
+private:
+    // y from the bottom: the bottom row is 1, the top row the height.
+    int flippedY(int y) const { return height() - y; }
+
+    SceneController& controller;
+    // Set once the first auto-repeat of a held key went to the core; later
+    // repeats of the same hold are dropped.
+    bool repeatReported = false;
+    // While set every modifier index is 8. Cleared by a Tab release and by
+    // every mouse-button release.
+    bool tabHeld = false;
+};

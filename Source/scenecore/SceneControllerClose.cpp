@@ -1,0 +1,32 @@
+// The close sequence: the save question, then every manager's shut-down and
+// the settings file.
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/UndoHistory.h"
+#include "scenecore/VantoApplicationWindow.h"
+
+namespace {
+constexpr int kSaveSceneCommand = 97;
+}
+
+bool SceneController::closeRequested()
+{
+    if (commands->editHistory().isModified()) {
+        application->redrawNow();
+        const int answer = application->askUser(String("Save current file before closing?"), 0);
+        if (answer == kAnswerCancel)
+            return false;
+        // A save that did not happen (failed, cancelled in its dialog) leaves
+        // the history modified, and closing then would lose the edits.
+        if (answer == kAnswerYes) {
+            application->runCommand(kSaveSceneCommand, String(), kPhaseDirect, 0, 0);
+            if (commands->editHistory().isModified())
+                return false;
+        }
+    }
+    for (SceneManager* manager : startOrder)
+        manager->shutdown();
+    application->writeSettingsFile(application->preferenceGroups(), application->settingsFilePath());
+    return true;
+}

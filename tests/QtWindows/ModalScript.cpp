@@ -1,0 +1,42 @@
+#include "ModalScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+
+ModalScript::ModalScript(const QString& buttonText)
+    : button(buttonText)
+{
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+}
+
+void ModalScript::arm()
+{
+    timer.start();
+}
+
+void ModalScript::poll()
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible())
+        return;
+    timer.stop();
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + label->text();
+    done = true;
+    if (button.isEmpty()) {
+        dialog->close();
+        return;
+    }
+    for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>())
+        if (candidate->text() == button) {
+            candidate->click();
+            return;
+        }
+    // No such button: leave the dialog anyway, so the test fails on its
+    // answer rather than hanging in the dialog's loop.
+    text += QStringLiteral("\n(no button ") + button + QStringLiteral(")");
+    dialog->close();
+}

@@ -1,0 +1,27 @@
+// Answers the next modal dialog a test opens, from inside its event loop:
+// clicks one of its buttons or closes it with the title bar, and keeps the
+// text it showed. Watching stops when the script goes.
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+class ModalScript {
+public:
+    // An empty buttonText closes the dialog as its title-bar button does.
+    explicit ModalScript(const QString& buttonText = QString());
+
+    // Starts watching; the action runs as soon as a modal dialog is active.
+    void arm();
+    bool answered() const { return done; }
+    // The texts of the dialog's labels, joined by newlines.
+    const QString& shownText() const { return text; }
+
+private:
+    void poll();
+
+    QString button;
+    QString text;
+    QTimer timer;
+    bool done = false;
+};

@@ -1,0 +1,63 @@
+#include "qtFileDialogFilters.h"
+#include "qsStringConversion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StringArray pairs(std::initializer_list<const char*> texts)
+{
+    StringArray list;
+    for (const char* text : texts)
+        list.append(String(text));
+    return list;
+}
+
+TEST(OpenDialogFilter, ListsEveryExtensionAndKeepsTheTrailingSeparator)
+{
+    EXPECT_STREQ(
+        openDialogFilter(pairs({ "vnb", "Vanto Binary", "vna", "Vanto Text" })).c_str(), "All Files (*.vnb; *.vna; )");
+    EXPECT_STREQ(openDialogFilter(StringArray()).c_str(), "All Files ()");
+}
+
+TEST(SaveDialogFilters, PreselectsTheStartPathsExtensionElseVnbElseTheFirst)
+{
+    const StringArray list = pairs({ "obj", "Wavefront", "vnb", "Vanto Binary", "vna", "Vanto Text" });
+    const SaveDialogFilters fromName = saveDialogFilters(String("/models/part"), list);
+    EXPECT_STREQ(fromName.filterText.c_str(), "Wavefront (*.obj);;Vanto Binary (*.vnb);;Vanto Text (*.vna)");
+    EXPECT_STREQ(fromName.selectedFilter.c_str(), "Vanto Binary (*.vnb)");
+    EXPECT_STREQ(saveDialogFilters(String("/models/part.vna"), list).selectedFilter.c_str(), "Vanto Text (*.vna)");
+    EXPECT_STREQ(saveDialogFilters(String("/models/part.stl"), list).selectedFilter.c_str(), "Wavefront (*.obj)");
+}
+
+TEST(SaveDialogFilters, ChosenFilterGivesTheExtensionUnlessTheNameHasItInAnyCase)
+{
+    const SaveDialogFilters filters
+        = saveDialogFilters(String("part"), pairs({ "obj", "Wavefront", "vnb", "Vanto Binary" }));
+    struct Case {
+        const char* chosen;
+        const char* filter;
+        const char* result;
+    } cases[] = {
+        { "/m/part", "Wavefront (*.obj)", "/m/part.obj" },
+        { "/m/part.obj", "Wavefront (*.obj)", "/m/part.obj" },
+        { "/m/part.OBJ", "Wavefront (*.obj)", "/m/part.OBJ" },
+        { "/m/part.obj", "Vanto Binary (*.vnb)", "/m/part.obj.vnb" },
+        { "/m/part", "Unknown (*.xyz)", "/m/part" },
+        { "", "Wavefront (*.obj)", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(withChosenExtension(String(c.chosen), String(c.filter), filters).c_str(), c.result)
+            << c.chosen << " with " << c.filter;
+}
+
+TEST(StringConversion, PathsBeyondAsciiSurviveTheRoundTrip)
+{
+    const String path("/home/zoë/Modèles/ドラゴン.vnb");
+    const QString shown = qStringFromString(path);
+    EXPECT_EQ(shown, QStringLiteral("/home/zoë/Modèles/ドラゴン.vnb"));
+    EXPECT_STREQ(stringFromQString(shown).c_str(), path.c_str());
+    EXPECT_TRUE(stringFromQString(QString()).isEmpty());
+}
+
+} // namespace
