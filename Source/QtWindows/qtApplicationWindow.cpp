@@ -9,6 +9,8 @@
 #include "scenecore/SceneController.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 
 qtApplicationWindow::qtApplicationWindow()
@@ -19,6 +21,7 @@ qtApplicationWindow::qtApplicationWindow()
     createStatusBar();
     createSceneAndViewport();
     setContentsMargins(1, 0, 1, 3);
+    sizeForFirstStart();
     // The tool windows join here, before the start-up that restores their
     // docks; the menus after the cursors, once the dock layout is restored.
     startScene();
@@ -52,6 +55,14 @@ void qtApplicationWindow::createSceneAndViewport()
     controller = new SceneController(windowAdapter);
     glWidget = new qtVantoGLWidget(this, *controller);
     setCentralWidget(glWidget);
+}
+
+// Start-up replaces this with the stored geometry once one has been saved;
+// until then the window should not open at the viewport's minimum size.
+void qtApplicationWindow::sizeForFirstStart()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 3 / 4);
 }
 
 void qtApplicationWindow::startScene()

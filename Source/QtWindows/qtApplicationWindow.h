@@ -33,6 +33,7 @@ private:
     void registerImageLoader();
     void createStatusBar();
     void createSceneAndViewport();
+    void sizeForFirstStart();
     void startScene();
     void showWelcome();
 
