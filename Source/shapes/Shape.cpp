@@ -40,6 +40,7 @@ Shape::~Shape()
 void Shape::clear()
 {
     markChanged();
+    releaseInstances();
     InnerShape::clear();
     levels.release();
     arrayPositions.clear();

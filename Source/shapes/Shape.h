@@ -4,7 +4,9 @@
 // handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
 // level vertices and displacement copies), ShapeNormals.cpp (normals and
 // level texture coordinates), ShapeEdits.cpp (edits under the edit protocol),
-// ShapeVertexArrays.cpp (the vertex-array caches of heavy levels).
+// ShapeVertexArrays.cpp (the vertex-array caches of heavy levels),
+// ShapeMirrorInstance.cpp (the instance mirror and the instances that show
+// the shape).
 #pragma once
 
 #include "core/InnerShape.h"
@@ -13,6 +15,7 @@
 #include <cstdint>
 
 class LevelRecord;
+class ShapeInstance;
 
 // Every edit of a shape's topology that is not a manipulator drag runs, in
 // order: markChanged, the mesh operation on the base, updateLevels, and
@@ -78,8 +81,9 @@ public:
     // left untouched. Answers whether any face went.
     bool removeDegenerateFaces();
 
-    // Marks the change, empties the base mesh and releases every level;
-    // afterwards every level lookup answers the shape itself.
+    // Marks the change, recycles the mirror instance, detaches the other
+    // instances, empties the base mesh and releases every level; afterwards
+    // every level lookup answers the shape itself.
     void clear();
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
@@ -100,10 +104,11 @@ public:
     // --- Level navigation (ShapeLevels.cpp). "Max Subdivision Level" bounds
     // every step up, whatever level is asked for.
     // One level more (built when missing) unless the maximum is reached.
-    void levelUp();
+    // An instance steps its source instead.
+    virtual void levelUp();
     // One level less; displacement is pushed down under the "Propagate
     // Displacement" settings (to the base only when that setting allows).
-    void levelDown();
+    virtual void levelDown();
     // Steps until level n is shown; a negative n means 0.
     void setLevel(int n);
     // Between level 0 and the level last left by toggling.
@@ -194,9 +199,39 @@ public:
     // shaded: one glDrawElements on an all-quads level whose caches match,
     // otherwise face by face.
     void drawVertexArrays() const;
+    // The shown level's faces in a shading mode (ShapeDrawFaces.cpp):
+    // flat or smooth under the face materials (through the quad paths on an
+    // all-quads level, grouped when asked), fast from the vertex arrays,
+    // ghosted stippled; nothing in wireframe. Instances draw their source's
+    // faces with it under their own mode.
+    void drawShadedFaces(int mode, bool grouped) const;
     // Set while the view is navigated over a heavy scene: quad levels are
     // then drawn by the grouped quad paths.
     void setFastDraw(bool on) { fastDraw = on; }
+
+    // --- Instance mirror (ShapeMirrorInstance.cpp). The mirror instance is
+    // owned by the shape, drawn after it in every selection mode and picked
+    // with it; it shows the shape reflected across instanceMirrorPlane.
+    // on without a mirror: creates it, scaled by -1 along the shape's own X,
+    // Y or Z axis (types 0-2; 3-5 the same axis negated, any other type X).
+    // off with a mirror: recycles it. Otherwise nothing changes, not even the
+    // type of an existing mirror.
+    void setInstanceMirroring(bool on, int type);
+    // The plane through the axis origin whose normal is the axis mirrorType
+    // names: Y for 1 and 4, Z for 2 and 5, X otherwise.
+    void updateInstanceMirrorPlane();
+    // A copy of instanceMirrorPlane with its reflection rebuilt.
+    void currentInstanceMirrorPlane(MirrorPlane& out);
+    // Every instance showing this shape is listed here while it does, so
+    // that clearing the shape can tell them it is gone instead of leaving
+    // them pointing at pooled storage.
+    void addInstance(ShapeInstance* instance) { instances.appendUnique(instance); }
+    void removeInstance(ShapeInstance* instance) { instances.removeFirst(instance); }
+
+    ShapeInstance* mirrorInstance = nullptr;
+    // 0 X, 1 Y, 2 Z, 3-5 the same axes negated (the shape's own axes).
+    int mirrorType = 0;
+    MirrorPlane instanceMirrorPlane;
 
     SubdivisionLevels levels;
     // The level that toggling returns to.
@@ -212,7 +247,6 @@ private:
     // offset and the faces; lighting is left off except in multi mode
     // (ShapeDrawFaces.cpp).
     void drawFacePass(SelectionDraw mode) const;
-    void drawShadedFaces() const;
     // Level 0 shown, or "Show Subdivision Cages" on.
     bool cageShown() const;
     // Wireframe shading or the wire overlay bit.
@@ -225,4 +259,8 @@ private:
     // The tail of every level change: hidden flags, level texture
     // coordinates and, with symmetry on, the level mirror pairs.
     void refreshLevels();
+    // Recycles the mirror instance and detaches every other instance.
+    void releaseInstances();
+
+    Array<ShapeInstance*> instances;
 };

@@ -48,29 +48,29 @@ void Shape::drawFacePass(SelectionDraw mode) const
         glPolygonOffset(1.0f, 0.75f);
         glEnable(GL_POLYGON_OFFSET_FILL);
     }
-    drawShadedFaces();
+    drawShadedFaces(effectiveShadingMode(), fastDraw);
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (mode != SelectionDraw::Multi)
         glDisable(GL_LIGHTING);
 }
 
-void Shape::drawShadedFaces() const
+void Shape::drawShadedFaces(int mode, bool grouped) const
 {
     const InnerShape& level = *currentLevelMesh();
     const bool quads = level.isAllQuads();
-    switch (effectiveShadingMode()) {
+    switch (mode) {
     case kShadeFlat:
-        quads ? level.drawQuadsFlat(fastDraw) : level.drawFacesFlatMaterial();
+        quads ? level.drawQuadsFlat(grouped) : level.drawFacesFlatMaterial();
         break;
     case kShadeSmooth:
-        quads ? level.drawQuadsSmooth(fastDraw) : level.drawFacesSmooth();
+        quads ? level.drawQuadsSmooth(grouped) : level.drawFacesSmooth();
         break;
     case kShadeFastSmooth:
         drawVertexArrays();
         break;
     case kShadeGhosted:
         glEnable(GL_POLYGON_STIPPLE);
-        quads ? level.drawQuadsSmooth(fastDraw) : level.drawFacesSmooth();
+        quads ? level.drawQuadsSmooth(grouped) : level.drawFacesSmooth();
         glDisable(GL_POLYGON_STIPPLE);
         break;
     default:

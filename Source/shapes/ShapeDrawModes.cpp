@@ -1,6 +1,7 @@
 // The shape in each selection mode: the face pass, then what that mode
-// overlays (selected elements, cages, wire lines, normals).
-#include "shapes/Shape.h"
+// overlays (selected elements, cages, wire lines, normals), then the
+// mirror instance in the same mode.
+#include "shapes/ShapeInstance.h"
 
 #include "core/CoreSettings.h"
 #include "shapes/ShapeDrawGL.h"
@@ -51,6 +52,8 @@ void Shape::drawVertexMode() const
     }
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
+    if (mirrorInstance)
+        mirrorInstance->drawVertexMode();
 }
 
 void Shape::drawEdgeMode() const
@@ -73,6 +76,8 @@ void Shape::drawEdgeMode() const
     if (hasDisplayFlag(kShowNormals))
         drawNormals();
     glEnable(GL_LIGHTING);
+    if (mirrorInstance)
+        mirrorInstance->drawEdgeMode();
 }
 
 void Shape::drawFaceMode() const
@@ -105,6 +110,8 @@ void Shape::drawFaceMode() const
         glDisable(GL_BLEND);
     }
     glEnable(GL_LIGHTING);
+    if (mirrorInstance)
+        mirrorInstance->drawFaceMode();
 }
 
 void Shape::drawFaceCentreMode() const
@@ -143,6 +150,8 @@ void Shape::drawFaceCentreMode() const
         drawWireLines();
     }
     glEnable(GL_LIGHTING);
+    if (mirrorInstance)
+        mirrorInstance->drawFaceCentreMode();
 }
 
 void Shape::drawObjectMode() const
@@ -177,6 +186,8 @@ void Shape::drawObjectMode() const
     }
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
+    if (mirrorInstance)
+        mirrorInstance->drawObjectMode();
 }
 
 void Shape::drawMultiMode() const
@@ -198,4 +209,6 @@ void Shape::drawMultiMode() const
         glEnable(GL_LIGHTING);
     }
     glDisable(GL_BLEND);
+    if (mirrorInstance)
+        mirrorInstance->drawMultiMode();
 }

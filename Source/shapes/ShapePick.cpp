@@ -1,7 +1,7 @@
 // Picking on the shown level: base elements drawn in identification colours
 // where the level puts them, and under their own names for OpenGL
 // selection mode.
-#include "shapes/Shape.h"
+#include "shapes/ShapeInstance.h"
 
 #include "core/CoreSettings.h"
 #include "core/FaceCornerDraw.h"
@@ -81,6 +81,9 @@ void Shape::drawForPicking(const unsigned char* rgb) const
         level.drawQuadsInColor(rgb);
     else
         level.drawFacesInColor(rgb);
+    // Picking the mirror picks the shape.
+    if (mirrorInstance)
+        mirrorInstance->drawForPicking(rgb);
 }
 
 void Shape::drawEdgesForPicking(const unsigned char* rgb) const
