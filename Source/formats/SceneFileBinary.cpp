@@ -10,7 +10,7 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
-#include "shapes/Shape.h"
+#include "shapes/ShapeInstance.h"
 
 namespace {
 
@@ -39,6 +39,17 @@ void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, boo
         shape->key = nextNumber++;
         writeShapeChunk(out, *shape, objects.materials());
     }
+    // An instance whose source is not in the file could only be bound to
+    // some other shape on reading, so it is left out.
+    for (Shape* shape : candidates) {
+        if (shape->shapeKind() != kInstanceKind || (selectedOnly && !shape->isSelected()))
+            continue;
+        ShapeInstance* instance = static_cast<ShapeInstance*>(shape);
+        if (!instance->sourceShape() || instance->sourceShape()->key < 0)
+            continue;
+        instance->key = nextNumber++;
+        writeInstanceChunk(out, *instance);
+    }
 }
 
 void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager& application)
@@ -56,6 +67,13 @@ Shape* readShape(BinarySceneReading& reading, uint64_t end)
     readShapeSubChunks(reading, end, *shape);
     reading.shapes.append(shape);
     return shape;
+}
+
+void readInstance(BinarySceneReading& reading, uint64_t end, SceneObjectManager& objects)
+{
+    if (ShapeInstance* instance = readInstanceChunk(reading, end))
+        objects.addShape(instance);
+    reading.finishChunk(end);
 }
 
 } // namespace
@@ -94,6 +112,8 @@ bool readBinaryScene(const char* path, const ManagerTable& managers, BinaryScene
             reading.materials.append(readMaterialChunk(reading, header.end));
         else if (header.is("SHAP"))
             objects.addShape(readShape(reading, header.end));
+        else if (header.is("INST"))
+            readInstance(reading, header.end, objects);
         else
             reading.finishChunk(header.end);
     }

@@ -10,6 +10,7 @@
 
 class Material;
 class Shape;
+class ShapeInstance;
 
 // --- Writing (SceneFileBinaryFraming.cpp).
 // Writes the tag (four letters) and a placeholder length; answers where the
@@ -39,6 +40,9 @@ public:
 
     // False at the end of the data (no tag could be read).
     bool readHeader(ChunkHeader& header);
+    // The next sub-chunk of a chunk ending at parentEnd: false past that end.
+    // A sub-chunk claiming more than its parent holds ends with the parent.
+    bool readSubHeader(ChunkHeader& sub, uint64_t parentEnd);
     // True while the position is below end: false once a read has failed.
     bool within(uint64_t end) const { return in.position() < end; }
     uint64_t bytesLeft(uint64_t end) const { return in.bytesLeftBefore(end); }
@@ -68,8 +72,20 @@ void writeMaterialChunk(ModelOutputStream& out, const Material& material, const 
 Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end);
 
 // --- Shape chunks (SceneFileBinaryShapeWrite.cpp, SceneFileBinaryShapeRead.cpp).
+// DINF, PINF and AXIS: display state, lock and frame of a shape or instance.
+void writeObjectState(ModelOutputStream& out, const Shape& shape);
+// Reads a DINF, PINF, AXIS or SNAM sub-chunk into the object; false for any other tag.
+bool readObjectStateChunk(BinarySceneReading& reading, const ChunkHeader& sub, Shape& object);
 // Renumbers the shape and writes its SHAP chunk. Faces name their material
 // by its position in the scene's list, whose index words must hold it.
 void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials);
 // Reads the sub-chunks of one SHAP chunk into the new shape.
 void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape);
+
+// --- Instance chunks (SceneFileBinaryInstance.cpp).
+// Writes the INST chunk of an instance whose source has an object number
+// in this file (its key); the caller skips the others.
+void writeInstanceChunk(ModelOutputStream& out, ShapeInstance& instance);
+// An instance of the first SHAP shape read until its INSI names another;
+// null before any SHAP shape.
+ShapeInstance* readInstanceChunk(BinarySceneReading& reading, uint64_t end);

@@ -63,6 +63,17 @@ bool BinarySceneReading::readHeader(ChunkHeader& header)
     return true;
 }
 
+bool BinarySceneReading::readSubHeader(ChunkHeader& sub, uint64_t parentEnd)
+{
+    if (!within(parentEnd) || !readHeader(sub))
+        return false;
+    if (sub.end > parentEnd) {
+        note(BinarySceneProblem::Truncated);
+        sub.end = parentEnd;
+    }
+    return true;
+}
+
 bool BinarySceneReading::readCount(uint64_t end, uint64_t itemBytes, int& count)
 {
     count = readInt(in);

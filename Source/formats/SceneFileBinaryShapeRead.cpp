@@ -18,6 +18,35 @@ Point3D readPoint(ModelInputStream& in)
     return Point3D(x, y, z);
 }
 
+void readDisplayInfo(BinarySceneReading& reading, uint64_t end, Shape& shape)
+{
+    int values[5] = { kShadeFlat, 1, 1, 0, 0 };
+    for (int& value : values)
+        if (reading.within(end))
+            value = readInt(reading.in);
+    if (values[0] >= kShadeFlat && values[0] <= kShadeWireframe)
+        shape.setShadingMode(values[0]);
+    else
+        reading.note(BinarySceneProblem::BadValue);
+    shape.setDisplayFlag(kWireOverlay, values[1] != 0);
+    shape.setShowsTexture(values[2] != 0);
+    shape.setDisplayFlag(kShowNormals, values[3] != 0);
+    shape.setFlag(kHidden, values[4] != 0);
+}
+
+void readAxisFrame(ModelInputStream& in, Shape& shape)
+{
+    const Point3D origin = readPoint(in);
+    const Point3D x = readPoint(in);
+    const Point3D y = readPoint(in);
+    readPoint(in);
+    const Point3D z = x.cross(y);
+    shape.setAxisOrigin(origin);
+    shape.axisFrame.xAxis.setCoordinates(x.x, x.y, x.z);
+    shape.axisFrame.yAxis.setCoordinates(y.x, y.y, y.z);
+    shape.axisFrame.zAxis.setCoordinates(z.x, z.y, z.z);
+}
+
 // Hands out the corners of a face's outer loop, then of each hole, in order.
 class CornerWalk {
 public:
@@ -57,11 +86,7 @@ public:
     void read(uint64_t end)
     {
         ChunkHeader sub;
-        while (reading.within(end) && reading.readHeader(sub)) {
-            if (sub.end > end) {
-                reading.note(BinarySceneProblem::Truncated);
-                sub.end = end;
-            }
+        while (reading.readSubHeader(sub, end)) {
             readSubChunk(sub);
             reading.finishChunk(sub.end);
         }
@@ -72,16 +97,12 @@ private:
     void readSubChunk(const ChunkHeader& sub)
     {
         const uint64_t end = sub.end;
-        if (sub.is("DINF"))
-            readDisplayInfo(end);
-        else if (sub.is("PINF"))
-            readProperties(end);
-        else if (sub.is("AXIS"))
-            readAxisFrame();
-        else if (sub.is("SNAM"))
-            shape.name = readWideString(in, static_cast<uint32_t>(reading.bytesLeft(end) / 2));
-        else if (sub.is("MIRP"))
+        if (readObjectStateChunk(reading, sub, shape))
+            return;
+        if (sub.is("MIRP"))
             readMirrorPlane();
+        else if (sub.is("IMRP"))
+            readInstanceMirror();
         else if (sub.is("VRTS") && topologyStillOpen())
             readVertices(end);
         else if (sub.is("VMIR"))
@@ -123,39 +144,17 @@ private:
         return fileFaces.isEmpty();
     }
 
-    void readDisplayInfo(uint64_t end)
+    void readInstanceMirror()
     {
-        int values[5] = { kShadeFlat, 1, 1, 0, 0 };
-        for (int& value : values)
-            if (reading.within(end))
-                value = readInt(in);
-        if (values[0] >= kShadeFlat && values[0] <= kShadeWireframe)
-            shape.setShadingMode(values[0]);
-        else
+        const int type = readInt(in);
+        const bool on = readInt(in) != 0;
+        if (type < 0 || type > 5) {
             reading.note(BinarySceneProblem::BadValue);
-        shape.setDisplayFlag(kWireOverlay, values[1] != 0);
-        shape.setShowsTexture(values[2] != 0);
-        shape.setDisplayFlag(kShowNormals, values[3] != 0);
-        shape.setFlag(kHidden, values[4] != 0);
-    }
-
-    void readProperties(uint64_t end)
-    {
-        if (reading.within(end))
-            shape.setDisplayFlag(kShapeLocked, readInt(in) != 0);
-    }
-
-    void readAxisFrame()
-    {
-        const Point3D origin = readPoint(in);
-        const Point3D x = readPoint(in);
-        const Point3D y = readPoint(in);
-        readPoint(in);
-        const Point3D z = x.cross(y);
-        shape.setAxisOrigin(origin);
-        shape.axisFrame.xAxis.setCoordinates(x.x, x.y, x.z);
-        shape.axisFrame.yAxis.setCoordinates(y.x, y.y, y.z);
-        shape.axisFrame.zAxis.setCoordinates(z.x, z.y, z.z);
+            return;
+        }
+        shape.mirrorType = type;
+        if (on)
+            shape.setInstanceMirroring(true, type);
     }
 
     void readMirrorPlane()
@@ -381,11 +380,7 @@ private:
     {
         displacementRead = true;
         ChunkHeader sub;
-        while (reading.within(end) && reading.readHeader(sub)) {
-            if (sub.end > end) {
-                reading.note(BinarySceneProblem::Truncated);
-                sub.end = end;
-            }
+        while (reading.readSubHeader(sub, end)) {
             if (sub.is("DISL"))
                 readLevelDisplacement(sub.end);
             reading.finishChunk(sub.end);
@@ -457,6 +452,22 @@ private:
 };
 
 } // namespace
+
+bool readObjectStateChunk(BinarySceneReading& reading, const ChunkHeader& sub, Shape& object)
+{
+    ModelInputStream& in = reading.in;
+    if (sub.is("DINF"))
+        readDisplayInfo(reading, sub.end, object);
+    else if (sub.is("PINF") && reading.within(sub.end))
+        object.setDisplayFlag(kShapeLocked, readInt(in) != 0);
+    else if (sub.is("AXIS"))
+        readAxisFrame(in, object);
+    else if (sub.is("SNAM"))
+        object.name = readWideString(in, static_cast<uint32_t>(reading.bytesLeft(sub.end) / 2));
+    else
+        return sub.is("PINF");
+    return true;
+}
 
 void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape)
 {

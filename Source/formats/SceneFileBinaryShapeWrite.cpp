@@ -41,9 +41,7 @@ public:
     {
         shape.renumberElements();
         const uint64_t chunk = beginChunk(out, "SHAP");
-        writeDisplayInfo();
-        writeProperties();
-        writeAxisFrame();
+        writeObjectState(out, shape);
         const uint64_t name = beginChunk(out, "SNAM");
         writeWideString(out, shape.name.c_str());
         endChunk(out, name);
@@ -59,34 +57,6 @@ public:
     }
 
 private:
-    void writeDisplayInfo()
-    {
-        const uint64_t chunk = beginChunk(out, "DINF");
-        writeInt(out, shape.shadingMode());
-        writeInt(out, shape.hasDisplayFlag(kWireOverlay) ? 1 : 0);
-        writeInt(out, shape.showsTexture() ? 1 : 0);
-        writeInt(out, shape.hasDisplayFlag(kShowNormals) ? 1 : 0);
-        writeInt(out, shape.isHidden() ? 1 : 0);
-        endChunk(out, chunk);
-    }
-
-    void writeProperties()
-    {
-        const uint64_t chunk = beginChunk(out, "PINF");
-        writeInt(out, shape.hasDisplayFlag(kShapeLocked) ? 1 : 0);
-        for (int i = 0; i < 7; ++i)
-            writeInt(out, 0);
-        endChunk(out, chunk);
-    }
-
-    void writeAxisFrame()
-    {
-        const uint64_t chunk = beginChunk(out, "AXIS");
-        for (const Vertex* point : { &shape.axisOrigin(), &shape.axisX(), &shape.axisY(), &shape.axisZ() })
-            writePoint(out, *point);
-        endChunk(out, chunk);
-    }
-
     void writeMirrorPlane()
     {
         const MirrorPlane& plane = shape.mirrorPlane();
@@ -97,12 +67,11 @@ private:
         endChunk(out, chunk);
     }
 
-    // A shape without a mirror instance: axis type 0, mirroring off.
     void writeInstanceMirror()
     {
         const uint64_t chunk = beginChunk(out, "IMRP");
-        writeInt(out, 0);
-        writeInt(out, 0);
+        writeInt(out, shape.mirrorType);
+        writeInt(out, shape.mirrorInstance ? 1 : 0);
         endChunk(out, chunk);
     }
 
@@ -243,6 +212,28 @@ private:
 };
 
 } // namespace
+
+void writeObjectState(ModelOutputStream& out, const Shape& shape)
+{
+    uint64_t chunk = beginChunk(out, "DINF");
+    writeInt(out, shape.shadingMode());
+    writeInt(out, shape.hasDisplayFlag(kWireOverlay) ? 1 : 0);
+    writeInt(out, shape.showsTexture() ? 1 : 0);
+    writeInt(out, shape.hasDisplayFlag(kShowNormals) ? 1 : 0);
+    writeInt(out, shape.isHidden() ? 1 : 0);
+    endChunk(out, chunk);
+
+    chunk = beginChunk(out, "PINF");
+    writeInt(out, shape.hasDisplayFlag(kShapeLocked) ? 1 : 0);
+    for (int i = 0; i < 7; ++i)
+        writeInt(out, 0);
+    endChunk(out, chunk);
+
+    chunk = beginChunk(out, "AXIS");
+    for (const Vertex* point : { &shape.axisOrigin(), &shape.axisX(), &shape.axisY(), &shape.axisZ() })
+        writePoint(out, *point);
+    endChunk(out, chunk);
+}
 
 void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials)
 {

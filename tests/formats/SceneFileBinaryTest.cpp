@@ -133,7 +133,8 @@ TEST_F(SceneFileBinary, MaterialRunsAndDisplacementLevelsAreWrittenInOrder)
     buildRichScene(objects());
     const std::string bytes = save();
     const std::vector<Chunk> top = chunksIn(bytes, 0, bytes.size());
-    ASSERT_EQ(top.size(), 5u);
+    ASSERT_EQ(top.size(), 6u);
+    EXPECT_EQ(top[5].tag, "INST");
     std::vector<int32_t> runs;
     std::vector<int32_t> levels;
     for (const Chunk& sub : chunksIn(bytes, top[3])) {
@@ -160,6 +161,61 @@ TEST_F(SceneFileBinary, SavingTheSelectionWritesEveryMaterialButOnlySelectedObje
     Shape* shape = onlyShape();
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape_description::describe(*shape), expected);
+}
+
+TEST_F(SceneFileBinary, AnInstanceIsSavedOnlyWithItsSource)
+{
+    buildRichScene(objects());
+    Shape* copy = objects().allShapesList()[2];
+    copy->setFlag(kSelected);
+    const std::string withoutSource = save("copy-alone.vnb", true);
+    EXPECT_EQ(chunksIn(withoutSource, 0, withoutSource.size()).size(), 3u);
+
+    objects().allShapesList()[0]->setFlag(kSelected);
+    const std::string expected = shape_description::describe(*copy);
+    const std::string withSource = save("copy-and-cube.vnb", true);
+    emptyScene(objects());
+    EXPECT_EQ(load(withSource), BinarySceneProblem::None);
+    ASSERT_EQ(objects().allShapesList().count, 2);
+    EXPECT_EQ(shape_description::describe(*objects().allShapesList()[1]), expected);
+}
+
+TEST_F(SceneFileBinary, InstanceSourcesAreBoundByObjectNumber)
+{
+    auto instanceNaming = [](int number) {
+        FileBuilder file = headed();
+        file.begin("INST").begin("SNAM").tag("c\0\0\0").end().chunk("INSI", { number }).end();
+        return file;
+    };
+    {
+        // Before any shape there is nothing to show: no instance, and the
+        // chunks after it still load.
+        FileBuilder file = instanceNaming(0);
+        appendQuadShape(file, [](FileBuilder&) {});
+        EXPECT_EQ(load(file.bytes), BinarySceneProblem::BadIndex);
+        ASSERT_NE(onlyShape(), nullptr);
+        EXPECT_EQ(onlyShape()->shapeKind(), 1);
+        emptyScene(objects());
+    }
+    const struct {
+        int number;
+        int source;
+        BinarySceneProblem problem;
+    } cases[] = { { 1, 1, BinarySceneProblem::None }, { 7, 0, BinarySceneProblem::BadIndex } };
+    for (const auto& c : cases) {
+        FileBuilder file = headed();
+        appendQuadShape(file, [](FileBuilder& f) { f.begin("SNAM").tag("a\0\0\0").end(); });
+        appendQuadShape(file, [](FileBuilder& f) { f.begin("SNAM").tag("b\0\0\0").end(); });
+        file.bytes += instanceNaming(c.number).bytes.substr(12);
+        EXPECT_EQ(load(file.bytes), c.problem) << c.number;
+        const Array<Shape*>& shapes = objects().allShapesList();
+        ASSERT_EQ(shapes.count, 3);
+        const ShapeInstance* instance = static_cast<const ShapeInstance*>(shapes[2]);
+        EXPECT_EQ(instance->shapeKind(), 2);
+        EXPECT_STREQ(instance->name.c_str(), "c");
+        EXPECT_EQ(instance->sourceShape(), shapes[c.source]) << c.number;
+        emptyScene(objects());
+    }
 }
 
 TEST_F(SceneFileBinary, AHoleOfTwoCornersIsLeftOutButItsUvsStillCount)
@@ -198,7 +254,7 @@ TEST_F(SceneFileBinary, ReadingAddsToTheScene)
     ASSERT_EQ(objects().materials().count, 5);
     EXPECT_STREQ(objects().materials()[2]->name.c_str(), "Own");
     EXPECT_STREQ(objects().materials()[3]->name.c_str(), "Brick");
-    EXPECT_EQ(objects().allShapesList().count, 4);
+    EXPECT_EQ(objects().allShapesList().count, 6);
 }
 
 TEST_F(SceneFileBinary, ANewerVersionWarnsOnceAndStillLoads)

@@ -6,7 +6,7 @@
 #include "core/ObjectPool.h"
 #include "scene/Material.h"
 #include "scenecore/SceneObjectManager.h"
-#include "shapes/Shape.h"
+#include "shapes/ShapeInstance.h"
 #include "support/MeshFixtures.h"
 
 #include <cstdint>
@@ -132,8 +132,9 @@ inline void emptyScene(SceneObjectManager& objects)
 
 // Two materials and two shapes that use every feature of the shape chunk:
 // a cube with creases, seams, UVs, vertex and face mirror pairs, material
-// runs and displacement on levels 1 and 2; and a hidden, locked, ghosted
-// quad with a hole, symmetry on and a moved frame.
+// runs and displacement on levels 1 and 2; a hidden, locked, ghosted quad
+// with a hole, symmetry on, a moved frame and its mirror instance; and a
+// scaled instance of the cube under its own frame.
 inline void buildRichScene(SceneObjectManager& objects)
 {
     Material* brick = new Material(0.8f, 0.2f, 0.1f, 1);
@@ -202,7 +203,16 @@ inline void buildRichScene(SceneObjectManager& objects)
     framed->setSymmetry(true);
     framed->setAxisOrigin(Point3D(-1, 0.5f, 2));
     framed->updateNormals(true, true, -1);
+    framed->setInstanceMirroring(true, 2);
     objects.addShape(framed);
+
+    ShapeInstance* copy = ObjectPool<ShapeInstance>::create(cube, false);
+    copy->name = "Cube copy";
+    const float scale[16] = { 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0.5f, 0, 0, 1 };
+    copy->setScaleMatrix(scale);
+    copy->setAxisOrigin(Point3D(5, 0, 0));
+    copy->setShadingMode(kShadeFlat);
+    objects.addShape(copy);
 }
 
 } // namespace scene_file_fixtures

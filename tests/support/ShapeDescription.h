@@ -6,7 +6,7 @@
 #pragma once
 
 #include "scene/Material.h"
-#include "shapes/Shape.h"
+#include "shapes/ShapeInstance.h"
 
 #include <cstdio>
 #include <sstream>
@@ -39,6 +39,15 @@ inline std::string describe(const Shape& shape)
     out << "name " << shape.name.c_str() << " shading " << shape.shadingMode() << " display "
         << int(shape.displayFlags & ~kAllQuads) << " texture " << shape.showsTexture() << " hidden " << shape.isHidden()
         << " seams " << shape.hasFlag(kSeam) << '\n';
+    out << "mirror instance " << (shape.mirrorInstance != nullptr) << " type " << shape.mirrorType << '\n';
+    if (shape.shapeKind() == 2) {
+        const ShapeInstance& instance = static_cast<const ShapeInstance&>(shape);
+        out << "instance of " << (instance.sourceShape() ? instance.sourceShape()->name.c_str() : "nothing")
+            << " matrix";
+        for (int i = 0; i < 16; ++i)
+            out << ' ' << number(instance.scaleMatrix()[i]);
+        out << '\n';
+    }
     out << "axis";
     for (const Vertex* p : { &shape.axisOrigin(), &shape.axisX(), &shape.axisY(), &shape.axisZ() })
         out << ' ' << number(p->x) << ' ' << number(p->y) << ' ' << number(p->z);
