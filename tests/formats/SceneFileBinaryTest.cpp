@@ -3,6 +3,8 @@
 #include "core/CoreSettings.h"
 #include "formats/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
+#include "support/GLTestContext.h"
+#include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -405,4 +407,33 @@ TEST_F(SceneFileBinary, AFileThatCannotBeOpenedIsRefused)
     EXPECT_EQ(problem, BinarySceneProblem::CannotOpen);
     EXPECT_FALSE(readBinaryScene(scene.documents.path().c_str(), managers(), &problem));
     EXPECT_EQ(objects().allShapesList().count, 0);
+}
+
+class SceneFileTextures : public GLTest {
+protected:
+    ~SceneFileTextures() override { emptyScene(scene.controller->objectManager()); }
+
+    MemoryImageLoader loader;
+    SceneFixture scene;
+};
+
+TEST_F(SceneFileTextures, ATextureBesideTheSceneMovesWithIt)
+{
+    SceneObjectManager& objects = scene.controller->objectManager();
+    TemporaryFolder moved;
+    Material* brick = new Material();
+    brick->texturePath = String(scene.documents.file("brick.png").c_str());
+    objects.addMaterial(brick, false);
+    const std::string original = scene.documents.file("scene.vnb");
+    ASSERT_TRUE(exportFile(original.c_str(), scene.controller->managerTable(), false));
+    emptyScene(objects);
+
+    writeWholeFile(moved.file("scene.vnb"), readWholeFile(original));
+    writeWholeFile(moved.file("brick.png"), "picture");
+    const unsigned char red[4] = { 255, 0, 0, 255 };
+    loader.addPicture(moved.file("brick.png"), 4, 4, red);
+    ASSERT_TRUE(importFile(moved.file("scene.vnb").c_str(), scene.controller->managerTable()));
+    ASSERT_EQ(objects.materials().count, 1);
+    EXPECT_TRUE(objects.materials()[0]->hasTexture());
+    EXPECT_EQ(std::string(objects.materials()[0]->textureFile().c_str()), moved.file("brick.png"));
 }
