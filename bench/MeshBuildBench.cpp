@@ -3,6 +3,7 @@
 // process (--benchmark_filter) to read its peak memory: the counters give
 // the resident-set high-water mark before the grid, after the grid's
 // vertices and faces, and after the edges and normals.
+#include "BenchGrid.h"
 #include "PeakMemory.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
@@ -11,22 +12,6 @@
 
 
 namespace {
-
-void addGrid(InnerShape& mesh, int n)
-{
-    mesh.vertices.reserve((n + 1) * (n + 1));
-    mesh.faces.reserve(n * n);
-    for (int row = 0; row <= n; ++row)
-        for (int column = 0; column <= n; ++column)
-            mesh.addVertex(ObjectPool<Vertex>::create(float(column), float(row), 0.0f));
-    for (int row = 0; row < n; ++row) {
-        for (int column = 0; column < n; ++column) {
-            const int a = row * (n + 1) + column;
-            mesh.addFace(ObjectPool<Face>::create(mesh.vertices[a], mesh.vertices[a + 1], mesh.vertices[a + n + 2],
-                                                  mesh.vertices[a + n + 1]));
-        }
-    }
-}
 
 void BM_BuildEdgesAndNormals(benchmark::State& state)
 {

@@ -25,6 +25,11 @@ mode_t modeForReplacement(const String& target)
 
 AtomicFile::AtomicFile(const String& targetPath) : target(targetPath) {}
 
+AtomicFile::AtomicFile(const String& targetPath, const String& temporaryPath)
+    : target(targetPath), temporary(temporaryPath), temporaryGiven(true)
+{
+}
+
 AtomicFile::~AtomicFile()
 {
     if (!committed)
@@ -35,15 +40,11 @@ bool AtomicFile::open()
 {
     if (file || target.isEmpty())
         return false;
-    const String pattern = target.concat(".XXXXXX");
-    Array<char> name(pattern.length() + 1);
-    memcpy(name.items, pattern.c_str(), static_cast<size_t>(pattern.length()) + 1);
-    const int descriptor = mkstemp(name.items);
+    const int descriptor = temporaryGiven ? createGivenTemporary() : createUniqueTemporary();
     if (descriptor < 0) {
         hasFailed = true;
         return false;
     }
-    temporary = String(name.items);
     if (fchmod(descriptor, modeForReplacement(target)) != 0 || !(file = fdopen(descriptor, "wb"))) {
         if (!file)
             ::close(descriptor);
@@ -54,11 +55,40 @@ bool AtomicFile::open()
     return true;
 }
 
+int AtomicFile::createUniqueTemporary()
+{
+    const String pattern = target.concat(".XXXXXX");
+    Array<char> name(pattern.length() + 1);
+    memcpy(name.items, pattern.c_str(), static_cast<size_t>(pattern.length()) + 1);
+    const int descriptor = mkstemp(name.items);
+    if (descriptor >= 0)
+        temporary = String(name.items);
+    return descriptor;
+}
+
+int AtomicFile::createGivenTemporary()
+{
+    // Never takes over a file that is already there: it is someone else's.
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (descriptor < 0)
+        temporary = String();
+    return descriptor;
+}
+
 bool AtomicFile::write(const void* bytes, size_t size)
 {
     if (!file || hasFailed)
         return false;
     if (size > 0 && fwrite(bytes, 1, size, file) != size)
+        hasFailed = true;
+    return !hasFailed;
+}
+
+bool AtomicFile::writeAt(long offset, const void* bytes, size_t size)
+{
+    if (!file || hasFailed)
+        return false;
+    if (fseek(file, offset, SEEK_SET) != 0 || fwrite(bytes, 1, size, file) != size || fseek(file, 0, SEEK_END) != 0)
         hasFailed = true;
     return !hasFailed;
 }

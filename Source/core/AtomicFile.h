@@ -13,7 +13,11 @@
 // file behind.
 class AtomicFile {
 public:
+    // The temporary file gets a unique name made from the target's.
     explicit AtomicFile(const String& targetPath);
+    // The temporary file is the given path, which must lie in the target's
+    // folder (rename stays within one file system) and must not exist yet.
+    AtomicFile(const String& targetPath, const String& temporaryPath);
     // Removes the temporary file when commit did not succeed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -26,6 +30,9 @@ public:
     bool write(const void* bytes, size_t size);
     bool writeText(const char* text);
     bool writeText(const String& text) { return writeText(text.c_str()); }
+    // Overwrites bytes already written at an offset from the file's start,
+    // then goes on writing at the end.
+    bool writeAt(long offset, const void* bytes, size_t size);
     bool failed() const { return hasFailed; }
 
     // Flushes, syncs and closes the temporary file, then renames it over the
@@ -34,10 +41,14 @@ public:
     bool commit();
 
 private:
+    // Each answers the new file's descriptor, -1 when none could be made.
+    int createUniqueTemporary();
+    int createGivenTemporary();
     void discard();
 
     String target;
     String temporary;
+    bool temporaryGiven = false;
     FILE* file = nullptr;
     bool hasFailed = false;
     bool committed = false;

@@ -1,8 +1,12 @@
-// Construction of the application manager, its folders, redraw and questions.
+// Construction of the application manager, its folders, redraw, questions
+// and the scene-wide clean-up of the file formats.
 #include "scenecore/SceneApplicationManager.h"
 
 #include "scenecore/DocumentsFolder.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneObjectManager.h"
 #include "scenecore/VantoApplicationWindow.h"
+#include "shapes/Shape.h"
 
 namespace {
 
@@ -42,4 +46,11 @@ int SceneApplicationManager::askUser(const String& text, int kind)
 {
     requestRedraw();
     return mainWindow->messageBox(text, kind == 1);
+}
+
+bool SceneApplicationManager::removeDegenerateFaces()
+{
+    for (Shape* shape : objectManagerOf(*managerTable()).allShapesList())
+        shape->removeDegenerateFaces();
+    return true;
 }

@@ -56,6 +56,11 @@ public:
     // drawn at once. Every redraw flag is cleared afterwards.
     void updateManagers();
 
+    // Every object of the scene, hidden and locked ones included, drops its
+    // faces with fewer than three corners; the file formats run it before
+    // every export and after every import. Answers true.
+    bool removeDegenerateFaces();
+
     // The current scene file; empty for a new scene.
     const String& fileName() const { return sceneFileName; }
     void setFileName(const String& path);

@@ -68,6 +68,8 @@ private:
     // The main switch (SceneCommandSwitch.cpp); ids without a function do nothing.
     void runCommandFunction(int commandId);
     void repeatLastCommand();
+    // Imports the file behind a files-menu entry into the scene.
+    void importFileEntry(int commandId);
     // Runs a creation with its undo step: the add record is taken before the
     // objects exist, the views show them at once, then the step is recorded.
     void createObjects(void (SceneObjectManager::*create)());

@@ -1,15 +1,29 @@
 // Each command id and the one function that does its work.
+#include "formats/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URaddDeleteShapes.h"
+#include "scenecore/VantoApplicationWindow.h"
+
+namespace {
+
+// Entries of the files menus (the custom primitives) carry these ids.
+constexpr int kFirstFileEntry = 200000;
+constexpr int kLastFileEntry = 299999;
+
+} // namespace
 
 // One line per id, so the table reads at a glance.
 // clang-format off
 void SceneCommandManager::runCommandFunction(int commandId)
 {
+    if (commandId >= kFirstFileEntry && commandId <= kLastFileEntry) {
+        importFileEntry(commandId);
+        return;
+    }
     switch (commandId) {
     case 32: changeSelectionMode(kVertexMode); break;
     case 33: changeSelectionMode(kEdgeMode); break;
@@ -26,6 +40,14 @@ void SceneCommandManager::runCommandFunction(int commandId)
     }
 }
 // clang-format on
+
+void SceneCommandManager::importFileEntry(int commandId)
+{
+    const ManagerTable& table = *managerTable();
+    const String path = applicationManagerOf(table).window().fileNameForCommand(commandId);
+    if (!path.isEmpty())
+        importFile(path.c_str(), table);
+}
 
 void SceneCommandManager::repeatLastCommand()
 {

@@ -76,6 +76,12 @@ public:
     virtual void drawForSelectBuffer() const;
     virtual bool isEditableMesh() const { return true; }
 
+    // Removes the base faces with fewer than three corners (ShapeEdits.cpp);
+    // their sides that no other face uses stay as loose edges, and mirror
+    // partners pointing at them are cleared. A shape without such faces is
+    // left untouched. Answers whether any face went.
+    bool removeDegenerateFaces();
+
     // Marks the change, recycles the mirror instance, detaches the other
     // instances, empties the base mesh and releases every level; afterwards
     // every level lookup answers the shape itself.

@@ -17,3 +17,33 @@ void Shape::reverseFaces(const Array<Face*>& list)
     }
     updateNormals(true, false, -1);
 }
+
+bool Shape::removeDegenerateFaces()
+{
+    const int removedMark = takeFreshMarks();
+    Array<Face*> removed;
+    int kept = 0;
+    for (Face* face : faces) {
+        if (face->corners.count >= 3) {
+            faces[kept++] = face;
+        } else {
+            face->number = removedMark;
+            removed.append(face);
+        }
+    }
+    if (removed.isEmpty())
+        return false;
+    markChanged();
+    faces.resize(kept);
+    for (Face* face : faces)
+        if (face->mirrorPartner && face->mirrorPartner->number == removedMark)
+            face->mirrorPartner = nullptr;
+    // Relinks every edge to the faces that remain.
+    buildEdgesFromFaces();
+    freeVertexLists();
+    for (Face* face : removed)
+        face->recycle();
+    updateLevels();
+    updateNormals(true, false, -1);
+    return true;
+}

@@ -1,51 +1,12 @@
 #include "core/AtomicFile.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-
-namespace {
-
-int filesIn(const std::string& folder)
-{
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
-
-// Lowers the largest file this process may write, so that writes fail for
-// real (EFBIG), as on a full disk; restores the limit afterwards.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        signal(SIGXFSZ, previousHandler);
-    }
-    bool active = false;
-
-private:
-    rlimit previous;
-    void (*previousHandler)(int);
-};
-
-} // namespace
 
 TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit)
 {
@@ -105,4 +66,30 @@ TEST(AtomicFile, RefusesWhatCannotBeWritten)
     EXPECT_FALSE(missingFolder.commit());
     AtomicFile noPath{String()};
     EXPECT_FALSE(noPath.open());
+}
+
+TEST(AtomicFile, WritesThroughTheGivenTemporaryFileAndNeverTakesOverAnExistingOne)
+{
+    TemporaryFolder folder;
+    const std::string target = folder.file("car.obj");
+    const std::string temporary = folder.file("_temp_car.obj");
+    {
+        AtomicFile file(String(target.c_str()), String(temporary.c_str()));
+        ASSERT_TRUE(file.open());
+        EXPECT_TRUE(std::filesystem::exists(temporary));
+        file.writeText("0123456789");
+        EXPECT_TRUE(file.writeAt(2, "ab", 2));
+        file.writeText("!");
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(readWholeFile(target), "01ab456789!");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+
+    writeWholeFile(temporary, "someone else's");
+    {
+        AtomicFile file(String(target.c_str()), String(temporary.c_str()));
+        EXPECT_FALSE(file.open());
+    }
+    EXPECT_EQ(readWholeFile(temporary), "someone else's");
+    EXPECT_EQ(readWholeFile(target), "01ab456789!");
 }

@@ -7,6 +7,7 @@
 #include "scenecore/VantoDialog.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     std::deque<std::string> openPaths;
     std::deque<std::string> savePaths;
     std::vector<std::string> dialogTitles;
+    // The files behind files-menu entry ids; other ids have none.
+    std::map<int, std::string> fileEntries;
     std::vector<Command> commands;
     int commandResult = 0;
     std::vector<std::string> statusMessages;
@@ -78,6 +81,11 @@ public:
     int executeCommand(int commandId, const String& text, int phase, int x, int y) override;
     String openFileDialog(const String& title, const String& startFolder, const StringArray& filters) override;
     String saveFileDialog(const String& title, const String& startFolderOrFile, const StringArray& filters) override;
+    String fileNameForCommand(int commandId) override
+    {
+        const auto found = fileEntries.find(commandId);
+        return found == fileEntries.end() ? String() : String(found->second.c_str());
+    }
     void redraw() override { ++redraws; }
     int messageBox(const String& text, bool okOnly) override;
     void showStatusMessage(const String& text) override { statusMessages.emplace_back(text.c_str()); }

@@ -65,3 +65,13 @@ void writeWholeFile(const std::string& path, const std::string& content)
     std::ofstream out(path, std::ios::binary);
     out << content;
 }
+
+int filesIn(const std::string& folder)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}

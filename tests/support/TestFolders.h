@@ -31,4 +31,6 @@ public:
 };
 
 std::string readWholeFile(const std::string& path);
+// How many entries the folder holds.
+int filesIn(const std::string& folder);
 void writeWholeFile(const std::string& path, const std::string& content);

@@ -1,0 +1,85 @@
+// The table of file formats by extension, and the temporary-file discipline
+// of every export.
+#include "formats/FileDispatch.h"
+
+#include "core/AtomicFile.h"
+#include "formats/SceneFileBinary.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Readers answer false only when nothing could be read; problem tells why,
+// or what damage they read past.
+using Reader = bool (*)(const char* path, const ManagerTable& managers, String& problem);
+// Writers write the open temporary file; the target path is where the file
+// will live (texture paths are stored relative to its folder).
+using Writer = bool (*)(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+
+bool readBinarySceneFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    BinarySceneProblem found = BinarySceneProblem::None;
+    const bool read = readBinaryScene(path, managers, &found);
+    problem = binarySceneProblemText(found);
+    return read;
+}
+
+struct ReaderEntry {
+    const char* extension;
+    Reader read;
+};
+
+struct WriterEntry {
+    const char* extension;
+    Writer write;
+};
+
+// In the order the extensions are tried.
+const ReaderEntry kReaders[] = {
+    { "vnb", readBinarySceneFile },
+};
+
+const WriterEntry kWriters[] = {
+    { "vnb", writeBinaryScene },
+};
+
+template <class Entry, size_t N> const Entry* entryFor(const Entry (&table)[N], const String& path)
+{
+    const String extension = path.extension();
+    for (const Entry& entry : table)
+        if (extension.equalsIgnoreCase(entry.extension))
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+String exportTemporaryPath(const String& target, int number)
+{
+    return target.directory().concat(String::format("_tempvantofileA%05i_", number)).concat(target.fileName());
+}
+
+bool importFile(const char* path, const ManagerTable& managers, String* problem)
+{
+    const String target(path);
+    const ReaderEntry* entry = entryFor(kReaders, target);
+    String reason = entry ? String() : String("No reader takes files of this kind.");
+    const bool read = entry && entry->read(path, managers, reason);
+    applicationManagerOf(managers).removeDegenerateFaces();
+    if (problem)
+        *problem = reason;
+    return read;
+}
+
+bool exportFile(const char* path, const ManagerTable& managers, bool selectedOnly)
+{
+    applicationManagerOf(managers).removeDegenerateFaces();
+    const String target(path);
+    const WriterEntry* entry = entryFor(kWriters, target);
+    if (!entry)
+        return false;
+    AtomicFile file(target, exportTemporaryPath(target, std::rand() % 10000000));
+    return file.open() && entry->write(file, target, managers, selectedOnly) && file.commit();
+}

@@ -1,0 +1,124 @@
+// The binary scene file as a whole: the top-level order of chunks, the
+// numbering by which chunks refer to materials and objects, and the loop
+// that dispatches the chunks of a file.
+#include "formats/SceneFileBinary.h"
+
+#include "core/AtomicFile.h"
+#include "core/ObjectPool.h"
+#include "formats/SceneFileBinaryChunks.h"
+#include "scene/Material.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/ShapeInstance.h"
+
+namespace {
+
+constexpr int kFileVersion = 1;
+
+// Faces name their material by its list position; the default material,
+// which the list never holds, is -1.
+void numberMaterials(const Array<Material*>& materials)
+{
+    for (int i = 0; i < materials.count; ++i)
+        materials[i]->index = i;
+    defaultMaterial()->index = -1;
+}
+
+void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, bool selectedOnly)
+{
+    Array<Shape*> candidates;
+    objects.allShapes(candidates, true, true);
+    // Keys left by any earlier pass must not pass for object numbers.
+    for (Shape* shape : objects.allShapesList())
+        shape->key = -1;
+    int nextNumber = 0;
+    for (Shape* shape : candidates) {
+        if (shape->shapeKind() != kShapeKind || (selectedOnly && !shape->isSelected()))
+            continue;
+        shape->key = nextNumber++;
+        writeShapeChunk(out, *shape, objects.materials());
+    }
+    // An instance whose source is not in the file could only be bound to
+    // some other shape on reading, so it is left out.
+    for (Shape* shape : candidates) {
+        if (shape->shapeKind() != kInstanceKind || (selectedOnly && !shape->isSelected()))
+            continue;
+        ShapeInstance* instance = static_cast<ShapeInstance*>(shape);
+        if (!instance->sourceShape() || instance->sourceShape()->key < 0)
+            continue;
+        instance->key = nextNumber++;
+        writeInstanceChunk(out, *instance);
+    }
+}
+
+void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager& application)
+{
+    const uint32_t version = static_cast<uint32_t>(readInt(reading.in));
+    if (version > kFileVersion)
+        application.showMessage(
+            String("This file was created in a newer version of Vanto and may not load properly."), 3);
+    reading.finishChunk(end);
+}
+
+Shape* readShape(BinarySceneReading& reading, uint64_t end)
+{
+    Shape* shape = ObjectPool<Shape>::create();
+    readShapeSubChunks(reading, end, *shape);
+    reading.shapes.append(shape);
+    return shape;
+}
+
+void readInstance(BinarySceneReading& reading, uint64_t end, SceneObjectManager& objects)
+{
+    if (ShapeInstance* instance = readInstanceChunk(reading, end))
+        objects.addShape(instance);
+    reading.finishChunk(end);
+}
+
+} // namespace
+
+bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly)
+{
+    ModelOutputStream out(file);
+    const uint64_t head = beginChunk(out, "HEAD");
+    writeInt(out, kFileVersion);
+    endChunk(out, head);
+
+    const SceneObjectManager& objects = objectManagerOf(managers);
+    numberMaterials(objects.materials());
+    const String folder = scenePath.directory();
+    for (const Material* material : objects.materials())
+        writeMaterialChunk(out, *material, folder);
+    writeObjects(out, objects, selectedOnly);
+    return out.flush();
+}
+
+bool readBinaryScene(const char* path, const ManagerTable& managers, BinarySceneProblem* problem)
+{
+    ModelInputStream in;
+    if (!in.open(path)) {
+        if (problem)
+            *problem = BinarySceneProblem::CannotOpen;
+        return false;
+    }
+    SceneObjectManager& objects = objectManagerOf(managers);
+    BinarySceneReading reading(in, String(path));
+    ChunkHeader header;
+    while (reading.readHeader(header)) {
+        if (header.is("HEAD"))
+            readHead(reading, header.end, applicationManagerOf(managers));
+        else if (header.is("MATR"))
+            reading.materials.append(readMaterialChunk(reading, header.end));
+        else if (header.is("SHAP"))
+            objects.addShape(readShape(reading, header.end));
+        else if (header.is("INST"))
+            readInstance(reading, header.end, objects);
+        else
+            reading.finishChunk(header.end);
+    }
+    objects.addMaterials(reading.materials);
+    if (problem)
+        *problem = reading.problem;
+    return true;
+}

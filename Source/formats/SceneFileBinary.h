@@ -1,0 +1,40 @@
+// The native scene file (.vnb): a flat sequence of tagged, length-prefixed
+// chunks holding the scene's materials and objects with their full
+// topology. Also the autosave format.
+#pragma once
+
+#include "core/String.h"
+
+class AtomicFile;
+class ManagerTable;
+
+// Why a file did not load whole. A reader goes on past every problem it can
+// and reports the first one it met.
+enum class BinarySceneProblem {
+    None,
+    CannotOpen,
+    Truncated, // the data ends inside a chunk
+    NegativeLength, // a chunk claims a negative length
+    CountTooLarge, // a record claims more items than its chunk holds
+    BadIndex, // an index names no element, object or material
+    BadValue, // a setting outside its range (shading mode)
+    DegenerateFace, // a face or hole with fewer than three usable corners
+    OutOfOrder, // topology after the displacement that builds on it
+    LevelTooDeep, // a subdivision level beyond the setting or the face budget
+};
+
+// The message of a problem, for the user.
+const char* binarySceneProblemText(BinarySceneProblem problem);
+
+// Writes every material and every shape and instance (with selectedOnly
+// only the selected ones; an instance only when its source is written too)
+// into the open file; texture paths inside the scene's folder are stored
+// relative to it. Leaves material numbers in the
+// materials' index words and object numbers in the objects' keys.
+// Returns false when a write failed; the caller's file is then not committed.
+bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly);
+
+// Adds the file's materials and objects to the scene (nothing is cleared).
+// Returns false only when the file cannot be opened; a damaged file loads
+// as far as it is sound, and problem (when given) tells the first damage.
+bool readBinaryScene(const char* path, const ManagerTable& managers, BinarySceneProblem* problem = nullptr);

@@ -1,0 +1,91 @@
+// What the chunk families of the binary scene file share: the framing of
+// chunks and string fields, the state of one read, and the chunk writers
+// and readers of each family.
+#pragma once
+
+#include "formats/ModelStream.h"
+#include "formats/SceneFileBinary.h"
+
+#include <cstdint>
+
+class Material;
+class Shape;
+class ShapeInstance;
+
+// --- Writing (SceneFileBinaryFraming.cpp).
+// Writes the tag (four letters) and a placeholder length; answers where the
+// length stands, for endChunk.
+uint64_t beginChunk(ModelOutputStream& out, const char* tag);
+// A length placeholder without a tag (the byte count of a string field).
+uint64_t beginChunk(ModelOutputStream& out);
+// Writes the bytes since the placeholder into it. A chunk too long for its
+// int length fails the stream rather than write a wrong length.
+void endChunk(ModelOutputStream& out, uint64_t lengthPosition);
+// An int byte count, then the text as 16-bit characters.
+void writeStringField(ModelOutputStream& out, const String& text);
+
+// --- Reading (SceneFileBinaryFraming.cpp).
+struct ChunkHeader {
+    char tag[5] = { 0, 0, 0, 0, 0 };
+    // Offset just past the chunk; a negative length ends the chunk where
+    // its payload would start.
+    uint64_t end = 0;
+
+    bool is(const char* name) const;
+};
+
+class BinarySceneReading {
+public:
+    BinarySceneReading(ModelInputStream& stream, const String& scenePath);
+
+    // False at the end of the data (no tag could be read).
+    bool readHeader(ChunkHeader& header);
+    // The next sub-chunk of a chunk ending at parentEnd: false past that end.
+    // A sub-chunk claiming more than its parent holds ends with the parent.
+    bool readSubHeader(ChunkHeader& sub, uint64_t parentEnd);
+    // True while the position is below end: false once a read has failed.
+    bool within(uint64_t end) const { return in.position() < end; }
+    uint64_t bytesLeft(uint64_t end) const { return in.bytesLeftBefore(end); }
+    // Reads a count and checks that count items of itemBytes each fit before
+    // end; a count that does not fit is noted and answers false.
+    bool readCount(uint64_t end, uint64_t itemBytes, int& count);
+    // An int byte count and half as many characters, bounded by end.
+    String readStringField(uint64_t end);
+    // Moves to the end of a chunk (never backwards).
+    void finishChunk(uint64_t end) { in.skipTo(end); }
+    // Remembers the first problem met.
+    void note(BinarySceneProblem found);
+
+    ModelInputStream& in;
+    String folder;
+    BinarySceneProblem problem = BinarySceneProblem::None;
+    Array<Material*> materials;
+    Array<Shape*> shapes; // SHAP shapes in file order
+    // Faces of subdivision levels above 1 that the rest of this file may
+    // still have built; level 1 has as many faces as the file has corners,
+    // deeper levels multiply them by four each.
+    uint64_t deepLevelFacesLeft = 1u << 24;
+};
+
+// --- Scene chunks (SceneFileBinaryScene.cpp).
+void writeMaterialChunk(ModelOutputStream& out, const Material& material, const String& folder);
+Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end);
+
+// --- Shape chunks (SceneFileBinaryShapeWrite.cpp, SceneFileBinaryShapeRead.cpp).
+// DINF, PINF and AXIS: display state, lock and frame of a shape or instance.
+void writeObjectState(ModelOutputStream& out, const Shape& shape);
+// Reads a DINF, PINF, AXIS or SNAM sub-chunk into the object; false for any other tag.
+bool readObjectStateChunk(BinarySceneReading& reading, const ChunkHeader& sub, Shape& object);
+// Renumbers the shape and writes its SHAP chunk. Faces name their material
+// by its position in the scene's list, whose index words must hold it.
+void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials);
+// Reads the sub-chunks of one SHAP chunk into the new shape.
+void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape);
+
+// --- Instance chunks (SceneFileBinaryInstance.cpp).
+// Writes the INST chunk of an instance whose source has an object number
+// in this file (its key); the caller skips the others.
+void writeInstanceChunk(ModelOutputStream& out, ShapeInstance& instance);
+// An instance of the first SHAP shape read until its INSI names another;
+// null before any SHAP shape.
+ShapeInstance* readInstanceChunk(BinarySceneReading& reading, uint64_t end);

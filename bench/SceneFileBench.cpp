@@ -1,0 +1,89 @@
+// Saving and opening a binary scene file holding one shape of a million
+// quads shown at subdivision level 1, every level-1 vertex displaced (so the
+// file carries four million displacement entries and opening rebuilds the
+// level). Seconds per save and per open, the file's size, and peak memory.
+//
+// The pools never give memory back, so run each case in its own process to
+// read its own peak: first the save (which leaves the file behind), then
+// the open, which reads that file without building the scene first:
+//   SceneFileBench --benchmark_filter=BM_SaveScene
+//   SceneFileBench --benchmark_filter=BM_OpenScene
+#include "BenchGrid.h"
+#include "PeakMemory.h"
+#include "formats/FileDispatch.h"
+#include "formats/SceneFileBinary.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kGridSide = 1000;
+const char* const kScenePath = "/tmp/vanto-scene-bench.vnb";
+
+void buildScene(SceneController& controller)
+{
+    Shape* shape = ObjectPool<Shape>::create();
+    addGrid(*shape, kGridSide);
+    shape->buildEdgesFromFaces();
+    shape->setShadingMode(kShadeSmooth);
+    shape->setLevel(1);
+    InnerShape& level = *shape->currentLevelMesh();
+    for (int i = 0; i < level.vertices.count; ++i)
+        level.vertices[i]->setDisplacementOrPosition(Point3D(0, 0, 0.001f * float(i % 7)));
+    controller.objectManager().addShape(shape);
+}
+
+double fileMegabytes()
+{
+    struct stat status;
+    return stat(kScenePath, &status) == 0 ? double(status.st_size) / (1024.0 * 1024.0) : 0;
+}
+
+void BM_SaveScene(benchmark::State& state)
+{
+    SceneController controller(nullptr);
+    buildScene(controller);
+    const double built = peakResidentMegabytes();
+    for (auto _ : state)
+        if (!exportFile(kScenePath, controller.managerTable(), false))
+            state.SkipWithError("the scene could not be saved");
+    state.counters["fileMB"] = fileMegabytes();
+    state.counters["rssSceneMB"] = built;
+    state.counters["rssPeakMB"] = peakResidentMegabytes();
+}
+
+void BM_OpenScene(benchmark::State& state)
+{
+    SceneController controller(nullptr);
+    struct stat status;
+    if (stat(kScenePath, &status) != 0) {
+        buildScene(controller);
+        exportFile(kScenePath, controller.managerTable(), false);
+    }
+    const double before = peakResidentMegabytes();
+    int faces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controller.objectManager().clearScene();
+        state.ResumeTiming();
+        if (!readBinaryScene(kScenePath, controller.managerTable()))
+            state.SkipWithError("the scene could not be opened");
+        faces = controller.objectManager().allShapesList().count > 0
+            ? controller.objectManager().allShapesList()[0]->currentLevelMesh()->faces.count
+            : 0;
+    }
+    state.counters["levelFaces"] = faces;
+    state.counters["fileMB"] = fileMegabytes();
+    state.counters["rssBeforeMB"] = before;
+    state.counters["rssPeakMB"] = peakResidentMegabytes();
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenScene)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,141 @@
+#include "formats/FileDispatch.h"
+
+#include "scenecore/ManagerTable.h"
+#include "scenecore/SceneCommandManager.h"
+#include "support/FileSizeLimit.h"
+#include "support/SceneFileFixtures.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace scene_file_fixtures;
+
+namespace {
+
+class FileDispatch : public ::testing::Test {
+protected:
+    ~FileDispatch() override { emptyScene(objects()); }
+
+    SceneObjectManager& objects() { return scene.controller->objectManager(); }
+    const ManagerTable& managers() { return scene.controller->managerTable(); }
+
+    // A cube whose last face lost all but two corners.
+    Shape* addCubeWithSliver()
+    {
+        Shape* cube = scene.addCube();
+        cube->faces.lastItem()[0]->corners.count = 2;
+        return cube;
+    }
+
+    SceneFixture scene;
+};
+
+} // namespace
+
+TEST(FileDispatchNames, TheTemporaryFileKeepsTheTargetsFolderAndName)
+{
+    EXPECT_STREQ(exportTemporaryPath("/models/car.obj", 417).c_str(), "/models/_tempvantofileA00417_car.obj");
+    EXPECT_STREQ(exportTemporaryPath("C:\\models\\car.obj", 417).c_str(), "C:/models/_tempvantofileA00417_car.obj");
+    EXPECT_STREQ(exportTemporaryPath("/a/b.vnb", 9999999).c_str(), "/a/_tempvantofileA9999999_b.vnb");
+    EXPECT_STREQ(
+        exportTemporaryPath("RenderScene.rib", 417).c_str(), "RenderScene.rib_tempvantofileA00417_RenderScene.rib");
+}
+
+TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
+{
+    scene.addCube();
+    const std::string upper = scene.documents.file("scene.VNB");
+    EXPECT_TRUE(exportFile(upper.c_str(), managers(), false));
+    const std::string bytes = readWholeFile(upper);
+    EXPECT_EQ(bytes.substr(0, 4), "HEAD");
+
+    for (const char* name : { "copy.vnb", "copy.Vnb" }) {
+        const std::string path = scene.documents.file(name);
+        writeWholeFile(path, bytes);
+        String problem("unchanged");
+        EXPECT_TRUE(importFile(path.c_str(), managers(), &problem)) << name;
+        EXPECT_STREQ(problem.c_str(), "") << name;
+    }
+    EXPECT_EQ(objects().allShapesList().count, 3);
+
+    for (const char* name : { "scene.stl", "scene", "scene.vnb.bak", "archive.tar.vna" }) {
+        const std::string path = scene.documents.file(name);
+        writeWholeFile(path, bytes);
+        String problem;
+        EXPECT_FALSE(importFile(path.c_str(), managers(), &problem)) << name;
+        EXPECT_FALSE(problem.isEmpty()) << name;
+        EXPECT_FALSE(exportFile(scene.documents.file(std::string("out-") + name).c_str(), managers(), false)) << name;
+    }
+    EXPECT_EQ(objects().allShapesList().count, 3);
+}
+
+TEST_F(FileDispatch, EveryImportAndExportDropsFacesOfFewerThanThreeCorners)
+{
+    Shape* cube = addCubeWithSliver();
+    EXPECT_FALSE(importFile(scene.documents.file("nothing.xyz").c_str(), managers()));
+    EXPECT_EQ(cube->faces.count, 5);
+    for (const Edge* edge : cube->edges)
+        EXPECT_LE(edge->faces.count, 2);
+
+    addCubeWithSliver();
+    EXPECT_TRUE(exportFile(scene.documents.file("out.vnb").c_str(), managers(), false));
+    EXPECT_EQ(objects().allShapesList()[1]->faces.count, 5);
+}
+
+TEST_F(FileDispatch, AFailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile)
+{
+    buildRichScene(objects());
+    const std::string target = scene.documents.file("kept.vnb");
+    writeWholeFile(target, "previous content");
+    const int before = filesIn(scene.documents.path());
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active);
+        EXPECT_FALSE(exportFile(target.c_str(), managers(), false));
+    }
+    EXPECT_EQ(readWholeFile(target), "previous content");
+    EXPECT_EQ(filesIn(scene.documents.path()), before);
+
+    EXPECT_FALSE(exportFile(scene.documents.file("no-such-folder/x.vnb").c_str(), managers(), false));
+    EXPECT_EQ(filesIn(scene.documents.path()), before);
+
+    EXPECT_TRUE(exportFile(target.c_str(), managers(), false));
+    EXPECT_EQ(readWholeFile(target).substr(0, 4), "HEAD");
+    EXPECT_EQ(filesIn(scene.documents.path()), before);
+}
+
+TEST_F(FileDispatch, ASaveIntoAReadOnlyFolderFailsAndKeepsThePreviousFile)
+{
+    scene.addCube();
+    const std::string folder = scene.documents.file("locked/");
+    std::filesystem::create_directory(folder);
+    const std::string target = folder + "scene.vnb";
+    writeWholeFile(target, "previous content");
+    chmod(folder.c_str(), 0555);
+    if (access(folder.c_str(), W_OK) == 0) {
+        chmod(folder.c_str(), 0755);
+        GTEST_SKIP() << "permissions do not bind this user";
+    }
+    EXPECT_FALSE(exportFile(target.c_str(), managers(), false));
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(readWholeFile(target), "previous content");
+    EXPECT_EQ(filesIn(folder), 1);
+}
+
+TEST_F(FileDispatch, AFilesMenuEntryImportsItsFileIntoTheScene)
+{
+    scene.addCube();
+    const std::string primitive = scene.documents.file("Box.vnb");
+    ASSERT_TRUE(exportFile(primitive.c_str(), managers(), false));
+    emptyScene(objects());
+    scene.window.fileEntries[200001] = primitive;
+    scene.controller->runCommand(200001, String(), kPhaseDirect, 0, 0);
+    EXPECT_EQ(objects().allShapesList().count, 1);
+    scene.controller->runCommand(200002, String(), kPhaseDirect, 0, 0);
+    EXPECT_EQ(objects().allShapesList().count, 1);
+}

@@ -1,0 +1,439 @@
+#include "formats/SceneFileBinary.h"
+
+#include "core/CoreSettings.h"
+#include "formats/FileDispatch.h"
+#include "scenecore/ManagerTable.h"
+#include "support/GLTestContext.h"
+#include "support/MemoryImageLoader.h"
+#include "support/SceneFileFixtures.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+#include "support/ShapeDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace scene_file_fixtures;
+
+namespace {
+
+class SceneFileBinary : public ::testing::Test {
+protected:
+    ~SceneFileBinary() override { emptyScene(objects()); }
+
+    SceneObjectManager& objects() { return scene.controller->objectManager(); }
+    const ManagerTable& managers() { return scene.controller->managerTable(); }
+
+    std::string save(const std::string& name = "scene.vnb", bool selectedOnly = false)
+    {
+        const std::string path = scene.documents.file(name);
+        EXPECT_TRUE(exportFile(path.c_str(), managers(), selectedOnly));
+        return readWholeFile(path);
+    }
+
+    BinarySceneProblem load(const std::string& bytes)
+    {
+        const std::string path = scene.documents.file("loaded.vnb");
+        writeWholeFile(path, bytes);
+        BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
+        EXPECT_TRUE(readBinaryScene(path.c_str(), managers(), &problem));
+        return problem;
+    }
+
+    std::vector<std::string> describeScene()
+    {
+        std::vector<std::string> shapes;
+        for (const Shape* shape : objects().allShapesList())
+            shapes.push_back(shape_description::describe(*shape));
+        return shapes;
+    }
+
+    Shape* onlyShape()
+    {
+        EXPECT_EQ(objects().allShapesList().count, 1);
+        return objects().allShapesList().count > 0 ? objects().allShapesList()[0] : nullptr;
+    }
+
+    SceneFixture scene;
+};
+
+FileBuilder headed()
+{
+    FileBuilder file;
+    file.chunk("HEAD", { 1 });
+    return file;
+}
+
+} // namespace
+
+TEST_F(SceneFileBinary, AnEmptySceneIsTheHeadChunkAlone)
+{
+    EXPECT_EQ(save(), std::string("HEAD\x04\0\0\0\x01\0\0\0", 12));
+}
+
+TEST_F(SceneFileBinary, MaterialChunksCountTheirNameAndRelativeTexturePath)
+{
+    Material* plain = new Material(1, 0, 0, 1);
+    plain->name = "Brick";
+    Material* textured = new Material(0, 1, 0, 1);
+    textured->name = "Moss";
+    textured->texturePath = String(scene.documents.file("maps/moss.png").c_str());
+    objects().addMaterial(plain, false);
+    objects().addMaterial(textured, false);
+    const std::string bytes = save();
+    const std::vector<Chunk> chunks = chunksIn(bytes, 0, bytes.size());
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[1].tag, "MATR");
+    EXPECT_EQ(chunks[1].length, 76 + 2 * 5);
+    EXPECT_EQ(chunks[2].length, 76 + 2 * (4 + 13));
+    EXPECT_EQ(bytes.substr(bytes.size() - 30), std::string("\x1a\0\0\0m\0a\0p\0s\0/\0m\0o\0s\0s\0.\0p\0n\0g\0", 30));
+    EXPECT_EQ(plain->index, 0);
+    EXPECT_EQ(textured->index, 1);
+    EXPECT_EQ(defaultMaterial()->index, -1);
+}
+
+TEST_F(SceneFileBinary, ACubeWritesItsSubChunksAtTheirSizes)
+{
+    scene.addCube();
+    const std::string bytes = save();
+    const std::vector<Chunk> top = chunksIn(bytes, 0, bytes.size());
+    ASSERT_EQ(top.size(), 2u);
+    ASSERT_EQ(top[1].tag, "SHAP");
+    std::vector<std::pair<std::string, int>> sizes;
+    for (const Chunk& sub : chunksIn(bytes, top[1]))
+        sizes.emplace_back(sub.tag, sub.length);
+    const std::vector<std::pair<std::string, int>> expected = { { "DINF", 20 }, { "PINF", 32 }, { "AXIS", 48 },
+        { "SNAM", 2 * 7 }, { "MIRP", 28 }, { "IMRP", 8 }, { "VRTS", 96 }, { "VMIR", 0 }, { "EDGS", 96 }, { "ECRS", 0 },
+        { "TXSM", 0 }, { "FACS", 120 }, { "FAHS", 0 }, { "FTVS", 240 }, { "FMIR", 0 }, { "FAMA", 8 } };
+    EXPECT_EQ(sizes, expected);
+}
+
+TEST_F(SceneFileBinary, ARoundTripKeepsEveryShapeAndMaterialAsItWas)
+{
+    buildRichScene(objects());
+    const std::vector<std::string> before = describeScene();
+    const std::string bytes = save();
+    emptyScene(objects());
+
+    EXPECT_EQ(load(bytes), BinarySceneProblem::None);
+    EXPECT_EQ(describeScene(), before);
+    ASSERT_EQ(objects().materials().count, 2);
+    const Material& brick = *objects().materials()[0];
+    EXPECT_STREQ(brick.name.c_str(), "Brick");
+    EXPECT_FLOAT_EQ(brick.diffuse[0], 0.8f);
+    EXPECT_FLOAT_EQ(brick.specular[3], 0.4f);
+    EXPECT_FLOAT_EQ(brick.shininess, 33.0f);
+    EXPECT_FLOAT_EQ(objects().materials()[1]->diffuse[3], 0.5f);
+    // Saving what was read gives the same file.
+    EXPECT_EQ(save("again.vnb"), bytes);
+}
+
+TEST_F(SceneFileBinary, MaterialRunsAndDisplacementLevelsAreWrittenInOrder)
+{
+    buildRichScene(objects());
+    const std::string bytes = save();
+    const std::vector<Chunk> top = chunksIn(bytes, 0, bytes.size());
+    ASSERT_EQ(top.size(), 6u);
+    EXPECT_EQ(top[5].tag, "INST");
+    std::vector<int32_t> runs;
+    std::vector<int32_t> levels;
+    for (const Chunk& sub : chunksIn(bytes, top[3])) {
+        if (sub.tag == "FAMA")
+            runs = intsOf(bytes, sub);
+        if (sub.tag == "DISP")
+            for (const Chunk& level : chunksIn(bytes, sub))
+                levels.push_back(intsOf(bytes, level)[0]);
+    }
+    EXPECT_EQ(runs, (std::vector<int32_t> { 0, 0, 3, -1, 5, 1 }));
+    EXPECT_EQ(levels, (std::vector<int32_t> { 1, 2 }));
+}
+
+TEST_F(SceneFileBinary, SavingTheSelectionWritesEveryMaterialButOnlySelectedObjects)
+{
+    buildRichScene(objects());
+    Shape* framed = objects().allShapesList()[1];
+    framed->setFlag(kSelected);
+    const std::string expected = shape_description::describe(*framed);
+    const std::string bytes = save("selection.vnb", true);
+    emptyScene(objects());
+    load(bytes);
+    EXPECT_EQ(objects().materials().count, 2);
+    Shape* shape = onlyShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape_description::describe(*shape), expected);
+}
+
+TEST_F(SceneFileBinary, AnInstanceIsSavedOnlyWithItsSource)
+{
+    buildRichScene(objects());
+    Shape* copy = objects().allShapesList()[2];
+    copy->setFlag(kSelected);
+    const std::string withoutSource = save("copy-alone.vnb", true);
+    EXPECT_EQ(chunksIn(withoutSource, 0, withoutSource.size()).size(), 3u);
+
+    objects().allShapesList()[0]->setFlag(kSelected);
+    const std::string expected = shape_description::describe(*copy);
+    const std::string withSource = save("copy-and-cube.vnb", true);
+    emptyScene(objects());
+    EXPECT_EQ(load(withSource), BinarySceneProblem::None);
+    ASSERT_EQ(objects().allShapesList().count, 2);
+    EXPECT_EQ(shape_description::describe(*objects().allShapesList()[1]), expected);
+}
+
+TEST_F(SceneFileBinary, InstanceSourcesAreBoundByObjectNumber)
+{
+    auto instanceNaming = [](int number) {
+        FileBuilder file = headed();
+        file.begin("INST").begin("SNAM").tag("c\0\0\0").end().chunk("INSI", { number }).end();
+        return file;
+    };
+    {
+        // Before any shape there is nothing to show: no instance, and the
+        // chunks after it still load.
+        FileBuilder file = instanceNaming(0);
+        appendQuadShape(file, [](FileBuilder&) {});
+        EXPECT_EQ(load(file.bytes), BinarySceneProblem::BadIndex);
+        ASSERT_NE(onlyShape(), nullptr);
+        EXPECT_EQ(onlyShape()->shapeKind(), 1);
+        emptyScene(objects());
+    }
+    const struct {
+        int number;
+        int source;
+        BinarySceneProblem problem;
+    } cases[] = { { 1, 1, BinarySceneProblem::None }, { 7, 0, BinarySceneProblem::BadIndex } };
+    for (const auto& c : cases) {
+        FileBuilder file = headed();
+        appendQuadShape(file, [](FileBuilder& f) { f.begin("SNAM").tag("a\0\0\0").end(); });
+        appendQuadShape(file, [](FileBuilder& f) { f.begin("SNAM").tag("b\0\0\0").end(); });
+        file.bytes += instanceNaming(c.number).bytes.substr(12);
+        EXPECT_EQ(load(file.bytes), c.problem) << c.number;
+        const Array<Shape*>& shapes = objects().allShapesList();
+        ASSERT_EQ(shapes.count, 3);
+        const ShapeInstance* instance = static_cast<const ShapeInstance*>(shapes[2]);
+        EXPECT_EQ(instance->shapeKind(), 2);
+        EXPECT_STREQ(instance->name.c_str(), "c");
+        EXPECT_EQ(instance->sourceShape(), shapes[c.source]) << c.number;
+        emptyScene(objects());
+    }
+}
+
+TEST_F(SceneFileBinary, AHoleOfTwoCornersIsLeftOutButItsUvsStillCount)
+{
+    Shape* shape = ObjectPool<Shape>::create();
+    for (int i = 0; i < 6; ++i)
+        mesh_fixtures::addVertex(*shape, float(i % 3), float(i / 3), 0);
+    Face* face = mesh_fixtures::addFace(*shape, { 0, 1, 4, 3 });
+    Array<Vertex*> sliver;
+    sliver.append(shape->vertices[2]);
+    sliver.append(shape->vertices[5]);
+    face->holes.append(Face(sliver));
+    for (int c = 0; c < 4; ++c)
+        face->corners[c].u = float(c + 1);
+    shape->buildEdgesFromFaces();
+    objects().addShape(shape);
+    const std::string bytes = save();
+    emptyScene(objects());
+    EXPECT_EQ(load(bytes), BinarySceneProblem::None);
+    Shape* read = onlyShape();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->faces.count, 1);
+    EXPECT_TRUE(read->faces[0]->holes.isEmpty());
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(read->faces[0]->corners[c].u, float(c + 1));
+}
+
+TEST_F(SceneFileBinary, ReadingAddsToTheScene)
+{
+    buildRichScene(objects());
+    const std::string bytes = save();
+    Material* own = new Material();
+    own->name = "Own";
+    objects().addMaterial(own, false);
+    load(bytes);
+    ASSERT_EQ(objects().materials().count, 5);
+    EXPECT_STREQ(objects().materials()[2]->name.c_str(), "Own");
+    EXPECT_STREQ(objects().materials()[3]->name.c_str(), "Brick");
+    EXPECT_EQ(objects().allShapesList().count, 6);
+}
+
+TEST_F(SceneFileBinary, ANewerVersionWarnsOnceAndStillLoads)
+{
+    const struct {
+        int version;
+        bool warns;
+    } cases[] = { { 2, true }, { -1, true }, { 1, false }, { 0, false } };
+    for (const auto& c : cases) {
+        scene.window.questions.clear();
+        FileBuilder file;
+        file.chunk("HEAD", { c.version });
+        appendQuadShape(file, [](FileBuilder&) {});
+        EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
+        EXPECT_EQ(scene.window.questions.size(), c.warns ? 1u : 0u) << c.version;
+        if (c.warns && !scene.window.questions.empty()) {
+            EXPECT_EQ(scene.window.questions[0],
+                "This file was created in a newer version of Vanto and may not load properly.");
+        }
+        ASSERT_NE(onlyShape(), nullptr);
+        EXPECT_EQ(onlyShape()->faces.count, 1);
+        emptyScene(objects());
+    }
+}
+
+TEST_F(SceneFileBinary, UnknownChunksAreSkippedWhole)
+{
+    FileBuilder file;
+    file.begin("LGHT").begin("LNFO").ints({ 1, 2, 3 }).end().end();
+    file.chunk("ZZZZ", { 5, 6 });
+    appendQuadShape(file, [](FileBuilder& shape) { shape.chunk("QQQQ", { 9 }); });
+    EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
+    ASSERT_NE(onlyShape(), nullptr);
+    EXPECT_EQ(onlyShape()->vertices.count, 4);
+    EXPECT_EQ(onlyShape()->faces.count, 1);
+}
+
+// Each hostile file names the problem it must report and what of its
+// shape must still load.
+TEST_F(SceneFileBinary, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        BinarySceneProblem problem;
+        int vertices;
+        int faces;
+    };
+    std::vector<Case> cases;
+    auto quad = [](auto extra) {
+        FileBuilder file = headed();
+        appendQuadShape(file, extra);
+        return file.bytes;
+    };
+    {
+        FileBuilder file = headed();
+        file.tag("ABCD").integer(-4);
+        appendQuadShape(file, [](FileBuilder&) {});
+        cases.push_back({ "negative length", file.bytes, BinarySceneProblem::NegativeLength, 4, 1 });
+    }
+    cases.push_back({ "huge corner count", quad([](FileBuilder& f) {
+                         f.chunk("FACS", { 1000000000, 0, 1, 2 });
+                     }),
+        BinarySceneProblem::CountTooLarge, 4, 1 });
+    cases.push_back({ "negative corner count", quad([](FileBuilder& f) {
+                         f.chunk("FACS", { -3, 0, 1, 2 });
+                     }),
+        BinarySceneProblem::CountTooLarge, 4, 1 });
+    cases.push_back({ "vertex out of range", quad([](FileBuilder& f) {
+                         f.chunk("FACS", { 3, 0, 1, 99 });
+                     }),
+        BinarySceneProblem::BadIndex, 4, 1 });
+    cases.push_back({ "face of two corners", quad([](FileBuilder& f) {
+                         f.chunk("FACS", { 2, 0, 1 });
+                     }),
+        BinarySceneProblem::DegenerateFace, 4, 1 });
+    cases.push_back({ "hole on no face", quad([](FileBuilder& f) {
+                         f.chunk("FAHS", { 7, 3, 0, 1, 2 });
+                     }),
+        BinarySceneProblem::BadIndex, 4, 1 });
+    cases.push_back({ "hole of two corners", quad([](FileBuilder& f) {
+                         f.chunk("FAHS", { 0, 2, 0, 1 });
+                     }),
+        BinarySceneProblem::DegenerateFace, 4, 1 });
+    cases.push_back({ "uv count too large", quad([](FileBuilder& f) {
+                         f.chunk("FTVS", { 0, 0x7FFFFFFF, 0, 0 });
+                     }),
+        BinarySceneProblem::CountTooLarge, 4, 1 });
+    cases.push_back({ "material out of range", quad([](FileBuilder& f) {
+                         f.chunk("FAMA", { 0, 12 });
+                     }),
+        BinarySceneProblem::BadIndex, 4, 1 });
+    cases.push_back({ "crease on no edge", quad([](FileBuilder& f) { f.chunk("ECRS", { -1 }); }),
+        BinarySceneProblem::BadIndex, 4, 1 });
+    cases.push_back({ "shading mode out of range", quad([](FileBuilder& f) { f.chunk("DINF", { 99 }); }),
+        BinarySceneProblem::BadValue, 4, 1 });
+    cases.push_back({ "level beyond the maximum", quad([](FileBuilder& f) {
+                         f.begin("DISP").chunk("DISL", { 11, 0, 0, 0, 0 }).end();
+                     }),
+        BinarySceneProblem::LevelTooDeep, 4, 1 });
+    cases.push_back({ "displacement on the base", quad([](FileBuilder& f) {
+                         f.begin("DISP").chunk("DISL", { 0, 0, 0, 0, 0 }).end();
+                     }),
+        BinarySceneProblem::BadIndex, 4, 1 });
+    cases.push_back({ "faces after displacement", quad([](FileBuilder& f) {
+                         f.begin("DISP").chunk("DISL", { 1 }).end();
+                         f.chunk("FACS", { 3, 0, 1, 2 });
+                     }),
+        BinarySceneProblem::OutOfOrder, 4, 1 });
+    cases.push_back({ "edges after faces", quad([](FileBuilder& f) {
+                         f.chunk("EDGS", { 0, 2 });
+                     }),
+        BinarySceneProblem::OutOfOrder, 4, 1 });
+    cases.push_back({ "sub-chunk longer than its shape",
+        quad([](FileBuilder& f) { f.tag("SNAM").integer(1000).tag("ab\0\0"); }), BinarySceneProblem::Truncated, 4, 1 });
+    {
+        const std::string whole = quad([](FileBuilder&) {});
+        // Cut inside VRTS, after two and a half vertices.
+        cases.push_back(
+            { "truncated vertices", whole.substr(0, 12 + 8 + 8 + 30), BinarySceneProblem::Truncated, 2, 0 });
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(load(c.bytes), c.problem) << c.name;
+        Shape* shape = onlyShape();
+        ASSERT_NE(shape, nullptr) << c.name;
+        EXPECT_EQ(shape->vertices.count, c.vertices) << c.name;
+        EXPECT_EQ(shape->faces.count, c.faces) << c.name;
+        EXPECT_EQ(shape->currentLevel(), 0) << c.name;
+        emptyScene(objects());
+    }
+}
+
+TEST_F(SceneFileBinary, DeepLevelsAreHeldToTheFaceBudgetWhateverTheSetting)
+{
+    SettingsGuard guard;
+    coreSettings().maxSubdivisionLevel = 30;
+    FileBuilder file = headed();
+    appendQuadShape(file, [](FileBuilder& f) { f.begin("DISP").chunk("DISL", { 14, 0, 0, 0, 0 }).end(); });
+    EXPECT_EQ(load(file.bytes), BinarySceneProblem::LevelTooDeep);
+    ASSERT_NE(onlyShape(), nullptr);
+    EXPECT_EQ(onlyShape()->topLevel(), 0);
+}
+
+TEST_F(SceneFileBinary, AFileThatCannotBeOpenedIsRefused)
+{
+    BinarySceneProblem problem = BinarySceneProblem::None;
+    EXPECT_FALSE(readBinaryScene(scene.documents.file("missing.vnb").c_str(), managers(), &problem));
+    EXPECT_EQ(problem, BinarySceneProblem::CannotOpen);
+    EXPECT_FALSE(readBinaryScene(scene.documents.path().c_str(), managers(), &problem));
+    EXPECT_EQ(objects().allShapesList().count, 0);
+}
+
+class SceneFileTextures : public GLTest {
+protected:
+    ~SceneFileTextures() override { emptyScene(scene.controller->objectManager()); }
+
+    MemoryImageLoader loader;
+    SceneFixture scene;
+};
+
+TEST_F(SceneFileTextures, ATextureBesideTheSceneMovesWithIt)
+{
+    SceneObjectManager& objects = scene.controller->objectManager();
+    TemporaryFolder moved;
+    Material* brick = new Material();
+    brick->texturePath = String(scene.documents.file("brick.png").c_str());
+    objects.addMaterial(brick, false);
+    const std::string original = scene.documents.file("scene.vnb");
+    ASSERT_TRUE(exportFile(original.c_str(), scene.controller->managerTable(), false));
+    emptyScene(objects);
+
+    writeWholeFile(moved.file("scene.vnb"), readWholeFile(original));
+    writeWholeFile(moved.file("brick.png"), "picture");
+    const unsigned char red[4] = { 255, 0, 0, 255 };
+    loader.addPicture(moved.file("brick.png"), 4, 4, red);
+    ASSERT_TRUE(importFile(moved.file("scene.vnb").c_str(), scene.controller->managerTable()));
+    ASSERT_EQ(objects.materials().count, 1);
+    EXPECT_TRUE(objects.materials()[0]->hasTexture());
+    EXPECT_EQ(std::string(objects.materials()[0]->textureFile().c_str()), moved.file("brick.png"));
+}

@@ -1,0 +1,112 @@
+// Thousands of damaged copies of real saved scenes, made by flipping,
+// truncating, duplicating and overwriting bytes with a fixed seed: each
+// must load or fail cleanly (the sanitizers watch every one), and what it
+// loads must stand being subdivided.
+#include "formats/SceneFileBinary.h"
+
+#include "core/CoreSettings.h"
+#include "scenecore/ManagerTable.h"
+#include "support/SceneFileFixtures.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+#include "support/ShapeDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace scene_file_fixtures;
+
+namespace {
+
+std::string corpusFile(const char* name)
+{
+    const char* data = std::getenv("VANTO_TEST_DATA");
+    return std::string(data ? data : "tests/data") + "/scenes/" + name;
+}
+
+const char* const kCorpus[] = { "rich.vnb" };
+
+std::string mutated(const std::string& original, std::mt19937& random)
+{
+    std::string bytes = original;
+    auto position = [&](size_t size) { return size == 0 ? 0 : static_cast<size_t>(random() % size); };
+    switch (random() % 4) {
+    case 0: // flip a few bits
+        for (int flips = 1 + int(random() % 4); flips > 0 && !bytes.empty(); --flips)
+            bytes[position(bytes.size())] ^= static_cast<char>(1u << (random() % 8));
+        break;
+    case 1: // truncate
+        bytes.resize(position(bytes.size()));
+        break;
+    case 2: { // duplicate a stretch somewhere else
+        const size_t from = position(bytes.size());
+        const size_t length = std::min<size_t>(1 + random() % 64, bytes.size() - from);
+        bytes.insert(position(bytes.size()), bytes.substr(from, length));
+        break;
+    }
+    default: { // a telling value over an aligned word (counts, lengths, indices)
+        const int32_t values[] = { 0, -1, 1, 2, 0x7FFFFFFF, int32_t(0x80000000), 0x10000, 11 };
+        const int32_t value = values[random() % 8];
+        const size_t at = position(bytes.size() / 4) * 4;
+        if (at + 4 <= bytes.size())
+            memcpy(&bytes[at], &value, 4);
+        break;
+    }
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(SceneFileMutation, TheCorpusIsASoundSceneOfEveryKindOfContent)
+{
+    SceneFixture scene;
+    SceneObjectManager& objects = scene.controller->objectManager();
+    buildRichScene(objects);
+    std::vector<std::string> built;
+    for (const Shape* shape : objects.allShapesList())
+        built.push_back(shape_description::describe(*shape));
+    emptyScene(objects);
+
+    BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
+    ASSERT_TRUE(readBinaryScene(corpusFile("rich.vnb").c_str(), scene.controller->managerTable(), &problem));
+    EXPECT_EQ(problem, BinarySceneProblem::None);
+    std::vector<std::string> read;
+    for (const Shape* shape : objects.allShapesList())
+        read.push_back(shape_description::describe(*shape));
+    EXPECT_EQ(read, built);
+    emptyScene(objects);
+}
+
+TEST(SceneFileMutation, DamagedCopiesLoadOrFailCleanly)
+{
+    // Levels cost four times more faces each; a low maximum keeps every
+    // mutant cheap (the face budget has its own test).
+    SettingsGuard guard;
+    coreSettings().maxSubdivisionLevel = 4;
+    SceneFixture scene;
+    SceneObjectManager& objects = scene.controller->objectManager();
+    const std::string path = scene.documents.file("mutant.vnb");
+    std::mt19937 random(20240613);
+    int mutants = 0;
+    int damaged = 0;
+    for (const char* name : kCorpus) {
+        const std::string original = readWholeFile(corpusFile(name));
+        ASSERT_FALSE(original.empty()) << name;
+        for (int i = 0; i < 3000; ++i, ++mutants) {
+            writeWholeFile(path, mutated(original, random));
+            BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
+            ASSERT_TRUE(readBinaryScene(path.c_str(), scene.controller->managerTable(), &problem));
+            if (problem != BinarySceneProblem::None)
+                ++damaged;
+            for (Shape* shape : objects.allShapesList())
+                shape->setLevel(2);
+            emptyScene(objects);
+        }
+    }
+    EXPECT_GT(damaged, mutants / 2);
+}
