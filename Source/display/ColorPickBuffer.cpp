@@ -1,5 +1,6 @@
 // Drawing the candidates in their ID colours and decoding IDs back into
 // shapes and elements.
+#include "display/GLMatrixStack.h"
 #include "display/ColorPickBuffer.h"
 
 #include "display/Viewport.h"
@@ -96,12 +97,7 @@ void ColorPickBuffer::render(const Array<Shape*>& shapes, const Array<Shape*>& o
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushIdentityMatrices();
     pane.applyWithViewport(0, 0, b, c);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -152,10 +148,7 @@ void ColorPickBuffer::render(const Array<Shape*>& shapes, const Array<Shape*>& o
     glDisable(GL_DEPTH_TEST);
     glDrawPixels(b, c, GL_RGBA, GL_UNSIGNED_BYTE, savedPixels.items);
     glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DITHER);
     glLineWidth(1);

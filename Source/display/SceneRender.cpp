@@ -3,6 +3,7 @@
 #include "core/CoreSettings.h"
 #include "display/Camera.h"
 #include "display/DisplaySettings.h"
+#include "display/GLMatrixStack.h"
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
@@ -19,30 +20,6 @@
 namespace {
 
 constexpr int kMaxGLLights = 8;
-
-void loadIdentityMatrices()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-void pushMatrices()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-}
-
-void popMatrices()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-}
 
 void disableGLLights()
 {

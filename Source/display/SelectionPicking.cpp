@@ -1,5 +1,6 @@
 // Picking with OpenGL selection mode: every element drawn inside the pick
 // box is reported, whether visible or hidden behind others.
+#include "display/GLMatrixStack.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
@@ -34,24 +35,6 @@ int elementCount(const Shape& shape, int kind)
     default:
         return 1;
     }
-}
-
-void pushIdentityMatrices()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void popMatrices()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Mapping between world points and window pixels through a pane's camera.
 #include "core/ScreenProjection.h"
+#include "display/GLMatrixStack.h"
 #include "display/Viewport.h"
 
 #include <GL/gl.h>
@@ -14,20 +15,12 @@ class PaneMatrices {
 public:
     explicit PaneMatrices(const Viewport& pane)
     {
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+        pushIdentityMatrices();
         pane.apply();
     }
     ~PaneMatrices()
     {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
+        popMatrices();
         glFlush();
     }
     PaneMatrices(const PaneMatrices&) = delete;
