@@ -60,6 +60,22 @@ public:
     int kind() const { return renderedKind; }
 
 private:
+    // Calls visit(shape, element) for every id met in the rectangle that
+    // decodes to a shape.
+    template <class Visit>
+    void forEachPairInRectangle(int x0, int y0, int x1, int y1, Visit visit) const
+    {
+        Array<int> ids;
+        idsInRectangle(x0, y0, x1, y1, ids);
+        for (int id : ids) {
+            Shape* shape = nullptr;
+            Geometry* element = nullptr;
+            decodeId(id, shape, element);
+            if (shape)
+                visit(shape, element);
+        }
+    }
+
     struct Range {
         Shape* shape;
         int nextId;

@@ -68,34 +68,20 @@ void ColorPickBuffer::idsInRectangle(int x0, int y0, int x1, int y1, Array<int>&
 void ColorPickBuffer::elementPairsInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& out) const
 {
     out.clear();
-    Array<int> ids;
-    idsInRectangle(x0, y0, x1, y1, ids);
-    for (int id : ids) {
-        Shape* shape = nullptr;
-        Geometry* element = nullptr;
-        decodeId(id, shape, element);
-        if (!shape)
-            continue;
+    forEachPairInRectangle(x0, y0, x1, y1, [&out](Shape* shape, Geometry* element) {
         out.append(shape);
         out.append(element);
-    }
+    });
 }
 
 void ColorPickBuffer::elementsInRectangle(
     int x0, int y0, int x1, int y1, Array<Geometry*>& outElements, Array<Shape*>& outShapes) const
 {
     outElements.clear();
-    Array<int> ids;
-    idsInRectangle(x0, y0, x1, y1, ids);
-    for (int id : ids) {
-        Shape* shape = nullptr;
-        Geometry* element = nullptr;
-        decodeId(id, shape, element);
-        if (!shape)
-            continue;
+    forEachPairInRectangle(x0, y0, x1, y1, [&](Shape* shape, Geometry* element) {
         outElements.append(element);
         outShapes.append(shape);
-    }
+    });
 }
 
 bool ColorPickBuffer::probe(int x, int y, Geometry*& outElement, Shape*& outShape) const
