@@ -18,7 +18,7 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
         application.showMessage(String(commandName(commandId)), 0);
         application.showHelpText(commandId);
     }
-    if (toolManagerOf(table).offerCommandToTools(commandId, phase))
+    if (toolManagerOf(table).handleCommand(commandId, phase))
         return 1;
     if (objectManagerOf(table).space() == SceneObjectManager::kUvSpace && !commandAllowedInUvSpace(commandId)) {
         application.showMessage(String("You cannot perform that operation in UV space"), 0);

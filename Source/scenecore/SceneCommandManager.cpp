@@ -6,6 +6,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URchangeSelection.h"
+#include "tools/SceneToolManager.h"
 
 void SceneCommandManager::recordUndo(UndoCommand* command)
 {
@@ -22,15 +23,22 @@ void SceneCommandManager::recordSelection()
 
 void SceneCommandManager::undo()
 {
+    // An active tool may take Undo for itself (a point tool removes its
+    // last point instead).
     const bool wasModified = edits.isModified();
-    edits.undoLast();
+    if (!toolManagerOf(*managerTable()).handleUndo()) {
+        edits.undoLast();
+        selectionManagerOf(*managerTable()).selectionChanged(true);
+    }
     afterHistoryStep(wasModified);
 }
 
 void SceneCommandManager::redo()
 {
     const bool wasModified = edits.isModified();
-    edits.redoNext();
+    if (!toolManagerOf(*managerTable()).handleRedo())
+        edits.redoNext();
+    selectionManagerOf(*managerTable()).selectionChanged(true);
     afterHistoryStep(wasModified);
 }
 
@@ -39,7 +47,6 @@ void SceneCommandManager::afterHistoryStep(bool wasModified)
     // Stepping back to the saved state, or away from it, changes the mark.
     if (edits.isModified() != wasModified)
         applicationManagerOf(*managerTable()).updateWindowTitle();
-    selectionManagerOf(*managerTable()).selectionChanged(true);
     // The pass runs inside the command and again after it, so that what
     // the first pass refreshed is refreshed once more from the final state.
     requestRedraw();

@@ -39,9 +39,10 @@ public:
     // Records the present selection in the selection history, before a
     // command changes it.
     void recordSelection();
-    // Commands 68 and 69: the edit history only; the selection is rebuilt,
-    // the title follows the modified state, and the update pass runs inside
-    // the command.
+    // Commands 68 and 69: the active tools are asked first, and the edit
+    // history steps only when none takes the step; the selection is
+    // rebuilt, the title follows the modified state, and the update pass
+    // runs inside the command.
     void undo();
     void redo();
     // Empties both histories and marks them saved (a cleared scene).

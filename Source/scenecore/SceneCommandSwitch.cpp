@@ -7,6 +7,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "scenecore/VantoApplicationWindow.h"
+#include "tools/SceneToolManager.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void SceneCommandManager::runCommandFunction(int commandId)
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
     case 246: changeSelectionMode(kMultiMode); break;
+    case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     default: break;
     }
 }

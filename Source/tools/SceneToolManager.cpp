@@ -1,32 +1,91 @@
-// The tool manager's answers for its active tools.
+// Creating the tools, publishing the managers to them, and the active list:
+// activation, ending and the default tool's return.
 #include "tools/SceneToolManager.h"
 
-bool SceneToolManager::preCheckMousePress(int, int, int, int, int, bool)
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "tools/Tool.h"
+
+SceneToolManager::SceneToolManager() = default;
+
+void SceneToolManager::initialize()
 {
+    Tool::managers = managerTable();
+}
+
+void SceneToolManager::appendActiveTool(Tool& tool)
+{
+    active.append(&tool);
+}
+
+void SceneToolManager::activateFirst(Tool& tool)
+{
+    endAllTools();
+    appendActiveTool(tool);
+    tool.start();
+    requestRedraw();
+}
+
+void SceneToolManager::activateTestTool()
+{
+    activateFirst(testing);
+}
+
+void SceneToolManager::endAllTools()
+{
+    // The list is emptied before the first end runs, so a tool that ends
+    // the temporary tools from its end does not end the others twice; what
+    // such a call puts back is dropped, and the list ends up empty.
+    Array<Tool*> ending;
+    ending.assign(active);
+    active.clear();
+    for (Tool* tool : ending)
+        tool->end();
+    active.clear();
+}
+
+void SceneToolManager::endTemporaryTools()
+{
+    for (int i = 0; i < active.count;) {
+        Tool* tool = active[i];
+        if (tool->isTransformManipulator()) {
+            ++i;
+            continue;
+        }
+        // Out of the list before its end runs, so an end that comes back
+        // here does not end it again.
+        active.removeAt(i);
+        tool->end();
+    }
+    if (active.isEmpty() && fallback)
+        active.append(fallback);
+    requestRedraw();
+    markSceneChanged();
+    selectionManagerOf(*managerTable()).selectionChanged(true);
+}
+
+void SceneToolManager::restoreDefaultTool()
+{
+    endAllTools();
+    if (fallback)
+        active.append(fallback);
+    requestRedraw();
+}
+
+void SceneToolManager::rememberDefaultTool()
+{
+    for (Tool* tool : active) {
+        if (tool->isTransformManipulator()) {
+            fallback = tool;
+            return;
+        }
+    }
+}
+
+bool SceneToolManager::hasTemporaryTool()
+{
+    for (Tool* tool : active)
+        if (!tool->isTransformManipulator())
+            return true;
     return false;
-}
-
-bool SceneToolManager::dispatchKeyToTools(int, int, int, int)
-{
-    return false;
-}
-
-bool SceneToolManager::offerCommandToTools(int, int)
-{
-    return false;
-}
-
-bool SceneToolManager::suppressesSceneUpdate() const
-{
-    return false;
-}
-
-int SceneToolManager::selectionChangeAllowed() const
-{
-    return 1;
-}
-
-bool SceneToolManager::allowsSelectionModeChange() const
-{
-    return true;
 }

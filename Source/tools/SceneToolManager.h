@@ -1,32 +1,121 @@
-// The scene manager that owns the interactive tools: it offers them the
-// viewport input, the keys and the commands, and answers for them whether
-// the selection may change.
+// The scene manager that owns every interactive tool: it keeps the list of
+// active tools, offers them the viewport input, the keys, the commands and
+// undo, passes them the overlays and flags, and answers for them whether the
+// selection may change. Bodies: SceneToolManager.cpp (construction, start-up
+// and the active list), SceneToolManagerInput.cpp (input, commands, undo),
+// SceneToolManagerQueries.cpp (questions, flags and overlays).
 #pragma once
 
+#include "core/Array.h"
 #include "scenecore/SceneManager.h"
+#include "tools/ManipulationContext.h"
+#include "tools/TestTool.h"
 
-// Every question below is answered for the active tools in list order; the
-// first tool that claims an event ends the offer. With no tool active,
-// nothing is claimed and the selection may change freely.
+class Tool;
+class Viewport;
+
+// Every tool exists once, from construction to the end of the process; to
+// activate a tool is to put it into the active list, to end it is to call
+// its end and take it out. Events go to the active tools in list order and
+// stop at the first that consumes them; notices go to all of them. A tool may
+// end the temporary tools while an event is being offered: the offers then
+// go on over the list as it has become.
+//
+// Transform manipulators stay when the temporary tools end (every other
+// active tool is temporary); when that leaves the list empty the default
+// tool, the transform manipulator last remembered, comes back.
 class SceneToolManager : public SceneManager {
 public:
-    SceneToolManager() = default;
+    SceneToolManager();
 
-    // The tools that take a press before the tool manager's own press
-    // routing (the point-placing tools); true when one consumed it.
+    // Publishes the manager table to the tools; no tool works before.
+    void initialize() override;
+
+    void clearRedrawFlag() override;
+    void clearChangedFlag() override;
+
+    // The tools that do not take presses first, unless an earlier manager
+    // consumed the press or Tab is held; a consumed press is followed at
+    // once by a drag at the same point.
+    bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
+    bool mouseDrag(int x, int y) override;
+    bool mouseHover(int x, int y) override;
+    bool mouseRelease(int x, int y) override;
+    bool onEnterKey() override;
+    // Ends the temporary tools and never consumes Escape.
+    bool onEscapeKey() override;
+    // Unconsumed, the controller runs the Delete command.
+    bool onDeleteKey() override;
+
+    void drawOverlay2D() override;
+    // The overlays of the tools that are not transform manipulators.
+    void drawOverlay3D() override;
+    void afterFrame() override;
+    // A command run directly (phase 0) first ends any drag with a release at
+    // (-1, -1); then every active tool hears of the command.
+    void commandExecuted(int commandId, int phase) override;
+    // The transform manipulators, while manipulators are shown and not
+    // suppressed.
+    void drawOverlayOnTop() override;
+
+    // The manager's own flag, raised first by any active tool's request.
+    bool needsRedraw() override;
+    bool hasSceneChanged() override;
+
+    // The tools that take presses first, called before the command manager
+    // sees the press: true at once when consumed, false while Tab is held.
     bool preCheckMousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed);
-    // A key with its phase (1 press, 2 first repeat, 3 release after a hold,
-    // 4 release after a tap) and the command bound to it; true when claimed.
+    // A bound key with its phase (1 press, 2 first repeat, 3 release after a
+    // hold, 4 release after a tap); the command runs only when no tool
+    // claims the key.
     bool dispatchKeyToTools(int key, int modifiers, int phase, int boundCommand);
+    // Undo and Redo use the edit history only when no tool takes them.
+    bool handleUndo();
+    bool handleRedo();
     // A command about to run; true when a tool claimed it, and the
     // dispatcher then runs nothing else.
-    bool offerCommandToTools(int commandId, int phase);
+    bool handleCommand(int commandId, int phase);
+
     // While true, a scene change does not refresh the display manager.
-    bool suppressesSceneUpdate() const;
-    // 1 the selection may change; 0 an active tool refuses; 2 manipulator
-    // edit mode is on.
-    int selectionChangeAllowed() const;
-    bool allowsSelectionModeChange() const;
+    bool suppressesSceneUpdate();
+    // The selection mode may change when an active tool allows it, or when
+    // no tool is active.
+    bool allowsSelectionModeChange();
+    // 1 the selection may change; 0 an active tool refuses.
+    int selectionChangeAllowed();
+    // False while manipulators are hidden.
+    bool hasActiveHandle();
+    void stopDragging();
+
+    // The active list. endAllTools ends every active tool and leaves the list
+    // empty; endTemporaryTools ends every tool that is not a transform
+    // manipulator (the default tool returns to an empty list), then the
+    // current selection is handed to the tools again with recentring;
+    // restoreDefaultTool leaves the default tool alone active.
+    void endAllTools();
+    void endTemporaryTools();
+    void restoreDefaultTool();
+    // The first active transform manipulator becomes the default tool; with
+    // none, the default stays.
+    void rememberDefaultTool();
+    // Whether an active tool is not a transform manipulator.
+    bool hasTemporaryTool();
+    // Puts a tool at the end of the active list without starting it; the
+    // activations start it in the order their tool needs.
+    void appendActiveTool(Tool& tool);
+    // Command 308: every active tool ends, the test tool becomes the only
+    // active tool, then it starts.
+    void activateTestTool();
+
+    const Array<Tool*>& activeTools() const { return active; }
+    // Null until a transform manipulator was remembered.
+    Tool* defaultTool() const { return fallback; }
+    TestTool& testTool() { return testing; }
+    ManipulationContext& manipulationContext() { return context; }
+
+    // Raised while the selection drags the element under the cursor with
+    // nothing selected; the transform manipulators are not drawn meanwhile.
+    void setManipulatorsSuppressed(bool suppressed) { manipulatorsSuppressed = suppressed; }
 
     // The pen pressure of the latest tablet event, 0 to 1; the painting
     // tools scale their brush by it.
@@ -34,5 +123,35 @@ public:
     void setPenPressure(float value) { pressure = value; }
 
 private:
+    // Offers to the active tools in order until one answers true. The count
+    // is read at every step, because a tool may end the temporary tools
+    // while it is being offered the event.
+    template <typename Offer> bool firstToolTaking(Offer offer)
+    {
+        for (int i = 0; i < active.count; ++i)
+            if (offer(*active[i]))
+                return true;
+        return false;
+    }
+    template <typename Notice> void tellEveryTool(Notice notice)
+    {
+        for (int i = 0; i < active.count; ++i)
+            notice(*active[i]);
+    }
+    // The one way of starting the tools that begin alone: every active tool
+    // ends, the tool becomes the only active tool, then it starts; a tool
+    // that cannot work ends itself.
+    void activateFirst(Tool& tool);
+    // A press for the tools that take presses first, or for the others;
+    // none while Tab is held.
+    bool offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
+    Viewport* activeViewport() const;
+    bool showManipulators() const;
+
+    Array<Tool*> active;
+    bool manipulatorsSuppressed = false;
     float pressure = 0;
+    ManipulationContext context;
+    Tool* fallback = nullptr;
+    TestTool testing;
 };
