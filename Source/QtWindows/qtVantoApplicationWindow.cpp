@@ -189,6 +189,11 @@ void qtVantoApplicationWindow::showStatusMessage(const String& text)
     mainWindow.statusBar()->showMessage(qStringFromString(text));
 }
 
+void qtVantoApplicationWindow::processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void qtVantoApplicationWindow::setWindowTitle(const String& text)
 {
     String title(kProductTitle);

@@ -51,6 +51,7 @@ public:
     bool isMinimized() override;
     // Shown until replaced.
     void showStatusMessage(const String& text) override;
+    void processPendingEvents() override;
     void setWindowTitle(const String& text) override;
     void applyColorScheme(const float colors[7][3]) override;
     void openUrl(const String& text) override;

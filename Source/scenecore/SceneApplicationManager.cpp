@@ -1,9 +1,10 @@
-// Construction of the application manager, its folders, redraw, questions
-// and the scene-wide clean-up of the file formats.
+// Construction of the application manager, its folders and the scene-wide
+// clean-up of the file formats.
 #include "scenecore/SceneApplicationManager.h"
 
 #include "scenecore/DocumentsFolder.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/ProgressReporter.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
@@ -22,10 +23,13 @@ SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
     : mainWindow(window ? window : &bareWindow()), inputBindings(new InputBindings),
       userDataFolder(dataFolderUnder(documentsFolder()))
 {
+    if (window)
+        progressReporter().attachWindow(window);
 }
 
 SceneApplicationManager::~SceneApplicationManager()
 {
+    progressReporter().detachWindow(mainWindow);
     for (PrefGroup* group : groups)
         delete group;
     delete inputBindings;
@@ -39,13 +43,6 @@ String SceneApplicationManager::preferencesFolder() const
 String SceneApplicationManager::settingsFilePath() const
 {
     return preferencesFolder().concat("vantodata.vnp");
-}
-
-
-int SceneApplicationManager::askUser(const String& text, int kind)
-{
-    requestRedraw();
-    return mainWindow->messageBox(text, kind == 1);
 }
 
 bool SceneApplicationManager::removeDegenerateFaces()

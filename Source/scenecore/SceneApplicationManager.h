@@ -7,22 +7,37 @@
 #include "prefs/PrefGroup.h"
 #include "prefs/PrefItemRow.h"
 #include "scenecore/SceneManager.h"
+#include "scenecore/ToolWindowSet.h"
 
 #include <cstdio>
 
 class VantoApplicationWindow;
+class VantoWindow;
 
 class SceneApplicationManager : public SceneManager {
 public:
     // A null window stands for the bare interface: no window, every question
     // answered as if cancelled. The data folder is taken from the installed
-    // documents-folder hook; no folder is created.
+    // documents-folder hook; no folder is created. A real window also
+    // becomes the one the progress of long operations is shown in.
     explicit SceneApplicationManager(VantoApplicationWindow* window);
     ~SceneApplicationManager() override;
     SceneApplicationManager(const SceneApplicationManager&) = delete;
     SceneApplicationManager& operator=(const SceneApplicationManager&) = delete;
 
     VantoApplicationWindow& window() const { return *mainWindow; }
+
+    // Start-up (after the settings file was read): the main window goes back
+    // to its stored geometry, fitted to the screen; with none stored yet it
+    // keeps the size the shell gave it. Then the stored state is applied.
+    void initialize() override;
+    // Stores the state into the preference groups, and the main window's
+    // geometry: its size and position only while it is neither maximized
+    // nor minimized, so a maximized close keeps the last normal geometry.
+    void shutdown() override;
+    // Refreshes the visible tool windows of every list marked out of date,
+    // then clears the marks, hidden windows' lists included.
+    void drawOverlay3D() override;
     // The user's data folder, ending in "/".
     const String& dataFolder() const { return userDataFolder; }
     // The data folder followed by "Preferences/".
@@ -55,6 +70,19 @@ public:
     // cleared; when anything changed or asked for a redraw, the views are
     // drawn at once. Every redraw flag is cleared afterwards.
     void updateManagers();
+
+    // Tool windows (SceneApplicationManagerToolWindows.cpp). The set is
+    // kept as given; every entry answers null until then.
+    void setToolWindows(const ToolWindowSet& set);
+    VantoWindow* toolWindow(ToolWindowEntry entry) const { return toolWindowSet.windows[entry]; }
+    // The set's windows in set order, without the missing ones.
+    const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
+    // The windows that follow the scene's lists of objects, groups and
+    // materials, the manipulated values, and the selection refresh at the
+    // next frame.
+    void markSceneListDirty() { sceneListWindowsDirty = true; }
+    void markNumericalDirty() { numericalWindowsDirty = true; }
+    void markSelectionDirty() { selectionWindowsDirty = true; }
 
     // Every object of the scene, hidden and locked ones included, drops its
     // faces with fewer than three corners; the file formats run it before
@@ -128,6 +156,8 @@ private:
     void applyItemLine(PrefGroup& group, const StringArray& attributes);
 
     void redrawWindow();
+    void restoreWindowGeometry();
+    void storeWindowGeometry();
 
     VantoApplicationWindow* mainWindow;
     InputBindings* inputBindings;
@@ -135,4 +165,13 @@ private:
     String userDataFolder;
     String sceneFileName;
     bool redrawsHeld = false;
+
+    ToolWindowSet toolWindowSet;
+    Array<VantoWindow*> everyToolWindow;
+    Array<VantoWindow*> selectionWindows;
+    Array<VantoWindow*> numericalWindows;
+    Array<VantoWindow*> sceneListWindows;
+    bool sceneListWindowsDirty = false;
+    bool numericalWindowsDirty = false;
+    bool selectionWindowsDirty = false;
 };

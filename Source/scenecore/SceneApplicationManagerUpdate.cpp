@@ -1,25 +1,9 @@
-// Messages, nested command runs, the update pass, redraws and the title.
+// Nested command runs, the update pass and redraws.
 #include "display/SceneDisplayManager.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "tools/SceneToolManager.h"
-
-void SceneApplicationManager::showMessage(const String& text, int level)
-{
-    if (level == 0) {
-        mainWindow->showStatusMessage(text);
-    } else if (level == 3) {
-        requestRedraw();
-        mainWindow->messageBox(text, true);
-    }
-}
-
-void SceneApplicationManager::showHelpText(int commandId)
-{
-    mainWindow->showHelpText(commandId);
-}
 
 int SceneApplicationManager::runCommand(int commandId, const String& text, int phase, int x, int y)
 {
@@ -64,18 +48,4 @@ void SceneApplicationManager::updateManagers()
         redrawWindow();
     for (SceneManager* manager : list)
         manager->clearRedrawFlag();
-}
-
-void SceneApplicationManager::setFileName(const String& path)
-{
-    sceneFileName = path;
-    updateWindowTitle();
-}
-
-void SceneApplicationManager::updateWindowTitle()
-{
-    String title = sceneFileName.fileName();
-    if (managerTable() && commandManagerOf(*managerTable()).editHistory().isModified())
-        title = title.concat("*");
-    mainWindow->setWindowTitle(title);
 }

@@ -44,6 +44,11 @@ SceneController::~SceneController()
     delete table;
 }
 
+void SceneController::setToolWindowSet(const ToolWindowSet& set)
+{
+    application->setToolWindows(set);
+}
+
 void SceneController::initialize()
 {
     application->loadStartupSettings();

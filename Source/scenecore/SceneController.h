@@ -20,12 +20,13 @@ class SceneObjectManager;
 class SceneSelectionManager;
 class SceneToolManager;
 class VantoApplicationWindow;
+struct ToolWindowSet;
 
-// Call order: the constructor, initialize, then any input, paint, resize and
-// command operation. Input codes: x and y in viewport pixels counted from
-// the bottom; buttons 0 left, 1 middle, 2 right, 3 and 4 extra, 5 and 6 the
-// wheel, 7 to 11 double clicks; modifiers Ctrl 1, Alt 2, Shift 4 and their
-// sums, 8 while Tab is held. The input and command operations are virtual
+// Call order: the constructor, setToolWindowSet, initialize, then any
+// input, paint, resize and command operation. Input codes: x and y in
+// viewport pixels counted from the bottom; buttons 0 left, 1 middle, 2
+// right, 3 and 4 extra, 5 and 6 the wheel, 7 to 11 double clicks; modifiers
+// Ctrl 1, Alt 2, Shift 4 and their sums, 8 while Tab is held. The input and command operations are virtual
 // so that the shell's translation of input can be checked against a
 // recording double.
 class SceneController {
@@ -38,6 +39,8 @@ public:
     SceneController(const SceneController&) = delete;
     SceneController& operator=(const SceneController&) = delete;
 
+    // The tool windows of the main window, for the application manager.
+    void setToolWindowSet(const ToolWindowSet& set);
     // Reads the settings file, starts every manager and passes the window
     // size to the display manager. No frame is drawn before it returns.
     void initialize();

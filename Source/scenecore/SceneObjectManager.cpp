@@ -65,6 +65,7 @@ void SceneObjectManager::addShape(Shape* shape)
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
     requestRedraw();
+    applicationManagerOf(*managerTable()).markSceneListDirty();
     updateSceneBounds();
 }
 
@@ -73,6 +74,7 @@ void SceneObjectManager::addShapes(const Array<Shape*>& list)
     for (Shape* shape : list)
         enterLists(shape);
     requestRedraw();
+    applicationManagerOf(*managerTable()).markSceneListDirty();
     updateSceneBounds();
 }
 
@@ -87,6 +89,7 @@ void SceneObjectManager::removeShapes(const Array<Shape*>& list, bool recycle)
             shape->recycle();
     }
     selectionManagerOf(*managerTable()).selectionChanged(true);
+    applicationManagerOf(*managerTable()).markSceneListDirty();
     updateSceneBounds();
 }
 
@@ -112,6 +115,7 @@ void SceneObjectManager::clearScene()
     commandManagerOf(*managerTable()).clearHistories();
     requestRedraw();
     markSceneChanged();
+    applicationManagerOf(*managerTable()).markSceneListDirty();
     applicationManagerOf(*managerTable()).updateWindowTitle();
     updateSceneBounds();
 }

@@ -3,6 +3,7 @@
 #include "scenecore/SceneSelectionManager.h"
 
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
@@ -83,6 +84,7 @@ void SceneSelectionManager::selectionChanged(bool /*recentre*/)
     rebuildCoveredVertices();
     if (vertices.isEmpty() && multiChosen && mode != kMultiMode)
         mode = kMultiMode;
+    applicationManagerOf(*managerTable()).markSelectionDirty();
 }
 
 void SceneSelectionManager::rebuildObjects()

@@ -58,6 +58,8 @@ bool VantoApplicationWindow::isMinimized()
 
 void VantoApplicationWindow::showStatusMessage(const String&) {}
 
+void VantoApplicationWindow::processPendingEvents() {}
+
 void VantoApplicationWindow::setWindowTitle(const String&) {}
 
 void VantoApplicationWindow::showHelpText(int) {}

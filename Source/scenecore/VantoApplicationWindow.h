@@ -43,6 +43,9 @@ public:
     virtual bool isMaximized();
     virtual bool isMinimized();
     virtual void showStatusMessage(const String& text);
+    // Lets the window repaint while a long operation holds the one thread;
+    // user input waits, so nothing can change the scene meanwhile.
+    virtual void processPendingEvents();
     // The program's name and version, then " - " and the text unless it is empty.
     virtual void setWindowTitle(const String& text);
     virtual void showHelpText(int commandId);

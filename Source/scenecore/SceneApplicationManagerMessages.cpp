@@ -1,0 +1,41 @@
+// Messages and questions to the user, and the window title with the scene's
+// modified mark.
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/VantoApplicationWindow.h"
+
+void SceneApplicationManager::showMessage(const String& text, int level)
+{
+    if (level == 0) {
+        mainWindow->showStatusMessage(text);
+    } else if (level == 3) {
+        requestRedraw();
+        mainWindow->messageBox(text, true);
+    }
+}
+
+int SceneApplicationManager::askUser(const String& text, int kind)
+{
+    requestRedraw();
+    return mainWindow->messageBox(text, kind == 1);
+}
+
+void SceneApplicationManager::showHelpText(int commandId)
+{
+    mainWindow->showHelpText(commandId);
+}
+
+void SceneApplicationManager::setFileName(const String& path)
+{
+    sceneFileName = path;
+    updateWindowTitle();
+}
+
+void SceneApplicationManager::updateWindowTitle()
+{
+    String title = sceneFileName.fileName();
+    if (managerTable() && commandManagerOf(*managerTable()).editHistory().isModified())
+        title = title.concat("*");
+    mainWindow->setWindowTitle(title);
+}
