@@ -33,6 +33,12 @@ public:
     float penPressure() const { return pressure; }
     void setPenPressure(float value) { pressure = value; }
 
+    // While set, the transform manipulators are not drawn: a tweak drags the
+    // element it selected without them.
+    bool manipulatorsSuppressed() const { return suppressManipulators; }
+    void setManipulatorsSuppressed(bool on) { suppressManipulators = on; }
+
 private:
     float pressure = 0;
+    bool suppressManipulators = false;
 };
