@@ -34,7 +34,7 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
         runFirstRepeat(commandId);
         return 1;
     default:
-        runCommandFunction(commandId);
+        runCommandFunction(commandId, x, y);
         return 1;
     }
 }

@@ -66,8 +66,9 @@ private:
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);
     void runFirstRepeat(int commandId);
-    // The main switch (SceneCommandSwitch.cpp); ids without a function do nothing.
-    void runCommandFunction(int commandId);
+    // The main switch (SceneCommandSwitch.cpp); ids without a function do
+    // nothing. x, y: the pointer of a mouse command.
+    void runCommandFunction(int commandId, int x, int y);
     void repeatLastCommand();
     // Imports the file behind a files-menu entry into the scene.
     void importFileEntry(int commandId);
@@ -75,6 +76,8 @@ private:
     // objects exist, the views show them at once, then the step is recorded.
     void createObjects(void (SceneObjectManager::*create)());
     void changeSelectionMode(int mode);
+    // The mouse selection commands, recorded for Undo Selection first.
+    void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);
     void undoSelection();
     void redoSelection();

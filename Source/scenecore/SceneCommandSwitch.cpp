@@ -19,7 +19,7 @@ constexpr int kLastFileEntry = 299999;
 
 // One line per id, so the table reads at a glance.
 // clang-format off
-void SceneCommandManager::runCommandFunction(int commandId)
+void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
 {
     if (commandId >= kFirstFileEntry && commandId <= kLastFileEntry) {
         importFileEntry(commandId);
@@ -30,14 +30,26 @@ void SceneCommandManager::runCommandFunction(int commandId)
     case 33: changeSelectionMode(kEdgeMode); break;
     case 34: changeSelectionMode(kFaceMode); break;
     case 35: changeSelectionMode(kObjectMode); break;
+    case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 68: undo(); break;
     case 69: redo(); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
     case 181: repeatLastCommand(); break;
+    case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
+    case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
     case 246: changeSelectionMode(kMultiMode); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
+    case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
+    case 9003: selectAtPoint(x, y, kSelectComplement, true); break;
+    case 9004: selectAtPoint(x, y, kSelectSubtract, true); break;
+    case 9005: selectAtPoint(x, y, kSelectAdd, true); break;
+    case 9006: selectAtPoint(x, y, kSelectNew, true); break;
+    case 9007: selectAtPoint(x, y, kSelectComplement, false); break;
+    case 9008: selectAtPoint(x, y, kSelectSubtract, false); break;
+    case 9009: selectAtPoint(x, y, kSelectAdd, false); break;
+    case 9010: selectAtPoint(x, y, kSelectNew, false); break;
     default: break;
     }
 }
@@ -61,6 +73,14 @@ void SceneCommandManager::changeSelectionMode(int mode)
 {
     recordSelection();
     selectionManagerOf(*managerTable()).setSelectionMode(mode);
+}
+
+void SceneCommandManager::selectAtPoint(int x, int y, int style, bool through)
+{
+    recordSelection();
+    // The pick buffer is kept current by every scene change, so a click
+    // reads it as it stands.
+    selectionManagerOf(*managerTable()).selectAtPoint(x, y, style, through, false);
 }
 
 void SceneCommandManager::createObjects(void (SceneObjectManager::*create)())

@@ -3,7 +3,9 @@
 // from them, the hovered element, and the selection mode. Bodies:
 // SceneSelectionManager.cpp (construction, hover, what commands act on),
 // SelectionRebuild.cpp (selectionChanged), SelectionEdits.cpp (the basic
-// edits, clearing and mode switches).
+// edits, clearing and mode switches), SelectionByPicking.cpp (clicks and
+// tweak), SelectionRegion.cpp (drags, releases and the region styles),
+// SelectionHover.cpp (the hover search and both overlays).
 #pragma once
 
 #include "core/Array.h"
@@ -14,8 +16,33 @@
 class Edge;
 class Face;
 class Geometry;
+class LassoOutline;
 class Shape;
 class Vertex;
+
+// Window pixels, y counted from the bottom.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// How a selecting press edits the selection; a drag that follows goes on in
+// the style the press left behind.
+enum SelectionStyle : int {
+    kNoSelectionDrag = 0,
+    kSelectNew = 1,
+    kSelectAdd = 2,
+    kSelectSubtract = 3,
+    kSelectComplement = 4,
+};
+
+// What a drag after a selecting press does: a rectangle applied at the
+// release, a stroke that selects as it goes, or a free outline.
+enum RegionStyle : int {
+    kAreaRegion = 0,
+    kPaintRegion = 1,
+    kLassoRegion = 2,
+};
 
 // Invariants after every rebuild: outside object mode activeShapes is a
 // subset of selectedObjects and the element lists hold only elements of
@@ -102,6 +129,55 @@ public:
     // covered vertices; (0, 1, 0) when that is shorter than 0.9.
     Point3D selectionNormal() const;
 
+    // --- Viewport input. A press only notes where a drag starts and is never
+    // consumed: the command bound to it does the selecting (selectAtPoint).
+    // Drags and releases do nothing while the tools refuse selection changes.
+    bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
+    bool mouseDrag(int x, int y) override;
+    bool mouseHover(int x, int y) override;
+    bool mouseRelease(int x, int y) override;
+    // The rectangle or the lasso being dragged, in window pixels.
+    void drawOverlay2D() override;
+    // The highlight of the hovered element, in the active pane.
+    void drawOverlay3D() override;
+
+    // The mouse selection commands: edits by style (SelectionStyle) with
+    // what lies under the point, through the model or visible only, and
+    // leaves the style for the drag that may follow.
+    void selectAtPoint(int x, int y, int style, bool through, bool rerender);
+    // Without a selection, selects the element under the point for the drag
+    // that follows; the release then deselects it again.
+    void tweak(int x, int y);
+    // Choosing the style in force switches back to the one used before it.
+    void setRegionStyle(int style);
+    // The stored "Selection Style"; paint when the store has no such item.
+    int regionStyle() const;
+    int dragStyle() const { return selectingDrag; }
+
+    // Appends what a click (x0 = x1, y0 = y1) or a rectangle selects:
+    // elements, each followed by its shape except for picks through the
+    // model. A click takes the hovered element, or the nearest within 5
+    // pixels when nothing lies under it. Forgets the hover.
+    void pickForSelection(int x0, int y0, int x1, int y1, bool through, bool rerender, Array<Geometry*>& out);
+    // Pick, then replace, add to or subtract from the selection.
+    void clickSelectNew(int x0, int y0, int x1, int y1, bool through, bool rerender);
+    void clickSelectAdd(int x0, int y0, int x1, int y1, bool through, bool rerender);
+    void clickSelectSubtract(int x0, int y0, int x1, int y1, bool through, bool rerender);
+    // Pick, then complement (a new selection in multi mode). Answers
+    // kSelectSubtract when the first entry picked was selected before,
+    // else kSelectAdd, so that a paint stroke goes on the same way.
+    int clickSelectComplement(int x0, int y0, int x1, int y1, bool through, bool rerender);
+    // Applies the rectangle from the press to the release, or the lasso,
+    // with the style. A lasso without points changes nothing.
+    void selectInRegion(int style, bool lasso);
+
+    // The hover follows the nearest element of the mode within "Selection
+    // Radius"; object mode has none.
+    void updateHover(int x, int y);
+    // The visible element (and shape) under one pixel of the pick buffer.
+    Geometry* elementAt(int x, int y) const;
+    void elementAndShapeAt(int x, int y, Geometry*& element, Shape*& shape) const;
+
 private:
     // The shapes of the current space, hidden and locked ones included.
     void currentShapes(Array<Shape*>& out) const;
@@ -112,6 +188,26 @@ private:
     void rebuildCoveredVertices();
     // Outside object mode the active set must survive subtracting elements.
     void reselectActiveSet();
+    // Pick, edit the selection with it, redraw.
+    void clickSelect(int x0, int y0, int x1, int y1, bool through, bool rerender,
+                     void (SceneSelectionManager::*edit)(const Array<Geometry*>&));
+    // Region parts (SelectionRegion.cpp). Each fills region with shapes and
+    // elements; false when there is nothing to apply.
+    bool collectArea(Array<Geometry*>& region);
+    bool collectLasso(Array<Geometry*>& region);
+    // Lasso and fully enclosed areas: the faces or edges whose vertices
+    // carry the inside mark, or the inside vertices themselves.
+    void addWholeElements(int insideMark, const Array<Vertex*>& inside, Array<Geometry*>& region) const;
+    // The picked vertices inside the lasso, tested where the shown level puts them.
+    void lassoInsideVertices(const Array<Geometry*>& picked, const LassoOutline& outline,
+                             Array<Vertex*>& inside) const;
+    // Vertex-mode pick of the rectangle over the current candidates; the
+    // mode is put back afterwards (object mode picks objects).
+    void pickVerticesInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& picked);
+    // Drag steps (SelectionRegion.cpp).
+    void dropClickedElementOnceRegionIsClear(int x, int y);
+    bool paintStroke(int x, int y);
+    void extendLasso(int x, int y);
 
     int mode = kObjectMode;
     bool multiChosen = false;
@@ -124,4 +220,20 @@ private:
     Face* hoveredFace = nullptr;
     Edge* hoveredEdge = nullptr;
     Vertex* hoveredVertex = nullptr;
+
+    // Picking state (SelectionByPicking.cpp, SelectionRegion.cpp).
+    int selectingDrag = kNoSelectionDrag;
+    int previousRegionStyle = kAreaRegion;
+    PixelPoint anchorPoint;
+    PixelPoint currentPoint;
+    PixelPoint releasePoint;
+    bool tweakActive = false;
+    bool selectThrough = false;
+    // The element the last click took while it was not yet selected.
+    Geometry* clickedElement = nullptr;
+    // The element the last hover search found, of any kind.
+    Geometry* lastHovered = nullptr;
+    Array<Geometry*> lastPick;
+    // x, y pairs.
+    Array<int> lassoPoints;
 };

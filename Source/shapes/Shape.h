@@ -89,6 +89,8 @@ public:
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
     int currentLevel() const { return levels.currentLevel(); }
+    // The base vertex's counterpart on the shown level (itself when none).
+    const Vertex* shownVertex(const Vertex* baseVertex) const;
     int topLevel() const { return levels.topLevel(); }
     InnerShape* levelMesh(int level) const { return levels.meshAt(level); }
     // The level-0 record outside the stack.
@@ -280,8 +282,6 @@ private:
     bool wireShown() const;
     // The base edges on level 0, their children on a level.
     void drawWireLines() const;
-    // The base vertex's counterpart on the shown level (itself when none).
-    const Vertex* shownVertex(const Vertex* baseVertex) const;
 
     // The tail of every level change: hidden flags, level texture
     // coordinates and, with symmetry on, the level mirror pairs.

@@ -113,14 +113,15 @@ public:
     TestTool& testTool() { return testing; }
     ManipulationContext& manipulationContext() { return context; }
 
-    // Raised while the selection drags the element under the cursor with
-    // nothing selected; the transform manipulators are not drawn meanwhile.
-    void setManipulatorsSuppressed(bool suppressed) { manipulatorsSuppressed = suppressed; }
-
     // The pen pressure of the latest tablet event, 0 to 1; the painting
     // tools scale their brush by it.
     float penPressure() const { return pressure; }
     void setPenPressure(float value) { pressure = value; }
+
+    // While set, the transform manipulators are not drawn: a tweak drags the
+    // element it selected without them.
+    bool manipulatorsSuppressed() const { return suppressManipulators; }
+    void setManipulatorsSuppressed(bool on) { suppressManipulators = on; }
 
 private:
     // Offers to the active tools in order until one answers true. The count
@@ -149,7 +150,7 @@ private:
     bool showManipulators() const;
 
     Array<Tool*> active;
-    bool manipulatorsSuppressed = false;
+    bool suppressManipulators = false;
     float pressure = 0;
     ManipulationContext context;
     Tool* fallback = nullptr;

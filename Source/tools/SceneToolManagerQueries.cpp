@@ -78,7 +78,7 @@ void SceneToolManager::drawOverlay3D()
 
 void SceneToolManager::drawOverlayOnTop()
 {
-    if (!showManipulators() || manipulatorsSuppressed)
+    if (!showManipulators() || suppressManipulators)
         return;
     tellEveryTool([](Tool& tool) {
         if (tool.isTransformManipulator())

@@ -1,25 +1,11 @@
-#include "core/ObjectPool.h"
 #include "display/Camera.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
-#include "support/MeshFixtures.h"
+#include "support/GridShapes.h"
 
 #include <set>
 
 namespace {
-
-// A pooled n x n grid of quads scaled to side `side`, centred on the origin at depth z.
-Shape* addGridShape(SceneObjectManager& objects, int n, float side, float z)
-{
-    Shape* shape = ObjectPool<Shape>::create();
-    mesh_fixtures::addGrid(*shape, n);
-    for (Vertex* vertex : shape->vertices)
-        vertex->setCoordinates(vertex->x * side / n - side / 2, vertex->y * side / n - side / 2, z);
-    shape->buildEdgesFromFaces();
-    shape->updateNormals(true, false, -1);
-    objects.addShape(shape);
-    return shape;
-}
 
 class SelectionPickingTest : public DisplaySceneTest {
 protected:
