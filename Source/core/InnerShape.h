@@ -405,6 +405,42 @@ public:
     // partners of its ends, or null.
     void matchMirrorEdges(const Array<Edge*>& list, Array<Edge*>& matches);
 
+    // --- Edge splitting and cuts through holes (InnerShapeSplitEdges.cpp,
+    // InnerShapeHoleCuts.cpp). Corners taken over from existing loops keep
+    // their texture coordinates; path corners carry (0, 0, 0) for the
+    // callers to repair.
+    // Inserts the vertices into the edge in order of distance from its first
+    // end (ties: list order) and into the corner loops on both sides, holes
+    // included. The edge keeps the last piece; the others are new edges with
+    // its face list, border flag and diagonal, crease, seam and hidden flags
+    // (not its selection). Each new corner takes the mean coordinates of its
+    // neighbours. Vertices the mesh lacks are appended; ends of the edge and
+    // repeats in the list are skipped.
+    void splitEdgeAtVertices(Edge* edge, const Array<Vertex*>& list);
+    // Cuts the face along a path from an outer corner to a corner of one of
+    // its holes (the path is reversed in place when it starts on the hole),
+    // so that the hole opens into the outer loop, which then passes through
+    // both path ends twice. Creates the path edges, appends the inner path
+    // vertices, rebuilds edges (duplicates dropped, see DroppedElements).
+    // Refused (mesh and path unchanged; the path's vertices stay the
+    // caller's) for fewer than two path vertices or ends not on the outer
+    // loop and a hole. Answers the face either way.
+    Face* connectHoleToOuterLoop(Face* face, Array<Vertex*>& path, DroppedElements* dropped = nullptr);
+    // Cuts the face along a path whose ends lie on its holes. Both on one
+    // hole: the piece between the path and the hole's arc between the ends
+    // that does not pass its first corner becomes a new face with the face's
+    // material, wound like the face, and the hole takes the path in place of
+    // that arc; answers the new face. On two holes: they join into the first
+    // one through the path; answers null. Refused (null, mesh unchanged) when
+    // an end is on no hole, the path has fewer than two vertices, or it
+    // starts and ends at one vertex.
+    Face* splitFaceThroughHoles(Face* face, const Array<Vertex*>& path);
+    // Spreads ring signs from the edge across its faces: on each face the
+    // last edge still marked 0 takes the sign that makes it point the same
+    // way across the face as this one. Needs marks -2 off the ring, 0 on it
+    // and +-1 on the start. Walks with an explicit stack, so long rings are safe.
+    void propagateRingSigns(Edge* edge);
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;
