@@ -10,11 +10,31 @@
 // Anything else (a source of another mesh, one not yet passed, one with
 // displacement) is expanded entry by entry, so the result never depends on
 // the order of the vertices.
+namespace {
+
+constexpr int kPrefetchDistance = 4;
+constexpr int kEntriesPerLine = 64 / sizeof(StencilEntry);
+
+} // namespace
+
 void SubdivisionLevels::reevaluatePositions(InnerShape& level)
 {
     Vertex** vertices = level.vertices.items;
     const int count = level.vertices.count;
     for (int i = 0; i < count; ++i) {
+        // A level is far larger than the caches, and the vertex, its stencil
+        // and the stencil's sources are separate blocks: fetching them in
+        // stages ahead of the sum keeps the pass from waiting on each in turn.
+        if (i + 3 * kPrefetchDistance < count)
+            __builtin_prefetch(&vertices[i + 3 * kPrefetchDistance]->stencil);
+        if (i + 2 * kPrefetchDistance < count) {
+            const Array<StencilEntry>& ahead = vertices[i + 2 * kPrefetchDistance]->stencil;
+            for (int k = 0; k < ahead.count; k += kEntriesPerLine)
+                __builtin_prefetch(&ahead.items[k]);
+        }
+        if (i + kPrefetchDistance < count)
+            for (const StencilEntry& entry : vertices[i + kPrefetchDistance]->stencil)
+                __builtin_prefetch(&entry.source->x);
         Vertex* vertex = vertices[i];
         if (!vertex->isLevelVertex())
             continue;

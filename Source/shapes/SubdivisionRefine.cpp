@@ -173,12 +173,26 @@ private:
         vertexPoints.reserve(in.vertices.count);
     }
 
+    // New elements are numbered by position as they are listed, which spares
+    // a renumbering pass over the whole level. Each takes its own list
+    // buffers right away, in list order: a level recycled in that order then
+    // hands the buffers back in runs that the next level reads sequentially.
     Vertex* newPoint(int stencilSize)
     {
         Vertex* vertex = ObjectPool<Vertex>::create();
         vertex->stencil.reserve(stencilSize);
+        vertex->index = out->vertices.count;
         out->vertices.append(vertex);
         return vertex;
+    }
+
+    Edge* newEdge(Vertex* from, Vertex* to)
+    {
+        Edge* edge = ObjectPool<Edge>::create(from, to);
+        edge->faces.reserve(2);
+        edge->index = out->edges.count;
+        out->edges.append(edge);
+        return edge;
     }
 
     static void addTerm(Vertex* target, Vertex* source, float weight, unsigned int flags = 0)
@@ -282,12 +296,11 @@ private:
             Edge* edge = in.edges[i];
             addNeighbourTerm(edge, edge->vertex1, edge->vertex2);
             addNeighbourTerm(edge, edge->vertex2, edge->vertex1);
-            Edge* first = ObjectPool<Edge>::create(vertexPoints[edge->vertex1->number], edgePoints[i]);
-            Edge* second = ObjectPool<Edge>::create(edgePoints[i], vertexPoints[edge->vertex2->number]);
+            Edge* first = newEdge(vertexPoints[edge->vertex1->number], edgePoints[i]);
+            Edge* second = newEdge(edgePoints[i], vertexPoints[edge->vertex2->number]);
             for (Edge* child : {first, second}) {
                 child->setFlag(kBorder, edge->hasFlag(kBorder));
                 child->setFlag(kCrease, edge->hasFlag(kCrease));
-                out->edges.append(child);
             }
             if (level.edgeMap.isValidIndex(edge->key))
                 level.edgeMap[edge->key].second = first;
@@ -310,7 +323,7 @@ private:
             const int n = face->corners.count;
             const int firstSpoke = out->edges.count;
             for (const FaceCorner& corner : face->corners)
-                out->edges.append(ObjectPool<Edge>::create(facePoints[f], edgePoints[corner.edge->number]));
+                newEdge(facePoints[f], edgePoints[corner.edge->number]);
             for (int l = 0; l < n; ++l) {
                 const int next = l + 1 == n ? 0 : l + 1;
                 const FaceCorner& from = face->corners[l];
@@ -327,6 +340,7 @@ private:
                     quad->corners[k].edge = quadEdges[k];
                     quadEdges[k]->faces.append(quad);
                 }
+                quad->index = out->faces.count;
                 out->faces.append(quad);
                 if (l == 0 && level.faceMap.isValidIndex(face->key))
                     level.faceMap[face->key].firstChild = quad;
@@ -338,7 +352,6 @@ private:
     {
         out->setDisplayFlag(kAllQuads, true);
         out->displayWord = (out->displayWord & ~kShadingModeBits) | (in.displayWord & kShadingModeBits);
-        out->renumberElements();
         SubdivisionLevels::reevaluatePositions(*out);
         out->updateNormals(true, false, -1);
     }
