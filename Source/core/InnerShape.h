@@ -152,6 +152,10 @@ public:
     // and their displacement added first; vertices without a stencil keep
     // their own positions. mode -1 is the mesh's own shading mode.
     virtual void updateNormals(bool normals, bool positions, int mode);
+    // Vertex normals as a smooth mode's updateNormals sets them, from the
+    // faces' normals as they stand (for a mesh that set its face normals as
+    // it built its faces).
+    void updateVertexNormalsFromFaces();
     // Partial normal update of the faces that changed; a bare mesh keeps no such list.
     virtual void updateChangedNormals(bool normals, bool positions, int mode)
     {

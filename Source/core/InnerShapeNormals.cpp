@@ -81,6 +81,16 @@ void InnerShape::updateNormals(bool normals, bool positions, int mode)
             normalizeVertexNormal(vertex);
 }
 
+void InnerShape::updateVertexNormalsFromFaces()
+{
+    for (Vertex* vertex : vertices)
+        vertex->setNormal(Point3D(0, 0, 0));
+    for (const Face* face : faces)
+        addFaceNormalToCorners(face);
+    for (Vertex* vertex : vertices)
+        normalizeVertexNormal(vertex);
+}
+
 void InnerShape::updateFaceNormals(const Array<Face*>& list, bool normals, bool positions, int mode)
 {
     if (mode == -1)

@@ -8,6 +8,7 @@ namespace small_blocks {
 namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
+constexpr size_t kCacheLineBytes = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -24,7 +25,9 @@ Chunk* chunks = nullptr;
 
 void refill(int sizeClass)
 {
-    char* memory = static_cast<char*>(::operator new(kChunkBytes));
+    // Line-aligned chunks keep every block within as few cache lines as its
+    // size allows: a 64-byte stencil is one line, not two.
+    char* memory = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kCacheLineBytes)));
     Chunk* chunk = reinterpret_cast<Chunk*>(memory);
     chunk->previous = chunks;
     chunks = chunk;
@@ -45,6 +48,12 @@ void* take(int sizeClass)
         refill(sizeClass);
     FreeBlock* block = freeLists[sizeClass];
     freeLists[sizeClass] = block->next;
+    // Once a level has been recycled its blocks lie scattered, and every take
+    // would wait for the memory of the next link before it could pop again: a
+    // serial chain of cache misses. Fetching the new head now lets its miss
+    // overlap with the caller's work until the next take.
+    if (block->next)
+        __builtin_prefetch(block->next, 1);
     return block;
 }
 

@@ -3,6 +3,13 @@
 
 #include "core/InnerShape.h"
 
+namespace {
+
+constexpr int kPrefetchDistance = 4;
+constexpr int kEntriesPerLine = 64 / sizeof(StencilEntry);
+
+} // namespace
+
 // A face point's stencil sum is its position when it carries no
 // displacement. Face points come first in a level's vertex array, so by the
 // time an edge or vertex point expands one, its sum has been computed this
@@ -10,43 +17,61 @@
 // Anything else (a source of another mesh, one not yet passed, one with
 // displacement) is expanded entry by entry, so the result never depends on
 // the order of the vertices.
+void SubdivisionLevels::evaluateLevelVertex(Vertex* const* vertices, int i)
+{
+    Vertex* vertex = vertices[i];
+    if (!vertex->isLevelVertex())
+        return;
+    float x = 0, y = 0, z = 0;
+    for (const StencilEntry& entry : vertex->stencil) {
+        const Vertex* source = entry.source;
+        const float w = entry.weight;
+        if (!(entry.flags & kStencilExpandSource)) {
+            x += w * source->x;
+            y += w * source->y;
+            z += w * source->z;
+            continue;
+        }
+        const int at = source->index;
+        if (at < i && at >= 0 && vertices[at] == source && !source->displacement) {
+            x += w * source->x;
+            y += w * source->y;
+            z += w * source->z;
+            continue;
+        }
+        for (const StencilEntry& inner : source->stencil) {
+            const float innerWeight = w * inner.weight;
+            x += innerWeight * inner.source->x;
+            y += innerWeight * inner.source->y;
+            z += innerWeight * inner.source->z;
+        }
+    }
+    if (const float* d = vertex->displacement) {
+        x += d[0];
+        y += d[1];
+        z += d[2];
+    }
+    vertex->setCoordinates(x, y, z);
+}
+
 void SubdivisionLevels::reevaluatePositions(InnerShape& level)
 {
     Vertex** vertices = level.vertices.items;
     const int count = level.vertices.count;
     for (int i = 0; i < count; ++i) {
-        Vertex* vertex = vertices[i];
-        if (!vertex->isLevelVertex())
-            continue;
-        float x = 0, y = 0, z = 0;
-        for (const StencilEntry& entry : vertex->stencil) {
-            const Vertex* source = entry.source;
-            const float w = entry.weight;
-            if (!(entry.flags & kStencilExpandSource)) {
-                x += w * source->x;
-                y += w * source->y;
-                z += w * source->z;
-                continue;
-            }
-            const int at = source->index;
-            if (at < i && at >= 0 && vertices[at] == source && !source->displacement) {
-                x += w * source->x;
-                y += w * source->y;
-                z += w * source->z;
-                continue;
-            }
-            for (const StencilEntry& inner : source->stencil) {
-                const float innerWeight = w * inner.weight;
-                x += innerWeight * inner.source->x;
-                y += innerWeight * inner.source->y;
-                z += innerWeight * inner.source->z;
-            }
+        // A level is far larger than the caches, and the vertex, its stencil
+        // and the stencil's sources are separate blocks: fetching them in
+        // stages ahead of the sum keeps the pass from waiting on each in turn.
+        if (i + 3 * kPrefetchDistance < count)
+            __builtin_prefetch(&vertices[i + 3 * kPrefetchDistance]->stencil);
+        if (i + 2 * kPrefetchDistance < count) {
+            const Array<StencilEntry>& ahead = vertices[i + 2 * kPrefetchDistance]->stencil;
+            for (int k = 0; k < ahead.count; k += kEntriesPerLine)
+                __builtin_prefetch(&ahead.items[k]);
         }
-        if (const float* d = vertex->displacement) {
-            x += d[0];
-            y += d[1];
-            z += d[2];
-        }
-        vertex->setCoordinates(x, y, z);
+        if (i + kPrefetchDistance < count)
+            for (const StencilEntry& entry : vertices[i + kPrefetchDistance]->stencil)
+                __builtin_prefetch(&entry.source->x);
+        evaluateLevelVertex(vertices, i);
     }
 }

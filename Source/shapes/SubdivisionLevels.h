@@ -121,6 +121,9 @@ public:
     // Requires the level's vertices numbered by position (index) for speed;
     // any numbering gives the same result.
     static void reevaluatePositions(InnerShape& level);
+    // The position of vertices[i] alone, as reevaluatePositions computes it;
+    // vertices[0 .. i - 1] must already be current and numbered by position.
+    static void evaluateLevelVertex(Vertex* const* vertices, int i);
 
     // --- Displacement (SubdivisionDisplacement.cpp).
     // Bakes the shape shown on level from into the levels down to level to,

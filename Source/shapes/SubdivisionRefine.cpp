@@ -23,6 +23,12 @@ bool isSharpVertex(const Vertex* vertex)
     return vertex->hasFlag(kBorder) || vertex->hasFlag(kCrease);
 }
 
+// The vertex across one edge from another, and whether that edge is sharp.
+struct Neighbour {
+    int vertex; // the input vertex's number
+    bool sharp;
+};
+
 // The working state of one step. Every per-element table is indexed by the
 // element's number, which the step sets to its array position, and every
 // stencil is reserved at its final size, so the step allocates nothing per
@@ -42,12 +48,12 @@ public:
         if (inputIsPart)
             gatherOwnEdgeFaces();
         classify();
+        gatherVertexNeighbourhoods();
         reserveOutput();
         createFacePoints();
         createEdgePoints();
         createVertexPoints();
-        addFaceTerms();
-        addNeighbourTermsAndChildEdges();
+        createChildEdges();
         createChildFaces();
         finish();
         return out;
@@ -98,42 +104,19 @@ private:
             visit(face->number);
     }
 
-    // Border and crease bits of the input, valences and the rule of every vertex.
+    // Border and crease bits of the input, valences and the rule of every
+    // vertex, in one pass over each element list.
     void classify()
     {
         const int vertexCount = in.vertices.count;
-        for (Vertex* vertex : in.vertices) {
-            vertex->clearFlag(kBorder);
-            vertex->clearFlag(kCrease);
-            vertex->number = 0;
-        }
-        for (int i = 0; i < in.edges.count; ++i) {
-            Edge* edge = in.edges[i];
-            if (faceCountOf(i) > 1) {
-                edge->clearFlag(kBorder);
-                continue;
-            }
-            edge->setFlag(kBorder);
-            edge->vertex1->setFlag(kBorder);
-            edge->vertex2->setFlag(kBorder);
-        }
-        for (Edge* edge : in.edges) {
-            if (edge->hasFlag(kCrease)) {
-                ++edge->vertex1->number;
-                ++edge->vertex2->number;
-            }
-        }
-        rules.reserve(vertexCount);
-        rules.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             Vertex* vertex = in.vertices[i];
-            const int creaseEdges = vertex->number;
-            vertex->setFlag(kCrease, creaseEdges > 1);
-            // Provisional: the valence and sharp-edge counts below may fix it.
-            rules[i] = crease_rules::isSharpVertex(vertex->hasFlag(kBorder), creaseEdges) ? VertexRule::Crease
-                                                                                          : VertexRule::Smooth;
+            vertex->clearFlag(kBorder);
+            vertex->clearFlag(kCrease);
             vertex->number = i;
         }
+        Array<int> creaseEdges(vertexCount);
+        creaseEdges.resize(vertexCount);
         valence.reserve(vertexCount);
         valence.resize(vertexCount);
         sharpEdges.reserve(vertexCount);
@@ -143,8 +126,14 @@ private:
         for (int i = 0; i < in.edges.count; ++i) {
             Edge* edge = in.edges[i];
             edge->number = i;
+            const bool border = faceCountOf(i) <= 1;
+            edge->setFlag(kBorder, border);
             const int ends[2] = {edge->vertex1->number, edge->vertex2->number};
             for (int end : ends) {
+                if (border)
+                    in.vertices[end]->setFlag(kBorder);
+                if (edge->hasFlag(kCrease))
+                    ++creaseEdges[end];
                 ++valence[end];
                 if (isSharpEdge(edge))
                     ++sharpEdges[end];
@@ -159,8 +148,44 @@ private:
             for (const FaceCorner& corner : face->corners)
                 ++cornerUses[corner.vertex->number];
         }
-        for (int i = 0; i < vertexCount; ++i)
-            rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], rules[i] == VertexRule::Crease);
+        rules.reserve(vertexCount);
+        rules.resize(vertexCount);
+        for (int i = 0; i < vertexCount; ++i) {
+            Vertex* vertex = in.vertices[i];
+            vertex->setFlag(kCrease, creaseEdges[i] > 1);
+            const bool sharp = crease_rules::isSharpVertex(vertex->hasFlag(kBorder), creaseEdges[i]);
+            rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
+        }
+    }
+
+    // Per input vertex, its faces (one entry per corner, in face order) and
+    // its edges (one entry per end, in edge order), so that each vertex
+    // point's stencil is written whole and in one place.
+    void gatherVertexNeighbourhoods()
+    {
+        const int vertexCount = in.vertices.count;
+        faceStart.reserve(vertexCount + 1);
+        faceStart.resize(vertexCount + 1);
+        neighbourStart.reserve(vertexCount + 1);
+        neighbourStart.resize(vertexCount + 1);
+        for (int i = 0; i < vertexCount; ++i) {
+            faceStart[i + 1] = faceStart[i] + cornerUses[i];
+            neighbourStart[i + 1] = neighbourStart[i] + valence[i];
+        }
+        Array<int> filled(faceStart);
+        vertexFaces.reserve(faceStart[vertexCount]);
+        vertexFaces.resize(faceStart[vertexCount]);
+        for (int f = 0; f < in.faces.count; ++f)
+            for (const FaceCorner& corner : in.faces[f]->corners)
+                vertexFaces[filled[corner.vertex->number]++] = f;
+        filled = neighbourStart;
+        neighbours.reserve(neighbourStart[vertexCount]);
+        neighbours.resize(neighbourStart[vertexCount]);
+        for (Edge* edge : in.edges) {
+            const bool sharp = isSharpEdge(edge);
+            neighbours[filled[edge->vertex1->number]++] = Neighbour{edge->vertex2->number, sharp};
+            neighbours[filled[edge->vertex2->number]++] = Neighbour{edge->vertex1->number, sharp};
+        }
     }
 
     void reserveOutput()
@@ -168,18 +193,40 @@ private:
         out->vertices.reserve(in.faces.count + in.edges.count + in.vertices.count);
         out->edges.reserve(2 * in.edges.count + cornerTotal);
         out->faces.reserve(cornerTotal);
-        facePoints.reserve(in.faces.count);
-        edgePoints.reserve(in.edges.count);
-        vertexPoints.reserve(in.vertices.count);
     }
 
+    // New elements are numbered by position as they are listed, which spares
+    // a renumbering pass over the whole level. Each takes its own list
+    // buffers right away, in list order: a level recycled in that order then
+    // hands the buffers back in runs that the next level reads sequentially.
     Vertex* newPoint(int stencilSize)
     {
         Vertex* vertex = ObjectPool<Vertex>::create();
         vertex->stencil.reserve(stencilSize);
+        vertex->index = out->vertices.count;
         out->vertices.append(vertex);
         return vertex;
     }
+
+    Edge* newEdge(Vertex* from, Vertex* to)
+    {
+        Edge* edge = ObjectPool<Edge>::create(from, to);
+        edge->faces.reserve(2);
+        edge->index = out->edges.count;
+        out->edges.append(edge);
+        return edge;
+    }
+
+    // The output's vertices are the face points, then the edge points, then
+    // the vertex points, each in the order of its input element.
+    Vertex* facePoint(int face) const { return out->vertices[face]; }
+    Vertex* edgePoint(int edge) const { return out->vertices[in.faces.count + edge]; }
+    Vertex* vertexPoint(int vertex) const { return out->vertices[in.faces.count + in.edges.count + vertex]; }
+
+    // Each point's position is summed as soon as its stencil is complete,
+    // while the stencil is still in the cache; face points come first, so
+    // edge and vertex points find theirs current.
+    void evaluate(Vertex* point) { SubdivisionLevels::evaluateLevelVertex(out->vertices.items, point->index); }
 
     static void addTerm(Vertex* target, Vertex* source, float weight, unsigned int flags = 0)
     {
@@ -198,7 +245,7 @@ private:
             const float weight = 1.0f / float(n);
             for (const FaceCorner& corner : face->corners)
                 addTerm(point, corner.vertex, weight);
-            facePoints.append(point);
+            evaluate(point);
         }
     }
 
@@ -218,15 +265,15 @@ private:
                 addTerm(point, edge->vertex1, crease_rules::kSmoothEdgeWeight);
                 addTerm(point, edge->vertex2, crease_rules::kSmoothEdgeWeight);
                 forEachFaceOf(i, [&](int f) {
-                    addTerm(point, facePoints[f], crease_rules::kSmoothEdgeWeight, kStencilExpandSource);
+                    addTerm(point, facePoint(f), crease_rules::kSmoothEdgeWeight, kStencilExpandSource);
                 });
             }
-            edgePoints.append(point);
+            evaluate(point);
         }
     }
 
-    // The old position comes first; face and neighbour terms follow in the
-    // order the faces and edges are walked.
+    // The old position comes first; face terms follow in face order, then
+    // neighbour terms in edge order.
     void createVertexPoints()
     {
         for (int i = 0; i < in.vertices.count; ++i) {
@@ -240,54 +287,39 @@ private:
             case VertexRule::Crease:
                 point = newPoint(1 + sharpEdges[i]);
                 addTerm(point, vertex, crease_rules::kCreaseSelfWeight, kStencilParent);
+                for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
+                    if (neighbours[k].sharp)
+                        addTerm(point, in.vertices[neighbours[k].vertex], crease_rules::kCreaseNeighbourWeight);
                 break;
-            case VertexRule::Smooth:
+            case VertexRule::Smooth: {
                 point = newPoint(1 + valence[i] + cornerUses[i]);
                 addTerm(point, vertex, crease_rules::smoothSelfWeight(valence[i]), kStencilParent);
+                const float weight = crease_rules::smoothNeighbourWeight(valence[i]);
+                for (int k = faceStart[i]; k < faceStart[i + 1]; ++k)
+                    addTerm(point, facePoint(vertexFaces[k]), weight, kStencilExpandSource);
+                for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
+                    addTerm(point, in.vertices[neighbours[k].vertex], weight);
                 break;
             }
+            }
+            evaluate(point);
             point->setFlag(kLevelMark);
-            vertexPoints.append(point);
             if (level.vertexMap.isValidIndex(vertex->key))
                 level.vertexMap[vertex->key].second = point;
         }
     }
 
-    void addFaceTerms()
-    {
-        for (int f = 0; f < in.faces.count; ++f) {
-            for (const FaceCorner& corner : in.faces[f]->corners) {
-                const int v = corner.vertex->number;
-                if (rules[v] == VertexRule::Smooth)
-                    addTerm(vertexPoints[v], facePoints[f], crease_rules::smoothNeighbourWeight(valence[v]),
-                            kStencilExpandSource);
-            }
-        }
-    }
-
-    void addNeighbourTerm(const Edge* edge, const Vertex* end, Vertex* neighbour)
-    {
-        const int v = end->number;
-        if (rules[v] == VertexRule::Smooth)
-            addTerm(vertexPoints[v], neighbour, crease_rules::smoothNeighbourWeight(valence[v]));
-        else if (rules[v] == VertexRule::Crease && isSharpEdge(edge))
-            addTerm(vertexPoints[v], neighbour, crease_rules::kCreaseNeighbourWeight);
-    }
-
     // Child 2i runs from the first end's vertex point to the edge point,
     // child 2i + 1 from the edge point to the second end's vertex point.
-    void addNeighbourTermsAndChildEdges()
+    void createChildEdges()
     {
         for (int i = 0; i < in.edges.count; ++i) {
             Edge* edge = in.edges[i];
-            addNeighbourTerm(edge, edge->vertex1, edge->vertex2);
-            addNeighbourTerm(edge, edge->vertex2, edge->vertex1);
-            Edge* first = ObjectPool<Edge>::create(vertexPoints[edge->vertex1->number], edgePoints[i]);
-            Edge* second = ObjectPool<Edge>::create(edgePoints[i], vertexPoints[edge->vertex2->number]);
+            Edge* first = newEdge(vertexPoint(edge->vertex1->number), edgePoint(i));
+            Edge* second = newEdge(edgePoint(i), vertexPoint(edge->vertex2->number));
             for (Edge* child : {first, second}) {
                 child->setFlag(kBorder, edge->hasFlag(kBorder));
                 child->setFlag(kCrease, edge->hasFlag(kCrease));
-                out->edges.append(child);
             }
             if (level.edgeMap.isValidIndex(edge->key))
                 level.edgeMap[edge->key].second = first;
@@ -310,15 +342,15 @@ private:
             const int n = face->corners.count;
             const int firstSpoke = out->edges.count;
             for (const FaceCorner& corner : face->corners)
-                out->edges.append(ObjectPool<Edge>::create(facePoints[f], edgePoints[corner.edge->number]));
+                newEdge(facePoint(f), edgePoint(corner.edge->number));
             for (int l = 0; l < n; ++l) {
                 const int next = l + 1 == n ? 0 : l + 1;
                 const FaceCorner& from = face->corners[l];
                 const FaceCorner& at = face->corners[next];
                 Edge* quadEdges[4] = {out->edges[firstSpoke + l], childAt(from.edge, at.vertex), childAt(at.edge, at.vertex),
                                       out->edges[firstSpoke + next]};
-                Vertex* quadVertices[4] = {facePoints[f], edgePoints[from.edge->number], vertexPoints[at.vertex->number],
-                                           edgePoints[at.edge->number]};
+                Vertex* quadVertices[4] = {facePoint(f), edgePoint(from.edge->number), vertexPoint(at.vertex->number),
+                                           edgePoint(at.edge->number)};
                 Face* quad = ObjectPool<Face>::create();
                 quad->material = face->material;
                 quad->corners.resize(4);
@@ -327,6 +359,8 @@ private:
                     quad->corners[k].edge = quadEdges[k];
                     quadEdges[k]->faces.append(quad);
                 }
+                quad->updateNormal();
+                quad->index = out->faces.count;
                 out->faces.append(quad);
                 if (l == 0 && level.faceMap.isValidIndex(face->key))
                     level.faceMap[face->key].firstChild = quad;
@@ -338,9 +372,10 @@ private:
     {
         out->setDisplayFlag(kAllQuads, true);
         out->displayWord = (out->displayWord & ~kShadingModeBits) | (in.displayWord & kShadingModeBits);
-        out->renumberElements();
-        SubdivisionLevels::reevaluatePositions(*out);
-        out->updateNormals(true, false, -1);
+        // Each quad took its normal as it was made, while its corners were at
+        // hand; vertex normals need every face around them first.
+        if (out->isSmoothShaded())
+            out->updateVertexNormalsFromFaces();
     }
 
     InnerShape& in;
@@ -354,9 +389,10 @@ private:
     Array<int> sharpEdges;
     Array<int> cornerUses; // outer-loop corners at the vertex
     Array<VertexRule> rules;
-    Array<Vertex*> facePoints;
-    Array<Vertex*> edgePoints;
-    Array<Vertex*> vertexPoints;
+    Array<int> faceStart; // per vertex, into vertexFaces
+    Array<int> vertexFaces;
+    Array<int> neighbourStart; // per vertex, into neighbours
+    Array<Neighbour> neighbours;
 };
 
 } // namespace
