@@ -33,6 +33,20 @@ bool GLTestContext::makeCurrent(std::string* reason)
     return true;
 }
 
+// The context's fresh state is saved once on the attribute stacks; every
+// test starts from it again, so no test sees what an earlier one left set.
+void GLTestContext::restoreDefaultState()
+{
+    static bool saved = false;
+    if (saved) {
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    saved = true;
+}
+
 PixelRGBA GLTestContext::readPixel(int x, int y)
 {
     PixelRGBA pixel;
@@ -47,6 +61,7 @@ void GLTest::SetUp()
 {
     std::string reason;
     ASSERT_TRUE(GLTestContext::makeCurrent(&reason)) << reason;
+    GLTestContext::restoreDefaultState();
     glViewport(0, 0, GLTestContext::kWidth, GLTestContext::kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

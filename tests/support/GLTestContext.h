@@ -17,6 +17,10 @@ public:
     // false (with the reason) when no display can be opened.
     static bool makeCurrent(std::string* reason);
 
+    // Puts every GL state the attribute stacks hold back to the context's
+    // fresh values.
+    static void restoreDefaultState();
+
     // Reads one pixel of the back buffer (y counted from the bottom).
     static PixelRGBA readPixel(int x, int y);
 };
