@@ -445,6 +445,45 @@ public:
     // and +-1 on the start. Walks with an explicit stack, so long rings are safe.
     void propagateRingSigns(Edge* edge);
 
+    // --- Face splitting (InnerShapeSplitFaces.cpp).
+    // Whether splitFacesAtVertices would cut the face (or, when face is null,
+    // the face it finds) along the path. Changes nothing.
+    bool canSplitFaceAtVertices(const Array<Vertex*>& path, Face* face) const;
+    // Cuts one face along a vertex path from one of its corners to another:
+    //   needs  the path's ends on the face (outer corners, or corners of its
+    //          holes); when face is null, the first face holding both ends as
+    //          outer corners, else on its outline or holes, is cut.
+    //   makes  a new face (the cut face's material) between the path and the
+    //          corners from the lower corner index up to the higher one,
+    //          n - 1 path edges listing both faces, and appends the inner
+    //          path vertices the mesh lacks; holes go to the face holding
+    //          them. Ends on holes cut through them; keyhole cuts rebuild
+    //          edges (duplicates dropped, see DroppedElements), other cuts
+    //          leave that to the caller. Path corners carry (0, 0, 0), the
+    //          face's own vertices keep their texture coordinates. With
+    //          symmetry on, the mirror face is cut along the mirror path
+    //          (missing partners are created) and mirror pairs are rebuilt.
+    //   refuses (null, nothing but the change counter moves) fewer than two
+    //          vertices, a vertex repeated next to itself, a closed path
+    //          shorter than four, ends not on the face, a two-vertex path
+    //          along an existing side, and, with symmetry on, a path longer
+    //          than two across a face that is its own mirror.
+    // Answers the first new face made; a cut joining two holes makes none.
+    Face* splitFacesAtVertices(const Array<Vertex*>& path, Face* face, DroppedElements* dropped = nullptr);
+
+    // --- Texture coordinate repair (InnerShapeUvRepair.cpp).
+    // Gives the outer corners of the listed (changed) faces texture
+    // coordinates that continue the mapping of the unchanged faces around
+    // them: the value an unchanged face has at a shared vertex first, then
+    // the affine map of three known corners of a face, finally the map of
+    // the first unchanged face of the mesh ((0, 0, 0) when there is none).
+    // Unlisted faces are never written. Always marks the change.
+    void repairCornerUvs(const Array<Face*>& list);
+    // Appends the faces reached from face by crossing, repeatedly, the two
+    // edges at vertex of the current face (outer loops only), depth first,
+    // each face once; faces already in out are not entered again.
+    void collectFacesAroundVertex(const Vertex* vertex, Face* face, Array<Face*>& out) const;
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;
