@@ -484,6 +484,40 @@ public:
     // each face once; faces already in out are not entered again.
     void collectFacesAroundVertex(const Vertex* vertex, Face* face, Array<Face*>& out) const;
 
+    // --- Deleting elements (InnerShapeDelete.cpp, InnerShapeDeleteMerge.cpp).
+    // Each works on a copy of its list, takes the partners along when
+    // symmetry is on, and skips elements of other meshes and repeats. The
+    // survivors keep their order; edges get their border flags anew and no
+    // survivor (face list, hole, mirror partner) refers to a removed element.
+    // Removed elements are dropped (ownership: see DroppedElements). Normals
+    // and levels are the caller's to update. Linear in the mesh.
+    // Removes the faces, then every edge left without a face (loose edges
+    // stay) and every vertex that is no end of a remaining edge.
+    void deleteFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
+    // Merges the faces on the two sides of each edge into one; a border
+    // edge takes its face with it; an edge that runs into its face and back
+    // goes, cutting the loop into an outer loop and a hole when it was a
+    // bridge; a face-less edge just goes. Edges with three or more faces
+    // stay. Vertices left without an edge go, except those that had none.
+    void deleteEdges(const Array<Edge*>& list, DroppedElements* dropped = nullptr);
+    // Dissolves vertices with at most two edges (dissolveVertices); the
+    // others that remain go with all their edges (deleteEdges), so the
+    // faces around a vertex of valence three or more merge into one.
+    void deleteVertices(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
+    // Deletes every two-edge vertex whose loop neighbours lie straight on
+    // through it, or fold straight back.
+    void dissolveStraightVertices(DroppedElements* dropped = nullptr);
+    // The face merges of deleteEdges, in list order. Loops and face lists
+    // are edited; nothing leaves the mesh's lists: the caller takes out the
+    // removed edges and absorbed faces (lists may repeat them). Edges with
+    // one face, or on a hole, are appended to unmerged.
+    void mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed,
+                               Array<Face*>& absorbed);
+    // The edges mergeFacesAcrossEdges left: an outer-loop border edge takes
+    // its face (absorbed); on a hole, an empty hole is filled, an edge across
+    // the hole splits it in two, and a face inside the hole merges into it.
+    void removeBorderEdges(const Array<Edge*>& list, Array<Edge*>& removed, Array<Face*>& absorbed);
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;

@@ -1,0 +1,232 @@
+// Deletes faces, edges and vertices, and leaves every survivor referring
+// only to survivors.
+#include "core/InnerShape.h"
+
+#include "core/VertexEdgeLists.h"
+
+namespace {
+
+// The listed elements that belong to the mesh, each once, in list order.
+// The mesh's elements end with number = mark, the taken ones mark + 1.
+template <class T>
+Array<T*> membersOf(const Array<T*>& meshList, const Array<T*>& list)
+{
+    const int mark = takeFreshMarks(2);
+    for (T* item : list)
+        item->number = 0;
+    for (T* item : meshList)
+        item->number = mark;
+    Array<T*> members(list.count);
+    for (T* item : list) {
+        if (item->number != mark)
+            continue;
+        item->number = mark + 1;
+        members.append(item);
+    }
+    return members;
+}
+
+template <class T>
+void takeOutMarked(Array<T*>& list, int mark, Array<Geometry*>& removed)
+{
+    int kept = 0;
+    for (T* item : list) {
+        if (item->number == mark)
+            removed.append(item);
+        else
+            list[kept++] = item;
+    }
+    list.resize(kept);
+}
+
+void removeMarkedFaces(Array<Face*>& faces, int mark)
+{
+    int kept = 0;
+    for (Face* face : faces)
+        if (face->number != mark)
+            faces[kept++] = face;
+    faces.resize(kept);
+}
+
+template <class T>
+void forgetRemovedPartner(T* element, int mark)
+{
+    if (element->mirrorPartner && element->mirrorPartner->number == mark)
+        element->mirrorPartner = nullptr;
+}
+
+// Takes every element whose number is mark out of the mesh, clears the
+// survivors' references to them, sets the border flags, renumbers and
+// drops the removed elements.
+void sweepMarked(InnerShape& mesh, int mark, DroppedElements* dropped)
+{
+    Array<Geometry*> removed;
+    takeOutMarked(mesh.faces, mark, removed);
+    takeOutMarked(mesh.edges, mark, removed);
+    takeOutMarked(mesh.vertices, mark, removed);
+    for (Edge* edge : mesh.edges) {
+        removeMarkedFaces(edge->faces, mark);
+        edge->setFlag(kBorder, edge->faces.count < 2);
+    }
+    for (Face* face : mesh.faces) {
+        for (int h = face->holes.count - 1; h >= 0; --h)
+            if (face->holes[h].corners.count == 0)
+                face->holes.removeAt(h);
+        forgetRemovedPartner(face, mark);
+    }
+    for (Vertex* vertex : mesh.vertices) {
+        removeMarkedFaces(vertex->faces, mark);
+        forgetRemovedPartner(vertex, mark);
+    }
+    mesh.renumberElements();
+    for (Geometry* element : removed)
+        dropElement(element, dropped);
+}
+
+// Vertices whose number is keep survive; the others get mark.
+void markVerticesOffEdges(InnerShape& mesh, int keep, int mark)
+{
+    for (Edge* edge : mesh.edges) {
+        if (edge->number == mark)
+            continue;
+        edge->vertex1->number = keep;
+        edge->vertex2->number = keep;
+    }
+    for (Vertex* vertex : mesh.vertices)
+        if (vertex->number != keep)
+            vertex->number = mark;
+}
+
+// Vertices off the remaining edges go too, unless numbered keep; the pairs
+// are derived anew, since partners may have gone.
+void finishDeletion(InnerShape& mesh, int keep, int mark, DroppedElements* dropped)
+{
+    markVerticesOffEdges(mesh, keep, mark);
+    sweepMarked(mesh, mark, dropped);
+    if (mesh.isSymmetryOn())
+        mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
+}
+
+} // namespace
+
+void InnerShape::deleteFaces(const Array<Face*>& list, DroppedElements* dropped)
+{
+    markChanged();
+    Array<Face*> doomed = membersOf(faces, list);
+    if (isSymmetryOn())
+        addMirrorFaces(doomed);
+    const int mark = takeFreshMarks(2);
+    const int keep = mark + 1;
+    for (Edge* edge : edges)
+        edge->number = edge->faces.count == 0 ? keep : 0;
+    for (Face* face : doomed)
+        face->number = mark;
+    for (Edge* edge : edges) {
+        removeMarkedFaces(edge->faces, mark);
+        if (edge->faces.count == 0 && edge->number != keep)
+            edge->number = mark;
+    }
+    finishDeletion(*this, keep, mark, dropped);
+}
+
+void InnerShape::deleteEdges(const Array<Edge*>& list, DroppedElements* dropped)
+{
+    markChanged();
+    Array<Edge*> chosen = membersOf(edges, list);
+    if (isSymmetryOn()) {
+        addMirrorEdges(chosen);
+        chosen = membersOf(edges, chosen);
+    }
+    Array<Edge*> work(chosen.count);
+    for (Edge* edge : chosen)
+        if (edge->faces.count <= 2)
+            work.append(edge);
+
+    const int mark = takeFreshMarks(2);
+    const int keep = mark + 1;
+    for (Vertex* vertex : vertices)
+        vertex->number = keep;
+    for (Edge* edge : edges) {
+        edge->vertex1->number = 0;
+        edge->vertex2->number = 0;
+    }
+
+    Array<Edge*> unmerged;
+    Array<Edge*> removedEdges;
+    Array<Face*> absorbed;
+    mergeFacesAcrossEdges(work, unmerged, removedEdges, absorbed);
+    removeBorderEdges(unmerged, removedEdges, absorbed);
+    for (Edge* edge : edges)
+        edge->number = 0;
+    for (Face* face : faces)
+        face->number = 0;
+    for (Edge* edge : removedEdges)
+        edge->number = mark;
+    for (Face* face : absorbed)
+        face->number = mark;
+    finishDeletion(*this, keep, mark, dropped);
+}
+
+void InnerShape::deleteVertices(const Array<Vertex*>& list, DroppedElements* dropped)
+{
+    markChanged();
+    Array<Vertex*> doomed = membersOf(vertices, list);
+    if (isSymmetryOn())
+        extendVerticesByMirror(doomed);
+
+    // Dissolved vertices are still looked up below, so they are held until the end.
+    DroppedElements dissolved;
+    dissolveVertices(doomed, &dissolved);
+
+    const VertexEdgeLists edgesAt(vertices, edges);
+    const int taken = takeFreshMarks();
+    Array<Edge*> around;
+    for (Vertex* vertex : doomed) {
+        const int slot = edgesAt.slotOf(vertex);
+        if (slot < 0 || edgesAt.countAt(slot) == 0 || edgesAt.countAt(slot) == 2)
+            continue;
+        for (int k = 0; k < edgesAt.countAt(slot); ++k) {
+            Edge* edge = edgesAt.edgeAt(slot, k);
+            if (edge->number != taken) {
+                edge->number = taken;
+                around.append(edge);
+            }
+        }
+    }
+    if (around.count > 0)
+        deleteEdges(around, dropped);
+    for (Geometry* element : dissolved)
+        dropElement(element, dropped);
+}
+
+void InnerShape::dissolveStraightVertices(DroppedElements* dropped)
+{
+    markChanged();
+    const VertexEdgeLists edgesAt(vertices, edges);
+    auto twoEdged = [&edgesAt](const Vertex* vertex) {
+        const int slot = edgesAt.slotOf(vertex);
+        return slot >= 0 && edgesAt.countAt(slot) == 2;
+    };
+    Array<Vertex*> straight;
+    auto collectFrom = [&](const Face& loop) {
+        const int n = loop.corners.count;
+        for (int i = 0; i < n; ++i) {
+            Vertex* vertex = loop.corners[i].vertex;
+            if (!twoEdged(vertex))
+                continue;
+            const Point3D& here = *vertex;
+            const Point3D toNext = Point3D(*loop.corners[(i + 1) % n].vertex).minus(here).normalized();
+            const Point3D toPrevious = Point3D(*loop.corners[(i + n - 1) % n].vertex).minus(here).normalized();
+            const float cosine = toNext.dot(toPrevious);
+            if (cosine > 0.999f || cosine < -0.999f)
+                straight.append(vertex);
+        }
+    };
+    for (const Face* face : faces) {
+        collectFrom(*face);
+        for (const Face& hole : face->holes)
+            collectFrom(hole);
+    }
+    if (straight.count > 0)
+        deleteVertices(straight, dropped);
+}
