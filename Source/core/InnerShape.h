@@ -518,6 +518,62 @@ public:
     // the hole splits it in two, and a face inside the hole merges into it.
     void removeBorderEdges(const Array<Edge*>& list, Array<Edge*>& removed, Array<Face*>& absorbed);
 
+    // --- Selection queries (InnerShapeSelectionQueries.cpp,
+    // InnerShapeEdgeLoops.cpp, InnerShapeEdgeRings.cpp, InnerShapeFaceLoops.cpp).
+    // The selection commands hand the same list to every mesh, so each query
+    // keeps only the listed elements of this mesh. Results are appended to
+    // out; number and key marks are overwritten; the mesh and its selection
+    // flags are never changed.
+    // The listed edges (faces) that belong to this mesh, in list order,
+    // once per listing.
+    void ownEdges(const Array<Edge*>& list, Array<Edge*>& out);
+    void ownFaces(const Array<Face*>& list, Array<Face*>& out);
+    // The loops through the listed edges: straight on through four-edge
+    // vertices; a loop started between two three-edge vertices also runs
+    // through three-edge vertices. Each edge once, in walking order.
+    void wholeEdgeLoops(const Array<Edge*>& list, Array<Edge*>& out);
+    // The loop from the next-to-last listed edge (left out) to the last
+    // (included), in edge-array order; border edges follow the border. With
+    // whole, fewer than two edges, touching edges or no path between them:
+    // the whole loops.
+    void edgeLoopFromEdges(const Array<Edge*>& list, Array<Edge*>& out, bool whole);
+    // The rings through the listed edges, across quads from side to
+    // opposite side; they stop at other faces, at borders and at quads in
+    // which another edge is already in the ring.
+    void wholeEdgeRings(const Array<Edge*>& list, Array<Edge*>& out);
+    // The shortest ring path across faces from the last listed edge to the
+    // one before it, start first then back from the target; whole, fewer than
+    // two edges or no path: the whole rings.
+    void edgeRingFromEdges(const Array<Edge*>& list, Array<Edge*>& out, bool whole);
+    // The strips of quads running through the listed region's inner edges.
+    void wholeFaceLoops(const Array<Face*>& list, Array<Face*>& out);
+    // The shortest quad strip from the last listed face to the one before it,
+    // both included; neighbours, whole or no strip: the whole face loops.
+    // Fewer than two faces append nothing.
+    void faceLoopFromFaces(const Array<Face*>& list, Array<Face*>& out, bool whole);
+    // Whether every listed edge of this mesh shares a face (outer loop or
+    // holes) with another listed edge; true for none.
+    bool edgesConnectedByFaces(const Array<Edge*>& list);
+    // Test codes of the count queries; any other code appends nothing.
+    enum CountTest : int { kCountEqual = 0, kCountNotEqual = 1, kCountLess = 2, kCountGreater = 3 };
+    // The elements in list order whose count compares with n under the test:
+    // vertex valence (edges of the edge array ending there), faces of an
+    // edge, outer corners of a face.
+    void verticesByValence(int test, int n, Array<Vertex*>& out);
+    void edgesByFaceCount(int test, int n, Array<Edge*>& out);
+    void facesBySideCount(int test, int n, Array<Face*>& out);
+    // Every vertex's number := its valence.
+    void countValenceMarks();
+    // Needs the starting vertices numbered mark and all others otherwise.
+    // Afterwards every vertex joined to a start through edges or shared
+    // faces, and every face with such a corner, is numbered mark; edge
+    // numbers mean nothing.
+    void markConnected(int mark);
+    // Faces with a corner numbered mark take it and hand it to all their
+    // corners (holes too), pass after pass, then it spreads along edges.
+    // Answers whether any face or vertex took the mark.
+    bool spreadMarkThroughFaces(int mark);
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;
