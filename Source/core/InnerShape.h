@@ -574,6 +574,26 @@ public:
     // Answers whether any face or vertex took the mark.
     bool spreadMarkThroughFaces(int mark);
 
+    // --- Face triangulation (InnerShapeTriangulate.cpp).
+    // Replaces each listed face of this mesh (once, however often listed;
+    // faces of other meshes are skipped) by triangles through the face
+    // tessellator, holes cut out; with symmetry on, a face's mirror partner
+    // goes too, replaced by the mirror images of its triangles, paired with
+    // them. Triangles take the face's material, orientation and corner
+    // texture coordinates (hole corners too) and come after the surviving
+    // faces. Edges the triangles add carry kDiagonal. Rebuilds edges and
+    // normals. A face the tessellator yields nothing for (degenerate,
+    // self-crossing) stays as it is. Replaced faces are dropped (ownership:
+    // see DroppedElements).
+    void triangulateFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
+    // triangulateFaces for one face, without rebuilding edges and normals:
+    // the triangles' corners have no edges until the caller builds them.
+    // Answers whether the face was replaced.
+    bool triangulateFace(Face* face, DroppedElements* dropped = nullptr);
+    // Appends three vertex indices per triangle of every face, in face-array
+    // order; holes are cut out. Only the vertex marks change.
+    void triangulateAllFaces(Array<int>& triangles);
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;
