@@ -61,19 +61,40 @@ void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager
     reading.finishChunk(end);
 }
 
-Shape* readShape(BinarySceneReading& reading, uint64_t end)
+void readShape(BinarySceneReading& reading, uint64_t end)
 {
     Shape* shape = ObjectPool<Shape>::create();
     readShapeSubChunks(reading, end, *shape);
     reading.shapes.append(shape);
-    return shape;
+    reading.objects.append(shape);
 }
 
-void readInstance(BinarySceneReading& reading, uint64_t end, SceneObjectManager& objects)
+void readInstance(BinarySceneReading& reading, uint64_t end)
 {
     if (ShapeInstance* instance = readInstanceChunk(reading, end))
-        objects.addShape(instance);
+        reading.objects.append(instance);
     reading.finishChunk(end);
+}
+
+void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneApplicationManager& application)
+{
+    if (header.is("HEAD"))
+        readHead(reading, header.end, application);
+    else if (header.is("MATR"))
+        reading.materials.append(readMaterialChunk(reading, header.end));
+    else if (header.is("SHAP"))
+        readShape(reading, header.end);
+    else if (header.is("INST"))
+        readInstance(reading, header.end);
+    else
+        reading.finishChunk(header.end);
+}
+
+bool refuse(BinarySceneProblem why, BinarySceneProblem* problem)
+{
+    if (problem)
+        *problem = why;
+    return false;
 }
 
 } // namespace
@@ -94,29 +115,31 @@ bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTa
     return out.flush();
 }
 
-bool readBinaryScene(const char* path, const ManagerTable& managers, BinarySceneProblem* problem)
+bool readBinaryScene(
+    const char* path, const ManagerTable& managers, BinarySceneProblem* problem, uint64_t levelFaceBudget)
 {
     ModelInputStream in;
-    if (!in.open(path)) {
-        if (problem)
-            *problem = BinarySceneProblem::CannotOpen;
-        return false;
-    }
-    SceneObjectManager& objects = objectManagerOf(managers);
+    if (!in.open(path))
+        return refuse(BinarySceneProblem::CannotOpen, problem);
     BinarySceneReading reading(in, String(path));
     ChunkHeader header;
-    while (reading.readHeader(header)) {
-        if (header.is("HEAD"))
-            readHead(reading, header.end, applicationManagerOf(managers));
-        else if (header.is("MATR"))
-            reading.materials.append(readMaterialChunk(reading, header.end));
-        else if (header.is("SHAP"))
-            objects.addShape(readShape(reading, header.end));
-        else if (header.is("INST"))
-            readInstance(reading, header.end, objects);
-        else
-            reading.finishChunk(header.end);
+    // An empty or cut-off save, or a file of another kind, must not open as
+    // an empty scene: the header chunk stands first and whole.
+    if (!reading.readHeader(header) || !header.is("HEAD") || reading.problem != BinarySceneProblem::None)
+        return refuse(BinarySceneProblem::NotASceneFile, problem);
+    do
+        readChunk(reading, header, applicationManagerOf(managers));
+    while (reading.readHeader(header));
+
+    const uint64_t levelFaces = levelFacesAskedFor(reading);
+    if (levelFaces > levelFaceBudget) {
+        reading.discardRead();
+        return refuse(BinarySceneProblem::LevelBudgetExceeded, problem);
     }
+    buildAskedLevels(reading, levelFaces);
+    SceneObjectManager& objects = objectManagerOf(managers);
+    for (Shape* object : reading.objects)
+        objects.addShape(object);
     objects.addMaterials(reading.materials);
     if (problem)
         *problem = reading.problem;

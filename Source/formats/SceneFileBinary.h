@@ -5,14 +5,18 @@
 
 #include "core/String.h"
 
+#include <cstdint>
+
 class AtomicFile;
 class ManagerTable;
 
 // Why a file did not load whole. A reader goes on past every problem it can
-// and reports the first one it met.
+// and reports the first one it met; the refusals load nothing.
 enum class BinarySceneProblem {
     None,
-    CannotOpen,
+    CannotOpen, // refused
+    NotASceneFile, // refused: the file does not begin with the header chunk
+    LevelBudgetExceeded, // refused: its levels would not fit this machine's memory
     Truncated, // the data ends inside a chunk
     NegativeLength, // a chunk claims a negative length
     CountTooLarge, // a record claims more items than its chunk holds
@@ -20,7 +24,7 @@ enum class BinarySceneProblem {
     BadValue, // a setting outside its range (shading mode)
     DegenerateFace, // a face or hole with fewer than three usable corners
     OutOfOrder, // topology after the displacement that builds on it
-    LevelTooDeep, // a subdivision level beyond the setting or the face budget
+    LevelTooDeep, // a subdivision level beyond the setting
 };
 
 // The message of a problem, for the user.
@@ -34,7 +38,17 @@ const char* binarySceneProblemText(BinarySceneProblem problem);
 // Returns false when a write failed; the caller's file is then not committed.
 bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly);
 
+// How many subdivision level faces one read may build on this machine: a
+// fixed share of its memory at what a level face costs.
+uint64_t machineLevelFaceBudget();
+
 // Adds the file's materials and objects to the scene (nothing is cleared).
-// Returns false only when the file cannot be opened; a damaged file loads
-// as far as it is sound, and problem (when given) tells the first damage.
-bool readBinaryScene(const char* path, const ManagerTable& managers, BinarySceneProblem* problem = nullptr);
+// Requires the file to begin with the header chunk. Every subdivision level
+// the file's displacement asks for is counted before any is built: when
+// their faces together pass levelFaceBudget, nothing is built.
+// Returns false, the scene untouched and problem (when given) saying why,
+// when the file cannot be opened, does not begin with the header chunk or
+// passes the budget; otherwise a damaged file loads as far as it is sound,
+// and problem tells the first damage.
+bool readBinaryScene(const char* path, const ManagerTable& managers, BinarySceneProblem* problem = nullptr,
+    uint64_t levelFaceBudget = machineLevelFaceBudget());

@@ -34,6 +34,23 @@ struct ChunkHeader {
     bool is(const char* name) const;
 };
 
+// The displacement one DISL chunk gives its level, kept until the file's
+// levels are known to fit the budget.
+struct LevelDisplacement {
+    struct Entry {
+        uint32_t index = 0; // of a vertex of the level's mesh
+        float vector[3] = { 0, 0, 0 };
+    };
+    int level = 0;
+    Array<Entry> entries;
+};
+
+// The levels one shape's displacement asks for, in file order.
+struct ShapeLevelRequest {
+    Shape* shape = nullptr;
+    Array<LevelDisplacement> levels;
+};
+
 class BinarySceneReading {
 public:
     BinarySceneReading(ModelInputStream& stream, const String& scenePath);
@@ -55,16 +72,18 @@ public:
     void finishChunk(uint64_t end) { in.skipTo(end); }
     // Remembers the first problem met.
     void note(BinarySceneProblem found);
+    // Recycles every object and deletes every material read: the scene never saw them.
+    void discardRead();
 
     ModelInputStream& in;
     String folder;
     BinarySceneProblem problem = BinarySceneProblem::None;
     Array<Material*> materials;
     Array<Shape*> shapes; // SHAP shapes in file order
-    // Faces of subdivision levels above 1 that the rest of this file may
-    // still have built; level 1 has as many faces as the file has corners,
-    // deeper levels multiply them by four each.
-    uint64_t deepLevelFacesLeft = 1u << 24;
+    // Shapes and instances in file order; they join the scene only once the
+    // whole file is read and its levels are built.
+    Array<Shape*> objects;
+    Array<ShapeLevelRequest> levelRequests;
 };
 
 // --- Scene chunks (SceneFileBinaryScene.cpp).
@@ -81,6 +100,15 @@ bool readObjectStateChunk(BinarySceneReading& reading, const ChunkHeader& sub, S
 void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials);
 // Reads the sub-chunks of one SHAP chunk into the new shape.
 void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape);
+
+// --- Subdivision levels of the read (SceneFileBinaryLevels.cpp).
+// The faces of every level the file's displacement makes its shapes build
+// (saturating: a file can ask for more than any count holds).
+uint64_t levelFacesAskedFor(const BinarySceneReading& reading);
+// Builds the levels asked for, applies their displacement and leaves each
+// shape showing its last level with displacement; builds of many faces
+// report their progress.
+void buildAskedLevels(BinarySceneReading& reading, uint64_t faces);
 
 // --- Instance chunks (SceneFileBinaryInstance.cpp).
 // Writes the INST chunk of an instance whose source has an object number

@@ -2,6 +2,9 @@
 // and the bookkeeping of one read.
 #include "formats/SceneFileBinaryChunks.h"
 
+#include "scene/Material.h"
+#include "shapes/Shape.h"
+
 #include <climits>
 #include <cstring>
 
@@ -102,6 +105,18 @@ void BinarySceneReading::note(BinarySceneProblem found)
         problem = found;
 }
 
+void BinarySceneReading::discardRead()
+{
+    for (int i = objects.count - 1; i >= 0; --i)
+        objects[i]->recycle();
+    objects.clear();
+    shapes.clear();
+    levelRequests.clear();
+    for (Material* material : materials)
+        delete material;
+    materials.clear();
+}
+
 const char* binarySceneProblemText(BinarySceneProblem problem)
 {
     switch (problem) {
@@ -109,6 +124,11 @@ const char* binarySceneProblemText(BinarySceneProblem problem)
         return "";
     case BinarySceneProblem::CannotOpen:
         return "The file could not be opened.";
+    case BinarySceneProblem::NotASceneFile:
+        return "The file is empty or not a Vanto scene; nothing was loaded.";
+    case BinarySceneProblem::LevelBudgetExceeded:
+        return "The file asks for more subdivision levels than this computer's memory can hold; nothing was "
+               "loaded.";
     case BinarySceneProblem::Truncated:
         return "The file ends early; what it holds up to there was loaded.";
     case BinarySceneProblem::NegativeLength:

@@ -91,6 +91,10 @@ public:
             reading.finishChunk(sub.end);
         }
         shape.updateNormals(true, true, -1);
+        if (!levelRequest.levels.isEmpty()) {
+            levelRequest.shape = &shape;
+            reading.levelRequests.append(levelRequest);
+        }
     }
 
 private:
@@ -387,8 +391,10 @@ private:
         }
     }
 
-    // A level with entries is shown and its vertices displaced; the shape
-    // ends showing the last such level.
+    // A level with entries will be shown and its vertices displaced once
+    // the file's levels are known to fit; the shape ends showing the last
+    // such level. Levels above the "Max Subdivision Level" setting are
+    // refused as stepping up would refuse them.
     void readLevelDisplacement(uint64_t end)
     {
         const int level = readInt(in);
@@ -398,47 +404,19 @@ private:
             reading.note(BinarySceneProblem::BadIndex);
             return;
         }
-        if (!grantLevel(level))
-            return;
-        shape.setLevel(level);
-        if (shape.currentLevel() != level) {
-            reading.note(BinarySceneProblem::LevelTooDeep);
-            return;
-        }
-        InnerShape& mesh = *shape.currentLevelMesh();
-        for (uint64_t entries = reading.bytesLeft(end) / 16; entries > 0; --entries) {
-            const uint32_t index = static_cast<uint32_t>(readInt(in));
-            const Point3D vector = readPoint(in);
-            if (index < static_cast<uint32_t>(mesh.vertices.count))
-                mesh.vertices[static_cast<int>(index)]->setDisplacementOrPosition(vector);
-            else
-                reading.note(BinarySceneProblem::BadIndex);
-        }
-    }
-
-    // Level 1 has as many faces as the base has corners, which the file
-    // itself had to hold; each level above it has four times as many, so
-    // deeper levels draw on the read's budget. Levels above the "Max
-    // Subdivision Level" setting are refused as setLevel would refuse them.
-    bool grantLevel(int level)
-    {
         if (level > coreSettings().maxSubdivisionLevel) {
             reading.note(BinarySceneProblem::LevelTooDeep);
-            return false;
+            return;
         }
-        if (level < 2 || level <= shape.topLevel())
-            return true;
-        uint64_t faces = 0;
-        for (const Face* face : shape.faces)
-            faces += static_cast<uint64_t>(face->corners.count);
-        for (int step = 1; step < level && faces <= reading.deepLevelFacesLeft; ++step)
-            faces *= 4;
-        if (faces > reading.deepLevelFacesLeft) {
-            reading.note(BinarySceneProblem::LevelTooDeep);
-            return false;
+        LevelDisplacement& asked = levelRequest.levels.append(LevelDisplacement());
+        asked.level = level;
+        const int entries = static_cast<int>(reading.bytesLeft(end) / 16);
+        asked.entries.resize(entries);
+        for (LevelDisplacement::Entry& entry : asked.entries) {
+            entry.index = static_cast<uint32_t>(readInt(in));
+            for (float& coordinate : entry.vector)
+                coordinate = readFloat(in);
         }
-        reading.deepLevelFacesLeft -= faces;
-        return true;
     }
 
     BinarySceneReading& reading;
@@ -449,6 +427,7 @@ private:
     Array<Edge*> fileEdges;
     Array<Face*> fileFaces;
     bool displacementRead = false;
+    ShapeLevelRequest levelRequest;
 };
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "formats/SceneFileBinary.h"
 
-#include "core/CoreSettings.h"
 #include "formats/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
 #include "support/GLTestContext.h"
 #include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
-#include "support/SettingsGuard.h"
 #include "support/ShapeDescription.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +31,19 @@ protected:
         return readWholeFile(path);
     }
 
-    BinarySceneProblem load(const std::string& bytes)
+    // Answers whether the reader took the bytes as a file.
+    bool read(const std::string& bytes, BinarySceneProblem& problem, uint64_t budget = machineLevelFaceBudget())
     {
         const std::string path = scene.documents.file("loaded.vnb");
         writeWholeFile(path, bytes);
+        problem = BinarySceneProblem::None;
+        return readBinaryScene(path.c_str(), managers(), &problem, budget);
+    }
+
+    BinarySceneProblem load(const std::string& bytes)
+    {
         BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
-        EXPECT_TRUE(readBinaryScene(path.c_str(), managers(), &problem));
+        EXPECT_TRUE(read(bytes, problem));
         return problem;
     }
 
@@ -64,6 +69,28 @@ FileBuilder headed()
     FileBuilder file;
     file.chunk("HEAD", { 1 });
     return file;
+}
+
+// Quads whose displacement asks for one entry on a deep level: 16 of them
+// at level 10 take about 2 KB and ask for 22 million level faces.
+std::string deepSparseQuads(int shapes, int level)
+{
+    FileBuilder file = headed();
+    for (int i = 0; i < shapes; ++i) {
+        appendQuadShape(file, [level](FileBuilder& f) {
+            f.begin("DISP").begin("DISL").integer(level).integer(0).reals({ 0.25f, 0, 0 }).end().end();
+        });
+    }
+    return file.bytes;
+}
+
+// Faces of levels 1 to level of one quad.
+uint64_t quadLevelFaces(int level)
+{
+    uint64_t faces = 0;
+    for (uint64_t onLevel = 4; level > 0; --level, onLevel *= 4)
+        faces += onLevel;
+    return faces;
 }
 
 } // namespace
@@ -284,7 +311,7 @@ TEST_F(SceneFileBinary, ANewerVersionWarnsOnceAndStillLoads)
 
 TEST_F(SceneFileBinary, UnknownChunksAreSkippedWhole)
 {
-    FileBuilder file;
+    FileBuilder file = headed();
     file.begin("LGHT").begin("LNFO").ints({ 1, 2, 3 }).end().end();
     file.chunk("ZZZZ", { 5, 6 });
     appendQuadShape(file, [](FileBuilder& shape) { shape.chunk("QQQQ", { 9 }); });
@@ -389,15 +416,104 @@ TEST_F(SceneFileBinary, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)
     }
 }
 
-TEST_F(SceneFileBinary, DeepLevelsAreHeldToTheFaceBudgetWhateverTheSetting)
+TEST_F(SceneFileBinary, LevelsPastTheBudgetRefuseTheWholeFileAndKeepTheScene)
 {
-    SettingsGuard guard;
-    coreSettings().maxSubdivisionLevel = 30;
-    FileBuilder file = headed();
-    appendQuadShape(file, [](FileBuilder& f) { f.begin("DISP").chunk("DISL", { 14, 0, 0, 0, 0 }).end(); });
-    EXPECT_EQ(load(file.bytes), BinarySceneProblem::LevelTooDeep);
+    buildRichScene(objects());
+    const std::vector<std::string> before = describeScene();
+    const std::string hostile = deepSparseQuads(16, 10);
+    EXPECT_LT(hostile.size(), 2100u);
+    const struct {
+        int level;
+        uint64_t budget;
+        bool opens;
+    } cases[] = {
+        { 10, uint64_t(1) << 20, false },
+        { 4, 16 * quadLevelFaces(4) - 1, false },
+        { 4, 16 * quadLevelFaces(4), true },
+        { 6, UINT64_MAX, true },
+    };
+    for (const auto& c : cases) {
+        BinarySceneProblem problem = BinarySceneProblem::None;
+        const std::string bytes = c.level == 10 ? hostile : deepSparseQuads(16, c.level);
+        EXPECT_EQ(read(bytes, problem, c.budget), c.opens) << c.level << " " << c.budget;
+        EXPECT_EQ(objects().materials().count, 2);
+        const std::vector<std::string> after = describeScene();
+        if (!c.opens) {
+            EXPECT_EQ(problem, BinarySceneProblem::LevelBudgetExceeded) << c.level << " " << c.budget;
+            EXPECT_EQ(after, before) << c.level << " " << c.budget;
+            continue;
+        }
+        EXPECT_EQ(problem, BinarySceneProblem::None) << c.level;
+        const Array<Shape*>& shapes = objects().allShapesList();
+        ASSERT_EQ(shapes.count, 3 + 16);
+        for (int i = 3; i < shapes.count; ++i) {
+            EXPECT_EQ(shapes[i]->currentLevel(), c.level);
+            EXPECT_EQ(shapes[i]->currentLevelMesh()->vertices[0]->displacementOrPosition().x, 0.25f);
+        }
+        Array<Shape*> added;
+        for (int i = 3; i < shapes.count; ++i)
+            added.append(shapes[i]);
+        objects().removeShapes(added, true);
+    }
+}
+
+TEST_F(SceneFileBinary, ABigLevelBuildShowsItsProgressAndASmallOneDoesNot)
+{
+    auto progressShown = [&]() {
+        std::vector<std::string> shown;
+        for (const std::string& message : scene.window.statusMessages)
+            if (message.empty() || message.find("Building subdivision levels") == 0)
+                shown.push_back(message);
+        scene.window.statusMessages.clear();
+        return shown;
+    };
+    progressShown();
+    EXPECT_EQ(load(deepSparseQuads(1, 2)), BinarySceneProblem::None);
+    EXPECT_TRUE(progressShown().empty());
+    emptyScene(objects());
+
+    // A deep level of sparse displacement is what painting on one spot
+    // saves; the budget of this machine holds it.
+    EXPECT_EQ(load(deepSparseQuads(1, 8)), BinarySceneProblem::None);
     ASSERT_NE(onlyShape(), nullptr);
-    EXPECT_EQ(onlyShape()->topLevel(), 0);
+    EXPECT_EQ(onlyShape()->currentLevel(), 8);
+    std::vector<std::string> expected;
+    for (int percent : { 0, 0, 0, 0, 0, 1, 6, 24 })
+        expected.push_back("Building subdivision levels " + std::to_string(percent) + "% Completed");
+    expected.push_back("");
+    EXPECT_EQ(progressShown(), expected);
+}
+
+// A zero-length autosave, a file cut inside its header and a file of chunks
+// without the header must not open as an empty scene.
+TEST_F(SceneFileBinary, AFileThatDoesNotBeginWithTheHeaderIsRefusedAndTheSceneKept)
+{
+    buildRichScene(objects());
+    const std::vector<std::string> before = describeScene();
+    FileBuilder shapeFirst;
+    appendQuadShape(shapeFirst, [](FileBuilder&) {});
+    shapeFirst.chunk("HEAD", { 1 });
+    FileBuilder unknownFirst;
+    unknownFirst.chunk("ZZZZ", { 1 });
+    unknownFirst.bytes += headed().bytes;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = { { "empty", "" }, { "three bytes", "HEA" }, { "tag without length", "HEAD" },
+        { "header without version", std::string("HEAD\x04\0\0\0", 8) }, { "shape first", shapeFirst.bytes },
+        { "unknown chunk first", unknownFirst.bytes } };
+    for (const auto& c : cases) {
+        BinarySceneProblem problem = BinarySceneProblem::None;
+        EXPECT_FALSE(read(c.bytes, problem)) << c.name;
+        EXPECT_EQ(problem, BinarySceneProblem::NotASceneFile) << c.name;
+        EXPECT_EQ(describeScene(), before) << c.name;
+        EXPECT_EQ(objects().materials().count, 2) << c.name;
+    }
+    const std::string path = scene.documents.file("save0.vnb");
+    writeWholeFile(path, "");
+    String problem;
+    EXPECT_FALSE(importFile(path.c_str(), managers(), &problem));
+    EXPECT_STREQ(problem.c_str(), "The file is empty or not a Vanto scene; nothing was loaded.");
 }
 
 TEST_F(SceneFileBinary, AFileThatCannotBeOpenedIsRefused)

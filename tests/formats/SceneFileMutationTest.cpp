@@ -100,7 +100,12 @@ TEST(SceneFileMutation, DamagedCopiesLoadOrFailCleanly)
         for (int i = 0; i < 3000; ++i, ++mutants) {
             writeWholeFile(path, mutated(original, random));
             BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
-            ASSERT_TRUE(readBinaryScene(path.c_str(), scene.controller->managerTable(), &problem));
+            if (!readBinaryScene(path.c_str(), scene.controller->managerTable(), &problem)) {
+                // A refused file leaves the scene as it was.
+                ASSERT_EQ(problem, BinarySceneProblem::NotASceneFile) << "mutant " << mutants;
+                ASSERT_EQ(objects.allShapesList().count, 0) << "mutant " << mutants;
+                ASSERT_EQ(objects.materials().count, 0) << "mutant " << mutants;
+            }
             if (problem != BinarySceneProblem::None)
                 ++damaged;
             for (Shape* shape : objects.allShapesList())
