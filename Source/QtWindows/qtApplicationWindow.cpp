@@ -71,9 +71,12 @@ void qtApplicationWindow::startScene()
     controller->initialize();
 }
 
+// A message of the start-up (a damaged settings file) matters more than the
+// greeting, so it stays.
 void qtApplicationWindow::showWelcome()
 {
-    statusBar()->showMessage(QStringLiteral("Welcome to Vanto"));
+    if (statusBar()->currentMessage().isEmpty())
+        statusBar()->showMessage(QStringLiteral("Welcome to Vanto"));
     statusBar()->setSizeGripEnabled(false);
 }
 

@@ -120,12 +120,15 @@ PrefGroupDefinitions generalDisplayAndColorGroups()
         S::floatOutside("Normals Length", &settings.normalsLength),
         // The camera takes this as a half-angle: its tangent sizes the near
         // plane, which turns over from 90 degrees on.
-        S::floatItem("Camera Field Of View", 20).min(1).max(89).dragStep(0.5f),
+        S::floatItem("Camera Field Of View", 20).min(1).max(89).dragStep(0.5f).hardBounds(1, 89),
+        // The near plane is this share of the far plane; at 0 or below the
+        // projection has no depth range left.
         S::floatItem("Near Clipping Plane Ratio", 0.001f)
             .min(0.000001f)
             .max(0.5f)
             .dragStep(0.0005f)
-            .minDragStep(0.000001f),
+            .minDragStep(0.000001f)
+            .hardBounds(0.000001, 0.5),
         S::floatItem("Walkthrough Mode Speed", 1).min(0),
         S::floatItem("Work Grid Width", 10).min(0.001f).length().hardBounds(0.001, kMaxWorkGridSize),
         S::floatItem("Work Grid Spacing", 1)

@@ -145,25 +145,15 @@ void PrefItem::setHardBounds(double minimum, double maximum)
     hardMaximum = maximum;
 }
 
-double PrefItem::clampToHardBounds(double number) const
+double PrefItem::clampToBounds(double number) const
 {
-    if (!hardBounded)
-        return number;
-    if (number < hardMinimum)
-        return hardMinimum;
-    if (number > hardMaximum)
-        return hardMaximum;
+    if (hardBounded)
+        number = number < hardMinimum ? hardMinimum : (number > hardMaximum ? hardMaximum : number);
+    const int base = baseType();
+    const int listCount = base == kPrefChoice ? choiceTexts.count : (base == kPrefOptionPages ? groupIds.count : 0);
+    if (listCount > 0)
+        number = number < 0 ? 0 : (number >= listCount ? listCount - 1 : number);
     return number;
-}
-
-double PrefItem::clampToLimits(double number) const
-{
-    float limit;
-    if (getMinimum(limit) && number < limit)
-        number = limit;
-    if (getMaximum(limit) && number > limit)
-        number = limit;
-    return clampToHardBounds(number);
 }
 
 PrefItem* emptyPrefItem()

@@ -91,7 +91,7 @@ public:
 
     // Addresses of the value (inside the item or the outside variable);
     // null unless the item is of that kind. A write through them bypasses
-    // the hard bound, which the value accessors apply again on reading.
+    // the item's bound, which the value accessors apply again on reading.
     int* intValuePtr();
     bool* boolValuePtr();
     float* floatValuePtr();
@@ -129,21 +129,23 @@ public:
     bool isShownInDialog() const { return (flagBits & kPrefShown) != 0; }
     bool isImageButton() const { return (flagBits & kPrefImageButton) != 0; }
 
-    // A bound that holds whatever sets the value (a file, the dialog, code):
-    // the setters clamp to it and the value accessors clamp again on reading.
-    // Given to numbers that size an allocation or divide.
+    // The item's bound is the one rule for every way a value comes in (a
+    // file, the dialog, code): the setters clamp to it and the value
+    // accessors clamp again on reading. It is the hard bound, given to
+    // numbers that size an allocation or divide, and for a choice or
+    // option-page item an index inside its list. The minimum and maximum
+    // limits are not part of it: they guide the dialog's editing only, so a
+    // default below the dialog's minimum (a fresh "Cut Sections" of 0) is
+    // written and read back unchanged.
     void setHardBounds(double minimum, double maximum);
     bool hasHardBounds() const { return hardBounded; }
-    // The value brought inside the minimum and maximum limits that are set
-    // and inside the hard bound; used for values that come from files.
-    double clampToLimits(double value) const;
 
 private:
     PrefItem(uint8_t type, const String& name);
     void setLimit(int index, float value);
     bool getLimit(int index, float& value) const;
     void setFlag(uint8_t flag, bool on);
-    double clampToHardBounds(double value) const;
+    double clampToBounds(double value) const;
     // The stored int of the int, choice and option-page kinds; null otherwise.
     int* intSlot();
     const int* intSlot() const { return const_cast<PrefItem*>(this)->intSlot(); }

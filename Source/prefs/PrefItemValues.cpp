@@ -29,7 +29,7 @@ int* PrefItem::intSlot()
 int PrefItem::intValue() const
 {
     if (const int* slot = intSlot())
-        return saturatingInt(clampToHardBounds(*slot));
+        return saturatingInt(clampToBounds(*slot));
     if (baseType() == kPrefBool)
         return boolValue() ? 1 : 0;
     if (baseType() == kPrefFloat)
@@ -40,7 +40,7 @@ int PrefItem::intValue() const
 bool PrefItem::setIntValue(int number)
 {
     if (int* slot = intSlot()) {
-        *slot = saturatingInt(clampToHardBounds(number));
+        *slot = saturatingInt(clampToBounds(number));
         return true;
     }
     if (baseType() == kPrefBool)
@@ -77,9 +77,9 @@ bool PrefItem::setBoolValue(bool flag)
 float PrefItem::floatValue() const
 {
     if (tag == kPrefFloat)
-        return saturatingFloat(clampToHardBounds(value.floatValue));
+        return saturatingFloat(clampToBounds(value.floatValue));
     if (tag == kPrefFloatOutside)
-        return saturatingFloat(clampToHardBounds(*value.floatAddress));
+        return saturatingFloat(clampToBounds(*value.floatAddress));
     return isNumeric() ? static_cast<float>(intValue()) : 0.0f;
 }
 
@@ -87,7 +87,7 @@ bool PrefItem::setFloatValue(float number)
 {
     float* slot = floatValuePtr();
     if (slot) {
-        *slot = saturatingFloat(clampToHardBounds(number));
+        *slot = saturatingFloat(clampToBounds(number));
         return true;
     }
     return isNumeric() && setIntValue(saturatingInt(number));
@@ -97,7 +97,7 @@ String PrefItem::choiceText() const
 {
     if (baseType() != kPrefChoice)
         return String();
-    const int index = *intSlot();
+    const int index = intValue();
     if (index < 0 || index >= choiceTexts.count)
         return String();
     return choiceTexts.at(index);

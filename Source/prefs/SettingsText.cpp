@@ -17,8 +17,9 @@ struct Entity {
 const Entity kEntities[] = {{'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}};
 
 // A number for a numeric item: a bool line counts as 0 or 1 and int and
-// choice lines are cut toward zero before the item's limits apply.
-bool storedNumber(const PrefItem& item, int storedType, const String& text, double& number)
+// choice lines are cut toward zero. The item's own setter bounds it, as it
+// bounds a value from anywhere else.
+bool storedNumber(int storedType, const String& text, double& number)
 {
     number = text.toDouble();
     if (std::isnan(number))
@@ -27,17 +28,13 @@ bool storedNumber(const PrefItem& item, int storedType, const String& text, doub
         number = number != 0 ? 1 : 0;
     else if (storedType != kPrefFloat)
         number = saturatingInt(number);
-    number = item.clampToLimits(number);
-    const int choiceCount = item.choices().count;
-    if (item.baseType() == kPrefChoice && choiceCount > 0)
-        number = number < 0 ? 0 : (number >= choiceCount ? choiceCount - 1 : number);
     return true;
 }
 
 bool applyNumber(PrefItem& item, int storedType, const String& text)
 {
     double number;
-    if (!item.isNumeric() || !storedNumber(item, storedType, text, number))
+    if (!item.isNumeric() || !storedNumber(storedType, text, number))
         return false;
     if (item.baseType() == kPrefFloat)
         return item.setFloatValue(saturatingFloat(number));

@@ -23,7 +23,7 @@ String unescapeSettingsText(const String& text);
 PrefItem* newSettingsItem(int storedType, const String& name);
 
 // Sets the item from a stored value of storedType, converting between the
-// numeric kinds and between colours and points. Numbers are brought inside
-// the item's limits (and a choice index inside its choices). Returns false,
-// changing nothing, when the kinds do not mix or the number is not a number.
+// numeric kinds and between colours and points, through the item's setters
+// and so inside the item's bound. Returns false, changing nothing, when the
+// kinds do not mix or the number is not a number.
 bool applySettingsValue(PrefItem& item, int storedType, const String& text);

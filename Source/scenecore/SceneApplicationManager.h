@@ -6,6 +6,7 @@
 #include "prefs/InputBindings.h"
 #include "prefs/PrefGroup.h"
 #include "prefs/PrefItemRow.h"
+#include "prefs/SettingsProblem.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/ToolWindowSet.h"
 
@@ -131,12 +132,16 @@ public:
     // intact, when anything fails.
     bool writeSettingsFile(const Array<PrefGroup*>& list, const String& path);
     // Reads every group of the file, or only those of a non-empty filter;
-    // false only when the file cannot be opened. Unknown groups are made.
-    bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter);
+    // unknown groups are made. A damaged file is read as far as it is
+    // sound and keeps what it set; result (when given) tells the first
+    // problem. False when the file is missing or cannot be read.
+    bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);
     // Reads the next tag and appends its attribute names and values, in
-    // order, to the list; false at the end of the file.
+    // order, to the list; false at the end of the file or at a broken tag.
     static bool readSettingsTag(FILE* file, StringArray& attributes);
-    // Unbinds every mouse entry, then reads the start-up file into all groups.
+    // Unbinds every mouse entry, then reads the start-up file into all
+    // groups; a file that is there but damaged or unreadable is reported
+    // in the status bar. Always true: the program starts with its defaults.
     bool loadStartupSettings();
 
     // Input bindings (SceneApplicationManagerBindings.cpp).
@@ -153,7 +158,6 @@ public:
 
 private:
     PrefItem* groupItem(int groupId, const char* name);
-    void applyItemLine(PrefGroup& group, const StringArray& attributes);
 
     void redrawWindow();
     void restoreWindowGeometry();

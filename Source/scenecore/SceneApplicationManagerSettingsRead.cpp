@@ -1,8 +1,12 @@
-// Reading settings files: tags, groups and the items they set.
+// Reading settings files: tags, groups and the items they set, and what
+// the reading found wrong.
 #include "scenecore/SceneApplicationManager.h"
 
 #include "prefs/PrefNumbers.h"
 #include "prefs/SettingsText.h"
+
+#include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -19,6 +23,23 @@ constexpr int kItemAttributeEntries = 8;
 constexpr int kGroupAttributeEntries = 6;
 constexpr int kKeyboardGroupId = 116;
 
+enum class TagRead { Tag, End, Broken };
+
+// The file and the line reached in it, so that a faulty tag is named by
+// the line it begins on.
+struct TagCursor {
+    FILE* file;
+    int line = 1;
+    int tagLine = 0;
+};
+
+// Counts line breaks up to the largest line number an int holds.
+void countLine(TagCursor& cursor, int c)
+{
+    if (c == '\n' && cursor.line < INT_MAX)
+        ++cursor.line;
+}
+
 // Attribute name: the token up to its first '='. Value: from its first
 // double quote to the next, with the entities turned back into characters.
 void appendAttribute(const String& token, StringArray& attributes)
@@ -27,22 +48,23 @@ void appendAttribute(const String& token, StringArray& attributes)
     attributes.append(unescapeSettingsText(token.after('"').before('"')));
 }
 
-} // namespace
-
-bool SceneApplicationManager::readSettingsTag(FILE* file, StringArray& attributes)
+// A tag is broken when the file ends inside it, when it runs past
+// kMaxTagBytes, or when it holds a zero byte, which no text file does (a
+// crash can leave blocks of zeros): reading stops there.
+TagRead readTag(TagCursor& cursor, StringArray& attributes)
 {
     int c;
-    while ((c = fgetc(file)) != EOF && c != '<')
-        ;
+    while ((c = fgetc(cursor.file)) != EOF && c != '<')
+        countLine(cursor, c);
     if (c == EOF)
-        return false;
+        return TagRead::End;
+    cursor.tagLine = cursor.line;
     Array<char> bytes;
-    while ((c = fgetc(file)) != '>') {
-        if (c == EOF || bytes.count >= kMaxTagBytes)
-            return false;
-        // A zero byte would end the text early; damaged files may hold some.
-        if (c != 0)
-            bytes.append(static_cast<char>(c));
+    while ((c = fgetc(cursor.file)) != '>') {
+        if (c == EOF || c == 0 || bytes.count >= kMaxTagBytes)
+            return TagRead::Broken;
+        countLine(cursor, c);
+        bytes.append(static_cast<char>(c));
     }
     bytes.append(0);
     String tag(bytes.items);
@@ -52,58 +74,127 @@ bool SceneApplicationManager::readSettingsTag(FILE* file, StringArray& attribute
             break;
         appendAttribute(token, attributes);
     }
-    return true;
+    return TagRead::Tag;
 }
 
-void SceneApplicationManager::applyItemLine(PrefGroup& group, const StringArray& attributes)
-{
-    const int storedType = prefTypeFromName(attributes[3]);
-    const String& name = attributes[5];
-    if (storedType < 0)
-        return;
-    PrefItem* item = group.findItem(name);
-    if (!item) {
-        if (!group.acceptsNewItems())
-            return;
-        item = newSettingsItem(storedType, name);
-        group.addItem(item);
+// One reading of an open settings file into the manager's groups. Item
+// lines before the first group tag, or inside a group outside the filter,
+// have no current group and are dropped.
+class SettingsFileReading {
+public:
+    SettingsFileReading(SceneApplicationManager& manager, FILE* file, const Array<PrefGroup*>& filter)
+        : manager(manager)
+        , filter(filter)
+        , cursor { file }
+    {
     }
-    applySettingsValue(*item, storedType, attributes[7]);
-}
 
-bool SceneApplicationManager::readSettingsFile(const String& path, const Array<PrefGroup*>& filter)
-{
-    FILE* file = fopen(path.c_str(), "r");
-    if (!file)
-        return false;
-    // Item lines before the first group tag, or inside a group outside the
-    // filter, have no current group and are dropped.
-    PrefGroup* current = nullptr;
-    StringArray attributes;
-    while (readSettingsTag(file, attributes)) {
-        const String& element = attributes.count > 0 ? attributes[0] : emptyString();
-        if (element.equals(String("item")) && attributes.count >= kItemAttributeEntries) {
-            if (current)
-                applyItemLine(*current, attributes);
-        } else if (element.equals(String("prefgrp")) && attributes.count >= kGroupAttributeEntries) {
-            PrefGroup* group = preferenceGroup(saturatingInt(attributes[5].toDouble()));
-            current = filter.count == 0 || filter.contains(group) ? group : nullptr;
-            // The key commands of a file replace the present ones.
-            if (current && current->id() == kKeyboardGroupId) {
-                inputBindings->keys.clear();
-                current->clear();
-            }
+    SettingsReadResult run()
+    {
+        StringArray attributes;
+        TagRead read;
+        bool anyTag = false;
+        while ((read = readTag(cursor, attributes)) == TagRead::Tag) {
+            anyTag = true;
+            const String& element = attributes.count > 0 ? attributes[0] : emptyString();
+            if (element.equals(String("item")))
+                readItem(attributes);
+            else if (element.equals(String("prefgrp")))
+                readGroup(attributes);
+            attributes.clear();
         }
-        attributes.clear();
+        if (ferror(cursor.file))
+            result = SettingsReadResult { SettingsProblem::Unreadable, 0 };
+        else if (read == TagRead::Broken)
+            note(SettingsProblem::Malformed);
+        else if (!anyTag)
+            note(SettingsProblem::Empty);
+        return result;
     }
-    fclose(file);
-    redrawNow();
-    return true;
+
+private:
+    void readGroup(const StringArray& attributes)
+    {
+        if (attributes.count < kGroupAttributeEntries) {
+            note(SettingsProblem::Malformed);
+            current = nullptr;
+            return;
+        }
+        PrefGroup* group = manager.preferenceGroup(saturatingInt(attributes[5].toDouble()));
+        current = filter.count == 0 || filter.contains(group) ? group : nullptr;
+        // The key commands of a file replace the present ones.
+        if (current && current->id() == kKeyboardGroupId) {
+            manager.bindings().keys.clear();
+            current->clear();
+        }
+    }
+
+    void readItem(const StringArray& attributes)
+    {
+        if (attributes.count < kItemAttributeEntries) {
+            note(SettingsProblem::Malformed);
+            return;
+        }
+        const int storedType = prefTypeFromName(attributes[3]);
+        const String& name = attributes[5];
+        if (!current || storedType < 0)
+            return;
+        PrefItem* item = current->findItem(name);
+        if (!item) {
+            if (!current->acceptsNewItems())
+                return;
+            item = newSettingsItem(storedType, name);
+            current->addItem(item);
+        }
+        applySettingsValue(*item, storedType, attributes[7]);
+    }
+
+    void note(SettingsProblem problem)
+    {
+        if (result.problem == SettingsProblem::None)
+            result = SettingsReadResult { problem, problem == SettingsProblem::Malformed ? cursor.tagLine : 0 };
+    }
+
+    SceneApplicationManager& manager;
+    const Array<PrefGroup*>& filter;
+    TagCursor cursor;
+    PrefGroup* current = nullptr;
+    SettingsReadResult result;
+};
+
+} // namespace
+
+bool SceneApplicationManager::readSettingsTag(FILE* file, StringArray& attributes)
+{
+    TagCursor cursor { file };
+    return readTag(cursor, attributes) == TagRead::Tag;
+}
+
+bool SceneApplicationManager::readSettingsFile(
+    const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result)
+{
+    SettingsReadResult found;
+    if (FILE* file = fopen(path.c_str(), "r")) {
+        found = SettingsFileReading(*this, file, filter).run();
+        fclose(file);
+        redrawNow();
+    } else {
+        found.problem = errno == ENOENT ? SettingsProblem::Missing : SettingsProblem::Unreadable;
+    }
+    if (result)
+        *result = found;
+    return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;
 }
 
 bool SceneApplicationManager::loadStartupSettings()
 {
     inputBindings->resetMouseBindings();
-    readSettingsFile(settingsFilePath(), Array<PrefGroup*>());
+    SettingsReadResult result;
+    readSettingsFile(settingsFilePath(), Array<PrefGroup*>(), &result);
+    // Without a file this is a first start and there is nothing to say;
+    // otherwise the user learns why some settings are still at their
+    // defaults. Either way the program starts.
+    if (result.problem != SettingsProblem::None && result.problem != SettingsProblem::Missing)
+        showMessage(settingsProblemText(result), 0);
     return true;
 }

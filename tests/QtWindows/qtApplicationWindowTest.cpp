@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <set>
@@ -88,6 +89,21 @@ TEST_F(MainWindow, StartsWithTheWelcomeTextTitleAndViewport)
     EXPECT_EQ(window.centralWidget(), &window.viewport());
     EXPECT_EQ(window.contentsMargins(), QMargins(1, 0, 1, 3));
     EXPECT_TRUE(window.viewport().hasMouseTracking());
+}
+
+// A damaged settings file does not stop the start; its message stays in
+// the status bar in place of the greeting.
+TEST(MainWindowStart, ADamagedSettingsFileIsNamedInsteadOfTheGreeting)
+{
+    TemporaryFolder documents;
+    ScopedDocumentsFolder documentsHook { documents.path() };
+    const std::string preferences = documents.path() + "Vanto Data/Preferences/";
+    ASSERT_EQ(std::system(("mkdir -p '" + preferences + "'").c_str()), 0);
+    writeWholeFile(preferences + "vantodata.vnp", "<preffile>\n<prefgrp name=\"\" id=\"161\">\n<item type=");
+    qtApplicationWindow window;
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+        QStringLiteral("The settings file is damaged at line 3; the settings it could not read were left unchanged."));
+    EXPECT_EQ(window.sceneController().applicationManager().prefFloat(161, "Radius"), 2.0f);
 }
 
 // The whole road: a command through the adapter, the scene drawn by the

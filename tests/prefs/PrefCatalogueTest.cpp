@@ -25,6 +25,17 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// Line by line, so that a difference names its line.
+void expectSameLines(const std::string& written, const std::string& expected)
+{
+    const std::vector<std::string> expectedLines = linesOf(expected);
+    const std::vector<std::string> writtenLines = linesOf(written);
+    ASSERT_FALSE(expectedLines.empty());
+    for (size_t i = 0; i < expectedLines.size() && i < writtenLines.size(); ++i)
+        ASSERT_EQ(writtenLines[i], expectedLines[i]) << "line " << i + 1;
+    EXPECT_EQ(written, expected);
+}
+
 std::string testDataFile(const char* name)
 {
     const char* folder = std::getenv("VANTO_TEST_DATA");
@@ -71,12 +82,38 @@ protected:
 // any change to a name, default, type or the group order shows here.
 TEST_F(PrefCatalogue, AFreshStartWritesTheReferenceSettingsFile)
 {
-    const std::vector<std::string> expected = linesOf(readWholeFile(testDataFile("fresh-settings.vnp")));
-    const std::vector<std::string> written = linesOf(writtenSettings());
-    ASSERT_FALSE(expected.empty());
-    for (size_t i = 0; i < expected.size() && i < written.size(); ++i)
-        ASSERT_EQ(written[i], expected[i]) << "line " << i + 1;
-    EXPECT_EQ(written.size(), expected.size());
+    expectSameLines(writtenSettings(), readWholeFile(testDataFile("fresh-settings.vnp")));
+}
+
+// What the settings file holds is what the next start reads: writing the
+// fresh settings, reading them into a fresh store and writing again gives
+// the same text, so no item is moved by the way it came in.
+TEST_F(PrefCatalogue, FreshSettingsSurviveAWriteAndARead)
+{
+    const std::string first = writtenSettings();
+    SceneApplicationManager fresh { nullptr };
+    definePreferences(fresh);
+    const std::string path = folder.file("settings.vnp");
+    ASSERT_TRUE(fresh.readSettingsFile(String(path.c_str()), Array<PrefGroup*>()));
+    const std::string again = folder.file("again.vnp");
+    ASSERT_TRUE(fresh.writeSettingsFile(fresh.preferenceGroups(), String(again.c_str())));
+    expectSameLines(readWholeFile(again), first);
+}
+
+// A default outside its item's bound would be moved by the first reading;
+// the stored value and the bounded value agree for every built-in item.
+TEST_F(PrefCatalogue, EveryDefaultLiesInsideItsItemsBound)
+{
+    for (PrefGroup* group : manager.preferenceGroups())
+        for (int i = 0; i < group->itemCount(); ++i) {
+            PrefItem& each = *group->itemAt(i);
+            if (const int* stored = each.intValuePtr()) {
+                EXPECT_EQ(*stored, each.intValue()) << group->id() << " " << each.name().c_str();
+            }
+            if (const float* stored = each.floatValuePtr()) {
+                EXPECT_EQ(*stored, each.floatValue()) << group->id() << " " << each.name().c_str();
+            }
+        }
 }
 
 TEST_F(PrefCatalogue, GroupsAreMadeOnceInCatalogueOrder)

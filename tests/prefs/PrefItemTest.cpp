@@ -60,15 +60,33 @@ TEST(PrefItem, OutsideItemsAndTheirVariablesAgree)
     EXPECT_EQ(color->colorValuePtr(), rgb);
 }
 
-TEST(PrefItem, ChoiceTextOutsideTheChoicesIsEmpty)
+// Code indexes by the selected choice, so the index stays inside the
+// choices whichever way it comes in; without choices the text is empty.
+TEST(PrefItem, AChoiceIndexStaysInsideItsChoices)
 {
-    Item item(PrefItem::newChoice("Axis", 1, texts({"X", "Y", "Z"})));
-    EXPECT_STREQ(item->choiceText().c_str(), "Y");
+    int outsideIndex = 0;
+    Item item(PrefItem::newChoiceOutside("Axis", &outsideIndex, texts({ "X", "Y", "Z" })));
+    EXPECT_STREQ(item->choiceText().c_str(), "X");
     EXPECT_EQ(item->choices().capacity, 3);
     item->setChoiceIndex(3);
-    EXPECT_STREQ(item->choiceText().c_str(), "");
-    item->setChoiceIndex(-1);
-    EXPECT_STREQ(item->choiceText().c_str(), "");
+    EXPECT_EQ(outsideIndex, 2);
+    EXPECT_STREQ(item->choiceText().c_str(), "Z");
+    item->setFloatValue(-1);
+    EXPECT_EQ(outsideIndex, 0);
+    outsideIndex = 7;
+    EXPECT_EQ(item->intValue(), 2);
+    EXPECT_STREQ(item->choiceText().c_str(), "Z");
+
+    Item noChoices(PrefItem::newChoice("Axis", 1, StringArray()));
+    EXPECT_EQ(noChoices->intValue(), 1);
+    EXPECT_STREQ(noChoices->choiceText().c_str(), "");
+
+    Array<int> pages;
+    pages.append(100000);
+    pages.append(100002);
+    Item pageItem(PrefItem::newOptionPages("File Format", 0, pages));
+    pageItem->setIntValue(5);
+    EXPECT_EQ(pageItem->intValue(), 1);
 }
 
 // A setter or accessor of another kind never touches the item's storage:
@@ -117,7 +135,6 @@ TEST(PrefItem, HardBoundsHoldWhateverSetsTheValue)
     // A direct write (the dialog's bound field) is caught on reading.
     segments = -50;
     EXPECT_EQ(item->intValue(), 1);
-    EXPECT_EQ(item->clampToLimits(1e9), 100);
 }
 
 TEST(PrefItem, LimitsAreStoredWithTheirFlags)
@@ -132,8 +149,9 @@ TEST(PrefItem, LimitsAreStoredWithTheirFlags)
     EXPECT_TRUE(item->getDragRate(value));
     EXPECT_FLOAT_EQ(value, 0.05f);
     EXPECT_EQ(item->flags(), kPrefHasMinimum | kPrefHasDragRate | kPrefIsLength | kPrefShown);
-    EXPECT_EQ(item->clampToLimits(-3), 0);
-    EXPECT_EQ(item->clampToLimits(7), 7);
+    // The limits guide the dialog's editing; they do not bound the value.
+    item->setFloatValue(-3);
+    EXPECT_EQ(item->floatValue(), -3.0f);
 }
 
 TEST(PrefItemRow, TableRowsMakeTheirItems)

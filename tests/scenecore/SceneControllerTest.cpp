@@ -186,6 +186,45 @@ TEST(ControllerStart, DrawsNoFrameBeforeItsStartUpHasReturned)
     EXPECT_EQ(window.redraws, 1);
 }
 
+// The start-up always completes; a settings file that is there but cannot
+// be used is named in the status bar, while a missing one is a first start.
+TEST(ControllerStart, ASettingsFileThatCannotBeUsedIsReportedAndTheStartGoesOn)
+{
+    const std::string setsRadius = "<preffile>\n<prefgrp name=\"\" id=\"161\">\n"
+                                   "<item type=\"float\" name=\"Radius\" val=\"7.5\"></item>\n";
+    const struct {
+        const char* name;
+        std::string file; // written as the settings file; "/" makes it a folder, "" leaves it out
+        std::vector<std::string> messages;
+        float radius;
+    } cases[] = {
+        { "first start", "", {}, 2 },
+        { "sound", setsRadius + "</prefgrp>\n</preffile>\n", {}, 7.5f },
+        { "truncated", setsRadius + "<item type=\"int\" na",
+            { "The settings file is damaged at line 4; the settings it could not read were left unchanged." }, 7.5f },
+        { "empty", "\n", { "The settings file holds no settings." }, 2 },
+        { "a folder", "/", { "The settings file could not be read." }, 2 },
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder documents;
+        ScopedDocumentsFolder hook(documents.path());
+        const std::string preferences = documents.path() + "Vanto Data/Preferences/";
+        ASSERT_EQ(std::system(("mkdir -p '" + preferences + "'").c_str()), 0);
+        if (c.file == "/")
+            ASSERT_EQ(std::system(("mkdir '" + preferences + "vantodata.vnp'").c_str()), 0);
+        else if (!c.file.empty())
+            writeWholeFile(preferences + "vantodata.vnp", c.file);
+
+        ControllerWindow window;
+        SceneController controller(&window);
+        window.controller = &controller;
+        controller.initialize();
+        EXPECT_EQ(window.statusMessages, c.messages) << c.name;
+        EXPECT_EQ(controller.applicationManager().prefFloat(161, "Radius"), c.radius) << c.name;
+        EXPECT_EQ(controller.applicationManager().prefInt(166, "Sections"), 12) << c.name;
+    }
+}
+
 TEST_F(Controller, TheUpdatePassRedrawsOnlyWhenAManagerAskedForIt)
 {
     controller.runCommand(9000, String(), 0, 0, 0);

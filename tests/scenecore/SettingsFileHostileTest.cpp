@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,11 +67,11 @@ struct FreshStore {
         manager.addPreferenceGroup("Numbers", 8000, -1, kNumbers);
     }
 
-    bool read(const TemporaryFolder& folder, const std::string& text)
+    bool read(const TemporaryFolder& folder, const std::string& text, SettingsReadResult* result = nullptr)
     {
         const std::string path = folder.file("in.vnp");
         writeWholeFile(path, text);
-        return manager.readSettingsFile(String(path.c_str()), Array<PrefGroup*>());
+        return manager.readSettingsFile(String(path.c_str()), Array<PrefGroup*>(), result);
     }
 };
 
@@ -151,55 +152,111 @@ TEST(HostileSettings, EveryStoredTypeMeetsEveryItemKind)
     }
 }
 
-TEST(HostileSettings, MalformedInputNeverCrashesAndKeepsValuesSane)
+// Each damaged or hostile text names what reading it must give: the
+// problem (with the line of the faulty tag), the answer, and the values of
+// "Count" (3), "Size" (1) and "Bounded" (8, held within 1 to 1000).
+TEST(HostileSettings, EachDamagedFileGivesItsOwnProblemAndValues)
 {
+    using P = SettingsProblem;
     const std::string group = "<preffile><prefgrp name=\"\" id=\"8000\">";
-    const std::string cases[] = {
-        "",
-        "<",
-        "<<<<>>>>",
-        "<>",
-        "<preffile",
-        group + "<item type=\"int\" name=\"Count\" val=\"9\"",
-        group + "<item type=\"int\" name=\"Count\">",
-        group + "<item type=\"int\">",
-        group + "<item>",
-        group + "<item type=\"int name=\"Count\" val=\"9\">",
-        group + "<item type=\"int\" name=\"Count val=\"9>",
-        group + "<item type=\"int\" name=\"Co" + std::string(1, '\0') + "unt\" val=\"9\">",
-        group + std::string("<item type=\"float\" name=\"Size\" val=\"2\0\0\">", 42),
-        group + "<item type=\"int\" name=\"Count\" val=\"1e999\">",
-        group + "<item type=\"int\" name=\"Count\" val=\"-99999999999999999999\">",
-        group + "<item type=\"int\" name=\"Count\" val=\"nan\">",
-        group + "<item type=\"float\" name=\"Size\" val=\"1e999\">",
-        group + "<item type=\"float\" name=\"Size\" val=\"-inf\">",
-        group + "<item type=\"float\" name=\"Size\" val=\"nan\">",
-        group + "<item type=\"int\" name=\"Bounded\" val=\"2147483647\">",
-        group + "<item type=\"int\" name=\"Bounded\" val=\"-2147483648\">",
-        "<prefgrp>",
-        "<prefgrp name=\"x\">",
-        "<prefgrp name=\"x\" id=\"1e20\"><item type=\"int\" name=\"A\" val=\"1\">",
-        "<prefgrp name=\"x\" id=\"-1e20\"><item type=\"int\" name=\"A\" val=\"1\">",
-        "<prefgrp name=\"x\" id=\"nan\"><item type=\"int\" name=\"A\" val=\"1\">",
-        "<prefgrp name=\"x\" id=\"-1\"><item type=\"int\" name=\"A\" val=\"1\">",
-        "<prefgrp name=\"x\" id=\"116\"><item type=\"string\" name=\"KeyCommand\" val=\"\">",
-        group + "<item type=\"color\" name=\"Size\" val=\"\">",
-        group + "<item a b c d e f g h i j k l m n o p q r s t u v w x y z>",
-        group + "<item type=\"string\" name=\"Count\" val=\"" + std::string(100000, '"') + "\">",
-        "<" + std::string(3 << 20, 'a'),
-        "<" + std::string(3 << 20, ' ') + ">",
+    const struct Case {
+        std::string text;
+        P problem;
+        int line;
+        int count;
+        float size;
+        int bounded;
+    } cases[] = {
+        { "", P::Empty, 0, 3, 1, 8 },
+        { "  \n\n\t", P::Empty, 0, 3, 1, 8 },
+        { std::string(64, '\0'), P::Empty, 0, 3, 1, 8 },
+        { "<", P::Malformed, 1, 3, 1, 8 },
+        { "<<<<>>>>", P::None, 0, 3, 1, 8 },
+        { "<>", P::None, 0, 3, 1, 8 },
+        { "<preffile", P::Malformed, 1, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count\" val=\"9\"", P::Malformed, 1, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count\">", P::Malformed, 1, 3, 1, 8 },
+        { group + "<item type=\"int\">", P::Malformed, 1, 3, 1, 8 },
+        { group + "<item>", P::Malformed, 1, 3, 1, 8 },
+        // A quote that does not pair up swallows the attributes after it.
+        { group + "<item type=\"int name=\"Count\" val=\"9\">", P::Malformed, 1, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count val=\"9>", P::Malformed, 1, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Co" + std::string(1, '\0') + "unt\" val=\"9\">", P::Malformed, 1, 3, 1,
+            8 },
+        { group + std::string("<item type=\"float\" name=\"Size\" val=\"2\0\0\">", 42), P::Malformed, 1, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count\" val=\"1e999\">", P::None, 0, INT_MAX, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count\" val=\"-99999999999999999999\">", P::None, 0, INT_MIN, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count\" val=\"nan\">", P::None, 0, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Count\" val=\"12abc\">", P::None, 0, 12, 1, 8 },
+        { group + "<item type=\"float\" name=\"Size\" val=\"1e999\">", P::None, 0, 3, FLT_MAX, 8 },
+        { group + "<item type=\"float\" name=\"Size\" val=\"-inf\">", P::None, 0, 3, -FLT_MAX, 8 },
+        { group + "<item type=\"float\" name=\"Size\" val=\"nan\">", P::None, 0, 3, 1, 8 },
+        { group + "<item type=\"int\" name=\"Bounded\" val=\"2147483647\">", P::None, 0, 3, 1, 1000 },
+        { group + "<item type=\"int\" name=\"Bounded\" val=\"-2147483648\">", P::None, 0, 3, 1, 1 },
+        { group + "<item type=\"float\" name=\"Bounded\" val=\"-1e30\">", P::None, 0, 3, 1, 1 },
+        { "<prefgrp>", P::Malformed, 1, 3, 1, 8 },
+        { "<prefgrp name=\"x\">", P::Malformed, 1, 3, 1, 8 },
+        // A group tag without an id ends the group before it.
+        { group + "<prefgrp name=\"x\"><item type=\"int\" name=\"Count\" val=\"9\">", P::Malformed, 1, 3, 1, 8 },
+        { "<prefgrp name=\"x\" id=\"1e20\"><item type=\"int\" name=\"A\" val=\"1\">", P::None, 0, 3, 1, 8 },
+        { "<prefgrp name=\"x\" id=\"-1e20\"><item type=\"int\" name=\"A\" val=\"1\">", P::None, 0, 3, 1, 8 },
+        { "<prefgrp name=\"x\" id=\"nan\"><item type=\"int\" name=\"A\" val=\"1\">", P::None, 0, 3, 1, 8 },
+        { "<prefgrp name=\"x\" id=\"-1\"><item type=\"int\" name=\"A\" val=\"1\">", P::None, 0, 3, 1, 8 },
+        { "<prefgrp name=\"x\" id=\"116\"><item type=\"string\" name=\"KeyCommand\" val=\"\">", P::None, 0, 3, 1, 8 },
+        { group + "<item type=\"color\" name=\"Size\" val=\"\">", P::None, 0, 3, 1, 8 },
+        { group + "<item a b c d e f g h i j k l m n o p q r s t u v w x y z>", P::None, 0, 3, 1, 8 },
+        { group + "<item type=\"string\" name=\"Count\" val=\"" + std::string(100000, '"') + "\">", P::None, 0, 3, 1,
+            8 },
+        { "<" + std::string(3 << 20, 'a'), P::Malformed, 1, 3, 1, 8 },
+        { "<" + std::string(3 << 20, ' ') + ">", P::Malformed, 1, 3, 1, 8 },
+        // The line is the one the faulty tag begins on, and what follows a
+        // faulty item is still read.
+        { "<preffile>\n<prefgrp name=\"\" id=\"8000\">\n<item type=\"int\" name=\"Count\">\n"
+          "<item type=\"float\" name=\"Size\" val=\"4\">\n",
+            P::Malformed, 3, 3, 4, 8 },
+        { "<preffile>\n<prefgrp name=\"\"\n id=\"8000\">\n<item type=\"int\"\nname=\"Count\" val=\"9\">\n<item",
+            P::Malformed, 6, 9, 1, 8 },
+        { "<preffile>\r\n<prefgrp name=\"\" id=\"8000\">\r\n<item type=\"int\" name=\"Count\" val=\"9\">\r\n</pre",
+            P::Malformed, 4, 9, 1, 8 },
     };
     TemporaryFolder folder;
-    for (const std::string& text : cases) {
+    for (const Case& c : cases) {
+        const std::string shown = c.text.substr(0, 80);
         FreshStore store;
         SceneApplicationManager& manager = store.manager;
-        EXPECT_TRUE(store.read(folder, text));
-        const int count = manager.prefInt(8000, "Count");
-        const float size = manager.prefFloat(8000, "Size");
-        const int bounded = manager.prefInt(8000, "Bounded");
-        EXPECT_TRUE(count == 3 || count == 9 || count == INT_MAX || count == INT_MIN) << count;
-        EXPECT_TRUE(std::isfinite(size)) << size;
-        EXPECT_GE(bounded, 1);
-        EXPECT_LE(bounded, 1000);
+        SettingsReadResult result;
+        EXPECT_TRUE(store.read(folder, c.text, &result)) << shown;
+        EXPECT_EQ(result.problem, c.problem) << shown;
+        EXPECT_EQ(result.line, c.line) << shown;
+        EXPECT_EQ(manager.prefInt(8000, "Count"), c.count) << shown;
+        EXPECT_EQ(manager.prefFloat(8000, "Size"), c.size) << shown;
+        EXPECT_EQ(manager.prefInt(8000, "Bounded"), c.bounded) << shown;
+    }
+}
+
+// Nothing is read from a file that is not there or cannot be read; the
+// answer is false and every value stays.
+TEST(HostileSettings, MissingAndUnreadableFilesChangeNothing)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(mkdir(folder.file("folder.vnp").c_str(), 0755), 0);
+    writeWholeFile(folder.file("file"), "<preffile>");
+    const struct {
+        std::string path;
+        SettingsProblem problem;
+    } cases[] = {
+        { folder.file("absent.vnp"), SettingsProblem::Missing },
+        { "", SettingsProblem::Missing },
+        { folder.file("folder.vnp"), SettingsProblem::Unreadable },
+        { folder.file("file/under-a-file.vnp"), SettingsProblem::Unreadable },
+    };
+    for (const auto& c : cases) {
+        FreshStore store;
+        SettingsReadResult result;
+        EXPECT_FALSE(store.manager.readSettingsFile(String(c.path.c_str()), Array<PrefGroup*>(), &result)) << c.path;
+        EXPECT_EQ(result.problem, c.problem) << c.path;
+        EXPECT_EQ(result.line, 0) << c.path;
+        EXPECT_EQ(store.manager.prefInt(8000, "Count"), 3);
+        EXPECT_EQ(store.manager.preferenceGroups().count, kKindCount + 1);
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -190,19 +191,34 @@ TEST_F(SettingsFile, AFilterLetsOnlyItsGroupsTakeValues)
     EXPECT_EQ(manager.preferenceGroups().last()->id(), 6000);
 }
 
-TEST_F(SettingsFile, ValuesFromAFileStayInsideTheItemsLimits)
+// A value from a file meets the bound a value from code meets: the hard
+// bound and the choice list hold; the dialog's limits (Undo Level 1 to 1000,
+// Radius from 0) only guide its editing.
+TEST_F(SettingsFile, AFileValueMeetsTheSameBoundAsAValueFromCode)
 {
-    ASSERT_TRUE(readText("<preffile><prefgrp id=\"1\" x=\"113\">"
-                         "<item type=\"int\" name=\"Undo Level\" val=\"100000000\">"
-                         "<item type=\"int\" name=\"Pages\" val=\"-5\">"
-                         "</prefgrp><prefgrp name=\"\" id=\"161\">"
-                         "<item type=\"float\" name=\"Radius\" val=\"-3\">"
-                         "<item type=\"choice\" name=\"Type\" val=\"7\">"
-                         "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.prefInt(113, "Undo Level"), 1000);
-    EXPECT_EQ(manager.prefInt(113, "Pages"), 1);
-    EXPECT_EQ(manager.prefFloat(161, "Radius"), 0.0f);
-    EXPECT_EQ(manager.prefInt(161, "Type"), 1);
+    const struct {
+        int group;
+        const char* name;
+        const char* type;
+        const char* value;
+        float expected;
+    } cases[] = {
+        { 113, "Undo Level", "int", "100000000", 100000000.0f },
+        { 113, "Pages", "int", "-5", 1 },
+        { 113, "Pages", "float", "1e9", 64 },
+        { 161, "Radius", "float", "-3", -3 },
+        { 161, "Type", "choice", "7", 1 },
+        { 161, "Type", "int", "-2", 0 },
+    };
+    for (const auto& c : cases) {
+        PrefItem* item = manager.findPrefItem(c.group, c.name);
+        ASSERT_TRUE(readText("<preffile><prefgrp name=\"\" id=\"" + std::to_string(c.group) + "\"><item type=\""
+            + c.type + "\" name=\"" + c.name + "\" val=\"" + c.value + "\"></item></prefgrp></preffile>"));
+        EXPECT_EQ(item->floatValue(), c.expected) << c.name << " " << c.value;
+        item->setFloatValue(0.5f);
+        item->setFloatValue(static_cast<float>(atof(c.value)));
+        EXPECT_EQ(item->floatValue(), c.expected) << c.name << " " << c.value << " set in code";
+    }
 }
 
 TEST_F(SettingsFile, AKeyboardFileReplacesTheKeyCommands)
