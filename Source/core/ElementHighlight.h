@@ -26,8 +26,8 @@ protected:
 // Finds the element among the mesh's own: a negative index is searched for,
 // a given index must hold this very element. Edges and faces blend at alpha
 // 0.6 and "Face Alpha", then switch blending off. A vertex the search does
-// not find still sets "Selected Vertex Size", as a mismatched index never
-// does. Answers whether it drew; a hidden mesh draws nothing.
+// not find answers false after setting "Selected Vertex Size"; a mismatched
+// index changes nothing. Answers whether it drew; a hidden mesh draws nothing.
 bool drawHighlight(const InnerShape& mesh, const Geometry* element, int index, const HighlightParts& parts);
 
 // The pieces followed, with symmetry on, by their mirror partners'; a face's
