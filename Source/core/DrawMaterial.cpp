@@ -1,18 +1,40 @@
-// The material cache of the face-drawing loops.
+// Materials reached through the installed drawing hooks, and the material
+// cache of the face-drawing loops.
 #include "core/DrawMaterial.h"
 
 #include "core/Face.h"
-#include "scene/Material.h"
+
+namespace {
+
+const MaterialDrawing* installedDrawing = nullptr;
+
+} // namespace
+
+void installMaterialDrawing(const MaterialDrawing& drawing)
+{
+    installedDrawing = &drawing;
+}
+
+Material* defaultFaceMaterial()
+{
+    return installedDrawing ? installedDrawing->faceDefault() : nullptr;
+}
+
+void applyMaterial(const Material* material)
+{
+    if (installedDrawing && material)
+        installedDrawing->apply(*material);
+}
 
 Material*& currentDrawMaterial()
 {
-    static Material* current = blackMaterial();
+    static Material* current = installedDrawing ? installedDrawing->drawingStart() : nullptr;
     return current;
 }
 
 void reapplyCurrentDrawMaterial()
 {
-    currentDrawMaterial()->apply();
+    applyMaterial(currentDrawMaterial());
 }
 
 bool needsMaterialSwitch(const Face& face)
@@ -23,7 +45,7 @@ bool needsMaterialSwitch(const Face& face)
 void switchToFaceMaterial(Face& face)
 {
     if (!face.material)
-        face.material = defaultMaterial();
-    face.material->apply();
+        face.material = defaultFaceMaterial();
+    applyMaterial(face.material);
     currentDrawMaterial() = face.material;
 }

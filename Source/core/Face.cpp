@@ -1,10 +1,10 @@
 // Face construction, copying, release and building the corner loop.
 #include "core/Face.h"
 
+#include "core/DrawMaterial.h"
 #include "core/Edge.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
-#include "scene/Material.h"
 
 Face::Face()
 {
@@ -50,7 +50,7 @@ void Face::reset()
     resetHeader();
     number = 0;
     normal.setCoordinates(0, 0, 0);
-    material = defaultMaterial();
+    material = defaultFaceMaterial();
     mirrorPartner = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/CoreSettings.h"
 #include "core/DrawMaterial.h"
+#include "core/ElementHighlight.h"
 
 #include <GL/gl.h>
 
@@ -45,23 +46,20 @@ void drawFacesUnderMaterials(const InnerShape& mesh, bool smooth, FaceDrawCall d
         glDisable(GL_TEXTURE_2D);
 }
 
-// Where a highlighted element sits: its array position, kAbsent when the
-// search finds it nowhere, kMismatch when the given index holds another one.
-enum : int { kAbsent = -1, kMismatch = -2 };
+// A bare mesh highlights the element itself.
+class BaseHighlight final : public HighlightParts {
+public:
+    explicit BaseHighlight(bool symmetryOn)
+        : symmetry(symmetryOn)
+    {
+    }
+    void sendVertex(const Vertex& vertex, int) const override { sendPointWithPartner(vertex, symmetry); }
+    void sendEdge(const Edge& edge, int) const override { sendLineWithPartner(edge, symmetry); }
+    void drawFace(const Face& face, int) const override { drawFaceWithPartner(face, symmetry); }
 
-template <class T> int elementIndex(const Array<T*>& list, const T* element, int index)
-{
-    if (index < 0)
-        return list.indexOf(const_cast<T*>(element));
-    return list.isValidIndex(index) && list[index] == element ? index : kMismatch;
-}
-
-void beginTranslucent(const float* rgb, float alpha)
-{
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(rgb[0], rgb[1], rgb[2], alpha);
-}
+private:
+    bool symmetry;
+};
 
 } // namespace
 
@@ -141,58 +139,5 @@ void InnerShape::drawNormals() const
 
 bool InnerShape::drawElementHighlight(const Geometry* element, int index) const
 {
-    if (isHidden() || !element)
-        return false;
-    const CoreSettings& settings = coreSettings();
-    switch (element->elementType()) {
-    case ElementType::Vertex: {
-        const Vertex* vertex = static_cast<const Vertex*>(element);
-        const int at = elementIndex(vertices, vertex, index);
-        if (at == kMismatch)
-            return false;
-        // The point size is set even for a vertex of another mesh.
-        glPointSize(settings.selectedVertexSize);
-        if (at == kAbsent)
-            return false;
-        glColor3fv(settings.selectionHighlighting);
-        glBegin(GL_POINTS);
-        glVertex3fv(&vertex->x);
-        if (isSymmetryOn() && vertex->mirrorPartner)
-            glVertex3fv(&vertex->mirrorPartner->x);
-        glEnd();
-        return true;
-    }
-    case ElementType::Edge: {
-        const Edge* edge = static_cast<const Edge*>(element);
-        if (elementIndex(edges, edge, index) < 0)
-            return false;
-        beginTranslucent(settings.selectionHighlighting, 0.6f);
-        glLineWidth(settings.selectedEdgeWidth);
-        glBegin(GL_LINES);
-        glVertex3fv(&edge->vertex1->x);
-        glVertex3fv(&edge->vertex2->x);
-        const Vertex* partner1 = edge->vertex1->mirrorPartner;
-        const Vertex* partner2 = edge->vertex2->mirrorPartner;
-        if (isSymmetryOn() && partner1 && partner2) {
-            glVertex3fv(&partner1->x);
-            glVertex3fv(&partner2->x);
-        }
-        glEnd();
-        glDisable(GL_BLEND);
-        return true;
-    }
-    case ElementType::Face: {
-        const Face* face = static_cast<const Face*>(element);
-        if (elementIndex(faces, face, index) < 0)
-            return false;
-        beginTranslucent(settings.selectionHighlighting, settings.faceAlpha);
-        if (isSymmetryOn() && face->mirrorPartner)
-            face->mirrorPartner->drawFlat();
-        face->drawFlat();
-        glDisable(GL_BLEND);
-        return true;
-    }
-    default:
-        return false;
-    }
+    return drawHighlight(*this, element, index, BaseHighlight(isSymmetryOn()));
 }

@@ -109,14 +109,14 @@ void ColorPickBuffer::render(const Array<Shape*>& shapes, const Array<Shape*>& o
     switch (kind) {
     case kVertexMode:
         drawCandidateFacesBlack(shapes);
-        drawVertexIds(shapes, 1);
+        drawElementIds(shapes, 1, kVertexIds);
         break;
     case kEdgeMode:
         drawCandidateFacesBlack(shapes);
-        drawEdgeIds(shapes, 1);
+        drawElementIds(shapes, 1, kEdgeIds);
         break;
     case kFaceMode:
-        drawFaceIds(shapes, 1);
+        drawElementIds(shapes, 1, kFaceIds);
         break;
     case kMultiMode:
         drawMultiIds(shapes);
@@ -170,44 +170,33 @@ void ColorPickBuffer::drawCandidateFacesBlack(const Array<Shape*>& shapes) const
     endFaceOffset();
 }
 
-int ColorPickBuffer::drawVertexIds(const Array<Shape*>& shapes, int firstId)
-{
-    int id = firstId;
-    unsigned char rgb[3];
-    for (Shape* shape : shapes) {
-        for (int i = 0; i < shape->vertices.count; ++i) {
-            encodePickId(id++, rgb);
-            shape->drawVertexForPicking(i, rgb);
-        }
-        ranges.append({ shape, id });
-    }
-    return id;
-}
+// What the id walk needs of one element kind: how many a shape holds and
+// the shape's draw of one of them in a colour.
+struct ColorPickBuffer::ElementIds {
+    int (*count)(const Shape& shape);
+    void (Shape::*draw)(int index, const unsigned char* rgb) const;
+    // Faces of ghosted and wireframe shapes cannot be picked.
+    bool needsPickableFaces;
+};
 
-int ColorPickBuffer::drawEdgeIds(const Array<Shape*>& shapes, int firstId)
-{
-    int id = firstId;
-    unsigned char rgb[3];
-    for (Shape* shape : shapes) {
-        for (int i = 0; i < shape->edges.count; ++i) {
-            encodePickId(id++, rgb);
-            shape->drawEdgeForPicking(i, rgb);
-        }
-        ranges.append({ shape, id });
-    }
-    return id;
-}
+const ColorPickBuffer::ElementIds ColorPickBuffer::kVertexIds
+    = { [](const Shape& shape) { return shape.vertices.count; }, &Shape::drawVertexForPicking, false };
+const ColorPickBuffer::ElementIds ColorPickBuffer::kEdgeIds
+    = { [](const Shape& shape) { return shape.edges.count; }, &Shape::drawEdgeForPicking, false };
+const ColorPickBuffer::ElementIds ColorPickBuffer::kFaceIds
+    = { [](const Shape& shape) { return shape.faces.count; }, &Shape::drawFaceForPicking, true };
 
-int ColorPickBuffer::drawFaceIds(const Array<Shape*>& shapes, int firstId)
+int ColorPickBuffer::drawElementIds(const Array<Shape*>& shapes, int firstId, const ElementIds& kind)
 {
     int id = firstId;
     unsigned char rgb[3];
     for (Shape* shape : shapes) {
-        if (!hasPickableFaces(shape))
+        if (kind.needsPickableFaces && !hasPickableFaces(shape))
             continue;
-        for (int i = 0; i < shape->faces.count; ++i) {
+        const int count = kind.count(*shape);
+        for (int i = 0; i < count; ++i) {
             encodePickId(id++, rgb);
-            shape->drawFaceForPicking(i, rgb);
+            (shape->*kind.draw)(i, rgb);
         }
         ranges.append({ shape, id });
     }
@@ -233,13 +222,13 @@ void ColorPickBuffer::drawMultiIds(const Array<Shape*>& shapes)
     glLineWidth(1);
     glPointSize(6);
     firstVertexId = 1;
-    lastVertexId = drawVertexIds(shapes, firstVertexId) - 1;
+    lastVertexId = drawElementIds(shapes, firstVertexId, kVertexIds) - 1;
     firstFaceId = lastVertexId + 1;
     beginFaceOffset();
-    lastFaceId = drawFaceIds(shapes, firstFaceId) - 1;
+    lastFaceId = drawElementIds(shapes, firstFaceId, kFaceIds) - 1;
     endFaceOffset();
     firstEdgeId = lastFaceId + 1;
-    lastEdgeId = drawEdgeIds(shapes, firstEdgeId) - 1;
+    lastEdgeId = drawElementIds(shapes, firstEdgeId, kEdgeIds) - 1;
 }
 
 void ColorPickBuffer::decodeId(int id, Shape*& outShape, Geometry*& outElement) const

@@ -87,9 +87,10 @@ private:
     // Drawing of one kind (ColorPickBuffer.cpp); each appends its ranges.
     void drawOccluders(const Array<Shape*>& others) const;
     void drawCandidateFacesBlack(const Array<Shape*>& shapes) const;
-    int drawVertexIds(const Array<Shape*>& shapes, int firstId);
-    int drawEdgeIds(const Array<Shape*>& shapes, int firstId);
-    int drawFaceIds(const Array<Shape*>& shapes, int firstId);
+    // Every element of the kind in its own id, from firstId on; answers the next id.
+    struct ElementIds;
+    static const ElementIds kVertexIds, kEdgeIds, kFaceIds;
+    int drawElementIds(const Array<Shape*>& shapes, int firstId, const ElementIds& kind);
     void drawObjectIds(const Array<Shape*>& shapes);
     void drawMultiIds(const Array<Shape*>& shapes);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "prefs/PrefItemRow.h"
+#include "prefs/PrefLimits.h"
 
 struct PrefGroupDefinition {
     int id;
@@ -49,19 +50,3 @@ int builtInGroupCount();
 int builtInGroupId(int index);
 // The definition of a built-in group; null for any other id.
 const PrefGroupDefinition* builtInGroupDefinition(int id);
-
-// Hard bounds of numbers that size an allocation or a loop, held whatever
-// sets them, since a settings file may hold anything.
-constexpr int kMaxSections = 10000;
-constexpr int kMaxSmoothIterations = 10000;
-constexpr int kMaxMapSize = 16384;
-// A bake never casts more rays than its largest image has texels.
-constexpr int kMaxRaycastSamples = kMaxMapSize * kMaxMapSize;
-constexpr int kMaxSubdivisionLevel = 12;
-constexpr int kMaxUndoLevels = 10000;
-constexpr int kMaxSelectionRadius = 1000;
-constexpr float kMaxWorkGridSize = 10000;
-constexpr float kMaxUvGridSize = 1000;
-constexpr int kMaxGridHeavyStep = 10000;
-// Grid spacings divide the grid width, so they never reach 0.
-constexpr float kMinGridSpacing = 0.001f;

@@ -2,6 +2,8 @@
 // assignment, colours and making the material current in OpenGL.
 #include "scene/Material.h"
 
+#include "core/DrawMaterial.h"
+
 #include <GL/gl.h>
 
 namespace {
@@ -28,8 +30,21 @@ String nextMaterialName()
     return String::format("Material%d", materialCounter++);
 }
 
-// Built at start-up, so that the numbering does not depend on which caller asks first.
-[[maybe_unused]] const bool builtInsReady = (ensureBuiltInMaterials(), true);
+// Faces start with the default material and the kernel's draw loops apply
+// materials through these hooks.
+class SceneMaterialDrawing final : public MaterialDrawing {
+public:
+    Material* faceDefault() const override { return builtInDefault; }
+    Material* drawingStart() const override { return builtInBlack; }
+    void apply(const Material& material) const override { material.apply(); }
+};
+
+const SceneMaterialDrawing sceneMaterialDrawing;
+
+// Built at start-up, so that the numbering does not depend on which caller
+// asks first, and installed before any face is made.
+[[maybe_unused]] const bool builtInsReady
+    = (ensureBuiltInMaterials(), installMaterialDrawing(sceneMaterialDrawing), true);
 
 void copyColour(float* to, const float* from, int n)
 {

@@ -2,7 +2,7 @@
 #include "scene/PrimitiveBuild.h"
 
 #include "core/ObjectPool.h"
-#include "prefs/PrefCatalogue.h"
+#include "prefs/PrefLimits.h"
 #include "scene/PlanarUVs.h"
 #include "shapes/Shape.h"
 

@@ -26,15 +26,36 @@ void sendQuadPositions(Face* const* children, int count)
     glEnd();
 }
 
+// The base element at index when it can be picked: a shown shape's visible
+// element; null otherwise.
+template <class T> const T* pickableElement(const Shape& shape, const Array<T*>& elements, int index)
+{
+    if (shape.isHidden() || !elements.isValidIndex(index) || elements[index]->isHidden())
+        return nullptr;
+    return elements[index];
+}
+
+// Loads each visible base element's index as the name of what send draws for it.
+template <class T, class Send> void drawWithNames(const Array<T*>& elements, const Send& send)
+{
+    for (int i = 0; i < elements.count; ++i) {
+        if (elements[i]->isHidden())
+            continue;
+        glLoadName(static_cast<GLuint>(i));
+        send(*elements[i], i);
+    }
+}
+
 } // namespace
 
 void Shape::drawFaceForPicking(int index, const unsigned char* rgb) const
 {
-    if (isHidden() || !faces.isValidIndex(index) || faces[index]->isHidden())
+    const Face* face = pickableElement(*this, faces, index);
+    if (!face)
         return;
     const int level = currentLevel();
     if (level == 0) {
-        faces[index]->drawInColor(rgb);
+        face->drawInColor(rgb);
         return;
     }
     int count = 0;
@@ -49,11 +70,12 @@ void Shape::drawFaceForPicking(int index, const unsigned char* rgb) const
 
 void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
 {
-    if (isHidden() || !edges.isValidIndex(index) || edges[index]->isHidden())
+    const Edge* edge = pickableElement(*this, edges, index);
+    if (!edge)
         return;
     const int level = currentLevel();
     if (level == 0) {
-        edges[index]->drawInColor(rgb);
+        edge->drawInColor(rgb);
         return;
     }
     int count = 0;
@@ -67,9 +89,8 @@ void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
 
 void Shape::drawVertexForPicking(int index, const unsigned char* rgb) const
 {
-    if (isHidden() || !vertices.isValidIndex(index) || vertices[index]->isHidden())
-        return;
-    shownVertex(vertices[index])->drawInColor(rgb);
+    if (const Vertex* vertex = pickableElement(*this, vertices, index))
+        shownVertex(vertex)->drawInColor(rgb);
 }
 
 void Shape::drawForPicking(const unsigned char* rgb) const
@@ -113,13 +134,10 @@ void Shape::drawEdgesWithNames() const
     // drawn, so they are not offered for picking either.
     const bool children = level > 0 && !(coreSettings().showSubdivisionCages && !hasDisplayFlag(kWireOverlay));
     glDisable(GL_LIGHTING);
-    for (int i = 0; i < edges.count; ++i) {
-        if (edges[i]->isHidden())
-            continue;
-        glLoadName(static_cast<GLuint>(i));
+    drawWithNames(edges, [&](const Edge& edge, int i) {
         glBegin(GL_LINES);
         if (cage)
-            sendLine(edges[i]);
+            sendLine(&edge);
         if (children) {
             int count = 0;
             Edge* const* run = levels.childEdgesAt(i, level, count);
@@ -128,7 +146,7 @@ void Shape::drawEdgesWithNames() const
                     sendLine(run[k]);
         }
         glEnd();
-    }
+    });
     glEnable(GL_LIGHTING);
 }
 
@@ -140,18 +158,14 @@ void Shape::drawVerticesWithNames() const
     const bool base = cageShown();
     const bool level = onLevel && (!coreSettings().showSubdivisionCages || hasDisplayFlag(kWireOverlay));
     glDisable(GL_LIGHTING);
-    for (int i = 0; i < vertices.count; ++i) {
-        const Vertex* vertex = vertices[i];
-        if (vertex->isHidden())
-            continue;
-        glLoadName(static_cast<GLuint>(i));
+    drawWithNames(vertices, [&](const Vertex& vertex, int) {
         glBegin(GL_POINTS);
         if (base)
-            glVertex3fv(&vertex->x);
+            glVertex3fv(&vertex.x);
         if (level)
-            glVertex3fv(&shownVertex(vertex)->x);
+            glVertex3fv(&shownVertex(&vertex)->x);
         glEnd();
-    }
+    });
     glEnable(GL_LIGHTING);
 }
 
@@ -161,31 +175,28 @@ void Shape::drawFacesWithNames(bool centres) const
         return;
     const int level = currentLevel();
     const InnerShape& levelMesh = *currentLevelMesh();
+    const bool cage = cageShown();
     glShadeModel(GL_FLAT);
     useFlatTessellatorCallbacks();
-    for (int i = 0; i < faces.count; ++i) {
-        const Face* face = faces[i];
-        if (face->isHidden())
-            continue;
-        glLoadName(static_cast<GLuint>(i));
+    drawWithNames(faces, [&](const Face& face, int i) {
         if (centres) {
-            const Point3D centre = face->centroid();
+            const Point3D centre = face.centroid();
             glBegin(GL_POINTS);
             glVertex3fv(&centre.x);
             glEnd();
-            continue;
+            return;
         }
-        if (cageShown())
-            face->drawFlat();
+        if (cage)
+            face.drawFlat();
         if (level == 0)
-            continue;
+            return;
         int count = 0;
         Face* const* children = levels.childFacesAt(i, level, count);
         if (count > 0)
             sendQuadPositions(children, count);
         else if (levelMesh.faces.isValidIndex(i))
             levelMesh.faces[i]->drawPositionsOnly();
-    }
+    });
 }
 
 void Shape::drawForSelectBuffer() const

@@ -2,8 +2,8 @@
 // updates, rewriting the slots of moved vertices, and drawing from them.
 #include "shapes/Shape.h"
 
+#include "core/DrawMaterial.h"
 #include "core/Face.h"
-#include "scene/Material.h"
 
 #include <GL/gl.h>
 
@@ -105,7 +105,7 @@ void Shape::drawVertexArrays() const
     const InnerShape& mesh = *currentLevelMesh();
     if (mesh.isHidden())
         return;
-    defaultMaterial()->apply();
+    applyMaterial(defaultFaceMaterial());
     glShadeModel(GL_SMOOTH);
     // Stale caches (another mode or level since the last fill) would index
     // past the arrays; such a level is drawn face by face instead.

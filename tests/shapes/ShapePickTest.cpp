@@ -3,6 +3,7 @@
 // highlight of base elements on a level.
 #include "support/DrawMeshFixtures.h"
 #include "support/GLFeedback.h"
+#include "support/SettingsGuard.h"
 #include "support/ShapeDrawFixtures.h"
 
 #include <GL/glu.h>
@@ -185,6 +186,45 @@ TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
         EXPECT_FALSE(drawn) << c.name;
         EXPECT_TRUE(primitives.empty()) << c.name;
     }
+}
+
+// A shape and its bare base mesh answer a vertex they do not hold alike:
+// nothing drawn, false, and the point size left at "Selected Vertex Size";
+// an index holding another vertex leaves the point size alone.
+TEST_F(ShapePickTest, HighlightOfAVertexOfAnotherMeshMatchesTheBareMesh)
+{
+    Shape shape;
+    buildGridShape(shape, 1);
+    InnerShape bare;
+    bare.copyFrom(shape);
+    Shape other;
+    buildGridShape(other, 0);
+    SettingsGuard settings;
+    coreSettings().selectedVertexSize = 9;
+    struct Case {
+        const char* name;
+        const InnerShape* mesh;
+        const Geometry* element;
+        int index;
+        float pointSizeAfter;
+    };
+    const Case cases[] = {
+        { "shape, vertex of another mesh", &shape, other.vertices[0], -1, 9 },
+        { "bare mesh, vertex of another mesh", &bare, other.vertices[0], -1, 9 },
+        { "shape, index holding another vertex", &shape, shape.vertices[0], 1, 1 },
+        { "bare mesh, index holding another vertex", &bare, bare.vertices[0], 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glPointSize(1);
+        bool drawn = true;
+        EXPECT_TRUE(recordFeedback([&] { drawn = c.mesh->drawElementHighlight(c.element, c.index); }).empty());
+        EXPECT_FALSE(drawn);
+        float size = 0;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        EXPECT_EQ(size, c.pointSizeAfter);
+    }
+    glPointSize(1);
 }
 
 TEST_F(ShapePickTest, SymmetricHighlightAddsTheMirroredEdge)
