@@ -73,7 +73,10 @@ void qtApplicationWindow::startScene()
 
 void qtApplicationWindow::showWelcome()
 {
-    statusBar()->showMessage(QStringLiteral("Welcome to Vanto"));
+    // A problem reported during start-up (a data folder that could not be
+    // made, a damaged settings file) matters more than the greeting.
+    if (statusBar()->currentMessage().isEmpty())
+        statusBar()->showMessage(QStringLiteral("Welcome to Vanto"));
     statusBar()->setSizeGripEnabled(false);
 }
 

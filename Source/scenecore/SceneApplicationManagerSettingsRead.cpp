@@ -3,6 +3,7 @@
 
 #include "prefs/PrefNumbers.h"
 #include "prefs/SettingsText.h"
+#include "scenecore/DataFolderSetup.h"
 
 namespace {
 
@@ -103,6 +104,10 @@ bool SceneApplicationManager::readSettingsFile(const String& path, const Array<P
 
 bool SceneApplicationManager::loadStartupSettings()
 {
+    String failedPath;
+    const DataFolderProblem problem = installDataFolder(shippedDataFolder(), userDataFolder, failedPath);
+    if (problem != DataFolderProblem::none)
+        showMessage(dataFolderProblemMessage(problem, failedPath), 0);
     inputBindings->resetMouseBindings();
     readSettingsFile(settingsFilePath(), Array<PrefGroup*>());
     return true;
