@@ -222,4 +222,28 @@ TEST_F(ShippedBindings, KeysCreateAndSwitchModesAndClicksSelectFaces)
     EXPECT_EQ(shapes().count, 0) << "Ctrl+Z takes the cube back";
 }
 
+TEST_F(ShippedBindings, KeysMakePrimitivesStepLevelsAndShade)
+{
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } primitives[] = { { Qt::Key_S, "Sphere" }, { Qt::Key_Y, "Cylinder" }, { Qt::Key_O, "Cone" },
+        { Qt::Key_T, "Torus" }, { Qt::Key_G, "Grid" } };
+    for (const auto& p : primitives) {
+        key(p.key, Qt::ShiftModifier);
+        ASSERT_GT(shapes().count, 0) << p.name;
+        EXPECT_STREQ(shapes().last()->name.c_str(), p.name);
+    }
+    Shape& grid = *shapes().last();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(grid.currentLevel(), 1) << "the selected object steps up";
+    EXPECT_EQ(shapes()[0]->currentLevel(), 0);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(grid.currentLevel(), 0);
+    key(Qt::Key_F5);
+    EXPECT_EQ(grid.shadingMode(), kShadeWireframe);
+    key(Qt::Key_F7);
+    EXPECT_EQ(grid.shadingMode(), kShadeSmooth);
+}
+
 } // namespace
