@@ -71,8 +71,8 @@ void qtApplicationWindow::startScene()
     controller->initialize();
 }
 
-// A message of the start-up (a damaged settings file) matters more than the
-// greeting, so it stays.
+// A problem reported during start-up (a data folder that could not be made,
+// a damaged settings file) matters more than the greeting, so it stays.
 void qtApplicationWindow::showWelcome()
 {
     if (statusBar()->currentMessage().isEmpty())

@@ -3,9 +3,12 @@
 
 #include "qsStringConversion.h"
 
+#include "scenecore/DataFolderSetup.h"
 #include "scenecore/DocumentsFolder.h"
 #include "scenecore/ProgramStart.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -23,8 +26,20 @@ bool qtStartProgramDetached(const String& program, const StringArray& arguments)
     return QProcess::startDetached(qStringFromString(program), argumentList);
 }
 
+String qtShippedDataFolder()
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const char* candidate : { "Vanto Data", "../share/vanto/Vanto Data" }) {
+        const QString folder = program.absoluteFilePath(QString::fromLatin1(candidate));
+        if (QDir(folder).exists())
+            return stringFromQString(QDir::cleanPath(folder) + QLatin1Char('/'));
+    }
+    return String();
+}
+
 void installPlatformServices()
 {
     setDocumentsFolderHook(qtDocumentsFolder);
     setProgramStartHook(qtStartProgramDetached);
+    setShippedDataFolder(qtShippedDataFolder());
 }

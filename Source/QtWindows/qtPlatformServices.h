@@ -13,5 +13,12 @@ String qtDocumentsFolder();
 // program could not be started, for instance when it does not exist.
 bool qtStartProgramDetached(const String& program, const StringArray& arguments);
 
-// Installs both as the core's documents-folder and program-start hooks.
+// The data folder's defaults that ship with the program, ending in '/':
+// "Vanto Data" beside the executable (the build tree), else in the installed
+// share folder ("../share/vanto/Vanto Data" from the executable's folder);
+// empty when neither exists.
+String qtShippedDataFolder();
+
+// Installs the documents folder and program start as the core's hooks, and
+// the shipped data folder as the source of a first start's defaults.
 void installPlatformServices();

@@ -75,9 +75,8 @@ void SceneDisplayManager::applyFieldOfViewSetting()
 
 void SceneDisplayManager::cycleShadingMode(int direction)
 {
-    Array<Shape*> objects = selectionManagerOf(*managerTable()).selectedObjects();
-    if (objects.isEmpty())
-        objectManagerOf(*managerTable()).currentShapes(objects, false, false);
+    Array<Shape*> objects;
+    selectionManagerOf(*managerTable()).commandTargets(objects);
     if (objects.isEmpty())
         return;
     int mode = objects[0]->shadingMode();

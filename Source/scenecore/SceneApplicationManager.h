@@ -36,6 +36,15 @@ public:
     // geometry: its size and position only while it is neither maximized
     // nor minimized, so a maximized close keeps the last normal geometry.
     void shutdown() override;
+    // Program state kept in preference groups (SceneApplicationManagerState.cpp):
+    // stored into its groups before the settings are written, rebuilt from
+    // them after the start-up settings were read.
+    void writeSettings() override;
+    void readSettings() override;
+    // Group 116 holds one "KeyCommand <id>" text item "<key> <modifiers>" per
+    // binding; applying replaces the key list and drops duplicates.
+    void storeKeyCommands();
+    void applyKeyCommands();
     // Refreshes the visible tool windows of every list marked out of date,
     // then clears the marks, hidden windows' lists included.
     void drawOverlay3D() override;
@@ -139,10 +148,15 @@ public:
     // Reads the next tag and appends its attribute names and values, in
     // order, to the list; false at the end of the file or at a broken tag.
     static bool readSettingsTag(FILE* file, StringArray& attributes);
-    // Unbinds every mouse entry, then reads the start-up file into all
-    // groups; a file that is there but damaged or unreadable is reported
-    // in the status bar. Always true: the program starts with its defaults.
+    // Makes the data folder and copies in the shipped defaults it lacks,
+    // unbinds every mouse entry, then reads the start-up file into all
+    // groups. A folder that cannot be made and a settings file that is there
+    // but damaged or unreadable are reported in the status bar. Always true:
+    // the program starts with its defaults.
     bool loadStartupSettings();
+    // Writes every group to the start-up file; a failure is shown in the
+    // status bar, since the user's changed settings are then lost.
+    bool saveStartupSettings();
 
     // Input bindings (SceneApplicationManagerBindings.cpp).
     InputBindings& bindings() { return *inputBindings; }

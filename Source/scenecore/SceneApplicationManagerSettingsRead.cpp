@@ -4,6 +4,7 @@
 
 #include "prefs/PrefNumbers.h"
 #include "prefs/SettingsText.h"
+#include "scenecore/DataFolderSetup.h"
 
 #include <cerrno>
 #include <climits>
@@ -188,6 +189,10 @@ bool SceneApplicationManager::readSettingsFile(
 
 bool SceneApplicationManager::loadStartupSettings()
 {
+    String failedPath;
+    const DataFolderProblem problem = installDataFolder(shippedDataFolder(), userDataFolder, failedPath);
+    if (problem != DataFolderProblem::none)
+        showMessage(dataFolderProblemMessage(problem, failedPath), 0);
     inputBindings->resetMouseBindings();
     SettingsReadResult result;
     readSettingsFile(settingsFilePath(), Array<PrefGroup*>(), &result);

@@ -69,3 +69,12 @@ bool SceneApplicationManager::writeSettingsFile(const Array<PrefGroup*>& list, c
     file.writeText("</preffile>\n");
     return file.commit();
 }
+
+bool SceneApplicationManager::saveStartupSettings()
+{
+    const String path = settingsFilePath();
+    if (writeSettingsFile(groups, path))
+        return true;
+    showMessage(String("Could not save the settings to ").concat(path).concat("."), 0);
+    return false;
+}

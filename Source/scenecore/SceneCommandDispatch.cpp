@@ -5,6 +5,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
 int SceneCommandManager::executeCommand(int commandId, const String& text, int phase, int x, int y)
@@ -48,6 +49,16 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case 149:
     case 302:
         applicationManagerOf(*managerTable()).runCommand(commandId, text, kPhaseDirect, x, y);
+        break;
+    // A held level key shows the other level only while it is held.
+    case 47:
+        stepHeldLevelsBack(&Shape::levelDown);
+        break;
+    case 50:
+        stepHeldLevelsBack(&Shape::levelUp);
+        break;
+    case 100:
+        stepHeldLevelsBack(&Shape::toggleBaseAndTopLevel);
         break;
     default:
         break;

@@ -5,11 +5,13 @@
 // function each one runs).
 #pragma once
 
+#include "core/Array.h"
 #include "core/String.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/UndoHistory.h"
 
 class SceneObjectManager;
+class Shape;
 class UndoCommand;
 
 // Command phases: how the command was started.
@@ -79,10 +81,30 @@ private:
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);
+
+    // Level and display commands (SceneCommandShapeDisplay.cpp). Each acts on
+    // the selection manager's command targets and records no undo step.
+    // One level more, one less, or between the base and the top level.
+    void subdivide();
+    void unsubdivide();
+    void toggleCurrentSubdivision();
+    // Drops every level above the shown one.
+    void clearHigherSubdivision();
+    void showNormals(bool on);
+    void showWireframe(bool on);
+    void showTextures(bool on);
+    // The shading mode a mode command sets (80, 81, 183, 219, 220); every
+    // target's normals are recomputed for it.
+    void setShadingMode(int commandId);
+    // Runs the level step on every target and remembers the shapes whose
+    // level it changed; the release of a held key steps those back.
+    void stepLevels(void (Shape::*step)());
+    void stepHeldLevelsBack(void (Shape::*step)());
     void undoSelection();
     void redoSelection();
 
     UndoHistory edits;
     UndoHistory selections;
     int repeatTarget = kNoFunctionCommand;
+    Array<Shape*> steppedShapes;
 };

@@ -1,4 +1,6 @@
 // Each command id and the one function that does its work.
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
 #include "formats/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -25,21 +27,60 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
         importFileEntry(commandId);
         return;
     }
+    SceneDisplayManager& display = displayManagerOf(*managerTable());
     switch (commandId) {
+    case 23: display.cycleShadingMode(1); break;
+    case 24: display.setActiveViewCamera(kLeftView); break;
+    case 25: display.setActiveViewCamera(kRightView); break;
+    case 26: display.setActiveViewCamera(kFrontView); break;
+    case 27: display.setActiveViewCamera(kBackView); break;
+    case 28: display.setActiveViewCamera(kTopView); break;
+    case 29: display.setActiveViewCamera(kBottomView); break;
+    case 30: display.setActiveViewCamera(kPerspectiveView); break;
+    case 31: display.setActiveViewCamera(kFreeOrthoView); break;
     case 32: changeSelectionMode(kVertexMode); break;
     case 33: changeSelectionMode(kEdgeMode); break;
     case 34: changeSelectionMode(kFaceMode); break;
     case 35: changeSelectionMode(kObjectMode); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
+    case 47: subdivide(); break;
+    case 50: unsubdivide(); break;
+    case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
     case 69: redo(); break;
+    case 80: setShadingMode(commandId); break;
+    case 81: setShadingMode(commandId); break;
+    case 82: showWireframe(true); break;
+    case 83: showWireframe(false); break;
+    case 88: clearHigherSubdivision(); break;
+    case 89: showNormals(true); break;
+    case 90: showNormals(false); break;
+    case 91: display.setLayout(1); break;
+    case 92: display.setLayout(0); break;
+    case 93: display.setLayout(3); break;
+    case 94: display.setLayout(2); break;
+    case 100: toggleCurrentSubdivision(); break;
+    case 103: createObjects(&SceneObjectManager::createCone); break;
+    case 104: createObjects(&SceneObjectManager::createTorus); break;
+    case 105: createObjects(&SceneObjectManager::createSphere); break;
+    case 107: createObjects(&SceneObjectManager::createGrid); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
+    case 109: createObjects(&SceneObjectManager::createCylinder); break;
+    case 136: showTextures(true); break;
+    case 137: showTextures(false); break;
     case 181: repeatLastCommand(); break;
+    case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
+    case 219: setShadingMode(commandId); break;
+    case 220: setShadingMode(commandId); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
     case 246: changeSelectionMode(kMultiMode); break;
+    case 255: display.setLayout(4); break;
+    case 256: display.setLayout(5); break;
+    case 260: display.setActiveViewCamera(kUv2DView); break;
+    case 261: display.setActiveViewCamera(kUv3DView); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;

@@ -27,6 +27,6 @@ bool SceneController::closeRequested()
     }
     for (SceneManager* manager : startOrder)
         manager->shutdown();
-    application->writeSettingsFile(application->preferenceGroups(), application->settingsFilePath());
+    application->saveStartupSettings();
     return true;
 }

@@ -88,10 +88,18 @@ public:
     // Creation commands: each reads its options from its preference group
     // and adds the new object, selected in object mode; the caller records
     // the undo step.
-    // "Cube" from group 164.
+    // "Cube" from group 164, "Cylinder" 165, "Sphere" 166, "Cone" 167,
+    // "Torus" 168, "Grid" 176.
     void createCube();
+    void createCylinder();
+    void createSphere();
+    void createCone();
+    void createTorus();
+    void createGrid();
 
 private:
+    // Adds a new primitive and selects it.
+    void addNewObject(Shape* shape);
     // Selects a new object unless it is hidden or locked, then rebuilds the selection.
     void selectNewObject(Shape* shape);
     // Puts the object on its space list, the light list and allShapes, each once.

@@ -68,6 +68,9 @@ public:
     // Vertex mode: the selected vertices; other modes: the vertices the
     // selection covers.
     const Array<Vertex*>& selectedVertices() const { return vertices; }
+    // What a display or level command acts on: the selected objects, or
+    // with none every visible, unlocked shape of the current space.
+    void commandTargets(Array<Shape*>& out) const;
 
     // Rebuilds the lists from the flags; mirrors the selection into the
     // other space and announces it. Everything that sets flags or edits

@@ -301,9 +301,10 @@ TEST(StartupSettings, ReadTheDataFolderFileIntoUnboundMouseEntries)
 
     const std::string preferences = documents.path() + "Documents/Vanto Data/Preferences/";
     EXPECT_EQ(std::string(manager.preferencesFolder().c_str()), preferences);
-    ASSERT_EQ(mkdir((documents.path() + "Documents").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((documents.path() + "Documents/Vanto Data").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir(preferences.c_str(), 0755), 0);
+    // The first start made the folder the settings are read from.
+    struct stat status;
+    ASSERT_EQ(stat(preferences.c_str(), &status), 0);
+    ASSERT_TRUE(S_ISDIR(status.st_mode));
     writeWholeFile(preferences + "vantodata.vnp", "<preffile><prefgrp name=\"Mouse Settings\" id=\"217\">"
                                                   "<item type=\"int\" name=\"CtrlAltMMB\" val=\"9012\"></item>"
                                                   "</prefgrp></preffile>");

@@ -1,6 +1,7 @@
 // Temporary folders and the scripted documents folder of tests.
 #include "support/TestFolders.h"
 
+#include "scenecore/DataFolderSetup.h"
 #include "scenecore/DocumentsFolder.h"
 
 #include <cstdlib>
@@ -50,6 +51,16 @@ ScopedDocumentsFolder::ScopedDocumentsFolder(const std::string& documents)
 ScopedDocumentsFolder::~ScopedDocumentsFolder()
 {
     setDocumentsFolderHook(nullptr);
+}
+
+ScopedShippedDataFolder::ScopedShippedDataFolder(const std::string& folder)
+{
+    setShippedDataFolder(String(folder.c_str()));
+}
+
+ScopedShippedDataFolder::~ScopedShippedDataFolder()
+{
+    setShippedDataFolder(String());
 }
 
 std::string readWholeFile(const std::string& path)

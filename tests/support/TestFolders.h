@@ -30,6 +30,16 @@ public:
     ScopedDocumentsFolder& operator=(const ScopedDocumentsFolder&) = delete;
 };
 
+// Makes the given folder the shipped defaults of a first start while it
+// lives; before and after, there are none.
+class ScopedShippedDataFolder {
+public:
+    explicit ScopedShippedDataFolder(const std::string& folder);
+    ~ScopedShippedDataFolder();
+    ScopedShippedDataFolder(const ScopedShippedDataFolder&) = delete;
+    ScopedShippedDataFolder& operator=(const ScopedShippedDataFolder&) = delete;
+};
+
 std::string readWholeFile(const std::string& path);
 // How many entries the folder holds.
 int filesIn(const std::string& folder);

@@ -1,0 +1,118 @@
+// Commands that change which subdivision level shapes show and how they are
+// drawn. They change no geometry, so they record no undo step.
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+Array<Shape*> targetsOf(const ManagerTable& table)
+{
+    Array<Shape*> targets;
+    selectionManagerOf(table).commandTargets(targets);
+    return targets;
+}
+
+int shadingModeOfCommand(int commandId)
+{
+    switch (commandId) {
+    case 80:
+        return kShadeWireframe;
+    case 219:
+        return kShadeSmooth;
+    case 220:
+        return kShadeFastSmooth;
+    case 183:
+        return kShadeGhosted;
+    default:
+        return kShadeFlat;
+    }
+}
+
+} // namespace
+
+void SceneCommandManager::stepLevels(void (Shape::*step)())
+{
+    steppedShapes.clear();
+    for (Shape* shape : targetsOf(*managerTable())) {
+        const int before = shape->currentLevel();
+        (shape->*step)();
+        if (shape->currentLevel() != before)
+            steppedShapes.append(shape);
+    }
+    requestRedraw();
+    markSceneChanged();
+    // The level shown is part of what the object windows report.
+    applicationManagerOf(*managerTable()).markSelectionDirty();
+}
+
+// A held key's release takes back only the steps its press made: holding
+// Unsubdivide on a shape at its base level and letting go must not leave
+// the shape one level up.
+void SceneCommandManager::stepHeldLevelsBack(void (Shape::*step)())
+{
+    const Array<Shape*>& scene = objectManagerOf(*managerTable()).allShapesList();
+    for (Shape* shape : steppedShapes)
+        if (scene.contains(shape))
+            (shape->*step)();
+    steppedShapes.clear();
+    requestRedraw();
+    markSceneChanged();
+    applicationManagerOf(*managerTable()).markSelectionDirty();
+}
+
+void SceneCommandManager::subdivide()
+{
+    stepLevels(&Shape::levelUp);
+}
+
+void SceneCommandManager::unsubdivide()
+{
+    stepLevels(&Shape::levelDown);
+}
+
+void SceneCommandManager::toggleCurrentSubdivision()
+{
+    stepLevels(&Shape::toggleBaseAndTopLevel);
+}
+
+void SceneCommandManager::clearHigherSubdivision()
+{
+    for (Shape* shape : targetsOf(*managerTable()))
+        shape->dropLevelsAboveCurrent();
+    requestRedraw();
+    markSceneChanged();
+}
+
+void SceneCommandManager::showNormals(bool on)
+{
+    for (Shape* shape : targetsOf(*managerTable()))
+        shape->setDisplayFlag(kShowNormals, on);
+    requestRedraw();
+}
+
+void SceneCommandManager::showWireframe(bool on)
+{
+    for (Shape* shape : targetsOf(*managerTable()))
+        shape->setDisplayFlag(kWireOverlay, on);
+    requestRedraw();
+}
+
+void SceneCommandManager::showTextures(bool on)
+{
+    for (Shape* shape : targetsOf(*managerTable()))
+        shape->setShowsTexture(on);
+    requestRedraw();
+}
+
+void SceneCommandManager::setShadingMode(int commandId)
+{
+    const int mode = shadingModeOfCommand(commandId);
+    for (Shape* shape : targetsOf(*managerTable()))
+        shape->setShadingMode(mode);
+    requestRedraw();
+    markSceneChanged();
+}

@@ -1,0 +1,249 @@
+// The program as a new user meets it: the data folder made on first start,
+// settings kept between runs, and the shipped bindings driving the real
+// main window through keys and clicks.
+#include "qtApplicationWindow.h"
+#include "qtVantoApplicationWindow.h"
+#include "qtVantoGLWidget.h"
+
+#include "core/Face.h"
+#include "core/ScreenProjection.h"
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
+#include "display/ViewLayouts.h"
+#include "display/Viewport.h"
+#include "display/ViewportLayout.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/TestFolders.h"
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kGeneralSettings = 113;
+
+class FirstStart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    std::string dataFile(const std::string& name) const { return documents.file("Vanto Data/" + name); }
+
+    static void showOnScreen(qtApplicationWindow& window)
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWindow* surface = window.viewport().windowHandle();
+        ASSERT_TRUE(surface);
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
+    }
+
+    TemporaryFolder documents;
+    ScopedDocumentsFolder documentsHook { documents.path() };
+    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
+};
+
+TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart)
+{
+    {
+        qtApplicationWindow window;
+        EXPECT_TRUE(fs::is_directory(dataFile("Autosaves")));
+        EXPECT_TRUE(fs::exists(dataFile("Preferences/Cursors/topology.png")));
+        EXPECT_FALSE(window.windowIcon().isNull()) << "the shipped icon is found in the new folder";
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Welcome to Vanto"));
+        showOnScreen(window);
+        window.adapter().setWindowGeometry(40, 50, 700, 500, false);
+        SceneApplicationManager& application = window.sceneController().applicationManager();
+        *application.prefIntAddress(kGeneralSettings, "Undo Level") = 42;
+        application.assignShortcut(108, 'K', 0);
+        ASSERT_TRUE(window.close());
+    }
+    const std::string settings = readWholeFile(dataFile("Preferences/vantodata.vnp"));
+    EXPECT_NE(settings.find("name=\"Undo Level\" val=\"42\""), std::string::npos);
+
+    qtApplicationWindow window;
+    SceneApplicationManager& application = window.sceneController().applicationManager();
+    EXPECT_EQ(application.prefInt(kGeneralSettings, "Undo Level"), 42);
+    EXPECT_EQ(application.commandForKey('K', 0), 108);
+    EXPECT_EQ(application.commandForKey('Z', 1), 68) << "the shipped keys are kept beside the added one";
+    int width = 0, height = 0;
+    window.adapter().windowSize(width, height);
+    EXPECT_EQ(width, 700);
+    EXPECT_EQ(height, 500);
+}
+
+TEST_F(FirstStart, AFolderThatCannotBeMadeIsShownAndTheProgramRunsOnItsDefaults)
+{
+    writeWholeFile(documents.file("Vanto Data"), "a file where the folder belongs");
+    qtApplicationWindow window;
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Could not make the data folder ")))
+        << window.statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(window.adapter().executeCommand(108, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().objectManager().shapes3D().count, 1);
+}
+
+TEST_F(FirstStart, ALaterStartNeverTouchesTheUsersFiles)
+{
+    fs::create_directories(dataFile("Preferences/Presets/Bevel"));
+    const std::string userSettings = "<preffile>\n<prefgrp name=\"\" id=\"116\">\n"
+                                     "\t<item type=\"string\" name=\"KeyCommand 108\" val=\"75 0\"></item>\n"
+                                     "</prefgrp>\n</preffile>\n";
+    writeWholeFile(dataFile("Preferences/vantodata.vnp"), userSettings);
+    writeWholeFile(dataFile("Preferences/Presets/Bevel/Mine.vnp"), "my preset");
+    {
+        qtApplicationWindow window;
+        EXPECT_EQ(window.sceneController().applicationManager().commandForKey('K', 0), 108);
+        EXPECT_EQ(window.sceneController().applicationManager().commandForKey('C', 4), -1)
+            << "the user's key file replaces the shipped keys";
+    }
+    EXPECT_EQ(readWholeFile(dataFile("Preferences/vantodata.vnp")), userSettings);
+    EXPECT_EQ(readWholeFile(dataFile("Preferences/Presets/Bevel/Mine.vnp")), "my preset");
+    EXPECT_TRUE(fs::exists(dataFile("Preferences/Icons/shown.png"))) << "missing defaults are still added";
+}
+
+// A face of the cube and where its centre shows in the perspective pane,
+// in widget coordinates.
+struct VisibleFace {
+    Face* face;
+    QPoint centre;
+};
+
+class ShippedBindings : public FirstStart {
+protected:
+    void SetUp() override
+    {
+        showOnScreen(window);
+        viewport().setFocus();
+    }
+
+    qtVantoGLWidget& viewport() { return window.viewport(); }
+    SceneController& controller() { return window.sceneController(); }
+    const Array<Shape*>& shapes() { return controller().objectManager().shapes3D(); }
+    int mode() { return controller().selectionManager().selectionMode(); }
+    const Array<Face*>& selectedFaces() { return controller().selectionManager().selectedFaces(); }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&viewport(), key, modifiers);
+    }
+    void click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseMove(&viewport(), at);
+        QTest::mouseClick(&viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    // The cube's faces that turn toward the perspective camera, each with
+    // its centre projected through that pane's matrices.
+    std::vector<VisibleFace> facesSeenInPerspective(Shape& cube)
+    {
+        const ViewportLayout& layout = *controller().displayManager().viewLayouts().current();
+        int paneIndex = -1;
+        for (int i = 0; i < layout.paneCount(); ++i)
+            if (layout.pane(i)->camera && layout.pane(i)->camera->viewId == kPerspectiveView)
+                paneIndex = i;
+        std::vector<VisibleFace> seen;
+        if (paneIndex < 0)
+            return seen;
+        viewport().makeCurrent();
+        layout.applyPane(paneIndex);
+        const PaneBounds pane = layout.pane(paneIndex)->bounds();
+        for (Face* face : cube.faces) {
+            const Point3D centre = face->centroid();
+            Point3D onScreen, behind;
+            const Point3D outward(
+                centre.x + face->normal.x * 0.01, centre.y + face->normal.y * 0.01, centre.z + face->normal.z * 0.01);
+            if (!projectToScreen(centre, onScreen) || !projectToScreen(outward, behind))
+                continue;
+            // Facing the camera: moving out along the normal comes nearer.
+            if (behind.z >= onScreen.z)
+                continue;
+            const int x = static_cast<int>(onScreen.x);
+            const int y = static_cast<int>(onScreen.y);
+            if (x <= pane.x0 + 2 || x >= pane.x1 - 2 || y <= pane.y0 + 2 || y >= pane.y1 - 2)
+                continue;
+            seen.push_back({ face, QPoint(x, viewport().height() - 1 - y) });
+        }
+        return seen;
+    }
+
+    qtApplicationWindow window;
+};
+
+TEST_F(ShippedBindings, KeysCreateAndSwitchModesAndClicksSelectFaces)
+{
+    key(Qt::Key_Q);
+    EXPECT_EQ(shapes().count, 0) << "an unbound key changes nothing";
+    EXPECT_FALSE(controller().commandManager().editHistory().isModified());
+
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1) << "Shift+C creates one cube";
+
+    const struct {
+        Qt::Key key;
+        int mode;
+    } modes[] = { { Qt::Key_1, kVertexMode }, { Qt::Key_2, kEdgeMode }, { Qt::Key_4, kObjectMode },
+        { Qt::Key_3, kFaceMode } };
+    for (const auto& m : modes) {
+        key(m.key);
+        EXPECT_EQ(mode(), m.mode) << "key " << m.key;
+    }
+
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
+    ASSERT_GE(seen.size(), 2u) << "the perspective view shows two faces of the cube";
+    click(seen[0].centre);
+    ASSERT_EQ(selectedFaces().count, 1);
+    EXPECT_EQ(selectedFaces()[0], seen[0].face);
+    click(seen[1].centre, Qt::ShiftModifier);
+    ASSERT_EQ(selectedFaces().count, 2);
+    EXPECT_EQ(selectedFaces()[1], seen[1].face);
+    click(seen[1].centre, Qt::ControlModifier);
+    ASSERT_EQ(selectedFaces().count, 1);
+    EXPECT_EQ(selectedFaces()[0], seen[0].face);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 0) << "Ctrl+Z takes the cube back";
+}
+
+TEST_F(ShippedBindings, KeysMakePrimitivesStepLevelsAndShade)
+{
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } primitives[] = { { Qt::Key_S, "Sphere" }, { Qt::Key_Y, "Cylinder" }, { Qt::Key_O, "Cone" },
+        { Qt::Key_T, "Torus" }, { Qt::Key_G, "Grid" } };
+    for (const auto& p : primitives) {
+        key(p.key, Qt::ShiftModifier);
+        ASSERT_GT(shapes().count, 0) << p.name;
+        EXPECT_STREQ(shapes().last()->name.c_str(), p.name);
+    }
+    Shape& grid = *shapes().last();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(grid.currentLevel(), 1) << "the selected object steps up";
+    EXPECT_EQ(shapes()[0]->currentLevel(), 0);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(grid.currentLevel(), 0);
+    key(Qt::Key_F5);
+    EXPECT_EQ(grid.shadingMode(), kShadeWireframe);
+    key(Qt::Key_F7);
+    EXPECT_EQ(grid.shadingMode(), kShadeSmooth);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// Primitive creation, subdivision level and display commands through the
+// dispatcher, as a key or menu runs them.
+#include "scenecore/SceneCommandManager.h"
+
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
+#include "display/ViewLayouts.h"
+#include "display/Viewport.h"
+#include "display/ViewportLayout.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ShapeCommands : public ::testing::Test {
+protected:
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+
+    void run(int id, int phase = 0) { window.executeCommand(id, String(), phase, 0, 0); }
+    const Array<Shape*>& shapes() const { return controller.objectManager().shapes3D(); }
+    const Array<Shape*>& selected() const { return controller.selectionManager().selectedObjects(); }
+};
+
+TEST_F(ShapeCommands, EachPrimitiveCommandAddsItsShapeSelectedAloneWithOneUndoStep)
+{
+    const struct {
+        int command;
+        const char* name;
+    } primitives[] = { { 103, "Cone" }, { 104, "Torus" }, { 105, "Sphere" }, { 107, "Grid" }, { 108, "Cube" },
+        { 109, "Cylinder" } };
+    for (const auto& p : primitives) {
+        run(p.command);
+        ASSERT_GT(shapes().count, 0) << p.name;
+        Shape* made = shapes().last();
+        EXPECT_STREQ(made->name.c_str(), p.name);
+        EXPECT_GT(made->faces.count, 0) << p.name;
+        ASSERT_EQ(selected().count, 1) << p.name;
+        EXPECT_EQ(selected()[0], made) << p.name;
+    }
+    EXPECT_EQ(shapes().count, 6);
+    run(68);
+    EXPECT_EQ(shapes().count, 5) << "one Undo takes back the last primitive";
+}
+
+TEST_F(ShapeCommands, CreatingWhileFacesAreSelectedLeavesOnlyTheNewObjectInObjectMode)
+{
+    Shape* cube = scene.addCube();
+    run(34);
+    cube->faces[0]->setFlag(kSelected);
+    controller.selectionManager().selectionChanged(true);
+    ASSERT_EQ(controller.selectionManager().selectedFaces().count, 1);
+    run(105);
+    EXPECT_EQ(controller.selectionManager().selectionMode(), kObjectMode);
+    ASSERT_EQ(selected().count, 1);
+    EXPECT_STREQ(selected()[0]->name.c_str(), "Sphere");
+}
+
+TEST_F(ShapeCommands, LevelCommandsActOnTheSelectionOrOnEveryVisibleUnlockedShape)
+{
+    Shape* a = scene.addCube();
+    Shape* b = scene.addCube();
+    Shape* hidden = scene.addCube();
+    hidden->setFlag(kHidden);
+    controller.selectionManager().selectionChanged(true);
+    run(47);
+    EXPECT_EQ(a->currentLevel(), 1);
+    EXPECT_EQ(b->currentLevel(), 1);
+    EXPECT_EQ(hidden->currentLevel(), 0) << "nothing selected: only what the user sees";
+
+    a->setFlag(kSelected);
+    controller.selectionManager().selectionChanged(true);
+    run(47);
+    EXPECT_EQ(a->currentLevel(), 2);
+    EXPECT_EQ(b->currentLevel(), 1);
+    run(100);
+    EXPECT_EQ(a->currentLevel(), 0);
+    run(100);
+    EXPECT_EQ(a->currentLevel(), 2);
+    run(50);
+    EXPECT_EQ(a->currentLevel(), 1);
+    run(88);
+    EXPECT_EQ(a->levels.topLevel(), 1) << "the level above the shown one is gone";
+    EXPECT_FALSE(controller.commandManager().editHistory().isModified()) << "level steps record no undo";
+}
+
+TEST_F(ShapeCommands, AHeldLevelKeyShowsTheOtherLevelOnlyWhileHeld)
+{
+    Shape* cube = scene.addCube();
+    controller.selectionManager().selectionChanged(true);
+    run(47);
+    const struct {
+        int command;
+        int whileHeld;
+    } keys[] = { { 47, 2 }, { 50, 0 }, { 100, 0 } };
+    for (const auto& k : keys) {
+        run(k.command, 1);
+        EXPECT_EQ(cube->currentLevel(), k.whileHeld) << k.command;
+        run(k.command, 3);
+        EXPECT_EQ(cube->currentLevel(), 1) << k.command;
+    }
+    // A press that could not step takes nothing back at its release.
+    run(50);
+    run(50, 1);
+    run(50, 3);
+    EXPECT_EQ(cube->currentLevel(), 0);
+}
+
+TEST_F(ShapeCommands, DisplaySwitchesChangeOnlyTheirTargets)
+{
+    Shape* a = scene.addCube();
+    Shape* b = scene.addCube();
+    controller.selectionManager().selectionChanged(true);
+    run(82);
+    run(89);
+    EXPECT_TRUE(a->hasDisplayFlag(kWireOverlay) && b->hasDisplayFlag(kWireOverlay));
+    EXPECT_TRUE(a->hasDisplayFlag(kShowNormals) && b->hasDisplayFlag(kShowNormals));
+    a->setFlag(kSelected);
+    controller.selectionManager().selectionChanged(true);
+    run(83);
+    run(90);
+    EXPECT_FALSE(a->hasDisplayFlag(kWireOverlay));
+    EXPECT_TRUE(b->hasDisplayFlag(kWireOverlay)) << "hiding the selection's wireframe leaves the others";
+    EXPECT_FALSE(a->hasDisplayFlag(kShowNormals));
+    EXPECT_TRUE(b->hasDisplayFlag(kShowNormals));
+
+    const struct {
+        int command;
+        int mode;
+    } modes[] = { { 80, kShadeWireframe }, { 219, kShadeSmooth }, { 220, kShadeFastSmooth }, { 183, kShadeGhosted },
+        { 81, kShadeFlat } };
+    for (const auto& m : modes) {
+        run(m.command);
+        EXPECT_EQ(a->shadingMode(), m.mode) << m.command;
+    }
+}
+
+TEST_F(ShapeCommands, ViewAndLayoutCommandsReachTheDisplay)
+{
+    SceneDisplayManager& display = controller.displayManager();
+    const struct {
+        int command;
+        int layout;
+    } layouts[] = { { 91, 1 }, { 92, 0 }, { 93, 3 }, { 94, 2 }, { 255, 4 }, { 256, 5 } };
+    for (const auto& l : layouts) {
+        run(l.command);
+        EXPECT_EQ(display.viewLayouts().current()->number(), l.layout) << l.command;
+    }
+    const struct {
+        int command;
+        int view;
+    } views[] = { { 24, kLeftView }, { 25, kRightView }, { 26, kFrontView }, { 27, kBackView }, { 28, kTopView },
+        { 29, kBottomView }, { 31, kFreeOrthoView }, { 30, kPerspectiveView } };
+    for (const auto& v : views) {
+        run(v.command);
+        EXPECT_EQ(display.viewLayouts().current()->currentPane()->camera->viewId, v.view) << v.command;
+    }
+}
+
+} // namespace
