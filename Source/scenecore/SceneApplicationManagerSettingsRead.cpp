@@ -198,8 +198,10 @@ bool SceneApplicationManager::loadStartupSettings()
     readSettingsFile(settingsFilePath(), Array<PrefGroup*>(), &result);
     // Without a file this is a first start and there is nothing to say;
     // otherwise the user learns why some settings are still at their
-    // defaults. Either way the program starts.
-    if (result.problem != SettingsProblem::None && result.problem != SettingsProblem::Missing)
+    // defaults, unless the folder itself is missing, which was said already.
+    // Either way the program starts.
+    const bool worthSaying = result.problem != SettingsProblem::None && result.problem != SettingsProblem::Missing;
+    if (worthSaying && problem == DataFolderProblem::none)
         showMessage(settingsProblemText(result), 0);
     return true;
 }
