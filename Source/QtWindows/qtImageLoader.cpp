@@ -29,6 +29,8 @@ ImageProblem decodeWithToolkit(const String& path, QImage* image)
     QFile file(qStringFromString(path));
     if (!file.open(QIODevice::ReadOnly))
         return ImageProblem::CannotOpen;
+    // The file is read whole, so one longer than the largest picture a load
+    // may decode is refused unread.
     const qint64 length = file.size();
     if (static_cast<uint64_t>(length) > kMaxDecodedImageBytes)
         return ImageProblem::TooLarge;

@@ -23,7 +23,7 @@ const char* imageProblemText(ImageProblem problem);
 // The most a load may decode, as RGBA: 64 megapixels, far beyond what a
 // texture (at most 2048 x 2048), a reference image or a baked map needs,
 // while the decode's peak (the toolkit's picture, its conversion and the
-// loader's buffer) stays near 1 GiB.
+// loader's buffer) stays under 1 GiB.
 constexpr uint64_t kMaxDecodedImageBytes = uint64_t(256) << 20;
 
 // The most decoded RGBA bytes one file byte may stand for. The densest

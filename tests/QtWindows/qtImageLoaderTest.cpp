@@ -404,6 +404,10 @@ TEST_F(ImageLoaderTest, ToolkitPicturesAboveTheSizeLimitAreRefused)
     QImage wide(static_cast<int>(kMaxImageSide) + 1, 1, QImage::Format_RGB32);
     wide.fill(Qt::white);
     ASSERT_TRUE(wide.save(directory.filePath("wide.png"), "png"));
-    Bytes pixels;
-    EXPECT_FALSE(load(pathOf("wide.png"), &pixels));
+    unsigned char* pixels = nullptr;
+    size_t width = 0, height = 0, size = 0;
+    int format = -1;
+    ImageProblem problem = ImageProblem::None;
+    EXPECT_FALSE(loader.load(pathOf("wide.png"), &pixels, &width, &height, &format, &size, &problem));
+    EXPECT_EQ(problem, ImageProblem::TooLarge);
 }
