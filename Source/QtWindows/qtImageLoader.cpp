@@ -4,32 +4,81 @@
 
 #include "qsStringConversion.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QSaveFile>
 #include <QString>
 
-bool qtImageLoader::load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize)
+namespace {
+
+// The toolkit's JPEG reader fills a scan cut short with grey and reports
+// success. Entropy-coded data never holds a marker, so a whole JPEG has its
+// end-of-image marker after the start of its last scan.
+bool jpegIsComplete(const QByteArray& data)
+{
+    const int lastScan = data.lastIndexOf("\xFF\xDA");
+    return lastScan >= 0 && data.indexOf("\xFF\xD9", lastScan) >= 0;
+}
+
+// The reader is picked by the content alone: one picked by the file's
+// suffix takes any bytes, and its size query then answers nothing.
+ImageProblem decodeWithToolkit(const String& path, QImage* image)
+{
+    QFile file(qStringFromString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageProblem::CannotOpen;
+    // The file is read whole, so one longer than the largest picture a load
+    // may decode is refused unread.
+    const qint64 length = file.size();
+    if (static_cast<uint64_t>(length) > kMaxDecodedImageBytes)
+        return ImageProblem::TooLarge;
+    QByteArray data = file.readAll();
+    if (data.size() != length)
+        return ImageProblem::CannotOpen;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray kind = QImageReader::imageFormat(&buffer);
+    if (kind.isEmpty())
+        return ImageProblem::UnknownKind;
+    QImageReader reader(&buffer, kind);
+    const QSize announced = reader.size();
+    if (!announced.isValid())
+        return ImageProblem::Damaged;
+    const ImageProblem bounds = checkDecodedSize(static_cast<uint64_t>(announced.width()),
+        static_cast<uint64_t>(announced.height()), static_cast<uint64_t>(length));
+    if (bounds != ImageProblem::None)
+        return bounds;
+    if (kind == "jpeg" && !jpegIsComplete(data))
+        return ImageProblem::Damaged;
+    if (!reader.read(image) || image->size() != announced)
+        return ImageProblem::Damaged;
+    return ImageProblem::None;
+}
+
+} // namespace
+
+bool qtImageLoader::load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format,
+    size_t* byteSize, ImageProblem* problem)
 {
     if (path.extension().equalsIgnoreCase("tga"))
-        return loadTga(path, pixels, width, height, format, byteSize);
+        return loadTga(path, pixels, width, height, format, byteSize, problem);
 
-    // The size from the file's header is checked before the toolkit decodes,
-    // so a hostile header does not make it allocate a huge picture.
-    QImageReader reader(qStringFromString(path));
-    const QSize announced = reader.size();
-    if (announced.isValid() && (static_cast<size_t>(announced.width()) > kMaxImageSide || static_cast<size_t>(announced.height()) > kMaxImageSide))
+    QImage read;
+    ImageProblem refused = decodeWithToolkit(path, &read);
+    QImage image;
+    if (refused == ImageProblem::None) {
+        image = read.convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            refused = ImageProblem::TooLarge;
+    }
+    if (problem)
+        *problem = refused;
+    if (refused != ImageProblem::None)
         return false;
-    const QImage read = reader.read();
-    if (read.isNull())
-        return false;
-    const size_t w = static_cast<size_t>(read.width());
-    const size_t h = static_cast<size_t>(read.height());
-    if (!isValidImageLayout(w, h, kImageRGBA, w * h * 4))
-        return false;
-    const QImage image = read.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull())
-        return false;
+    const size_t w = static_cast<size_t>(image.width());
+    const size_t h = static_cast<size_t>(image.height());
     unsigned char* buffer = new unsigned char[w * h * 4];
     // The toolkit's rows run top down; the buffer starts with the bottom row.
     for (size_t row = 0; row < h; ++row) {

@@ -15,13 +15,14 @@ enum class TgaError {
     UnsupportedType,      // only uncompressed (2) and run-length encoded (10) true colour
     UnsupportedDepth,     // only 16, 24 and 32 bits a pixel
     UnsupportedColourMap, // colour map type other than 0 or 1
-    BadSize,              // a side of 0 or above kMaxImageSide
+    BadSize,              // a side of 0
+    TooLarge,             // a side above kMaxImageSide, or beyond kMaxDecodedImageBytes
     RunPastEnd,           // a run-length packet reaches beyond the last pixel
 };
 
 // Reads an uncompressed or run-length encoded true-colour TGA file as RGBA,
 // bottom row first whatever corner the file starts in. The header is checked
-// against the size limit and the file length before anything is allocated.
+// against the decode bounds and the file length before anything is allocated.
 // On success hands out a buffer of width x height x 4 bytes made with new[];
 // on failure hands out nothing.
 TgaError readTga(const String& path, unsigned char** pixels, size_t* width, size_t* height);
@@ -32,14 +33,18 @@ void tgaPixelToRgba(unsigned char* destination, const unsigned char* source, int
 
 class qtImageLoader : public ImageLoader {
 public:
-    // Every load delivers RGBA (format 1).
-    bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize) override;
+    // Every load delivers RGBA (format 1). The kind of picture is told by the
+    // content; a picture whose header cannot be read, whose data ends early
+    // or whose size passes the decode bounds is refused before decoding.
+    bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize,
+        ImageProblem* problem = nullptr) override;
     // "tif" and "tiff" (any case) through libtiff; other extensions through
     // the toolkit, which takes RGB (saved opaque) and RGBA. The file is
     // replaced only once it was written whole.
     bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) override;
 
-    bool loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize);
+    bool loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize,
+        ImageProblem* problem = nullptr);
     // Deflate-compressed, 8 bits a sample: RGB, RGBA (unassociated alpha) or grey.
     bool saveTiff(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize);
 };

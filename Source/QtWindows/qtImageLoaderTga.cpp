@@ -84,14 +84,15 @@ private:
             return TgaError::UnsupportedDepth;
         if (header_.colourMapType > 1)
             return TgaError::UnsupportedColourMap;
-        if (header_.width == 0 || header_.height == 0 || header_.width > kMaxImageSide || header_.height > kMaxImageSide)
+        if (header_.width == 0 || header_.height == 0)
             return TgaError::BadSize;
         storedBytes_ = header_.depth / 8;
         return TgaError::None;
     }
 
-    // The file must hold at least the smallest encoding of every pixel, so a
-    // header claiming a huge picture in a small file allocates nothing.
+    // The picture must fit the decode bounds and the file must hold at least
+    // the smallest encoding of every pixel, so a header claiming a huge
+    // picture in a small file allocates nothing.
     TgaError checkDataLength()
     {
         if (std::fseek(file_, 0, SEEK_END) != 0)
@@ -100,6 +101,9 @@ private:
         const size_t dataStart = kHeaderSize + header_.skippedBytes();
         if (fileLength < 0 || static_cast<size_t>(fileLength) < dataStart)
             return TgaError::Truncated;
+        const ImageProblem bounds = checkDecodedSize(header_.width, header_.height, static_cast<uint64_t>(fileLength));
+        if (bounds == ImageProblem::TooLarge)
+            return TgaError::TooLarge;
         const size_t available = static_cast<size_t>(fileLength) - dataStart;
         const size_t pixels = header_.width * header_.height;
         // A run-length packet of 1 + n bytes covers at most 128 pixels.
@@ -163,6 +167,27 @@ private:
     unsigned char* pixels_ = nullptr;
 };
 
+ImageProblem problemOf(TgaError error)
+{
+    switch (error) {
+    case TgaError::None:
+        return ImageProblem::None;
+    case TgaError::CannotOpen:
+        return ImageProblem::CannotOpen;
+    case TgaError::UnsupportedType:
+    case TgaError::UnsupportedDepth:
+    case TgaError::UnsupportedColourMap:
+        return ImageProblem::Unsupported;
+    case TgaError::TooLarge:
+        return ImageProblem::TooLarge;
+    case TgaError::BadSize:
+    case TgaError::Truncated:
+    case TgaError::RunPastEnd:
+        break;
+    }
+    return ImageProblem::Damaged;
+}
+
 } // namespace
 
 void tgaPixelToRgba(unsigned char* destination, const unsigned char* source, int bytesPerPixel)
@@ -197,9 +222,13 @@ TgaError readTga(const String& path, unsigned char** pixels, size_t* width, size
     return TgaError::None;
 }
 
-bool qtImageLoader::loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize)
+bool qtImageLoader::loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format,
+    size_t* byteSize, ImageProblem* problem)
 {
-    if (readTga(path, pixels, width, height) != TgaError::None)
+    const ImageProblem refused = problemOf(readTga(path, pixels, width, height));
+    if (problem)
+        *problem = refused;
+    if (refused != ImageProblem::None)
         return false;
     *format = kImageRGBA;
     *byteSize = *width * *height * 4;

@@ -25,6 +25,7 @@ enum class BinarySceneProblem {
     DegenerateFace, // a face or hole with fewer than three usable corners
     OutOfOrder, // topology after the displacement that builds on it
     LevelTooDeep, // a subdivision level beyond the setting
+    TextureNotLoaded, // a material's picture is missing or was refused; the material has no texture
 };
 
 // The message of a problem, for the user.

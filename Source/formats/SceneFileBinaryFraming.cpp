@@ -145,6 +145,8 @@ const char* binarySceneProblemText(BinarySceneProblem problem)
         return "The file holds mesh data after the displacement built on it; that data was skipped.";
     case BinarySceneProblem::LevelTooDeep:
         return "The file asks for a subdivision level beyond the maximum; its displacement was left out.";
+    case BinarySceneProblem::TextureNotLoaded:
+        return "A texture picture is missing, damaged or too large; its material was loaded without a texture.";
     }
     return "";
 }

@@ -35,8 +35,11 @@ Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end)
     material->setShininess(static_cast<float>(readInt(in)));
     material->name = reading.readStringField(end);
     const String texture = reading.readStringField(end);
-    if (!texture.isEmpty())
-        material->setTexture(findExistingFile(texture, reading.folder));
+    if (!texture.isEmpty()) {
+        const String found = findExistingFile(texture, reading.folder);
+        if (found.isEmpty() || !material->setTexture(found))
+            reading.note(BinarySceneProblem::TextureNotLoaded);
+    }
     reading.finishChunk(end);
     return material;
 }

@@ -120,18 +120,29 @@ void Image::assign(const Image& other)
     name = other.name;
 }
 
-bool Image::load(const String& path)
+bool Image::load(const String& path, ImageProblem* problem)
 {
     clear();
-    if (!registeredLoader)
-        return false;
+    ImageProblem reason = ImageProblem::NoLoader;
     unsigned char* loaded = nullptr;
     size_t loadedWidth = 0;
     size_t loadedHeight = 0;
     int loadedFormat = kImageRGBA;
     size_t loadedSize = 0;
-    const bool ok = registeredLoader->load(path, &loaded, &loadedWidth, &loadedHeight, &loadedFormat, &loadedSize);
-    if (!ok || !loaded || !isValidImageLayout(loadedWidth, loadedHeight, loadedFormat, loadedSize)) {
+    if (registeredLoader) {
+        reason = ImageProblem::Damaged; // for a refusal the loader gives no reason for
+        const bool ok
+            = registeredLoader->load(path, &loaded, &loadedWidth, &loadedHeight, &loadedFormat, &loadedSize, &reason);
+        if (ok)
+            reason = loaded && isValidImageLayout(loadedWidth, loadedHeight, loadedFormat, loadedSize)
+                ? ImageProblem::None
+                : ImageProblem::Damaged;
+        else if (reason == ImageProblem::None)
+            reason = ImageProblem::Damaged;
+    }
+    if (problem)
+        *problem = reason;
+    if (reason != ImageProblem::None) {
         delete[] loaded;
         bytesPerPixel = bytesPerPixelOf(format);
         return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "scene/ImageProblem.h"
 
 #include <cstddef>
 
@@ -29,8 +30,12 @@ bool isValidImageLayout(size_t width, size_t height, int format, size_t byteSize
 class ImageLoader {
 public:
     // On success hands out a buffer made with new[] that the caller frees with
-    // delete[]; on failure answers false and hands out nothing.
-    virtual bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize) = 0;
+    // delete[]; on failure answers false, hands out nothing and sets problem
+    // (when given) to the reason. Sizes are checked with checkDecodedSize
+    // before decoding.
+    virtual bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize,
+        ImageProblem* problem = nullptr)
+        = 0;
     // Answers whether the file was written; a failed save leaves any earlier
     // file at the path as it was.
     virtual bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) = 0;
@@ -74,8 +79,9 @@ public:
 
     // Clears, then loads through the registered loader; on success the name
     // becomes the path. A loader answer whose sizes do not match its buffer
-    // is refused. Returns false and leaves the image cleared on failure.
-    bool load(const String& path);
+    // is refused. Returns false and leaves the image cleared on failure;
+    // problem (when given) receives the reason.
+    bool load(const String& path, ImageProblem* problem = nullptr);
     // False without a loader or without pixels, else the loader's answer.
     bool save(const String& path) const;
 

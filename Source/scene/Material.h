@@ -49,8 +49,9 @@ public:
     // Deletes the texture object and empties the texture path.
     void clearTexture();
     // An empty path removes the texture (true). Otherwise loads the file and
-    // uploads it; false when it cannot be read, the material unchanged.
-    bool setTexture(const String& path);
+    // uploads it; false when it cannot be read, the material unchanged and
+    // problem (when given) the reason, for the caller to tell the user.
+    bool setTexture(const String& path, ImageProblem* problem = nullptr);
     // Uploads the picture, resampled to the "Texture Resolution" size and
     // widened to RGBA, as the texture; the aspect becomes its width / height,
     // the texture path its name, and the swatch shows it. False without pixels.

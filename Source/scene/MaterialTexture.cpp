@@ -62,14 +62,16 @@ void Material::clearTexture()
     texturePath = "";
 }
 
-bool Material::setTexture(const String& path)
+bool Material::setTexture(const String& path, ImageProblem* problem)
 {
+    if (problem)
+        *problem = ImageProblem::None;
     if (path.isEmpty()) {
         clearTexture();
         return true;
     }
-    const Image picture(path);
-    if (!picture.hasPixels())
+    Image picture;
+    if (!picture.load(path, problem))
         return false;
     return uploadTexture(picture);
 }

@@ -100,8 +100,12 @@ void SceneCommandManager::importFileEntry(int commandId)
 {
     const ManagerTable& table = *managerTable();
     const String path = applicationManagerOf(table).window().fileNameForCommand(commandId);
-    if (!path.isEmpty())
-        importFile(path.c_str(), table);
+    if (path.isEmpty())
+        return;
+    String problem;
+    importFile(path.c_str(), table, &problem);
+    if (!problem.isEmpty())
+        applicationManagerOf(table).showMessage(problem, 0);
 }
 
 void SceneCommandManager::repeatLastCommand()

@@ -1,7 +1,6 @@
 // One application object for every toolkit test of this program, made
 // before the first test (widgets, pixmaps, fonts and styles need it), and
 // GLUT initialised after it as the program does, for the viewport's text.
-#include "support/GLDriverPin.h"
 #include "support/XDisplay.h"
 
 #include <QApplication>
@@ -30,7 +29,6 @@ public:
 
     void TearDown() override
     {
-        keepLoadedGLDrivers();
         delete application;
         application = nullptr;
     }

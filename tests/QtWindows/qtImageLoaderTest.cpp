@@ -1,5 +1,9 @@
 #include "qtImageLoader.h"
 
+#include "AllocationPeak.h"
+#include "scene/Material.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -28,6 +32,66 @@ Bytes joined(Bytes head, const Bytes& tail)
 {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
+}
+
+Bytes bytesOf(const QByteArray& data)
+{
+    return Bytes(data.begin(), data.end());
+}
+
+// A small picture with detail in every block, so that its JPEG has a scan
+// of some length.
+QImage noisePicture(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            picture.setPixel(x, y, qRgb((x * 53 + y * 17) & 255, (x * x + y) & 255, (y * y * 3 + x) & 255));
+    return picture;
+}
+
+Bytes encoded(const QImage& picture, const char* kind)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(picture.save(&buffer, kind));
+    return bytesOf(data);
+}
+
+size_t markerAt(const Bytes& jpeg, unsigned char marker)
+{
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == marker)
+            return i;
+    ADD_FAILURE() << "no marker " << int(marker);
+    return 0;
+}
+
+// A JPEG whose frame header claims another size than its scan was coded for.
+Bytes jpegClaiming(Bytes jpeg, int width, int height)
+{
+    const size_t frame = markerAt(jpeg, 0xC0);
+    jpeg[frame + 5] = static_cast<unsigned char>(height >> 8);
+    jpeg[frame + 6] = static_cast<unsigned char>(height & 0xFF);
+    jpeg[frame + 7] = static_cast<unsigned char>(width >> 8);
+    jpeg[frame + 8] = static_cast<unsigned char>(width & 0xFF);
+    return jpeg;
+}
+
+Bytes cutInsideScan(Bytes jpeg)
+{
+    jpeg.resize(markerAt(jpeg, 0xDA) + 40);
+    return jpeg;
+}
+
+// A GIF of one pixel's image data under a logical screen of the given size.
+Bytes gifWithScreen(int width, int height)
+{
+    const auto low = [](int v) { return static_cast<unsigned char>(v & 0xFF); };
+    const auto high = [](int v) { return static_cast<unsigned char>(v >> 8); };
+    return { 'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height), 0x80, 0, 0, 0, 0, 0, 255,
+        255, 255, ',', 0, 0, 0, 0, low(width), high(width), low(height), high(height), 0, 2, 2, 0x44, 0x01, 0, ';' };
 }
 
 class ImageLoaderTest : public ::testing::Test {
@@ -118,20 +182,27 @@ TEST_F(ImageLoaderTest, HostileTgaFilesAreRefusedBeforeAllocating)
     };
     Bytes fullHeaderOnly = tgaHeader(2, 2, 2, 24);
     const Case cases[] = {
-        {"65535 x 65535", joined(tgaHeader(2, 65535, 65535, 32), {1, 2, 3, 4}), TgaError::BadSize},
-        {"16384 x 16384 claimed by a tiny file", joined(tgaHeader(2, 16384, 16384, 32), {1, 2, 3, 4}), TgaError::Truncated},
-        {"run-length picture claimed by a tiny file", joined(tgaHeader(10, 16384, 16384, 32), {0xFF, 1, 2, 3, 4}), TgaError::Truncated},
-        {"width 0", tgaHeader(2, 0, 5, 24), TgaError::BadSize},
-        {"run past the last pixel", joined(tgaHeader(10, 2, 1, 24), {0x85, 1, 2, 3}), TgaError::RunPastEnd},
-        {"raw packet past the last pixel", joined(tgaHeader(10, 2, 1, 24), {0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9}), TgaError::RunPastEnd},
-        {"uncompressed data cut short", joined(fullHeaderOnly, {1, 2, 3, 4, 5}), TgaError::Truncated},
-        {"raw packet cut short", joined(tgaHeader(10, 3, 1, 24), {0x02, 1, 2, 3, 4, 5, 6, 0x00}), TgaError::Truncated},
-        {"header cut short", Bytes(10, 0), TgaError::Truncated},
-        {"image id beyond the end", joined(tgaHeader(2, 1, 1, 24, 0, 200), {1, 2, 3}), TgaError::Truncated},
-        {"colour map beyond the end", joined(tgaHeader(2, 1, 1, 24, 0, 0, 1, 65535, 32), {1, 2, 3}), TgaError::Truncated},
-        {"8-bit depth", joined(tgaHeader(2, 1, 1, 8), {1}), TgaError::UnsupportedDepth},
-        {"colour-mapped type", joined(tgaHeader(1, 1, 1, 24), {1, 2, 3}), TgaError::UnsupportedType},
-        {"colour map type 2", joined(tgaHeader(2, 1, 1, 24, 0, 0, 2), {1, 2, 3}), TgaError::UnsupportedColourMap},
+        { "65535 x 65535", joined(tgaHeader(2, 65535, 65535, 32), { 1, 2, 3, 4 }), TgaError::TooLarge },
+        { "16384 x 16384, more than the decode bound", joined(tgaHeader(2, 16384, 16384, 32), { 1, 2, 3, 4 }),
+            TgaError::TooLarge },
+        { "4096 x 4096 claimed by a tiny file", joined(tgaHeader(2, 4096, 4096, 32), { 1, 2, 3, 4 }),
+            TgaError::Truncated },
+        { "run-length picture claimed by a tiny file", joined(tgaHeader(10, 4096, 4096, 32), { 0xFF, 1, 2, 3, 4 }),
+            TgaError::Truncated },
+        { "width 0", tgaHeader(2, 0, 5, 24), TgaError::BadSize },
+        { "run past the last pixel", joined(tgaHeader(10, 2, 1, 24), { 0x85, 1, 2, 3 }), TgaError::RunPastEnd },
+        { "raw packet past the last pixel", joined(tgaHeader(10, 2, 1, 24), { 0x02, 1, 2, 3, 4, 5, 6, 7, 8, 9 }),
+            TgaError::RunPastEnd },
+        { "uncompressed data cut short", joined(fullHeaderOnly, { 1, 2, 3, 4, 5 }), TgaError::Truncated },
+        { "raw packet cut short", joined(tgaHeader(10, 3, 1, 24), { 0x02, 1, 2, 3, 4, 5, 6, 0x00 }),
+            TgaError::Truncated },
+        { "header cut short", Bytes(10, 0), TgaError::Truncated },
+        { "image id beyond the end", joined(tgaHeader(2, 1, 1, 24, 0, 200), { 1, 2, 3 }), TgaError::Truncated },
+        { "colour map beyond the end", joined(tgaHeader(2, 1, 1, 24, 0, 0, 1, 65535, 32), { 1, 2, 3 }),
+            TgaError::Truncated },
+        { "8-bit depth", joined(tgaHeader(2, 1, 1, 8), { 1 }), TgaError::UnsupportedDepth },
+        { "colour-mapped type", joined(tgaHeader(1, 1, 1, 24), { 1, 2, 3 }), TgaError::UnsupportedType },
+        { "colour map type 2", joined(tgaHeader(2, 1, 1, 24, 0, 0, 2), { 1, 2, 3 }), TgaError::UnsupportedColourMap },
     };
     for (const Case& c : cases) {
         const String path = writeFile("hostile.tga", c.file);
@@ -148,6 +219,82 @@ TEST_F(ImageLoaderTest, HostileTgaFilesAreRefusedBeforeAllocating)
     EXPECT_EQ(readTga(pathOf("missing.tga"), &pixels, &width, &height), TgaError::CannotOpen);
 }
 
+// Run-length packets cover 128 pixels in 3 bytes, so a file of 1.5 MB may
+// honestly hold a picture beyond the decode bound.
+TEST_F(ImageLoaderTest, RunLengthTgaBeyondTheDecodeBoundIsRefused)
+{
+    const int width = 8192, height = 8193;
+    ASSERT_GT(uint64_t(width) * height * 4, kMaxDecodedImageBytes);
+    Bytes file = tgaHeader(10, width, height, 16);
+    const size_t packets = (size_t(width) * height + 127) / 128;
+    for (size_t i = 0; i < packets; ++i)
+        file.insert(file.end(), { 0xFF, 0x00, 0x7C });
+    const String path = writeFile("long.tga", file);
+    unsigned char* pixels = nullptr;
+    size_t w = 0, h = 0;
+    AllocationPeak peak;
+    EXPECT_EQ(readTga(path, &pixels, &w, &h), TgaError::TooLarge);
+    EXPECT_LT(peak.bytes(), size_t(16) << 20);
+    EXPECT_EQ(pixels, nullptr);
+}
+
+// Each file is a few dozen or hundred bytes; before the bounds, some made
+// the toolkit decode up to 1 GiB of invented pixels.
+TEST_F(ImageLoaderTest, HostileToolkitPicturesAreRefusedBeforeDecoding)
+{
+    const Bytes jpeg = encoded(noisePicture(64), "jpg");
+    const Bytes small = encoded(noisePicture(16), "jpg");
+    Bytes png = encoded(noisePicture(16), "png");
+    png.resize(png.size() - 20);
+    Bytes junk(113);
+    for (size_t i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<unsigned char>(i * 37 + 11);
+    struct Case {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+        ImageProblem expected;
+    };
+    const Case cases[] = {
+        { "JPEG claiming 16384 x 16384, cut inside its scan", "huge.jpg",
+            cutInsideScan(jpegClaiming(small, 16384, 16384)), ImageProblem::TooLarge },
+        { "whole JPEG claiming 4096 x 4096", "tall.jpg", jpegClaiming(small, 4096, 4096),
+            ImageProblem::ImplausibleSize },
+        { "JPEG cut inside its scan", "cut.jpg", cutInsideScan(jpeg), ImageProblem::Damaged },
+        { "GIF with a 10000 x 10000 screen", "screen.gif", gifWithScreen(10000, 10000), ImageProblem::TooLarge },
+        { "GIF with a 2000 x 2000 screen", "wide.gif", gifWithScreen(2000, 2000), ImageProblem::ImplausibleSize },
+        { "GIF name without a GIF inside", "junk.gif", junk, ImageProblem::UnknownKind },
+        { "PNG cut short", "cut.png", png, ImageProblem::Damaged },
+        { "empty file", "empty.png", {}, ImageProblem::UnknownKind },
+    };
+    for (const Case& c : cases) {
+        const String path = writeFile(c.file, c.bytes);
+        unsigned char* pixels = nullptr;
+        size_t width = 0, height = 0, size = 0;
+        int format = -1;
+        ImageProblem problem = ImageProblem::None;
+        AllocationPeak peak;
+        EXPECT_FALSE(loader.load(path, &pixels, &width, &height, &format, &size, &problem)) << c.name;
+        EXPECT_LT(peak.bytes(), size_t(16) << 20) << c.name;
+        EXPECT_EQ(problem, c.expected) << c.name;
+        EXPECT_EQ(pixels, nullptr) << c.name;
+    }
+}
+
+TEST_F(ImageLoaderTest, RefusedTextureLeavesTheMaterialUntexturedWithTheReason)
+{
+    setImageLoader(&loader);
+    Material material;
+    ImageProblem problem = ImageProblem::None;
+    const String path
+        = writeFile("huge.jpg", cutInsideScan(jpegClaiming(encoded(noisePicture(16), "jpg"), 16384, 16384)));
+    EXPECT_FALSE(material.setTexture(path, &problem));
+    EXPECT_FALSE(material.hasTexture());
+    EXPECT_EQ(problem, ImageProblem::TooLarge);
+    EXPECT_STREQ(imageProblemText(problem), "The picture is too large to load.");
+    setImageLoader(nullptr);
+}
+
 TEST_F(ImageLoaderTest, ToolkitFormatsLoadBottomRowFirst)
 {
     QImage picture(3, 2, QImage::Format_ARGB32);
@@ -155,8 +302,9 @@ TEST_F(ImageLoaderTest, ToolkitFormatsLoadBottomRowFirst)
         picture.setPixel(x, 0, qRgba(10 + x, 0, 0, 255)); // top row
         picture.setPixel(x, 1, qRgba(0, 20 + x, 0, 128)); // bottom row
     }
-    // Only the text after the last dot names the format.
-    for (const char* name : {"rows.png", "rows.tga.png"}) {
+    // Only the text after the last dot picks the TGA reader; the toolkit's
+    // kind comes from the content.
+    for (const char* name : { "rows.png", "rows.tga.png", "rows.jpg" }) {
         ASSERT_TRUE(picture.save(directory.filePath(name), "png"));
         Bytes pixels;
         size_t width = 0, height = 0;
@@ -256,6 +404,10 @@ TEST_F(ImageLoaderTest, ToolkitPicturesAboveTheSizeLimitAreRefused)
     QImage wide(static_cast<int>(kMaxImageSide) + 1, 1, QImage::Format_RGB32);
     wide.fill(Qt::white);
     ASSERT_TRUE(wide.save(directory.filePath("wide.png"), "png"));
-    Bytes pixels;
-    EXPECT_FALSE(load(pathOf("wide.png"), &pixels));
+    unsigned char* pixels = nullptr;
+    size_t width = 0, height = 0, size = 0;
+    int format = -1;
+    ImageProblem problem = ImageProblem::None;
+    EXPECT_FALSE(loader.load(pathOf("wide.png"), &pixels, &width, &height, &format, &size, &problem));
+    EXPECT_EQ(problem, ImageProblem::TooLarge);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -552,4 +553,31 @@ TEST_F(SceneFileTextures, ATextureBesideTheSceneMovesWithIt)
     ASSERT_EQ(objects.materials().count, 1);
     EXPECT_TRUE(objects.materials()[0]->hasTexture());
     EXPECT_EQ(std::string(objects.materials()[0]->textureFile().c_str()), moved.file("brick.png"));
+}
+
+// Opened through a file entry, as from the recent files: the status bar tells
+// why the material came without its picture.
+TEST_F(SceneFileTextures, ARefusedTextureIsReportedAndLeavesNoTexture)
+{
+    SceneObjectManager& objects = scene.controller->objectManager();
+    Material* brick = new Material();
+    brick->texturePath = String(scene.documents.file("brick.png").c_str());
+    objects.addMaterial(brick, false);
+    const std::string path = scene.documents.file("scene.vnb");
+    ASSERT_TRUE(exportFile(path.c_str(), scene.controller->managerTable(), false));
+    emptyScene(objects);
+
+    scene.window.fileEntries[200000] = path;
+    // The loader refuses the picture that is there, and finds none once it is gone.
+    writeWholeFile(scene.documents.file("brick.png"), "no picture");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        scene.window.statusMessages.clear();
+        scene.controller->runCommand(200000, String(), 0, 0, 0);
+        ASSERT_EQ(objects.materials().count, 1);
+        EXPECT_FALSE(objects.materials()[0]->hasTexture());
+        ASSERT_EQ(scene.window.statusMessages.size(), 1u);
+        EXPECT_EQ(scene.window.statusMessages.back(), binarySceneProblemText(BinarySceneProblem::TextureNotLoaded));
+        emptyScene(objects);
+        std::remove(scene.documents.file("brick.png").c_str());
+    }
 }

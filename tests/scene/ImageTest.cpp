@@ -81,7 +81,9 @@ TEST(ImageTest, LoadAndSaveGoThroughTheRegisteredLoader)
 {
     {
         Image image;
-        EXPECT_FALSE(image.load("a.png")) << "no loader registered";
+        ImageProblem problem = ImageProblem::None;
+        EXPECT_FALSE(image.load("a.png", &problem)) << "no loader registered";
+        EXPECT_EQ(problem, ImageProblem::NoLoader);
     }
     MemoryImageLoader loader;
     const unsigned char teal[4] = {0, 128, 128, 255};
@@ -94,16 +96,45 @@ TEST(ImageTest, LoadAndSaveGoThroughTheRegisteredLoader)
     EXPECT_TRUE(image.save("b.png"));
     EXPECT_EQ(loader.files["b.png"].bytes.size(), 24u);
 
-    EXPECT_FALSE(image.load("missing.png"));
+    ImageProblem problem = ImageProblem::None;
+    EXPECT_FALSE(image.load("missing.png", &problem));
+    EXPECT_EQ(problem, ImageProblem::CannotOpen);
     EXPECT_FALSE(image.hasPixels());
     EXPECT_TRUE(image.name.isEmpty());
 
     // A loader whose byte size disagrees with its sides is refused.
     loader.files["short.png"] = loader.files["a.png"];
     loader.files["short.png"].bytes.resize(20);
-    EXPECT_FALSE(image.load("short.png"));
+    EXPECT_FALSE(image.load("short.png", &problem));
+    EXPECT_EQ(problem, ImageProblem::Damaged);
     EXPECT_FALSE(image.hasPixels());
     EXPECT_FALSE(Image().save("c.png"));
+}
+
+// The decode bounds: a side of 0 is damage; beyond the absolute bound is too
+// large whatever the file's length; below it, a picture needs at least one
+// file byte for every kMaxDecodedBytesPerFileByte decoded bytes.
+TEST(ImageTest, DecodeBoundsCases)
+{
+    struct Case {
+        uint64_t width, height, fileLength;
+        ImageProblem expected;
+    };
+    const uint64_t ratio = kMaxDecodedBytesPerFileByte;
+    const Case cases[] = {
+        { 0, 5, 1000, ImageProblem::Damaged },
+        { kMaxImageSide + 1, 1, uint64_t(1) << 40, ImageProblem::TooLarge },
+        { 8192, 8193, uint64_t(1) << 40, ImageProblem::TooLarge },
+        { 8192, 8192, uint64_t(1) << 40, ImageProblem::None },
+        { 16384, 16384, 315, ImageProblem::TooLarge },
+        { 1024, 1024, 4 * 1024 * 1024 / ratio, ImageProblem::None },
+        { 1024, 1024, 4 * 1024 * 1024 / ratio - 1, ImageProblem::ImplausibleSize },
+        { 1, 1, 0, ImageProblem::ImplausibleSize },
+        { 1, 1, 35, ImageProblem::None },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(checkDecodedSize(c.width, c.height, c.fileLength), c.expected)
+            << c.width << " x " << c.height << " in " << c.fileLength;
 }
 
 TEST(ImageTest, SetPixelIgnoresOutsideAndSetsAlpha)

@@ -162,7 +162,9 @@ TEST_F(MaterialGLTest, UnreadableFileKeepsThePreviousTexture)
     Material material;
     ASSERT_TRUE(material.setTexture("first.png"));
     const unsigned int kept = material.texture;
-    EXPECT_FALSE(material.setTexture("missing.png"));
+    ImageProblem problem = ImageProblem::None;
+    EXPECT_FALSE(material.setTexture("missing.png", &problem));
+    EXPECT_EQ(problem, ImageProblem::CannotOpen);
     EXPECT_EQ(material.texture, kept);
     EXPECT_STREQ(material.texturePath.c_str(), "first.png");
 }

@@ -1,6 +1,5 @@
 #include "support/GLTestContext.h"
 
-#include "support/GLDriverPin.h"
 #include "support/XDisplay.h"
 
 #include <GL/freeglut.h>
@@ -27,7 +26,6 @@ bool GLTestContext::makeCurrent(std::string* reason)
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(kWidth, kHeight);
         window = glutCreateWindow("vanto-tests");
-        keepLoadedGLDrivers();
     }
     glutSetWindow(window);
     return true;

@@ -32,11 +32,15 @@ public:
         files[path] = file;
     }
 
-    bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize) override
+    bool load(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize,
+        ImageProblem* problem = nullptr) override
     {
         auto found = files.find(path.c_str());
-        if (found == files.end())
+        if (found == files.end()) {
+            if (problem)
+                *problem = ImageProblem::CannotOpen;
             return false;
+        }
         const File& file = found->second;
         *pixels = new unsigned char[file.bytes.size()];
         for (size_t i = 0; i < file.bytes.size(); ++i)

@@ -1,5 +1,6 @@
-// Sanitizer settings compiled into every test program, so that running a
-// test binary by hand behaves like running it under CTest.
+// Sanitizer settings compiled into the program and every test program of a
+// sanitizer build, so that a run by hand behaves like one under CTest and a
+// leak report at exit names only leaks of our own.
 extern "C" {
 
 // intercept_tls_get_addr=0: up to GCC 13 the runtime's __tls_get_addr hook
@@ -10,13 +11,22 @@ extern "C" {
 // program can set it off.
 const char* __asan_default_options()
 {
-#ifdef VANTO_TOOLKIT_TESTS
+#ifdef VANTO_TOOLKIT_PROGRAM
     // The toolkit's X keyboard set-up (xkbcommon) hands strndup atom names
     // without a terminating zero, which is valid but fails strict checks.
     return "detect_leaks=1:strict_string_checks=0:detect_stack_use_after_return=1:intercept_tls_get_addr=0";
 #else
     return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0";
 #endif
+}
+
+// Libraries stay loaded until the process ends. The GL driver and the
+// toolkit's plugins are unloaded at exit before the leak check runs, which
+// leaves their blocks without a module name, so no suppression below can
+// meet them.
+int dlclose(void*)
+{
+    return 0;
 }
 
 // Leaks inside system libraries (GL drivers, X, fonts, the toolkit) are not ours.

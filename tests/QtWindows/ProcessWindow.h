@@ -1,0 +1,6 @@
+// Finds the window another program shows, as a window manager would.
+#pragma once
+
+// The process's shown top-level window, found by the process id the toolkit
+// puts on it; 0 while there is none.
+unsigned long shownWindowOfProcess(long long pid);
