@@ -17,6 +17,7 @@ class Edge;
 class Face;
 class Geometry;
 class LassoOutline;
+class SelectionSnapshot;
 class Shape;
 class Vertex;
 
@@ -56,6 +57,8 @@ public:
     SceneSelectionManager() = default;
 
     int selectionMode() const { return mode; }
+    // The user chose multi mode: an emptied selection returns to it.
+    bool multiModeChosen() const { return multiChosen; }
 
     // Object mode: the selected shapes in selection order. Component modes:
     // the active set, every shape of the current space with its flag set.
@@ -89,6 +92,15 @@ public:
     // Forgets every list and the hover without touching any flag: for a
     // scene whose objects are about to be recycled.
     void forgetScene();
+
+    // Whether the tools let Undo Selection and Redo Selection change the
+    // selection and its mode now.
+    bool mayRestoreSelection();
+    // Brings back a stored selection exactly: its mode, its objects and its
+    // elements in their stored order. Requires mayRestoreSelection(). Every
+    // other selected flag of the space is cleared; stored entries that left
+    // the scene or can no longer be selected are skipped.
+    void restoreSelection(int storedMode, bool storedMultiChosen, const SelectionSnapshot& stored);
 
     // The four basic edits every selecting operation ends in; each list
     // mixes element and shape pointers. add, subtract, complement, new. An
@@ -181,7 +193,10 @@ public:
 private:
     // The shapes of the current space, hidden and locked ones included.
     void currentShapes(Array<Shape*>& out) const;
-    // Steps of selectionChanged (SelectionRebuild.cpp).
+    // selectionChanged; a region drag that dropped its clicked element keeps
+    // the mode the click settled on instead of returning to multi mode.
+    void rebuild(bool mayReturnToMulti);
+    // Steps of the rebuild (SelectionRebuild.cpp).
     void rebuildObjects();
     void rebuildElements();
     void settleMultiMode();
