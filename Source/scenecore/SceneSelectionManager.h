@@ -48,10 +48,12 @@ enum RegionStyle : int {
 // Invariants after every rebuild: outside object mode activeShapes is a
 // subset of selectedObjects and the element lists hold only elements of
 // those shapes; in multi mode the element lists are empty; every list keeps
-// selection order (what was selected earlier stays ahead).
+// selection order (what was selected earlier stays ahead); every selected
+// flag belongs to a shape or element on the lists of the mode in force.
 //
 // Every operation that sets selected flags sets them only on selectable
-// entries (neither hidden nor locked); clearing is unconditional.
+// entries (neither hidden nor locked) of kinds the mode shows; clearing is
+// unconditional.
 class SceneSelectionManager : public SceneManager {
 public:
     SceneSelectionManager() = default;
