@@ -58,12 +58,16 @@ void SceneCommandManager::afterHistoryStep(bool wasModified)
 
 void SceneCommandManager::undoSelection()
 {
-    selections.undoLast();
+    // While a tool holds the selection the step stays where it is, so the
+    // history keeps matching what is selected.
+    if (selectionManagerOf(*managerTable()).mayRestoreSelection())
+        selections.undoLast();
 }
 
 void SceneCommandManager::redoSelection()
 {
-    selections.redoNext();
+    if (selectionManagerOf(*managerTable()).mayRestoreSelection())
+        selections.redoNext();
 }
 
 void SceneCommandManager::clearHistories()

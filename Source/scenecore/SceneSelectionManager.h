@@ -17,6 +17,7 @@ class Edge;
 class Face;
 class Geometry;
 class LassoOutline;
+class SelectionSnapshot;
 class Shape;
 class Vertex;
 
@@ -47,15 +48,19 @@ enum RegionStyle : int {
 // Invariants after every rebuild: outside object mode activeShapes is a
 // subset of selectedObjects and the element lists hold only elements of
 // those shapes; in multi mode the element lists are empty; every list keeps
-// selection order (what was selected earlier stays ahead).
+// selection order (what was selected earlier stays ahead); every selected
+// flag belongs to a shape or element on the lists of the mode in force.
 //
 // Every operation that sets selected flags sets them only on selectable
-// entries (neither hidden nor locked); clearing is unconditional.
+// entries (neither hidden nor locked) of kinds the mode shows; clearing is
+// unconditional.
 class SceneSelectionManager : public SceneManager {
 public:
     SceneSelectionManager() = default;
 
     int selectionMode() const { return mode; }
+    // The user chose multi mode: an emptied selection returns to it.
+    bool multiModeChosen() const { return multiChosen; }
 
     // Object mode: the selected shapes in selection order. Component modes:
     // the active set, every shape of the current space with its flag set.
@@ -92,6 +97,15 @@ public:
     // Forgets every list and the hover without touching any flag: for a
     // scene whose objects are about to be recycled.
     void forgetScene();
+
+    // Whether the tools let Undo Selection and Redo Selection change the
+    // selection and its mode now.
+    bool mayRestoreSelection();
+    // Brings back a stored selection exactly: its mode, its objects and its
+    // elements in their stored order. Requires mayRestoreSelection(). Every
+    // other selected flag of the space is cleared; stored entries that left
+    // the scene or can no longer be selected are skipped.
+    void restoreSelection(int storedMode, bool storedMultiChosen, const SelectionSnapshot& stored);
 
     // The four basic edits every selecting operation ends in; each list
     // mixes element and shape pointers. add, subtract, complement, new. An
@@ -184,7 +198,10 @@ public:
 private:
     // The shapes of the current space, hidden and locked ones included.
     void currentShapes(Array<Shape*>& out) const;
-    // Steps of selectionChanged (SelectionRebuild.cpp).
+    // selectionChanged; a region drag that dropped its clicked element keeps
+    // the mode the click settled on instead of returning to multi mode.
+    void rebuild(bool mayReturnToMulti);
+    // Steps of the rebuild (SelectionRebuild.cpp).
     void rebuildObjects();
     void rebuildElements();
     void settleMultiMode();

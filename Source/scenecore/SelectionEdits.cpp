@@ -1,46 +1,45 @@
-// The basic selection edits (add, subtract, complement, new), clearing and
-// switching the selection mode.
+// The basic selection edits (add, subtract, complement, new), clearing,
+// switching the selection mode and bringing back a stored selection.
 #include "scenecore/SceneSelectionManager.h"
 
 #include "display/SceneDisplayManager.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/SelectionFlags.h"
+#include "scenecore/SelectionSnapshot.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
 namespace {
 
-bool isSelectable(const Geometry* item)
+// Shapes may always carry the flag (outside object mode they form the active
+// set); elements only of a kind the mode shows, every kind in multi mode
+// until the rebuild settles it. Whatever the pick or the caller hands in, no
+// flag is set that the mode's lists would not hold.
+bool modeShows(int mode, const Geometry* item)
 {
-    return !item->isHidden() && !item->hasFlag(kLocked);
+    const ElementType type = item->elementType();
+    return type == ElementType::Mesh || modeShowsKind(mode, type);
 }
 
-void selectIfSelectable(Geometry* item)
-{
-    if (isSelectable(item))
-        item->setFlag(kSelected);
-}
-
-template <class T> void clearFlags(const Array<T*>& list)
-{
-    for (T* item : list)
-        item->clearFlag(kSelected);
-}
-
-// The mode a new selection in multi mode settles to: vertices win over
-// edges, edges over faces; shapes alone keep multi mode.
 int modeForEntries(const Array<Geometry*>& list)
 {
+    bool anyVertex = false;
     bool anyEdge = false;
     bool anyFace = false;
     for (const Geometry* item : list) {
         const ElementType type = item->elementType();
-        if (type == ElementType::Vertex)
-            return kVertexMode;
+        anyVertex = anyVertex || type == ElementType::Vertex;
         anyEdge = anyEdge || type == ElementType::Edge;
         anyFace = anyFace || type == ElementType::Face;
     }
-    return anyEdge ? kEdgeMode : anyFace ? kFaceMode : kMultiMode;
+    return settledMode(anyVertex, anyEdge, anyFace);
+}
+
+void selectIfShown(int mode, Geometry* item)
+{
+    if (isSelectable(item) && modeShows(mode, item))
+        item->setFlag(kSelected);
 }
 
 } // namespace
@@ -50,7 +49,7 @@ void SceneSelectionManager::reselectActiveSet()
     if (mode == kObjectMode)
         return;
     for (Shape* shape : objects)
-        selectIfSelectable(shape);
+        selectIfShown(mode, shape);
 }
 
 void SceneSelectionManager::selectElements(const Array<Geometry*>& list)
@@ -58,7 +57,7 @@ void SceneSelectionManager::selectElements(const Array<Geometry*>& list)
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1 || list.isEmpty())
         return;
     for (Geometry* item : list)
-        selectIfSelectable(item);
+        selectIfShown(mode, item);
     selectionChanged(true);
 }
 
@@ -66,7 +65,7 @@ void SceneSelectionManager::deselectElements(const Array<Geometry*>& list)
 {
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1 || list.isEmpty())
         return;
-    clearFlags(list);
+    clearSelected(list);
     reselectActiveSet();
     selectionChanged(true);
 }
@@ -83,7 +82,7 @@ void SceneSelectionManager::toggleElements(const Array<Geometry*>& list)
         if (item->isSelected())
             item->clearFlag(kSelected);
         else
-            selectIfSelectable(item);
+            selectIfShown(mode, item);
         item->key = done;
     }
     reselectActiveSet();
@@ -98,27 +97,27 @@ void SceneSelectionManager::replaceSelection(const Array<Geometry*>& list)
         mode = modeForEntries(list);
     for (Shape* shape : objects) {
         if (mode == kVertexMode)
-            clearFlags(shape->vertices);
+            clearSelected(shape->vertices);
         else if (mode == kEdgeMode)
-            clearFlags(shape->edges);
+            clearSelected(shape->edges);
         else if (mode == kFaceMode)
-            clearFlags(shape->faces);
+            clearSelected(shape->faces);
     }
     if (mode == kObjectMode) {
         Array<Shape*> selectable;
         objectManagerOf(*managerTable()).allShapes(selectable, false, false);
-        clearFlags(selectable);
+        clearSelected(selectable);
     }
     for (Geometry* item : list)
-        selectIfSelectable(item);
+        selectIfShown(mode, item);
     selectionChanged(true);
 }
 
 void SceneSelectionManager::clearElementSelection()
 {
-    clearFlags(vertices);
-    clearFlags(edges);
-    clearFlags(faces);
+    clearSelected(vertices);
+    clearSelected(edges);
+    clearSelected(faces);
     vertices.clear();
     edges.clear();
     faces.clear();
@@ -130,7 +129,7 @@ void SceneSelectionManager::clearSelection()
 {
     clearElementSelection();
     if (mode == kObjectMode) {
-        clearFlags(objects);
+        clearSelected(objects);
         objects.clear();
         active.clear();
     }
@@ -162,7 +161,7 @@ int SceneSelectionManager::setSelectionMode(int newMode)
         if (objects.isEmpty()) {
             objects = current;
             for (Shape* shape : current)
-                selectIfSelectable(shape);
+                selectIfShown(mode, shape);
         }
         hoveredFace = nullptr;
         hoveredEdge = nullptr;
@@ -174,4 +173,57 @@ int SceneSelectionManager::setSelectionMode(int newMode)
     displayManagerOf(*managerTable()).onSceneChanged();
     requestRedraw();
     return mode;
+}
+
+bool SceneSelectionManager::mayRestoreSelection()
+{
+    SceneToolManager& tools = toolManagerOf(*managerTable());
+    return tools.selectionChangeAllowed() == 1 && tools.allowsSelectionModeChange();
+}
+
+void SceneSelectionManager::restoreSelection(int storedMode, bool storedMultiChosen, const SelectionSnapshot& stored)
+{
+    Array<Shape*> space;
+    currentShapes(space);
+    Array<Geometry*> entries;
+    stored.restorableEntries(space, entries);
+    // From no flag at all, so nothing selected now lingers beside what
+    // comes back.
+    for (Shape* shape : space) {
+        shape->clearFlag(kSelected);
+        clearSelected(shape->vertices);
+        clearSelected(shape->edges);
+        clearSelected(shape->faces);
+    }
+    mode = space.isEmpty() ? kObjectMode : storedMode;
+    multiChosen = storedMultiChosen;
+    objects.clear();
+    active.clear();
+    vertices.clear();
+    edges.clear();
+    faces.clear();
+    // The lists take the stored order; the rebuild keeps what it finds listed.
+    for (Geometry* item : entries) {
+        if (!modeShows(mode, item))
+            continue;
+        item->setFlag(kSelected);
+        switch (item->elementType()) {
+        case ElementType::Vertex:
+            vertices.append(static_cast<Vertex*>(item));
+            break;
+        case ElementType::Edge:
+            edges.append(static_cast<Edge*>(item));
+            break;
+        case ElementType::Face:
+            faces.append(static_cast<Face*>(item));
+            break;
+        default:
+            objects.append(static_cast<Shape*>(item));
+            break;
+        }
+    }
+    clearHover();
+    selectionChanged(true);
+    displayManagerOf(*managerTable()).onSceneChanged();
+    requestRedraw();
 }

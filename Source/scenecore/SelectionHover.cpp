@@ -19,20 +19,6 @@ constexpr int kDisplaySettings = 117;
 // Within this many pixels multi mode prefers a vertex, then an edge.
 constexpr int kMultiHoverSnap = 5;
 
-bool modeAccepts(int mode, ElementType type)
-{
-    switch (type) {
-    case ElementType::Vertex:
-        return mode == kVertexMode || mode == kMultiMode;
-    case ElementType::Edge:
-        return mode == kEdgeMode || mode == kMultiMode;
-    case ElementType::Face:
-        return mode == kFaceMode || mode == kMultiMode;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool SceneSelectionManager::mouseHover(int x, int y)
@@ -55,7 +41,7 @@ void SceneSelectionManager::updateHover(int x, int y)
         .findNearestElement(x, y, radius, element, shape, mode == kMultiMode ? kMultiHoverSnap : 0);
     if (!element)
         clearHover();
-    else if (modeAccepts(mode, element->elementType()))
+    else if (modeShowsKind(mode, element->elementType()))
         setHover(shape, element);
     if (element != lastHovered)
         requestRedraw();

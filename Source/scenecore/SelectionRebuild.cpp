@@ -2,9 +2,11 @@
 // in which things were selected.
 #include "scenecore/SceneSelectionManager.h"
 
+#include "display/SceneDisplayManager.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/SelectionFlags.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
@@ -74,16 +76,28 @@ void SceneSelectionManager::currentShapes(Array<Shape*>& out) const
 
 void SceneSelectionManager::selectionChanged(bool /*recentre*/)
 {
+    rebuild(true);
+}
+
+void SceneSelectionManager::rebuild(bool mayReturnToMulti)
+{
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
         return;
+    const int modeBefore = mode;
     active.clear();
     rebuildObjects();
+    settleMultiMode();
     if (mode != kObjectMode)
         rebuildElements();
-    settleMultiMode();
     rebuildCoveredVertices();
-    if (vertices.isEmpty() && multiChosen && mode != kMultiMode)
+    if (mayReturnToMulti && vertices.isEmpty() && multiChosen && mode != kMultiMode)
         mode = kMultiMode;
+    if (mode != modeBefore) {
+        // What the hover and the pick buffer hold belongs to the kinds of the
+        // old mode; a click must find only what the new one shows.
+        clearHover();
+        displayManagerOf(*managerTable()).onSceneChanged();
+    }
     applicationManagerOf(*managerTable()).markSelectionDirty();
 }
 
@@ -128,20 +142,34 @@ void SceneSelectionManager::settleMultiMode()
 {
     if (mode != kMultiMode)
         return;
-    if (!edges.isEmpty())
-        mode = kEdgeMode;
-    else if (!faces.isEmpty())
-        mode = kFaceMode;
-    else if (!vertices.isEmpty())
-        mode = kVertexMode;
+    bool anyVertex = false;
+    bool anyEdge = false;
+    bool anyFace = false;
+    for (const Shape* shape : objects) {
+        anyVertex = anyVertex || anySelected(shape->vertices);
+        anyEdge = anyEdge || anySelected(shape->edges);
+        anyFace = anyFace || anySelected(shape->faces);
+    }
+    mode = settledMode(anyVertex, anyEdge, anyFace);
+    if (mode == kMultiMode)
+        return;
+    // The kinds that lost keep no flag, so nothing outside the lists shows
+    // as selected later.
+    for (Shape* shape : objects) {
+        if (mode != kVertexMode)
+            clearSelected(shape->vertices);
+        if (mode != kEdgeMode)
+            clearSelected(shape->edges);
+        if (mode != kFaceMode)
+            clearSelected(shape->faces);
+    }
 }
 
 void SceneSelectionManager::rebuildCoveredVertices()
 {
     if (mode == kVertexMode)
         return;
-    for (Vertex* vertex : vertices)
-        vertex->clearFlag(kSelected);
+    clearSelected(vertices);
     vertices.clear();
     if (mode == kObjectMode) {
         for (Shape* shape : objects)

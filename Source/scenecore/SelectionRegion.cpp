@@ -114,11 +114,10 @@ void SceneSelectionManager::dropClickedElementOnceRegionIsClear(int x, int y)
         : std::abs(anchorPoint.x - x) + std::abs(anchorPoint.y - y) > kAreaDragPixels;
     if (!clearRegion)
         return;
-    // Emptying the selection must not send a chosen multi mode back mid-drag.
-    const int modeBefore = mode;
+    // Emptying the selection must not send a chosen multi mode back mid-drag:
+    // the region still selects the kind the click settled on.
     clickedElement->clearFlag(kSelected);
-    selectionChanged(true);
-    mode = modeBefore;
+    rebuild(false);
 }
 
 bool SceneSelectionManager::paintStroke(int x, int y)
@@ -176,6 +175,11 @@ bool SceneSelectionManager::mouseRelease(int x, int y)
         selectInRegion(selectingDrag, style == kLassoRegion);
         requestRedraw();
     }
+    // A region that dropped its clicked element kept the mode the click had
+    // settled on; with the drag over, an empty selection returns to the
+    // chosen multi mode.
+    if (multiChosen && mode != kMultiMode && vertices.isEmpty())
+        selectionChanged(true);
     lassoPoints.clear();
     markSceneChanged();
     selectingDrag = kNoSelectionDrag;

@@ -1,7 +1,7 @@
 // Storing a selection and restoring only what is still in the scene.
 #include "scenecore/SelectionSnapshot.h"
 
-#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SelectionFlags.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -71,12 +71,10 @@ void SelectionSnapshot::locateElements(const Array<Shape*>& holders)
     }
 }
 
-bool SelectionSnapshot::isLive(const Entry& entry, int liveShapeMark) const
+bool SelectionSnapshot::isHeldWhereItWas(const Entry& entry, int holderMark) const
 {
-    if (entry.kind == kShapeEntry)
-        return entry.item->key == liveShapeMark;
     const Shape* holder = entry.holder;
-    if (!holder || holder->key != liveShapeMark)
+    if (!holder || holder->key != holderMark)
         return false;
     if (entry.kind == kVertexEntry)
         return itemAt(holder->vertices, entry.position) == entry.item;
@@ -85,15 +83,23 @@ bool SelectionSnapshot::isLive(const Entry& entry, int liveShapeMark) const
     return itemAt(holder->faces, entry.position) == entry.item;
 }
 
-void SelectionSnapshot::selectValidEntries(const SceneObjectManager& objects) const
+void SelectionSnapshot::restorableEntries(const Array<Shape*>& space, Array<Geometry*>& out) const
 {
     // Shapes are read only through their header, which a recycled shape keeps.
-    const int liveShapeMark = takeFreshMarks();
-    for (Shape* shape : objects.allShapesList())
-        shape->key = liveShapeMark;
+    const int inSpace = takeFreshMarks(2);
+    const int restored = inSpace + 1;
+    for (Shape* shape : space)
+        shape->key = inSpace;
     for (const Entry& entry : entries) {
-        Geometry* item = entry.item;
-        if (isLive(entry, liveShapeMark) && !item->isHidden() && !item->hasFlag(kLocked))
-            item->setFlag(kSelected);
+        if (entry.kind != kShapeEntry)
+            continue;
+        Shape* shape = static_cast<Shape*>(entry.item);
+        if (shape->key == inSpace && isSelectable(shape) && !shape->hasDisplayFlag(kShapeLocked)) {
+            shape->key = restored;
+            out.append(shape);
+        }
     }
+    for (const Entry& entry : entries)
+        if (entry.kind != kShapeEntry && isHeldWhereItWas(entry, restored) && isSelectable(entry.item))
+            out.append(entry.item);
 }

@@ -7,7 +7,6 @@
 class Edge;
 class Face;
 class Geometry;
-class SceneObjectManager;
 class Shape;
 class Vertex;
 
@@ -27,9 +26,12 @@ public:
     // restored. Overwrites the scratch keys of the shapes' elements.
     void locateElements(const Array<Shape*>& holders);
 
-    // Sets the selected flag on every entry that is still in the scene and
-    // is neither hidden nor locked; stale entries are skipped untouched.
-    void selectValidEntries(const SceneObjectManager& objects) const;
+    // Appends, in stored order, every shape that is still among `space` and
+    // may be selected (neither hidden nor locked), then every element still
+    // held where it was by one of those shapes and itself neither hidden nor
+    // locked. Stale entries are skipped untouched. Overwrites the scratch
+    // keys of the shapes of `space`.
+    void restorableEntries(const Array<Shape*>& space, Array<Geometry*>& out) const;
 
     int entryCount() const { return entries.count; }
 
@@ -43,7 +45,8 @@ private:
     };
 
     template <class T> void addElements(const Array<T*>& list, EntryKind kind);
-    bool isLive(const Entry& entry, int liveShapeMark) const;
+    // The element is still at its place in a holder that carries the mark.
+    bool isHeldWhereItWas(const Entry& entry, int holderMark) const;
 
     Array<Entry> entries;
 };

@@ -1,42 +1,37 @@
 // Recording and swapping back a selection.
 #include "scenecore/URchangeSelection.h"
 
-#include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 
 URchangeSelection::URchangeSelection(SceneSelectionManager& selection)
     : manager(selection)
-    , mode(selection.selectionMode())
+    , stored(storedFrom(selection))
 {
-    items.addShapes(selection.activeShapes());
-    if (mode == kVertexMode)
-        items.addVertices(selection.selectedVertices());
-    if (mode == kVertexMode || mode == kEdgeMode)
-        items.addEdges(selection.selectedEdges());
-    if (mode == kVertexMode || mode == kEdgeMode || mode == kFaceMode)
-        items.addFaces(selection.selectedFaces());
-    items.locateElements(selection.selectedObjects());
+}
+
+URchangeSelection::Stored URchangeSelection::storedFrom(const SceneSelectionManager& selection)
+{
+    Stored out;
+    out.mode = selection.selectionMode();
+    out.multiChosen = selection.multiModeChosen();
+    // The active set, not the shapes holding selected elements: a component
+    // mode with nothing selected yet must come back with the same objects
+    // editable.
+    out.items.addShapes(selection.selectedObjects());
+    if (out.mode == kVertexMode)
+        out.items.addVertices(selection.selectedVertices());
+    else if (out.mode == kEdgeMode)
+        out.items.addEdges(selection.selectedEdges());
+    else if (out.mode == kFaceMode)
+        out.items.addFaces(selection.selectedFaces());
+    out.items.locateElements(selection.selectedObjects());
+    return out;
 }
 
 bool URchangeSelection::undo()
 {
-    const int presentMode = manager.selectionMode();
-    SelectionSnapshot present;
-    present.addShapes(manager.selectedObjects());
-    if (presentMode == kFaceMode)
-        present.addFaces(manager.selectedFaces());
-    else if (presentMode == kEdgeMode)
-        present.addEdges(manager.selectedEdges());
-    else if (presentMode == kVertexMode)
-        present.addVertices(manager.selectedVertices());
-    present.locateElements(manager.selectedObjects());
-
-    manager.clearSelection();
-    manager.setSelectionMode(mode);
-    items.selectValidEntries(objectManagerOf(*manager.managerTable()));
-    manager.selectionChanged(true);
-
-    items = present;
-    mode = presentMode;
+    Stored present = storedFrom(manager);
+    manager.restoreSelection(stored.mode, stored.multiChosen, stored.items);
+    stored = present;
     return true;
 }

@@ -11,8 +11,8 @@ class SceneSelectionManager;
 // left the scene since (deleted shapes, recycled elements) are skipped.
 class URchangeSelection : public UndoCommand {
 public:
-    // Takes the active shapes, then by mode: vertex mode the vertices, edges
-    // and faces; edge mode the edges and faces; face mode the faces.
+    // Takes the mode, the selected objects (the active set outside object
+    // mode) and the selected elements of the mode's kind, in their order.
     explicit URchangeSelection(SceneSelectionManager& selection);
 
     // Always kept; changes nothing.
@@ -21,7 +21,13 @@ public:
     bool redo() override { return undo(); }
 
 private:
+    struct Stored {
+        SelectionSnapshot items;
+        int mode = 0;
+        bool multiChosen = false;
+    };
+    static Stored storedFrom(const SceneSelectionManager& selection);
+
     SceneSelectionManager& manager;
-    SelectionSnapshot items;
-    int mode;
+    Stored stored;
 };

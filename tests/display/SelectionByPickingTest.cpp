@@ -6,6 +6,7 @@
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
 #include "support/GridShapes.h"
+#include "support/SelectionState.h"
 #include "tools/SceneToolManager.h"
 
 #include <set>
@@ -345,6 +346,19 @@ TEST_F(PickingSelectionTest, InMultiModeAClickNearAVertexTakesTheVertex)
     click(near, 0);
     EXPECT_EQ(selection().selectionMode(), kVertexMode);
     EXPECT_EQ(listOf(selection().selectedVertices()), std::vector<Geometry*> { vertex(2, 2) });
+}
+
+TEST_F(PickingSelectionTest, ARegionAfterAClickThatSettledMultiModePicksOnlyTheSettledKind)
+{
+    useRegionStyle(186, kAreaRegion);
+    click({ 250, 10 }, 0);
+    useMode(kMultiMode);
+    // The press takes face (2, 2) and settles face mode; the rectangle that
+    // the release applies must not bring vertices or edges with it.
+    drag({ faceCentre(2, 2), { 106, 106 } }, kShift);
+    EXPECT_EQ(selection().selectionMode(), kFaceMode);
+    EXPECT_EQ(setOf(listOf(selection().selectedFaces())), setOf({ face(2, 2), face(1, 1), face(1, 2), face(2, 1) }));
+    EXPECT_TRUE(flagsMatchLists(selection(), { grid }));
 }
 
 TEST_F(PickingSelectionTest, TweakSelectsTheClickedElementUntilTheRelease)

@@ -5,10 +5,14 @@
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
+#include "support/RecordingTool.h"
 #include "support/SceneFixture.h"
+#include "support/SelectionState.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -31,7 +35,19 @@ protected:
     {
         return std::vector<T*>(array.begin(), array.end());
     }
+    void run(int command) { controller.runCommand(command, String(), kPhaseDirect, 0, 0); }
+    std::vector<Shape*> sceneShapes() const
+    {
+        const Array<Shape*>& all = controller.objectManager().allShapesList();
+        return std::vector<Shape*>(all.begin(), all.end());
+    }
 };
+
+constexpr int kVertexModeCommand = 32;
+constexpr int kFaceModeCommand = 34;
+constexpr int kObjectModeCommand = 35;
+constexpr int kUndoSelection = 233;
+constexpr int kRedoSelection = 234;
 
 } // namespace
 
@@ -207,4 +223,134 @@ TEST_F(Selection, UndoSelectionSkipsObjectsThatLeftTheScene)
     EXPECT_EQ(asVector(selection.selectedVertices()), std::vector<Vertex*> { cube->vertices[1] });
     EXPECT_FALSE(reused->isSelected());
     reused->recycle();
+}
+
+TEST_F(Selection, UndoSelectionBringsBackAComponentModeWithItsActiveSet)
+{
+    Shape* b = scene.addCube();
+    Shape* c = scene.addCube();
+    selection.selectElements(list({ cube }));
+    run(kVertexModeCommand);
+    Vertex* picked = cube->vertices[0];
+    selection.selectElements(list({ picked, cube }));
+    run(kObjectModeCommand);
+
+    const std::vector<Shape*> onlyA { cube };
+    for (int redone = 0; redone < 2; ++redone) {
+        run(redone ? kRedoSelection : kUndoSelection);
+        EXPECT_EQ(selection.selectionMode(), kVertexMode);
+        EXPECT_EQ(asVector(selection.selectedObjects()), onlyA);
+        EXPECT_EQ(asVector(selection.selectedVertices()), std::vector<Vertex*> { picked });
+        EXPECT_FALSE(b->isSelected() || c->isSelected());
+        EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
+
+        run(redone ? kRedoSelection : kUndoSelection);
+        EXPECT_EQ(selection.selectionMode(), kObjectMode);
+        EXPECT_EQ(asVector(selection.selectedObjects()), onlyA);
+        EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
+    }
+}
+
+TEST_F(Selection, UndoSelectionOfAnEmptySelectionLeavesNothingSelected)
+{
+    Shape* second = scene.addCube();
+    run(kFaceModeCommand);
+    ASSERT_TRUE(cube->isSelected() && second->isSelected());
+    run(kUndoSelection);
+    EXPECT_EQ(selection.selectionMode(), kObjectMode);
+    EXPECT_TRUE(selection.selectedObjects().isEmpty());
+    EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
+    run(kRedoSelection);
+    EXPECT_EQ(selection.selectionMode(), kFaceMode);
+    EXPECT_EQ(asVector(selection.selectedObjects()), (std::vector<Shape*> { cube, second }));
+}
+
+TEST_F(Selection, UndoSelectionKeepsTheOrderOfSelectionNotTheSceneOrder)
+{
+    SceneCommandManager& commands = controller.commandManager();
+    Shape* second = scene.addCube();
+    Shape* third = scene.addCube();
+    selection.selectElements(list({ third }));
+    selection.selectElements(list({ cube }));
+    commands.recordSelection();
+    run(kFaceModeCommand);
+    selection.selectElements(list({ second->faces[4] }));
+    selection.selectElements(list({ cube->faces[1] }));
+    selection.selectElements(list({ second->faces[0] }));
+    const SelectionState faces = selectionStateOf(selection);
+    commands.recordSelection();
+    selection.replaceSelection(list({ cube->faces[2] }));
+
+    run(kUndoSelection);
+    EXPECT_EQ(describe(selectionStateOf(selection), sceneShapes()), describe(faces, sceneShapes()));
+    run(kUndoSelection);
+    EXPECT_EQ(asVector(selection.selectedObjects()), (std::vector<Shape*> { third, cube }));
+    run(kRedoSelection);
+    EXPECT_EQ(describe(selectionStateOf(selection), sceneShapes()), describe(faces, sceneShapes()));
+}
+
+TEST_F(Selection, AMixedSelectionInMultiModeSettlesByOneRuleAndKeepsNoOtherFlag)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> kinds; // 0 vertex, 1 edge, 2 face, in list order
+        int settled;
+    };
+    const Case cases[] = {
+        { "face then vertex", { 2, 0 }, kVertexMode },
+        { "edge then face", { 1, 2 }, kEdgeMode },
+        { "face, edge and vertex", { 2, 1, 0 }, kVertexMode },
+    };
+    using Edit = std::function<void(const Array<Geometry*>&)>;
+    const std::pair<const char*, Edit> edits[] = {
+        { "new", [&](const Array<Geometry*>& entries) { selection.replaceSelection(entries); } },
+        { "add", [&](const Array<Geometry*>& entries) { selection.selectElements(entries); } },
+        { "complement", [&](const Array<Geometry*>& entries) { selection.toggleElements(entries); } },
+    };
+    for (const Case& c : cases) {
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << edit.first);
+            selection.setSelectionMode(kObjectMode);
+            selection.setSelectionMode(kMultiMode);
+            Geometry* const byKind[] = { cube->vertices[3], cube->edges[3], cube->faces[3] };
+            Array<Geometry*> entries;
+            for (int kind : c.kinds) {
+                entries.append(byKind[kind]);
+                entries.append(cube);
+            }
+            edit.second(entries);
+            EXPECT_EQ(selection.selectionMode(), c.settled);
+            EXPECT_EQ(selectionStateOf(selection).elements.size(), 1u);
+            EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
+        }
+    }
+}
+
+TEST(SelectionUndoUnderATool, UndoSelectionWaitsWhileAToolHoldsTheSelection)
+{
+    // The tool exists before the scene, as every tool does.
+    std::vector<std::string> log;
+    RecordingTool holder { log, "T" };
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    SceneSelectionManager& selection = controller.selectionManager();
+    UndoHistory& history = controller.commandManager().selectionHistory();
+    Shape* cube = scene.addCube();
+    Array<Geometry*> entries;
+    entries.append(cube);
+    selection.selectElements(entries);
+    controller.commandManager().recordSelection();
+    selection.clearSelection();
+
+    holder.selectionChange = false;
+    controller.toolManager().appendActiveTool(holder);
+    controller.runCommand(kUndoSelection, String(), kPhaseDirect, 0, 0);
+    EXPECT_FALSE(cube->isSelected());
+    EXPECT_EQ(history.undoCount(), 1);
+
+    holder.selectionChange = true;
+    controller.runCommand(kUndoSelection, String(), kPhaseDirect, 0, 0);
+    EXPECT_TRUE(cube->isSelected());
+    EXPECT_EQ(history.redoCount(), 1);
+    controller.toolManager().endAllTools();
 }
