@@ -1,0 +1,58 @@
+// A sparse linear least-squares system in the shape unwrapping needs:
+// variables with start values, some of them locked, and homogeneous rows
+// (sum of coefficient x variable, ideally 0). Locked variables move to the
+// right-hand side; the free ones are solved by conjugate gradient on the
+// normal equations with a diagonal preconditioner, or, for systems large
+// enough that a factorisation is faster, by sparse Cholesky.
+#pragma once
+
+#include "core/Array.h"
+
+class LeastSquaresSolver {
+public:
+    enum class Path { None, Iterative, Direct };
+
+    struct Result {
+        Path path = Path::None;
+        // Conjugate-gradient steps taken; 0 on the direct path.
+        int iterations = 0;
+        // False when the solution was not finite or the limit ran out
+        // before the threshold; a non-finite solution is not applied.
+        bool converged = false;
+    };
+
+    // Systems with at least this many free variables are factorised.
+    static constexpr int kDirectFromFreeVariables = 4000;
+
+    explicit LeastSquaresSolver(int variableCount);
+
+    int variableCount() const { return values.count; }
+    void setVariable(int index, double value) { values[index] = value; }
+    double variable(int index) const { return values[index]; }
+    // A locked variable keeps its value through the solve.
+    void lockVariable(int index) { locked[index] = 1; }
+    bool isLocked(int index) const { return locked[index] != 0; }
+
+    // Rows are built one at a time; a coefficient of 0 adds nothing.
+    void beginRow() { ++rowCount; }
+    void addCoefficient(int index, double coefficient);
+    int rows() const { return rowCount; }
+
+    // Moves the free variables to the least-squares solution. The iterative
+    // path stops after maxIterations steps or once the normal equations'
+    // residual falls to threshold relative to their right side. Variables
+    // no row mentions keep their values, as locked ones do.
+    Result solve(int maxIterations, double threshold);
+
+private:
+    struct Entry {
+        int row;
+        int index;
+        double coefficient;
+    };
+
+    Array<double> values;
+    Array<char> locked;
+    Array<Entry> entries;
+    int rowCount = 0;
+};
