@@ -77,8 +77,14 @@ inline float angleAt(const Point3D& at, const Point3D& a, const Point3D& b)
     return std::acos(std::fmax(-1.0f, std::fmin(1.0f, u.dot(v)))) * 180.0f / 3.14159265f;
 }
 
+// A proxy vertex in the UV plane (w left out).
+inline Point3D inUvPlane(const Vertex* vertex)
+{
+    return Point3D(vertex->x, vertex->y, 0);
+}
+
 // The mean difference in degrees between each corner angle of the proxy's
-// triangles (split from their first corner) on the surface and in UV.
+// triangles (split from their first corner) on the surface and in the UV plane.
 inline float meanAngleDistortion(const TextureProxy& proxy)
 {
     double sum = 0;
@@ -91,7 +97,8 @@ inline float meanAngleDistortion(const TextureProxy& proxy)
             for (int k = 0; k < 3; ++k) {
                 const int at = corner[k], a = corner[(k + 1) % 3], b = corner[(k + 2) % 3];
                 const float surfaceAngle = angleAt(*xyz[at].vertex, *xyz[a].vertex, *xyz[b].vertex);
-                const float uvAngle = angleAt(*uv[at].vertex, *uv[a].vertex, *uv[b].vertex);
+                const float uvAngle
+                    = angleAt(inUvPlane(uv[at].vertex), inUvPlane(uv[a].vertex), inUvPlane(uv[b].vertex));
                 sum += std::fabs(surfaceAngle - uvAngle);
                 ++count;
             }
