@@ -12,6 +12,9 @@ namespace {
 
 // Below this a size counts as none, as the planar projection treats it.
 constexpr float kMinFittedSize = 1e-9f;
+// Widths within this fraction of the height count as equal: flattening a
+// square face leaves rounding noise that must not turn it on its side.
+constexpr float kUprightTolerance = 1e-5f;
 // Steps of the row-width search; each halves or doubles the width.
 constexpr int kRowWidthSteps = 10;
 
@@ -104,7 +107,7 @@ float searchRowWidth(const Array<IslandRecord>& records, float start, float gap)
 IslandRecord standIslandUpright(const Array<Vertex*>& island)
 {
     Box box = boxOf(island);
-    if (box.width() > box.height()) {
+    if (box.width() > box.height() * (1 + kUprightTolerance)) {
         rotatePointsOntoDirection(island, Point3D(1, 0, 0), Point3D(0, 1, 0));
         box = boxOf(island);
     }
