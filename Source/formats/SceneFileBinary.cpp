@@ -7,6 +7,7 @@
 #include "core/ObjectPool.h"
 #include "formats/SceneFileBinaryChunks.h"
 #include "scene/Material.h"
+#include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -50,6 +51,14 @@ void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, boo
         instance->key = nextNumber++;
         writeInstanceChunk(out, *instance);
     }
+    // A proxy is only written with its source, which it cannot do without.
+    for (Shape* shape : objects.uvProxies()) {
+        TextureProxy* proxy = static_cast<TextureProxy*>(shape);
+        if (!proxy->source || proxy->source->key < 0)
+            continue;
+        proxy->key = nextNumber++;
+        writeShapeChunk(out, *proxy, objects.materials());
+    }
 }
 
 void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager& application)
@@ -66,13 +75,25 @@ Shape* readShape(BinarySceneReading& reading, uint64_t end)
     Shape* shape = ObjectPool<Shape>::create();
     readShapeSubChunks(reading, end, *shape);
     reading.shapes.append(shape);
+    reading.objects.append(shape);
     return shape;
 }
 
 void readInstance(BinarySceneReading& reading, uint64_t end, SceneObjectManager& objects)
 {
-    if (ShapeInstance* instance = readInstanceChunk(reading, end))
+    ShapeInstance* instance = readInstanceChunk(reading, end);
+    if (instance)
         objects.addShape(instance);
+    reading.objects.append(instance);
+    reading.finishChunk(end);
+}
+
+void readProxy(BinarySceneReading& reading, uint64_t end, SceneObjectManager& objects)
+{
+    if (TextureProxy* proxy = readProxyChunk(reading, end)) {
+        objects.addShape(proxy);
+        reading.objects.append(proxy);
+    }
     reading.finishChunk(end);
 }
 
@@ -114,6 +135,8 @@ bool readBinaryScene(const char* path, const ManagerTable& managers, BinaryScene
             objects.addShape(readShape(reading, header.end));
         else if (header.is("INST"))
             readInstance(reading, header.end, objects);
+        else if (header.is("TEXP"))
+            readProxy(reading, header.end, objects);
         else
             reading.finishChunk(header.end);
     }
