@@ -21,8 +21,11 @@ public:
         bool converged = false;
     };
 
-    // Systems with at least this many free variables are factorised.
-    static constexpr int kDirectFromFreeVariables = 4000;
+    // Systems with at least this many free variables are factorised: from an
+    // unwrapping island of about a hundred vertices on, the factorisation is
+    // faster than conjugate gradient converges, and the gap grows with the
+    // island (conjugate gradient needs more steps the larger it is).
+    static constexpr int kDirectFromFreeVariables = 256;
 
     explicit LeastSquaresSolver(int variableCount);
 

@@ -236,7 +236,7 @@ TEST_F(UvUnwrap, TheDefaultIterationLimitIsFivePerVertex)
 TEST_F(UvUnwrap, LargeIslandsTakeTheDirectPathAndStayExact)
 {
     // A flat grid unwraps onto itself up to a similarity: zero distortion.
-    TextureProxy& uv = proxyOf(makeSurface(70, 70, [](float s, float t) { return Point3D(3 * s, 2 * s + t, 2 * t); }));
+    TextureProxy& uv = proxyOf(makeSurface(24, 24, [](float s, float t) { return Point3D(3 * s, 2 * s + t, 2 * t); }));
     const UnwrapOutcome outcome = uv.solveLscm(uv.faces, -1);
     EXPECT_EQ(outcome.solve.path, LeastSquaresSolver::Path::Direct);
     EXPECT_TRUE(outcome.solve.converged);
