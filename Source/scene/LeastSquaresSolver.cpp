@@ -108,7 +108,7 @@ LeastSquaresSolver::Result LeastSquaresSolver::solve(int maxIterations, double t
     system.start.resize(freeCount);
     for (int i = 0; i < values.count; ++i)
         if (column[static_cast<size_t>(i)] >= 0)
-            system.start[column[static_cast<size_t>(i)]] = values[i];
+            system.start[column[static_cast<size_t>(i)]] = std::isfinite(values[i]) ? values[i] : 0.0;
 
     Vector x;
     Result result;

@@ -165,12 +165,17 @@ private:
             if (at[major] == low[major] && (!both || at[minor] == highMinor))
                 lowPin = vertex;
         }
+        // Only UVs that are not numbers leave no candidate.
+        if (!lowPin || !highPin) {
+            pinExtremesOnSurface();
+            return;
+        }
         lowPin->setFlag(kPinned);
         highPin->setFlag(kPinned);
     }
 
-    // All UVs of the island coincide (imported all zero, say), so pins
-    // taken from them would fold the island onto one point. The extremes of
+    // All UVs of the island coincide (imported all zero, say) or are not
+    // numbers, so pins taken from them would fold the island onto one point. The extremes of
     // the surface along its longest axis are pinned instead, as far apart
     // in UV as they are on the surface.
     void pinExtremesOnSurface()
@@ -200,6 +205,8 @@ private:
         const double distance = (surfacePosition(highPin) - surfacePosition(lowPin)).length();
         if (lowPin == highPin || !(distance > 0))
             return;
+        if (!std::isfinite(lowPin->x) || !std::isfinite(lowPin->y))
+            lowPin->setCoordinates(0, 0, lowPin->z);
         highPin->setCoordinates(lowPin->x + float(distance), lowPin->y, highPin->z);
         lowPin->setFlag(kPinned);
         highPin->setFlag(kPinned);

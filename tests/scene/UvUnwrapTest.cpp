@@ -253,6 +253,10 @@ TEST_F(UvUnwrap, AnIslandWhoseUvsAllCoincideIsPinnedFromItsSurface)
             corner.u = corner.v = corner.w = 0;
     TextureProxy& uv = proxyOf(cylinder);
     ASSERT_EQ(uv.vertices.count, cylinder->vertices.count);
+    // UVs that are no numbers unwrap the same way.
+    for (Vertex* vertex : uv.vertices)
+        if (vertex->index % 2)
+            vertex->setCoordinates(std::nanf(""), std::nanf(""), 0);
     uv.unwrapAll(-1);
     EXPECT_TRUE(allFinite());
     EXPECT_EQ(pinned().count, 2);
