@@ -81,7 +81,7 @@ private:
     void writeVertices()
     {
         const uint64_t chunk = beginChunk(out, "VRTS");
-        // A proxy's positions are UVs, stored as the program has always laid them out.
+        // A proxy's positions are UVs, kept as points of the file's 10 x 10 UV layout.
         for (const Vertex* vertex : shape.vertices)
             writePoint(out, proxy ? uvToProxyPosition(*vertex) : Point3D(*vertex));
         endChunk(out, chunk);
