@@ -159,4 +159,6 @@ private:
     void initFromSource();
     // Shape::clear and the pairs, keeping the proxy's name.
     void emptyMesh();
+    // Normals and the write-back to the source after islands were solved.
+    void finishUnwrap();
 };

@@ -100,22 +100,36 @@ public:
                 solver.lockVariable(2 * j + 1);
             }
         }
-        proxy.renumberElements();
+        renumberWhenStale();
         for (const Face* face : island)
             addFaceRows(solver, *face);
         outcome.solve = solver.solve(outcome.iterationLimit, kThreshold);
         for (int j = 0; j < islandVertices.count; ++j)
             islandVertices[j]->setCoordinates(float(solver.variable(2 * j)), float(solver.variable(2 * j + 1)), 0);
-        proxy.updateNormals(true, false, -1);
-        proxy.copyUVsToSource();
         return outcome;
     }
 
 private:
+    // Work stays within the island (a proxy can hold thousands of them),
+    // except for a renumbering when face indices no longer find the pairs.
+    void renumberWhenStale()
+    {
+        for (const Face* face : island) {
+            if (!proxy.facePairs.isValidIndex(face->index) || proxy.facePairs[face->index].proxy != face) {
+                proxy.renumberElements();
+                return;
+            }
+        }
+    }
+
     void numberVertices()
     {
-        for (Vertex* vertex : proxy.vertices)
-            vertex->number = -1;
+        for (const Face* face : island) {
+            Array<Vertex*> corners;
+            face->collectVertices(corners, true);
+            for (Vertex* vertex : corners)
+                vertex->number = -1;
+        }
         auto visit = [this](const Face& loop) {
             for (const FaceCorner& corner : loop.corners) {
                 Vertex* vertex = corner.vertex;
@@ -299,9 +313,19 @@ private:
 
 } // namespace
 
+// Normals and the write-back cover the whole proxy, so they follow all the
+// islands of one unwrap rather than each island.
+void TextureProxy::finishUnwrap()
+{
+    updateNormals(true, false, -1);
+    copyUVsToSource();
+}
+
 UnwrapOutcome TextureProxy::solveLscm(const Array<Face*>& island, int iterations)
 {
-    return IslandSolve(*this, island).run(iterations);
+    const UnwrapOutcome outcome = IslandSolve(*this, island).run(iterations);
+    finishUnwrap();
+    return outcome;
 }
 
 void TextureProxy::unwrapFaces(const Array<Face*>& proxyFaces, int iterations)
@@ -309,7 +333,8 @@ void TextureProxy::unwrapFaces(const Array<Face*>& proxyFaces, int iterations)
     Array<Array<Face*>> islands;
     splitFacesIntoIslands(proxyFaces, islands);
     for (const Array<Face*>& island : islands)
-        solveLscm(island, iterations);
+        IslandSolve(*this, island).run(iterations);
+    finishUnwrap();
 }
 
 void TextureProxy::unwrapAll(int iterations)
@@ -359,9 +384,10 @@ void TextureProxy::reunwrapMovedIslands(const Array<Vertex*>& moved, int iterati
             face->collectVertices(corners, true);
         for (const Vertex* vertex : corners) {
             if (vertex->number == stamp) {
-                solveLscm(island, iterations);
+                IslandSolve(*this, island).run(iterations);
                 break;
             }
         }
     }
+    finishUnwrap();
 }
