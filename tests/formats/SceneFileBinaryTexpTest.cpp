@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace scene_file_fixtures;
@@ -242,5 +243,21 @@ TEST_F(SceneFileTexp, DamagedProxyChunksGiveNoProxyOrASmallerOne)
             EXPECT_EQ(objects().shapes3D()[0]->faces[0]->corners[2].u, 1.0f);
         }
         emptyScene(objects());
+    }
+}
+
+// The scene the damaged-file test mutates: a cube and an unwrapped open
+// box with seams and pins, each with its proxy.
+TEST_F(SceneFileTexp, TheProxyCorpusLoadsWhole)
+{
+    const char* data = std::getenv("VANTO_TEST_DATA");
+    const std::string bytes = readWholeFile(std::string(data ? data : "tests/data") + "/scenes/proxy.vnb");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(load(bytes), BinarySceneProblem::None);
+    ASSERT_EQ(objects().uvProxies().count, 2);
+    for (const Shape* shape : objects().uvProxies()) {
+        const TextureProxy& proxy = *static_cast<const TextureProxy*>(shape);
+        EXPECT_NE(proxy.source, nullptr);
+        EXPECT_EQ(proxy.facePairs.count, proxy.faces.count);
     }
 }
