@@ -1,7 +1,9 @@
 // Least-squares conformal unwrapping of one island of n x n quads on a
 // curved sheet (10k and 100k faces): the time of TextureProxy::solveLscm
 // with the default iteration limit, the solver path it took and the
-// conjugate-gradient steps. Every run starts from the same planar UVs.
+// conjugate-gradient steps; every run starts from the same planar UVs. Also
+// the proxy built from the sheet's UVs, and the whole unwrapping creation
+// mode (build, unwrap, pack, fit, write back).
 #include "core/ObjectPool.h"
 #include "scene/PlanarUVs.h"
 #include "scene/TextureProxy.h"
@@ -67,6 +69,40 @@ void BM_UnwrapIsland(benchmark::State& state)
     source->recycle();
 }
 
+void BM_BuildProxy(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Shape* source = makeCurvedSheet(n);
+    TextureProxy* proxy = ObjectPool<TextureProxy>::create(source, kUvKeep, Array<Face*>());
+    for (auto _ : state) {
+        proxy->rebuildFromSource(Array<Face*>(), true, false);
+        benchmark::DoNotOptimize(proxy->vertices.count);
+    }
+    state.counters["faces"] = double(n) * n;
+    proxy->recycle();
+    source->recycle();
+}
+
+void BM_CreateByUnwrapping(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Shape* source = makeCurvedSheet(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        assignPlanarUvs(source->faces);
+        state.ResumeTiming();
+        TextureProxy* proxy = ObjectPool<TextureProxy>::create(source, kUvLscm, Array<Face*>());
+        benchmark::DoNotOptimize(proxy->vertices.count);
+        state.PauseTiming();
+        proxy->recycle();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = double(n) * n;
+    source->recycle();
+}
+
 } // namespace
 
+BENCHMARK(BM_BuildProxy)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CreateByUnwrapping)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UnwrapIsland)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond)->Iterations(3);
