@@ -14,19 +14,11 @@ using namespace uv_fixtures;
 
 namespace {
 
-class TextureProxyTest : public ::testing::Test {
+class TextureProxyTest : public ProxyFixture {
 protected:
-    ~TextureProxyTest() override
+    TextureProxyTest()
     {
-        if (proxy)
-            proxy->recycle();
-        source->recycle();
-    }
-
-    TextureProxy& makeProxy(int mode = kUvKeep)
-    {
-        proxy = ObjectPool<TextureProxy>::create(source, mode, Array<Face*>());
-        return *proxy;
+        makeProxy(makeShape([](InnerShape& mesh) { buildCube(mesh); }), kUvKeep);
     }
 
     // The UVs of every source corner, outer loops and holes, in order.
@@ -41,16 +33,13 @@ protected:
         }
         return uvs;
     }
-
-    Shape* source = makeShape([](InnerShape& mesh) { buildCube(mesh); });
-    TextureProxy* proxy = nullptr;
 };
 
 } // namespace
 
 TEST_F(TextureProxyTest, ConsistentCubeGivesOneProxyVertexPerSourceVertex)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     EXPECT_EQ(uv.vertices.count, 8);
     EXPECT_EQ(uv.edges.count, 12);
     ASSERT_EQ(uv.faces.count, 6);
@@ -89,7 +78,8 @@ TEST_F(TextureProxyTest, SeamEdgeSeparatesTheFacesOnItsSidesEvenWithEqualUvs)
     seam->setFlag(kSeam);
     Face* a = seam->faces[0];
     Face* b = seam->faces[1];
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
+    uv.rebuildFromSource(Array<Face*>(), true, false);
     EXPECT_TRUE(mesh_invariants::holds(uv));
     // The ends are still shared through the other edges; only the edge splits.
     EXPECT_EQ(uv.vertices.count, 8);
@@ -113,7 +103,7 @@ TEST_F(TextureProxyTest, SeamEdgeSeparatesTheFacesOnItsSidesEvenWithEqualUvs)
 
 TEST_F(TextureProxyTest, WeldAllJoinsCornersAcrossOrdinaryEdgesWhateverTheirUvs)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     source->faces[2]->corners[0].u += 0.25f;
     uv.rebuildFromSource(Array<Face*>(), true, true);
     EXPECT_EQ(uv.vertices.count, 8);
@@ -123,7 +113,7 @@ TEST_F(TextureProxyTest, WeldAllJoinsCornersAcrossOrdinaryEdgesWhateverTheirUvs)
 
 TEST_F(TextureProxyTest, PinsSurviveARebuildWhileTheirFaceIsPaired)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     Vertex* pinned = uv.faces[1]->corners[2].vertex;
     pinned->setFlag(kPinned);
     const Vertex* pinnedSource = static_cast<ProxyVertex*>(pinned)->source;
@@ -141,7 +131,7 @@ TEST_F(TextureProxyTest, PinsSurviveARebuildWhileTheirFaceIsPaired)
 
 TEST_F(TextureProxyTest, MovingAProxyVertexWritesExactlyTheCornersItStandsFor)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     ProxyVertex* moved = static_cast<ProxyVertex*>(uv.vertices[3]);
     const Array<Point3D> before = sourceUvs();
     moved->setCoordinates(0.125f, 0.625f, 0.5f);
@@ -168,7 +158,7 @@ TEST_F(TextureProxyTest, MovingAProxyVertexWritesExactlyTheCornersItStandsFor)
 
 TEST_F(TextureProxyTest, SourceEdgeOfAProxyEdgeJoinsTheSourceVerticesOfItsEnds)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     for (int i = 0; i < uv.edges.count; ++i) {
         const Edge* edge = uv.sourceEdgeOf(i);
         ASSERT_NE(edge, nullptr);
@@ -183,7 +173,7 @@ TEST_F(TextureProxyTest, SourceEdgeOfAProxyEdgeJoinsTheSourceVerticesOfItsEnds)
 
 TEST_F(TextureProxyTest, MaterialsPassBothWays)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     Material red(1, 0, 0, 1);
     Material blue(0, 0, 1, 1);
     uv.faces[1]->material = &red;
@@ -197,7 +187,7 @@ TEST_F(TextureProxyTest, MaterialsPassBothWays)
 
 TEST_F(TextureProxyTest, SelectionPassesButNeverToHiddenOrLockedElements)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     uv.setFlag(kSelected);
     Vertex* shown = uv.faces[0]->corners[0].vertex;
     Vertex* toHidden = uv.faces[0]->corners[1].vertex;
@@ -236,7 +226,7 @@ TEST_F(TextureProxyTest, SelectionPassesButNeverToHiddenOrLockedElements)
 
 TEST_F(TextureProxyTest, EdgeSelectionOnlyAddsInEitherDirection)
 {
-    TextureProxy& uv = makeProxy();
+    TextureProxy& uv = *proxy;
     source->edges[0]->setFlag(kSelected);
     uv.edges[5]->setFlag(kSelected);
     uv.copyEdgeSelectionToSource();
@@ -252,9 +242,11 @@ TEST_F(TextureProxyTest, EdgeSelectionOnlyAddsInEitherDirection)
     EXPECT_TRUE(uv.edges[5]->isSelected());
 }
 
-TEST(TextureProxyHoles, AHoleIsCarriedOverAndWrittenBackOnlyWhileHoleCountsAgree)
+using TextureProxyHoles = ProxyFixture;
+
+TEST_F(TextureProxyHoles, AHoleIsCarriedOverAndWrittenBackOnlyWhileHoleCountsAgree)
 {
-    Shape* source = makeShape([](InnerShape& mesh) {
+    TextureProxy* uv = &makeProxy(makeShape([](InnerShape& mesh) {
         for (const auto& p : { Point3D(0, 0, 0), Point3D(4, 0, 0), Point3D(4, 0, 4), Point3D(0, 0, 4), Point3D(1, 0, 1),
                  Point3D(2, 0, 3), Point3D(3, 0, 1) })
             addVertex(mesh, p.x, p.y, p.z);
@@ -264,8 +256,8 @@ TEST(TextureProxyHoles, AHoleIsCarriedOverAndWrittenBackOnlyWhileHoleCountsAgree
             hole.append(mesh.vertices[i]);
         face->holes.append(Face(hole));
         mesh.buildEdgesFromFaces();
-    });
-    TextureProxy* uv = ObjectPool<TextureProxy>::create(source, kUvKeep, Array<Face*>());
+    }),
+        kUvKeep);
     ASSERT_EQ(uv->faces.count, 1);
     ASSERT_EQ(uv->faces[0]->holes.count, 1);
     EXPECT_EQ(uv->faces[0]->holes[0].corners.count, 3);
@@ -282,6 +274,4 @@ TEST(TextureProxyHoles, AHoleIsCarriedOverAndWrittenBackOnlyWhileHoleCountsAgree
     uv->copyUVsToSource();
     EXPECT_EQ(source->faces[0]->corners[0].u, 0.75f);
     EXPECT_NE(source->faces[0]->holes[0].corners[0].u, 0.25f);
-    uv->recycle();
-    source->recycle();
 }

@@ -19,21 +19,11 @@ namespace {
 
 constexpr float kHalf = 0.5f / 1.01f; // half the fitted side under the default spacing
 
-class UvCreation : public ::testing::Test {
+class UvCreation : public ProxyFixture {
 protected:
-    ~UvCreation() override
-    {
-        if (proxy)
-            proxy->recycle();
-        if (source)
-            source->recycle();
-    }
-
     TextureProxy& create(Shape* shape, int mode, const Array<Face*>& faces = Array<Face*>())
     {
-        source = shape;
-        proxy = ObjectPool<TextureProxy>::create(source, mode, faces);
-        return *proxy;
+        return makeProxy(shape, mode, faces);
     }
 
     int islandCount() const
@@ -55,8 +45,6 @@ protected:
     }
 
     SettingsGuard settings;
-    Shape* source = nullptr;
-    TextureProxy* proxy = nullptr;
 };
 
 Array<Vertex*> island(std::initializer_list<Point3D> points)
@@ -146,10 +134,6 @@ TEST_F(UvCreation, PlanarRegionsFollowTheDegreeTolerance)
             kUvPlanarRegions);
         EXPECT_EQ(islandCount(), c.regions);
         EXPECT_TRUE(mesh_invariants::holds(*proxy));
-        proxy->recycle();
-        source->recycle();
-        proxy = nullptr;
-        source = nullptr;
     }
 }
 
@@ -271,10 +255,9 @@ TEST(UvLayout, FittingNeverDividesByZero)
     }
 }
 
-TEST(UvLayout, ASingleIslandIsFittedAndCentred)
+TEST_F(UvCreation, ASingleIslandIsFittedAndCentred)
 {
-    Shape* source = makeShape([](InnerShape& mesh) { buildGrid(mesh, 3); });
-    TextureProxy* uv = ObjectPool<TextureProxy>::create(source, kUvKeep, Array<Face*>());
+    TextureProxy* uv = &create(makeShape([](InnerShape& mesh) { buildGrid(mesh, 3); }), kUvKeep);
     for (Vertex* vertex : uv->vertices)
         vertex->setCoordinates(vertex->x * 3 + 7, vertex->y - 2, 0);
     arrangeUVIslandsInBounds(uv->faces);
@@ -286,6 +269,4 @@ TEST(UvLayout, ASingleIslandIsFittedAndCentred)
     EXPECT_NEAR((low.x + high.x) / 2, 0.5f, 1e-6f);
     EXPECT_NEAR((low.y + high.y) / 2, 0.5f, 1e-6f);
     EXPECT_NEAR(std::fmax(high.x - low.x, high.y - low.y), 2 * kHalf, 1e-6f);
-    uv->recycle();
-    source->recycle();
 }

@@ -15,22 +15,9 @@ using namespace uv_fixtures;
 
 namespace {
 
-class UvUnwrap : public ::testing::Test {
+class UvUnwrap : public ProxyFixture {
 protected:
-    ~UvUnwrap() override
-    {
-        if (proxy)
-            proxy->recycle();
-        if (source)
-            source->recycle();
-    }
-
-    TextureProxy& proxyOf(Shape* shape)
-    {
-        source = shape;
-        proxy = ObjectPool<TextureProxy>::create(source, kUvKeep, Array<Face*>());
-        return *proxy;
-    }
+    TextureProxy& proxyOf(Shape* shape) { return makeProxy(shape, kUvKeep); }
 
     Array<Vertex*> pinned() const
     {
@@ -56,9 +43,6 @@ protected:
                 return false;
         return true;
     }
-
-    Shape* source = nullptr;
-    TextureProxy* proxy = nullptr;
 };
 
 Shape* makeFlatStrip(int columns, int rows, float width, float height)
@@ -154,10 +138,6 @@ TEST_F(UvUnwrap, CurvedSurfacesUnwrapWithLittleAngleDistortion)
         EXPECT_LT(unwrapped, c.limit);
         EXPECT_LT(unwrapped, projected / 4);
         EXPECT_TRUE(allFinite());
-        proxy->recycle();
-        source->recycle();
-        proxy = nullptr;
-        source = nullptr;
     }
 }
 

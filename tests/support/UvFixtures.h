@@ -8,6 +8,8 @@
 #include "scene/TextureProxy.h"
 #include "support/MeshFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 
@@ -21,6 +23,34 @@ inline Shape* makeShape(const std::function<void(InnerShape&)>& build)
     assignPlanarUvs(shape->faces);
     return shape;
 }
+
+// Owns a source shape and its proxy for the length of a test.
+class ProxyFixture : public ::testing::Test {
+protected:
+    ~ProxyFixture() override { release(); }
+
+    // The proxy of the shape in a mode; both are the fixture's from now on.
+    TextureProxy& makeProxy(Shape* shape, int mode, const Array<Face*>& faces = Array<Face*>())
+    {
+        release();
+        source = shape;
+        proxy = ObjectPool<TextureProxy>::create(source, mode, faces);
+        return *proxy;
+    }
+
+    void release()
+    {
+        if (proxy)
+            proxy->recycle();
+        if (source)
+            source->recycle();
+        proxy = nullptr;
+        source = nullptr;
+    }
+
+    Shape* source = nullptr;
+    TextureProxy* proxy = nullptr;
+};
 
 // (columns + 1) x (rows + 1) vertices placed by surface(s, t) with s, t in
 // [0, 1], and columns x rows quads; UVs planar.
