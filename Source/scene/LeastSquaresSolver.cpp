@@ -72,6 +72,12 @@ LeastSquaresSolver::LeastSquaresSolver(int variableCount)
     }
 }
 
+bool LeastSquaresSolver::factorises(int freeVariables, int maxIterations)
+{
+    return freeVariables >= kDirectFromFreeVariables
+        && maxIterations > kFactorisationStepsPerRootVariable * std::sqrt(double(freeVariables));
+}
+
 void LeastSquaresSolver::addCoefficient(int index, double coefficient)
 {
     if (coefficient != 0 && rowCount > 0)
@@ -112,7 +118,7 @@ LeastSquaresSolver::Result LeastSquaresSolver::solve(int maxIterations, double t
 
     Vector x;
     Result result;
-    if (freeCount >= kDirectFromFreeVariables && solveDirect(system, x)) {
+    if (factorises(freeCount, maxIterations) && solveDirect(system, x)) {
         result.path = Path::Direct;
         result.converged = true;
     } else {

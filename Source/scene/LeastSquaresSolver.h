@@ -21,11 +21,17 @@ public:
         bool converged = false;
     };
 
-    // Systems with at least this many free variables are factorised: from an
-    // unwrapping island of about a hundred vertices on, the factorisation is
-    // faster than conjugate gradient converges, and the gap grows with the
-    // island (conjugate gradient needs more steps the larger it is).
+    // Systems with at least this many free variables are factorised, unless
+    // the iteration limit is so low that conjugate gradient costs less: from
+    // an unwrapping island of about a hundred vertices on, the factorisation
+    // is faster than conjugate gradient converges, and the gap grows with
+    // the island (conjugate gradient needs more steps the larger it is).
     static constexpr int kDirectFromFreeVariables = 256;
+    // Factorising an unwrapping island costs about as much as this many
+    // conjugate-gradient steps per square root of its free variables.
+    static constexpr double kFactorisationStepsPerRootVariable = 2;
+    // Whether solve takes the direct path.
+    static bool factorises(int freeVariables, int maxIterations);
 
     explicit LeastSquaresSolver(int variableCount);
 

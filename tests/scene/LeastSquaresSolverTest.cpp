@@ -47,24 +47,35 @@ TEST(LeastSquaresSolver, TheIterationLimitBoundsTheWork)
     EXPECT_FALSE(result.converged);
 }
 
-TEST(LeastSquaresSolver, LargeSystemsAreFactorised)
+TEST(LeastSquaresSolver, LargeSystemsAreFactorisedUnlessTheLimitMakesIterationCheaper)
 {
     // A long chain from 0 to 1: the solution is the straight ramp.
     const int n = LeastSquaresSolver::kDirectFromFreeVariables + 2;
-    LeastSquaresSolver solver(n);
-    solver.setVariable(n - 1, 1);
-    solver.lockVariable(0);
-    solver.lockVariable(n - 1);
-    for (int i = 0; i + 1 < n; ++i) {
-        solver.beginRow();
-        solver.addCoefficient(i + 1, 1);
-        solver.addCoefficient(i, -1);
-    }
-    const LeastSquaresSolver::Result result = solver.solve(10, 1e-10);
+    auto ramp = [n]() {
+        LeastSquaresSolver solver(n);
+        solver.setVariable(n - 1, 1);
+        solver.lockVariable(0);
+        solver.lockVariable(n - 1);
+        for (int i = 0; i + 1 < n; ++i) {
+            solver.beginRow();
+            solver.addCoefficient(i + 1, 1);
+            solver.addCoefficient(i, -1);
+        }
+        return solver;
+    };
+    LeastSquaresSolver solver = ramp();
+    LeastSquaresSolver::Result result = solver.solve(5 * n, 1e-10);
     EXPECT_EQ(result.path, LeastSquaresSolver::Path::Direct);
     EXPECT_TRUE(result.converged);
     for (int i : { 1, n / 2, n - 2 })
         EXPECT_NEAR(solver.variable(i), double(i) / (n - 1), 1e-9);
+
+    // Ten steps cost less than factorising 256 variables.
+    solver = ramp();
+    result = solver.solve(10, 1e-10);
+    EXPECT_EQ(result.path, LeastSquaresSolver::Path::Iterative);
+    EXPECT_EQ(result.iterations, 10);
+    EXPECT_FALSE(LeastSquaresSolver::factorises(LeastSquaresSolver::kDirectFromFreeVariables - 1, 1000000));
 }
 
 TEST(LeastSquaresSolver, NothingToSolveChangesNothing)
