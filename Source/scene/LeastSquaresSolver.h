@@ -35,17 +35,14 @@ public:
 
     explicit LeastSquaresSolver(int variableCount);
 
-    int variableCount() const { return values.count; }
     void setVariable(int index, double value) { values[index] = value; }
     double variable(int index) const { return values[index]; }
     // A locked variable keeps its value through the solve.
     void lockVariable(int index) { locked[index] = 1; }
-    bool isLocked(int index) const { return locked[index] != 0; }
 
     // Rows are built one at a time; a coefficient of 0 adds nothing.
     void beginRow() { ++rowCount; }
     void addCoefficient(int index, double coefficient);
-    int rows() const { return rowCount; }
 
     // Moves the free variables to the least-squares solution. The iterative
     // path stops after maxIterations steps or once the normal equations'
