@@ -9,18 +9,24 @@
 
 namespace {
 
-using SparseMatrix = Eigen::SparseMatrix<double>;
-using Vector = Eigen::VectorXd;
+using Complex = LeastSquaresSolver::Complex;
+using SparseMatrix = Eigen::SparseMatrix<Complex>;
+using Vector = Eigen::Matrix<Complex, Eigen::Dynamic, 1>;
 
 // A factorisation of the normal equations that leaves this much residual
 // (relative to their right side) lost too much to rounding; conjugate
 // gradient then takes over.
 constexpr double kDirectResidualLimit = 1e-6;
 
+bool isFinite(Complex z)
+{
+    return std::isfinite(z.real()) && std::isfinite(z.imag());
+}
+
 bool allFinite(const Vector& x)
 {
     for (Eigen::Index i = 0; i < x.size(); ++i)
-        if (!std::isfinite(x[i]))
+        if (!isFinite(x[i]))
             return false;
     return true;
 }
@@ -34,8 +40,8 @@ struct FreeSystem {
 
 bool solveDirect(const FreeSystem& system, Vector& x)
 {
-    const SparseMatrix normal = SparseMatrix(system.matrix.transpose()) * system.matrix;
-    const Vector normalRight = system.matrix.transpose() * system.rightSide;
+    const SparseMatrix normal = SparseMatrix(system.matrix.adjoint()) * system.matrix;
+    const Vector normalRight = system.matrix.adjoint() * system.rightSide;
     Eigen::SimplicialLDLT<SparseMatrix> factorisation(normal);
     if (factorisation.info() != Eigen::Success)
         return false;
@@ -48,7 +54,7 @@ bool solveDirect(const FreeSystem& system, Vector& x)
 
 LeastSquaresSolver::Result solveIterative(const FreeSystem& system, int maxIterations, double threshold, Vector& x)
 {
-    Eigen::LeastSquaresConjugateGradient<SparseMatrix, Eigen::LeastSquareDiagonalPreconditioner<double>> cg;
+    Eigen::LeastSquaresConjugateGradient<SparseMatrix, Eigen::LeastSquareDiagonalPreconditioner<Complex>> cg;
     cg.setMaxIterations(maxIterations);
     cg.setTolerance(threshold);
     cg.compute(system.matrix);
@@ -78,9 +84,9 @@ bool LeastSquaresSolver::factorises(int freeVariables, int maxIterations)
         && maxIterations > kFactorisationStepsPerRootVariable * std::sqrt(double(freeVariables));
 }
 
-void LeastSquaresSolver::addCoefficient(int index, double coefficient)
+void LeastSquaresSolver::addCoefficient(int index, Complex coefficient)
 {
-    if (coefficient != 0 && rowCount > 0)
+    if (coefficient != Complex(0) && rowCount > 0)
         entries.append({ rowCount - 1, index, coefficient });
 }
 
@@ -100,7 +106,7 @@ LeastSquaresSolver::Result LeastSquaresSolver::solve(int maxIterations, double t
 
     FreeSystem system;
     system.rightSide = Vector::Zero(rowCount);
-    std::vector<Eigen::Triplet<double>> triplets;
+    std::vector<Eigen::Triplet<Complex>> triplets;
     triplets.reserve(static_cast<size_t>(entries.count));
     for (const Entry& entry : entries) {
         const int c = column[static_cast<size_t>(entry.index)];
@@ -114,7 +120,7 @@ LeastSquaresSolver::Result LeastSquaresSolver::solve(int maxIterations, double t
     system.start.resize(freeCount);
     for (int i = 0; i < values.count; ++i)
         if (column[static_cast<size_t>(i)] >= 0)
-            system.start[column[static_cast<size_t>(i)]] = std::isfinite(values[i]) ? values[i] : 0.0;
+            system.start[column[static_cast<size_t>(i)]] = isFinite(values[i]) ? values[i] : Complex(0);
 
     Vector x;
     Result result;

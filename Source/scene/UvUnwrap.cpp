@@ -38,10 +38,11 @@ Vec3 surfacePosition(const Vertex* vertex)
     return vec(*vertex);
 }
 
-// The two rows of one triangle: the real and imaginary parts of the
-// condition that the UV triangle is a similarity of the surface triangle,
-// written in the triangle's own plane. A triangle without area says nothing.
-void addTriangleRows(LeastSquaresSolver& solver, const Vec3 p[3], const int index[3])
+// The row of one triangle: the condition that the UV triangle is a
+// similarity of the surface triangle, written in the triangle's own plane
+// (local points 0, a and c + id). Its real and imaginary parts are the two
+// real conditions of a conformal map. A triangle without area says nothing.
+void addTriangleRow(LeastSquaresSolver& solver, const Vec3 p[3], const int index[3])
 {
     const Vec3 side1 = p[1] - p[0];
     const Vec3 side2 = p[2] - p[0];
@@ -52,24 +53,13 @@ void addTriangleRows(LeastSquaresSolver& solver, const Vec3 p[3], const int inde
         return;
     const Vec3 xAxis = side1.scaled(1 / a);
     const Vec3 yAxis = normal.scaled(1 / area2).cross(xAxis);
-    const double b = 0;
     const double c = side2.dot(xAxis);
     const double d = side2.dot(yAxis);
-    const int u0 = 2 * index[0], v0 = u0 + 1;
-    const int u1 = 2 * index[1], v1 = u1 + 1;
-    const int u2 = 2 * index[2], v2 = u2 + 1;
+    using Complex = LeastSquaresSolver::Complex;
     solver.beginRow();
-    solver.addCoefficient(u0, c - a);
-    solver.addCoefficient(v0, b - d);
-    solver.addCoefficient(u1, -c);
-    solver.addCoefficient(v1, d);
-    solver.addCoefficient(u2, a);
-    solver.beginRow();
-    solver.addCoefficient(u0, d - b);
-    solver.addCoefficient(v0, c - a);
-    solver.addCoefficient(u1, -d);
-    solver.addCoefficient(v1, -c);
-    solver.addCoefficient(v2, a);
+    solver.addCoefficient(index[0], Complex(c - a, d));
+    solver.addCoefficient(index[1], Complex(-c, -d));
+    solver.addCoefficient(index[2], Complex(a, 0));
 }
 
 class IslandSolve {
@@ -90,22 +80,21 @@ public:
             return outcome;
         if (pinnedCount <= 1 && islandVertices.count >= 2)
             pinExtremes();
-        LeastSquaresSolver solver(2 * islandVertices.count);
+        LeastSquaresSolver solver(islandVertices.count);
         for (int j = 0; j < islandVertices.count; ++j) {
             const Vertex* vertex = islandVertices[j];
-            solver.setVariable(2 * j, vertex->x);
-            solver.setVariable(2 * j + 1, vertex->y);
-            if (vertex->hasFlag(kPinned)) {
-                solver.lockVariable(2 * j);
-                solver.lockVariable(2 * j + 1);
-            }
+            solver.setVariable(j, LeastSquaresSolver::Complex(vertex->x, vertex->y));
+            if (vertex->hasFlag(kPinned))
+                solver.lockVariable(j);
         }
         renumberWhenStale();
         for (const Face* face : island)
             addFaceRows(solver, *face);
         outcome.solve = solver.solve(outcome.iterationLimit, kThreshold);
-        for (int j = 0; j < islandVertices.count; ++j)
-            islandVertices[j]->setCoordinates(float(solver.variable(2 * j)), float(solver.variable(2 * j + 1)), 0);
+        for (int j = 0; j < islandVertices.count; ++j) {
+            const LeastSquaresSolver::Complex uv = solver.variable(j);
+            islandVertices[j]->setCoordinates(float(uv.real()), float(uv.imag()), 0);
+        }
         return outcome;
     }
 
@@ -297,7 +286,7 @@ private:
                 p[k] = vec(*sourceVertices[corner]);
                 index[k] = variableOf[corner];
             }
-            addTriangleRows(solver, p, index);
+            addTriangleRow(solver, p, index);
         }
     }
 
