@@ -144,5 +144,7 @@ void ProxyVertex::recycle()
 {
     if (ObjectPool<ProxyVertex>::isResting(this))
         return;
+    clear();
+    source = nullptr;
     ObjectPool<ProxyVertex>::release(this);
 }

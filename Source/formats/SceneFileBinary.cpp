@@ -7,6 +7,7 @@
 #include "core/ObjectPool.h"
 #include "formats/SceneFileBinaryChunks.h"
 #include "scene/Material.h"
+#include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -50,6 +51,14 @@ void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, boo
         instance->key = nextNumber++;
         writeInstanceChunk(out, *instance);
     }
+    // A proxy is only written with its source, which it cannot do without.
+    for (Shape* shape : objects.uvProxies()) {
+        TextureProxy* proxy = static_cast<TextureProxy*>(shape);
+        if (!proxy->source || proxy->source->key < 0)
+            continue;
+        proxy->key = nextNumber++;
+        writeShapeChunk(out, *proxy, objects.materials());
+    }
 }
 
 void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager& application)
@@ -71,8 +80,16 @@ void readShape(BinarySceneReading& reading, uint64_t end)
 
 void readInstance(BinarySceneReading& reading, uint64_t end)
 {
-    if (ShapeInstance* instance = readInstanceChunk(reading, end))
-        reading.objects.append(instance);
+    // The entry stands even without an instance, so later chunks that
+    // name objects by number still find the right ones.
+    reading.objects.append(readInstanceChunk(reading, end));
+    reading.finishChunk(end);
+}
+
+void readProxy(BinarySceneReading& reading, uint64_t end)
+{
+    if (TextureProxy* proxy = readProxyChunk(reading, end))
+        reading.objects.append(proxy);
     reading.finishChunk(end);
 }
 
@@ -86,6 +103,8 @@ void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneAppl
         readShape(reading, header.end);
     else if (header.is("INST"))
         readInstance(reading, header.end);
+    else if (header.is("TEXP"))
+        readProxy(reading, header.end);
     else
         reading.finishChunk(header.end);
 }
@@ -139,7 +158,8 @@ bool readBinaryScene(
     buildAskedLevels(reading, levelFaces);
     SceneObjectManager& objects = objectManagerOf(managers);
     for (Shape* object : reading.objects)
-        objects.addShape(object);
+        if (object)
+            objects.addShape(object);
     objects.addMaterials(reading.materials);
     if (problem)
         *problem = reading.problem;

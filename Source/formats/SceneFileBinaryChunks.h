@@ -80,8 +80,10 @@ public:
     BinarySceneProblem problem = BinarySceneProblem::None;
     Array<Material*> materials;
     Array<Shape*> shapes; // SHAP shapes in file order
-    // Shapes and instances in file order; they join the scene only once the
-    // whole file is read and its levels are built.
+    // Every object by its number in the file, in file order: null where an
+    // INST chunk gave no instance; a TEXP without a source takes no number.
+    // They join the scene only once the whole file is read and its levels
+    // are built.
     Array<Shape*> objects;
     Array<ShapeLevelRequest> levelRequests;
 };
@@ -95,11 +97,26 @@ Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end);
 void writeObjectState(ModelOutputStream& out, const Shape& shape);
 // Reads a DINF, PINF, AXIS or SNAM sub-chunk into the object; false for any other tag.
 bool readObjectStateChunk(BinarySceneReading& reading, const ChunkHeader& sub, Shape& object);
-// Renumbers the shape and writes its SHAP chunk. Faces name their material
-// by its position in the scene's list, whose index words must hold it.
+// Renumbers the shape and writes its SHAP chunk, or its TEXP chunk when it
+// is a UV proxy. Faces name their material by its position in the scene's
+// list, whose index words must hold it.
 void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials);
-// Reads the sub-chunks of one SHAP chunk into the new shape.
-void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape);
+// Reads a sub-chunk that one kind of object adds to the shape's; false for
+// a tag it does not know.
+using ExtraSubChunkReader = bool (*)(BinarySceneReading& reading, const ChunkHeader& sub, Shape& shape);
+// Reads the sub-chunks of one SHAP or TEXP chunk into the new shape; tags
+// the shape reader does not know go to extra, when given.
+void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape, ExtraSubChunkReader extra = nullptr);
+
+// --- UV proxy chunks (SceneFileBinaryTexp.cpp).
+class TextureProxy;
+// TEXF and PINV: the source's object number (its key) with the face pairs,
+// and the pinned vertices.
+void writeProxyLinkChunks(ModelOutputStream& out, const TextureProxy& proxy);
+// A proxy whose vertices are proxy vertices of its source, UVs written
+// back to the source; null (nothing kept) when no SHAP shape of the file is
+// its source.
+TextureProxy* readProxyChunk(BinarySceneReading& reading, uint64_t end);
 
 // --- Subdivision levels of the read (SceneFileBinaryLevels.cpp).
 // The faces of every level the file's displacement makes its shapes build

@@ -76,10 +76,11 @@ private:
 
 class ShapeChunkReader {
 public:
-    ShapeChunkReader(BinarySceneReading& state, Shape& newShape)
+    ShapeChunkReader(BinarySceneReading& state, Shape& newShape, ExtraSubChunkReader extraReader)
         : reading(state)
         , in(state.in)
         , shape(newShape)
+        , extra(extraReader)
     {
     }
 
@@ -129,6 +130,8 @@ private:
             readFaceMaterials(end);
         else if (sub.is("DISP"))
             readDisplacement(end);
+        else if (extra)
+            extra(reading, sub, shape);
     }
 
     // Levels are built from the mesh as it stands when displacement is
@@ -422,6 +425,7 @@ private:
     BinarySceneReading& reading;
     ModelInputStream& in;
     Shape& shape;
+    ExtraSubChunkReader extra;
     // Edges and faces by their position in the file; null where the file's
     // element was left out, so later indices still name the right element.
     Array<Edge*> fileEdges;
@@ -448,7 +452,7 @@ bool readObjectStateChunk(BinarySceneReading& reading, const ChunkHeader& sub, S
     return true;
 }
 
-void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape)
+void readShapeSubChunks(BinarySceneReading& reading, uint64_t end, Shape& shape, ExtraSubChunkReader extra)
 {
-    ShapeChunkReader(reading, shape).read(end);
+    ShapeChunkReader(reading, shape, extra).read(end);
 }

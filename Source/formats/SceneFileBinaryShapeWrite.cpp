@@ -3,7 +3,7 @@
 #include "formats/SceneFileBinaryChunks.h"
 
 #include "scene/Material.h"
-#include "shapes/Shape.h"
+#include "scene/TextureProxy.h"
 
 namespace {
 
@@ -34,13 +34,14 @@ public:
         : out(stream)
         , shape(shapeToWrite)
         , materials(sceneMaterials)
+        , proxy(shapeToWrite.shapeKind() == TextureProxy::kKind)
     {
     }
 
     void write()
     {
         shape.renumberElements();
-        const uint64_t chunk = beginChunk(out, "SHAP");
+        const uint64_t chunk = beginChunk(out, proxy ? "TEXP" : "SHAP");
         writeObjectState(out, shape);
         const uint64_t name = beginChunk(out, "SNAM");
         writeWideString(out, shape.name.c_str());
@@ -51,6 +52,8 @@ public:
         writeEdges();
         writeFaces();
         writeFaceMaterials();
+        if (proxy)
+            writeProxyLinkChunks(out, static_cast<const TextureProxy&>(shape));
         if (shape.hasDisplacement())
             writeDisplacement();
         endChunk(out, chunk);
@@ -78,8 +81,9 @@ private:
     void writeVertices()
     {
         const uint64_t chunk = beginChunk(out, "VRTS");
+        // A proxy's positions are UVs, kept as points of the file's 10 x 10 UV layout.
         for (const Vertex* vertex : shape.vertices)
-            writePoint(out, *vertex);
+            writePoint(out, proxy ? uvToProxyPosition(*vertex) : Point3D(*vertex));
         endChunk(out, chunk);
 
         writeMirrorPairs("VMIR", shape.vertices);
@@ -140,10 +144,13 @@ private:
         }
         endChunk(out, chunk);
 
-        chunk = beginChunk(out, "FTVS");
-        for (const Face* face : shape.faces)
-            writeFaceUvs(*face);
-        endChunk(out, chunk);
+        // A proxy's UVs are its positions.
+        if (!proxy) {
+            chunk = beginChunk(out, "FTVS");
+            for (const Face* face : shape.faces)
+                writeFaceUvs(*face);
+            endChunk(out, chunk);
+        }
 
         writeMirrorPairs("FMIR", shape.faces);
     }
@@ -209,6 +216,7 @@ private:
     ModelOutputStream& out;
     Shape& shape;
     const Array<Material*>& materials;
+    const bool proxy;
 };
 
 } // namespace

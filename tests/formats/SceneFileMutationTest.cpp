@@ -28,7 +28,7 @@ std::string corpusFile(const char* name)
     return std::string(data ? data : "tests/data") + "/scenes/" + name;
 }
 
-const char* const kCorpus[] = { "rich.vnb" };
+const char* const kCorpus[] = { "rich.vnb", "proxy.vnb" };
 
 std::string mutated(const std::string& original, std::mt19937& random)
 {
