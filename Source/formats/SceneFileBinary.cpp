@@ -88,7 +88,12 @@ void readInstance(BinarySceneReading& reading, uint64_t end)
 
 void readProxy(BinarySceneReading& reading, uint64_t end)
 {
-    if (TextureProxy* proxy = readProxyChunk(reading, end))
+    // A proxy has no subdivision levels: displacement inside its chunk asks
+    // for none, and a refused proxy must leave no request naming it.
+    const int requestsBefore = reading.levelRequests.count;
+    TextureProxy* proxy = readProxyChunk(reading, end);
+    reading.levelRequests.resize(requestsBefore);
+    if (proxy)
         reading.objects.append(proxy);
     reading.finishChunk(end);
 }
