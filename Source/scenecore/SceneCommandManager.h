@@ -10,6 +10,7 @@
 #include "scenecore/UndoHistory.h"
 
 class SceneObjectManager;
+class SceneSelectionManager;
 class UndoCommand;
 
 // Command phases: how the command was started.
@@ -76,6 +77,10 @@ private:
     // objects exist, the views show them at once, then the step is recorded.
     void createObjects(void (SceneObjectManager::*create)());
     void changeSelectionMode(int mode);
+    // A selection command of the selection manager; a recorded one keeps the
+    // present selection for Undo Selection first.
+    void runSelectionCommand(void (SceneSelectionManager::*command)(), bool recorded);
+    void convertSelection(int target);
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);

@@ -25,21 +25,47 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
         importFileEntry(commandId);
         return;
     }
+    using S = SceneSelectionManager;
     switch (commandId) {
+    case 4: runSelectionCommand(&S::groupSelection, false); break;
+    case 11: runSelectionCommand(&S::hideSelection, false); break;
+    case 12: runSelectionCommand(&S::showAll, false); break;
+    case 13: runSelectionCommand(&S::hideUnselected, false); break;
+    case 14: runSelectionCommand(&S::selectAll, true); break;
+    case 15: runSelectionCommand(&S::deselectInactive, true); break;
+    case 16: runSelectionCommand(&S::invertSelection, true); break;
+    case 17: convertSelection(kFaceMode); break;
+    case 18: convertSelection(kEdgeMode); break;
+    case 19: convertSelection(kVertexMode); break;
+    case 20: runSelectionCommand(&S::expandSelection, true); break;
     case 32: changeSelectionMode(kVertexMode); break;
     case 33: changeSelectionMode(kEdgeMode); break;
     case 34: changeSelectionMode(kFaceMode); break;
     case 35: changeSelectionMode(kObjectMode); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
+    case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
+    case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 68: undo(); break;
     case 69: redo(); break;
+    case 84: runSelectionCommand(&S::unselectedToWireframe, false); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
+    case 135: runSelectionCommand(&S::selectAffectedGroups, true); break;
+    case 162: runSelectionCommand(&S::selectNextGroup, true); break;
+    case 179: runSelectionCommand(&S::selectRing, true); break;
     case 181: repeatLastCommand(); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
+    case 188: runSelectionCommand(&S::clearSelection, true); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
+    case 235: runSelectionCommand(&S::growSelection, true); break;
+    case 236: runSelectionCommand(&S::shrinkSelection, true); break;
+    case 241: runSelectionCommand(&S::selectPath, true); break;
     case 246: changeSelectionMode(kMultiMode); break;
+    case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
+    case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
+    case 299: runSelectionCommand(&S::selectUVSeams, false); break;
+    case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;
@@ -73,6 +99,19 @@ void SceneCommandManager::changeSelectionMode(int mode)
 {
     recordSelection();
     selectionManagerOf(*managerTable()).setSelectionMode(mode);
+}
+
+void SceneCommandManager::runSelectionCommand(void (SceneSelectionManager::*command)(), bool recorded)
+{
+    if (recorded)
+        recordSelection();
+    (selectionManagerOf(*managerTable()).*command)();
+}
+
+void SceneCommandManager::convertSelection(int target)
+{
+    recordSelection();
+    selectionManagerOf(*managerTable()).convertSelection(target);
 }
 
 void SceneCommandManager::selectAtPoint(int x, int y, int style, bool through)
