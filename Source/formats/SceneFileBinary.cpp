@@ -67,12 +67,15 @@ void readShape(BinarySceneReading& reading, uint64_t end)
     readShapeSubChunks(reading, end, *shape);
     reading.shapes.append(shape);
     reading.objects.append(shape);
+    reading.numberedObjects.append(shape);
 }
 
 void readInstance(BinarySceneReading& reading, uint64_t end)
 {
-    if (ShapeInstance* instance = readInstanceChunk(reading, end))
+    ShapeInstance* instance = readInstanceChunk(reading, end);
+    if (instance)
         reading.objects.append(instance);
+    reading.numberedObjects.append(instance);
     reading.finishChunk(end);
 }
 
@@ -86,6 +89,8 @@ void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneAppl
         readShape(reading, header.end);
     else if (header.is("INST"))
         readInstance(reading, header.end);
+    else if (header.is("GRPS"))
+        readGroupsChunk(reading, header.end);
     else
         reading.finishChunk(header.end);
 }
@@ -112,6 +117,7 @@ bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTa
     for (const Material* material : objects.materials())
         writeMaterialChunk(out, *material, folder);
     writeObjects(out, objects, selectedOnly);
+    writeGroupsChunk(out, objects.groups());
     return out.flush();
 }
 
@@ -141,6 +147,8 @@ bool readBinaryScene(
     for (Shape* object : reading.objects)
         objects.addShape(object);
     objects.addMaterials(reading.materials);
+    for (Group* group : reading.groups)
+        objects.addGroup(group);
     if (problem)
         *problem = reading.problem;
     return true;
