@@ -27,7 +27,7 @@ template <class Test> bool allCorners(const Face* face, Test test)
     return true;
 }
 
-void selectLoopEdges(const Array<FaceCorner>& corners)
+void selectSidesOf(const Array<FaceCorner>& corners)
 {
     for (const FaceCorner& corner : corners)
         if (corner.edge)
@@ -117,9 +117,9 @@ void SceneSelectionManager::convertSelection(int target)
             for (Face* face : shape->faces) {
                 if (face->number != mark)
                     continue;
-                selectLoopEdges(face->corners);
+                selectSidesOf(face->corners);
                 for (const Face& hole : face->holes)
-                    selectLoopEdges(hole.corners);
+                    selectSidesOf(hole.corners);
             }
         } else if (target == kEdgeMode) {
             for (Edge* edge : shape->edges)

@@ -34,11 +34,12 @@ void unhideFaces(Shape* shape)
 
 void SceneSelectionManager::hideSelection()
 {
+    const Array<Face*> facesToHide = mode == kFaceMode ? effectiveFaces() : Array<Face*>();
     if (mode == kObjectMode && !objects.isEmpty()) {
         for (Shape* shape : objects)
             hideAndPropagate(shape);
-    } else if (mode == kFaceMode && !effectiveFaces().isEmpty()) {
-        for (Face* face : effectiveFaces())
+    } else if (!facesToHide.isEmpty()) {
+        for (Face* face : facesToHide)
             face->setFlag(kHidden);
         for (Shape* shape : objects)
             shape->propagateHidden();

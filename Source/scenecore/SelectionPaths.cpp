@@ -110,10 +110,17 @@ bool holdsVertex(const Shape& shape, const Vertex* vertex)
     return shape.vertices.isValidIndex(vertex->index) && shape.vertices[vertex->index] == vertex;
 }
 
-// The edge that links the reached vertex back towards the start.
-Edge* linkEdge(const Shape& shape, const Vertex* vertex)
+// From a reached vertex along the link edges until a vertex marked as a
+// target (the start, re-marked); each step hands over the vertex it leaves
+// and its link. Every link leads to a vertex of an earlier wave, so the walk
+// ends however long the path.
+template <class Visit> void followLinksBack(const Shape& shape, Vertex* vertex, Visit visit)
 {
-    return shape.edges[vertex->number];
+    while (vertex->number != kTarget) {
+        Edge* link = shape.edges[vertex->number];
+        visit(vertex, link);
+        vertex = link->otherVertex(vertex);
+    }
 }
 
 } // namespace
@@ -178,11 +185,7 @@ void SceneSelectionManager::selectEdgePath(const Array<Edge*>& list)
     if (!vertex)
         return;
     start->vertex1->number = start->vertex2->number = kTarget;
-    while (vertex->number != kTarget) {
-        Edge* link = linkEdge(shape, vertex);
-        selectIfAllowed(link);
-        vertex = link->otherVertex(vertex);
-    }
+    followLinksBack(shape, vertex, [](Vertex*, Edge* link) { selectIfAllowed(link); });
     moveToEndOfSelection(target);
 }
 
@@ -201,7 +204,6 @@ void SceneSelectionManager::selectVertexPath(const Array<Vertex*>& list)
     if (!searchVertexWaves(shape.edges))
         return;
     start->number = kTarget;
-    for (Vertex* vertex = target; vertex->number != kTarget; vertex = linkEdge(shape, vertex)->otherVertex(vertex))
-        selectIfAllowed(vertex);
+    followLinksBack(shape, target, [](Vertex* vertex, Edge*) { selectIfAllowed(vertex); });
     moveToEndOfSelection(target);
 }
