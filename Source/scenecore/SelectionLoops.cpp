@@ -70,7 +70,8 @@ void SceneSelectionManager::selectRing()
 namespace {
 
 // With one entry selected the hovered element becomes the second end of the
-// path. Answers whether two or more entries of one shape are then selected.
+// path. Answers false (the refusal) when the entries are not of exactly one
+// shape, or one entry is selected and nothing is hovered.
 template <class T> bool pathEndsReady(SceneSelectionManager& selection, const Array<T*>& selected, T* hovered)
 {
     if (selection.activeShapes().count != 1 || selected.isEmpty())
@@ -82,7 +83,7 @@ template <class T> bool pathEndsReady(SceneSelectionManager& selection, const Ar
         selection.selectionChanged(true);
     }
     // The hovered element may lie on another shape.
-    return selection.activeShapes().count == 1 && selected.count >= 2;
+    return selection.activeShapes().count == 1;
 }
 
 } // namespace

@@ -96,6 +96,14 @@ TEST_F(SelectionPaths, PathsNeedComponentsOfOneObject)
     run(kSelectPath);
     EXPECT_EQ(lastMessage(), "Two or more vertices from exactly one object must be selected to select vertex path");
     EXPECT_EQ(selection.selectedVertices().count, 2);
+
+    // A hovered face on another object cannot end the path.
+    selection.setSelectionMode(kFaceMode);
+    select({ band.face(*row, 0, 0) });
+    selection.setHover(cube, cube->faces[0]);
+    run(kSelectPath);
+    EXPECT_EQ(lastMessage(), "Two or more faces from exactly one object must be selected to select face path");
+    EXPECT_EQ(selection.selectedFaces().count, 2);
 }
 
 // Three triangles on one edge, listed so that the first other face of the
