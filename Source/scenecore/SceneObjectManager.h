@@ -64,8 +64,8 @@ public:
     // then the selection is rebuilt and the bounds updated.
     void removeShapes(const Array<Shape*>& list, bool recycle);
     // Empties the scene for New and Open: recycles every object once, forgets
-    // the materials, deletes the groups, empties both undo histories, selects nothing in object
-    // mode, updates the title and the bounds.
+    // the materials, deletes the groups, empties both undo histories, selects
+    // nothing in object mode, updates the title and the bounds.
     void clearScene();
 
     // Materials (SceneObjectManagerMaterials.cpp). The default material is

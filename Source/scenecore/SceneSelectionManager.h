@@ -235,8 +235,8 @@ private:
     void selectFlaggedEdges(uint16_t flag);
     // A status-bar message (SelectionCommands.cpp).
     void showStatus(const char* text) const;
-    // Selects the entry, deselects it and rebuilds twice, so that it ends
-    // the selection order (SelectionPaths.cpp).
+    // Deselects the entry and selects it again, rebuilding after each, so
+    // that it ends the selection order (SelectionPaths.cpp).
     void moveToEndOfSelection(Geometry* element);
     // Unselected current shapes (neither hidden nor locked) take the shading
     // mode (SelectionHiding.cpp).
@@ -250,7 +250,7 @@ private:
     void reselectActiveSet();
     // Pick, edit the selection with it, redraw.
     void clickSelect(int x0, int y0, int x1, int y1, bool through, bool rerender,
-        void (SceneSelectionManager::*edit)(const Array<Geometry*>&));
+                     void (SceneSelectionManager::*edit)(const Array<Geometry*>&));
     // Region parts (SelectionRegion.cpp). Each fills region with shapes and
     // elements; false when there is nothing to apply.
     bool collectArea(Array<Geometry*>& region);
@@ -259,7 +259,8 @@ private:
     // carry the inside mark, or the inside vertices themselves.
     void addWholeElements(int insideMark, const Array<Vertex*>& inside, Array<Geometry*>& region) const;
     // The picked vertices inside the lasso, tested where the shown level puts them.
-    void lassoInsideVertices(const Array<Geometry*>& picked, const LassoOutline& outline, Array<Vertex*>& inside) const;
+    void lassoInsideVertices(const Array<Geometry*>& picked, const LassoOutline& outline,
+                             Array<Vertex*>& inside) const;
     // Vertex-mode pick of the rectangle over the current candidates; the
     // mode is put back afterwards (object mode picks objects).
     void pickVerticesInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& picked);
