@@ -110,6 +110,8 @@ void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneAppl
         readInstance(reading, header.end);
     else if (header.is("TEXP"))
         readProxy(reading, header.end);
+    else if (header.is("GRPS"))
+        readGroupsChunk(reading, header.end);
     else
         reading.finishChunk(header.end);
 }
@@ -136,6 +138,7 @@ bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTa
     for (const Material* material : objects.materials())
         writeMaterialChunk(out, *material, folder);
     writeObjects(out, objects, selectedOnly);
+    writeGroupsChunk(out, objects.groups());
     return out.flush();
 }
 
@@ -166,6 +169,8 @@ bool readBinaryScene(
         if (object)
             objects.addShape(object);
     objects.addMaterials(reading.materials);
+    for (Group* group : reading.groups)
+        objects.addGroup(group);
     if (problem)
         *problem = reading.problem;
     return true;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class Group;
 class Material;
 class Shape;
 class ShapeInstance;
@@ -72,7 +73,8 @@ public:
     void finishChunk(uint64_t end) { in.skipTo(end); }
     // Remembers the first problem met.
     void note(BinarySceneProblem found);
-    // Recycles every object and deletes every material read: the scene never saw them.
+    // Recycles every object and deletes every material and group read: the
+    // scene never saw them.
     void discardRead();
 
     ModelInputStream& in;
@@ -82,15 +84,26 @@ public:
     Array<Shape*> shapes; // SHAP shapes in file order
     // Every object by its number in the file, in file order: null where an
     // INST chunk gave no instance; a TEXP without a source takes no number.
-    // They join the scene only once the whole file is read and its levels
-    // are built.
+    // Groups name objects by these numbers. They join the scene only once
+    // the whole file is read and its levels are built.
     Array<Shape*> objects;
+    Array<Group*> groups;
     Array<ShapeLevelRequest> levelRequests;
 };
 
 // --- Scene chunks (SceneFileBinaryScene.cpp).
 void writeMaterialChunk(ModelOutputStream& out, const Material& material, const String& folder);
 Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end);
+
+// --- Groups (SceneFileBinaryGroups.cpp).
+// Writes the GRPS chunk when there are groups. Members name their objects by
+// the numbers in the objects' keys (negative: not in this file, left out);
+// element members are written by their index in the object's base mesh.
+void writeGroupsChunk(ModelOutputStream& out, const Array<Group*>& groups);
+// Reads up to 1,000 group records; members naming no object read or no
+// element of its base mesh are left out, and a group left without members
+// is dropped.
+void readGroupsChunk(BinarySceneReading& reading, uint64_t end);
 
 // --- Shape chunks (SceneFileBinaryShapeWrite.cpp, SceneFileBinaryShapeRead.cpp).
 // DINF, PINF and AXIS: display state, lock and frame of a shape or instance.

@@ -2,6 +2,7 @@
 // and the bookkeeping of one read.
 #include "formats/SceneFileBinaryChunks.h"
 
+#include "scene/Group.h"
 #include "scene/Material.h"
 #include "shapes/Shape.h"
 
@@ -113,6 +114,9 @@ void BinarySceneReading::discardRead()
     objects.clear();
     shapes.clear();
     levelRequests.clear();
+    for (Group* group : groups)
+        delete group;
+    groups.clear();
     for (Material* material : materials)
         delete material;
     materials.clear();

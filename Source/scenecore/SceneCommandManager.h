@@ -11,6 +11,7 @@
 #include "scenecore/UndoHistory.h"
 
 class SceneObjectManager;
+class SceneSelectionManager;
 class Shape;
 class UndoCommand;
 
@@ -78,6 +79,10 @@ private:
     // objects exist, the views show them at once, then the step is recorded.
     void createObjects(void (SceneObjectManager::*create)());
     void changeSelectionMode(int mode);
+    // A selection command of the selection manager; a recorded one keeps the
+    // present selection for Undo Selection first.
+    void runSelectionCommand(void (SceneSelectionManager::*command)(), bool recorded);
+    void convertSelection(int target);
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);

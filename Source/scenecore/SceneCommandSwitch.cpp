@@ -28,7 +28,19 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
         return;
     }
     SceneDisplayManager& display = displayManagerOf(*managerTable());
+    using S = SceneSelectionManager;
     switch (commandId) {
+    case 4: runSelectionCommand(&S::groupSelection, false); break;
+    case 11: runSelectionCommand(&S::hideSelection, false); break;
+    case 12: runSelectionCommand(&S::showAll, false); break;
+    case 13: runSelectionCommand(&S::hideUnselected, false); break;
+    case 14: runSelectionCommand(&S::selectAll, true); break;
+    case 15: runSelectionCommand(&S::deselectInactive, true); break;
+    case 16: runSelectionCommand(&S::invertSelection, true); break;
+    case 17: convertSelection(kFaceMode); break;
+    case 18: convertSelection(kEdgeMode); break;
+    case 19: convertSelection(kVertexMode); break;
+    case 20: runSelectionCommand(&S::expandSelection, true); break;
     case 23: display.cycleShadingMode(1); break;
     case 24: display.setActiveViewCamera(kLeftView); break;
     case 25: display.setActiveViewCamera(kRightView); break;
@@ -43,8 +55,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 34: changeSelectionMode(kFaceMode); break;
     case 35: changeSelectionMode(kObjectMode); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
+    case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
     case 47: subdivide(); break;
     case 50: unsubdivide(); break;
+    case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
     case 69: redo(); break;
@@ -52,6 +66,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 81: setShadingMode(commandId); break;
     case 82: showWireframe(true); break;
     case 83: showWireframe(false); break;
+    case 84: runSelectionCommand(&S::unselectedToWireframe, false); break;
     case 88: clearHigherSubdivision(); break;
     case 89: showNormals(true); break;
     case 90: showNormals(false); break;
@@ -66,21 +81,32 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 107: createObjects(&SceneObjectManager::createGrid); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
     case 109: createObjects(&SceneObjectManager::createCylinder); break;
+    case 135: runSelectionCommand(&S::selectAffectedGroups, true); break;
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
+    case 162: runSelectionCommand(&S::selectNextGroup, true); break;
+    case 179: runSelectionCommand(&S::selectRing, true); break;
     case 181: repeatLastCommand(); break;
     case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
+    case 188: runSelectionCommand(&S::clearSelection, true); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
+    case 235: runSelectionCommand(&S::growSelection, true); break;
+    case 236: runSelectionCommand(&S::shrinkSelection, true); break;
+    case 241: runSelectionCommand(&S::selectPath, true); break;
     case 246: changeSelectionMode(kMultiMode); break;
     case 255: display.setLayout(4); break;
     case 256: display.setLayout(5); break;
     case 260: display.setActiveViewCamera(kUv2DView); break;
     case 261: display.setActiveViewCamera(kUv3DView); break;
+    case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
+    case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
+    case 299: runSelectionCommand(&S::selectUVSeams, false); break;
+    case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;
@@ -118,6 +144,19 @@ void SceneCommandManager::changeSelectionMode(int mode)
 {
     recordSelection();
     selectionManagerOf(*managerTable()).setSelectionMode(mode);
+}
+
+void SceneCommandManager::runSelectionCommand(void (SceneSelectionManager::*command)(), bool recorded)
+{
+    if (recorded)
+        recordSelection();
+    (selectionManagerOf(*managerTable()).*command)();
+}
+
+void SceneCommandManager::convertSelection(int target)
+{
+    recordSelection();
+    selectionManagerOf(*managerTable()).convertSelection(target);
 }
 
 void SceneCommandManager::selectAtPoint(int x, int y, int style, bool through)

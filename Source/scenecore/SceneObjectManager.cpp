@@ -1,6 +1,7 @@
 // The object lists of the scene: filters, adding, removing and clearing.
 #include "scenecore/SceneObjectManager.h"
 
+#include "scene/Group.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -29,6 +30,8 @@ SceneObjectManager::SceneObjectManager() = default;
 
 SceneObjectManager::~SceneObjectManager()
 {
+    for (Group* group : groupList)
+        delete group;
     for (Shape* shape : everyShape)
         shape->recycle();
 }
@@ -80,6 +83,7 @@ void SceneObjectManager::addShapes(const Array<Shape*>& list)
 
 void SceneObjectManager::removeShapes(const Array<Shape*>& list, bool recycle)
 {
+    dropShapesFromGroups(list);
     for (Shape* shape : list) {
         everyShape.removeFirst(shape);
         objects3D.removeFirst(shape);
@@ -109,6 +113,7 @@ void SceneObjectManager::clearScene()
     for (Shape* shape : doomed)
         shape->recycle();
     materialList.clear();
+    deleteGroups();
 
     selection.setSelectionMode(kObjectMode);
     selection.selectionChanged(true);

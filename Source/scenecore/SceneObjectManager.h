@@ -2,13 +2,14 @@
 // space the user works in, and the bounding boxes of both spaces. Bodies:
 // SceneObjectManager.cpp (lists, adding, removing, clearing),
 // SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp,
-// SceneObjectCreation.cpp (the commands that create objects).
+// SceneObjectCreation.cpp (the commands that create objects), GroupList.cpp.
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "scenecore/SceneManager.h"
 
+class Group;
 class Material;
 class Shape;
 
@@ -58,13 +59,13 @@ public:
     void addShape(Shape* shape);
     // As addShape for each object, without touching the selection (importers).
     void addShapes(const Array<Shape*>& list);
-    // Takes each object off every list, recycling it when asked, and drops
-    // (without recycling) the UV proxies made from it; then the selection
-    // is rebuilt and the bounds updated.
+    // Takes each object off every list and out of every group, recycling it
+    // when asked, and drops (without recycling) the UV proxies made from it;
+    // then the selection is rebuilt and the bounds updated.
     void removeShapes(const Array<Shape*>& list, bool recycle);
     // Empties the scene for New and Open: recycles every object once, forgets
-    // the materials, empties both undo histories, selects nothing in object
-    // mode, updates the title and the bounds.
+    // the materials, deletes the groups, empties both undo histories, selects
+    // nothing in object mode, updates the title and the bounds.
     void clearScene();
 
     // Materials (SceneObjectManagerMaterials.cpp). The default material is
@@ -73,6 +74,24 @@ public:
     // to "Material999" (the last one when every name is taken).
     void addMaterial(Material* material, bool rename);
     void addMaterials(const Array<Material*>& list);
+
+    // Groups (GroupList.cpp). The manager owns them, and no group names an
+    // object outside the scene.
+    const Array<Group*>& groups() const { return groupList; }
+    // Appends the group (the manager takes it); the scene-list windows follow.
+    void addGroup(Group* group);
+    // Takes the group off the list without destroying it; answers where it
+    // stood, -1 when it was not there.
+    int removeGroup(Group* group);
+    void deleteGroups();
+    // The selected elements of the mode and the kinds after it (vertices,
+    // edges, faces, objects), then the selected objects, become the group's
+    // members with the active shapes as its objects; nothing is collected in
+    // multi mode, and a group for which nothing was collected stays as it was.
+    void fillGroupFromSelection(Group& group);
+    // Every group forgets the objects: as members, as holders of member
+    // elements (base or level meshes) and on its object list.
+    void dropShapesFromGroups(const Array<Shape*>& shapes);
 
     // Bounds (SceneObjectManagerBounds.cpp). Each box grows from the first
     // object's axis origin over the origins and base vertices of its space's
@@ -111,6 +130,7 @@ private:
     Array<Shape*> lightList;
     Array<Shape*> proxyList;
     Array<Material*> materialList;
+    Array<Group*> groupList;
     Point3D boxUvMin { -10, -10, -10 };
     Point3D boxUvMax { 10, 10, 10 };
     Point3D box3DMin { -10, -10, -10 };

@@ -5,7 +5,8 @@
 // SelectionRebuild.cpp (selectionChanged), SelectionEdits.cpp (the basic
 // edits, clearing and mode switches), SelectionByPicking.cpp (clicks and
 // tweak), SelectionRegion.cpp (drags, releases and the region styles),
-// SelectionHover.cpp (the hover search and both overlays).
+// SelectionHover.cpp (the hover search and both overlays); the commands
+// that act on the selection as a whole are listed with their files below.
 #pragma once
 
 #include "core/Array.h"
@@ -13,10 +14,13 @@
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionMode.h"
 
+#include <cstdint>
+
 class Edge;
 class Face;
 class Geometry;
 class LassoOutline;
+class Material;
 class SelectionSnapshot;
 class Shape;
 class Vertex;
@@ -195,9 +199,65 @@ public:
     Geometry* elementAt(int x, int y) const;
     void elementAndShapeAt(int x, int y, Geometry*& element, Shape*& shape) const;
 
+    // --- Commands on the selection as a whole. Each selects only selectable
+    // entries, ends with selectionChanged where it changed flags, and shows
+    // its refusal in the status bar with the selection unchanged.
+    // SelectionCommands.cpp: everything of the mode; invert; the active set
+    // as the only selected objects; a conversion to another kind (a mode
+    // number), which from object mode takes every element of the objects.
+    void selectAll();
+    void invertSelection();
+    void deselectInactive();
+    void convertSelection(int target);
+    // SelectionGrowShrink.cpp: one ring of neighbours more or less, and
+    // everything connected to the selection.
+    void growSelection();
+    void shrinkSelection();
+    void expandSelection();
+    // SelectionByProperty.cpp: faces by material, elements by count ("Select
+    // Special Options"), creased edges and texture seams.
+    void selectSameMaterial();
+    void selectFacesWithMaterials(const Array<Material*>& materials);
+    void selectSpecialGeometry();
+    void selectCreasedEdges();
+    void selectUVSeams();
+    // SelectionLoops.cpp: loops and rings through the selection (or the
+    // hovered element); the shortest path to the last selected element.
+    void selectLoop();
+    void selectRing();
+    void selectPath();
+    // SelectionPaths.cpp: breadth-first searches on the first active shape
+    // from the second-to-last entry to the last, which ends the selection
+    // order; nothing when they touch or no path joins them.
+    void selectFacePath(const Array<Face*>& list);
+    void selectEdgePath(const Array<Edge*>& list);
+    void selectVertexPath(const Array<Vertex*>& list);
+    // SelectionHiding.cpp: visibility and the shading of unselected objects.
+    void hideSelection();
+    void hideUnselected();
+    void showAll();
+    void unselectedToWireframe();
+    void unselectedToGhost();
+    // SelectionGroups.cpp: groups of the selection.
+    void groupSelection();
+    void selectAffectedGroups();
+    void selectNextGroup();
+
 private:
     // The shapes of the current space, hidden and locked ones included.
     void currentShapes(Array<Shape*>& out) const;
+    // Switches to edge mode when any edge of the selected (else the
+    // selectable) objects carries the flag, and adds those edges
+    // (SelectionByProperty.cpp).
+    void selectFlaggedEdges(uint16_t flag);
+    // A status-bar message (SelectionCommands.cpp).
+    void showStatus(const char* text) const;
+    // Deselects the entry and selects it again, rebuilding after each, so
+    // that it ends the selection order (SelectionPaths.cpp).
+    void moveToEndOfSelection(Geometry* element);
+    // Unselected current shapes (neither hidden nor locked) take the shading
+    // mode (SelectionHiding.cpp).
+    void shadeUnselectedObjects(int shadingMode);
     // selectionChanged; a region drag that dropped its clicked element keeps
     // the mode the click settled on instead of returning to multi mode.
     void rebuild(bool mayReturnToMulti);

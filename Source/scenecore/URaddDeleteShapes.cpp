@@ -54,11 +54,13 @@ void URshapeTransfer::restoreShapes()
         insideShapes.append(shape);
     }
     outsideShapes.clear();
+    memberships.restore(objects.groups());
 }
 
 void URshapeTransfer::removeShapes()
 {
     outsideShapes.clear();
+    memberships.capture(objects.groups(), insideShapes);
     objects.removeShapes(insideShapes, false);
     outsideShapes = insideShapes;
     insideShapes.clear();
@@ -92,11 +94,14 @@ URdeleteShapes::URdeleteShapes(SceneObjectManager& objectManager, bool ownsShape
     : URshapeTransfer(objectManager, ownsShapeElements)
 {
     outsideShapes = objects.allShapesList();
+    // The deletion that follows drops the memberships before execute runs.
+    memberships.capture(objects.groups(), outsideShapes);
 }
 
 bool URdeleteShapes::execute()
 {
     outsideShapes = shapesNotIn(outsideShapes, objects.allShapesList());
+    memberships.keepOnly(outsideShapes);
     return true;
 }
 

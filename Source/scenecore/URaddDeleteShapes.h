@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Array.h"
+#include "scenecore/GroupMemberships.h"
 #include "scenecore/UndoCommand.h"
 
 class SceneObjectManager;
@@ -10,6 +11,8 @@ class Shape;
 // The objects of one record are always either in the scene or held by the
 // record (outside), never both. The record owns the objects outside: it
 // recycles them when it dies, with their elements only when it owns those.
+// Objects taken out leave their groups; bringing them back restores the
+// memberships they had.
 class URshapeTransfer : public UndoCommand {
 public:
     ~URshapeTransfer() override;
@@ -17,14 +20,16 @@ public:
 protected:
     URshapeTransfer(SceneObjectManager& objectManager, bool ownsElements);
     // Puts every outside object back into the scene (which switches to
-    // object mode with nothing selected).
+    // object mode with nothing selected) and into its groups.
     void restoreShapes();
-    // Takes every inside object out of the scene without recycling it.
+    // Takes every inside object out of the scene and its groups without
+    // recycling it.
     void removeShapes();
 
     SceneObjectManager& objects;
     Array<Shape*> outsideShapes;
     Array<Shape*> insideShapes;
+    GroupMemberships memberships;
     bool ownsElements;
 };
 

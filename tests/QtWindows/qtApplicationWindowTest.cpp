@@ -11,6 +11,9 @@
 #include "qtVantoGLWidget.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "shapes/Shape.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -76,6 +79,15 @@ protected:
         return viewport.grabFrameBuffer();
     }
 
+    const Viewport* perspectivePane()
+    {
+        const ViewportLayout& layout = *window.sceneController().displayManager().viewLayouts().current();
+        for (int i = 0; i < layout.paneCount(); ++i)
+            if (layout.pane(i)->camera && layout.pane(i)->camera->viewId == kPerspectiveView)
+                return layout.pane(i);
+        return nullptr;
+    }
+
     TemporaryFolder documents;
     ScopedDocumentsFolder documentsHook { documents.path() };
     qtApplicationWindow window;
@@ -116,11 +128,7 @@ TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
     const QImage after = renderedFrame();
     ASSERT_EQ(before.size(), after.size());
 
-    const ViewportLayout& layout = *window.sceneController().displayManager().viewLayouts().current();
-    const Viewport* perspective = nullptr;
-    for (int i = 0; i < layout.paneCount(); ++i)
-        if (layout.pane(i)->camera && layout.pane(i)->camera->viewId == kPerspectiveView)
-            perspective = layout.pane(i);
+    const Viewport* perspective = perspectivePane();
     ASSERT_TRUE(perspective) << "the start-up layout shows a perspective pane";
     const PaneBounds pane = perspective->bounds();
     int changed = 0;
@@ -152,6 +160,49 @@ TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(no.answered());
     EXPECT_FALSE(window.isVisible());
+}
+
+// A selection command by its key and by id through the adapter: the
+// hidden cube leaves the frame, Show All brings it back, and a refusal is
+// written into the status bar.
+TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
+{
+    constexpr int kHideSelection = 11;
+    constexpr int kShowAll = 12;
+    constexpr int kSelectAll = 14;
+    showOnScreen();
+    SceneController& controller = window.sceneController();
+    controller.applicationManager().assignShortcut(kHideSelection, Qt::Key_H, 0);
+    window.viewport().setFocus();
+    const QImage empty = renderedFrame();
+    const Viewport* perspective = perspectivePane();
+    ASSERT_TRUE(perspective);
+    const PaneBounds pane = perspective->bounds();
+    // The cube stands at the origin, in the middle of the perspective view.
+    const QPoint middle((pane.x0 + pane.x1) / 2, empty.height() - 1 - (pane.y0 + pane.y1) / 2);
+
+    window.adapter().executeCommand(kHideSelection, String(), 0, 0, 0);
+    EXPECT_EQ(
+        window.statusBar()->currentMessage(), QStringLiteral("You must select at least one object or face to hide"));
+
+    window.adapter().executeCommand(kCube, String(), 0, 0, 0);
+    window.adapter().executeCommand(kSelectAll, String(), 0, 0, 0);
+    Shape* cube = controller.objectManager().allShapesList()[0];
+    ASSERT_TRUE(cube->isSelected());
+    ASSERT_NE(renderedFrame().pixel(middle), empty.pixel(middle));
+
+    QTest::keyClick(&window.viewport(), Qt::Key_H);
+    EXPECT_TRUE(cube->isHidden());
+    EXPECT_TRUE(controller.selectionManager().selectedObjects().isEmpty());
+    EXPECT_EQ(renderedFrame(), empty);
+
+    window.adapter().executeCommand(kShowAll, String(), 0, 0, 0);
+    EXPECT_FALSE(cube->isHidden());
+    EXPECT_NE(renderedFrame().pixel(middle), empty.pixel(middle));
+
+    ModalScript no(QStringLiteral("No"));
+    no.arm();
+    EXPECT_TRUE(window.close());
 }
 
 TEST_F(MainWindow, UnmodifiedSceneClosesWithoutAQuestion)

@@ -142,11 +142,13 @@ TEST_F(SceneFileBinary, ARoundTripKeepsEveryShapeAndMaterialAsItWas)
 {
     buildRichScene(objects());
     const std::vector<std::string> before = describeScene();
+    const std::vector<std::string> groupsBefore = describeGroups(objects());
     const std::string bytes = save();
     emptyScene(objects());
 
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);
     EXPECT_EQ(describeScene(), before);
+    EXPECT_EQ(describeGroups(objects()), groupsBefore);
     ASSERT_EQ(objects().materials().count, 2);
     const Material& brick = *objects().materials()[0];
     EXPECT_STREQ(brick.name.c_str(), "Brick");
@@ -163,8 +165,9 @@ TEST_F(SceneFileBinary, MaterialRunsAndDisplacementLevelsAreWrittenInOrder)
     buildRichScene(objects());
     const std::string bytes = save();
     const std::vector<Chunk> top = chunksIn(bytes, 0, bytes.size());
-    ASSERT_EQ(top.size(), 6u);
+    ASSERT_EQ(top.size(), 7u);
     EXPECT_EQ(top[5].tag, "INST");
+    EXPECT_EQ(top[6].tag, "GRPS");
     std::vector<int32_t> runs;
     std::vector<int32_t> levels;
     for (const Chunk& sub : chunksIn(bytes, top[3])) {
@@ -191,6 +194,10 @@ TEST_F(SceneFileBinary, SavingTheSelectionWritesEveryMaterialButOnlySelectedObje
     Shape* shape = onlyShape();
     ASSERT_NE(shape, nullptr);
     EXPECT_EQ(shape_description::describe(*shape), expected);
+    // Members on objects left out of the file are left out of their groups,
+    // and a group left without members is not made.
+    EXPECT_EQ(describeGroups(objects()),
+        (std::vector<std::string> { "1 Edge Group: 0.2 / 0", "3 Framed and copy: 0.0 / 0" }));
 }
 
 TEST_F(SceneFileBinary, AnInstanceIsSavedOnlyWithItsSource)
@@ -199,7 +206,8 @@ TEST_F(SceneFileBinary, AnInstanceIsSavedOnlyWithItsSource)
     Shape* copy = objects().allShapesList()[2];
     copy->setFlag(kSelected);
     const std::string withoutSource = save("copy-alone.vnb", true);
-    EXPECT_EQ(chunksIn(withoutSource, 0, withoutSource.size()).size(), 3u);
+    // HEAD, the two materials and the groups.
+    EXPECT_EQ(chunksIn(withoutSource, 0, withoutSource.size()).size(), 4u);
 
     objects().allShapesList()[0]->setFlag(kSelected);
     const std::string expected = shape_description::describe(*copy);
@@ -580,4 +588,93 @@ TEST_F(SceneFileTextures, ARefusedTextureIsReportedAndLeavesNoTexture)
         emptyScene(objects);
         std::remove(scene.documents.file("brick.png").c_str());
     }
+}
+
+TEST_F(SceneFileBinary, AGroupsChunkHoldsOneRecordPerGroupWithItsName)
+{
+    buildRichScene(objects());
+    const std::string bytes = save();
+    const std::vector<Chunk> top = chunksIn(bytes, 0, bytes.size());
+    ASSERT_EQ(top.back().tag, "GRPS");
+    const Chunk& groups = top.back();
+    const Chunk vertices = chunksIn(bytes, groups.payload, groups.payload + 8)[0];
+    EXPECT_EQ(vertices.tag, "VGRP");
+    EXPECT_EQ(intsOf(bytes, vertices), (std::vector<int32_t> { 0, 6, 0, 1 }));
+    // The name follows its record, outside the record's length.
+    const size_t name = vertices.payload + static_cast<size_t>(vertices.length);
+    EXPECT_EQ(bytes.substr(name, 4 + 24), std::string("\x18\0\0\0V\0e\0r\0t\0e\0x\0 \0G\0r\0o\0u\0p\0", 28));
+}
+
+// Each hostile GRPS chunk, after one quad (object 0), and the groups it must still make.
+TEST_F(SceneFileBinary, DamagedGroupRecordsKeepWhatNamesAnObjectOfTheFile)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        BinarySceneProblem problem;
+        std::vector<std::string> groups;
+    };
+    auto file = [](auto records) {
+        FileBuilder builder = headed();
+        appendQuadShape(builder, [](FileBuilder&) {});
+        builder.begin("GRPS");
+        records(builder);
+        builder.end();
+        return builder.bytes;
+    };
+    const Case cases[] = {
+        { "sound", file([](FileBuilder& f) {
+             f.begin("FGRP").ints({ 0, 0 }).end().wide("F");
+         }),
+            BinarySceneProblem::None, { "2 F: 0.0 / 0" } },
+        { "no such object", file([](FileBuilder& f) {
+             f.begin("FGRP").ints({ 3, 0 }).end().wide("F");
+         }),
+            BinarySceneProblem::BadIndex, {} },
+        { "index past the mesh", file([](FileBuilder& f) {
+             f.begin("VGRP").ints({ 0, 4, 0, 3, 0, -1 }).end().wide("V");
+         }),
+            BinarySceneProblem::BadIndex, { "0 V: 0.3 / 0" } },
+        { "unknown record skipped without a name", file([](FileBuilder& f) {
+             f.chunk("XGRP", { 1, 2 }).begin("SGRP").ints({ 0 }).end().wide("S");
+         }),
+            BinarySceneProblem::None, { "3 S: 0.0 / 0" } },
+        { "a member cut short", file([](FileBuilder& f) {
+             f.begin("EGRP").ints({ 0, 1, 0 }).end().wide("E");
+         }),
+            BinarySceneProblem::Truncated, { "1 E: 0.1 / 0" } },
+        { "a name longer than the chunk",
+            file([](FileBuilder& f) { f.begin("SGRP").ints({ 0 }).end().integer(1000).bytes.append("A\0", 2); }),
+            BinarySceneProblem::CountTooLarge, { "3 A: 0.0 / 0" } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(load(c.bytes), c.problem) << c.name;
+        EXPECT_EQ(describeGroups(objects()), c.groups) << c.name;
+        emptyScene(objects());
+    }
+}
+
+TEST_F(SceneFileBinary, GroupsNameObjectsByTheNumberOfEveryObjectChunk)
+{
+    // The instance before any shape makes nothing but still takes number 0.
+    FileBuilder file = headed();
+    file.begin("INST").chunk("INSI", { 0 }).end();
+    appendQuadShape(file, [](FileBuilder&) {});
+    file.begin("GRPS").begin("SGRP").ints({ 1, 0 }).end().wide("G").end();
+    EXPECT_EQ(load(file.bytes), BinarySceneProblem::BadIndex);
+    EXPECT_EQ(describeGroups(objects()), std::vector<std::string> { "3 G: 0.0 / 0" });
+}
+
+TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
+{
+    FileBuilder file = headed();
+    appendQuadShape(file, [](FileBuilder&) {});
+    file.begin("GRPS");
+    for (int i = 0; i < 1005; ++i)
+        file.begin("SGRP").ints({ 0 }).end().wide("");
+    file.end();
+    appendQuadShape(file, [](FileBuilder&) {});
+    EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
+    EXPECT_EQ(objects().groups().count, 1000);
+    EXPECT_EQ(objects().allShapesList().count, 2);
 }

@@ -70,6 +70,7 @@ TEST(SceneFileMutation, TheCorpusIsASoundSceneOfEveryKindOfContent)
     std::vector<std::string> built;
     for (const Shape* shape : objects.allShapesList())
         built.push_back(shape_description::describe(*shape));
+    const std::vector<std::string> groups = describeGroups(objects);
     emptyScene(objects);
 
     BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
@@ -79,6 +80,7 @@ TEST(SceneFileMutation, TheCorpusIsASoundSceneOfEveryKindOfContent)
     for (const Shape* shape : objects.allShapesList())
         read.push_back(shape_description::describe(*shape));
     EXPECT_EQ(read, built);
+    EXPECT_EQ(describeGroups(objects), groups);
     emptyScene(objects);
 }
 

@@ -1,9 +1,11 @@
 // Helpers of the scene file tests: files assembled byte by byte, the chunk
 // layout of a file, a scene holding every kind of content the binary file
-// keeps, and emptying a scene together with the materials it was given.
+// keeps, its groups as text, and emptying a scene together with the
+// materials it was given.
 #pragma once
 
 #include "core/ObjectPool.h"
+#include "scene/Group.h"
 #include "scene/Material.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
@@ -62,6 +64,14 @@ public:
     {
         for (float v : values)
             real(v);
+        return *this;
+    }
+    // A string field: the byte count, then 16-bit characters.
+    FileBuilder& wide(const char* text)
+    {
+        integer(static_cast<int32_t>(2 * strlen(text)));
+        for (const char* c = text; *c; ++c)
+            bytes.append({ *c, '\0' });
         return *this;
     }
     // A chunk holding only the given ints.
@@ -213,6 +223,49 @@ inline void buildRichScene(SceneObjectManager& objects)
     copy->setAxisOrigin(Point3D(5, 0, 0));
     copy->setShadingMode(kShadeFlat);
     objects.addShape(copy);
+
+    // One group of each kind; the edge group spans two shapes.
+    auto group = [&](int type, std::initializer_list<Geometry*> members, std::initializer_list<Shape*> holders) {
+        Array<Geometry*> memberList;
+        for (Geometry* member : members)
+            memberList.append(member);
+        Array<Shape*> holderList;
+        for (Shape* holder : holders)
+            holderList.append(holder);
+        objects.addGroup(new Group(type, memberList, holderList));
+    };
+    group(kVertexGroup, { cube->vertices[6], cube->vertices[1] }, { cube });
+    group(kEdgeGroup, { cube->edges[4], framed->edges[2] }, { cube, framed });
+    group(kFaceGroup, { cube->faces[5], cube->faces[0], cube->faces[3] }, { cube });
+    group(kObjectGroup, { copy, framed }, { copy, framed });
+    objects.groups().last()->name = "Framed and copy";
+}
+
+// Each group as its type, name and members (object position in the scene,
+// element position in the object's base mesh), then its objects.
+inline std::vector<std::string> describeGroups(const SceneObjectManager& objects)
+{
+    const Array<Shape*>& shapes = objects.allShapesList();
+    std::vector<std::string> out;
+    for (const Group* group : objects.groups()) {
+        std::string text = std::to_string(group->type()) + " " + group->name.c_str() + ":";
+        for (Geometry* member : group->members) {
+            for (int i = 0; i < shapes.count; ++i) {
+                const Shape* shape = shapes[i];
+                const int at = group->type() == kVertexGroup ? shape->vertices.indexOf(static_cast<Vertex*>(member))
+                    : group->type() == kEdgeGroup            ? shape->edges.indexOf(static_cast<Edge*>(member))
+                    : group->type() == kFaceGroup            ? shape->faces.indexOf(static_cast<Face*>(member))
+                                                             : (member == shape ? 0 : -1);
+                if (at >= 0)
+                    text += " " + std::to_string(i) + "." + std::to_string(at);
+            }
+        }
+        text += " /";
+        for (Shape* object : group->objects)
+            text += " " + std::to_string(shapes.indexOf(object));
+        out.push_back(text);
+    }
+    return out;
 }
 
 } // namespace scene_file_fixtures
