@@ -28,7 +28,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
         return;
     }
     SceneDisplayManager& display = displayManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*managerTable());
     switch (commandId) {
+    case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
+    case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 23: display.cycleShadingMode(1); break;
     case 24: display.setActiveViewCamera(kLeftView); break;
     case 25: display.setActiveViewCamera(kRightView); break;
@@ -45,6 +48,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 47: subdivide(); break;
     case 50: unsubdivide(); break;
+    case 51: display.makeSceneLightsDefault(); break;
     case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
     case 69: redo(); break;
@@ -52,6 +56,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 81: setShadingMode(commandId); break;
     case 82: showWireframe(true); break;
     case 83: showWireframe(false); break;
+    case 85: deInstantiateInstances(); break;
     case 88: clearHigherSubdivision(); break;
     case 89: showNormals(true); break;
     case 90: showNormals(false); break;
@@ -72,6 +77,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
+    case 192: createObjects(&SceneObjectManager::addLight); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
     case 233: undoSelection(); break;
@@ -91,6 +97,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 9008: selectAtPoint(x, y, kSelectSubtract, false); break;
     case 9009: selectAtPoint(x, y, kSelectAdd, false); break;
     case 9010: selectAtPoint(x, y, kSelectNew, false); break;
+    case 100072: applyLightOptions(); break;
     default: break;
     }
 }
