@@ -6,6 +6,7 @@
 #include "core/AtomicFile.h"
 #include "core/ObjectPool.h"
 #include "formats/SceneFileBinaryChunks.h"
+#include "scene/Light.h"
 #include "scene/Material.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -50,6 +51,12 @@ void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, boo
         instance->key = nextNumber++;
         writeInstanceChunk(out, *instance);
     }
+    for (Shape* shape : candidates) {
+        if (shape->shapeKind() != kLightKind || (selectedOnly && !shape->isSelected()))
+            continue;
+        shape->key = nextNumber++;
+        writeLightChunk(out, *static_cast<Light*>(shape));
+    }
 }
 
 void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager& application)
@@ -86,6 +93,9 @@ void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneAppl
         readShape(reading, header.end);
     else if (header.is("INST"))
         readInstance(reading, header.end);
+    else if (header.is("LGHT"))
+        // Even a chunk that made no light takes its object number.
+        reading.objects.append(readLightChunk(reading, header.end));
     else
         reading.finishChunk(header.end);
 }
@@ -139,7 +149,8 @@ bool readBinaryScene(
     buildAskedLevels(reading, levelFaces);
     SceneObjectManager& objects = objectManagerOf(managers);
     for (Shape* object : reading.objects)
-        objects.addShape(object);
+        if (object)
+            objects.addShape(object);
     objects.addMaterials(reading.materials);
     if (problem)
         *problem = reading.problem;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class Light;
 class Material;
 class Shape;
 class ShapeInstance;
@@ -80,8 +81,8 @@ public:
     BinarySceneProblem problem = BinarySceneProblem::None;
     Array<Material*> materials;
     Array<Shape*> shapes; // SHAP shapes in file order
-    // Shapes and instances in file order; they join the scene only once the
-    // whole file is read and its levels are built.
+    // The objects by object number; null where a chunk made none. They join
+    // the scene only once the whole file is read and its levels are built.
     Array<Shape*> objects;
     Array<ShapeLevelRequest> levelRequests;
 };
@@ -117,3 +118,8 @@ void writeInstanceChunk(ModelOutputStream& out, ShapeInstance& instance);
 // An instance of the first SHAP shape read until its INSI names another;
 // null before any SHAP shape.
 ShapeInstance* readInstanceChunk(BinarySceneReading& reading, uint64_t end);
+
+// --- Light chunks (SceneFileBinaryLight.cpp).
+void writeLightChunk(ModelOutputStream& out, const Light& light);
+// The chunk's light, or null when it holds no whole light record.
+Light* readLightChunk(BinarySceneReading& reading, uint64_t end);

@@ -108,7 +108,8 @@ void BinarySceneReading::note(BinarySceneProblem found)
 void BinarySceneReading::discardRead()
 {
     for (int i = objects.count - 1; i >= 0; --i)
-        objects[i]->recycle();
+        if (objects[i])
+            objects[i]->recycle();
     objects.clear();
     shapes.clear();
     levelRequests.clear();
