@@ -155,3 +155,30 @@ TEST_F(DefaultLights, UseCustomLightsLightsThe3DPaneWithTheScenesLights)
     EXPECT_GT(defaultRed.r, unlit.r + 40) << "the red light, made the default, lights the pane";
     EXPECT_EQ(defaultRed.g, unlit.g);
 }
+
+// A red light shining along -z lights the cube's top face only when it is
+// bound in eye space, where -z runs from the viewer into the scene.
+TEST_F(DefaultLights, LockedLightsMoveWithTheCameraAndOthersStayInTheScene)
+{
+    scene->addCube();
+    coreSettings().showLights = false;
+    useCustomLights() = true;
+    const PixelRGBA unlit = cubePixel();
+    Light* light = addRedLight();
+    light->setPosition(Point3D(0, 0, 10));
+    light->target.setCoordinates(0, 0, 0);
+
+    const struct {
+        bool custom;
+        bool lock;
+        bool lit;
+    } cases[] = { { true, false, false }, { true, true, true }, { false, false, false }, { false, true, true } };
+    for (const auto& c : cases) {
+        useCustomLights() = c.custom;
+        lockLightsToCamera() = c.lock;
+        display().makeSceneLightsDefault();
+        const PixelRGBA top = cubePixel();
+        EXPECT_EQ(top.r > unlit.r + 40, c.lit) << "custom " << c.custom << " lock " << c.lock;
+        EXPECT_EQ(top.g, unlit.g);
+    }
+}
