@@ -120,9 +120,9 @@ public:
     // Camera" says; a scene without lights leaves the built-in light alone.
     void makeSceneLightsDefault();
     // Group 51 (DefaultLightSettings.cpp): nothing but an emptied group
-    // while the built-in light is the only default light. Reading items of
-    // a light before its "NewLight" item are ignored; a group that makes no
-    // light restores the built-in light, locked to the camera.
+    // while the built-in light is the only default light. On reading, items
+    // before the first "NewLight" have no light and are ignored; a group
+    // that makes no light restores the built-in light, locked to the camera.
     void writeLightSettings();
     void readLightSettings();
     const Array<Light*>& defaultLights() const { return defaultLightList; }
