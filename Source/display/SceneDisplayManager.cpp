@@ -8,6 +8,7 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "scene/Light.h"
 #include "scene/Material.h"
 #include "scene/Primitives.h"
 #include "scenecore/ManagerAccess.h"
@@ -38,12 +39,15 @@ SceneDisplayManager::SceneDisplayManager()
     , layouts(new ViewLayouts(*cameras))
     , pickBuffer(new ColorPickBuffer(kPickBufferWidth, kPickBufferHeight))
 {
+    createBuiltInLight();
     createUvBackground();
     selectBuffer.resize(kFirstSelectBufferSize);
 }
 
 SceneDisplayManager::~SceneDisplayManager()
 {
+    releaseDefaultLights();
+    builtIn->recycle();
     uvBackground->recycle();
     delete uvBackgroundMaterial;
     delete pickBuffer;

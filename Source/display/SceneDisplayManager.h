@@ -1,9 +1,10 @@
 // The scene manager that owns what the user looks through: the ten cameras,
-// the six view layouts, the default light, the UV background square, the
+// the six view layouts, the default lights, the UV background square, the
 // colour-ID pick buffer and the GL select buffer. It renders every frame and
 // answers picking questions. Bodies: SceneDisplayManager.cpp (construction,
 // layouts and panes), SceneDisplayManagerSettings.cpp (start-up, shut-down,
-// stored views, shading cycle), SceneDisplayManagerLights.cpp,
+// stored views, shading cycle), SceneDisplayManagerLights.cpp (binding the
+// lights), DefaultLightSettings.cpp (the default lights in group 51),
 // SceneDisplayManagerInput.cpp (pane activation and border drags),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
 // buffer's front ends), SelectionPicking.cpp (GL selection mode).
@@ -16,6 +17,7 @@
 class CameraSet;
 class ColorPickBuffer;
 class Geometry;
+class Light;
 class Material;
 class Shape;
 class ViewLayouts;
@@ -103,11 +105,29 @@ public:
 
     // --- Lights (SceneDisplayManagerLights.cpp).
     // Binds the pane's lights to GL lights 0-7 around the pane's camera
-    // projection, which this applies: default lights locked to the camera
-    // are bound in eye space before it, others in world space after it.
+    // projection, which this applies: the default lights unless "Use Custom
+    // Lights" is on in a 3-D pane, else the scene's lights. Lights locked to
+    // the camera are bound in eye space before it, others in world space
+    // after it.
     void setLightsForPane(const Viewport& pane, bool isUV, const DisplaySettings& settings) const;
     // The built-in light alone as GL light 0 in the current matrices.
     void bindBuiltInLight() const;
+    // The first eight of the list as GL lights 0-7 in the current matrices.
+    void enableDefaultLights() const;
+    void enableSceneLights() const;
+    // Command 51: copies of the scene's lights (hidden and locked ones too)
+    // become the default lights, locked to the camera as "Lock Lights To
+    // Camera" says; a scene without lights leaves the built-in light alone.
+    void makeSceneLightsDefault();
+    // Group 51 (DefaultLightSettings.cpp): nothing but an emptied group
+    // while the built-in light is the only default light. On reading, items
+    // before the first "NewLight" have no light and are ignored; a group
+    // that makes no light restores the built-in light, locked to the camera.
+    void writeLightSettings();
+    void readLightSettings();
+    const Array<Light*>& defaultLights() const { return defaultLightList; }
+    const Light* builtInLight() const { return builtIn; }
+    bool defaultLightsLockedToCamera() const { return lockDefaultLights; }
 
     // --- Shading and the commands of the views (SceneDisplayManagerSettings.cpp).
     // Steps the selected objects (or every selectable object of the space)
@@ -144,6 +164,12 @@ public:
     static int selectBufferSize(const Array<Shape*>& shapes, int kind);
 
 private:
+    // Made once at construction: a directional light from above, right and
+    // in front of the viewer when it moves with the camera.
+    void createBuiltInLight();
+    // Returns every default light but the built-in one to the light pool and
+    // empties the list.
+    void releaseDefaultLights();
     // Switches the object manager's space to the camera's and carries the
     // selection over when the active pane's UV state changed.
     void followActivePaneSpace(bool wasUV);
@@ -173,5 +199,7 @@ private:
     int mouseX = 0;
     int mouseY = 0;
     bool draggingBorders = false;
+    Light* builtIn = nullptr;
+    Array<Light*> defaultLightList;
     bool lockDefaultLights = true;
 };

@@ -1,5 +1,5 @@
-// The display manager's start-up and shut-down, its stored views, the
-// field of view and the shading cycle.
+// The display manager's start-up and shut-down, its stored views and
+// lights, the field of view and the shading cycle.
 #include "core/CoreSettings.h"
 #include "display/CameraSet.h"
 #include "display/SceneDisplayManager.h"
@@ -58,11 +58,13 @@ void SceneDisplayManager::shutdown()
 void SceneDisplayManager::writeSettings()
 {
     layouts->writeSettings(applicationManagerOf(*managerTable()));
+    writeLightSettings();
 }
 
 void SceneDisplayManager::readSettings()
 {
     layouts->readSettings(applicationManagerOf(*managerTable()), *cameras);
+    readLightSettings();
     layouts->current()->resize(width, height);
     markSceneChanged();
     requestRedraw();

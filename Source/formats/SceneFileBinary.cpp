@@ -6,6 +6,7 @@
 #include "core/AtomicFile.h"
 #include "core/ObjectPool.h"
 #include "formats/SceneFileBinaryChunks.h"
+#include "scene/Light.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
@@ -50,6 +51,12 @@ void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, boo
             continue;
         instance->key = nextNumber++;
         writeInstanceChunk(out, *instance);
+    }
+    for (Shape* shape : candidates) {
+        if (shape->shapeKind() != kLightKind || (selectedOnly && !shape->isSelected()))
+            continue;
+        shape->key = nextNumber++;
+        writeLightChunk(out, *static_cast<Light*>(shape));
     }
     // A proxy is only written with its source, which it cannot do without.
     for (Shape* shape : objects.uvProxies()) {
@@ -108,6 +115,9 @@ void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneAppl
         readShape(reading, header.end);
     else if (header.is("INST"))
         readInstance(reading, header.end);
+    else if (header.is("LGHT"))
+        // Even a chunk that made no light takes its object number.
+        reading.objects.append(readLightChunk(reading, header.end));
     else if (header.is("TEXP"))
         readProxy(reading, header.end);
     else if (header.is("GRPS"))

@@ -31,8 +31,9 @@ enum class BinarySceneProblem {
 // The message of a problem, for the user.
 const char* binarySceneProblemText(BinarySceneProblem problem);
 
-// Writes every material and every shape and instance (with selectedOnly
-// only the selected ones; an instance only when its source is written too)
+// Writes every material and every shape, instance and light (with
+// selectedOnly only the selected ones; an instance only when its source is
+// written too)
 // into the open file; texture paths inside the scene's folder are stored
 // relative to it. Leaves material numbers in the
 // materials' index words and object numbers in the objects' keys.

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class Group;
+class Light;
 class Material;
 class Shape;
 class ShapeInstance;
@@ -83,7 +84,7 @@ public:
     Array<Material*> materials;
     Array<Shape*> shapes; // SHAP shapes in file order
     // Every object by its number in the file, in file order: null where an
-    // INST chunk gave no instance; a TEXP without a source takes no number.
+    // INST or LGHT chunk gave no object; a TEXP without a source takes no number.
     // Groups name objects by these numbers. They join the scene only once
     // the whole file is read and its levels are built.
     Array<Shape*> objects;
@@ -147,3 +148,8 @@ void writeInstanceChunk(ModelOutputStream& out, ShapeInstance& instance);
 // An instance of the first SHAP shape read until its INSI names another;
 // null before any SHAP shape.
 ShapeInstance* readInstanceChunk(BinarySceneReading& reading, uint64_t end);
+
+// --- Light chunks (SceneFileBinaryLight.cpp).
+void writeLightChunk(ModelOutputStream& out, const Light& light);
+// The chunk's light, or null when it holds no whole light record.
+Light* readLightChunk(BinarySceneReading& reading, uint64_t end);

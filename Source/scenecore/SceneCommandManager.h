@@ -2,7 +2,7 @@
 // histories. Bodies: SceneCommandManager.cpp (histories, recording, input),
 // SceneCommandDispatch.cpp (the steps every command goes through and the
 // release phases), SceneCommandSwitch.cpp (the command ids and the
-// function each one runs).
+// function each one runs), SceneCommandObjects.cpp (instancing and lights).
 #pragma once
 
 #include "core/Array.h"
@@ -78,6 +78,14 @@ private:
     // Runs a creation with its undo step: the add record is taken before the
     // objects exist, the views show them at once, then the step is recorded.
     void createObjects(void (SceneObjectManager::*create)());
+    // A creation the selection may refuse: a refusal is shown and records
+    // nothing, otherwise as createObjects.
+    void createUnlessRefused(const char* refusal, void (SceneObjectManager::*create)());
+    // De-Instantiate Instance as one undo step that takes the new shapes
+    // out and brings the instances back.
+    void deInstantiateInstances();
+    // The light options onto every selected light; no undo step.
+    void applyLightOptions();
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.

@@ -28,8 +28,11 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
         return;
     }
     SceneDisplayManager& display = displayManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*managerTable());
     using S = SceneSelectionManager;
     switch (commandId) {
+    case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
+    case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 4: runSelectionCommand(&S::groupSelection, false); break;
     case 11: runSelectionCommand(&S::hideSelection, false); break;
     case 12: runSelectionCommand(&S::showAll, false); break;
@@ -58,6 +61,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
     case 47: subdivide(); break;
     case 50: unsubdivide(); break;
+    case 51: display.makeSceneLightsDefault(); break;
     case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
@@ -67,6 +71,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 82: showWireframe(true); break;
     case 83: showWireframe(false); break;
     case 84: runSelectionCommand(&S::unselectedToWireframe, false); break;
+    case 85: deInstantiateInstances(); break;
     case 88: clearHigherSubdivision(); break;
     case 89: showNormals(true); break;
     case 90: showNormals(false); break;
@@ -91,6 +96,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
     case 188: runSelectionCommand(&S::clearSelection, true); break;
+    case 192: createObjects(&SceneObjectManager::addLight); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
     case 233: undoSelection(); break;
@@ -117,6 +123,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 9008: selectAtPoint(x, y, kSelectSubtract, false); break;
     case 9009: selectAtPoint(x, y, kSelectAdd, false); break;
     case 9010: selectAtPoint(x, y, kSelectNew, false); break;
+    case 100072: applyLightOptions(); break;
     default: break;
     }
 }

@@ -1,5 +1,7 @@
 // The commands that put new objects into the scene.
+#include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "scene/Light.h"
 #include "scene/Primitives.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -100,4 +102,12 @@ void SceneObjectManager::createGrid()
     options.depthSections = application.prefInt(kGridOptions, "Depth Sections");
     options.heightSections = application.prefInt(kGridOptions, "Height Sections");
     addNewObject(ObjectPool<Shape>::createAs<Grid>(options));
+}
+
+void SceneObjectManager::addLight()
+{
+    CoreSettings& settings = coreSettings();
+    addNewObject(ObjectPool<Light>::create(settings.lightType, Point3D(), nullptr));
+    // A light the user cannot see could not be picked or moved.
+    settings.showLights = true;
 }

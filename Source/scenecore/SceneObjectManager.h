@@ -2,7 +2,8 @@
 // space the user works in, and the bounding boxes of both spaces. Bodies:
 // SceneObjectManager.cpp (lists, adding, removing, clearing),
 // SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp,
-// SceneObjectCreation.cpp (the commands that create objects), GroupList.cpp.
+// SceneObjectCreation.cpp (the commands that create objects), GroupList.cpp,
+// SceneObjectInstancing.cpp (array, instance and de-instantiation).
 #pragma once
 
 #include "core/Array.h"
@@ -115,6 +116,27 @@ public:
     void createCone();
     void createTorus();
     void createGrid();
+    // "Add Light": a light of the "Type" option at the origin with the
+    // colours of the light options; lights are shown from then on.
+    void addLight();
+
+    // Array, Instance and De-Instantiate Instance. Each refusal answers the
+    // message that refuses the command for the present selection, or null;
+    // each command requires its refusal to be null. The new objects are
+    // the selection afterwards, in object mode.
+    const char* arrayRefusal() const;
+    // An instance of the first selected object at every base vertex of the
+    // second, its origin taking the vertex's position and normal.
+    void createArray();
+    const char* instanceRefusal() const;
+    // An instance of each object selected in object mode.
+    void createInstances();
+    const char* deInstantiateRefusal() const;
+    // Each active instance with a source becomes a shape of its own: a copy
+    // of the source placed as the instance showed it, in the instance's
+    // frame. The instances leave the scene without being recycled, since
+    // an undo step may hold them.
+    void deInstantiate();
 
 private:
     // Adds a new primitive and selects it.

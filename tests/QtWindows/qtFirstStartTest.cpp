@@ -12,6 +12,7 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "scene/Light.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -244,6 +245,25 @@ TEST_F(ShippedBindings, KeysMakePrimitivesStepLevelsAndShade)
     EXPECT_EQ(grid.shadingMode(), kShadeWireframe);
     key(Qt::Key_F7);
     EXPECT_EQ(grid.shadingMode(), kShadeSmooth);
+}
+
+TEST_F(ShippedBindings, KeysAddALightAndInstanceTheSelection)
+{
+    key(Qt::Key_L, Qt::ShiftModifier);
+    const Array<Shape*>& lights = controller().objectManager().lights();
+    ASSERT_EQ(lights.count, 1) << "Shift+L adds a light";
+    EXPECT_TRUE(lights[0]->isSelected());
+    EXPECT_TRUE(controller().commandManager().editHistory().isModified());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(lights.count, 0) << "Ctrl+Z takes the light back";
+
+    key(Qt::Key_C, Qt::ShiftModifier);
+    key(Qt::Key_I, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 2) << "Shift+I instances the selected cube";
+    EXPECT_EQ(shapes()[1]->shapeKind(), kInstanceKind);
+    key(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 2) << "Ctrl+Shift+I turns the instance into a shape";
+    EXPECT_EQ(shapes()[1]->shapeKind(), kShapeKind);
 }
 
 } // namespace

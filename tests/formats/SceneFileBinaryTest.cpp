@@ -321,7 +321,7 @@ TEST_F(SceneFileBinary, ANewerVersionWarnsOnceAndStillLoads)
 TEST_F(SceneFileBinary, UnknownChunksAreSkippedWhole)
 {
     FileBuilder file = headed();
-    file.begin("LGHT").begin("LNFO").ints({ 1, 2, 3 }).end().end();
+    file.begin("YYYY").begin("LNFO").ints({ 1, 2, 3 }).end().end();
     file.chunk("ZZZZ", { 5, 6 });
     appendQuadShape(file, [](FileBuilder& shape) { shape.chunk("QQQQ", { 9 }); });
     EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
