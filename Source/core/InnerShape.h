@@ -492,7 +492,7 @@ public:
     // Removed elements are dropped (ownership: see DroppedElements). Normals
     // and levels are the caller's to update. Linear in the mesh.
     // Removes the faces, then every edge left without a face (loose edges
-    // stay) and every vertex that is no end of a remaining edge.
+    // stay) and every vertex left without an edge (loose vertices stay).
     void deleteFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
     // Merges the faces on the two sides of each edge into one; a border
     // edge takes its face with it; an edge that runs into its face and back
@@ -510,7 +510,9 @@ public:
     // The face merges of deleteEdges, in list order. Loops and face lists
     // are edited; nothing leaves the mesh's lists: the caller takes out the
     // removed edges and absorbed faces (lists may repeat them). Edges with
-    // one face, or on a hole, are appended to unmerged.
+    // one face, or on a hole, are appended to unmerged. Needs at most two
+    // faces per listed edge; overwrites face and edge marks. Linear in the
+    // corners of the faces it touches, however many merge into one.
     void mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed,
                                Array<Face*>& absorbed);
     // The edges mergeFacesAcrossEdges left: an outer-loop border edge takes
