@@ -484,6 +484,44 @@ public:
     // each face once; faces already in out are not entered again.
     void collectFacesAroundVertex(const Vertex* vertex, Face* face, Array<Face*>& out) const;
 
+    // --- Appending and bridging (InnerShapeAppend.cpp, InnerShapeBridge.cpp).
+    // With symmetry on each also builds the mirror image (partners missing
+    // from a listed vertex are created at its reflection) unless the list
+    // is its own mirror image, then rebuilds the mirror pairs.
+    // Whether appendPolygon would add a face. Writes vertex marks only.
+    bool canAppendPolygon(const Array<Vertex*>& list);
+    //   needs  three or more vertices in corner order, none next to itself;
+    //          vertices the mesh lacks are appended.
+    //   makes  one face, sharing the sides that existing edges already join
+    //          and turned like its neighbours, with texture coordinates
+    //          continuing theirs.
+    //   refuses (mesh unchanged but for the change counter) when an
+    //          existing face has all its corners among the vertices.
+    virtual void appendPolygon(const Array<Vertex*>& list);
+    //   needs  the chain's vertices in order; vertices the mesh lacks are
+    //          appended.
+    //   makes  face-less edges between consecutive vertices (no closing
+    //          edge); a pair an edge already joins keeps that one edge.
+    //   refuses fewer than two vertices, changing nothing.
+    virtual void appendEdges(const Array<Vertex*>& list);
+    // Whether bridgeEdges would find two groups. Writes vertex and edge marks only.
+    bool canBridgeEdges(const Array<Edge*>& list);
+    //   needs  two edge-connected groups among the listed border edges (one
+    //          face each); further groups are ignored.
+    //   makes  a band of quads through appendPolygon, from the closest pair
+    //          of chain ends (or edges, for loops) outward along both groups
+    //          in step; the longer group's leftover edges stay unbridged.
+    //          Clears every edge's selection.
+    //   refuses (false, mesh unchanged) without two groups.
+    virtual bool bridgeEdges(const Array<Edge*>& list);
+    // Whether bridgeFaces would bridge the faces. Writes marks only.
+    bool canBridgeFaces(Face* a, Face* b);
+    //   needs  two distinct faces of this mesh whose sides, once the faces
+    //          (and their partners) are gone, form two border groups.
+    //   makes  deletes both faces and bridges their sides (bridgeEdges).
+    //   refuses (false, mesh unchanged) otherwise; checked before deleting.
+    virtual bool bridgeFaces(Face* a, Face* b);
+
     // --- Deleting elements (InnerShapeDelete.cpp, InnerShapeDeleteMerge.cpp).
     // Each works on a copy of its list, takes the partners along when
     // symmetry is on, and skips elements of other meshes and repeats. The
