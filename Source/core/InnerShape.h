@@ -417,14 +417,20 @@ public:
     // end (ties: list order) and into the corner loops on both sides, holes
     // included. The edge keeps the last piece; the others are new edges with
     // its face list, border flag and diagonal, crease, seam and hidden flags
-    // (not its selection). Each new corner takes the mean coordinates of its
-    // neighbours. Vertices the mesh lacks are appended; ends of the edge and
-    // repeats in the list are skipped.
+    // (not its selection). Each new corner takes the mean of the coordinates
+    // of the corner before it (from the first end) and of the second end's.
+    // Vertices the mesh lacks are appended; ends of the edge and repeats in
+    // the list are skipped. Linear in the vertices and the loops' corners.
     void splitEdgeAtVertices(Edge* edge, const Array<Vertex*>& list);
+    // Appends list[first .. last] that the mesh does not hold yet, once each,
+    // in list order. A vertex found at its index in the vertex array counts
+    // as held without a search; otherwise one pass of vertex marks decides.
+    void appendMissingVertices(const Array<Vertex*>& list, int first, int last);
     // Cuts the face along a path from an outer corner to a corner of one of
     // its holes (the path is reversed in place when it starts on the hole),
     // so that the hole opens into the outer loop, which then passes through
-    // both path ends twice. Creates the path edges, appends the inner path
+    // both path ends twice (the corners of the second visits keep the ends'
+    // texture coordinates). Creates the path edges, appends the inner path
     // vertices, rebuilds edges (duplicates dropped, see DroppedElements).
     // Refused (mesh and path unchanged; the path's vertices stay the
     // caller's) for fewer than two path vertices or ends not on the outer

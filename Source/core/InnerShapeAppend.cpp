@@ -29,23 +29,6 @@ bool mirrorList(const MirrorPlane& plane, const Array<Vertex*>& list, int mark, 
     return true;
 }
 
-// Appends the listed vertices the mesh does not hold yet, each once.
-void adoptVertices(InnerShape& mesh, const Array<Vertex*>& list)
-{
-    const int held = takeFreshMarks(2);
-    const int adopted = held + 1;
-    for (Vertex* vertex : list)
-        vertex->number = 0;
-    for (Vertex* vertex : mesh.vertices)
-        vertex->number = held;
-    for (Vertex* vertex : list) {
-        if (vertex->number == held || vertex->number == adopted)
-            continue;
-        vertex->number = adopted;
-        mesh.vertices.append(vertex);
-    }
-}
-
 // The passes of an append: the list itself, then, with symmetry on, its
 // mirror image unless the list is its own.
 Array<Array<Vertex*>> appendPasses(InnerShape& mesh, const Array<Vertex*>& list)
@@ -92,7 +75,7 @@ void InnerShape::appendPolygon(const Array<Vertex*>& list)
         return;
     Array<Face*> made;
     for (const Array<Vertex*>& polygon : appendPasses(*this, list)) {
-        adoptVertices(*this, polygon);
+        appendMissingVertices(polygon, 0, polygon.count - 1);
         Face* face = ObjectPool<Face>::create(polygon);
         faces.append(face);
         made.append(face);
@@ -116,7 +99,7 @@ void InnerShape::appendEdges(const Array<Vertex*>& list)
     if (list.count < 2)
         return;
     for (const Array<Vertex*>& chain : appendPasses(*this, list)) {
-        adoptVertices(*this, chain);
+        appendMissingVertices(chain, 0, chain.count - 1);
         for (int k = 0; k + 1 < chain.count; ++k)
             if (chain[k] != chain[k + 1])
                 edges.append(ObjectPool<Edge>::create(chain[k], chain[k + 1]));

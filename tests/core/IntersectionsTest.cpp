@@ -182,6 +182,34 @@ TEST(Intersections, ThreeFacePlanesMeetAtTheCubeCorner)
     EXPECT_FLOAT_EQ(distanceFromFacePlane(front, left), 1);
 }
 
+// Within the parallel rule nearly parallel planes count as parallel and
+// give the origin; just beyond it they meet far away, but never at an
+// infinite or undefined point.
+TEST(Intersections, NearlyParallelFacePlanesGiveFinitePoints)
+{
+    for (const float tilt : { 1e-12f, 1e-6f, 1e-3f }) {
+        SCOPED_TRACE(tilt);
+        InnerShape mesh;
+        mesh_fixtures::addVertex(mesh, 0, 0, 0);
+        mesh_fixtures::addVertex(mesh, 1, 0, 0);
+        mesh_fixtures::addVertex(mesh, 0, 1, 0);
+        mesh_fixtures::addVertex(mesh, 0, 0, 1);
+        mesh_fixtures::addVertex(mesh, 1, 0, 1 + tilt);
+        mesh_fixtures::addVertex(mesh, 0, 1, 1);
+        mesh_fixtures::addVertex(mesh, 0, 0, 0);
+        mesh_fixtures::addVertex(mesh, 0, 1, 0);
+        mesh_fixtures::addVertex(mesh, 0, 0, 1);
+        Face* low = mesh_fixtures::addFace(mesh, { 0, 1, 2 });
+        Face* high = mesh_fixtures::addFace(mesh, { 3, 4, 5 });
+        Face* side = mesh_fixtures::addFace(mesh, { 6, 7, 8 });
+        Point3D out(7, 7, 7);
+        intersectThreeFacePlanes(out, *low, *high, *side, 0.5f);
+        EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
+        if (tilt < 1e-9f)
+            EXPECT_POINT_NEAR(out, { 0, 0, 0 });
+    }
+}
+
 TEST(Intersections, PointToLineAndSegment)
 {
     Segment edge({ 0, 0, 0 }, { 2, 0, 0 });
