@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class ManipulationContext;
+
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
 // other code writes into the same fields, so a fresh value never collides.
@@ -527,6 +529,35 @@ public:
     //   makes  deletes both faces and bridges their sides (bridgeEdges).
     //   refuses (false, mesh unchanged) otherwise; checked before deleting.
     virtual bool bridgeFaces(Face* a, Face* b);
+
+    // --- Cuts across edge rings (InnerShapeRingCuts.cpp). They only add
+    // topology: every new vertex lies on an existing edge and none moves.
+    // Refusals are silent and per face: a face without two places to cut,
+    // or whose pair is joined already, stays as it is. With symmetry on the
+    // mirror pairs are rebuilt once, at the end.
+    //   needs  faces of this mesh (others and repeats are skipped).
+    //   makes  each face cut once through the midpoints of two sides: the
+    //          sides shared by two listed faces, else the side opposite the
+    //          one shared side, else sides 0 and k / 2; midpoints of one
+    //          ring point the same way. New faces go to made; each new
+    //          vertex registers with the context along its old edge; one
+    //          face per chain of new edges is selected (hidden and locked
+    //          ones are skipped), every other face deselected.
+    virtual void splitFacesAcross(const Array<Face*>& list, ManipulationContext* context, Array<Face*>* made);
+    //   needs  the ring's edges (with symmetry on, their mirrors join).
+    //   makes  sections (at least 1) vertices dividing each listed edge
+    //          evenly, joined without crossing across every face with two
+    //          listed sides; the new edges go to made. Rebuilds normals.
+    void splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections);
+    //   makes  in each face, an edge between the first pair of listed
+    //          corner vertices that no side joins yet, face after face
+    //          (new pieces are visited too). Rebuilds normals.
+    void cutFacesBetweenVertices(const Array<Vertex*>& list);
+    //   needs  a strip of faces (each side shared by two listed faces is
+    //          crossed; end faces with more than three corners are crossed
+    //          to their opposite side).
+    //   makes  one loop of new edges along the strip (splitEdgeRing).
+    void splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made);
 
     // --- Deleting elements (InnerShapeDelete.cpp, InnerShapeDeleteMerge.cpp).
     // Each works on a copy of its list, takes the partners along when
