@@ -559,6 +559,34 @@ public:
     //   makes  one loop of new edges along the strip (splitEdgeRing).
     void splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made);
 
+    // --- Filling holes and faces from an edge network (InnerShapeFillHole.cpp,
+    // InnerShapeEdgeNetwork.cpp).
+    // Whether fillHole would add a face. Writes marks only.
+    bool canFillHole(Edge* edge, int limit);
+    //   needs  an edge of this mesh whose ends a way over other edges with
+    //          at most one face (border and loose edges) joins.
+    //   makes  one face (appendPolygon) through the shortest such way,
+    //          closing the loop through the edge.
+    //   refuses (false, mesh unchanged) when there is no way, the face would
+    //          have more than limit sides (limit > 0), or appendPolygon
+    //          would refuse it.
+    bool fillHole(Edge* edge, int limit);
+    //   makes  a face (default material) for every cycle of at least three
+    //          and at most maxSides edges that turns the same way round the
+    //          estimated vertex normals at each vertex and that no face
+    //          occupies yet, so running it twice adds nothing. Sets flat
+    //          shading; with faces added, rebuilds edges and normals.
+    void buildFacesFromEdgeNetwork(int maxSides);
+    // Orders the vertex's edges counter-clockwise round the normal by their
+    // angle from the first edge (from just above -180 to 180 degrees).
+    // Directions are not projected into the normal's plane; only the turn's
+    // sign uses it. Nothing when the first edge does not end at the vertex.
+    static void sortEdgesAroundVertex(const Vertex* vertex, Array<Edge*>& list, const Point3D& normal);
+    // Vertex normals for an edge network: face normals summed at face
+    // corners; at loose vertices the planes their edges span; then flipped
+    // to agree along edges. Renumbers the vertices; overwrites their marks.
+    void estimateNetworkNormals();
+
     // --- Deleting elements (InnerShapeDelete.cpp, InnerShapeDeleteMerge.cpp).
     // Each works on a copy of its list, takes the partners along when
     // symmetry is on, and skips elements of other meshes and repeats. The

@@ -146,8 +146,9 @@ TEST(InnerShapeHoleCuts, APathFromTheOutlineToAHoleMakesAKeyhole)
         EXPECT_EQ(h.face->corners.count, c.corners);
         EXPECT_EQ(timesIn(*h.face, outerEnd), 2);
         EXPECT_EQ(timesIn(*h.face, holeEnd), 2);
-        if (inner)
+        if (inner) {
             EXPECT_TRUE(h.mesh.vertices.contains(inner));
+        }
         for (const FaceCorner& corner : h.face->corners) {
             if (corner.vertex == inner)
                 continue;

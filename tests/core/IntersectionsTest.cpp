@@ -159,8 +159,9 @@ TEST(Intersections, EdgeAgainstTheTrianglesOfAFaceWithAHole)
         Segment crossing({ c.x, c.y, -1 }, { c.x, c.y, 1 });
         Vertex out;
         ASSERT_EQ(intersectEdgeWithFaceTriangles(face, crossing.edge, out), c.hit);
-        if (c.hit)
+        if (c.hit) {
             EXPECT_POINT_NEAR(out, { c.x, c.y, 0 });
+        }
     }
 }
 
@@ -205,8 +206,9 @@ TEST(Intersections, NearlyParallelFacePlanesGiveFinitePoints)
         Point3D out(7, 7, 7);
         intersectThreeFacePlanes(out, *low, *high, *side, 0.5f);
         EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
-        if (tilt < 1e-9f)
+        if (tilt < 1e-9f) {
             EXPECT_POINT_NEAR(out, { 0, 0, 0 });
+        }
     }
 }
 
