@@ -102,3 +102,39 @@ TEST(InnerShapeFillHole, NoWayRoundOrNothingToAddIsRefused)
     EXPECT_FALSE(mesh.fillHole(other.edges[0], 0)) << "an edge of another mesh";
     EXPECT_FALSE(mesh.fillHole(nullptr, 0));
 }
+
+// A long border: the new face takes the mapping of the faces around it at
+// every one of its forty corners.
+TEST(InnerShapeFillHole, ALargeFaceContinuesTheMappingAroundIt)
+{
+    const int n = 12;
+    InnerShape mesh;
+    addGrid(mesh, n);
+    Array<Face*> kept;
+    for (int i = 0; i < mesh.faces.count; ++i) {
+        const int row = i / n;
+        const int column = i % n;
+        Face* face = mesh.faces[i];
+        if (row == 0 || column == 0 || row == n - 1 || column == n - 1) {
+            for (FaceCorner& corner : face->corners) {
+                corner.u = corner.vertex->x / n;
+                corner.v = corner.vertex->y / n;
+            }
+            kept.append(face);
+        } else {
+            face->recycle();
+        }
+    }
+    mesh.faces = kept;
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+
+    EXPECT_TRUE(mesh.fillHole(mesh.findEdge(at(mesh, n, 1, 1), at(mesh, n, 2, 1)), 0));
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    const Face* filled = mesh.faces.last();
+    ASSERT_EQ(filled->corners.count, 4 * (n - 2));
+    for (const FaceCorner& corner : filled->corners) {
+        EXPECT_FLOAT_EQ(corner.u, corner.vertex->x / n);
+        EXPECT_FLOAT_EQ(corner.v, corner.vertex->y / n);
+    }
+}
