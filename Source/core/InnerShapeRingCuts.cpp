@@ -147,10 +147,10 @@ Array<Face*> ownFacesOnce(InnerShape& mesh, const Array<Face*>& list)
 // Pairs the new vertices of one face across it without crossing: from the
 // end of the first run of new corners onward on one side, and from the
 // start of the next run backward on the other.
-void cutPairsAcross(InnerShape& mesh, const Face& face, const NewVertices& made)
+void cutPairsAcross(InnerShape& mesh, Face* face, const NewVertices& made)
 {
     Array<Vertex*> loop;
-    face.appendCornerVertices(loop);
+    face->appendCornerVertices(loop);
     const int n = loop.count;
     auto isNew = [&](int i) { return made.holds(loop[((i % n) + n) % n]); };
     int x = -1;
@@ -165,8 +165,20 @@ void cutPairsAcross(InnerShape& mesh, const Face& face, const NewVertices& made)
             y = x + k;
     if (y < 0)
         return;
-    for (int step = 0; step < n && isNew(x - step) && isNew(y + step); ++step)
-        cutBetween(mesh, loop[((y + step) % n + n) % n], loop[((x - step) % n + n) % n], nullptr);
+    // Each pair lies in the face or in the piece the last cut made; looking
+    // there first spares a search of the whole face list per cut.
+    Face* piece = nullptr;
+    for (int step = 0; step < n && isNew(x - step) && isNew(y + step); ++step) {
+        Vertex* a = loop[((y + step) % n + n) % n];
+        Vertex* b = loop[((x - step) % n + n) % n];
+        Face* holder = nullptr;
+        for (Face* candidate : { face, piece })
+            if (!holder && candidate && candidate->cornerIndexOfVertex(a) >= 0
+                && candidate->cornerIndexOfVertex(b) >= 0)
+                holder = candidate;
+        if (Face* cut = cutBetween(mesh, a, b, holder))
+            piece = cut;
+    }
 }
 
 } // namespace
@@ -292,9 +304,9 @@ void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int
         const int remembered = takeFreshMarks();
         for (Edge* edge : edges)
             edge->key = remembered;
-        for (const Face* face : toCut)
+        for (Face* face : toCut)
             if (face->corners.count > 4)
-                cutPairsAcross(*this, *face, fresh);
+                cutPairsAcross(*this, face, fresh);
         buildEdgesFromFaces();
         if (made)
             for (Edge* edge : edges)

@@ -172,3 +172,26 @@ TEST(InnerShapeRingCuts, WithSymmetryOnTheMirroredRingIsCutToo)
         EXPECT_NE(face->mirrorPartner, face);
     }
 }
+
+// A long mirrored strip: one loop through both halves, with the mirror
+// pairs rebuilt once rather than after every cut (which would crawl).
+TEST(InnerShapeRingCuts, ALongMirroredStripTakesItsLoopInOnePass)
+{
+    const int n = 3000;
+    InnerShape mesh;
+    buildStrip(mesh, n, 1);
+    buildStrip(mesh, n, -1.0f - float(n));
+    mesh.setSymmetryOn(true);
+    mesh.refreshMirrorPairs();
+    Array<Face*> half;
+    for (int i = 0; i < n; ++i)
+        half.append(mesh.faces[i]);
+
+    mesh.splitLoopThroughFaces(half, nullptr);
+    EXPECT_EQ(mesh.faces.count, 4 * n);
+    EXPECT_EQ(facesWithCorners(mesh, 4), 4 * n);
+    int paired = 0;
+    for (const Face* face : mesh.faces)
+        paired += face->mirrorPartner && face->mirrorPartner != face ? 1 : 0;
+    EXPECT_EQ(paired, 4 * n);
+}
