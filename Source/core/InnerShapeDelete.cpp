@@ -179,9 +179,21 @@ void InnerShape::deleteVertices(const Array<Vertex*>& list, DroppedElements* dro
     if (isSymmetryOn())
         extendVerticesByMirror(doomed);
 
+    // Only vertices with at most two edges can dissolve; without any, the
+    // dissolve and its rebuild of every edge are spared.
+    Array<Vertex*> fewEdged;
+    {
+        const VertexEdgeLists edgesBefore(vertices, edges);
+        for (Vertex* vertex : doomed) {
+            const int slot = edgesBefore.slotOf(vertex);
+            if (slot < 0 || edgesBefore.countAt(slot) <= 2)
+                fewEdged.append(vertex);
+        }
+    }
     // Dissolved vertices are still looked up below, so they are held until the end.
     DroppedElements dissolved;
-    dissolveVertices(doomed, &dissolved);
+    if (fewEdged.count > 0)
+        dissolveVertices(fewEdged, &dissolved);
 
     const VertexEdgeLists edgesAt(vertices, edges);
     const int taken = takeFreshMarks();
