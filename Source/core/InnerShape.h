@@ -498,8 +498,8 @@ public:
     // is its own mirror image, then rebuilds the mirror pairs.
     // Whether appendPolygon would add a face. Writes vertex marks only.
     bool canAppendPolygon(const Array<Vertex*>& list);
-    //   needs  three or more vertices in corner order, none next to itself;
-    //          vertices the mesh lacks are appended.
+    //   needs  three or more vertices in corner order, none listed twice
+    //          in a row; vertices the mesh lacks are appended.
     //   makes  one face, sharing the sides that existing edges already join
     //          and turned like its neighbours, with texture coordinates
     //          continuing theirs.
@@ -614,8 +614,9 @@ public:
     // are edited; nothing leaves the mesh's lists: the caller takes out the
     // removed edges and absorbed faces (lists may repeat them). Edges with
     // one face, or on a hole, are appended to unmerged. Needs at most two
-    // faces per listed edge; overwrites face and edge marks. Linear in the
-    // corners of the faces it touches, however many merge into one.
+    // faces per listed edge; overwrites face and edge marks. Beyond one pass
+    // over the marks, linear in the corners it touches however many faces
+    // merge into one; only cutting an island off a loop costs the loop.
     void mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed,
                                Array<Face*>& absorbed);
     // The edges mergeFacesAcrossEdges left: an outer-loop border edge takes

@@ -7,12 +7,16 @@
 namespace {
 
 // The listed vertices' mirror partners in order; a vertex without one gets
-// a new partner at its mirror image, linked both ways. Answers false, and
-// creates nothing, when every vertex is its own partner or another listed
-// vertex's: the list is then its own mirror image. Needs the listed
-// vertices keyed mark.
+// a new partner at its mirror image, linked both ways, unless it lies on the
+// plane: it is then its own partner, rather than the twin of a coincident
+// copy. Answers false, and creates nothing, when every vertex is its own
+// partner or another listed vertex's: the list is then its own mirror
+// image. Needs the listed vertices keyed mark.
 bool mirrorList(const MirrorPlane& plane, const Array<Vertex*>& list, int mark, Array<Vertex*>& mirrored)
 {
+    for (Vertex* vertex : list)
+        if (!vertex->mirrorPartner && plane.reflectPoint(*vertex).distanceTo(*vertex) < InnerShape::kMirrorTolerance)
+            vertex->mirrorPartner = vertex;
     bool selfMirrored = true;
     for (const Vertex* vertex : list)
         selfMirrored = selfMirrored && vertex->mirrorPartner && vertex->mirrorPartner->key == mark;
@@ -60,8 +64,8 @@ bool InnerShape::canAppendPolygon(const Array<Vertex*>& list)
         vertex->number = listed;
     for (const Face* face : faces) {
         bool covered = face->corners.count > 0;
-        for (const FaceCorner& corner : face->corners)
-            covered = covered && corner.vertex->number == listed;
+        for (int i = 0; i < face->corners.count && covered; ++i)
+            covered = face->corners[i].vertex->number == listed;
         if (covered)
             return false;
     }
@@ -96,7 +100,7 @@ void InnerShape::appendPolygon(const Array<Vertex*>& list)
 void InnerShape::appendEdges(const Array<Vertex*>& list)
 {
     markChanged();
-    if (list.count < 2)
+    if (list.count < 2 || list.contains(nullptr))
         return;
     for (const Array<Vertex*>& chain : appendPasses(*this, list)) {
         appendMissingVertices(chain, 0, chain.count - 1);

@@ -79,6 +79,15 @@ TEST(InnerShapeAppend, WithSymmetryOnAOneSidedPolygonIsMirrored)
             EXPECT_LT(corner.vertex->x, 0);
     }
     {
+        SCOPED_TRACE("a corner on the plane is shared, not copied");
+        InnerShape mesh;
+        mesh.setSymmetryOn(true);
+        mesh.appendPolygon(listOf({freeVertex(0, 0, 0), freeVertex(2, 0, 0), freeVertex(2, 1, 0)}));
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
+        EXPECT_EQ(mesh.faces.count, 2);
+        EXPECT_EQ(mesh.vertices.count, 5);
+    }
+    {
         SCOPED_TRACE("across the plane, its own image");
         InnerShape mesh;
         mesh.setSymmetryOn(true);
