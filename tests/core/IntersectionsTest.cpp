@@ -184,8 +184,8 @@ TEST(Intersections, ThreeFacePlanesMeetAtTheCubeCorner)
 }
 
 // Within the parallel rule nearly parallel planes count as parallel and
-// give the origin; just beyond it they meet far away, but never at an
-// infinite or undefined point.
+// give the origin; just beyond it the small denominator still gives a
+// finite point, never an infinite or undefined one.
 TEST(Intersections, NearlyParallelFacePlanesGiveFinitePoints)
 {
     for (const float tilt : { 1e-12f, 1e-6f, 1e-3f }) {
@@ -194,12 +194,14 @@ TEST(Intersections, NearlyParallelFacePlanesGiveFinitePoints)
         mesh_fixtures::addVertex(mesh, 0, 0, 0);
         mesh_fixtures::addVertex(mesh, 1, 0, 0);
         mesh_fixtures::addVertex(mesh, 0, 1, 0);
-        mesh_fixtures::addVertex(mesh, 0, 0, 1);
-        mesh_fixtures::addVertex(mesh, 1, 0, 1 + tilt);
-        mesh_fixtures::addVertex(mesh, 0, 1, 1);
+        // Tilted about the y axis by tilt against the plane z = 0.
         mesh_fixtures::addVertex(mesh, 0, 0, 0);
+        mesh_fixtures::addVertex(mesh, 1, 0, tilt);
         mesh_fixtures::addVertex(mesh, 0, 1, 0);
+        // The plane y = 0, across both.
+        mesh_fixtures::addVertex(mesh, 0, 0, 0);
         mesh_fixtures::addVertex(mesh, 0, 0, 1);
+        mesh_fixtures::addVertex(mesh, 1, 0, 0);
         Face* low = mesh_fixtures::addFace(mesh, { 0, 1, 2 });
         Face* high = mesh_fixtures::addFace(mesh, { 3, 4, 5 });
         Face* side = mesh_fixtures::addFace(mesh, { 6, 7, 8 });
@@ -208,6 +210,11 @@ TEST(Intersections, NearlyParallelFacePlanesGiveFinitePoints)
         EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
         if (tilt < 1e-9f) {
             EXPECT_POINT_NEAR(out, { 0, 0, 0 });
+        } else {
+            // Offset alike, the two planes still meet near x = 0.
+            EXPECT_NEAR(out.x, 0, 1e-3);
+            EXPECT_NEAR(out.y, 0.5f, 1e-5);
+            EXPECT_NEAR(out.z, 0.5f, 1e-5);
         }
     }
 }
