@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class ManipulationContext;
+
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
 // other code writes into the same fields, so a fresh value never collides.
@@ -417,14 +419,20 @@ public:
     // end (ties: list order) and into the corner loops on both sides, holes
     // included. The edge keeps the last piece; the others are new edges with
     // its face list, border flag and diagonal, crease, seam and hidden flags
-    // (not its selection). Each new corner takes the mean coordinates of its
-    // neighbours. Vertices the mesh lacks are appended; ends of the edge and
-    // repeats in the list are skipped.
+    // (not its selection). Each new corner takes the mean of the coordinates
+    // of the corner before it (from the first end) and of the second end's.
+    // Vertices the mesh lacks are appended; ends of the edge and repeats in
+    // the list are skipped. Linear in the vertices and the loops' corners.
     void splitEdgeAtVertices(Edge* edge, const Array<Vertex*>& list);
+    // Appends list[first .. last] that the mesh does not hold yet, once each,
+    // in list order. A vertex found at its index in the vertex array counts
+    // as held without a search; otherwise one pass of vertex marks decides.
+    void appendMissingVertices(const Array<Vertex*>& list, int first, int last);
     // Cuts the face along a path from an outer corner to a corner of one of
     // its holes (the path is reversed in place when it starts on the hole),
     // so that the hole opens into the outer loop, which then passes through
-    // both path ends twice. Creates the path edges, appends the inner path
+    // both path ends twice (the corners of the second visits keep the ends'
+    // texture coordinates). Creates the path edges, appends the inner path
     // vertices, rebuilds edges (duplicates dropped, see DroppedElements).
     // Refused (mesh and path unchanged; the path's vertices stay the
     // caller's) for fewer than two path vertices or ends not on the outer
@@ -484,6 +492,101 @@ public:
     // each face once; faces already in out are not entered again.
     void collectFacesAroundVertex(const Vertex* vertex, Face* face, Array<Face*>& out) const;
 
+    // --- Appending and bridging (InnerShapeAppend.cpp, InnerShapeBridge.cpp).
+    // With symmetry on each also builds the mirror image (partners missing
+    // from a listed vertex are created at its reflection) unless the list
+    // is its own mirror image, then rebuilds the mirror pairs.
+    // Whether appendPolygon would add a face. Writes vertex marks only.
+    bool canAppendPolygon(const Array<Vertex*>& list);
+    //   needs  three or more vertices in corner order, none listed twice
+    //          in a row; vertices the mesh lacks are appended.
+    //   makes  one face, sharing the sides that existing edges already join
+    //          and turned like its neighbours, with texture coordinates
+    //          continuing theirs.
+    //   refuses (mesh unchanged but for the change counter) when an
+    //          existing face has all its corners among the vertices.
+    virtual void appendPolygon(const Array<Vertex*>& list);
+    //   needs  the chain's vertices in order; vertices the mesh lacks are
+    //          appended.
+    //   makes  face-less edges between consecutive vertices (no closing
+    //          edge); a pair an edge already joins keeps that one edge.
+    //   refuses fewer than two vertices, changing nothing.
+    virtual void appendEdges(const Array<Vertex*>& list);
+    // Whether bridgeEdges would find two groups. Writes vertex and edge marks only.
+    bool canBridgeEdges(const Array<Edge*>& list);
+    //   needs  two edge-connected groups among the listed border edges (one
+    //          face each); further groups are ignored.
+    //   makes  a band of quads through appendPolygon, from the closest pair
+    //          of chain ends (or edges, for loops) outward along both groups
+    //          in step; the longer group's leftover edges stay unbridged.
+    //          Clears every edge's selection.
+    //   refuses (false, mesh unchanged) without two groups.
+    virtual bool bridgeEdges(const Array<Edge*>& list);
+    // Whether bridgeFaces would bridge the faces. Writes marks only.
+    bool canBridgeFaces(Face* a, Face* b);
+    //   needs  two distinct faces of this mesh whose sides, once the faces
+    //          (and their partners) are gone, form two border groups.
+    //   makes  deletes both faces and bridges their sides (bridgeEdges).
+    //   refuses (false, mesh unchanged) otherwise; checked before deleting.
+    virtual bool bridgeFaces(Face* a, Face* b);
+
+    // --- Cuts across edge rings (InnerShapeRingCuts.cpp). They only add
+    // topology: every new vertex lies on an existing edge and none moves.
+    // Refusals are silent and per face: a face without two places to cut,
+    // or whose pair is joined already, stays as it is. With symmetry on the
+    // mirror pairs are rebuilt once, at the end.
+    //   needs  faces of this mesh (others and repeats are skipped).
+    //   makes  each face cut once through the midpoints of two sides: the
+    //          sides shared by two listed faces, else the side opposite the
+    //          one shared side, else sides 0 and k / 2; midpoints of one
+    //          ring point the same way. New faces go to made; each new
+    //          vertex registers with the context along its old edge; one
+    //          face per chain of new edges is selected (hidden and locked
+    //          ones are skipped), every other face deselected.
+    virtual void splitFacesAcross(const Array<Face*>& list, ManipulationContext* context, Array<Face*>* made);
+    //   needs  the ring's edges (with symmetry on, their mirrors join).
+    //   makes  sections (at least 1) vertices dividing each listed edge
+    //          evenly, joined without crossing across every face with two
+    //          listed sides; the new edges go to made. Rebuilds normals.
+    void splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections);
+    //   makes  in each face, an edge between the first pair of listed
+    //          corner vertices that no side joins yet, face after face
+    //          (new pieces are visited too). Rebuilds normals.
+    void cutFacesBetweenVertices(const Array<Vertex*>& list);
+    //   needs  a strip of faces (each side shared by two listed faces is
+    //          crossed; end faces with more than three corners are crossed
+    //          to their opposite side).
+    //   makes  one loop of new edges along the strip (splitEdgeRing).
+    void splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made);
+
+    // --- Filling holes and faces from an edge network (InnerShapeFillHole.cpp,
+    // InnerShapeEdgeNetwork.cpp).
+    // Whether fillHole would add a face. Writes marks only.
+    bool canFillHole(Edge* edge, int limit);
+    //   needs  an edge of this mesh whose ends a way over other edges with
+    //          at most one face (border and loose edges) joins.
+    //   makes  one face (appendPolygon) through the shortest such way,
+    //          closing the loop through the edge.
+    //   refuses (false, mesh unchanged) when there is no way, the face would
+    //          have more than limit sides (limit > 0), or appendPolygon
+    //          would refuse it.
+    bool fillHole(Edge* edge, int limit);
+    //   makes  a face (default material) for every cycle of at least three
+    //          and at most maxSides edges that turns the same way round the
+    //          estimated vertex normals at each vertex and that no face
+    //          occupies yet, so running it twice adds nothing. Sets flat
+    //          shading; with faces added, rebuilds edges and normals.
+    void buildFacesFromEdgeNetwork(int maxSides);
+    // Orders the vertex's edges counter-clockwise round the normal by their
+    // angle from the first edge (from just above -180 to 180 degrees).
+    // Directions are not projected into the normal's plane; only the turn's
+    // sign uses it. Nothing when the first edge does not end at the vertex.
+    static void sortEdgesAroundVertex(const Vertex* vertex, Array<Edge*>& list, const Point3D& normal);
+    // Vertex normals for an edge network: face normals summed at face
+    // corners; at loose vertices the planes their edges span; then flipped
+    // to agree along edges. Renumbers the vertices; overwrites their marks.
+    void estimateNetworkNormals();
+
     // --- Deleting elements (InnerShapeDelete.cpp, InnerShapeDeleteMerge.cpp).
     // Each works on a copy of its list, takes the partners along when
     // symmetry is on, and skips elements of other meshes and repeats. The
@@ -492,7 +595,7 @@ public:
     // Removed elements are dropped (ownership: see DroppedElements). Normals
     // and levels are the caller's to update. Linear in the mesh.
     // Removes the faces, then every edge left without a face (loose edges
-    // stay) and every vertex that is no end of a remaining edge.
+    // stay) and every vertex left without an edge (loose vertices stay).
     void deleteFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
     // Merges the faces on the two sides of each edge into one; a border
     // edge takes its face with it; an edge that runs into its face and back
@@ -510,7 +613,10 @@ public:
     // The face merges of deleteEdges, in list order. Loops and face lists
     // are edited; nothing leaves the mesh's lists: the caller takes out the
     // removed edges and absorbed faces (lists may repeat them). Edges with
-    // one face, or on a hole, are appended to unmerged.
+    // one face, or on a hole, are appended to unmerged. Needs at most two
+    // faces per listed edge; overwrites face and edge marks. Beyond one pass
+    // over the marks, linear in the corners it touches however many faces
+    // merge into one; only cutting an island off a loop costs the loop.
     void mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed,
                                Array<Face*>& absorbed);
     // The edges mergeFacesAcrossEdges left: an outer-loop border edge takes

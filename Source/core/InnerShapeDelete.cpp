@@ -8,8 +8,7 @@ namespace {
 
 // The listed elements that belong to the mesh, each once, in list order.
 // The mesh's elements end with number = mark, the taken ones mark + 1.
-template <class T>
-Array<T*> membersOf(const Array<T*>& meshList, const Array<T*>& list)
+template <class T> Array<T*> membersOf(const Array<T*>& meshList, const Array<T*>& list)
 {
     const int mark = takeFreshMarks(2);
     for (T* item : list)
@@ -26,8 +25,7 @@ Array<T*> membersOf(const Array<T*>& meshList, const Array<T*>& list)
     return members;
 }
 
-template <class T>
-void takeOutMarked(Array<T*>& list, int mark, Array<Geometry*>& removed)
+template <class T> void takeOutMarked(Array<T*>& list, int mark, Array<Geometry*>& removed)
 {
     int kept = 0;
     for (T* item : list) {
@@ -48,8 +46,7 @@ void removeMarkedFaces(Array<Face*>& faces, int mark)
     faces.resize(kept);
 }
 
-template <class T>
-void forgetRemovedPartner(T* element, int mark)
+template <class T> void forgetRemovedPartner(T* element, int mark)
 {
     if (element->mirrorPartner && element->mirrorPartner->number == mark)
         element->mirrorPartner = nullptr;
@@ -97,6 +94,18 @@ void markVerticesOffEdges(InnerShape& mesh, int keep, int mark)
             vertex->number = mark;
 }
 
+// Vertices that are no end of any edge before a deletion were loose before
+// it and stay: numbered keep, all others 0.
+void keepVerticesOffEdges(InnerShape& mesh, int keep)
+{
+    for (Vertex* vertex : mesh.vertices)
+        vertex->number = keep;
+    for (Edge* edge : mesh.edges) {
+        edge->vertex1->number = 0;
+        edge->vertex2->number = 0;
+    }
+}
+
 // Vertices off the remaining edges go too, unless numbered keep; the pairs
 // are derived anew, since partners may have gone.
 void finishDeletion(InnerShape& mesh, int keep, int mark, DroppedElements* dropped)
@@ -117,6 +126,7 @@ void InnerShape::deleteFaces(const Array<Face*>& list, DroppedElements* dropped)
         addMirrorFaces(doomed);
     const int mark = takeFreshMarks(2);
     const int keep = mark + 1;
+    keepVerticesOffEdges(*this, keep);
     for (Edge* edge : edges)
         edge->number = edge->faces.count == 0 ? keep : 0;
     for (Face* face : doomed)
@@ -144,12 +154,7 @@ void InnerShape::deleteEdges(const Array<Edge*>& list, DroppedElements* dropped)
 
     const int mark = takeFreshMarks(2);
     const int keep = mark + 1;
-    for (Vertex* vertex : vertices)
-        vertex->number = keep;
-    for (Edge* edge : edges) {
-        edge->vertex1->number = 0;
-        edge->vertex2->number = 0;
-    }
+    keepVerticesOffEdges(*this, keep);
 
     Array<Edge*> unmerged;
     Array<Edge*> removedEdges;
@@ -174,9 +179,21 @@ void InnerShape::deleteVertices(const Array<Vertex*>& list, DroppedElements* dro
     if (isSymmetryOn())
         extendVerticesByMirror(doomed);
 
+    // Only vertices with at most two edges can dissolve; without any, the
+    // dissolve and its rebuild of every edge are spared.
+    Array<Vertex*> fewEdged;
+    {
+        const VertexEdgeLists edgesBefore(vertices, edges);
+        for (Vertex* vertex : doomed) {
+            const int slot = edgesBefore.slotOf(vertex);
+            if (slot < 0 || edgesBefore.countAt(slot) <= 2)
+                fewEdged.append(vertex);
+        }
+    }
     // Dissolved vertices are still looked up below, so they are held until the end.
     DroppedElements dissolved;
-    dissolveVertices(doomed, &dissolved);
+    if (fewEdged.count > 0)
+        dissolveVertices(fewEdged, &dissolved);
 
     const VertexEdgeLists edgesAt(vertices, edges);
     const int taken = takeFreshMarks();

@@ -2,6 +2,8 @@
 // that run into a face and back, and removes border edges with their faces.
 #include "core/InnerShape.h"
 
+#include <utility>
+
 namespace {
 
 void replaceFaceInList(Array<Face*>& faces, const Face* from, Face* to)
@@ -54,49 +56,6 @@ void spliceAcross(Face& loop, Face* owner, int i, Face* other, int j)
     other->holes.clear();
 }
 
-// The corners from first to last, cyclically.
-Array<FaceCorner> cornersBetween(const Array<FaceCorner>& corners, int first, int last)
-{
-    const int n = corners.count;
-    const int length = (last - first + n) % n + 1;
-    Array<FaceCorner> run(length);
-    for (int k = 0; k < length; ++k)
-        run.append(corners[(first + k) % n]);
-    return run;
-}
-
-// The edge enters the face at corner l and leaves at corner m. Neighbouring
-// corners are a spike and go; otherwise the loop splits in two, the one
-// holding the other stays outer and the other becomes a hole, turned.
-// Answers false, changing nothing, when the edge does not run there and back.
-bool cutLoopAtEdge(Face* face, const Edge* edge)
-{
-    Array<FaceCorner>& corners = face->corners;
-    const int n = corners.count;
-    const int l = face->nthCornerIndexOfEdge(edge, 1);
-    const int m = face->nthCornerIndexOfEdge(edge, 2);
-    if (m < 0 || corners[m].vertex != corners[(l + 1) % n].vertex)
-        return false;
-    if (m == l + 1 || (l == 0 && m == n - 1)) {
-        corners.removeAt(m);
-        corners.removeAt(l);
-        return true;
-    }
-    Face first;
-    first.corners = cornersBetween(corners, l + 1, m - 1);
-    Face second;
-    second.corners = cornersBetween(corners, (m + 1) % n, (l - 1 + n) % n);
-    first.updateNormal();
-    second.updateNormal();
-    const bool secondOuter = second.containsPoint(*first.corners[0].vertex);
-    Face& outer = secondOuter ? second : first;
-    Face& inner = secondOuter ? first : second;
-    inner.reverse();
-    corners = std::move(outer.corners);
-    face->holes.append(inner);
-    return true;
-}
-
 // A hole crossed by the edge there and back splits into two holes.
 bool cutHoleAtEdge(Face* face, Face& hole, const Edge* edge)
 {
@@ -135,8 +94,7 @@ void removeFaceFromEdges(Face* face, Array<Edge*>& removed)
     auto leaveLoop = [face, &removed](const Face& loop) {
         for (const FaceCorner& corner : loop.corners) {
             Array<Face*>& listed = corner.edge->faces;
-            while (listed.removeFirst(face)) {
-            }
+            while (listed.removeFirst(face)) { }
             if (listed.count == 0)
                 removed.append(corner.edge);
         }
@@ -146,11 +104,283 @@ void removeFaceFromEdges(Face* face, Array<Edge*>& removed)
         leaveLoop(hole);
 }
 
+// The face merges of one call. Every face they touch keeps its outer loop
+// as a circular list of corner nodes, and each edge knows its (at most two)
+// nodes, so finding a corner, splicing a face in and dropping a spike cost
+// the same however large the merged face has grown. A face merged into
+// another joins it in a union-find; edge face lists are brought up to date
+// once, when the loops go back into their faces at the end.
+class LoopMerger {
+public:
+    explicit LoopMerger(InnerShape& mesh)
+    {
+        mesh.setFaceMarks(-1);
+        mesh.setEdgeMarks(-1);
+    }
+
+    enum Outcome { kRemoved, kLeftAlone, kOnAHole };
+
+    // Merges the faces on the two sides of the edge, or cuts the loop when
+    // the edge runs into its face and back.
+    Outcome mergeAcross(Edge* edge, Array<Face*>& absorbed)
+    {
+        const int a = root(open(edge->faces[0]));
+        const int b = root(open(edge->faces[1]));
+        const int x = nodeOn(edge, a, -1);
+        int y = nodeOn(edge, b, x);
+        if (x < 0 || (y < 0 && a != b))
+            return kOnAHole;
+        if (a == b)
+            return y >= 0 && cutAt(a, x, y) ? kRemoved : kLeftAlone;
+        const bool sameWay = nodes[x].corner.vertex == nodes[y].corner.vertex;
+        if (sameWay)
+            y = reverseLoop(b, y);
+        splice(a, x, b, y, sameWay);
+        absorbed.append(loops[b].face);
+        return kRemoved;
+    }
+
+    // Writes the loops back and points every edge at the surviving faces.
+    void finish()
+    {
+        for (int l = 0; l < loops.count; ++l) {
+            if (root(l) != l)
+                continue;
+            Face* face = loops[l].face;
+            Array<FaceCorner> corners;
+            for (int k = loops[l].head, first = k; k >= 0;) {
+                corners.append(nodes[k].corner);
+                k = nodes[k].next;
+                if (k == first)
+                    break;
+            }
+            face->corners = std::move(corners);
+            pointEdgesAtSurvivors(*face);
+            for (const Face& hole : face->holes)
+                pointEdgesAtSurvivors(hole);
+        }
+    }
+
+private:
+    struct Node {
+        FaceCorner corner;
+        int next = -1;
+        int previous = -1;
+        int loop = -1; // -1 once the corner left the outer loops
+    };
+    struct Loop {
+        Face* face = nullptr;
+        int head = -1; // the loop's first corner, -1 when empty
+        int parent = 0;
+    };
+    struct Slots {
+        int node[2] = { -1, -1 };
+    };
+
+    int open(Face* face)
+    {
+        if (face->number >= 0)
+            return face->number;
+        const int l = loops.count;
+        face->number = l;
+        Loop loop;
+        loop.face = face;
+        loop.parent = l;
+        const int n = face->corners.count;
+        loop.head = n > 0 ? nodes.count : -1;
+        loops.append(loop);
+        for (int i = 0; i < n; ++i) {
+            Node node;
+            node.corner = face->corners[i];
+            node.next = loop.head + (i + 1) % n;
+            node.previous = loop.head + (i + n - 1) % n;
+            node.loop = l;
+            nodes.append(node);
+            attach(loop.head + i);
+        }
+        return l;
+    }
+
+    int root(int l)
+    {
+        while (loops[l].parent != l) {
+            loops[l].parent = loops[loops[l].parent].parent;
+            l = loops[l].parent;
+        }
+        return l;
+    }
+
+    Slots& slotsOf(Edge* edge)
+    {
+        if (edge->number < 0) {
+            edge->number = slots.count;
+            slots.append(Slots());
+        }
+        return slots[edge->number];
+    }
+
+    void attach(int k)
+    {
+        Slots& held = slotsOf(nodes[k].corner.edge);
+        for (int& slot : held.node)
+            if (slot < 0 || nodes[slot].loop < 0) {
+                slot = k;
+                return;
+            }
+    }
+
+    void detach(int k)
+    {
+        for (int& slot : slotsOf(nodes[k].corner.edge).node)
+            if (slot == k)
+                slot = -1;
+    }
+
+    // A node of the edge in the loop rooted at l, other than skip; -1 for none.
+    int nodeOn(Edge* edge, int l, int skip)
+    {
+        for (int k : slotsOf(edge).node)
+            if (k >= 0 && k != skip && nodes[k].loop >= 0 && root(nodes[k].loop) == l)
+                return k;
+        return -1;
+    }
+
+    void link(int from, int to)
+    {
+        nodes[from].next = to;
+        nodes[to].previous = from;
+    }
+
+    void drop(int k)
+    {
+        detach(k);
+        nodes[k].loop = -1;
+    }
+
+    // Turns loop l round: each corner keeps its vertex and texture
+    // coordinates and takes the edge of the corner before it. Answers the
+    // node that now holds node k's edge.
+    int reverseLoop(int l, int k)
+    {
+        Array<int> members;
+        for (int at = loops[l].head, first = at; at >= 0;) {
+            members.append(at);
+            at = nodes[at].next;
+            if (at == first)
+                break;
+        }
+        Array<Edge*> before(members.count);
+        for (int at : members) {
+            before.append(nodes[nodes[at].previous].corner.edge);
+            detach(at);
+        }
+        for (int i = 0; i < members.count; ++i) {
+            Node& node = nodes[members[i]];
+            std::swap(node.next, node.previous);
+            node.corner.edge = before[i];
+            attach(members[i]);
+        }
+        return nodes[k].previous;
+    }
+
+    // Face b's loop takes the place of node x in a's loop, without node y:
+    // the loop runs on from the corner after x, as one merged face.
+    void splice(int a, int x, int b, int y, bool turned)
+    {
+        const int after = nodes[x].next;
+        if (nodes[y].next == y) {
+            link(nodes[x].previous, after);
+        } else {
+            link(nodes[x].previous, nodes[y].next);
+            link(nodes[y].previous, after);
+        }
+        drop(x);
+        drop(y);
+        loops[a].head = after;
+        loops[b].parent = a;
+        Face* owner = loops[a].face;
+        Face* other = loops[b].face;
+        for (Face& hole : other->holes) {
+            if (turned)
+                hole.reverse();
+            owner->holes.append(hole);
+        }
+        other->holes.clear();
+    }
+
+    // The edge enters loop l at node x and leaves at node y. Neighbouring
+    // nodes are a spike and go; otherwise the loop splits in two, the one
+    // holding the other stays outer and the other becomes a hole, turned.
+    // Changes nothing when the two corners run the same way.
+    bool cutAt(int l, int x, int y)
+    {
+        if (nodes[y].corner.vertex != nodes[nodes[x].next].corner.vertex)
+            return false;
+        if (nodes[x].next == y || nodes[y].next == x) {
+            const int first = nodes[x].next == y ? x : y;
+            const int second = first == x ? y : x;
+            const int after = nodes[second].next;
+            const int before = nodes[first].previous;
+            const bool emptied = after == first;
+            drop(x);
+            drop(y);
+            if (emptied) {
+                loops[l].head = -1;
+            } else {
+                link(before, after);
+                if (loops[l].head == x || loops[l].head == y)
+                    loops[l].head = after;
+            }
+            return true;
+        }
+        Face first;
+        Face second;
+        collect(nodes[x].next, y, first);
+        collect(nodes[y].next, x, second);
+        first.updateNormal();
+        second.updateNormal();
+        const bool secondOuter = second.containsPoint(*first.corners[0].vertex);
+        const int outerStart = secondOuter ? nodes[y].next : nodes[x].next;
+        const int outerEnd = secondOuter ? nodes[x].previous : nodes[y].previous;
+        Face& inner = secondOuter ? first : second;
+        const int innerStart = secondOuter ? nodes[x].next : nodes[y].next;
+        for (int k = innerStart; k != (secondOuter ? y : x); k = nodes[k].next)
+            drop(k);
+        drop(x);
+        drop(y);
+        link(outerEnd, outerStart);
+        loops[l].head = outerStart;
+        inner.reverse();
+        loops[l].face->holes.append(inner);
+        return true;
+    }
+
+    // The corners from node k up to the one before node stop.
+    void collect(int k, int stop, Face& out)
+    {
+        for (; k != stop; k = nodes[k].next)
+            out.corners.append(nodes[k].corner);
+    }
+
+    void pointEdgesAtSurvivors(const Face& loop)
+    {
+        for (const FaceCorner& corner : loop.corners)
+            for (Face*& face : corner.edge->faces)
+                if (face->number >= 0)
+                    face = loops[root(face->number)].face;
+    }
+
+    Array<Node> nodes;
+    Array<Loop> loops;
+    Array<Slots> slots;
+};
+
 } // namespace
 
-void InnerShape::mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed,
-                                       Array<Face*>& absorbed)
+void InnerShape::mergeFacesAcrossEdges(
+    const Array<Edge*>& list, Array<Edge*>& unmerged, Array<Edge*>& removed, Array<Face*>& absorbed)
 {
+    LoopMerger merger(*this);
     for (Edge* edge : list) {
         if (edge->faces.count == 0) {
             removed.append(edge);
@@ -160,23 +390,13 @@ void InnerShape::mergeFacesAcrossEdges(const Array<Edge*>& list, Array<Edge*>& u
             unmerged.append(edge);
             continue;
         }
-        Face* first = edge->faces[0];
-        Face* second = edge->faces[1];
-        const int i = first->cornerIndexOfEdge(edge);
-        const int j = second->cornerIndexOfEdge(edge);
-        if (i < 0 || j < 0) {
+        const LoopMerger::Outcome outcome = merger.mergeAcross(edge, absorbed);
+        if (outcome == LoopMerger::kRemoved)
+            removed.append(edge);
+        else if (outcome == LoopMerger::kOnAHole)
             unmerged.append(edge);
-            continue;
-        }
-        if (first == second) {
-            if (cutLoopAtEdge(first, edge))
-                removed.append(edge);
-            continue;
-        }
-        spliceAcross(*first, first, i, second, j);
-        removed.append(edge);
-        absorbed.append(second);
     }
+    merger.finish();
 }
 
 void InnerShape::removeBorderEdges(const Array<Edge*>& list, Array<Edge*>& removed, Array<Face*>& absorbed)

@@ -17,6 +17,13 @@ void appendCorner(Array<FaceCorner>& loop, Vertex* vertex, Edge* edge)
     loop.append(corner);
 }
 
+void copyCoordinates(const FaceCorner& from, FaceCorner& to)
+{
+    to.u = from.u;
+    to.v = from.v;
+    to.w = from.w;
+}
+
 // Path edges p[i] -> p[i + 1], each listing the given faces.
 void makePathEdges(const Array<Vertex*>& path, Face* first, Face* second, Array<Edge*>& out)
 {
@@ -102,17 +109,21 @@ Face* InnerShape::connectHoleToOuterLoop(Face* face, Array<Vertex*>& path, Dropp
     makePathEdges(path, nullptr, nullptr, pathEdges);
     for (Edge* edge : pathEdges)
         edges.append(edge);
-    for (int i = 1; i + 1 < path.count; ++i)
-        if (!vertices.contains(path[i]))
-            vertices.append(path[i]);
+    appendMissingVertices(path, 1, path.count - 2);
 
     // A keyhole: out along the path, round the hole the other way, back along the path.
     const Face& hole = face->holes[holeIndex];
+    const int holeCorner = hole.cornerIndexOfVertex(path.last());
     Array<FaceCorner> loop;
     appendLoopFrom(loop, *face, outerCorner);
+    const int outerEndAgain = loop.count;
     appendPathForwards(loop, path, pathEdges);
-    appendLoopBackwardsFrom(loop, hole, hole.cornerIndexOfVertex(path.last()));
+    appendLoopBackwardsFrom(loop, hole, holeCorner);
+    const int holeEndAgain = loop.count;
     appendPathBackwards(loop, path, pathEdges);
+    // The loop passes both path ends twice; the second visits map like the first.
+    copyCoordinates(face->corners[outerCorner], loop[outerEndAgain]);
+    copyCoordinates(hole.corners[holeCorner], loop[holeEndAgain]);
     face->corners = std::move(loop);
     face->holes.removeAt(holeIndex);
     buildEdgesFromFaces(dropped);
@@ -128,9 +139,7 @@ Face* InnerShape::splitFaceThroughHoles(Face* face, const Array<Vertex*>& path)
     const int lastHole = lastHoleHolding(face, path.last());
     if (firstHole < 0 || lastHole < 0)
         return nullptr;
-    for (int i = 1; i + 1 < path.count; ++i)
-        if (!vertices.contains(path[i]))
-            vertices.append(path[i]);
+    appendMissingVertices(path, 1, path.count - 2);
 
     Face& hole = face->holes[firstHole];
     const int t = hole.cornerIndexOfVertex(path[0]);

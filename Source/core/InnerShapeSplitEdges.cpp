@@ -4,6 +4,8 @@
 
 #include "core/ObjectPool.h"
 
+#include <algorithm>
+
 namespace {
 
 // Flags that describe the line itself rather than its state, so every piece
@@ -39,99 +41,160 @@ void restoreFaceList(Edge* edge, const Array<HoleStandIn>& standIns)
                 entry = standIn.face;
 }
 
-// The edge now runs v -> b and piece a -> v: every side a -> b of the loop
-// becomes a -piece-> v -edge-> b, and every side b -> a becomes b -edge-> v -piece-> a.
-void insertIntoLoop(Face& loop, Edge* edge, Edge* piece, const Vertex* a, const Vertex* b, Vertex* v)
+// The run of vertices inserted into one edge a -> b, nearest to a first,
+// and the pieces joining them: pieces[0] runs a -> run[0], pieces[k]
+// run[k - 1] -> run[k], and the edge itself keeps the last stretch to b.
+struct EdgeRun {
+    const Vertex* a;
+    const Vertex* b;
+    Edge* edge;
+    Array<Vertex*> run;
+    Array<Edge*> pieces;
+};
+
+bool isSideOf(const EdgeRun& split, const FaceCorner& corner, const FaceCorner& next)
 {
-    for (int i = 0; i < loop.corners.count; ++i) {
-        const FaceCorner corner = loop.corners[i];
-        if (corner.edge != edge)
-            continue;
-        const Vertex* next = loop.corners[(i + 1) % loop.corners.count].vertex;
-        FaceCorner before = corner;
-        if (corner.vertex == a && next == b) {
-            before.edge = piece;
-            loop.corners[i].vertex = v;
-        } else if (corner.vertex == b && next == a) {
-            loop.corners[i].vertex = v;
-            loop.corners[i].edge = piece;
-        } else {
-            continue;
-        }
-        loop.corners.insert(i, before);
-        ++i;
-    }
+    if (corner.edge != split.edge)
+        return false;
+    return (corner.vertex == split.a && next.vertex == split.b) || (corner.vertex == split.b && next.vertex == split.a);
 }
 
-// Halves the coordinates between the neighbours rather than interpolating
-// by distance; the callers repair texture coordinates after their cuts.
-void averageCornerCoordinates(Face& loop, const Vertex* v)
+// Every side a -> b of the loop becomes a -> run -> b, every side b -> a
+// becomes b -> reversed run -> a, in one pass. Each new corner takes the
+// mean of the coordinates of the corner before it (on the way from a) and
+// of b's: the halving that inserting one vertex at a time gives, rather
+// than interpolating by distance; the callers repair texture coordinates.
+void insertRunIntoLoop(Face& loop, const EdgeRun& split)
 {
     const int n = loop.corners.count;
+    const int k = split.run.count;
+    Array<FaceCorner> corners(n + 2 * k);
+    Array<FaceCorner> inserted(k);
     for (int i = 0; i < n; ++i) {
-        if (loop.corners[i].vertex != v)
-            continue;
-        const FaceCorner& previous = loop.corners[(i + n - 1) % n];
+        const FaceCorner& corner = loop.corners[i];
         const FaceCorner& next = loop.corners[(i + 1) % n];
-        loop.corners[i].u = (previous.u + next.u) * 0.5f;
-        loop.corners[i].v = (previous.v + next.v) * 0.5f;
-        loop.corners[i].w = (previous.w + next.w) * 0.5f;
-    }
-}
-
-int indexNearestTo(const Array<Vertex*>& list, const Vertex* point)
-{
-    int nearest = 0;
-    float best = list[0]->distanceTo(*point);
-    for (int i = 1; i < list.count; ++i) {
-        const float distance = list[i]->distanceTo(*point);
-        if (distance < best) {
-            best = distance;
-            nearest = i;
+        if (!isSideOf(split, corner, next)) {
+            corners.append(corner);
+            continue;
+        }
+        const bool forwards = corner.vertex == split.a;
+        const FaceCorner& atB = forwards ? next : corner;
+        FaceCorner made = forwards ? corner : next;
+        inserted.resize(0);
+        for (int r = 0; r < k; ++r) {
+            made.vertex = split.run[r];
+            made.u = (made.u + atB.u) * 0.5f;
+            made.v = (made.v + atB.v) * 0.5f;
+            made.w = (made.w + atB.w) * 0.5f;
+            inserted.append(made);
+        }
+        if (forwards) {
+            FaceCorner start = corner;
+            start.edge = split.pieces[0];
+            corners.append(start);
+            for (int r = 0; r < k; ++r) {
+                inserted[r].edge = r + 1 < k ? split.pieces[r + 1] : split.edge;
+                corners.append(inserted[r]);
+            }
+        } else {
+            corners.append(corner);
+            for (int r = k - 1; r >= 0; --r) {
+                inserted[r].edge = split.pieces[r];
+                corners.append(inserted[r]);
+            }
         }
     }
-    return nearest;
+    loop.corners = std::move(corners);
+}
+
+// The listed vertices that are no end of the edge, each once, nearest to
+// the edge's first end first (ties in list order).
+Array<Vertex*> orderAlongEdge(const Edge* edge, const Array<Vertex*>& list)
+{
+    const int seen = takeFreshMarks();
+    for (Vertex* vertex : list)
+        if (vertex)
+            vertex->number = 0;
+    struct Entry {
+        float distance;
+        int position;
+        Vertex* vertex;
+    };
+    Array<Entry> entries;
+    for (Vertex* vertex : list) {
+        if (!vertex || edge->hasVertex(vertex) || vertex->number == seen)
+            continue;
+        vertex->number = seen;
+        entries.append({ vertex->distanceTo(*edge->vertex1), entries.count, vertex });
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        return x.distance < y.distance || (x.distance == y.distance && x.position < y.position);
+    });
+    Array<Vertex*> ordered(entries.count);
+    for (const Entry& entry : entries)
+        ordered.append(entry.vertex);
+    return ordered;
 }
 
 } // namespace
 
+void InnerShape::appendMissingVertices(const Array<Vertex*>& list, int first, int last)
+{
+    auto held = [this](const Vertex* vertex) {
+        return vertex->index >= 0 && vertex->index < vertices.count && vertices[vertex->index] == vertex;
+    };
+    bool allHeld = true;
+    for (int i = first; i <= last && allHeld; ++i)
+        allHeld = held(list[i]);
+    if (allHeld)
+        return;
+    const int inMesh = takeFreshMarks();
+    for (int i = first; i <= last; ++i)
+        list[i]->number = 0;
+    for (Vertex* vertex : vertices)
+        vertex->number = inMesh;
+    for (int i = first; i <= last; ++i) {
+        Vertex* vertex = list[i];
+        if (vertex->number == inMesh)
+            continue;
+        vertex->number = inMesh;
+        vertex->index = vertices.count;
+        vertices.append(vertex);
+    }
+}
+
 void InnerShape::splitEdgeAtVertices(Edge* edge, const Array<Vertex*>& list)
 {
     markChanged();
-    // An end of the edge, or a vertex listed twice, would put one vertex
-    // twice in a row into the loops.
-    Array<Vertex*> remaining;
-    for (Vertex* vertex : list)
-        if (vertex && !edge->hasVertex(vertex))
-            remaining.appendUnique(vertex);
-    if (remaining.count == 0)
+    EdgeRun split { edge->vertex1, edge->vertex2, edge, orderAlongEdge(edge, list), Array<Edge*>() };
+    if (split.run.count == 0)
         return;
+    appendMissingVertices(split.run, 0, split.run.count - 1);
 
     Array<HoleStandIn> standIns;
     pointFaceListAtHoles(edge, standIns);
-    Array<Edge*> pieces;
-    pieces.append(edge);
-    while (remaining.count > 0) {
-        Vertex* a = edge->vertex1;
-        Vertex* b = edge->vertex2;
-        const int nearest = indexNearestTo(remaining, a);
-        Vertex* v = remaining[nearest];
-        remaining.removeAt(nearest);
-        if (!vertices.contains(v))
-            vertices.append(v);
-
-        Edge* piece = ObjectPool<Edge>::create(a, v);
+    Vertex* from = edge->vertex1;
+    for (Vertex* v : split.run) {
+        Edge* piece = ObjectPool<Edge>::create(from, v);
         piece->setFlag(static_cast<uint16_t>(edge->flags & kInheritedEdgeFlags));
         piece->faces = edge->faces;
         edges.append(piece);
-        pieces.append(piece);
-        edge->vertex1 = v;
-        for (Face* loop : edge->faces)
-            insertIntoLoop(*loop, edge, piece, a, b, v);
-        for (Face* loop : edge->faces)
-            averageCornerCoordinates(*loop, v);
+        split.pieces.append(piece);
+        from = v;
     }
-    for (Edge* piece : pieces) {
+    edge->vertex1 = split.run.last();
+    // A loop listed twice (the edge runs along it both ways) is worked once.
+    const int worked = takeFreshMarks();
+    for (Face* loop : edge->faces)
+        loop->number = 0;
+    for (Face* loop : edge->faces) {
+        if (loop->number == worked)
+            continue;
+        loop->number = worked;
+        insertRunIntoLoop(*loop, split);
+    }
+    split.pieces.append(edge);
+    for (Edge* piece : split.pieces) {
         restoreFaceList(piece, standIns);
         piece->setFlag(kBorder, piece->faces.count < 2);
     }

@@ -81,8 +81,8 @@ CutPlan planCut(const InnerShape& mesh, const Array<Vertex*>& path, Face* face)
     if (plan.firstCorner < 0 || plan.lastCorner < 0)
         return plan;
     const int apart = plan.firstCorner - plan.lastCorner;
-    const bool neighbours = apart == 1 || apart == -1 || apart == face->corners.count - 1
-        || apart == 1 - face->corners.count;
+    const bool neighbours
+        = apart == 1 || apart == -1 || apart == face->corners.count - 1 || apart == 1 - face->corners.count;
     if (path.count == 2 && neighbours)
         return plan; // that side exists already
     plan.kind = CutKind::BetweenOuterCorners;
@@ -136,7 +136,10 @@ namespace {
 class FaceCut {
 public:
     FaceCut(InnerShape& mesh, const Array<Vertex*>& path, const CutPlan& plan, DroppedElements* dropped)
-        : mesh(mesh), path(path), plan(plan), dropped(dropped)
+        : mesh(mesh)
+        , path(path)
+        , plan(plan)
+        , dropped(dropped)
     {
     }
 
@@ -194,7 +197,7 @@ private:
             pathEdges.append(edge);
             mesh.edges.append(edge);
         }
-        appendNewInnerVertices();
+        mesh.appendMissingVertices(path, 1, n - 2);
 
         // The piece runs the way the face does: its corners lo .. hi - 1,
         // then back along the path to corner lo.
@@ -246,23 +249,6 @@ private:
         face->normal = keptNormal;
     }
 
-    // Inner path vertices join the mesh once each; ones it holds already stay where they are.
-    void appendNewInnerVertices()
-    {
-        const int mark = takeFreshMarks(2);
-        const int held = mark + 1;
-        for (int i = 1; i + 1 < path.count; ++i)
-            path[i]->number = mark;
-        for (Vertex* vertex : mesh.vertices)
-            if (vertex->number == mark)
-                vertex->number = held;
-        for (int i = 1; i + 1 < path.count; ++i) {
-            if (path[i]->number == mark)
-                mesh.vertices.append(path[i]);
-            path[i]->number = held;
-        }
-    }
-
     InnerShape& mesh;
     const Array<Vertex*>& path;
     CutPlan plan;
@@ -271,8 +257,8 @@ private:
 
 // The path through the partners of its vertices; a vertex without one gets
 // a new partner at its mirror image. Answers the partners it created.
-void buildMirrorPath(const MirrorPlane& plane, const Array<Vertex*>& path, Array<Vertex*>& mirrored,
-    Array<Vertex*>& created)
+void buildMirrorPath(
+    const MirrorPlane& plane, const Array<Vertex*>& path, Array<Vertex*>& mirrored, Array<Vertex*>& created)
 {
     for (Vertex* vertex : path) {
         if (!vertex->mirrorPartner) {

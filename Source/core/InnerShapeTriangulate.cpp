@@ -44,7 +44,9 @@ void copyTextureCoordinates(const FaceCorner& from, FaceCorner& to)
 class FaceTriangulation {
 public:
     FaceTriangulation(InnerShape& mesh, DroppedElements* dropped)
-        : mesh(mesh), dropped(dropped), memberMark(takeFreshMarks())
+        : mesh(mesh)
+        , dropped(dropped)
+        , memberMark(takeFreshMarks())
     {
         mesh.setFaceMarks(memberMark);
     }
@@ -61,7 +63,7 @@ public:
         Face* partner = face->mirrorPartner;
         // A face lying across the plane is its own partner: its triangles
         // already cover both halves.
-        if (mesh.isSymmetryOn() && partner && partner != face && isPresent(partner)) {
+        if (mesh.isSymmetryOn() && partner && partner != face && isPresent(partner) && allMirrorable(made)) {
             retire(partner);
             buildMirrorTriangles(made, *face, *partner);
         }
@@ -121,6 +123,17 @@ private:
         return true;
     }
 
+    // A partner is only replaced when every triangle has a mirror image:
+    // otherwise its triangles would leave a hole where the images are missing.
+    static bool allMirrorable(const Array<Face*>& made)
+    {
+        for (const Face* triangle : made)
+            for (const FaceCorner& corner : triangle->corners)
+                if (!corner.vertex->mirrorPartner)
+                    return false;
+        return true;
+    }
+
     // The partner's triangles are the mirror images of the face's, paired
     // with them; they take the partner's texture coordinates and facing.
     void buildMirrorTriangles(const Array<Face*>& made, const Face& face, Face& partner)
@@ -133,8 +146,6 @@ private:
             Vertex* images[3];
             for (int k = 0; k < 3; ++k)
                 images[k] = triangle->corners[k].vertex->mirrorPartner;
-            if (!images[0] || !images[1] || !images[2])
-                continue;
             Face* image = ObjectPool<Face>::create(images[0], images[1], images[2]);
             for (int k = 0; k < 3; ++k)
                 if (const FaceCorner* corner = cornerOfVertex(table, images[k]))

@@ -40,16 +40,134 @@ UvMap mapFromCorners(const FaceCorner& c0, const FaceCorner& c1, const FaceCorne
     return map;
 }
 
+// The fan walk of collectFacesAroundVertex, with the corner lookup given:
+// depth first with an explicit stack, each entry a face, the corner of the
+// vertex in it, and the next of its two sides at the vertex (0 or 1) and
+// face on that side to try.
+template <class CornerOf> void collectFan(const Vertex* vertex, Face* face, Array<Face*>& out, CornerOf cornerOf)
+{
+    struct Step {
+        Face* face;
+        int at;
+        int side;
+        int next;
+    };
+    Array<Step> stack;
+    stack.append({ face, cornerOf(face, vertex), 0, 0 });
+    while (!stack.isEmpty()) {
+        Step& top = stack[stack.count - 1];
+        if (top.at < 0 || top.side > 1) {
+            stack.removeAt(stack.count - 1);
+            continue;
+        }
+        const int n = top.face->corners.count;
+        const Edge* edge = top.face->corners[top.side == 0 ? top.at : (top.at + n - 1) % n].edge;
+        if (!edge || top.next >= edge->faces.count) {
+            ++top.side;
+            top.next = 0;
+            continue;
+        }
+        Face* across = edge->faces[top.next++];
+        if (out.contains(across))
+            continue;
+        out.append(across);
+        stack.append({ across, cornerOf(across, vertex), 0, 0 });
+    }
+}
+
+// The corners of large listed faces sorted by vertex, so that finding a
+// vertex's corners does not search the whole loop for every vertex: a
+// repair of one face of thousands of corners stays near-linear.
+class CornerIndex {
+public:
+    // Indexes the face when it is large; uses the face's key.
+    void add(Face* face)
+    {
+        if (face->corners.count < kIndexedCorners || holds(face))
+            return;
+        face->key = tables.count;
+        Table& table = tables.append(Table());
+        table.face = face;
+        for (int i = 0; i < face->corners.count; ++i)
+            table.entries.append({ face->corners[i].vertex, i });
+        table.entries.sortBy([](const Entry& a, const Entry& b) {
+            if (a.vertex != b.vertex)
+                return a.vertex < b.vertex ? -1 : 1;
+            return a.corner < b.corner ? -1 : (a.corner > b.corner ? 1 : 0);
+        });
+    }
+
+    // The first corner of the face holding the vertex, -1 for none.
+    int firstCorner(const Face* face, const Vertex* vertex) const
+    {
+        if (!holds(face))
+            return face->cornerIndexOfVertex(vertex);
+        const Array<Entry>& entries = tables[face->key].entries;
+        const int at = lowerBound(entries, vertex);
+        return at < entries.count && entries[at].vertex == vertex ? entries[at].corner : -1;
+    }
+
+    // Calls visit(corner) for every corner of the face holding the vertex.
+    template <class Visit> void forEachCorner(Face* face, const Vertex* vertex, Visit visit) const
+    {
+        if (!holds(face)) {
+            for (FaceCorner& corner : face->corners)
+                if (corner.vertex == vertex)
+                    visit(corner);
+            return;
+        }
+        const Array<Entry>& entries = tables[face->key].entries;
+        for (int at = lowerBound(entries, vertex); at < entries.count && entries[at].vertex == vertex; ++at)
+            visit(face->corners[entries[at].corner]);
+    }
+
+private:
+    static constexpr int kIndexedCorners = 32;
+    struct Entry {
+        const Vertex* vertex;
+        int corner;
+    };
+    struct Table {
+        const Face* face = nullptr;
+        Array<Entry> entries;
+    };
+
+    bool holds(const Face* face) const
+    {
+        return face->key >= 0 && face->key < tables.count && tables[face->key].face == face;
+    }
+
+    static int lowerBound(const Array<Entry>& entries, const Vertex* vertex)
+    {
+        int lo = 0;
+        int hi = entries.count;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (entries[mid].vertex < vertex)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+    Array<Table> tables;
+};
+
 // One repair: the faces still to settle and the mark that tells changed
 // faces and unsettled vertices apart. Settled vertices are marked -1.
 class UvRepair {
 public:
-    UvRepair(InnerShape& mesh, const Array<Face*>& list) : mesh(mesh), work(list), mark(takeFreshMarks())
+    UvRepair(InnerShape& mesh, const Array<Face*>& list)
+        : mesh(mesh)
+        , work(list)
+        , mark(takeFreshMarks())
     {
         for (Face* face : list) {
             face->number = mark;
             for (const FaceCorner& corner : face->corners)
                 corner.vertex->number = mark;
+            corners.add(face);
         }
     }
 
@@ -86,13 +204,11 @@ private:
         for (Face* face : fan) {
             if (!changed(face))
                 continue;
-            for (FaceCorner& corner : face->corners) {
-                if (corner.vertex != vertex)
-                    continue;
+            corners.forEachCorner(face, vertex, [&value](FaceCorner& corner) {
                 corner.u = value.x;
                 corner.v = value.y;
                 corner.w = value.z;
-            }
+            });
         }
         vertex->number = -1;
     }
@@ -101,7 +217,7 @@ private:
     {
         fan.clear();
         fan.append(face);
-        mesh.collectFacesAroundVertex(vertex, face, fan);
+        collectFan(vertex, face, fan, [this](const Face* at, const Vertex* v) { return corners.firstCorner(at, v); });
     }
 
     bool allSettled(const Face* face) const
@@ -201,6 +317,7 @@ private:
     InnerShape& mesh;
     Array<Face*> work;
     const int mark;
+    CornerIndex corners;
 };
 
 } // namespace
@@ -213,33 +330,5 @@ void InnerShape::repairCornerUvs(const Array<Face*>& list)
 
 void InnerShape::collectFacesAroundVertex(const Vertex* vertex, Face* face, Array<Face*>& out) const
 {
-    // Depth first with an explicit stack: each entry is a face and the next
-    // of its two sides at the vertex (0 or 1) and face on that side to try.
-    struct Step {
-        Face* face;
-        int side;
-        int next;
-    };
-    Array<Step> stack;
-    stack.append({ face, 0, 0 });
-    while (!stack.isEmpty()) {
-        Step& top = stack[stack.count - 1];
-        const int at = top.face->cornerIndexOfVertex(vertex);
-        if (at < 0 || top.side > 1) {
-            stack.removeAt(stack.count - 1);
-            continue;
-        }
-        const int n = top.face->corners.count;
-        const Edge* edge = top.face->corners[top.side == 0 ? at : (at + n - 1) % n].edge;
-        if (!edge || top.next >= edge->faces.count) {
-            ++top.side;
-            top.next = 0;
-            continue;
-        }
-        Face* across = edge->faces[top.next++];
-        if (out.contains(across))
-            continue;
-        out.append(across);
-        stack.append({ across, 0, 0 });
-    }
+    collectFan(vertex, face, out, [](const Face* at, const Vertex* v) { return at->cornerIndexOfVertex(v); });
 }

@@ -148,6 +148,8 @@ TEST(InnerShapeDelete, DeletingFacesRemovesWhatIsLeftWithoutAFace)
     };
     const Case cases[] = {
         {"one face of a cube", [](InnerShape& m) { buildCube(m); }, {1}, 8, 12, 5, 4},
+        {"one face of a cube beside a loose vertex", [](InnerShape& m) { buildCube(m); addVertex(m, 3, 3, 3); },
+         {1}, 9, 12, 5, 4},
         {"both quads of a sheet", [](InnerShape& m) { buildGrid(m, 1); addVertex(m, 5, 5, 5); addVertex(m, 6, 6, 6);
              addFace(m, {4, 5, 0}); m.buildEdgesFromFaces(); }, {0, 1}, 0, 0, 0, 0},
         {"middle quad of a 3x3 grid", [](InnerShape& m) { buildGrid(m, 3); }, {4}, 16, 24, 8, 16},
@@ -344,6 +346,31 @@ TEST(InnerShapeDelete, DeletedFaceInsideAHoleBringsItsOwnHoleAlong)
     EXPECT_TRUE(innerHoleKept);
 }
 
+TEST(InnerShapeDelete, AMergedFaceTakesTheAbsorbedFacesHole)
+{
+    InnerShape mesh;
+    for (int row = 0; row <= 1; ++row)
+        for (int column = 0; column <= 2; ++column)
+            addVertex(mesh, 4.0f * float(column), 4.0f * float(row), 0);
+    Face* left = addFace(mesh, {0, 1, 4, 3});
+    Face* right = addFace(mesh, {1, 2, 5, 4});
+    Vertex* ring[4] = {addVertex(mesh, 5, 1, 0), addVertex(mesh, 5, 3, 0), addVertex(mesh, 7, 3, 0),
+                       addVertex(mesh, 7, 1, 0)};
+    right->holes.append(Face(listOf({ring[0], ring[1], ring[2], ring[3]})));
+    mesh.buildEdgesFromFaces();
+    Edge* shared = mesh.findEdge(mesh.vertices[1], mesh.vertices[4]);
+    ASSERT_EQ(shared->faces[0], left);
+
+    mesh.deleteEdges(listOf({shared}));
+    EXPECT_TRUE(sound(mesh));
+    ASSERT_EQ(mesh.faces.count, 1);
+    EXPECT_EQ(mesh.faces[0], left);
+    EXPECT_EQ(left->corners.count, 6);
+    ASSERT_EQ(left->holes.count, 1);
+    for (const FaceCorner& corner : left->holes[0].corners)
+        EXPECT_TRUE(corner.edge->faces.count == 1 && corner.edge->faces[0] == left);
+}
+
 TEST(InnerShapeDelete, DeletingVerticesDissolvesOrMergesByValence)
 {
     {
@@ -499,6 +526,20 @@ TEST(InnerShapeDelete, BigSelectionsDeleteInLinearTime)
         const int faces = mesh.faces.count - list.count;
         mesh.deleteEdges(list);
         EXPECT_EQ(mesh.faces.count, faces);
+        EXPECT_TRUE(refersOnlyToMembers(mesh));
+    }
+    {
+        SCOPED_TRACE("every interior vertex, merging the grid into one face");
+        InnerShape mesh;
+        buildGrid(mesh, n);
+        Array<Vertex*> list;
+        for (int row = 1; row < n; ++row)
+            for (int column = 1; column < n; ++column)
+                list.append(gridVertex(mesh, n, column, row));
+        mesh.deleteVertices(list);
+        ASSERT_EQ(mesh.faces.count, 1);
+        EXPECT_EQ(mesh.faces[0]->corners.count, 4 * n);
+        EXPECT_EQ(mesh.faces[0]->holes.count, 0);
         EXPECT_TRUE(refersOnlyToMembers(mesh));
     }
     {

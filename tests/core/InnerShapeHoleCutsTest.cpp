@@ -113,6 +113,18 @@ TEST(InnerShapeHoleCuts, APathFromTheOutlineToAHoleMakesAKeyhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HoledFace h = squareWithHole();
+        // Every corner, the hole's too, carries coordinates from its position.
+        auto mapped = [](const Vertex* v) { return Point3D(v->x * 0.25f, v->y * 0.25f, v->x + v->y); };
+        auto mapLoop = [&mapped](Face& loop) {
+            for (FaceCorner& corner : loop.corners) {
+                const Point3D uvw = mapped(corner.vertex);
+                corner.u = uvw.x;
+                corner.v = uvw.y;
+                corner.w = uvw.z;
+            }
+        };
+        mapLoop(*h.face);
+        mapLoop(h.face->holes[0]);
         Vertex* outerEnd = h.outer[0];
         Vertex* holeEnd = h.holes[0][0];
         Array<Vertex*> path;
@@ -134,8 +146,17 @@ TEST(InnerShapeHoleCuts, APathFromTheOutlineToAHoleMakesAKeyhole)
         EXPECT_EQ(h.face->corners.count, c.corners);
         EXPECT_EQ(timesIn(*h.face, outerEnd), 2);
         EXPECT_EQ(timesIn(*h.face, holeEnd), 2);
-        if (inner)
+        if (inner) {
             EXPECT_TRUE(h.mesh.vertices.contains(inner));
+        }
+        for (const FaceCorner& corner : h.face->corners) {
+            if (corner.vertex == inner)
+                continue;
+            const Point3D uvw = mapped(corner.vertex);
+            EXPECT_FLOAT_EQ(corner.u, uvw.x);
+            EXPECT_FLOAT_EQ(corner.v, uvw.y);
+            EXPECT_FLOAT_EQ(corner.w, uvw.z);
+        }
         EXPECT_TRUE(mesh_invariants::holds(h.mesh));
         // The path is walked out and back, the hole the other way round.
         EXPECT_TRUE(mesh_soundness::consistentlyWound(h.mesh, false));

@@ -226,3 +226,36 @@ TEST(InnerShapeSplitEdges, RingSignsMakeEveryRungPointTheSameWayEvenOnALongRing)
         EXPECT_EQ(untouched, mesh.edges.count - rungs.count);
     }
 }
+
+// Many vertices given farthest first still go in nearest first, on both
+// sides, without a search per vertex (this would crawl if it were quadratic).
+TEST(InnerShapeSplitEdges, ManyVerticesGoInInOnePass)
+{
+    TwoQuads q;
+    Vertex* a = q.mesh.vertices[1];
+    Vertex* b = q.mesh.vertices[4];
+    const int n = 40000;
+    Array<Vertex*> list;
+    for (int i = n; i >= 1; --i)
+        list.append(ObjectPool<Vertex>::create(1.0f, float(i) / float(n + 1), 0.0f));
+    const int edgesBefore = q.mesh.edges.count;
+
+    q.mesh.splitEdgeAtVertices(q.shared, list);
+
+    EXPECT_EQ(q.mesh.edges.count, edgesBefore + n);
+    EXPECT_EQ(q.mesh.vertices.count, 6 + n);
+    ASSERT_EQ(q.left->corners.count, 4 + n);
+    ASSERT_EQ(q.right->corners.count, 4 + n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(q.left->corners[2 + i].vertex, list[n - 1 - i]);
+        EXPECT_EQ(q.right->corners[4 + i].vertex, list[i]);
+    }
+    EXPECT_EQ(q.left->corners[1].vertex, a);
+    EXPECT_EQ(q.left->corners[2 + n].vertex, b);
+    for (const Face* face : { q.left, q.right })
+        for (int i = 0; i < face->corners.count; ++i) {
+            const FaceCorner& corner = face->corners[i];
+            const Vertex* next = face->corners[(i + 1) % face->corners.count].vertex;
+            ASSERT_TRUE(corner.edge->hasVertex(corner.vertex) && corner.edge->hasVertex(next));
+        }
+}

@@ -170,6 +170,44 @@ TEST(InnerShapeTriangulate, MirroredPartnerBecomesPairedMirrorTriangles)
     }
 }
 
+// Mirroring only the triangles whose corners all have partners would
+// replace the partner pentagon by less than its area and open a hole.
+TEST(InnerShapeTriangulate, PartnerWithAnUnpairedCornerStaysWhole)
+{
+    InnerShape mesh;
+    const float outline[5][2] = { { 1, 0 }, { 2, 0 }, { 2, 1 }, { 1.5f, 1.5f }, { 1, 1 } };
+    for (const auto& p : outline)
+        addVertex(mesh, p[0], p[1], 0);
+    for (const auto& p : outline)
+        addVertex(mesh, -p[0], p[1], 0);
+    for (int i = 0; i < 5; ++i)
+        if (i != 3) {
+            mesh.vertices[i]->mirrorPartner = mesh.vertices[i + 5];
+            mesh.vertices[i + 5]->mirrorPartner = mesh.vertices[i];
+        }
+    Face* right = addFace(mesh, { 0, 1, 2, 3, 4 });
+    Face* left = addFace(mesh, { 5, 9, 8, 7, 6 });
+    right->mirrorPartner = left;
+    left->mirrorPartner = right;
+    mesh.setSymmetryOn(true);
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+
+    mesh.triangulateFaces(listOf<Face>({ right }));
+
+    ASSERT_EQ(mesh.faces.count, 4);
+    EXPECT_TRUE(mesh.faces.contains(left));
+    EXPECT_EQ(left->corners.count, 5);
+    EXPECT_EQ(left->mirrorPartner, nullptr);
+    float area = 0;
+    for (Face* face : mesh.faces)
+        if (face != left)
+            area += face->area();
+    EXPECT_NEAR(area, 1.25f, 1e-5f);
+    EXPECT_NEAR(left->area(), 1.25f, 1e-5f);
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+}
+
 TEST(InnerShapeTriangulate, SurvivingPartnerForgetsAReplacedFace)
 {
     InnerShape mesh;

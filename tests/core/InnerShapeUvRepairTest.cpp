@@ -124,6 +124,7 @@ TEST(InnerShapeUvRepair, FacesOutOfReachFollowTheFirstUnchangedFace)
     const ReferenceCase cases[] = {
         { "square reference", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 } }, { 3, 2, 2 }, { 2, 3, -2 } },
         { "collinear reference", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }, { 3, 2, 2 }, { 0, 1, 0 } },
+        { "coincident reference corners", { { 1, 1, 1 }, { 1, 1, 1 }, { 1, 1, 1 } }, { 3, 2, 2 }, { 0, 1, 0 } },
     };
     for (const ReferenceCase& c : cases) {
         SCOPED_TRACE(c.name);

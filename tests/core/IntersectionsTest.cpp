@@ -159,8 +159,9 @@ TEST(Intersections, EdgeAgainstTheTrianglesOfAFaceWithAHole)
         Segment crossing({ c.x, c.y, -1 }, { c.x, c.y, 1 });
         Vertex out;
         ASSERT_EQ(intersectEdgeWithFaceTriangles(face, crossing.edge, out), c.hit);
-        if (c.hit)
+        if (c.hit) {
             EXPECT_POINT_NEAR(out, { c.x, c.y, 0 });
+        }
     }
 }
 
@@ -180,6 +181,42 @@ TEST(Intersections, ThreeFacePlanesMeetAtTheCubeCorner)
 
     EXPECT_FLOAT_EQ(distanceFromFacePlane(bottom, top), 2);
     EXPECT_FLOAT_EQ(distanceFromFacePlane(front, left), 1);
+}
+
+// Within the parallel rule nearly parallel planes count as parallel and
+// give the origin; just beyond it the small denominator still gives a
+// finite point, never an infinite or undefined one.
+TEST(Intersections, NearlyParallelFacePlanesGiveFinitePoints)
+{
+    for (const float tilt : { 1e-12f, 1e-6f, 1e-3f }) {
+        SCOPED_TRACE(tilt);
+        InnerShape mesh;
+        mesh_fixtures::addVertex(mesh, 0, 0, 0);
+        mesh_fixtures::addVertex(mesh, 1, 0, 0);
+        mesh_fixtures::addVertex(mesh, 0, 1, 0);
+        // Tilted about the y axis by tilt against the plane z = 0.
+        mesh_fixtures::addVertex(mesh, 0, 0, 0);
+        mesh_fixtures::addVertex(mesh, 1, 0, tilt);
+        mesh_fixtures::addVertex(mesh, 0, 1, 0);
+        // The plane y = 0, across both.
+        mesh_fixtures::addVertex(mesh, 0, 0, 0);
+        mesh_fixtures::addVertex(mesh, 0, 0, 1);
+        mesh_fixtures::addVertex(mesh, 1, 0, 0);
+        Face* low = mesh_fixtures::addFace(mesh, { 0, 1, 2 });
+        Face* high = mesh_fixtures::addFace(mesh, { 3, 4, 5 });
+        Face* side = mesh_fixtures::addFace(mesh, { 6, 7, 8 });
+        Point3D out(7, 7, 7);
+        intersectThreeFacePlanes(out, *low, *high, *side, 0.5f);
+        EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
+        if (tilt < 1e-9f) {
+            EXPECT_POINT_NEAR(out, { 0, 0, 0 });
+        } else {
+            // Offset alike, the two planes still meet near x = 0.
+            EXPECT_NEAR(out.x, 0, 1e-3);
+            EXPECT_NEAR(out.y, 0.5f, 1e-5);
+            EXPECT_NEAR(out.z, 0.5f, 1e-5);
+        }
+    }
 }
 
 TEST(Intersections, PointToLineAndSegment)

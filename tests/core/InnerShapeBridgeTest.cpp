@@ -1,0 +1,168 @@
+// Bridging border loops and chains with quads, and faces by removing them.
+#include "core/InnerShape.h"
+
+#include "support/ElementLists.h"
+#include "support/MeshFixtures.h"
+#include "support/MeshInvariants.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+// An n x m grid of unit quads at height z, facing +z or, flipped, -z.
+void addSheet(InnerShape& mesh, int n, int m, float z, bool flipped)
+{
+    const int base = mesh.vertices.count;
+    for (int row = 0; row <= m; ++row)
+        for (int column = 0; column <= n; ++column)
+            addVertex(mesh, float(column), float(row), z);
+    for (int row = 0; row < m; ++row)
+        for (int column = 0; column < n; ++column) {
+            const int a = base + row * (n + 1) + column;
+            Array<Vertex*> loop = listOf({mesh.vertices[a], mesh.vertices[a + 1], mesh.vertices[a + n + 2],
+                                          mesh.vertices[a + n + 1]});
+            Face* face = ObjectPool<Face>::create(loop);
+            if (flipped)
+                face->reverse();
+            mesh.addFace(face);
+        }
+}
+
+Array<Edge*> borderEdges(const InnerShape& mesh)
+{
+    Array<Edge*> border;
+    for (Edge* edge : mesh.edges)
+        if (edge->faces.count == 1)
+            border.append(edge);
+    return border;
+}
+
+} // namespace
+
+TEST(InnerShapeBridge, LoopsBridgeWithOneQuadPerEdgeOfTheShorter)
+{
+    struct Case {
+        const char* name;
+        int n, m;  // the upper sheet; the lower one is 2 x 2 (eight border edges)
+        int quads, leftOver;  // leftOver: lower sheet sides without a bridge face
+    };
+    const Case cases[] = {{"eight and eight", 2, 2, 8, 0}, {"eight and six", 2, 1, 6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerShape mesh;
+        addSheet(mesh, 2, 2, 0, true);
+        addSheet(mesh, c.n, c.m, 1, false);
+        mesh.buildEdgesFromFaces();
+        mesh.updateNormals(true, false, -1);
+        const int faces = mesh.faces.count;
+
+        EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
+        EXPECT_EQ(mesh.faces.count, faces + c.quads);
+        int unbridged = 0;
+        for (const Edge* edge : borderEdges(mesh))
+            unbridged += edge->vertex1->z == 0 && edge->vertex2->z == 0 ? 1 : 0;
+        EXPECT_EQ(unbridged, c.leftOver);
+        for (int i = faces; i < mesh.faces.count; ++i) {
+            const Face* quad = mesh.faces[i];
+            ASSERT_EQ(quad->corners.count, 4);
+            int low = 0;
+            for (const FaceCorner& corner : quad->corners)
+                low += corner.vertex->z == 0 ? 1 : 0;
+            EXPECT_EQ(low, 2) << "each quad spans the gap";
+        }
+    }
+}
+
+TEST(InnerShapeBridge, OpenChainsPairEndWithEnd)
+{
+    InnerShape mesh;
+    addSheet(mesh, 3, 1, 0, false);
+    addSheet(mesh, 3, 1, 2, false);
+    mesh.buildEdgesFromFaces();
+    // The y = 0 sides of both sheets: two chains of three edges.
+    Array<Edge*> chains;
+    for (Edge* edge : mesh.edges)
+        if (edge->vertex1->y == 0 && edge->vertex2->y == 0)
+            chains.append(edge);
+    ASSERT_EQ(chains.count, 6);
+
+    EXPECT_TRUE(mesh.bridgeEdges(chains));
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    ASSERT_EQ(mesh.faces.count, 9);
+    for (int i = 6; i < 9; ++i) {
+        std::set<float> low;
+        std::set<float> high;
+        for (const FaceCorner& corner : mesh.faces[i]->corners) {
+            EXPECT_EQ(corner.vertex->y, 0);
+            (corner.vertex->z == 0 ? low : high).insert(corner.vertex->x);
+        }
+        EXPECT_EQ(low.size(), 2u);
+        EXPECT_EQ(low, high) << "each quad stands straight across the gap";
+    }
+}
+
+TEST(InnerShapeBridge, FacesAreReplacedByTheBandBetweenThem)
+{
+    InnerShape mesh;
+    addSheet(mesh, 3, 3, 0, true);
+    addSheet(mesh, 3, 3, 1, false);
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+    Face* lower = mesh.faces[4];
+    Face* upper = mesh.faces[13];
+
+    EXPECT_TRUE(mesh.canBridgeFaces(lower, upper));
+    EXPECT_TRUE(mesh.bridgeFaces(lower, upper));
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    EXPECT_EQ(mesh.faces.count, 18 - 2 + 4);
+    EXPECT_EQ(mesh.vertices.count, 32);
+    EXPECT_EQ(borderEdges(mesh).count, 24);
+}
+
+TEST(InnerShapeBridge, ARefusedBridgeChangesNothing)
+{
+    {
+        SCOPED_TRACE("one group of edges");
+        InnerShape mesh;
+        buildGrid(mesh, 2);
+        for (Edge* edge : mesh.edges)
+            edge->setFlag(kSelected);
+        EXPECT_FALSE(mesh.canBridgeEdges(borderEdges(mesh)));
+        EXPECT_FALSE(mesh.bridgeEdges(borderEdges(mesh)));
+        EXPECT_EQ(mesh.faces.count, 4);
+        for (const Edge* edge : mesh.edges)
+            EXPECT_TRUE(edge->hasFlag(kSelected));
+    }
+    struct Case {
+        const char* name;
+        void (*build)(InnerShape&);
+        int a, b;
+    };
+    const Case cases[] = {
+        // Neighbouring faces leave one border run, not two.
+        {"neighbouring faces of a cube", [](InnerShape& m) { buildCube(m); }, 0, 2},
+        // Two lone quads leave no sides at all.
+        {"two lone quads", [](InnerShape& m) { addSheet(m, 1, 1, 0, true); addSheet(m, 1, 1, 1, false); }, 0, 1},
+        {"a face with itself", [](InnerShape& m) { buildCube(m); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerShape mesh;
+        c.build(mesh);
+        mesh.buildEdgesFromFaces();
+        const int vertices = mesh.vertices.count;
+        const int edges = mesh.edges.count;
+        const int faces = mesh.faces.count;
+        EXPECT_FALSE(mesh.canBridgeFaces(mesh.faces[c.a], mesh.faces[c.b]));
+        EXPECT_FALSE(mesh.bridgeFaces(mesh.faces[c.a], mesh.faces[c.b]));
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
+        EXPECT_EQ(mesh.vertices.count, vertices);
+        EXPECT_EQ(mesh.edges.count, edges);
+        EXPECT_EQ(mesh.faces.count, faces);
+    }
+}
