@@ -15,7 +15,6 @@
 
 #include <cstdint>
 
-class ManipulationContext;
 
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
@@ -43,6 +42,12 @@ struct ChangeStamp {
 // (an undo record keeps them to bring them back, and recycles them when it
 // dies); when the caller passes null, the operation recycles them itself.
 using DroppedElements = Array<Geometry*>;
+
+// A vertex an edit made, with the direction a tool may slide it along.
+struct VertexSlide {
+    Vertex* vertex = nullptr;
+    Point3D direction;
+};
 
 // Hands the element to the caller's list, or recycles it when there is none.
 void dropElement(Geometry* element, DroppedElements* dropped);
@@ -540,10 +545,11 @@ public:
     //          sides shared by two listed faces, else the side opposite the
     //          one shared side, else sides 0 and k / 2; midpoints of one
     //          ring point the same way. New faces go to made; each new
-    //          vertex registers with the context along its old edge; one
+    //          vertex goes to slides with the direction along its old edge
+    //          (the caller hands them to a tool's context); one
     //          face per chain of new edges is selected (hidden and locked
     //          ones are skipped), every other face deselected.
-    virtual void splitFacesAcross(const Array<Face*>& list, ManipulationContext* context, Array<Face*>* made);
+    virtual void splitFacesAcross(const Array<Face*>& list, Array<VertexSlide>* slides, Array<Face*>* made);
     //   needs  the ring's edges (with symmetry on, their mirrors join).
     //   makes  sections (at least 1) vertices dividing each listed edge
     //          evenly, joined without crossing across every face with two

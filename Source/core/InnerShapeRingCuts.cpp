@@ -3,7 +3,6 @@
 #include "core/InnerShape.h"
 
 #include "core/ObjectPool.h"
-#include "tools/ManipulationContext.h"
 
 namespace {
 
@@ -183,7 +182,7 @@ void cutPairsAcross(InnerShape& mesh, Face* face, const NewVertices& made)
 
 } // namespace
 
-void InnerShape::splitFacesAcross(const Array<Face*>& list, ManipulationContext* context, Array<Face*>* made)
+void InnerShape::splitFacesAcross(const Array<Face*>& list, Array<VertexSlide>* slides, Array<Face*>* made)
 {
     markChanged();
     const Array<Face*> work = ownFacesOnce(*this, list);
@@ -259,9 +258,9 @@ void InnerShape::splitFacesAcross(const Array<Face*>& list, ManipulationContext*
         }
         buildEdgesFromFaces();
     }
-    if (context && directions.count == middles.count)
+    if (slides && directions.count == middles.count)
         for (int i = 0; i < middles.count; ++i)
-            context->addVertex(middles[i], directions[i]);
+            slides->append(VertexSlide { middles[i], directions[i] });
     selectAlongNewEdges(*this, fresh);
     updateLevels();
 }

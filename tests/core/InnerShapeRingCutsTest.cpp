@@ -1,7 +1,6 @@
 // Cuts across edge rings: sections along a ring, once across faces, between
 // listed vertices, along a strip of faces, and across the mirror.
 #include "core/InnerShape.h"
-#include "tools/ManipulationContext.h"
 
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
@@ -104,18 +103,18 @@ TEST(InnerShapeRingCuts, FacesAreCutOnceAcrossThroughMidpoints)
         SCOPED_TRACE("an isolated quad: side 0 to side 2");
         InnerShape mesh;
         buildStrip(mesh, 1);
-        ManipulationContext context;
+        Array<VertexSlide> slides;
         Array<Face*> made;
-        mesh.splitFacesAcross(mesh.faces, &context, &made);
+        mesh.splitFacesAcross(mesh.faces, &slides, &made);
         EXPECT_TRUE(mesh_invariants::holds(mesh));
         ASSERT_EQ(mesh.faces.count, 2);
         ASSERT_EQ(made.count, 1);
-        ASSERT_EQ(context.vertices.count, 2);
+        ASSERT_EQ(slides.count, 2);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_FLOAT_EQ(context.vertices[i]->x, 0.5f);
-            EXPECT_FLOAT_EQ(std::fabs(context.directions[i].x), 1.0f) << "slides along its old edge";
+            EXPECT_FLOAT_EQ(slides[i].vertex->x, 0.5f);
+            EXPECT_FLOAT_EQ(std::fabs(slides[i].direction.x), 1.0f) << "slides along its old edge";
         }
-        EXPECT_FLOAT_EQ(context.directions[0].x, context.directions[1].x) << "both the same way";
+        EXPECT_FLOAT_EQ(slides[0].direction.x, slides[1].direction.x) << "both the same way";
         int selected = 0;
         for (const Face* face : mesh.faces)
             selected += face->isSelected() ? 1 : 0;
