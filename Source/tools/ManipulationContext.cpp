@@ -254,7 +254,8 @@ void ManipulationContext::addVertex(Vertex* vertex, const Point3D& direction)
     directions.append(direction);
 }
 
-void ManipulationContext::addVertexWithNegative(Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection)
+void ManipulationContext::addVertexWithNegative(
+    Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection)
 {
     fitToCount(directions, vertices.count);
     fitToCount(negativeDirections, vertices.count);

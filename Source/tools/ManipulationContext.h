@@ -60,10 +60,10 @@ public:
     // recentre is set recentres and reorients the frame, then marks the
     // vertices moved so that the shapes update only what they touch.
     void setVertices(const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
-    void setEdges(const Array<Edge*>& edgeList, const Array<Vertex*>& list, const Array<Shape*>& shapeList,
-                  bool recentre);
-    void setFaces(const Array<Face*>& faceList, const Array<Vertex*>& list, const Array<Shape*>& shapeList,
-                  bool recentre);
+    void setEdges(
+        const Array<Edge*>& edgeList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
+    void setFaces(
+        const Array<Face*>& faceList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
     // Object mode: the shapes move whole, with their axis frames, mirror
     // planes and the displacement of their levels.
     void setObjects(const Array<Shape*>& shapeList, const Array<Vertex*>& list, bool recentre);
@@ -171,9 +171,9 @@ public:
     // frame the context's; the mode stays off without shapes.
     void toggleManipulatorEditMode(bool on);
 
-    Array<Vertex*> vertices;         // everything that moves
+    Array<Vertex*> vertices; // everything that moves
     Array<Vertex*> selectedVertices; // the vertices given in vertex mode
-    Array<Vertex*> framePoints;      // object mode: axis origins and mirror-plane points
+    Array<Vertex*> framePoints; // object mode: axis origins and mirror-plane points
     Array<Shape*> shapes;
     Array<Vertex*> displacementVertices; // level vertices whose displacement turns and scales
     Array<Edge*> edges;
@@ -182,10 +182,10 @@ public:
     // Object mode: axis and mirror-normal vertices; they turn, never move.
     Array<Vertex*> directionVertices;
     MirrorPlane* mirrorPlane = nullptr; // the first shape's, taken at each update
-    Array<Point3D> startPositions;      // parallel to vertices
-    Array<Point3D> startDisplacements;  // parallel to displacementVertices
-    Array<Point3D> directions;          // parallel to vertices
-    Array<Point3D> negativeDirections;  // parallel to vertices while hasNegativeDirections
+    Array<Point3D> startPositions; // parallel to vertices
+    Array<Point3D> startDisplacements; // parallel to displacementVertices
+    Array<Point3D> directions; // parallel to vertices
+    Array<Point3D> negativeDirections; // parallel to vertices while hasNegativeDirections
     // Positions and normals of directionVertices at the capture.
     Array<Point3D> startDirectionPositions;
     Array<Point3D> startDirectionNormals;

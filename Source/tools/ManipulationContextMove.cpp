@@ -46,7 +46,10 @@ public:
     using Builder = void (*)(Matrix4&, const Point3D&, double);
 
     WeightedTransform(Builder build, const Point3D& direction, double amount, double identityAmount)
-        : builder(build), along(direction), full(amount), none(identityAmount)
+        : builder(build)
+        , along(direction)
+        , full(amount)
+        , none(identityAmount)
     {
         builder(whole, along, full);
     }

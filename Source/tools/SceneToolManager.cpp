@@ -20,8 +20,8 @@ void SceneToolManager::updateManipulatorKind()
     static const struct {
         int registered;
         ManipulatorKind kind;
-    } kSearchOrder[] = { { 0, kMoveManipulator }, { 1, kNoManipulator },   { 3, kRotateManipulator },
-                         { 4, kSnapManipulator }, { 2, kScaleManipulator }, { 5, kUniversalManipulator } };
+    } kSearchOrder[] = { { 0, kMoveManipulator }, { 1, kNoManipulator }, { 3, kRotateManipulator },
+        { 4, kSnapManipulator }, { 2, kScaleManipulator }, { 5, kUniversalManipulator } };
     for (const auto& entry : kSearchOrder) {
         if (entry.registered < transforms.count && active.contains(transforms[entry.registered])) {
             chosenKind = entry.kind;

@@ -136,10 +136,10 @@ public:
     // hears of it and the numerical window is out of date. recentre: the
     // frame recentres and reorients on the new selection.
     void setVertexSelection(const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre);
-    void setEdgeSelection(const Array<Edge*>& edges, const Array<Vertex*>& vertices, const Array<Shape*>& shapes,
-                          bool recentre);
-    void setFaceSelection(const Array<Face*>& faces, const Array<Vertex*>& vertices, const Array<Shape*>& shapes,
-                          bool recentre);
+    void setEdgeSelection(
+        const Array<Edge*>& edges, const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre);
+    void setFaceSelection(
+        const Array<Face*>& faces, const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre);
     void setObjectSelection(const Array<Shape*>& shapes, const Array<Vertex*>& vertices, bool recentre);
     // Vertices the selection grew by, added unless present.
     void addToManipulation(const Array<Vertex*>& vertices);

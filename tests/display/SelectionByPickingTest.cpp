@@ -336,9 +336,7 @@ TEST_F(PickingSelectionTest, TheHoverFollowsThePointerAndIsHighlighted)
 
 TEST_F(PickingSelectionTest, InMultiModeAClickNearAVertexTakesTheVertex)
 {
-    // Wireframe: the multi-mode pick buffer draws the faces after the
-    // vertices, and a face seen head-on covers them.
-    grid->setShadingMode(kShadeWireframe);
+    // An inner vertex of a solid grid seen head-on: four faces meet there.
     useMode(kMultiMode);
     const Pixel near = { vertexPixel(2, 2).x + 3, vertexPixel(2, 2).y + 2 };
     controller().mouseHover(near.x, near.y);

@@ -130,7 +130,7 @@ TEST_F(ContextOnCube, SymmetryPartnersFollowUnlessTheyLeadWithALargerWeight)
     cube.setSymmetry(true);
     cube.refreshMirrorPairs();
     Vertex* right = cube.vertices[1]; // (1, -1, -1)
-    Vertex* left = cube.vertices[0];  // its partner across x = 0
+    Vertex* left = cube.vertices[0]; // its partner across x = 0
     ASSERT_EQ(right->mirrorPartner, left);
 
     // The partner is not manipulated: it takes the mirror image.
@@ -159,15 +159,12 @@ TEST_F(ContextOnCube, MovementsStartFromTheCaptureAndUpdateTheNormals)
     const Case cases[] = {
         { "move", [](ManipulationContext& c) { c.translateFromStart(Point3D(1, 0, 0)); }, Point3D(2, 1, 1) },
         { "move in frame", [](ManipulationContext& c) { c.moveInFrame(Point3D(0, 0, 1)); }, Point3D(1, 1, 2) },
-        { "rotate",
-          [](ManipulationContext& c) { c.rotate(Point3D(0, 0, 1), Point3D(0, 0, 1), 90, false); },
-          Point3D(1, -1, 1) },
-        { "scale",
-          [](ManipulationContext& c) { c.scale(Point3D(1, 1, 1), Point3D(1, 0, 0), 3, false); },
-          Point3D(1, 1, 1) },
-        { "scale across",
-          [](ManipulationContext& c) { c.scale(Point3D(-1, -1, 1), Point3D(0, 0, 1), 2, true); },
-          Point3D(3, 3, 1) },
+        { "rotate", [](ManipulationContext& c) { c.rotate(Point3D(0, 0, 1), Point3D(0, 0, 1), 90, false); },
+            Point3D(1, -1, 1) },
+        { "scale", [](ManipulationContext& c) { c.scale(Point3D(1, 1, 1), Point3D(1, 0, 0), 3, false); },
+            Point3D(1, 1, 1) },
+        { "scale across", [](ManipulationContext& c) { c.scale(Point3D(-1, -1, 1), Point3D(0, 0, 1), 2, true); },
+            Point3D(3, 3, 1) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
