@@ -282,4 +282,31 @@ TEST_F(ContextOnCube, PlacingTheFrameOnAnElementKeepsWhatIsManipulated)
     EXPECT_TRUE(context.edges.isEmpty());
 }
 
+TEST(ManipulationContextSeams, BorderVerticesStartingOnAnInstanceMirrorStayOnIt)
+{
+    // Two grids over x = 0 .. 2 whose border vertex (0, 1, 0) lies on the
+    // plane x = 0; only the first shows an instance mirror across it.
+    Shape mirrored;
+    Shape plain;
+    buildGrid(mirrored, 2);
+    buildGrid(plain, 2);
+    mirrored.setInstanceMirroring(true, 0);
+    ASSERT_NE(mirrored.mirrorInstance, nullptr);
+    Array<Vertex*> moving;
+    moving.append(mirrored.vertices[3]);
+    moving.append(plain.vertices[3]);
+    moving.append(mirrored.vertices[4]); // (1, 1, 0), inside: moves freely
+    Array<Shape*> shapes;
+    shapes.append(&mirrored);
+    shapes.append(&plain);
+    ManipulationContext context;
+    context.setVertices(moving, shapes, false);
+    context.translateFromStart(Point3D(0.5f, 0, 1));
+    EXPECT_POINT_NEAR(Point3D(moving[0]->x, moving[0]->y, moving[0]->z), Point3D(0, 1, 1));
+    EXPECT_POINT_NEAR(Point3D(moving[1]->x, moving[1]->y, moving[1]->z), Point3D(0.5f, 1, 1))
+        << "a shape without an instance mirror has no seam";
+    EXPECT_POINT_NEAR(Point3D(moving[2]->x, moving[2]->y, moving[2]->z), Point3D(1.5f, 1, 1));
+    mirrored.setInstanceMirroring(false, 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // selection loaded by mode, manipulator edit mode, the manipulator kind and
 // the navigation pivot.
 #include "core/PointTransforms.h"
+#include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "support/PointExpect.h"
@@ -157,6 +158,18 @@ TEST_F(ToolManagerSelection, TheManipulatorKindIsTheFirstRegisteredManipulatorAc
         EXPECT_EQ(tools.manipulatorKind(), c.kind);
     }
     tools.endAllTools();
+}
+
+TEST_F(ToolManagerSelection, ClearingTheSceneEmptiesTheContextAndEndsEditMode)
+{
+    selectTwoFaces();
+    context.toggleManipulatorEditMode(true);
+    ASSERT_TRUE(manipulatorEditMode);
+    controller.objectManager().clearScene();
+    EXPECT_TRUE(context.shapes.isEmpty());
+    EXPECT_TRUE(context.vertices.isEmpty());
+    EXPECT_FALSE(manipulatorEditMode);
+    EXPECT_EQ(tools.selectionChangeAllowed(), 1) << "the new scene can be selected";
 }
 
 } // namespace
