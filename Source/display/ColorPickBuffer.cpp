@@ -1,7 +1,7 @@
 // Drawing the candidates in their ID colours and decoding IDs back into
 // shapes and elements.
-#include "display/GLMatrixStack.h"
 #include "display/ColorPickBuffer.h"
+#include "display/GLMatrixStack.h"
 
 #include "display/Viewport.h"
 #include "shapes/Shape.h"
@@ -17,6 +17,10 @@ namespace {
 constexpr int kMargin = 12;
 constexpr int kBytesPerPixel = 4;
 const unsigned char kBlack[3] = { 0, 0, 0 };
+// How many steps of the depth buffer multi mode puts between a face and the
+// edges on it, and between those and their vertices: enough to survive
+// rounding, far too little to show elements through the model.
+constexpr double kPulledDepthUnits = 32;
 
 bool hasPickableFaces(const Shape* shape)
 {
@@ -219,16 +223,27 @@ void ColorPickBuffer::drawObjectIds(const Array<Shape*>& shapes)
 
 void ColorPickBuffer::drawMultiIds(const Array<Shape*>& shapes)
 {
+    // Faces first, then edges and vertices each pulled a constant step
+    // nearer in depth, so that an element drawn on a face is found instead
+    // of the face; a polygon offset alone rounds to nothing on faces seen
+    // head-on with some drivers.
+    GLint depthBits = 24;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    const double step = kPulledDepthUnits / std::ldexp(1.0, depthBits > 0 ? depthBits : 24);
     glLineWidth(1);
     glPointSize(6);
-    firstVertexId = 1;
-    lastVertexId = drawElementIds(shapes, firstVertexId, kVertexIds) - 1;
-    firstFaceId = lastVertexId + 1;
+    firstFaceId = 1;
+    glDepthRange(2 * step, 1);
     beginFaceOffset();
     lastFaceId = drawElementIds(shapes, firstFaceId, kFaceIds) - 1;
     endFaceOffset();
     firstEdgeId = lastFaceId + 1;
+    glDepthRange(step, 1 - step);
     lastEdgeId = drawElementIds(shapes, firstEdgeId, kEdgeIds) - 1;
+    firstVertexId = lastEdgeId + 1;
+    glDepthRange(0, 1 - 2 * step);
+    lastVertexId = drawElementIds(shapes, firstVertexId, kVertexIds) - 1;
+    glDepthRange(0, 1);
 }
 
 void ColorPickBuffer::decodeId(int id, Shape*& outShape, Geometry*& outElement) const
@@ -248,10 +263,10 @@ void ColorPickBuffer::decodeId(int id, Shape*& outShape, Geometry*& outElement) 
     if (kind == kMultiMode) {
         if (id >= firstVertexId && id <= lastVertexId)
             kind = kVertexMode;
-        else if (id >= firstFaceId && id <= lastFaceId)
-            kind = kFaceMode;
-        else
+        else if (id >= firstEdgeId && id <= lastEdgeId)
             kind = kEdgeMode;
+        else
+            kind = kFaceMode;
     }
     Geometry* element = nullptr;
     switch (kind) {

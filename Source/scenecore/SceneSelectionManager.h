@@ -260,7 +260,9 @@ private:
     void shadeUnselectedObjects(int shadingMode);
     // selectionChanged; a region drag that dropped its clicked element keeps
     // the mode the click settled on instead of returning to multi mode.
-    void rebuild(bool mayReturnToMulti);
+    void rebuild(bool mayReturnToMulti, bool recentre);
+    // Loads the selection of the mode into the manipulation context.
+    void handToTools(int handedMode, bool recentre);
     // Steps of the rebuild (SelectionRebuild.cpp).
     void rebuildObjects();
     void rebuildElements();

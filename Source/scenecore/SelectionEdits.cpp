@@ -145,6 +145,12 @@ void SceneSelectionManager::forgetScene()
     edges.clear();
     vertices.clear();
     clearHover();
+    // The context must not move or update shapes that are about to go, even
+    // while the tools hold the selection still; and with nothing to place
+    // the frame on, edit mode would keep the new scene from being selected.
+    ManipulationContext& context = toolManagerOf(*managerTable()).manipulationContext();
+    context.reset();
+    context.toggleManipulatorEditMode(false);
 }
 
 int SceneSelectionManager::setSelectionMode(int newMode)

@@ -74,12 +74,12 @@ void SceneSelectionManager::currentShapes(Array<Shape*>& out) const
     objectManagerOf(*managerTable()).currentShapes(out, true, true);
 }
 
-void SceneSelectionManager::selectionChanged(bool /*recentre*/)
+void SceneSelectionManager::selectionChanged(bool recentre)
 {
-    rebuild(true);
+    rebuild(true, recentre);
 }
 
-void SceneSelectionManager::rebuild(bool mayReturnToMulti)
+void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
 {
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
         return;
@@ -90,6 +90,9 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti)
     if (mode != kObjectMode)
         rebuildElements();
     rebuildCoveredVertices();
+    // The tools get the selection of the mode it was made in, even when an
+    // emptied selection sends a chosen multi mode back below.
+    const int handedMode = mode;
     if (mayReturnToMulti && vertices.isEmpty() && multiChosen && mode != kMultiMode)
         mode = kMultiMode;
     if (mode != modeBefore) {
@@ -98,6 +101,7 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti)
         clearHover();
         displayManagerOf(*managerTable()).onSceneChanged();
     }
+    handToTools(handedMode, recentre);
     applicationManagerOf(*managerTable()).markSelectionDirty();
 }
 
@@ -186,4 +190,23 @@ void SceneSelectionManager::rebuildCoveredVertices()
     removeDuplicatesKeepingLast(vertices);
     for (Vertex* vertex : vertices)
         vertex->weight = 1.0f;
+}
+
+void SceneSelectionManager::handToTools(int handedMode, bool recentre)
+{
+    SceneToolManager& tools = toolManagerOf(*managerTable());
+    switch (handedMode) {
+    case kEdgeMode:
+        tools.setEdgeSelection(edges, vertices, active, recentre);
+        break;
+    case kFaceMode:
+        tools.setFaceSelection(faces, vertices, active, recentre);
+        break;
+    case kObjectMode:
+        tools.setObjectSelection(objects, vertices, recentre);
+        break;
+    default:
+        tools.setVertexSelection(vertices, active, recentre);
+        break;
+    }
 }

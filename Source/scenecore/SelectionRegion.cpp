@@ -117,7 +117,7 @@ void SceneSelectionManager::dropClickedElementOnceRegionIsClear(int x, int y)
     // Emptying the selection must not send a chosen multi mode back mid-drag:
     // the region still selects the kind the click settled on.
     clickedElement->clearFlag(kSelected);
-    rebuild(false);
+    rebuild(false, true);
 }
 
 bool SceneSelectionManager::paintStroke(int x, int y)

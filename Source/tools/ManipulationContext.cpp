@@ -1,9 +1,13 @@
-// Filling the manipulation context (vertices with their directions, the
-// affected shapes, the faces whose texture coordinates are repaired) and
-// moving its vertices from their captured start positions.
+// The manipulation context's life and filling: the selection in each mode,
+// single elements, and the vertices, directions and shapes that edits
+// register for the value tools.
 #include "tools/ManipulationContext.h"
 
-#include "core/Vertex.h"
+#include "core/ObjectPool.h"
+#include "shapes/Shape.h"
+
+bool manipulatorEditMode = false;
+bool manipulatorRepositioning = true;
 
 namespace {
 
@@ -17,7 +21,231 @@ void fitToCount(Array<Point3D>& directionList, int count)
         directionList.resize(count);
 }
 
+// Lights have no mesh frame of their own that moves with them.
+constexpr int kLightKind = 3;
+
 } // namespace
+
+ManipulationContext::ManipulationContext()
+    : ManipulationContext(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1), Point3D(0, 0, 0))
+{
+}
+
+ManipulationContext::ManipulationContext(const Point3D& x, const Point3D& y, const Point3D& z, const Point3D& origin)
+    : pivot(ObjectPool<Vertex>::create(origin))
+    , axes { ObjectPool<Vertex>::create(x), ObjectPool<Vertex>::create(y), ObjectPool<Vertex>::create(z) }
+    , startPivot(origin)
+    , startAxes { x, y, z }
+{
+}
+
+ManipulationContext::~ManipulationContext()
+{
+    pivot->recycle();
+    for (Vertex* axis : axes)
+        axis->recycle();
+}
+
+void ManipulationContext::reset()
+{
+    vertices.clear();
+    selectedVertices.clear();
+    framePoints.clear();
+    shapes.clear();
+    displacementVertices.clear();
+    edges.clear();
+    faces.clear();
+    objects.clear();
+    directionVertices.clear();
+    mirrorPlane = nullptr;
+    startPositions.clear();
+    startDisplacements.clear();
+    directions.clear();
+    negativeDirections.clear();
+    startDirectionPositions.clear();
+    startDirectionNormals.clear();
+    uvRepairFaces.clear();
+    applied = 0;
+    hasNegativeDirections = false;
+    startPivot = *pivot;
+    for (int i = 0; i < 3; ++i)
+        startAxes[i] = *axes[i];
+}
+
+void ManipulationContext::clearVertices()
+{
+    vertices.clear();
+    framePoints.clear();
+    startPositions.clear();
+    directions.clear();
+    negativeDirections.clear();
+    hasNegativeDirections = false;
+    applied = 0;
+}
+
+void ManipulationContext::finishFill(bool recentre)
+{
+    if (recentre) {
+        this->recentre();
+        reorient();
+    }
+    markMoved();
+}
+
+void ManipulationContext::setVertices(const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre)
+{
+    reset();
+    selectedVertices.assign(list);
+    vertices.assign(list);
+    shapes.assign(shapeList);
+    finishFill(recentre);
+}
+
+void ManipulationContext::setEdges(
+    const Array<Edge*>& edgeList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre)
+{
+    reset();
+    vertices.assign(list);
+    shapes.assign(shapeList);
+    edges.assign(edgeList);
+    finishFill(recentre);
+}
+
+void ManipulationContext::setFaces(
+    const Array<Face*>& faceList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre)
+{
+    reset();
+    vertices.assign(list);
+    shapes.assign(shapeList);
+    faces.assign(faceList);
+    finishFill(recentre);
+}
+
+void ManipulationContext::setObjects(const Array<Shape*>& shapeList, const Array<Vertex*>& list, bool recentre)
+{
+    reset();
+    vertices.assign(list);
+    shapes.assign(shapeList);
+    objects.assign(shapeList);
+    Array<InnerShape*> meshes;
+    for (Shape* object : objects) {
+        directionVertices.append(&object->axisFrame.xAxis);
+        directionVertices.append(&object->axisFrame.yAxis);
+        directionVertices.append(&object->axisFrame.zAxis);
+        const bool displaced = object->hasDisplacement();
+        meshes.clear();
+        object->levelMeshes(meshes);
+        for (InnerShape* mesh : meshes) {
+            // Only the levels above the base hold displacement.
+            if (displaced && mesh != object)
+                displacementVertices.appendAll(mesh->vertices);
+            directionVertices.append(&mesh->symmetryPlane.planeNormal);
+            if (object->shapeKind() != kLightKind) {
+                vertices.append(&mesh->axisFrame.origin);
+                framePoints.append(&mesh->axisFrame.origin);
+            }
+            vertices.append(&mesh->symmetryPlane.point);
+            framePoints.append(&mesh->symmetryPlane.point);
+        }
+    }
+    finishFill(recentre);
+}
+
+void ManipulationContext::loadElement(Geometry* element)
+{
+    switch (element->elementType()) {
+    case ElementType::Vertex: {
+        Vertex* vertex = static_cast<Vertex*>(element);
+        selectedVertices.append(vertex);
+        vertices.append(vertex);
+        break;
+    }
+    case ElementType::Edge: {
+        Edge* edge = static_cast<Edge*>(element);
+        edges.append(edge);
+        vertices.append(edge->vertex1);
+        vertices.append(edge->vertex2);
+        break;
+    }
+    case ElementType::Face: {
+        Face* face = static_cast<Face*>(element);
+        faces.append(face);
+        face->collectVertices(vertices, false);
+        break;
+    }
+    case ElementType::Mesh:
+        objects.append(static_cast<Shape*>(element));
+        break;
+    default:
+        break;
+    }
+}
+
+void ManipulationContext::setElement(Geometry* element, const Array<Shape*>& shapeList, bool recentre)
+{
+    reset();
+    loadElement(element);
+    shapes.assign(shapeList);
+    finishFill(recentre);
+}
+
+void ManipulationContext::placeFrameOnElement(Geometry* element)
+{
+    // Only the frame may move: the lists go aside while the element alone
+    // decides where it goes.
+    Array<Vertex*> keptVertices(std::move(vertices));
+    Array<Vertex*> keptSelected(std::move(selectedVertices));
+    Array<Vertex*> keptFramePoints(std::move(framePoints));
+    Array<Edge*> keptEdges(std::move(edges));
+    Array<Face*> keptFaces(std::move(faces));
+    Array<Shape*> keptObjects(std::move(objects));
+    vertices.clear();
+    selectedVertices.clear();
+    framePoints.clear();
+    edges.clear();
+    faces.clear();
+    objects.clear();
+    loadElement(element);
+    recentre();
+    reorient();
+    vertices = std::move(keptVertices);
+    selectedVertices = std::move(keptSelected);
+    framePoints = std::move(keptFramePoints);
+    edges = std::move(keptEdges);
+    faces = std::move(keptFaces);
+    objects = std::move(keptObjects);
+}
+
+void ManipulationContext::addShape(Shape* shape)
+{
+    shapes.appendUnique(shape);
+}
+
+void ManipulationContext::addShapes(const Array<Shape*>& list)
+{
+    for (Shape* shape : list)
+        shapes.appendUnique(shape);
+}
+
+void ManipulationContext::addVertices(const Array<Vertex*>& list)
+{
+    vertices.appendAll(list);
+}
+
+void ManipulationContext::mergeVertices(const Array<Vertex*>& list)
+{
+    // A fresh mark finds the vertices already present in one pass.
+    const int present = takeFreshMarks();
+    for (Vertex* vertex : vertices)
+        vertex->number = present;
+    for (Vertex* vertex : list) {
+        if (vertex->number != present) {
+            vertex->number = present;
+            vertices.append(vertex);
+        }
+    }
+    markMoved();
+}
 
 void ManipulationContext::addVertex(Vertex* vertex, const Point3D& direction)
 {
@@ -26,7 +254,8 @@ void ManipulationContext::addVertex(Vertex* vertex, const Point3D& direction)
     directions.append(direction);
 }
 
-void ManipulationContext::addVertexWithNegative(Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection)
+void ManipulationContext::addVertexWithNegative(
+    Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection)
 {
     fitToCount(directions, vertices.count);
     fitToCount(negativeDirections, vertices.count);
@@ -36,36 +265,21 @@ void ManipulationContext::addVertexWithNegative(Vertex* vertex, const Point3D& d
     hasNegativeDirections = true;
 }
 
-void ManipulationContext::addShape(Shape* shape)
-{
-    shapes.appendUnique(shape);
-}
-
 void ManipulationContext::setUvRepairFaces(const Array<Face*>& faces)
 {
     uvRepairFaces.assign(faces);
-}
-
-void ManipulationContext::captureStart()
-{
-    startPositions.reserve(vertices.count);
-    for (const Vertex* vertex : vertices)
-        startPositions.append(Point3D(vertex->x, vertex->y, vertex->z));
-    amount = 0;
 }
 
 void ManipulationContext::moveByAmount(float newAmount)
 {
     Array<Point3D>& moveDirections = hasNegativeDirections && newAmount < 0 ? negativeDirections : directions;
     fitToCount(moveDirections, vertices.count);
-    if (startPositions.count != vertices.count)
-        captureStart();
+    captureIfNeeded();
     for (int i = 0; i < vertices.count; ++i) {
         Vertex* vertex = vertices[i];
         const Point3D moved = startPositions[i].plus(moveDirections[i].scaled(vertex->weight * newAmount));
         vertex->setCoordinates(moved.x, moved.y, moved.z);
     }
-    amount = newAmount;
-    // The one place where the affected shapes are brought up to date after a
-    // move (levels, mirror instance, live unwrapping, uvRepairFaces).
+    applied = newAmount;
+    updateShapes();
 }

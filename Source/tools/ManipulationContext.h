@@ -1,49 +1,219 @@
-// The set of vertices that the active manipulator or value tool moves: each
-// vertex with its start position and its own direction, the shapes the
-// movement changes, and the faces whose texture coordinates follow it.
+// The set of things the manipulators and tools move, and the frame (origin
+// and three axes) the manipulators are drawn on. Bodies:
+// ManipulationContext.cpp (life and filling), ManipulationContextFrame.cpp
+// (the frame, its orientation and recentring), ManipulationContextMove.cpp
+// (capture and the movements), ManipulationContextUpdate.cpp (bringing the
+// shapes up to date after a movement).
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
 
+class Edge;
 class Face;
+class Geometry;
+class MirrorPlane;
 class Shape;
 class Vertex;
 
+// While on, the movements turn and move only the frame, scale does nothing
+// and the shapes are not brought up to date; a press places the frame on
+// the hovered element instead of selecting.
+extern bool manipulatorEditMode;
+// While off, a new selection leaves the frame's origin where it was.
+extern bool manipulatorRepositioning;
+
+// How a new selection orients the frame.
+enum OrientationMode : int {
+    kOrientStandard = 0, // world axes, or the object's own in object mode
+    kOrientWorld = 1,
+    kOrientObject = 2,
+    kOrientNormal = 3,
+    kOrientOff = 4,
+};
+
+// Every movement is computed from the start state of the last capture
+// (positions, displacements, direction vertices and frame), weighted by
+// each vertex's soft-selection weight, so a drag can repeat a value without
+// drifting; translateBy and orientAlign alone work on the current positions.
+// A movement captures first whenever the vertex list changed since the last
+// capture. Every movement ends with updateShapes. Filling always resets,
+// so a new selection starts a new manipulation.
 class ManipulationContext {
 public:
-    // Filling. Edits that build new geometry register every vertex to move
-    // with one direction; the manipulator then drags one amount.
+    // The frame (1, 0, 0), (0, 1, 0), (0, 0, 1) about (0, 0, 0).
+    ManipulationContext();
+    ManipulationContext(const Point3D& x, const Point3D& y, const Point3D& z, const Point3D& origin);
+    ManipulationContext(const ManipulationContext&) = delete;
+    ManipulationContext& operator=(const ManipulationContext&) = delete;
+    // The frame vertices go back to their pool.
+    ~ManipulationContext();
 
+    // Empties every list and forgets the mirror plane; the frame becomes the
+    // start frame. The frame itself and the orientation mode stay.
+    void reset();
+    // Empties the vertices with their start positions and directions, before
+    // a value tool registers new ones.
+    void clearVertices();
+
+    // --- Filling. Each set operation resets first, loads the lists, when
+    // recentre is set recentres and reorients the frame, then marks the
+    // vertices moved so that the shapes update only what they touch.
+    void setVertices(const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
+    void setEdges(
+        const Array<Edge*>& edgeList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
+    void setFaces(
+        const Array<Face*>& faceList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
+    // Object mode: the shapes move whole, with their axis frames, mirror
+    // planes and the displacement of their levels.
+    void setObjects(const Array<Shape*>& shapeList, const Array<Vertex*>& list, bool recentre);
+    // One vertex, edge or face with its vertices.
+    void setElement(Geometry* element, const Array<Shape*>& shapeList, bool recentre);
+    // Recentres and reorients the frame on the element (a shape counts as an
+    // object) and leaves what is manipulated as it was.
+    void placeFrameOnElement(Geometry* element);
+    // Append what is not there yet.
+    void addShape(Shape* shape);
+    void addShapes(const Array<Shape*>& list);
+    void mergeVertices(const Array<Vertex*>& list);
+    // Appends all, without directions.
+    void addVertices(const Array<Vertex*>& list);
     // Pads the directions with zero vectors (or cuts them) to the vertex
     // count, then appends the vertex and its direction.
     void addVertex(Vertex* vertex, const Point3D& direction);
     // As addVertex for both direction sets; the second set serves negative
     // amounts from now on (sliding toward one side or the other).
     void addVertexWithNegative(Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection);
-    // Appends the shape unless it is already there.
-    void addShape(Shape* shape);
     // Replaces the faces whose corner texture coordinates are repaired after
     // each move; an empty list repairs nothing.
     void setUvRepairFaces(const Array<Face*>& faces);
 
-    // Movement.
+    // --- The frame.
+    Vertex* origin() const { return pivot; }
+    Vertex* xAxis() const { return axes[0]; }
+    Vertex* yAxis() const { return axes[1]; }
+    Vertex* zAxis() const { return axes[2]; }
+    void setOrigin(const Point3D& point);
+    Point3D startOrigin() const { return startPivot; }
+    void setAxes(const Point3D& x, const Point3D& y, const Point3D& z);
+    // keepMode: the orientation mode stays; otherwise it becomes world.
+    void useWorldAxes(bool keepMode);
+    // The own axes of the one shape manipulated (else of the one object);
+    // world axes when there is not exactly one.
+    void useObjectAxes();
+    // World axes, or the object's own in object mode.
+    void useStandardAxes();
+    // A frame whose Y is the selection's average normal; the object's own
+    // axes in object mode.
+    void useNormalAxes();
+    // Orients the frame by the orientation mode.
+    void reorient();
+    // The origin to the centre of what is manipulated: the objects' (mean)
+    // axis origin, else the box of the first vertex and every fully selected
+    // one. Nothing while repositioning is off.
+    void recentre();
+    // The average normal of the faces, else the edges, else the vertices;
+    // (0, 1, 0) when that is zero or nothing is manipulated.
+    Point3D averageNormal() const;
+    // Y along n; X across n and a second direction taken from the selection
+    // (the first side of the last face, or the last two vertices), or a
+    // fixed skew of n when there is none or it runs parallel to n.
+    void frameFromNormal(const Point3D& n);
+    float amount() const { return applied; }
+    bool hasVertices() const { return !vertices.isEmpty(); }
+    int orientationMode() const { return orienting; }
+    void setOrientationMode(int mode) { orienting = mode; }
 
-    // Records every vertex's current position as its start and sets the amount to 0.
+    // --- Movement.
+    // Records the current positions, displacements, direction vertices and
+    // frame as the start of a manipulation; the amount becomes 0.
     void captureStart();
-    // Moves every vertex to start + direction x (its soft-selection weight x
-    // amount), capturing first when the start positions do not match the
-    // vertices. Negative amounts use the second direction set when one was
-    // registered. Each call starts from the captured positions, so repeating
-    // an amount changes nothing.
+    // Moves every vertex to start + direction x (its weight x amount).
+    // Negative amounts use the second direction set when one was registered.
     void moveByAmount(float newAmount);
+    // The origin to the point; the vertices by its offset from the start origin.
+    void moveTo(const Point3D& point);
+    // The origin and the vertices by offset from their start.
+    void translateFromStart(const Point3D& offset);
+    // translateFromStart by local coordinates along the start axes.
+    void moveInFrame(const Point3D& local);
+    // The origin and the vertices by offset from where they are now.
+    void translateBy(const Point3D& offset);
+    // Turns the axes from the start axes, and the vertices from their start
+    // positions about the pivot by their weight times degrees; direction
+    // vertices turn by the whole angle. recapture: this turn starts a new
+    // manipulation.
+    void rotate(const Point3D& pivot, const Point3D& axis, float degrees, bool recapture);
+    void rotateAboutOrigin(const Point3D& axis, float degrees);
+    // Turns the frame from its start until axis index (0 X, 1 Y, 2 Z) runs
+    // along direction, and the vertices about the origin with it.
+    void alignAxis(int index, const Point3D& direction);
+    // Turns the vertices from where they are now about the pivot by the turn
+    // that takes from onto to.
+    void orientAlign(const Point3D& pivot, const Point3D& from, const Point3D& to);
+    // Scales from the start positions about the pivot along direction (or
+    // across it when perpendicular; a zero direction scales uniformly), each
+    // vertex by weight x (factor - 1) + 1. Instances among the objects scale
+    // their placement. Nothing in edit mode.
+    void scale(const Point3D& pivot, const Point3D& direction, float factor, bool perpendicular);
 
-    Array<Vertex*> vertices;
+    // --- Bringing the shapes up to date.
+    // Symmetry partners follow, border vertices that began on an instance
+    // mirror's seam stay on it, texture coordinates of the repair faces are
+    // mended and the normals of what moved are recomputed. Nothing in edit
+    // mode or without shapes.
+    void updateShapes();
+    // Object mode: the objects' next normal update covers every face.
+    // Otherwise the vertices carry the moved flag and each shape collects
+    // the faces around them.
+    void markMoved();
+    // Leaving edit mode with one object manipulated gives that object's own
+    // frame the context's; the mode stays off without shapes.
+    void toggleManipulatorEditMode(bool on);
+
+    Array<Vertex*> vertices; // everything that moves
+    Array<Vertex*> selectedVertices; // the vertices given in vertex mode
+    Array<Vertex*> framePoints; // object mode: axis origins and mirror-plane points
     Array<Shape*> shapes;
-    Array<Point3D> startPositions;
-    Array<Point3D> directions;         // parallel to vertices
+    Array<Vertex*> displacementVertices; // level vertices whose displacement turns and scales
+    Array<Edge*> edges;
+    Array<Face*> faces;
+    Array<Shape*> objects; // not empty exactly in object mode
+    // Object mode: axis and mirror-normal vertices; they turn, never move.
+    Array<Vertex*> directionVertices;
+    MirrorPlane* mirrorPlane = nullptr; // the first shape's, taken at each update
+    Array<Point3D> startPositions; // parallel to vertices
+    Array<Point3D> startDisplacements; // parallel to displacementVertices
+    Array<Point3D> directions; // parallel to vertices
     Array<Point3D> negativeDirections; // parallel to vertices while hasNegativeDirections
+    // Positions and normals of directionVertices at the capture.
+    Array<Point3D> startDirectionPositions;
+    Array<Point3D> startDirectionNormals;
     Array<Face*> uvRepairFaces;
-    float amount = 0; // the last amount moved by, 0 after a capture
     bool hasNegativeDirections = false;
+
+private:
+    // Puts the element (a shape into objects) into the emptied lists.
+    void loadElement(Geometry* element);
+    // Recentres and reorients when asked, then marks the vertices moved.
+    void finishFill(bool recentre);
+    void captureIfNeeded();
+    // The turn shared by rotate and alignAxis: the axes from their start,
+    // then, outside edit mode, the displacements, the vertices about the
+    // pivot and the direction vertices, and the shapes' update.
+    void turnFromStart(const Point3D& pivot, const Point3D& axis, float degrees);
+    // Steps of updateShapes: partners follow the manipulated vertices across
+    // the first shape's symmetry plane; border vertices that started on an
+    // instance mirror's plane stay on it.
+    void followSymmetry();
+    void keepSeamsOnInstanceMirrors();
+    // Every vertex to start + offset x weight, unless in edit mode.
+    void offsetFromStart(const Point3D& offset);
+
+    Vertex* pivot;
+    Vertex* axes[3];
+    Point3D startPivot;
+    Point3D startAxes[3];
+    float applied = 0; // the last amount moved by, 0 after a capture
+    int orienting = kOrientStandard;
 };

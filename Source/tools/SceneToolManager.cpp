@@ -10,7 +10,25 @@ SceneToolManager::SceneToolManager() = default;
 
 void SceneToolManager::initialize()
 {
+    manipulatorManagers = managerTable();
     Tool::managers = managerTable();
+}
+
+void SceneToolManager::updateManipulatorKind()
+{
+    // Registration order: move, hidden move, scale, rotate, snap, universal.
+    static const struct {
+        int registered;
+        ManipulatorKind kind;
+    } kSearchOrder[] = { { 0, kMoveManipulator }, { 1, kNoManipulator }, { 3, kRotateManipulator },
+        { 4, kSnapManipulator }, { 2, kScaleManipulator }, { 5, kUniversalManipulator } };
+    for (const auto& entry : kSearchOrder) {
+        if (entry.registered < transforms.count && active.contains(transforms[entry.registered])) {
+            chosenKind = entry.kind;
+            return;
+        }
+    }
+    chosenKind = kNoManipulator;
 }
 
 void SceneToolManager::appendActiveTool(Tool& tool)

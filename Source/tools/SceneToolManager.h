@@ -3,7 +3,8 @@
 // undo, passes them the overlays and flags, and answers for them whether the
 // selection may change. Bodies: SceneToolManager.cpp (construction, start-up
 // and the active list), SceneToolManagerInput.cpp (input, commands, undo),
-// SceneToolManagerQueries.cpp (questions, flags and overlays).
+// SceneToolManagerQueries.cpp (questions, flags and overlays),
+// SceneToolManagerSelection.cpp (the selection handed to the context).
 #pragma once
 
 #include "core/Array.h"
@@ -11,8 +12,22 @@
 #include "tools/ManipulationContext.h"
 #include "tools/TestTool.h"
 
+class Edge;
+class Face;
+class Shape;
 class Tool;
+class Vertex;
 class Viewport;
+
+// The transform manipulator in force, as the buttons and commands name it.
+enum ManipulatorKind : int {
+    kMoveManipulator = 0,
+    kScaleManipulator = 1,
+    kRotateManipulator = 2,
+    kUniversalManipulator = 3,
+    kSnapManipulator = 4,
+    kNoManipulator = 5,
+};
 
 // Every tool exists once, from construction to the end of the process; to
 // activate a tool is to put it into the active list, to end it is to call
@@ -81,7 +96,8 @@ public:
     // The selection mode may change when an active tool allows it, or when
     // no tool is active.
     bool allowsSelectionModeChange();
-    // 1 the selection may change; 0 an active tool refuses.
+    // 1 the selection may change; 0 an active tool refuses; 2 manipulator
+    // edit mode is on (a press then places the frame, whatever the tools say).
     int selectionChangeAllowed();
     // False while manipulators are hidden.
     bool hasActiveHandle();
@@ -106,6 +122,29 @@ public:
     // Command 308: every active tool ends, the test tool becomes the only
     // active tool, then it starts.
     void activateTestTool();
+
+    // The transform manipulators in the order they were registered: move,
+    // hidden move, scale, rotate, snap, universal.
+    void addTransformManipulator(Tool& tool) { transforms.append(&tool); }
+    const Array<Tool*>& transformManipulators() const { return transforms; }
+    // The ManipulatorKind of the first active transform manipulator found
+    // in the order move, hidden move (none), rotate, snap, scale, universal.
+    int manipulatorKind() const { return chosenKind; }
+    void updateManipulatorKind();
+
+    // The selection of each mode into the context, then every active tool
+    // hears of it and the numerical window is out of date. recentre: the
+    // frame recentres and reorients on the new selection.
+    void setVertexSelection(const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre);
+    void setEdgeSelection(
+        const Array<Edge*>& edges, const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre);
+    void setFaceSelection(
+        const Array<Face*>& faces, const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre);
+    void setObjectSelection(const Array<Shape*>& shapes, const Array<Vertex*>& vertices, bool recentre);
+    // Vertices the selection grew by, added unless present.
+    void addToManipulation(const Array<Vertex*>& vertices);
+    // What the view navigation turns, zooms and pans about: the frame's origin.
+    Point3D navigationPivot() const;
 
     const Array<Tool*>& activeTools() const { return active; }
     // Null until a transform manipulator was remembered.
@@ -148,8 +187,12 @@ private:
     bool offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
     Viewport* activeViewport() const;
     bool showManipulators() const;
+    // After every fill of the context.
+    void announceSelection();
 
     Array<Tool*> active;
+    Array<Tool*> transforms;
+    int chosenKind = kNoManipulator;
     bool suppressManipulators = false;
     float pressure = 0;
     ManipulationContext context;

@@ -2,6 +2,7 @@
 // tools, in list order, up to the first that consumes them.
 #include "display/SceneDisplayManager.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneSelectionManager.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Tool.h"
 
@@ -37,6 +38,14 @@ bool SceneToolManager::mousePress(int x, int y, int button, int modifiers, int b
 {
     if (consumed)
         return true;
+    // In edit mode a press on an element moves the frame there instead.
+    if (manipulatorEditMode) {
+        if (Geometry* hovered = selectionManagerOf(*managerTable()).hoveredElement()) {
+            context.placeFrameOnElement(hovered);
+            requestRedraw();
+            return true;
+        }
+    }
     if (!offerPress(x, y, button, modifiers, boundCommand, false))
         return false;
     // The tool that took the press starts its drag at the press point.

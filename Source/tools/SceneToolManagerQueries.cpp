@@ -29,6 +29,8 @@ bool SceneToolManager::allowsSelectionModeChange()
 
 int SceneToolManager::selectionChangeAllowed()
 {
+    if (manipulatorEditMode)
+        return 2;
     return firstToolTaking([](Tool& tool) { return !tool.allowsSelectionChange(); }) ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/SceneToolManager.h"
 
 ManagerTable* Tool::managers = nullptr;
+ManagerTable* manipulatorManagers = nullptr;
 
 Tool::Tool()
 {

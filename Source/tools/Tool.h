@@ -10,6 +10,10 @@ class ManipulationContext;
 class Vertex;
 class Viewport;
 
+// The manager table for the manipulator family, published with
+// Tool::managers at the tool manager's start-up; null before.
+extern ManagerTable* manipulatorManagers;
+
 // The tool manager creates one instance of every tool when it is built and
 // keeps them all until the process ends; a tool is active while it stands in
 // the manager's active list, between its start and its end. Every hook has

@@ -24,6 +24,7 @@
 #include "support/TestFolders.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -264,6 +265,87 @@ TEST_F(ShippedBindings, KeysAddALightAndInstanceTheSelection)
     key(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(shapes().count, 2) << "Ctrl+Shift+I turns the instance into a shape";
     EXPECT_EQ(shapes()[1]->shapeKind(), kShapeKind);
+}
+
+// Multi mode on the cube seen straight at one face, through the real window:
+// the pointer near a corner takes the vertex, near a side the edge, inside
+// the face the face, although the face lies under all three.
+TEST_F(ShippedBindings, InMultiModeThePointerTakesTheElementNearItOverTheFaceUnderIt)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    const Vertex* first = cube.vertices[0];
+    Point3D low(first->x, first->y, first->z);
+    Point3D high = low;
+    for (const Vertex* vertex : cube.vertices) {
+        low = componentMin(low, *vertex);
+        high = componentMax(high, *vertex);
+    }
+    const Point3D centre = low.plus(high).scaled(0.5f);
+    // The pane the pointer works in, looking straight at the face at high z.
+    SceneDisplayManager& display = controller().displayManager();
+    display.setActiveViewCamera(kPerspectiveView);
+    const Viewport& pane = *display.activeViewport();
+    Camera& camera = *pane.camera;
+    camera.target = centre;
+    camera.eye = Point3D(centre.x, centre.y, high.z + 6 * (high.x - low.x));
+    camera.up = Point3D(0, 1, 0);
+    key(Qt::Key_5);
+    ASSERT_EQ(mode(), kMultiMode);
+
+    // The face at high z, its top right corner and its top side.
+    Face* front = nullptr;
+    for (Face* face : cube.faces)
+        if (face->normal.z > 0.99f)
+            front = face;
+    ASSERT_NE(front, nullptr);
+    Vertex* corner = nullptr;
+    Vertex* topLeft = nullptr;
+    for (const FaceCorner& c : front->corners) {
+        if (c.vertex->x > centre.x && c.vertex->y > centre.y)
+            corner = c.vertex;
+        if (c.vertex->x < centre.x && c.vertex->y > centre.y)
+            topLeft = c.vertex;
+    }
+    ASSERT_TRUE(corner && topLeft);
+    Edge* top = cube.findEdge(corner, topLeft);
+    ASSERT_NE(top, nullptr);
+    viewport().makeCurrent();
+    auto widgetPoint = [&](const Point3D& p, int dx, int dy) {
+        Point3D screen;
+        pane.project(p, screen);
+        return QPoint(static_cast<int>(screen.x) + dx, viewport().height() - 1 - (static_cast<int>(screen.y) + dy));
+    };
+    const QPoint cornerPoint = widgetPoint(*corner, 0, 0);
+    ASSERT_GT(cornerPoint.x() - widgetPoint(*topLeft, 0, 0).x(), 40) << "the face is large enough on screen";
+    // The scene changed under the pick buffer: the camera moved.
+    display.onSceneChanged();
+
+    const Point3D sideMiddle((corner->x + topLeft->x) / 2, (corner->y + topLeft->y) / 2, corner->z);
+    const struct {
+        const char* where;
+        QPoint at;
+        Geometry* expected;
+        int settled;
+    } cases[] = {
+        { "five pixels inside the corner", widgetPoint(*corner, -5, -5), corner, kVertexMode },
+        { "three pixels inside the side", widgetPoint(sideMiddle, 0, -3), top, kEdgeMode },
+        { "inside the face", widgetPoint(front->centroid(), 0, 0), front, kFaceMode },
+    };
+    for (const auto& c : cases) {
+        key(Qt::Key_4);
+        key(Qt::Key_5);
+        ASSERT_EQ(mode(), kMultiMode) << c.where;
+        // Sent straight to the viewport: a pointer moved through the window
+        // system arrives whenever the server gets round to it.
+        QMouseEvent move(QEvent::MouseMove, c.at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&viewport(), &move);
+        EXPECT_EQ(controller().selectionManager().hoveredElement(), c.expected) << c.where;
+        QTest::mouseClick(&viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(mode(), c.settled) << c.where;
+        EXPECT_TRUE(c.expected->isSelected()) << c.where;
+    }
 }
 
 } // namespace

@@ -176,11 +176,12 @@ TEST_F(ColorPickBufferTest, NearestElementSpiralsOutAndSnapsToVertices)
     EXPECT_EQ(shape, &cube);
     EXPECT_NE(element, nullptr);
 
-    // On the face near its corner: the vertex within the snap square wins.
-    buffer.findNearestElement(pixelOf(0.6f), pixelOf(0.6f), 5, element, shape, 0);
+    // On the face just beyond its corner's point: the vertex within the
+    // snap square wins.
+    buffer.findNearestElement(pixelOf(0.4f), pixelOf(0.4f), 5, element, shape, 0);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->elementType(), ElementType::Face);
-    buffer.findNearestElement(pixelOf(0.6f), pixelOf(0.6f), 5, element, shape, 5);
+    buffer.findNearestElement(pixelOf(0.4f), pixelOf(0.4f), 5, element, shape, 5);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->elementType(), ElementType::Vertex);
     EXPECT_NEAR(static_cast<Vertex*>(element)->x, 1, 1e-6);

@@ -20,7 +20,6 @@ constexpr int kShift = 4;
 constexpr int kCtrlShift = 5;
 constexpr int kRightButton = 2;
 
-
 struct Pixel {
     int x, y;
 };
@@ -130,10 +129,18 @@ TEST_F(PickingSelectionTest, AClickSelectsTheElementUnderItInEachMode)
         EXPECT_EQ(selection().selectionMode(), c.mode);
         const std::vector<Geometry*> expected { c.expected };
         switch (c.mode) {
-        case kVertexMode: EXPECT_EQ(listOf(selection().selectedVertices()), expected); break;
-        case kEdgeMode: EXPECT_EQ(listOf(selection().selectedEdges()), expected); break;
-        case kFaceMode: EXPECT_EQ(listOf(selection().selectedFaces()), expected); break;
-        default: EXPECT_EQ(listOf(selection().selectedObjects()), expected); break;
+        case kVertexMode:
+            EXPECT_EQ(listOf(selection().selectedVertices()), expected);
+            break;
+        case kEdgeMode:
+            EXPECT_EQ(listOf(selection().selectedEdges()), expected);
+            break;
+        case kFaceMode:
+            EXPECT_EQ(listOf(selection().selectedFaces()), expected);
+            break;
+        default:
+            EXPECT_EQ(listOf(selection().selectedObjects()), expected);
+            break;
         }
         // Empty space far from everything deselects.
         click({ 10, 10 }, 0);
@@ -288,7 +295,7 @@ TEST_F(PickingSelectionTest, ARegionDragDropsThePressedElementOnceItIsClearlyARe
         ASSERT_TRUE(selection().selectedFaces().isEmpty());
         drag({ { 50, 200 }, c.end }, kShift);
         EXPECT_EQ(listOf(selection().selectedFaces()),
-                  c.kept ? std::vector<Geometry*> { face(0, 3) } : std::vector<Geometry*> {});
+            c.kept ? std::vector<Geometry*> { face(0, 3) } : std::vector<Geometry*> {});
     }
 }
 
@@ -336,9 +343,7 @@ TEST_F(PickingSelectionTest, TheHoverFollowsThePointerAndIsHighlighted)
 
 TEST_F(PickingSelectionTest, InMultiModeAClickNearAVertexTakesTheVertex)
 {
-    // Wireframe: the multi-mode pick buffer draws the faces after the
-    // vertices, and a face seen head-on covers them.
-    grid->setShadingMode(kShadeWireframe);
+    // An inner vertex of a solid grid seen head-on: four faces meet there.
     useMode(kMultiMode);
     const Pixel near = { vertexPixel(2, 2).x + 3, vertexPixel(2, 2).y + 2 };
     controller().mouseHover(near.x, near.y);
@@ -380,13 +385,44 @@ TEST_F(PickingSelectionTest, TweakSelectsTheClickedElementUntilTheRelease)
     EXPECT_EQ(listOf(selection().selectedFaces()), std::vector<Geometry*> { face(2, 2) });
 }
 
+TEST_F(PickingSelectionTest, TheAreaBeingDraggedIsOutlinedAndFaintlyFilled)
+{
+    useRegionStyle(186, kAreaRegion);
+    // Right of the grid, over the background.
+    controller().mouseHover(200, 100);
+    controller().mousePress(200, 100, 0, 0);
+    controller().mouseDrag(240, 140);
+    controller().paint();
+    auto brightness = [](int x, int y) {
+        const PixelRGBA p = GLTestContext::readPixel(x, y);
+        return p.r + p.g + p.b;
+    };
+    const int background = brightness(220, 90);
+    const int fill = brightness(220, 120);
+    // The outline lies on the pixels just inside the low sides and on the
+    // high sides; a line on a pixel border may land on either neighbour.
+    auto outline = [&](int x0, int y0, int x1, int y1) { return std::max(brightness(x0, y0), brightness(x1, y1)); };
+    const int sides[] = { outline(220, 99, 220, 98), outline(199, 120, 198, 120), outline(220, 140, 220, 139),
+        outline(240, 120, 239, 120) };
+    // "Selection Tools" is white: half of it over the outline, a tenth over the fill.
+    const int white = 3 * 255;
+    for (const int side : sides) {
+        EXPECT_NEAR(side, background + (white - background) * 0.55, (white - background) * 0.15);
+        EXPECT_GT(side, fill);
+    }
+    EXPECT_NEAR(fill, background + (white - background) * 0.1, (white - background) * 0.05);
+    controller().mouseRelease(240, 140);
+    controller().paint();
+    EXPECT_EQ(brightness(220, 99), background) << "the release leaves no outline";
+}
+
 TEST_F(PickingSelectionTest, ChoosingTheRegionStyleInForceReturnsToThePreviousOne)
 {
     const struct {
         int command;
         int style;
     } steps[] = { { 186, kAreaRegion }, { 42, kLassoRegion }, { 42, kAreaRegion }, { 42, kLassoRegion },
-                  { 185, kPaintRegion }, { 185, kLassoRegion } };
+        { 185, kPaintRegion }, { 185, kLassoRegion } };
     for (const auto& step : steps)
         useRegionStyle(step.command, step.style);
 }

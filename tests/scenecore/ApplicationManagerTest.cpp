@@ -315,10 +315,11 @@ TEST(ApplicationToolWindowMarks, SceneEditsMarkTheirWindowsOutOfDate)
     scene.addCube();
     application.drawOverlay3D();
     // The scene list and the selection both changed: the scene editor
-    // follows both, once each.
+    // follows both, once each; the numerical window shows the manipulation
+    // the new selection was loaded into.
     EXPECT_EQ(sceneEditor.refreshes, 2);
     EXPECT_EQ(properties.refreshes, 1);
-    EXPECT_EQ(numerical.refreshes, 0);
+    EXPECT_EQ(numerical.refreshes, 1);
 }
 
 } // namespace

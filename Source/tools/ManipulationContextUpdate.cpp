@@ -1,0 +1,131 @@
+// Bringing the manipulated shapes up to date after a movement: symmetry
+// partners, instance-mirror seams, repaired texture coordinates and normals.
+#include "tools/ManipulationContext.h"
+
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "shapes/Shape.h"
+#include "tools/Tool.h"
+
+namespace {
+
+constexpr int kInstanceMirrorGroup = 124;
+
+// How far from an instance mirror's plane a border vertex may start and
+// still be kept on the seam. Read at each update, so an edited value
+// applies to the next drag.
+float seamTolerance()
+{
+    if (!Tool::managers)
+        return 0;
+    return applicationManagerOf(*Tool::managers).prefFloat(kInstanceMirrorGroup, "Tolerance");
+}
+
+template <class Test> bool anyShape(const Array<Shape*>& shapes, Test test)
+{
+    for (const Shape* shape : shapes)
+        if (test(*shape))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ManipulationContext::updateShapes()
+{
+    if (manipulatorEditMode || shapes.isEmpty())
+        return;
+    mirrorPlane = &shapes[0]->mirrorPlane();
+    const bool objectMode = !objects.isEmpty();
+    if (!objectMode && anyShape(shapes, [](const Shape& shape) { return shape.isSymmetryOn(); }))
+        followSymmetry();
+    if (!objectMode && anyShape(shapes, [](const Shape& shape) { return shape.mirrorInstance != nullptr; }))
+        keepSeamsOnInstanceMirrors();
+    if (!uvRepairFaces.isEmpty())
+        for (Shape* shape : shapes)
+            shape->repairCornerUvs(uvRepairFaces);
+    for (Shape* shape : shapes) {
+        if (objectMode)
+            shape->updateNormals(true, true, -1);
+        else
+            shape->updateChangedNormals(true, true, -1);
+    }
+}
+
+void ManipulationContext::followSymmetry()
+{
+    // A partner that is not manipulated itself follows with no will of its own.
+    const int moving = takeFreshMarks();
+    for (Vertex* vertex : vertices)
+        vertex->number = moving;
+    for (Vertex* vertex : vertices)
+        if (vertex->mirrorPartner && vertex->mirrorPartner->number != moving)
+            vertex->mirrorPartner->weight = 0;
+    // Of a manipulated pair the vertex with the larger weight leads; the
+    // first listed leads a tie.
+    const int placed = takeFreshMarks();
+    for (Vertex* vertex : vertices) {
+        if (vertex->hasFlag(kOnMirrorPlane)) {
+            const Point3D onPlane = mirrorPlane->projectOntoPlane(*vertex);
+            vertex->setCoordinates(onPlane.x, onPlane.y, onPlane.z);
+            vertex->number = placed;
+            continue;
+        }
+        Vertex* partner = vertex->mirrorPartner;
+        if (!partner || partner->number == placed)
+            continue;
+        if (partner->weight <= vertex->weight || partner->weight == 0) {
+            const Point3D image = mirrorPlane->reflectPoint(*vertex);
+            partner->setCoordinates(image.x, image.y, image.z);
+            partner->number = placed;
+            vertex->number = placed;
+        }
+    }
+}
+
+void ManipulationContext::keepSeamsOnInstanceMirrors()
+{
+    const float tolerance = seamTolerance();
+    for (Shape* shape : shapes) {
+        if (!shape->mirrorInstance)
+            continue;
+        shape->updateInstanceMirrorPlane();
+        const int border = takeFreshMarks();
+        bool anyBorder = false;
+        for (Edge* edge : shape->edges) {
+            if (edge->faces.count == 1) {
+                edge->vertex1->number = border;
+                edge->vertex2->number = border;
+                anyBorder = true;
+            }
+        }
+        if (!anyBorder)
+            continue;
+        const MirrorPlane& plane = shape->instanceMirrorPlane;
+        for (int i = 0; i < vertices.count; ++i) {
+            Vertex* vertex = vertices[i];
+            if (vertex->number != border || i >= startPositions.count)
+                continue;
+            const Point3D& start = startPositions[i];
+            if (start.distanceTo(plane.projectOntoPlane(start)) > tolerance)
+                continue;
+            const Point3D onPlane = plane.projectOntoPlane(*vertex);
+            vertex->setCoordinates(onPlane.x, onPlane.y, onPlane.z);
+        }
+    }
+}
+
+void ManipulationContext::markMoved()
+{
+    if (!objects.isEmpty()) {
+        for (Shape* object : objects)
+            object->resetChangedFaces();
+        return;
+    }
+    for (Shape* shape : shapes)
+        shape->clearMovedMarks();
+    for (Vertex* vertex : vertices)
+        vertex->setFlag(kChanged);
+    for (Shape* shape : shapes)
+        shape->collectChangedFaces();
+}

@@ -1,0 +1,52 @@
+// The selection handed to the manipulation context: each mode's elements,
+// the vertices they cover and their shapes, and what the view turns about.
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "tools/SceneToolManager.h"
+#include "tools/Tool.h"
+
+#include "core/Vertex.h"
+
+void SceneToolManager::announceSelection()
+{
+    tellEveryTool([](Tool& tool) { tool.onSelectionChanged(); });
+    applicationManagerOf(*managerTable()).markNumericalDirty();
+}
+
+void SceneToolManager::setVertexSelection(const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre)
+{
+    context.setVertices(vertices, shapes, recentre);
+    announceSelection();
+}
+
+void SceneToolManager::setEdgeSelection(
+    const Array<Edge*>& edges, const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre)
+{
+    context.setEdges(edges, vertices, shapes, recentre);
+    announceSelection();
+}
+
+void SceneToolManager::setFaceSelection(
+    const Array<Face*>& faces, const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre)
+{
+    context.setFaces(faces, vertices, shapes, recentre);
+    announceSelection();
+}
+
+void SceneToolManager::setObjectSelection(const Array<Shape*>& shapes, const Array<Vertex*>& vertices, bool recentre)
+{
+    context.setObjects(shapes, vertices, recentre);
+    announceSelection();
+}
+
+void SceneToolManager::addToManipulation(const Array<Vertex*>& vertices)
+{
+    context.mergeVertices(vertices);
+    announceSelection();
+}
+
+Point3D SceneToolManager::navigationPivot() const
+{
+    const Vertex* origin = context.origin();
+    return Point3D(origin->x, origin->y, origin->z);
+}
