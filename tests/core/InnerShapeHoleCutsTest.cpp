@@ -134,8 +134,9 @@ TEST(InnerShapeHoleCuts, APathFromTheOutlineToAHoleMakesAKeyhole)
         EXPECT_EQ(h.face->corners.count, c.corners);
         EXPECT_EQ(timesIn(*h.face, outerEnd), 2);
         EXPECT_EQ(timesIn(*h.face, holeEnd), 2);
-        if (inner)
+        if (inner) {
             EXPECT_TRUE(h.mesh.vertices.contains(inner));
+        }
         EXPECT_TRUE(mesh_invariants::holds(h.mesh));
         // The path is walked out and back, the hole the other way round.
         EXPECT_TRUE(mesh_soundness::consistentlyWound(h.mesh, false));

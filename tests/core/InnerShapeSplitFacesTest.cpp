@@ -367,8 +367,10 @@ TEST(InnerShapeSplitFaces, AMirrorCutThatCannotBeMadeLeavesNoStrayPartners)
         nullptr);
 
     EXPECT_EQ(m.mesh.vertices.count, 11);
-    for (const Vertex* vertex : m.mesh.vertices)
-        if (vertex->mirrorPartner)
+    for (const Vertex* vertex : m.mesh.vertices) {
+        if (vertex->mirrorPartner) {
             EXPECT_TRUE(m.mesh.vertices.contains(vertex->mirrorPartner));
+        }
+    }
     EXPECT_TRUE(mesh_invariants::holds(m.mesh));
 }

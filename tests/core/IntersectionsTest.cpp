@@ -159,8 +159,9 @@ TEST(Intersections, EdgeAgainstTheTrianglesOfAFaceWithAHole)
         Segment crossing({ c.x, c.y, -1 }, { c.x, c.y, 1 });
         Vertex out;
         ASSERT_EQ(intersectEdgeWithFaceTriangles(face, crossing.edge, out), c.hit);
-        if (c.hit)
+        if (c.hit) {
             EXPECT_POINT_NEAR(out, { c.x, c.y, 0 });
+        }
     }
 }
 
