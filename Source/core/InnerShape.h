@@ -263,8 +263,8 @@ public:
     // (ownership: see DroppedElements). Linear in corners plus edges.
     void buildEdgesFromFaces(DroppedElements* dropped = nullptr);
     // Throws the face edges away and derives them anew; edges no face uses
-    // are kept as they are, in their old order (and gain no face). The old
-    // face edges are dropped. A mesh without faces only marks the change.
+    // are kept in their old order, gain no face and are flagged as borders.
+    // The old face edges are dropped. A mesh without faces only marks the change.
     void rebuildEdges(DroppedElements* dropped = nullptr);
 
     // --- Repair after edits (InnerShapeRepair.cpp).

@@ -123,6 +123,8 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
     Array<Edge*> faceEdges;
     for (Edge* edge : edges)
         (edge->number == 1 ? loose : faceEdges).append(edge);
+    // A loose edge has no face, so it is a border whatever it was made as.
+    setBorderFlags(loose);
     edges = std::move(loose);
 
     // Loose edges are not looked up: a face running along one gets an edge of its own.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -335,14 +336,19 @@ TEST_F(StyledWidgetTest, DockTitleBarsUseTheSchemeAndTheSmallButtonImages)
     const QImage image = dock->grab().toImage();
     EXPECT_EQ(image.pixelColor(3, 5), kTitleBar);
 
-    const QList<QAbstractButton*> buttons = dock->findChildren<QAbstractButton*>();
-    ASSERT_EQ(buttons.size(), 2);
-    const QImage cross = styleImagePixmap(StyleImage::Cross).toImage();
-    const QImage box = styleImagePixmap(StyleImage::Box).toImage();
-    for (QAbstractButton* button : buttons) {
+    ASSERT_EQ(dock->findChildren<QAbstractButton*>().size(), 2);
+    // The toolkit names the two buttons of a dock's title bar.
+    const std::pair<const char*, StyleImage> kButtons[] = {
+        { "qt_dockwidget_closebutton", StyleImage::Cross },
+        { "qt_dockwidget_floatbutton", StyleImage::Box },
+    };
+    for (const auto& [name, picture] : kButtons) {
+        SCOPED_TRACE(name);
+        QAbstractButton* button = dock->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->size(), QSize(13, 13));
         const QImage icon = button->icon().pixmap(9, 9).toImage();
-        EXPECT_TRUE(icon == cross || icon == box);
+        EXPECT_EQ(icon, styleImagePixmap(picture).toImage());
         // No panel: the bar shows around the image, which sits 2 pixels in.
         const QPoint corner = button->geometry().topLeft();
         EXPECT_EQ(image.pixelColor(corner), kTitleBar);

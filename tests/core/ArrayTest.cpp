@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <type_traits>
 #include <vector>
 
 TEST(Array, GrowthStartsAtTwoThenDoubles)
@@ -96,9 +97,9 @@ TEST(Array, AtReturnsACopy)
     };
     Array<Record> records;
     records.append(Record{3});
-    Record copy = records.at(0);
-    copy.value = 9;
-    EXPECT_EQ(records[0].value, 3);
+    // A value, not a reference: no change through it can reach the array.
+    static_assert(std::is_same_v<decltype(records.at(0)), Record>);
+    EXPECT_EQ(records.at(0).value, 3);
 }
 
 namespace {

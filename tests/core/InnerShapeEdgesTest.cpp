@@ -1,5 +1,6 @@
 #include "core/InnerShape.h"
 #include "support/MeshFixtures.h"
+#include "support/MeshInvariants.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ TEST(InnerShapeEdges, BorderIsLostWhenASecondFaceArrivesInEitherDerivation)
         EXPECT_EQ(side->faces.count, 2);
         EXPECT_FALSE(side->hasFlag(kBorder));
         EXPECT_EQ(mesh.edges.count, 7);
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
     }
 }
 
@@ -106,6 +108,7 @@ TEST(InnerShapeEdges, OppositeDuplicatesCollapseToTheFirst)
 TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)
 {
     for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "build");
         InnerShape mesh;
         twoQuads(mesh);
         Vertex* far = addVertex(mesh, 9, 9, 9);
@@ -114,8 +117,9 @@ TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)
         rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
         EXPECT_TRUE(mesh.edges.contains(loose));
         EXPECT_EQ(loose->faces.count, 0);
-        EXPECT_TRUE(loose->hasFlag(kBorder) || rebuild);
+        EXPECT_TRUE(loose->hasFlag(kBorder));
         EXPECT_EQ(mesh.edges.count, 8);
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
     }
 }
 
@@ -147,6 +151,7 @@ TEST(InnerShapeEdges, RebuildReplacesFaceEdgesAndHandsTheOldOnesOver)
     const Edge* spine = mesh.findEdge(mesh.vertices[0], mesh.vertices[1]);
     EXPECT_EQ(spine->faces.count, 3);
     EXPECT_FALSE(spine->hasFlag(kBorder));
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
     for (Geometry* element : dropped)
         element->recycle();
 }
@@ -168,6 +173,7 @@ TEST(InnerShapeEdges, HoleSidesListTheOwningFace)
         face->holes.append(Face(holeLoop));
         rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
         ASSERT_EQ(mesh.edges.count, 8);
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
         for (const FaceCorner& corner : face->holes[0].corners) {
             ASSERT_EQ(corner.edge->faces.count, 1);
             EXPECT_EQ(corner.edge->faces[0], face);

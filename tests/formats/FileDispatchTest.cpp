@@ -109,6 +109,29 @@ TEST_F(FileDispatch, AFailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(filesIn(scene.documents.path()), before);
 }
 
+// Refusals that bind every user, root included (as in CI): no temporary file
+// can be made under a plain file, and a finished one cannot be renamed over
+// a folder. Each save fails, keeps what stood at the target and leaves no
+// temporary file.
+TEST_F(FileDispatch, ASaveTheFileSystemRefusesFailsAndLeavesEverythingAsItWas)
+{
+    scene.addCube();
+    const std::string plainFile = scene.documents.file("plain");
+    writeWholeFile(plainFile, "previous content");
+    const int before = filesIn(scene.documents.path());
+    EXPECT_FALSE(exportFile((plainFile + "/scene.vnb").c_str(), managers(), false));
+    EXPECT_EQ(readWholeFile(plainFile), "previous content");
+    EXPECT_EQ(filesIn(scene.documents.path()), before);
+
+    const std::string folderTarget = scene.documents.file("taken.vnb");
+    std::filesystem::create_directory(folderTarget);
+    EXPECT_FALSE(exportFile(folderTarget.c_str(), managers(), false));
+    EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
+    EXPECT_EQ(filesIn(folderTarget), 0);
+    EXPECT_EQ(filesIn(scene.documents.path()), before + 1);
+}
+
+// Where permissions bind (not for root), a read-only folder refuses too.
 TEST_F(FileDispatch, ASaveIntoAReadOnlyFolderFailsAndKeepsThePreviousFile)
 {
     scene.addCube();

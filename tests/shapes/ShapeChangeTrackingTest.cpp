@@ -147,9 +147,10 @@ TEST(ShapeChangeTracking, DragRefreshEqualsAFullUpdateOnEveryShownLevel)
                 for (size_t i = 0; i < full[level].positions.size(); ++i) {
                     ASSERT_TRUE(pointNear(partial[level].positions[i], full[level].positions[i], 1e-6f))
                         << "level " << level << " vertex " << i;
-                    if (mode == kShadeSmooth)
+                    if (mode == kShadeSmooth) {
                         ASSERT_TRUE(pointNear(partial[level].normals[i], full[level].normals[i], 1e-5f))
                             << "level " << level << " vertex " << i;
+                    }
                 }
             }
         }

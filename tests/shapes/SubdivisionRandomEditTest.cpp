@@ -134,8 +134,9 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
             for (int level = 1; level <= shape.topLevel(); ++level) {
                 for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
                     ASSERT_TRUE(isFinite(vertex)) << "step " << step << " level " << level;
-                    if (manifold)
+                    if (manifold) {
                         ASSERT_NEAR(effectiveWeightSum(vertex), 1.0, 1e-5) << "step " << step << " level " << level;
+                    }
                 }
             }
         }

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the binary scene reader. One started scene core
+// serves every input (building it costs more than most reads) and is
+// emptied of objects and materials after each.
+#include "FuzzScratch.h"
+#include "formats/SceneFileBinary.h"
+#include "scene/Material.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+
+namespace {
+
+SceneController& startedScene()
+{
+    static SceneController* controller = [] {
+        useScratchDocumentsFolder();
+        SceneController* made = new SceneController(nullptr);
+        made->initialize();
+        return made;
+    }();
+    return *controller;
+}
+
+void emptyScene(SceneObjectManager& objects)
+{
+    const Array<Material*> materials = objects.materials();
+    objects.clearScene();
+    for (Material* material : materials)
+        delete material;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = writeScratchFile(data, size, ".vnb");
+    SceneController& scene = startedScene();
+    readBinaryScene(path.c_str(), scene.managerTable());
+    emptyScene(scene.objectManager());
+    return 0;
+}
