@@ -9,6 +9,10 @@
 
 namespace {
 
+// A small file may rightly ask for deep levels; a budget far below the
+// machine's keeps each input fast while still reaching the refusal.
+constexpr uint64_t kFuzzLevelFaceBudget = 1u << 18;
+
 SceneController& startedScene()
 {
     static SceneController* controller = [] {
@@ -34,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".vnb");
     SceneController& scene = startedScene();
-    readBinaryScene(path.c_str(), scene.managerTable());
+    readBinaryScene(path.c_str(), scene.managerTable(), nullptr, kFuzzLevelFaceBudget);
     emptyScene(scene.objectManager());
     return 0;
 }

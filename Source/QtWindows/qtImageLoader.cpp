@@ -46,8 +46,11 @@ ImageProblem decodeWithToolkit(const String& path, QImage* image)
     const QSize announced = reader.size();
     if (!announced.isValid())
         return ImageProblem::Damaged;
-    const ImageProblem bounds = checkDecodedSize(static_cast<uint64_t>(announced.width()),
-        static_cast<uint64_t>(announced.height()), static_cast<uint64_t>(length));
+    uint64_t width = static_cast<uint64_t>(announced.width());
+    uint64_t height = static_cast<uint64_t>(announced.height());
+    if (kind == "gif" && !gifCanvasExtent(data, width, height))
+        return ImageProblem::Damaged;
+    const ImageProblem bounds = checkDecodedSize(width, height, static_cast<uint64_t>(length));
     if (bounds != ImageProblem::None)
         return bounds;
     if (kind == "jpeg" && !jpegIsComplete(data))

@@ -6,6 +6,9 @@
 #include "scene/Image.h"
 
 #include <cstddef>
+#include <cstdint>
+
+class QByteArray;
 
 // Why a TGA file was refused.
 enum class TgaError {
@@ -30,6 +33,10 @@ TgaError readTga(const String& path, unsigned char** pixels, size_t* width, size
 // One stored TGA pixel (bytesPerPixel 2, 3 or 4, blue first) as r, g, b, a.
 // 24-bit pixels are opaque; 16-bit ones take alpha 0x80 from the attribute bit.
 void tgaPixelToRgba(unsigned char* destination, const unsigned char* source, int bytesPerPixel);
+
+// The canvas the toolkit's GIF reader allocates for the file: the logical
+// screen grown to hold every frame. False for a file too short to say.
+bool gifCanvasExtent(const QByteArray& data, uint64_t& width, uint64_t& height);
 
 class qtImageLoader : public ImageLoader {
 public:

@@ -85,13 +85,20 @@ Bytes cutInsideScan(Bytes jpeg)
     return jpeg;
 }
 
-// A GIF of one pixel's image data under a logical screen of the given size.
-Bytes gifWithScreen(int width, int height)
+// A GIF of one pixel's image data: a logical screen, and one frame placed
+// within it or, when it says so, far outside.
+Bytes gifWithFrame(int screenWidth, int screenHeight, int left, int top, int width, int height)
 {
     const auto low = [](int v) { return static_cast<unsigned char>(v & 0xFF); };
     const auto high = [](int v) { return static_cast<unsigned char>(v >> 8); };
-    return { 'G', 'I', 'F', '8', '9', 'a', low(width), high(width), low(height), high(height), 0x80, 0, 0, 0, 0, 0, 255,
-        255, 255, ',', 0, 0, 0, 0, low(width), high(width), low(height), high(height), 0, 2, 2, 0x44, 0x01, 0, ';' };
+    return { 'G', 'I', 'F', '8', '9', 'a', low(screenWidth), high(screenWidth), low(screenHeight), high(screenHeight),
+        0x80, 0, 0, 0, 0, 0, 255, 255, 255, ',', low(left), high(left), low(top), high(top), low(width), high(width),
+        low(height), high(height), 0, 2, 2, 0x44, 0x01, 0, ';' };
+}
+
+Bytes gifWithScreen(int width, int height)
+{
+    return gifWithFrame(width, height, 0, 0, width, height);
 }
 
 class ImageLoaderTest : public ::testing::Test {
@@ -263,6 +270,8 @@ TEST_F(ImageLoaderTest, HostileToolkitPicturesAreRefusedBeforeDecoding)
         { "JPEG cut inside its scan", "cut.jpg", cutInsideScan(jpeg), ImageProblem::Damaged },
         { "GIF with a 10000 x 10000 screen", "screen.gif", gifWithScreen(10000, 10000), ImageProblem::TooLarge },
         { "GIF with a 2000 x 2000 screen", "wide.gif", gifWithScreen(2000, 2000), ImageProblem::ImplausibleSize },
+        { "GIF whose frame lies far outside its one-pixel screen", "far.gif", gifWithFrame(1, 1, 20000, 20000, 1, 1),
+            ImageProblem::TooLarge },
         { "GIF name without a GIF inside", "junk.gif", junk, ImageProblem::UnknownKind },
         { "PNG cut short", "cut.png", png, ImageProblem::Damaged },
         { "empty file", "empty.png", {}, ImageProblem::UnknownKind },
