@@ -9,6 +9,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "scenecore/VantoApplicationWindow.h"
+#include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
 
 namespace {
@@ -109,6 +110,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 256: display.setLayout(5); break;
     case 260: display.setActiveViewCamera(kUv2DView); break;
     case 261: display.setActiveViewCamera(kUv3DView); break;
+    case 262: liveUvUnwrapping = !liveUvUnwrapping; break;
     case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;

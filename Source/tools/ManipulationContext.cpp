@@ -8,6 +8,7 @@
 
 bool manipulatorEditMode = false;
 bool manipulatorRepositioning = true;
+bool liveUvUnwrapping = false;
 
 namespace {
 

@@ -22,6 +22,9 @@ class Vertex;
 extern bool manipulatorEditMode;
 // While off, a new selection leaves the frame's origin where it was.
 extern bool manipulatorRepositioning;
+// While on, moving vertices of a UV proxy re-solves the unwrapping of the
+// islands holding them, so the rest of each island follows the drag.
+extern bool liveUvUnwrapping;
 
 // How a new selection orients the frame.
 enum OrientationMode : int {
@@ -207,6 +210,9 @@ private:
     // instance mirror's plane stay on it.
     void followSymmetry();
     void keepSeamsOnInstanceMirrors();
+    // UV proxies: live unwrapping around the dragged vertices, then the
+    // positions back into the source's texture coordinates.
+    void followUvProxies(bool objectMode);
     // Every vertex to start + offset x weight, unless in edit mode.
     void offsetFromStart(const Point3D& offset);
 

@@ -1,9 +1,12 @@
 // Bringing the manipulated shapes up to date after a movement: symmetry
-// partners, instance-mirror seams, repaired texture coordinates and normals.
+// partners, instance-mirror seams, repaired texture coordinates, normals
+// and the texture coordinates that UV proxies hold.
 #include "tools/ManipulationContext.h"
 
+#include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 #include "tools/Tool.h"
 
@@ -49,6 +52,39 @@ void ManipulationContext::updateShapes()
             shape->updateNormals(true, true, -1);
         else
             shape->updateChangedNormals(true, true, -1);
+    }
+    followUvProxies(objectMode);
+}
+
+void ManipulationContext::followUvProxies(bool objectMode)
+{
+    constexpr int kLiveIterations = 100;
+    for (Shape* shape : shapes) {
+        if (shape->shapeKind() != kUvProxyKind)
+            continue;
+        TextureProxy& proxy = *static_cast<TextureProxy*>(shape);
+        if (liveUvUnwrapping && !objectMode) {
+            // The dragged vertices hold still while their islands are solved
+            // again. Only the pins set here are taken off afterwards: a
+            // vertex the user pinned stays pinned.
+            Array<Vertex*> dragged;
+            Array<Vertex*> pinnedHere;
+            const int taken = takeFreshMarks();
+            for (Vertex* vertex : vertices) {
+                if (vertex->weight != 1 || vertex->number == taken)
+                    continue;
+                vertex->number = taken;
+                dragged.append(vertex);
+                if (!vertex->hasFlag(kPinned)) {
+                    vertex->setFlag(kPinned);
+                    pinnedHere.append(vertex);
+                }
+            }
+            proxy.reunwrapMovedIslands(dragged, kLiveIterations);
+            for (Vertex* vertex : pinnedHere)
+                vertex->clearFlag(kPinned);
+        }
+        proxy.copyUVsToSource();
     }
 }
 
