@@ -629,8 +629,9 @@ public:
     // (other indices are brought into 0-5). Vertices within tolerance (at
     // least 0.000001) of the plane are shared by both halves; faces across
     // it are rebuilt from their kept corners and those corners' images
-    // (without texture coordinates); kept vertices and their copies become
-    // mirror partners and the symmetry plane becomes the coordinate plane.
+    // (without texture coordinates). Kept vertices and faces pair with their
+    // images, vertices on the plane with themselves, and the symmetry plane
+    // becomes the coordinate plane.
     // Dropped elements are recycled. Levels, normals, pairs and frame are
     // the caller's to update.
     void mirrorAcrossAxis(int axis, float tolerance);

@@ -87,6 +87,7 @@ private:
             images[i] = nullptr;
             if (p >= -tolerance && p <= tolerance) {
                 vertex->number = kOnPlane;
+                vertex->mirrorPartner = vertex;
                 images[i] = vertex;
             } else if (keepNegative ? p <= 0 : p >= 0) {
                 vertex->number = kKept;
@@ -126,14 +127,19 @@ private:
     void mirrorFace(Face* face, Array<Face*>& newFaces)
     {
         const LoopCount outer = countLoop(face->corners);
+        // Old face partners may be dropped; kept faces pair with their images.
+        face->mirrorPartner = nullptr;
         if (outer.kept == 0 && outer.dropped > 0) {
             face->recycle();
         } else if (outer.kept == 0) {
             dropHolesWithDroppedCorners(face);
             newFaces.append(face);
         } else if (outer.dropped == 0) {
+            Face* mirror = mirrorFaceOf(face);
+            face->mirrorPartner = mirror;
+            mirror->mirrorPartner = face;
             newFaces.append(face);
-            newFaces.append(mirrorFaceOf(face));
+            newFaces.append(mirror);
         } else {
             clipFace(face, newFaces);
             face->recycle();

@@ -83,7 +83,11 @@ TEST(InnerShapeMirrorAxis, CentredCubeKeepsItsShapeOnEveryAxis)
         EXPECT_EQ(edgesWith(cube, kCrease), 8);
         EXPECT_EQ(edgesWith(cube, kBorder), 0);
         for (const Vertex* vertex : cube.vertices)
-            EXPECT_NE(vertex->mirrorPartner, nullptr);
+            EXPECT_EQ(vertex->mirrorPartner->mirrorPartner, vertex);
+        int pairedFaces = 0;
+        for (const Face* face : cube.faces)
+            pairedFaces += face->mirrorPartner && face->mirrorPartner->mirrorPartner == face ? 1 : 0;
+        EXPECT_EQ(pairedFaces, 2);
         EXPECT_FLOAT_EQ(coordinate(cube.symmetryPlane.planeNormal, c.keptSide), 1);
     }
 }
