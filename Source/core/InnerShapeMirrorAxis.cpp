@@ -229,8 +229,10 @@ private:
                 run.append(vertex);
                 continue;
             }
-            if (run.count >= 2)
-                pieces.append(pieceOfRun(run));
+            // Two vertices on the plane are their own images: no face there.
+            Array<Vertex*> piece = run.count >= 2 ? pieceOfRun(run) : Array<Vertex*>();
+            if (piece.count >= 3)
+                pieces.append(std::move(piece));
             run.clear();
         }
     }

@@ -138,6 +138,18 @@ TEST(InnerShapeMirrorAxis, FacesInThePlaneStayOnceAndCrossingFacesSplitIntoTheir
     EXPECT_EQ(flat.faces.count, 1);
     EXPECT_EQ(flat.vertices.count, 3);
 
+    // A run of two corners on the plane would mirror onto itself: it makes
+    // no two-cornered face.
+    InnerShape sliver;
+    const float v[5][2] = { { 0, 1 }, { -1, -1 }, { 1, 0 }, { 2, 0 }, { 3, -1 } };
+    for (const auto& p : v)
+        addVertex(sliver, p[0], p[1], 0);
+    addFace(sliver, { 0, 1, 2, 3, 4 });
+    sliver.buildEdgesFromFaces();
+    sliver.mirrorAcrossAxis(1, 0.0001f);
+    EXPECT_EQ(sliver.faces.count, 0);
+    EXPECT_EQ(sliver.vertices.count, 4);
+
     // A U whose prongs reach above y = 0: each prong's two kept corners
     // and their images make a face of its own.
     InnerShape prongs;
