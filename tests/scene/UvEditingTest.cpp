@@ -207,10 +207,9 @@ TEST_F(UvEditing, EditsBehaveAsTheUvCommandsNeed)
                 const Array<Vertex*> second = secondQuad(proxy);
                 proxy.rotateVertices(second, Point3D(0, 0, 1), Point3D(0.375f, 0.125f, 0), 90);
                 proxy.nudgeU(second, 1, true);
+                // The first quad's right side, (1, 0) to (1, 1) on the surface.
                 Array<Edge*> border;
-                border.append(proxyEdgeOver(proxy, sourceEdge(shape, 1, 0, 1, 1)));
-                if (border[0]->faces[0] != proxy.faces[0])
-                    border[0] = proxy.faces[0]->corners[1].edge;
+                border.append(proxy.faces[0]->corners[1].edge);
                 proxy.moveAndSewBorder(border);
             },
             6, 7,
@@ -219,6 +218,22 @@ TEST_F(UvEditing, EditsBehaveAsTheUvCommandsNeed)
                 for (const Point3D& at : { Point3D(2, 0, 0), Point3D(2, 1, 0) }) {
                     EXPECT_NEAR(uvAt(shape, at.x, at.y).x, 0.5f, 1e-5f);
                     EXPECT_NEAR(uvAt(shape, at.x, at.y).y, at.y / 4, 1e-5f);
+                }
+            } },
+        { "a mirrored island is flipped back as it is sewn", 2, 1,
+            [](TextureProxy& proxy, Shape& shape) {
+                breakMiddle(proxy, shape);
+                for (Vertex* vertex : secondQuad(proxy))
+                    vertex->setCoordinates(2 - vertex->x, vertex->y - 1, 0);
+                Array<Edge*> border;
+                border.append(proxy.faces[0]->corners[1].edge);
+                proxy.moveAndSewBorder(border);
+            },
+            6, 7,
+            [](TextureProxy&, Shape& shape) {
+                for (const Vertex* vertex : shape.vertices) {
+                    EXPECT_NEAR(uvAt(shape, vertex->x, vertex->y).x, vertex->x / 4, 1e-5f);
+                    EXPECT_NEAR(uvAt(shape, vertex->x, vertex->y).y, vertex->y / 4, 1e-5f);
                 }
             } },
         { "sewing an edge whose counterpart is in the same island only clears the seam", 2, 2,
