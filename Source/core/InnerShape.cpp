@@ -304,6 +304,13 @@ void InnerShape::centerAxisOnBounds()
     setAxisOrigin(low.plus(high).scaled(0.5f));
 }
 
+void InnerShape::setAxisFrame(const Point3D& origin, const Point3D& unused, const Point3D& first, const Point3D& second)
+{
+    (void)unused;
+    setAxisOrigin(origin);
+    setAxisDirections(first, second);
+}
+
 MirrorPlane& InnerShape::mirrorPlane()
 {
     symmetryPlane.updateMatrix();

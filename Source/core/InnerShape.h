@@ -603,8 +603,8 @@ public:
     // order; holes are cut out. Only the vertex marks change.
     void triangulateAllFaces(Array<int>& triangles);
 
-    // --- Whole-mesh operations (InnerShapeCombine.cpp,
-    // InnerShapeTriangulateAll.cpp, InnerShapeMirrorAxis.cpp).
+    // --- Whole-mesh operations (InnerShapeCombine.cpp, InnerShape.cpp,
+    // InnerShapeNormals.cpp, InnerShapeTriangulateAll.cpp, InnerShapeMirrorAxis.cpp).
     // Moves the elements of every listed mesh (each once; this mesh itself
     // is skipped) to the end of this mesh's arrays, leaving those meshes
     // empty; an instance gives a placed copy of its source and stays as it

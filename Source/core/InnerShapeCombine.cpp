@@ -42,10 +42,3 @@ void InnerShape::combineShapes(const Array<InnerShape*>& shapes)
     updateLevels();
     centerAxisOnBounds();
 }
-
-void InnerShape::setAxisFrame(const Point3D& origin, const Point3D& unused, const Point3D& first, const Point3D& second)
-{
-    (void)unused;
-    setAxisOrigin(origin);
-    setAxisDirections(first, second);
-}
