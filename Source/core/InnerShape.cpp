@@ -46,21 +46,30 @@ InnerShape::InnerShape(const InnerShape& other) : Geometry()
     axisFrame.zAxis.setPositionAndNormal(other.axisFrame.zAxis);
     symmetryPlane.copyFrom(other.symmetryPlane);
 
-    vertices.reserve(other.vertices.count);
+    appendCopiesOf(other);
+    buildEdgesFromFaces();
+    InnerShape::updateNormals(true, false, -1);
+}
+
+void InnerShape::appendCopiesOf(const InnerShape& other)
+{
+    const int firstVertex = vertices.count;
+    const int firstEdge = edges.count;
+    vertices.ensureCapacity(firstVertex + other.vertices.count);
     for (int i = 0; i < other.vertices.count; ++i) {
         Vertex* source = other.vertices[i];
-        source->number = i;
+        source->number = firstVertex + i;
         vertices.append(ObjectPool<Vertex>::create(*source));
     }
-    edges.reserve(other.edges.count);
+    edges.ensureCapacity(firstEdge + other.edges.count);
     for (int i = 0; i < other.edges.count; ++i) {
         Edge* source = other.edges[i];
-        source->number = i;
+        source->number = firstEdge + i;
         Edge* edge = ObjectPool<Edge>::create(vertices[source->vertex1->number], vertices[source->vertex2->number]);
         edge->setFlag(kCrease, source->hasFlag(kCrease));
         edges.append(edge);
     }
-    faces.reserve(other.faces.count);
+    faces.ensureCapacity(faces.count + other.faces.count);
     for (const Face* source : other.faces) {
         Face* face = ObjectPool<Face>::create(*source);
         faces.append(face);
@@ -74,8 +83,6 @@ InnerShape::InnerShape(const InnerShape& other) : Geometry()
         for (Face& hole : face->holes)
             redirect(hole.corners);
     }
-    buildEdgesFromFaces();
-    InnerShape::updateNormals(true, false, -1);
 }
 
 InnerShape::~InnerShape()
@@ -295,6 +302,13 @@ void InnerShape::centerAxisOnBounds()
     }
     axisFrame.reset();
     setAxisOrigin(low.plus(high).scaled(0.5f));
+}
+
+void InnerShape::setAxisFrame(const Point3D& origin, const Point3D& unused, const Point3D& first, const Point3D& second)
+{
+    (void)unused;
+    setAxisOrigin(origin);
+    setAxisDirections(first, second);
 }
 
 MirrorPlane& InnerShape::mirrorPlane()

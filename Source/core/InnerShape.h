@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class ShapeInstance;
 
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
@@ -76,6 +77,13 @@ public:
     // mirror partners and stencils are not carried. Edges and normals are
     // rebuilt. Overwrites the number fields of the source's vertices and edges.
     InnerShape(const InnerShape& other);
+    // A plain mesh of what the instance shows, where it shows it: its
+    // source's elements moved as the instance maps points, with crease flags,
+    // materials and texture coordinates, and the instance's frame, shading
+    // mode and wire overlay. A mirrored instance's faces are turned so that
+    // they still face outwards. Empty without a source. The body lives with
+    // the instances (shapes/InnerShapeFromInstance.cpp), the layer that knows them.
+    explicit InnerShape(const ShapeInstance& instance);
     InnerShape& operator=(const InnerShape&) = delete;
 
     // --- Virtual operations; subclasses keep this order and append theirs.
@@ -706,6 +714,39 @@ public:
     // order; holes are cut out. Only the vertex marks change.
     void triangulateAllFaces(Array<int>& triangles);
 
+    // --- Whole-mesh operations (InnerShapeCombine.cpp, InnerShape.cpp,
+    // InnerShapeNormals.cpp, InnerShapeTriangulateAll.cpp, InnerShapeMirrorAxis.cpp).
+    // Moves the elements of every listed mesh (each once; this mesh itself
+    // is skipped) to the end of this mesh's arrays, leaving those meshes
+    // empty; an instance gives a placed copy of its source and stays as it
+    // is. Then updates the levels and centres the frame on the bounds.
+    // Removing the emptied meshes from the scene is the caller's business.
+    virtual void combineShapes(const Array<InnerShape*>& shapes);
+    // For combining: a new pooled plain mesh of what this shape shows, or
+    // null when its own elements are what it shows (every shape but an instance).
+    virtual InnerShape* newPlacedMesh() const { return nullptr; }
+    // The origin at the point, the axes from the two directions (see
+    // setAxisDirections); the second argument is not used.
+    void setAxisFrame(const Point3D& origin, const Point3D& unused, const Point3D& first, const Point3D& second);
+    // unifyNormals over every face, then levels and normals; a mesh with
+    // fewer than two faces only marks the change.
+    void unifyAllNormals();
+    // triangulateFaces over every face; afterwards exactly the edges that
+    // join vertices no edge joined before carry kDiagonal. Levels and normals
+    // are the caller's to update.
+    void triangulateAll();
+    // Keeps the half of the mesh on one side of a coordinate plane and adds
+    // its mirror image: axis 0-2 keep x, y or z >= 0, 3-5 keep x, y or z <= 0
+    // (other indices are brought into 0-5). Vertices within tolerance (at
+    // least 0.000001) of the plane are shared by both halves; faces across
+    // it are rebuilt from their kept corners and those corners' images
+    // (without texture coordinates). Kept vertices and faces pair with their
+    // images, vertices on the plane with themselves, and the symmetry plane
+    // becomes the coordinate plane.
+    // Dropped elements are recycled. Levels, normals, pairs and frame are
+    // the caller's to update.
+    void mirrorAcrossAxis(int axis, float tolerance);
+
     Array<Vertex*> vertices;
     Array<Edge*> edges;
     Array<Face*> faces;
@@ -719,6 +760,13 @@ public:
     int32_t displayWord = 0;
     // Bit 0: bind the face materials' textures when drawing.
     int32_t textureWord = 0;
+
+private:
+    // Appends fresh pooled copies of the other mesh's vertices (position and
+    // normal), edges (crease flag) and faces (corners, holes, materials),
+    // wired among themselves. Overwrites the numbers of the other's vertices
+    // and edges.
+    void appendCopiesOf(const InnerShape& other);
 };
 
 // --- Free queries over element lists (InnerShapeQueries.cpp).

@@ -289,3 +289,14 @@ void InnerShape::reverseAllFaces()
     markChanged();
     reverseFaces(faces);
 }
+
+void InnerShape::unifyAllNormals()
+{
+    markChanged();
+    if (faces.count < 2)
+        return;
+    const Array<Face*> all(faces);
+    unifyNormals(all);
+    updateLevels();
+    updateNormals(true, false, -1);
+}

@@ -1,6 +1,7 @@
 // Filtering a selection down to this mesh, choosing elements by their
 // counts, and marking everything connected to a set of vertices.
 #include "core/InnerShape.h"
+#include "core/VertexEdgeLists.h"
 
 namespace {
 
@@ -42,6 +43,89 @@ void forEachLoop(const Face* face, Visit visit)
     for (const Face& hole : face->holes)
         visit(hole.corners);
 }
+
+// Spreads a vertex mark from every vertex that has it, each vertex taken
+// once: across the faces around it (which take the mark and hand it to all
+// their corners) and, when asked, along its edges. Linear in corners and
+// edges, however long the mesh.
+class MarkSpread {
+public:
+    MarkSpread(InnerShape& mesh, bool alongEdges)
+        : mesh(mesh)
+        , edgesAt(mesh.vertices, alongEdges ? mesh.edges : noEdges)
+    {
+        listFacesAtVertices();
+    }
+
+    // Answers whether any vertex or face took the mark.
+    bool spread(int mark)
+    {
+        Array<Vertex*> pending;
+        for (Vertex* vertex : mesh.vertices)
+            if (vertex->number == mark)
+                pending.append(vertex);
+        bool changed = false;
+        auto take = [&](Vertex* vertex) {
+            if (vertex->number == mark)
+                return;
+            vertex->number = mark;
+            changed = true;
+            if (edgesAt.slotOf(vertex) >= 0)
+                pending.append(vertex);
+        };
+        while (pending.count > 0) {
+            const Vertex* vertex = pending[--pending.count];
+            const int slot = edgesAt.slotOf(vertex);
+            for (int k = 0; k < edgesAt.countAt(slot); ++k)
+                take(edgesAt.edgeAt(slot, k)->otherVertex(vertex));
+            for (int k = faceOffsets[slot]; k < faceOffsets[slot + 1]; ++k) {
+                Face* face = facesListed[k];
+                if (face->number == mark)
+                    continue;
+                face->number = mark;
+                changed = true;
+                forEachLoop(face, [&](const Array<FaceCorner>& loop) {
+                    for (const FaceCorner& corner : loop)
+                        take(corner.vertex);
+                });
+            }
+        }
+        return changed;
+    }
+
+private:
+    // Every face once per corner at each vertex of the mesh, holes included,
+    // in flat arrays; corners on vertices outside the mesh are not listed.
+    void listFacesAtVertices()
+    {
+        faceOffsets.resize(mesh.vertices.count + 1);
+        forEachListedCorner([&](int slot, Face*) { ++faceOffsets[slot + 1]; });
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            faceOffsets[i + 1] += faceOffsets[i];
+        facesListed.resize(faceOffsets[mesh.vertices.count]);
+        Array<int> filled(faceOffsets);
+        forEachListedCorner([&](int slot, Face* face) { facesListed[filled[slot]++] = face; });
+    }
+
+    template <class Visit> void forEachListedCorner(Visit visit)
+    {
+        for (Face* face : mesh.faces) {
+            forEachLoop(face, [&](const Array<FaceCorner>& loop) {
+                for (const FaceCorner& corner : loop) {
+                    const int slot = edgesAt.slotOf(corner.vertex);
+                    if (slot >= 0)
+                        visit(slot, face);
+                }
+            });
+        }
+    }
+
+    InnerShape& mesh;
+    const Array<Edge*> noEdges;
+    const VertexEdgeLists edgesAt;
+    Array<int> faceOffsets;
+    Array<Face*> facesListed;
+};
 
 } // namespace
 
@@ -113,44 +197,12 @@ void InnerShape::markConnected(int mark)
     setFaceMarks(mark - 1);
     setEdgeMarks(mark - 1);
     // Edges and faces each join vertices the other may not (faces whose
-    // sides were never built, edges without faces), so they take turns.
-    bool changed = true;
-    while (changed) {
-        changed = spreadVertexMark(mark);
-        changed = spreadMarkThroughFaces(mark) || changed;
-    }
+    // sides were never built, edges without faces), so one walk crosses both.
+    MarkSpread(*this, true).spread(mark);
 }
 
 bool InnerShape::spreadMarkThroughFaces(int mark)
 {
-    bool changed = false;
-    bool vertexMarked = true;
-    while (vertexMarked) {
-        vertexMarked = false;
-        for (Face* face : faces) {
-            bool anyMarked = false;
-            bool anyUnmarked = false;
-            forEachLoop(face, [&](const Array<FaceCorner>& loop) {
-                for (const FaceCorner& corner : loop) {
-                    anyMarked = anyMarked || corner.vertex->number == mark;
-                    anyUnmarked = anyUnmarked || corner.vertex->number != mark;
-                }
-            });
-            if (!anyMarked)
-                continue;
-            if (face->number != mark) {
-                face->number = mark;
-                changed = true;
-            }
-            if (!anyUnmarked)
-                continue;
-            forEachLoop(face, [&](const Array<FaceCorner>& loop) {
-                for (const FaceCorner& corner : loop)
-                    corner.vertex->number = mark;
-            });
-            vertexMarked = true;
-            changed = true;
-        }
-    }
+    const bool changed = MarkSpread(*this, false).spread(mark);
     return spreadVertexMark(mark) || changed;
 }

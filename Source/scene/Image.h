@@ -85,6 +85,10 @@ public:
     // False without a loader or without pixels, else the loader's answer.
     bool save(const String& path) const;
 
+    // Rows are stored from the bottom up, while UV maps and baked maps count
+    // them from the top: every conversion between the two goes through here.
+    int storedRowOf(int rowFromTop) const { return static_cast<int>(height) - 1 - rowFromTop; }
+
     // Drawing (ImageDraw.cpp). Colours are written as r, g, b with alpha 255
     // in RGBA images.
     void setPixel(int x, int y, int r, int g, int b);

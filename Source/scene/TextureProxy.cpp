@@ -113,13 +113,18 @@ Face* TextureProxy::sourceFaceAt(int i) const
     return facePairs.isValidIndex(i) ? facePairs[i].source : nullptr;
 }
 
+Face* TextureProxy::sourceFaceOf(const Face* proxyFace) const
+{
+    return sourceFaceAt(pairIndexOf(facePairs, proxyFace));
+}
+
 Edge* TextureProxy::sourceEdgeOf(int edgeIndex) const
 {
     if (!edges.isValidIndex(edgeIndex) || edges[edgeIndex]->faces.isEmpty())
         return nullptr;
     const Edge* edge = edges[edgeIndex];
     const Face* proxyFace = edge->faces[0];
-    const Face* sourceFace = sourceFaceAt(pairIndexOf(facePairs, proxyFace));
+    const Face* sourceFace = sourceFaceOf(proxyFace);
     if (!sourceFace)
         return nullptr;
     const int corner = proxyFace->cornerIndexOfEdge(edge);

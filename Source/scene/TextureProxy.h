@@ -8,7 +8,8 @@
 // TextureProxySelection.cpp (selection between proxy and source),
 // TextureProxyDraw.cpp (seam and pin overlays), UvCreation.cpp and
 // UvLayout.cpp (the creation modes and layout), UvUnwrap.cpp (least-squares
-// conformal unwrapping).
+// conformal unwrapping), TextureProxyEdits.cpp, TextureProxyBreak.cpp,
+// TextureProxyMerge.cpp and TextureProxySew.cpp (UV editing).
 #pragma once
 
 #include "scene/LeastSquaresSolver.h"
@@ -70,6 +71,8 @@ public:
 
     // The source face of pair i; null out of range.
     Face* sourceFaceAt(int i) const;
+    // The source face paired with the proxy face; null when it has none.
+    Face* sourceFaceOf(const Face* proxyFace) const;
     // The source edge at the same corner as the proxy edge: found through the
     // edge's first face and its pair; null for an edge without faces, an
     // index out of range or an unpaired face.
@@ -150,6 +153,46 @@ public:
     // Re-solves every island holding one of the moved vertices (a drag
     // pins them first, so the rest of each touched island follows).
     void reunwrapMovedIslands(const Array<Vertex*>& moved, int iterations);
+
+    // --- UV editing (TextureProxyEdits.cpp, TextureProxyBreak.cpp,
+    // TextureProxyMerge.cpp, TextureProxySew.cpp). Each writes the UVs back
+    // to the source. Listed elements of other meshes are ignored, and a
+    // vertex listed twice moves once.
+    // Move the vertices by amount along u or v, backwards when positive is
+    // false, and centre the frame.
+    void nudgeU(const Array<Vertex*>& list, float amount, bool positive);
+    void nudgeV(const Array<Vertex*>& list, float amount, bool positive);
+    // Turns the vertices by degrees about the axis through centre.
+    void rotateVertices(const Array<Vertex*>& list, const Point3D& axis, const Point3D& centre, float degrees);
+    // Scales each edge-connected island of the faces about its vertices'
+    // centroid so that its ratio of surface area to UV area matches the
+    // first island's; islands without area on either side, and all islands
+    // while none has a ratio, stay as they are.
+    void scaleIslandsProportionally(const Array<Face*>& list);
+    // The mesh's smoothing on the UV positions.
+    void smoothVertices(const Array<Vertex*>& list, float inflation, int passes) override;
+    // The source edges at the listed proxy edges' corners become seams, and
+    // the proxy is rebuilt split along them.
+    void breakEdges(const Array<Edge*>& list);
+    // Breaks along the border of the face set.
+    void breakFaces(const Array<Face*>& list);
+    // Breaks every edge at the vertices.
+    void breakVertices(const Array<Vertex*>& list);
+    // Two vertices: the first goes onto the second. More: each vertex in
+    // list order gathers the later ones within tolerance of it, and a
+    // gathering of two or more meets at its centroid. Seams at the edges
+    // around the vertices are cleared, and when any was, the proxy is
+    // rebuilt welded across them.
+    void mergeVertices(const Array<Vertex*>& list, float tolerance);
+    // Each border edge whose source edge goes on into another island brings
+    // that island over: turned and moved so that its edge lies on this one,
+    // then welded along it. The source edge stops being a seam even when
+    // both sides are one island already.
+    void moveAndSewBorder(const Array<Edge*>& list);
+    // Turns the island so that its face fq faces like fp (flipping a
+    // mirrored island) and its edge q runs along p, then moves it so that
+    // the two edges meet end to end.
+    void alignIslandToEdge(const Array<Face*>& island, const Edge* q, const Face* fq, const Edge* p, const Face* fp);
 
     Array<FacePair> facePairs;
     Shape* source = nullptr;

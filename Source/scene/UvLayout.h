@@ -6,6 +6,7 @@
 #include "core/Array.h"
 
 class Face;
+class Image;
 class Vertex;
 
 // Centres the vertices' x, y box on (0.5, 0.5) and scales x, y and z so that
@@ -23,3 +24,8 @@ void packUVIslands(const Array<Array<Vertex*>>& islands);
 // The edge-connected islands of the proxy faces, packed and then fitted
 // together into the unit square. Nothing is written to the source.
 void arrangeUVIslandsInBounds(const Array<Face*>& faces);
+
+// Draws every side of the faces' outer loops into the image from their
+// corners' texture coordinates, v upwards; 0..1 spans the image, corners
+// outside it wrap round the tile (UvLayoutImage.cpp).
+void drawUVEdgesIntoImage(const Array<Face*>& faces, Image& image, const unsigned char colour[3]);

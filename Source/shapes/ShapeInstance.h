@@ -3,6 +3,7 @@
 // instance a shape keeps while instance mirroring is on. It has no mesh of
 // its own; only its axis frame, flags and display bits are used. Bodies:
 // ShapeInstance.cpp (construction, source, matrices, point mapping),
+// InnerShapeFromInstance.cpp (the plain mesh of what it shows),
 // ShapeInstanceDraw.cpp (drawing and picking).
 #pragma once
 
@@ -52,6 +53,8 @@ public:
     // The object under its GL name: the source's faces (its edges when it
     // shows no faces) under the instance's transform.
     void drawForSelectBuffer() const override;
+    // A plain copy of the source placed as the instance shows it.
+    InnerShape* newPlacedMesh() const override;
     // Level steps go to the source.
     void levelUp() override;
     void levelDown() override;

@@ -335,4 +335,57 @@ TEST(InnerShapeSelectionQueries, LongWalksStayLinear)
     Array<Edge*> wholeLoop;
     mesh.wholeEdgeLoops(listOf({band.rowEdge(mesh, length / 2, 1)}), wholeLoop);
     EXPECT_EQ(wholeLoop.count, length);
+
+    // Faces without sides, marked from the far end: face passes in mesh
+    // order would gain one face per pass.
+    InnerShape sideless;
+    for (int column = 0; column <= length; ++column) {
+        addVertex(sideless, float(column), 0, 0);
+        addVertex(sideless, float(column), 1, 0);
+    }
+    for (int column = 0; column < length; ++column) {
+        Vertex* const* v = &sideless.vertices[2 * column];
+        sideless.addFace(ObjectPool<Face>::create(v[0], v[2], v[3], v[1]));
+    }
+    const int mark = takeFreshMarks();
+    sideless.setVertexMarks(0);
+    sideless.vertices[sideless.vertices.count - 1]->number = mark;
+    sideless.markConnected(mark);
+    int marked = 0;
+    for (const Vertex* vertex : sideless.vertices)
+        marked += vertex->number == mark ? 1 : 0;
+    EXPECT_EQ(marked, sideless.vertices.count);
+    EXPECT_EQ(sideless.faces[0]->number, mark);
+}
+
+// A cycle of border edges that the loop walk from an inner edge runs into
+// without ever meeting its start or target again: the walk must end there.
+TEST(InnerShapeSelectionQueries, LoopWalkCaughtInACycleEnds)
+{
+    InnerShape mesh;
+    const Band ring = buildBand(mesh, 4, 1, true);
+    // Two quads beside the ring; their middle edge is the start.
+    const int s = mesh.vertices.count;
+    for (float x : { 3.0f, 4.0f, 5.0f })
+        addVertex(mesh, x, 0, 0);
+    for (float x : { 3.0f, 4.0f, 5.0f })
+        addVertex(mesh, x, 1, 0);
+    addFace(mesh, { s, s + 1, s + 4, s + 3 });
+    addFace(mesh, { s + 1, s + 2, s + 5, s + 4 });
+    mesh.buildEdgesFromFaces();
+    Edge* start = mesh.findEdge(mesh.vertices[s + 1], mesh.vertices[s + 4]);
+    Edge* target = mesh.findEdge(mesh.vertices[s], mesh.vertices[s + 3]);
+    // Face-less edges after the face edges give the start's end and every
+    // bottom ring vertex four edges; the start's walk leaves along the first
+    // into the ring's bottom border, which it would circle for ever.
+    auto addWire = [&](Vertex* a, Vertex* b) { mesh.addEdge(ObjectPool<Edge>::create(a, b)); };
+    addWire(mesh.vertices[s + 1], ring.vertex(mesh, 0, 0));
+    for (int column = 1; column < 4; ++column)
+        addWire(ring.vertex(mesh, column, 0), addVertex(mesh, 10, float(column), 0));
+
+    Array<Edge*> loop;
+    mesh.edgeLoopFromEdges(listOf({ start, target }), loop, false);
+    Array<Edge*> whole;
+    mesh.wholeEdgeLoops(listOf({ start, target }), whole);
+    EXPECT_EQ(asVector(loop), asVector(whole));
 }
