@@ -107,8 +107,10 @@ void SceneDisplayManager::followActivePaneSpace(bool wasUV)
     const Viewport* pane = activeViewport();
     const bool isUV = pane && pane->camera && pane->camera->isUvCamera();
     if (isUV != wasUV && managerTable()) {
-        objectManagerOf(*managerTable()).setSpace(isUV ? SceneObjectManager::kUvSpace : SceneObjectManager::k3DSpace);
-        selectionManagerOf(*managerTable()).selectionChanged(false);
+        const int space = isUV ? SceneObjectManager::kUvSpace : SceneObjectManager::k3DSpace;
+        selectionManagerOf(*managerTable()).switchSpace(space);
+        // The pick buffer still holds the other space's elements.
+        markSceneChanged();
     }
     requestRedraw();
 }
