@@ -101,6 +101,8 @@ public:
     void clearSelection();
     // Clears the flags of the listed elements and empties the element lists.
     void clearElementSelection();
+    // clearSelection without the rebuild, for callers that rebuild later.
+    void clearSelectionFlags();
     // Forgets every list and the hover without touching any flag: for a
     // scene whose objects are about to be recycled.
     void forgetScene();

@@ -57,7 +57,8 @@ void SceneSelectionManager::transferSelectionBetweenSpaces()
     scene.currentShapes(presentShapes, false, false);
 
     switchSpace(otherSpace(present));
-    clearSelection();
+    // The rebuild after the copy below stands for clearSelection's own.
+    clearSelectionFlags();
     mode = presentMode;
     Array<Shape*> otherShapes;
     scene.currentShapes(otherShapes, false, false);

@@ -87,13 +87,15 @@ void SceneSelectionManager::saveSpaceSelection(int key)
 void SceneSelectionManager::restoreSpaceSelection(int key)
 {
     // Without a record the lists would still name the space just left, and
-    // clearing them would deselect there.
+    // clearing them would deselect there; the rebuild below fills them from
+    // the flags instead.
     objects.clear();
     active.clear();
     vertices.clear();
     edges.clear();
     faces.clear();
-    if (const SpaceSelection* record = spaceSelection(key)) {
+    const SpaceSelection* record = spaceSelection(key);
+    if (record) {
         Array<Geometry*> entries;
         record->lists.restorableEntries(objectManagerOf(*managerTable()).currentSpaceList(), entries);
         for (Geometry* entry : entries) {
@@ -117,5 +119,8 @@ void SceneSelectionManager::restoreSpaceSelection(int key)
         context.setOrigin(record->origin);
         context.setAxes(record->xAxis, record->yAxis, record->zAxis);
     }
-    selectionChanged(true);
+    // Within a transfer the restored lists hold only live entries, and the
+    // transfer rebuilds after it edited the flags.
+    if (!transferring || !record)
+        selectionChanged(true);
 }
