@@ -108,8 +108,11 @@ void SceneDisplayManager::followActivePaneSpace(bool wasUV)
     const bool isUV = pane && pane->camera && pane->camera->isUvCamera();
     if (isUV != wasUV && managerTable()) {
         const int space = isUV ? SceneObjectManager::kUvSpace : SceneObjectManager::k3DSpace;
-        selectionManagerOf(*managerTable()).switchSpace(space);
-        // The pick buffer still holds the other space's elements.
+        SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+        selection.switchSpace(space);
+        // The hover and the pick buffer still hold the other space's
+        // elements, which a click must not select.
+        selection.clearHover();
         markSceneChanged();
     }
     requestRedraw();

@@ -89,6 +89,7 @@ TEST_F(SpaceSelectionDisplayTest, TheHoverReadsAsAProxyElementInEitherSpace)
     // The UV 3D view command, with its update pass; the UV 2D view shows
     // faces as wireframe, found only near their sides.
     controller().runCommand(261, String(), 0, 0, 0);
+    EXPECT_EQ(selection().hoveredElement(), nullptr);
     Face* target = proxyFaceOf(grid->faces[9]);
     const Point3D at = pixelOf(target);
     controller().mouseHover(int(std::lround(at.x)), int(std::lround(at.y)));
