@@ -107,8 +107,13 @@ void SceneDisplayManager::followActivePaneSpace(bool wasUV)
     const Viewport* pane = activeViewport();
     const bool isUV = pane && pane->camera && pane->camera->isUvCamera();
     if (isUV != wasUV && managerTable()) {
-        objectManagerOf(*managerTable()).setSpace(isUV ? SceneObjectManager::kUvSpace : SceneObjectManager::k3DSpace);
-        selectionManagerOf(*managerTable()).selectionChanged(false);
+        const int space = isUV ? SceneObjectManager::kUvSpace : SceneObjectManager::k3DSpace;
+        SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+        selection.switchSpace(space);
+        // The hover and the pick buffer still hold the other space's
+        // elements, which a click must not select.
+        selection.clearHover();
+        markSceneChanged();
     }
     requestRedraw();
 }

@@ -34,8 +34,8 @@ public:
     ~SceneObjectManager() override;
 
     int space() const { return currentSpace; }
-    // Nothing but the value changes; the selection follows through the
-    // selection manager's own space switch.
+    // Nothing but the value changes, as drawing each pane needs; the user's
+    // switch, which carries the selection, is SceneSelectionManager::switchSpace.
     void setSpace(int space) { currentSpace = space; }
 
     // The lists themselves, in scene order.

@@ -6,7 +6,8 @@
 // edits, clearing and mode switches), SelectionByPicking.cpp (clicks and
 // tweak), SelectionRegion.cpp (drags, releases and the region styles),
 // SelectionHover.cpp (the hover search and both overlays); the commands
-// that act on the selection as a whole are listed with their files below.
+// that act on the selection as a whole and the two spaces are listed with
+// their files below.
 #pragma once
 
 #include "core/Array.h"
@@ -24,6 +25,7 @@ class Material;
 class SelectionSnapshot;
 class Shape;
 class Vertex;
+struct SpaceSelection;
 
 // Window pixels, y counted from the bottom.
 struct PixelPoint {
@@ -61,6 +63,7 @@ enum RegionStyle : int {
 class SceneSelectionManager : public SceneManager {
 public:
     SceneSelectionManager() = default;
+    ~SceneSelectionManager() override;
 
     int selectionMode() const { return mode; }
     // The user chose multi mode: an emptied selection returns to it.
@@ -98,6 +101,8 @@ public:
     void clearSelection();
     // Clears the flags of the listed elements and empties the element lists.
     void clearElementSelection();
+    // clearSelection without the rebuild, for callers that rebuild later.
+    void clearSelectionFlags();
     // Forgets every list and the hover without touching any flag: for a
     // scene whose objects are about to be recycled.
     void forgetScene();
@@ -243,6 +248,45 @@ public:
     void selectAffectedGroups();
     void selectNextGroup();
 
+    // --- The two spaces. Each keeps its own lists, mode and manipulator
+    // frame while the other is in force, and every selection change is
+    // mirrored into the other through the UV proxies.
+    // SpaceSwitch.cpp: stores the present space's selection, enters the
+    // space and brings back what was stored for it; a space never left
+    // before is rebuilt from the flags the transfers left. Drawing a pane
+    // only sets the object manager's value and never comes here.
+    void switchSpace(int space);
+    // SelectionTransfer.cpp: the present selection as flags and as stored
+    // lists of the other space; nothing without UV proxies. selectionChanged
+    // runs it first.
+    void transferSelectionBetweenSpaces();
+    // Every proxy takes its source's selection of the mode, then a rebuild:
+    // for proxies just created or rebuilt.
+    void pullSelectionFromSources();
+    // The object manager's space: 0 3-D, 1 UV.
+    int currentSpace() const;
+    // SelectionInSpaces.cpp: the selection in the terms of either space, for
+    // the UV commands; new lists. In the space asked for, copies of the
+    // lists; otherwise the paired elements of the proxies of selected
+    // sources (UV), or the source elements of the selected proxy elements
+    // (3-D), each once. Hidden and locked proxies count.
+    Array<Face*> selectedFacesInUV() const;
+    Array<Face*> selectedFacesIn3D() const;
+    Array<Edge*> selectedEdgesInUV() const;
+    Array<Edge*> selectedEdgesIn3D() const;
+    // From 3-D space: face and edge mode the proxy corners of the faces or
+    // edges in UV, other modes the proxy vertices of the covered vertices.
+    Array<Vertex*> selectionVerticesInUV() const;
+    Array<Shape*> selectedObjectsInUV() const;
+    Array<Shape*> activeShapesInUV() const;
+    Array<Shape*> activeShapesIn3D() const;
+    // The selected objects in object mode, else nothing.
+    Array<Shape*> objectSelectionIfObjectMode() const;
+    Array<Shape*> objectSelectionInUV() const;
+    // The hovered element as a proxy element with its proxy: from 3-D space
+    // the first proxy element paired with it; both null when none.
+    void hoveredElementInUV(Geometry*& element, Shape*& shape) const;
+
 private:
     // The shapes of the current space, hidden and locked ones included.
     void currentShapes(Array<Shape*>& out) const;
@@ -318,4 +362,13 @@ private:
     Array<Geometry*> lastPick;
     // x, y pairs.
     Array<int> lassoPoints;
+
+    // The spaces (SpaceSwitch.cpp): a record per space once it was left,
+    // kept for the whole run.
+    SpaceSelection* spaceSelection(int key) const;
+    void saveSpaceSelection(int key);
+    void restoreSpaceSelection(int key);
+    Array<SpaceSelection*> spaceSelections;
+    // While set, a rebuild only brings the lists up to date.
+    bool transferring = false;
 };

@@ -127,14 +127,19 @@ void SceneSelectionManager::clearElementSelection()
 
 void SceneSelectionManager::clearSelection()
 {
+    clearSelectionFlags();
+    selectionChanged(true);
+    requestRedraw();
+}
+
+void SceneSelectionManager::clearSelectionFlags()
+{
     clearElementSelection();
     if (mode == kObjectMode) {
         clearSelected(objects);
         objects.clear();
         active.clear();
     }
-    selectionChanged(true);
-    requestRedraw();
 }
 
 void SceneSelectionManager::forgetScene()

@@ -83,6 +83,8 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
 {
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
         return;
+    if (!transferring)
+        transferSelectionBetweenSpaces();
     const int modeBefore = mode;
     active.clear();
     rebuildObjects();
@@ -90,6 +92,10 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
     if (mode != kObjectMode)
         rebuildElements();
     rebuildCoveredVertices();
+    // The other space's lists are only stored; the tools and windows follow
+    // the space in force.
+    if (transferring)
+        return;
     // The tools get the selection of the mode it was made in, even when an
     // emptied selection sends a chosen multi mode back below.
     const int handedMode = mode;
