@@ -146,9 +146,14 @@ protected:
     {
         QTest::keyClick(&viewport(), key, modifiers);
     }
+    // The pointer arrives first, as a hand brings it. The move is sent
+    // straight to the viewport: one moved through the window system arrives
+    // whenever the server gets round to it, which on a loaded machine can be
+    // after the click.
     void click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::mouseMove(&viewport(), at);
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(&viewport(), &move);
         QTest::mouseClick(&viewport(), Qt::LeftButton, modifiers, at);
     }
 
