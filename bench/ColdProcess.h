@@ -72,11 +72,20 @@ inline long faultCount()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// The high-water mark of this process's own memory map: getrusage's mark
+// would carry over the parent's, which shares its map until the exec.
 inline long peakKilobytes()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    long peak = 0;
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
+            break;
+    std::fclose(status);
+    return peak;
 }
 
 // The child's side: runs the named case once and prints its figures.

@@ -176,6 +176,7 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
     shape->setLevel(levels);
     const std::vector<float> moved = movedPositions(benchTorus());
     const float* inputs[2] = { benchTorus().positions.data(), moved.data() };
+    reevaluate(*shape, levels);
     int pass = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -192,7 +193,7 @@ void BM_OursReapplyStencils(benchmark::State& state)
 {
     reevaluateRepeatedly(state, [](Shape& shape, int levels) {
         for (int level = 1; level <= levels; ++level)
-            SubdivisionLevels::reevaluatePositions(*shape.levelMesh(level));
+            shape.levels.reevaluatePositions(level);
     });
 }
 

@@ -10,7 +10,7 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     for (int level = 1; level <= currentLevel(); ++level) {
         InnerShape* mesh = levelMesh(level);
         if (positions)
-            SubdivisionLevels::reevaluatePositions(*mesh);
+            levels.reevaluatePositions(level);
         mesh->updateNormals(normals, false, mode);
     }
     updateVertexArrays();

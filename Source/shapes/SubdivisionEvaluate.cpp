@@ -54,7 +54,22 @@ void SubdivisionLevels::evaluateLevelVertex(Vertex* const* vertices, int i)
     vertex->setCoordinates(x, y, z);
 }
 
-void SubdivisionLevels::reevaluatePositions(InnerShape& level)
+void SubdivisionLevels::reevaluatePositions(int level)
+{
+    LevelRecord* levelRecord = record(level);
+    if (level < 1 || !levelRecord || !levelRecord->mesh)
+        return;
+    InnerShape& mesh = *levelRecord->mesh;
+    const InnerShape& below = *meshAt(level - 1);
+    LevelEvaluation& evaluation = levelRecord->evaluation;
+    if (!evaluation.fits(mesh, below) && !evaluation.build(mesh, below)) {
+        reevaluateVertexByVertex(mesh);
+        return;
+    }
+    evaluation.evaluate(mesh);
+}
+
+void SubdivisionLevels::reevaluateVertexByVertex(InnerShape& level)
 {
     Vertex** vertices = level.vertices.items;
     const int count = level.vertices.count;

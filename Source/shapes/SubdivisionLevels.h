@@ -6,6 +6,7 @@
 
 #include "core/Array.h"
 #include "core/Face.h"
+#include "shapes/LevelEvaluation.h"
 
 class Edge;
 class InnerShape;
@@ -36,6 +37,9 @@ public:
     Array<FaceChildren> faceMap;
     Array<PointerPair<Edge>> edgeMap;
     Array<PointerPair<Vertex>> vertexMap;
+    // Built on the first whole re-evaluation; cleared when a patch changes
+    // the level's vertices or stencils.
+    LevelEvaluation evaluation;
 };
 
 // A base face as it was when the levels last followed the base: the local
@@ -118,9 +122,8 @@ public:
     static InnerShape* refine(InnerShape& input, LevelRecord& record, bool inputIsPart = false);
     // Positions of a level's vertices from their stencils (the level below
     // must be current) plus displacement; vertices without a stencil stay.
-    // Requires the level's vertices numbered by position (index) for speed;
-    // any numbering gives the same result.
-    static void reevaluatePositions(InnerShape& level);
+    // Flattens the level's stencils on first use (see LevelEvaluation).
+    void reevaluatePositions(int level);
     // The position of vertices[i] alone, as reevaluatePositions computes it;
     // vertices[0 .. i - 1] must already be current and numbered by position.
     static void evaluateLevelVertex(Vertex* const* vertices, int i);
@@ -164,6 +167,8 @@ private:
     // rim edges keep theirs. Re-derives the border bits inside the region.
     void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
+    // reevaluatePositions for a level whose stencils cannot be flattened.
+    static void reevaluateVertexByVertex(InnerShape& level);
     void linkShownLevelToBase();
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord

@@ -667,5 +667,8 @@ bool SubdivisionLevels::patchLevels()
 {
     if (!shape || topLevel() < 1)
         return false;
+    // The base may be renumbered, and the levels spliced and restencilled.
+    for (LevelRecord* levelRecord : records)
+        levelRecord->evaluation.clear();
     return LevelPatch(*this).run();
 }
