@@ -191,10 +191,7 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
 // Every level re-applies its stencils, lowest first; topology is untouched.
 void BM_OursReapplyStencils(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, [](Shape& shape, int levels) {
-        for (int level = 1; level <= levels; ++level)
-            shape.levels.reevaluatePositions(level);
-    });
+    reevaluateRepeatedly(state, [](Shape& shape, int levels) { shape.levels.reevaluateLevels(levels); });
 }
 
 // The same with the normals of every shown level, as a drag redraws.

@@ -94,18 +94,23 @@ bool LevelEvaluation::appendTerm(const Vertex* source, float weight)
 
 // Each row sums into the stencil-sum slots, where later rows of face-point
 // neighbours read it, and writes the sum plus displacement to its vertex.
-void LevelEvaluation::evaluate(InnerShape& level) const
+void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) const
 {
     float* below = positions.data();
-    for (int i = 0; i < belowVertices.count; ++i) {
-        if (i + kPrefetchRows < belowVertices.count)
-            __builtin_prefetch(&belowVertices[i + kPrefetchRows]->x);
-        const Vertex* vertex = belowVertices[i];
-        below[3 * i] = vertex->x;
-        below[3 * i + 1] = vertex->y;
-        below[3 * i + 2] = vertex->z;
+    if (lower && lower->rowCount == belowVertices.count && !lower->displaced) {
+        std::copy(lower->sums(), lower->sums() + 3 * size_t(belowVertices.count), below);
+    } else {
+        for (int i = 0; i < belowVertices.count; ++i) {
+            if (i + kPrefetchRows < belowVertices.count)
+                __builtin_prefetch(&belowVertices[i + kPrefetchRows]->x);
+            const Vertex* vertex = belowVertices[i];
+            below[3 * i] = vertex->x;
+            below[3 * i + 1] = vertex->y;
+            below[3 * i + 2] = vertex->z;
+        }
     }
     float* sums = below + 3 * size_t(belowVertices.count);
+    displaced = false;
     Vertex* const* vertices = level.vertices.items;
     const int* start = rowStart.data();
     const Term* term = terms.data();
@@ -127,6 +132,7 @@ void LevelEvaluation::evaluate(InnerShape& level) const
             x += d[0];
             y += d[1];
             z += d[2];
+            displaced = true;
         }
         vertex->setCoordinates(x, y, z);
     }

@@ -53,7 +53,9 @@ public:
     bool fits(const InnerShape& level, const InnerShape& below) const;
     // Every vertex of level at its stencil sum plus its displacement. The
     // level below must be current; level must be the one it was built for.
-    void evaluate(InnerShape& level) const;
+    // below, when given, is the level below's evaluation just run: its sums
+    // are read instead of the vertices when that level holds no displacement.
+    void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
     // Forgets the rows, keeping the storage for the next build.
     void clear() { rowCount = 0; }
     bool isBuilt() const { return rowCount > 0; }
@@ -64,6 +66,7 @@ private:
         float weight;
     };
 
+    const float* sums() const { return positions.data() + 3 * size_t(belowVertices.count); }
     bool appendRow(const Vertex* vertex, int row, const InnerShape& level);
     bool appendExpanded(const Vertex* facePoint, float weight);
     bool appendTerm(const Vertex* source, float weight);
@@ -74,5 +77,8 @@ private:
     size_t termCount = 0;
     // The level below's positions, then this level's stencil sums, 3 floats each.
     mutable ScratchBuffer<float> positions;
+    // Whether the last evaluation met a displaced vertex: its sums are then
+    // not the level's positions.
+    mutable bool displaced = false;
     int rowCount = 0;
 };

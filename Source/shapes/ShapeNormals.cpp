@@ -7,12 +7,11 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = effectiveShadingMode();
     InnerShape::updateNormals(normals, false, mode);
-    for (int level = 1; level <= currentLevel(); ++level) {
-        InnerShape* mesh = levelMesh(level);
-        if (positions)
-            levels.reevaluatePositions(level);
-        mesh->updateNormals(normals, false, mode);
-    }
+    // A level's positions depend on the level below alone, never on normals.
+    if (positions)
+        levels.reevaluateLevels(currentLevel());
+    for (int level = 1; level <= currentLevel(); ++level)
+        levelMesh(level)->updateNormals(normals, false, mode);
     updateVertexArrays();
 }
 

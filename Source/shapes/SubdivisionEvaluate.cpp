@@ -56,17 +56,30 @@ void SubdivisionLevels::evaluateLevelVertex(Vertex* const* vertices, int i)
 
 void SubdivisionLevels::reevaluatePositions(int level)
 {
+    reevaluateLevel(level, nullptr);
+}
+
+void SubdivisionLevels::reevaluateLevels(int top)
+{
+    const LevelEvaluation* lower = nullptr;
+    for (int level = 1; level <= top; ++level)
+        lower = reevaluateLevel(level, lower);
+}
+
+const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const LevelEvaluation* lower)
+{
     LevelRecord* levelRecord = record(level);
     if (level < 1 || !levelRecord || !levelRecord->mesh)
-        return;
+        return nullptr;
     InnerShape& mesh = *levelRecord->mesh;
     const InnerShape& below = *meshAt(level - 1);
     LevelEvaluation& evaluation = levelRecord->evaluation;
     if (!evaluation.fits(mesh, below) && !evaluation.build(mesh, below)) {
         reevaluateVertexByVertex(mesh);
-        return;
+        return nullptr;
     }
-    evaluation.evaluate(mesh);
+    evaluation.evaluate(mesh, lower);
+    return &evaluation;
 }
 
 void SubdivisionLevels::reevaluateVertexByVertex(InnerShape& level)

@@ -124,6 +124,9 @@ public:
     // must be current) plus displacement; vertices without a stencil stay.
     // Flattens the level's stencils on first use (see LevelEvaluation).
     void reevaluatePositions(int level);
+    // reevaluatePositions of levels 1 up to top, in rising order; each
+    // level reads the one below from its fresh sums where it can.
+    void reevaluateLevels(int top);
     // The position of vertices[i] alone, as reevaluatePositions computes it;
     // vertices[0 .. i - 1] must already be current and numbered by position.
     static void evaluateLevelVertex(Vertex* const* vertices, int i);
@@ -167,6 +170,9 @@ private:
     // rim edges keep theirs. Re-derives the border bits inside the region.
     void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
+    // reevaluatePositions, reading the level below from lower when given;
+    // answers the evaluation used, null when the level went vertex by vertex.
+    const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower);
     // reevaluatePositions for a level whose stencils cannot be flattened.
     static void reevaluateVertexByVertex(InnerShape& level);
     void linkShownLevelToBase();

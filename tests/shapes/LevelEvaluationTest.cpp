@@ -1,0 +1,68 @@
+// Whole-level re-evaluation from the flattened stencils: after the base
+// moved, every shown level vertex sits where its own stencil and
+// displacement put it, whichever level carries displacement.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/SubdivisionChecks.h"
+
+#include <gtest/gtest.h>
+
+using namespace mesh_fixtures;
+using namespace subdivision_checks;
+
+namespace {
+
+void expectLevelsFollowTheirStencils(const Shape& shape)
+{
+    for (int level = 1; level <= shape.currentLevel(); ++level)
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+}
+
+} // namespace
+
+TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
+{
+    struct Case {
+        const char* name;
+        int displacedLevel; // 0: none
+    };
+    const Case cases[] = { { "no displacement", 0 }, { "level 1 displaced", 1 }, { "level 2 displaced", 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildCreasedCube(shape);
+        shape.setLevel(3);
+        // Twice: the first pass flattens the stencils, the second reuses them.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (c.displacedLevel > 0) {
+                const InnerShape& level = *shape.levelMesh(c.displacedLevel);
+                level.vertices[pass * 3]->setDisplacementOrPosition(Point3D(0.1f, -0.2f, 0.05f));
+            }
+            for (Vertex* vertex : shape.vertices)
+                vertex->setCoordinates(vertex->x * 1.5f, vertex->y + 0.25f, vertex->z - 0.1f * float(pass));
+            shape.updateNormals(true, true, -1);
+            expectLevelsFollowTheirStencils(shape);
+        }
+    }
+}
+
+// A patch splices new vertices into every level; re-evaluating afterwards
+// must use stencils flattened anew, not the rows of the old levels.
+TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
+{
+    Shape shape;
+    buildGrid(shape, 4);
+    shape.setLevel(2);
+    shape.updateNormals(true, true, -1);
+    Array<Face*> doomed;
+    doomed.append(shape.faces[5]);
+    shape.markChanged();
+    shape.deleteFaces(doomed);
+    shape.updateLevels();
+    ASSERT_TRUE(shape.levels.isOutOfDate());
+    for (Vertex* vertex : shape.vertices)
+        vertex->setCoordinates(vertex->x, vertex->y, vertex->z + 0.01f * vertex->x);
+    shape.updateNormals(true, true, -1);
+    expectLevelsFollowTheirStencils(shape);
+}
