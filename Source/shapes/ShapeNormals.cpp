@@ -10,8 +10,9 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     // A level's positions depend on the level below alone, never on normals.
     if (positions)
         levels.reevaluateLevels(currentLevel());
-    for (int level = 1; level <= currentLevel(); ++level)
-        levelMesh(level)->updateNormals(normals, false, mode);
+    if (normals)
+        for (int level = 1; level <= currentLevel(); ++level)
+            levels.updateLevelNormals(level, mode);
     updateVertexArrays();
 }
 

@@ -1,4 +1,5 @@
-// Re-deriving a level's positions from its stencils after the level below moved.
+// Re-deriving a level's positions from its stencils after the level below
+// moved, and its normals after that.
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/InnerShape.h"
@@ -80,6 +81,20 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
     }
     evaluation.evaluate(mesh, lower);
     return &evaluation;
+}
+
+void SubdivisionLevels::updateLevelNormals(int level, int mode)
+{
+    LevelRecord* levelRecord = record(level);
+    if (level < 1 || !levelRecord || !levelRecord->mesh)
+        return;
+    InnerShape& mesh = *levelRecord->mesh;
+    LevelNormals& normals = levelRecord->normals;
+    if (!normals.fits(mesh) && !normals.build(mesh)) {
+        mesh.updateNormals(true, false, mode);
+        return;
+    }
+    normals.update(mesh, mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted);
 }
 
 void SubdivisionLevels::reevaluateVertexByVertex(InnerShape& level)

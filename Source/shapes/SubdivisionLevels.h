@@ -7,6 +7,7 @@
 #include "core/Array.h"
 #include "core/Face.h"
 #include "shapes/LevelEvaluation.h"
+#include "shapes/LevelNormals.h"
 
 class Edge;
 class InnerShape;
@@ -37,9 +38,10 @@ public:
     Array<FaceChildren> faceMap;
     Array<PointerPair<Edge>> edgeMap;
     Array<PointerPair<Vertex>> vertexMap;
-    // Built on the first whole re-evaluation; cleared when a patch changes
-    // the level's vertices or stencils.
+    // Built on the first whole re-evaluation and normal update; cleared when
+    // a patch changes the level's elements or stencils.
     LevelEvaluation evaluation;
+    LevelNormals normals;
 };
 
 // A base face as it was when the levels last followed the base: the local
@@ -127,6 +129,9 @@ public:
     // reevaluatePositions of levels 1 up to top, in rising order; each
     // level reads the one below from its fresh sums where it can.
     void reevaluateLevels(int top);
+    // The face and vertex normals of a level above 0 in the given shading
+    // mode, as InnerShape::updateNormals computes them.
+    void updateLevelNormals(int level, int mode);
     // The position of vertices[i] alone, as reevaluatePositions computes it;
     // vertices[0 .. i - 1] must already be current and numbered by position.
     static void evaluateLevelVertex(Vertex* const* vertices, int i);

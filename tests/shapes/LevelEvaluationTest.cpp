@@ -1,11 +1,14 @@
-// Whole-level re-evaluation from the flattened stencils: after the base
-// moved, every shown level vertex sits where its own stencil and
-// displacement put it, whichever level carries displacement.
+// Whole-level updates over flattened levels: after the base moved, every
+// shown level vertex sits where its own stencil and displacement put it,
+// whichever level carries displacement, and level normals come out as the
+// mesh's own pass computes them.
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace mesh_fixtures;
 using namespace subdivision_checks;
@@ -65,4 +68,38 @@ TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
         vertex->setCoordinates(vertex->x, vertex->y, vertex->z + 0.01f * vertex->x);
     shape.updateNormals(true, true, -1);
     expectLevelsFollowTheirStencils(shape);
+}
+
+// Level normals computed over the quads' corner indices equal the mesh's
+// own pass exactly, faces and vertices, in a flat and a smooth mode.
+TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
+{
+    for (int mode : { kShadeFlat, kShadeSmooth }) {
+        SCOPED_TRACE(mode);
+        Shape shape;
+        buildCreasedCube(shape);
+        shape.setShadingMode(mode);
+        shape.setLevel(2);
+        shape.vertices[0]->setCoordinates(0.3f, -0.7f, 1.9f);
+        shape.updateNormals(true, true, -1);
+        for (int level = 1; level <= 2; ++level) {
+            InnerShape& mesh = *shape.levelMesh(level);
+            std::vector<Point3D> faceNormals, vertexNormals;
+            for (const Face* face : mesh.faces)
+                faceNormals.push_back(face->normal);
+            for (const Vertex* vertex : mesh.vertices)
+                vertexNormals.push_back(vertex->normalVector());
+            mesh.updateNormals(true, false, mode);
+            for (int i = 0; i < mesh.faces.count; ++i) {
+                const Point3D& n = mesh.faces[i]->normal;
+                ASSERT_TRUE(n.x == faceNormals[i].x && n.y == faceNormals[i].y && n.z == faceNormals[i].z)
+                    << "level " << level << " face " << i;
+            }
+            for (int i = 0; i < mesh.vertices.count; ++i) {
+                const Point3D n = mesh.vertices[i]->normalVector();
+                ASSERT_TRUE(n.x == vertexNormals[i].x && n.y == vertexNormals[i].y && n.z == vertexNormals[i].z)
+                    << "level " << level << " vertex " << i;
+            }
+        }
+    }
 }
