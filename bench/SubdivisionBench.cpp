@@ -176,6 +176,8 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
     shape->setLevel(levels);
     const std::vector<float> moved = movedPositions(benchTorus());
     const float* inputs[2] = { benchTorus().positions.data(), moved.data() };
+    // The second whole pass over a level builds its tables.
+    reevaluate(*shape, levels);
     reevaluate(*shape, levels);
     int pass = 0;
     for (auto _ : state) {

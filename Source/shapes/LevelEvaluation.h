@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 class InnerShape;
 class Vertex;
@@ -57,8 +58,16 @@ public:
     // are read instead of the vertices when that level holds no displacement.
     void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
     // Forgets the rows, keeping the storage for the next build.
-    void clear() { rowCount = 0; }
+    void clear()
+    {
+        rowCount = 0;
+        passSeen = false;
+    }
     bool isBuilt() const { return rowCount > 0; }
+    // Building costs about a pass over the level's own vertices, so the
+    // rows are built on the second whole pass since the last clear: an edit
+    // that patches the levels before each whole pass never builds them unused.
+    bool shouldBuild() { return std::exchange(passSeen, true); }
 
 private:
     struct Term {
@@ -80,5 +89,6 @@ private:
     // Whether the last evaluation met a displaced vertex: its sums are then
     // not the level's positions.
     mutable bool displaced = false;
+    bool passSeen = false;
     int rowCount = 0;
 };

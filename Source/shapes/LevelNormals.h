@@ -19,7 +19,14 @@ public:
     // their faces' normals, normalised, when smooth, or zero otherwise.
     void update(InnerShape& level, bool smooth) const;
     // Forgets the quads, keeping the storage for the next build.
-    void clear() { faceCount = 0; }
+    void clear()
+    {
+        faceCount = 0;
+        passSeen = false;
+    }
+    // Built on the second whole update since the last clear, as the
+    // evaluation rows are (LevelEvaluation::shouldBuild).
+    bool shouldBuild() { return std::exchange(passSeen, true); }
 
 private:
     ScratchBuffer<int> quadCorners; // 4 vertex indices per face
@@ -27,4 +34,5 @@ private:
     int vertexCount = 0;
     mutable ScratchBuffer<float> positions; // 3 per vertex
     mutable ScratchBuffer<float> vertexNormals; // 3 per vertex
+    bool passSeen = false;
 };

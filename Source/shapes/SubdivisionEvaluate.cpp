@@ -75,7 +75,7 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
     InnerShape& mesh = *levelRecord->mesh;
     const InnerShape& below = *meshAt(level - 1);
     LevelEvaluation& evaluation = levelRecord->evaluation;
-    if (!evaluation.fits(mesh, below) && !evaluation.build(mesh, below)) {
+    if (!evaluation.fits(mesh, below) && (!evaluation.shouldBuild() || !evaluation.build(mesh, below))) {
         reevaluateVertexByVertex(mesh);
         return nullptr;
     }
@@ -90,7 +90,7 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
         return;
     InnerShape& mesh = *levelRecord->mesh;
     LevelNormals& normals = levelRecord->normals;
-    if (!normals.fits(mesh) && !normals.build(mesh)) {
+    if (!normals.fits(mesh) && (!normals.shouldBuild() || !normals.build(mesh))) {
         mesh.updateNormals(true, false, mode);
         return;
     }

@@ -36,8 +36,9 @@ TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
         Shape shape;
         buildCreasedCube(shape);
         shape.setLevel(3);
-        // Twice: the first pass flattens the stencils, the second reuses them.
-        for (int pass = 0; pass < 2; ++pass) {
+        // The first pass runs over the vertices, the second flattens the
+        // stencils and the third reuses them.
+        for (int pass = 0; pass < 3; ++pass) {
             if (c.displacedLevel > 0) {
                 const InnerShape& level = *shape.levelMesh(c.displacedLevel);
                 level.vertices[pass * 3]->setDisplacementOrPosition(Point3D(0.1f, -0.2f, 0.05f));
@@ -50,18 +51,21 @@ TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
     }
 }
 
-// A patch splices new vertices into every level; re-evaluating afterwards
-// must use stencils flattened anew, not the rows of the old levels.
+// A patch splices new vertices into every level, here as many as it
+// removes; re-evaluating afterwards must not use the old levels' rows.
 TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
 {
     Shape shape;
     buildGrid(shape, 4);
     shape.setLevel(2);
     shape.updateNormals(true, true, -1);
-    Array<Face*> doomed;
-    doomed.append(shape.faces[5]);
+    shape.updateNormals(true, true, -1);
+    Face* turned = shape.faces[5];
     shape.markChanged();
-    shape.deleteFaces(doomed);
+    const FaceCorner first = turned->corners[0];
+    for (int i = 0; i + 1 < turned->corners.count; ++i)
+        turned->corners[i] = turned->corners[i + 1];
+    turned->corners[turned->corners.count - 1] = first;
     shape.updateLevels();
     ASSERT_TRUE(shape.levels.isOutOfDate());
     for (Vertex* vertex : shape.vertices)
@@ -81,6 +85,8 @@ TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
         shape.setShadingMode(mode);
         shape.setLevel(2);
         shape.vertices[0]->setCoordinates(0.3f, -0.7f, 1.9f);
+        // The second whole update is the first over the quads' indices.
+        shape.updateNormals(true, true, -1);
         shape.updateNormals(true, true, -1);
         for (int level = 1; level <= 2; ++level) {
             InnerShape& mesh = *shape.levelMesh(level);
