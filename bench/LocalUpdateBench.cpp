@@ -208,6 +208,13 @@ void BM_TopologyStepFullRebuild(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepWholeLevels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TopologyStepPatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopologyStepProtocol)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TopologyStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Last: freeing the 1M cage leaves the pools holding millions of elements,
+// which the cases above should not inherit.
 BENCHMARK(BM_DragStepByCageSize)
     ->ArgNames({"around", "tracked"})
     ->Args({400, 1})
@@ -215,8 +222,3 @@ BENCHMARK(BM_DragStepByCageSize)
     ->Args({400, 0})
     ->Args({4000, 0})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepWholeLevels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TopologyStepPatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TopologyStepProtocol)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TopologyStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
