@@ -29,12 +29,12 @@ struct TorusSize {
     int tube;
 };
 
-int torusVertex(int column, int row, TorusSize size = {kAround, kTube})
+int torusVertex(int column, int row, TorusSize size = { kAround, kTube })
 {
     return (column % size.around) * size.tube + row % size.tube;
 }
 
-std::unique_ptr<Shape> buildTorus(TorusSize size = {kAround, kTube})
+std::unique_ptr<Shape> buildTorus(TorusSize size = { kAround, kTube })
 {
     std::unique_ptr<Shape> shape(new Shape);
     const double pi = std::acos(-1.0);
@@ -51,8 +51,8 @@ std::unique_ptr<Shape> buildTorus(TorusSize size = {kAround, kTube})
     shape->faces.reserve(size.around * size.tube);
     for (int column = 0; column < size.around; ++column)
         for (int row = 0; row < size.tube; ++row)
-            shape->addFace(ObjectPool<Face>::create(corner(column, row), corner(column + 1, row),
-                                                    corner(column + 1, row + 1), corner(column, row + 1)));
+            shape->addFace(ObjectPool<Face>::create(
+                corner(column, row), corner(column + 1, row), corner(column + 1, row + 1), corner(column, row + 1)));
     shape->buildEdgesFromFaces();
     shape->renumberElements();
     return shape;
@@ -72,7 +72,7 @@ Shape& torusAtLevel3()
 
 // The vertex a step moves, and the two places it moves between so that
 // every step writes new positions.
-Vertex* draggedVertex(Shape& shape, TorusSize size = {kAround, kTube})
+Vertex* draggedVertex(Shape& shape, TorusSize size = { kAround, kTube })
 {
     return shape.vertices[torusVertex(size.around / 2, size.tube / 3, size)];
 }
@@ -117,7 +117,7 @@ void BM_DragStepLocal(benchmark::State& state)
 // (level 3 of the larger cage would not fit in memory), built once per case.
 void BM_DragStepByCageSize(benchmark::State& state)
 {
-    const TorusSize size = {int(state.range(0)), 250};
+    const TorusSize size = { int(state.range(0)), 250 };
     std::unique_ptr<Shape> shape = buildTorus(size);
     shape->setShadingMode(kShadeFastSmooth);
     shape->setLevel(1);
@@ -216,9 +216,9 @@ BENCHMARK(BM_TopologyStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations
 // Last: freeing the 1M cage leaves the pools holding millions of elements,
 // which the cases above should not inherit.
 BENCHMARK(BM_DragStepByCageSize)
-    ->ArgNames({"around", "tracked"})
-    ->Args({400, 1})
-    ->Args({4000, 1})
-    ->Args({400, 0})
-    ->Args({4000, 0})
+    ->ArgNames({ "around", "tracked" })
+    ->Args({ 400, 1 })
+    ->Args({ 4000, 1 })
+    ->Args({ 400, 0 })
+    ->Args({ 4000, 0 })
     ->Unit(benchmark::kMillisecond);

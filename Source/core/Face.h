@@ -125,8 +125,7 @@ public:
     // The same normal for the loop point(0) .. point(n - 1), where point(i)
     // answers anything with x, y and z: level normals computed from arrays
     // agree to the bit with those computed through the corners.
-    template <class PointAt>
-    static Point3D newellNormal(int n, PointAt point);
+    template <class PointAt> static Point3D newellNormal(int n, PointAt point);
     // Inside the outer loop and outside every hole, tested in the coordinate
     // plane most facing the normal (updated here). Half-open edges, so a
     // point level with a corner counts the corner once.
@@ -197,8 +196,7 @@ void boundsOfFaces(const Array<Face*>& faces, Point3D& minimum, Point3D& maximum
 // corners are collinear still gets its normal, and a concave loop keeps its
 // orientation however sharp its reflex corners are. Positions are taken
 // relative to the first corner to keep the products small.
-template <class PointAt>
-Point3D Face::newellNormal(int n, PointAt point)
+template <class PointAt> Point3D Face::newellNormal(int n, PointAt point)
 {
     if (n == 0)
         return Point3D(0, 0, 0);

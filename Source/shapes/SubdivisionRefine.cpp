@@ -34,9 +34,9 @@ struct Neighbour {
 // the pointers again.
 struct CornerRef {
     int vertex; // the corner vertex's number
-    int edge;   // the number of the edge from this corner to the next
-    bool edgeStartsHere;  // the edge's first end is this corner's vertex
-    bool edgeStartsNext;  // the edge's first end is the next corner's vertex
+    int edge; // the number of the edge from this corner to the next
+    bool edgeStartsHere; // the edge's first end is this corner's vertex
+    bool edgeStartsNext; // the edge's first end is the next corner's vertex
 };
 
 // The working state of one step. Every per-element table is indexed by the
@@ -165,7 +165,7 @@ private:
                 ++cornerUses[vertex];
                 const Edge* edge = corner.edge;
                 cornerRefs.append(
-                    CornerRef{vertex, edge->number, edge->vertex1 == corner.vertex, edge->vertex1 == next});
+                    CornerRef { vertex, edge->number, edge->vertex1 == corner.vertex, edge->vertex1 == next });
             }
         }
         cornerTotal = cornerRefs.count;
@@ -367,9 +367,10 @@ private:
                 const int next = l + 1 == n ? 0 : l + 1;
                 const CornerRef& from = refs[l];
                 const CornerRef& at = refs[next];
-                Edge* quadEdges[4] = {out->edges[firstSpoke + l], childAt(from.edge, from.edgeStartsNext),
-                                      childAt(at.edge, at.edgeStartsHere), out->edges[firstSpoke + next]};
-                Vertex* quadVertices[4] = {facePoint(f), edgePoint(from.edge), vertexPoint(at.vertex), edgePoint(at.edge)};
+                Edge* quadEdges[4] = { out->edges[firstSpoke + l], childAt(from.edge, from.edgeStartsNext),
+                    childAt(at.edge, at.edgeStartsHere), out->edges[firstSpoke + next] };
+                Vertex* quadVertices[4]
+                    = { facePoint(f), edgePoint(from.edge), vertexPoint(at.vertex), edgePoint(at.edge) };
                 Face* quad = ObjectPool<Face>::create();
                 quad->material = face->material;
                 quad->corners.resize(4);

@@ -106,12 +106,12 @@ TEST(ShapeChangeTracking, WithSymmetryTheMirrorPartnerCountsAsMoved)
 // the pass over every face, and clearing then leaves no mark behind.
 TEST(ShapeChangeTracking, TrackedMovesCollectWhatThePassFinds)
 {
-    for (bool symmetric : {false, true}) {
+    for (bool symmetric : { false, true }) {
         SCOPED_TRACE(symmetric);
         Shape shape;
         buildGrid(shape, 8);
         shape.setSymmetryOn(symmetric);
-        Vertex* moved[2] = {shape.vertices[4 * 9 + 1], shape.vertices[2 * 9 + 3]};
+        Vertex* moved[2] = { shape.vertices[4 * 9 + 1], shape.vertices[2 * 9 + 3] };
         moved[0]->mirrorPartner = shape.vertices[4 * 9 + 7];
         moved[0]->mirrorPartner->mirrorPartner = moved[0];
         for (Vertex* vertex : moved)
