@@ -3,7 +3,10 @@
 // the vertex-array caches follow every step.
 //
 // A drag step moves one base vertex and refreshes the faces around it on
-// every level (stencils of the region, normals, the cache slots); a
+// every level (stencils of the region, normals, the cache slots), once with
+// the vertex marked through the shape (what the step costs should follow
+// the region, from a 100k to a 1M cage) and once with its flag set alone
+// (collecting and clearing then pass over the whole base); a
 // topology step turns the corner order of one face (every level below the
 // face changes) and patches the levels. Both are set against a full
 // rebuild of the levels, which is what either would cost without them.
@@ -21,30 +24,35 @@ constexpr int kAround = 400;
 constexpr int kTube = 250;
 constexpr int kLevel = 3;
 
-int torusVertex(int column, int row)
+struct TorusSize {
+    int around;
+    int tube;
+};
+
+int torusVertex(int column, int row, TorusSize size = { kAround, kTube })
 {
-    return (column % kAround) * kTube + row % kTube;
+    return (column % size.around) * size.tube + row % size.tube;
 }
 
-std::unique_ptr<Shape> buildTorus()
+std::unique_ptr<Shape> buildTorus(TorusSize size = { kAround, kTube })
 {
     std::unique_ptr<Shape> shape(new Shape);
     const double pi = std::acos(-1.0);
-    shape->vertices.reserve(kAround * kTube);
-    for (int column = 0; column < kAround; ++column) {
-        const double u = 2 * pi * column / kAround;
-        for (int row = 0; row < kTube; ++row) {
-            const double v = 2 * pi * row / kTube;
+    shape->vertices.reserve(size.around * size.tube);
+    for (int column = 0; column < size.around; ++column) {
+        const double u = 2 * pi * column / size.around;
+        for (int row = 0; row < size.tube; ++row) {
+            const double v = 2 * pi * row / size.tube;
             const double r = 3.0 + std::cos(v);
             shape->addVertex(ObjectPool<Vertex>::create(float(r * std::cos(u)), float(r * std::sin(u)), float(std::sin(v))));
         }
     }
-    shape->faces.reserve(kAround * kTube);
-    for (int column = 0; column < kAround; ++column)
-        for (int row = 0; row < kTube; ++row)
+    auto corner = [&](int column, int row) { return shape->vertices[torusVertex(column, row, size)]; };
+    shape->faces.reserve(size.around * size.tube);
+    for (int column = 0; column < size.around; ++column)
+        for (int row = 0; row < size.tube; ++row)
             shape->addFace(ObjectPool<Face>::create(
-                shape->vertices[torusVertex(column, row)], shape->vertices[torusVertex(column + 1, row)],
-                shape->vertices[torusVertex(column + 1, row + 1)], shape->vertices[torusVertex(column, row + 1)]));
+                corner(column, row), corner(column + 1, row), corner(column + 1, row + 1), corner(column, row + 1)));
     shape->buildEdgesFromFaces();
     shape->renumberElements();
     return shape;
@@ -64,9 +72,9 @@ Shape& torusAtLevel3()
 
 // The vertex a step moves, and the two places it moves between so that
 // every step writes new positions.
-Vertex* draggedVertex(Shape& shape)
+Vertex* draggedVertex(Shape& shape, TorusSize size = { kAround, kTube })
 {
-    return shape.vertices[torusVertex(kAround / 2, kTube / 3)];
+    return shape.vertices[torusVertex(size.around / 2, size.tube / 3, size)];
 }
 
 void moveAlternately(Vertex* vertex, int step)
@@ -81,20 +89,44 @@ void setCounters(benchmark::State& state, const Shape& shape)
 }
 
 // One drag step as the manipulation context runs it.
+void dragStep(Shape& shape, Vertex* vertex, int step, bool tracked)
+{
+    shape.clearMovedMarks();
+    moveAlternately(vertex, step);
+    if (tracked)
+        shape.markMoved(vertex);
+    else
+        vertex->setFlag(kChanged);
+    shape.collectChangedFaces();
+    shape.updateChangedNormals(true, true, -1);
+    benchmark::DoNotOptimize(shape.arrayPositions.items[0]);
+}
+
 void BM_DragStepLocal(benchmark::State& state)
 {
     Shape& shape = torusAtLevel3();
     Vertex* vertex = draggedVertex(shape);
+    const bool tracked = state.range(0) != 0;
     int step = 0;
-    for (auto _ : state) {
-        shape.clearMovedMarks();
-        moveAlternately(vertex, ++step);
-        vertex->setFlag(kChanged);
-        shape.collectChangedFaces();
-        shape.updateChangedNormals(true, true, -1);
-        benchmark::DoNotOptimize(shape.arrayPositions.items[0]);
-    }
+    for (auto _ : state)
+        dragStep(shape, vertex, ++step, tracked);
     setCounters(state, shape);
+}
+
+// The tracked drag step on cages of 100k and 1M quads shown at level 1
+// (level 3 of the larger cage would not fit in memory), built once per case.
+void BM_DragStepByCageSize(benchmark::State& state)
+{
+    const TorusSize size = { int(state.range(0)), 250 };
+    std::unique_ptr<Shape> shape = buildTorus(size);
+    shape->setShadingMode(kShadeFastSmooth);
+    shape->setLevel(1);
+    Vertex* vertex = draggedVertex(*shape, size);
+    const bool tracked = state.range(1) != 0;
+    int step = 0;
+    for (auto _ : state)
+        dragStep(*shape, vertex, ++step, tracked);
+    state.counters["baseFaces"] = double(shape->faces.count);
 }
 
 // The same move with every level re-evaluated and renormalised whole.
@@ -175,9 +207,18 @@ void BM_TopologyStepFullRebuild(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DragStepLocal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepWholeLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TopologyStepPatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopologyStepProtocol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopologyStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Last: freeing the 1M cage leaves the pools holding millions of elements,
+// which the cases above should not inherit.
+BENCHMARK(BM_DragStepByCageSize)
+    ->ArgNames({ "around", "tracked" })
+    ->Args({ 400, 1 })
+    ->Args({ 4000, 1 })
+    ->Args({ 400, 0 })
+    ->Args({ 4000, 0 })
+    ->Unit(benchmark::kMillisecond);

@@ -3,10 +3,11 @@
 // base vertex moved with the topology kept. OpenSubdiv's figures, where it is
 // installed, are the yardstick for ours.
 //
-// Peak memory: each case reports the resident-set high-water mark once the
-// input was built (rssInputMB) and after the case ran (rssPeakMB). The mark
-// never falls, so run one case per process to read its own peak, e.g.
-//   SubdivisionBench --benchmark_filter='BM_OpenSubdivBuildLevels/2$'
+// Regimes: the BM_Cold cases build once per fresh process and report that
+// build's page faults and its peak memory per top-level face; every other
+// case is warm, both sides reusing the memory the previous iteration freed
+// (one untimed warm-up build first), with its page faults per iteration.
+#include "ColdProcess.h"
 #include "SubdivisionBenchSupport.h"
 #include "shapes/Shape.h"
 #include "support/PlainMeshConversion.h"
@@ -35,18 +36,23 @@ std::unique_ptr<ReferenceRefiner> refinedTorus(int levels)
 
 // Topology refinement and position interpolation of levels 1..n, from the
 // plain arrays to the positions of every level.
+int openSubdivBuild(int levels)
+{
+    std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(levels);
+    std::unique_ptr<float[]> refined(new float[refinedFloatCount(*refiner)]);
+    interpolateReferenceLevels(*refiner, benchTorus().positions.data(), refined.get());
+    benchmark::DoNotOptimize(refined.get());
+    return refiner->GetLevel(levels).GetNumFaces();
+}
+
 void BM_OpenSubdivBuildLevels(benchmark::State& state)
 {
     const int levels = int(state.range(0));
-    const PlainMesh& mesh = benchTorus();
-    int levelFaces = 0;
-    for (auto _ : state) {
-        std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(levels);
-        std::unique_ptr<float[]> refined(new float[refinedFloatCount(*refiner)]);
-        interpolateReferenceLevels(*refiner, mesh.positions.data(), refined.get());
-        benchmark::DoNotOptimize(refined.get());
-        levelFaces = refiner->GetLevel(levels).GetNumFaces();
-    }
+    int levelFaces = openSubdivBuild(levels);
+    const cold_process::FaultCounter faults;
+    for (auto _ : state)
+        levelFaces = openSubdivBuild(levels);
+    faults.report(state);
     setMeshCounters(state, levelFaces);
 }
 
@@ -82,15 +88,15 @@ void BM_OpenSubdivReapplyStencils(benchmark::State& state)
 {
     const std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(int(state.range(0)));
     const std::unique_ptr<const ReferenceStencils> stencils = createReferenceStencils(*refiner);
-    reevaluate(state, *refiner,
-               [&](const float* base, float* refined) { applyReferenceStencils(*stencils, base, refined); });
+    reevaluate(
+        state, *refiner, [&](const float* base, float* refined) { applyReferenceStencils(*stencils, base, refined); });
 }
 
 void BM_OpenSubdivReinterpolate(benchmark::State& state)
 {
     const std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(int(state.range(0)));
     reevaluate(state, *refiner,
-               [&](const float* base, float* refined) { interpolateReferenceLevels(*refiner, base, refined); });
+        [&](const float* base, float* refined) { interpolateReferenceLevels(*refiner, base, refined); });
 }
 
 } // namespace
@@ -126,6 +132,9 @@ template <class Build> void buildRepeatedly(benchmark::State& state, Build build
 {
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
+    build(*shape, levels);
+    shape->levels.reset();
+    const cold_process::FaultCounter faults;
     for (auto _ : state) {
         build(*shape, levels);
         benchmark::DoNotOptimize(shape->levelMesh(levels));
@@ -133,18 +142,22 @@ template <class Build> void buildRepeatedly(benchmark::State& state, Build build
         shape->levels.reset();
         state.ResumeTiming();
     }
+    faults.report(state);
     build(*shape, levels);
     setMeshCounters(state, shape->levelMesh(levels)->faces.count);
 }
 
 // Topology, stencils and positions of levels 1..n (each level's normals
 // included, as the stack computes them on building).
+void buildOurLevels(Shape& shape, int levels)
+{
+    for (int level = 0; level < levels; ++level)
+        shape.levels.levelUp();
+}
+
 void BM_OursBuildLevels(benchmark::State& state)
 {
-    buildRepeatedly(state, [](Shape& shape, int levels) {
-        for (int level = 0; level < levels; ++level)
-            shape.levels.levelUp();
-    });
+    buildRepeatedly(state, buildOurLevels);
 }
 
 // What stepping up costs the user: building plus the refresh of hidden
@@ -162,10 +175,15 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
     std::unique_ptr<Shape> shape = torusShape();
     shape->setLevel(levels);
     const std::vector<float> moved = movedPositions(benchTorus());
-    const float* inputs[2] = {benchTorus().positions.data(), moved.data()};
+    const float* inputs[2] = { benchTorus().positions.data(), moved.data() };
+    // The second whole pass over a level builds its tables.
+    reevaluate(*shape, levels);
+    reevaluate(*shape, levels);
     int pass = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         moveBaseVertices(*shape, inputs[++pass & 1]);
+        state.ResumeTiming();
         reevaluate(*shape, levels);
         benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
     }
@@ -175,10 +193,7 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
 // Every level re-applies its stencils, lowest first; topology is untouched.
 void BM_OursReapplyStencils(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, [](Shape& shape, int levels) {
-        for (int level = 1; level <= levels; ++level)
-            SubdivisionLevels::reevaluatePositions(*shape.levelMesh(level));
-    });
+    reevaluateRepeatedly(state, [](Shape& shape, int levels) { shape.levels.reevaluateLevels(levels); });
 }
 
 // The same with the normals of every shown level, as a drag redraws.
@@ -193,3 +208,43 @@ BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The cold cases, registered before the benchmarks run so that a fresh copy
+// of this program finds the one it is asked for.
+namespace {
+
+void registerColdCases()
+{
+    using cold_process::registerColdCase;
+    constexpr int kRuns = 3;
+    for (int levels = 1; levels <= 2; ++levels) {
+        const std::string suffix = "BuildLevels/" + std::to_string(levels);
+#if VANTO_HAVE_OPENSUBDIV
+        registerColdCase(
+            "OpenSubdiv" + suffix,
+            [levels] {
+                benchTorus();
+                return cold_process::ColdWork([levels] { return openSubdivBuild(levels); });
+            },
+            kRuns);
+#endif
+        registerColdCase(
+            "Ours" + suffix,
+            [levels] {
+                std::shared_ptr<Shape> shape = torusShape();
+                return cold_process::ColdWork([levels, shape] {
+                    buildOurLevels(*shape, levels);
+                    return shape->levelMesh(levels)->faces.count;
+                });
+            },
+            kRuns);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    registerColdCases();
+    return cold_process::runMain(argc, argv);
+}

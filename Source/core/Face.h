@@ -122,6 +122,10 @@ public:
     // Newell's area-weighted normal of the outer loop, unit length; exact
     // for planar loops, concave or not, and blind to collinear corners.
     Point3D polygonNormal() const;
+    // The same normal for the loop point(0) .. point(n - 1), where point(i)
+    // answers anything with x, y and z: level normals computed from arrays
+    // agree to the bit with those computed through the corners.
+    template <class PointAt> static Point3D newellNormal(int n, PointAt point);
     // Inside the outer loop and outside every hole, tested in the coordinate
     // plane most facing the normal (updated here). Half-open edges, so a
     // point level with a corner counts the corner once.
@@ -186,3 +190,29 @@ void useSmoothTessellatorCallbacks();
 // Per-axis minimum and maximum over the outer-loop vertices of the faces;
 // nothing is written when the faces have no corners.
 void boundsOfFaces(const Array<Face*>& faces, Point3D& minimum, Point3D& maximum);
+
+// Newell's method: the sum over the loop's edges of their projected areas on
+// the coordinate planes. Every corner counts, so a quad whose first three
+// corners are collinear still gets its normal, and a concave loop keeps its
+// orientation however sharp its reflex corners are. Positions are taken
+// relative to the first corner to keep the products small.
+template <class PointAt> Point3D Face::newellNormal(int n, PointAt point)
+{
+    if (n == 0)
+        return Point3D(0, 0, 0);
+    const auto& origin = point(0);
+    const float ox = origin.x, oy = origin.y, oz = origin.z;
+    float ax = origin.x - ox, ay = origin.y - oy, az = origin.z - oz;
+    double nx = 0, ny = 0, nz = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto& next = point(i + 1 < n ? i + 1 : 0);
+        const float bx = next.x - ox, by = next.y - oy, bz = next.z - oz;
+        nx += double(ay - by) * double(az + bz);
+        ny += double(az - bz) * double(ax + bx);
+        nz += double(ax - bx) * double(ay + by);
+        ax = bx;
+        ay = by;
+        az = bz;
+    }
+    return Point3D(float(nx), float(ny), float(nz)).normalized();
+}

@@ -17,29 +17,9 @@ void Face::updateNormal()
     normal = polygonNormal();
 }
 
-// Newell's method: the sum over the loop's edges of their projected areas on
-// the coordinate planes. Every corner counts, so a quad whose first three
-// corners are collinear still gets its normal, and a concave loop keeps its
-// orientation however sharp its reflex corners are. Positions are taken
-// relative to the first corner to keep the products small.
 Point3D Face::polygonNormal() const
 {
-    const int n = corners.count;
-    if (n == 0)
-        return Point3D(0, 0, 0);
-    const Point3D origin = *corners[0].vertex;
-    double nx = 0, ny = 0, nz = 0;
-    // Each corner's offset is taken once and carried to the next edge; a
-    // level has millions of faces, and this is most of its normal pass.
-    Point3D a = corners[0].vertex->Point3D::minus(origin);
-    for (int i = 0; i < n; ++i) {
-        const Point3D b = corners[i + 1 < n ? i + 1 : 0].vertex->Point3D::minus(origin);
-        nx += double(a.y - b.y) * double(a.z + b.z);
-        ny += double(a.z - b.z) * double(a.x + b.x);
-        nz += double(a.x - b.x) * double(a.y + b.y);
-        a = b;
-    }
-    return Point3D(float(nx), float(ny), float(nz)).normalized();
+    return newellNormal(corners.count, [this](int i) -> const Point3D& { return *corners[i].vertex; });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/Array.h"
 #include "core/Geometry.h"
+#include "core/PrefaultedRegions.h"
 
 #include <cstddef>
 #include <new>
@@ -132,7 +133,7 @@ private:
     // handed out is the one at the highest address.
     static bool refill()
     {
-        char* block = static_cast<char*>(::operator new(sizeof(T) * kBlockObjects, std::nothrow));
+        char* block = static_cast<char*>(prefaulted_regions::take(sizeof(T) * kBlockObjects));
         if (!block)
             return false;
         blocks().append(block);

@@ -1,6 +1,8 @@
 // Size-class free lists carved from 64 KiB chunks.
 #include "core/SmallBlocks.h"
 
+#include "core/PrefaultedRegions.h"
+
 #include <new>
 
 namespace small_blocks {
@@ -27,7 +29,9 @@ void refill(int sizeClass)
 {
     // Line-aligned chunks keep every block within as few cache lines as its
     // size allows: a 64-byte stencil is one line, not two.
-    char* memory = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kCacheLineBytes)));
+    char* memory = static_cast<char*>(prefaulted_regions::take(kChunkBytes));
+    if (!memory)
+        memory = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kCacheLineBytes)));
     Chunk* chunk = reinterpret_cast<Chunk*>(memory);
     chunk->previous = chunks;
     chunks = chunk;

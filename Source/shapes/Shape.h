@@ -144,6 +144,13 @@ public:
     // on); with symmetry on, the mirror partners of moved vertices count as
     // moved first.
     void collectChangedFaces() override;
+    // Marks a base vertex moved and remembers it: while a drag marks every
+    // moved vertex this way, collecting the faces around them and clearing
+    // the marks cost what moved, not a pass over the whole base mesh.
+    void markMoved(Vertex* vertex);
+    // Clears the marks markMoved and collecting set when markMoved was used
+    // since the last clear and the topology is the same; every mark otherwise.
+    void clearMovedMarks() override;
     // updateFaceListNormals over changedFaces.
     void updateChangedNormals(bool normals, bool positions, int mode) override;
     // The listed base faces, and their children on levels 1 up to the
@@ -271,6 +278,22 @@ public:
     Array<uint32_t> arrayQuads;
 
 private:
+    // Base faces by outer corner vertex, for collecting around moved vertices.
+    struct VertexFaces {
+        Array<int> start; // per base vertex index, into faces
+        Array<Face*> faces;
+        int stamp = -1; // changeCounter when built
+    };
+    bool tracksMovedVertices() const;
+    void collectAroundMovedVertices();
+    void appendFacesAround(int firstVertex, int mark);
+    void buildVertexFaces();
+    // The vertices markMoved and collecting marked since the last clear,
+    // while the topology stays as it was at movedStamp.
+    Array<Vertex*> movedVertices;
+    int movedStamp = -1;
+    VertexFaces vertexFaces;
+
     enum class SelectionDraw { Vertex, Edge, Face, FaceCentre, Object, Multi };
     // Line width, depth function, the edges of a faceless level, polygon
     // offset and the faces; lighting is left off except in multi mode

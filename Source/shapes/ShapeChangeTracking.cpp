@@ -2,6 +2,8 @@
 // children on the shown levels, instead of the whole shape.
 #include "shapes/Shape.h"
 
+#include <algorithm>
+
 namespace {
 
 bool hasMovedCorner(const Face* face)
@@ -18,6 +20,10 @@ bool hasMovedCorner(const Face* face)
 // the border of the moved region sum faces on both sides of it.
 void Shape::collectChangedFaces()
 {
+    if (tracksMovedVertices()) {
+        collectAroundMovedVertices();
+        return;
+    }
     if (isSymmetryOn())
         for (Vertex* vertex : vertices)
             if (vertex->hasFlag(kChanged) && vertex->mirrorPartner)
@@ -39,6 +45,112 @@ void Shape::collectChangedFaces()
             changedFaces.append(face);
         }
     }
+}
+
+void Shape::markMoved(Vertex* vertex)
+{
+    if (!tracksMovedVertices()) {
+        movedVertices.resize(0);
+        movedStamp = changeCounter;
+    }
+    if (vertex->hasFlag(kChanged))
+        return;
+    vertex->setFlag(kChanged);
+    movedVertices.append(vertex);
+}
+
+void Shape::clearMovedMarks()
+{
+    if (tracksMovedVertices())
+        for (Vertex* vertex : movedVertices)
+            vertex->clearFlag(kChanged);
+    else
+        InnerShape::clearMovedMarks();
+    movedVertices.resize(0);
+}
+
+// A topology edit may have recycled listed vertices: their marks are then
+// cleared by a whole pass instead.
+bool Shape::tracksMovedVertices() const
+{
+    return !movedVertices.isEmpty() && movedStamp == changeCounter;
+}
+
+// The same faces, in the same order, as the pass over every base face finds
+// when the listed vertices carry the only marks.
+void Shape::collectAroundMovedVertices()
+{
+    if (vertexFaces.stamp != changeCounter || vertexFaces.start.count != vertices.count + 1)
+        buildVertexFaces();
+    if (isSymmetryOn()) {
+        const int marked = movedVertices.count;
+        for (int i = 0; i < marked; ++i) {
+            Vertex* partner = movedVertices[i]->mirrorPartner;
+            if (partner && !partner->hasFlag(kChanged)) {
+                partner->setFlag(kChanged);
+                movedVertices.append(partner);
+            }
+        }
+    }
+    changedFaces.clear();
+    const int listed = takeFreshMarks();
+    appendFacesAround(0, listed);
+    const int moved = changedFaces.count;
+    const int firstRingVertex = movedVertices.count;
+    for (int i = 0; i < moved; ++i) {
+        Face* face = changedFaces[i];
+        auto record = [this](const Array<FaceCorner>& corners) {
+            for (const FaceCorner& corner : corners)
+                if (!corner.vertex->hasFlag(kChanged))
+                    movedVertices.append(corner.vertex);
+        };
+        record(face->corners);
+        for (const Face& hole : face->holes)
+            record(hole.corners);
+        face->markVerticesChanged();
+    }
+    appendFacesAround(firstRingVertex, listed);
+}
+
+// Appends, in base order, every face not yet listed around movedVertices
+// from firstVertex on.
+void Shape::appendFacesAround(int firstVertex, int mark)
+{
+    const int first = changedFaces.count;
+    for (int i = firstVertex; i < movedVertices.count; ++i) {
+        const int at = movedVertices[i]->index;
+        if (!vertices.isValidIndex(at) || vertices[at] != movedVertices[i])
+            continue;
+        for (int k = vertexFaces.start[at]; k < vertexFaces.start[at + 1]; ++k) {
+            Face* face = vertexFaces.faces[k];
+            if (face->number != mark) {
+                face->number = mark;
+                changedFaces.append(face);
+            }
+        }
+    }
+    std::sort(changedFaces.items + first, changedFaces.items + changedFaces.count,
+        [](const Face* a, const Face* b) { return a->index < b->index; });
+}
+
+void Shape::buildVertexFaces()
+{
+    InnerShape::renumberElements();
+    Array<int>& start = vertexFaces.start;
+    start.reserve(vertices.count + 1);
+    start.resize(vertices.count + 1);
+    for (const Face* face : faces)
+        for (const FaceCorner& corner : face->corners)
+            ++start[corner.vertex->index + 1];
+    for (int i = 0; i < vertices.count; ++i)
+        start[i + 1] += start[i];
+    vertexFaces.faces.reserve(start[vertices.count]);
+    vertexFaces.faces.resize(start[vertices.count]);
+    Array<int> filled(start);
+    for (Face* face : faces)
+        for (const FaceCorner& corner : face->corners)
+            vertexFaces.faces[filled[corner.vertex->index]++] = face;
+    vertexFaces.stamp = changeCounter;
 }
 
 void Shape::updateChangedNormals(bool normals, bool positions, int mode)

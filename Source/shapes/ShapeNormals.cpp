@@ -7,12 +7,12 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = effectiveShadingMode();
     InnerShape::updateNormals(normals, false, mode);
-    for (int level = 1; level <= currentLevel(); ++level) {
-        InnerShape* mesh = levelMesh(level);
-        if (positions)
-            SubdivisionLevels::reevaluatePositions(*mesh);
-        mesh->updateNormals(normals, false, mode);
-    }
+    // A level's positions depend on the level below alone, never on normals.
+    if (positions)
+        levels.reevaluateLevels(currentLevel());
+    if (normals)
+        for (int level = 1; level <= currentLevel(); ++level)
+            levels.updateLevelNormals(level, mode);
     updateVertexArrays();
 }
 

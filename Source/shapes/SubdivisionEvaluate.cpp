@@ -1,4 +1,5 @@
-// Re-deriving a level's positions from its stencils after the level below moved.
+// Re-deriving a level's positions from its stencils after the level below
+// moved, and its normals after that.
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/InnerShape.h"
@@ -54,7 +55,49 @@ void SubdivisionLevels::evaluateLevelVertex(Vertex* const* vertices, int i)
     vertex->setCoordinates(x, y, z);
 }
 
-void SubdivisionLevels::reevaluatePositions(InnerShape& level)
+void SubdivisionLevels::reevaluatePositions(int level)
+{
+    reevaluateLevel(level, nullptr);
+}
+
+void SubdivisionLevels::reevaluateLevels(int top)
+{
+    const LevelEvaluation* lower = nullptr;
+    for (int level = 1; level <= top; ++level)
+        lower = reevaluateLevel(level, lower);
+}
+
+const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const LevelEvaluation* lower)
+{
+    LevelRecord* levelRecord = record(level);
+    if (level < 1 || !levelRecord || !levelRecord->mesh)
+        return nullptr;
+    InnerShape& mesh = *levelRecord->mesh;
+    const InnerShape& below = *meshAt(level - 1);
+    LevelEvaluation& evaluation = levelRecord->evaluation;
+    if (!evaluation.fits(mesh, below) && (!evaluation.shouldBuild() || !evaluation.build(mesh, below))) {
+        reevaluateVertexByVertex(mesh);
+        return nullptr;
+    }
+    evaluation.evaluate(mesh, lower);
+    return &evaluation;
+}
+
+void SubdivisionLevels::updateLevelNormals(int level, int mode)
+{
+    LevelRecord* levelRecord = record(level);
+    if (level < 1 || !levelRecord || !levelRecord->mesh)
+        return;
+    InnerShape& mesh = *levelRecord->mesh;
+    LevelNormals& normals = levelRecord->normals;
+    if (!normals.fits(mesh) && (!normals.shouldBuild() || !normals.build(mesh))) {
+        mesh.updateNormals(true, false, mode);
+        return;
+    }
+    normals.update(mesh, mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted);
+}
+
+void SubdivisionLevels::reevaluateVertexByVertex(InnerShape& level)
 {
     Vertex** vertices = level.vertices.items;
     const int count = level.vertices.count;

@@ -6,6 +6,8 @@
 
 #include "core/Array.h"
 #include "core/Face.h"
+#include "shapes/LevelEvaluation.h"
+#include "shapes/LevelNormals.h"
 
 class Edge;
 class InnerShape;
@@ -36,6 +38,10 @@ public:
     Array<FaceChildren> faceMap;
     Array<PointerPair<Edge>> edgeMap;
     Array<PointerPair<Vertex>> vertexMap;
+    // Built on the first whole re-evaluation and normal update; cleared when
+    // a patch changes the level's elements or stencils.
+    LevelEvaluation evaluation;
+    LevelNormals normals;
 };
 
 // A base face as it was when the levels last followed the base: the local
@@ -118,9 +124,14 @@ public:
     static InnerShape* refine(InnerShape& input, LevelRecord& record, bool inputIsPart = false);
     // Positions of a level's vertices from their stencils (the level below
     // must be current) plus displacement; vertices without a stencil stay.
-    // Requires the level's vertices numbered by position (index) for speed;
-    // any numbering gives the same result.
-    static void reevaluatePositions(InnerShape& level);
+    // Flattens the level's stencils on first use (see LevelEvaluation).
+    void reevaluatePositions(int level);
+    // reevaluatePositions of levels 1 up to top, in rising order; each
+    // level reads the one below from its fresh sums where it can.
+    void reevaluateLevels(int top);
+    // The face and vertex normals of a level above 0 in the given shading
+    // mode, as InnerShape::updateNormals computes them.
+    void updateLevelNormals(int level, int mode);
     // The position of vertices[i] alone, as reevaluatePositions computes it;
     // vertices[0 .. i - 1] must already be current and numbered by position.
     static void evaluateLevelVertex(Vertex* const* vertices, int i);
@@ -164,6 +175,11 @@ private:
     // rim edges keep theirs. Re-derives the border bits inside the region.
     void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
+    // reevaluatePositions, reading the level below from lower when given;
+    // answers the evaluation used, null when the level went vertex by vertex.
+    const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower);
+    // reevaluatePositions for a level whose stencils cannot be flattened.
+    static void reevaluateVertexByVertex(InnerShape& level);
     void linkShownLevelToBase();
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord

@@ -667,5 +667,10 @@ bool SubdivisionLevels::patchLevels()
 {
     if (!shape || topLevel() < 1)
         return false;
+    // The base may be renumbered, and the levels spliced and restencilled.
+    for (LevelRecord* levelRecord : records) {
+        levelRecord->evaluation.clear();
+        levelRecord->normals.clear();
+    }
     return LevelPatch(*this).run();
 }

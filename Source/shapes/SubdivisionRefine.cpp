@@ -29,6 +29,16 @@ struct Neighbour {
     bool sharp;
 };
 
+// One corner of an input face, read once from the face, its vertex and its
+// edge: later passes find everything they need here instead of following
+// the pointers again.
+struct CornerRef {
+    int vertex; // the corner vertex's number
+    int edge; // the number of the edge from this corner to the next
+    bool edgeStartsHere; // the edge's first end is this corner's vertex
+    bool edgeStartsNext; // the edge's first end is the next corner's vertex
+};
+
 // The working state of one step. Every per-element table is indexed by the
 // element's number, which the step sets to its array position, and every
 // stencil is reserved at its final size, so the step allocates nothing per
@@ -139,15 +149,27 @@ private:
                     ++sharpEdges[end];
             }
         }
-        cornerTotal = 0;
+        faceCornerStart.reserve(in.faces.count + 1);
+        faceCornerStart.resize(in.faces.count + 1);
+        cornerRefs.reserve(4 * in.faces.count);
         for (int i = 0; i < in.faces.count; ++i) {
             Face* face = in.faces[i];
             face->number = i;
             face->setFlag(kRefineMark);
-            cornerTotal += face->corners.count;
-            for (const FaceCorner& corner : face->corners)
-                ++cornerUses[corner.vertex->number];
+            faceCornerStart[i] = cornerRefs.count;
+            const int n = face->corners.count;
+            for (int k = 0; k < n; ++k) {
+                const FaceCorner& corner = face->corners[k];
+                const Vertex* next = face->corners[k + 1 < n ? k + 1 : 0].vertex;
+                const int vertex = corner.vertex->number;
+                ++cornerUses[vertex];
+                const Edge* edge = corner.edge;
+                cornerRefs.append(
+                    CornerRef { vertex, edge->number, edge->vertex1 == corner.vertex, edge->vertex1 == next });
+            }
         }
+        cornerTotal = cornerRefs.count;
+        faceCornerStart[in.faces.count] = cornerTotal;
         rules.reserve(vertexCount);
         rules.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
@@ -176,8 +198,8 @@ private:
         vertexFaces.reserve(faceStart[vertexCount]);
         vertexFaces.resize(faceStart[vertexCount]);
         for (int f = 0; f < in.faces.count; ++f)
-            for (const FaceCorner& corner : in.faces[f]->corners)
-                vertexFaces[filled[corner.vertex->number]++] = f;
+            for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
+                vertexFaces[filled[cornerRefs[c].vertex]++] = f;
         filled = neighbourStart;
         neighbours.reserve(neighbourStart[vertexCount]);
         neighbours.resize(neighbourStart[vertexCount]);
@@ -326,12 +348,9 @@ private:
         }
     }
 
-    // The child of edge that touches the vertex point of vertex.
-    Edge* childAt(const Edge* edge, const Vertex* vertex) const
-    {
-        const int first = 2 * edge->number;
-        return out->edges[edge->vertex1 == vertex ? first : first + 1];
-    }
+    // The child of an input edge that touches the vertex point of its first
+    // end when startsThere, of its second end otherwise.
+    Edge* childAt(int edge, bool startsThere) const { return out->edges[2 * edge + (startsThere ? 0 : 1)]; }
 
     // Child l of a face lies around its corner l + 1: face point, edge point
     // of edge l, vertex point of corner l + 1, edge point of edge l + 1.
@@ -339,18 +358,19 @@ private:
     {
         for (int f = 0; f < in.faces.count; ++f) {
             const Face* face = in.faces[f];
-            const int n = face->corners.count;
+            const CornerRef* refs = cornerRefs.items + faceCornerStart[f];
+            const int n = faceCornerStart[f + 1] - faceCornerStart[f];
             const int firstSpoke = out->edges.count;
-            for (const FaceCorner& corner : face->corners)
-                newEdge(facePoint(f), edgePoint(corner.edge->number));
+            for (int k = 0; k < n; ++k)
+                newEdge(facePoint(f), edgePoint(refs[k].edge));
             for (int l = 0; l < n; ++l) {
                 const int next = l + 1 == n ? 0 : l + 1;
-                const FaceCorner& from = face->corners[l];
-                const FaceCorner& at = face->corners[next];
-                Edge* quadEdges[4] = {out->edges[firstSpoke + l], childAt(from.edge, at.vertex), childAt(at.edge, at.vertex),
-                                      out->edges[firstSpoke + next]};
-                Vertex* quadVertices[4] = {facePoint(f), edgePoint(from.edge->number), vertexPoint(at.vertex->number),
-                                           edgePoint(at.edge->number)};
+                const CornerRef& from = refs[l];
+                const CornerRef& at = refs[next];
+                Edge* quadEdges[4] = { out->edges[firstSpoke + l], childAt(from.edge, from.edgeStartsNext),
+                    childAt(at.edge, at.edgeStartsHere), out->edges[firstSpoke + next] };
+                Vertex* quadVertices[4]
+                    = { facePoint(f), edgePoint(from.edge), vertexPoint(at.vertex), edgePoint(at.edge) };
                 Face* quad = ObjectPool<Face>::create();
                 quad->material = face->material;
                 quad->corners.resize(4);
@@ -388,6 +408,8 @@ private:
     Array<int> valence;
     Array<int> sharpEdges;
     Array<int> cornerUses; // outer-loop corners at the vertex
+    Array<int> faceCornerStart; // per face, into cornerRefs
+    Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;
     Array<int> faceStart; // per vertex, into vertexFaces
     Array<int> vertexFaces;

@@ -197,7 +197,7 @@ int SubdivisionLevels::levelUp()
         reset();
     if (shownLevel < topLevel()) {
         ++shownLevel;
-        reevaluatePositions(*currentMesh());
+        reevaluatePositions(shownLevel);
         currentMesh()->updateNormals(true, false, -1);
         return shownLevel;
     }

@@ -16,12 +16,15 @@ using namespace mesh_fixtures;
 namespace {
 
 // The drag protocol of the manipulation context: clear the marks, move and
-// mark the vertex, collect, refresh.
-void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to)
+// mark the vertex (remembered by the shape when tracked), collect, refresh.
+void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to, bool tracked = false)
 {
     shape.clearMovedMarks();
     vertex->setCoordinates(to.x, to.y, to.z);
-    vertex->setFlag(kChanged);
+    if (tracked)
+        shape.markMoved(vertex);
+    else
+        vertex->setFlag(kChanged);
     shape.collectChangedFaces();
     shape.updateChangedNormals(true, true, -1);
 }
@@ -99,6 +102,46 @@ TEST(ShapeChangeTracking, WithSymmetryTheMirrorPartnerCountsAsMoved)
             EXPECT_EQ(collected.count(row * 8 + column), 1u) << row << ", " << column;
 }
 
+// Marking through the shape collects the same faces in the same order as
+// the pass over every face, and clearing then leaves no mark behind.
+TEST(ShapeChangeTracking, TrackedMovesCollectWhatThePassFinds)
+{
+    for (bool symmetric : { false, true }) {
+        SCOPED_TRACE(symmetric);
+        Shape shape;
+        buildGrid(shape, 8);
+        shape.setSymmetryOn(symmetric);
+        Vertex* moved[2] = { shape.vertices[4 * 9 + 1], shape.vertices[2 * 9 + 3] };
+        moved[0]->mirrorPartner = shape.vertices[4 * 9 + 7];
+        moved[0]->mirrorPartner->mirrorPartner = moved[0];
+        for (Vertex* vertex : moved)
+            vertex->setFlag(kChanged);
+        shape.collectChangedFaces();
+        const std::vector<Face*> scanned(shape.changedFaces.begin(), shape.changedFaces.end());
+        shape.clearMovedMarks();
+        for (Vertex* vertex : moved)
+            shape.markMoved(vertex);
+        shape.collectChangedFaces();
+        EXPECT_EQ(std::vector<Face*>(shape.changedFaces.begin(), shape.changedFaces.end()), scanned);
+        shape.clearMovedMarks();
+        for (const Vertex* vertex : shape.vertices)
+            EXPECT_FALSE(vertex->hasFlag(kChanged));
+    }
+}
+
+// A topology edit between marking and clearing makes the clear a whole pass.
+TEST(ShapeChangeTracking, ClearAfterATopologyEditClearsEveryMark)
+{
+    Shape shape;
+    buildGrid(shape, 3);
+    shape.markMoved(shape.vertices[5]);
+    shape.vertices[0]->setFlag(kChanged);
+    shape.markChanged();
+    shape.clearMovedMarks();
+    for (const Vertex* vertex : shape.vertices)
+        EXPECT_FALSE(vertex->hasFlag(kChanged));
+}
+
 TEST(ShapeChangeTracking, NothingMovedMeansAFullUpdate)
 {
     Shape shape;
@@ -131,15 +174,17 @@ TEST(ShapeChangeTracking, ResetEmptiesTheListAndKeepsItsStorage)
 // vertex normals differently, each compared with a full update.
 TEST(ShapeChangeTracking, DragRefreshEqualsAFullUpdateOnEveryShownLevel)
 {
-    for (int mode : {kShadeFlat, kShadeSmooth}) {
-        SCOPED_TRACE(mode);
+    for (int variant = 0; variant < 4; ++variant) {
+        const int mode = variant % 2 ? kShadeSmooth : kShadeFlat;
+        const bool tracked = variant >= 2;
+        SCOPED_TRACE(variant);
         std::unique_ptr<Shape> owner = roundedCube();
         Shape& shape = *owner;
         shape.setShadingMode(mode);
         shape.setLevel(3);
         for (int drag = 0; drag < 4; ++drag) {
             Vertex* vertex = shape.vertices[(7 * drag + 3) % shape.vertices.count];
-            dragVertex(shape, vertex, Point3D(vertex->x * 1.3f, vertex->y - 0.2f, vertex->z + 0.1f * drag));
+            dragVertex(shape, vertex, Point3D(vertex->x * 1.3f, vertex->y - 0.2f, vertex->z + 0.1f * drag), tracked);
             const std::vector<LevelState> partial = levelStates(shape);
             shape.updateNormals(true, true, -1);
             const std::vector<LevelState> full = levelStates(shape);

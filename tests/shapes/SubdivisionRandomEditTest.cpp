@@ -1,6 +1,7 @@
 // Random edits of a subdivided shape, each followed by a level update or
-// rebuild: nothing may crash, no position may stop being a number, and
-// wherever the base is edge-manifold every stencil weighs exactly 1.
+// rebuild: nothing may crash, no position may stop being a number, wherever
+// the base is edge-manifold every stencil weighs exactly 1, and re-evaluating
+// the shown levels puts every vertex where its own stencil says.
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SubdivisionChecks.h"
@@ -130,10 +131,15 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
         RandomEdits edits(seed);
         for (int step = 0; step < 25; ++step) {
             edits.run(shape);
+            shape.updateNormals(true, true, -1);
             const bool manifold = isEdgeManifold(shape);
             for (int level = 1; level <= shape.topLevel(); ++level) {
                 for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
                     ASSERT_TRUE(isFinite(vertex)) << "step " << step << " level " << level;
+                    if (level <= shape.currentLevel() && vertex->isLevelVertex()) {
+                        ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-4f)
+                            << "step " << step << " level " << level;
+                    }
                     if (manifold) {
                         ASSERT_NEAR(effectiveWeightSum(vertex), 1.0, 1e-5) << "step " << step << " level " << level;
                     }

@@ -23,6 +23,30 @@ inline double effectiveWeightSum(const Vertex* vertex)
     return sum;
 }
 
+// Where a level vertex's stencil and displacement put it, summed afresh
+// from its sources with face points expanded.
+inline Point3D stencilPosition(const Vertex* vertex)
+{
+    double sum[3] = { 0, 0, 0 };
+    auto add = [&sum](const Vertex* source, double weight) {
+        sum[0] += weight * source->x;
+        sum[1] += weight * source->y;
+        sum[2] += weight * source->z;
+    };
+    for (const StencilEntry& entry : vertex->stencil) {
+        if (!(entry.flags & kStencilExpandSource)) {
+            add(entry.source, entry.weight);
+            continue;
+        }
+        for (const StencilEntry& inner : entry.source->stencil)
+            add(inner.source, double(entry.weight) * inner.weight);
+    }
+    if (const float* d = vertex->displacement)
+        for (int k = 0; k < 3; ++k)
+            sum[k] += d[k];
+    return Point3D(float(sum[0]), float(sum[1]), float(sum[2]));
+}
+
 inline bool isFinite(const Vertex* vertex)
 {
     return std::isfinite(vertex->x) && std::isfinite(vertex->y) && std::isfinite(vertex->z);

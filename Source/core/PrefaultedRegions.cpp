@@ -1,0 +1,57 @@
+// A bump allocator over regions that are mapped whole as they are taken.
+#include "core/PrefaultedRegions.h"
+
+#include <cstdlib>
+#include <sys/mman.h>
+
+namespace prefaulted_regions {
+
+namespace {
+
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kRegionBytes = size_t(8) << 20;
+constexpr size_t kAlignment = 64;
+
+// Regions are never freed; the links keep leak checkers from reporting the
+// storage that rests in the pools' free lists.
+struct Region {
+    Region* previous;
+};
+Region* regions = nullptr;
+char* next = nullptr;
+char* end = nullptr;
+
+size_t roundUp(size_t bytes, size_t unit)
+{
+    return (bytes + unit - 1) / unit * unit;
+}
+
+bool addRegion(size_t bytes)
+{
+    const size_t regionBytes = roundUp(bytes + kAlignment, kPageBytes);
+    char* memory = static_cast<char*>(std::aligned_alloc(kPageBytes, regionBytes));
+    if (!memory)
+        return false;
+    // Where the kernel cannot populate ahead, pages fault in one by one.
+    madvise(memory, regionBytes, MADV_POPULATE_WRITE);
+    Region* region = reinterpret_cast<Region*>(memory);
+    region->previous = regions;
+    regions = region;
+    next = memory + kAlignment;
+    end = memory + regionBytes;
+    return true;
+}
+
+} // namespace
+
+void* take(size_t bytes)
+{
+    bytes = roundUp(bytes, kAlignment);
+    if (size_t(end - next) < bytes && !addRegion(bytes > kRegionBytes ? bytes : kRegionBytes))
+        return nullptr;
+    void* storage = next;
+    next += bytes;
+    return storage;
+}
+
+} // namespace prefaulted_regions

@@ -1,0 +1,94 @@
+// A level's stencils flattened into rows over the level below, so that
+// re-evaluating a whole level streams through a few arrays instead of
+// chasing every vertex, its stencil block and each source in turn.
+#pragma once
+
+#include "core/Array.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+class InnerShape;
+class Vertex;
+
+// Slots that are always written before they are read: never zero-filled,
+// and kept when the same size or a smaller one is asked for again.
+template <class T> class ScratchBuffer {
+public:
+    T* data() const { return slots.get(); }
+    T& operator[](size_t i) const { return slots[i]; }
+    size_t size() const { return capacity; }
+    // Room for n slots; the first kept slots survive a move to a larger buffer.
+    void resize(size_t n, size_t kept = 0)
+    {
+        if (n <= capacity)
+            return;
+        T* larger = new T[n];
+        std::copy(slots.get(), slots.get() + kept, larger);
+        slots.reset(larger);
+        capacity = n;
+    }
+    void release()
+    {
+        slots.reset();
+        capacity = 0;
+    }
+
+private:
+    std::unique_ptr<T[]> slots;
+    size_t capacity = 0;
+};
+
+class LevelEvaluation {
+public:
+    // Flattens the stencil of every vertex of level over the vertices of
+    // below. A face point the row may read (listed earlier, its own stencil
+    // plain) is referenced by its stencil sum in this pass; any other face
+    // point is expanded into its sources. Answers false, holding nothing,
+    // when a stencil cannot be flattened (a vertex without one, a source in
+    // neither mesh): the caller then evaluates vertex by vertex.
+    bool build(const InnerShape& level, const InnerShape& below);
+    // True when built for a level with this many vertices over below.
+    bool fits(const InnerShape& level, const InnerShape& below) const;
+    // Every vertex of level at its stencil sum plus its displacement. The
+    // level below must be current; level must be the one it was built for.
+    // below, when given, is the level below's evaluation just run: its sums
+    // are read instead of the vertices when that level holds no displacement.
+    void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
+    // Forgets the rows, keeping the storage for the next build.
+    void clear()
+    {
+        rowCount = 0;
+        passSeen = false;
+    }
+    bool isBuilt() const { return rowCount > 0; }
+    // Building costs about a pass over the level's own vertices, so the
+    // rows are built on the second whole pass since the last clear: an edit
+    // that patches the levels before each whole pass never builds them unused.
+    bool shouldBuild() { return std::exchange(passSeen, true); }
+
+private:
+    struct Term {
+        int source; // a vertex of the level below, or belowCount + a face point of this level
+        float weight;
+    };
+
+    const float* sums() const { return positions.data() + 3 * size_t(belowVertices.count); }
+    bool appendRow(const Vertex* vertex, int row, const InnerShape& level);
+    bool appendExpanded(const Vertex* facePoint, float weight);
+    bool appendTerm(const Vertex* source, float weight);
+
+    Array<const Vertex*> belowVertices; // the sources, as the level below listed them
+    ScratchBuffer<int> rowStart; // rowCount + 1 offsets into terms
+    ScratchBuffer<Term> terms;
+    size_t termCount = 0;
+    // The level below's positions, then this level's stencil sums, 3 floats each.
+    mutable ScratchBuffer<float> positions;
+    // Whether the last evaluation met a displaced vertex: its sums are then
+    // not the level's positions.
+    mutable bool displaced = false;
+    bool passSeen = false;
+    int rowCount = 0;
+};

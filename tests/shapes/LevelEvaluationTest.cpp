@@ -1,0 +1,111 @@
+// Whole-level updates over flattened levels: after the base moved, every
+// shown level vertex sits where its own stencil and displacement put it,
+// whichever level carries displacement, and level normals come out as the
+// mesh's own pass computes them.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/SubdivisionChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace mesh_fixtures;
+using namespace subdivision_checks;
+
+namespace {
+
+void expectLevelsFollowTheirStencils(const Shape& shape)
+{
+    for (int level = 1; level <= shape.currentLevel(); ++level)
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+}
+
+} // namespace
+
+TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
+{
+    struct Case {
+        const char* name;
+        int displacedLevel; // 0: none
+    };
+    const Case cases[] = { { "no displacement", 0 }, { "level 1 displaced", 1 }, { "level 2 displaced", 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildCreasedCube(shape);
+        shape.setLevel(3);
+        // The first pass runs over the vertices, the second flattens the
+        // stencils and the third reuses them.
+        for (int pass = 0; pass < 3; ++pass) {
+            if (c.displacedLevel > 0) {
+                const InnerShape& level = *shape.levelMesh(c.displacedLevel);
+                level.vertices[pass * 3]->setDisplacementOrPosition(Point3D(0.1f, -0.2f, 0.05f));
+            }
+            for (Vertex* vertex : shape.vertices)
+                vertex->setCoordinates(vertex->x * 1.5f, vertex->y + 0.25f, vertex->z - 0.1f * float(pass));
+            shape.updateNormals(true, true, -1);
+            expectLevelsFollowTheirStencils(shape);
+        }
+    }
+}
+
+// A patch splices new vertices into every level, here as many as it
+// removes; re-evaluating afterwards must not use the old levels' rows.
+TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
+{
+    Shape shape;
+    buildGrid(shape, 4);
+    shape.setLevel(2);
+    shape.updateNormals(true, true, -1);
+    shape.updateNormals(true, true, -1);
+    Face* turned = shape.faces[5];
+    shape.markChanged();
+    const FaceCorner first = turned->corners[0];
+    for (int i = 0; i + 1 < turned->corners.count; ++i)
+        turned->corners[i] = turned->corners[i + 1];
+    turned->corners[turned->corners.count - 1] = first;
+    shape.updateLevels();
+    ASSERT_TRUE(shape.levels.isOutOfDate());
+    for (Vertex* vertex : shape.vertices)
+        vertex->setCoordinates(vertex->x, vertex->y, vertex->z + 0.01f * vertex->x);
+    shape.updateNormals(true, true, -1);
+    expectLevelsFollowTheirStencils(shape);
+}
+
+// Level normals computed over the quads' corner indices equal the mesh's
+// own pass exactly, faces and vertices, in a flat and a smooth mode.
+TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
+{
+    for (int mode : { kShadeFlat, kShadeSmooth }) {
+        SCOPED_TRACE(mode);
+        Shape shape;
+        buildCreasedCube(shape);
+        shape.setShadingMode(mode);
+        shape.setLevel(2);
+        shape.vertices[0]->setCoordinates(0.3f, -0.7f, 1.9f);
+        // The second whole update is the first over the quads' indices.
+        shape.updateNormals(true, true, -1);
+        shape.updateNormals(true, true, -1);
+        for (int level = 1; level <= 2; ++level) {
+            InnerShape& mesh = *shape.levelMesh(level);
+            std::vector<Point3D> faceNormals, vertexNormals;
+            for (const Face* face : mesh.faces)
+                faceNormals.push_back(face->normal);
+            for (const Vertex* vertex : mesh.vertices)
+                vertexNormals.push_back(vertex->normalVector());
+            mesh.updateNormals(true, false, mode);
+            for (int i = 0; i < mesh.faces.count; ++i) {
+                const Point3D& n = mesh.faces[i]->normal;
+                ASSERT_TRUE(n.x == faceNormals[i].x && n.y == faceNormals[i].y && n.z == faceNormals[i].z)
+                    << "level " << level << " face " << i;
+            }
+            for (int i = 0; i < mesh.vertices.count; ++i) {
+                const Point3D n = mesh.vertices[i]->normalVector();
+                ASSERT_TRUE(n.x == vertexNormals[i].x && n.y == vertexNormals[i].y && n.z == vertexNormals[i].z)
+                    << "level " << level << " vertex " << i;
+            }
+        }
+    }
+}
