@@ -17,8 +17,8 @@ class Vertex;
 // and kept when the same size or a smaller one is asked for again.
 template <class T> class ScratchBuffer {
 public:
-    T* data() const { return slots.get(); }
-    T& operator[](size_t i) const { return slots[i]; }
+    T* data() const { return storage.get(); }
+    T& operator[](size_t i) const { return storage[i]; }
     size_t size() const { return capacity; }
     // Room for n slots; the first kept slots survive a move to a larger buffer.
     void resize(size_t n, size_t kept = 0)
@@ -26,18 +26,18 @@ public:
         if (n <= capacity)
             return;
         T* larger = new T[n];
-        std::copy(slots.get(), slots.get() + kept, larger);
-        slots.reset(larger);
+        std::copy(storage.get(), storage.get() + kept, larger);
+        storage.reset(larger);
         capacity = n;
     }
     void release()
     {
-        slots.reset();
+        storage.reset();
         capacity = 0;
     }
 
 private:
-    std::unique_ptr<T[]> slots;
+    std::unique_ptr<T[]> storage;
     size_t capacity = 0;
 };
 
