@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileOpenEvent>
+#include <QImage>
+#include <QImageWriter>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QStatusBar>
@@ -194,6 +196,46 @@ TEST_F(ShippedBindingsFiles, ASceneTheDesktopHandsOverOpensAndAFailedOneIsExplai
     EXPECT_TRUE(ok.shownText().startsWith(QStringLiteral("Could not open ") + path("broken.vnb")))
         << ok.shownText().toStdString();
     EXPECT_EQ(window.windowTitle(), kTitle) << "the empty scene is no longer the file that failed";
+}
+
+// The screenshot is the frame the viewport shows, the right way up, in a
+// type the image loader can write.
+TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
+{
+    StringArray types;
+    SceneApplicationManager::imageSaveFormats(types);
+    QStringList offered;
+    for (int i = 0; i < types.count; i += 2)
+        offered.append(QString::fromUtf8(types[i].c_str()));
+    EXPECT_TRUE(offered.contains(QStringLiteral("png")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("tif")));
+    EXPECT_EQ(offered.contains(QStringLiteral("gif")), QImageWriter::supportedImageFormats().contains("gif"));
+
+    key(Qt::Key_C, Qt::ShiftModifier);
+    // The cube sits below the middle of the view, so a flipped picture differs.
+    camera().translate(Point3D(0, 1.5f, 0));
+    controller().applicationManager().redrawNow();
+    FileDialogScript save(path("shot.png"));
+    save.arm();
+    window.adapter().executeCommand(128, String(), 0, 0, 0);
+    ASSERT_TRUE(save.answered());
+    EXPECT_EQ(save.title(), QStringLiteral("Save Screenshot"));
+    const QImage shot(path("shot.png"));
+    ASSERT_FALSE(shot.isNull());
+    viewport().makeCurrent();
+    controller().paint();
+    const QImage shown = viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), shown.size());
+    EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), shown);
+    EXPECT_NE(shown, shown.mirrored(false, true));
+}
+
+TEST_F(ShippedBindingsFiles, TheDockLayoutIsWrittenAtClose)
+{
+    const QByteArray layout = window.saveState(0);
+    ASSERT_TRUE(window.close());
+    const std::string written = readWholeFile(documents.file("Vanto Data/Preferences/windowdata.dat"));
+    EXPECT_EQ(QByteArray::fromStdString(written), layout);
 }
 
 constexpr int kPatienceMs = 120000;
