@@ -75,7 +75,7 @@ bool SceneApplicationManager::saveIncremental()
         return saveScene(String(), true, true, false, false);
     commandManagerOf(*managerTable()).editHistory().markSaved();
     while (recentFileList.removeFirst(sceneFileName)) { }
-    recentFileList.insert(0, candidate);
+    addRecentFile(candidate);
     setFileName(candidate);
     return true;
 }

@@ -387,4 +387,13 @@ TEST_F(FileCommands, TheDockLayoutFileRoundTripsAndAnEmptyOrMissingOneRestoresNo
     EXPECT_TRUE(window().restoredLayout.empty());
 }
 
+TEST_F(FileCommands, ExitClosesTheMainWindowAndTheManualOpensInTheBrowser)
+{
+    run(9);
+    EXPECT_EQ(window().closes, 1);
+    run(120);
+    ASSERT_EQ(window().openedUrls.size(), 1u);
+    EXPECT_NE(window().openedUrls[0].find("/vanto/manual_referral"), std::string::npos);
+}
+
 } // namespace

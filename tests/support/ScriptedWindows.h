@@ -72,6 +72,8 @@ public:
     // Where each dialog started (folder or path), and the types it offered.
     std::vector<std::string> dialogStarts;
     std::vector<std::string> dialogTypes;
+    // The addresses handed to the desktop.
+    std::vector<std::string> openedUrls;
     // The dock layout handed out, and the last one handed back.
     std::string layout;
     std::string restoredLayout;
@@ -97,6 +99,7 @@ public:
             bytes.append(byte);
     }
     void restoreWindowLayout(const Array<char>& bytes) override { restoredLayout.assign(bytes.items, bytes.count); }
+    void openUrl(const String& text) override { openedUrls.emplace_back(text.c_str()); }
     void redraw() override { ++redraws; }
     int messageBox(const String& text, bool okOnly) override;
     void showStatusMessage(const String& text) override { statusMessages.emplace_back(text.c_str()); }
