@@ -49,5 +49,10 @@ int main(int argc, char** argv)
     // The first frame is drawn before the event loop starts, not by a paint event.
     window.sceneController().applicationManager().redrawNow();
     window.repaint();
+    // A scene named on the command line opens once the window is up, so a
+    // file that fails to load is reported over it.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 2)
+        window.openSceneFile(arguments[1]);
     return application.exec();
 }

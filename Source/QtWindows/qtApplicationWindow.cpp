@@ -1,6 +1,7 @@
 // Construction of the main window step by step, and its close.
 #include "qtApplicationWindow.h"
 
+#include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
 #include "qtVantoApplicationWindow.h"
@@ -8,7 +9,10 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QFileOpenEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -28,6 +32,7 @@ qtApplicationWindow::qtApplicationWindow()
     windowAdapter->loadIconAndCursors();
     controller->applicationManager().updateWindowTitle();
     showWelcome();
+    qApp->installEventFilter(this);
 }
 
 // The scene's shapes may hold GL objects, so the controller goes while the
@@ -92,4 +97,18 @@ void qtApplicationWindow::closeEvent(QCloseEvent* event)
         QMainWindow::closeEvent(event);
     else
         event->ignore();
+}
+
+void qtApplicationWindow::openSceneFile(const QString& path)
+{
+    CoreCallScope call;
+    controller->applicationManager().openScene(stringFromQString(QFileInfo(path).absoluteFilePath()), true);
+}
+
+bool qtApplicationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FileOpen)
+        return QMainWindow::eventFilter(watched, event);
+    openSceneFile(static_cast<QFileOpenEvent*>(event)->file());
+    return true;
 }

@@ -1,13 +1,15 @@
 // Building the dialogs' filter texts from (extension, description) pairs.
 #include "qtFileDialogFilters.h"
 
+// The toolkit splits the patterns at blanks only: "*.vnb;" would match no file.
 String openDialogFilter(const StringArray& extensionPairs)
 {
     String filter("All Files (");
     for (int i = 0; i < extensionPairs.count; i += 2) {
+        if (i > 0)
+            filter.append(" ");
         filter.append("*.");
         filter.append(extensionPairs.items[i]);
-        filter.append("; ");
     }
     filter.append(")");
     return filter;

@@ -4,9 +4,9 @@
 
 #include "core/StringArray.h"
 
-// "All Files (*.a; *.b; )" from the extensions at the even positions of a
+// "All Files (*.a *.b)" from the extensions at the even positions of a
 // list of (extension, description) pairs; an empty list gives
-// "All Files ()".
+// "All Files ()", which lists every file.
 String openDialogFilter(const StringArray& extensionPairs);
 
 struct SaveDialogFilters {

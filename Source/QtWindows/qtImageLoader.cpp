@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <QString>
 
@@ -100,6 +101,13 @@ bool qtImageLoader::load(String path, unsigned char** pixels, size_t* width, siz
     *format = kImageRGBA;
     *byteSize = w * h * 4;
     return true;
+}
+
+bool qtImageLoader::writesExtension(const String& extension) const
+{
+    if (extension.equalsIgnoreCase("tif") || extension.equalsIgnoreCase("tiff"))
+        return true;
+    return QImageWriter::supportedImageFormats().contains(QByteArray(extension.c_str()).toLower());
 }
 
 bool qtImageLoader::save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize)

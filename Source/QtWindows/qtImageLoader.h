@@ -49,6 +49,8 @@ public:
     // the toolkit, which takes RGB (saved opaque) and RGBA. The file is
     // replaced only once it was written whole.
     bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) override;
+    // libtiff's two extensions and those the toolkit has a writer for.
+    bool writesExtension(const String& extension) const override;
 
     bool loadTga(String path, unsigned char** pixels, size_t* width, size_t* height, int* format, size_t* byteSize,
         ImageProblem* problem = nullptr);

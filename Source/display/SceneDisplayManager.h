@@ -5,7 +5,8 @@
 // layouts and panes), SceneDisplayManagerSettings.cpp (start-up, shut-down,
 // stored views, shading cycle), SceneDisplayManagerLights.cpp (binding the
 // lights), DefaultLightSettings.cpp (the default lights in group 51),
-// SceneDisplayManagerInput.cpp (pane activation and border drags),
+// SceneDisplayManagerInput.cpp (presses, drags and releases),
+// SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
 // buffer's front ends), SelectionPicking.cpp (GL selection mode).
 #pragma once
@@ -17,6 +18,7 @@
 class CameraSet;
 class ColorPickBuffer;
 class Geometry;
+class Image;
 class Light;
 class Material;
 class Shape;
@@ -39,14 +41,15 @@ public:
     ~SceneDisplayManager() override;
 
     // --- Scene-manager operations.
-    // The field of view from the display settings, then the stored views;
-    // custom lights are switched off.
+    // The field of view from the display settings, then the stored views
+    // with their clipping planes fitted; custom lights are switched off.
     void initialize() override;
     void shutdown() override;
     void writeSettings() override;
     void readSettings() override;
     // Activates the pane under a press and starts border drags; navigation
-    // presses come later through their commands.
+    // presses come later through their commands. In Orlen style the middle
+    // button zooms, the right one pans and any other ends the mode.
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     bool mouseDrag(int x, int y) override;
     bool mouseHover(int x, int y) override;
@@ -91,6 +94,48 @@ public:
     }
     void setPaneFrameColors(const PaneFrameColors& colors) { frameColors = colors; }
 
+    // --- View navigation (SceneDisplayManagerNavigation.cpp). The active
+    // pane's camera moves; every move asks for a redraw.
+    // Commands 9013, 9012 and 9011: a drag from the press point rotates,
+    // zooms or pans until the release, about the navigation pivot.
+    void beginRotateView(int x, int y);
+    void beginZoomView(int x, int y);
+    void beginPanView(int x, int y);
+    // Command 9014: the view follows the hovering mouse (rotating), the
+    // middle button zooms and the right one pans, until another button.
+    void startOrlenStyleNavigation();
+    // Half a degree per pixel: vertical motion tilts about the screen's
+    // horizontal, horizontal motion turns about the camera's initial up.
+    void rotateViewDrag(int x, int y);
+    // Dragging up or right zooms in, by the larger of the two motions.
+    void zoomViewDrag(int x, int y);
+    // The scene follows the cursor at the depth of the pivot.
+    void panViewDrag(int x, int y);
+    // Positive steps move away from the pivot (Camera::zoom), in
+    // walkthrough mode by the walkthrough speed (Camera::walk).
+    void zoomViewStep(double step);
+    void zoomViewIn() { zoomViewStep(-15); }
+    void zoomViewOut() { zoomViewStep(15); }
+    // Every pane of the active pane's space centres the selected vertices
+    // (with none, those of the visible shapes); fewer than two points do
+    // nothing. The pivot becomes their centre.
+    void focusSelection();
+    // Focus, then fitViewToSelection.
+    void frameSelection();
+    // The eye backs off until the points' bounding sphere fills the field
+    // of view; an orthographic view takes its radius as half-height. Points
+    // that all coincide leave the view as it is.
+    void fitViewToSelection();
+    // Every pane's near and far planes around the scene bounds of its space
+    // and its grid.
+    void fitClipPlanesToScene();
+    // The soft-selection radius of that many pixels at the pivot's distance.
+    float pixelsToWorldDistance(float pixels) const;
+    void toggleWalkthroughMode() { walkthrough = !walkthrough; }
+    bool walkthroughMode() const { return walkthrough; }
+    bool orlenStyleNavigation() const { return orlenStyle; }
+    const Point3D& navigationPivot() const { return pivot; }
+
     // --- Frame rendering (SceneRender.cpp).
     // One frame into the back buffer of the current GL context: every pane
     // with its camera, lights, background, grid and shapes, the overlay
@@ -102,6 +147,9 @@ public:
     bool exceedsFastDrawThreshold() const;
     // Clears every shape's fast-draw flag, asking for a redraw when any had it.
     void clearFastDraw();
+    // The screenshot (FrameCapture.cpp): the views drawn at once, read back
+    // into an RGBA image of the window's size, top row first.
+    void readFrameBuffer(Image& image);
 
     // --- Lights (SceneDisplayManagerLights.cpp).
     // Binds the pane's lights to GL lights 0-7 around the pane's camera
@@ -170,6 +218,16 @@ private:
     // Returns every default light but the built-in one to the light pool and
     // empties the list.
     void releaseDefaultLights();
+    // What a drag does until its release.
+    enum DragMode { kDragRotate, kDragZoom, kDragPan, kDragBorders, kDragIdle };
+
+    void beginNavigation(DragMode mode, int x, int y);
+    // The world step of one pixel right and one pixel up at the pivot's
+    // depth in the active pane; false when the view cannot be mapped.
+    bool pixelSteps(Point3D& right, Point3D& up) const;
+    // The points focusing and framing centre: the selected vertices, or
+    // with none the vertices of the visible shapes.
+    void navigationPoints(Array<Point3D>& out) const;
     // Switches the object manager's space to the camera's and carries the
     // selection over when the active pane's UV state changed.
     void followActivePaneSpace(bool wasUV);
@@ -198,8 +256,13 @@ private:
     int height = 0;
     int mouseX = 0;
     int mouseY = 0;
-    bool draggingBorders = false;
     Light* builtIn = nullptr;
     Array<Light*> defaultLightList;
+    int pressX = 0;
+    int pressY = 0;
+    DragMode dragMode = kDragIdle;
+    Point3D pivot;
+    bool orlenStyle = false;
+    bool walkthrough = false;
     bool lockDefaultLights = true;
 };

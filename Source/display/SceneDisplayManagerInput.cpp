@@ -1,21 +1,35 @@
 // Mouse input the display manager takes itself: activating the pane under a
-// press and dragging the borders between panes.
+// press, dragging the borders between panes, carrying on the navigation drag
+// a command started, and the Orlen-style mode.
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
 
-bool SceneDisplayManager::mousePress(int x, int y, int /*button*/, int /*modifiers*/, int /*boundCommand*/,
-                                     bool consumed)
+namespace {
+
+constexpr int kMiddleButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kPanView = 9011;
+constexpr int kZoomView = 9012;
+
+} // namespace
+
+bool SceneDisplayManager::mousePress(int x, int y, int button, int /*modifiers*/, int /*boundCommand*/, bool consumed)
 {
     if (consumed)
         return true;
+    pressX = x;
+    pressY = y;
     mouseX = x;
     mouseY = y;
     ViewportLayout& layout = *layouts->current();
     if (layout.collectBordersAt(x, y, width, height, verticalBorders, horizontalBorders)) {
-        draggingBorders = true;
+        dragMode = kDragBorders;
         return true;
     }
     for (int i = 0; i < layout.paneCount(); ++i) {
@@ -30,35 +44,63 @@ bool SceneDisplayManager::mousePress(int x, int y, int /*button*/, int /*modifie
         onSceneChanged();
         break;
     }
-    return false;
+    if (!orlenStyle)
+        return false;
+    if (button == kMiddleButton || button == kRightButton) {
+        const int command = button == kMiddleButton ? kZoomView : kPanView;
+        applicationManagerOf(*managerTable()).runCommand(command, String(), kPhasePress, x, y);
+    } else {
+        dragMode = kDragIdle;
+        orlenStyle = false;
+    }
+    return true;
 }
 
 bool SceneDisplayManager::mouseDrag(int x, int y)
 {
     mouseX = x;
     mouseY = y;
-    if (!draggingBorders)
+    switch (dragMode) {
+    case kDragRotate:
+        rotateViewDrag(x, y);
+        return true;
+    case kDragZoom:
+        zoomViewDrag(x, y);
+        return true;
+    case kDragPan:
+        panViewDrag(x, y);
+        return true;
+    case kDragBorders:
+        layouts->current()->moveBorders(x, y, width, height, verticalBorders, horizontalBorders);
+        markSceneChanged();
+        requestRedraw();
+        return true;
+    default:
         return false;
-    layouts->current()->moveBorders(x, y, width, height, verticalBorders, horizontalBorders);
-    markSceneChanged();
-    requestRedraw();
-    return true;
+    }
 }
 
 bool SceneDisplayManager::mouseHover(int x, int y)
 {
     mouseX = x;
     mouseY = y;
-    return false;
+    if (!orlenStyle)
+        return false;
+    dragMode = kDragRotate;
+    rotateViewDrag(x, y);
+    return true;
 }
 
 bool SceneDisplayManager::mouseRelease(int x, int y)
 {
+    if (dragMode == kDragRotate || dragMode == kDragZoom || dragMode == kDragPan)
+        fitClipPlanesToScene();
     mouseX = x;
     mouseY = y;
-    if (draggingBorders)
+    // The view or the panes moved: the pick buffer must answer for the new view.
+    if (dragMode != kDragIdle)
         markSceneChanged();
-    draggingBorders = false;
+    dragMode = kDragIdle;
     clearFastDraw();
     return false;
 }

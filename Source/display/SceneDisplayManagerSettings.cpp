@@ -45,6 +45,8 @@ void SceneDisplayManager::initialize()
 {
     applyFieldOfViewSetting();
     readSettings();
+    // The first frame already sees the scene and grid inside its planes.
+    fitClipPlanesToScene();
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     if (bool* customLights = application.prefBoolAddress(kLightOptionsGroup, "Use Custom Lights"))
         *customLights = false;

@@ -45,16 +45,30 @@ const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
 };
 
-template <class Entry, size_t N> const Entry* entryFor(const Entry (&table)[N], const String& path)
+template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)
 {
-    const String extension = path.extension();
     for (const Entry& entry : table)
         if (extension.equalsIgnoreCase(entry.extension))
             return &entry;
     return nullptr;
 }
 
+template <class Entry, size_t N> const Entry* entryFor(const Entry (&table)[N], const String& path)
+{
+    return entryForExtension(table, path.extension());
+}
+
 } // namespace
+
+bool importsExtension(const String& extension)
+{
+    return entryForExtension(kReaders, extension) != nullptr;
+}
+
+bool exportsExtension(const String& extension)
+{
+    return entryForExtension(kWriters, extension) != nullptr;
+}
 
 String exportTemporaryPath(const String& target, int number)
 {

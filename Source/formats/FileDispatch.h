@@ -21,6 +21,11 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem 
 // failed write; the target is then untouched and no temporary file remains.
 bool exportFile(const char* path, const ManagerTable& managers, bool selectedOnly);
 
+// Whether a reader or a writer takes files of that extension (without its
+// dot, in any case): the file dialogs offer only these.
+bool importsExtension(const String& extension);
+bool exportsExtension(const String& extension);
+
 // The temporary file of an export to target: in the target's folder,
 // "_tempvantofileA", the number in at least five digits, "_" and the
 // target's file name. A target without any folder gives the target, that

@@ -45,6 +45,16 @@ void setImageLoader(ImageLoader* loader)
     registeredLoader = loader;
 }
 
+bool ImageLoader::writesExtension(const String&) const
+{
+    return false;
+}
+
+bool imageLoaderWrites(const String& extension)
+{
+    return registeredLoader && registeredLoader->writesExtension(extension);
+}
+
 bool toPixelCoordinate(float value, int* coordinate)
 {
     if (!std::isfinite(value))

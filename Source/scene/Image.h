@@ -39,6 +39,9 @@ public:
     // Answers whether the file was written; a failed save leaves any earlier
     // file at the path as it was.
     virtual bool save(String path, const unsigned char* pixels, size_t width, size_t height, int format, size_t byteSize) = 0;
+    // Whether save writes files of that extension (without its dot, any
+    // case); a loader that does not say writes none.
+    virtual bool writesExtension(const String& extension) const;
 
 protected:
     ~ImageLoader() = default;
@@ -47,6 +50,8 @@ protected:
 // Registers the loader every image load and save goes through (the caller
 // keeps ownership); until one is registered, loads and saves fail.
 void setImageLoader(ImageLoader* loader);
+// Whether the registered loader writes that extension; false without one.
+bool imageLoaderWrites(const String& extension);
 
 // Pixel coordinate of a computed float position for drawLine and
 // fillTriangle: false for NaN and infinities (the caller skips the element);

@@ -21,7 +21,7 @@ VantoApplicationWindow& bareWindow()
 
 SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
     : mainWindow(window ? window : &bareWindow()), inputBindings(new InputBindings),
-      userDataFolder(dataFolderUnder(documentsFolder()))
+      userDataFolder(dataFolderUnder(documentsFolder())), lastAutosave(std::time(nullptr))
 {
     if (window)
         progressReporter().attachWindow(window);

@@ -11,9 +11,17 @@
 #include "scenecore/ToolWindowSet.h"
 
 #include <cstdio>
+#include <ctime>
 
 class VantoApplicationWindow;
 class VantoWindow;
+
+// The last path chosen in the file dialog of that title, so that the dialog
+// reopens where the user left it.
+struct DialogFolder {
+    String title;
+    String path;
+};
 
 class SceneApplicationManager : public SceneManager {
 public:
@@ -30,7 +38,8 @@ public:
 
     // Start-up (after the settings file was read): the main window goes back
     // to its stored geometry, fitted to the screen; with none stored yet it
-    // keeps the size the shell gave it. Then the stored state is applied.
+    // keeps the size the shell gave it. Then the stored state is applied and
+    // the dock layout restored.
     void initialize() override;
     // Stores the state into the preference groups, and the main window's
     // geometry: its size and position only while it is neither maximized
@@ -45,6 +54,12 @@ public:
     // binding; applying replaces the key list and drops duplicates.
     void storeKeyCommands();
     void applyKeyCommands();
+    // Group 100010: the first five recent files; group 100111: the title and
+    // path of every remembered dialog folder.
+    void storeRecentFiles();
+    void applyRecentFiles();
+    void storeDialogFolders();
+    void applyDialogFolders();
     // Refreshes the visible tool windows of every list marked out of date,
     // then clears the marks, hidden windows' lists included.
     void drawOverlay3D() override;
@@ -98,6 +113,98 @@ public:
     // faces with fewer than three corners; the file formats run it before
     // every export and after every import. Answers true.
     bool removeDegenerateFaces();
+
+    // Window pass-throughs. Cursor 0 is the arrow, 1 to 4 the tool cursors.
+    void setViewportCursor(int cursor);
+    void showContextMenu();
+    // Command 9 "Exit": closes the main window, which asks the save question.
+    void closeMainWindow();
+    void openOnlineManual();
+
+    // Scene files (SceneApplicationManagerFiles.cpp). Progress and results
+    // go to the status bar; a cancelled dialog answers false and changes
+    // nothing; a failed save leaves the file on disk, the file name, the
+    // recent files and the modified state as they were, and says so.
+    // An empty path asks for one in the "Save Scene" dialog (with
+    // exportDialog the "Export Scene" dialog). becomeCurrent: the path
+    // becomes the scene's file and the scene counts as saved.
+    bool saveScene(const String& path, bool addToRecent, bool becomeCurrent, bool selectedOnly, bool exportDialog);
+    // Into the current file without a word; the dialog when there is none
+    // or writing it failed.
+    bool saveCurrent();
+    // The selected objects alone, through the "Export Scene" dialog.
+    bool saveSelected();
+    // Asks "Save current file?" when the scene is modified; true when the
+    // caller may go on (saved, or the user said No).
+    bool saveIfModifiedPrompt();
+    void newScene();
+    // An empty path asks for one. A failed open leaves an empty scene
+    // without a file name, so that no later save overwrites the file that
+    // did not load, and says why in a message box.
+    bool openScene(const String& path, bool addToRecent);
+    // Adds a file's objects to the scene; its file name and state stay.
+    bool loadIntoScene();
+    // The active views as an image in a format the image loader writes.
+    void saveScreenshot();
+    // Newest first; a path stands in the list once.
+    const StringArray& recentFiles() const { return recentFileList; }
+    void addRecentFile(const String& path);
+
+    // Incremental save and autosave (SceneApplicationManagerAutosave.cpp).
+    // The current file's name with its trailing number raised ("chair7"
+    // saves as "chair008" with padding 3) to the first name not on disk;
+    // gives up, with a message, when no free name is found.
+    bool saveIncremental();
+    // The next name to try after base: its trailing number plus one (1
+    // without one, 1 again past a maximum above 0), padded with zeros.
+    static String nextIncrementalName(const String& base, int maximum, int padding);
+    // Opens the newest autosave without making it the scene's file.
+    void revertToAutosaved();
+    // After every command: once "Minutes To Autosave" have passed since the
+    // last autosave, the scene goes to a new file in the autosave folder
+    // (made when missing); only when that succeeded do the older autosaves
+    // move up one number (the tenth is deleted) and the new one becomes
+    // save0. A failure is shown in the status bar. The scene's file name,
+    // title and modified state stay.
+    void autosaveTick();
+    void commandExecuted(int commandId, int phase) override;
+    // The data folder followed by "Autosaves/".
+    String autosaveFolder() const;
+    // Seconds since the epoch, as the standard time function counts them.
+    time_t lastAutosaveTime() const { return lastAutosave; }
+    void setLastAutosaveTime(time_t seconds) { lastAutosave = seconds; }
+
+    // File dialogs, type lists and the dock layout file
+    // (SceneApplicationManagerDialogs.cpp). Each dialog title remembers the
+    // last path chosen in it; an empty start folder starts there. types:
+    // pairs of extension and description. Both answer the chosen path, or
+    // an empty text when cancelled.
+    String openFileDialog(const String& title, const StringArray& types, const String& startFolder);
+    // A default name replaces the start path's file name.
+    String saveFileDialog(
+        const String& title, const StringArray& types, const String& startFolder, const String& defaultName);
+    const Array<DialogFolder>& dialogFolders() const { return folders; }
+    // The scene lists hold only the formats a reader or writer takes today.
+    static void imageOpenFormats(StringArray& out);
+    // The image formats the registered image loader writes.
+    static void imageSaveFormats(StringArray& out);
+    static void sceneOpenFormats(StringArray& out);
+    static void sceneExportFormats(StringArray& out);
+    // The description of an extension without its dot, compared exactly;
+    // "Not Found" for one without.
+    static String fileTypeName(const String& extension);
+    // The filter tool windows give their own image dialogs.
+    static String imageFileFilter();
+    // The main window's dock and tool-bar layout, raw, written whole or not
+    // at all. An empty layout writes nothing.
+    bool writeWindowLayout(const String& path);
+    // An empty, missing or oversized file restores nothing and answers false.
+    bool readWindowLayout(const String& path);
+    // "windowdata.dat" in the preferences folder.
+    String windowLayoutPath() const;
+    // At close: the settings file, then the dock layout file; answers
+    // whether the settings were saved.
+    bool saveSettingsAndLayout();
 
     // The current scene file; empty for a new scene.
     const String& fileName() const { return sceneFileName; }
@@ -182,6 +289,9 @@ private:
     Array<PrefGroup*> groups;
     String userDataFolder;
     String sceneFileName;
+    StringArray recentFileList;
+    Array<DialogFolder> folders;
+    time_t lastAutosave;
     bool redrawsHeld = false;
 
     ToolWindowSet toolWindowSet;

@@ -1,5 +1,6 @@
 // Start-up and shut-down of the application manager: the main window's
-// geometry comes back from, and goes into, the "Window Options" group.
+// geometry comes back from, and goes into, the "Window Options" group; the
+// dock layout comes back from its own file.
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "scenecore/WindowGeometry.h"
@@ -14,6 +15,7 @@ void SceneApplicationManager::initialize()
 {
     restoreWindowGeometry();
     readSettings();
+    readWindowLayout(windowLayoutPath());
 }
 
 void SceneApplicationManager::shutdown()

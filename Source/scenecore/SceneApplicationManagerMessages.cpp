@@ -1,5 +1,5 @@
-// Messages and questions to the user, and the window title with the scene's
-// modified mark.
+// Messages and questions to the user, the window title with the scene's
+// modified mark, and what the core asks of the main window directly.
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -24,6 +24,26 @@ int SceneApplicationManager::askUser(const String& text, int kind)
 void SceneApplicationManager::showHelpText(int commandId)
 {
     mainWindow->showHelpText(commandId);
+}
+
+void SceneApplicationManager::setViewportCursor(int cursor)
+{
+    mainWindow->setViewportCursor(cursor);
+}
+
+void SceneApplicationManager::showContextMenu()
+{
+    mainWindow->showContextMenu(StringArray());
+}
+
+void SceneApplicationManager::closeMainWindow()
+{
+    mainWindow->close();
+}
+
+void SceneApplicationManager::openOnlineManual()
+{
+    mainWindow->openUrl(String("https://www.brenhollow.com/vanto/manual_referral"));
 }
 
 void SceneApplicationManager::setFileName(const String& path)

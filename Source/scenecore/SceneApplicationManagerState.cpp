@@ -7,10 +7,28 @@
 namespace {
 
 constexpr int kKeyboardGroup = 116;
+constexpr int kRecentFilesGroup = 100010;
+constexpr int kDialogFoldersGroup = 100111;
+// Only this many recent files are kept between runs.
+constexpr int kStoredRecentFiles = 5;
 
 String keyCommandName(int command)
 {
     return String("KeyCommand ").concat(command);
+}
+
+String numberedName(const char* prefix, int number)
+{
+    return String(prefix).concat(' ').concat(number);
+}
+
+// The first token of the item's name when it holds text, else empty.
+String textItemWord(const PrefItem& item)
+{
+    if (item.baseType() != kPrefText)
+        return String();
+    String name = item.name();
+    return name.takeToken();
 }
 
 } // namespace
@@ -18,11 +36,15 @@ String keyCommandName(int command)
 void SceneApplicationManager::writeSettings()
 {
     storeKeyCommands();
+    storeRecentFiles();
+    storeDialogFolders();
 }
 
 void SceneApplicationManager::readSettings()
 {
     applyKeyCommands();
+    applyRecentFiles();
+    applyDialogFolders();
 }
 
 void SceneApplicationManager::storeKeyCommands()
@@ -55,4 +77,47 @@ void SceneApplicationManager::applyKeyCommands()
         inputBindings->keys.append(binding);
     }
     removeDuplicateKeys();
+}
+
+void SceneApplicationManager::storeRecentFiles()
+{
+    PrefGroup* group = preferenceGroup(kRecentFilesGroup);
+    group->clear();
+    for (int i = 0; i < recentFileList.count && i < kStoredRecentFiles; ++i)
+        group->addItem(PrefItem::newText(numberedName("RecentFile", i), recentFileList[i]));
+}
+
+void SceneApplicationManager::applyRecentFiles()
+{
+    recentFileList.clear();
+    const PrefGroup* group = preferenceGroup(kRecentFilesGroup);
+    for (int i = 0; i < group->itemCount() && i < kStoredRecentFiles; ++i) {
+        const PrefItem* item = group->itemAt(i);
+        if (textItemWord(*item).equals(String("RecentFile")))
+            recentFileList.append(item->stringValue());
+    }
+}
+
+void SceneApplicationManager::storeDialogFolders()
+{
+    PrefGroup* group = preferenceGroup(kDialogFoldersGroup);
+    group->clear();
+    for (int i = 0; i < folders.count; ++i) {
+        group->addItem(PrefItem::newText(numberedName("DirectoryTitle", i), folders[i].title));
+        group->addItem(PrefItem::newText(numberedName("DirectoryFile", i), folders[i].path));
+    }
+}
+
+void SceneApplicationManager::applyDialogFolders()
+{
+    folders.clear();
+    const PrefGroup* group = preferenceGroup(kDialogFoldersGroup);
+    for (int i = 0; i < group->itemCount(); ++i) {
+        const PrefItem* item = group->itemAt(i);
+        const String word = textItemWord(*item);
+        if (word.equals(String("DirectoryTitle")))
+            folders.append(DialogFolder { item->stringValue(), String() });
+        else if (word.equals(String("DirectoryFile")) && folders.count > 0)
+            folders.lastItem()->path = item->stringValue();
+    }
 }

@@ -30,11 +30,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     }
     SceneDisplayManager& display = displayManagerOf(*managerTable());
     SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
     using S = SceneSelectionManager;
     switch (commandId) {
     case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
     case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 4: runSelectionCommand(&S::groupSelection, false); break;
+    case 9: application.closeMainWindow(); break;
     case 11: runSelectionCommand(&S::hideSelection, false); break;
     case 12: runSelectionCommand(&S::showAll, false); break;
     case 13: runSelectionCommand(&S::hideUnselected, false); break;
@@ -45,6 +47,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 18: convertSelection(kEdgeMode); break;
     case 19: convertSelection(kVertexMode); break;
     case 20: runSelectionCommand(&S::expandSelection, true); break;
+    case 21: display.toggleWalkthroughMode(); break;
     case 23: display.cycleShadingMode(1); break;
     case 24: display.setActiveViewCamera(kLeftView); break;
     case 25: display.setActiveViewCamera(kRightView); break;
@@ -80,18 +83,29 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 92: display.setLayout(0); break;
     case 93: display.setLayout(3); break;
     case 94: display.setLayout(2); break;
+    case 95: application.newScene(); break;
+    case 96: application.openScene(String(), true); break;
+    case 97: application.saveCurrent(); break;
+    case 98: application.saveScene(String(), true, true, false, false); break;
+    case 99: application.loadIntoScene(); break;
     case 100: toggleCurrentSubdivision(); break;
+    case 101: application.saveSelected(); break;
     case 103: createObjects(&SceneObjectManager::createCone); break;
     case 104: createObjects(&SceneObjectManager::createTorus); break;
     case 105: createObjects(&SceneObjectManager::createSphere); break;
     case 107: createObjects(&SceneObjectManager::createGrid); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
     case 109: createObjects(&SceneObjectManager::createCylinder); break;
+    case 120: application.openOnlineManual(); break;
+    case 122: application.revertToAutosaved(); break;
+    case 127: display.focusSelection(); break;
+    case 128: application.saveScreenshot(); break;
     case 135: runSelectionCommand(&S::selectAffectedGroups, true); break;
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
     case 162: runSelectionCommand(&S::selectNextGroup, true); break;
     case 179: runSelectionCommand(&S::selectRing, true); break;
+    case 180: display.frameSelection(); break;
     case 181: repeatLastCommand(); break;
     case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
@@ -100,6 +114,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 192: createObjects(&SceneObjectManager::addLight); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
+    case 228: display.zoomViewIn(); break;
+    case 229: display.zoomViewOut(); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
     case 235: runSelectionCommand(&S::growSelection, true); break;
@@ -111,10 +127,12 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 260: display.setActiveViewCamera(kUv2DView); break;
     case 261: display.setActiveViewCamera(kUv3DView); break;
     case 262: liveUvUnwrapping = !liveUvUnwrapping; break;
+    case 272: application.saveIncremental(); break;
     case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;
     case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
+    case 303: application.saveScene(String(), false, false, false, true); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;
@@ -125,6 +143,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 9008: selectAtPoint(x, y, kSelectSubtract, false); break;
     case 9009: selectAtPoint(x, y, kSelectAdd, false); break;
     case 9010: selectAtPoint(x, y, kSelectNew, false); break;
+    case 9011: display.beginPanView(x, y); break;
+    case 9012: display.beginZoomView(x, y); break;
+    case 9013: display.beginRotateView(x, y); break;
+    case 9014: display.startOrlenStyleNavigation(); break;
     case 100072: applyLightOptions(); break;
     default: break;
     }

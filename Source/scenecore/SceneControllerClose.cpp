@@ -1,5 +1,5 @@
-// The close sequence: the save question, then every manager's shut-down and
-// the settings file.
+// The close sequence: the save question, then every manager's shut-down,
+// the settings file and the dock layout file.
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -27,6 +27,6 @@ bool SceneController::closeRequested()
     }
     for (SceneManager* manager : startOrder)
         manager->shutdown();
-    application->saveStartupSettings();
+    application->saveSettingsAndLayout();
     return true;
 }

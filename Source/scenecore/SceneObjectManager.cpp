@@ -2,6 +2,7 @@
 #include "scenecore/SceneObjectManager.h"
 
 #include "scene/Group.h"
+#include "scene/Material.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -34,6 +35,8 @@ SceneObjectManager::~SceneObjectManager()
         delete group;
     for (Shape* shape : everyShape)
         shape->recycle();
+    for (Material* material : materialList)
+        delete material;
 }
 
 void SceneObjectManager::allShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const
@@ -112,12 +115,16 @@ void SceneObjectManager::clearScene()
     lightList.clear();
     for (Shape* shape : doomed)
         shape->recycle();
-    materialList.clear();
     deleteGroups();
 
     selection.setSelectionMode(kObjectMode);
     selection.selectionChanged(true);
     commandManagerOf(*managerTable()).clearHistories();
+    // Nothing refers to the scene's materials any more: their faces went
+    // with the objects and the undo steps with the histories.
+    for (Material* material : materialList)
+        delete material;
+    materialList.clear();
     requestRedraw();
     markSceneChanged();
     applicationManagerOf(*managerTable()).markSceneListDirty();

@@ -64,8 +64,8 @@ public:
     // when asked, and drops (without recycling) the UV proxies made from it;
     // then the selection is rebuilt and the bounds updated.
     void removeShapes(const Array<Shape*>& list, bool recycle);
-    // Empties the scene for New and Open: recycles every object once, forgets
-    // the materials, deletes the groups, empties both undo histories, selects
+    // Empties the scene for New and Open: recycles every object once, deletes
+    // the materials and the groups, empties both undo histories, selects
     // nothing in object mode, updates the title and the bounds.
     void clearScene();
 
@@ -96,7 +96,8 @@ public:
 
     // Bounds (SceneObjectManagerBounds.cpp). Each box grows from the first
     // object's axis origin over the origins and base vertices of its space's
-    // objects; a space without objects keeps its box.
+    // objects; a space without objects keeps its box. The views' clipping
+    // planes follow.
     void updateSceneBounds();
     // The eight corners of the 3-D box, or of the UV box for space 1.
     void appendBoundsCorners(int space, Array<Point3D>& out) const;

@@ -1,6 +1,8 @@
 // The bounding boxes of 3-D space and UV space.
 #include "scenecore/SceneObjectManager.h"
 
+#include "display/SceneDisplayManager.h"
+#include "scenecore/ManagerAccess.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -30,6 +32,8 @@ void SceneObjectManager::updateSceneBounds()
 {
     growBoxOver(objects3D, box3DMin, box3DMax);
     growBoxOver(proxyList, boxUvMin, boxUvMax);
+    if (managerTable())
+        displayManagerOf(*managerTable()).fitClipPlanesToScene();
 }
 
 void SceneObjectManager::appendBoundsCorners(int space, Array<Point3D>& out) const

@@ -44,3 +44,18 @@ unsigned long shownWindowOfProcess(long long pid)
     XCloseDisplay(display);
     return found;
 }
+
+std::string shownWindowTitle(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::string();
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    XCloseDisplay(display);
+    return title;
+}

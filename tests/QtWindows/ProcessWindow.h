@@ -1,6 +1,11 @@
 // Finds the window another program shows, as a window manager would.
 #pragma once
 
+#include <string>
+
 // The process's shown top-level window, found by the process id the toolkit
 // puts on it; 0 while there is none.
 unsigned long shownWindowOfProcess(long long pid);
+
+// The window's title as the window manager reads it; empty when it has none.
+std::string shownWindowTitle(unsigned long window);

@@ -1,6 +1,10 @@
 #include "qtFileDialogFilters.h"
 #include "qsStringConversion.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,10 +17,20 @@ StringArray pairs(std::initializer_list<const char*> texts)
     return list;
 }
 
-TEST(OpenDialogFilter, ListsEveryExtensionAndKeepsTheTrailingSeparator)
+// The dialog lists a folder's files through the patterns of its filter: a
+// pattern the toolkit cannot match would hide every scene from the user.
+TEST(OpenDialogFilter, ListsEveryExtensionAsPatternsTheDialogMatches)
 {
-    EXPECT_STREQ(
-        openDialogFilter(pairs({ "vnb", "Vanto Binary", "vna", "Vanto Text" })).c_str(), "All Files (*.vnb; *.vna; )");
+    const String filter = openDialogFilter(pairs({ "vnb", "Vanto Binary", "vna", "Vanto Text" }));
+    EXPECT_STREQ(filter.c_str(), "All Files (*.vnb *.vna)");
+    QFileDialog dialog(nullptr, QString(), QString(), qStringFromString(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QFileSystemModel* model = dialog.findChild<QFileSystemModel*>();
+    ASSERT_TRUE(model);
+    const QStringList patterns = model->nameFilters();
+    EXPECT_TRUE(QDir::match(patterns, QStringLiteral("chair.vnb")));
+    EXPECT_TRUE(QDir::match(patterns, QStringLiteral("chair.VNA")));
+    EXPECT_FALSE(QDir::match(patterns, QStringLiteral("chair.obj")));
     EXPECT_STREQ(openDialogFilter(StringArray()).c_str(), "All Files ()");
 }
 

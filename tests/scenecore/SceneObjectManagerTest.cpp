@@ -118,21 +118,21 @@ TEST_F(Objects, BoundsCoverTheObjectsAndKeepTheirLastValuesWhenEmpty)
 
 TEST_F(Objects, ANewMaterialTakesTheFirstFreeNumber)
 {
-    Material first;
-    Material third;
-    Material added;
-    first.name = String("Material1");
-    third.name = String("Material3");
+    Material* first = new Material;
+    Material* third = new Material;
+    Material* added = new Material;
+    first->name = String("Material1");
+    third->name = String("Material3");
     Array<Material*> existing;
-    existing.append(&first);
-    existing.append(&third);
+    existing.append(first);
+    existing.append(third);
     objects.addMaterials(existing);
-    objects.addMaterial(&added, true);
-    EXPECT_EQ(std::string(added.name.c_str()), "Material2");
-    Material kept;
-    kept.name = String("Mine");
-    objects.addMaterial(&kept, false);
-    EXPECT_EQ(std::string(kept.name.c_str()), "Mine");
+    objects.addMaterial(added, true);
+    EXPECT_EQ(std::string(added->name.c_str()), "Material2");
+    Material* kept = new Material;
+    kept->name = String("Mine");
+    objects.addMaterial(kept, false);
+    EXPECT_EQ(std::string(kept->name.c_str()), "Mine");
     EXPECT_EQ(objects.materials().count, 4);
 }
 
@@ -144,8 +144,9 @@ TEST_F(Objects, ClearingTheSceneEmptiesEverythingAndBothHistories)
     commands.recordSelection();
     commands.recordUndo(new URaddShapes(objects, true));
     EXPECT_EQ(scene.window.title, "*");
-    Material material;
-    objects.addMaterial(&material, true);
+    // The scene owns its materials: clearing deletes them, which the
+    // sanitizers check for leaks and double deletes.
+    objects.addMaterial(new Material, true);
 
     objects.clearScene();
     EXPECT_TRUE(objects.allShapesList().isEmpty());

@@ -130,14 +130,10 @@ inline std::vector<int32_t> intsOf(const std::string& bytes, const Chunk& chunk)
     return values;
 }
 
-// Recycles every object and deletes the materials the scene was given
-// (the scene forgets them without deleting them).
+// Recycles every object and deletes the materials the scene was given.
 inline void emptyScene(SceneObjectManager& objects)
 {
-    const Array<Material*> materials = objects.materials();
     objects.clearScene();
-    for (Material* material : materials)
-        delete material;
 }
 
 // Two materials and two shapes that use every feature of the shape chunk:

@@ -3,7 +3,7 @@
 
 int ScriptedApplicationWindow::executeCommand(int commandId, const String& text, int phase, int x, int y)
 {
-    commands.push_back(Command{commandId, text.c_str(), phase, x, y});
+    commands.push_back(Command { commandId, text.c_str(), phase, x, y });
     return commandResult;
 }
 
@@ -18,17 +18,32 @@ String takePath(std::deque<std::string>& paths)
     return path;
 }
 
+// The extensions of the pairs, joined by blanks.
+std::string extensionsOf(const StringArray& types)
+{
+    std::string joined;
+    for (int i = 0; i < types.count; i += 2)
+        joined += (joined.empty() ? "" : " ") + std::string(types.items[i].c_str());
+    return joined;
+}
+
 } // namespace
 
-String ScriptedApplicationWindow::openFileDialog(const String& dialogTitle, const String&, const StringArray&)
+String ScriptedApplicationWindow::openFileDialog(
+    const String& dialogTitle, const String& start, const StringArray& types)
 {
     dialogTitles.emplace_back(dialogTitle.c_str());
+    dialogStarts.emplace_back(start.c_str());
+    dialogTypes.push_back(extensionsOf(types));
     return takePath(openPaths);
 }
 
-String ScriptedApplicationWindow::saveFileDialog(const String& dialogTitle, const String&, const StringArray&)
+String ScriptedApplicationWindow::saveFileDialog(
+    const String& dialogTitle, const String& start, const StringArray& types)
 {
     dialogTitles.emplace_back(dialogTitle.c_str());
+    dialogStarts.emplace_back(start.c_str());
+    dialogTypes.push_back(extensionsOf(types));
     return takePath(savePaths);
 }
 

@@ -12,8 +12,7 @@
 #include <vector>
 
 // The nine tool-window operations over plain state, shared by every double.
-template <class Interface>
-class ScriptedWindowState : public Interface {
+template <class Interface> class ScriptedWindowState : public Interface {
 public:
     std::string windowName;
     bool visible = false;
@@ -70,6 +69,14 @@ public:
     std::deque<std::string> openPaths;
     std::deque<std::string> savePaths;
     std::vector<std::string> dialogTitles;
+    // Where each dialog started (folder or path), and the types it offered.
+    std::vector<std::string> dialogStarts;
+    std::vector<std::string> dialogTypes;
+    // The addresses handed to the desktop.
+    std::vector<std::string> openedUrls;
+    // The dock layout handed out, and the last one handed back.
+    std::string layout;
+    std::string restoredLayout;
     // The files behind files-menu entry ids; other ids have none.
     std::map<int, std::string> fileEntries;
     std::vector<Command> commands;
@@ -86,6 +93,13 @@ public:
         const auto found = fileEntries.find(commandId);
         return found == fileEntries.end() ? String() : String(found->second.c_str());
     }
+    void saveWindowLayout(Array<char>& bytes) override
+    {
+        for (char byte : layout)
+            bytes.append(byte);
+    }
+    void restoreWindowLayout(const Array<char>& bytes) override { restoredLayout.assign(bytes.items, bytes.count); }
+    void openUrl(const String& text) override { openedUrls.emplace_back(text.c_str()); }
     void redraw() override { ++redraws; }
     int messageBox(const String& text, bool okOnly) override;
     void showStatusMessage(const String& text) override { statusMessages.emplace_back(text.c_str()); }

@@ -1,0 +1,183 @@
+// File dialogs that reopen where they were last used, the type lists they
+// offer, and the dock layout file written at close and read at start-up.
+#include "scenecore/SceneApplicationManager.h"
+
+#include "core/AtomicFile.h"
+#include "formats/FileDispatch.h"
+#include "scene/Image.h"
+#include "scenecore/VantoApplicationWindow.h"
+
+#include <cstdio>
+
+namespace {
+
+// Qt's saved state of a main window is a few kilobytes; a bigger file is
+// not one the program wrote.
+constexpr long kMaxWindowLayoutBytes = 1 << 20;
+
+struct FileType {
+    const char* extension;
+    const char* description;
+};
+
+const FileType kFileTypes[] = {
+    { "vnb", "Vanto File" },
+    { "vna", "Vanto Ascii File" },
+    { "obj", "Obj File" },
+    { "dae", "Collada File" },
+    { "dxf", "Dxf File" },
+    { "3ds", "3ds File" },
+    { "fac", "Fact File" },
+    { "rib", "Rib File" },
+    { "stl", "Stl File" },
+    { "pov", "Pov File" },
+};
+
+// In menu order; the export list goes on with the writers of other programs' formats.
+const char* const kSceneOpenExtensions[] = { "vnb", "vna", "obj", "dxf", "3ds", "fac" };
+const char* const kSceneExportOnlyExtensions[] = { "rib", "stl", "pov" };
+const char* const kImageOpenExtensions[] = { "png", "jpg", "jpeg", "bmp", "tga", "gif", "tif", "tiff" };
+const char* const kImageSaveExtensions[] = { "png", "jpg", "bmp", "tif", "gif" };
+
+void appendType(StringArray& out, const char* extension, const String& description)
+{
+    out.append(String(extension));
+    out.append(description);
+}
+
+template <size_t N>
+void appendSceneTypes(StringArray& out, const char* const (&extensions)[N], bool (*takes)(const String&))
+{
+    for (const char* extension : extensions)
+        if (takes(String(extension)))
+            appendType(out, extension, SceneApplicationManager::fileTypeName(String(extension)));
+}
+
+// Every entry of that title takes the path; a title met for the first time
+// gets its own entry, holding what entry gives.
+void rememberPath(Array<DialogFolder>& folders, const String& title, const String& path, const String& entry)
+{
+    bool found = false;
+    for (DialogFolder& folder : folders)
+        if (folder.title.equals(title)) {
+            folder.path = path;
+            found = true;
+        }
+    if (!found)
+        folders.append(DialogFolder { title, entry });
+}
+
+// The last remembered path of that title, empty when there is none.
+String rememberedPath(const Array<DialogFolder>& folders, const String& title)
+{
+    String path;
+    for (const DialogFolder& folder : folders)
+        if (folder.title.equals(title))
+            path = folder.path;
+    return path;
+}
+
+} // namespace
+
+String SceneApplicationManager::openFileDialog(const String& title, const StringArray& types, const String& startFolder)
+{
+    String folder = startFolder;
+    if (folder.isEmpty())
+        folder = rememberedPath(folders, title).directory();
+    requestRedraw();
+    const String chosen = mainWindow->openFileDialog(title, folder, types);
+    if (!chosen.isEmpty())
+        rememberPath(folders, title, chosen, chosen.directory());
+    return chosen;
+}
+
+String SceneApplicationManager::saveFileDialog(
+    const String& title, const StringArray& types, const String& startFolder, const String& defaultName)
+{
+    String folder = startFolder;
+    if (folder.isEmpty())
+        folder = rememberedPath(folders, title);
+    if (!defaultName.isEmpty())
+        folder = folder.directory().concat(defaultName);
+    requestRedraw();
+    const String chosen = mainWindow->saveFileDialog(title, folder, types);
+    if (!chosen.isEmpty())
+        rememberPath(folders, title, chosen, chosen);
+    return chosen;
+}
+
+void SceneApplicationManager::imageOpenFormats(StringArray& out)
+{
+    for (const char* extension : kImageOpenExtensions)
+        appendType(out, extension, String());
+}
+
+void SceneApplicationManager::imageSaveFormats(StringArray& out)
+{
+    // Not every toolkit writes every format (Qt 5 reads GIF but cannot write it).
+    for (const char* extension : kImageSaveExtensions)
+        if (imageLoaderWrites(String(extension)))
+            appendType(out, extension, String());
+}
+
+void SceneApplicationManager::sceneOpenFormats(StringArray& out)
+{
+    appendSceneTypes(out, kSceneOpenExtensions, importsExtension);
+}
+
+void SceneApplicationManager::sceneExportFormats(StringArray& out)
+{
+    appendSceneTypes(out, kSceneOpenExtensions, exportsExtension);
+    appendSceneTypes(out, kSceneExportOnlyExtensions, exportsExtension);
+}
+
+String SceneApplicationManager::fileTypeName(const String& extension)
+{
+    for (const FileType& type : kFileTypes)
+        if (extension.equals(String(type.extension)))
+            return String(type.description);
+    return String("Not Found");
+}
+
+String SceneApplicationManager::imageFileFilter()
+{
+    return String("Images (*.png *.jpg *jpeg *.bmp *.tga *.gif *.tif *tiff)");
+}
+
+String SceneApplicationManager::windowLayoutPath() const
+{
+    return preferencesFolder().concat("windowdata.dat");
+}
+
+bool SceneApplicationManager::writeWindowLayout(const String& path)
+{
+    Array<char> layout;
+    mainWindow->saveWindowLayout(layout);
+    if (layout.count == 0)
+        return false;
+    AtomicFile file(path);
+    return file.open() && file.write(layout.items, size_t(layout.count)) && file.commit();
+}
+
+bool SceneApplicationManager::readWindowLayout(const String& path)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    Array<char> layout;
+    int byte;
+    while ((byte = fgetc(file)) != EOF && layout.count <= kMaxWindowLayoutBytes)
+        layout.append(static_cast<char>(byte));
+    const bool sound = !ferror(file) && layout.count > 0 && layout.count <= kMaxWindowLayoutBytes;
+    fclose(file);
+    if (sound)
+        mainWindow->restoreWindowLayout(layout);
+    return sound;
+}
+
+bool SceneApplicationManager::saveSettingsAndLayout()
+{
+    const bool saved = saveStartupSettings();
+    writeWindowLayout(windowLayoutPath());
+    return saved;
+}

@@ -1,0 +1,190 @@
+// The scene-file commands: new, open, load into the scene, save, save as,
+// export, save the selection, and the screenshot.
+#include "display/SceneDisplayManager.h"
+#include "formats/FileDispatch.h"
+#include "scene/Image.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/VantoApplicationWindow.h"
+#include "tools/SceneToolManager.h"
+
+namespace {
+
+String savingText(const String& path)
+{
+    return String::format("Saving %s, please wait...", path.c_str());
+}
+
+String loadingText(const String& path)
+{
+    return String::format("Loading %s, please wait...", path.c_str());
+}
+
+String saveFailedText(const String& path)
+{
+    return String::format("Could not save %s. The file on disk was left as it was.", path.c_str());
+}
+
+String openFailedText(const String& path, const String& problem)
+{
+    return String::format("Could not open %s. %s", path.c_str(), problem.c_str());
+}
+
+} // namespace
+
+void SceneApplicationManager::addRecentFile(const String& path)
+{
+    while (recentFileList.removeFirst(path)) { }
+    recentFileList.insert(0, path);
+}
+
+bool SceneApplicationManager::saveScene(
+    const String& path, bool addToRecent, bool becomeCurrent, bool selectedOnly, bool exportDialog)
+{
+    String target = path;
+    if (target.isEmpty()) {
+        StringArray types;
+        sceneExportFormats(types);
+        target = exportDialog ? saveFileDialog(String("Export Scene"), types, String(), String())
+                              : saveFileDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
+        if (target.isEmpty())
+            return false;
+    }
+    showMessage(savingText(target), 0);
+    if (!exportFile(target.c_str(), *managerTable(), selectedOnly)) {
+        showMessage(String(), 0);
+        showMessage(saveFailedText(target), 3);
+        return false;
+    }
+    showMessage(String("File saved successfully."), 0);
+    if (becomeCurrent) {
+        commandManagerOf(*managerTable()).editHistory().markSaved();
+        setFileName(target);
+    }
+    if (addToRecent)
+        addRecentFile(target);
+    showMessage(String("File saved to ").concat(target), 0);
+    return true;
+}
+
+bool SceneApplicationManager::saveCurrent()
+{
+    if (sceneFileName.isEmpty())
+        return saveScene(String(), true, true, false, false);
+    if (!exportFile(sceneFileName.c_str(), *managerTable(), false)) {
+        // The dialog that follows lets the user pick another place.
+        showMessage(saveFailedText(sceneFileName), 0);
+        return saveScene(String(), true, true, false, false);
+    }
+    commandManagerOf(*managerTable()).editHistory().markSaved();
+    updateWindowTitle();
+    return true;
+}
+
+bool SceneApplicationManager::saveSelected()
+{
+    if (selectionManagerOf(*managerTable()).selectedObjects().isEmpty()) {
+        showMessage(String("At least one object must be selected to save selection."), 0);
+        return false;
+    }
+    return saveScene(String(), true, false, true, true);
+}
+
+bool SceneApplicationManager::saveIfModifiedPrompt()
+{
+    if (!commandManagerOf(*managerTable()).editHistory().isModified())
+        return true;
+    switch (askUser(String("Save current file?"), 0)) {
+    case kAnswerYes:
+        return saveCurrent();
+    case kAnswerNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SceneApplicationManager::newScene()
+{
+    if (!saveIfModifiedPrompt())
+        return;
+    setFileName(String());
+    toolManagerOf(*managerTable()).endTemporaryTools();
+    objectManagerOf(*managerTable()).clearScene();
+    redrawNow();
+}
+
+bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
+{
+    requestRedraw();
+    markSceneChanged();
+    if (!saveIfModifiedPrompt())
+        return false;
+    String source = path;
+    if (source.isEmpty()) {
+        StringArray types;
+        sceneOpenFormats(types);
+        source = openFileDialog(String("Open Scene"), types, String());
+        if (source.isEmpty())
+            return false;
+    }
+    toolManagerOf(*managerTable()).endTemporaryTools();
+    objectManagerOf(*managerTable()).clearScene();
+    redrawNow();
+    showMessage(loadingText(source), 0);
+    String problem;
+    const bool loaded = importFile(source.c_str(), *managerTable(), &problem);
+    if (loaded) {
+        showMessage(String("File loaded successfully."), 0);
+        // Damage the reader went past: the user should know what is missing.
+        if (!problem.isEmpty())
+            showMessage(problem, 0);
+        commandManagerOf(*managerTable()).editHistory().markSaved();
+        setFileName(source);
+        if (addToRecent)
+            addRecentFile(source);
+    } else {
+        // The empty scene must not keep the name of the file that did not
+        // load, or the next Save would overwrite it with nothing.
+        setFileName(String());
+        showMessage(openFailedText(source, problem), 3);
+    }
+    return loaded;
+}
+
+bool SceneApplicationManager::loadIntoScene()
+{
+    requestRedraw();
+    markSceneChanged();
+    StringArray types;
+    sceneOpenFormats(types);
+    const String source = openFileDialog(String("Load Into Scene"), types, String());
+    if (source.isEmpty())
+        return false;
+    showMessage(loadingText(source), 0);
+    String problem;
+    const bool loaded = importFile(source.c_str(), *managerTable(), &problem);
+    if (!loaded)
+        showMessage(openFailedText(source, problem), 3);
+    else if (!problem.isEmpty())
+        showMessage(problem, 0);
+    else
+        showMessage(String("File loaded successfully"), 0);
+    return loaded;
+}
+
+void SceneApplicationManager::saveScreenshot()
+{
+    StringArray types;
+    imageSaveFormats(types);
+    const String target = saveFileDialog(String("Save Screenshot"), types, String(), String());
+    if (target.isEmpty())
+        return;
+    Image image;
+    displayManagerOf(*managerTable()).readFrameBuffer(image);
+    if (!image.save(target))
+        showMessage(String::format("Could not save the screenshot to %s.", target.c_str()), 0);
+}

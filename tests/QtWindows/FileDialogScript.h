@@ -1,0 +1,38 @@
+// Answers the next file dialog a test opens, from inside its event loop:
+// notes its title, folder and the files it lists, then chooses the path.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QFileDialog;
+
+class FileDialogScript {
+public:
+    // An empty path cancels the dialog. listedName: a file the dialog should
+    // list in its folder; the script waits for the folder to be read (at
+    // most two seconds) before it answers.
+    explicit FileDialogScript(const QString& path, const QString& listedName = QString());
+
+    void arm();
+    bool answered() const { return done; }
+    const QString& title() const { return shownTitle; }
+    const QString& folder() const { return shownFolder; }
+    // The enabled files of the dialog's folder, as it listed them.
+    const QStringList& listed() const { return listedNames; }
+
+private:
+    void poll();
+    void readListing(QFileDialog& dialog);
+
+    QString chosenPath;
+    QString expectedName;
+    QString shownTitle;
+    QString shownFolder;
+    QStringList listedNames;
+    QTimer timer;
+    QElapsedTimer waiting;
+    bool done = false;
+};

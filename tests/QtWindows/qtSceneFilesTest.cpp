@@ -1,0 +1,279 @@
+// Saving and opening scenes and moving the view through the real main window
+// with the bindings that ship with the program.
+#include "FileDialogScript.h"
+#include "ModalScript.h"
+#include "ProcessWindow.h"
+#include "XCloseRequest.h"
+#include "qtApplicationWindow.h"
+#include "qtVantoApplicationWindow.h"
+#include "qtVantoGLWidget.h"
+
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
+#include "display/Viewport.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/TestFolders.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileOpenEvent>
+#include <QImage>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Brenhollow Vanto 2.2");
+
+class ShippedBindingsFiles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWindow* surface = viewport().windowHandle();
+        ASSERT_TRUE(surface);
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
+        viewport().setFocus();
+    }
+
+    qtVantoGLWidget& viewport() { return window.viewport(); }
+    SceneController& controller() { return window.sceneController(); }
+    const Array<Shape*>& shapes() { return controller().objectManager().shapes3D(); }
+    Camera& camera() { return *controller().displayManager().activeViewport()->camera; }
+    QString path(const std::string& name) { return QString::fromStdString(documents.file(name)); }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&viewport(), key, modifiers);
+    }
+    void mouse(
+        QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
+    {
+        QMouseEvent event(type, at, viewport().mapToGlobal(at), button, held, modifiers);
+        QApplication::sendEvent(&viewport(), &event);
+    }
+    // A press, a move of the given size in steps, and the release.
+    void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint by)
+    {
+        mouse(QEvent::MouseButtonPress, from, button, button, modifiers);
+        for (int step = 1; step <= 4; ++step)
+            mouse(QEvent::MouseMove, from + by * step / 4, Qt::NoButton, button, modifiers);
+        mouse(QEvent::MouseButtonRelease, from + by, button, Qt::NoButton, modifiers);
+    }
+    QPoint middle() { return QPoint(viewport().width() / 2, viewport().height() / 2); }
+
+    TemporaryFolder documents;
+    ScopedDocumentsFolder documentsHook { documents.path() };
+    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
+    qtApplicationWindow window;
+};
+
+TEST_F(ShippedBindingsFiles, CtrlSSavesCtrlNClearsAndCtrlOOpensTheCubeAgain)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+
+    FileDialogScript save(path("box.vnb"));
+    save.arm();
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(save.answered());
+    EXPECT_EQ(save.title(), QStringLiteral("Save Scene"));
+    ASSERT_TRUE(fs::exists(documents.file("box.vnb")));
+    EXPECT_EQ(window.windowTitle(), kTitle + QStringLiteral(" - box.vnb"));
+
+    {
+        ModalScript unexpected;
+        unexpected.arm();
+        key(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_FALSE(unexpected.answered()) << "a saved scene clears without a question";
+    }
+    EXPECT_EQ(shapes().count, 0);
+    EXPECT_EQ(window.windowTitle(), kTitle);
+
+    FileDialogScript open(path("box.vnb"), QStringLiteral("box.vnb"));
+    open.arm();
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(open.answered());
+    EXPECT_EQ(open.title(), QStringLiteral("Open Scene"));
+    EXPECT_TRUE(open.listed().contains(QStringLiteral("box.vnb"))) << "the dialog lists the scene to pick";
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_STREQ(shapes()[0]->name.c_str(), "Cube");
+    EXPECT_EQ(shapes()[0]->vertices.count, 8);
+    EXPECT_EQ(window.windowTitle(), kTitle + QStringLiteral(" - box.vnb"));
+
+    // The next Open dialog starts in the folder of the file chosen last.
+    FileDialogScript cancel { QString() };
+    cancel.arm();
+    key(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(cancel.answered());
+    EXPECT_EQ(cancel.folder() + "/", QString::fromStdString(documents.path()));
+    EXPECT_EQ(shapes().count, 1) << "cancelling changes nothing";
+}
+
+TEST_F(ShippedBindingsFiles, AltDragsRotateMiddleDragsPanTheWheelZoomsAndFFrames)
+{
+    ASSERT_EQ(camera().viewId, kPerspectiveView);
+    const Point3D eye = camera().eye;
+    drag(Qt::LeftButton, Qt::AltModifier, middle(), QPoint(40, 0));
+    EXPECT_GT(camera().eye.distanceTo(eye), 0.5) << "the eye turned around the scene";
+    EXPECT_NEAR(camera().eye.length(), eye.length(), 1e-3);
+    EXPECT_NEAR(camera().eye.y, eye.y, 1e-3) << "a sideways drag turns about the up axis";
+    EXPECT_EQ(shapes().count, 0);
+
+    const Point3D turned = camera().eye;
+    const Point3D target = camera().target;
+    drag(Qt::MiddleButton, Qt::NoModifier, middle(), QPoint(0, 30));
+    EXPECT_GT(camera().target.distanceTo(target), 0.1);
+    EXPECT_NEAR(camera().eye.minus(turned).distanceTo(camera().target.minus(target)), 0, 1e-4)
+        << "panning moves eye and target together";
+
+    const float distance = camera().eye.distanceTo(controller().displayManager().navigationPivot());
+    QWheelEvent away(QPointF(middle()), QPointF(viewport().mapToGlobal(middle())), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewport(), &away);
+    EXPECT_LT(camera().eye.distanceTo(controller().displayManager().navigationPivot()), distance * 0.95f)
+        << "the wheel turned away zooms in";
+
+    drag(Qt::RightButton, Qt::AltModifier, middle(), QPoint(0, 40));
+    EXPECT_GT(camera().eye.distanceTo(controller().displayManager().navigationPivot()), distance)
+        << "dragging down with Alt and the right button zooms out";
+
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    const Shape& cube = *shapes()[0];
+    Point3D centre;
+    for (const Vertex* vertex : cube.vertices)
+        centre = centre.plus(vertex->scaled(1.0f / cube.vertices.count));
+    float radius = 0;
+    for (const Vertex* vertex : cube.vertices)
+        radius = std::max(radius, vertex->distanceTo(centre));
+    key(Qt::Key_F);
+    EXPECT_NEAR(camera().eye.distanceTo(centre), radius / std::tan(camera().fieldOfView() * M_PI / 180), 1e-3)
+        << "F frames the selected cube";
+}
+
+TEST_F(ShippedBindingsFiles, ASceneTheDesktopHandsOverOpensAndAFailedOneIsExplained)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    FileDialogScript save(path("handed.vnb"));
+    save.arm();
+    key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(save.answered());
+    key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(shapes().count, 0);
+
+    QFileOpenEvent request(path("handed.vnb"));
+    QApplication::sendEvent(qApp, &request);
+    EXPECT_EQ(shapes().count, 1);
+
+    writeWholeFile(documents.file("broken.vnb"), "HEAD but nothing else");
+    ModalScript ok(QStringLiteral("OK"));
+    ok.arm();
+    window.openSceneFile(path("broken.vnb"));
+    ASSERT_TRUE(ok.answered());
+    EXPECT_TRUE(ok.shownText().startsWith(QStringLiteral("Could not open ") + path("broken.vnb")))
+        << ok.shownText().toStdString();
+    EXPECT_EQ(window.windowTitle(), kTitle) << "the empty scene is no longer the file that failed";
+}
+
+// The screenshot is the frame the viewport shows, the right way up, in a
+// type the image loader can write.
+TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
+{
+    StringArray types;
+    SceneApplicationManager::imageSaveFormats(types);
+    QStringList offered;
+    for (int i = 0; i < types.count; i += 2)
+        offered.append(QString::fromUtf8(types[i].c_str()));
+    EXPECT_TRUE(offered.contains(QStringLiteral("png")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("tif")));
+    EXPECT_EQ(offered.contains(QStringLiteral("gif")), QImageWriter::supportedImageFormats().contains("gif"));
+
+    key(Qt::Key_C, Qt::ShiftModifier);
+    // The cube sits below the middle of the view, so a flipped picture differs.
+    camera().translate(Point3D(0, 1.5f, 0));
+    controller().applicationManager().redrawNow();
+    FileDialogScript save(path("shot.png"));
+    save.arm();
+    window.adapter().executeCommand(128, String(), 0, 0, 0);
+    ASSERT_TRUE(save.answered());
+    EXPECT_EQ(save.title(), QStringLiteral("Save Screenshot"));
+    const QImage shot(path("shot.png"));
+    ASSERT_FALSE(shot.isNull());
+    viewport().makeCurrent();
+    controller().paint();
+    const QImage shown = viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), shown.size());
+    EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), shown);
+    EXPECT_NE(shown, shown.mirrored(false, true));
+}
+
+TEST_F(ShippedBindingsFiles, TheDockLayoutIsWrittenAtClose)
+{
+    const QByteArray layout = window.saveState(0);
+    ASSERT_TRUE(window.close());
+    const std::string written = readWholeFile(documents.file("Vanto Data/Preferences/windowdata.dat"));
+    EXPECT_EQ(QByteArray::fromStdString(written), layout);
+}
+
+constexpr int kPatienceMs = 120000;
+
+// The program as built, given a scene on its command line.
+TEST(ProgramStart, OpensTheSceneNamedOnItsCommandLine)
+{
+    TemporaryFolder home;
+    const std::string scene = home.file("start.vnb");
+    {
+        ScopedDocumentsFolder documents { home.path() };
+        qtApplicationWindow maker;
+        maker.adapter().executeCommand(108, String(), 0, 0, 0);
+        ASSERT_TRUE(
+            maker.sceneController().applicationManager().saveScene(String(scene.c_str()), false, true, false, false));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString(home.path()));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTO_PROGRAM_PATH), { QString::fromStdString(scene) });
+    ASSERT_TRUE(program.waitForStarted(kPatienceMs));
+    unsigned long window = 0;
+    QString title;
+    QElapsedTimer waited;
+    waited.start();
+    while (!title.endsWith(QStringLiteral("start.vnb")) && program.state() == QProcess::Running
+        && waited.elapsed() < kPatienceMs) {
+        QThread::msleep(100);
+        window = shownWindowOfProcess(program.processId());
+        if (window)
+            title = QString::fromStdString(shownWindowTitle(window));
+    }
+    EXPECT_EQ(title, kTitle + QStringLiteral(" - start.vnb")) << program.readAllStandardError().constData();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(sendWindowManagerClose(window));
+    ASSERT_TRUE(program.waitForFinished(kPatienceMs));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "support/FileSizeLimit.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kNewScene = 95;
+constexpr int kOpenScene = 96;
+constexpr int kSaveScene = 97;
+constexpr int kSaveSceneAs = 98;
+constexpr int kLoadIntoScene = 99;
+constexpr int kSaveSelected = 101;
+constexpr int kRevertToAutosaved = 122;
+constexpr int kSaveIncremental = 272;
+constexpr int kExportScene = 303;
+constexpr int kCube = 108;
+
+class FileCommands : public ::testing::Test {
+protected:
+    void run(int id) { scene.controller->runCommand(id, String(), 0, 0, 0); }
+    SceneApplicationManager& application() { return scene.controller->applicationManager(); }
+    SceneObjectManager& objects() { return scene.controller->objectManager(); }
+    bool modified() { return scene.controller->commandManager().editHistory().isModified(); }
+    ControllerWindow& window() { return scene.window; }
+    std::string file(const std::string& name) { return folder.file(name); }
+    std::string lastStatus() { return window().statusMessages.empty() ? "" : window().statusMessages.back(); }
+    std::string recent(int i) { return application().recentFiles()[i].c_str(); }
+
+    // A modified scene with one cube, saved as name in the folder.
+    void saveCube(const std::string& name)
+    {
+        run(kCube);
+        window().savePaths.push_back(file(name));
+        run(kSaveSceneAs);
+    }
+
+    SceneFixture scene;
+    TemporaryFolder folder;
+};
+
+TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
+{
+    run(kCube);
+    run(kSaveScene);
+    ASSERT_EQ(window().dialogTitles.size(), 1u);
+    EXPECT_EQ(window().dialogTitles[0], "Save Scene");
+    EXPECT_EQ(window().dialogStarts[0], "Scene");
+    EXPECT_EQ(window().dialogTypes[0], "vnb") << "only formats with a writer are offered";
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(window().title, "*");
+
+    window().savePaths.push_back(file("chair.vnb"));
+    run(kSaveScene);
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(window().title, "chair.vnb");
+    EXPECT_EQ(lastStatus(), "File saved to " + file("chair.vnb"));
+    EXPECT_EQ(readWholeFile(file("chair.vnb")).substr(0, 4), "HEAD");
+
+    // A named scene saves silently into its file; the dialog starts there.
+    run(kCube);
+    const size_t statuses = window().statusMessages.size();
+    run(kSaveScene);
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(window().title, "chair.vnb");
+    EXPECT_EQ(window().statusMessages.size(), statuses + 1) << "only the command's name is echoed";
+    window().savePaths.push_back(file("other.vnb"));
+    run(kSaveSceneAs);
+    EXPECT_EQ(window().dialogStarts.back(), file("Scene"));
+}
+
+TEST_F(FileCommands, RecentFilesHoldEachPathOnceNewestFirstAndExportLeavesThemAlone)
+{
+    saveCube("a.vnb");
+    window().savePaths.push_back(file("b.vnb"));
+    run(kSaveSceneAs);
+    window().savePaths.push_back(file("a.vnb"));
+    run(kSaveSceneAs);
+    ASSERT_EQ(application().recentFiles().count, 2);
+    EXPECT_EQ(recent(0), file("a.vnb"));
+    EXPECT_EQ(recent(1), file("b.vnb"));
+
+    window().savePaths.push_back(file("exported.vnb"));
+    run(kExportScene);
+    EXPECT_EQ(window().dialogTitles.back(), "Export Scene");
+    EXPECT_TRUE(fs::exists(file("exported.vnb")));
+    EXPECT_EQ(application().fileName().c_str(), file("a.vnb"));
+    EXPECT_EQ(window().title, "a.vnb");
+    EXPECT_EQ(application().recentFiles().count, 2);
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheNameAndTheModifiedStateAndSaysSo)
+{
+    saveCube("scene.vnb");
+    const std::string previous = readWholeFile(file("scene.vnb"));
+    run(kCube);
+    {
+        // A full disk: the save into the scene's own file fails, and so
+        // does the one into the path the user then picks.
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active);
+        window().savePaths.push_back(file("scene.vnb"));
+        run(kSaveScene);
+    }
+    EXPECT_EQ(readWholeFile(file("scene.vnb")), previous);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(application().fileName().c_str(), file("scene.vnb"));
+    ASSERT_FALSE(window().questions.empty());
+    EXPECT_EQ(
+        window().questions.back(), "Could not save " + file("scene.vnb") + ". The file on disk was left as it was.");
+
+    // A folder that cannot take the file.
+    writeWholeFile(file("not-a-folder"), "x");
+    window().savePaths.push_back(file("not-a-folder/scene.vnb"));
+    run(kSaveSceneAs);
+    EXPECT_EQ(window().questions.back(),
+        "Could not save " + file("not-a-folder/scene.vnb") + ". The file on disk was left as it was.");
+    EXPECT_EQ(application().recentFiles().count, 1);
+}
+
+TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
+{
+    saveCube("one.vnb");
+    run(kCube);
+    ASSERT_EQ(objects().shapes3D().count, 2);
+    window().answers.push_back(kAnswerCancel);
+    run(kNewScene);
+    EXPECT_EQ(window().questions.back(), "Save current file?");
+    EXPECT_EQ(objects().shapes3D().count, 2) << "Cancel changes nothing";
+
+    window().answers.push_back(kAnswerNo);
+    window().openPaths.push_back(file("one.vnb"));
+    run(kOpenScene);
+    EXPECT_EQ(window().dialogTitles.back(), "Open Scene");
+    EXPECT_EQ(window().dialogTypes.back(), "vnb");
+    EXPECT_EQ(objects().shapes3D().count, 1);
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(window().title, "one.vnb");
+    EXPECT_EQ(lastStatus(), "File loaded successfully.");
+
+    window().openPaths.push_back(file("one.vnb"));
+    run(kLoadIntoScene);
+    EXPECT_EQ(objects().shapes3D().count, 2);
+    EXPECT_EQ(window().title, "one.vnb") << "the file loaded into the scene does not become its file";
+
+    window().answers.push_back(kAnswerNo);
+    run(kNewScene);
+    EXPECT_TRUE(objects().shapes3D().isEmpty());
+    EXPECT_EQ(window().title, "");
+}
+
+// The empty scene a failed open leaves must not keep the old name: the next
+// Save would write that empty scene over the user's file.
+TEST_F(FileCommands, AFailedOpenLeavesAnEmptySceneWithoutAFileNameAndSaysWhy)
+{
+    saveCube("good.vnb");
+    writeWholeFile(file("broken.vnb"), "not a scene");
+    window().openPaths.push_back(file("broken.vnb"));
+    run(kOpenScene);
+    EXPECT_TRUE(objects().shapes3D().isEmpty());
+    EXPECT_EQ(application().fileName().c_str(), std::string());
+    EXPECT_EQ(window().title, "");
+    ASSERT_FALSE(window().questions.empty());
+    EXPECT_EQ(window().questions.back().rfind("Could not open " + file("broken.vnb") + ". ", 0), 0u)
+        << window().questions.back();
+
+    const std::string good = readWholeFile(file("good.vnb"));
+    run(kSaveScene);
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_EQ(readWholeFile(file("good.vnb")), good);
+}
+
+TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
+{
+    run(kSaveSelected);
+    EXPECT_EQ(lastStatus(), "At least one object must be selected to save selection.");
+    EXPECT_TRUE(window().dialogTitles.empty());
+    run(kCube);
+    window().savePaths.push_back(file("part.vnb"));
+    run(kSaveSelected);
+    EXPECT_EQ(window().dialogTitles.back(), "Export Scene");
+    EXPECT_TRUE(fs::exists(file("part.vnb")));
+    EXPECT_EQ(window().title, "*");
+}
+
+TEST(IncrementalName, RaisesTheTrailingNumberWithPaddingAndWrapsPastTheMaximum)
+{
+    const struct {
+        const char* base;
+        int maximum;
+        int padding;
+        const char* next;
+    } cases[] = {
+        { "chair7", 100, 3, "chair008" },
+        { "part", 100, 2, "part01" },
+        { "part99", 50, 3, "part001" },
+        { "part1234", 0, 3, "part1235" },
+        { "p2147483647", 0, 1, "p2147483648" },
+        { "007", 0, 3, "008" },
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(SceneApplicationManager::nextIncrementalName(String(c.base), c.maximum, c.padding).c_str(), c.next)
+            << c.base;
+}
+
+TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTaken)
+{
+    saveCube("chair7.vnb");
+    writeWholeFile(file("chair008.vnb"), "taken");
+    run(kCube);
+    run(kSaveIncremental);
+    EXPECT_EQ(application().fileName().c_str(), file("chair009.vnb"));
+    EXPECT_EQ(readWholeFile(file("chair008.vnb")), "taken");
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(recent(0), file("chair009.vnb"));
+    EXPECT_EQ(application().recentFiles().count, 1) << "the old name leaves the list";
+
+    *application().prefIntAddress(273, "Max Index (0 to disable)") = 9;
+    *application().prefIntAddress(273, "Number Padding") = 1;
+    for (int n = 1; n <= 9; ++n)
+        writeWholeFile(file("chair" + std::to_string(n) + ".vnb"), "taken");
+    run(kSaveIncremental);
+    EXPECT_EQ(window().questions.back(), "Could not find a free numbered name for " + file("chair009.vnb") + ".");
+    EXPECT_EQ(application().fileName().c_str(), file("chair009.vnb"));
+}
+
+class Autosave : public FileCommands {
+protected:
+    void SetUp() override { *application().prefIntAddress(113, "Minutes To Autosave") = 15; }
+    std::string autosave(int n)
+    {
+        return std::string(application().autosaveFolder().c_str()) + "save" + std::to_string(n) + ".vnb";
+    }
+    void secondsSinceLastAutosave(int seconds) { application().setLastAutosaveTime(std::time(nullptr) - seconds); }
+};
+
+TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
+{
+    fs::remove_all(application().autosaveFolder().c_str());
+    run(kCube);
+    secondsSinceLastAutosave(890);
+    run(kCube);
+    EXPECT_FALSE(fs::exists(autosave(0)));
+    secondsSinceLastAutosave(910);
+    run(kCube);
+    ASSERT_TRUE(fs::exists(autosave(0))) << "the folder is made when missing";
+    EXPECT_EQ(lastStatus(), "Autosaved");
+    EXPECT_TRUE(modified()) << "the scene's own state stays";
+    EXPECT_EQ(window().title, "*");
+    run(kCube);
+    EXPECT_FALSE(fs::exists(autosave(1))) << "the next one waits a whole interval";
+}
+
+TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
+{
+    fs::create_directories(application().autosaveFolder().c_str());
+    for (int n = 0; n < 10; ++n)
+        writeWholeFile(autosave(n), "old " + std::to_string(n));
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active);
+        secondsSinceLastAutosave(1000);
+        run(kCube);
+    }
+    EXPECT_EQ(lastStatus().rfind("Autosave failed", 0), 0u) << lastStatus();
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n)) << "a failed autosave moves nothing";
+
+    secondsSinceLastAutosave(1000);
+    run(kCube);
+    EXPECT_EQ(readWholeFile(autosave(0)).substr(0, 4), "HEAD");
+    for (int n = 1; n < 10; ++n)
+        EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n - 1));
+    EXPECT_EQ(filesIn(application().autosaveFolder().c_str()), 10) << "old 9 is gone";
+}
+
+TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
+{
+    run(kRevertToAutosaved);
+    EXPECT_EQ(lastStatus(), "No autosaves found - check the Autosaves folder in your install directory");
+    run(kCube);
+    secondsSinceLastAutosave(1000);
+    run(kCube);
+    ASSERT_TRUE(fs::exists(autosave(0)));
+    window().answers.push_back(kAnswerNo);
+    run(kRevertToAutosaved);
+    EXPECT_EQ(objects().shapes3D().count, 2);
+    EXPECT_EQ(application().fileName().c_str(), std::string());
+    EXPECT_EQ(application().recentFiles().count, 0);
+    EXPECT_EQ(lastStatus(), "More autosaves can be found in the Autosaves folder in your install directory");
+}
+
+TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
+{
+    saveCube("first.vnb");
+    window().openPaths.push_back(file("first.vnb"));
+    run(kOpenScene);
+    EXPECT_EQ(window().dialogStarts.back(), "") << "a first dialog starts nowhere in particular";
+    run(kOpenScene);
+    EXPECT_EQ(window().dialogStarts.back(), folder.path());
+    run(kLoadIntoScene);
+    EXPECT_EQ(window().dialogStarts.back(), "") << "each title remembers its own";
+
+    // A save dialog with a default name starts at that name in the folder
+    // last used under its title.
+    window().savePaths.push_back(file("work/a.vnb"));
+    EXPECT_STREQ(application().saveFileDialog(String("Mine"), StringArray(), String(), String()).c_str(),
+        file("work/a.vnb").c_str());
+    application().saveFileDialog(String("Mine"), StringArray(), String(), String("Scene"));
+    EXPECT_EQ(window().dialogStarts.back(), file("work/Scene"));
+    EXPECT_EQ(application().dialogFolders().count, 3) << "cancelling remembered nothing new";
+
+    // Kept between runs through the settings.
+    application().writeSettings();
+    application().readSettings();
+    ASSERT_EQ(application().dialogFolders().count, 3);
+    EXPECT_STREQ(application().dialogFolders()[2].title.c_str(), "Mine");
+    EXPECT_STREQ(application().dialogFolders()[2].path.c_str(), file("work/a.vnb").c_str());
+}
+
+TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
+{
+    PrefGroup* group = application().preferenceGroup(100010);
+    group->clear();
+    for (int i = 0; i < 7; ++i)
+        group->addItem(PrefItem::newText(String::format("RecentFile %i", i), String::format("/m/%i.vnb", i)));
+    application().readSettings();
+    EXPECT_EQ(application().recentFiles().count, 5);
+    group->clear();
+    group->addItem(PrefItem::newText(String("RecentFile 0"), String("/m/a.vnb")));
+    group->addItem(PrefItem::newText(String("Other 1"), String("/m/b.vnb")));
+    application().readSettings();
+    ASSERT_EQ(application().recentFiles().count, 1);
+    EXPECT_EQ(recent(0), "/m/a.vnb");
+
+    PrefGroup* folders = application().preferenceGroup(100111);
+    folders->clear();
+    folders->addItem(PrefItem::newText(String("DirectoryFile 0"), String("/lost")));
+    folders->addItem(PrefItem::newText(String("DirectoryTitle 0"), String("Open Scene")));
+    application().readSettings();
+    ASSERT_EQ(application().dialogFolders().count, 1);
+    EXPECT_TRUE(application().dialogFolders()[0].path.isEmpty());
+}
+
+TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
+{
+    EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("obj")).c_str(), "Obj File");
+    EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("OBJ")).c_str(), "Not Found");
+    StringArray types;
+    SceneApplicationManager::sceneOpenFormats(types);
+    ASSERT_EQ(types.count, 2);
+    EXPECT_STREQ(types[1].c_str(), "Vanto File");
+    types.clear();
+    SceneApplicationManager::imageOpenFormats(types);
+    EXPECT_EQ(types.count, 16);
+    types.clear();
+    SceneApplicationManager::imageSaveFormats(types);
+    EXPECT_EQ(types.count, 0) << "without an image loader nothing can be written";
+}
+
+TEST_F(FileCommands, TheDockLayoutFileRoundTripsAndAnEmptyOrMissingOneRestoresNothing)
+{
+    const String path(file("windowdata.dat").c_str());
+    EXPECT_FALSE(application().readWindowLayout(path));
+    EXPECT_FALSE(application().writeWindowLayout(path)) << "an empty layout writes nothing";
+    EXPECT_FALSE(fs::exists(path.c_str()));
+    window().layout = std::string("\x01\x00\xff layout", 10);
+    EXPECT_TRUE(application().writeWindowLayout(path));
+    EXPECT_EQ(readWholeFile(path.c_str()), window().layout);
+    EXPECT_TRUE(application().readWindowLayout(path));
+    EXPECT_EQ(window().restoredLayout, window().layout);
+
+    window().restoredLayout.clear();
+    writeWholeFile(path.c_str(), "");
+    EXPECT_FALSE(application().readWindowLayout(path));
+    writeWholeFile(path.c_str(), std::string((1 << 20) + 1, 'x'));
+    EXPECT_FALSE(application().readWindowLayout(path));
+    EXPECT_TRUE(window().restoredLayout.empty());
+}
+
+TEST_F(FileCommands, ExitClosesTheMainWindowAndTheManualOpensInTheBrowser)
+{
+    run(9);
+    EXPECT_EQ(window().closes, 1);
+    run(120);
+    ASSERT_EQ(window().openedUrls.size(), 1u);
+    EXPECT_NE(window().openedUrls[0].find("/vanto/manual_referral"), std::string::npos);
+}
+
+} // namespace
