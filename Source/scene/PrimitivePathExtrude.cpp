@@ -40,14 +40,13 @@ PathChain walkPath(const Array<Edge*>& path)
                 end->number = ends.count;
                 ends.append(end);
             }
+    // Fresh slots start at 0.
     Array<int> touches;
     Array<int> firstEdge;
     Array<int> secondEdge;
     touches.resize(ends.count);
     firstEdge.resize(ends.count);
     secondEdge.resize(ends.count);
-    for (int i = 0; i < ends.count; ++i)
-        touches[i] = firstEdge[i] = secondEdge[i] = 0;
     for (int e = 0; e < path.count; ++e) {
         const Edge* edge = path[e];
         for (const Vertex* end : { edge->vertex1, edge->vertex2 }) {
@@ -69,8 +68,6 @@ PathChain walkPath(const Array<Edge*>& path)
         }
     Array<char> visited;
     visited.resize(path.count);
-    for (int e = 0; e < path.count; ++e)
-        visited[e] = 0;
     Array<int> order;
     for (;;) {
         order.append(vertex);

@@ -210,13 +210,13 @@ void SceneObjectManager::createLathes()
     options.sections = application.prefInt(kLatheOptions, "Sections");
     options.capEnds = application.prefBool(kLatheOptions, "Cap Ends");
     const int axis = application.prefInt(kLatheOptions, "Axis");
-    const Point3D worldAxes[] = {Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1)};
+    const Point3D worldAxes[] = { Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1) };
     options.axisEnd = axis >= 0 && axis < kLocalXAxis ? worldAxes[axis] : Point3D(0, 1, 0);
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
     Array<Shape*> made(chosen.count);
     for (const Shape* shape : chosen) {
         if (axis >= kLocalXAxis && axis <= kLocalZAxis) {
-            const Vertex* localAxes[] = {&shape->axisX(), &shape->axisY(), &shape->axisZ()};
+            const Vertex* localAxes[] = { &shape->axisX(), &shape->axisY(), &shape->axisZ() };
             options.axisStart = shape->axisOrigin();
             options.axisEnd = options.axisStart.plus(*localAxes[axis - kLocalXAxis]);
         } else if (axis == kEndpointsAxis && shape->vertices.count >= 2) {
