@@ -31,6 +31,11 @@ Vertex* addPrimitiveVertex(Shape& shape, const Point3D& position)
     return vertex;
 }
 
+void addPrimitiveEdge(Shape& shape, Vertex* first, Vertex* second)
+{
+    shape.addEdge(ObjectPool<Edge>::create(first, second));
+}
+
 namespace {
 
 template <class List>
@@ -74,6 +79,14 @@ void appendSteppedColumn(Shape& shape, const Point3D& start, const Point3D& step
     }
 }
 
+void appendSideDivisions(Shape& shape, const Point3D& a, const Point3D& b, int segments, Array<Vertex*>& out)
+{
+    for (int m = 1; m < segments; ++m) {
+        const float t = float(m) / float(segments);
+        out.append(addPrimitiveVertex(shape, a.scaled(1 - t).plus(b.scaled(t))));
+    }
+}
+
 void sweepRoundSolid(Shape& shape, const Array<Vertex*>& column, int sections, float height, const RoundEnds& ends)
 {
     // The axis points join the mesh only after every column, so they are
@@ -114,4 +127,10 @@ void finishPrimitive(Shape& shape, AxisPlacement axis)
     if (axis == AxisPlacement::CentreOnBounds)
         shape.centerAxisOnBounds();
     assignPlanarUvs(shape.faces);
+}
+
+void finishCurve(Shape& shape)
+{
+    shape.buildEdgesFromFaces();
+    shape.centerAxisOnBounds();
 }

@@ -23,6 +23,12 @@ int boundedCount(int requested);
 // A bounded count raised to least when it is below.
 int sectionCount(int requested, int least);
 
+// Exactly the same coordinates.
+inline bool samePlace(const Point3D& a, const Point3D& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 // A pooled vertex at the position, appended to the shape.
 Vertex* addPrimitiveVertex(Shape& shape, const Point3D& position);
 // A pooled face through the vertices in order, appended to the shape. Its
@@ -30,11 +36,19 @@ Vertex* addPrimitiveVertex(Shape& shape, const Point3D& position);
 Face* addPrimitiveFace(Shape& shape, std::initializer_list<Vertex*> corners);
 Face* addPrimitiveFace(Shape& shape, const Array<Vertex*>& corners);
 
+// A pooled edge from first to second, appended to the shape.
+void addPrimitiveEdge(Shape& shape, Vertex* first, Vertex* second);
+
 // A copy of each listed vertex, appended to the shape in list order.
 Array<Vertex*> appendVertexCopies(Shape& shape, const Array<Vertex*>& column);
 // start, then steps more vertices, each the previous one plus step (so the
 // steps accumulate), all appended to the shape and to column.
 void appendSteppedColumn(Shape& shape, const Point3D& start, const Point3D& step, int steps, Array<Vertex*>& column);
+
+// The segments - 1 vertices that divide the side from a to b evenly, the
+// m-th at (1 - m / segments) a + (m / segments) b, appended to the shape and
+// to out.
+void appendSideDivisions(Shape& shape, const Point3D& a, const Point3D& b, int segments, Array<Vertex*>& out);
 
 // Sweeps the first column round +Y in the given number of sections. In
 // section k the previous column is column k; the current one is a fresh copy
@@ -82,3 +96,8 @@ enum class AxisPlacement { CentreOnBounds, KeepOrigin };
 // the axis frame centred on the vertices' bounds (unless kept), planar
 // texture coordinates over every face.
 void finishPrimitive(Shape& shape, AxisPlacement axis = AxisPlacement::CentreOnBounds);
+
+// The finish of a curve made of edges: edges between the same two vertices
+// merged into one and flagged as borders, the axis frame centred on the
+// bounds. Without faces there are no normals or texture coordinates to set.
+void finishCurve(Shape& shape);

@@ -90,12 +90,17 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 99: application.loadIntoScene(); break;
     case 100: toggleCurrentSubdivision(); break;
     case 101: application.saveSelected(); break;
+    case 102: createObjects(&SceneObjectManager::createCircle); break;
     case 103: createObjects(&SceneObjectManager::createCone); break;
     case 104: createObjects(&SceneObjectManager::createTorus); break;
     case 105: createObjects(&SceneObjectManager::createSphere); break;
+    case 106: createObjects(&SceneObjectManager::createArc); break;
     case 107: createObjects(&SceneObjectManager::createGrid); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
     case 109: createObjects(&SceneObjectManager::createCylinder); break;
+    case 110: createUnlessRefused(objects.latheRefusal(), &SceneObjectManager::createLathes); break;
+    case 111: createUnlessRefused(objects.extrusionRefusal(), &SceneObjectManager::createExtrusions); break;
+    case 112: createUnlessRefused(objects.pathExtrusionRefusal(), &SceneObjectManager::createPathExtrusion); break;
     case 120: application.openOnlineManual(); break;
     case 122: application.revertToAutosaved(); break;
     case 127: display.focusSelection(); break;

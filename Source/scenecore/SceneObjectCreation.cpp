@@ -7,6 +7,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionFlags.h"
 
 namespace {
 
@@ -15,7 +16,17 @@ constexpr int kCylinderOptions = 165;
 constexpr int kSphereOptions = 166;
 constexpr int kConeOptions = 167;
 constexpr int kTorusOptions = 168;
+constexpr int kLatheOptions = 169;
+constexpr int kExtrusionOptions = 170;
+constexpr int kPathExtrusionOptions = 171;
+constexpr int kCircleOptions = 174;
+constexpr int kArcOptions = 175;
 constexpr int kGridOptions = 176;
+
+// Lathe "Axis" choices past the world axes.
+constexpr int kLocalXAxis = 3;
+constexpr int kLocalZAxis = 5;
+constexpr int kEndpointsAxis = 6;
 
 } // namespace
 
@@ -30,6 +41,18 @@ void SceneObjectManager::addNewObject(Shape* shape)
 {
     addShape(shape);
     selectNewObject(shape);
+}
+
+void SceneObjectManager::addNewObjects(const Array<Shape*>& made)
+{
+    SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    addShapes(made);
+    selection.setSelectionMode(kObjectMode);
+    selection.clearSelection();
+    for (Shape* shape : made)
+        if (isSelectable(shape))
+            shape->setFlag(kSelected);
+    selection.selectionChanged(true);
 }
 
 void SceneObjectManager::createCube()
@@ -102,6 +125,108 @@ void SceneObjectManager::createGrid()
     options.depthSections = application.prefInt(kGridOptions, "Depth Sections");
     options.heightSections = application.prefInt(kGridOptions, "Height Sections");
     addNewObject(ObjectPool<Shape>::createAs<Grid>(options));
+}
+
+void SceneObjectManager::createCircle()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    CircleOptions options;
+    options.radius = application.prefFloat(kCircleOptions, "Radius");
+    options.sections = application.prefInt(kCircleOptions, "Sections");
+    options.fill = application.prefBool(kCircleOptions, "Fill");
+    options.spokes = application.prefBool(kCircleOptions, "Spokes");
+    addNewObject(ObjectPool<Shape>::createAs<Circle>(options));
+}
+
+void SceneObjectManager::createArc()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    ArcOptions options;
+    options.radius = application.prefFloat(kArcOptions, "Radius");
+    options.innerRadius = application.prefFloat(kArcOptions, "Inner Radius");
+    options.height = application.prefFloat(kArcOptions, "Height");
+    options.degrees = application.prefFloat(kArcOptions, "Degrees");
+    options.sections = application.prefInt(kArcOptions, "Sections");
+    addNewObject(ObjectPool<Shape>::createAs<ArcSpiral>(options));
+}
+
+const char* SceneObjectManager::extrusionRefusal() const
+{
+    if (selectionManagerOf(*managerTable()).selectedObjects().isEmpty())
+        return "You must select at least one object to extrude";
+    return nullptr;
+}
+
+void SceneObjectManager::createExtrusions()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    ExtrusionOptions options;
+    options.height = application.prefFloat(kExtrusionOptions, "Height");
+    options.sections = application.prefInt(kExtrusionOptions, "Sections");
+    options.axis = application.prefInt(kExtrusionOptions, "Axis");
+    const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
+    Array<Shape*> made(chosen.count);
+    for (const Shape* shape : chosen)
+        made.append(ObjectPool<Shape>::createAs<StraightExtrude>(*shape->currentLevelMesh(), options));
+    addNewObjects(made);
+}
+
+const char* SceneObjectManager::pathExtrusionRefusal() const
+{
+    const Array<Shape*>& chosen = selectionManagerOf(*managerTable()).selectedObjects();
+    if (chosen.count != 2)
+        return "You must select exactly two objects to create a path extrusion";
+    if (!PathExtrude::canSweep(*chosen[0]->currentLevelMesh(), chosen[1]->currentLevelMesh()->edges))
+        return "Invalid geometry for path extrusion. Make sure the source object is not a closed surface and that "
+               "the path object contains no faces.";
+    return nullptr;
+}
+
+void SceneObjectManager::createPathExtrusion()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    PathExtrusionOptions options;
+    options.scale = application.prefFloat(kPathExtrusionOptions, "Scale");
+    options.rotation = application.prefFloat(kPathExtrusionOptions, "Rotation");
+    options.capEnds = application.prefBool(kPathExtrusionOptions, "Cap Ends");
+    const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
+    const Array<Edge*> path = chosen[1]->currentLevelMesh()->edges;
+    addNewObject(ObjectPool<Shape>::createAs<PathExtrude>(*chosen[0]->currentLevelMesh(), path, options));
+}
+
+const char* SceneObjectManager::latheRefusal() const
+{
+    if (selectionManagerOf(*managerTable()).selectedObjects().isEmpty())
+        return "You must select at least one object to lathe";
+    return nullptr;
+}
+
+void SceneObjectManager::createLathes()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    LatheOptions options;
+    options.degrees = application.prefFloat(kLatheOptions, "Degrees");
+    options.mergeTolerance = application.prefFloat(kLatheOptions, "Merge Tolerance");
+    options.sections = application.prefInt(kLatheOptions, "Sections");
+    options.capEnds = application.prefBool(kLatheOptions, "Cap Ends");
+    const int axis = application.prefInt(kLatheOptions, "Axis");
+    const Point3D worldAxes[] = { Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1) };
+    options.axisEnd = axis >= 0 && axis < kLocalXAxis ? worldAxes[axis] : Point3D(0, 1, 0);
+    const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
+    Array<Shape*> made(chosen.count);
+    for (const Shape* shape : chosen) {
+        if (axis >= kLocalXAxis && axis <= kLocalZAxis) {
+            const Vertex* localAxes[] = { &shape->axisX(), &shape->axisY(), &shape->axisZ() };
+            options.axisStart = shape->axisOrigin();
+            options.axisEnd = options.axisStart.plus(*localAxes[axis - kLocalXAxis]);
+        } else if (axis == kEndpointsAxis && shape->vertices.count >= 2) {
+            // An object of fewer vertices keeps the axis of the one before it.
+            options.axisStart = *shape->vertices[0];
+            options.axisEnd = *shape->vertices.last();
+        }
+        made.append(ObjectPool<Shape>::createAs<Lathe>(*shape->currentLevelMesh(), options));
+    }
+    addNewObjects(made);
 }
 
 void SceneObjectManager::addLight()

@@ -4,24 +4,9 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
-#include "scenecore/SelectionFlags.h"
 #include "shapes/ShapeInstance.h"
 
 namespace {
-
-// Enters the new objects as addShape does, once for the whole list, and
-// leaves each selectable one selected: adding them one by one would clear
-// the selection of those added before.
-void addSelected(SceneObjectManager& objects, SceneSelectionManager& selection, const Array<Shape*>& made)
-{
-    objects.addShapes(made);
-    selection.setSelectionMode(kObjectMode);
-    selection.clearSelection();
-    for (Shape* shape : made)
-        if (isSelectable(shape))
-            shape->setFlag(kSelected);
-    selection.selectionChanged(true);
-}
 
 bool isInstanceWithSource(const Shape* shape)
 {
@@ -70,7 +55,7 @@ void SceneObjectManager::createArray()
         instance->axisFrame.origin.setPositionAndNormal(*place);
         made.append(instance);
     }
-    addSelected(*this, selection, made);
+    addNewObjects(made);
 }
 
 const char* SceneObjectManager::instanceRefusal() const
@@ -88,7 +73,7 @@ void SceneObjectManager::createInstances()
     Array<Shape*> made;
     for (Shape* shape : chosen)
         made.append(ObjectPool<ShapeInstance>::create(shape, false));
-    addSelected(*this, selection, made);
+    addNewObjects(made);
 }
 
 const char* SceneObjectManager::deInstantiateRefusal() const
@@ -112,6 +97,6 @@ void SceneObjectManager::deInstantiate()
         made.append(shapeFromInstance(*instance));
         converted.append(instance);
     }
-    addSelected(*this, selection, made);
+    addNewObjects(made);
     removeShapes(converted, false);
 }

@@ -117,6 +117,9 @@ public:
     void createCone();
     void createTorus();
     void createGrid();
+    // "Circle" from group 174, "Arc" 175.
+    void createCircle();
+    void createArc();
     // "Add Light": a light of the "Type" option at the origin with the
     // colours of the light options; lights are shown from then on.
     void addLight();
@@ -139,9 +142,30 @@ public:
     // an undo step may hold them.
     void deInstantiate();
 
+    // Extrusion Object, Path Extrusion Object and Lathe Object, refused as
+    // Array and Instance are. The new objects are the selection afterwards,
+    // in object mode.
+    const char* extrusionRefusal() const;
+    // A straight extrusion (group 170) of each selected object's shown level.
+    void createExtrusions();
+    // Also refuses a first object that is a closed surface or a second
+    // without edges, which would sweep nothing.
+    const char* pathExtrusionRefusal() const;
+    // The first selected object's shown level swept along the edges of the
+    // second's (group 171).
+    void createPathExtrusion();
+    const char* latheRefusal() const;
+    // A lathe (group 169) of each selected object's shown level, about the
+    // world axis, its own axis or the line through its first and last base
+    // vertex as "Axis" chooses.
+    void createLathes();
+
 private:
     // Adds a new primitive and selects it.
     void addNewObject(Shape* shape);
+    // Adds the new objects at once and selects each selectable one: adding
+    // them one by one would clear the selection of those added before.
+    void addNewObjects(const Array<Shape*>& made);
     // Selects a new object unless it is hidden or locked, then rebuilds the selection.
     void selectNewObject(Shape* shape);
     // Puts the object on its space list, the light list and allShapes, each once.

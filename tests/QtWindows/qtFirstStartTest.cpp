@@ -272,6 +272,38 @@ TEST_F(ShippedBindings, KeysAddALightAndInstanceTheSelection)
     EXPECT_EQ(shapes()[1]->shapeKind(), kShapeKind);
 }
 
+TEST_F(ShippedBindings, KeysMakeCurvesAndSweepThem)
+{
+    key(Qt::Key_R, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1) << "Shift+R makes a circle";
+    Shape* circle = shapes()[0];
+    EXPECT_STREQ(circle->name.c_str(), "Line Segment");
+    key(Qt::Key_E, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 2) << "Shift+E extrudes the selected circle";
+    EXPECT_STREQ(shapes()[1]->name.c_str(), "Extrusion");
+    EXPECT_GT(shapes()[1]->faces.count, 0);
+
+    key(Qt::Key_U, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 3) << "Shift+U makes an arc";
+    Shape* arc = shapes()[2];
+    SceneSelectionManager& selection = controller().selectionManager();
+    selection.clearSelection();
+    for (Shape* chosen : { circle, arc }) {
+        Array<Geometry*> one;
+        one.append(chosen);
+        selection.selectElements(one);
+    }
+    key(Qt::Key_P, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 4) << "Shift+P sweeps the circle along the arc";
+    EXPECT_STREQ(shapes()[3]->name.c_str(), "Path Extrusion");
+
+    key(Qt::Key_V, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 5) << "Shift+V lathes the selected sweep";
+    EXPECT_STREQ(shapes()[4]->name.c_str(), "Lathe");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 4) << "Ctrl+Z takes the lathe back";
+}
+
 // Multi mode on the cube seen straight at one face, through the real window:
 // the pointer near a corner takes the vertex, near a side the edge, inside
 // the face the face, although the face lies under all three.

@@ -1,9 +1,11 @@
 // Every primitive at small, default and degenerate counts: finite numbers,
-// real faces, texture coordinates in the unit square, and solids that are
-// closed and face outward.
+// real faces, texture coordinates in the unit square, solids that are
+// closed and face outward, and curves of real edges.
 #include "scene/Primitives.h"
 #include "scenecore/PreferenceCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "support/CurveFixtures.h"
+#include "support/MeshFixtures.h"
 #include "support/MeshSoundness.h"
 #include "support/SettingsGuard.h"
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+using curve_fixtures::buildChain;
 using namespace mesh_soundness;
 
 namespace {
@@ -20,6 +23,7 @@ enum class Expect {
     Solid, // closed, consistently wound, enclosing a positive volume
     Sheet, // open, consistently wound
     Flat,  // a ring of two sections folds flat onto itself: only sound numbers and faces
+    Curve, // edges between two different vertices, no faces
 };
 
 struct Case {
@@ -70,10 +74,85 @@ protected:
                 manager.prefInt(176, "Depth Sections"),   manager.prefInt(176, "Height Sections")};
     }
 
+    CircleOptions defaultCircle()
+    {
+        return {manager.prefFloat(174, "Radius"), manager.prefInt(174, "Sections"), manager.prefBool(174, "Fill"),
+                manager.prefBool(174, "Spokes")};
+    }
+    ArcOptions defaultArc()
+    {
+        return {manager.prefFloat(175, "Radius"), manager.prefFloat(175, "Inner Radius"),
+                manager.prefFloat(175, "Height"), manager.prefFloat(175, "Degrees"), manager.prefInt(175, "Sections")};
+    }
+    LatheOptions defaultLathe()
+    {
+        return {manager.prefInt(169, "Sections"), manager.prefFloat(169, "Degrees"), Point3D(0, 0, 0),
+                Point3D(0, 1, 0), manager.prefFloat(169, "Merge Tolerance"), manager.prefBool(169, "Cap Ends")};
+    }
+    ExtrusionOptions defaultExtrusion()
+    {
+        return {manager.prefFloat(170, "Height"), manager.prefInt(170, "Sections"), manager.prefInt(170, "Axis")};
+    }
+    PathExtrusionOptions defaultPathExtrusion()
+    {
+        return {manager.prefFloat(171, "Scale"), manager.prefFloat(171, "Rotation"), manager.prefBool(171, "Cap Ends")};
+    }
+
     template <class P, class O>
     static std::function<Shape*()> maker(O options)
     {
         return [options] { return new P(options); };
+    }
+
+    // A profile running down at distance from the Y axis, so that the
+    // lathe's walls face outward.
+    static std::function<Shape*()> lathe(float distance, LatheOptions options)
+    {
+        return [=] {
+            InnerShape profile;
+            buildChain(profile, {Point3D(distance, 1, 0), Point3D(distance + 0.5f, 0.5f, 0), Point3D(distance, 0, 0)},
+                       false);
+            return new Lathe(profile, options);
+        };
+    }
+
+    // A quad facing +Y, or its outline.
+    static std::function<Shape*()> extrusion(bool outline, ExtrusionOptions options)
+    {
+        return [=] {
+            InnerShape source;
+            if (outline)
+                buildChain(source, {Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 0, 1), Point3D(0, 0, 1)}, true);
+            else
+                quad(source);
+            return new StraightExtrude(source, options);
+        };
+    }
+
+    // A quad profile or its outline along a bent path crossing it.
+    static std::function<Shape*()> pathExtrusion(bool outline, PathExtrusionOptions options)
+    {
+        return [=] {
+            InnerShape profile;
+            if (outline)
+                buildChain(profile, {Point3D(-1, 0, -1), Point3D(1, 0, -1), Point3D(1, 0, 1), Point3D(-1, 0, 1)}, true);
+            else
+                quad(profile);
+            InnerShape path;
+            buildChain(path, {Point3D(0, -1, 0), Point3D(0, 1, 0), Point3D(3, 2, 0), Point3D(3, 5, 1)}, false);
+            return new PathExtrude(profile, path.edges, options);
+        };
+    }
+
+    static void quad(InnerShape& mesh)
+    {
+        mesh_fixtures::addVertex(mesh, -1, 0, -1);
+        mesh_fixtures::addVertex(mesh, 1, 0, -1);
+        mesh_fixtures::addVertex(mesh, 1, 0, 1);
+        mesh_fixtures::addVertex(mesh, -1, 0, 1);
+        mesh_fixtures::addFace(mesh, {3, 2, 1, 0});
+        mesh.buildEdgesFromFaces();
+        mesh.updateNormals(true, false, -1);
     }
 };
 
@@ -123,6 +202,38 @@ TEST_F(PrimitiveSoundness, EveryPrimitiveAtSmallDefaultAndDegenerateCounts)
         {"grid upright YZ", maker<Grid>(GridOptions{0, 2, 1, 0, 3, 2}), Expect::Sheet},
         {"grid zero counts", maker<Grid>(GridOptions{1, 1, 1, 0, 0, 0}), Expect::Sheet},
         {"grid negative counts", maker<Grid>(GridOptions{1, 1, 1, -1, -2, -3}), Expect::Sheet},
+
+        {"circle default", maker<Circle>(defaultCircle()), Expect::Curve},
+        {"circle filled", maker<Circle>(CircleOptions{1, 7, true, false}), Expect::Sheet},
+        {"circle spokes", maker<Circle>(CircleOptions{1, 7, true, true}), Expect::Sheet},
+        {"circle too few sections", maker<Circle>(CircleOptions{1, 1, false, false}), Expect::Curve},
+        {"circle filled too few sections", maker<Circle>(CircleOptions{1, -2, true, true}), Expect::Sheet},
+
+        {"arc default", maker<ArcSpiral>(defaultArc()), Expect::Curve},
+        {"spiral", maker<ArcSpiral>(ArcOptions{2, 0.5f, 3, 720, 40}), Expect::Curve},
+        {"arc zero counts", maker<ArcSpiral>(ArcOptions{1, 1, 0, 0, 0}), Expect::Curve},
+
+        {"lathe default", lathe(2, defaultLathe()), Expect::Sheet},
+        {"lathe full turn capped", lathe(1, LatheOptions{12, 360, Point3D(), Point3D(0, 1, 0), 0.01f, true}),
+         Expect::Solid},
+        {"lathe partial capped", lathe(1, LatheOptions{5, 200, Point3D(), Point3D(0, 1, 0), 0.01f, true}),
+         Expect::Sheet},
+        {"lathe ends on the axis", lathe(0, LatheOptions{6, 360, Point3D(), Point3D(0, 1, 0), 0.01f, true}),
+         Expect::Solid},
+        {"lathe one section full turn", lathe(1, LatheOptions{1, 360, Point3D(), Point3D(0, 1, 0), 0, true}),
+         Expect::Flat},
+        {"lathe no angle", lathe(1, LatheOptions{4, 0, Point3D(), Point3D(0, 1, 0), 0, false}), Expect::Sheet},
+        {"lathe equal axis points", lathe(1, LatheOptions{4, 90, Point3D(), Point3D(), 0, false}), Expect::Sheet},
+
+        {"extrusion default", extrusion(false, defaultExtrusion()), Expect::Solid},
+        {"extrusion along the normal", extrusion(false, ExtrusionOptions{2, 3, 3}), Expect::Solid},
+        {"extrusion against the face", extrusion(false, ExtrusionOptions{2, 3, 9}), Expect::Solid},
+        {"extrusion ribbon", extrusion(true, ExtrusionOptions{1, 0, -1}), Expect::Sheet},
+
+        {"path extrusion default", pathExtrusion(true, defaultPathExtrusion()), Expect::Sheet},
+        {"path extrusion capped outline", pathExtrusion(true, PathExtrusionOptions{2, 90, true}), Expect::Sheet},
+        {"path extrusion capped faces", pathExtrusion(false, PathExtrusionOptions{0.5f, -40, true}), Expect::Sheet},
+        {"path extrusion negative scale", pathExtrusion(true, PathExtrusionOptions{-3, 0, true}), Expect::Flat},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +248,12 @@ TEST_F(PrimitiveSoundness, EveryPrimitiveAtSmallDefaultAndDegenerateCounts)
                 EXPECT_GE(corner.v, 0);
                 EXPECT_LE(corner.v, 1);
             }
-        if (c.expect == Expect::Solid) {
+        if (c.expect == Expect::Curve) {
+            EXPECT_EQ(shape->faces.count, 0);
+            EXPECT_GT(shape->edges.count, 0);
+            for (const Edge* edge : shape->edges)
+                EXPECT_NE(edge->vertex1, edge->vertex2);
+        } else if (c.expect == Expect::Solid) {
             EXPECT_TRUE(consistentlyWound(*shape, true));
             EXPECT_GT(signedVolume(*shape), 0);
         } else if (c.expect == Expect::Sheet) {

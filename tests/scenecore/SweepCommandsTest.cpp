@@ -1,0 +1,178 @@
+// Circle, Arc, Extrusion Object, Path Extrusion Object and Lathe Object
+// through the dispatcher: the options they read, the selection they leave,
+// their refusals and their undo steps.
+#include "core/ObjectPool.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/PointExpect.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class SweepCommands : public ::testing::Test {
+protected:
+    SettingsGuard guard;
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+    SceneObjectManager& objects = controller.objectManager();
+    SceneSelectionManager& selection = controller.selectionManager();
+    SceneApplicationManager& application = controller.applicationManager();
+    UndoHistory& edits = controller.commandManager().editHistory();
+
+    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
+    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
+    const Array<Shape*>& shapes() const { return objects.shapes3D(); }
+
+    void selectInOrder(std::initializer_list<Shape*> chosen)
+    {
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+        for (Shape* shape : chosen) {
+            Array<Geometry*> one;
+            one.append(shape);
+            selection.selectElements(one);
+        }
+    }
+
+    // A shape of bare vertices, as a curve of points without edges is.
+    Shape* addPoints(std::initializer_list<Point3D> points)
+    {
+        Shape* shape = ObjectPool<Shape>::create();
+        for (const Point3D& point : points)
+            shape->addVertex(ObjectPool<Vertex>::create(point));
+        objects.addShape(shape);
+        return shape;
+    }
+};
+
+} // namespace
+
+TEST_F(SweepCommands, CircleAndArcReadTheirOptionsAndAreOneUndoStepEach)
+{
+    *application.prefIntAddress(174, "Sections") = 7;
+    run(102);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(shapes()[0]->name, String("Line Segment"));
+    EXPECT_EQ(shapes()[0]->vertices.count, 7);
+    EXPECT_TRUE(shapes()[0]->isSelected());
+
+    *application.prefBoolAddress(174, "Fill") = true;
+    run(102);
+    ASSERT_EQ(shapes().count, 2);
+    EXPECT_EQ(shapes()[1]->name, String("Polygon"));
+    EXPECT_EQ(shapes()[1]->faces.count, 1);
+
+    *application.prefIntAddress(175, "Sections") = 4;
+    run(106);
+    ASSERT_EQ(shapes().count, 3);
+    EXPECT_EQ(shapes()[2]->vertices.count, 5);
+    EXPECT_EQ(selection.selectedObjects().count, 1);
+    EXPECT_EQ(edits.undoCount(), 3);
+    run(68);
+    EXPECT_EQ(shapes().count, 2);
+}
+
+TEST_F(SweepCommands, ExtrusionsOfEverySelectedObjectAreSelectedAndOneUndoStep)
+{
+    run(102);
+    run(102);
+    selectInOrder({ shapes()[0], shapes()[1] });
+    *application.prefIntAddress(170, "Sections") = 3;
+    run(111);
+    ASSERT_EQ(shapes().count, 4);
+    ASSERT_EQ(selection.selectedObjects().count, 2) << "both extrusions stay selected";
+    for (const Shape* made : selection.selectedObjects()) {
+        EXPECT_EQ(made->name, String("Extrusion"));
+        EXPECT_EQ(made->faces.count, 5 * 3) << "walls of a five-sided ring in three sections";
+    }
+    EXPECT_EQ(edits.undoCount(), 3);
+    run(68);
+    EXPECT_EQ(shapes().count, 2) << "one Undo takes both back";
+}
+
+TEST_F(SweepCommands, PathExtrusionSweepsTheFirstObjectAlongTheSecond)
+{
+    run(102);
+    Shape* profile = shapes()[0];
+    run(106);
+    Shape* path = shapes()[1];
+    selectInOrder({ profile, path });
+    run(112);
+    ASSERT_EQ(shapes().count, 3);
+    const Shape* made = shapes()[2];
+    EXPECT_EQ(made->name, String("Path Extrusion"));
+    EXPECT_EQ(made->vertices.count, 5 * 21) << "a ring of the circle at each of the arc's vertices";
+    ASSERT_EQ(selection.selectedObjects().count, 1);
+    EXPECT_EQ(selection.selectedObjects()[0], made);
+    EXPECT_EQ(path->edges.count, 20) << "the path is read, never changed";
+    run(68);
+    EXPECT_EQ(shapes().count, 2);
+}
+
+TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
+{
+    *application.prefFloatAddress(169, "Degrees") = 90;
+    *application.prefFloatAddress(169, "Merge Tolerance") = 0;
+    Shape* single = addPoints({ Point3D(1, 0, 0) });
+    Shape* line = addPoints({ Point3D(2, 0, 0), Point3D(3, 0, 0.5f), Point3D(2, 0, 1) });
+    *application.prefIntAddress(169, "Axis") = 6;
+    selectInOrder({ single, line });
+    run(110);
+    ASSERT_EQ(shapes().count, 4);
+    ASSERT_EQ(shapes()[2]->vertices.count, 2);
+    EXPECT_POINT_NEAR(*shapes()[2]->vertices[1], Point3D(0, 0, 1)) << "one vertex: the Y axis stands in";
+    ASSERT_EQ(shapes()[3]->vertices.count, 4) << "the ends lie on the axis and are shared";
+    EXPECT_POINT_NEAR(*shapes()[3]->vertices[3], Point3D(2, -1, 0.5f)) << "about the line through the ends";
+    EXPECT_EQ(selection.selectedObjects().count, 2);
+
+    *application.prefIntAddress(169, "Axis") = 0;
+    selectInOrder({ single });
+    run(110);
+    ASSERT_EQ(shapes().count, 5);
+    EXPECT_EQ(shapes()[4]->vertices.count, 1) << "a vertex on the X axis is shared by every column";
+
+    Shape* moved = addPoints({ Point3D(1, 0, 0) });
+    moved->setAxisOrigin(Point3D(1, 0, 1));
+    *application.prefIntAddress(169, "Axis") = 4;
+    selectInOrder({ moved });
+    run(110);
+    EXPECT_POINT_NEAR(*shapes().last()->vertices[1], Point3D(2, 0, 1)) << "about its own Y axis";
+}
+
+TEST_F(SweepCommands, RefusalsShowTheirMessageAndRecordNothing)
+{
+    Shape* cube = scene.addCube();
+    run(102);
+    Shape* circle = shapes()[1];
+    const struct {
+        int command;
+        std::initializer_list<Shape*> chosen;
+        const char* message;
+    } cases[] = {
+        { 110, {}, "You must select at least one object to lathe" },
+        { 111, {}, "You must select at least one object to extrude" },
+        { 112, { circle }, "You must select exactly two objects to create a path extrusion" },
+        { 112, { cube, circle },
+            "Invalid geometry for path extrusion. Make sure the source object is not a closed surface and that "
+            "the path object contains no faces." },
+    };
+    const int steps = edits.undoCount();
+    for (const auto& c : cases) {
+        selectInOrder(c.chosen);
+        run(c.command);
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(shapes().count, 2) << c.command;
+        EXPECT_EQ(edits.undoCount(), steps) << c.command;
+    }
+}
