@@ -267,32 +267,42 @@ TEST(MapBake, ProgressIsReportedInStepsAndEnds)
     targets[0]->recycle();
 }
 
-TEST(MapBake, HostileTextureCoordinatesAndCollapsedTangentsStayInBounds)
+TEST(MapBake, HostileTextureCoordinatesStayInBounds)
 {
     Shape source;
     buildSquare(source, 2, 0);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    source.faces[0]->corners[0].u = nan;
+    source.faces[0]->corners[0].u = std::numeric_limits<float>::quiet_NaN();
     source.faces[1]->corners[1].u = 1e30f;
     source.faces[1]->corners[2].v = -1e30f;
-    // Every corner of this face at one texture coordinate: no tangent.
-    for (FaceCorner& corner : source.faces[3]->corners) {
-        corner.u = 0.75f;
-        corner.v = 0.75f;
-    }
     Array<InnerShape*> targets;
     targets.append(newTargetPlane(0.1f));
     Image image(16, 16, kImageRGBA);
     EXPECT_TRUE(generateNormalMap(source, image, targets, true, 1 << 20, 1.0f));
+    EXPECT_TRUE(generateDisplacementMap(source, image, targets, 1 << 20, 1.0f));
+    targets[0]->recycle();
+}
+
+TEST(MapBake, TangentsRunAlongUAndSkipCollapsedTextureCoordinates)
+{
+    Shape source;
+    buildSquare(source, 2, 0);
+    // Every corner of the last face at one texture coordinate: it has no
+    // tangent, and its neighbours, whose corners differ there, ignore it.
+    for (FaceCorner& corner : source.faces[3]->corners) {
+        corner.u = 0.75f;
+        corner.v = 0.75f;
+    }
     Image tangents(16, 16, kImageRGB);
     rasterizeTangentsInUV(source, tangents);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const Texel t = texelAt(tangents, x, y);
-            const bool empty = t.r == 0 && t.g == 0 && t.b == 0;
-            EXPECT_TRUE(empty || t.r >= 1) << x << ", " << y;
-        }
-    targets[0]->recycle();
+    // u = v = 0.25: column 4, row 12 from the top.
+    const Texel t = texelAt(tangents, 4, tangents.storedRowOf(12));
+    EXPECT_EQ(t.r, 255);
+    EXPECT_EQ(t.g, 128);
+    EXPECT_EQ(t.b, 128);
+    const Texel collapsed = texelAt(tangents, 12, tangents.storedRowOf(4));
+    EXPECT_EQ(collapsed.r, 128);
+    EXPECT_EQ(collapsed.g, 128);
+    EXPECT_EQ(collapsed.b, 128);
 }
 
 TEST(MapBake, BakedMapSurvivesSaveLoadAndSampling)
