@@ -1,7 +1,8 @@
 // Baking a displacement map from a flat square onto a wavy 1000 x 1000 quad
 // grid (a million faces): the whole bake, octree build included, and the
-// rays it casts per second.
+// rays it casts per second; the build alone, to tell the two apart.
 #include "BenchGrid.h"
+#include "core/Octree.h"
 #include "scene/Image.h"
 #include "scene/MapBake.h"
 #include "shapes/Shape.h"
@@ -65,6 +66,19 @@ void BM_BakeDisplacementMap(benchmark::State& state)
         = benchmark::Counter(double(gridWidth) * gridHeight * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The octree the bake builds over its targets before the first ray.
+void BM_TargetOctreeBuild(benchmark::State& state)
+{
+    Array<InnerShape*> targets;
+    targets.append(&targetMesh());
+    for (auto _ : state) {
+        Octree tree(Octree::kDefaultDepth);
+        tree.buildFromShapes(targets);
+        benchmark::DoNotOptimize(tree.children.count);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TargetOctreeBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BakeDisplacementMap)->Arg(1 << 14)->Arg(1 << 17)->Unit(benchmark::kMillisecond)->Iterations(1);
