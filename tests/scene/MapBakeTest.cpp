@@ -138,6 +138,26 @@ TEST(MapBake, DisplacementGreyLevelFollowsTheSignedHitDistance)
     }
 }
 
+TEST(MapBake, TexelCoveredTwiceKeepsTheFirstFacesSample)
+{
+    // Two unit squares on the same UV square: the first at height 0, the
+    // second at 0.5; the target halfway sits above one and below the other.
+    Shape source;
+    buildSquare(source, 1, 0);
+    Shape upper;
+    buildSquare(upper, 1, 0.5f);
+    Array<InnerShape*> donor;
+    donor.append(&upper);
+    source.combineShapes(donor);
+    source.updateNormals(true, false, kShadeSmooth);
+    Array<InnerShape*> targets;
+    targets.append(newTargetPlane(0.25f));
+    Image image(8, 8, kImageRGB);
+    ASSERT_TRUE(bakeDisplacementMap(source, image, targets, 1 << 20, 1.0f));
+    expectEveryTexel(image, { 191, 191, 191 }, "first face");
+    targets[0]->recycle();
+}
+
 TEST(MapBake, DisplacementWithoutTargetsStaysEmpty)
 {
     Shape source;
