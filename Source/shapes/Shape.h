@@ -87,6 +87,42 @@ public:
     // every level lookup answers the shape itself.
     void clear();
 
+    // --- Whole-shape edits (ShapeCombine.cpp, ShapeSymmetry.cpp,
+    // ShapeDissolveEdges.cpp, ShapeReduceCurve.cpp).
+    // Merges the listed meshes into this one (InnerShape::combineShapes);
+    // the displacement painted on the listed shapes' levels is given back
+    // to their faces here, building this shape's levels as deep as needed.
+    void combineShapes(const Array<InnerShape*>& shapes) override;
+    //   makes  this shape's elements, recycling its own, m's elements and
+    //          axis frame; only level 0 remains.
+    //   m is left empty (its arrays hold nothing) for the caller to recycle.
+    void takeMeshFrom(InnerShape& m);
+    // InnerShape::mirrorAcrossAxis, then levels rebuilt, mirror pairs at
+    // kMirrorTolerance handed to the levels, the frame centred on the
+    // bounds and the normals updated.
+    void mirrorAcrossAxis(int axis, float tolerance);
+    // InnerShape::rebuildMirrorPairs, then the pairs handed to the levels.
+    void rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance);
+    using InnerShape::symmetrizeVertices;
+    // Makes the listed base vertices and their partners exact mirror
+    // images, then their faces' level vertices (symmetrizeLevelVertices).
+    void symmetrizeVertices(const Array<Vertex*>& list);
+    // On every level from the top down to 1, mirrors the displacement of the
+    // level vertices of the faces around the listed base vertices, then
+    // re-derives the level positions.
+    void symmetrizeLevelVertices(const Array<Vertex*>& list);
+    // Deletes the edges (InnerShape::deleteEdges, faces on both sides
+    // merging), then every end vertex of a listed edge left with fewer than
+    // three edges; updates the levels. Edges of other meshes are skipped.
+    void dissolveEdges(const Array<Edge*>& list);
+    //   needs  a curve (vertices and edges, no faces) on the top level.
+    //   makes  a new pooled shape holding a copy of the chain's first
+    //          vertex, every vertex where the turning summed since the last
+    //          kept one exceeds tolerance degrees, and the chain's last
+    //          vertex, joined in chain order (a closed loop closes again).
+    //   This shape is not changed; an empty shape gives an empty result.
+    Shape* reduceCurveByAngle(float tolerance) const;
+
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
     int currentLevel() const { return levels.currentLevel(); }
     // The base vertex's counterpart on the shown level (itself when none).

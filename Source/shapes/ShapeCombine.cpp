@@ -1,0 +1,46 @@
+// Whole meshes moving into a shape: combining shapes with their painted
+// displacement, and taking over a mesh built elsewhere.
+#include "shapes/DisplacementSnapshot.h"
+#include "shapes/Shape.h"
+
+void Shape::combineShapes(const Array<InnerShape*>& shapes)
+{
+    markChanged();
+    // The listed shapes' levels die with them, so their displacement is
+    // read per base face before the faces move and given back afterwards.
+    Array<Shape*> donors;
+    for (InnerShape* shape : shapes)
+        if (shape && shape->shapeKind() != 0)
+            donors.appendUnique(static_cast<Shape*>(shape));
+    Array<DisplacementSnapshot*> snapshots;
+    for (Shape* donor : donors)
+        snapshots.append(new DisplacementSnapshot(*donor));
+    InnerShape::combineShapes(shapes);
+    for (DisplacementSnapshot* snapshot : snapshots) {
+        snapshot->restoreTo(*this);
+        snapshot->clear();
+        delete snapshot;
+    }
+}
+
+void Shape::takeMeshFrom(InnerShape& m)
+{
+    if (&m == this)
+        return;
+    markChanged();
+    levels.reset();
+    for (Vertex* vertex : vertices)
+        vertex->recycle();
+    for (Face* face : faces)
+        face->recycle();
+    for (Edge* edge : edges)
+        edge->recycle();
+    vertices = m.vertices;
+    edges = m.edges;
+    faces = m.faces;
+    m.vertices.clear();
+    m.edges.clear();
+    m.faces.clear();
+    axisFrame = m.axisFrame;
+    InnerShape::renumberElements();
+}

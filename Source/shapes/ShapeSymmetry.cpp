@@ -1,0 +1,44 @@
+// Symmetry edits of a whole shape that carry on into its levels: mirroring
+// across an axis, re-pairing mirror partners and making vertices symmetric.
+#include "shapes/Shape.h"
+
+void Shape::mirrorAcrossAxis(int axis, float tolerance)
+{
+    markChanged();
+    InnerShape::mirrorAcrossAxis(axis, tolerance);
+    levels.rebuild();
+    // Rebuilt level faces start without texture coordinates or hidden flags.
+    refreshLevels();
+    InnerShape::rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
+    propagateSymmetryToLevels();
+    centerAxisOnBounds();
+    updateNormals(true, false, -1);
+}
+
+void Shape::rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance)
+{
+    InnerShape::rebuildMirrorPairs(point, normal, edge, tolerance);
+    propagateSymmetryToLevels();
+}
+
+void Shape::symmetrizeVertices(const Array<Vertex*>& list)
+{
+    InnerShape::symmetrizeVertices(list, false);
+    symmetrizeLevelVertices(list);
+}
+
+void Shape::symmetrizeLevelVertices(const Array<Vertex*>& list)
+{
+    Array<Face*> around;
+    facesOfVertices(list, around);
+    Array<Vertex*> levelVertices;
+    for (int level = topLevel(); level >= 1; --level) {
+        levelVertices.resize(0);
+        for (const Face* face : around)
+            levelVerticesOfBaseFace(face, level, levelVertices);
+        // Level positions are re-derived from the stencils, so only the
+        // displacement on top of them can be mirrored to last.
+        levelMesh(level)->symmetrizeVertices(levelVertices, true);
+    }
+    updateNormals(true, true, -1);
+}

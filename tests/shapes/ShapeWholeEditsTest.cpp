@@ -1,0 +1,198 @@
+// Whole-shape edits: combining with painted displacement, taking over a
+// mesh, mirroring across an axis, symmetry handed to the levels, dissolving
+// edges with their redundant ends, and reducing curves to their corners.
+#include "core/ObjectPool.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+Vertex* vertexAt(const InnerShape& mesh, float x, float y, float z)
+{
+    for (Vertex* vertex : mesh.vertices)
+        if (vertex->x == x && vertex->y == y && vertex->z == z)
+            return vertex;
+    return nullptr;
+}
+
+// A face-less chain through the points, in order, optionally closed.
+void buildCurve(InnerShape& curve, const std::vector<Point3D>& points, bool closed)
+{
+    for (const Point3D& p : points)
+        addVertex(curve, p.x, p.y, p.z);
+    const int n = curve.vertices.count;
+    for (int i = 0; i + 1 < n; ++i)
+        curve.addEdge(ObjectPool<Edge>::create(curve.vertices[i], curve.vertices[i + 1]));
+    if (closed)
+        curve.addEdge(ObjectPool<Edge>::create(curve.vertices[n - 1], curve.vertices[0]));
+}
+
+} // namespace
+
+TEST(ShapeWholeEdits, CombiningKeepsTheDisplacementPaintedOnTheDonorsLevels)
+{
+    SettingsGuard guard;
+    Shape kept;
+    buildCube(kept);
+    Shape* donor = ObjectPool<Shape>::create();
+    buildCube(*donor);
+    for (Vertex* vertex : donor->vertices)
+        vertex->x += 5;
+    donor->setLevel(2);
+    Face* painted = donor->faces[3];
+    Array<Vertex*> before;
+    donor->levelVerticesOfBaseFace(painted, 2, before);
+    before[5]->setDisplacementOrPosition(Point3D(0, 0.25f, 0));
+
+    Array<InnerShape*> list;
+    list.append(donor);
+    kept.combineShapes(list);
+
+    EXPECT_EQ(kept.faces.count, 12);
+    EXPECT_EQ(donor->faces.count, 0);
+    ASSERT_GE(kept.topLevel(), 2);
+    Array<Vertex*> after;
+    kept.levelVerticesOfBaseFace(painted, 2, after);
+    ASSERT_EQ(after.count, before.count);
+    EXPECT_POINT_NEAR(after[5]->displacementOrPosition(), Point3D(0, 0.25f, 0), 1e-6f);
+    EXPECT_TRUE(kept.hasDisplacement());
+    donor->recycle();
+}
+
+TEST(ShapeWholeEdits, TakingAMeshMovesItsElementsAndFrameAndDropsTheLevels)
+{
+    Shape shape;
+    buildGrid(shape, 2);
+    shape.setLevel(1);
+    InnerShape* mesh = ObjectPool<InnerShape>::create();
+    buildCube(*mesh);
+    mesh->setAxisOrigin(Point3D(1, 2, 3));
+    Face* first = mesh->faces[0];
+
+    shape.takeMeshFrom(*mesh);
+
+    EXPECT_EQ(shape.faces.count, 6);
+    EXPECT_EQ(shape.vertices.count, 8);
+    EXPECT_EQ(shape.edges.count, 12);
+    EXPECT_EQ(shape.faces[0], first);
+    EXPECT_EQ(shape.topLevel(), 0);
+    EXPECT_EQ(shape.currentLevel(), 0);
+    EXPECT_POINT_NEAR(shape.axisOrigin(), Point3D(1, 2, 3), 0);
+    EXPECT_TRUE(mesh->vertices.isEmpty() && mesh->edges.isEmpty() && mesh->faces.isEmpty());
+    mesh->recycle();
+    shape.setLevel(1);
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
+}
+
+TEST(ShapeWholeEdits, MirroringRebuildsTheLevelsAndCentresTheFrameOnTheNewBounds)
+{
+    Shape shape;
+    buildCube(shape);
+    for (Vertex* vertex : shape.vertices)
+        vertex->setCoordinates(vertex->x + 2, vertex->y + 1, vertex->z + 1);
+    shape.setAxisDirections(Point3D(1, 1, 0), Point3D(0, 0, 1));
+    shape.setLevel(1);
+
+    shape.mirrorAcrossAxis(0, 0.0001f);
+
+    EXPECT_EQ(shape.faces.count, 12);
+    EXPECT_POINT_NEAR(shape.axisOrigin(), Point3D(0, 1, 1), 1e-6f);
+    EXPECT_POINT_NEAR(shape.axisX(), Point3D(1, 0, 0), 1e-6f);
+    EXPECT_POINT_NEAR(shape.axisY(), Point3D(0, 1, 0), 1e-6f);
+    EXPECT_POINT_NEAR(shape.axisZ(), Point3D(0, 0, 1), 1e-6f);
+    EXPECT_EQ(shape.currentLevel(), 1);
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 48);
+    for (Face* face : shape.faces)
+        EXPECT_NE(face->mirrorPartner, nullptr);
+}
+
+TEST(ShapeWholeEdits, SymmetrizingMirrorsTheBaseAndTheLevelDisplacement)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(1);
+    const Point3D origin(0, 0, 0), normal(1, 0, 0);
+    shape.setSymmetryOn(true);
+    shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
+    Face* right = shape.faces[5];
+    Face* left = shape.faces[4];
+    Array<Vertex*> rightLevel, leftLevel;
+    shape.levelVerticesOfBaseFace(right, 1, rightLevel);
+    shape.levelVerticesOfBaseFace(left, 1, leftLevel);
+    // The first corner of a face's first child is its centre.
+    ASSERT_EQ(leftLevel[0]->mirrorPartner, rightLevel[0]);
+    rightLevel[0]->setDisplacementOrPosition(Point3D(0.3f, 0.1f, 0));
+    Vertex* moved = vertexAt(shape, 1, -1, -1);
+    moved->setCoordinates(1.5f, -1, -1);
+
+    Array<Vertex*> list;
+    list.append(vertexAt(shape, -1, -1, -1));
+    shape.symmetrizeVertices(list);
+
+    EXPECT_POINT_NEAR(*list[0], Point3D(-1.5f, -1, -1), 1e-6f);
+    EXPECT_POINT_NEAR(leftLevel[0]->displacementOrPosition(), Point3D(-0.3f, 0.1f, 0), 1e-6f);
+    EXPECT_NEAR(leftLevel[0]->x, -rightLevel[0]->x, 1e-5f);
+}
+
+TEST(ShapeWholeEdits, DissolvingAnEdgeTakesItsBorderEndAndKeepsItsInnerEnd)
+{
+    Shape grid;
+    buildGrid(grid, 2);
+    Edge* between = grid.findEdge(vertexAt(grid, 1, 0, 0), vertexAt(grid, 1, 1, 0));
+    ASSERT_NE(between, nullptr);
+    Array<Edge*> list;
+    list.append(between);
+
+    grid.dissolveEdges(list);
+
+    EXPECT_EQ(grid.faces.count, 3);
+    EXPECT_EQ(grid.vertices.count, 8);
+    EXPECT_EQ(vertexAt(grid, 1, 0, 0), nullptr);
+    EXPECT_NE(vertexAt(grid, 1, 1, 0), nullptr);
+    int largest = 0;
+    for (const Face* face : grid.faces)
+        largest = face->corners.count > largest ? face->corners.count : largest;
+    EXPECT_EQ(largest, 5);
+}
+
+TEST(ShapeWholeEdits, ReducingACurveKeepsItsCornersAndItsEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<Point3D> points;
+        bool closed;
+        float tolerance;
+        std::vector<Point3D> kept;
+        int edges;
+    };
+    const std::vector<Case> cases = {
+        { "right angle at the third vertex", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 2, 2, 0 } }, false,
+            45, { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 0 } }, 2 },
+        // Turns of about 17, 14 and 11 degrees: the second brings the sum past 25.
+        { "gentle turns add up", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0.3f, 0 }, { 3, 0.9f, 0 }, { 4, 1.8f, 0 } }, false,
+            25, { { 0, 0, 0 }, { 2, 0.3f, 0 }, { 4, 1.8f, 0 } }, 2 },
+        { "two vertices", { { 0, 0, 0 }, { 1, 0, 0 } }, false, 10, { { 0, 0, 0 }, { 1, 0, 0 } }, 1 },
+        { "closed square",
+            { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 2, 2, 0 }, { 1, 2, 0 }, { 0, 2, 0 }, { 0, 1, 0 } },
+            true, 45, { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 0 }, { 0, 2, 0 }, { 0, 1, 0 } }, 5 },
+    };
+    for (const Case& c : cases) {
+        Shape curve;
+        buildCurve(curve, c.points, c.closed);
+        Shape* reduced = curve.reduceCurveByAngle(c.tolerance);
+        ASSERT_EQ(reduced->vertices.count, int(c.kept.size())) << c.name;
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_POINT_NEAR(*reduced->vertices[int(i)], c.kept[i], 1e-6f) << c.name << " " << i;
+        EXPECT_EQ(reduced->edges.count, c.edges) << c.name;
+        EXPECT_EQ(curve.vertices.count, int(c.points.size())) << c.name;
+        reduced->recycle();
+    }
+}
