@@ -1,9 +1,8 @@
 // Feeds arbitrary bytes to the binary scene reader. One started scene core
 // serves every input (building it costs more than most reads) and is
-// emptied of objects and materials after each.
+// cleared after each.
 #include "FuzzScratch.h"
 #include "formats/SceneFileBinary.h"
-#include "scene/Material.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 
@@ -24,14 +23,6 @@ SceneController& startedScene()
     return *controller;
 }
 
-void emptyScene(SceneObjectManager& objects)
-{
-    const Array<Material*> materials = objects.materials();
-    objects.clearScene();
-    for (Material* material : materials)
-        delete material;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -39,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = writeScratchFile(data, size, ".vnb");
     SceneController& scene = startedScene();
     readBinaryScene(path.c_str(), scene.managerTable(), nullptr, kFuzzLevelFaceBudget);
-    emptyScene(scene.objectManager());
+    // Clearing the scene deletes its materials too.
+    scene.objectManager().clearScene();
     return 0;
 }
