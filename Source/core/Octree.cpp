@@ -3,6 +3,7 @@
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
+#include "core/OctreeLayout.h"
 #include "core/Vertex.h"
 
 #include <cmath>
@@ -136,6 +137,12 @@ void Octree::finishBuilding()
     for (Octree* child : children)
         child->fitBoxes();
     fitBox(false);
+    layout.reset(new OctreeLayout(*this));
+}
+
+void Octree::discardLayout()
+{
+    layout.reset();
 }
 
 Octree* Octree::childTakingElement(const Geometry* element) const
@@ -177,6 +184,7 @@ Octree* Octree::childTakingElement(const Geometry* element) const
 
 void Octree::insert(Geometry* element)
 {
+    discardLayout();
     if (depth >= 1 && children.count > 0) {
         childTakingElement(element)->insert(element);
         return;
@@ -188,6 +196,7 @@ void Octree::insert(Geometry* element)
 
 void Octree::split()
 {
+    discardLayout();
     if (children.count > 0 || depth < 1)
         return;
     const float lowX[2] = {boxMinimum.x, midway(boxMinimum.x, boxMaximum.x)};
@@ -213,6 +222,7 @@ void Octree::split()
 
 void Octree::prune()
 {
+    discardLayout();
     for (int i = 0; i < children.count;) {
         Octree* child = children[i];
         child->prune();
@@ -228,6 +238,7 @@ void Octree::prune()
 
 void Octree::fitBox(bool grow)
 {
+    discardLayout();
     Point3D lo = boxMinimum;
     Point3D hi = boxMaximum;
     if (elements.count > 0) {

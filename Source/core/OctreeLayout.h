@@ -1,0 +1,44 @@
+// The compact copy of an octree that the nearest-hit query walks: the nodes
+// in one array with each node's children side by side, and the fans of
+// triangles of each node's faces copied next to those of its neighbours, so
+// that a ray touches few cache lines and no element through a pointer
+// until it takes a hit.
+#pragma once
+
+#include "core/Array.h"
+
+class Face;
+class Octree;
+
+struct OctreeLayout {
+    struct Node {
+        float minimum[3];
+        float maximum[3];
+        int firstChild;
+        int childCount;
+        int firstTriangle;
+        int triangleCount;
+    };
+    struct Triangle {
+        float corners[3][3];
+        Face* face;
+        // The triangle is (corner 0, fanCorner, fanCorner + 1) of the face's outer loop.
+        int fanCorner;
+    };
+
+    // A node waiting on the query's stack, with where the ray enters it.
+    struct Pending {
+        int index;
+        float entry;
+    };
+
+    // Breadth first from the root, so that siblings are neighbours.
+    explicit OctreeLayout(const Octree& root);
+
+    Array<Node> nodes;
+    Array<Triangle> triangles;
+    // The largest coordinate magnitude of the root box, which holds every other box.
+    float magnitude = 0;
+    // The query's stack, as deep as a walk down the deepest path can need.
+    Array<Pending> pending;
+};
