@@ -1,13 +1,16 @@
 // Embree 3 on the octree bench's grid, in the same program run: the peer our
 // build and ray figures are measured against. One thread, the grid's quads
 // split into the same fans of two triangles, one rtcIntersect1 per ray
-// limited to the ray's length. Built only where Embree is installed.
+// limited to the ray's length: bare (argument 0), and then (argument 1)
+// with what a bake does with a hit and our query does too, the face's
+// vertex normals interpolated at the hit. Built only where Embree is installed.
 #include "OctreeBenchScene.h"
 
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -19,7 +22,13 @@ RTCDevice singleThreadDevice()
     return device;
 }
 
-RTCScene buildEmbreeScene(const InnerShape& mesh)
+// The face and fan corner of each triangle Embree numbers.
+struct FanTriangle {
+    const Face* face;
+    int fanCorner;
+};
+
+RTCScene buildEmbreeScene(const InnerShape& mesh, std::vector<FanTriangle>* fans = nullptr)
 {
     RTCDevice device = singleThreadDevice();
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
@@ -43,6 +52,8 @@ RTCScene buildEmbreeScene(const InnerShape& mesh)
             indices[at++] = unsigned(face->corners[0].vertex->index);
             indices[at++] = unsigned(face->corners[k].vertex->index);
             indices[at++] = unsigned(face->corners[k + 1].vertex->index);
+            if (fans)
+                fans->push_back({face, k});
         }
     }
     rtcCommitGeometry(geometry);
@@ -65,7 +76,9 @@ void BM_EmbreeBuild(benchmark::State& state)
 
 void BM_EmbreeRays(benchmark::State& state)
 {
-    RTCScene scene = buildEmbreeScene(benchMesh());
+    const bool withNormals = state.range(0) != 0;
+    std::vector<FanTriangle> fans;
+    RTCScene scene = buildEmbreeScene(benchMesh(), &fans);
     const std::vector<BenchRay>& rays = benchRays();
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
@@ -85,7 +98,19 @@ void BM_EmbreeRays(benchmark::State& state)
             query.ray.mask = std::numeric_limits<unsigned>::max();
             query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rtcIntersect1(scene, &context, &query);
-            hits += query.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
+            if (query.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+                continue;
+            ++hits;
+            if (!withNormals)
+                continue;
+            const FanTriangle& fan = fans[query.hit.primID];
+            const Array<FaceCorner>& corners = fan.face->corners;
+            const Point3D na = corners[0].vertex->normalVector();
+            const Point3D nb = corners[fan.fanCorner].vertex->normalVector();
+            const Point3D nc = corners[fan.fanCorner + 1].vertex->normalVector();
+            const Point3D normal
+                = na.plus(nb.minus(na).scaled(query.hit.u)).plus(nc.minus(na).scaled(query.hit.v));
+            benchmark::DoNotOptimize(normal.x);
         }
     }
     state.SetItemsProcessed(state.iterations() * int64_t(rays.size()));
@@ -96,4 +121,4 @@ void BM_EmbreeRays(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EmbreeBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_EmbreeRays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbreeRays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

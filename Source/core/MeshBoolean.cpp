@@ -62,6 +62,12 @@ void triangulateAll(InnerShape& mesh)
     mesh.renumberElements();
 }
 
+bool boxesOverlap(const Octree& node, const Point3D& lo, const Point3D& hi)
+{
+    return node.boxMinimum.x <= hi.x && lo.x <= node.boxMaximum.x && node.boxMinimum.y <= hi.y
+        && lo.y <= node.boxMaximum.y && node.boxMinimum.z <= hi.z && lo.z <= node.boxMaximum.z;
+}
+
 // Which faces each operation keeps of the first mesh (side 0) and the second (side 1).
 bool keeps(BooleanOperation operation, int side, int faceClass)
 {
@@ -120,10 +126,16 @@ private:
         Array<Octree*> nodes(5);
         Array<Face*> candidates(1000);
         Vertex point;
+        Point3D lo;
+        Point3D hi;
         for (Edge* edge : meshes[side]->edges) {
             nodes.count = 0;
             trees[other].collectNodesHitByRay(*edge, nodes);
+            Octree::elementBounds(edge, lo, hi);
             for (Octree* node : nodes) {
+                // The ray runs on past the edge; nodes beyond its ends hold no crossing.
+                if (!boxesOverlap(*node, lo, hi))
+                    continue;
                 candidates.count = 0;
                 node->appendFaceElements(candidates);
                 for (Face* face : candidates)

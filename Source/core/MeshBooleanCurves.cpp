@@ -23,6 +23,8 @@ public:
     void run()
     {
         const Array<Face*> originals = mesh.faces;
+        origin.reserve(size_t(2 * originals.count));
+        pieces.reserve(size_t(originals.count));
         for (Face* face : originals) {
             origin[face] = face;
             pieces[face].append(face);

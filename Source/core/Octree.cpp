@@ -4,6 +4,7 @@
 
 #include "core/InnerShape.h"
 #include "core/OctreeLayout.h"
+#include "core/Scalar.h"
 #include "core/Vertex.h"
 
 #include <cmath>
@@ -52,10 +53,27 @@ bool liesWithin(const Point3D& p, const Point3D& minimum, const Point3D& maximum
         && p.z <= maximum.z;
 }
 
+// In place, without the temporaries of componentMin: building widens boxes
+// millions of times.
 void widen(Point3D& minimum, Point3D& maximum, const Point3D& p)
 {
-    minimum = componentMin(minimum, p);
-    maximum = componentMax(maximum, p);
+    minimum.setCoordinates(minFloat(minimum.x, p.x), minFloat(minimum.y, p.y), minFloat(minimum.z, p.z));
+    maximum.setCoordinates(maxFloat(maximum.x, p.x), maxFloat(maximum.y, p.y), maxFloat(maximum.z, p.z));
+}
+
+// The bounds of the element's points; false, leaving them, when it has none.
+bool boundsOfPoints(const Geometry* element, Point3D& minimum, Point3D& maximum)
+{
+    bool started = false;
+    visitElementPoints(element, [&](const Point3D& p) {
+        if (!started) {
+            minimum = p;
+            maximum = p;
+            started = true;
+        }
+        widen(minimum, maximum, p);
+    });
+    return started;
 }
 
 // Halfway in double, so that boxes near the float range do not overflow.
@@ -147,8 +165,14 @@ void Octree::discardLayout()
 
 Octree* Octree::childTakingElement(const Geometry* element) const
 {
+    // A box holds every point of the element exactly when it holds their
+    // bounds; an element without points is held by none.
+    Point3D lo;
+    Point3D hi;
+    const bool hasPoints = boundsOfPoints(element, lo, hi);
     for (Octree* child : children)
-        if (child->containsElement(element))
+        if (hasPoints && liesWithin(lo, child->boxMinimum, child->boxMaximum)
+            && liesWithin(hi, child->boxMinimum, child->boxMaximum))
             return child;
 
     // A face straddling octants goes to the smallest one it has a corner in;
@@ -289,15 +313,7 @@ int Octree::countElements() const
 
 void Octree::elementBounds(const Geometry* element, Point3D& minimum, Point3D& maximum)
 {
-    bool started = false;
-    visitElementPoints(element, [&](const Point3D& p) {
-        if (!started) {
-            minimum = p;
-            maximum = p;
-            started = true;
-        }
-        widen(minimum, maximum, p);
-    });
+    boundsOfPoints(element, minimum, maximum);
 }
 
 Point3D& Octree::elementCentre(Point3D& out, const Geometry* element)

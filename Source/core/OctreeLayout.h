@@ -1,19 +1,22 @@
 // The compact copy of an octree that the nearest-hit query walks: the nodes
-// in one array with each node's children side by side, and the fans of
-// triangles of each node's faces copied next to those of its neighbours, so
-// that a ray touches few cache lines and no element through a pointer
-// until it takes a hit.
+// in one array with each node's children side by side, each node holding
+// its children's boxes axis by axis so that all eight are tested at once,
+// and the fans of triangles of each node's faces copied next to those of
+// its neighbours, so that a ray touches few cache lines and no element
+// through a pointer until it takes a hit.
 #pragma once
 
 #include "core/Array.h"
+#include "core/Point3D.h"
 
 class Face;
 class Octree;
 
 struct OctreeLayout {
     struct Node {
-        float minimum[3];
-        float maximum[3];
+        // By axis, then child; lanes past the child count are unused.
+        float childMinimum[3][8];
+        float childMaximum[3][8];
         int firstChild;
         int childCount;
         int firstTriangle;
@@ -32,13 +35,18 @@ struct OctreeLayout {
         float entry;
     };
 
-    // Breadth first from the root, so that siblings are neighbours.
     explicit OctreeLayout(const Octree& root);
 
     Array<Node> nodes;
     Array<Triangle> triangles;
+    Point3D rootMinimum;
+    Point3D rootMaximum;
     // The largest coordinate magnitude of the root box, which holds every other box.
     float magnitude = 0;
     // The query's stack, as deep as a walk down the deepest path can need.
     Array<Pending> pending;
+
+private:
+    // The fans of the node's faces, and with wholeSubtree those of every node below it.
+    void appendTriangles(const Octree& node, bool wholeSubtree);
 };

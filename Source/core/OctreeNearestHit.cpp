@@ -18,7 +18,17 @@ namespace {
 // find a hit there. A wider box only costs extra triangle tests.
 constexpr float kBoxMargin = 1e-6f;
 
-int countTriangles(const Octree& node)
+// A subtree holding no more triangles than this becomes one leaf.
+constexpr int kLeafTriangles = 8;
+
+// A node keeps the boxes of eight children at most; one built by hand with
+// more takes its whole subtree's triangles.
+bool isLeaf(const Octree& node, int subtreeTriangles)
+{
+    return subtreeTriangles <= kLeafTriangles || node.children.count > 8;
+}
+
+int countOwnTriangles(const Octree& node)
 {
     int count = 0;
     for (const Geometry* element : node.elements)
@@ -59,20 +69,44 @@ struct Ray {
     }
 
     // Where the ray enters the box (0 when it starts inside), or false when it misses.
-    bool enters(const OctreeLayout::Node& node, float& entry) const
+    bool enters(const float minimum[3], const float maximum[3], float& entry) const
     {
         float nearest = 0;
         float farthest = INFINITY;
         for (int axis = 0; axis < 3; ++axis) {
-            float a = (node.minimum[axis] - margin - origin[axis]) * inverse[axis];
-            float b = (node.maximum[axis] + margin - origin[axis]) * inverse[axis];
-            if (a > b)
-                std::swap(a, b);
-            nearest = std::max(nearest, a);
-            farthest = std::min(farthest, b);
+            const float a = (minimum[axis] - margin - origin[axis]) * inverse[axis];
+            const float b = (maximum[axis] + margin - origin[axis]) * inverse[axis];
+            nearest = std::max(nearest, std::min(a, b));
+            farthest = std::min(farthest, std::max(a, b));
         }
         entry = nearest;
         return nearest <= farthest;
+    }
+
+    // Where the ray enters each child's box, all eight lanes at once so
+    // that the compiler can test them side by side; a lane the ray misses
+    // gets infinity.
+    void entersChildren(const OctreeLayout::Node& node, float entry[8]) const
+    {
+        float nearest[8];
+        float farthest[8];
+        for (int c = 0; c < 8; ++c) {
+            nearest[c] = 0;
+            farthest[c] = INFINITY;
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            const float low = -margin - origin[axis];
+            const float high = margin - origin[axis];
+            const float scale = inverse[axis];
+            for (int c = 0; c < 8; ++c) {
+                const float a = (node.childMinimum[axis][c] + low) * scale;
+                const float b = (node.childMaximum[axis][c] + high) * scale;
+                nearest[c] = std::max(nearest[c], std::min(a, b));
+                farthest[c] = std::min(farthest[c], std::max(a, b));
+            }
+        }
+        for (int c = 0; c < 8; ++c)
+            entry[c] = nearest[c] <= farthest[c] ? nearest[c] : INFINITY;
     }
 };
 
@@ -82,51 +116,98 @@ OctreeLayout::OctreeLayout(const Octree& root)
 {
     const Point3D& lo = root.boxMinimum;
     const Point3D& hi = root.boxMaximum;
-    for (float coordinate : { lo.x, lo.y, lo.z, hi.x, hi.y, hi.z })
+    rootMinimum = lo;
+    rootMaximum = hi;
+    for (float coordinate : {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z})
         magnitude = std::max(magnitude, std::fabs(coordinate));
 
-    // Breadth first, so that the levels follow each other in the order.
-    Array<const Octree*> order;
+    // Every node breadth first with its parent and depth, and the triangles each subtree holds.
+    Array<const Octree*> all;
+    Array<int> parent;
     Array<int> level;
-    order.append(&root);
+    all.append(&root);
+    parent.append(-1);
     level.append(0);
-    int triangleCount = 0;
-    for (int i = 0; i < order.count; ++i) {
-        triangleCount += countTriangles(*order[i]);
-        for (const Octree* child : order[i]->children) {
-            order.append(child);
+    for (int i = 0; i < all.count; ++i) {
+        for (const Octree* child : all[i]->children) {
+            all.append(child);
+            parent.append(i);
             level.append(level[i] + 1);
         }
     }
-    nodes.reserve(order.count);
-    triangles.reserve(triangleCount);
+    Array<int> held;
+    held.resize(all.count);
+    for (int i = 0; i < all.count; ++i)
+        held[i] = countOwnTriangles(*all[i]);
+    for (int i = all.count - 1; i > 0; --i)
+        held[parent[i]] += held[i];
+
+    // Siblings stay neighbours; a subtree small enough becomes one leaf,
+    // whose triangles are cheaper to test in a row than its nodes are to visit.
+    Array<bool> kept;
+    kept.resize(all.count);
+    int deepest = 0;
+    int nodeCount = 0;
+    for (int i = 0; i < all.count; ++i) {
+        const int up = parent[i];
+        kept[i] = up < 0 || (kept[up] && !isLeaf(*all[up], held[up]));
+        if (kept[i]) {
+            deepest = std::max(deepest, level[i]);
+            ++nodeCount;
+        }
+    }
+    nodes.reserve(nodeCount);
+    triangles.reserve(held[0]);
     // Each level down leaves at most seven siblings waiting.
-    pending.resize(7 * (*level.lastItem() + 1) + 1);
+    pending.resize(7 * (deepest + 1) + 1);
 
     int nextChild = 1;
-    for (const Octree* node : order) {
+    for (int i = 0; i < all.count; ++i) {
+        if (!kept[i])
+            continue;
+        const Octree& node = *all[i];
+        const bool leaf = isLeaf(node, held[i]);
         Node& flat = nodes.append(Node());
-        copyPoint(flat.minimum, node->boxMinimum);
-        copyPoint(flat.maximum, node->boxMaximum);
         flat.firstChild = nextChild;
-        flat.childCount = node->children.count;
-        nextChild += node->children.count;
-        flat.firstTriangle = triangles.count;
-        for (Geometry* element : node->elements) {
-            if (element->elementType() != ElementType::Face)
-                continue;
-            Face* face = static_cast<Face*>(element);
-            for (int k = 1; k + 1 < face->corners.count; ++k) {
-                Triangle& triangle = triangles.append(Triangle());
-                copyPoint(triangle.corners[0], *face->corners[0].vertex);
-                copyPoint(triangle.corners[1], *face->corners[k].vertex);
-                copyPoint(triangle.corners[2], *face->corners[k + 1].vertex);
-                triangle.face = face;
-                triangle.fanCorner = k;
+        flat.childCount = leaf ? 0 : node.children.count;
+        for (int c = 0; c < 8; ++c) {
+            const Octree* child = c < flat.childCount ? node.children[c] : nullptr;
+            float minimum[3] = {0, 0, 0};
+            float maximum[3] = {0, 0, 0};
+            if (child) {
+                copyPoint(minimum, child->boxMinimum);
+                copyPoint(maximum, child->boxMaximum);
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                flat.childMinimum[axis][c] = minimum[axis];
+                flat.childMaximum[axis][c] = maximum[axis];
             }
         }
+        nextChild += flat.childCount;
+        flat.firstTriangle = triangles.count;
+        appendTriangles(node, leaf);
         flat.triangleCount = triangles.count - flat.firstTriangle;
     }
+}
+
+void OctreeLayout::appendTriangles(const Octree& node, bool wholeSubtree)
+{
+    for (Geometry* element : node.elements) {
+        if (element->elementType() != ElementType::Face)
+            continue;
+        Face* face = static_cast<Face*>(element);
+        for (int k = 1; k + 1 < face->corners.count; ++k) {
+            Triangle& triangle = triangles.append(Triangle());
+            copyPoint(triangle.corners[0], *face->corners[0].vertex);
+            copyPoint(triangle.corners[1], *face->corners[k].vertex);
+            copyPoint(triangle.corners[2], *face->corners[k + 1].vertex);
+            triangle.face = face;
+            triangle.fanCorner = k;
+        }
+    }
+    if (wholeSubtree)
+        for (const Octree* child : node.children)
+            appendTriangles(*child, true);
 }
 
 bool Octree::intersectEdge(
@@ -141,7 +222,11 @@ bool Octree::intersectEdge(
     if (!ray.setUp(origin, direction, best, layout->magnitude))
         return false;
     float rootEntry = 0;
-    if (!ray.enters(layout->nodes[0], rootEntry))
+    float rootMinimum[3];
+    float rootMaximum[3];
+    copyPoint(rootMinimum, layout->rootMinimum);
+    copyPoint(rootMaximum, layout->rootMaximum);
+    if (!ray.enters(rootMinimum, rootMaximum, rootEntry))
         return false;
 
     const OctreeLayout::Triangle* taken = nullptr;
@@ -172,16 +257,22 @@ bool Octree::intersectEdge(
         }
         // Children go on the stack farthest first, so the nearest is searched next.
         const int firstPushed = pendingCount;
-        for (int c = node.firstChild; c < node.firstChild + node.childCount; ++c) {
-            float entry = 0;
-            if (!ray.enters(layout->nodes[c], entry) || entry > best)
+        float entries[8];
+        ray.entersChildren(node, entries);
+        for (int c = 0; c < node.childCount; ++c) {
+            const float entry = entries[c];
+            if (entry > best)
                 continue;
+            // The child's record, fetched while its siblings are tested.
+            const char* record = reinterpret_cast<const char*>(layout->nodes.items + node.firstChild + c);
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(OctreeLayout::Node) - 1);
             int at = pendingCount++;
             while (at > firstPushed && pending[at - 1].entry < entry) {
                 pending[at] = pending[at - 1];
                 --at;
             }
-            pending[at] = { c, entry };
+            pending[at] = {node.firstChild + c, entry};
         }
     }
     if (!taken)

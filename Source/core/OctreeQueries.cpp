@@ -86,6 +86,17 @@ Point3D unitDirection(const Edge& edge)
     return edge.vertex2->minus(*edge.vertex1).normalized();
 }
 
+// Boxes are fitted to their subtrees: a ray that misses one can hit nothing below it.
+void collectNodesAlong(Octree& node, const Ray& ray, Array<Octree*>& nodes)
+{
+    if (!rayMeetsBox(node, ray))
+        return;
+    if (node.elements.count > 0)
+        nodes.append(&node);
+    for (Octree* child : node.children)
+        collectNodesAlong(*child, ray, nodes);
+}
+
 } // namespace
 
 bool Octree::rayHitsBox(const Edge& edge) const
@@ -95,13 +106,7 @@ bool Octree::rayHitsBox(const Edge& edge) const
 
 void Octree::collectNodesHitByRay(const Edge& edge, Array<Octree*>& nodes)
 {
-    // Boxes are fitted to their subtrees: a ray that misses this one can hit nothing below.
-    if (!rayHitsBox(edge))
-        return;
-    if (elements.count > 0)
-        nodes.append(this);
-    for (Octree* child : children)
-        child->collectNodesHitByRay(edge, nodes);
+    collectNodesAlong(*this, Ray(*edge.vertex1, unitDirection(edge)), nodes);
 }
 
 void Octree::appendFaceElements(Array<Face*>& faces) const

@@ -266,3 +266,31 @@ TEST(MeshBoolean, PiecePushedThroughAFaceFillsItsHoleOnlyWhereKept)
     EXPECT_EQ(holes, 1);
     result->recycle();
 }
+
+TEST(MeshBoolean, OverlappingSpheresAddUp)
+{
+    // Curved surfaces cross in general position: every face the curve
+    // passes is cut, and the three results' volumes must add up.
+    InnerShape first;
+    buildSphere(first, 24, 32);
+    InnerShape second;
+    buildSphere(second, 20, 28);
+    for (Vertex* vertex : second.vertices)
+        vertex->setCoordinates(vertex->x * 0.8f + 0.7f, vertex->y * 0.8f + 0.3f, vertex->z * 0.8f + 0.2f);
+    second.updateNormals(true, false, -1);
+    const double firstVolume = enclosedVolume(first);
+    const double secondVolume = enclosedVolume(second);
+
+    double volumes[3] = {};
+    for (BooleanOperation operation : {kBooleanSubtract, kBooleanUnion, kBooleanIntersect}) {
+        SCOPED_TRACE(int(operation));
+        InnerShape* result = meshBoolean(first, second, operation);
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(closed(*result));
+        volumes[operation] = enclosedVolume(*result);
+        result->recycle();
+    }
+    EXPECT_GT(volumes[kBooleanIntersect], 0.3);
+    EXPECT_NEAR(volumes[kBooleanUnion] + volumes[kBooleanIntersect], firstVolume + secondVolume, 0.02);
+    EXPECT_NEAR(volumes[kBooleanSubtract], secondVolume - volumes[kBooleanIntersect], 0.02);
+}
