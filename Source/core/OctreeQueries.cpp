@@ -4,6 +4,7 @@
 
 #include "core/Vertex.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,16 +36,14 @@ struct Ray {
 };
 
 // By the candidate-plane method: the farthest of the planes facing the
-// origin is the one the ray enters through.
+// origin is the one the ray enters through. The ray must be finite.
 bool rayMeetsBox(const Octree& node, const Ray& ray)
 {
-    if (!ray.isFinite())
-        return false;
     const double minimum[3] = {node.boxMinimum.x, node.boxMinimum.y, node.boxMinimum.z};
     const double maximum[3] = {node.boxMaximum.x, node.boxMaximum.y, node.boxMaximum.z};
     double magnitude = 0;
     for (int axis = 0; axis < 3; ++axis)
-        magnitude = std::fmax(magnitude, std::fmax(std::fabs(minimum[axis]), std::fabs(maximum[axis])));
+        magnitude = std::max(magnitude, std::max(std::fabs(minimum[axis]), std::fabs(maximum[axis])));
     const double margin = kBoxMargin * magnitude + 1e-30;
 
     bool inside = true;
@@ -101,12 +100,15 @@ void collectNodesAlong(Octree& node, const Ray& ray, Array<Octree*>& nodes)
 
 bool Octree::rayHitsBox(const Edge& edge) const
 {
-    return rayMeetsBox(*this, Ray(*edge.vertex1, unitDirection(edge)));
+    const Ray ray(*edge.vertex1, unitDirection(edge));
+    return ray.isFinite() && rayMeetsBox(*this, ray);
 }
 
 void Octree::collectNodesHitByRay(const Edge& edge, Array<Octree*>& nodes)
 {
-    collectNodesAlong(*this, Ray(*edge.vertex1, unitDirection(edge)), nodes);
+    const Ray ray(*edge.vertex1, unitDirection(edge));
+    if (ray.isFinite())
+        collectNodesAlong(*this, ray, nodes);
 }
 
 void Octree::appendFaceElements(Array<Face*>& faces) const
