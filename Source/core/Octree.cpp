@@ -163,13 +163,13 @@ void Octree::discardLayout()
     layout.reset();
 }
 
-Octree* Octree::childTakingElement(const Geometry* element) const
+Octree* Octree::childTakingElement(const Geometry* element, const ElementBox& box) const
 {
     // A box holds every point of the element exactly when it holds their
     // bounds; an element without points is held by none.
-    Point3D lo;
-    Point3D hi;
-    const bool hasPoints = boundsOfPoints(element, lo, hi);
+    const Point3D& lo = box.minimum;
+    const Point3D& hi = box.maximum;
+    const bool hasPoints = box.hasPoints;
     for (Octree* child : children)
         if (hasPoints && liesWithin(lo, child->boxMinimum, child->boxMaximum)
             && liesWithin(hi, child->boxMinimum, child->boxMaximum))
@@ -208,9 +208,16 @@ Octree* Octree::childTakingElement(const Geometry* element) const
 
 void Octree::insert(Geometry* element)
 {
+    ElementBox box;
+    box.hasPoints = boundsOfPoints(element, box.minimum, box.maximum);
+    insertWithBox(element, box);
+}
+
+void Octree::insertWithBox(Geometry* element, const ElementBox& box)
+{
     discardLayout();
     if (depth >= 1 && children.count > 0) {
-        childTakingElement(element)->insert(element);
+        childTakingElement(element, box)->insertWithBox(element, box);
         return;
     }
     elements.append(element);

@@ -101,7 +101,14 @@ private:
     void addBoundsOf(const InnerShape& mesh, bool& started);
     void insertFacesOf(const InnerShape& mesh);
     void finishBuilding();
-    Octree* childTakingElement(const Geometry* element) const;
+    // The bounds of an element on its way down, worked out once.
+    struct ElementBox {
+        Point3D minimum;
+        Point3D maximum;
+        bool hasPoints = false;
+    };
+    void insertWithBox(Geometry* element, const ElementBox& box);
+    Octree* childTakingElement(const Geometry* element, const ElementBox& box) const;
 
     mutable std::unique_ptr<OctreeLayout> layout;
 };

@@ -11,6 +11,7 @@
 
 class Face;
 class Octree;
+class Vertex;
 
 struct OctreeLayout {
     struct Node {
@@ -25,8 +26,11 @@ struct OctreeLayout {
     struct Triangle {
         float corners[3][3];
         Face* face;
-        // The triangle is (corner 0, fanCorner, fanCorner + 1) of the face's outer loop.
-        int fanCorner;
+    };
+    // The vertices of a triangle's corners, whose normals a hit interpolates:
+    // kept apart, since only the hit taken reads them.
+    struct TriangleVertices {
+        const Vertex* vertices[3];
     };
 
     // A node waiting on the query's stack, with where the ray enters it.
@@ -39,6 +43,7 @@ struct OctreeLayout {
 
     Array<Node> nodes;
     Array<Triangle> triangles;
+    Array<TriangleVertices> triangleVertices;
     Point3D rootMinimum;
     Point3D rootMaximum;
     // The largest coordinate magnitude of the root box, which holds every other box.

@@ -158,6 +158,7 @@ OctreeLayout::OctreeLayout(const Octree& root)
     }
     nodes.reserve(nodeCount);
     triangles.reserve(held[0]);
+    triangleVertices.reserve(held[0]);
     // Each level down leaves at most seven siblings waiting.
     pending.resize(7 * (deepest + 1) + 1);
 
@@ -197,12 +198,14 @@ void OctreeLayout::appendTriangles(const Octree& node, bool wholeSubtree)
             continue;
         Face* face = static_cast<Face*>(element);
         for (int k = 1; k + 1 < face->corners.count; ++k) {
+            const Vertex* fan[3] = {face->corners[0].vertex, face->corners[k].vertex, face->corners[k + 1].vertex};
             Triangle& triangle = triangles.append(Triangle());
-            copyPoint(triangle.corners[0], *face->corners[0].vertex);
-            copyPoint(triangle.corners[1], *face->corners[k].vertex);
-            copyPoint(triangle.corners[2], *face->corners[k + 1].vertex);
+            TriangleVertices& held = triangleVertices.append(TriangleVertices());
+            for (int corner = 0; corner < 3; ++corner) {
+                copyPoint(triangle.corners[corner], *fan[corner]);
+                held.vertices[corner] = fan[corner];
+            }
             triangle.face = face;
-            triangle.fanCorner = k;
         }
     }
     if (wholeSubtree)
@@ -229,7 +232,7 @@ bool Octree::intersectEdge(
     if (!ray.enters(rootMinimum, rootMaximum, rootEntry))
         return false;
 
-    const OctreeLayout::Triangle* taken = nullptr;
+    int taken = -1;
     float takenU = 0;
     float takenV = 0;
     OctreeLayout::Pending* pending = layout->pending.items;
@@ -249,7 +252,7 @@ bool Octree::intersectEdge(
             if (intersectRayTriangle(
                     ray.origin, ray.direction, triangle.corners[0], triangle.corners[1], triangle.corners[2], t, u, v)
                 && t >= 0 && t < best) {
-                taken = &triangle;
+                taken = i;
                 takenU = u;
                 takenV = v;
                 best = t;
@@ -265,8 +268,8 @@ bool Octree::intersectEdge(
                 continue;
             // The child's record, fetched while its siblings are tested.
             const char* record = reinterpret_cast<const char*>(layout->nodes.items + node.firstChild + c);
-            __builtin_prefetch(record);
-            __builtin_prefetch(record + sizeof(OctreeLayout::Node) - 1);
+            for (size_t line = 0; line < sizeof(OctreeLayout::Node); line += 64)
+                __builtin_prefetch(record + line);
             int at = pendingCount++;
             while (at > firstPushed && pending[at - 1].entry < entry) {
                 pending[at] = pending[at - 1];
@@ -275,14 +278,14 @@ bool Octree::intersectEdge(
             pending[at] = {node.firstChild + c, entry};
         }
     }
-    if (!taken)
+    if (taken < 0)
         return false;
-    face = taken->face;
+    face = layout->triangles[taken].face;
     point = origin.plus(direction.scaled(best));
-    const Array<FaceCorner>& corners = face->corners;
-    const Point3D na = corners[0].vertex->normalVector();
-    const Point3D nb = corners[taken->fanCorner].vertex->normalVector();
-    const Point3D nc = corners[taken->fanCorner + 1].vertex->normalVector();
+    const Vertex* const* corners = layout->triangleVertices[taken].vertices;
+    const Point3D na = corners[0]->normalVector();
+    const Point3D nb = corners[1]->normalVector();
+    const Point3D nc = corners[2]->normalVector();
     normal = na.plus(nb.minus(na).scaled(takenU)).plus(nc.minus(na).scaled(takenV));
     return true;
 }
