@@ -254,17 +254,40 @@ TEST(MeshBoolean, CorpusGivesClosedResults)
 
 TEST(MeshBoolean, PiecePushedThroughAFaceFillsItsHoleOnlyWhereKept)
 {
+    // The curve closes inside the big box's top face: the face gets a hole
+    // and the piece inside the curve fills it until one of the two goes.
     InnerShape thin;
-    buildBox(thin, { { -0.1f, 1.6f, 1 }, { 0.1f, 1.8f, 3 } });
+    buildBox(thin, {{-0.1f, 1.6f, 1}, {0.1f, 1.8f, 3}});
     InnerShape big;
-    buildBox(big, { { -2, -2, -2 }, { 2, 2, 2 } });
-    InnerShape* result = meshBoolean(thin, big, kBooleanUnion);
-    ASSERT_NE(result, nullptr);
-    int holes = 0;
-    for (const Face* face : result->faces)
-        holes += face->holes.count;
-    EXPECT_EQ(holes, 1);
-    result->recycle();
+    buildBox(big, {{-2, -2, -2}, {2, 2, 2}});
+    struct Case {
+        BooleanOperation operation;
+        int holes; // the top face keeps its hole, open to the thin box's walls
+        int facesOnTop; // faces lying in the plane of the top face
+    };
+    const Case cases[] = {
+        {kBooleanUnion, 1, 1},
+        {kBooleanSubtract, 1, 1},
+        {kBooleanIntersect, 0, 1}, // only the piece
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.operation));
+        InnerShape* result = meshBoolean(thin, big, c.operation);
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(closed(*result));
+        int holes = 0;
+        int facesOnTop = 0;
+        for (const Face* face : result->faces) {
+            holes += face->holes.count;
+            bool onTop = true;
+            for (const FaceCorner& corner : face->corners)
+                onTop = onTop && std::fabs(corner.vertex->z - 2) < 0.01f;
+            facesOnTop += onTop ? 1 : 0;
+        }
+        EXPECT_EQ(holes, c.holes);
+        EXPECT_EQ(facesOnTop, c.facesOnTop);
+        result->recycle();
+    }
 }
 
 TEST(MeshBoolean, OverlappingSpheresAddUp)
