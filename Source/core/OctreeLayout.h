@@ -52,6 +52,13 @@ struct OctreeLayout {
     Array<Pending> pending;
 
 private:
-    // The fans of the node's faces, and with wholeSubtree those of every node below it.
-    void appendTriangles(const Octree& node, bool wholeSubtree);
+    // Where a face's fan of triangles goes in the triangle array.
+    struct Placement {
+        const Face* face;
+        int firstTriangle;
+    };
+    // Places the fans of the node's faces from placed on, and with
+    // wholeSubtree those of every node below it.
+    void placeFaces(const Octree& node, bool wholeSubtree, Array<Placement>& placements, int& placed);
+    void copyTriangles(Array<Placement>& placements, int count);
 };

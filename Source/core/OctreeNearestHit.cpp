@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -157,11 +158,11 @@ OctreeLayout::OctreeLayout(const Octree& root)
         }
     }
     nodes.reserve(nodeCount);
-    triangles.reserve(held[0]);
-    triangleVertices.reserve(held[0]);
     // Each level down leaves at most seven siblings waiting.
     pending.resize(7 * (deepest + 1) + 1);
 
+    Array<Placement> placements;
+    int placedTriangles = 0;
     int nextChild = 1;
     for (int i = 0; i < all.count; ++i) {
         if (!kept[i])
@@ -185,32 +186,48 @@ OctreeLayout::OctreeLayout(const Octree& root)
             }
         }
         nextChild += flat.childCount;
-        flat.firstTriangle = triangles.count;
-        appendTriangles(node, leaf);
-        flat.triangleCount = triangles.count - flat.firstTriangle;
+        flat.firstTriangle = placedTriangles;
+        placeFaces(node, leaf, placements, placedTriangles);
+        flat.triangleCount = placedTriangles - flat.firstTriangle;
     }
+    copyTriangles(placements, placedTriangles);
 }
 
-void OctreeLayout::appendTriangles(const Octree& node, bool wholeSubtree)
+void OctreeLayout::placeFaces(const Octree& node, bool wholeSubtree, Array<Placement>& placements, int& placed)
 {
     for (Geometry* element : node.elements) {
         if (element->elementType() != ElementType::Face)
             continue;
-        Face* face = static_cast<Face*>(element);
-        for (int k = 1; k + 1 < face->corners.count; ++k) {
-            const Vertex* fan[3] = {face->corners[0].vertex, face->corners[k].vertex, face->corners[k + 1].vertex};
-            Triangle& triangle = triangles.append(Triangle());
-            TriangleVertices& held = triangleVertices.append(TriangleVertices());
-            for (int corner = 0; corner < 3; ++corner) {
-                copyPoint(triangle.corners[corner], *fan[corner]);
-                held.vertices[corner] = fan[corner];
-            }
-            triangle.face = face;
-        }
+        const Face* face = static_cast<Face*>(element);
+        placements.append({face, placed});
+        placed += std::max(0, face->corners.count - 2);
     }
     if (wholeSubtree)
         for (const Octree* child : node.children)
-            appendTriangles(*child, true);
+            placeFaces(*child, true, placements, placed);
+}
+
+void OctreeLayout::copyTriangles(Array<Placement>& placements, int count)
+{
+    triangles.resize(count);
+    triangleVertices.resize(count);
+    // Faces and their vertices in memory order read far faster than in the
+    // tree's order, which jumps about the mesh.
+    std::sort(placements.begin(), placements.end(),
+        [](const Placement& a, const Placement& b) { return std::less<const Face*>()(a.face, b.face); });
+    for (const Placement& placement : placements) {
+        const Face* face = placement.face;
+        for (int k = 1; k + 1 < face->corners.count; ++k) {
+            const Vertex* fan[3] = {face->corners[0].vertex, face->corners[k].vertex, face->corners[k + 1].vertex};
+            const int at = placement.firstTriangle + k - 1;
+            Triangle& triangle = triangles[at];
+            for (int corner = 0; corner < 3; ++corner) {
+                copyPoint(triangle.corners[corner], *fan[corner]);
+                triangleVertices[at].vertices[corner] = fan[corner];
+            }
+            triangle.face = const_cast<Face*>(face);
+        }
+    }
 }
 
 bool Octree::intersectEdge(
