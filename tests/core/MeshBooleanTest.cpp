@@ -290,6 +290,18 @@ TEST(MeshBoolean, PiecePushedThroughAFaceFillsItsHoleOnlyWhereKept)
     }
 }
 
+TEST(MeshBoolean, PieceOfTheFirstMeshInsideTheSecondStaysWhenSubtracted)
+{
+    // The closed curve now lies in the first mesh's face: taking the big box
+    // out of the thin one keeps the piece, reversed, as the thin box's new bottom.
+    InnerShape big;
+    buildBox(big, {{-2, -2, -2}, {2, 2, 2}});
+    InnerShape thin;
+    buildBox(thin, {{-0.1f, 1.6f, 1}, {0.1f, 1.8f, 3}});
+    expectBoolean(big, thin, kBooleanSubtract, 0.2 * 0.2 * 1, 0.01);
+    expectBoolean(big, thin, kBooleanIntersect, 0.2 * 0.2 * 1, 0.01);
+}
+
 TEST(MeshBoolean, OverlappingSpheresAddUp)
 {
     // Curved surfaces cross in general position: every face the curve
