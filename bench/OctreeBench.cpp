@@ -1,61 +1,18 @@
 // The face octree on a wavy 1000 x 1000 quad grid (a million faces): the
 // build, and rays cast down onto it through the octree against testing
-// every face, as the map bakes cast them.
-#include "BenchGrid.h"
+// every face, as the map bakes cast them. Where Embree is installed, the
+// same program runs Embree's build and rays on the same grid beside ours.
+#include "OctreeBenchScene.h"
 #include "core/Intersections.h"
 #include "core/Octree.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kSide = 1000;
-
-InnerShape& benchMesh()
-{
-    static InnerShape* mesh = [] {
-        auto* built = ObjectPool<InnerShape>::create();
-        addGrid(*built, kSide);
-        for (Vertex* vertex : built->vertices)
-            vertex->z = 3 * std::sin(vertex->x * 0.05f) * std::cos(vertex->y * 0.07f);
-        built->updateNormals(true, false, kShadeSmooth);
-        return built;
-    }();
-    return *mesh;
-}
-
-struct BenchRay {
-    Vertex from;
-    Vertex to;
-};
-
-// Slightly slanted rays from above the grid to below it, the same every run.
-const std::vector<BenchRay>& benchRays()
-{
-    static std::vector<BenchRay>* rays = [] {
-        auto* made = new std::vector<BenchRay>(1000);
-        std::mt19937 random(42);
-        std::uniform_real_distribution<float> at(0, float(kSide));
-        std::uniform_real_distribution<float> lean(-2, 2);
-        for (BenchRay& ray : *made) {
-            const float x = at(random);
-            const float y = at(random);
-            ray.from.setCoordinates(x, y, 10);
-            ray.to.setCoordinates(x + lean(random), y + lean(random), -10);
-        }
-        return made;
-    }();
-    return *rays;
-}
-
-Point3D unitDirection(const BenchRay& ray)
-{
-    return Point3D(ray.to.x - ray.from.x, ray.to.y - ray.from.y, ray.to.z - ray.from.z).normalized();
-}
+using namespace octree_bench;
 
 void BM_OctreeBuild(benchmark::State& state)
 {

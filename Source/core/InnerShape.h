@@ -694,6 +694,25 @@ public:
     // Answers whether any face or vertex took the mark.
     bool spreadMarkThroughFaces(int mark);
 
+    // --- Boolean classification (MeshBooleanClassify.cpp), on a mesh cut
+    // along its intersection curves with another closed mesh.
+    // Edge numbers: 2 on the curve edges; on an edge leaving a listed
+    // crossing vertex (the second end decides when both are listed), 1 when
+    // it leaves towards the side facing[i] points to (the normal of the
+    // other mesh's face that crossings[i] lies on), else 0; -1 elsewhere.
+    void classifyIntersectionEdges(
+        const Array<Edge*>& curveEdges, const Array<Vertex*>& crossings, const Array<Point3D>& facing);
+    // Face numbers: 0 inside the other mesh, 1 outside, -1 unreached. Each
+    // face with an edge numbered 0 or 1 (the first in corner order) not yet
+    // reached takes its number, and spreadFaceClass carries it on. Then
+    // every edge between faces of different numbers is numbered 2.
+    void classifyFacesByFlood();
+    // From the face, whose number is 0 or 1, across shared edges (outer
+    // loops and holes) to every face numbered -1 that can be reached: the
+    // same number across an edge, the other across an edge numbered 2.
+    // Works through a list, so large meshes are safe.
+    void spreadFaceClass(Face* seed);
+
     // --- Face triangulation (InnerShapeTriangulate.cpp).
     // Replaces each listed face of this mesh (once, however often listed;
     // faces of other meshes are skipped) by triangles through the face

@@ -76,14 +76,26 @@ Planar project(const Point3D& p, const Point3D& normal)
 bool intersectRayTriangle(const Point3D& origin, const Point3D& direction, const Point3D& c0, const Point3D& c1,
     const Point3D& c2, float& t, float& u, float& v)
 {
-    const Vec d = direction;
-    const Vec e1 = Vec(c1) - Vec(c0);
-    const Vec e2 = Vec(c2) - Vec(c0);
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    const float a[3] = {c0.x, c0.y, c0.z};
+    const float b[3] = {c1.x, c1.y, c1.z};
+    const float c[3] = {c2.x, c2.y, c2.z};
+    return intersectRayTriangle(o, d, a, b, c, t, u, v);
+}
+
+bool intersectRayTriangle(const float origin[3], const float direction[3], const float c0[3], const float c1[3],
+    const float c2[3], float& t, float& u, float& v)
+{
+    const Vec corner0(c0[0], c0[1], c0[2]);
+    const Vec d(direction[0], direction[1], direction[2]);
+    const Vec e1 = Vec(c1[0], c1[1], c1[2]) - corner0;
+    const Vec e2 = Vec(c2[0], c2[1], c2[2]) - corner0;
     const Vec p = d.cross(e2);
     const double det = e1.dot(p);
     if (isParallel(det))
         return false;
-    const Vec s = Vec(origin) - Vec(c0);
+    const Vec s = Vec(origin[0], origin[1], origin[2]) - corner0;
     const double uu = s.dot(p) / det;
     u = float(uu);
     if (uu < 0 || uu > 1)

@@ -14,6 +14,10 @@
 // already have written u and v.
 bool intersectRayTriangle(const Point3D& origin, const Point3D& direction, const Point3D& c0, const Point3D& c1,
     const Point3D& c2, float& t, float& u, float& v);
+// The same test on corners held as bare coordinates (compact copies of
+// vertex positions); the results are bit for bit those of the above.
+bool intersectRayTriangle(const float origin[3], const float direction[3], const float c0[3], const float c1[3],
+    const float c2[3], float& t, float& u, float& v);
 
 // The edge's whole line against the plane through point with the normal
 // (normalised here); false when parallel.

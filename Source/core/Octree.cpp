@@ -3,6 +3,8 @@
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
+#include "core/OctreeLayout.h"
+#include "core/Scalar.h"
 #include "core/Vertex.h"
 
 #include <cmath>
@@ -51,10 +53,27 @@ bool liesWithin(const Point3D& p, const Point3D& minimum, const Point3D& maximum
         && p.z <= maximum.z;
 }
 
+// In place, without the temporaries of componentMin: building widens boxes
+// millions of times.
 void widen(Point3D& minimum, Point3D& maximum, const Point3D& p)
 {
-    minimum = componentMin(minimum, p);
-    maximum = componentMax(maximum, p);
+    minimum.setCoordinates(minFloat(minimum.x, p.x), minFloat(minimum.y, p.y), minFloat(minimum.z, p.z));
+    maximum.setCoordinates(maxFloat(maximum.x, p.x), maxFloat(maximum.y, p.y), maxFloat(maximum.z, p.z));
+}
+
+// The bounds of the element's points; false, leaving them, when it has none.
+bool boundsOfPoints(const Geometry* element, Point3D& minimum, Point3D& maximum)
+{
+    bool started = false;
+    visitElementPoints(element, [&](const Point3D& p) {
+        if (!started) {
+            minimum = p;
+            maximum = p;
+            started = true;
+        }
+        widen(minimum, maximum, p);
+    });
+    return started;
 }
 
 // Halfway in double, so that boxes near the float range do not overflow.
@@ -136,12 +155,24 @@ void Octree::finishBuilding()
     for (Octree* child : children)
         child->fitBoxes();
     fitBox(false);
+    layout.reset(new OctreeLayout(*this));
 }
 
-Octree* Octree::childTakingElement(const Geometry* element) const
+void Octree::discardLayout()
 {
+    layout.reset();
+}
+
+Octree* Octree::childTakingElement(const Geometry* element, const ElementBox& box) const
+{
+    // A box holds every point of the element exactly when it holds their
+    // bounds; an element without points is held by none.
+    const Point3D& lo = box.minimum;
+    const Point3D& hi = box.maximum;
+    const bool hasPoints = box.hasPoints;
     for (Octree* child : children)
-        if (child->containsElement(element))
+        if (hasPoints && liesWithin(lo, child->boxMinimum, child->boxMaximum)
+            && liesWithin(hi, child->boxMinimum, child->boxMaximum))
             return child;
 
     // A face straddling octants goes to the smallest one it has a corner in;
@@ -177,8 +208,16 @@ Octree* Octree::childTakingElement(const Geometry* element) const
 
 void Octree::insert(Geometry* element)
 {
+    ElementBox box;
+    box.hasPoints = boundsOfPoints(element, box.minimum, box.maximum);
+    insertWithBox(element, box);
+}
+
+void Octree::insertWithBox(Geometry* element, const ElementBox& box)
+{
+    discardLayout();
     if (depth >= 1 && children.count > 0) {
-        childTakingElement(element)->insert(element);
+        childTakingElement(element, box)->insertWithBox(element, box);
         return;
     }
     elements.append(element);
@@ -188,6 +227,7 @@ void Octree::insert(Geometry* element)
 
 void Octree::split()
 {
+    discardLayout();
     if (children.count > 0 || depth < 1)
         return;
     const float lowX[2] = {boxMinimum.x, midway(boxMinimum.x, boxMaximum.x)};
@@ -213,6 +253,7 @@ void Octree::split()
 
 void Octree::prune()
 {
+    discardLayout();
     for (int i = 0; i < children.count;) {
         Octree* child = children[i];
         child->prune();
@@ -228,6 +269,7 @@ void Octree::prune()
 
 void Octree::fitBox(bool grow)
 {
+    discardLayout();
     Point3D lo = boxMinimum;
     Point3D hi = boxMaximum;
     if (elements.count > 0) {
@@ -278,15 +320,7 @@ int Octree::countElements() const
 
 void Octree::elementBounds(const Geometry* element, Point3D& minimum, Point3D& maximum)
 {
-    bool started = false;
-    visitElementPoints(element, [&](const Point3D& p) {
-        if (!started) {
-            minimum = p;
-            maximum = p;
-            started = true;
-        }
-        widen(minimum, maximum, p);
-    });
+    boundsOfPoints(element, minimum, maximum);
 }
 
 Point3D& Octree::elementCentre(Point3D& out, const Geometry* element)

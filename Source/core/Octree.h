@@ -10,7 +10,10 @@
 #include "core/Geometry.h"
 #include "core/Point3D.h"
 
+#include <memory>
+
 class InnerShape;
+struct OctreeLayout;
 
 class Octree {
 public:
@@ -63,8 +66,9 @@ public:
     // At least one point of the element within the box, bounds included.
     bool touchesElement(const Geometry* element) const;
 
-    // --- Ray queries (OctreeQueries.cpp). The box tests are widened by a
-    // hair so that rounding never loses a hit on a box border.
+    // --- Ray queries (OctreeQueries.cpp, OctreeNearestHit.cpp). The box
+    // tests are widened by a hair so that rounding never loses a hit on a
+    // box border.
 
     // Whether the ray from the edge's first vertex towards its second meets
     // the box; an origin inside the box always does.
@@ -74,9 +78,14 @@ public:
     // negative best starts at the edge's length. A hit writes the face, the
     // point, the vertex normals interpolated at the hit (not normalised) and
     // its distance to best, and answers true; a miss changes nothing but best.
+    // Children are searched nearest first, and a node the ray enters beyond
+    // the best hit is skipped. Walks a compact copy of the tree that build
+    // makes (or the first query, for a tree built by hand) and that any
+    // later change through this node's operations discards.
     bool intersectEdge(
         const Edge& edge, const Point3D& direction, Face*& face, Point3D& point, Point3D& normal, float& best) const;
-    // Appends every node holding elements whose box the edge's ray meets.
+    // Appends every node holding elements whose box the edge's ray meets;
+    // the subtree of a box the ray misses is not visited.
     void collectNodesHitByRay(const Edge& edge, Array<Octree*>& nodes);
     // Appends this node's own faces; children are not visited.
     void appendFaceElements(Array<Face*>& faces) const;
@@ -88,8 +97,18 @@ public:
     Point3D boxMaximum;
 
 private:
+    void discardLayout();
     void addBoundsOf(const InnerShape& mesh, bool& started);
     void insertFacesOf(const InnerShape& mesh);
     void finishBuilding();
-    Octree* childTakingElement(const Geometry* element) const;
+    // The bounds of an element on its way down, worked out once.
+    struct ElementBox {
+        Point3D minimum;
+        Point3D maximum;
+        bool hasPoints = false;
+    };
+    void insertWithBox(Geometry* element, const ElementBox& box);
+    Octree* childTakingElement(const Geometry* element, const ElementBox& box) const;
+
+    mutable std::unique_ptr<OctreeLayout> layout;
 };

@@ -18,32 +18,6 @@ using namespace mesh_fixtures;
 
 namespace {
 
-// A latitude-longitude sphere of radius 1: triangles at the poles, quads between.
-void buildSphere(InnerShape& mesh, int rings, int segments)
-{
-    const float pi = 3.14159265f;
-    addVertex(mesh, 0, 0, 1);
-    for (int ring = 1; ring < rings; ++ring) {
-        const float polar = pi * float(ring) / float(rings);
-        for (int s = 0; s < segments; ++s) {
-            const float azimuth = 2 * pi * float(s) / float(segments);
-            addVertex(mesh, std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar));
-        }
-    }
-    addVertex(mesh, 0, 0, -1);
-    const int south = mesh.vertices.count - 1;
-    auto at = [&](int ring, int s) { return 1 + (ring - 1) * segments + (s % segments); };
-    for (int s = 0; s < segments; ++s)
-        addFace(mesh, {0, at(1, s), at(1, s + 1)});
-    for (int ring = 1; ring + 1 < rings; ++ring)
-        for (int s = 0; s < segments; ++s)
-            addFace(mesh, {at(ring, s), at(ring + 1, s), at(ring + 1, s + 1), at(ring, s + 1)});
-    for (int s = 0; s < segments; ++s)
-        addFace(mesh, {at(rings - 1, s), south, at(rings - 1, s + 1)});
-    mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
-}
-
 // Loose triangles of all sizes in [-1, 1]^3, crossing each other freely.
 void buildTriangleSoup(InnerShape& mesh, int count, unsigned seed)
 {
@@ -486,4 +460,64 @@ TEST(Octree, CollectsNodesAndFacesAlongARay)
         node->appendFaceElements(faces);
     EXPECT_GE(faces.indexOf(mesh.faces[3 * 16 + 3]), 0);
     EXPECT_LT(faces.count, mesh.faces.count);
+}
+
+TEST(Octree, RayMissingANodeCollectsNothingBelowIt)
+{
+    // A child whose box lies outside its parent's: only the skipped descent
+    // keeps the ray that meets the child but misses the parent from reaching it.
+    InnerShape mesh;
+    buildCube(mesh);
+    Octree root(1);
+    root.boxMaximum.setCoordinates(1, 1, 1);
+    Octree* child = new Octree(0);
+    child->boxMinimum.setCoordinates(5, 5, 5);
+    child->boxMaximum.setCoordinates(6, 6, 6);
+    child->elements.append(mesh.faces[0]);
+    root.children.append(child);
+
+    Vertex from(5.5f, 5.5f, 10), to(5.5f, 5.5f, -10);
+    Edge ray(&from, &to);
+    ASSERT_TRUE(child->rayHitsBox(ray));
+    ASSERT_FALSE(root.rayHitsBox(ray));
+    Array<Octree*> nodes;
+    root.collectNodesHitByRay(ray, nodes);
+    EXPECT_EQ(nodes.count, 0);
+
+    Vertex into(0.5f, 0.5f, 10), through(0.5f, 0.5f, -10);
+    Edge both(&into, &through);
+    child->boxMinimum.setCoordinates(0, 0, 0);
+    child->boxMaximum.setCoordinates(1, 1, 1);
+    root.collectNodesHitByRay(both, nodes);
+    ASSERT_EQ(nodes.count, 1);
+    EXPECT_EQ(nodes[0], child);
+}
+
+TEST(Octree, ChildrenNearestFirstStillFindTheNearestHit)
+{
+    // Stacked layers of a grid: the ray from above meets every layer, and
+    // from below the nearest is the lowest; both orders must give the nearest.
+    InnerShape mesh;
+    for (int layer = 0; layer < 6; ++layer) {
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                const int first = mesh.vertices.count;
+                addVertex(mesh, float(column), float(row), float(layer));
+                addVertex(mesh, float(column + 1), float(row), float(layer));
+                addVertex(mesh, float(column + 1), float(row + 1), float(layer));
+                addVertex(mesh, float(column), float(row + 1), float(layer));
+                addFace(mesh, {first, first + 1, first + 2, first + 3});
+            }
+        }
+    }
+    mesh.updateNormals(true, false, -1);
+    Octree tree(Octree::kDefaultDepth);
+    tree.build(mesh);
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> coordinate(0, 8);
+    for (int i = 0; i < 300; ++i) {
+        const float x = coordinate(random), y = coordinate(random);
+        expectSameHit(mesh, tree, Point3D(x, y, 9), Point3D(coordinate(random), coordinate(random), -4));
+        expectSameHit(mesh, tree, Point3D(x, y, -4), Point3D(coordinate(random), coordinate(random), 9));
+    }
 }

@@ -116,4 +116,30 @@ inline void buildGrid(InnerShape& mesh, int n)
     mesh.updateNormals(true, false, -1);
 }
 
+// A latitude-longitude sphere of radius 1: triangles at the poles, quads between.
+inline void buildSphere(InnerShape& mesh, int rings, int segments)
+{
+    const float pi = 3.14159265f;
+    addVertex(mesh, 0, 0, 1);
+    for (int ring = 1; ring < rings; ++ring) {
+        const float polar = pi * float(ring) / float(rings);
+        for (int s = 0; s < segments; ++s) {
+            const float azimuth = 2 * pi * float(s) / float(segments);
+            addVertex(mesh, std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar));
+        }
+    }
+    addVertex(mesh, 0, 0, -1);
+    const int south = mesh.vertices.count - 1;
+    auto at = [&](int ring, int s) { return 1 + (ring - 1) * segments + (s % segments); };
+    for (int s = 0; s < segments; ++s)
+        addFace(mesh, {0, at(1, s), at(1, s + 1)});
+    for (int ring = 1; ring + 1 < rings; ++ring)
+        for (int s = 0; s < segments; ++s)
+            addFace(mesh, {at(ring, s), at(ring + 1, s), at(ring + 1, s + 1), at(ring, s + 1)});
+    for (int s = 0; s < segments; ++s)
+        addFace(mesh, {at(rings - 1, s), south, at(rings - 1, s + 1)});
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
 } // namespace mesh_fixtures

@@ -1,0 +1,284 @@
+// The mesh boolean: both meshes triangulated and cut along the curves where
+// they cross, each face kept or dropped by whether it lies inside the other
+// mesh, the remainders joined and the triangulation undone where it survived.
+#include "core/MeshBoolean.h"
+
+#include "core/InnerShape.h"
+#include "core/Intersections.h"
+#include "core/MeshBooleanCrossings.h"
+#include "core/ObjectPool.h"
+#include "core/Octree.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kInside = 0;
+constexpr int kOutside = 1;
+
+// The second mesh is moved by this while the crossings are found, so that
+// coplanar and coincident parts of the two meshes do not meet exactly.
+const Point3D kNudge(0.001f, 0.002f, 0.003f);
+
+bool isClosedManifold(const InnerShape& mesh)
+{
+    for (const Edge* edge : mesh.edges)
+        if (edge->faces.count != 2)
+            return false;
+    for (const Face* face : mesh.faces) {
+        for (const FaceCorner& corner : face->corners)
+            if (!corner.edge)
+                return false;
+        for (const Face& hole : face->holes)
+            for (const FaceCorner& corner : hole.corners)
+                if (!corner.edge)
+                    return false;
+    }
+    return true;
+}
+
+// Moves the vertices by the nudge and answers where they were, so that they
+// can go back exactly: subtracting the nudge again would round.
+Array<Point3D> nudgeVertices(InnerShape& mesh)
+{
+    Array<Point3D> before(mesh.vertices.count);
+    for (Vertex* vertex : mesh.vertices) {
+        before.append(*vertex);
+        vertex->setCoordinates(vertex->x + kNudge.x, vertex->y + kNudge.y, vertex->z + kNudge.z);
+    }
+    return before;
+}
+
+void restoreVertices(InnerShape& mesh, const Array<Point3D>& before)
+{
+    for (int i = 0; i < before.count; ++i)
+        mesh.vertices[i]->setCoordinates(before[i].x, before[i].y, before[i].z);
+}
+
+void triangulateAll(InnerShape& mesh)
+{
+    const Array<Face*> all = mesh.faces;
+    mesh.triangulateFaces(all);
+    mesh.renumberElements();
+}
+
+bool boxesOverlap(const Octree& node, const Point3D& lo, const Point3D& hi)
+{
+    return node.boxMinimum.x <= hi.x && lo.x <= node.boxMaximum.x && node.boxMinimum.y <= hi.y
+        && lo.y <= node.boxMaximum.y && node.boxMinimum.z <= hi.z && lo.z <= node.boxMaximum.z;
+}
+
+// Which faces each operation keeps of the first mesh (side 0) and the second (side 1).
+bool keeps(BooleanOperation operation, int side, int faceClass)
+{
+    switch (operation) {
+    case kBooleanSubtract:
+        return side == 0 ? faceClass == kInside : faceClass != kInside;
+    case kBooleanUnion:
+        return faceClass != kInside;
+    case kBooleanIntersect:
+        return faceClass != kOutside;
+    }
+    return false;
+}
+
+class BooleanRun {
+public:
+    BooleanRun(const InnerShape& first, const InnerShape& second, BooleanOperation operation)
+        : operation(operation)
+    {
+        meshes[0] = ObjectPool<InnerShape>::create(first);
+        meshes[1] = ObjectPool<InnerShape>::create(second);
+    }
+
+    InnerShape* run()
+    {
+        triangulateAll(*meshes[0]);
+        triangulateAll(*meshes[1]);
+        const Array<Point3D> secondPlaces = nudgeVertices(*meshes[1]);
+        trees[0].build(*meshes[0]);
+        trees[1].build(*meshes[1]);
+        findCrossings(1);
+        findCrossings(0);
+        restoreVertices(*meshes[1], secondPlaces);
+        splitEdgesAtCrossings(1);
+        splitEdgesAtCrossings(0);
+        for (int side : { 1, 0 }) {
+            Array<Edge*> curveEdges;
+            cutAlongCurves(*meshes[side], side, crossings, curveEdges);
+            classify(side, curveEdges);
+        }
+        deleteUnwanted(0);
+        deleteUnwanted(1);
+        if (operation == kBooleanSubtract)
+            meshes[0]->reverseAllFaces();
+        meshes[1]->absorbMesh(*meshes[0]);
+        recycleStrayCrossings();
+        return cleanUp(*meshes[1]);
+    }
+
+private:
+    // Every edge of the side's mesh against the faces of the other mesh
+    // that the octree finds along it; each crossing becomes a new vertex.
+    void findCrossings(int side)
+    {
+        const int other = 1 - side;
+        Array<Octree*> nodes(5);
+        Array<Face*> candidates(1000);
+        Vertex point;
+        Point3D lo;
+        Point3D hi;
+        for (Edge* edge : meshes[side]->edges) {
+            nodes.count = 0;
+            trees[other].collectNodesHitByRay(*edge, nodes);
+            Octree::elementBounds(edge, lo, hi);
+            for (Octree* node : nodes) {
+                // The ray runs on past the edge; nodes beyond its ends hold no crossing.
+                if (!boxesOverlap(*node, lo, hi))
+                    continue;
+                candidates.count = 0;
+                node->appendFaceElements(candidates);
+                for (Face* face : candidates)
+                    if (edgeCrossesFacePlane(*face, *edge, point))
+                        addCrossing(side, edge, face, point);
+            }
+        }
+    }
+
+    void addCrossing(int side, Edge* edge, Face* face, const Point3D& at)
+    {
+        Vertex* vertex = ObjectPool<Vertex>::create(at.x, at.y, at.z);
+        const int index = crossings.list.count;
+        crossings.list.append({ vertex, side, face, face->normal, { edge->faces[0], edge->faces[1] } });
+        crossings.indexOfVertex[vertex] = index;
+        crossings.insideFace[face].append(index);
+        onEdge[edge].append(vertex);
+    }
+
+    void splitEdgesAtCrossings(int side)
+    {
+        const Array<Edge*> edges = meshes[side]->edges;
+        for (Edge* edge : edges) {
+            const auto found = onEdge.find(edge);
+            if (found != onEdge.end())
+                meshes[side]->splitEdgeAtVertices(edge, found->second);
+        }
+    }
+
+    void classify(int side, const Array<Edge*>& curveEdges)
+    {
+        InnerShape& mesh = *meshes[side];
+        Array<Vertex*> own;
+        Array<Point3D> facing;
+        for (const BooleanCrossing& crossing : crossings.list) {
+            if (crossing.edgeSide == side) {
+                own.append(crossing.vertex);
+                facing.append(crossing.hitNormal);
+            }
+        }
+        mesh.classifyIntersectionEdges(curveEdges, own, facing);
+        mesh.classifyFacesByFlood();
+        // Parts no curve reached lie wholly inside or outside the other mesh.
+        for (Face* face : mesh.faces) {
+            if (face->number >= 0)
+                continue;
+            face->number = liesInside(side, *face) ? kInside : kOutside;
+            mesh.spreadFaceClass(face);
+        }
+    }
+
+    // Whether a point of the face lies inside the other mesh: the nearest
+    // face of it along a ray is met from behind. The other mesh's octree
+    // keeps the positions of its faces from before the cuts, which lie in
+    // the same planes.
+    bool liesInside(int side, const Face& face) const
+    {
+        const Octree& tree = trees[1 - side];
+        if (face.corners.count < 3)
+            return false;
+        Point3D middle;
+        for (int k = 0; k < 3; ++k)
+            middle = middle.plus(*face.corners[k].vertex);
+        const Point3D start = middle.scaled(1.0f / 3);
+        // A direction no axis-aligned or diagonal face runs along.
+        const Point3D direction = Point3D(0.5377f, 0.6231f, 0.5679f).normalized();
+        const Point3D extent = tree.boxMaximum.minus(tree.boxMinimum);
+        const float reach = 2 * (extent.length() + start.minus(tree.boxMinimum).length()) + 1;
+        Vertex from(start);
+        Vertex to(start.plus(direction.scaled(reach)));
+        Edge ray(&from, &to);
+        Face* hit = nullptr;
+        Point3D point;
+        Point3D normal;
+        float best = -1;
+        return tree.intersectEdge(ray, direction, hit, point, normal, best) && hit->normal.dot(direction) > 0;
+    }
+
+    void deleteUnwanted(int side)
+    {
+        InnerShape& mesh = *meshes[side];
+        Array<Face*> unwanted;
+        for (Face* face : mesh.faces)
+            if (!keeps(operation, side, face->number))
+                unwanted.append(face);
+        // Crossing vertices may still serve the other mesh: only the
+        // caller's list lets them stay alive here.
+        DroppedElements dropped;
+        mesh.deleteFaces(unwanted, &dropped);
+        for (Geometry* element : dropped) {
+            if (element->elementType() == ElementType::Vertex && crossings.find(static_cast<Vertex*>(element)) >= 0)
+                continue;
+            element->recycle();
+        }
+    }
+
+    // Crossings that neither remainder uses any more.
+    void recycleStrayCrossings()
+    {
+        InnerShape& result = *meshes[1];
+        const int mark = takeFreshMarks();
+        for (const BooleanCrossing& crossing : crossings.list)
+            crossing.vertex->key = 0;
+        for (Vertex* vertex : result.vertices)
+            vertex->key = mark;
+        for (const BooleanCrossing& crossing : crossings.list)
+            if (crossing.vertex->key != mark)
+                crossing.vertex->recycle();
+    }
+
+    // Triangles merge back into the polygons they came from where these
+    // survived whole, and the vertices the splits left on straight sides go.
+    static InnerShape* cleanUp(InnerShape& result)
+    {
+        Array<Edge*> diagonals;
+        for (Edge* edge : result.edges)
+            if (edge->hasFlag(kDiagonal))
+                diagonals.append(edge);
+        result.deleteEdges(diagonals);
+        result.buildEdgesFromFaces();
+        result.dissolveStraightVertices();
+        result.updateNormals(true, false, -1);
+        result.renumberElements();
+        return &result;
+    }
+
+    const BooleanOperation operation;
+    InnerShape* meshes[2];
+    Octree trees[2] = { Octree(Octree::kDefaultDepth), Octree(Octree::kDefaultDepth) };
+    BooleanCrossings crossings;
+    std::unordered_map<const Edge*, Array<Vertex*>> onEdge;
+};
+
+} // namespace
+
+bool canMeshBoolean(const InnerShape& first, const InnerShape& second)
+{
+    return isClosedManifold(first) && isClosedManifold(second);
+}
+
+InnerShape* meshBoolean(const InnerShape& first, const InnerShape& second, BooleanOperation operation)
+{
+    if (!canMeshBoolean(first, second))
+        return nullptr;
+    return BooleanRun(first, second, operation).run();
+}
