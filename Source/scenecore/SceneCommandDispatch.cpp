@@ -60,6 +60,14 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case 100:
         stepHeldLevelsBack(&Shape::toggleBaseAndTopLevel);
         break;
+    // A held manipulator key switches manipulators only while it is held.
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 265:
+        toolManagerOf(*managerTable()).restoreDefaultTool();
+        break;
     default:
         break;
     }

@@ -62,6 +62,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 47: subdivide(); break;
     case 50: unsubdivide(); break;
     case 51: display.makeSceneLightsDefault(); break;
+    case 52: toolManagerOf(*managerTable()).activateManipulatorTool(kUniversalManipulator); break;
+    case 53: toolManagerOf(*managerTable()).activateManipulatorTool(kMoveManipulator); break;
+    case 54: toolManagerOf(*managerTable()).activateManipulatorTool(kRotateManipulator); break;
+    case 55: toolManagerOf(*managerTable()).activateManipulatorTool(kScaleManipulator); break;
     case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
@@ -109,6 +113,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 256: display.setLayout(5); break;
     case 260: display.setActiveViewCamera(kUv2DView); break;
     case 261: display.setActiveViewCamera(kUv3DView); break;
+    case 265: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;

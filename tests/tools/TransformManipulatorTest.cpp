@@ -1,0 +1,212 @@
+// The move, scale, rotate and universal manipulators driven through the
+// controller's mouse routing in the front view: picking a handle by hover,
+// the drag it starts, and the one undo step a drag records.
+#include "core/Vertex.h"
+#include "display/Camera.h"
+#include "display/Viewport.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SelectionMode.h"
+#include "shapes/Shape.h"
+#include "support/DisplaySceneFixture.h"
+#include "support/PointExpect.h"
+#include "tools/SceneToolManager.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kUndo = 68;
+constexpr int kTestTool = 308;
+
+struct Pixel {
+    int x, y;
+};
+
+class TransformManipulatorTest : public DisplaySceneTest {
+protected:
+    void SetUp() override
+    {
+        DisplaySceneTest::SetUp();
+        display().setActiveViewCamera(kFrontView);
+        cube = scene->addCube();
+        ASSERT_EQ(selection().setSelectionMode(kVertexMode), kVertexMode);
+        Array<Geometry*> all;
+        for (Vertex* vertex : cube->vertices)
+            all.append(vertex);
+        selection().selectElements(all);
+        ASSERT_EQ(tools().manipulationContext().vertices.count, 8);
+        start = positions();
+    }
+
+    SceneToolManager& tools() { return controller().toolManager(); }
+    Viewport& pane() { return *display().activeViewport(); }
+    void run(int command, int phase = kPhaseDirect) { controller().runCommand(command, String(), phase, 0, 0); }
+
+    std::vector<Point3D> positions() const
+    {
+        std::vector<Point3D> out;
+        for (const Vertex* vertex : cube->vertices)
+            out.emplace_back(vertex->x, vertex->y, vertex->z);
+        return out;
+    }
+    // Where a point of the manipulator frame shows: along the world axis by
+    // that many manipulator units from the pivot (0, 0, 0).
+    Pixel handlePixel(const Point3D& axis, float units)
+    {
+        const float unit = pane().pixelsToWorldLength(80, Point3D());
+        Point3D window;
+        EXPECT_TRUE(pane().project(axis.scaled(units * unit), window));
+        return { int(std::lround(window.x)), int(std::lround(window.y)) };
+    }
+    void drag(Pixel from, const std::vector<Pixel>& path)
+    {
+        controller().mouseHover(from.x, from.y);
+        controller().mousePress(from.x, from.y, 0, 0);
+        for (const Pixel& to : path)
+            controller().mouseDrag(to.x, to.y);
+        controller().mouseRelease(path.back().x, path.back().y);
+    }
+    void expectPositions(const std::vector<Point3D>& expected)
+    {
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], expected[i]) << "vertex " << i;
+    }
+
+    Shape* cube = nullptr;
+    std::vector<Point3D> start;
+};
+
+TEST_F(TransformManipulatorTest, DraggingTheXConeMovesAlongXOnlyAndOneUndoPutsItBack)
+{
+    ASSERT_EQ(tools().activeTools().count, 1);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "the move manipulator is there from the start";
+    const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.8f);
+    controller().mouseHover(cone.x, cone.y);
+    EXPECT_EQ(tools().moveManipulator().activeHandle(), 0);
+
+    const int stepsBefore = controller().commandManager().editHistory().undoCount();
+    drag(cone, { { cone.x + 10, cone.y + 7 }, { cone.x + 24, cone.y - 15 }, { cone.x + 30, cone.y + 20 } });
+    EXPECT_EQ(controller().commandManager().editHistory().undoCount(), stepsBefore + 1) << "one drag, one step";
+    const std::vector<Point3D> moved = positions();
+    const float travel = moved[0].x - start[0].x;
+    EXPECT_NEAR(travel, pane().pixelsToWorldLength(30, Point3D()), 1e-3f);
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_POINT_NEAR(moved[i], Point3D(start[i].x + travel, start[i].y, start[i].z));
+
+    run(kUndo);
+    expectPositions(start);
+}
+
+TEST_F(TransformManipulatorTest, AUniformScaleOfNinePixelsIsOnePointOneAndItsInverseLeftwards)
+{
+    run(55);
+    ASSERT_EQ(tools().manipulatorKind(), kScaleManipulator);
+    const Pixel centre = handlePixel(Point3D(), 0);
+    for (int direction : { 1, -1 }) {
+        drag(centre, { { centre.x + 9 * direction, centre.y } });
+        const float factor = direction > 0 ? 1.1f : 1 / 1.1f;
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], start[i].scaled(factor));
+        run(kUndo);
+        expectPositions(start);
+    }
+    EXPECT_FLOAT_EQ(ScaleManipulator::uniformFactor(100, 100), 1.01f) << "no travel still counts one pixel";
+}
+
+TEST_F(TransformManipulatorTest, TheXBarTurnsAboutZ)
+{
+    run(54);
+    const Pixel bar = handlePixel(Point3D(1, 0, 0), 0.8f);
+    controller().mouseHover(bar.x, bar.y);
+    ASSERT_EQ(tools().rotateManipulator().activeHandle(), 0);
+    drag(bar, { { bar.x, bar.y + 20 }, { bar.x - 5, bar.y + 40 } });
+    const std::vector<Point3D> now = positions();
+    bool turned = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_NEAR(now[i].z, start[i].z, 1e-4f) << "z stays: the turn is about Z";
+        EXPECT_NEAR(std::hypot(now[i].x, now[i].y), std::hypot(start[i].x, start[i].y), 1e-4f);
+        turned = turned || std::fabs(now[i].x - start[i].x) > 0.1f;
+    }
+    EXPECT_TRUE(turned);
+    // Dragging up on the right turns counter-clockwise seen from the front.
+    EXPECT_GT(std::atan2(now[0].y, now[0].x), std::atan2(start[0].y, start[0].x));
+    run(kUndo);
+    expectPositions(start);
+}
+
+TEST_F(TransformManipulatorTest, TheUniversalConeMovesAndItsCubeScalesAlongTheAxis)
+{
+    run(52);
+    ASSERT_EQ(tools().manipulatorKind(), kUniversalManipulator);
+    const Pixel cone = handlePixel(Point3D(0, 1, 0), 0.62f);
+    drag(cone, { { cone.x + 15, cone.y + 20 } });
+    const float travel = positions()[0].y - start[0].y;
+    EXPECT_NEAR(travel, pane().pixelsToWorldLength(20, Point3D()), 1e-3f);
+    for (size_t i = 0; i < start.size(); ++i)
+        EXPECT_POINT_NEAR(positions()[i], Point3D(start[i].x, start[i].y + travel, start[i].z));
+    run(kUndo);
+    expectPositions(start);
+
+    const Pixel cube = handlePixel(Point3D(1, 0, 0), 0.98f);
+    drag(cube, { { cube.x + 20, cube.y } });
+    for (size_t i = 0; i < start.size(); ++i) {
+        EXPECT_NEAR(positions()[i].y, start[i].y, 1e-4f);
+        EXPECT_GT(std::fabs(positions()[i].x), std::fabs(start[i].x) + 0.1f) << "stretched along X";
+    }
+}
+
+TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeySwitchesOnlyWhileHeld)
+{
+    run(kTestTool);
+    controller().keyReturn();
+    ASSERT_EQ(tools().activeTools().count, 1);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
+
+    run(55, kPhasePress);
+    EXPECT_EQ(tools().manipulatorKind(), kScaleManipulator);
+    run(55, kPhaseReleaseHold);
+    EXPECT_EQ(tools().manipulatorKind(), kMoveManipulator);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
+
+    run(265);
+    EXPECT_EQ(tools().manipulatorKind(), kNoManipulator);
+    const Pixel centre = handlePixel(Point3D(), 0);
+    controller().mouseHover(centre.x, centre.y);
+    EXPECT_EQ(tools().hiddenMoveManipulator().activeHandle(), -1) << "the hidden manipulator picks nothing";
+}
+
+TEST(ManipulatorSnapping, LengthsAndAnglesSnapWithinTheirTolerance)
+{
+    struct LengthCase {
+        float length, snap, tolerance, expected;
+    };
+    const LengthCase lengths[] = {
+        { 1.02f, 0.5f, 0.03f, 1.0f }, // within tolerance of a multiple
+        { 1.02f, 0.5f, 0.01f, 1.02f }, // the tolerance is smaller than the gap
+        { 0.98f, 0.5f, 0.03f, 1.0f }, // just short of a multiple
+        { 0.02f, 0.5f, 0.03f, 0.0f }, // near nothing is nothing
+    };
+    for (const LengthCase& c : lengths)
+        EXPECT_NEAR(snappedLength(c.length, c.snap, c.tolerance), c.expected, 1e-6f) << c.length;
+
+    EXPECT_FLOAT_EQ(RotateManipulator::snapTolerance(15), 5);
+    EXPECT_FLOAT_EQ(RotateManipulator::snapTolerance(9), 3);
+    EXPECT_FLOAT_EQ(RotateManipulator::snapTolerance(30), 5) << "never more than 5 degrees";
+    struct AngleCase {
+        float degrees, snap, expected;
+    };
+    const AngleCase angles[] = {
+        { 44, 15, 45 },
+        { 38, 15, 38 },
+        { -31, 15, -30 },
+        { 2, 15, 0 },
+        { -2, 15, 0 },
+    };
+    for (const AngleCase& c : angles)
+        EXPECT_FLOAT_EQ(RotateManipulator::snappedAngle(c.degrees, c.snap), c.expected) << c.degrees;
+}
+
+} // namespace
