@@ -34,6 +34,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
     case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 4: runSelectionCommand(&S::groupSelection, false); break;
+    case 5: moveSelectionByPixel(0, 1); break;
+    case 6: moveSelectionByPixel(0, -1); break;
+    case 7: moveSelectionByPixel(-1, 0); break;
+    case 8: moveSelectionByPixel(1, 0); break;
     case 11: runSelectionCommand(&S::hideSelection, false); break;
     case 12: runSelectionCommand(&S::showAll, false); break;
     case 13: runSelectionCommand(&S::hideUnselected, false); break;

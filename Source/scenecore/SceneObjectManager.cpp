@@ -118,6 +118,7 @@ void SceneObjectManager::clearScene()
     selection.setSelectionMode(kObjectMode);
     selection.selectionChanged(true);
     commandManagerOf(*managerTable()).clearHistories();
+    commandManagerOf(*managerTable()).clearClipboard();
     requestRedraw();
     markSceneChanged();
     applicationManagerOf(*managerTable()).markSceneListDirty();

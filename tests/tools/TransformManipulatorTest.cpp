@@ -178,6 +178,26 @@ TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeyS
     EXPECT_EQ(tools().hiddenMoveManipulator().activeHandle(), -1) << "the hidden manipulator picks nothing";
 }
 
+TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneStep)
+{
+    const float pixel = pane().pixelsToWorldLength(1, Point3D());
+    const struct {
+        int command;
+        Point3D step;
+    } moves[] = { { 5, Point3D(0, pixel, 0) }, { 6, Point3D(0, -pixel, 0) }, { 7, Point3D(-pixel, 0, 0) },
+        { 8, Point3D(pixel, 0, 0) } };
+    for (const auto& m : moves) {
+        const int steps = controller().commandManager().editHistory().undoCount();
+        run(m.command);
+        EXPECT_EQ(controller().commandManager().editHistory().undoCount(), steps + 1);
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], start[i].plus(m.step)) << "command " << m.command;
+        run(kUndo);
+        expectPositions(start);
+    }
+}
+
 TEST(ManipulatorSnapping, LengthsAndAnglesSnapWithinTheirTolerance)
 {
     struct LengthCase {
