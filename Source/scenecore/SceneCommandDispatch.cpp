@@ -66,6 +66,7 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case 54:
     case 55:
     case 265:
+    case 304:
         toolManagerOf(*managerTable()).restoreDefaultTool();
         break;
     default:

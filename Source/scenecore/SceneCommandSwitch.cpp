@@ -122,6 +122,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;
     case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
+    case 304: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;

@@ -8,8 +8,9 @@
 
 SceneToolManager::SceneToolManager()
 {
-    for (Tool* manipulator : { static_cast<Tool*>(&moving), static_cast<Tool*>(&hiddenMoving),
-             static_cast<Tool*>(&scaling), static_cast<Tool*>(&rotating), static_cast<Tool*>(&universal) })
+    for (Tool* manipulator :
+        { static_cast<Tool*>(&moving), static_cast<Tool*>(&hiddenMoving), static_cast<Tool*>(&scaling),
+            static_cast<Tool*>(&rotating), static_cast<Tool*>(&snapping), static_cast<Tool*>(&universal) })
         addTransformManipulator(*manipulator);
     active.append(&moving);
     updateManipulatorKind();
@@ -26,8 +27,9 @@ void SceneToolManager::updateManipulatorKind()
     const struct {
         Tool* manipulator;
         ManipulatorKind kind;
-    } searchOrder[] = { { &moving, kMoveManipulator }, { &hiddenMoving, kNoManipulator },
-        { &rotating, kRotateManipulator }, { &scaling, kScaleManipulator }, { &universal, kUniversalManipulator } };
+    } searchOrder[]
+        = { { &moving, kMoveManipulator }, { &hiddenMoving, kNoManipulator }, { &rotating, kRotateManipulator },
+              { &snapping, kSnapManipulator }, { &scaling, kScaleManipulator }, { &universal, kUniversalManipulator } };
     for (const auto& entry : searchOrder) {
         if (active.contains(entry.manipulator)) {
             chosenKind = entry.kind;

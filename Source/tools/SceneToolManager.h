@@ -12,6 +12,7 @@
 #include "tools/ManipulationContext.h"
 #include "tools/RotateManipulator.h"
 #include "tools/ScaleManipulator.h"
+#include "tools/SnappingManipulator.h"
 #include "tools/TestTool.h"
 #include "tools/TranslateManipulator.h"
 #include "tools/UniversalManipulator.h"
@@ -120,8 +121,8 @@ public:
     // The first active transform manipulator becomes the default tool; with
     // none, the default stays.
     void rememberDefaultTool();
-    // Commands 53, 55, 54, 52 and 265 (kinds 0 move, 1 scale, 2 rotate,
-    // 3 universal, 5 none): the manipulator of the kind replaces the active
+    // Commands 53, 55, 54, 52, 304 and 265 (kinds 0 move, 1 scale, 2 rotate,
+    // 3 universal, 4 snap, 5 none): the manipulator of the kind replaces the active
     // transform manipulators; temporary tools stay unless it was the only
     // active tool. The one active before becomes the default tool, which a
     // held key's release brings back.
@@ -170,6 +171,7 @@ public:
     TranslateManipulator& hiddenMoveManipulator() { return hiddenMoving; }
     ScaleManipulator& scaleManipulator() { return scaling; }
     RotateManipulator& rotateManipulator() { return rotating; }
+    SnappingManipulator& snapManipulator() { return snapping; }
     UniversalManipulator& universalManipulator() { return universal; }
     // "Show Manipulators": while off no manipulator draws or takes a press.
     bool showManipulators() const;
@@ -223,6 +225,7 @@ private:
     TranslateManipulator hiddenMoving { &context, true };
     ScaleManipulator scaling { &context };
     RotateManipulator rotating { &context };
+    SnappingManipulator snapping { &context };
     UniversalManipulator universal { &context };
     Tool* fallback = &moving;
 };

@@ -19,10 +19,10 @@ void SceneToolManager::activateManipulatorTool(int kind)
         for (Tool* manipulator : transforms)
             active.removeFirst(manipulator);
     }
-    Tool* const byKind[] = { &moving, &scaling, &rotating, &universal, nullptr, &hiddenMoving };
-    if (kind >= 0 && kind < int(sizeof(byKind) / sizeof(byKind[0])) && byKind[kind])
+    Tool* const byKind[] = { &moving, &scaling, &rotating, &universal, &snapping, &hiddenMoving };
+    if (kind >= 0 && kind < int(sizeof(byKind) / sizeof(byKind[0])))
         active.append(byKind[kind]);
-    // A kind without a manipulator must not leave the list empty.
+    // An unknown kind must not leave the list empty.
     if (active.isEmpty())
         active.append(fallback);
     updateManipulatorKind();

@@ -132,8 +132,9 @@ TEST_F(ToolManagerSelection, TheManipulatorKindIsTheFirstActiveInTheSearchOrder)
     Tool* hidden = &tools.hiddenMoveManipulator();
     Tool* scale = &tools.scaleManipulator();
     Tool* rotate = &tools.rotateManipulator();
+    Tool* snap = &tools.snapManipulator();
     Tool* universal = &tools.universalManipulator();
-    EXPECT_EQ(tools.transformManipulators().count, 5);
+    EXPECT_EQ(tools.transformManipulators().count, 6);
     struct Case {
         std::vector<Tool*> active;
         int kind;
@@ -144,8 +145,10 @@ TEST_F(ToolManagerSelection, TheManipulatorKindIsTheFirstActiveInTheSearchOrder)
         { { hidden }, kNoManipulator },
         { { scale }, kScaleManipulator },
         { { rotate }, kRotateManipulator },
+        { { snap }, kSnapManipulator },
         { { universal }, kUniversalManipulator },
         { { universal, scale, rotate }, kRotateManipulator },
+        { { scale, snap }, kSnapManipulator },
         { { scale, universal }, kScaleManipulator },
     };
     for (const Case& c : cases) {

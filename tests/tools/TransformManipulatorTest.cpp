@@ -178,6 +178,31 @@ TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeyS
     EXPECT_EQ(tools().hiddenMoveManipulator().activeHandle(), -1) << "the hidden manipulator picks nothing";
 }
 
+TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixels)
+{
+    run(304);
+    ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
+    const float pixel = pane().pixelsToWorldLength(1, Point3D());
+    *controller().applicationManager().prefFloatAddress(305, "Distance Snapping Amount") = 20 * pixel;
+    const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
+    const struct {
+        int pixels;
+        float expected;
+    } drags[] = { { 42, 40 }, { 30, 30 }, { 3, 0 } };
+    for (const auto& d : drags) {
+        controller().mouseHover(cone.x, cone.y);
+        ASSERT_EQ(tools().snapManipulator().activeHandle(), 0);
+        controller().mousePress(cone.x, cone.y, 0, 0);
+        controller().mouseDrag(cone.x + d.pixels, cone.y + 4);
+        // The marker and the distance label are drawn while the drag lasts.
+        controller().paint();
+        controller().mouseRelease(cone.x + d.pixels, cone.y + 4);
+        EXPECT_NEAR(positions()[0].x - start[0].x, d.expected * pixel, 0.05f * pixel) << d.pixels << " pixels";
+        run(kUndo);
+        expectPositions(start);
+    }
+}
+
 TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneStep)
 {
     const float pixel = pane().pixelsToWorldLength(1, Point3D());
