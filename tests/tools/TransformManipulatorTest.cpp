@@ -203,6 +203,31 @@ TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixel
     }
 }
 
+// Pixels along the X handle where red stands out, in the frame just drawn.
+int redPixelsAlongX(const Pixel& from, const Pixel& to)
+{
+    int red = 0;
+    for (int x = from.x; x <= to.x; ++x)
+        for (int y = from.y - 3; y <= from.y + 3; ++y) {
+            const PixelRGBA p = GLTestContext::readPixel(x, y);
+            red += p.r > 60 && p.r > 2 * p.g && p.r > 2 * p.b;
+        }
+    return red;
+}
+
+TEST_F(TransformManipulatorTest, TheHandlesShowOverTheSelectionAndNotWithoutOne)
+{
+    const Pixel inner = handlePixel(Point3D(1, 0, 0), 0.3f);
+    const Pixel outer = handlePixel(Point3D(1, 0, 0), 0.9f);
+    controller().paint();
+    EXPECT_GT(redPixelsAlongX(inner, outer), 10) << "the X handle in its colour";
+
+    controller().runCommand(188, String(), kPhaseDirect, 0, 0);
+    ASSERT_FALSE(tools().manipulationContext().hasVertices());
+    controller().paint();
+    EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "nothing to move, no manipulator";
+}
+
 TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneStep)
 {
     const float pixel = pane().pixelsToWorldLength(1, Point3D());
