@@ -87,6 +87,7 @@ private:
     // A nested run through the main window, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);
+    void runReleaseAfterTap(int commandId);
     void runFirstRepeat(int commandId);
     // The main switch (SceneCommandSwitch.cpp); ids without a function do
     // nothing. x, y: the pointer of a mouse command.

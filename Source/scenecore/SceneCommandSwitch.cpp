@@ -94,6 +94,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 107: createObjects(&SceneObjectManager::createGrid); break;
     case 108: createObjects(&SceneObjectManager::createCube); break;
     case 109: createObjects(&SceneObjectManager::createCylinder); break;
+    case 130: toolManagerOf(*managerTable()).activateOrientTool(); break;
     case 135: runSelectionCommand(&S::selectAffectedGroups, true); break;
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;

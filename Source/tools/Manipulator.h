@@ -72,6 +72,9 @@ protected:
     // the current manipulator frame while planar handles are shown.
     void drawScreenRing(float extra);
     Point3D pivot() const;
+    // The text beside the pivot in window pixels, unlit and over everything,
+    // in the text colour; the current matrices are the pane's.
+    void drawLabelAtPivot(const char* text) const;
     // The colour of an axis handle, or the selected colour when it is current
     // or manipulator edit mode is on.
     const float* axisHandleColour(int axis, int handle) const;

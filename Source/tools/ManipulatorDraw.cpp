@@ -6,6 +6,7 @@
 #include "display/GLMatrixStack.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "scenecore/ManagerAccess.h"
 #include "tools/ManipulationContext.h"
 #include "tools/Manipulator.h"
 
@@ -105,6 +106,22 @@ void Manipulator::drawScreenRing(float extra)
         glEnd();
     }
     glLineWidth(width);
+}
+
+void Manipulator::drawLabelAtPivot(const char* text) const
+{
+    Point3D window;
+    if (!manipulatorManagers || !projectToScreen(pivot(), window))
+        return;
+    pushMatrices();
+    displayManagerOf(*manipulatorManagers).setupPixelProjection(true);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glColor3fv(settings.textColour);
+    drawBitmapText(int(window.x) + 10, int(window.y) - 5, text);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    popMatrices();
 }
 
 int Manipulator::pickHandle(int x, int y, Viewport* viewport)

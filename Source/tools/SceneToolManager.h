@@ -10,6 +10,7 @@
 #include "core/Array.h"
 #include "scenecore/SceneManager.h"
 #include "tools/ManipulationContext.h"
+#include "tools/OrientManipulator.h"
 #include "tools/RotateManipulator.h"
 #include "tools/ScaleManipulator.h"
 #include "tools/SnappingManipulator.h"
@@ -127,6 +128,9 @@ public:
     // active tool. The one active before becomes the default tool, which a
     // held key's release brings back.
     void activateManipulatorTool(int kind);
+    // Command 130: when the orient tool starts (it refuses without a
+    // selected face), it becomes the only active tool, and Undo ends it.
+    void activateOrientTool();
     // The undo step of a manipulation, taken as a drag begins: the frame and
     // the moving vertices (with their mirror partners when asked; with the
     // displacement only when whole objects that hold some move), as one
@@ -172,6 +176,7 @@ public:
     ScaleManipulator& scaleManipulator() { return scaling; }
     RotateManipulator& rotateManipulator() { return rotating; }
     SnappingManipulator& snapManipulator() { return snapping; }
+    OrientManipulator& orientManipulator() { return orienting; }
     UniversalManipulator& universalManipulator() { return universal; }
     // "Show Manipulators": while off no manipulator draws or takes a press.
     bool showManipulators() const;
@@ -227,5 +232,6 @@ private:
     RotateManipulator rotating { &context };
     SnappingManipulator snapping { &context };
     UniversalManipulator universal { &context };
+    OrientManipulator orienting { &context };
     Tool* fallback = &moving;
 };

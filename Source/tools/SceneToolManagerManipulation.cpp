@@ -7,6 +7,7 @@
 #include "scenecore/URmovePoints.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
+#include "tools/URinitTool.h"
 
 void SceneToolManager::activateManipulatorTool(int kind)
 {
@@ -28,6 +29,17 @@ void SceneToolManager::activateManipulatorTool(int kind)
     updateManipulatorKind();
     if (!wasTransform)
         selectionManagerOf(*managerTable()).selectionChanged(false);
+    requestRedraw();
+}
+
+void SceneToolManager::activateOrientTool()
+{
+    if (orienting.start()) {
+        rememberDefaultTool();
+        endAllTools();
+        active.append(&orienting);
+        commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
+    }
     requestRedraw();
 }
 

@@ -2,11 +2,8 @@
 // and rotate members with their snapping, and its start marker and label.
 #include "tools/SnappingManipulator.h"
 
-#include "core/ScreenProjection.h"
 #include "core/String.h"
 #include "core/Vertex.h"
-#include "display/GLMatrixStack.h"
-#include "display/SceneDisplayManager.h"
 #include "prefs/LengthUnits.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -203,16 +200,5 @@ void SnappingManipulator::drawLabel()
     } else {
         return;
     }
-    Point3D window;
-    if (!manipulatorManagers || !projectToScreen(pivotNow, window))
-        return;
-    pushMatrices();
-    displayManagerOf(*manipulatorManagers).setupPixelProjection(true);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glColor3fv(settings.textColour);
-    drawBitmapText(int(window.x) + 10, int(window.y) - 5, text.c_str());
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    popMatrices();
+    drawLabelAtPivot(text.c_str());
 }

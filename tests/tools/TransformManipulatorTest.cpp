@@ -1,6 +1,7 @@
 // The move, scale, rotate and universal manipulators driven through the
 // controller's mouse routing in the front view: picking a handle by hover,
 // the drag it starts, and the one undo step a drag records.
+#include "core/Face.h"
 #include "core/Vertex.h"
 #include "display/Camera.h"
 #include "display/Viewport.h"
@@ -246,6 +247,45 @@ TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneSt
         run(kUndo);
         expectPositions(start);
     }
+}
+
+TEST_F(TransformManipulatorTest, OrientMovesTheFaceWithThePointerTiltsItAndUndoesInTwoSteps)
+{
+    run(188);
+    run(130);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "no face, no orient tool";
+    ASSERT_FALSE(scene->window.statusMessages.empty());
+    EXPECT_EQ(scene->window.statusMessages.back(), "You must select at least one face to use the orient tool");
+
+    ASSERT_EQ(selection().setSelectionMode(kFaceMode), kFaceMode);
+    Face* front = nullptr;
+    for (Face* face : cube->faces)
+        if (face->normal.z > 0.9f)
+            front = face;
+    ASSERT_NE(front, nullptr);
+    Array<Geometry*> one;
+    one.append(front);
+    selection().selectElements(one);
+    // From its key: a command from a menu would end the drag at once.
+    run(130, kPhasePress);
+    ASSERT_EQ(tools().activeTools().count, 1);
+    ASSERT_EQ(tools().activeTools()[0], &tools().orientManipulator());
+
+    const Pixel centre = handlePixel(Point3D(0, 0, 1), 0);
+    controller().mouseHover(centre.x, centre.y);
+    controller().mouseHover(centre.x + 30, centre.y);
+    // The tilt follows the movement one event behind.
+    controller().mouseHover(centre.x + 31, centre.y);
+    front->updateNormal();
+    EXPECT_GT(front->centroid().x, 0.1f) << "the face follows the pointer without a button";
+    EXPECT_GT(front->normal.x, 0.05f) << "and tilts away from the ring around it";
+    controller().mouseRelease(centre.x + 31, centre.y);
+
+    run(kUndo);
+    expectPositions(start);
+    EXPECT_EQ(tools().activeTools()[0], &tools().orientManipulator());
+    run(kUndo);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "the second Undo ends the tool";
 }
 
 TEST(ManipulatorSnapping, LengthsAndAnglesSnapWithinTheirTolerance)
