@@ -223,10 +223,28 @@ TEST_F(TransformManipulatorTest, TheHandlesShowOverTheSelectionAndNotWithoutOne)
     controller().paint();
     EXPECT_GT(redPixelsAlongX(inner, outer), 10) << "the X handle in its colour";
 
+    manipulatorEditMode = true;
+    controller().paint();
+    manipulatorEditMode = false;
+    EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "edit mode draws every handle in the selected colour";
+
     controller().runCommand(188, String(), kPhaseDirect, 0, 0);
     ASSERT_FALSE(tools().manipulationContext().hasVertices());
     controller().paint();
     EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "nothing to move, no manipulator";
+}
+
+TEST_F(TransformManipulatorTest, AHigherSensitivityWidensThePickBox)
+{
+    run(55);
+    // Above the pivot the centre cube (and the Z cube before it) reach 4
+    // pixels; nothing else is near.
+    const Pixel beside = handlePixel(Point3D(), 0);
+    int* sensitivity = controller().applicationManager().prefIntAddress(113, "Manipulator Sensitivity");
+    *sensitivity = 7;
+    EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), -1) << "a box of 8.4 pixels";
+    *sensitivity = 10;
+    EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), 3) << "a box of 12 pixels";
 }
 
 TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneStep)
