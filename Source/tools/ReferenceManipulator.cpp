@@ -3,13 +3,6 @@
 
 #include "tools/HandleShapes.h"
 
-ReferenceManipulator& ReferenceManipulator::instance()
-{
-    // Never destroyed, like every tool: its frame vertices belong to the pool.
-    static ReferenceManipulator* marker = new ReferenceManipulator();
-    return *marker;
-}
-
 ReferenceManipulator::ReferenceManipulator()
     : frame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1), Point3D(0, 0, 0))
 {

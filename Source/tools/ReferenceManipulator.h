@@ -5,19 +5,17 @@
 #include "tools/ManipulationContext.h"
 #include "tools/Manipulator.h"
 
+// Built with the tool manager, like every tool, and never before: its frame
+// vertices come from the vertex pool.
 class ReferenceManipulator : public Manipulator {
 public:
-    // The one marker, made at its first use: its frame vertices come from
-    // the vertex pool, which is not touched before the tools work.
-    static ReferenceManipulator& instance();
+    // The world frame about the origin.
+    ReferenceManipulator();
 
     void drawHandles() override;
     // Places the marker's frame: origin and axes.
     void placeAt(const Point3D& origin, const Point3D& x, const Point3D& y, const Point3D& z);
 
 private:
-    ReferenceManipulator();
-    ~ReferenceManipulator() = default;
-
     ManipulationContext frame;
 };

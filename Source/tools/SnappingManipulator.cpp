@@ -9,7 +9,6 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "tools/HandleShapes.h"
 #include "tools/ManipulationContext.h"
-#include "tools/ReferenceManipulator.h"
 
 #include <GL/gl.h>
 
@@ -180,7 +179,6 @@ void SnappingManipulator::drawOverlay()
     Manipulator::drawOverlay();
     if (!dragging || !context->hasVertices())
         return;
-    ReferenceManipulator& marker = ReferenceManipulator::instance();
     marker.placeAt(startPivot, *context->xAxis(), *context->yAxis(), *context->zAxis());
     marker.drawOverlay();
     drawLabel();

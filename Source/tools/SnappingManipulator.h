@@ -3,6 +3,7 @@
 // Snapping Angle", and the spheres carry the drags that snap to the scene.
 #pragma once
 
+#include "tools/ReferenceManipulator.h"
 #include "tools/RotateManipulator.h"
 #include "tools/TranslateManipulator.h"
 
@@ -41,6 +42,7 @@ private:
 
     TranslateManipulator translate;
     RotateManipulator rotate;
+    ReferenceManipulator marker; // where the drag began
     int memberHandle = -1; // this manipulator's handle being dragged
     bool dragging = false;
     bool vertexSnapping = false;
