@@ -37,9 +37,7 @@ float snapSetting(const char* name)
 } // namespace
 
 SnappingManipulator::SnappingManipulator(ManipulationContext* shared)
-    : Manipulator(shared)
-    , translate(shared, false)
-    , rotate(shared)
+    : CompositeManipulator(shared)
 {
 }
 
@@ -88,47 +86,12 @@ bool SnappingManipulator::mousePress(int, int, int, int, int, Viewport*)
 
 bool SnappingManipulator::mouseDrag(int x, int y, Viewport* viewport)
 {
-    int handle = -1;
-    TransformManipulator* member = memberOf(memberHandle, handle);
-    if (!member)
-        return false;
     float snap = 0;
     if (isAxisHandle(memberHandle, 0))
         snap = snapSetting("Distance Snapping Amount");
     else if (isAxisHandle(memberHandle, kTurnOffset))
         snap = snapSetting("Rotation Snapping Angle");
-    const bool taken = member->dragWithSnap(x, y, viewport, snap);
-    needsRedraw = member->needsRedraw;
-    return taken;
-}
-
-bool SnappingManipulator::mouseRelease(int x, int y, Viewport* viewport)
-{
-    int handle = -1;
-    if (TransformManipulator* member = memberOf(memberHandle, handle))
-        member->mouseRelease(x, y, viewport);
-    else
-        updateSceneBounds();
-    memberHandle = -1;
-    dragging = false;
-    return false;
-}
-
-void SnappingManipulator::selectDefaultHandle()
-{
-    translate.activateHandle(kCentre);
-    memberHandle = kCentre;
-    dragging = true;
-}
-
-bool SnappingManipulator::snapsHandle()
-{
-    return memberHandle >= 0 && memberHandle <= kCentre;
-}
-
-Point3D SnappingManipulator::handlePosition()
-{
-    return snapsHandle() ? translate.handlePosition() : Point3D();
+    return dragMember(x, y, viewport, snap);
 }
 
 void SnappingManipulator::drawShapes(bool picking)

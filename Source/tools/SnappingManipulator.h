@@ -3,9 +3,8 @@
 // Snapping Angle", and the spheres carry the drags that snap to the scene.
 #pragma once
 
+#include "tools/CompositeManipulator.h"
 #include "tools/ReferenceManipulator.h"
-#include "tools/RotateManipulator.h"
-#include "tools/TranslateManipulator.h"
 
 // Handles: 3 the centre (screen-plane move, sets vertex snapping); 0..2 the
 // cones (move along the axis, length snapped); 100..102 the spheres at the
@@ -13,38 +12,26 @@
 // (turn, angle snapped); 104..106 the spheres past the bars (turn, sets
 // point snapping). While dragging, a marker stays where the drag began and
 // a label gives the distance or the angle.
-class SnappingManipulator : public Manipulator {
+class SnappingManipulator : public CompositeManipulator {
 public:
     explicit SnappingManipulator(ManipulationContext* shared);
 
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, Viewport* viewport) override;
     bool mouseDrag(int x, int y, Viewport* viewport) override;
-    bool mouseRelease(int x, int y, Viewport* viewport) override;
-    void selectDefaultHandle() override;
-    bool isDragging() override { return dragging; }
-    bool snapsHandle() override;
-    Point3D handlePosition() override;
     bool forcesVertexSnapping() override { return vertexSnapping; }
     bool forcesPointSnapping() override { return pointSnapping; }
     int transformKind() override { return 4; }
-    bool isTransformManipulator() override { return true; }
     void drawOverlay() override;
     void drawHandles() override { drawShapes(false); }
     void drawHandlesForPicking() override;
 
 private:
-    // The member a handle drives and the member's own handle; null for
-    // handles that have no member.
-    TransformManipulator* memberOf(int handle, int& memberHandle);
+    TransformManipulator* memberOf(int handle, int& memberHandle) override;
     // The handle solids, coloured for display or named for picking.
     void drawShapes(bool picking);
     void drawLabel();
 
-    TranslateManipulator translate;
-    RotateManipulator rotate;
     ReferenceManipulator marker; // where the drag began
-    int memberHandle = -1; // this manipulator's handle being dragged
-    bool dragging = false;
     bool vertexSnapping = false;
     bool pointSnapping = false;
     Point3D startPivot;

@@ -16,14 +16,12 @@ constexpr float kPlaneInset = 0.2f;
 } // namespace
 
 UniversalManipulator::UniversalManipulator(ManipulationContext* shared)
-    : Manipulator(shared)
-    , translate(shared, false)
-    , rotate(shared)
+    : CompositeManipulator(shared)
     , scale(shared)
 {
 }
 
-Manipulator* UniversalManipulator::memberOf(int handle, int& member)
+TransformManipulator* UniversalManipulator::memberOf(int handle, int& member)
 {
     if (handle >= 0 && handle <= kMoveCentre) {
         member = handle;
@@ -51,7 +49,7 @@ Manipulator* UniversalManipulator::memberOf(int handle, int& member)
 bool UniversalManipulator::mousePress(int, int, int, int, int, Viewport*)
 {
     int handle = -1;
-    Manipulator* member = memberOf(currentHandle, handle);
+    TransformManipulator* member = memberOf(currentHandle, handle);
     if (member && manipulatorsShown()) {
         member->activateHandle(handle);
         if (member->isDragging()) {
@@ -64,29 +62,6 @@ bool UniversalManipulator::mousePress(int, int, int, int, int, Viewport*)
     return false;
 }
 
-bool UniversalManipulator::mouseDrag(int x, int y, Viewport* viewport)
-{
-    int handle = -1;
-    Manipulator* member = memberOf(memberHandle, handle);
-    if (!member)
-        return false;
-    const bool taken = member->mouseDrag(x, y, viewport);
-    needsRedraw = member->needsRedraw;
-    return taken;
-}
-
-bool UniversalManipulator::mouseRelease(int x, int y, Viewport* viewport)
-{
-    int handle = -1;
-    if (Manipulator* member = memberOf(memberHandle, handle))
-        member->mouseRelease(x, y, viewport);
-    else
-        updateSceneBounds();
-    memberHandle = -1;
-    dragging = false;
-    return false;
-}
-
 void UniversalManipulator::activateHandle(int handle)
 {
     if (handle < 0 || handle > kMoveCentre)
@@ -94,21 +69,6 @@ void UniversalManipulator::activateHandle(int handle)
     translate.activateHandle(handle);
     memberHandle = handle;
     dragging = true;
-}
-
-void UniversalManipulator::selectDefaultHandle()
-{
-    activateHandle(kMoveCentre);
-}
-
-bool UniversalManipulator::snapsHandle()
-{
-    return memberHandle >= 0 && memberHandle <= kMoveCentre;
-}
-
-Point3D UniversalManipulator::handlePosition()
-{
-    return snapsHandle() ? translate.handlePosition() : Point3D();
 }
 
 void UniversalManipulator::drawHandles()
