@@ -30,6 +30,7 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
         runReleaseAfterHold(commandId, text, x, y);
         return 1;
     case kPhaseReleaseTap:
+        runReleaseAfterTap(commandId);
         return 1;
     case kPhaseFirstRepeat:
         runFirstRepeat(commandId);
@@ -60,9 +61,29 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case 100:
         stepHeldLevelsBack(&Shape::toggleBaseAndTopLevel);
         break;
+    // A held tool key uses the tool only while it is held.
+    case 130:
+        toolManagerOf(*managerTable()).endTemporaryTools();
+        break;
+    // A held manipulator key switches manipulators only while it is held.
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 265:
+    case 304:
+        toolManagerOf(*managerTable()).restoreDefaultTool();
+        break;
     default:
         break;
     }
+}
+
+void SceneCommandManager::runReleaseAfterTap(int commandId)
+{
+    // A tapped tool key leaves the tool active without its drag.
+    if (commandId == 130)
+        toolManagerOf(*managerTable()).stopDragging();
 }
 
 void SceneCommandManager::runFirstRepeat(int commandId)

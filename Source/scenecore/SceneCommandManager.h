@@ -10,10 +10,13 @@
 #include "scenecore/SceneManager.h"
 #include "scenecore/UndoHistory.h"
 
+class Edge;
+class Face;
 class SceneObjectManager;
 class SceneSelectionManager;
 class Shape;
 class UndoCommand;
+class Vertex;
 
 // Command phases: how the command was started.
 enum CommandPhase : int {
@@ -42,6 +45,10 @@ public:
     // Records the present selection in the selection history, before a
     // command changes it.
     void recordSelection();
+    // Records a point move of the vertices (owned by the shapes) with the
+    // positions they hold now; build it before the move.
+    void recordPointMove(
+        const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement);
     // Commands 68 and 69: the active tools are asked first, and the edit
     // history steps only when none takes the step; the selection is
     // rebuilt, the title follows the modified state, and the update pass
@@ -50,6 +57,18 @@ public:
     void redo();
     // Empties both histories and marks them saved (a cleared scene).
     void clearHistories();
+    // Commands 5 to 8: the manipulated vertices move by one pixel of the
+    // active pane (dx, dy each -1, 0 or 1) at the selection's centre, as one
+    // undo step. Nothing without an active pane.
+    void moveSelectionByPixel(int dx, int dy);
+
+    // The clipboard holds the live elements copied in each mode; Paste
+    // copies them. Emptied by Copy before it fills it and by a cleared scene.
+    Array<Face*> clipboardFaces;
+    Array<Shape*> clipboardShapes;
+    Array<Edge*> clipboardEdges;
+    Array<Vertex*> clipboardVertices;
+    void clearClipboard();
 
     // The command that Repeat runs: the last one whose name was echoed;
     // 150 before any.
@@ -68,6 +87,7 @@ private:
     // A nested run through the main window, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);
+    void runReleaseAfterTap(int commandId);
     void runFirstRepeat(int commandId);
     // The main switch (SceneCommandSwitch.cpp); ids without a function do
     // nothing. x, y: the pointer of a mouse command.

@@ -36,6 +36,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
     case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 4: runSelectionCommand(&S::groupSelection, false); break;
+    case 5: moveSelectionByPixel(0, 1); break;
+    case 6: moveSelectionByPixel(0, -1); break;
+    case 7: moveSelectionByPixel(-1, 0); break;
+    case 8: moveSelectionByPixel(1, 0); break;
     case 9: application.closeMainWindow(); break;
     case 11: runSelectionCommand(&S::hideSelection, false); break;
     case 12: runSelectionCommand(&S::showAll, false); break;
@@ -66,6 +70,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 47: subdivide(); break;
     case 50: unsubdivide(); break;
     case 51: display.makeSceneLightsDefault(); break;
+    case 52: toolManagerOf(*managerTable()).activateManipulatorTool(kUniversalManipulator); break;
+    case 53: toolManagerOf(*managerTable()).activateManipulatorTool(kMoveManipulator); break;
+    case 54: toolManagerOf(*managerTable()).activateManipulatorTool(kRotateManipulator); break;
+    case 55: toolManagerOf(*managerTable()).activateManipulatorTool(kScaleManipulator); break;
     case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
@@ -105,6 +113,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 122: application.revertToAutosaved(); break;
     case 127: display.focusSelection(); break;
     case 128: application.saveScreenshot(); break;
+    case 130: toolManagerOf(*managerTable()).activateOrientTool(); break;
     case 135: runSelectionCommand(&S::selectAffectedGroups, true); break;
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
@@ -132,12 +141,14 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 260: display.setActiveViewCamera(kUv2DView); break;
     case 261: display.setActiveViewCamera(kUv3DView); break;
     case 262: liveUvUnwrapping = !liveUvUnwrapping; break;
+    case 265: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case 272: application.saveIncremental(); break;
     case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;
     case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
     case 303: application.saveScene(String(), false, false, false, true); break;
+    case 304: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;

@@ -120,6 +120,7 @@ void SceneObjectManager::clearScene()
     selection.setSelectionMode(kObjectMode);
     selection.selectionChanged(true);
     commandManagerOf(*managerTable()).clearHistories();
+    commandManagerOf(*managerTable()).clearClipboard();
     // Nothing refers to the scene's materials any more: their faces went
     // with the objects and the undo steps with the histories.
     for (Material* material : materialList)

@@ -6,7 +6,15 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "tools/Tool.h"
 
-SceneToolManager::SceneToolManager() = default;
+SceneToolManager::SceneToolManager()
+{
+    for (Tool* manipulator :
+        { static_cast<Tool*>(&moving), static_cast<Tool*>(&hiddenMoving), static_cast<Tool*>(&scaling),
+            static_cast<Tool*>(&rotating), static_cast<Tool*>(&snapping), static_cast<Tool*>(&universal) })
+        addTransformManipulator(*manipulator);
+    active.append(&moving);
+    updateManipulatorKind();
+}
 
 void SceneToolManager::initialize()
 {
@@ -16,14 +24,14 @@ void SceneToolManager::initialize()
 
 void SceneToolManager::updateManipulatorKind()
 {
-    // Registration order: move, hidden move, scale, rotate, snap, universal.
-    static const struct {
-        int registered;
+    const struct {
+        Tool* manipulator;
         ManipulatorKind kind;
-    } kSearchOrder[] = { { 0, kMoveManipulator }, { 1, kNoManipulator }, { 3, kRotateManipulator },
-        { 4, kSnapManipulator }, { 2, kScaleManipulator }, { 5, kUniversalManipulator } };
-    for (const auto& entry : kSearchOrder) {
-        if (entry.registered < transforms.count && active.contains(transforms[entry.registered])) {
+    } searchOrder[]
+        = { { &moving, kMoveManipulator }, { &hiddenMoving, kNoManipulator }, { &rotating, kRotateManipulator },
+              { &snapping, kSnapManipulator }, { &scaling, kScaleManipulator }, { &universal, kUniversalManipulator } };
+    for (const auto& entry : searchOrder) {
+        if (active.contains(entry.manipulator)) {
             chosenKind = entry.kind;
             return;
         }
@@ -75,7 +83,7 @@ void SceneToolManager::endTemporaryTools()
         active.removeAt(i);
         tool->end();
     }
-    if (active.isEmpty() && fallback)
+    if (active.isEmpty())
         active.append(fallback);
     requestRedraw();
     markSceneChanged();
@@ -85,8 +93,9 @@ void SceneToolManager::endTemporaryTools()
 void SceneToolManager::restoreDefaultTool()
 {
     endAllTools();
-    if (fallback)
-        active.append(fallback);
+    active.append(fallback);
+    // The kind names what is active, for the buttons and the commands.
+    updateManipulatorKind();
     requestRedraw();
 }
 

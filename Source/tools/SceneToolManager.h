@@ -10,7 +10,13 @@
 #include "core/Array.h"
 #include "scenecore/SceneManager.h"
 #include "tools/ManipulationContext.h"
+#include "tools/OrientManipulator.h"
+#include "tools/RotateManipulator.h"
+#include "tools/ScaleManipulator.h"
+#include "tools/SnappingManipulator.h"
 #include "tools/TestTool.h"
+#include "tools/TranslateManipulator.h"
+#include "tools/UniversalManipulator.h"
 
 class Edge;
 class Face;
@@ -41,6 +47,8 @@ enum ManipulatorKind : int {
 // tool, the transform manipulator last remembered, comes back.
 class SceneToolManager : public SceneManager {
 public:
+    // Builds every tool and manipulator; the move manipulator is the default
+    // tool and the only active one.
     SceneToolManager();
 
     // Publishes the manager table to the tools; no tool works before.
@@ -114,6 +122,20 @@ public:
     // The first active transform manipulator becomes the default tool; with
     // none, the default stays.
     void rememberDefaultTool();
+    // Commands 53, 55, 54, 52, 304 and 265 (kinds 0 move, 1 scale, 2 rotate,
+    // 3 universal, 4 snap, 5 none): the manipulator of the kind replaces the active
+    // transform manipulators; temporary tools stay unless it was the only
+    // active tool. The one active before becomes the default tool, which a
+    // held key's release brings back.
+    void activateManipulatorTool(int kind);
+    // Command 130: when the orient tool starts (it refuses without a
+    // selected face), it becomes the only active tool, and Undo ends it.
+    void activateOrientTool();
+    // The undo step of a manipulation, taken as a drag begins: the frame and
+    // the moving vertices (with their mirror partners when asked; with the
+    // displacement only when whole objects that hold some move), as one
+    // step; the context then starts measuring from here.
+    void recordMoveUndoAndUpdate(bool mirrorFlag, bool displacementFlag);
     // Whether an active tool is not a transform manipulator.
     bool hasTemporaryTool();
     // Puts a tool at the end of the active list without starting it; the
@@ -147,9 +169,17 @@ public:
     Point3D navigationPivot() const;
 
     const Array<Tool*>& activeTools() const { return active; }
-    // Null until a transform manipulator was remembered.
     Tool* defaultTool() const { return fallback; }
     TestTool& testTool() { return testing; }
+    TranslateManipulator& moveManipulator() { return moving; }
+    TranslateManipulator& hiddenMoveManipulator() { return hiddenMoving; }
+    ScaleManipulator& scaleManipulator() { return scaling; }
+    RotateManipulator& rotateManipulator() { return rotating; }
+    SnappingManipulator& snapManipulator() { return snapping; }
+    OrientManipulator& orientManipulator() { return orienting; }
+    UniversalManipulator& universalManipulator() { return universal; }
+    // "Show Manipulators": while off no manipulator draws or takes a press.
+    bool showManipulators() const;
     ManipulationContext& manipulationContext() { return context; }
 
     // The pen pressure of the latest tablet event, 0 to 1; the painting
@@ -186,7 +216,6 @@ private:
     // none while Tab is held.
     bool offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
     Viewport* activeViewport() const;
-    bool showManipulators() const;
     // After every fill of the context.
     void announceSelection();
 
@@ -196,6 +225,13 @@ private:
     bool suppressManipulators = false;
     float pressure = 0;
     ManipulationContext context;
-    Tool* fallback = nullptr;
     TestTool testing;
+    TranslateManipulator moving { &context, false };
+    TranslateManipulator hiddenMoving { &context, true };
+    ScaleManipulator scaling { &context };
+    RotateManipulator rotating { &context };
+    SnappingManipulator snapping { &context };
+    UniversalManipulator universal { &context };
+    OrientManipulator orienting { &context };
+    Tool* fallback = &moving;
 };

@@ -215,6 +215,8 @@ TEST_F(ShippedBindings, KeysCreateAndSwitchModesAndClicksSelectFaces)
 
     const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
     ASSERT_GE(seen.size(), 2u) << "the perspective view shows two faces of the cube";
+    // The move manipulator would take the clicks that land on its handles.
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
     click(seen[0].centre);
     ASSERT_EQ(selectedFaces().count, 1);
     EXPECT_EQ(selectedFaces()[0], seen[0].face);

@@ -274,9 +274,10 @@ TEST_F(ToolManager, TheDefaultToolIsTheFirstActiveTransformManipulatorRemembered
     otherManipulator.transform = true;
     activate({ &first });
     tools.rememberDefaultTool();
-    EXPECT_EQ(tools.defaultTool(), nullptr) << "a temporary tool never becomes the default";
+    EXPECT_EQ(tools.defaultTool(), &tools.moveManipulator()) << "a temporary tool never becomes the default";
     tools.endTemporaryTools();
-    EXPECT_TRUE(active().empty()) << "with no default nothing comes back";
+    EXPECT_EQ(active(), (std::vector<Tool*> { &tools.moveManipulator() }))
+        << "the first default is the move manipulator";
 
     activate({ &first, &otherManipulator, &manipulator });
     tools.rememberDefaultTool();

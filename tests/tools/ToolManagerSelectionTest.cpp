@@ -126,34 +126,35 @@ TEST_F(ToolManagerSelection, InEditModeAPressOnAnElementPlacesTheFrame)
     EXPECT_EQ(selection.selectedFaces().count, 2);
 }
 
-TEST_F(ToolManagerSelection, TheManipulatorKindIsTheFirstRegisteredManipulatorActive)
+TEST_F(ToolManagerSelection, TheManipulatorKindIsTheFirstActiveInTheSearchOrder)
 {
-    // Registration order: move, hidden move, scale, rotate, snap, universal.
-    std::vector<std::unique_ptr<RecordingTool>> manipulators;
-    for (const char* name : { "move", "hidden", "scale", "rotate", "snap", "universal" }) {
-        manipulators.push_back(std::make_unique<RecordingTool>(log, name));
-        manipulators.back()->transform = true;
-        tools.addTransformManipulator(*manipulators.back());
-    }
+    Tool* move = &tools.moveManipulator();
+    Tool* hidden = &tools.hiddenMoveManipulator();
+    Tool* scale = &tools.scaleManipulator();
+    Tool* rotate = &tools.rotateManipulator();
+    Tool* snap = &tools.snapManipulator();
+    Tool* universal = &tools.universalManipulator();
+    EXPECT_EQ(tools.transformManipulators().count, 6);
     struct Case {
-        std::vector<int> active;
+        std::vector<Tool*> active;
         int kind;
     };
     const Case cases[] = {
         { {}, kNoManipulator },
-        { { 0 }, kMoveManipulator },
-        { { 1 }, kNoManipulator },
-        { { 2 }, kScaleManipulator },
-        { { 3 }, kRotateManipulator },
-        { { 4 }, kSnapManipulator },
-        { { 5 }, kUniversalManipulator },
-        { { 5, 2, 3 }, kRotateManipulator },
-        { { 2, 4 }, kSnapManipulator },
+        { { move }, kMoveManipulator },
+        { { hidden }, kNoManipulator },
+        { { scale }, kScaleManipulator },
+        { { rotate }, kRotateManipulator },
+        { { snap }, kSnapManipulator },
+        { { universal }, kUniversalManipulator },
+        { { universal, scale, rotate }, kRotateManipulator },
+        { { scale, snap }, kSnapManipulator },
+        { { scale, universal }, kScaleManipulator },
     };
     for (const Case& c : cases) {
         tools.endAllTools();
-        for (int index : c.active)
-            tools.appendActiveTool(*manipulators[index]);
+        for (Tool* tool : c.active)
+            tools.appendActiveTool(*tool);
         tools.updateManipulatorKind();
         EXPECT_EQ(tools.manipulatorKind(), c.kind);
     }

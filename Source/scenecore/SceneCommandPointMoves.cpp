@@ -1,0 +1,39 @@
+// Point moves recorded for undo, the one-pixel moves of the selection, and
+// the clipboard's upkeep.
+#include "display/SceneDisplayManager.h"
+#include "display/Viewport.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URmovePoints.h"
+#include "tools/SceneToolManager.h"
+
+void SceneCommandManager::recordPointMove(
+    const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement)
+{
+    recordUndo(new URmovePoints(vertices, shapes, withMirrorPartners, withDisplacement));
+}
+
+void SceneCommandManager::moveSelectionByPixel(int dx, int dy)
+{
+    const Viewport* pane = displayManagerOf(*managerTable()).activeViewport();
+    if (!pane)
+        return;
+    const Point3D centre = selectionManagerOf(*managerTable()).selectionCentre();
+    Point3D window, moved;
+    if (!pane->project(centre, window) || !pane->unproject(window.x + float(dx), window.y + float(dy), window.z, moved))
+        return;
+    ManipulationContext& context = toolManagerOf(*managerTable()).manipulationContext();
+    recordPointMove(context.vertices, context.shapes, true, false);
+    context.translateBy(moved.minus(centre));
+    requestRedraw();
+    markSceneChanged();
+}
+
+void SceneCommandManager::clearClipboard()
+{
+    clipboardFaces.clear();
+    clipboardShapes.clear();
+    clipboardEdges.clear();
+    clipboardVertices.clear();
+}

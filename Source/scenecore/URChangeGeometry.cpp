@@ -1,0 +1,208 @@
+// A mesh edit undone by trading the changed elements, and the shape's
+// element arrays, with the copies taken before the edit.
+#include "scenecore/URChangeGeometry.h"
+
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/ObjectPool.h"
+#include "core/Vertex.h"
+#include "shapes/DisplacementSnapshot.h"
+#include "shapes/Shape.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kNotLive = -1;
+
+bool sameContent(const Face& a, const Face& b)
+{
+    return a.equals(b);
+}
+
+bool sameContent(const Edge& a, const Edge& b)
+{
+    return a.equals(b);
+}
+
+bool sameContent(const Vertex& a, const Vertex& b)
+{
+    return a.mirrorPartner == b.mirrorPartner && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+Face* copyOf(const Face& face)
+{
+    return ObjectPool<Face>::create(face);
+}
+
+template <class T> T* copyOf(const T& element)
+{
+    T* copy = ObjectPool<T>::create();
+    copy->copyFrom(element);
+    return copy;
+}
+
+template <class T> void copyAll(const Array<T*>& list, Array<T*>& copies)
+{
+    copies.reserve(list.count);
+    for (const T* element : list)
+        copies.append(copyOf(*element));
+}
+
+template <class T> void swapThrough(T& live, T& stored)
+{
+    T held;
+    held.copyFrom(live);
+    live.copyFrom(stored);
+    stored.copyFrom(held);
+}
+
+// Each element once, also when listed twice.
+void recycleOnce(Array<Geometry*>& list)
+{
+    for (Geometry* element : list)
+        element->key = 0;
+    Array<Geometry*> unique;
+    for (Geometry* element : list) {
+        if (element->key == 0)
+            unique.append(element);
+        element->key = 1;
+    }
+    for (Geometry* element : unique)
+        element->recycle();
+    list.clear();
+}
+
+} // namespace
+
+URChangeGeometry::URChangeGeometry(Shape& target, bool owns)
+    : snapshot(ObjectPool<Shape>::create())
+    , shape(&target)
+    , ownsRemoved(owns)
+{
+    if (target.hasDisplacement())
+        displacement = new DisplacementSnapshot(target);
+    snapshot->copyFrom(target);
+    copyAll(snapshot->faces, faceCopies);
+    copyAll(snapshot->edges, edgeCopies);
+    copyAll(snapshot->vertices, vertexCopies);
+    for (int i = 0; i < snapshot->edges.count; ++i)
+        if (snapshot->edges[i]->hasFlag(kSeam))
+            seamEdgeIndices.append(i);
+}
+
+URChangeGeometry::~URChangeGeometry()
+{
+    snapshot->vertices.clear();
+    snapshot->edges.clear();
+    snapshot->faces.clear();
+    snapshot->recycle();
+    // The stored side holds copies only, the snapshot last.
+    for (int i = 0; i + 1 < storedItems.count; ++i)
+        storedItems[i]->recycle();
+    for (Face* copy : faceCopies)
+        copy->recycle();
+    for (Edge* copy : edgeCopies)
+        copy->recycle();
+    for (Vertex* copy : vertexCopies)
+        copy->recycle();
+    if (ownsRemoved)
+        recycleOnce(removedElements);
+    delete displacement;
+}
+
+template <class T> void URChangeGeometry::compare(const Array<T*>& before, Array<T*>& copies, const Array<T*>& now)
+{
+    for (T* element : before)
+        element->key = kNotLive;
+    for (int i = 0; i < now.count; ++i)
+        now[i]->key = i;
+    const int seen = now.count + 2;
+    for (int i = 0; i < before.count; ++i) {
+        T* element = before[i];
+        T* copy = copies[i];
+        const bool gone = element->key == kNotLive;
+        if (gone)
+            removedElements.append(element);
+        // A removed element may have been changed before it went, and
+        // comes back as it was.
+        if (sameContent(*copy, *element)) {
+            copy->recycle();
+        } else {
+            liveItems.append(element);
+            storedItems.append(copy);
+        }
+        element->key = seen;
+    }
+    for (T* element : now)
+        if (element->key < seen)
+            addedElements.append(element);
+    copies.clear();
+}
+
+bool URChangeGeometry::execute()
+{
+    compare(snapshot->faces, faceCopies, shape->faces);
+    compare(snapshot->edges, edgeCopies, shape->edges);
+    compare(snapshot->vertices, vertexCopies, shape->vertices);
+    liveItems.append(shape);
+    storedItems.append(snapshot);
+    return true;
+}
+
+void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
+{
+    switch (live->elementType()) {
+    case ElementType::Vertex:
+        swapThrough(*static_cast<Vertex*>(live), *static_cast<Vertex*>(stored));
+        break;
+    case ElementType::Edge:
+        swapThrough(*static_cast<Edge*>(live), *static_cast<Edge*>(stored));
+        break;
+    case ElementType::Face:
+        swapThrough(*static_cast<Face*>(live), *static_cast<Face*>(stored));
+        break;
+    case ElementType::Mesh: {
+        auto* liveShape = static_cast<Shape*>(live);
+        auto* storedShape = static_cast<Shape*>(stored);
+        std::swap(liveShape->vertices, storedShape->vertices);
+        std::swap(liveShape->edges, storedShape->edges);
+        std::swap(liveShape->faces, storedShape->faces);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool URChangeGeometry::undo()
+{
+    if (liveItems.count != storedItems.count)
+        return false;
+    DisplacementSnapshot* current = displacement ? new DisplacementSnapshot(*shape) : nullptr;
+    Array<int> seamsNow;
+    for (int i = 0; i < shape->edges.count; ++i)
+        if (shape->edges[i]->hasFlag(kSeam))
+            seamsNow.append(i);
+    shape->markChanged();
+    for (int i = 0; i < liveItems.count; ++i)
+        swapPair(liveItems[i], storedItems[i]);
+    std::swap(removedElements, addedElements);
+    for (Geometry* element : removedElements)
+        element->clearFlag(kSelected);
+    shape->renumberElements();
+    shape->updateLevels();
+    shape->updateNormals(true, false, -1);
+    if (displacement) {
+        displacement->restore();
+        delete displacement;
+        displacement = current;
+    }
+    for (Edge* edge : shape->edges)
+        edge->clearFlag(kSeam);
+    for (int index : seamEdgeIndices)
+        if (index >= 0 && index < shape->edges.count)
+            shape->edges[index]->setFlag(kSeam);
+    seamEdgeIndices = std::move(seamsNow);
+    return true;
+}

@@ -1,0 +1,81 @@
+// Texture coordinates and seams of changed faces, traded back and forth.
+#include "scenecore/URchangeTextures.h"
+
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "shapes/Shape.h"
+
+#include <utility>
+
+URchangeTextures::URchangeTextures(Shape& target)
+    : shape(&target)
+{
+    for (Face* face : target.faces)
+        records.append(recordOf(face));
+}
+
+URchangeTextures::FaceUvRecord URchangeTextures::recordOf(Face* face)
+{
+    FaceUvRecord record;
+    record.face = face;
+    for (const FaceCorner& corner : face->corners) {
+        CornerUv uv;
+        uv.u = corner.u;
+        uv.v = corner.v;
+        uv.w = corner.w;
+        uv.seam = corner.edge && corner.edge->hasFlag(kSeam) ? 1 : 0;
+        record.corners.append(uv);
+    }
+    return record;
+}
+
+bool URchangeTextures::sameAs(const FaceUvRecord& record, const Face& face)
+{
+    if (record.corners.count != face.corners.count)
+        return false;
+    for (int i = 0; i < face.corners.count; ++i) {
+        const FaceCorner& corner = face.corners[i];
+        const CornerUv& uv = record.corners[i];
+        const unsigned char seam = corner.edge && corner.edge->hasFlag(kSeam) ? 1 : 0;
+        if (uv.u != corner.u || uv.v != corner.v || uv.w != corner.w || uv.seam != seam)
+            return false;
+    }
+    return true;
+}
+
+void URchangeTextures::writeInto(const FaceUvRecord& record, Face& face)
+{
+    if (record.corners.count != face.corners.count)
+        return;
+    for (int i = 0; i < face.corners.count; ++i) {
+        FaceCorner& corner = face.corners[i];
+        const CornerUv& uv = record.corners[i];
+        corner.u = uv.u;
+        corner.v = uv.v;
+        corner.w = uv.w;
+        if (corner.edge)
+            corner.edge->setFlag(kSeam, uv.seam != 0);
+    }
+}
+
+bool URchangeTextures::execute()
+{
+    Array<FaceUvRecord> changed;
+    for (const FaceUvRecord& record : records)
+        if (!sameAs(record, *record.face))
+            changed.append(record);
+    records = std::move(changed);
+    return true;
+}
+
+bool URchangeTextures::undo()
+{
+    Array<FaceUvRecord> live;
+    for (const FaceUvRecord& record : records)
+        live.append(recordOf(record.face));
+    for (const FaceUvRecord& record : records)
+        writeInto(record, *record.face);
+    records = std::move(live);
+    shape->markChanged();
+    return true;
+}

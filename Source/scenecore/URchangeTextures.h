@@ -1,0 +1,40 @@
+// The undo step of a texture-coordinate edit: the corners' (u, v, w) and
+// seam flags of the faces the edit changed.
+#pragma once
+
+#include "core/Array.h"
+#include "scenecore/UndoCommand.h"
+
+class Face;
+class Shape;
+
+// Build it before the edit and record it after; undo and redo trade the
+// stored coordinates and seams with the live ones. A face whose corner
+// count changed since is left alone.
+class URchangeTextures : public UndoCommand {
+public:
+    explicit URchangeTextures(Shape& shape);
+
+    bool execute() override;
+    bool undo() override;
+    bool redo() override { return undo(); }
+
+    int recordCount() const { return records.count; }
+
+private:
+    struct CornerUv {
+        float u = 0, v = 0, w = 0;
+        unsigned char seam = 0; // the corner's edge is a texture seam
+    };
+    struct FaceUvRecord {
+        Array<CornerUv> corners;
+        Face* face = nullptr;
+    };
+
+    static FaceUvRecord recordOf(Face* face);
+    static bool sameAs(const FaceUvRecord& record, const Face& face);
+    static void writeInto(const FaceUvRecord& record, Face& face);
+
+    Array<FaceUvRecord> records;
+    Shape* shape;
+};

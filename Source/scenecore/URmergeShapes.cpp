@@ -1,0 +1,61 @@
+// A merge undone and redone by copying the shapes' element arrays back.
+#include "scenecore/URmergeShapes.h"
+
+#include "core/ObjectPool.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+void copyShapes(const Array<Shape*>& shapes, Array<Shape*>& copies)
+{
+    for (const Shape* shape : shapes) {
+        Shape* copy = ObjectPool<Shape>::create();
+        copy->copyFrom(*shape);
+        copies.append(copy);
+    }
+}
+
+void releaseCopies(Array<Shape*>& copies)
+{
+    for (Shape* copy : copies) {
+        copy->vertices.clear();
+        copy->edges.clear();
+        copy->faces.clear();
+        copy->recycle();
+    }
+    copies.clear();
+}
+
+} // namespace
+
+URmergeShapes::URmergeShapes(const Array<Shape*>& list)
+{
+    shapes.assign(list);
+    copyShapes(shapes, beforeShapes);
+}
+
+URmergeShapes::~URmergeShapes()
+{
+    releaseCopies(beforeShapes);
+    releaseCopies(afterShapes);
+}
+
+bool URmergeShapes::execute()
+{
+    copyShapes(shapes, afterShapes);
+    return true;
+}
+
+bool URmergeShapes::restore(const Array<Shape*>& copies)
+{
+    if (copies.count != shapes.count)
+        return false;
+    for (int i = 0; i < shapes.count; ++i) {
+        Shape* shape = shapes[i];
+        shape->copyFrom(*copies[i]);
+        shape->renumberElements();
+        shape->updateLevels();
+        shape->updateNormals(true, false, -1);
+    }
+    return true;
+}

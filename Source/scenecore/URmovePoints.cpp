@@ -1,0 +1,140 @@
+// Moving points undone: each recorded vertex trades its position (or, on a
+// level vertex, its displacement) with the stored one.
+#include "scenecore/URmovePoints.h"
+
+#include "core/Vertex.h"
+#include "scene/TextureProxy.h"
+#include "shapes/DisplacementSnapshot.h"
+#include "shapes/Shape.h"
+
+#include <climits>
+
+namespace {
+
+constexpr int kNoShape = -1;
+// A moved vertex after its own record: its partner needs none.
+constexpr int kRecorded = INT_MIN;
+
+} // namespace
+
+URmovePoints::URmovePoints(
+    const Array<Vertex*>& movedPoints, const Array<Shape*>& shapeList, bool withMirrorPartners, bool withDisplacement)
+{
+    points.assign(movedPoints);
+    shapes.assign(shapeList);
+    for (Vertex* vertex : points) {
+        vertex->key = kNoShape;
+        if (vertex->mirrorPartner)
+            vertex->mirrorPartner->key = kNoShape;
+    }
+    markOwners();
+    for (Vertex* vertex : points)
+        addRecord(vertex, *vertex);
+    if (withMirrorPartners) {
+        for (Vertex* vertex : points)
+            vertex->key = kRecorded;
+        for (Vertex* vertex : points) {
+            Vertex* partner = vertex->mirrorPartner;
+            if (partner && partner->key != kRecorded) {
+                addRecord(partner, *partner);
+                partner->key = kRecorded;
+            }
+        }
+    }
+    if (withDisplacement)
+        for (Shape* shape : shapes)
+            displacement.append(new DisplacementSnapshot(*shape));
+}
+
+URmovePoints::URmovePoints(
+    const Array<Vertex*>& movedPoints, const Array<Point3D>& startPoints, const Array<Shape*>& shapeList)
+{
+    if (movedPoints.count != startPoints.count)
+        return;
+    points.assign(movedPoints);
+    shapes.assign(shapeList);
+    for (Vertex* vertex : points)
+        vertex->key = kNoShape;
+    markOwners();
+    for (int i = 0; i < points.count; ++i)
+        addRecord(points[i], startPoints[i]);
+}
+
+URmovePoints::~URmovePoints()
+{
+    for (DisplacementSnapshot* snapshot : displacement)
+        delete snapshot;
+}
+
+void URmovePoints::markOwners()
+{
+    for (int i = 0; i < shapes.count; ++i) {
+        const Array<Vertex*>& list = shapes[i]->vertices;
+        for (int j = 0; j < list.count; ++j) {
+            list[j]->key = i;
+            list[j]->index = j;
+        }
+    }
+}
+
+void URmovePoints::addRecord(Vertex* vertex, const Point3D& stored)
+{
+    MovedPointRecord record;
+    record.shape = vertex->key >= 0 && vertex->key < shapes.count ? shapes[vertex->key] : nullptr;
+    record.vertex = vertex;
+    record.index = vertex->index;
+    record.x = stored.x;
+    record.y = stored.y;
+    record.z = stored.z;
+    records.append(record);
+}
+
+Vertex* URmovePoints::liveVertex(const MovedPointRecord& record) const
+{
+    if (!record.shape)
+        return record.vertex;
+    const Array<Vertex*>& list = record.shape->vertices;
+    // A later edit that was not undone first may have shortened the list.
+    return record.index < list.count ? list[record.index] : nullptr;
+}
+
+bool URmovePoints::undo()
+{
+    for (MovedPointRecord& record : records) {
+        Vertex* vertex = liveVertex(record);
+        if (!vertex)
+            continue;
+        const Point3D stored(record.x, record.y, record.z);
+        const bool displaced = vertex->displacement && vertex->isLevelVertex();
+        const Point3D live = displaced ? vertex->displacementOrPosition() : Point3D(*vertex);
+        if (displaced)
+            vertex->setDisplacementOrPosition(stored);
+        else
+            vertex->setCoordinates(stored.x, stored.y, stored.z);
+        record.x = live.x;
+        record.y = live.y;
+        record.z = live.z;
+    }
+    swapDisplacement();
+    refreshShapes();
+    return true;
+}
+
+void URmovePoints::swapDisplacement()
+{
+    for (int i = 0; i < displacement.count && i < shapes.count; ++i) {
+        auto* current = new DisplacementSnapshot(*shapes[i]);
+        displacement[i]->restore();
+        delete displacement[i];
+        displacement[i] = current;
+    }
+}
+
+void URmovePoints::refreshShapes()
+{
+    for (Shape* shape : shapes) {
+        shape->updateNormals(true, true, -1);
+        if (shape->shapeKind() == TextureProxy::kKind)
+            static_cast<TextureProxy*>(shape)->copyUVsToSource();
+    }
+}

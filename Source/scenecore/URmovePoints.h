@@ -1,0 +1,55 @@
+// The undo step of moving points: the positions the vertices held before,
+// swapped with the live ones on undo and again on redo.
+#pragma once
+
+#include "core/Array.h"
+#include "core/Point3D.h"
+#include "scenecore/UndoCommand.h"
+
+class DisplacementSnapshot;
+class Shape;
+class Vertex;
+
+class URmovePoints : public UndoCommand {
+public:
+    // Before a move: the start positions are read from the vertices now.
+    // withMirrorPartners adds the symmetry partners that are not moved
+    // themselves; withDisplacement keeps each shape's displacement as well.
+    URmovePoints(
+        const Array<Vertex*>& points, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement);
+    // After a move, with the start positions given (one per point); lists of
+    // different lengths give an empty record.
+    URmovePoints(const Array<Vertex*>& points, const Array<Point3D>& startPoints, const Array<Shape*>& shapes);
+    ~URmovePoints() override;
+
+    bool execute() override { return true; }
+    // Its own inverse: the stored and the live positions trade places.
+    bool undo() override;
+    bool redo() override { return undo(); }
+
+    int recordCount() const { return records.count; }
+
+private:
+    // A vertex is found again by its index in its shape, so that a vertex
+    // brought back by another record under the same index is the one moved;
+    // a vertex of none of the shapes is kept by pointer.
+    struct MovedPointRecord {
+        Shape* shape = nullptr;
+        Vertex* vertex = nullptr;
+        int index = 0;
+        float x = 0, y = 0, z = 0;
+    };
+
+    // Marks each shape's vertices with the shape's position in the list and
+    // their own index; vertices of no listed shape carry -1.
+    void markOwners();
+    void addRecord(Vertex* vertex, const Point3D& stored);
+    Vertex* liveVertex(const MovedPointRecord& record) const;
+    void swapDisplacement();
+    void refreshShapes();
+
+    Array<Vertex*> points;
+    Array<Shape*> shapes;
+    Array<DisplacementSnapshot*> displacement;
+    Array<MovedPointRecord> records;
+};

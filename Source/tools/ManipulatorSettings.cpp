@@ -1,0 +1,48 @@
+// Reading the manipulator settings from their preference groups.
+#include "tools/ManipulatorSettings.h"
+
+#include "prefs/PrefItem.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "tools/Tool.h"
+
+namespace {
+
+constexpr int kManipulatorOptions = 147;
+constexpr int kGeneralSettings = 113;
+constexpr int kColorSettings = 114;
+
+// The colour items hold RGB; each handle keeps its own fixed opacity.
+void readColour(SceneApplicationManager& application, const char* name, float* rgb)
+{
+    if (PrefItem* item = application.findPrefItem(kColorSettings, name))
+        if (const float* value = item->colorValuePtr())
+            for (int i = 0; i < 3; ++i)
+                rgb[i] = value[i];
+}
+
+} // namespace
+
+ManipulatorSettings ManipulatorSettings::current()
+{
+    ManipulatorSettings settings;
+    if (!manipulatorManagers)
+        return settings;
+    SceneApplicationManager& application = applicationManagerOf(*manipulatorManagers);
+    settings.size = application.prefInt(kManipulatorOptions, "Manipulator Size");
+    settings.handleOffset = application.prefFloat(kManipulatorOptions, "Manipulator Handle Offset");
+    settings.planarHandles = application.prefBool(kManipulatorOptions, "Show Planar Handles");
+    settings.sensitivity = application.prefInt(kGeneralSettings, "Manipulator Sensitivity");
+    readColour(application, "Manipulator X", settings.xColour);
+    readColour(application, "Manipulator Y", settings.yColour);
+    readColour(application, "Manipulator Z", settings.zColour);
+    readColour(application, "Manipulator Center", settings.centreColour);
+    readColour(application, "Manipulator Selected", settings.selectedColour);
+    readColour(application, "Viewport Text", settings.textColour);
+    return settings;
+}
+
+const float* ManipulatorSettings::axisColour(int axis) const
+{
+    return axis == 0 ? xColour : axis == 1 ? yColour : zColour;
+}

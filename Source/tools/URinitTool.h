@@ -1,0 +1,22 @@
+// The undo step of starting a tool: Undo ends the temporary tools; Redo
+// does not start the tool again.
+#pragma once
+
+#include "scenecore/UndoCommand.h"
+
+class SceneToolManager;
+
+class URinitTool : public UndoCommand {
+public:
+    explicit URinitTool(SceneToolManager& manager)
+        : tools(manager)
+    {
+    }
+
+    bool execute() override { return true; }
+    bool undo() override;
+    bool redo() override { return true; }
+
+private:
+    SceneToolManager& tools;
+};

@@ -1,0 +1,101 @@
+// The undo steps that keep faces' state: corner order (turned-over faces),
+// texture coordinates with seams, and whole element arrays (merges).
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "scenecore/URchangeFaceNormals.h"
+#include "scenecore/URchangeTextures.h"
+#include "scenecore/URmergeShapes.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FaceRecords : public ::testing::Test {
+protected:
+    FaceRecords()
+    {
+        mesh_fixtures::buildCube(cube);
+        shapes.append(&cube);
+    }
+
+    std::vector<Vertex*> cornersOf(const Face& face) const
+    {
+        std::vector<Vertex*> out;
+        for (const FaceCorner& corner : face.corners)
+            out.push_back(corner.vertex);
+        return out;
+    }
+    Array<Face*> listOf(std::initializer_list<int> indices)
+    {
+        Array<Face*> out;
+        for (int i : indices)
+            out.append(cube.faces[i]);
+        return out;
+    }
+
+    Shape cube;
+    Array<Shape*> shapes;
+};
+
+TEST_F(FaceRecords, TurnedFacesAreTurnedBackOnlyWhereTheEditTurnedThem)
+{
+    const std::vector<Vertex*> first = cornersOf(*cube.faces[0]);
+    const std::vector<Vertex*> second = cornersOf(*cube.faces[1]);
+    URchangeFaceNormals record(listOf({ 0, 1 }), shapes);
+    cube.reverseFaces(listOf({ 0 }));
+    record.execute();
+    EXPECT_EQ(record.changedCount(), 1);
+    record.undo();
+    EXPECT_EQ(cornersOf(*cube.faces[0]), first);
+    EXPECT_EQ(cornersOf(*cube.faces[1]), second);
+    record.redo();
+    EXPECT_NE(cornersOf(*cube.faces[0]), first);
+
+    URchangeFaceNormals whole(shapes, false);
+    whole.execute();
+    whole.undo();
+    EXPECT_EQ(cornersOf(*cube.faces[0]), first) << "whole shapes turn every face";
+    EXPECT_NE(cornersOf(*cube.faces[1]), second);
+}
+
+TEST_F(FaceRecords, TextureCoordinatesAndSeamsComeBackButNotOntoAReshapedFace)
+{
+    URchangeTextures record(cube);
+    cube.faces[1]->corners[0].u = 0.5f;
+    Edge* seam = cube.faces[2]->corners[0].edge;
+    ASSERT_NE(seam, nullptr);
+    seam->setFlag(kSeam);
+    cube.faces[3]->corners[1].v = 0.25f;
+    record.execute();
+    EXPECT_EQ(record.recordCount(), 4) << "faces 1 and 3, and both faces along the seam";
+
+    cube.faces[3]->corners.removeAt(3);
+    record.undo();
+    EXPECT_EQ(cube.faces[1]->corners[0].u, 0.0f);
+    EXPECT_FALSE(seam->hasFlag(kSeam));
+    EXPECT_EQ(cube.faces[3]->corners[1].v, 0.25f) << "a face with another corner count is left alone";
+    record.redo();
+    EXPECT_EQ(cube.faces[1]->corners[0].u, 0.5f);
+    EXPECT_TRUE(seam->hasFlag(kSeam));
+}
+
+TEST_F(FaceRecords, AMergeIsUndoneByTheElementArraysBeforeIt)
+{
+    URmergeShapes record(shapes);
+    DroppedElements dropped;
+    cube.deleteFaces(listOf({ 4 }), &dropped);
+    record.execute();
+    ASSERT_TRUE(record.undo());
+    EXPECT_EQ(cube.faces.count, 6);
+    ASSERT_TRUE(record.redo());
+    EXPECT_EQ(cube.faces.count, 5);
+    // The merge record never owns elements: the dropped face is ours.
+    for (Geometry* element : dropped)
+        element->recycle();
+}
+
+} // namespace

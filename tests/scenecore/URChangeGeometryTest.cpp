@@ -1,0 +1,104 @@
+// The geometry undo step: a mesh edit undone brings back the very elements
+// it removed, takes out (and deselects) those it added, and restores the
+// texture seams by edge index.
+#include "scenecore/URChangeGeometry.h"
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+template <class T> std::set<T*> asSet(const Array<T*>& list)
+{
+    return std::set<T*>(list.begin(), list.end());
+}
+
+class GeometryRecord : public ::testing::Test {
+protected:
+    GeometryRecord() { mesh_fixtures::buildCube(cube); }
+
+    Array<Face*> oneFace(int index)
+    {
+        Array<Face*> list;
+        list.append(cube.faces[index]);
+        return list;
+    }
+
+    Shape cube;
+};
+
+TEST_F(GeometryRecord, DeletingAFaceIsUndoneWithTheSameFaceAndRedoneWithout)
+{
+    const std::set<Face*> faces = asSet(cube.faces);
+    Face* deleted = cube.faces[2];
+    auto record = std::make_unique<URChangeGeometry>(cube, true);
+    DroppedElements dropped;
+    cube.deleteFaces(oneFace(2), &dropped);
+    ASSERT_EQ(cube.faces.count, 5);
+    ASSERT_TRUE(record->execute());
+    EXPECT_EQ(record->removed().count, 1);
+    EXPECT_EQ(record->removed()[0], deleted) << "the record holds the dropped face now";
+
+    ASSERT_TRUE(record->undo());
+    EXPECT_EQ(asSet(cube.faces), faces) << "the same face objects come back";
+    for (int i = 0; i < cube.faces.count; ++i)
+        EXPECT_EQ(cube.faces[i]->index, i) << "renumbered";
+    for (Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "every edge has both faces again";
+
+    ASSERT_TRUE(record->redo());
+    EXPECT_EQ(cube.faces.count, 5);
+    EXPECT_FALSE(asSet(cube.faces).count(deleted));
+    // Dying in the done state, the record recycles the face it holds out.
+}
+
+TEST_F(GeometryRecord, UndoTakesOutAndDeselectsWhatTheEditMade)
+{
+    const std::set<Face*> before = asSet(cube.faces);
+    URChangeGeometry record(cube, true);
+    DroppedElements dropped;
+    cube.triangulateFaces(oneFace(0), &dropped);
+    ASSERT_EQ(cube.faces.count, 7);
+    std::set<Face*> made;
+    for (Face* face : cube.faces)
+        if (!before.count(face)) {
+            face->setFlag(kSelected);
+            made.insert(face);
+        }
+    ASSERT_EQ(made.size(), 2u);
+    record.execute();
+
+    record.undo();
+    EXPECT_EQ(asSet(cube.faces), before);
+    for (Face* face : made)
+        EXPECT_FALSE(face->isSelected()) << "what the edit made is out and no longer selected";
+    record.redo();
+    EXPECT_EQ(cube.faces.count, 7);
+    for (Face* face : made)
+        EXPECT_TRUE(asSet(cube.faces).count(face));
+}
+
+TEST_F(GeometryRecord, SeamsComeBackByEdgeIndexAndAnEditThatChangesNothingKeepsOnlyTheShape)
+{
+    cube.edges[3]->setFlag(kSeam);
+    URChangeGeometry record(cube, true);
+    cube.edges[3]->clearFlag(kSeam);
+    cube.edges[5]->setFlag(kSeam);
+    record.execute();
+    EXPECT_EQ(record.changedCount(), 1) << "flags alone are no change of the elements";
+
+    record.undo();
+    for (int i = 0; i < cube.edges.count; ++i)
+        EXPECT_EQ(cube.edges[i]->hasFlag(kSeam), i == 3) << "edge " << i;
+    record.redo();
+    for (int i = 0; i < cube.edges.count; ++i)
+        EXPECT_EQ(cube.edges[i]->hasFlag(kSeam), i == 5) << "edge " << i;
+}
+
+} // namespace

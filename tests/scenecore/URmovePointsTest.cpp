@@ -1,0 +1,107 @@
+// The point-move undo step: which points it records, and that undo and redo
+// trade the stored positions with the live ones.
+#include "scenecore/URmovePoints.h"
+#include "core/Vertex.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/PointExpect.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class MovePointsRecord : public ::testing::Test {
+protected:
+    MovePointsRecord()
+    {
+        mesh_fixtures::buildCube(cube);
+        shapes.append(&cube);
+    }
+
+    Array<Vertex*> vertices(std::initializer_list<int> indices)
+    {
+        Array<Vertex*> out;
+        for (int i : indices)
+            out.append(cube.vertices[i]);
+        return out;
+    }
+    std::vector<Point3D> positions() const
+    {
+        std::vector<Point3D> out;
+        for (const Vertex* vertex : cube.vertices)
+            out.emplace_back(vertex->x, vertex->y, vertex->z);
+        return out;
+    }
+    void expectPositions(const std::vector<Point3D>& expected) const
+    {
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], expected[i]) << "vertex " << i;
+    }
+    void shift(std::initializer_list<int> indices, float dx)
+    {
+        for (int i : indices)
+            cube.vertices[i]->addOffset(Point3D(dx, 0, 0));
+    }
+
+    Shape cube;
+    Array<Shape*> shapes;
+};
+
+TEST_F(MovePointsRecord, PartnersOfMovedPointsAreRecordedOnceAndComeBackWithThem)
+{
+    cube.vertices[0]->mirrorPartner = cube.vertices[1];
+    cube.vertices[1]->mirrorPartner = cube.vertices[0];
+    cube.vertices[2]->mirrorPartner = cube.vertices[3];
+    cube.vertices[3]->mirrorPartner = cube.vertices[2];
+    const std::vector<Point3D> before = positions();
+    URmovePoints record(vertices({ 0, 1, 2 }), shapes, true, false);
+    EXPECT_EQ(record.recordCount(), 4) << "0 and 1 are partners and both moved; 2 brings 3";
+    shift({ 0, 1, 2, 3 }, 0.5f);
+    const std::vector<Point3D> after = positions();
+
+    EXPECT_TRUE(record.execute());
+    EXPECT_TRUE(record.undo());
+    expectPositions(before);
+    EXPECT_TRUE(record.redo());
+    expectPositions(after);
+    for (Vertex* vertex : cube.vertices)
+        vertex->mirrorPartner = nullptr;
+}
+
+TEST_F(MovePointsRecord, AVertexOfNoListedShapeIsFoundByItsPointer)
+{
+    Vertex loose(1, 2, 3);
+    Array<Vertex*> moved = vertices({ 4 });
+    moved.append(&loose);
+    const std::vector<Point3D> before = positions();
+    URmovePoints record(moved, shapes, false, false);
+    loose.setCoordinates(7, 8, 9);
+    shift({ 4 }, -1);
+    record.undo();
+    EXPECT_POINT_NEAR(Point3D(loose.x, loose.y, loose.z), Point3D(1, 2, 3));
+    expectPositions(before);
+    record.redo();
+    EXPECT_POINT_NEAR(Point3D(loose.x, loose.y, loose.z), Point3D(7, 8, 9));
+}
+
+TEST_F(MovePointsRecord, GivenStartPointsAreStoredAndAMismatchRecordsNothing)
+{
+    const std::vector<Point3D> before = positions();
+    shift({ 5, 6 }, 2);
+    Array<Point3D> starts;
+    starts.append(before[5]);
+    starts.append(before[6]);
+    URmovePoints record(vertices({ 5, 6 }), starts, shapes);
+    EXPECT_EQ(record.recordCount(), 2);
+    record.undo();
+    expectPositions(before);
+
+    starts.append(before[7]);
+    URmovePoints mismatched(vertices({ 5, 6 }), starts, shapes);
+    EXPECT_EQ(mismatched.recordCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// A long random sequence of recorded edits, undone to the start and redone
+// to the end: every record must put back exactly what its edit changed, in
+// whatever order the edits came.
+#include "core/CoreSettings.h"
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Vertex.h"
+#include "scenecore/URChangeGeometry.h"
+#include "scenecore/URchangeFaceNormals.h"
+#include "scenecore/URchangeTextures.h"
+#include "scenecore/URmovePoints.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+// What the scene is: element counts, positions, flags, corner loops by
+// vertex index, and texture coordinates.
+struct MeshState {
+    std::vector<float> positions;
+    std::vector<int> edgeFlags;
+    std::vector<int> corners;
+    std::vector<float> uvs;
+
+    static MeshState of(const Shape& shape)
+    {
+        MeshState state;
+        std::map<const Vertex*, int> indexOf;
+        for (int i = 0; i < shape.vertices.count; ++i) {
+            const Vertex* vertex = shape.vertices[i];
+            indexOf[vertex] = i;
+            state.positions.insert(state.positions.end(), { vertex->x, vertex->y, vertex->z });
+        }
+        for (const Edge* edge : shape.edges)
+            state.edgeFlags.push_back(edge->flags & (kSeam | kCrease));
+        for (const Face* face : shape.faces) {
+            state.corners.push_back(-face->corners.count);
+            for (const FaceCorner& corner : face->corners) {
+                state.corners.push_back(indexOf.count(corner.vertex) ? indexOf[corner.vertex] : -1000);
+                state.uvs.insert(state.uvs.end(), { corner.u, corner.v, corner.w });
+            }
+        }
+        return state;
+    }
+};
+
+void expectSame(const MeshState& a, const MeshState& b, const char* when)
+{
+    ASSERT_EQ(a.positions.size(), b.positions.size()) << when;
+    for (size_t i = 0; i < a.positions.size(); ++i)
+        ASSERT_NEAR(a.positions[i], b.positions[i], 1e-5f) << when << " coordinate " << i;
+    EXPECT_EQ(a.edgeFlags, b.edgeFlags) << when;
+    EXPECT_EQ(a.corners, b.corners) << when;
+    EXPECT_EQ(a.uvs, b.uvs) << when;
+}
+
+class RandomEdits {
+public:
+    explicit RandomEdits(Shape& target)
+        : shape(target)
+    {
+        shapes.append(&shape);
+    }
+
+    void run(UndoHistory& history, int steps)
+    {
+        for (int step = 0; step < steps; ++step) {
+            switch (pick(5)) {
+            case 0:
+                moveSomeVertices(history);
+                break;
+            case 1:
+                deleteAFace(history);
+                break;
+            case 2:
+                triangulateAFace(history);
+                break;
+            case 3:
+                editTextures(history);
+                break;
+            default:
+                turnAFace(history);
+                break;
+            }
+        }
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    float offset() { return std::uniform_real_distribution<float>(-0.5f, 0.5f)(random); }
+    Array<Face*> oneFace()
+    {
+        Array<Face*> list;
+        list.append(shape.faces[pick(shape.faces.count)]);
+        return list;
+    }
+
+    void moveSomeVertices(UndoHistory& history)
+    {
+        Array<Vertex*> moved;
+        for (int i = 0; i < 4; ++i)
+            moved.appendUnique(shape.vertices[pick(shape.vertices.count)]);
+        auto* record = new URmovePoints(moved, shapes, false, false);
+        for (Vertex* vertex : moved)
+            vertex->addOffset(Point3D(offset(), offset(), offset()));
+        history.recordCommand(record);
+    }
+    // The edits that change topology hand what they drop to the record.
+    template <class Edit> void changeGeometry(UndoHistory& history, Edit edit)
+    {
+        auto* record = new URChangeGeometry(shape, true);
+        DroppedElements dropped;
+        edit(dropped);
+        shape.renumberElements();
+        history.recordCommand(record);
+    }
+    void deleteAFace(UndoHistory& history)
+    {
+        if (shape.faces.count > 10)
+            changeGeometry(history, [&](DroppedElements& dropped) { shape.deleteFaces(oneFace(), &dropped); });
+    }
+    void triangulateAFace(UndoHistory& history)
+    {
+        changeGeometry(history, [&](DroppedElements& dropped) { shape.triangulateFaces(oneFace(), &dropped); });
+    }
+    void editTextures(UndoHistory& history)
+    {
+        auto* record = new URchangeTextures(shape);
+        Face* face = shape.faces[pick(shape.faces.count)];
+        FaceCorner& corner = face->corners[pick(face->corners.count)];
+        corner.u += offset();
+        corner.v += offset();
+        if (corner.edge)
+            corner.edge->setFlag(kSeam, !corner.edge->hasFlag(kSeam));
+        history.recordCommand(record);
+    }
+    void turnAFace(UndoHistory& history)
+    {
+        const Array<Face*> list = oneFace();
+        auto* record = new URchangeFaceNormals(list, shapes);
+        shape.reverseFaces(list);
+        history.recordCommand(record);
+    }
+
+    Shape& shape;
+    Array<Shape*> shapes;
+    std::mt19937 random { 27 };
+};
+
+TEST(UndoRandomSequence, UndoingEverythingGivesTheStartAndRedoingEverythingTheEnd)
+{
+    SettingsGuard guard;
+    constexpr int kSteps = 300;
+    coreSettings().undoLevelLimit = kSteps + 1;
+    Shape grid;
+    mesh_fixtures::buildGrid(grid, 6);
+    for (Face* face : grid.faces)
+        for (FaceCorner& corner : face->corners) {
+            corner.u = corner.vertex->x / 6;
+            corner.v = corner.vertex->y / 6;
+        }
+    grid.renumberElements();
+    const MeshState start = MeshState::of(grid);
+    {
+        UndoHistory history;
+        RandomEdits(grid).run(history, kSteps);
+        const MeshState end = MeshState::of(grid);
+        const int steps = history.undoCount();
+        EXPECT_GT(steps, kSteps / 2);
+        for (int i = 0; i < steps; ++i)
+            history.undoLast();
+        expectSame(MeshState::of(grid), start, "after undoing all");
+        for (int i = 0; i < steps; ++i)
+            history.redoNext();
+        expectSame(MeshState::of(grid), end, "after redoing all");
+    }
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The move, scale, rotate and universal manipulators driven through the
+// controller's mouse routing in the front view: picking a handle by hover,
+// the drag it starts, and the one undo step a drag records.
+#include "core/Face.h"
+#include "core/Vertex.h"
+#include "display/Camera.h"
+#include "display/Viewport.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SelectionMode.h"
+#include "shapes/Shape.h"
+#include "support/DisplaySceneFixture.h"
+#include "support/PointExpect.h"
+#include "tools/SceneToolManager.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kUndo = 68;
+constexpr int kTestTool = 308;
+
+struct Pixel {
+    int x, y;
+};
+
+class TransformManipulatorTest : public DisplaySceneTest {
+protected:
+    void SetUp() override
+    {
+        DisplaySceneTest::SetUp();
+        display().setActiveViewCamera(kFrontView);
+        cube = scene->addCube();
+        ASSERT_EQ(selection().setSelectionMode(kVertexMode), kVertexMode);
+        Array<Geometry*> all;
+        for (Vertex* vertex : cube->vertices)
+            all.append(vertex);
+        selection().selectElements(all);
+        ASSERT_EQ(tools().manipulationContext().vertices.count, 8);
+        start = positions();
+    }
+
+    SceneToolManager& tools() { return controller().toolManager(); }
+    Viewport& pane() { return *display().activeViewport(); }
+    void run(int command, int phase = kPhaseDirect) { controller().runCommand(command, String(), phase, 0, 0); }
+
+    std::vector<Point3D> positions() const
+    {
+        std::vector<Point3D> out;
+        for (const Vertex* vertex : cube->vertices)
+            out.emplace_back(vertex->x, vertex->y, vertex->z);
+        return out;
+    }
+    // Where a point of the manipulator frame shows: along the world axis by
+    // that many manipulator units from the pivot (0, 0, 0).
+    Pixel handlePixel(const Point3D& axis, float units)
+    {
+        const float unit = pane().pixelsToWorldLength(80, Point3D());
+        Point3D window;
+        EXPECT_TRUE(pane().project(axis.scaled(units * unit), window));
+        return { int(std::lround(window.x)), int(std::lround(window.y)) };
+    }
+    void drag(Pixel from, const std::vector<Pixel>& path)
+    {
+        controller().mouseHover(from.x, from.y);
+        controller().mousePress(from.x, from.y, 0, 0);
+        for (const Pixel& to : path)
+            controller().mouseDrag(to.x, to.y);
+        controller().mouseRelease(path.back().x, path.back().y);
+    }
+    void expectPositions(const std::vector<Point3D>& expected)
+    {
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], expected[i]) << "vertex " << i;
+    }
+
+    Shape* cube = nullptr;
+    std::vector<Point3D> start;
+};
+
+TEST_F(TransformManipulatorTest, DraggingTheXConeMovesAlongXOnlyAndOneUndoPutsItBack)
+{
+    ASSERT_EQ(tools().activeTools().count, 1);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "the move manipulator is there from the start";
+    const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.8f);
+    controller().mouseHover(cone.x, cone.y);
+    EXPECT_EQ(tools().moveManipulator().activeHandle(), 0);
+
+    const int stepsBefore = controller().commandManager().editHistory().undoCount();
+    drag(cone, { { cone.x + 10, cone.y + 7 }, { cone.x + 24, cone.y - 15 }, { cone.x + 30, cone.y + 20 } });
+    EXPECT_EQ(controller().commandManager().editHistory().undoCount(), stepsBefore + 1) << "one drag, one step";
+    const std::vector<Point3D> moved = positions();
+    const float travel = moved[0].x - start[0].x;
+    EXPECT_NEAR(travel, pane().pixelsToWorldLength(30, Point3D()), 1e-3f);
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_POINT_NEAR(moved[i], Point3D(start[i].x + travel, start[i].y, start[i].z));
+
+    run(kUndo);
+    expectPositions(start);
+}
+
+TEST_F(TransformManipulatorTest, AUniformScaleOfNinePixelsIsOnePointOneAndItsInverseLeftwards)
+{
+    run(55);
+    ASSERT_EQ(tools().manipulatorKind(), kScaleManipulator);
+    const Pixel centre = handlePixel(Point3D(), 0);
+    for (int direction : { 1, -1 }) {
+        drag(centre, { { centre.x + 9 * direction, centre.y } });
+        const float factor = direction > 0 ? 1.1f : 1 / 1.1f;
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], start[i].scaled(factor));
+        run(kUndo);
+        expectPositions(start);
+    }
+    EXPECT_FLOAT_EQ(ScaleManipulator::uniformFactor(100, 100), 1.01f) << "no travel still counts one pixel";
+}
+
+TEST_F(TransformManipulatorTest, TheXBarTurnsAboutZ)
+{
+    run(54);
+    const Pixel bar = handlePixel(Point3D(1, 0, 0), 0.8f);
+    controller().mouseHover(bar.x, bar.y);
+    ASSERT_EQ(tools().rotateManipulator().activeHandle(), 0);
+    drag(bar, { { bar.x, bar.y + 20 }, { bar.x - 5, bar.y + 40 } });
+    const std::vector<Point3D> now = positions();
+    bool turned = false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_NEAR(now[i].z, start[i].z, 1e-4f) << "z stays: the turn is about Z";
+        EXPECT_NEAR(std::hypot(now[i].x, now[i].y), std::hypot(start[i].x, start[i].y), 1e-4f);
+        turned = turned || std::fabs(now[i].x - start[i].x) > 0.1f;
+    }
+    EXPECT_TRUE(turned);
+    // Dragging up on the right turns counter-clockwise seen from the front.
+    EXPECT_GT(std::atan2(now[0].y, now[0].x), std::atan2(start[0].y, start[0].x));
+    run(kUndo);
+    expectPositions(start);
+}
+
+TEST_F(TransformManipulatorTest, TheUniversalConeMovesAndItsCubeScalesAlongTheAxis)
+{
+    run(52);
+    ASSERT_EQ(tools().manipulatorKind(), kUniversalManipulator);
+    const Pixel cone = handlePixel(Point3D(0, 1, 0), 0.62f);
+    drag(cone, { { cone.x + 15, cone.y + 20 } });
+    const float travel = positions()[0].y - start[0].y;
+    EXPECT_NEAR(travel, pane().pixelsToWorldLength(20, Point3D()), 1e-3f);
+    for (size_t i = 0; i < start.size(); ++i)
+        EXPECT_POINT_NEAR(positions()[i], Point3D(start[i].x, start[i].y + travel, start[i].z));
+    run(kUndo);
+    expectPositions(start);
+
+    const Pixel cube = handlePixel(Point3D(1, 0, 0), 0.98f);
+    drag(cube, { { cube.x + 20, cube.y } });
+    for (size_t i = 0; i < start.size(); ++i) {
+        EXPECT_NEAR(positions()[i].y, start[i].y, 1e-4f);
+        EXPECT_GT(std::fabs(positions()[i].x), std::fabs(start[i].x) + 0.1f) << "stretched along X";
+    }
+}
+
+TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeySwitchesOnlyWhileHeld)
+{
+    run(kTestTool);
+    controller().keyReturn();
+    ASSERT_EQ(tools().activeTools().count, 1);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
+
+    run(55, kPhasePress);
+    EXPECT_EQ(tools().manipulatorKind(), kScaleManipulator);
+    run(55, kPhaseReleaseHold);
+    EXPECT_EQ(tools().manipulatorKind(), kMoveManipulator);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
+
+    run(265);
+    EXPECT_EQ(tools().manipulatorKind(), kNoManipulator);
+    const Pixel centre = handlePixel(Point3D(), 0);
+    controller().mouseHover(centre.x, centre.y);
+    EXPECT_EQ(tools().hiddenMoveManipulator().activeHandle(), -1) << "the hidden manipulator picks nothing";
+}
+
+TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixels)
+{
+    run(304);
+    ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
+    const float pixel = pane().pixelsToWorldLength(1, Point3D());
+    *controller().applicationManager().prefFloatAddress(305, "Distance Snapping Amount") = 20 * pixel;
+    const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
+    const struct {
+        int pixels;
+        float expected;
+    } drags[] = { { 42, 40 }, { 30, 30 }, { 3, 0 } };
+    for (const auto& d : drags) {
+        controller().mouseHover(cone.x, cone.y);
+        ASSERT_EQ(tools().snapManipulator().activeHandle(), 0);
+        controller().mousePress(cone.x, cone.y, 0, 0);
+        controller().mouseDrag(cone.x + d.pixels, cone.y + 4);
+        // The marker and the distance label are drawn while the drag lasts.
+        controller().paint();
+        controller().mouseRelease(cone.x + d.pixels, cone.y + 4);
+        EXPECT_NEAR(positions()[0].x - start[0].x, d.expected * pixel, 0.05f * pixel) << d.pixels << " pixels";
+        run(kUndo);
+        expectPositions(start);
+    }
+}
+
+// Pixels along the X handle where red stands out, in the frame just drawn.
+int redPixelsAlongX(const Pixel& from, const Pixel& to)
+{
+    int red = 0;
+    for (int x = from.x; x <= to.x; ++x)
+        for (int y = from.y - 3; y <= from.y + 3; ++y) {
+            const PixelRGBA p = GLTestContext::readPixel(x, y);
+            red += p.r > 60 && p.r > 2 * p.g && p.r > 2 * p.b;
+        }
+    return red;
+}
+
+TEST_F(TransformManipulatorTest, TheHandlesShowOverTheSelectionAndNotWithoutOne)
+{
+    const Pixel inner = handlePixel(Point3D(1, 0, 0), 0.3f);
+    const Pixel outer = handlePixel(Point3D(1, 0, 0), 0.9f);
+    controller().paint();
+    EXPECT_GT(redPixelsAlongX(inner, outer), 10) << "the X handle in its colour";
+
+    manipulatorEditMode = true;
+    controller().paint();
+    manipulatorEditMode = false;
+    EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "edit mode draws every handle in the selected colour";
+
+    controller().runCommand(188, String(), kPhaseDirect, 0, 0);
+    ASSERT_FALSE(tools().manipulationContext().hasVertices());
+    controller().paint();
+    EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "nothing to move, no manipulator";
+}
+
+TEST_F(TransformManipulatorTest, AHigherSensitivityWidensThePickBox)
+{
+    run(55);
+    // Above the pivot the centre cube (and the Z cube before it) reach 4
+    // pixels; nothing else is near.
+    const Pixel beside = handlePixel(Point3D(), 0);
+    int* sensitivity = controller().applicationManager().prefIntAddress(113, "Manipulator Sensitivity");
+    *sensitivity = 7;
+    EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), -1) << "a box of 8.4 pixels";
+    *sensitivity = 10;
+    EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), 3) << "a box of 12 pixels";
+}
+
+TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneStep)
+{
+    const float pixel = pane().pixelsToWorldLength(1, Point3D());
+    const struct {
+        int command;
+        Point3D step;
+    } moves[] = { { 5, Point3D(0, pixel, 0) }, { 6, Point3D(0, -pixel, 0) }, { 7, Point3D(-pixel, 0, 0) },
+        { 8, Point3D(pixel, 0, 0) } };
+    for (const auto& m : moves) {
+        const int steps = controller().commandManager().editHistory().undoCount();
+        run(m.command);
+        EXPECT_EQ(controller().commandManager().editHistory().undoCount(), steps + 1);
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], start[i].plus(m.step)) << "command " << m.command;
+        run(kUndo);
+        expectPositions(start);
+    }
+}
+
+TEST_F(TransformManipulatorTest, OrientMovesTheFaceWithThePointerTiltsItAndUndoesInTwoSteps)
+{
+    run(188);
+    run(130);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "no face, no orient tool";
+    ASSERT_FALSE(scene->window.statusMessages.empty());
+    EXPECT_EQ(scene->window.statusMessages.back(), "You must select at least one face to use the orient tool");
+
+    ASSERT_EQ(selection().setSelectionMode(kFaceMode), kFaceMode);
+    Face* front = nullptr;
+    for (Face* face : cube->faces)
+        if (face->normal.z > 0.9f)
+            front = face;
+    ASSERT_NE(front, nullptr);
+    Array<Geometry*> one;
+    one.append(front);
+    selection().selectElements(one);
+    // From its key: a command from a menu would end the drag at once.
+    run(130, kPhasePress);
+    ASSERT_EQ(tools().activeTools().count, 1);
+    ASSERT_EQ(tools().activeTools()[0], &tools().orientManipulator());
+
+    const Pixel centre = handlePixel(Point3D(0, 0, 1), 0);
+    controller().mouseHover(centre.x, centre.y);
+    controller().mouseHover(centre.x + 30, centre.y);
+    // The tilt follows the movement one event behind.
+    controller().mouseHover(centre.x + 31, centre.y);
+    front->updateNormal();
+    EXPECT_GT(front->centroid().x, 0.1f) << "the face follows the pointer without a button";
+    EXPECT_GT(front->normal.x, 0.05f) << "and tilts away from the ring around it";
+    controller().mouseRelease(centre.x + 31, centre.y);
+
+    run(kUndo);
+    expectPositions(start);
+    EXPECT_EQ(tools().activeTools()[0], &tools().orientManipulator());
+    run(kUndo);
+    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "the second Undo ends the tool";
+}
+
+TEST(ManipulatorSnapping, LengthsAndAnglesSnapWithinTheirTolerance)
+{
+    struct LengthCase {
+        float length, snap, tolerance, expected;
+    };
+    const LengthCase lengths[] = {
+        { 1.02f, 0.5f, 0.03f, 1.0f }, // within tolerance of a multiple
+        { 1.02f, 0.5f, 0.01f, 1.02f }, // the tolerance is smaller than the gap
+        { 0.98f, 0.5f, 0.03f, 1.0f }, // just short of a multiple
+        { 0.02f, 0.5f, 0.03f, 0.0f }, // near nothing is nothing
+    };
+    for (const LengthCase& c : lengths)
+        EXPECT_NEAR(snappedLength(c.length, c.snap, c.tolerance), c.expected, 1e-6f) << c.length;
+
+    EXPECT_FLOAT_EQ(RotateManipulator::snapTolerance(15), 5);
+    EXPECT_FLOAT_EQ(RotateManipulator::snapTolerance(9), 3);
+    EXPECT_FLOAT_EQ(RotateManipulator::snapTolerance(30), 5) << "never more than 5 degrees";
+    struct AngleCase {
+        float degrees, snap, expected;
+    };
+    const AngleCase angles[] = {
+        { 44, 15, 45 },
+        { 38, 15, 38 },
+        { -31, 15, -30 },
+        { 2, 15, 0 },
+        { -2, 15, 0 },
+    };
+    for (const AngleCase& c : angles)
+        EXPECT_FLOAT_EQ(RotateManipulator::snappedAngle(c.degrees, c.snap), c.expected) << c.degrees;
+}
+
+} // namespace
