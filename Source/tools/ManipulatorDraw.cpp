@@ -65,6 +65,9 @@ void Manipulator::drawOverlay()
     settings = ManipulatorSettings::current();
     if (isTransformManipulator() && (!context || !context->hasVertices()))
         return;
+    // Whatever the handles change goes back as it was found: the grid drawn
+    // after the overlay, and the next frame, depend on it.
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT);
     glShadeModel(GL_SMOOTH);
     updateScreenScale();
     glPushMatrix();
@@ -80,8 +83,8 @@ void Manipulator::drawOverlay()
     glDisable(GL_LINE_STIPPLE);
     glDisable(GL_POLYGON_STIPPLE);
     drawHandles();
-    glDisable(GL_NORMALIZE);
     glPopMatrix();
+    glPopAttrib();
 }
 
 void Manipulator::drawScreenRing(float extra)

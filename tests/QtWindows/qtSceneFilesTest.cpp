@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -198,6 +199,23 @@ TEST_F(ShippedBindingsFiles, ASceneTheDesktopHandsOverOpensAndAFailedOneIsExplai
     EXPECT_EQ(window.windowTitle(), kTitle) << "the empty scene is no longer the file that failed";
 }
 
+// Whether two pictures of one size agree in every channel of every pixel
+// within the given number of levels.
+bool sameWithin(const QImage& a, const QImage& b, int levels)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > levels || std::abs(qGreen(p) - qGreen(q)) > levels
+                || std::abs(qBlue(p) - qBlue(q)) > levels)
+                return false;
+        }
+    return true;
+}
+
 // The screenshot is the frame the viewport shows, the right way up, in a
 // type the image loader can write.
 TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
@@ -226,8 +244,10 @@ TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
     controller().paint();
     const QImage shown = viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shot.size(), shown.size());
-    EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), shown);
-    EXPECT_NE(shown, shown.mirrored(false, true));
+    // Two renders of one scene may differ by a level or two where faint grid
+    // lines fall on pixel edges; a picture the wrong way up differs by far more.
+    EXPECT_TRUE(sameWithin(shot.convertToFormat(QImage::Format_RGB32), shown, 4));
+    EXPECT_FALSE(sameWithin(shown.mirrored(false, true), shown, 4));
 }
 
 TEST_F(ShippedBindingsFiles, TheDockLayoutIsWrittenAtClose)
