@@ -61,6 +61,11 @@ public:
     // active pane (dx, dy each -1, 0 or 1) at the selection's centre, as one
     // undo step. Nothing without an active pane.
     void moveSelectionByPixel(int dx, int dy);
+    // Commands 59 to 61 on the two selected shapes, the second selected
+    // taken out of the first for kBooleanSubtract: the result joins the scene
+    // selected and, with "Delete Originals", replaces both; one undo step.
+    // Other selections and open meshes are refused with a message.
+    void booleanOperation(int operation);
 
     // The clipboard holds the live elements copied in each mode; Paste
     // copies them. Emptied by Copy before it fills it and by a cleared scene.
