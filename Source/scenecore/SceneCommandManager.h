@@ -87,6 +87,14 @@ public:
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     // Runs 10 "Delete" directly.
     bool onDeleteKey() override;
+    // Keeps the UV proxies in step with the command's changes.
+    void commandExecuted(int commandId, int phase) override;
+
+    // Every mesh shape gets one UV proxy, proxies whose source left the scene
+    // or that duplicate an earlier one leave it, and visible proxies whose
+    // source changed are rebuilt; then the UV selection follows. Without
+    // force, nothing happens while no pane shows a UV camera.
+    void updateUvProxies(bool force);
 
 private:
     // A nested run through the main window, with phase 0 and no position.
