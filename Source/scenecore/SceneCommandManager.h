@@ -61,6 +61,11 @@ public:
     // active pane (dx, dy each -1, 0 or 1) at the selection's centre, as one
     // undo step. Nothing without an active pane.
     void moveSelectionByPixel(int dx, int dy);
+    // Commands 59 to 61 on the two selected shapes, the second selected
+    // taken out of the first for kBooleanSubtract: the result joins the scene
+    // selected and, with "Delete Originals", replaces both; one undo step.
+    // Other selections and open meshes are refused with a message.
+    void booleanOperation(int operation);
 
     // The clipboard holds the live elements copied in each mode; Paste
     // copies them. Emptied by Copy before it fills it and by a cleared scene.
@@ -82,6 +87,14 @@ public:
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     // Runs 10 "Delete" directly.
     bool onDeleteKey() override;
+    // Keeps the UV proxies in step with the command's changes.
+    void commandExecuted(int commandId, int phase) override;
+
+    // Every mesh shape gets one UV proxy, proxies whose source left the scene
+    // or that duplicate an earlier one leave it, and visible proxies whose
+    // source changed are rebuilt; then the UV selection follows. Without
+    // force, nothing happens while no pane shows a UV camera.
+    void updateUvProxies(bool force);
 
 private:
     // A nested run through the main window, with phase 0 and no position.

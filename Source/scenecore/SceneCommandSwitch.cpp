@@ -1,4 +1,5 @@
 // Each command id and the one function that does its work.
+#include "core/MeshBoolean.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "formats/FileDispatch.h"
@@ -76,6 +77,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 55: toolManagerOf(*managerTable()).activateManipulatorTool(kScaleManipulator); break;
     case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 57: display.cycleShadingMode(-1); break;
+    case 59: booleanOperation(kBooleanSubtract); break;
+    case 60: booleanOperation(kBooleanUnion); break;
+    case 61: booleanOperation(kBooleanIntersect); break;
     case 68: undo(); break;
     case 69: redo(); break;
     case 80: setShadingMode(commandId); break;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/InnerShape.h"
+#include "core/MeshBoolean.h"
 #include "shapes/SubdivisionLevels.h"
 
 #include <cstdint>
@@ -97,6 +98,12 @@ public:
     //          axis frame; only level 0 remains.
     //   m is left empty (its arrays hold nothing) for the caller to recycle.
     void takeMeshFrom(InnerShape& m);
+    // The boolean of the meshes a and b show (their current levels), with
+    // a taken out of b for kBooleanSubtract:
+    //   makes  a new pooled shape at level 0 holding the result, in no scene.
+    //   refuses null when either mesh is open or has an edge with three or
+    //          more faces; a and b are not changed in any case.
+    static Shape* makeBoolean(const Shape& a, const Shape& b, BooleanOperation operation);
     // InnerShape::mirrorAcrossAxis, then levels rebuilt, mirror pairs at
     // kMirrorTolerance handed to the levels, the frame centred on the
     // bounds and the normals updated.

@@ -1,5 +1,8 @@
 // Whole meshes moving into a shape: combining shapes with their painted
-// displacement, and taking over a mesh built elsewhere.
+// displacement, taking over a mesh built elsewhere, and the boolean of two
+// shapes.
+#include "core/MeshBoolean.h"
+#include "core/ObjectPool.h"
 #include "shapes/DisplacementSnapshot.h"
 #include "shapes/Shape.h"
 
@@ -43,4 +46,15 @@ void Shape::takeMeshFrom(InnerShape& m)
     m.faces.clear();
     axisFrame = m.axisFrame;
     InnerShape::renumberElements();
+}
+
+Shape* Shape::makeBoolean(const Shape& a, const Shape& b, BooleanOperation operation)
+{
+    InnerShape* m = meshBoolean(*a.currentLevelMesh(), *b.currentLevelMesh(), operation);
+    if (!m)
+        return nullptr;
+    Shape* result = ObjectPool<Shape>::create();
+    result->takeMeshFrom(*m);
+    m->recycle();
+    return result;
 }

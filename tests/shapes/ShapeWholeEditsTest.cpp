@@ -196,3 +196,33 @@ TEST(ShapeWholeEdits, ReducingACurveKeepsItsCornersAndItsEnds)
         reduced->recycle();
     }
 }
+
+TEST(ShapeWholeEdits, BooleanWorksOnTheShownLevelsAndRefusesOpenMeshesUntouched)
+{
+    SettingsGuard guard;
+    Shape smooth;
+    buildCube(smooth);
+    smooth.setLevel(1);
+    Shape apart;
+    buildCube(apart);
+    for (Vertex* vertex : apart.vertices)
+        vertex->x += 5;
+    Shape* joined = Shape::makeBoolean(smooth, apart, kBooleanUnion);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->faces.count, 24 + 6);
+    EXPECT_EQ(joined->currentLevel(), 0);
+    EXPECT_EQ(smooth.currentLevel(), 1);
+    EXPECT_EQ(smooth.faces.count, 6);
+    joined->recycle();
+
+    Shape open;
+    buildOpenBox(open);
+    for (BooleanOperation operation : { kBooleanSubtract, kBooleanUnion, kBooleanIntersect }) {
+        EXPECT_EQ(Shape::makeBoolean(open, apart, operation), nullptr);
+        EXPECT_EQ(Shape::makeBoolean(apart, open, operation), nullptr);
+    }
+    EXPECT_EQ(open.faces.count, 5);
+    EXPECT_EQ(open.edges.count, 12);
+    EXPECT_EQ(apart.faces.count, 6);
+    EXPECT_EQ(apart.vertices[0]->x, 4);
+}
