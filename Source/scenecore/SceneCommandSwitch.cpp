@@ -136,6 +136,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 236: runSelectionCommand(&S::shrinkSelection, true); break;
     case 241: runSelectionCommand(&S::selectPath, true); break;
     case 246: changeSelectionMode(kMultiMode); break;
+    case 248: objects.recreateUVs(commandId); break;
     case 255: display.setLayout(4); break;
     case 256: display.setLayout(5); break;
     case 260: display.setActiveViewCamera(kUv2DView); break;
@@ -143,6 +144,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 262: liveUvUnwrapping = !liveUvUnwrapping; break;
     case 265: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case 272: application.saveIncremental(); break;
+    case 276: objects.recreateUVs(commandId); break;
+    case 277: objects.recreateUVs(commandId); break;
+    case 278: objects.recreateUVs(commandId); break;
+    case 279: objects.recreateUVs(commandId); break;
     case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;
