@@ -2,7 +2,8 @@
 // histories. Bodies: SceneCommandManager.cpp (histories, recording, input),
 // SceneCommandDispatch.cpp (the steps every command goes through and the
 // release phases), SceneCommandSwitch.cpp (the command ids and the
-// function each one runs), SceneCommandObjects.cpp (instancing and lights).
+// function each one runs), SceneCommandObjects.cpp (instancing and lights),
+// SceneCommandCombine.cpp (combining objects).
 #pragma once
 
 #include "core/Array.h"
@@ -61,6 +62,10 @@ public:
     // active pane (dx, dy each -1, 0 or 1) at the selection's centre, as one
     // undo step. Nothing without an active pane.
     void moveSelectionByPixel(int dx, int dy);
+    // Merges every listed shape (at least two) into the first, which it
+    // answers; the others leave the scene. Two undo steps, so callers
+    // group them.
+    Shape* mergeShapes(const Array<Shape*>& shapes);
 
     // The clipboard holds the live elements copied in each mode; Paste
     // copies them. Emptied by Copy before it fills it and by a cleared scene.
@@ -106,6 +111,8 @@ private:
     void deInstantiateInstances();
     // The light options onto every selected light; no undo step.
     void applyLightOptions();
+    // Command 70: the selected objects merged into the first selected.
+    void combineObjects();
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.

@@ -78,6 +78,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 57: display.cycleShadingMode(-1); break;
     case 68: undo(); break;
     case 69: redo(); break;
+    case 70: combineObjects(); break;
     case 80: setShadingMode(commandId); break;
     case 81: setShadingMode(commandId); break;
     case 82: showWireframe(true); break;
