@@ -3,7 +3,8 @@
 // SceneCommandDispatch.cpp (the steps every command goes through and the
 // release phases), SceneCommandSwitch.cpp (the command ids and the
 // function each one runs), SceneCommandObjects.cpp (instancing and lights),
-// SceneCommandCombine.cpp (combining objects).
+// SceneCommandCombine.cpp (combining objects), SceneCommandInstanceMirror.cpp,
+// SceneCommandRecentFiles.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -113,6 +114,14 @@ private:
     void applyLightOptions();
     // Command 70: the selected objects merged into the first selected.
     void combineObjects();
+    // Command 182: each selected object's instance mirror on or off, about
+    // the axis of the instance-mirror options; no undo step.
+    void toggleInstanceMirror();
+    // Commands 100010 to 100014: the n-th recent file (from 0) opened; an
+    // index past the list does nothing.
+    void openRecentFile(int index);
+    // Command 100116.
+    void clearFileHistory();
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.

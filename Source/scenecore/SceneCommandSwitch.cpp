@@ -122,6 +122,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 179: runSelectionCommand(&S::selectRing, true); break;
     case 180: display.frameSelection(); break;
     case 181: repeatLastCommand(); break;
+    case 182: toggleInstanceMirror(); break;
     case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
@@ -169,7 +170,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 9012: display.beginZoomView(x, y); break;
     case 9013: display.beginRotateView(x, y); break;
     case 9014: display.startOrlenStyleNavigation(); break;
+    case 100010: openRecentFile(0); break;
+    case 100011: openRecentFile(1); break;
+    case 100012: openRecentFile(2); break;
+    case 100013: openRecentFile(3); break;
+    case 100014: openRecentFile(4); break;
     case 100072: applyLightOptions(); break;
+    case 100116: clearFileHistory(); break;
     default: break;
     }
 }
