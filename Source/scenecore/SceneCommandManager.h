@@ -10,6 +10,7 @@
 #include "core/Array.h"
 #include "core/String.h"
 #include "scenecore/SceneManager.h"
+#include "scenecore/SelectionSnapshot.h"
 #include "scenecore/UndoHistory.h"
 
 class Edge;
@@ -68,13 +69,15 @@ public:
     // group them.
     Shape* mergeShapes(const Array<Shape*>& shapes);
 
-    // The clipboard holds the live elements copied in each mode; Paste
-    // copies them. Emptied by Copy before it fills it and by a cleared scene.
-    Array<Face*> clipboardFaces;
-    Array<Shape*> clipboardShapes;
-    Array<Edge*> clipboardEdges;
-    Array<Vertex*> clipboardVertices;
+    // The clipboard holds the elements or objects copied in one mode, each
+    // with the shape and place that held it; Paste copies those still in
+    // the scene. Emptied by Copy before it fills it and by a cleared scene.
     void clearClipboard();
+    // Commands 0, 1 and 62 (SceneCommandClipboard.cpp). Paste makes one
+    // undo step; Duplicate is Copy then Paste.
+    void copy();
+    void paste();
+    void duplicate();
 
     // The command that Repeat runs: the last one whose name was echoed;
     // 150 before any.
@@ -154,6 +157,8 @@ private:
 
     UndoHistory edits;
     UndoHistory selections;
+    SelectionSnapshot clipboard;
+    bool clipboardHoldsObjects = false;
     int repeatTarget = kNoFunctionCommand;
     Array<Shape*> steppedShapes;
 };

@@ -33,6 +33,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     using S = SceneSelectionManager;
     switch (commandId) {
+    case 0: copy(); break;
+    case 1: paste(); break;
     case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
     case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 4: runSelectionCommand(&S::groupSelection, false); break;
@@ -76,6 +78,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 55: toolManagerOf(*managerTable()).activateManipulatorTool(kScaleManipulator); break;
     case 56: runSelectionCommand(&S::selectLoop, true); break;
     case 57: display.cycleShadingMode(-1); break;
+    case 62: duplicate(); break;
     case 68: undo(); break;
     case 69: redo(); break;
     case 70: combineObjects(); break;
