@@ -4,7 +4,7 @@
 // release phases), SceneCommandSwitch.cpp (the command ids and the
 // function each one runs), SceneCommandObjects.cpp (instancing and lights),
 // SceneCommandCombine.cpp (combining objects), SceneCommandInstanceMirror.cpp,
-// SceneCommandRecentFiles.cpp.
+// SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -125,6 +125,10 @@ private:
     void openRecentFile(int index);
     // Command 100116.
     void clearFileHistory();
+    // Command 307: each selected object's shown curve reduced to the points
+    // where it turns by more than the golf-hole tolerance, added as a new
+    // object; no undo step.
+    void remakeSubdividedLine();
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.

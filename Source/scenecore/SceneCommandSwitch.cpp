@@ -159,6 +159,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
     case 303: application.saveScene(String(), false, false, false, true); break;
     case 304: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
+    case 307: remakeSubdividedLine(); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;
