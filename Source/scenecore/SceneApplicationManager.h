@@ -149,6 +149,7 @@ public:
     // Newest first; a path stands in the list once.
     const StringArray& recentFiles() const { return recentFileList; }
     void addRecentFile(const String& path);
+    void clearRecentFiles() { recentFileList.clear(); }
 
     // Incremental save and autosave (SceneApplicationManagerAutosave.cpp).
     // The current file's name with its trailing number raised ("chair7"

@@ -1,5 +1,6 @@
 // The steps every command goes through before its function: the echo, the
 // tools' claim, the refusal in UV space and the phases of held keys.
+#include "display/SceneDisplayManager.h"
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -19,6 +20,8 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
         application.showMessage(String(commandName(commandId)), 0);
         application.showHelpText(commandId);
     }
+    if (commandShowsUvViews(commandId))
+        displayManagerOf(table).showUVViews();
     if (toolManagerOf(table).handleCommand(commandId, phase))
         return 1;
     if (objectManagerOf(table).space() == SceneObjectManager::kUvSpace && !commandAllowedInUvSpace(commandId)) {

@@ -2,12 +2,15 @@
 // histories. Bodies: SceneCommandManager.cpp (histories, recording, input),
 // SceneCommandDispatch.cpp (the steps every command goes through and the
 // release phases), SceneCommandSwitch.cpp (the command ids and the
-// function each one runs), SceneCommandObjects.cpp (instancing and lights).
+// function each one runs), SceneCommandObjects.cpp (instancing and lights),
+// SceneCommandCombine.cpp (combining objects), SceneCommandInstanceMirror.cpp,
+// SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp.
 #pragma once
 
 #include "core/Array.h"
 #include "core/String.h"
 #include "scenecore/SceneManager.h"
+#include "scenecore/SelectionSnapshot.h"
 #include "scenecore/UndoHistory.h"
 
 class Edge;
@@ -66,14 +69,20 @@ public:
     // selected and, with "Delete Originals", replaces both; one undo step.
     // Other selections and open meshes are refused with a message.
     void booleanOperation(int operation);
+    // Merges every listed shape (at least two) into the first, which it
+    // answers; the others leave the scene. Two undo steps, so callers
+    // group them.
+    Shape* mergeShapes(const Array<Shape*>& shapes);
 
-    // The clipboard holds the live elements copied in each mode; Paste
-    // copies them. Emptied by Copy before it fills it and by a cleared scene.
-    Array<Face*> clipboardFaces;
-    Array<Shape*> clipboardShapes;
-    Array<Edge*> clipboardEdges;
-    Array<Vertex*> clipboardVertices;
+    // The clipboard holds the elements or objects copied in one mode, each
+    // with the shape and place that held it; Paste copies those still in
+    // the scene. Emptied by Copy before it fills it and by a cleared scene.
     void clearClipboard();
+    // Commands 0, 1 and 62 (SceneCommandClipboard.cpp). Paste makes one
+    // undo step; Duplicate is Copy then Paste.
+    void copy();
+    void paste();
+    void duplicate();
 
     // The command that Repeat runs: the last one whose name was echoed;
     // 150 before any.
@@ -119,6 +128,20 @@ private:
     void deInstantiateInstances();
     // The light options onto every selected light; no undo step.
     void applyLightOptions();
+    // Command 70: the selected objects merged into the first selected.
+    void combineObjects();
+    // Command 182: each selected object's instance mirror on or off, about
+    // the axis of the instance-mirror options; no undo step.
+    void toggleInstanceMirror();
+    // Commands 100010 to 100014: the n-th recent file (from 0) opened; an
+    // index past the list does nothing.
+    void openRecentFile(int index);
+    // Command 100116.
+    void clearFileHistory();
+    // Command 307: each selected object's shown curve reduced to the points
+    // where it turns by more than the golf-hole tolerance, added as a new
+    // object; no undo step.
+    void remakeSubdividedLine();
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.
@@ -151,6 +174,8 @@ private:
 
     UndoHistory edits;
     UndoHistory selections;
+    SelectionSnapshot clipboard;
+    bool clipboardHoldsObjects = false;
     int repeatTarget = kNoFunctionCommand;
     Array<Shape*> steppedShapes;
 };

@@ -32,8 +32,5 @@ void SceneCommandManager::moveSelectionByPixel(int dx, int dy)
 
 void SceneCommandManager::clearClipboard()
 {
-    clipboardFaces.clear();
-    clipboardShapes.clear();
-    clipboardEdges.clear();
-    clipboardVertices.clear();
+    clipboard = SelectionSnapshot();
 }

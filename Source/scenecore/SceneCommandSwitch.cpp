@@ -34,6 +34,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     using S = SceneSelectionManager;
     switch (commandId) {
+    case 0: copy(); break;
+    case 1: paste(); break;
     case 2: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
     case 3: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case 4: runSelectionCommand(&S::groupSelection, false); break;
@@ -80,8 +82,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 59: booleanOperation(kBooleanSubtract); break;
     case 60: booleanOperation(kBooleanUnion); break;
     case 61: booleanOperation(kBooleanIntersect); break;
+    case 62: duplicate(); break;
     case 68: undo(); break;
     case 69: redo(); break;
+    case 70: combineObjects(); break;
     case 80: setShadingMode(commandId); break;
     case 81: setShadingMode(commandId); break;
     case 82: showWireframe(true); break;
@@ -125,6 +129,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 179: runSelectionCommand(&S::selectRing, true); break;
     case 180: display.frameSelection(); break;
     case 181: repeatLastCommand(); break;
+    case 182: toggleInstanceMirror(); break;
     case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
@@ -140,6 +145,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 236: runSelectionCommand(&S::shrinkSelection, true); break;
     case 241: runSelectionCommand(&S::selectPath, true); break;
     case 246: changeSelectionMode(kMultiMode); break;
+    case 248: objects.recreateUVs(commandId); break;
     case 255: display.setLayout(4); break;
     case 256: display.setLayout(5); break;
     case 260: display.setActiveViewCamera(kUv2DView); break;
@@ -147,12 +153,17 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 262: liveUvUnwrapping = !liveUvUnwrapping; break;
     case 265: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case 272: application.saveIncremental(); break;
+    case 276: objects.recreateUVs(commandId); break;
+    case 277: objects.recreateUVs(commandId); break;
+    case 278: objects.recreateUVs(commandId); break;
+    case 279: objects.recreateUVs(commandId); break;
     case 297: runSelectionCommand(&S::selectSameMaterial, false); break;
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;
     case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
     case 303: application.saveScene(String(), false, false, false, true); break;
     case 304: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
+    case 307: remakeSubdividedLine(); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;
     case 9001: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case 9003: selectAtPoint(x, y, kSelectComplement, true); break;
@@ -167,7 +178,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 9012: display.beginZoomView(x, y); break;
     case 9013: display.beginRotateView(x, y); break;
     case 9014: display.startOrlenStyleNavigation(); break;
+    case 100010: openRecentFile(0); break;
+    case 100011: openRecentFile(1); break;
+    case 100012: openRecentFile(2); break;
+    case 100013: openRecentFile(3); break;
+    case 100014: openRecentFile(4); break;
     case 100072: applyLightOptions(); break;
+    case 100116: clearFileHistory(); break;
     default: break;
     }
 }

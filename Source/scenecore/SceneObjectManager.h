@@ -3,7 +3,8 @@
 // SceneObjectManager.cpp (lists, adding, removing, clearing),
 // SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp,
 // SceneObjectCreation.cpp (the commands that create objects), GroupList.cpp,
-// SceneObjectInstancing.cpp (array, instance and de-instantiation).
+// SceneObjectInstancing.cpp (array, instance and de-instantiation),
+// SceneObjectUvRecreation.cpp (Recreate UVs).
 #pragma once
 
 #include "core/Array.h"
@@ -159,6 +160,11 @@ public:
     // world axis, its own axis or the line through its first and last base
     // vertex as "Axis" chooses.
     void createLathes();
+
+    // Commands 248 and 276 to 279: new texture coordinates for the active
+    // objects, or only their selected faces, in the command's creation
+    // mode; one undo step.
+    void recreateUVs(int commandId);
 
 private:
     // Adds a new primitive and selects it.

@@ -388,3 +388,35 @@ TEST_F(ShippedBindings, InMultiModeThePointerTakesTheElementNearItOverTheFaceUnd
 }
 
 } // namespace
+
+TEST_F(ShippedBindings, CopyPasteAndDuplicateKeysMakeNewObjectsAndUndoTakesThemBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    key(Qt::Key_3);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    click(seen[0].centre);
+    ASSERT_EQ(selectedFaces().count, 1);
+
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(shapes().count, 2);
+    EXPECT_EQ(shapes()[1]->faces.count, 1);
+    EXPECT_EQ(mode(), kObjectMode);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 1) << "one Undo removes the paste";
+
+    key(Qt::Key_4);
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 2);
+
+    key(Qt::Key_5);
+    key(Qt::Key_C, Qt::ControlModifier);
+    const int steps = controller().commandManager().editHistory().undoCount();
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 2) << "multi mode copies nothing";
+    EXPECT_EQ(controller().commandManager().editHistory().undoCount(), steps);
+}

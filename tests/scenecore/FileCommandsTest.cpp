@@ -397,3 +397,23 @@ TEST_F(FileCommands, ExitClosesTheMainWindowAndTheManualOpensInTheBrowser)
 }
 
 } // namespace
+
+TEST_F(FileCommands, RecentFileEntriesOpenTheirFileAndClearFileHistoryEmptiesTheList)
+{
+    saveCube("a.vnb");
+    window().savePaths.push_back(file("b.vnb"));
+    run(kSaveSceneAs);
+    run(kNewScene);
+    ASSERT_EQ(objects().shapes3D().count, 0);
+    run(100013); // past the two remembered files
+    EXPECT_EQ(objects().shapes3D().count, 0);
+    EXPECT_EQ(application().fileName().c_str(), std::string());
+
+    run(100011);
+    EXPECT_EQ(application().fileName().c_str(), file("a.vnb"));
+    EXPECT_EQ(objects().shapes3D().count, 1);
+    EXPECT_EQ(recent(0), file("a.vnb"));
+
+    run(100116);
+    EXPECT_EQ(application().recentFiles().count, 0);
+}

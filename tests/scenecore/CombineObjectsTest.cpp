@@ -1,0 +1,81 @@
+// Combine Objects through the dispatcher: the merge into the first selected
+// object, its one undo step and its refusal.
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CombineObjects : public ::testing::Test {
+protected:
+    SettingsGuard guard;
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+    SceneObjectManager& objects = controller.objectManager();
+    SceneSelectionManager& selection = controller.selectionManager();
+    UndoHistory& edits = controller.commandManager().editHistory();
+
+    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
+    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
+    const Array<Shape*>& shapes() const { return objects.shapes3D(); }
+
+    void selectInOrder(std::initializer_list<Shape*> chosen)
+    {
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+        for (Shape* shape : chosen) {
+            Array<Geometry*> one;
+            one.append(shape);
+            selection.selectElements(one);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(CombineObjects, MergesIntoTheFirstSelectedAndUndoesInOneStep)
+{
+    run(108);
+    run(105);
+    run(108);
+    Shape* cube = shapes()[0];
+    Shape* sphere = shapes()[1];
+    Shape* second = shapes()[2];
+    const int sphereVertices = sphere->vertices.count;
+    selectInOrder({ sphere, cube, second });
+    const int stepsBefore = edits.undoCount();
+    run(70);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(shapes()[0], sphere);
+    EXPECT_EQ(sphere->vertices.count, sphereVertices + 16);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
+
+    run(68);
+    ASSERT_EQ(shapes().count, 3);
+    EXPECT_EQ(sphere->vertices.count, sphereVertices);
+    EXPECT_EQ(cube->vertices.count, 8);
+    EXPECT_EQ(second->faces.count, 6);
+    run(69);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(sphere->vertices.count, sphereVertices + 16);
+}
+
+TEST_F(CombineObjects, OneSelectedObjectIsRefused)
+{
+    run(108);
+    const int stepsBefore = edits.undoCount();
+    run(70);
+    EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(shapes().count, 1);
+}

@@ -1,0 +1,41 @@
+// Remake Subdivided Line through the dispatcher: a reduced copy of each
+// selected curve beside it.
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveWithoutAnUndoStep)
+{
+    SettingsGuard guard;
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    auto run = [&](int id) { scene.window.executeCommand(id, String(), 0, 0, 0); };
+    const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+    SceneApplicationManager& application = controller.applicationManager();
+
+    *application.prefIntAddress(174, "Sections") = 8;
+    run(102);
+    const int steps = controller.commandManager().editHistory().undoCount();
+    run(307); // every corner turns 45 degrees, more than the default 7
+    ASSERT_EQ(shapes.count, 2);
+    EXPECT_EQ(shapes[1]->vertices.count, 8);
+    EXPECT_EQ(controller.commandManager().editHistory().undoCount(), steps);
+
+    Array<Geometry*> circle;
+    circle.append(shapes[0]);
+    controller.selectionManager().clearSelection();
+    controller.selectionManager().selectElements(circle);
+    *application.prefFloatAddress(100120, "Degree Tolerance") = 60;
+    run(307);
+    ASSERT_EQ(shapes.count, 3);
+    EXPECT_LT(shapes[2]->vertices.count, 8);
+    EXPECT_EQ(shapes[0]->vertices.count, 8);
+}
