@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kListingPatienceMs = 2000;
+constexpr int kListingPatienceMs = 5000;
 
 } // namespace
 
@@ -50,9 +50,9 @@ void FileDialogScript::poll()
     readListing(*dialog);
     if (!expectedName.isEmpty() && !listedNames.contains(expectedName) && waiting.elapsed() < kListingPatienceMs)
         return;
-    timer.stop();
-    done = true;
     if (chosenPath.isEmpty()) {
+        timer.stop();
+        done = true;
         dialog->reject();
         return;
     }
@@ -60,7 +60,13 @@ void FileDialogScript::poll()
     // The file dialog's accept checks the chosen name, as the Open or Save
     // button does; it is a slot the dialog does not offer to callers.
     QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-    // A name the dialog refused would leave it open and the test waiting.
+    // On a loaded machine the dialog may still be reading its folder and
+    // refuse the name for now: the next poll tries again. Only a name it
+    // keeps refusing is given up, so the test never waits for ever.
+    if (dialog->isVisible() && waiting.elapsed() < kListingPatienceMs)
+        return;
+    timer.stop();
+    done = true;
     if (dialog->isVisible())
         dialog->reject();
 }
