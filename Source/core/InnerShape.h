@@ -752,8 +752,9 @@ public:
     void unifyAllNormals();
     // triangulateFaces over every face; afterwards exactly the edges that
     // join vertices no edge joined before carry kDiagonal. Levels and normals
-    // are the caller's to update.
-    void triangulateAll();
+    // are the caller's to update. Replaced faces are dropped (ownership: see
+    // DroppedElements).
+    void triangulateAll(DroppedElements* dropped = nullptr);
     // Keeps the half of the mesh on one side of a coordinate plane and adds
     // its mirror image: axis 0-2 keep x, y or z >= 0, 3-5 keep x, y or z <= 0
     // (other indices are brought into 0-5). Vertices within tolerance (at

@@ -42,12 +42,12 @@ private:
 
 } // namespace
 
-void InnerShape::triangulateAll()
+void InnerShape::triangulateAll(DroppedElements* dropped)
 {
     markChanged();
     const NeighbourRecord before(*this);
     const Array<Face*> all(faces);
-    triangulateFaces(all);
+    triangulateFaces(all, dropped);
     for (int i = 0; i < vertices.count; ++i)
         vertices[i]->index = i;
     for (Edge* edge : edges)

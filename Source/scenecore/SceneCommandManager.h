@@ -13,8 +13,11 @@
 #include "scenecore/SelectionSnapshot.h"
 #include "scenecore/UndoHistory.h"
 
+#include <functional>
+
 class Edge;
 class Face;
+class Geometry;
 class SceneObjectManager;
 class SceneSelectionManager;
 class Shape;
@@ -74,6 +77,18 @@ public:
     // group them.
     Shape* mergeShapes(const Array<Shape*>& shapes);
 
+    // Mesh edits of the selection (the element under the cursor standing in
+    // for an empty one). Each refuses an unfit selection with a status-bar
+    // message and is one undo step, except crease flags, which are no edit
+    // of the scene's contents and cannot be undone.
+    void deleteSelection();
+    void triangulate();
+    void fillHole();
+    void creaseEdges();
+    void uncreaseEdges();
+    void unifyNormals();
+    void reverseNormals();
+
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in
     // the scene. Emptied by Copy before it fills it and by a cleared scene.
@@ -106,6 +121,11 @@ public:
     void updateUvProxies(bool force);
 
 private:
+    // Runs the edit on each shape between a geometry record taken before it
+    // and recorded after it, all in one undo step; the records own what the
+    // edit drops.
+    void editGeometry(const Array<Shape*>& shapes, const std::function<void(Shape&, Array<Geometry*>&)>& edit);
+    void setCreaseFlags(bool crease);
     // A nested run through the main window, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);

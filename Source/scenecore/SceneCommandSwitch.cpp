@@ -44,6 +44,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 7: moveSelectionByPixel(-1, 0); break;
     case 8: moveSelectionByPixel(1, 0); break;
     case 9: application.closeMainWindow(); break;
+    case 10: deleteSelection(); break;
     case 11: runSelectionCommand(&S::hideSelection, false); break;
     case 12: runSelectionCommand(&S::showAll, false); break;
     case 13: runSelectionCommand(&S::hideUnselected, false); break;
@@ -70,6 +71,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 35: changeSelectionMode(kObjectMode); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
+    case 46: triangulate(); break;
     case 47: subdivide(); break;
     case 50: unsubdivide(); break;
     case 51: display.makeSceneLightsDefault(); break;
@@ -83,9 +85,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 60: booleanOperation(kBooleanUnion); break;
     case 61: booleanOperation(kBooleanIntersect); break;
     case 62: duplicate(); break;
+    case 63: creaseEdges(); break;
+    case 64: uncreaseEdges(); break;
     case 68: undo(); break;
     case 69: redo(); break;
     case 70: combineObjects(); break;
+    case 75: unifyNormals(); break;
+    case 76: reverseNormals(); break;
     case 80: setShadingMode(commandId); break;
     case 81: setShadingMode(commandId); break;
     case 82: showWireframe(true); break;
@@ -144,6 +150,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 235: runSelectionCommand(&S::growSelection, true); break;
     case 236: runSelectionCommand(&S::shrinkSelection, true); break;
     case 241: runSelectionCommand(&S::selectPath, true); break;
+    case 245: fillHole(); break;
     case 246: changeSelectionMode(kMultiMode); break;
     case 248: objects.recreateUVs(commandId); break;
     case 255: display.setLayout(4); break;

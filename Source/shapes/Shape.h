@@ -209,6 +209,8 @@ public:
     // Rebuilds every level when a local update left them approximate;
     // writers call it before saving levels.
     void rebuildLevelsIfDirty();
+    // Every level made anew from the base, as after a crease change.
+    void rebuildLevels();
 
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Every level up to the shown one, interpolated from the parent faces.

@@ -8,14 +8,18 @@ void Shape::reverseFaces(const Array<Face*>& list)
     InnerShape::reverseFaces(list);
     // Most faces changed: a local update would re-subdivide nearly all of
     // them, so every level is rebuilt instead (and none is dropped).
-    if (list.count > faces.count / 2) {
-        levels.rebuild();
-        // Rebuilt level faces start without texture coordinates or hidden flags.
-        refreshLevels();
-    } else {
+    if (list.count > faces.count / 2)
+        rebuildLevels();
+    else
         updateLevels();
-    }
     updateNormals(true, false, -1);
+}
+
+void Shape::rebuildLevels()
+{
+    levels.rebuild();
+    // Rebuilt level faces start without texture coordinates or hidden flags.
+    refreshLevels();
 }
 
 bool Shape::removeDegenerateFaces()

@@ -5,6 +5,7 @@
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 
+#include "core/Edge.h"
 #include "core/Face.h"
 #include "core/ScreenProjection.h"
 #include "display/Camera.h"
@@ -419,4 +420,25 @@ TEST_F(ShippedBindings, CopyPasteAndDuplicateKeysMakeNewObjectsAndUndoTakesThemB
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(shapes().count, 2) << "multi mode copies nothing";
     EXPECT_EQ(controller().commandManager().editHistory().undoCount(), steps);
+}
+
+TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_3);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    // No manipulator handle over the face centre.
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    click(seen[0].centre);
+    ASSERT_EQ(selectedFaces().count, 1);
+
+    key(Qt::Key_Delete);
+    EXPECT_EQ(cube.faces.count, 5);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube.faces.count, 6);
+    for (const Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
 }

@@ -1,0 +1,120 @@
+// The mesh edits of the current selection that change topology: Delete,
+// Triangulate and Fill Hole, each one undo step.
+#include "core/Edge.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "scenecore/URChangeGeometry.h"
+#include "scenecore/URaddDeleteShapes.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+// The listed edges that belong to the shape: hole filling takes edges of
+// its own mesh only, the selection spans several.
+Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
+{
+    Array<Edge*> own;
+    for (Edge* edge : list)
+        if (edge->index >= 0 && edge->index < shape.edges.count && shape.edges[edge->index] == edge)
+            own.append(edge);
+    return own;
+}
+
+} // namespace
+
+void SceneCommandManager::editGeometry(
+    const Array<Shape*>& shapes, const std::function<void(Shape&, DroppedElements&)>& edit)
+{
+    edits.beginGroup();
+    for (Shape* shape : shapes) {
+        URChangeGeometry* record = new URChangeGeometry(*shape, true);
+        // The record finds what went by comparing with its snapshot and
+        // owns it from then on, so nothing dropped is recycled here.
+        DroppedElements dropped;
+        shape->markChanged();
+        edit(*shape, dropped);
+        shape->updateLevels();
+        shape->updateNormals(true, false, -1);
+        recordUndo(record);
+    }
+    edits.endGroup();
+}
+
+void SceneCommandManager::deleteSelection()
+{
+    const ManagerTable& table = *managerTable();
+    SceneSelectionManager& selection = selectionManagerOf(table);
+    SceneObjectManager& objects = objectManagerOf(table);
+    if (objects.space() == SceneObjectManager::kUvSpace) {
+        applicationManagerOf(table).showMessage(String("UV components cannot be deleted."), 0);
+        return;
+    }
+    if (selection.selectionMode() == kObjectMode) {
+        // A copy: removing the shapes rebuilds the selection lists.
+        const Array<Shape*> selected = selection.selectedObjects();
+        if (selected.count == 0)
+            return;
+        URdeleteShapes* removed = new URdeleteShapes(objects, true);
+        objects.removeShapes(selected, false);
+        recordUndo(removed);
+    } else {
+        const Array<Face*> faces = selection.effectiveFaces();
+        const Array<Edge*> edges = selection.effectiveEdges();
+        const Array<Vertex*> vertices = selection.effectiveVertices(false);
+        if (faces.count == 0 && edges.count == 0 && vertices.count == 0)
+            return;
+        editGeometry(selection.effectiveShapes(), [&](Shape& shape, DroppedElements& dropped) {
+            if (faces.count > 0)
+                shape.deleteFaces(faces, &dropped);
+            else if (edges.count > 0)
+                shape.deleteEdges(edges, &dropped);
+            else
+                shape.deleteVertices(vertices, &dropped);
+        });
+    }
+    selection.selectionChanged(true);
+    requestRedraw();
+    markSceneChanged();
+}
+
+void SceneCommandManager::triangulate()
+{
+    const ManagerTable& table = *managerTable();
+    SceneSelectionManager& selection = selectionManagerOf(table);
+    const Array<Face*> faces = selection.effectiveFaces();
+    const Array<Shape*> shapes = selection.effectiveShapes();
+    if (faces.count > 0 && shapes.count > 0) {
+        editGeometry(shapes, [&](Shape& shape, DroppedElements& dropped) { shape.triangulateFaces(faces, &dropped); });
+    } else if (selection.selectedObjects().count == 0) {
+        applicationManagerOf(table).showMessage(
+            String("You must select at least one object or face in order to triangulate"), 0);
+        return;
+    } else {
+        editGeometry(selection.selectedObjects(),
+            [](Shape& shape, DroppedElements& dropped) { shape.triangulateAll(&dropped); });
+    }
+    requestRedraw();
+    markSceneChanged();
+}
+
+void SceneCommandManager::fillHole()
+{
+    const ManagerTable& table = *managerTable();
+    SceneSelectionManager& selection = selectionManagerOf(table);
+    const Array<Edge*> edges = selection.effectiveEdges();
+    if (edges.count == 0) {
+        applicationManagerOf(table).showMessage(
+            String("You must select at least one edge to use the fill hole command"), 0);
+        return;
+    }
+    editGeometry(selection.effectiveShapes(), [&](Shape& shape, DroppedElements&) {
+        for (Edge* edge : edgesOf(shape, edges))
+            shape.fillHole(edge, -1);
+    });
+    requestRedraw();
+    markSceneChanged();
+}

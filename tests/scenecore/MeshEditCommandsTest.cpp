@@ -1,0 +1,219 @@
+// Delete, Triangulate, Fill Hole, Crease and Uncrease, Unify and Reverse
+// Normals through the dispatcher: the edit, its undo step and the refusals.
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Geometry.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kDelete = 10;
+constexpr int kTriangulate = 46;
+constexpr int kCreaseEdges = 63;
+constexpr int kUncreaseEdges = 64;
+constexpr int kUnifyNormals = 75;
+constexpr int kReverseNormals = 76;
+constexpr int kFillHole = 245;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+
+class MeshEditCommands : public ::testing::Test {
+protected:
+    SettingsGuard guard;
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+    SceneObjectManager& objects = controller.objectManager();
+    SceneSelectionManager& selection = controller.selectionManager();
+    UndoHistory& edits = controller.commandManager().editHistory();
+
+    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
+    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
+    const Array<Shape*>& shapes() const { return objects.shapes3D(); }
+    Shape* cube()
+    {
+        run(108);
+        return shapes()[shapes().count - 1];
+    }
+    template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
+    {
+        selection.setSelectionMode(mode);
+        selection.clearSelection();
+        Array<Geometry*> list;
+        for (T* item : chosen)
+            list.append(item);
+        selection.selectElements(list);
+    }
+    void deselectAll()
+    {
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+    }
+};
+
+} // namespace
+
+TEST_F(MeshEditCommands, DeletingAFaceAnEdgeOrAnObjectIsOneUndoStep)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, { box->faces[2] });
+    const int stepsBefore = edits.undoCount();
+    run(kDelete);
+    EXPECT_EQ(box->faces.count, 5);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
+    run(kUndo);
+    EXPECT_EQ(box->faces.count, 6);
+    for (Edge* edge : box->edges)
+        EXPECT_EQ(edge->faces.count, 2);
+    run(kRedo);
+    EXPECT_EQ(box->faces.count, 5);
+    run(kUndo);
+
+    // An edge goes with its two faces merged into one.
+    selectIn(kEdgeMode, { box->edges[0] });
+    run(kDelete);
+    EXPECT_EQ(box->faces.count, 5);
+    EXPECT_EQ(box->edges.count, 11);
+    run(kUndo);
+    EXPECT_EQ(box->edges.count, 12);
+
+    selectIn(kObjectMode, { box });
+    run(kDelete);
+    EXPECT_EQ(shapes().count, 0);
+    run(kUndo);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(shapes()[0]->faces.count, 6);
+}
+
+TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSilently)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, { box->faces[0] });
+    selection.clearSelection();
+    const int stepsBefore = edits.undoCount();
+    const size_t messagesBefore = window.statusMessages.size();
+    run(kDelete);
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(window.statusMessages.size(), messagesBefore + 1) << "the command's name only";
+
+    objects.setSpace(SceneObjectManager::kUvSpace);
+    run(kDelete);
+    objects.setSpace(SceneObjectManager::k3DSpace);
+    EXPECT_EQ(lastMessage(), "UV components cannot be deleted.");
+    EXPECT_EQ(box->faces.count, 6);
+}
+
+TEST_F(MeshEditCommands, EachCommandRefusesAnEmptySelectionWithItsMessage)
+{
+    cube();
+    deselectAll();
+    const struct {
+        int command;
+        const char* message;
+    } cases[] = {
+        { kTriangulate, "You must select at least one object or face in order to triangulate" },
+        { kFillHole, "You must select at least one edge to use the fill hole command" },
+        { kCreaseEdges, "You must select at least one edge to crease" },
+        { kUncreaseEdges, "You must select at least one edge to uncrease" },
+        { kUnifyNormals, "You must select faces or objects to unify normals" },
+        { kReverseNormals, "You must select faces or objects to reverse normals" },
+    };
+    const int stepsBefore = edits.undoCount();
+    for (const auto& c : cases) {
+        run(c.command);
+        EXPECT_EQ(lastMessage(), c.message) << c.command;
+    }
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(shapes()[0]->faces.count, 6);
+}
+
+TEST_F(MeshEditCommands, TriangulateTakesTheSelectedFacesOrTheWholeObject)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, { box->faces[0] });
+    run(kTriangulate);
+    EXPECT_EQ(box->faces.count, 7);
+    run(kUndo);
+    EXPECT_EQ(box->faces.count, 6);
+
+    selectIn(kObjectMode, { box });
+    run(kTriangulate);
+    EXPECT_EQ(box->faces.count, 12);
+    for (Face* face : box->faces)
+        EXPECT_EQ(face->corners.count, 3);
+    run(kUndo);
+    EXPECT_EQ(box->faces.count, 6);
+    for (Face* face : box->faces)
+        EXPECT_EQ(face->corners.count, 4);
+}
+
+TEST_F(MeshEditCommands, FillHoleClosesTheHoleOfABorderEdgeAndUndoes)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, { box->faces[2] });
+    run(kDelete);
+    ASSERT_EQ(box->faces.count, 5);
+    Edge* border = nullptr;
+    for (Edge* edge : box->edges)
+        if (edge->faces.count == 1)
+            border = edge;
+    ASSERT_NE(border, nullptr);
+    selectIn(kEdgeMode, { border });
+    run(kFillHole);
+    EXPECT_EQ(box->faces.count, 6);
+    for (Edge* edge : box->edges)
+        EXPECT_EQ(edge->faces.count, 2);
+    run(kUndo);
+    EXPECT_EQ(box->faces.count, 5);
+}
+
+TEST_F(MeshEditCommands, CreasingSetsAndClearsTheFlagWithoutAnUndoStepOrModifiedMark)
+{
+    Shape* box = cube();
+    Edge* edge = box->edges[3];
+    selectIn(kEdgeMode, { edge });
+    const int stepsBefore = edits.undoCount();
+    const bool modifiedBefore = edits.isModified();
+    run(kCreaseEdges);
+    EXPECT_TRUE(edge->hasFlag(kCrease));
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(edits.isModified(), modifiedBefore);
+    run(kUncreaseEdges);
+    EXPECT_FALSE(edge->hasFlag(kCrease));
+}
+
+TEST_F(MeshEditCommands, ReverseAndUnifyNormalsTurnFacesAndUndoBack)
+{
+    Shape* box = cube();
+    Face* face = box->faces[1];
+    const Point3D outward = face->normal;
+    selectIn(kFaceMode, { face });
+    run(kReverseNormals);
+    EXPECT_LT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
+    run(kUndo);
+    EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
+
+    // One face turned over, then the whole object unified: it agrees with
+    // its neighbours again.
+    run(kRedo);
+    selectIn(kObjectMode, { box });
+    run(kUnifyNormals);
+    EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
+
+    run(kReverseNormals);
+    EXPECT_LT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
+    run(kUndo);
+    EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
+}
