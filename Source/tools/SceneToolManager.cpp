@@ -16,6 +16,14 @@ SceneToolManager::SceneToolManager()
     updateManipulatorKind();
 }
 
+SceneToolManager::~SceneToolManager()
+{
+    if (manipulatorManagers == managerTable())
+        manipulatorManagers = nullptr;
+    if (Tool::managers == managerTable())
+        Tool::managers = nullptr;
+}
+
 void SceneToolManager::initialize()
 {
     manipulatorManagers = managerTable();

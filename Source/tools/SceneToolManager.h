@@ -50,6 +50,9 @@ public:
     // Builds every tool and manipulator; the move manipulator is the default
     // tool and the only active one.
     SceneToolManager();
+    // Takes back the managers it published to the tools, so that nothing
+    // reaches them through the tools once this scene core is gone.
+    ~SceneToolManager() override;
 
     // Publishes the manager table to the tools; no tool works before.
     void initialize() override;
