@@ -8,9 +8,9 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
 #include "support/MeshFixtures.h"
 #include "support/SceneFixture.h"
-#include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +24,8 @@ constexpr int kSubtract = 59;
 constexpr int kCombine = 60;
 constexpr int kIntersect = 61;
 
-class BooleanCommands : public ::testing::Test {
+class BooleanCommands : public CommandSceneTest {
 protected:
-    SettingsGuard guard;
-    SceneFixture scene;
-    SceneController& controller = *scene.controller;
-    ControllerWindow& window = scene.window;
-    SceneObjectManager& objects = controller.objectManager();
-    SceneSelectionManager& selection = controller.selectionManager();
-    UndoHistory& edits = controller.commandManager().editHistory();
-
-    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
-    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
-
-    void selectInOrder(std::initializer_list<Shape*> chosen)
-    {
-        selection.setSelectionMode(kObjectMode);
-        selection.clearSelection();
-        for (Shape* shape : chosen) {
-            Array<Geometry*> one;
-            one.append(shape);
-            selection.selectElements(one);
-        }
-    }
-
     // The cube [-1, 1]^3 and the same cube moved by (1, 0.5, 0.5).
     void addOverlappingCubes(Shape*& left, Shape*& right)
     {

@@ -6,8 +6,8 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
 #include "support/SceneFixture.h"
-#include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,31 +15,7 @@
 
 namespace {
 
-class CombineObjects : public ::testing::Test {
-protected:
-    SettingsGuard guard;
-    SceneFixture scene;
-    SceneController& controller = *scene.controller;
-    ControllerWindow& window = scene.window;
-    SceneObjectManager& objects = controller.objectManager();
-    SceneSelectionManager& selection = controller.selectionManager();
-    UndoHistory& edits = controller.commandManager().editHistory();
-
-    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
-    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
-    const Array<Shape*>& shapes() const { return objects.shapes3D(); }
-
-    void selectInOrder(std::initializer_list<Shape*> chosen)
-    {
-        selection.setSelectionMode(kObjectMode);
-        selection.clearSelection();
-        for (Shape* shape : chosen) {
-            Array<Geometry*> one;
-            one.append(shape);
-            selection.selectElements(one);
-        }
-    }
-};
+class CombineObjects : public CommandSceneTest { };
 
 } // namespace
 

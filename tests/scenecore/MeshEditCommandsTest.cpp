@@ -9,8 +9,8 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
 #include "support/SceneFixture.h"
-#include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -28,24 +28,8 @@ constexpr int kFillHole = 245;
 constexpr int kUndo = 68;
 constexpr int kRedo = 69;
 
-class MeshEditCommands : public ::testing::Test {
+class MeshEditCommands : public CommandSceneTest {
 protected:
-    SettingsGuard guard;
-    SceneFixture scene;
-    SceneController& controller = *scene.controller;
-    ControllerWindow& window = scene.window;
-    SceneObjectManager& objects = controller.objectManager();
-    SceneSelectionManager& selection = controller.selectionManager();
-    UndoHistory& edits = controller.commandManager().editHistory();
-
-    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
-    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
-    const Array<Shape*>& shapes() const { return objects.shapes3D(); }
-    Shape* cube()
-    {
-        run(108);
-        return shapes()[shapes().count - 1];
-    }
     template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
     {
         selection.setSelectionMode(mode);

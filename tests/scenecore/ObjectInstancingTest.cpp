@@ -11,8 +11,8 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/ShapeInstance.h"
+#include "support/CommandSceneTest.h"
 #include "support/SceneFixture.h"
-#include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +20,8 @@
 
 namespace {
 
-class ObjectInstancing : public ::testing::Test {
+class ObjectInstancing : public CommandSceneTest {
 protected:
-    SettingsGuard guard;
-    SceneFixture scene;
-    SceneController& controller = *scene.controller;
-    ControllerWindow& window = scene.window;
-    SceneObjectManager& objects = controller.objectManager();
-    SceneSelectionManager& selection = controller.selectionManager();
-    UndoHistory& edits = controller.commandManager().editHistory();
-
-    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
-    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
-
-    // Selects the objects in this order in object mode.
-    void selectInOrder(std::initializer_list<Shape*> chosen)
-    {
-        selection.setSelectionMode(kObjectMode);
-        selection.clearSelection();
-        for (Shape* shape : chosen) {
-            Array<Geometry*> one;
-            one.append(shape);
-            selection.selectElements(one);
-        }
-    }
-
     int countOfKind(int kind) const
     {
         int count = 0;

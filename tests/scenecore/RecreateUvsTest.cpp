@@ -8,8 +8,8 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
 #include "support/SceneFixture.h"
-#include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +18,8 @@
 
 namespace {
 
-class RecreateUvs : public ::testing::Test {
+class RecreateUvs : public CommandSceneTest {
 protected:
-    SettingsGuard guard;
-    SceneFixture scene;
-    SceneController& controller = *scene.controller;
-    ControllerWindow& window = scene.window;
-    SceneObjectManager& objects = controller.objectManager();
-    SceneSelectionManager& selection = controller.selectionManager();
-    UndoHistory& edits = controller.commandManager().editHistory();
-
-    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
-    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
-
     // Marks every corner so that any rewrite shows.
     static void markCorners(Shape& shape)
     {

@@ -1,0 +1,55 @@
+// A started scene core for tests that run commands as a key or menu does and
+// read what they did: the managers at hand, the last status message, and
+// objects chosen in order.
+#pragma once
+
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "scenecore/UndoHistory.h"
+#include "support/SceneFixture.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+class CommandSceneTest : public ::testing::Test {
+protected:
+    SettingsGuard guard;
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    ControllerWindow& window = scene.window;
+    SceneObjectManager& objects = controller.objectManager();
+    SceneSelectionManager& selection = controller.selectionManager();
+    SceneApplicationManager& application = controller.applicationManager();
+    UndoHistory& edits = controller.commandManager().editHistory();
+
+    // Through the window, as a menu or key runs it.
+    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
+    std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
+    const Array<Shape*>& shapes() const { return objects.shapes3D(); }
+
+    // A cube made by its command, the newest object.
+    Shape* cube()
+    {
+        run(108);
+        return shapes()[shapes().count - 1];
+    }
+
+    // Selects the objects in this order in object mode.
+    void selectInOrder(std::initializer_list<Shape*> chosen)
+    {
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+        for (Shape* shape : chosen) {
+            Array<Geometry*> one;
+            one.append(shape);
+            selection.selectElements(one);
+        }
+    }
+};
