@@ -2,6 +2,7 @@
 // and direction at which the manipulator opens them, and the refusals that
 // leave the mesh as it was.
 #include "core/ObjectPool.h"
+#include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
@@ -340,4 +341,33 @@ TEST(ShapeBevel, ABorderEndGetsTheSameRingWhicheverOfItsEdgesComesFirst)
         EXPECT_EQ(fan.faces.count, 3 + 1 + 1) << bevelledFirst;
         EXPECT_EQ(fan.vertices.count, 5 - 2 + 2 + 3) << bevelledFirst;
     }
+}
+
+TEST(ShapeBevel, OneUndoStepBringsBackTheOldEndsAndEdgeAndRedoOpensTheBevelAgain)
+{
+    Shape cube;
+    buildCube(cube);
+    const Array<Vertex*> vertices(cube.vertices);
+    const Array<Edge*> edges(cube.edges);
+    Array<Edge*> list;
+    list.append(edgeBetween(cube, 0, 3));
+    URChangeGeometry record(cube, true);
+    DroppedElements dropped;
+
+    ASSERT_TRUE(cube.bevel(list, nullptr, &dropped));
+    ASSERT_TRUE(record.execute());
+    const int bevelledCount = cube.vertices.count;
+
+    ASSERT_TRUE(record.undo());
+    ASSERT_EQ(cube.vertices.count, vertices.count);
+    for (Vertex* vertex : vertices)
+        EXPECT_TRUE(cube.vertices.contains(vertex));
+    for (Edge* edge : edges)
+        EXPECT_TRUE(cube.edges.contains(edge));
+    EXPECT_EQ(cube.edges.count, edges.count);
+    EXPECT_TRUE(mesh_invariants::holds(cube));
+
+    ASSERT_TRUE(record.redo());
+    EXPECT_EQ(cube.vertices.count, bevelledCount);
+    EXPECT_TRUE(mesh_invariants::holds(cube));
 }

@@ -1,5 +1,6 @@
 // Shell: the inner wall, the outer wall of copies, the rims along borders,
 // and the directions that move every face plane 0.3 per unit outwards.
+#include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
@@ -125,4 +126,27 @@ TEST(ShapeShell, WithoutAContextTheWallsCoincide)
         grid.vertices[4 + grid.vertices.indexOf(const_cast<Vertex*>(second))]);
     ASSERT_NE(copied, nullptr);
     EXPECT_TRUE(copied->hasFlag(kDiagonal)) << "a triangulation diagonal stays one on the outer wall";
+}
+
+TEST(ShapeShell, OneUndoStepTakesTheWallsAndRimsOutAgain)
+{
+    Shape grid;
+    buildGrid(grid, 2);
+    const Array<Face*> faces(grid.faces);
+    URChangeGeometry record(grid, true);
+
+    grid.shell(nullptr);
+    ASSERT_TRUE(record.execute());
+
+    ASSERT_TRUE(record.undo());
+    ASSERT_EQ(grid.faces.count, faces.count);
+    for (int i = 0; i < faces.count; ++i) {
+        EXPECT_EQ(grid.faces[i], faces[i]);
+        EXPECT_GT(faces[i]->normal.z, 0) << "facing the way it did";
+    }
+    EXPECT_EQ(grid.vertices.count, 9);
+    EXPECT_TRUE(mesh_invariants::holds(grid));
+    ASSERT_TRUE(record.redo());
+    EXPECT_EQ(grid.faces.count, 16);
+    EXPECT_TRUE(mesh_invariants::holds(grid));
 }
