@@ -6,6 +6,7 @@
 #include "shapes/Shape.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -359,11 +360,14 @@ void EdgeBevel::addStrips()
         Vertex* facing = endNumbered(second, first->vertex2->number);
         if (!facing)
             continue;
+        // At an end with only one other edge both faces seat the end on
+        // that edge's one copy, and the strip tapers to a triangle there.
         Array<Vertex*> quad;
-        quad.append(first->vertex1);
-        quad.append(first->vertex2);
-        quad.append(facing);
-        quad.append(second->otherVertex(facing));
+        for (Vertex* corner : { first->vertex1, first->vertex2, facing, second->otherVertex(facing) })
+            if (quad.isEmpty() || (quad.last() != corner && quad[0] != corner))
+                quad.append(corner);
+        if (quad.count < 3)
+            continue;
         Face* strip = ObjectPool<Face>::create(quad);
         mesh.addFace(strip);
         newFaces.append(strip);

@@ -371,3 +371,41 @@ TEST(ShapeBevel, OneUndoStepBringsBackTheOldEndsAndEdgeAndRedoOpensTheBevelAgain
     EXPECT_EQ(cube.vertices.count, bevelledCount);
     EXPECT_TRUE(mesh_invariants::holds(cube));
 }
+
+TEST(ShapeBevel, ACornerOfAHoleOpensIntoTheFaceAroundIt)
+{
+    // A frame whose square hole is filled by a face of its own; the two
+    // hole sides at (1, 1) are bevelled. Their far ends have only one other
+    // edge, so the strips taper to triangles there.
+    Shape frame;
+    for (const Point3D& p : { Point3D(0, 0, 0), Point3D(4, 0, 0), Point3D(4, 4, 0), Point3D(0, 4, 0), Point3D(1, 1, 0),
+             Point3D(1, 3, 0), Point3D(3, 3, 0), Point3D(3, 1, 0) })
+        addVertex(frame, p.x, p.y, p.z);
+    Face* outer = addFace(frame, { 0, 1, 2, 3 });
+    Array<Vertex*> hole;
+    for (int i : { 4, 5, 6, 7 })
+        hole.append(frame.vertices[i]);
+    outer->holes.append(Face(hole));
+    addFace(frame, { 4, 7, 6, 5 });
+    frame.buildEdgesFromFaces();
+    frame.updateNormals(true, false, -1);
+    Array<Edge*> list;
+    list.append(edgeBetween(frame, 4, 5));
+    list.append(edgeBetween(frame, 4, 7));
+    ManipulationContext context;
+
+    ASSERT_TRUE(frame.bevel(list, &context, nullptr));
+    EXPECT_TRUE(mesh_invariants::holds(frame));
+    const Opening opening = openBy(context, 0.25f);
+
+    int intoFrame = 0, intoFilling = 0;
+    for (int i = 0; i < opening.starts.count; ++i) {
+        if (opening.starts[i].distanceTo(Point3D(1, 1, 0)) > 1e-6f)
+            continue;
+        intoFrame += pointNear(opening.moved[i], Point3D(0.75f, 0.75f, 0));
+        intoFilling += pointNear(opening.moved[i], Point3D(1.25f, 1.25f, 0));
+    }
+    EXPECT_EQ(intoFrame, 1);
+    EXPECT_EQ(intoFilling, 1);
+    EXPECT_TRUE(mesh_invariants::holds(frame));
+}
