@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace mesh_fixtures;
 
@@ -408,4 +409,46 @@ TEST(ShapeBevel, ACornerOfAHoleOpensIntoTheFaceAroundIt)
     EXPECT_EQ(intoFrame, 1);
     EXPECT_EQ(intoFilling, 1);
     EXPECT_TRUE(mesh_invariants::holds(frame));
+}
+
+TEST(ShapeBevel, ScatteredEdgeSetsLeaveASoundMesh)
+{
+    // Every second, third, ... inner edge, on a sphere and on an open grid,
+    // with and without symmetry: runs of neighbouring edges, lone edges,
+    // fans at the poles, ends on the border and corners where two or three
+    // bevelled edges meet.
+    for (bool closed : { true, false }) {
+        for (bool symmetric : { false, true }) {
+            for (int step : { 2, 3, 5, 7 }) {
+                Shape shape;
+                if (closed)
+                    buildSphere(shape, 5, 6);
+                else
+                    buildGrid(shape, 4);
+                if (symmetric) {
+                    const Point3D origin(closed ? 0 : 2, 0, 0), normal(1, 0, 0);
+                    shape.setSymmetryOn(true);
+                    shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
+                }
+                Array<Edge*> list;
+                for (int i = 0; i < shape.edges.count; i += step)
+                    if (shape.edges[i]->faces.count == 2)
+                        list.append(shape.edges[i]);
+                ManipulationContext context;
+                const std::string name = std::string(closed ? "sphere" : "grid") + (symmetric ? ", symmetric" : "")
+                    + ", step " + std::to_string(step);
+
+                ASSERT_TRUE(shape.bevel(list, &context, nullptr)) << name;
+
+                EXPECT_TRUE(mesh_invariants::holds(shape)) << name;
+                if (closed) {
+                    for (const Edge* edge : shape.edges)
+                        EXPECT_EQ(edge->faces.count, 2) << "still closed, " << name;
+                }
+                EXPECT_EQ(shape.vertices.count - shape.edges.count + shape.faces.count, closed ? 2 : 1) << name;
+                context.moveByAmount(0.05f);
+                EXPECT_TRUE(mesh_invariants::holds(shape)) << name;
+            }
+        }
+    }
 }
