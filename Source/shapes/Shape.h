@@ -140,7 +140,8 @@ public:
     // one lies on an edge with three or more faces. Writes marks only.
     bool canBevel(const Array<Edge*>& list);
     //   needs  canBevel; edges of other meshes and repeats are skipped.
-    //   makes  a strip face along each listed edge and, where three or more
+    //   makes  a strip face along each listed edge (a triangle at an end with
+    //          only one other edge) and, where three or more
     //          new vertices ring an end, a cap face; each end becomes one
     //          new vertex per unbevelled edge there (sliding along it, 1 per
     //          unit) and one per face between two bevelled edges (along the
@@ -164,8 +165,8 @@ public:
     //          copied vertices (default material, the corners' texture
     //          coordinates) and a rim quad on every border edge, whose seam
     //          bit is cleared. With a context the shape and every copy are
-    //          registered, each moving so that its face planes move 0.3 per
-    //          unit outwards. Nothing is refused.
+    //          registered, each moving so that its face planes (where at
+    //          most three meet) move 0.3 per unit outwards. Nothing is refused.
     void shell(ManipulationSink* context);
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
