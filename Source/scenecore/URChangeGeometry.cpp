@@ -198,8 +198,12 @@ bool URChangeGeometry::undo()
         delete displacement;
         displacement = current;
     }
-    for (Edge* edge : shape->edges)
+    // Edges carry their face lists back but not the border bit that follows
+    // from them (an edit that closed or opened a border changed it).
+    for (Edge* edge : shape->edges) {
         edge->clearFlag(kSeam);
+        edge->setFlag(kBorder, edge->faces.count < 2);
+    }
     for (int index : seamEdgeIndices)
         if (index >= 0 && index < shape->edges.count)
             shape->edges[index]->setFlag(kSeam);

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class LevelRecord;
+class ManipulationSink;
 class ShapeInstance;
 
 // Every edit of a shape's topology that is not a manipulator drag runs, in
@@ -129,6 +130,44 @@ public:
     //          vertex, joined in chain order (a closed loop closes again).
     //   This shape is not changed; an empty shape gives an empty result.
     Shape* reduceCurveByAngle(float tolerance) const;
+
+    // --- Value-tool edits (ShapeBevel.cpp, ShapeInsetScale.cpp, ShapeShell.cpp).
+    // Each builds its new topology at zero size and registers the vertices
+    // to move in the context, one direction each, so that the manipulator
+    // opens the edit by dragging one amount.
+    // Whether bevel would build: every listed edge of this mesh (and, with
+    // symmetry on, its mirror edge) has two distinct faces, and no end of
+    // one lies on an edge with three or more faces. Writes marks only.
+    bool canBevel(const Array<Edge*>& list);
+    //   needs  canBevel; edges of other meshes and repeats are skipped.
+    //   makes  a strip face along each listed edge (a triangle at an end with
+    //          only one other edge) and, where three or more
+    //          new vertices ring an end, a cap face; each end becomes one
+    //          new vertex per unbevelled edge there (sliding along it, 1 per
+    //          unit) and one per face between two bevelled edges (along the
+    //          corner's bisector, so that both sides move by the amount).
+    //          The old ends and edges leave the mesh (ownership: see
+    //          DroppedElements); every edge is deselected. With a context the
+    //          shape and the new vertices are registered, the context repairs
+    //          the texture coordinates of the faces around them after each
+    //          move, and the edit is opened by 0.01 for normals, texture
+    //          coordinates and mirror pairs, then closed again.
+    //   refuses false, the mesh unchanged, when canBevel is false.
+    bool bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedElements* dropped = nullptr);
+    // Registers the rim vertices of the listed faces' region (outer loops;
+    // faces of other meshes skipped), then the shape: a corner along the
+    // bisector of its two rim edges, scaled so that both rim lines move by
+    // the amount; a rim vertex with one inner edge along that edge, scaled
+    // so that its rim lines move by the amount. Inner vertices stay. Positive
+    // amounts widen the region. Changes no topology or position.
+    void prepareInsetScale(const Array<Face*>& list, ManipulationSink& context);
+    //   makes  the faces reversed into an inner wall, an outer wall of
+    //          copied vertices (default material, the corners' texture
+    //          coordinates) and a rim quad on every border edge, whose seam
+    //          bit is cleared. With a context the shape and every copy are
+    //          registered, each moving so that its face planes (where at
+    //          most three meet) move 0.3 per unit outwards. Nothing is refused.
+    void shell(ManipulationSink* context);
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
     int currentLevel() const { return levels.currentLevel(); }

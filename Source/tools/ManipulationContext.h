@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/ManipulationSink.h"
 #include "core/Point3D.h"
 
 class Edge;
@@ -42,7 +43,7 @@ enum OrientationMode : int {
 // A movement captures first whenever the vertex list changed since the last
 // capture. Every movement ends with updateShapes. Filling always resets,
 // so a new selection starts a new manipulation.
-class ManipulationContext {
+class ManipulationContext : public ManipulationSink {
 public:
     // The frame (1, 0, 0), (0, 1, 0), (0, 0, 1) about (0, 0, 0).
     ManipulationContext();
@@ -50,7 +51,7 @@ public:
     ManipulationContext(const ManipulationContext&) = delete;
     ManipulationContext& operator=(const ManipulationContext&) = delete;
     // The frame vertices go back to their pool.
-    ~ManipulationContext();
+    ~ManipulationContext() override;
 
     // Empties every list and forgets the mirror plane; the frame becomes the
     // start frame. The frame itself and the orientation mode stay.
@@ -76,20 +77,20 @@ public:
     // object) and leaves what is manipulated as it was.
     void placeFrameOnElement(Geometry* element);
     // Append what is not there yet.
-    void addShape(Shape* shape);
+    void addShape(Shape* shape) override;
     void addShapes(const Array<Shape*>& list);
     void mergeVertices(const Array<Vertex*>& list);
     // Appends all, without directions.
     void addVertices(const Array<Vertex*>& list);
     // Pads the directions with zero vectors (or cuts them) to the vertex
     // count, then appends the vertex and its direction.
-    void addVertex(Vertex* vertex, const Point3D& direction);
+    void addVertex(Vertex* vertex, const Point3D& direction) override;
     // As addVertex for both direction sets; the second set serves negative
     // amounts from now on (sliding toward one side or the other).
     void addVertexWithNegative(Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection);
     // Replaces the faces whose corner texture coordinates are repaired after
     // each move; an empty list repairs nothing.
-    void setUvRepairFaces(const Array<Face*>& faces);
+    void setUvRepairFaces(const Array<Face*>& faces) override;
 
     // --- The frame.
     Vertex* origin() const { return pivot; }
@@ -133,7 +134,7 @@ public:
     void captureStart();
     // Moves every vertex to start + direction x (its weight x amount).
     // Negative amounts use the second direction set when one was registered.
-    void moveByAmount(float newAmount);
+    void moveByAmount(float newAmount) override;
     // The origin to the point; the vertices by its offset from the start origin.
     void moveTo(const Point3D& point);
     // The origin and the vertices by offset from their start.

@@ -1,0 +1,26 @@
+// What a topology edit hands to the manipulation context that will drag
+// its new vertices. The context lives with the tools, a layer above the
+// mesh and the shapes, so the edits see it through this interface.
+#pragma once
+
+#include "core/Array.h"
+#include "core/Point3D.h"
+
+class Face;
+class Shape;
+class Vertex;
+
+class ManipulationSink {
+public:
+    virtual ~ManipulationSink() = default;
+
+    // Appends the shape to those brought up to date after each move.
+    virtual void addShape(Shape* shape) = 0;
+    // The vertex moves along direction times its weight times the amount.
+    virtual void addVertex(Vertex* vertex, const Point3D& direction) = 0;
+    // Every registered vertex to its start plus direction x weight x amount;
+    // the first move records the starts.
+    virtual void moveByAmount(float amount) = 0;
+    // The faces whose texture coordinates are repaired after each move.
+    virtual void setUvRepairFaces(const Array<Face*>& faces) = 0;
+};
