@@ -149,6 +149,20 @@ TEST_F(BridgeCommands, ThreeObjectsBridgeFirstToSecondAndSecondToThird)
     expectOneExactStep(stepsBefore, before);
 }
 
+TEST_F(BridgeCommands, APairWhoseNearestFacesDifferInCornersIsLeftOut)
+{
+    Shape* first = cubeAt(0);
+    Shape* second = cubeAt(3);
+    Shape* third = cubeAt(6);
+    selectInOrder({ third });
+    run(46);
+    ASSERT_EQ(third->faces.count, 12);
+    selectInOrder({ first, second, third });
+    run(kBridge);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(first->faces.count, 6 + 6 + 12 - 2 + 4) << "only the first two are bridged";
+}
+
 TEST_F(BridgeCommands, SelectionsThatDoNotFitAreRefusedWithoutAStep)
 {
     Shape* box = cube();
