@@ -162,8 +162,9 @@ private:
     // Command 231 (SceneCommandBridge.cpp), by selection mode: two faces, two
     // groups of border edges, or each selected object to the next. Objects
     // the bridge spans are combined first; one undo step. A selection that
-    // does not fit is refused with a message, a bridge that would build
-    // nothing silently; neither records a step.
+    // does not fit is refused with a message, faces or edges that would
+    // bridge nothing silently; neither records a step. Selected objects are
+    // combined even where no pair of their faces can be bridged.
     void bridge();
     void bridgeSelectedFaces();
     void bridgeSelectedEdges();
