@@ -518,7 +518,8 @@ public:
     //          continuing theirs.
     //   refuses (mesh unchanged but for the change counter) when an
     //          existing face has all its corners among the vertices.
-    virtual void appendPolygon(const Array<Vertex*>& list);
+    //   Edges found twice are dropped (ownership: see DroppedElements).
+    virtual void appendPolygon(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
     //   needs  the chain's vertices in order; vertices the mesh lacks are
     //          appended.
     //   makes  face-less edges between consecutive vertices (no closing
@@ -532,16 +533,19 @@ public:
     //   makes  a band of quads through appendPolygon, from the closest pair
     //          of chain ends (or edges, for loops) outward along both groups
     //          in step; the longer group's leftover edges stay unbridged.
-    //          Clears every edge's selection.
+    //          Clears every edge's selection. What the appends drop is
+    //          handed over as appendPolygon does.
     //   refuses (false, mesh unchanged) without two groups.
-    virtual bool bridgeEdges(const Array<Edge*>& list);
+    virtual bool bridgeEdges(const Array<Edge*>& list, DroppedElements* dropped = nullptr);
     // Whether bridgeFaces would bridge the faces. Writes marks only.
     bool canBridgeFaces(Face* a, Face* b);
     //   needs  two distinct faces of this mesh whose sides, once the faces
     //          (and their partners) are gone, form two border groups.
-    //   makes  deletes both faces and bridges their sides (bridgeEdges).
+    //   makes  deletes both faces and bridges their sides (bridgeEdges);
+    //          the removed elements are dropped (ownership: see
+    //          DroppedElements).
     //   refuses (false, mesh unchanged) otherwise; checked before deleting.
-    virtual bool bridgeFaces(Face* a, Face* b);
+    virtual bool bridgeFaces(Face* a, Face* b, DroppedElements* dropped = nullptr);
 
     // --- Cuts across edge rings (InnerShapeRingCuts.cpp). They only add
     // topology: every new vertex lies on an existing edge and none moves.
@@ -763,9 +767,9 @@ public:
     // (without texture coordinates). Kept vertices and faces pair with their
     // images, vertices on the plane with themselves, and the symmetry plane
     // becomes the coordinate plane.
-    // Dropped elements are recycled. Levels, normals, pairs and frame are
-    // the caller's to update.
-    void mirrorAcrossAxis(int axis, float tolerance);
+    // The discarded half is dropped (ownership: see DroppedElements).
+    // Levels, normals, pairs and frame are the caller's to update.
+    void mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped = nullptr);
 
     Array<Vertex*> vertices;
     Array<Edge*> edges;

@@ -72,7 +72,7 @@ bool InnerShape::canAppendPolygon(const Array<Vertex*>& list)
     return true;
 }
 
-void InnerShape::appendPolygon(const Array<Vertex*>& list)
+void InnerShape::appendPolygon(const Array<Vertex*>& list, DroppedElements* dropped)
 {
     markChanged();
     if (!canAppendPolygon(list))
@@ -86,7 +86,7 @@ void InnerShape::appendPolygon(const Array<Vertex*>& list)
     }
     // Sides that repeat existing edges take those edges, so the new faces
     // join their neighbours.
-    buildEdgesFromFaces();
+    buildEdgesFromFaces(dropped);
     for (Face* face : made) {
         Array<Face*> alone;
         alone.append(face);

@@ -266,7 +266,7 @@ bool InnerShape::canBridgeEdges(const Array<Edge*>& list)
     return findBridgeGroups(*this, list, hasOneFace, first, second);
 }
 
-bool InnerShape::bridgeEdges(const Array<Edge*>& list)
+bool InnerShape::bridgeEdges(const Array<Edge*>& list, DroppedElements* dropped)
 {
     markChanged();
     Array<Edge*> first;
@@ -276,7 +276,7 @@ bool InnerShape::bridgeEdges(const Array<Edge*>& list)
     Array<Array<Vertex*>> quads;
     BridgePlan(*this, first, second).build(quads);
     for (const Array<Vertex*>& corners : quads)
-        appendPolygon(corners);
+        appendPolygon(corners, dropped);
     return true;
 }
 
@@ -286,7 +286,7 @@ bool InnerShape::canBridgeFaces(Face* a, Face* b)
     return bridgeSidesOfFaces(*this, a, b, sides);
 }
 
-bool InnerShape::bridgeFaces(Face* a, Face* b)
+bool InnerShape::bridgeFaces(Face* a, Face* b, DroppedElements* dropped)
 {
     markChanged();
     Array<Edge*> sides;
@@ -307,8 +307,8 @@ bool InnerShape::bridgeFaces(Face* a, Face* b)
     for (Edge* edge : sides)
         if (edge->number == kept)
             remaining.append(edge);
-    const bool bridged = bridgeEdges(remaining);
+    const bool bridged = bridgeEdges(remaining, dropped);
     for (Geometry* element : removed)
-        element->recycle();
+        dropElement(element, dropped);
     return bridged;
 }

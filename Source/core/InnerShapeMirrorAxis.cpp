@@ -36,8 +36,9 @@ LoopCount countLoop(const Array<FaceCorner>& loop)
 
 class AxisMirror {
 public:
-    AxisMirror(InnerShape& mesh, int axis, float tolerance)
+    AxisMirror(InnerShape& mesh, int axis, float tolerance, DroppedElements* dropped)
         : mesh(mesh)
+        , dropped(dropped)
         , axis(axis % 3)
         , keepNegative(axis >= 3)
         , tolerance(std::max(tolerance, kSmallestTolerance))
@@ -55,7 +56,7 @@ public:
         mesh.faces = std::move(newFaces);
         keepEdges();
         keepVertices();
-        mesh.buildEdgesFromFaces();
+        mesh.buildEdgesFromFaces(dropped);
         copyCreases();
     }
 
@@ -130,7 +131,7 @@ private:
         // Old face partners may be dropped; kept faces pair with their images.
         face->mirrorPartner = nullptr;
         if (outer.kept == 0 && outer.dropped > 0) {
-            face->recycle();
+            dropElement(face, dropped);
         } else if (outer.kept == 0) {
             dropHolesWithDroppedCorners(face);
             newFaces.append(face);
@@ -142,11 +143,11 @@ private:
             newFaces.append(mirror);
         } else {
             clipFace(face, newFaces);
-            face->recycle();
+            dropElement(face, dropped);
         }
     }
 
-    // A loop that kept a dropped vertex would point at a recycled one.
+    // A loop that kept a dropped vertex would point out of the mesh.
     static void dropHolesWithDroppedCorners(Face* face)
     {
         Array<Face> holes;
@@ -262,7 +263,7 @@ private:
         Array<Edge*> kept(mesh.edges.count + wireEdges.count);
         for (Edge* edge : mesh.edges) {
             if (edge->vertex1->number == kDropped || edge->vertex2->number == kDropped) {
-                edge->recycle();
+                dropElement(edge, dropped);
                 continue;
             }
             edge->faces.clear();
@@ -278,7 +279,7 @@ private:
         Array<Vertex*> kept(mesh.vertices.count + copies.count);
         for (Vertex* vertex : mesh.vertices) {
             if (vertex->number == kDropped)
-                vertex->recycle();
+                dropElement(vertex, dropped);
             else
                 kept.append(vertex);
         }
@@ -304,6 +305,7 @@ private:
     }
 
     InnerShape& mesh;
+    DroppedElements* dropped;
     const int axis;
     const bool keepNegative;
     const float tolerance;
@@ -315,9 +317,9 @@ private:
 
 } // namespace
 
-void InnerShape::mirrorAcrossAxis(int axis, float tolerance)
+void InnerShape::mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped)
 {
     markChanged();
     // A negative index would wrap to a negative axis below; bring it into range.
-    AxisMirror(*this, std::clamp(axis, 0, 5), tolerance).run();
+    AxisMirror(*this, std::clamp(axis, 0, 5), tolerance, dropped).run();
 }

@@ -11,6 +11,7 @@
 void SceneCommandManager::recordUndo(UndoCommand* command)
 {
     const bool wasModified = edits.isModified();
+    newestPrimitive = nullptr;
     edits.recordCommand(command);
     if (!wasModified)
         applicationManagerOf(*managerTable()).updateWindowTitle();
@@ -44,6 +45,7 @@ void SceneCommandManager::redo()
 
 void SceneCommandManager::afterHistoryStep(bool wasModified)
 {
+    newestPrimitive = nullptr;
     // Stepping back to the saved state, or away from it, changes the mark.
     if (edits.isModified() != wasModified)
         applicationManagerOf(*managerTable()).updateWindowTitle();
@@ -72,6 +74,7 @@ void SceneCommandManager::redoSelection()
 
 void SceneCommandManager::clearHistories()
 {
+    newestPrimitive = nullptr;
     edits.clear();
     edits.markSaved();
     selections.clear();

@@ -4,7 +4,10 @@
 // release phases), SceneCommandSwitch.cpp (the command ids and the
 // function each one runs), SceneCommandObjects.cpp (instancing and lights),
 // SceneCommandCombine.cpp (combining objects), SceneCommandInstanceMirror.cpp,
-// SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp.
+// SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp,
+// SceneCommandBridge.cpp, SceneCommandMirror.cpp,
+// SceneCommandRefineControlMesh.cpp, SceneCommandLightToggles.cpp,
+// SceneCommandPrimitiveRecreation.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -148,6 +151,32 @@ private:
     void deInstantiateInstances();
     // The light options onto every selected light; no undo step.
     void applyLightOptions();
+    // Commands 36, 195 and 196: flips the light option of that name; no
+    // undo step.
+    void toggleLightSetting(const char* name);
+    // The apply ids of the primitive options: when the newest primitive is
+    // the one selected object and its creation the last echoed command, its
+    // creation step is taken back and the creation runs again with the
+    // options as they are now, recording a step of its own.
+    void recreatePrimitive(int creationCommand);
+    // Command 231 (SceneCommandBridge.cpp), by selection mode: two faces, two
+    // groups of border edges, or each selected object to the next. Objects
+    // the bridge spans are combined first; one undo step. A selection that
+    // does not fit is refused with a message, faces or edges that would
+    // bridge nothing silently; neither records a step. Selected objects are
+    // combined even where no pair of their faces can be bridged.
+    void bridge();
+    void bridgeSelectedFaces();
+    void bridgeSelectedEdges();
+    void bridgeShapes();
+    // The first shape, with the others combined into it when there are several.
+    Array<Shape*> shapesToBridge(const Array<Shape*>& shapes);
+    // Command 67: every active shape mirrored across the plane of the
+    // mirror options, its symmetry switched on when they ask; one undo step.
+    void mirrorGeometry();
+    // Command 48: the shown level of the active shapes (with none, every
+    // visible, unlocked shape) becomes their control mesh; one undo step.
+    void refineControlMesh();
     // Command 70: the selected objects merged into the first selected.
     void combineObjects();
     // Command 182: each selected object's instance mirror on or off, about
@@ -198,4 +227,7 @@ private:
     bool clipboardHoldsObjects = false;
     int repeatTarget = kNoFunctionCommand;
     Array<Shape*> steppedShapes;
+    // The object the newest edit step created, while that step is the
+    // newest; every other recorded or stepped edit forgets it.
+    Shape* newestPrimitive = nullptr;
 };

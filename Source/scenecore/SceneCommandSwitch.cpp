@@ -69,10 +69,12 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 33: changeSelectionMode(kEdgeMode); break;
     case 34: changeSelectionMode(kFaceMode); break;
     case 35: changeSelectionMode(kObjectMode); break;
+    case 36: toggleLightSetting("Lock Lights To Camera"); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
     case 46: triangulate(); break;
     case 47: subdivide(); break;
+    case 48: refineControlMesh(); break;
     case 50: unsubdivide(); break;
     case 51: display.makeSceneLightsDefault(); break;
     case 52: toolManagerOf(*managerTable()).activateManipulatorTool(kUniversalManipulator); break;
@@ -87,6 +89,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 62: duplicate(); break;
     case 63: creaseEdges(); break;
     case 64: uncreaseEdges(); break;
+    case 67: mirrorGeometry(); break;
     case 68: undo(); break;
     case 69: redo(); break;
     case 70: combineObjects(); break;
@@ -141,10 +144,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
     case 188: runSelectionCommand(&S::clearSelection, true); break;
     case 192: createObjects(&SceneObjectManager::addLight); break;
+    case 195: toggleLightSetting("Use Custom Lights"); break;
+    case 196: toggleLightSetting("Show Lights"); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
     case 228: display.zoomViewIn(); break;
     case 229: display.zoomViewOut(); break;
+    case 231: bridge(); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
     case 235: runSelectionCommand(&S::growSelection, true); break;
@@ -190,6 +196,15 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 100012: openRecentFile(2); break;
     case 100013: openRecentFile(3); break;
     case 100014: openRecentFile(4); break;
+    case 100051: recreatePrimitive(108); break;
+    case 100060: recreatePrimitive(102); break;
+    case 100061: recreatePrimitive(103); break;
+    case 100062: recreatePrimitive(104); break;
+    case 100063: recreatePrimitive(105); break;
+    case 100064: recreatePrimitive(106); break;
+    case 100065: recreatePrimitive(107); break;
+    case 100066: recreatePrimitive(109); break;
+    case 100067: recreatePrimitive(107); break;
     case 100072: applyLightOptions(); break;
     case 100116: clearFileHistory(); break;
     default: break;
@@ -249,4 +264,6 @@ void SceneCommandManager::createObjects(void (SceneObjectManager::*create)())
     (objects.*create)();
     applicationManagerOf(*managerTable()).redrawNow();
     recordUndo(record);
+    const Array<Shape*>& made = selectionManagerOf(*managerTable()).selectedObjects();
+    newestPrimitive = made.count == 1 ? made[0] : nullptr;
 }

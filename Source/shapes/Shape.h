@@ -95,10 +95,18 @@ public:
     // the displacement painted on the listed shapes' levels is given back
     // to their faces here, building this shape's levels as deep as needed.
     void combineShapes(const Array<InnerShape*>& shapes) override;
-    //   makes  this shape's elements, recycling its own, m's elements and
-    //          axis frame; only level 0 remains.
+    //   makes  this shape's elements, dropping its own (ownership: see
+    //          DroppedElements), m's elements and axis frame; only level 0
+    //          remains.
     //   m is left empty (its arrays hold nothing) for the caller to recycle.
-    void takeMeshFrom(InnerShape& m);
+    void takeMeshFrom(InnerShape& m, DroppedElements* dropped = nullptr);
+    // The shown level becomes the control mesh (ShapeRefineControlMesh.cpp):
+    //   makes  the level's own elements this shape's, as plain base
+    //          elements at their shown positions (displacement included),
+    //          dropping the former base (ownership: see DroppedElements);
+    //          only level 0 remains.
+    //   A shape that shows level 0 is not changed.
+    void refineControlMesh(DroppedElements* dropped = nullptr);
     // The boolean of the meshes a and b show (their current levels), with
     // a taken out of b for kBooleanSubtract:
     //   makes  a new pooled shape at level 0 holding the result, in no scene.
@@ -107,8 +115,9 @@ public:
     static Shape* makeBoolean(const Shape& a, const Shape& b, BooleanOperation operation);
     // InnerShape::mirrorAcrossAxis, then levels rebuilt, mirror pairs at
     // kMirrorTolerance handed to the levels, the frame centred on the
-    // bounds and the normals updated.
-    void mirrorAcrossAxis(int axis, float tolerance);
+    // bounds and the normals updated. The discarded half is dropped
+    // (ownership: see DroppedElements).
+    void mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped = nullptr);
     // InnerShape::rebuildMirrorPairs, then the pairs handed to the levels.
     void rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance);
     using InnerShape::symmetrizeVertices;

@@ -26,18 +26,18 @@ void Shape::combineShapes(const Array<InnerShape*>& shapes)
     }
 }
 
-void Shape::takeMeshFrom(InnerShape& m)
+void Shape::takeMeshFrom(InnerShape& m, DroppedElements* dropped)
 {
     if (&m == this)
         return;
     markChanged();
     levels.reset();
     for (Vertex* vertex : vertices)
-        vertex->recycle();
+        dropElement(vertex, dropped);
     for (Face* face : faces)
-        face->recycle();
+        dropElement(face, dropped);
     for (Edge* edge : edges)
-        edge->recycle();
+        dropElement(edge, dropped);
     vertices = m.vertices;
     edges = m.edges;
     faces = m.faces;

@@ -2,10 +2,10 @@
 // across an axis, re-pairing mirror partners and making vertices symmetric.
 #include "shapes/Shape.h"
 
-void Shape::mirrorAcrossAxis(int axis, float tolerance)
+void Shape::mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped)
 {
     markChanged();
-    InnerShape::mirrorAcrossAxis(axis, tolerance);
+    InnerShape::mirrorAcrossAxis(axis, tolerance, dropped);
     levels.rebuild();
     // Rebuilt level faces start without texture coordinates or hidden flags.
     refreshLevels();

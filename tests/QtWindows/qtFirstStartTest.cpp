@@ -36,6 +36,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -441,4 +442,65 @@ TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
     EXPECT_EQ(cube.faces.count, 6);
     for (const Edge* edge : cube.edges)
         EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
+}
+
+TEST_F(ShippedBindings, BridgeMirrorAndRefineKeysEditTheSphereAndCtrlZUndoesEach)
+{
+    key(Qt::Key_S, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& sphere = *shapes()[0];
+    const int faces = sphere.faces.count;
+    key(Qt::Key_3);
+    // Two faces far apart on screen share no corner, so a tunnel joins them.
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(sphere);
+    ASSERT_GE(seen.size(), 2u);
+    std::pair<QPoint, QPoint> farthest;
+    int best = -1;
+    for (const VisibleFace& a : seen)
+        for (const VisibleFace& b : seen) {
+            const int distance = (a.centre - b.centre).manhattanLength();
+            if (distance > best) {
+                best = distance;
+                farthest = { a.centre, b.centre };
+            }
+        }
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    click(farthest.first);
+    click(farthest.second, Qt::ShiftModifier);
+    ASSERT_EQ(selectedFaces().count, 2);
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(sphere.faces.count, faces - 2 + 4) << "Ctrl+B bridges the two faces";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sphere.faces.count, faces);
+
+    key(Qt::Key_4);
+    key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(sphere.isSymmetryOn()) << "Ctrl+M mirrors the sphere and turns its symmetry on";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(sphere.isSymmetryOn());
+
+    key(Qt::Key_PageUp);
+    const int levelFaces = sphere.currentLevelMesh()->faces.count;
+    key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(sphere.currentLevel(), 0);
+    EXPECT_EQ(sphere.faces.count, levelFaces) << "Ctrl+Page Up makes the shown level the control mesh";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sphere.faces.count, faces);
+}
+
+TEST_F(ShippedBindings, AltLKeysSwitchTheSceneLighting)
+{
+    SceneApplicationManager& application = controller().applicationManager();
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        const char* option;
+    } switches[] = { { Qt::AltModifier, "Use Custom Lights" }, { Qt::AltModifier | Qt::ShiftModifier, "Show Lights" },
+        { Qt::ControlModifier | Qt::ShiftModifier, "Lock Lights To Camera" } };
+    for (const auto& s : switches) {
+        const bool before = application.prefBool(194, s.option);
+        key(Qt::Key_L, s.modifiers);
+        EXPECT_NE(application.prefBool(194, s.option), before) << s.option;
+        key(Qt::Key_L, s.modifiers);
+        EXPECT_EQ(application.prefBool(194, s.option), before) << s.option;
+    }
 }

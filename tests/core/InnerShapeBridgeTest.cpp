@@ -117,11 +117,18 @@ TEST(InnerShapeBridge, FacesAreReplacedByTheBandBetweenThem)
     Face* upper = mesh.faces[13];
 
     EXPECT_TRUE(mesh.canBridgeFaces(lower, upper));
-    EXPECT_TRUE(mesh.bridgeFaces(lower, upper));
+    const std::set<Geometry*> before = elementsOf(mesh);
+    DroppedElements dropped;
+    EXPECT_TRUE(mesh.bridgeFaces(lower, upper, &dropped));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
     EXPECT_EQ(mesh.faces.count, 18 - 2 + 4);
     EXPECT_EQ(mesh.vertices.count, 32);
     EXPECT_EQ(borderEdges(mesh).count, 24);
+    // An undo record keeps the removed faces to bring them back.
+    EXPECT_EQ(std::set<Geometry*>(dropped.begin(), dropped.end()), elementsGone(before, mesh));
+    EXPECT_EQ(dropped.count, 2);
+    for (Geometry* element : dropped)
+        element->recycle();
 }
 
 TEST(InnerShapeBridge, ARefusedBridgeChangesNothing)

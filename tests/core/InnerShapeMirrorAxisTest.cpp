@@ -2,6 +2,7 @@
 // across the plane are rebuilt, shared vertices on the plane, wire edges and
 // the axis index range.
 #include "core/InnerShape.h"
+#include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,25 @@ TEST(InnerShapeMirrorAxis, AxisFourKeepsTheLowerHalf)
     EXPECT_EQ(cube.faces.count, 6);
     EXPECT_FLOAT_EQ(cube.symmetryPlane.planeNormal.y, 1);
     expectFacesOutward(cube);
+}
+
+// An undo record keeps the discarded half to bring it back, so every element
+// that leaves the mesh must reach the caller's list, and none twice.
+TEST(InnerShapeMirrorAxis, TheDiscardedHalfIsHandedOverWhole)
+{
+    InnerShape cube;
+    buildCube(cube);
+    for (Vertex* vertex : cube.vertices)
+        vertex->setCoordinates(vertex->x + 0.5f, vertex->y, vertex->z);
+    const std::set<Geometry*> before = elementsOf(cube);
+    DroppedElements dropped;
+    cube.mirrorAcrossAxis(0, 0.0001f, &dropped);
+    const std::set<Geometry*> gone = elementsGone(before, cube);
+    EXPECT_EQ(gone.size(), 4u + 8u + 5u) << "the far vertices, their edges, the far face and the four clipped ones";
+    EXPECT_EQ(std::set<Geometry*>(dropped.begin(), dropped.end()), gone);
+    EXPECT_EQ(dropped.count, int(gone.size()));
+    for (Geometry* element : dropped)
+        element->recycle();
 }
 
 TEST(InnerShapeMirrorAxis, VerticesWithinTheToleranceAreShared)

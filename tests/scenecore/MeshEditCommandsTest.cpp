@@ -30,15 +30,6 @@ constexpr int kRedo = 69;
 
 class MeshEditCommands : public CommandSceneTest {
 protected:
-    template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
-    {
-        selection.setSelectionMode(mode);
-        selection.clearSelection();
-        Array<Geometry*> list;
-        for (T* item : chosen)
-            list.append(item);
-        selection.selectElements(list);
-    }
     void deselectAll()
     {
         selection.setSelectionMode(kObjectMode);

@@ -2,11 +2,13 @@
 // dispatcher, as a key or menu runs them.
 #include "scenecore/SceneCommandManager.h"
 
+#include "core/CoreSettings.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -142,6 +144,26 @@ TEST_F(ShapeCommands, DisplaySwitchesChangeOnlyTheirTargets)
         run(m.command);
         EXPECT_EQ(a->shadingMode(), m.mode) << m.command;
     }
+}
+
+TEST_F(ShapeCommands, LightSwitchesFlipTheirOptionWithoutAStep)
+{
+    SceneApplicationManager& application = controller.applicationManager();
+    const struct {
+        int command;
+        const char* option;
+    } switches[] = { { 36, "Lock Lights To Camera" }, { 195, "Use Custom Lights" }, { 196, "Show Lights" } };
+    for (const auto& s : switches) {
+        const bool before = application.prefBool(194, s.option);
+        run(s.command);
+        EXPECT_NE(application.prefBool(194, s.option), before) << s.option;
+        if (s.command == 196) {
+            EXPECT_EQ(coreSettings().showLights, !before) << "the lights are drawn by that switch";
+        }
+        run(s.command);
+        EXPECT_EQ(application.prefBool(194, s.option), before) << s.option;
+    }
+    EXPECT_FALSE(controller.commandManager().editHistory().isModified());
 }
 
 TEST_F(ShapeCommands, ViewAndLayoutCommandsReachTheDisplay)

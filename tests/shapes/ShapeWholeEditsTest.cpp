@@ -1,14 +1,16 @@
 // Whole-shape edits: combining with painted displacement, taking over a
-// mesh, mirroring across an axis, symmetry handed to the levels, dissolving
+// mesh, lifting the shown level to the base, mirroring across an axis, symmetry handed to the levels, dissolving
 // edges with their redundant ends, and reducing curves to their corners.
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 #include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 using namespace mesh_fixtures;
@@ -90,6 +92,39 @@ TEST(ShapeWholeEdits, TakingAMeshMovesItsElementsAndFrameAndDropsTheLevels)
     mesh->recycle();
     shape.setLevel(1);
     EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
+}
+
+TEST(ShapeWholeEdits, RefiningLiftsTheShownLevelWithItsDisplacementAndHandsOverTheOldBase)
+{
+    SettingsGuard guard;
+    Shape shape;
+    buildCube(shape);
+    DroppedElements dropped;
+    shape.refineControlMesh(&dropped);
+    EXPECT_EQ(shape.faces.count, 6) << "a shape on its base level is left alone";
+    EXPECT_TRUE(dropped.isEmpty());
+
+    shape.setLevel(2);
+    Array<Vertex*> painted;
+    shape.levelVerticesOfBaseFace(shape.faces[3], 2, painted);
+    painted[5]->setDisplacementOrPosition(Point3D(0, 0.25f, 0));
+    const Point3D raised = *painted[5];
+    const std::set<Geometry*> base = elementsOf(shape);
+    shape.refineControlMesh(&dropped);
+
+    EXPECT_EQ(shape.faces.count, 96);
+    EXPECT_EQ(shape.currentLevel(), 0);
+    EXPECT_EQ(shape.topLevel(), 0);
+    EXPECT_NE(vertexAt(shape, raised.x, raised.y, raised.z), nullptr) << "the painted point stays where it showed";
+    for (const Vertex* vertex : shape.vertices)
+        EXPECT_TRUE(!vertex->isLevelVertex() && !vertex->displacement);
+    EXPECT_FALSE(shape.hasDisplacement());
+    EXPECT_EQ(std::set<Geometry*>(dropped.begin(), dropped.end()), base);
+    EXPECT_EQ(dropped.count, int(base.size()));
+    for (Geometry* element : dropped)
+        element->recycle();
+    shape.setLevel(1);
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 384);
 }
 
 TEST(ShapeWholeEdits, MirroringRebuildsTheLevelsAndCentresTheFrameOnTheNewBounds)

@@ -41,6 +41,17 @@ protected:
         return shapes()[shapes().count - 1];
     }
 
+    // Selects just these elements, in this order, in the mode.
+    template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
+    {
+        selection.setSelectionMode(mode);
+        selection.clearSelection();
+        Array<Geometry*> list;
+        for (T* item : chosen)
+            list.append(item);
+        selection.selectElements(list);
+    }
+
     // Selects the objects in this order in object mode.
     void selectInOrder(std::initializer_list<Shape*> chosen)
     {

@@ -1,0 +1,106 @@
+// Mirror Geometry through the dispatcher: the half it keeps by the options,
+// the symmetry it switches on, its refusal, and an undo step that gives
+// back exactly the shape it started from, frame and symmetry plane included.
+#include "core/Vertex.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+#include "support/MeshInvariants.h"
+#include "support/ShapeDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using shape_description::describe;
+
+namespace {
+
+constexpr int kMirrorGeometry = 67;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+constexpr int kMirrorOptions = 177;
+
+class MirrorGeometryCommand : public CommandSceneTest {
+protected:
+    // A unit cube moved a quarter along x, so that the plane x = 0 cuts it.
+    Shape* offCentreCube()
+    {
+        Shape* made = cube();
+        for (Vertex* vertex : made->vertices)
+            vertex->setCoordinates(vertex->x + 0.25f, vertex->y, vertex->z);
+        made->centerAxisOnBounds();
+        made->updateNormals(true, false, -1);
+        return made;
+    }
+    void setOptions(int axis, bool symmetry)
+    {
+        *application.prefIntAddress(kMirrorOptions, "Mirror From Axis") = axis;
+        *application.prefBoolAddress(kMirrorOptions, "Enable Symmetry") = symmetry;
+    }
+    static float highestX(const Shape& shape)
+    {
+        float high = -1e9f;
+        for (const Vertex* vertex : shape.vertices)
+            high = std::max(high, vertex->x);
+        return high;
+    }
+};
+
+} // namespace
+
+TEST_F(MirrorGeometryCommand, TheOptionsChooseTheKeptHalfAndTheSymmetry)
+{
+    const struct {
+        int axis;
+        bool symmetry;
+        float extent;
+    } cases[] = { { 0, true, 0.75f }, { 3, true, 0.25f }, { 0, false, 0.75f } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axis);
+        setOptions(c.axis, c.symmetry);
+        Shape* box = offCentreCube();
+        run(kMirrorGeometry);
+        EXPECT_EQ(box->vertices.count, 8);
+        EXPECT_EQ(box->faces.count, 6);
+        EXPECT_FLOAT_EQ(highestX(*box), c.extent);
+        EXPECT_EQ(box->isSymmetryOn(), c.symmetry);
+        for (const Vertex* vertex : box->vertices)
+            EXPECT_TRUE(vertex->mirrorPartner && vertex->mirrorPartner->mirrorPartner == vertex);
+        EXPECT_TRUE(mesh_invariants::holds(*box));
+    }
+}
+
+TEST_F(MirrorGeometryCommand, UndoGivesBackTheShapeExactlyAndRedoTheMirroredOne)
+{
+    Shape* box = offCentreCube();
+    const std::string before = describe(*box);
+    const int stepsBefore = edits.undoCount();
+    run(kMirrorGeometry);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
+    const std::string mirrored = describe(*box);
+    ASSERT_NE(mirrored, before);
+    run(kUndo);
+    EXPECT_EQ(describe(*box), before);
+    EXPECT_FALSE(box->isSymmetryOn());
+    run(kRedo);
+    EXPECT_EQ(describe(*box), mirrored);
+    run(kUndo);
+    EXPECT_EQ(describe(*box), before);
+}
+
+TEST_F(MirrorGeometryCommand, WithoutAnObjectItIsRefusedWithoutAStep)
+{
+    cube();
+    run(192);
+    selectInOrder({ objects.lights()[0] });
+    const int stepsBefore = edits.undoCount();
+    for (bool withLight : { true, false }) {
+        SCOPED_TRACE(withLight);
+        if (!withLight)
+            selectInOrder({});
+        run(kMirrorGeometry);
+        EXPECT_EQ(lastMessage(), "You must select at least one object to perform the mirror command");
+    }
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+}

@@ -1,0 +1,105 @@
+// Live re-creation of the newest primitive as the options window runs it
+// after each change: the primitive is replaced, the history keeps one step
+// for it, and anything done since its creation turns the change into a
+// plain option change.
+#include "core/Vertex.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kCube = 108;
+constexpr int kSphere = 105;
+constexpr int kCubeOptions = 164;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+constexpr int kRecreateCube = 100051;
+
+float heightOf(const Shape& shape)
+{
+    float low = 1e9f;
+    float high = -1e9f;
+    for (const Vertex* vertex : shape.vertices) {
+        low = std::min(low, vertex->y);
+        high = std::max(high, vertex->y);
+    }
+    return high - low;
+}
+
+class PrimitiveRecreation : public CommandSceneTest {
+protected:
+    void setCubeHeight(float height) { *application.prefFloatAddress(kCubeOptions, "Height") = height; }
+};
+
+} // namespace
+
+TEST_F(PrimitiveRecreation, TheNewestCubeIsReplacedAndOneUndoRemovesIt)
+{
+    Shape* earlier = cube();
+    cube();
+    const int steps = edits.undoCount();
+    for (float height : { 3.0f, 4.0f }) {
+        setCubeHeight(height);
+        run(kRecreateCube);
+        ASSERT_EQ(shapes().count, 2);
+        EXPECT_EQ(shapes()[0], earlier);
+        EXPECT_FLOAT_EQ(heightOf(*shapes()[1]), height);
+        EXPECT_TRUE(shapes()[1]->isSelected());
+        EXPECT_EQ(edits.undoCount(), steps) << "one step per primitive";
+        EXPECT_EQ(edits.redoCount(), 0) << "no step of a replaced cube is left";
+    }
+    run(kUndo);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(shapes()[0], earlier);
+    run(kRedo);
+    ASSERT_EQ(shapes().count, 2);
+    EXPECT_FLOAT_EQ(heightOf(*shapes()[1]), 4.0f);
+}
+
+TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
+{
+    const struct {
+        const char* name;
+        std::function<void()> since;
+    } cases[] = {
+        { "another command", [&] { run(35); } },
+        { "undo and redo",
+            [&] {
+                run(kUndo);
+                run(kRedo);
+            } },
+        { "another primitive", [&] { run(kSphere); } },
+        { "two objects selected",
+            [&] {
+                cube();
+                selectInOrder({ shapes()[0], shapes()[1] });
+            } },
+        { "a repeated creation undone",
+            [&] {
+                cube();
+                run(kUndo);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCubeHeight(1);
+        cube();
+        c.since();
+        const int count = shapes().count;
+        const Shape* newest = shapes().last();
+        const int steps = edits.undoCount();
+        setCubeHeight(2);
+        run(kRecreateCube);
+        EXPECT_EQ(shapes().count, count);
+        EXPECT_EQ(shapes().last(), newest);
+        EXPECT_EQ(edits.undoCount(), steps);
+        EXPECT_EQ(application.prefFloat(kCubeOptions, "Height"), 2.0f);
+        run(kCube);
+        EXPECT_FLOAT_EQ(heightOf(*shapes().last()), 2.0f) << "the next cube takes the option";
+    }
+}

@@ -1,0 +1,119 @@
+// Refine Control Mesh through the dispatcher: the shown level becomes the
+// base where the surface shows it, for the active shapes or, with none,
+// every visible one; one undo step back to the exact former base.
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Vertex.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+#include "support/MeshInvariants.h"
+#include "support/ShapeDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+
+using shape_description::describe;
+
+namespace {
+
+constexpr int kSubdivide = 47;
+constexpr int kRefineControlMesh = 48;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+
+using Position = std::tuple<float, float, float>;
+
+std::multiset<std::pair<float, float>> uvsOf(const InnerShape& mesh)
+{
+    std::multiset<std::pair<float, float>> uvs;
+    for (const Face* face : mesh.faces)
+        for (const FaceCorner& corner : face->corners)
+            uvs.insert({ corner.u, corner.v });
+    return uvs;
+}
+
+int creasedEdges(const InnerShape& mesh)
+{
+    int count = 0;
+    for (const Edge* edge : mesh.edges)
+        count += edge->hasFlag(kCrease) ? 1 : 0;
+    return count;
+}
+
+std::set<Position> positionsOf(const InnerShape& mesh)
+{
+    std::set<Position> positions;
+    for (const Vertex* vertex : mesh.vertices)
+        positions.insert({ vertex->x, vertex->y, vertex->z });
+    return positions;
+}
+
+class RefineControlMesh : public CommandSceneTest { };
+
+} // namespace
+
+TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
+{
+    Shape* box = cube();
+    selectIn(kEdgeMode, { box->edges[0] });
+    run(63);
+    selectInOrder({ box });
+    const std::string before = describe(*box);
+    run(kSubdivide);
+    ASSERT_EQ(box->currentLevel(), 1);
+    const std::set<Position> shown = positionsOf(*box->currentLevelMesh());
+    const auto shownUvs = uvsOf(*box->currentLevelMesh());
+    const int stepsBefore = edits.undoCount();
+    run(kRefineControlMesh);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
+    EXPECT_EQ(box->currentLevel(), 0);
+    EXPECT_EQ(box->topLevel(), 0);
+    EXPECT_EQ(box->faces.count, 24);
+    EXPECT_EQ(positionsOf(*box), shown) << "the surface stays where it was shown";
+    EXPECT_EQ(uvsOf(*box), shownUvs);
+    EXPECT_EQ(creasedEdges(*box), 2) << "both halves of the creased edge stay sharp";
+    for (const Vertex* vertex : box->vertices)
+        EXPECT_FALSE(vertex->isLevelVertex());
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+    const std::string refined = describe(*box);
+
+    run(kUndo);
+    EXPECT_EQ(describe(*box), before);
+    run(kRedo);
+    EXPECT_EQ(describe(*box), refined);
+    run(kSubdivide);
+    EXPECT_EQ(box->currentLevelMesh()->faces.count, 96) << "the new base subdivides as any mesh";
+}
+
+TEST_F(RefineControlMesh, WithNothingActiveEveryVisibleShapeIsRefined)
+{
+    Shape* first = cube();
+    Shape* second = cube();
+    Shape* flat = cube();
+    selectInOrder({});
+    run(kSubdivide);
+    selectInOrder({ flat });
+    run(50);
+    selectInOrder({});
+    run(kRefineControlMesh);
+    EXPECT_EQ(first->faces.count, 24);
+    EXPECT_EQ(second->faces.count, 24);
+    EXPECT_EQ(flat->faces.count, 6) << "a shape on its base level is left alone";
+    run(kUndo);
+    EXPECT_EQ(first->faces.count, 6);
+    EXPECT_EQ(second->faces.count, 6);
+}
+
+TEST_F(RefineControlMesh, ShapesOnTheirBaseLevelMakeNoStep)
+{
+    Shape* box = cube();
+    const std::string before = describe(*box);
+    const int stepsBefore = edits.undoCount();
+    run(kRefineControlMesh);
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(describe(*box), before);
+}
