@@ -143,6 +143,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 192: createObjects(&SceneObjectManager::addLight); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
+    case 223: breakSelection(); break;
     case 228: display.zoomViewIn(); break;
     case 229: display.zoomViewOut(); break;
     case 233: undoSelection(); break;

@@ -442,3 +442,28 @@ TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
     for (const Edge* edge : cube.edges)
         EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
 }
+
+TEST_F(ShippedBindings, CtrlBBreaksTheClickedFaceOffAsAnObjectAndCtrlZJoinsItBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_3);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    click(seen[0].centre);
+    ASSERT_EQ(selectedFaces().count, 1);
+
+    key(Qt::Key_B, Qt::ControlModifier);
+    ASSERT_EQ(shapes().count, 2) << "the face became an object of its own";
+    EXPECT_EQ(cube.faces.count, 5);
+    EXPECT_EQ(shapes()[1]->faces.count, 1);
+    EXPECT_EQ(mode(), kObjectMode);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 1);
+    EXPECT_EQ(cube.faces.count, 6);
+    for (const Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
+}
