@@ -1,6 +1,7 @@
 // Break through the dispatcher: at vertices, along edges, faces into new
 // objects, objects into their pieces; each one undo step, and the refusal.
 #include "core/ObjectPool.h"
+#include "scene/TextureProxy.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshFixtures.h"
@@ -124,5 +125,31 @@ TEST_F(BreakCommand, AConnectedObjectStaysWholeAndNothingSelectedIsRefused)
     selection.clearSelection();
     run(kBreak);
     EXPECT_EQ(lastMessage(), "You must select vertices, edges, faces, or objects to use the break command");
+    EXPECT_EQ(edits.undoCount(), steps);
+}
+
+TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamWithoutAnUndoStep)
+{
+    Shape* box = cube();
+    controller.commandManager().updateUvProxies(true);
+    ASSERT_EQ(objects.uvProxies().count, 1);
+    auto* proxy = static_cast<TextureProxy*>(objects.uvProxies()[0]);
+    objects.setSpace(SceneObjectManager::kUvSpace);
+    selectIn(kEdgeMode, proxy->edges[0]);
+    // The first proxy edge is a side of the first proxy face.
+    const auto& pair = proxy->facePairs[0];
+    const int corner = pair.proxy->cornerIndexOfEdge(proxy->edges[0]);
+    ASSERT_GE(corner, 0);
+    const Edge* source = pair.source->corners[corner].edge;
+    ASSERT_NE(source, nullptr);
+    for (Edge* edge : box->edges)
+        edge->clearFlag(kSeam);
+    const int steps = edits.undoCount();
+
+    run(kBreak);
+
+    objects.setSpace(SceneObjectManager::k3DSpace);
+    EXPECT_TRUE(source->hasFlag(kSeam));
+    EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(edits.undoCount(), steps);
 }
