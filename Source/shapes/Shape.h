@@ -157,7 +157,8 @@ public:
     Shape* breakFaces(const Array<Face*>& list);
 
     // --- Edits and set-ups of the value and split tools (ShapeEdgeSlide.cpp,
-    // ShapeLocalScale.cpp, ShapeMirrorUvs.cpp, ShapeSplitCuts.cpp).
+    // ShapeLocalScale.cpp, ShapeMergeClusters.cpp, ShapeMirrorUvs.cpp,
+    // ShapeSplitCuts.cpp).
     // A vertex an edge slide moves: along toward for positive amounts, along
     // away for negative ones.
     struct EdgeSlideVertex {
@@ -180,6 +181,11 @@ public:
     // from the group through such edges, numbered 2, breadth first; answers
     // whether any was added.
     static bool growVertexGroup(Array<Vertex*>& group, const VertexEdgeLists& edgesAt);
+    // The clusters of this mesh's vertices that the listed edges and the
+    // sides of the listed faces join, each from its first vertex in vertex
+    // order, breadth first; merging each cluster into one vertex merges
+    // the components. The mesh is not changed.
+    void mergeClusters(const Array<Edge*>& edgeList, const Array<Face*>& faceList, Array<Array<Vertex*>>& clusters);
     // Copies each listed face's texture coordinates onto its mirror partner,
     // corner by partner corner; faces without a partner of their size skip.
     void mirrorUvs(const Array<Face*>& list);
@@ -245,8 +251,8 @@ public:
     // matching face of this shape (lists in step; nothing unless the three
     // have the same length). Bakes each source's displacement down first and
     // builds this shape's levels as deep as the source's.
-    void duplicateWithDisplacement(
-        const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes, const Array<Face*>& targetFaces);
+    void duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
+                                   const Array<Face*>& targetFaces);
 
     // --- Change tracking (ShapeChangeTracking.cpp). A drag marks the
     // vertices it moves (kChanged), collects the faces around them once and

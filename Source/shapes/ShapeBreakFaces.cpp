@@ -136,9 +136,12 @@ Shape* FaceBreak::run(const Array<Face*>& moving)
         }
     for (Edge* edge : shape.edges)
         if (edge->number == kStaying) {
-            for (Face* face : moving)
-                edge->faces.removeFirst(face);
-            edge->setFlag(kBorder, edge->faces.count < 2);
+            int kept = 0;
+            for (Face* face : edge->faces)
+                if (face->number != kMoving)
+                    edge->faces[kept++] = face;
+            edge->faces.resize(kept);
+            edge->setFlag(kBorder, kept < 2);
         }
 
     Shape* piece = ObjectPool<Shape>::create();

@@ -24,7 +24,9 @@ bool isSide(int label)
 
 // Per-run state over the shape's marks: vertex number > 0 on slide
 // vertices, edge number kSlideEdge on the slid edges, side labels on faces
-// and rails (edges with exactly one slide end).
+// and rails (edges with exactly one slide end). Faces take their side once,
+// spreading from face to face through a queue, so the labelling is linear
+// however the slid edges are ordered.
 class SlideSides {
 public:
     explicit SlideSides(const Array<Edge*>& slidEdges)
@@ -34,71 +36,66 @@ public:
 
     void label()
     {
-        slid[0]->faces[0]->number = kTowardSide;
-        for (;;) {
-            while (pass()) { }
-            Face* unlabelled = firstUnlabelledFace();
-            if (!unlabelled)
-                return;
-            unlabelled->number = kTowardSide;
-        }
+        // Each slid edge whose first face no side has reached yet starts
+        // another stretch on the toward side.
+        for (Edge* edge : slid)
+            if (take(edge->faces[0], kTowardSide))
+                spread();
+        // A rail between faces of both sides keeps the side of the last
+        // face to reach it, in slid-edge order.
+        for (Edge* edge : slid)
+            for (Face* face : edge->faces)
+                labelRails(face);
     }
 
 private:
     static bool isRail(const Edge* edge) { return (edge->vertex1->number > 0) != (edge->vertex2->number > 0); }
 
-    // Labels only ever go from unlabelled to a side, so the passes end.
-    static bool take(Face* face, int side)
+    bool take(Face* face, int side)
     {
         if (face->number != kUnlabelled)
             return false;
         face->number = side;
+        pending.append(face);
         return true;
     }
 
-    bool pass()
+    // Across a slid edge the side changes; along a rail it carries on. Only
+    // faces on a slid edge pass their side on.
+    void spread()
     {
-        bool changed = false;
-        for (Edge* edge : slid) {
-            if (edge->faces.count != 2)
+        while (!pending.isEmpty()) {
+            Face* face = pending[--pending.count];
+            bool onSlidEdge = false;
+            for (const FaceCorner& corner : face->corners)
+                onSlidEdge |= corner.edge && corner.edge->number == kSlideEdge;
+            if (!onSlidEdge)
                 continue;
-            Face* a = edge->faces[0];
-            Face* b = edge->faces[1];
-            if (isSide(a->number))
-                changed |= take(b, oppositeSide(a->number));
-            else if (isSide(b->number))
-                changed |= take(a, oppositeSide(b->number));
+            for (const FaceCorner& corner : face->corners) {
+                Edge* edge = corner.edge;
+                if (!edge)
+                    continue;
+                if (edge->number == kSlideEdge && edge->faces.count == 2) {
+                    if (Face* across = otherFaceOfEdge(face, edge))
+                        take(across, oppositeSide(face->number));
+                } else if (isRail(edge))
+                    for (int k = 0; k < edge->faces.count && k < 2; ++k)
+                        take(edge->faces[k], face->number);
+            }
         }
-        for (Edge* edge : slid)
-            for (Face* face : edge->faces)
-                if (isSide(face->number))
-                    changed |= labelRails(face);
-        return changed;
     }
 
-    static bool labelRails(Face* face)
+    static void labelRails(const Face* face)
     {
-        bool changed = false;
-        for (const FaceCorner& corner : face->corners) {
-            Edge* rail = corner.edge;
-            if (!rail || !isRail(rail))
-                continue;
-            rail->number = face->number;
-            for (int k = 0; k < rail->faces.count && k < 2; ++k)
-                changed |= take(rail->faces[k], face->number);
-        }
-        return changed;
-    }
-
-    Face* firstUnlabelledFace() const
-    {
-        for (Edge* edge : slid)
-            if (edge->faces[0]->number == kUnlabelled)
-                return edge->faces[0];
-        return nullptr;
+        if (!isSide(face->number))
+            return;
+        for (const FaceCorner& corner : face->corners)
+            if (corner.edge && isRail(corner.edge))
+                corner.edge->number = face->number;
     }
 
     const Array<Edge*>& slid;
+    Array<Face*> pending;
 };
 
 Point3D fromTo(const Point3D& from, const Point3D& to)

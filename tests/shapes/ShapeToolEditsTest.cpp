@@ -261,3 +261,38 @@ TEST(ShapeToolEdits, ACutHoleNeedsThreeVerticesAndAFaceOfTheShape)
     EXPECT_EQ(shape.faces.count, 1);
     EXPECT_EQ(shape.edges.count, 4);
 }
+
+TEST(ShapeToolEdits, MergeClustersGatherTheVerticesTheSelectionJoins)
+{
+    Shape shape;
+    buildGrid(shape, 3);
+    auto edge = [&](int a, int b) { return shape.findEdge(shape.vertices[a], shape.vertices[b]); };
+    struct Case {
+        const char* name;
+        Array<Edge*> edges;
+        Array<Face*> faces;
+        std::vector<int> sizes;
+    };
+    Array<Edge*> one, apart, chain;
+    one.append(edge(0, 1));
+    apart.append(edge(0, 1));
+    apart.append(edge(14, 15));
+    chain.append(edge(2, 3));
+    chain.append(edge(1, 2));
+    Array<Face*> corners;
+    corners.append(shape.faces[0]);
+    corners.append(shape.faces[4]);
+    const Case cases[] = {
+        { "one edge", one, {}, { 2 } },
+        { "two edges apart", apart, {}, { 2, 2 } },
+        { "a chain listed out of order", chain, {}, { 3 } },
+        { "faces meeting at a corner", {}, corners, { 7 } },
+    };
+    for (const Case& c : cases) {
+        Array<Array<Vertex*>> clusters;
+        shape.mergeClusters(c.edges, c.faces, clusters);
+        ASSERT_EQ(clusters.count, int(c.sizes.size())) << c.name;
+        for (int i = 0; i < clusters.count; ++i)
+            EXPECT_EQ(clusters[i].count, c.sizes[i]) << c.name;
+    }
+}
