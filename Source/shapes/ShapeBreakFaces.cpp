@@ -217,7 +217,7 @@ Shape* Shape::breakFaces(const Array<Face*>& list)
     if (displacement) {
         // The faces that stay keep their painted displacement too.
         displacement->restore();
-        displacement->restoreTo(*piece);
+        displacement->restoreToCopiedCorners(*piece);
     }
     if (isSymmetryOn()) {
         piece->setMirrorPlane(mirrorPlane());

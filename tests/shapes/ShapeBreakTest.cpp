@@ -4,8 +4,12 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
+#include "support/PointExpect.h"
+#include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace mesh_fixtures;
 
@@ -83,6 +87,7 @@ TEST_P(ShapeBreakSymmetry, BreakingTheCentreOfATwoByTwoGridGivesTwelveVertices)
 {
     Shape shape;
     buildCentredGrid(shape, 2, GetParam());
+    shape.setLevel(1);
     Vertex* centre = vertexAt(shape, 0, 1, 0);
     Array<Vertex*> list;
     list.append(centre);
@@ -90,17 +95,21 @@ TEST_P(ShapeBreakSymmetry, BreakingTheCentreOfATwoByTwoGridGivesTwelveVertices)
     shape.breakVertices(list);
 
     EXPECT_EQ(shape.vertices.count, 12);
+    EXPECT_EQ(shape.edges.count, 16);
     EXPECT_EQ(shape.faces[0]->cornerIndexOfVertex(centre), 2);
     for (int f = 1; f < 4; ++f)
         EXPECT_LT(shape.faces[f]->cornerIndexOfVertex(centre), 0) << f;
     EXPECT_EQ(pieceCount(shape), 4);
     EXPECT_TRUE(mesh_invariants::holds(shape));
+    EXPECT_EQ(shape.levelMesh(1)->faces.count, 16);
+
 }
 
 TEST_P(ShapeBreakSymmetry, BreakingAnInteriorEdgeLeavesItsEndsShared)
 {
     Shape shape;
     buildCentredGrid(shape, 4, GetParam());
+    shape.setLevel(1);
     const int vertexCount = shape.vertices.count;
     const int edgeCount = shape.edges.count;
     Array<Edge*> list;
@@ -237,4 +246,34 @@ TEST(ShapeBreak, ConsecutiveTwoCornerFacesAreBothRemoved)
     EXPECT_EQ(shape.faces.count, 1);
     EXPECT_TRUE(mesh_invariants::holds(shape));
     EXPECT_FALSE(shape.removeDegenerateFaces());
+}
+
+TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
+{
+    SettingsGuard guard;
+    Shape shape;
+    buildGrid(shape, 2);
+    shape.setLevel(2);
+    Face* staying = shape.faces[3];
+    Face* leaving = shape.faces[0];
+    const Point3D lift(0, 0, 0.25f);
+    for (Face* face : {staying, leaving}) {
+        Array<Vertex*> levelVertices;
+        shape.levelVerticesOfBaseFace(face, 2, levelVertices);
+        levelVertices[5]->setDisplacementOrPosition(lift);
+    }
+    Array<Face*> list;
+    list.append(leaving);
+
+    Shape* piece = shape.breakFaces(list);
+
+    ASSERT_NE(piece, nullptr);
+    ASSERT_GE(piece->topLevel(), 2);
+    for (const auto& side : {std::make_pair(&shape, staying), std::make_pair(piece, leaving)}) {
+        Array<Vertex*> levelVertices;
+        side.first->levelVerticesOfBaseFace(side.second, 2, levelVertices);
+        ASSERT_GT(levelVertices.count, 5);
+        EXPECT_POINT_NEAR(levelVertices[5]->displacementOrPosition(), lift, 1e-6f) << (side.first == piece);
+    }
+    piece->recycle();
 }
