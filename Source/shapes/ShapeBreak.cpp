@@ -45,6 +45,19 @@ void unlinkFace(Edge* edge, Face* face)
         edge->number = kEdgeUnused;
 }
 
+// Takes the elements numbered so out of the list, keeping the others' order.
+template <class T> void dropNumbered(Array<T*>& list, int number, DroppedElements* dropped)
+{
+    int kept = 0;
+    for (T* element : list) {
+        if (element->number == number)
+            dropElement(element, dropped);
+        else
+            list[kept++] = element;
+    }
+    list.resize(kept);
+}
+
 // A face-less edge has nothing to cut apart, and a hole's side has no
 // corner in the outer loops the cut walks.
 bool cuttable(const Edge* edge)
@@ -87,14 +100,7 @@ void Shape::breakVertices(const Array<Vertex*>& list, DroppedElements* dropped)
             previous.edge = nullptr;
         }
     }
-    int kept = 0;
-    for (Edge* edge : edges) {
-        if (edge->number == kEdgeUnused)
-            dropElement(edge, dropped);
-        else
-            edges[kept++] = edge;
-    }
-    edges.resize(kept);
+    dropNumbered(edges, kEdgeUnused, dropped);
     buildEdgesFromFaces(dropped);
     updateLevels();
 }
@@ -170,22 +176,8 @@ void Shape::breakEdges(const Array<Edge*>& list, DroppedElements* dropped)
             for (FaceCorner& corner : hole.corners)
                 corner.vertex->number = kKept;
     }
-    int kept = 0;
-    for (Vertex* vertex : vertices) {
-        if (vertex->number == kSplit)
-            dropElement(vertex, dropped);
-        else
-            vertices[kept++] = vertex;
-    }
-    vertices.resize(kept);
-    kept = 0;
-    for (Edge* edge : edges) {
-        if (edge->number == kSplit)
-            dropElement(edge, dropped);
-        else
-            edges[kept++] = edge;
-    }
-    edges.resize(kept);
+    dropNumbered(vertices, kSplit, dropped);
+    dropNumbered(edges, kSplit, dropped);
     InnerShape::renumberElements();
     updateLevels();
     if (isSymmetryOn()) {

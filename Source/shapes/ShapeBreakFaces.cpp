@@ -11,6 +11,15 @@ namespace {
 constexpr int kStaying = 0;
 constexpr int kMoving = 1;
 
+template <class T> void keepStaying(Array<T*>& list)
+{
+    int kept = 0;
+    for (T* element : list)
+        if (element->number == kStaying)
+            list[kept++] = element;
+    list.resize(kept);
+}
+
 // Per-run state: the old elements by index and what stands for each in the
 // new shape (the element itself when only moving faces used it, else a copy).
 class FaceBreak {
@@ -154,21 +163,9 @@ Shape* FaceBreak::run(const Array<Face*>& moving)
         if (vertex)
             piece->addVertex(vertex);
 
-    int kept = 0;
-    for (Face* face : shape.faces)
-        if (face->number == kStaying)
-            shape.faces[kept++] = face;
-    shape.faces.resize(kept);
-    kept = 0;
-    for (Vertex* vertex : shape.vertices)
-        if (vertex->number == kStaying)
-            shape.vertices[kept++] = vertex;
-    shape.vertices.resize(kept);
-    kept = 0;
-    for (Edge* edge : shape.edges)
-        if (edge->number == kStaying)
-            shape.edges[kept++] = edge;
-    shape.edges.resize(kept);
+    keepStaying(shape.faces);
+    keepStaying(shape.vertices);
+    keepStaying(shape.edges);
 
     separatePartners(*piece);
     shape.InnerShape::renumberElements();

@@ -192,6 +192,21 @@ protected:
         return seen;
     }
 
+    // Shift+C makes a cube; in face mode a click selects one of its faces
+    // the perspective view shows.
+    void makeCubeAndClickAFace()
+    {
+        key(Qt::Key_C, Qt::ShiftModifier);
+        ASSERT_EQ(shapes().count, 1);
+        key(Qt::Key_3);
+        const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
+        ASSERT_GE(seen.size(), 1u);
+        // No manipulator handle over the face centre.
+        EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+        click(seen[0].centre);
+        ASSERT_EQ(selectedFaces().count, 1);
+    }
+
     qtApplicationWindow window;
 };
 
@@ -424,16 +439,8 @@ TEST_F(ShippedBindings, CopyPasteAndDuplicateKeysMakeNewObjectsAndUndoTakesThemB
 
 TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
+    ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
     Shape& cube = *shapes()[0];
-    key(Qt::Key_3);
-    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
-    ASSERT_GE(seen.size(), 1u);
-    // No manipulator handle over the face centre.
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
-    click(seen[0].centre);
-    ASSERT_EQ(selectedFaces().count, 1);
 
     key(Qt::Key_Delete);
     EXPECT_EQ(cube.faces.count, 5);
@@ -445,15 +452,8 @@ TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
 
 TEST_F(ShippedBindings, CtrlBBreaksTheClickedFaceOffAsAnObjectAndCtrlZJoinsItBack)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
+    ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
     Shape& cube = *shapes()[0];
-    key(Qt::Key_3);
-    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
-    ASSERT_GE(seen.size(), 1u);
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
-    click(seen[0].centre);
-    ASSERT_EQ(selectedFaces().count, 1);
 
     key(Qt::Key_B, Qt::ControlModifier);
     ASSERT_EQ(shapes().count, 2) << "the face became an object of its own";

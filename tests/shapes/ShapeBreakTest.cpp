@@ -2,6 +2,7 @@
 // taking out faces too small to be faces.
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "support/CentredGrids.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
@@ -11,26 +12,10 @@
 
 #include <utility>
 
+using namespace centred_grids;
 using namespace mesh_fixtures;
 
 namespace {
-
-// An n x n grid of unit quads centred on the origin (plane z = 0), with
-// symmetry across x = 0 when asked.
-void buildCentredGrid(Shape& shape, int n, bool symmetric)
-{
-    addGrid(shape, n);
-    for (Vertex* vertex : shape.vertices)
-        vertex->x -= n / 2.0f;
-    shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
-    if (symmetric) {
-        const Point3D origin(0, 0, 0);
-        const Point3D normal(1, 0, 0);
-        shape.setSymmetryOn(true);
-        shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
-    }
-}
 
 // A tube of `rings` - 1 bands of four quads around the z axis, open at both ends.
 void buildTube(InnerShape& mesh, int rings)
@@ -47,14 +32,6 @@ void buildTube(InnerShape& mesh, int rings)
         }
     mesh.buildEdgesFromFaces();
     mesh.updateNormals(true, false, -1);
-}
-
-Vertex* vertexAt(const InnerShape& mesh, float x, float y, float z)
-{
-    for (Vertex* vertex : mesh.vertices)
-        if (vertex->x == x && vertex->y == y && vertex->z == z)
-            return vertex;
-    return nullptr;
 }
 
 Edge* edgeAt(const InnerShape& mesh, Point3D a, Point3D b)
@@ -102,7 +79,6 @@ TEST_P(ShapeBreakSymmetry, BreakingTheCentreOfATwoByTwoGridGivesTwelveVertices)
     EXPECT_EQ(pieceCount(shape), 4);
     EXPECT_TRUE(mesh_invariants::holds(shape));
     EXPECT_EQ(shape.levelMesh(1)->faces.count, 16);
-
 }
 
 TEST_P(ShapeBreakSymmetry, BreakingAnInteriorEdgeLeavesItsEndsShared)
@@ -257,7 +233,7 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
     Face* staying = shape.faces[3];
     Face* leaving = shape.faces[0];
     const Point3D lift(0, 0, 0.25f);
-    for (Face* face : {staying, leaving}) {
+    for (Face* face : { staying, leaving }) {
         Array<Vertex*> levelVertices;
         shape.levelVerticesOfBaseFace(face, 2, levelVertices);
         levelVertices[5]->setDisplacementOrPosition(lift);
@@ -269,7 +245,7 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
 
     ASSERT_NE(piece, nullptr);
     ASSERT_GE(piece->topLevel(), 2);
-    for (const auto& side : {std::make_pair(&shape, staying), std::make_pair(piece, leaving)}) {
+    for (const auto& side : { std::make_pair(&shape, staying), std::make_pair(piece, leaving) }) {
         Array<Vertex*> levelVertices;
         side.first->levelVerticesOfBaseFace(side.second, 2, levelVertices);
         ASSERT_GT(levelVertices.count, 5);

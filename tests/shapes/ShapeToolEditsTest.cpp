@@ -2,6 +2,7 @@
 // scale set-ups, mirrored UVs, symmetric edge splits, quad cuts and holes.
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "support/CentredGrids.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
@@ -11,32 +12,10 @@
 #include <utility>
 #include <vector>
 
+using namespace centred_grids;
 using namespace mesh_fixtures;
 
 namespace {
-
-void buildCentredGrid(Shape& shape, int n, bool symmetric)
-{
-    addGrid(shape, n);
-    for (Vertex* vertex : shape.vertices)
-        vertex->x -= n / 2.0f;
-    shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
-    if (symmetric) {
-        const Point3D origin(0, 0, 0);
-        const Point3D normal(1, 0, 0);
-        shape.setSymmetryOn(true);
-        shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
-    }
-}
-
-Vertex* vertexAt(const InnerShape& mesh, float x, float y, float z)
-{
-    for (Vertex* vertex : mesh.vertices)
-        if (vertex->x == x && vertex->y == y && vertex->z == z)
-            return vertex;
-    return nullptr;
-}
 
 Vertex* looseVertex(float x, float y, float z)
 {
