@@ -407,14 +407,7 @@ TEST_F(ShippedBindings, InMultiModeThePointerTakesTheElementNearItOverTheFaceUnd
 
 TEST_F(ShippedBindings, CopyPasteAndDuplicateKeysMakeNewObjectsAndUndoTakesThemBack)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
-    key(Qt::Key_3);
-    const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
-    ASSERT_GE(seen.size(), 1u);
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
-    click(seen[0].centre);
-    ASSERT_EQ(selectedFaces().count, 1);
+    ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
 
     key(Qt::Key_C, Qt::ControlModifier);
     key(Qt::Key_V, Qt::ControlModifier);
