@@ -58,14 +58,15 @@ template <class T> void dropNumbered(Array<T*>& list, int number, DroppedElement
     list.resize(kept);
 }
 
-// A face-less edge has nothing to cut apart, and a hole's side has no
-// corner in the outer loops the cut walks.
+// A face-less edge has nothing to cut apart; a hole's side has no corner in
+// the outer loops the cut walks, and an edge a loop runs along twice would
+// leave its second corner on the removed edge.
 bool cuttable(const Edge* edge)
 {
     if (edge->faces.isEmpty())
         return false;
     for (const Face* face : edge->faces)
-        if (face->cornerIndexOfEdge(edge) < 0)
+        if (face->cornerIndexOfEdge(edge) < 0 || face->nthCornerIndexOfEdge(edge, 2) >= 0)
             return false;
     return true;
 }
