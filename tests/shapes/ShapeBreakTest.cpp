@@ -253,3 +253,22 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
     }
     piece->recycle();
 }
+
+TEST(ShapeBreak, AnEdgeTheLoopRunsAlongTwiceIsNotCut)
+{
+    // A square whose loop runs in to a point inside and back out again.
+    Shape shape;
+    for (const auto& p : { Point3D(0, 0, 0), Point3D(2, 0, 0), Point3D(2, 2, 0), Point3D(0, 2, 0), Point3D(1, 1, 0) })
+        addVertex(shape, p.x, p.y, p.z);
+    addFace(shape, { 0, 1, 2, 3, 0, 4 });
+    shape.buildEdgesFromFaces();
+    ASSERT_TRUE(mesh_invariants::holds(shape));
+    Array<Edge*> list;
+    list.append(shape.findEdge(shape.vertices[0], shape.vertices[4]));
+    const int edgeCount = shape.edges.count;
+
+    shape.breakEdges(list);
+
+    EXPECT_EQ(shape.edges.count, edgeCount);
+    EXPECT_TRUE(mesh_invariants::holds(shape));
+}
