@@ -6,6 +6,18 @@
 
 #include <unordered_set>
 
+namespace {
+
+// A plane through a vertex meets its edges at their ends: the vertex is
+// there already, and a copy on top of it would make an edge of no length.
+bool atAnEnd(const Edge& edge, const Point3D& hit)
+{
+    const float near = 1e-5f * edge.vertex1->distanceTo(*edge.vertex2);
+    return hit.distanceTo(*edge.vertex1) <= near || hit.distanceTo(*edge.vertex2) <= near;
+}
+
+} // namespace
+
 void Shape::splitEdgeWithMirror(Edge* edge, const Array<Vertex*>& list)
 {
     Edge* mirror = nullptr;
@@ -44,7 +56,7 @@ void Shape::cutWithQuad(
     Array<Vertex*> crossings;
     for (Edge* edge : edges) {
         Vertex hit;
-        if (intersectEdgeWithFace(quad, *edge, hit) && quad.containsPoint(hit)) {
+        if (intersectEdgeWithFace(quad, *edge, hit) && quad.containsPoint(hit) && !atAnEnd(*edge, hit)) {
             Vertex* crossing = ObjectPool<Vertex>::create(static_cast<const Point3D&>(hit));
             addVertex(crossing);
             crossed.append(edge);

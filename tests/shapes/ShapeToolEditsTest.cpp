@@ -193,13 +193,19 @@ TEST(ShapeToolEdits, AQuadThroughACubeCutsEveryEdgeAndFaceItCrosses)
     EXPECT_TRUE(mesh_invariants::holds(shape));
 }
 
-TEST(ShapeToolEdits, AQuadBesideTheMeshCutsNothing)
+TEST(ShapeToolEdits, AQuadBesideTheMeshOrThroughItsVerticesCutsNothing)
 {
-    Shape shape;
-    buildCube(shape);
-    shape.cutWithQuad(Point3D(3, 3, 0), Point3D(4, 3, 0), Point3D(4, 4, 0), Point3D(3, 4, 0));
-    EXPECT_EQ(shape.vertices.count, 8);
-    EXPECT_EQ(shape.faces.count, 6);
+    const float besideOrOnTop[2] = { 5, 1 };
+    for (float x : besideOrOnTop) {
+        Shape shape;
+        buildCube(shape);
+        // x = 5 misses the cube; x = 1 passes through its right face's
+        // corners and edges, which are there already.
+        shape.cutWithQuad(Point3D(x, -2, -2), Point3D(x, 2, -2), Point3D(x, 2, 2), Point3D(x, -2, 2));
+        EXPECT_EQ(shape.vertices.count, 8) << x;
+        EXPECT_EQ(shape.edges.count, 12) << x;
+        EXPECT_EQ(shape.faces.count, 6) << x;
+    }
 }
 
 TEST(ShapeToolEdits, ALoopCutOutOfAFaceIsFilledFacingTheSameSide)
@@ -274,4 +280,23 @@ TEST(ShapeToolEdits, MergeClustersGatherTheVerticesTheSelectionJoins)
         for (int i = 0; i < clusters.count; ++i)
             EXPECT_EQ(clusters[i].count, c.sizes[i]) << c.name;
     }
+}
+
+TEST(ShapeToolEdits, MirrorUvsOnAFaceThatIsItsOwnPartnerSwapsItsSides)
+{
+    Shape shape;
+    buildCentredGrid(shape, 1, true);
+    Face* face = shape.faces[0];
+    ASSERT_EQ(face->mirrorPartner, face);
+    for (int i = 0; i < 4; ++i)
+        face->corners[i].u = float(i + 1);
+    Array<Face*> list;
+    list.append(face);
+
+    shape.mirrorUvs(list);
+
+    // Corners 0 and 1, and 2 and 3, are mirror images of each other.
+    const float expected[4] = { 2, 1, 4, 3 };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(face->corners[i].u, expected[i]) << i;
 }
