@@ -443,12 +443,12 @@ TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
         EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
 }
 
-TEST_F(ShippedBindings, CtrlBBreaksTheClickedFaceOffAsAnObjectAndCtrlZJoinsItBack)
+TEST_F(ShippedBindings, AltBBreaksTheClickedFaceOffAsAnObjectAndCtrlZJoinsItBack)
 {
     ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
     Shape& cube = *shapes()[0];
 
-    key(Qt::Key_B, Qt::ControlModifier);
+    key(Qt::Key_B, Qt::AltModifier);
     ASSERT_EQ(shapes().count, 2) << "the face became an object of its own";
     EXPECT_EQ(cube.faces.count, 5);
     EXPECT_EQ(shapes()[1]->faces.count, 1);
