@@ -195,14 +195,14 @@ public:
     // their own partners. Updates the levels.
     void splitEdgeWithMirror(Edge* edge, const Array<Vertex*>& list);
     // Cuts the mesh where the quad p0 p1 p2 p3 crosses it: a new vertex on
-    // each edge crossing inside the quad, and each face with two of them
-    // split between them.
+    // each edge crossing inside the quad away from its ends, and each face
+    // with two of them split between them. Updates levels and normals.
     void cutWithQuad(
         const Point3D& p0, const Point3D& p1, const Point3D& p2, const Point3D& p3, DroppedElements* dropped = nullptr);
     // Needs three or more vertices of a closed loop inside the face.
     // Makes the loop a hole of the face and a new face filling it, turned
-    // like the face. Refuses (only the change counter moves) a shorter loop
-    // or a face of another mesh.
+    // like the face; updates levels and normals. Refuses (only the change
+    // counter moves) a shorter loop or a face of another mesh.
     void cutHoleInFace(const Array<Vertex*>& list, Face* face);
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
