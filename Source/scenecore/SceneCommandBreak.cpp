@@ -52,7 +52,7 @@ void SceneCommandManager::breakUvSelection()
             proxy->breakEdges(edges);
         else if (faces.count > 0)
             proxy->breakFaces(faces);
-        else
+        else if (vertices.count > 0)
             proxy->breakVertices(vertices);
     }
     selection.selectionChanged(true);

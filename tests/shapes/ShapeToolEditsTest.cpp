@@ -300,3 +300,20 @@ TEST(ShapeToolEdits, MirrorUvsOnAFaceThatIsItsOwnPartnerSwapsItsSides)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(face->corners[i].u, expected[i]) << i;
 }
+
+TEST(ShapeToolEdits, AQuadCutWithSymmetryOnCutsEachCrossedFaceOnce)
+{
+    Shape shape;
+    buildCube(shape);
+    const Point3D origin(0, 0, 0);
+    const Point3D normal(1, 0, 0);
+    shape.setSymmetryOn(true);
+    shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
+
+    shape.cutWithQuad(Point3D(-2, -2, 0), Point3D(2, -2, 0), Point3D(2, 2, 0), Point3D(-2, 2, 0));
+
+    EXPECT_EQ(shape.vertices.count, 12);
+    EXPECT_EQ(shape.faces.count, 10);
+    EXPECT_EQ(shape.edges.count, 20);
+    EXPECT_TRUE(mesh_invariants::holds(shape));
+}
