@@ -63,6 +63,9 @@ void Shape::cutWithQuad(
             crossings.append(crossing);
         }
     }
+    // Numbered, the new vertices are found at their places by each split
+    // instead of by a pass over the whole mesh per crossed edge.
+    InnerShape::renumberElements();
     const std::unordered_set<const Vertex*> made(crossings.begin(), crossings.end());
     Array<Vertex*> single;
     for (int i = 0; i < crossed.count; ++i) {
