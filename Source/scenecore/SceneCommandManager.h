@@ -91,6 +91,16 @@ public:
     void uncreaseEdges();
     void unifyNormals();
     void reverseNormals();
+    // Command 223 (SceneCommandBreak.cpp): breakUvSelection in UV space,
+    // breakGeometry otherwise.
+    void breakSelection();
+    // Breaks the UV proxies along the effective edges, around the effective
+    // faces or at the effective vertices; seams only, no undo step.
+    void breakUvSelection();
+    // The effective edges, else faces (each shape's into a new object, in
+    // object mode), else vertices are broken apart; in object mode each
+    // selected object splits into one object per connected piece. One undo step.
+    void breakGeometry();
 
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in
@@ -129,6 +139,9 @@ private:
     // edit drops.
     void editGeometry(const Array<Shape*>& shapes, const std::function<void(Shape&, Array<Geometry*>&)>& edit);
     void setCreaseFlags(bool crease);
+    // Moves the faces of the shape into a new object with its undo records;
+    // answers whether one was made.
+    bool breakOffFaces(Shape& shape, const Array<Face*>& faces);
     // A nested run through the main window, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);

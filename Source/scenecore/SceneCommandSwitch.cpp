@@ -148,6 +148,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 196: toggleLightSetting("Show Lights"); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
+    case 223: breakSelection(); break;
     case 228: display.zoomViewIn(); break;
     case 229: display.zoomViewOut(); break;
     case 231: bridge(); break;

@@ -190,6 +190,9 @@ bool URChangeGeometry::undo()
     std::swap(removedElements, addedElements);
     for (Geometry* element : removedElements)
         element->clearFlag(kSelected);
+    // Edge copies carry no border bit, and the edit may have changed it.
+    for (Edge* edge : shape->edges)
+        edge->setFlag(kBorder, edge->faces.count < 2);
     shape->renumberElements();
     shape->updateLevels();
     shape->updateNormals(true, false, -1);

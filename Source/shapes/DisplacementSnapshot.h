@@ -34,6 +34,10 @@ public:
     void restore(const Array<Face*>* excluded = nullptr);
     // The same onto another shape, which the snapshot follows from now on.
     void restoreTo(Shape& target);
+    // As restoreTo, onto faces that moved there with copies of some of their
+    // corner vertices (breaking faces off): a face matches when it is in the
+    // target with its recorded number of corners.
+    void restoreToCopiedCorners(Shape& target);
     void clear();
 
     bool isEmpty() const { return shape == nullptr; }
@@ -45,4 +49,5 @@ private:
     Shape* shape = nullptr;
     Array<Record> faceRecords;
     int levelCount = 0;
+    bool matchCornerVertices = true;
 };

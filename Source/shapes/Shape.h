@@ -19,6 +19,7 @@
 class LevelRecord;
 class ManipulationSink;
 class ShapeInstance;
+class VertexEdgeLists;
 
 // Every edit of a shape's topology that is not a manipulator drag runs, in
 // order: markChanged, the mesh operation on the base, updateLevels, and
@@ -177,6 +178,80 @@ public:
     //          registered, each moving so that its face planes (where at
     //          most three meet) move 0.3 per unit outwards. Nothing is refused.
     void shell(ManipulationSink* context);
+
+    // --- Breaking apart (ShapeBreak.cpp, ShapeBreakFaces.cpp). Each starts
+    // with markChanged and updates the levels; normals are the caller's.
+    // Elements leaving the mesh are dropped (ownership: see DroppedElements).
+    //   makes  a copy of each listed vertex for every face-less edge and
+    //          every face that uses it after the first (edge order, then
+    //          face order), so each of them holds its own; hole corners keep
+    //          the vertex.
+    void breakVertices(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
+    //   makes  a cut along the listed edges of this mesh (with symmetry on,
+    //          their partners too): each side gets a border edge of its own,
+    //          and a vertex is split where two cuts meet or a cut reaches a
+    //          border; a cut ending inside the surface leaves its end whole.
+    //          A split vertex that something outside the cut still uses stays.
+    //   skips  face-less edges and sides of holes.
+    void breakEdges(const Array<Edge*>& list, DroppedElements* dropped = nullptr);
+    //   makes  a new pooled shape, in no scene, holding the listed faces of
+    //          this mesh (with symmetry on, their partners too) with every
+    //          vertex and edge only they used, and copies of those shared
+    //          with the faces that stay; it takes the shown level, shading,
+    //          wire overlay, axes and symmetry, with its origin on its
+    //          bounds. Painted displacement goes along with the faces.
+    //   refuses null, the mesh unchanged but for the change counter, when no
+    //          listed face is this mesh's.
+    Shape* breakFaces(const Array<Face*>& list);
+
+    // --- Edits and set-ups of the value and split tools (ShapeEdgeSlide.cpp,
+    // ShapeLocalScale.cpp, ShapeMergeClusters.cpp, ShapeMirrorUvs.cpp,
+    // ShapeSplitCuts.cpp).
+    // A vertex an edge slide moves: along toward for positive amounts, along
+    // away for negative ones.
+    struct EdgeSlideVertex {
+        Vertex* vertex;
+        Point3D toward;
+        Point3D away;
+    };
+    // Appends every end of the listed edges of this mesh that have a face,
+    // in vertex order, with its rails toward the side of the first edge's
+    // first face and away from the other side; the longest toward rail has
+    // length 1. Deselects every face; the mesh is not changed.
+    void prepareEdgeSlide(const Array<Edge*>& list, Array<EdgeSlideVertex>& out);
+    // Appends the vertices of the listed elements, each with its offset from
+    // the centre of its group: vertices joined through the faces' sides (any
+    // edge when no face is listed). The mesh is not changed.
+    void localScale(const Array<Face*>& faceList, const Array<Edge*>& edgeList, const Array<Vertex*>& vertexList,
+        Array<VertexSlide>& out);
+    // Needs vertex numbers 2 on the group, 1 on the candidates, edge numbers
+    // 1 on the edges that may join them. Appends every candidate reachable
+    // from the group through such edges, numbered 2, breadth first; answers
+    // whether any was added.
+    static bool growVertexGroup(Array<Vertex*>& group, const VertexEdgeLists& edgesAt);
+    // The clusters of this mesh's vertices that the listed edges and the
+    // sides of the listed faces join, each from its first vertex in vertex
+    // order, breadth first; merging each cluster into one vertex merges
+    // the components. The mesh is not changed.
+    void mergeClusters(const Array<Edge*>& edgeList, const Array<Face*>& faceList, Array<Array<Vertex*>>& clusters);
+    // Copies each listed face's texture coordinates onto its mirror partner,
+    // corner by partner corner; faces without a partner of their size skip.
+    void mirrorUvs(const Array<Face*>& list);
+    // Splits the edge at the vertices (InnerShape::splitEdgeAtVertices);
+    // with symmetry on, its mirror edge too, at new vertices paired with
+    // them. Vertices of an edge on the plane (or with symmetry off) become
+    // their own partners. Updates the levels.
+    void splitEdgeWithMirror(Edge* edge, const Array<Vertex*>& list);
+    // Cuts the mesh where the quad p0 p1 p2 p3 crosses it: a new vertex on
+    // each edge crossing inside the quad away from its ends, and each face
+    // with two of them split between them. Updates levels and normals.
+    void cutWithQuad(
+        const Point3D& p0, const Point3D& p1, const Point3D& p2, const Point3D& p3, DroppedElements* dropped = nullptr);
+    // Needs three or more vertices of a closed loop inside the face.
+    // Makes the loop a hole of the face and a new face filling it, turned
+    // like the face; updates levels and normals. Refuses (only the change
+    // counter moves) a shorter loop or a face of another mesh.
+    void cutHoleInFace(const Array<Vertex*>& list, Face* face);
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
     int currentLevel() const { return levels.currentLevel(); }

@@ -97,6 +97,13 @@ void DisplacementSnapshot::restoreTo(Shape& target)
     restore();
 }
 
+void DisplacementSnapshot::restoreToCopiedCorners(Shape& target)
+{
+    matchCornerVertices = false;
+    restoreTo(target);
+    matchCornerVertices = true;
+}
+
 // Records hold plain pointers: a face may have been recycled, or recycled and
 // handed out again as another face, since the snapshot was taken. Only the
 // position number in the header is read until the face is known to be live,
@@ -110,6 +117,8 @@ bool DisplacementSnapshot::faceStillMatches(const Record& record, int excludedMa
         return false;
     if (face->corners.count != record.cornerVertices.count)
         return false;
+    if (!matchCornerVertices)
+        return true;
     for (int k = 0; k < face->corners.count; ++k)
         if (face->corners[k].vertex != record.cornerVertices[k])
             return false;

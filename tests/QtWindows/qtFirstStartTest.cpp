@@ -193,6 +193,21 @@ protected:
         return seen;
     }
 
+    // Shift+C makes a cube; in face mode a click selects one of its faces
+    // the perspective view shows.
+    void makeCubeAndClickAFace()
+    {
+        key(Qt::Key_C, Qt::ShiftModifier);
+        ASSERT_EQ(shapes().count, 1);
+        key(Qt::Key_3);
+        const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
+        ASSERT_GE(seen.size(), 1u);
+        // No manipulator handle over the face centre.
+        EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+        click(seen[0].centre);
+        ASSERT_EQ(selectedFaces().count, 1);
+    }
+
     qtApplicationWindow window;
 };
 
@@ -393,14 +408,7 @@ TEST_F(ShippedBindings, InMultiModeThePointerTakesTheElementNearItOverTheFaceUnd
 
 TEST_F(ShippedBindings, CopyPasteAndDuplicateKeysMakeNewObjectsAndUndoTakesThemBack)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
-    key(Qt::Key_3);
-    const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
-    ASSERT_GE(seen.size(), 1u);
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
-    click(seen[0].centre);
-    ASSERT_EQ(selectedFaces().count, 1);
+    ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
 
     key(Qt::Key_C, Qt::ControlModifier);
     key(Qt::Key_V, Qt::ControlModifier);
@@ -425,16 +433,8 @@ TEST_F(ShippedBindings, CopyPasteAndDuplicateKeysMakeNewObjectsAndUndoTakesThemB
 
 TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
+    ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
     Shape& cube = *shapes()[0];
-    key(Qt::Key_3);
-    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
-    ASSERT_GE(seen.size(), 1u);
-    // No manipulator handle over the face centre.
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
-    click(seen[0].centre);
-    ASSERT_EQ(selectedFaces().count, 1);
 
     key(Qt::Key_Delete);
     EXPECT_EQ(cube.faces.count, 5);
@@ -503,4 +503,22 @@ TEST_F(ShippedBindings, AltLKeysSwitchTheSceneLighting)
         key(Qt::Key_L, s.modifiers);
         EXPECT_EQ(application.prefBool(194, s.option), before) << s.option;
     }
+}
+
+TEST_F(ShippedBindings, AltBBreaksTheClickedFaceOffAsAnObjectAndCtrlZJoinsItBack)
+{
+    ASSERT_NO_FATAL_FAILURE(makeCubeAndClickAFace());
+    Shape& cube = *shapes()[0];
+
+    key(Qt::Key_B, Qt::AltModifier);
+    ASSERT_EQ(shapes().count, 2) << "the face became an object of its own";
+    EXPECT_EQ(cube.faces.count, 5);
+    EXPECT_EQ(shapes()[1]->faces.count, 1);
+    EXPECT_EQ(mode(), kObjectMode);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 1);
+    EXPECT_EQ(cube.faces.count, 6);
+    for (const Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
 }

@@ -1,0 +1,155 @@
+// Break through the dispatcher: at vertices, along edges, faces into new
+// objects, objects into their pieces; each one undo step, and the refusal.
+#include "core/ObjectPool.h"
+#include "scene/TextureProxy.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+#include "support/MeshFixtures.h"
+#include "support/MeshInvariants.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kBreak = 223;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+
+class BreakCommand : public CommandSceneTest {
+protected:
+    template <class T> void selectIn(int mode, T* chosen)
+    {
+        selection.setSelectionMode(mode);
+        selection.clearSelection();
+        Array<Geometry*> list;
+        list.append(chosen);
+        selection.selectElements(list);
+    }
+
+    // One object holding three cubes apart from each other.
+    Shape* threeCubes()
+    {
+        Shape* shape = ObjectPool<Shape>::create();
+        for (int k = 0; k < 3; ++k) {
+            InnerShape part;
+            mesh_fixtures::buildCube(part);
+            for (Vertex* vertex : part.vertices)
+                vertex->x += 4.0f * float(k);
+            Array<InnerShape*> list;
+            list.append(&part);
+            shape->InnerShape::combineShapes(list);
+        }
+        shape->buildEdgesFromFaces();
+        shape->updateNormals(true, false, -1);
+        objects.addShape(shape);
+        return shape;
+    }
+};
+
+} // namespace
+
+TEST_F(BreakCommand, BreakingAnEdgeOrAVertexIsOneUndoStep)
+{
+    Shape* box = cube();
+    selectIn(kEdgeMode, box->edges[0]);
+    const int steps = edits.undoCount();
+    run(kBreak);
+    EXPECT_EQ(box->edges.count, 13);
+    EXPECT_EQ(edits.undoCount(), steps + 1);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+    run(kUndo);
+    EXPECT_EQ(box->edges.count, 12);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+
+    selectIn(kVertexMode, box->vertices[0]);
+    run(kBreak);
+    EXPECT_EQ(box->vertices.count, 10);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+    run(kUndo);
+    EXPECT_EQ(box->vertices.count, 8);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+}
+
+TEST_F(BreakCommand, BreakingAFaceMakesANewObjectAndUndoTakesItBack)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, box->faces[1]);
+    run(kBreak);
+    ASSERT_EQ(shapes().count, 2);
+    EXPECT_EQ(box->faces.count, 5);
+    EXPECT_EQ(shapes()[1]->faces.count, 1);
+    EXPECT_EQ(selection.selectionMode(), kObjectMode);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+    EXPECT_TRUE(mesh_invariants::holds(*shapes()[1]));
+
+    run(kUndo);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_EQ(box->vertices.count, 8);
+    for (const Edge* edge : box->edges)
+        EXPECT_EQ(edge->faces.count, 2);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+
+    run(kRedo);
+    ASSERT_EQ(shapes().count, 2);
+    EXPECT_EQ(box->faces.count, 5);
+    EXPECT_TRUE(mesh_invariants::holds(*shapes()[1]));
+}
+
+TEST_F(BreakCommand, AnObjectOfThreePiecesBecomesThreeObjects)
+{
+    Shape* pieces = threeCubes();
+    selectInOrder({ pieces });
+    run(kBreak);
+    ASSERT_EQ(shapes().count, 3);
+    for (const Shape* shape : shapes()) {
+        EXPECT_EQ(shape->faces.count, 6);
+        EXPECT_EQ(shape->vertices.count, 8);
+    }
+    run(kUndo);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(pieces->faces.count, 18);
+    EXPECT_TRUE(mesh_invariants::holds(*pieces));
+}
+
+TEST_F(BreakCommand, AConnectedObjectStaysWholeAndNothingSelectedIsRefused)
+{
+    Shape* box = cube();
+    selectInOrder({ box });
+    const int steps = edits.undoCount();
+    run(kBreak);
+    EXPECT_EQ(shapes().count, 1);
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_EQ(edits.undoCount(), steps);
+
+    selection.clearSelection();
+    run(kBreak);
+    EXPECT_EQ(lastMessage(), "You must select vertices, edges, faces, or objects to use the break command");
+    EXPECT_EQ(edits.undoCount(), steps);
+}
+
+TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamWithoutAnUndoStep)
+{
+    Shape* box = cube();
+    controller.commandManager().updateUvProxies(true);
+    ASSERT_EQ(objects.uvProxies().count, 1);
+    auto* proxy = static_cast<TextureProxy*>(objects.uvProxies()[0]);
+    objects.setSpace(SceneObjectManager::kUvSpace);
+    selectIn(kEdgeMode, proxy->edges[0]);
+    // The first proxy edge is a side of the first proxy face.
+    const auto& pair = proxy->facePairs[0];
+    const int corner = pair.proxy->cornerIndexOfEdge(proxy->edges[0]);
+    ASSERT_GE(corner, 0);
+    const Edge* source = pair.source->corners[corner].edge;
+    ASSERT_NE(source, nullptr);
+    for (Edge* edge : box->edges)
+        edge->clearFlag(kSeam);
+    const int steps = edits.undoCount();
+
+    run(kBreak);
+
+    objects.setSpace(SceneObjectManager::k3DSpace);
+    EXPECT_TRUE(source->hasFlag(kSeam));
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_EQ(edits.undoCount(), steps);
+}
