@@ -146,69 +146,52 @@ public:
         for (const InnerShape* mesh : meshes)
             total += mesh->faces.count;
         placed.reset(new PlacedFace[size_t(total)]);
-        for (const InnerShape* mesh : meshes) {
-            for (Face* face : mesh->faces) {
-                if (!faceIsFinite(*face))
-                    continue;
-                PlacedFace& entry = placed[size_t(faceCount++)];
-                entry.face = face;
-                const Array<FaceCorner>& corners = face->corners;
-                entry.cornerCount = corners.count <= 4 ? corners.count : -1;
-                for (int k = 0; k < entry.cornerCount; ++k) {
-                    entry.corners[k][0] = corners[k].vertex->x;
-                    entry.corners[k][1] = corners[k].vertex->y;
-                    entry.corners[k][2] = corners[k].vertex->z;
-                }
-            }
-        }
+        for (const InnerShape* mesh : meshes)
+            for (Face* face : mesh->faces)
+                if (faceIsFinite(*face))
+                    placed[size_t(faceCount++)] = TriangleBvh::copyOf(face);
         spare.reset(new PlacedFace[size_t(faceCount)]);
         octant.reset(new unsigned char[size_t(faceCount)]);
-        inTreeOrder.reserve(faceCount);
         for (int i = 0; i < 8; ++i)
             router.children.append(new Octree(0));
     }
 
-    // Answers the faces in the order of the tree's leaves.
-    const Array<const Face*>& fill(Octree& root)
+    // Fills the root and makes the triangle hierarchy over its faces.
+    TriangleBvh* fill(Octree& root)
     {
         fillNode(root, 0, faceCount, placed.get(), spare.get());
-        return inTreeOrder;
+        return new TriangleBvh(placed.get(), faceCount);
     }
 
 private:
     // A face on its way down, with the corners of a triangle or a quad
     // copied, so that routing it reads no vertex.
-    struct PlacedFace {
-        Face* face;
-        float corners[4][3];
-        // -1 when the face has more corners than are copied.
-        int cornerCount;
+    using PlacedFace = TriangleBvh::Input;
 
-        template <class Visit> void visitPoints(Visit visit) const
-        {
-            if (cornerCount < 0) {
-                visitElementPoints(face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
-                return;
+    template <class Visit> static void visitPoints(const PlacedFace& placedFace, Visit visit)
+    {
+        if (placedFace.cornerCount < 0) {
+            visitElementPoints(placedFace.face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
+            return;
+        }
+        for (int k = 0; k < placedFace.cornerCount; ++k)
+            visit(placedFace.corners[k][0], placedFace.corners[k][1], placedFace.corners[k][2]);
+    }
+
+    static ElementBox boxOf(const PlacedFace& placedFace)
+    {
+        ElementBox bounds;
+        bounds.hasPoints = false;
+        visitPoints(placedFace, [&](float x, float y, float z) {
+            const float p[3] = { x, y, z };
+            for (int axis = 0; axis < 3; ++axis) {
+                bounds.minimum[axis] = bounds.hasPoints ? std::min(bounds.minimum[axis], p[axis]) : p[axis];
+                bounds.maximum[axis] = bounds.hasPoints ? std::max(bounds.maximum[axis], p[axis]) : p[axis];
             }
-            for (int k = 0; k < cornerCount; ++k)
-                visit(corners[k][0], corners[k][1], corners[k][2]);
-        }
-
-        ElementBox box() const
-        {
-            ElementBox bounds;
-            bounds.hasPoints = false;
-            visitPoints([&](float x, float y, float z) {
-                const float p[3] = { x, y, z };
-                for (int axis = 0; axis < 3; ++axis) {
-                    bounds.minimum[axis] = bounds.hasPoints ? std::min(bounds.minimum[axis], p[axis]) : p[axis];
-                    bounds.maximum[axis] = bounds.hasPoints ? std::max(bounds.maximum[axis], p[axis]) : p[axis];
-                }
-                bounds.hasPoints = true;
-            });
-            return bounds;
-        }
-    };
+            bounds.hasPoints = true;
+        });
+        return bounds;
+    }
 
     // Routes the faces in from[begin, end) to the node's octants, which get
     // theirs in to[begin, end), in order.
@@ -217,20 +200,18 @@ private:
         const int count = end - begin;
         if (node.depth < 1 || count <= kLeafCapacity) {
             node.elements.reserve(count);
-            for (int i = begin; i < end; ++i) {
+            for (int i = begin; i < end; ++i)
                 node.elements.append(from[i].face);
-                inTreeOrder.append(from[i].face);
-            }
             fitToFaces(node, from + begin, count);
+            // Every leaf's faces end in the first buffer, in the order of the leaves.
+            if (from != placed.get())
+                std::copy(from + begin, from + end, placed.get() + begin);
             return;
         }
-        for (int i = 0; i < 8; ++i)
-            node.octantBox(i, router.children[i]->boxMinimum, router.children[i]->boxMaximum);
+        setOctants(node);
         int counts[8] = {};
         for (int i = begin; i < end; ++i) {
-            const PlacedFace& placedFace = from[i];
-            const int taker
-                = router.childTakingElement(placedFace.box(), [&](auto visit) { placedFace.visitPoints(visit); });
+            const int taker = octantTaking(from[i]);
             octant[i] = static_cast<unsigned char>(taker);
             ++counts[taker];
         }
@@ -259,11 +240,76 @@ private:
         node.fitBox(false);
     }
 
+    void setOctants(const Octree& node)
+    {
+        for (int i = 0; i < 8; ++i) {
+            Octree& octantNode = *router.children[i];
+            node.octantBox(i, octantNode.boxMinimum, octantNode.boxMaximum);
+            octantVolume[i] = boxVolume(octantNode);
+        }
+        const Point3D& low = router.children[0]->boxMinimum;
+        const Point3D& middle = router.children[0]->boxMaximum;
+        const Point3D& high = router.children[7]->boxMaximum;
+        for (int axis = 0; axis < 3; ++axis) {
+            lows[axis] = axis == 0 ? low.x : axis == 1 ? low.y : low.z;
+            middles[axis] = axis == 0 ? middle.x : axis == 1 ? middle.y : middle.z;
+            highs[axis] = axis == 0 ? high.x : axis == 1 ? high.y : high.z;
+        }
+    }
+
+    // The octants holding lo to hi on every axis, one bit each, from the
+    // halves of each axis that hold it.
+    unsigned octantsHolding(const float lo[3], const float hi[3]) const
+    {
+        unsigned halves[3];
+        for (int axis = 0; axis < 3; ++axis)
+            halves[axis] = (lo[axis] >= lows[axis] && hi[axis] <= middles[axis] ? 1u : 0u)
+                | (lo[axis] >= middles[axis] && hi[axis] <= highs[axis] ? 2u : 0u);
+        unsigned octants = 0;
+        // Octant i takes the high x half when bit 1 of i is set, high y with bit 2, high z with bit 0.
+        for (unsigned i = 0; i < 8; ++i)
+            if ((halves[0] >> ((i >> 1) & 1) & 1) && (halves[1] >> ((i >> 2) & 1) & 1) && (halves[2] >> (i & 1) & 1))
+                octants |= 1u << i;
+        return octants;
+    }
+
+    // childTakingElement among the octants, worked out with the halves
+    // each axis is split into rather than box by box.
+    int octantTaking(const PlacedFace& placedFace) const
+    {
+        const ElementBox box = boxOf(placedFace);
+        if (!box.hasPoints)
+            return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
+        const unsigned holding = octantsHolding(box.minimum, box.maximum);
+        if (holding)
+            return lowestBit(holding);
+        unsigned touched = 0;
+        visitPoints(placedFace, [&](float x, float y, float z) {
+            const float p[3] = { x, y, z };
+            touched |= octantsHolding(p, p);
+        });
+        int smallest = -1;
+        for (int i = 0; i < 8; ++i)
+            if ((touched >> i & 1) && (smallest < 0 || octantVolume[i] < octantVolume[smallest]))
+                smallest = i;
+        if (smallest >= 0)
+            return smallest;
+        return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
+    }
+
+    static int lowestBit(unsigned bits)
+    {
+        int bit = 0;
+        while (!(bits >> bit & 1))
+            ++bit;
+        return bit;
+    }
+
     // fitBox(false) for a leaf, from the bounds worked out once.
     static void fitToFaces(Octree& node, const PlacedFace* faces, int count)
     {
         for (int i = 0; i < count; ++i) {
-            const ElementBox box = faces[i].box();
+            const ElementBox box = boxOf(faces[i]);
             if (!box.hasPoints)
                 continue;
             if (i == 0) {
@@ -279,9 +325,13 @@ private:
     std::unique_ptr<PlacedFace[]> spare;
     std::unique_ptr<unsigned char[]> octant;
     int faceCount = 0;
-    Array<const Face*> inTreeOrder;
     // Its eight children stand in for the octants of the node being filled.
     Octree router { 1 };
+    double octantVolume[8];
+    // Each axis is split into low to middle and middle to high.
+    float lows[3];
+    float middles[3];
+    float highs[3];
 };
 
 void Octree::build(const InnerShape& mesh)
@@ -305,7 +355,7 @@ void Octree::buildFromMeshes(const Array<const InnerShape*>& meshes)
     for (const InnerShape* mesh : meshes)
         addBoundsOf(*mesh, started);
     OnePassBuild building(meshes);
-    rayIndex.reset(new TriangleBvh(building.fill(*this)));
+    rayIndex.reset(building.fill(*this));
 }
 
 void Octree::addBoundsOf(const InnerShape& mesh, bool& started)

@@ -9,11 +9,11 @@
 
 namespace {
 
-void appendSubtreeFaces(const Octree& node, Array<const Face*>& faces)
+void appendSubtreeFaces(const Octree& node, Array<TriangleBvh::Input>& faces)
 {
-    for (const Geometry* element : node.elements)
+    for (Geometry* element : node.elements)
         if (element->elementType() == ElementType::Face)
-            faces.append(static_cast<const Face*>(element));
+            faces.append(TriangleBvh::copyOf(static_cast<Face*>(element)));
     for (const Octree* child : node.children)
         appendSubtreeFaces(*child, faces);
 }
@@ -24,9 +24,9 @@ bool Octree::intersectEdge(
     const Edge& edge, const Point3D& direction, Face*& face, Point3D& point, Point3D& normal, float& best) const
 {
     if (!rayIndex) {
-        Array<const Face*> faces;
+        Array<TriangleBvh::Input> faces;
         appendSubtreeFaces(*this, faces);
-        rayIndex.reset(new TriangleBvh(faces));
+        rayIndex.reset(new TriangleBvh(faces.items, faces.count));
     }
     const Point3D& origin = *edge.vertex1;
     if (best < 0)
@@ -38,10 +38,9 @@ bool Octree::intersectEdge(
         return false;
     face = hit.face;
     point = origin.plus(direction.scaled(best));
-    const Array<FaceCorner>& corners = hit.face->corners;
-    const Point3D na = corners[0].vertex->normalVector();
-    const Point3D nb = corners[hit.fanCorner].vertex->normalVector();
-    const Point3D nc = corners[hit.fanCorner + 1].vertex->normalVector();
+    const Point3D na = hit.vertices[0]->normalVector();
+    const Point3D nb = hit.vertices[1]->normalVector();
+    const Point3D nc = hit.vertices[2]->normalVector();
     normal = na.plus(nb.minus(na).scaled(hit.u)).plus(nc.minus(na).scaled(hit.v));
     return true;
 }

@@ -11,20 +11,31 @@
 #include <vector>
 
 class Face;
+class Vertex;
 
 class TriangleBvh {
 public:
+    // A face as the hierarchy takes it: with the positions of up to four
+    // corners copied, so that building reads no vertex; with more corners,
+    // cornerCount is -1 and the positions are read from the face.
+    struct Input {
+        Face* face;
+        float corners[4][3];
+        int cornerCount;
+    };
+    static Input copyOf(Face* face);
+
     // Each face with three or more corners gives the fan (corner 0, corner
     // k, corner k + 1) of its outer loop. Every corner must be finite.
-    explicit TriangleBvh(const Array<const Face*>& faces);
+    TriangleBvh(const Input* faces, int count);
     TriangleBvh(const TriangleBvh&) = delete;
     TriangleBvh& operator=(const TriangleBvh&) = delete;
 
     struct Hit {
-        // The fan triangle: a face and k of its triangle (corner 0, corner k, corner k + 1).
+        // The fan triangle (corner 0, corner k, corner k + 1) of a face, and its vertices.
         Face* face = nullptr;
-        int fanCorner = 0;
-        // Barycentric coordinates towards corner k and corner k + 1.
+        const Vertex* vertices[3] = { nullptr, nullptr, nullptr };
+        // Barycentric coordinates towards the second and the third vertex.
         float u = 0;
         float v = 0;
     };
@@ -52,10 +63,11 @@ public:
     struct Corners {
         float corner[3][3];
     };
-    // Which face's fan a triangle comes from; read only for the hit taken.
+    // Which face's fan a triangle comes from, and its corners' vertices,
+    // whose normals a hit interpolates; read only for the hit taken.
     struct Source {
         Face* face;
-        int fanCorner;
+        const Vertex* vertices[3];
     };
 
 private:

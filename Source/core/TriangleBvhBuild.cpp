@@ -50,13 +50,15 @@ struct Bounds {
     }
 };
 
-// A triangle on its way into the tree: its box, and the face and fan corner
-// it comes from. Its centre is taken as twice the centre of its box.
+// A face of up to four corners (one or two triangles) or, of a larger face,
+// one triangle on its way into the tree: its box, and where it comes from.
+// Its centre is taken as twice the centre of its box.
 struct Reference {
     float lo[3];
     float hi[3];
-    int face;
+    int input;
     int fanCorner;
+    int triangles;
 
     void centre(float out[3]) const
     {
@@ -69,6 +71,7 @@ struct Reference {
 struct Range {
     int begin = 0;
     int end = 0;
+    int triangles = 0;
     Bounds box;
     Bounds centres;
 
@@ -79,6 +82,7 @@ struct Range {
         reference.centre(centre);
         box.add(reference.lo, reference.hi);
         centres.add(centre, centre);
+        triangles += reference.triangles;
     }
 };
 
@@ -88,69 +92,115 @@ struct Bin {
     int count = 0;
 };
 
-float coordinate(const Point3D& p, int axis)
+// Where a face's corner lies, from the copy when there is one.
+void cornerPosition(const TriangleBvh::Input& face, int corner, float out[3])
 {
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    if (face.cornerCount >= 0) {
+        for (int axis = 0; axis < 3; ++axis)
+            out[axis] = face.corners[corner][axis];
+        return;
+    }
+    const Vertex& vertex = *face.face->corners[corner].vertex;
+    out[0] = vertex.x;
+    out[1] = vertex.y;
+    out[2] = vertex.z;
+}
+
+int cornerCountOf(const TriangleBvh::Input& face)
+{
+    return face.cornerCount >= 0 ? face.cornerCount : face.face->corners.count;
 }
 
 } // namespace
 
+TriangleBvh::Input TriangleBvh::copyOf(Face* face)
+{
+    Input copy;
+    copy.face = face;
+    const Array<FaceCorner>& corners = face->corners;
+    copy.cornerCount = corners.count <= 4 ? corners.count : -1;
+    for (int k = 0; k < copy.cornerCount; ++k) {
+        copy.corners[k][0] = corners[k].vertex->x;
+        copy.corners[k][1] = corners[k].vertex->y;
+        copy.corners[k][2] = corners[k].vertex->z;
+    }
+    return copy;
+}
+
 class TriangleBvh::Builder {
 public:
-    explicit Builder(const Array<const Face*>& faces)
+    Builder(const Input* faces, int faceCount)
         : faces(faces)
     {
         int total = 0;
-        for (const Face* face : faces)
-            total += std::max(0, face->corners.count - 2);
+        for (int f = 0; f < faceCount; ++f) {
+            const int corners = cornerCountOf(faces[f]);
+            total += corners <= 4 ? (corners >= 3 ? 1 : 0) : corners - 2;
+        }
         references.reset(new Reference[size_t(total)]);
-        whole.end = total;
         int at = 0;
-        for (int f = 0; f < faces.count; ++f) {
-            const Array<FaceCorner>& loop = faces[f]->corners;
-            for (int k = 1; k + 1 < loop.count; ++k) {
+        for (int f = 0; f < faceCount; ++f) {
+            const int corners = cornerCountOf(faces[f]);
+            if (corners < 3)
+                continue;
+            // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
+            const int pieces = corners <= 4 ? 1 : corners - 2;
+            for (int k = 1; k <= pieces; ++k) {
                 Reference& reference = references[size_t(at++)];
-                const Vertex* fan[3] = { loop[0].vertex, loop[k].vertex, loop[k + 1].vertex };
-                for (int axis = 0; axis < 3; ++axis) {
-                    const float a = coordinate(*fan[0], axis);
-                    const float b = coordinate(*fan[1], axis);
-                    const float c = coordinate(*fan[2], axis);
-                    reference.lo[axis] = std::min(a, std::min(b, c));
-                    reference.hi[axis] = std::max(a, std::max(b, c));
-                }
-                reference.face = f;
+                reference.input = f;
                 reference.fanCorner = k;
+                reference.triangles = pieces == 1 ? corners - 2 : 1;
+                const int last = pieces == 1 ? corners - 1 : k + 1;
+                float p[3];
+                cornerPosition(faces[f], 0, p);
+                std::copy(p, p + 3, reference.lo);
+                std::copy(p, p + 3, reference.hi);
+                for (int c = k; c <= last; ++c) {
+                    cornerPosition(faces[f], c, p);
+                    for (int axis = 0; axis < 3; ++axis) {
+                        reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
+                        reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
+                    }
+                }
                 whole.add(reference);
             }
         }
+        whole.end = total;
     }
 
     // Fills the tree's arrays; a tree without triangles has no nodes.
     void build(TriangleBvh& tree)
     {
-        const int total = whole.count();
         for (int axis = 0; axis < 3; ++axis)
             tree.magnitude
                 = std::max(tree.magnitude, std::max(std::fabs(whole.box.lo[axis]), std::fabs(whole.box.hi[axis])));
-        if (total == 0)
+        if (whole.triangles == 0)
             return;
         // Four-way nodes with leaves of a few triangles need about one node per eight triangles.
-        tree.nodes.reserve(size_t(total / 8 + 1));
+        tree.nodes.reserve(size_t(whole.triangles / 8 + 1));
         buildNode(tree.nodes, whole, 0);
-        tree.corners.reset(new Corners[size_t(total)]);
-        tree.sources.reset(new Source[size_t(total)]);
-        for (int i = 0; i < total; ++i) {
+
+        // The references' triangles in leaf order; leaves learn where theirs start.
+        std::unique_ptr<int[]> firstTriangle(new int[size_t(whole.count())]);
+        tree.corners.reset(new Corners[size_t(whole.triangles)]);
+        tree.sources.reset(new Source[size_t(whole.triangles)]);
+        int at = 0;
+        for (int i = 0; i < whole.count(); ++i) {
             const Reference& reference = references[size_t(i)];
-            const Face* face = faces[reference.face];
-            const Vertex* fan[3] = { face->corners[0].vertex, face->corners[reference.fanCorner].vertex,
-                face->corners[reference.fanCorner + 1].vertex };
-            for (int corner = 0; corner < 3; ++corner) {
-                tree.corners[size_t(i)].corner[corner][0] = fan[corner]->x;
-                tree.corners[size_t(i)].corner[corner][1] = fan[corner]->y;
-                tree.corners[size_t(i)].corner[corner][2] = fan[corner]->z;
+            const Input& face = faces[reference.input];
+            firstTriangle[size_t(i)] = at;
+            for (int k = reference.fanCorner; k < reference.fanCorner + reference.triangles; ++k, ++at) {
+                cornerPosition(face, 0, tree.corners[size_t(at)].corner[0]);
+                cornerPosition(face, k, tree.corners[size_t(at)].corner[1]);
+                cornerPosition(face, k + 1, tree.corners[size_t(at)].corner[2]);
+                const Array<FaceCorner>& loop = face.face->corners;
+                tree.sources[size_t(at)] = { face.face, { loop[0].vertex, loop[k].vertex, loop[k + 1].vertex } };
             }
-            tree.sources[size_t(i)] = { const_cast<Face*>(face), reference.fanCorner };
         }
+        for (Node& node : tree.nodes)
+            for (int c = 0; c < 4; ++c)
+                if (node.count[c] > 0)
+                    node.first[c] = firstTriangle[size_t(node.first[c])];
     }
 
 private:
@@ -165,7 +215,8 @@ private:
         while (laneCount < 4) {
             int widest = -1;
             for (int c = 0; c < laneCount; ++c)
-                if (lanes[c].count() > kLeafTriangles && (widest < 0 || lanes[c].box.area() > lanes[widest].box.area()))
+                if (lanes[c].triangles > kLeafTriangles
+                    && (widest < 0 || lanes[c].box.area() > lanes[widest].box.area()))
                     widest = c;
             if (widest < 0)
                 break;
@@ -182,9 +233,10 @@ private:
             if (!used) {
                 node.first[c] = 0;
                 node.count[c] = -1;
-            } else if (lanes[c].count() <= kLeafTriangles) {
+            } else if (lanes[c].triangles <= kLeafTriangles) {
+                // The first reference, until the triangles are laid out.
                 node.first[c] = lanes[c].begin;
-                node.count[c] = lanes[c].count();
+                node.count[c] = lanes[c].triangles;
             } else {
                 node.first[c] = buildNode(nodes, lanes[c], depth + 1);
                 node.count[c] = 0;
@@ -312,12 +364,12 @@ private:
                 side->add(references[size_t(i)]);
     }
 
-    const Array<const Face*>& faces;
+    const Input* faces;
     std::unique_ptr<Reference[]> references;
     Range whole;
 };
 
-TriangleBvh::TriangleBvh(const Array<const Face*>& faces)
+TriangleBvh::TriangleBvh(const Input* faces, int count)
 {
-    Builder(faces).build(*this);
+    Builder(faces, count).build(*this);
 }

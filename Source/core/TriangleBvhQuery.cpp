@@ -136,8 +136,9 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     }
     if (taken < 0)
         return false;
-    hit.face = sources[size_t(taken)].face;
-    hit.fanCorner = sources[size_t(taken)].fanCorner;
+    const Source& source = sources[size_t(taken)];
+    hit.face = source.face;
+    std::copy(source.vertices, source.vertices + 3, hit.vertices);
     hit.u = takenU;
     hit.v = takenV;
     return true;
