@@ -90,6 +90,7 @@ struct Range {
 struct Bin {
     Bounds box;
     int count = 0;
+    int triangles = 0;
 };
 
 // Where a face's corner lies, from the copy when there is one.
@@ -263,9 +264,10 @@ private:
         if (!(extent > 0))
             return false;
         const float scale = kBins * (1 - 1e-6f) / extent;
+        // Clamped before converting: centres near the float range may overflow.
         auto binOf = [&](const Reference& reference) {
-            const int bin = int((reference.lo[axis] + reference.hi[axis] - low) * scale);
-            return std::min(std::max(bin, 0), kBins - 1);
+            const float at = (reference.lo[axis] + reference.hi[axis] - low) * scale;
+            return at >= 0 ? (at < kBins - 1 ? int(at) : kBins - 1) : 0;
         };
         // A large range is binned from an even sample, which cuts about as well.
         const int stride = std::max(1, range.count() / kSampled);
@@ -277,16 +279,19 @@ private:
             const Reference& reference = references[size_t(i)];
             Bin& bin = bins[binOf(reference)];
             ++bin.count;
+            bin.triangles += reference.triangles;
             bin.box.add(reference.lo, reference.hi);
             if (i + stride >= range.end)
                 break;
             const Reference& next = references[size_t(i + stride)];
             Bin& other = others[binOf(next)];
             ++other.count;
+            other.triangles += next.triangles;
             other.box.add(next.lo, next.hi);
         }
         for (int b = 0; b < kBins; ++b) {
             bins[b].count += others[b].count;
+            bins[b].triangles += others[b].triangles;
             bins[b].box.add(others[b].box);
         }
         // The cost of cutting before bin b: area times count on either side.
@@ -317,22 +322,46 @@ private:
         if (cut < 0)
             return false;
 
-        // Gathered in locals, which the compiler can keep in registers.
         Range below;
         Range above;
         Reference* all = references.get();
         int i = range.begin;
         int j = range.end - 1;
-        for (;;) {
-            while (i <= j && binOf(all[i]) < cut)
+        if (stride == 1) {
+            // Every triangle was binned: the sides' boxes are their bins',
+            // and their centres' bounds are taken as those boxes.
+            for (;;) {
+                while (i <= j && binOf(all[i]) < cut)
+                    ++i;
+                while (i <= j && binOf(all[j]) >= cut)
+                    --j;
+                if (i > j)
+                    break;
+                std::swap(all[i++], all[j--]);
+            }
+            for (int b = 0; b < kBins; ++b) {
+                Range& side = b < cut ? below : above;
+                side.box.add(bins[b].box);
+                side.triangles += bins[b].triangles;
+            }
+            for (Range* side : { &below, &above })
+                for (int axis = 0; axis < 3; ++axis) {
+                    side->centres.lo[axis] = 2 * side->box.lo[axis];
+                    side->centres.hi[axis] = 2 * side->box.hi[axis];
+                }
+        } else {
+            // Gathered in locals, which the compiler can keep in registers.
+            for (;;) {
+                while (i <= j && binOf(all[i]) < cut)
+                    below.add(all[i++]);
+                while (i <= j && binOf(all[j]) >= cut)
+                    above.add(all[j--]);
+                if (i > j)
+                    break;
+                std::swap(all[i], all[j]);
                 below.add(all[i++]);
-            while (i <= j && binOf(all[j]) >= cut)
                 above.add(all[j--]);
-            if (i > j)
-                break;
-            std::swap(all[i], all[j]);
-            below.add(all[i++]);
-            above.add(all[j--]);
+            }
         }
         below.begin = range.begin;
         below.end = i;

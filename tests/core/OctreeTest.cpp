@@ -349,6 +349,21 @@ TEST(Octree, NearestHitMatchesTestingEveryFace)
     }
 }
 
+TEST(Octree, NearestHitNearTheFloatRange)
+{
+    // Corners up to 3.2e38, where the sum of two coordinates overflows.
+    InnerShape mesh;
+    buildTriangleSoup(mesh, 500, 4321);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->setCoordinates(vertex->x * 2e38f, vertex->y * 2e38f, vertex->z * 2e38f);
+    Octree tree(Octree::kDefaultDepth);
+    tree.build(mesh);
+    EXPECT_EQ(tree.countElements(), 500);
+    std::mt19937 random(8);
+    for (int i = 0; i < 300; ++i)
+        expectSameHit(mesh, tree, randomPoint(random, 1.5e38f), randomPoint(random, 1.5e38f));
+}
+
 TEST(Octree, RaysAlongOctantBordersAndThroughVertices)
 {
     // A 16 x 16 grid on [0, 16]: its grid lines lie on the split planes of
