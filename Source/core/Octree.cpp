@@ -1,5 +1,5 @@
-// Building the face octree: root bounds, insertion, splitting, pruning and
-// fitting the boxes to what each subtree holds.
+// Building the face octree, all at once or element by element: root bounds,
+// insertion, splitting, pruning and fitting the boxes to what each subtree holds.
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
@@ -137,7 +137,7 @@ Octree::~Octree()
 // its capacity splits, the rules that route an element depend only on the
 // octants' boxes, and each node's faces keep the list's order. Empty octants
 // are never made, so nothing is left to prune; boxes are fitted on the way
-// back up from the bounds each face gets once.
+// back up from the corners the faces carry.
 class Octree::OnePassBuild {
 public:
     explicit OnePassBuild(const Array<const InnerShape*>& meshes)

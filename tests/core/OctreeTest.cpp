@@ -62,6 +62,12 @@ void buildPolygonSoup(InnerShape& mesh, int count, unsigned seed)
     mesh.updateNormals(true, false, -1);
 }
 
+// A named mesh for the tables of cases.
+struct MeshCase {
+    const char* name;
+    void (*build)(InnerShape&);
+};
+
 struct Hit {
     bool found = false;
     Face* face = nullptr;
@@ -240,10 +246,6 @@ void expectSameTree(const Octree& expected, const Octree& actual)
 
 TEST(Octree, BuildGivesTheTreeOfInsertingEachFaceInTurn)
 {
-    struct MeshCase {
-        const char* name;
-        void (*build)(InnerShape&);
-    };
     const MeshCase meshes[] = {
         { "grid on the split planes", [](InnerShape& mesh) { buildGrid(mesh, 32); } },
         { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 24, 32); } },
@@ -321,10 +323,6 @@ TEST(Octree, RayBoxTests)
 
 TEST(Octree, NearestHitMatchesTestingEveryFace)
 {
-    struct MeshCase {
-        const char* name;
-        void (*build)(InnerShape&);
-    };
     const MeshCase meshes[] = {
         { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
         { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 24, 32); } },
