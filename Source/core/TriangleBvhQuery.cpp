@@ -108,6 +108,8 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
                     takenU = u;
                     takenV = v;
                     best = t;
+                    // Read at the end, if no nearer hit comes first.
+                    __builtin_prefetch(&sources[size_t(i)]);
                 }
             }
             continue;
@@ -138,7 +140,8 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
         return false;
     const Source& source = sources[size_t(taken)];
     hit.face = source.face;
-    std::copy(source.vertices, source.vertices + 3, hit.vertices);
+    for (int corner = 0; corner < 3; ++corner)
+        hit.vertices[corner] = source.vertices[corner];
     hit.u = takenU;
     hit.v = takenV;
     return true;
