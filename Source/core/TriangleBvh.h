@@ -5,8 +5,6 @@
 // corners, so it answers for the geometry as it was when built.
 #pragma once
 
-#include "core/Array.h"
-
 #include <memory>
 #include <vector>
 
