@@ -81,4 +81,4 @@ void BM_TargetOctreeBuild(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_TargetOctreeBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BakeDisplacementMap)->Arg(1 << 14)->Arg(1 << 17)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BakeDisplacementMap)->Arg(1 << 14)->Arg(1 << 17)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,19 +1,19 @@
-// Building the face octree: root bounds, insertion, splitting, pruning and
-// fitting the boxes to what each subtree holds.
+// Building the face octree, all at once or element by element: root bounds,
+// insertion, splitting, pruning and fitting the boxes to what each subtree holds.
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
-#include "core/OctreeLayout.h"
 #include "core/Scalar.h"
+#include "core/TriangleBvh.h"
 #include "core/Vertex.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 // Calls visit on every point of the element; kinds without points have none.
-template <class Visit>
-void visitElementPoints(const Geometry* element, Visit visit)
+template <class Visit> void visitElementPoints(const Geometry* element, Visit visit)
 {
     switch (element->elementType()) {
     case ElementType::Vertex:
@@ -76,6 +76,28 @@ bool boundsOfPoints(const Geometry* element, Point3D& minimum, Point3D& maximum)
     return started;
 }
 
+// The same as plain coordinates, as an element's bounds travel down the tree.
+bool boundsOfPoints(const Geometry* element, float minimum[3], float maximum[3])
+{
+    Point3D lo;
+    Point3D hi;
+    if (!boundsOfPoints(element, lo, hi))
+        return false;
+    minimum[0] = lo.x;
+    minimum[1] = lo.y;
+    minimum[2] = lo.z;
+    maximum[0] = hi.x;
+    maximum[1] = hi.y;
+    maximum[2] = hi.z;
+    return true;
+}
+
+bool boxHolds(const Octree& node, const float p[3])
+{
+    return p[0] >= node.boxMinimum.x && p[0] <= node.boxMaximum.x && p[1] >= node.boxMinimum.y
+        && p[1] <= node.boxMaximum.y && p[2] >= node.boxMinimum.z && p[2] <= node.boxMaximum.z;
+}
+
 // Halfway in double, so that boxes near the float range do not overflow.
 float midway(float a, float b)
 {
@@ -110,22 +132,230 @@ Octree::~Octree()
         delete child;
 }
 
+// Fills a fresh root with every face at once, top-down, into the very tree
+// that inserting them one by one gives: a node that would receive more than
+// its capacity splits, the rules that route an element depend only on the
+// octants' boxes, and each node's faces keep the list's order. Empty octants
+// are never made, so nothing is left to prune; boxes are fitted on the way
+// back up from the corners the faces carry.
+class Octree::OnePassBuild {
+public:
+    explicit OnePassBuild(const Array<const InnerShape*>& meshes)
+    {
+        int total = 0;
+        for (const InnerShape* mesh : meshes)
+            total += mesh->faces.count;
+        placed.reset(new PlacedFace[size_t(total)]);
+        for (const InnerShape* mesh : meshes)
+            for (Face* face : mesh->faces)
+                if (faceIsFinite(*face))
+                    placed[size_t(faceCount++)] = TriangleBvh::copyOf(face);
+        spare.reset(new PlacedFace[size_t(faceCount)]);
+        octant.reset(new unsigned char[size_t(faceCount)]);
+        for (int i = 0; i < 8; ++i)
+            router.children.append(new Octree(0));
+    }
+
+    // Fills the root and makes the triangle hierarchy over its faces.
+    TriangleBvh* fill(Octree& root)
+    {
+        fillNode(root, 0, faceCount, placed.get(), spare.get());
+        return new TriangleBvh(placed.get(), faceCount);
+    }
+
+private:
+    // A face on its way down, with the corners of a triangle or a quad
+    // copied, so that routing it reads no vertex.
+    using PlacedFace = TriangleBvh::Input;
+
+    template <class Visit> static void visitPoints(const PlacedFace& placedFace, Visit visit)
+    {
+        if (placedFace.cornerCount < 0) {
+            visitElementPoints(placedFace.face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
+            return;
+        }
+        for (int k = 0; k < placedFace.cornerCount; ++k)
+            visit(placedFace.corners[k][0], placedFace.corners[k][1], placedFace.corners[k][2]);
+    }
+
+    static ElementBox boxOf(const PlacedFace& placedFace)
+    {
+        ElementBox bounds;
+        bounds.hasPoints = false;
+        visitPoints(placedFace, [&](float x, float y, float z) {
+            const float p[3] = { x, y, z };
+            for (int axis = 0; axis < 3; ++axis) {
+                bounds.minimum[axis] = bounds.hasPoints ? std::min(bounds.minimum[axis], p[axis]) : p[axis];
+                bounds.maximum[axis] = bounds.hasPoints ? std::max(bounds.maximum[axis], p[axis]) : p[axis];
+            }
+            bounds.hasPoints = true;
+        });
+        return bounds;
+    }
+
+    // Routes the faces in from[begin, end) to the node's octants, which get
+    // theirs in to[begin, end), in order.
+    void fillNode(Octree& node, int begin, int end, PlacedFace* from, PlacedFace* to)
+    {
+        const int count = end - begin;
+        if (node.depth < 1 || count <= kLeafCapacity) {
+            node.elements.reserve(count);
+            for (int i = begin; i < end; ++i)
+                node.elements.append(from[i].face);
+            fitToFaces(node, from + begin, count);
+            // Every leaf's faces end in the first buffer, in the order of the leaves.
+            if (from != placed.get())
+                std::copy(from + begin, from + end, placed.get() + begin);
+            return;
+        }
+        setOctants(node);
+        int counts[8] = {};
+        for (int i = begin; i < end; ++i) {
+            const int taker = octantTaking(from[i]);
+            octant[i] = static_cast<unsigned char>(taker);
+            ++counts[taker];
+        }
+        int starts[8];
+        int nonEmpty = 0;
+        for (int c = 0, at = begin; c < 8; at += counts[c++]) {
+            starts[c] = at;
+            nonEmpty += counts[c] > 0 ? 1 : 0;
+        }
+        int next[8];
+        std::copy(starts, starts + 8, next);
+        for (int i = begin; i < end; ++i)
+            to[next[octant[i]]++] = from[i];
+        node.children.reserve(nonEmpty);
+        for (int c = 0; c < 8; ++c) {
+            if (counts[c] == 0)
+                continue;
+            Octree* child = new Octree(node.depth - 1);
+            child->boxMinimum = router.children[c]->boxMinimum;
+            child->boxMaximum = router.children[c]->boxMaximum;
+            node.children.append(child);
+        }
+        for (int c = 0, made = 0; c < 8; ++c)
+            if (counts[c] > 0)
+                fillNode(*node.children[made++], starts[c], starts[c] + counts[c], to, from);
+        node.fitBox(false);
+    }
+
+    void setOctants(const Octree& node)
+    {
+        for (int i = 0; i < 8; ++i) {
+            Octree& octantNode = *router.children[i];
+            node.octantBox(i, octantNode.boxMinimum, octantNode.boxMaximum);
+            octantVolume[i] = boxVolume(octantNode);
+        }
+        const Point3D& low = router.children[0]->boxMinimum;
+        const Point3D& middle = router.children[0]->boxMaximum;
+        const Point3D& high = router.children[7]->boxMaximum;
+        for (int axis = 0; axis < 3; ++axis) {
+            lows[axis] = axis == 0 ? low.x : axis == 1 ? low.y : low.z;
+            middles[axis] = axis == 0 ? middle.x : axis == 1 ? middle.y : middle.z;
+            highs[axis] = axis == 0 ? high.x : axis == 1 ? high.y : high.z;
+        }
+    }
+
+    // The octants holding lo to hi on every axis, one bit each, from the
+    // halves of each axis that hold it.
+    unsigned octantsHolding(const float lo[3], const float hi[3]) const
+    {
+        unsigned halves[3];
+        for (int axis = 0; axis < 3; ++axis)
+            halves[axis] = (lo[axis] >= lows[axis] && hi[axis] <= middles[axis] ? 1u : 0u)
+                | (lo[axis] >= middles[axis] && hi[axis] <= highs[axis] ? 2u : 0u);
+        unsigned octants = 0;
+        // Octant i takes the high x half when bit 1 of i is set, high y with bit 2, high z with bit 0.
+        for (unsigned i = 0; i < 8; ++i)
+            if ((halves[0] >> ((i >> 1) & 1) & 1) && (halves[1] >> ((i >> 2) & 1) & 1) && (halves[2] >> (i & 1) & 1))
+                octants |= 1u << i;
+        return octants;
+    }
+
+    // childTakingElement among the octants, worked out with the halves
+    // each axis is split into rather than box by box.
+    int octantTaking(const PlacedFace& placedFace) const
+    {
+        const ElementBox box = boxOf(placedFace);
+        if (!box.hasPoints)
+            return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
+        const unsigned holding = octantsHolding(box.minimum, box.maximum);
+        if (holding)
+            return lowestBit(holding);
+        unsigned touched = 0;
+        visitPoints(placedFace, [&](float x, float y, float z) {
+            const float p[3] = { x, y, z };
+            touched |= octantsHolding(p, p);
+        });
+        int smallest = -1;
+        for (int i = 0; i < 8; ++i)
+            if ((touched >> i & 1) && (smallest < 0 || octantVolume[i] < octantVolume[smallest]))
+                smallest = i;
+        if (smallest >= 0)
+            return smallest;
+        return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
+    }
+
+    static int lowestBit(unsigned bits)
+    {
+        int bit = 0;
+        while (!(bits >> bit & 1))
+            ++bit;
+        return bit;
+    }
+
+    // fitBox(false) for a leaf, from the bounds worked out once.
+    static void fitToFaces(Octree& node, const PlacedFace* faces, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const ElementBox box = boxOf(faces[i]);
+            if (!box.hasPoints)
+                continue;
+            if (i == 0) {
+                node.boxMinimum = Point3D(box.minimum);
+                node.boxMaximum = Point3D(box.maximum);
+            }
+            widen(node.boxMinimum, node.boxMaximum, Point3D(box.minimum));
+            widen(node.boxMinimum, node.boxMaximum, Point3D(box.maximum));
+        }
+    }
+
+    std::unique_ptr<PlacedFace[]> placed;
+    std::unique_ptr<PlacedFace[]> spare;
+    std::unique_ptr<unsigned char[]> octant;
+    int faceCount = 0;
+    // Its eight children stand in for the octants of the node being filled.
+    Octree router { 1 };
+    double octantVolume[8];
+    // Each axis is split into low to middle and middle to high.
+    float lows[3];
+    float middles[3];
+    float highs[3];
+};
+
 void Octree::build(const InnerShape& mesh)
 {
-    bool started = false;
-    addBoundsOf(mesh, started);
-    insertFacesOf(mesh);
-    finishBuilding();
+    Array<const InnerShape*> meshes;
+    meshes.append(&mesh);
+    buildFromMeshes(meshes);
 }
 
 void Octree::buildFromShapes(const Array<InnerShape*>& meshes)
 {
+    Array<const InnerShape*> listed;
+    for (const InnerShape* mesh : meshes)
+        listed.append(mesh);
+    buildFromMeshes(listed);
+}
+
+void Octree::buildFromMeshes(const Array<const InnerShape*>& meshes)
+{
     bool started = false;
     for (const InnerShape* mesh : meshes)
         addBoundsOf(*mesh, started);
-    for (const InnerShape* mesh : meshes)
-        insertFacesOf(*mesh);
-    finishBuilding();
+    OnePassBuild building(meshes);
+    rayIndex.reset(building.fill(*this));
 }
 
 void Octree::addBoundsOf(const InnerShape& mesh, bool& started)
@@ -142,64 +372,66 @@ void Octree::addBoundsOf(const InnerShape& mesh, bool& started)
     }
 }
 
-void Octree::insertFacesOf(const InnerShape& mesh)
+void Octree::discardRayIndex()
 {
-    for (Face* face : mesh.faces)
-        if (faceIsFinite(*face))
-            insert(face);
+    rayIndex.reset();
 }
 
-void Octree::finishBuilding()
+void Octree::octantBox(int octant, Point3D& minimum, Point3D& maximum) const
 {
-    prune();
-    for (Octree* child : children)
-        child->fitBoxes();
-    fitBox(false);
-    layout.reset(new OctreeLayout(*this));
+    // z varies fastest, then x, then y.
+    const int hx = (octant >> 1) & 1;
+    const int hy = (octant >> 2) & 1;
+    const int hz = octant & 1;
+    const float middleX = midway(boxMinimum.x, boxMaximum.x);
+    const float middleY = midway(boxMinimum.y, boxMaximum.y);
+    const float middleZ = midway(boxMinimum.z, boxMaximum.z);
+    minimum.setCoordinates(hx ? middleX : boxMinimum.x, hy ? middleY : boxMinimum.y, hz ? middleZ : boxMinimum.z);
+    maximum.setCoordinates(hx ? boxMaximum.x : middleX, hy ? boxMaximum.y : middleY, hz ? boxMaximum.z : middleZ);
 }
 
-void Octree::discardLayout()
-{
-    layout.reset();
-}
-
-Octree* Octree::childTakingElement(const Geometry* element, const ElementBox& box) const
+template <class VisitPoints> int Octree::childTakingElement(const ElementBox& box, VisitPoints visitPoints) const
 {
     // A box holds every point of the element exactly when it holds their
     // bounds; an element without points is held by none.
-    const Point3D& lo = box.minimum;
-    const Point3D& hi = box.maximum;
-    const bool hasPoints = box.hasPoints;
-    for (Octree* child : children)
-        if (hasPoints && liesWithin(lo, child->boxMinimum, child->boxMaximum)
-            && liesWithin(hi, child->boxMinimum, child->boxMaximum))
-            return child;
+    if (box.hasPoints)
+        for (int i = 0; i < children.count; ++i)
+            if (boxHolds(*children[i], box.minimum) && boxHolds(*children[i], box.maximum))
+                return i;
 
     // A face straddling octants goes to the smallest one it has a corner in;
     // the boxes are fitted to what they hold once building ends.
-    Octree* smallest = nullptr;
+    int smallest = -1;
     double smallestVolume = 0;
-    for (Octree* child : children) {
-        if (!child->touchesElement(element))
+    for (int i = 0; i < children.count; ++i) {
+        bool touches = false;
+        visitPoints([&](float x, float y, float z) {
+            const float p[3] = { x, y, z };
+            touches = touches || boxHolds(*children[i], p);
+        });
+        if (!touches)
             continue;
-        const double volume = boxVolume(*child);
-        if (!smallest || volume < smallestVolume) {
-            smallest = child;
+        const double volume = boxVolume(*children[i]);
+        if (smallest < 0 || volume < smallestVolume) {
+            smallest = i;
             smallestVolume = volume;
         }
     }
-    if (smallest)
+    if (smallest >= 0)
         return smallest;
 
+    // The centre of the element's bounds; the origin for an element without points.
     Point3D elementMiddle;
-    elementCentre(elementMiddle, element);
-    Octree* nearest = children[0];
+    if (box.hasPoints)
+        elementMiddle.setCoordinates(midway(box.minimum[0], box.maximum[0]), midway(box.minimum[1], box.maximum[1]),
+            midway(box.minimum[2], box.maximum[2]));
+    int nearest = 0;
     Point3D middle;
-    double nearestDistance = squaredDistance(nearest->centre(middle), elementMiddle);
+    double nearestDistance = squaredDistance(children[0]->centre(middle), elementMiddle);
     for (int i = 1; i < children.count; ++i) {
         const double distance = squaredDistance(children[i]->centre(middle), elementMiddle);
         if (distance < nearestDistance) {
-            nearest = children[i];
+            nearest = i;
             nearestDistance = distance;
         }
     }
@@ -215,9 +447,11 @@ void Octree::insert(Geometry* element)
 
 void Octree::insertWithBox(Geometry* element, const ElementBox& box)
 {
-    discardLayout();
+    discardRayIndex();
     if (depth >= 1 && children.count > 0) {
-        childTakingElement(element, box)->insertWithBox(element, box);
+        const int taker = childTakingElement(box,
+            [element](auto visit) { visitElementPoints(element, [&](const Point3D& p) { visit(p.x, p.y, p.z); }); });
+        children[taker]->insertWithBox(element, box);
         return;
     }
     elements.append(element);
@@ -227,23 +461,13 @@ void Octree::insertWithBox(Geometry* element, const ElementBox& box)
 
 void Octree::split()
 {
-    discardLayout();
+    discardRayIndex();
     if (children.count > 0 || depth < 1)
         return;
-    const float lowX[2] = {boxMinimum.x, midway(boxMinimum.x, boxMaximum.x)};
-    const float lowY[2] = {boxMinimum.y, midway(boxMinimum.y, boxMaximum.y)};
-    const float lowZ[2] = {boxMinimum.z, midway(boxMinimum.z, boxMaximum.z)};
-    const float highX[2] = {lowX[1], boxMaximum.x};
-    const float highY[2] = {lowY[1], boxMaximum.y};
-    const float highZ[2] = {lowZ[1], boxMaximum.z};
-    // Child order: z varies fastest, then x, then y.
+    children.reserve(8);
     for (int i = 0; i < 8; ++i) {
-        const int hx = (i >> 1) & 1;
-        const int hy = (i >> 2) & 1;
-        const int hz = i & 1;
         Octree* child = new Octree(depth - 1);
-        child->boxMinimum.setCoordinates(lowX[hx], lowY[hy], lowZ[hz]);
-        child->boxMaximum.setCoordinates(highX[hx], highY[hy], highZ[hz]);
+        octantBox(i, child->boxMinimum, child->boxMaximum);
         children.append(child);
     }
     Array<Geometry*> held(std::move(elements));
@@ -253,7 +477,7 @@ void Octree::split()
 
 void Octree::prune()
 {
-    discardLayout();
+    discardRayIndex();
     for (int i = 0; i < children.count;) {
         Octree* child = children[i];
         child->prune();
@@ -269,7 +493,7 @@ void Octree::prune()
 
 void Octree::fitBox(bool grow)
 {
-    discardLayout();
+    discardRayIndex();
     Point3D lo = boxMinimum;
     Point3D hi = boxMaximum;
     if (elements.count > 0) {
@@ -305,8 +529,8 @@ void Octree::fitBoxes()
 
 Point3D& Octree::centre(Point3D& out) const
 {
-    out.setCoordinates(midway(boxMinimum.x, boxMaximum.x), midway(boxMinimum.y, boxMaximum.y),
-        midway(boxMinimum.z, boxMaximum.z));
+    out.setCoordinates(
+        midway(boxMinimum.x, boxMaximum.x), midway(boxMinimum.y, boxMaximum.y), midway(boxMinimum.z, boxMaximum.z));
     return out;
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 class InnerShape;
-struct OctreeLayout;
+class TriangleBvh;
 
 class Octree {
 public:
@@ -78,8 +78,7 @@ public:
     // negative best starts at the edge's length. A hit writes the face, the
     // point, the vertex normals interpolated at the hit (not normalised) and
     // its distance to best, and answers true; a miss changes nothing but best.
-    // Children are searched nearest first, and a node the ray enters beyond
-    // the best hit is skipped. Walks a compact copy of the tree that build
+    // Answered by a triangle hierarchy over the tree's faces that build
     // makes (or the first query, for a tree built by hand) and that any
     // later change through this node's operations discards.
     bool intersectEdge(
@@ -97,18 +96,23 @@ public:
     Point3D boxMaximum;
 
 private:
-    void discardLayout();
-    void addBoundsOf(const InnerShape& mesh, bool& started);
-    void insertFacesOf(const InnerShape& mesh);
-    void finishBuilding();
+    class OnePassBuild;
     // The bounds of an element on its way down, worked out once.
     struct ElementBox {
-        Point3D minimum;
-        Point3D maximum;
-        bool hasPoints = false;
+        float minimum[3];
+        float maximum[3];
+        bool hasPoints;
     };
-    void insertWithBox(Geometry* element, const ElementBox& box);
-    Octree* childTakingElement(const Geometry* element, const ElementBox& box) const;
 
-    mutable std::unique_ptr<OctreeLayout> layout;
+    void buildFromMeshes(const Array<const InnerShape*>& meshes);
+    void discardRayIndex();
+    void addBoundsOf(const InnerShape& mesh, bool& started);
+    // The box of the octant a split gives the child of that index.
+    void octantBox(int octant, Point3D& minimum, Point3D& maximum) const;
+    void insertWithBox(Geometry* element, const ElementBox& box);
+    // The index of the child that holds the element best; visitPoints(visit)
+    // calls visit(x, y, z) on each of the element's points.
+    template <class VisitPoints> int childTakingElement(const ElementBox& box, VisitPoints visitPoints) const;
+
+    mutable std::unique_ptr<TriangleBvh> rayIndex;
 };

@@ -1,8 +1,8 @@
 // The face octree: building, pruning and box fitting, and ray queries that
 // must find the same nearest hit as testing every face.
+#include "core/Octree.h"
 #include "core/Intersections.h"
 #include "core/ObjectPool.h"
-#include "core/Octree.h"
 
 #include "support/MeshFixtures.h"
 
@@ -30,10 +30,43 @@ void buildTriangleSoup(InnerShape& mesh, int count, unsigned seed)
         const int first = mesh.vertices.count;
         for (int k = 0; k < 3; ++k)
             addVertex(mesh, cx + r * coordinate(random), cy + r * coordinate(random), cz + r * coordinate(random));
-        addFace(mesh, {first, first + 1, first + 2});
+        addFace(mesh, { first, first + 1, first + 2 });
     }
     mesh.updateNormals(true, false, -1);
 }
+
+// Loose flat polygons of three to eight corners, so that faces are split
+// into fans of several triangles.
+void buildPolygonSoup(InnerShape& mesh, int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> coordinate(-1, 1);
+    std::uniform_real_distribution<float> size(0.02f, 0.4f);
+    for (int i = 0; i < count; ++i) {
+        const Point3D centre(coordinate(random), coordinate(random), coordinate(random));
+        const Point3D across = Point3D(coordinate(random), coordinate(random), coordinate(random)).normalized();
+        const Point3D other
+            = across.cross(Point3D(coordinate(random), coordinate(random), coordinate(random))).normalized();
+        const float r = size(random);
+        const int corners = 3 + i % 6;
+        const int first = mesh.vertices.count;
+        Array<Vertex*> loop;
+        for (int k = 0; k < corners; ++k) {
+            const float angle = 6.2831853f * float(k) / float(corners);
+            const Point3D p = centre.plus(across.scaled(r * std::cos(angle))).plus(other.scaled(r * std::sin(angle)));
+            addVertex(mesh, p.x, p.y, p.z);
+            loop.append(mesh.vertices[first + k]);
+        }
+        mesh.addFace(ObjectPool<Face>::create(loop));
+    }
+    mesh.updateNormals(true, false, -1);
+}
+
+// A named mesh for the tables of cases.
+struct MeshCase {
+    const char* name;
+    void (*build)(InnerShape&);
+};
 
 struct Hit {
     bool found = false;
@@ -65,7 +98,7 @@ Hit bruteForce(const InnerShape& mesh, const Edge& ray)
     for (Face* face : mesh.faces) {
         const float t = nearestOnFace(*face, *ray.vertex1, direction, hit.best);
         if (t < hit.best) {
-            hit = {true, face, t, static_cast<const Point3D&>(*ray.vertex1).plus(direction.scaled(t))};
+            hit = { true, face, t, static_cast<const Point3D&>(*ray.vertex1).plus(direction.scaled(t)) };
         }
     }
     return hit;
@@ -88,8 +121,8 @@ void expectSameHit(const InnerShape& mesh, const Octree& tree, const Point3D& fr
     Edge ray(&a, &b);
     const Hit expected = bruteForce(mesh, ray);
     const Hit actual = throughOctree(tree, ray);
-    ASSERT_EQ(expected.found, actual.found) << "ray (" << from.x << ", " << from.y << ", " << from.z << ") to ("
-                                            << to.x << ", " << to.y << ", " << to.z << ")";
+    ASSERT_EQ(expected.found, actual.found) << "ray (" << from.x << ", " << from.y << ", " << from.z << ") to (" << to.x
+                                            << ", " << to.y << ", " << to.z << ")";
     if (!expected.found)
         return;
     EXPECT_EQ(expected.best, actual.best);
@@ -143,14 +176,14 @@ TEST(Octree, SplitsPastTenFacesAndPrunesEmptyOctants)
         addVertex(strip, float(i), 1, 0);
     }
     for (int i = 0; i < 10; ++i)
-        addFace(strip, {2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1});
+        addFace(strip, { 2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1 });
 
     Octree ten(Octree::kDefaultDepth);
     ten.build(strip);
     EXPECT_EQ(ten.children.count, 0);
     EXPECT_EQ(ten.elements.count, 10);
 
-    addFace(strip, {20, 22, 23, 21});
+    addFace(strip, { 20, 22, 23, 21 });
     Octree eleven(Octree::kDefaultDepth);
     eleven.build(strip);
     EXPECT_EQ(eleven.elements.count, 0);
@@ -169,13 +202,13 @@ TEST(Octree, StraddlingFaceGoesToFirstOctantWithACornerAndItsBoxGrows)
     addVertex(mesh, 0.5f, 0.5f, 0.5f);
     addVertex(mesh, 1.5f, 0.5f, 0.5f);
     addVertex(mesh, 1.5f, 1.5f, 0.5f);
-    Face* straddling = addFace(mesh, {0, 1, 2});
+    Face* straddling = addFace(mesh, { 0, 1, 2 });
     for (int i = 0; i < 10; ++i) {
         const int first = mesh.vertices.count;
         addVertex(mesh, 1.6f, 0.1f, 1.6f);
         addVertex(mesh, 1.7f, 0.1f, 1.6f);
         addVertex(mesh, 1.7f, 0.2f, 1.6f);
-        addFace(mesh, {first, first + 1, first + 2});
+        addFace(mesh, { first, first + 1, first + 2 });
     }
     for (Face* face : mesh.faces)
         node.insert(face);
@@ -192,6 +225,61 @@ TEST(Octree, StraddlingFaceGoesToFirstOctantWithACornerAndItsBoxGrows)
     EXPECT_TRUE(node.children[0]->containsElement(straddling));
     EXPECT_EQ(node.boxMinimum.x, 0.5f);
     EXPECT_EQ(node.boxMaximum.z, 1.6f);
+}
+
+void expectSameTree(const Octree& expected, const Octree& actual)
+{
+    ASSERT_EQ(expected.depth, actual.depth);
+    ASSERT_EQ(expected.elements.count, actual.elements.count);
+    for (int i = 0; i < expected.elements.count; ++i)
+        ASSERT_EQ(expected.elements[i], actual.elements[i]);
+    for (const auto& corners : { std::make_pair(&expected.boxMinimum, &actual.boxMinimum),
+             std::make_pair(&expected.boxMaximum, &actual.boxMaximum) }) {
+        ASSERT_EQ(corners.first->x, corners.second->x);
+        ASSERT_EQ(corners.first->y, corners.second->y);
+        ASSERT_EQ(corners.first->z, corners.second->z);
+    }
+    ASSERT_EQ(expected.children.count, actual.children.count);
+    for (int i = 0; i < expected.children.count; ++i)
+        expectSameTree(*expected.children[i], *actual.children[i]);
+}
+
+TEST(Octree, BuildGivesTheTreeOfInsertingEachFaceInTurn)
+{
+    const MeshCase meshes[] = {
+        { "grid on the split planes", [](InnerShape& mesh) { buildGrid(mesh, 32); } },
+        { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 24, 32); } },
+        { "soup", [](InnerShape& mesh) { buildTriangleSoup(mesh, 3000, 77); } },
+        { "polygons", [](InnerShape& mesh) { buildPolygonSoup(mesh, 2000, 78); } },
+        { "one point",
+            [](InnerShape& mesh) {
+                addVertex(mesh, 1, 2, 3);
+                for (int i = 0; i < 300; ++i)
+                    addFace(mesh, { 0, 0, 0 });
+            } },
+    };
+    for (const MeshCase& meshCase : meshes) {
+        SCOPED_TRACE(meshCase.name);
+        InnerShape mesh;
+        meshCase.build(mesh);
+        Octree built(Octree::kDefaultDepth);
+        built.build(mesh);
+
+        Octree inserted(Octree::kDefaultDepth);
+        inserted.boxMinimum = *mesh.vertices[0];
+        inserted.boxMaximum = *mesh.vertices[0];
+        for (const Vertex* vertex : mesh.vertices) {
+            inserted.boxMinimum = componentMin(inserted.boxMinimum, *vertex);
+            inserted.boxMaximum = componentMax(inserted.boxMaximum, *vertex);
+        }
+        for (Face* face : mesh.faces)
+            inserted.insert(face);
+        inserted.prune();
+        for (Octree* child : inserted.children)
+            child->fitBoxes();
+        inserted.fitBox(false);
+        expectSameTree(inserted, built);
+    }
 }
 
 TEST(Octree, DepthZeroKeepsEverything)
@@ -214,35 +302,32 @@ TEST(Octree, RayBoxTests)
         bool hits;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f, 0.5f}, {5, 5, 5}, true},      // origin inside, pointing out
-        {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, true}, // inside without a direction
-        {{-1, 0.5f, 0.5f}, {0, 0.5f, 0.5f}, true},  // towards a face
-        {{-1, 0.5f, 0.5f}, {-2, 0.5f, 0.5f}, false}, // pointing away
-        {{2, 2, 2}, {3, 3, 3}, false},              // every candidate distance negative
-        {{-1, -1, -1}, {0, 0, 0}, true},            // through a corner
-        {{-1, 1, 0.5f}, {0, 1, 0.5f}, true},        // grazing along the top face
-        {{-1, 2, 0.5f}, {0, 2, 0.5f}, false},       // parallel above the box
-        {{-1, 0.5f, 0.5f}, {0, 3, 0.5f}, false},    // passing over it
-        {{-1, 0.5f, 0.5f}, {-1, 0.5f, 0.5f}, false}, // outside without a direction
+        { { 0.5f, 0.5f, 0.5f }, { 5, 5, 5 }, true }, // origin inside, pointing out
+        { { 0.5f, 0.5f, 0.5f }, { 0.5f, 0.5f, 0.5f }, true }, // inside without a direction
+        { { -1, 0.5f, 0.5f }, { 0, 0.5f, 0.5f }, true }, // towards a face
+        { { -1, 0.5f, 0.5f }, { -2, 0.5f, 0.5f }, false }, // pointing away
+        { { 2, 2, 2 }, { 3, 3, 3 }, false }, // every candidate distance negative
+        { { -1, -1, -1 }, { 0, 0, 0 }, true }, // through a corner
+        { { -1, 1, 0.5f }, { 0, 1, 0.5f }, true }, // grazing along the top face
+        { { -1, 2, 0.5f }, { 0, 2, 0.5f }, false }, // parallel above the box
+        { { -1, 0.5f, 0.5f }, { 0, 3, 0.5f }, false }, // passing over it
+        { { -1, 0.5f, 0.5f }, { -1, 0.5f, 0.5f }, false }, // outside without a direction
     };
     for (const Case& c : cases) {
         Vertex a(c.from), b(c.to);
         Edge ray(&a, &b);
-        EXPECT_EQ(node.rayHitsBox(ray), c.hits) << c.from.x << " " << c.from.y << " " << c.from.z << " -> " << c.to.x
-                                                << " " << c.to.y << " " << c.to.z;
+        EXPECT_EQ(node.rayHitsBox(ray), c.hits)
+            << c.from.x << " " << c.from.y << " " << c.from.z << " -> " << c.to.x << " " << c.to.y << " " << c.to.z;
     }
 }
 
 TEST(Octree, NearestHitMatchesTestingEveryFace)
 {
-    struct MeshCase {
-        const char* name;
-        void (*build)(InnerShape&);
-    };
     const MeshCase meshes[] = {
-        {"cube", [](InnerShape& mesh) { buildCube(mesh); }},
-        {"sphere", [](InnerShape& mesh) { buildSphere(mesh, 24, 32); }},
-        {"soup", [](InnerShape& mesh) { buildTriangleSoup(mesh, 3000, 12345); }},
+        { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
+        { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 24, 32); } },
+        { "soup", [](InnerShape& mesh) { buildTriangleSoup(mesh, 3000, 12345); } },
+        { "polygons", [](InnerShape& mesh) { buildPolygonSoup(mesh, 1500, 321); } },
     };
     for (const MeshCase& meshCase : meshes) {
         SCOPED_TRACE(meshCase.name);
@@ -260,6 +345,21 @@ TEST(Octree, NearestHitMatchesTestingEveryFace)
             expectSameHit(mesh, tree, from, from.plus(target.minus(from).scaled(3)));
         }
     }
+}
+
+TEST(Octree, NearestHitNearTheFloatRange)
+{
+    // Corners up to 3.2e38, where the sum of two coordinates overflows.
+    InnerShape mesh;
+    buildTriangleSoup(mesh, 500, 4321);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->setCoordinates(vertex->x * 2e38f, vertex->y * 2e38f, vertex->z * 2e38f);
+    Octree tree(Octree::kDefaultDepth);
+    tree.build(mesh);
+    EXPECT_EQ(tree.countElements(), 500);
+    std::mt19937 random(8);
+    for (int i = 0; i < 300; ++i)
+        expectSameHit(mesh, tree, randomPoint(random, 1.5e38f), randomPoint(random, 1.5e38f));
 }
 
 TEST(Octree, RaysAlongOctantBordersAndThroughVertices)
@@ -301,7 +401,7 @@ TEST(Octree, RaysAlongOctantBordersAndThroughVertices)
     buildCube(cube);
     Octree cubeTree(Octree::kDefaultDepth);
     cubeTree.build(cube);
-    const float corners[] = {-1, 1};
+    const float corners[] = { -1, 1 };
     for (float x : corners)
         for (float y : corners)
             for (float z : corners)
@@ -369,7 +469,7 @@ TEST(Octree, ManyFacesAtOnePointStayBounded)
     InnerShape mesh;
     addVertex(mesh, 1, 2, 3);
     for (int i = 0; i < 5000; ++i)
-        addFace(mesh, {0, 0, 0});
+        addFace(mesh, { 0, 0, 0 });
     Octree tree(Octree::kDefaultDepth);
     tree.build(mesh);
     const TreeShape shape = surveyTree(tree);
@@ -392,8 +492,8 @@ TEST(Octree, FacesWithNonFiniteCornersAreLeftOut)
     addVertex(mesh, nan, 0, 0);
     addVertex(mesh, infinity, 1, 0);
     for (int i = 0; i < 4; ++i)
-        addFace(mesh, {notANumber, i, i + 1});
-    addFace(mesh, {0, notANumber + 1, 10});
+        addFace(mesh, { notANumber, i, i + 1 });
+    addFace(mesh, { 0, notANumber + 1, 10 });
     // First in the vertex list, the NaN vertex must still not set the root box.
     std::swap(mesh.vertices[0], mesh.vertices[notANumber]);
     mesh.updateNormals(true, false, -1);
@@ -506,7 +606,7 @@ TEST(Octree, ChildrenNearestFirstStillFindTheNearestHit)
                 addVertex(mesh, float(column + 1), float(row), float(layer));
                 addVertex(mesh, float(column + 1), float(row + 1), float(layer));
                 addVertex(mesh, float(column), float(row + 1), float(layer));
-                addFace(mesh, {first, first + 1, first + 2, first + 3});
+                addFace(mesh, { first, first + 1, first + 2, first + 3 });
             }
         }
     }

@@ -1,0 +1,80 @@
+// A bounding volume hierarchy over the fan triangles of a set of faces, for
+// the nearest hit along a ray: four children per node with their boxes side
+// by side, so that one pass tests all four, and leaves of a few triangles
+// whose corners lie in one array in leaf order. Built once; it copies the
+// corners, so it answers for the geometry as it was when built.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class Face;
+class Vertex;
+
+class TriangleBvh {
+public:
+    // A face as the hierarchy takes it: with the positions of up to four
+    // corners copied, so that building reads no vertex; with more corners,
+    // cornerCount is -1 and the positions are read from the face.
+    struct Input {
+        Face* face;
+        float corners[4][3];
+        int cornerCount;
+    };
+    static Input copyOf(Face* face);
+
+    // Each face with three or more corners gives the fan (corner 0, corner
+    // k, corner k + 1) of its outer loop. Every corner must be finite.
+    TriangleBvh(const Input* faces, int count);
+    TriangleBvh(const TriangleBvh&) = delete;
+    TriangleBvh& operator=(const TriangleBvh&) = delete;
+
+    struct Hit {
+        // The fan triangle (corner 0, corner k, corner k + 1) of a face, and its vertices.
+        Face* face = nullptr;
+        const Vertex* vertices[3] = { nullptr, nullptr, nullptr };
+        // Barycentric coordinates towards the second and the third vertex.
+        float u = 0;
+        float v = 0;
+    };
+
+    // The nearest triangle the ray from origin along direction meets at a
+    // distance t with 0 <= t < best, found with the same arithmetic as
+    // intersectRayTriangle. A hit lowers best to t, writes hit and answers
+    // true; a miss, or a ray that is not finite, changes nothing.
+    bool nearestHit(const float origin[3], const float direction[3], float& best, Hit& hit) const;
+
+    // How deep a walk down the tree can go; the builder keeps to it.
+    static constexpr int kMaxDepth = 64;
+    // A node's child that is a leaf holds at most this many triangles.
+    static constexpr int kLeafTriangles = 4;
+
+    struct Node {
+        // By axis, then child; an unused lane has an empty box at infinity.
+        float minimum[3][4];
+        float maximum[3][4];
+        // A leaf's first triangle, or an inner child's node index.
+        int first[4];
+        // A leaf's triangle count; 0 for an inner child, -1 for an unused lane.
+        int count[4];
+    };
+    struct Corners {
+        float corner[3][3];
+    };
+    // Which face's fan a triangle comes from, and its corners' vertices,
+    // whose normals a hit interpolates; read only for the hit taken.
+    struct Source {
+        Face* face;
+        const Vertex* vertices[3];
+    };
+
+private:
+    class Builder;
+
+    std::vector<Node> nodes;
+    std::unique_ptr<Corners[]> corners;
+    std::unique_ptr<Source[]> sources;
+    // The largest coordinate magnitude of any corner, which scales the
+    // allowance the box tests make for rounding.
+    float magnitude = 0;
+};

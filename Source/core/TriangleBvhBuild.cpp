@@ -1,0 +1,404 @@
+// Building the triangle hierarchy top-down: a node's triangles are cut in
+// two where a binned estimate of the boxes' surface areas says a ray will
+// test the fewest of them, and the largest part is cut again until the node
+// has four children.
+#include "core/TriangleBvh.h"
+
+#include "core/Face.h"
+#include "core/Vertex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kBins = 16;
+// A range is binned from at most about twice this many of its triangles.
+constexpr int kSampled = 4096;
+// Below this depth the cuts are surface-area estimates; from it on they
+// halve the triangles, which bounds the depth whatever the geometry.
+constexpr int kEstimatedDepth = TriangleBvh::kMaxDepth - 32;
+
+struct Bounds {
+    float lo[3] = { INFINITY, INFINITY, INFINITY };
+    float hi[3] = { -INFINITY, -INFINITY, -INFINITY };
+
+    void add(const float minimum[3], const float maximum[3])
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], minimum[axis]);
+            hi[axis] = std::max(hi[axis], maximum[axis]);
+        }
+    }
+    void add(const Bounds& other) { add(other.lo, other.hi); }
+    // Half the surface area; 0 for an empty box.
+    float area() const
+    {
+        const float x = hi[0] - lo[0];
+        const float y = hi[1] - lo[1];
+        const float z = hi[2] - lo[2];
+        return x >= 0 ? x * y + y * z + z * x : 0;
+    }
+    int longestAxis() const
+    {
+        int longest = 0;
+        for (int axis = 1; axis < 3; ++axis)
+            if (hi[axis] - lo[axis] > hi[longest] - lo[longest])
+                longest = axis;
+        return longest;
+    }
+};
+
+// A face of up to four corners (one or two triangles) or, of a larger face,
+// one triangle on its way into the tree: its box, and where it comes from.
+// Its centre is taken as twice the centre of its box.
+struct Reference {
+    float lo[3];
+    float hi[3];
+    int input;
+    int fanCorner;
+    int triangles;
+
+    void centre(float out[3]) const
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            out[axis] = lo[axis] + hi[axis];
+    }
+};
+
+// A run of references with the box of their triangles and of their centres.
+struct Range {
+    int begin = 0;
+    int end = 0;
+    int triangles = 0;
+    Bounds box;
+    Bounds centres;
+
+    int count() const { return end - begin; }
+    void add(const Reference& reference)
+    {
+        float centre[3];
+        reference.centre(centre);
+        box.add(reference.lo, reference.hi);
+        centres.add(centre, centre);
+        triangles += reference.triangles;
+    }
+};
+
+// The references whose centres fall in one slice of a range.
+struct Bin {
+    Bounds box;
+    int count = 0;
+    int triangles = 0;
+};
+
+// Where a face's corner lies, from the copy when there is one.
+void cornerPosition(const TriangleBvh::Input& face, int corner, float out[3])
+{
+    if (face.cornerCount >= 0) {
+        for (int axis = 0; axis < 3; ++axis)
+            out[axis] = face.corners[corner][axis];
+        return;
+    }
+    const Vertex& vertex = *face.face->corners[corner].vertex;
+    out[0] = vertex.x;
+    out[1] = vertex.y;
+    out[2] = vertex.z;
+}
+
+int cornerCountOf(const TriangleBvh::Input& face)
+{
+    return face.cornerCount >= 0 ? face.cornerCount : face.face->corners.count;
+}
+
+} // namespace
+
+TriangleBvh::Input TriangleBvh::copyOf(Face* face)
+{
+    Input copy;
+    copy.face = face;
+    const Array<FaceCorner>& corners = face->corners;
+    copy.cornerCount = corners.count <= 4 ? corners.count : -1;
+    for (int k = 0; k < copy.cornerCount; ++k) {
+        copy.corners[k][0] = corners[k].vertex->x;
+        copy.corners[k][1] = corners[k].vertex->y;
+        copy.corners[k][2] = corners[k].vertex->z;
+    }
+    return copy;
+}
+
+class TriangleBvh::Builder {
+public:
+    Builder(const Input* faces, int faceCount)
+        : faces(faces)
+    {
+        int total = 0;
+        for (int f = 0; f < faceCount; ++f) {
+            const int corners = cornerCountOf(faces[f]);
+            total += corners <= 4 ? (corners >= 3 ? 1 : 0) : corners - 2;
+        }
+        references.reset(new Reference[size_t(total)]);
+        int at = 0;
+        for (int f = 0; f < faceCount; ++f) {
+            const int corners = cornerCountOf(faces[f]);
+            if (corners < 3)
+                continue;
+            // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
+            const int pieces = corners <= 4 ? 1 : corners - 2;
+            for (int k = 1; k <= pieces; ++k) {
+                Reference& reference = references[size_t(at++)];
+                reference.input = f;
+                reference.fanCorner = k;
+                reference.triangles = pieces == 1 ? corners - 2 : 1;
+                const int last = pieces == 1 ? corners - 1 : k + 1;
+                float p[3];
+                cornerPosition(faces[f], 0, p);
+                std::copy(p, p + 3, reference.lo);
+                std::copy(p, p + 3, reference.hi);
+                for (int c = k; c <= last; ++c) {
+                    cornerPosition(faces[f], c, p);
+                    for (int axis = 0; axis < 3; ++axis) {
+                        reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
+                        reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
+                    }
+                }
+                whole.add(reference);
+            }
+        }
+        whole.end = total;
+    }
+
+    // Fills the tree's arrays; a tree without triangles has no nodes.
+    void build(TriangleBvh& tree)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            tree.magnitude
+                = std::max(tree.magnitude, std::max(std::fabs(whole.box.lo[axis]), std::fabs(whole.box.hi[axis])));
+        if (whole.triangles == 0)
+            return;
+        // Four-way nodes with leaves of a few triangles need about one node per eight triangles.
+        tree.nodes.reserve(size_t(whole.triangles / 8 + 1));
+        buildNode(tree.nodes, whole, 0);
+
+        // The references' triangles in leaf order; leaves learn where theirs start.
+        std::unique_ptr<int[]> firstTriangle(new int[size_t(whole.count())]);
+        tree.corners.reset(new Corners[size_t(whole.triangles)]);
+        tree.sources.reset(new Source[size_t(whole.triangles)]);
+        int at = 0;
+        for (int i = 0; i < whole.count(); ++i) {
+            const Reference& reference = references[size_t(i)];
+            const Input& face = faces[reference.input];
+            firstTriangle[size_t(i)] = at;
+            for (int k = reference.fanCorner; k < reference.fanCorner + reference.triangles; ++k, ++at) {
+                cornerPosition(face, 0, tree.corners[size_t(at)].corner[0]);
+                cornerPosition(face, k, tree.corners[size_t(at)].corner[1]);
+                cornerPosition(face, k + 1, tree.corners[size_t(at)].corner[2]);
+                const Array<FaceCorner>& loop = face.face->corners;
+                tree.sources[size_t(at)] = { face.face, { loop[0].vertex, loop[k].vertex, loop[k + 1].vertex } };
+            }
+        }
+        for (Node& node : tree.nodes)
+            for (int c = 0; c < 4; ++c)
+                if (node.count[c] > 0)
+                    node.first[c] = firstTriangle[size_t(node.first[c])];
+    }
+
+private:
+    // The node's children are cut from range; answers the node's index.
+    int buildNode(std::vector<Node>& nodes, const Range& range, int depth)
+    {
+        const int index = int(nodes.size());
+        nodes.emplace_back();
+        Range lanes[4];
+        lanes[0] = range;
+        int laneCount = 1;
+        while (laneCount < 4) {
+            int widest = -1;
+            for (int c = 0; c < laneCount; ++c)
+                if (lanes[c].triangles > kLeafTriangles
+                    && (widest < 0 || lanes[c].box.area() > lanes[widest].box.area()))
+                    widest = c;
+            if (widest < 0)
+                break;
+            const Range cut = lanes[widest];
+            split(cut, depth, lanes[widest], lanes[laneCount++]);
+        }
+        Node node;
+        for (int c = 0; c < 4; ++c) {
+            const bool used = c < laneCount;
+            for (int axis = 0; axis < 3; ++axis) {
+                node.minimum[axis][c] = used ? lanes[c].box.lo[axis] : INFINITY;
+                node.maximum[axis][c] = used ? lanes[c].box.hi[axis] : INFINITY;
+            }
+            if (!used) {
+                node.first[c] = 0;
+                node.count[c] = -1;
+            } else if (lanes[c].triangles <= kLeafTriangles) {
+                // The first reference, until the triangles are laid out.
+                node.first[c] = lanes[c].begin;
+                node.count[c] = lanes[c].triangles;
+            } else {
+                node.first[c] = buildNode(nodes, lanes[c], depth + 1);
+                node.count[c] = 0;
+            }
+        }
+        nodes[size_t(index)] = node;
+        return index;
+    }
+
+    // Cuts range into two non-empty parts.
+    void split(const Range& range, int depth, Range& left, Range& right)
+    {
+        if (depth >= kEstimatedDepth || !splitByArea(range, left, right))
+            splitInHalf(range, left, right);
+    }
+
+    // Where a ray is expected to test the fewest triangles, along the
+    // longest axis of the centres; false when the centres all coincide.
+    bool splitByArea(const Range& range, Range& left, Range& right)
+    {
+        const int axis = range.centres.longestAxis();
+        const float low = range.centres.lo[axis];
+        const float extent = range.centres.hi[axis] - low;
+        if (!(extent > 0))
+            return false;
+        const float scale = kBins * (1 - 1e-6f) / extent;
+        // Clamped before converting: centres near the float range may overflow.
+        auto binOf = [&](const Reference& reference) {
+            const float at = (reference.lo[axis] + reference.hi[axis] - low) * scale;
+            return at >= 0 ? (at < kBins - 1 ? int(at) : kBins - 1) : 0;
+        };
+        // A large range is binned from an even sample, which cuts about as well.
+        const int stride = std::max(1, range.count() / kSampled);
+        // Neighbours tend to share a bin: two sets of bins taken in turn
+        // halve the wait of each update on the one before.
+        Bin bins[kBins];
+        Bin others[kBins];
+        for (int i = range.begin; i < range.end; i += 2 * stride) {
+            const Reference& reference = references[size_t(i)];
+            Bin& bin = bins[binOf(reference)];
+            ++bin.count;
+            bin.triangles += reference.triangles;
+            bin.box.add(reference.lo, reference.hi);
+            if (i + stride >= range.end)
+                break;
+            const Reference& next = references[size_t(i + stride)];
+            Bin& other = others[binOf(next)];
+            ++other.count;
+            other.triangles += next.triangles;
+            other.box.add(next.lo, next.hi);
+        }
+        for (int b = 0; b < kBins; ++b) {
+            bins[b].count += others[b].count;
+            bins[b].triangles += others[b].triangles;
+            bins[b].box.add(others[b].box);
+        }
+        // The cost of cutting before bin b: area times count on either side.
+        float rightCost[kBins];
+        int rightCount[kBins];
+        Bounds after;
+        int afterCount = 0;
+        for (int b = kBins - 1; b > 0; --b) {
+            after.add(bins[b].box);
+            afterCount += bins[b].count;
+            rightCost[b] = after.area() * float(afterCount);
+            rightCount[b] = afterCount;
+        }
+        Bounds before;
+        int beforeCount = 0;
+        int cut = -1;
+        float cheapest = INFINITY;
+        for (int b = 1; b < kBins; ++b) {
+            before.add(bins[b - 1].box);
+            beforeCount += bins[b - 1].count;
+            const float cost = before.area() * float(beforeCount) + rightCost[b];
+            if (beforeCount > 0 && rightCount[b] > 0 && cost < cheapest) {
+                cheapest = cost;
+                cut = b;
+            }
+        }
+        // Both sides held a sampled triangle, so neither comes out empty.
+        if (cut < 0)
+            return false;
+
+        Range below;
+        Range above;
+        Reference* all = references.get();
+        int i = range.begin;
+        int j = range.end - 1;
+        if (stride == 1) {
+            // Every triangle was binned: the sides' boxes are their bins',
+            // and their centres' bounds are taken as those boxes.
+            for (;;) {
+                while (i <= j && binOf(all[i]) < cut)
+                    ++i;
+                while (i <= j && binOf(all[j]) >= cut)
+                    --j;
+                if (i > j)
+                    break;
+                std::swap(all[i++], all[j--]);
+            }
+            for (int b = 0; b < kBins; ++b) {
+                Range& side = b < cut ? below : above;
+                side.box.add(bins[b].box);
+                side.triangles += bins[b].triangles;
+            }
+            for (Range* side : { &below, &above })
+                for (int axis = 0; axis < 3; ++axis) {
+                    side->centres.lo[axis] = 2 * side->box.lo[axis];
+                    side->centres.hi[axis] = 2 * side->box.hi[axis];
+                }
+        } else {
+            // Gathered in locals, which the compiler can keep in registers.
+            for (;;) {
+                while (i <= j && binOf(all[i]) < cut)
+                    below.add(all[i++]);
+                while (i <= j && binOf(all[j]) >= cut)
+                    above.add(all[j--]);
+                if (i > j)
+                    break;
+                std::swap(all[i], all[j]);
+                below.add(all[i++]);
+                above.add(all[j--]);
+            }
+        }
+        below.begin = range.begin;
+        below.end = i;
+        above.begin = i;
+        above.end = range.end;
+        left = below;
+        right = above;
+        return true;
+    }
+
+    // Halves the triangles at the median of their centres along the longest axis.
+    void splitInHalf(const Range& range, Range& left, Range& right)
+    {
+        const int axis = range.centres.longestAxis();
+        Reference* first = references.get() + range.begin;
+        Reference* last = references.get() + range.end;
+        Reference* middle = first + range.count() / 2;
+        std::nth_element(first, middle, last, [axis](const Reference& a, const Reference& b) {
+            return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
+        });
+        left = Range();
+        right = Range();
+        left.begin = range.begin;
+        left.end = int(middle - references.get());
+        right.begin = left.end;
+        right.end = range.end;
+        for (Range* side : { &left, &right })
+            for (int i = side->begin; i < side->end; ++i)
+                side->add(references[size_t(i)]);
+    }
+
+    const Input* faces;
+    std::unique_ptr<Reference[]> references;
+    Range whole;
+};
+
+TriangleBvh::TriangleBvh(const Input* faces, int count)
+{
+    Builder(faces, count).build(*this);
+}
