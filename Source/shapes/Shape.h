@@ -201,6 +201,12 @@ public:
     // re-derived from the stencils first. An empty list, or one as long as
     // the base face list, updates the whole shape (updateNormals).
     void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
+    // The normal refresh of a local level patch: updateFaceListNormals with
+    // normals and positions, and on every shown level also the normals
+    // just outside the listed faces' children that their moved corners
+    // change, so that the levels then hold what a whole update would give
+    // and the edit's own normal update need not pass over them again.
+    void updatePatchedNormals(const Array<Face*>& list);
     // Appends the children on the level of each listed base face, in face
     // order; nothing for a level that is not built.
     void collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const;
@@ -330,6 +336,7 @@ private:
         int stamp = -1; // changeCounter when built
     };
     bool tracksMovedVertices() const;
+    bool baseFansAreWhole(const Array<Face*>& list);
     void collectAroundMovedVertices();
     void appendFacesAround(int firstVertex, int mark);
     void buildVertexFaces();
@@ -354,6 +361,17 @@ private:
     // The tail of every level change: hidden flags, level texture
     // coordinates and, with symmetry on, the level mirror pairs.
     void refreshLevels();
+    // The same after a local patch: texture coordinates for the children of
+    // the patched faces only, hidden flags wherever they no longer follow.
+    void refreshPatchedLevels(const Array<Face*>& patched);
+    // Hidden flags of the base elements from the faces and their corners.
+    void propagateHiddenOnBase();
+    // Level texture coordinates of one base face's children, levels 1 up to the shown one.
+    void updateLevelUvsOf(int baseFace);
+    // Each base element's hidden bit onto its children on one level; with
+    // onlyWhereStale, only where its first child disagrees (every child
+    // takes the bit together, so the first tells for all).
+    void copyHiddenBits(int level, bool onlyWhereStale);
     // Recycles the mirror instance and detaches every other instance.
     void releaseInstances();
 

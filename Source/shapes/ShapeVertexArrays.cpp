@@ -47,6 +47,24 @@ bool cachesMatch(const InnerShape& mesh, const Array<float>& positions, const Ar
         && quads.count == 4 * mesh.faces.count;
 }
 
+// A level's elements lie scattered over its pools, so the fill is bound by
+// memory latency: each face, its corner list and its corner vertices are
+// fetched a few faces before they are read, in that order.
+constexpr int kPrefetchAhead = 32;
+
+void prefetchQuadCorners(Face* const* faces, int count, int f)
+{
+    if (f + kPrefetchAhead < count)
+        __builtin_prefetch(faces[f + kPrefetchAhead]);
+    if (f + kPrefetchAhead / 2 < count)
+        __builtin_prefetch(faces[f + kPrefetchAhead / 2]->corners.items);
+    if (f + kPrefetchAhead / 4 < count) {
+        const Face* face = faces[f + kPrefetchAhead / 4];
+        for (int k = 0; k < face->corners.count && k < 4; ++k)
+            __builtin_prefetch(&face->corners.items[k].vertex->number);
+    }
+}
+
 } // namespace
 
 bool Shape::usesVertexArrays() const
@@ -61,15 +79,23 @@ void Shape::updateVertexArrays()
     const InnerShape& mesh = *currentLevelMesh();
     prepareCache(arrayPositions, 3 * mesh.vertices.count);
     prepareCache(arrayNormals, 3 * mesh.vertices.count);
-    for (int slot = 0; slot < mesh.vertices.count; ++slot) {
-        Vertex* vertex = mesh.vertices[slot];
+    Vertex* const* vertices = mesh.vertices.items;
+    const int vertexCount = mesh.vertices.count;
+    for (int slot = 0; slot < vertexCount; ++slot) {
+        if (slot + kPrefetchAhead < vertexCount)
+            __builtin_prefetch(vertices[slot + kPrefetchAhead], 1);
+        Vertex* vertex = vertices[slot];
         vertex->number = slot;
         vertex->index = slot;
         writeVertexSlot(arrayPositions.items, arrayNormals.items, slot, *vertex);
     }
     prepareCache(arrayQuads, 4 * mesh.faces.count);
     uint32_t* quad = arrayQuads.items;
-    for (const Face* face : mesh.faces) {
+    Face* const* faces = mesh.faces.items;
+    const int faceCount = mesh.faces.count;
+    for (int f = 0; f < faceCount; ++f) {
+        prefetchQuadCorners(faces, faceCount, f);
+        const Face* face = faces[f];
         // A level flagged all quads holds nothing else; should a face say
         // otherwise, the caches are left unusable and drawing goes face by face.
         if (face->corners.count != 4) {

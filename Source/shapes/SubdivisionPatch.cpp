@@ -69,6 +69,21 @@ void placeEntries(const Array<Element*>& base, const Array<Element*>& level, con
     }
 }
 
+// What the children of a face take from it: its material and the texture
+// coordinates of its outer loop.
+bool sameTexture(const Face& face, const Face& copy)
+{
+    if (face.material != copy.material || face.corners.count != copy.corners.count)
+        return false;
+    for (int c = 0; c < face.corners.count; ++c) {
+        const FaceCorner& a = face.corners[c];
+        const FaceCorner& b = copy.corners[c];
+        if (a.u != b.u || a.v != b.v || a.w != b.w)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The working state of one local update. Marks live in the elements'
@@ -99,7 +114,8 @@ public:
                     rebuildLevelMaps(level);
                 stack.takeFaceSnapshot();
             }
-            base.updateFaceListNormals(Array<Face*>(), true, true, -1);
+            base.updatePatchedNormals(Array<Face*>());
+            reportPatchedFaces();
             return true;
         }
         for (int level = 1; level <= top; ++level)
@@ -113,9 +129,10 @@ public:
         for (int level = 1; level <= top; ++level)
             rebuildLevelMaps(level);
         stack.restencilFaces(affected);
-        base.updateFaceListNormals(affected, true, true, -1);
+        base.updatePatchedNormals(affected);
         stack.takeFaceSnapshot();
         recycleLeftovers();
+        reportPatchedFaces();
         return true;
     }
 
@@ -214,6 +231,8 @@ private:
                 entryOfFace.append(k);
                 if (face->equals(snapshot()[k].copy)) {
                     face->number = unchangedFace;
+                    if (!sameTexture(*face, snapshot()[k].copy))
+                        retextured.append(face);
                     continue;
                 }
                 face->number = changedFace;
@@ -236,6 +255,17 @@ private:
             removedEntries.append(k);
             touchCorners(snapshot()[k].copy);
         }
+    }
+
+    // The faces whose children the shape must give texture coordinates and
+    // hidden flags again: those whose children are new, and those whose
+    // texture coordinates or material the edit changed.
+    void reportPatchedFaces()
+    {
+        stack.patched = changed;
+        for (Face* face : retextured)
+            stack.patched.append(face);
+        stack.patchedWhole = false;
     }
 
     // What refinement needs of its input: three corners or more, no holes
@@ -655,6 +685,7 @@ private:
     Array<int> removedEntries;       // snapshot entries of changed and deleted faces
     Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
     Array<Face*> changed;            // changed faces, then new ones
+    Array<Face*> retextured; // unchanged faces with new texture or material
     Array<Face*> affected;           // changed list, then unchanged faces with a touched corner
     Array<Edge*> seamEdges;
     Array<int> seamSlots;      // each seam edge's slot in the levels' edge maps
