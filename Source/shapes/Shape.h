@@ -206,7 +206,11 @@ public:
     // just outside the listed faces' children that their moved corners
     // change, so that the levels then hold what a whole update would give
     // and the edit's own normal update need not pass over them again.
-    void updatePatchedNormals(const Array<Face*>& list);
+    // The vertex-array caches follow the shown level's reorder when given.
+    // fansWalkable: every base vertex around the listed faces has its faces
+    // in one fan, so the levels' normals can be summed around the region;
+    // otherwise each shown level is renormalised whole.
+    void updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable);
     // Appends the children on the level of each listed base face, in face
     // order; nothing for a level that is not built.
     void collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const;
@@ -280,6 +284,10 @@ public:
     // shown level only; refills everything when the caches no longer match
     // the level's counts or a vertex is not found at its index.
     void refreshVertexArrays(const Array<Vertex*>& levelVertices);
+    // After a local patch of the shown level: the caches follow its
+    // reorder, then the listed vertices' slots are rewritten; refills them
+    // whole when they did not hold the level as it was before.
+    void followLevelReorder(const LevelReorder& reorder, const Array<Vertex*>& levelVertices);
     // The shown level from the caches under the default material, smooth
     // shaded: one glDrawElements on an all-quads level whose caches match,
     // otherwise face by face.
@@ -327,6 +335,9 @@ public:
     Array<float> arrayPositions;
     Array<float> arrayNormals;
     Array<uint32_t> arrayQuads;
+    // The caches already hold what the next whole normal update without
+    // positions would fill them with, as a patch leaves them.
+    bool arraysFollowPatch = false;
 
 private:
     // Base faces by outer corner vertex, for collecting around moved vertices.
@@ -336,7 +347,6 @@ private:
         int stamp = -1; // changeCounter when built
     };
     bool tracksMovedVertices() const;
-    bool baseFansAreWhole(const Array<Face*>& list);
     void collectAroundMovedVertices();
     void appendFacesAround(int firstVertex, int mark);
     void buildVertexFaces();

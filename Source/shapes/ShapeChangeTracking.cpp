@@ -2,8 +2,6 @@
 // children on the shown levels, instead of the whole shape.
 #include "shapes/Shape.h"
 
-#include "shapes/LevelRegionNormals.h"
-
 #include <algorithm>
 
 namespace {
@@ -170,6 +168,7 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
     }
     // Normals next to the listed faces' children are left as they were.
     levels.takeLevelNormalsCurrent(mode);
+    arraysFollowPatch = false;
     InnerShape::updateFaceNormals(list, normals, false, mode);
     Array<Face*> children;
     for (int level = 1; level <= currentLevel(); ++level) {
@@ -186,18 +185,19 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
     }
 }
 
-void Shape::updatePatchedNormals(const Array<Face*>& list)
+void Shape::updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable)
 {
     const int mode = effectiveShadingMode();
     if (list.isEmpty() || list.count == faces.count) {
         updateNormals(true, true, mode);
         levels.markLevelNormalsCurrent(mode);
+        arraysFollowPatch = true;
         return;
     }
     InnerShape::updateFaceNormals(list, true, false, mode);
-    const bool fansWalkable = baseFansAreWhole(list);
     Array<Face*> children;
     Array<Vertex*> renormalised;
+    bool shownAround = false;
     for (int level = 1; level <= currentLevel(); ++level) {
         children.resize(0);
         renormalised.resize(0);
@@ -205,66 +205,24 @@ void Shape::updatePatchedNormals(const Array<Face*>& list)
         InnerShape* mesh = levelMesh(level);
         mesh->updateFaceNormals(children, false, true, mode);
         if (fansWalkable)
-            levels.updateLevelNormalsAround(level, children, mode, renormalised);
+            shownAround = levels.updateLevelNormalsAround(level, children, mode, renormalised);
         else
             levels.updateLevelNormals(level, mode);
     }
     levels.markLevelNormalsCurrent(mode);
-    if (usesVertexArrays()) {
-        Array<Vertex*> refreshed;
-        verticesOfFaces(children, refreshed);
-        for (Vertex* vertex : renormalised)
-            refreshed.append(vertex);
-        refreshVertexArrays(refreshed);
+    if (!usesVertexArrays())
+        return;
+    Array<Vertex*> refreshed;
+    verticesOfFaces(children, refreshed);
+    for (Vertex* vertex : renormalised)
+        refreshed.append(vertex);
+    // Normals renewed over the whole shown level leave every slot stale.
+    if (!shownAround || !shownReorder) {
+        updateVertexArrays();
+    } else {
+        followLevelReorder(*shownReorder, refreshed);
     }
-}
-
-// Two fans of faces that touch only at a base vertex stay two fans at its
-// counterpart on every level, where a walk across edges finds only one.
-// Every base vertex whose counterparts can be summed around the listed
-// faces' children is checked: the corners of the faces around their corners.
-bool Shape::baseFansAreWhole(const Array<Face*>& list)
-{
-    if (vertexFaces.stamp != changeCounter || vertexFaces.start.count != vertices.count + 1)
-        buildVertexFaces();
-    const Array<int>& start = vertexFaces.start;
-    auto facesOf = [this, &start](const Vertex* vertex, const Face* const*& first) {
-        const int at = vertex->index;
-        if (!vertices.isValidIndex(at) || vertices[at] != vertex)
-            return -1;
-        first = vertexFaces.faces.items + start[at];
-        return start[at + 1] - start[at];
-    };
-    const int seen = takeFreshMarks();
-    Array<Face*> around;
-    for (const Face* face : list) {
-        for (const FaceCorner& corner : face->corners) {
-            const Face* const* first = nullptr;
-            const int count = facesOf(corner.vertex, first);
-            for (int k = 0; k < count; ++k) {
-                Face* neighbour = const_cast<Face*>(first[k]);
-                if (neighbour->number != seen) {
-                    neighbour->number = seen;
-                    around.append(neighbour);
-                }
-            }
-        }
-    }
-    const int checked = takeFreshMarks();
-    Array<Face*> fan;
-    for (Face* face : around) {
-        for (const FaceCorner& corner : face->corners) {
-            Vertex* vertex = corner.vertex;
-            if (vertex->number == checked)
-                continue;
-            vertex->number = checked;
-            const Face* const* first = nullptr;
-            const int count = facesOf(vertex, first);
-            if (count < 1 || !collectFacesAround(vertex, face, fan) || fan.count != count)
-                return false;
-        }
-    }
-    return true;
+    arraysFollowPatch = true;
 }
 
 void Shape::collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const

@@ -2,11 +2,14 @@
 // level faces take from their parents.
 #include "shapes/Shape.h"
 
+#include <utility>
+
 void Shape::updateNormals(bool normals, bool positions, int mode)
 {
     if (mode == -1)
         mode = effectiveShadingMode();
     const bool levelNormalsCurrent = levels.takeLevelNormalsCurrent(mode) && !positions;
+    const bool arraysCurrent = std::exchange(arraysFollowPatch, false) && levelNormalsCurrent;
     InnerShape::updateNormals(normals, false, mode);
     // A level's positions depend on the level below alone, never on normals.
     if (positions)
@@ -14,7 +17,8 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (normals && !levelNormalsCurrent)
         for (int level = 1; level <= currentLevel(); ++level)
             levels.updateLevelNormals(level, mode);
-    updateVertexArrays();
+    if (!arraysCurrent)
+        updateVertexArrays();
 }
 
 void Shape::updateLevelUvs()

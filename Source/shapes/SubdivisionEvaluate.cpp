@@ -103,14 +103,15 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
     normals.update(mesh, isSmoothMode(mode));
 }
 
-void SubdivisionLevels::updateLevelNormalsAround(
+bool SubdivisionLevels::updateLevelNormalsAround(
     int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised)
 {
     const int before = renormalised.count;
-    if (!updateNormalsAround(faces, isSmoothMode(mode), renormalised)) {
-        renormalised.resize(before);
-        updateLevelNormals(level, mode);
-    }
+    if (updateNormalsAround(faces, isSmoothMode(mode), renormalised))
+        return true;
+    renormalised.resize(before);
+    updateLevelNormals(level, mode);
+    return false;
 }
 
 void SubdivisionLevels::markLevelNormalsCurrent(int mode)

@@ -44,6 +44,19 @@ public:
     LevelNormals normals;
 };
 
+// How a local patch reordered a level, so that caches indexed by vertex and
+// face position can follow it without a whole refill: the faces at the
+// removed positions left and the rest closed up; the vertices that stood
+// from keptVertices on either left or moved into the holes of removed ones;
+// then the patch's own vertices and faces were appended.
+struct LevelReorder {
+    int faceCountBefore = 0;
+    int vertexCountBefore = 0;
+    int keptVertices = 0;
+    Array<int> removedFaces; // former positions, rising
+    Array<Vertex*> formerTail; // the vertices at keptVertices .. vertexCountBefore - 1
+};
+
 // A base face as it was when the levels last followed the base: the local
 // update compares the live faces against these copies to find what changed.
 struct FaceSnapshotEntry {
@@ -135,9 +148,9 @@ public:
     // After the corners of the listed faces of a level moved: the normals
     // updateLevelNormals would change, recomputed around those faces alone
     // (or over the whole level where their fans cannot be walked). The
-    // vertices whose normals were written are appended to renormalised, or
-    // nothing when the whole level was done.
-    void updateLevelNormalsAround(int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised);
+    // vertices whose normals were written are appended to renormalised;
+    // answers false, appending nothing, when the whole level was done.
+    bool updateLevelNormalsAround(int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised);
     // The shown levels' normals already follow their positions in mode, as
     // the patch leaves them: the shape's next whole normal update without
     // positions skips the levels. Forgotten by that update, the next partial

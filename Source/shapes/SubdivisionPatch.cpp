@@ -4,6 +4,7 @@
 
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "shapes/LevelRegionNormals.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -114,7 +115,7 @@ public:
                     rebuildLevelMaps(level);
                 stack.takeFaceSnapshot();
             }
-            base.updatePatchedNormals(Array<Face*>());
+            base.updatePatchedNormals(Array<Face*>(), nullptr, false);
             reportPatchedFaces();
             return true;
         }
@@ -129,7 +130,7 @@ public:
         for (int level = 1; level <= top; ++level)
             rebuildLevelMaps(level);
         stack.restencilFaces(affected);
-        base.updatePatchedNormals(affected);
+        base.updatePatchedNormals(affected, stack.currentLevel() > 0 ? &shownReorder : nullptr, fansAreWhole());
         stack.takeFaceSnapshot();
         recycleLeftovers();
         reportPatchedFaces();
@@ -289,16 +290,22 @@ private:
     // A vertex without faces still has a vertex point of its own after a
     // rebuild; the patch only makes vertex points for corners. A vertex that
     // is new, or that an edit touched, must therefore still have a face.
-    bool verticesKeepTheirFaces() const
+    // Counts the outer-loop corners at each base vertex on the way.
+    bool verticesKeepTheirFaces()
     {
         Array<char> used;
         used.reserve(base.vertices.count);
         used.resize(base.vertices.count);
         Array<char> mapped(used);
+        cornerUses.reserve(base.vertices.count);
+        cornerUses.resize(base.vertices.count);
         for (const Face* face : base.faces) {
-            for (const FaceCorner& corner : face->corners)
-                if (isLiveVertex(corner.vertex))
+            for (const FaceCorner& corner : face->corners) {
+                if (isLiveVertex(corner.vertex)) {
                     used[corner.vertex->key] = 1;
+                    ++cornerUses[corner.vertex->key];
+                }
+            }
             for (const Face& hole : face->holes)
                 for (const FaceCorner& corner : hole.corners)
                     if (isLiveVertex(corner.vertex))
@@ -310,6 +317,44 @@ private:
         for (int i = 0; i < base.vertices.count; ++i)
             if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
                 return false;
+        return true;
+    }
+
+    // Two fans of faces that touch only at a base vertex stay two fans at
+    // its counterpart on every level, where the walk of the region's normals
+    // would find one. Checked for every base vertex whose counterparts that
+    // walk sums: the corners of the affected faces and of the faces around
+    // them. Runs once the base is renumbered (its order never changed, so
+    // each vertex's index is the slot it had when the corners were counted).
+    bool fansAreWhole() const
+    {
+        Array<Face*> around;
+        Array<Face*> fan;
+        const int seen = takeFreshMarks(2);
+        const int aroundListed = seen + 1;
+        auto whole = [&](Vertex* vertex, Face* from) {
+            if (vertex->number == seen)
+                return true;
+            vertex->number = seen;
+            return cornerUses.isValidIndex(vertex->index) && collectFacesAround(vertex, from, fan)
+                && fan.count == cornerUses[vertex->index];
+        };
+        for (Face* face : affected) {
+            for (const FaceCorner& corner : face->corners) {
+                if (!whole(corner.vertex, face))
+                    return false;
+                for (Face* neighbour : fan) {
+                    if (neighbour->number != aroundListed) {
+                        neighbour->number = aroundListed;
+                        around.append(neighbour);
+                    }
+                }
+            }
+        }
+        for (Face* face : around)
+            for (const FaceCorner& corner : face->corners)
+                if (!whole(corner.vertex, face))
+                    return false;
         return true;
     }
 
@@ -477,6 +522,8 @@ private:
                 }
             }
         }
+        if (level == stack.currentLevel())
+            recordReorder(mesh, faces, vertices);
         removeKeepingOrder(mesh.faces, faces);
         removeKeepingOrder(mesh.edges, edges);
         removeVertices(mesh.vertices, vertices, gone);
@@ -486,6 +533,18 @@ private:
             leftovers.append(edge);
         for (Vertex* vertex : vertices)
             leftovers.append(vertex);
+    }
+
+    void recordReorder(const InnerShape& mesh, const Array<Face*>& faces, const Array<Vertex*>& vertices)
+    {
+        shownReorder.faceCountBefore = mesh.faces.count;
+        shownReorder.vertexCountBefore = mesh.vertices.count;
+        shownReorder.keptVertices = mesh.vertices.count - vertices.count;
+        for (const Face* face : faces)
+            shownReorder.removedFaces.append(face->index);
+        shownReorder.removedFaces.sortBy([](int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); });
+        for (int i = shownReorder.keptVertices; i < mesh.vertices.count; ++i)
+            shownReorder.formerTail.append(mesh.vertices[i]);
     }
 
     // A temporary shape over the changed and new faces (the base's own
@@ -681,6 +740,7 @@ private:
     int unchangedFace = 0;
     int changedFace = 0;
     int duplicate = 0;
+    Array<int> cornerUses; // per base vertex: the outer-loop corners at it
     Array<int> entryOfFace;          // per base face: its snapshot entry, -1 for a new face
     Array<int> removedEntries;       // snapshot entries of changed and deleted faces
     Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
@@ -692,6 +752,7 @@ private:
     Array<int> seamPatchSlots; // and in the patch's
     Shape* patch = nullptr;
     Array<Geometry*> leftovers;
+    LevelReorder shownReorder;
 };
 
 bool SubdivisionLevels::patchLevels()

@@ -153,15 +153,21 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
 namespace {
 
 // What the shown levels hold that the edit protocol keeps in step with the
-// base: normals, texture coordinates, materials and hidden flags.
+// base: normals, texture coordinates, materials, hidden flags and the
+// vertex-array caches.
 struct LevelState {
     Array<float> values;
     Array<const void*> pointers;
+    Array<uint32_t> indices;
 
     bool operator==(const LevelState& other) const
     {
-        if (values.count != other.values.count || pointers.count != other.pointers.count)
+        if (values.count != other.values.count || pointers.count != other.pointers.count
+            || indices.count != other.indices.count)
             return false;
+        for (int i = 0; i < indices.count; ++i)
+            if (indices[i] != other.indices[i])
+                return false;
         for (int i = 0; i < values.count; ++i)
             if (std::memcmp(&values[i], &other.values[i], sizeof(float)) != 0)
                 return false;
@@ -194,6 +200,15 @@ LevelState levelState(const Shape& shape, int level)
             state.values.append(corner.v);
             state.values.append(corner.w);
         }
+    }
+    // The vertex-array caches of the shown level, when it is drawn from them.
+    if (level == shape.currentLevel() && shape.usesVertexArrays()) {
+        for (float value : shape.arrayPositions)
+            state.values.append(value);
+        for (float value : shape.arrayNormals)
+            state.values.append(value);
+        for (uint32_t index : shape.arrayQuads)
+            state.indices.append(index);
     }
     return state;
 }
