@@ -284,10 +284,6 @@ public:
     // shown level only; refills everything when the caches no longer match
     // the level's counts or a vertex is not found at its index.
     void refreshVertexArrays(const Array<Vertex*>& levelVertices);
-    // After a local patch of the shown level: the caches follow its
-    // reorder, then the listed vertices' slots are rewritten; refills them
-    // whole when they did not hold the level as it was before.
-    void followLevelReorder(const LevelReorder& reorder, const Array<Vertex*>& levelVertices);
     // The shown level from the caches under the default material, smooth
     // shaded: one glDrawElements on an all-quads level whose caches match,
     // otherwise face by face.
@@ -335,9 +331,6 @@ public:
     Array<float> arrayPositions;
     Array<float> arrayNormals;
     Array<uint32_t> arrayQuads;
-    // The caches already hold what the next whole normal update without
-    // positions would fill them with, as a patch leaves them.
-    bool arraysFollowPatch = false;
 
 private:
     // Base faces by outer corner vertex, for collecting around moved vertices.
@@ -382,6 +375,13 @@ private:
     // onlyWhereStale, only where its first child disagrees (every child
     // takes the bit together, so the first tells for all).
     void copyHiddenBits(int level, bool onlyWhereStale);
+    // After a local patch of the shown level: the caches follow its
+    // reorder, then the listed vertices' slots are rewritten; refills them
+    // whole when they did not hold the level as it was before.
+    void followLevelReorder(const LevelReorder& reorder, const Array<Vertex*>& levelVertices);
+    // The caches already hold what the next whole normal update without
+    // positions would fill them with, as a patch leaves them.
+    bool arraysFollowPatch = false;
     // Recycles the mirror instance and detaches every other instance.
     void releaseInstances();
 

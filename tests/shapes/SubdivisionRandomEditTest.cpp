@@ -117,6 +117,15 @@ private:
     std::mt19937 random;
 };
 
+// Odd seeds edit an open grid, even ones a closed cube.
+void buildSeedShape(Shape& shape, unsigned seed, int gridSize)
+{
+    if (seed % 2)
+        buildGrid(shape, gridSize);
+    else
+        buildCube(shape);
+}
+
 } // namespace
 
 TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
@@ -124,10 +133,7 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         Shape shape;
-        if (seed % 2)
-            buildGrid(shape, 3);
-        else
-            buildCube(shape);
+        buildSeedShape(shape, seed, 3);
         shape.setLevel(2);
         RandomEdits edits(seed);
         for (int step = 0; step < 25; ++step) {
@@ -252,10 +258,7 @@ TEST(SubdivisionRandomEdits, EditProtocolLeavesLevelsAsAWholeRefreshWould)
     for (unsigned seed = 1; seed <= 9; ++seed) {
         SCOPED_TRACE(seed);
         Shape shape;
-        if (seed % 2)
-            buildGrid(shape, 4);
-        else
-            buildCube(shape);
+        buildSeedShape(shape, seed, 4);
         shape.setShadingMode(modes[seed % 3]);
         shape.setLevel(2 + int(seed % 2));
         RandomEdits edits(seed);
