@@ -324,6 +324,16 @@ public:
     // re-derived from the stencils first. An empty list, or one as long as
     // the base face list, updates the whole shape (updateNormals).
     void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
+    // The normal refresh of a local level patch: updateFaceListNormals with
+    // normals and positions, and on every shown level also the normals
+    // just outside the listed faces' children that their moved corners
+    // change, so that the levels then hold what a whole update would give
+    // and the edit's own normal update need not pass over them again.
+    // The vertex-array caches follow the shown level's reorder when given.
+    // fansWalkable: every base vertex around the listed faces has its faces
+    // in one fan, so the levels' normals can be summed around the region;
+    // otherwise each shown level is renormalised whole.
+    void updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable);
     // Appends the children on the level of each listed base face, in face
     // order; nothing for a level that is not built.
     void collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const;
@@ -477,6 +487,24 @@ private:
     // The tail of every level change: hidden flags, level texture
     // coordinates and, with symmetry on, the level mirror pairs.
     void refreshLevels();
+    // The same after a local patch: texture coordinates for the children of
+    // the patched faces only, hidden flags wherever they no longer follow.
+    void refreshPatchedLevels(const Array<Face*>& patched);
+    // Hidden flags of the base elements from the faces and their corners.
+    void propagateHiddenOnBase();
+    // Level texture coordinates of one base face's children, levels 1 up to the shown one.
+    void updateLevelUvsOf(int baseFace);
+    // Each base element's hidden bit onto its children on one level; with
+    // onlyWhereStale, only where its first child disagrees (every child
+    // takes the bit together, so the first tells for all).
+    void copyHiddenBits(int level, bool onlyWhereStale);
+    // After a local patch of the shown level: the caches follow its
+    // reorder, then the listed vertices' slots are rewritten; refills them
+    // whole when they did not hold the level as it was before.
+    void followLevelReorder(const LevelReorder& reorder, const Array<Vertex*>& levelVertices);
+    // The caches already hold what the next whole normal update without
+    // positions would fill them with, as a patch leaves them.
+    bool arraysFollowPatch = false;
     // Recycles the mirror instance and detaches every other instance.
     void releaseInstances();
 

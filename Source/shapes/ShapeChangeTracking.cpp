@@ -166,6 +166,9 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
         updateNormals(normals, positions, mode);
         return;
     }
+    // Normals next to the listed faces' children are left as they were.
+    levels.takeLevelNormalsCurrent(mode);
+    arraysFollowPatch = false;
     InnerShape::updateFaceNormals(list, normals, false, mode);
     Array<Face*> children;
     for (int level = 1; level <= currentLevel(); ++level) {
@@ -180,6 +183,46 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
         verticesOfFaces(children, refreshed);
         refreshVertexArrays(refreshed);
     }
+}
+
+void Shape::updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable)
+{
+    const int mode = effectiveShadingMode();
+    if (list.isEmpty() || list.count == faces.count) {
+        updateNormals(true, true, mode);
+        levels.markLevelNormalsCurrent(mode);
+        arraysFollowPatch = true;
+        return;
+    }
+    InnerShape::updateFaceNormals(list, true, false, mode);
+    Array<Face*> children;
+    Array<Vertex*> renormalised;
+    bool shownAround = false;
+    for (int level = 1; level <= currentLevel(); ++level) {
+        children.resize(0);
+        renormalised.resize(0);
+        collectChildFaces(list, children, level);
+        InnerShape* mesh = levelMesh(level);
+        mesh->updateFaceNormals(children, false, true, mode);
+        if (fansWalkable)
+            shownAround = levels.updateLevelNormalsAround(level, children, mode, renormalised);
+        else
+            levels.updateLevelNormals(level, mode);
+    }
+    levels.markLevelNormalsCurrent(mode);
+    if (!usesVertexArrays())
+        return;
+    Array<Vertex*> refreshed;
+    verticesOfFaces(children, refreshed);
+    for (Vertex* vertex : renormalised)
+        refreshed.append(vertex);
+    // Normals renewed over the whole shown level leave every slot stale.
+    if (!shownAround || !shownReorder) {
+        updateVertexArrays();
+    } else {
+        followLevelReorder(*shownReorder, refreshed);
+    }
+    arraysFollowPatch = true;
 }
 
 void Shape::collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const

@@ -88,13 +88,38 @@ void Shape::buildLevelsUpTo(int n)
 void Shape::updateLevels()
 {
     levels.update();
-    refreshLevels();
+    if (const Array<Face*>* patched = levels.patchedFaces())
+        refreshPatchedLevels(*patched);
+    else
+        refreshLevels();
+}
+
+// Levels outside a patch already follow the base: an edit costs what it
+// touched, not a pass over every level.
+void Shape::refreshPatchedLevels(const Array<Face*>& patched)
+{
+    if (!faces.isEmpty()) {
+        propagateHiddenOnBase();
+        for (int level = 1; level <= currentLevel(); ++level)
+            copyHiddenBits(level, true);
+    }
+    for (const Face* face : patched)
+        updateLevelUvsOf(face->index);
+    if (isSymmetryOn())
+        propagateSymmetryToLevels();
 }
 
 void Shape::propagateHidden()
 {
     if (faces.isEmpty())
         return;
+    propagateHiddenOnBase();
+    for (int level = 1; level <= currentLevel(); ++level)
+        copyHiddenToLevel(level);
+}
+
+void Shape::propagateHiddenOnBase()
+{
     for (Face* face : faces) {
         if (face->isHidden())
             continue;
@@ -125,30 +150,38 @@ void Shape::propagateHidden()
             }
         }
     }
-    for (int level = 1; level <= currentLevel(); ++level)
-        copyHiddenToLevel(level);
 }
 
 void Shape::copyHiddenToLevel(int level)
 {
+    copyHiddenBits(level, false);
+}
+
+void Shape::copyHiddenBits(int level, bool onlyWhereStale)
+{
     const InnerShape* mesh = levels.record(level) ? levelMesh(level) : nullptr;
     if (!mesh || mesh == this)
         return;
+    auto copy = [onlyWhereStale](auto** children, int count, bool hidden) {
+        if (count == 0 || (onlyWhereStale && children[0]->isHidden() == hidden))
+            return;
+        for (int k = 0; k < count; ++k)
+            children[k]->setFlag(kHidden, hidden);
+    };
     for (int i = 0; i < faces.count; ++i) {
         int count = 0;
         Face** children = levels.childFacesAt(i, level, count);
-        for (int k = 0; k < count; ++k)
-            children[k]->setFlag(kHidden, faces[i]->isHidden());
+        copy(children, count, faces[i]->isHidden());
     }
     for (int i = 0; i < edges.count; ++i) {
         int count = 0;
         Edge** children = levels.childEdgesAt(i, level, count);
-        for (int k = 0; k < count; ++k)
-            children[k]->setFlag(kHidden, edges[i]->isHidden());
+        copy(children, count, edges[i]->isHidden());
     }
-    for (const Vertex* vertex : vertices)
-        if (Vertex* counterpart = levels.levelVertexOf(vertex, level))
-            counterpart->setFlag(kHidden, vertex->isHidden());
+    for (Vertex* vertex : vertices) {
+        Vertex* counterpart = levels.levelVertexOf(vertex, level);
+        copy(&counterpart, counterpart ? 1 : 0, vertex->isHidden());
+    }
 }
 
 void Shape::levelVerticesOfBaseFace(const Face* baseFace, int level, Array<Vertex*>& out) const

@@ -2,36 +2,45 @@
 // level faces take from their parents.
 #include "shapes/Shape.h"
 
+#include <utility>
+
 void Shape::updateNormals(bool normals, bool positions, int mode)
 {
     if (mode == -1)
         mode = effectiveShadingMode();
+    const bool levelNormalsCurrent = levels.takeLevelNormalsCurrent(mode) && !positions;
+    const bool arraysCurrent = std::exchange(arraysFollowPatch, false) && levelNormalsCurrent;
     InnerShape::updateNormals(normals, false, mode);
     // A level's positions depend on the level below alone, never on normals.
     if (positions)
         levels.reevaluateLevels(currentLevel());
-    if (normals)
+    if (normals && !levelNormalsCurrent)
         for (int level = 1; level <= currentLevel(); ++level)
             levels.updateLevelNormals(level, mode);
-    updateVertexArrays();
+    if (!arraysCurrent)
+        updateVertexArrays();
 }
 
 void Shape::updateLevelUvs()
 {
-    for (int i = 0; i < faces.count; ++i) {
-        for (int level = 1; level <= currentLevel(); ++level) {
-            int parentCount = 0;
-            int childCount = 0;
-            Face** parents = levels.childFacesAt(i, level - 1, parentCount);
-            Face** children = levels.childFacesAt(i, level, childCount);
-            int first = 0;
-            for (int k = 0; k < parentCount; ++k) {
-                const int n = parents[k]->corners.count;
-                if (first + n > childCount)
-                    break;
-                interpolateChildUvs(parents[k], children + first);
-                first += n;
-            }
+    for (int i = 0; i < faces.count; ++i)
+        updateLevelUvsOf(i);
+}
+
+void Shape::updateLevelUvsOf(int baseFace)
+{
+    for (int level = 1; level <= currentLevel(); ++level) {
+        int parentCount = 0;
+        int childCount = 0;
+        Face** parents = levels.childFacesAt(baseFace, level - 1, parentCount);
+        Face** children = levels.childFacesAt(baseFace, level, childCount);
+        int first = 0;
+        for (int k = 0; k < parentCount; ++k) {
+            const int n = parents[k]->corners.count;
+            if (first + n > childCount)
+                break;
+            interpolateChildUvs(parents[k], children + first);
+            first += n;
         }
     }
 }

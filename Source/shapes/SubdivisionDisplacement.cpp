@@ -160,6 +160,7 @@ void DisplacementSnapshot::restore(const Array<Face*>* excluded)
 
 void SubdivisionLevels::propagateDisplacementDown(int from, int to)
 {
+    normalsCurrentLevel = -1;
     const CoreSettings& settings = coreSettings();
     if (!settings.propagateDisplacementToLowerSubdivisions)
         return;

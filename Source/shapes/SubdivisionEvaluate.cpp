@@ -3,11 +3,17 @@
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/InnerShape.h"
+#include "shapes/LevelRegionNormals.h"
 
 namespace {
 
 constexpr int kPrefetchDistance = 4;
 constexpr int kEntriesPerLine = 64 / sizeof(StencilEntry);
+
+bool isSmoothMode(int mode)
+{
+    return mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted;
+}
 
 } // namespace
 
@@ -94,7 +100,31 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
         mesh.updateNormals(true, false, mode);
         return;
     }
-    normals.update(mesh, mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted);
+    normals.update(mesh, isSmoothMode(mode));
+}
+
+bool SubdivisionLevels::updateLevelNormalsAround(
+    int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised)
+{
+    const int before = renormalised.count;
+    if (updateNormalsAround(faces, isSmoothMode(mode), renormalised))
+        return true;
+    renormalised.resize(before);
+    updateLevelNormals(level, mode);
+    return false;
+}
+
+void SubdivisionLevels::markLevelNormalsCurrent(int mode)
+{
+    normalsCurrentLevel = shownLevel;
+    normalsCurrentMode = mode;
+}
+
+bool SubdivisionLevels::takeLevelNormalsCurrent(int mode)
+{
+    const bool current = normalsCurrentLevel == shownLevel && normalsCurrentMode == mode;
+    normalsCurrentLevel = -1;
+    return current;
 }
 
 void SubdivisionLevels::reevaluateVertexByVertex(InnerShape& level)

@@ -44,6 +44,19 @@ public:
     LevelNormals normals;
 };
 
+// How a local patch reordered a level, so that caches indexed by vertex and
+// face position can follow it without a whole refill: the faces at the
+// removed positions left and the rest closed up; the vertices that stood
+// from keptVertices on either left or moved into the holes of removed ones;
+// then the patch's own vertices and faces were appended.
+struct LevelReorder {
+    int faceCountBefore = 0;
+    int vertexCountBefore = 0;
+    int keptVertices = 0;
+    Array<int> removedFaces; // former positions, rising
+    Array<Vertex*> formerTail; // the vertices at keptVertices .. vertexCountBefore - 1
+};
+
 // A base face as it was when the levels last followed the base: the local
 // update compares the live faces against these copies to find what changed.
 struct FaceSnapshotEntry {
@@ -132,6 +145,19 @@ public:
     // The face and vertex normals of a level above 0 in the given shading
     // mode, as InnerShape::updateNormals computes them.
     void updateLevelNormals(int level, int mode);
+    // After the corners of the listed faces of a level moved: the normals
+    // updateLevelNormals would change, recomputed around those faces alone
+    // (or over the whole level where their fans cannot be walked). The
+    // vertices whose normals were written are appended to renormalised;
+    // answers false, appending nothing, when the whole level was done.
+    bool updateLevelNormalsAround(int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised);
+    // The shown levels' normals already follow their positions in mode, as
+    // the patch leaves them: the shape's next whole normal update without
+    // positions skips the levels. Forgotten by that update, the next partial
+    // one and every change of the shown level or of displacement.
+    void markLevelNormalsCurrent(int mode);
+    // Whether marked for the shown level and mode; forgets the mark.
+    bool takeLevelNormalsCurrent(int mode);
     // The position of vertices[i] alone, as reevaluatePositions computes it;
     // vertices[0 .. i - 1] must already be current and numbered by position.
     static void evaluateLevelVertex(Vertex* const* vertices, int i);
@@ -154,6 +180,12 @@ public:
     bool isOutOfDate() const { return outOfDate; }
     // The base faces as the levels last saw them.
     const Array<FaceSnapshotEntry>& snapshot() const { return faceSnapshot; }
+    // After update: when the levels were patched, the base faces whose
+    // children are new or whose texture coordinates or material changed,
+    // the only children whose own texture coordinates and hidden flags may
+    // no longer follow their parents; null when the levels were rebuilt or
+    // dropped to the base, which asks for a refresh of every level.
+    const Array<Face*>* patchedFaces() const { return patchedWhole ? nullptr : &patched; }
 
 private:
     friend class LevelPatch;
@@ -188,4 +220,8 @@ private:
     int shownLevel = 0;
     Array<FaceSnapshotEntry> faceSnapshot;
     bool outOfDate = false;
+    bool patchedWhole = true;
+    Array<Face*> patched;
+    int normalsCurrentLevel = -1; // -1: no mark
+    int normalsCurrentMode = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "shapes/LevelRegionNormals.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -69,6 +70,21 @@ void placeEntries(const Array<Element*>& base, const Array<Element*>& level, con
     }
 }
 
+// What the children of a face take from it: its material and the texture
+// coordinates of its outer loop.
+bool sameTexture(const Face& face, const Face& copy)
+{
+    if (face.material != copy.material || face.corners.count != copy.corners.count)
+        return false;
+    for (int c = 0; c < face.corners.count; ++c) {
+        const FaceCorner& a = face.corners[c];
+        const FaceCorner& b = copy.corners[c];
+        if (a.u != b.u || a.v != b.v || a.w != b.w)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The working state of one local update. Marks live in the elements'
@@ -99,7 +115,8 @@ public:
                     rebuildLevelMaps(level);
                 stack.takeFaceSnapshot();
             }
-            base.updateFaceListNormals(Array<Face*>(), true, true, -1);
+            base.updatePatchedNormals(Array<Face*>(), nullptr, false);
+            reportPatchedFaces();
             return true;
         }
         for (int level = 1; level <= top; ++level)
@@ -113,9 +130,10 @@ public:
         for (int level = 1; level <= top; ++level)
             rebuildLevelMaps(level);
         stack.restencilFaces(affected);
-        base.updateFaceListNormals(affected, true, true, -1);
+        base.updatePatchedNormals(affected, stack.currentLevel() > 0 ? &shownReorder : nullptr, fansAreWhole());
         stack.takeFaceSnapshot();
         recycleLeftovers();
+        reportPatchedFaces();
         return true;
     }
 
@@ -214,6 +232,8 @@ private:
                 entryOfFace.append(k);
                 if (face->equals(snapshot()[k].copy)) {
                     face->number = unchangedFace;
+                    if (!sameTexture(*face, snapshot()[k].copy))
+                        retextured.append(face);
                     continue;
                 }
                 face->number = changedFace;
@@ -238,6 +258,17 @@ private:
         }
     }
 
+    // The faces whose children the shape must give texture coordinates and
+    // hidden flags again: those whose children are new, and those whose
+    // texture coordinates or material the edit changed.
+    void reportPatchedFaces()
+    {
+        stack.patched = changed;
+        for (Face* face : retextured)
+            stack.patched.append(face);
+        stack.patchedWhole = false;
+    }
+
     // What refinement needs of its input: three corners or more, no holes
     // (refinement ignores holes, a rebuild handles them), and corners whose
     // vertices and edges are listed in the base.
@@ -259,16 +290,22 @@ private:
     // A vertex without faces still has a vertex point of its own after a
     // rebuild; the patch only makes vertex points for corners. A vertex that
     // is new, or that an edit touched, must therefore still have a face.
-    bool verticesKeepTheirFaces() const
+    // Counts the outer-loop corners at each base vertex on the way.
+    bool verticesKeepTheirFaces()
     {
         Array<char> used;
         used.reserve(base.vertices.count);
         used.resize(base.vertices.count);
         Array<char> mapped(used);
+        cornerUses.reserve(base.vertices.count);
+        cornerUses.resize(base.vertices.count);
         for (const Face* face : base.faces) {
-            for (const FaceCorner& corner : face->corners)
-                if (isLiveVertex(corner.vertex))
+            for (const FaceCorner& corner : face->corners) {
+                if (isLiveVertex(corner.vertex)) {
                     used[corner.vertex->key] = 1;
+                    ++cornerUses[corner.vertex->key];
+                }
+            }
             for (const Face& hole : face->holes)
                 for (const FaceCorner& corner : hole.corners)
                     if (isLiveVertex(corner.vertex))
@@ -280,6 +317,44 @@ private:
         for (int i = 0; i < base.vertices.count; ++i)
             if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
                 return false;
+        return true;
+    }
+
+    // Two fans of faces that touch only at a base vertex stay two fans at
+    // its counterpart on every level, where the walk of the region's normals
+    // would find one. Checked for every base vertex whose counterparts that
+    // walk sums: the corners of the affected faces and of the faces around
+    // them. Runs once the base is renumbered (its order never changed, so
+    // each vertex's index is the slot it had when the corners were counted).
+    bool fansAreWhole() const
+    {
+        Array<Face*> around;
+        Array<Face*> fan;
+        const int seen = takeFreshMarks(2);
+        const int aroundListed = seen + 1;
+        auto whole = [&](Vertex* vertex, Face* from) {
+            if (vertex->number == seen)
+                return true;
+            vertex->number = seen;
+            return cornerUses.isValidIndex(vertex->index) && collectFacesAround(vertex, from, fan)
+                && fan.count == cornerUses[vertex->index];
+        };
+        for (Face* face : affected) {
+            for (const FaceCorner& corner : face->corners) {
+                if (!whole(corner.vertex, face))
+                    return false;
+                for (Face* neighbour : fan) {
+                    if (neighbour->number != aroundListed) {
+                        neighbour->number = aroundListed;
+                        around.append(neighbour);
+                    }
+                }
+            }
+        }
+        for (Face* face : around)
+            for (const FaceCorner& corner : face->corners)
+                if (!whole(corner.vertex, face))
+                    return false;
         return true;
     }
 
@@ -447,6 +522,8 @@ private:
                 }
             }
         }
+        if (level == stack.currentLevel())
+            recordReorder(mesh, faces, vertices);
         removeKeepingOrder(mesh.faces, faces);
         removeKeepingOrder(mesh.edges, edges);
         removeVertices(mesh.vertices, vertices, gone);
@@ -456,6 +533,18 @@ private:
             leftovers.append(edge);
         for (Vertex* vertex : vertices)
             leftovers.append(vertex);
+    }
+
+    void recordReorder(const InnerShape& mesh, const Array<Face*>& faces, const Array<Vertex*>& vertices)
+    {
+        shownReorder.faceCountBefore = mesh.faces.count;
+        shownReorder.vertexCountBefore = mesh.vertices.count;
+        shownReorder.keptVertices = mesh.vertices.count - vertices.count;
+        for (const Face* face : faces)
+            shownReorder.removedFaces.append(face->index);
+        shownReorder.removedFaces.sortBy([](int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); });
+        for (int i = shownReorder.keptVertices; i < mesh.vertices.count; ++i)
+            shownReorder.formerTail.append(mesh.vertices[i]);
     }
 
     // A temporary shape over the changed and new faces (the base's own
@@ -651,16 +740,19 @@ private:
     int unchangedFace = 0;
     int changedFace = 0;
     int duplicate = 0;
+    Array<int> cornerUses; // per base vertex: the outer-loop corners at it
     Array<int> entryOfFace;          // per base face: its snapshot entry, -1 for a new face
     Array<int> removedEntries;       // snapshot entries of changed and deleted faces
     Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
     Array<Face*> changed;            // changed faces, then new ones
+    Array<Face*> retextured; // unchanged faces with new texture or material
     Array<Face*> affected;           // changed list, then unchanged faces with a touched corner
     Array<Edge*> seamEdges;
     Array<int> seamSlots;      // each seam edge's slot in the levels' edge maps
     Array<int> seamPatchSlots; // and in the patch's
     Shape* patch = nullptr;
     Array<Geometry*> leftovers;
+    LevelReorder shownReorder;
 };
 
 bool SubdivisionLevels::patchLevels()

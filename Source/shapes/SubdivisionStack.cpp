@@ -158,6 +158,9 @@ void SubdivisionLevels::release()
         delete records[i];
     records.clear();
     faceSnapshot.clear();
+    patched.clear();
+    patchedWhole = true;
+    normalsCurrentLevel = -1;
     baseRecord.faceMap.clear();
     baseRecord.edgeMap.clear();
     baseRecord.vertexMap.clear();
@@ -170,6 +173,7 @@ void SubdivisionLevels::dropLevelsAbove(int level)
         level = shownLevel;
     if (level < 0 || level >= records.count)
         return;
+    normalsCurrentLevel = -1;
     for (int i = level + 1; i < records.count; ++i)
         delete records[i];
     records.resize(level + 1);
@@ -195,6 +199,7 @@ int SubdivisionLevels::levelUp()
         return shownLevel;
     if (records.isEmpty())
         reset();
+    normalsCurrentLevel = -1;
     if (shownLevel < topLevel()) {
         ++shownLevel;
         reevaluatePositions(shownLevel);
@@ -305,6 +310,7 @@ int SubdivisionLevels::levelDown(bool propagate)
 {
     if (shownLevel <= 0 || records.count <= 1)
         return 0;
+    normalsCurrentLevel = -1;
     if (propagate) {
         bool displaced = false;
         for (int i = 1; i < records.count && !displaced; ++i)
@@ -340,6 +346,8 @@ void SubdivisionLevels::update()
 {
     if (!shape)
         return;
+    patchedWhole = true;
+    patched.resize(0);
     if (topLevel() > shownLevel) {
         int highestDisplaced = -1;
         for (int level = topLevel(); level > shownLevel && highestDisplaced < 0; --level)

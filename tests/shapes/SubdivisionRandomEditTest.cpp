@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 using namespace mesh_fixtures;
@@ -116,6 +117,15 @@ private:
     std::mt19937 random;
 };
 
+// Odd seeds edit an open grid, even ones a closed cube.
+void buildSeedShape(Shape& shape, unsigned seed, int gridSize)
+{
+    if (seed % 2)
+        buildGrid(shape, gridSize);
+    else
+        buildCube(shape);
+}
+
 } // namespace
 
 TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
@@ -123,10 +133,7 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         Shape shape;
-        if (seed % 2)
-            buildGrid(shape, 3);
-        else
-            buildCube(shape);
+        buildSeedShape(shape, seed, 3);
         shape.setLevel(2);
         RandomEdits edits(seed);
         for (int step = 0; step < 25; ++step) {
@@ -145,6 +152,133 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
                     }
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// What the shown levels hold that the edit protocol keeps in step with the
+// base: normals, texture coordinates, materials, hidden flags and the
+// vertex-array caches.
+struct LevelState {
+    Array<float> values;
+    Array<const void*> pointers;
+    Array<uint32_t> indices;
+
+    bool operator==(const LevelState& other) const
+    {
+        if (values.count != other.values.count || pointers.count != other.pointers.count
+            || indices.count != other.indices.count)
+            return false;
+        for (int i = 0; i < indices.count; ++i)
+            if (indices[i] != other.indices[i])
+                return false;
+        for (int i = 0; i < values.count; ++i)
+            if (std::memcmp(&values[i], &other.values[i], sizeof(float)) != 0)
+                return false;
+        for (int i = 0; i < pointers.count; ++i)
+            if (pointers[i] != other.pointers[i])
+                return false;
+        return true;
+    }
+};
+
+LevelState levelState(const Shape& shape, int level)
+{
+    LevelState state;
+    const InnerShape& mesh = *shape.levelMesh(level);
+    for (const Vertex* vertex : mesh.vertices) {
+        for (float n : vertex->normal)
+            state.values.append(n);
+        state.values.append(vertex->isHidden() ? 1.0f : 0.0f);
+    }
+    for (const Edge* edge : mesh.edges)
+        state.values.append(edge->isHidden() ? 1.0f : 0.0f);
+    for (const Face* face : mesh.faces) {
+        state.values.append(face->normal.x);
+        state.values.append(face->normal.y);
+        state.values.append(face->normal.z);
+        state.values.append(face->isHidden() ? 1.0f : 0.0f);
+        state.pointers.append(face->material);
+        for (const FaceCorner& corner : face->corners) {
+            state.values.append(corner.u);
+            state.values.append(corner.v);
+            state.values.append(corner.w);
+        }
+    }
+    // The vertex-array caches of the shown level, when it is drawn from them.
+    if (level == shape.currentLevel() && shape.usesVertexArrays()) {
+        for (float value : shape.arrayPositions)
+            state.values.append(value);
+        for (float value : shape.arrayNormals)
+            state.values.append(value);
+        for (uint32_t index : shape.arrayQuads)
+            state.indices.append(index);
+    }
+    return state;
+}
+
+// One topology edit the way the shape's own edits make it, with what such
+// an edit may also change on untouched faces: a hidden corner, new texture
+// coordinates.
+void protocolEdit(Shape& shape, std::mt19937& random)
+{
+    auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    shape.markChanged();
+    Face* face = shape.faces[pick(shape.faces.count)];
+    const FaceCorner first = face->corners[0];
+    for (int i = 0; i + 1 < face->corners.count; ++i)
+        face->corners[i] = face->corners[i + 1];
+    face->corners[face->corners.count - 1] = first;
+    if (pick(3) == 0)
+        shape.vertices[pick(shape.vertices.count)]->setFlag(kHidden);
+    if (pick(3) == 0) {
+        FaceCorner& corner = shape.faces[pick(shape.faces.count)]->corners[0];
+        corner.u += 0.25f;
+        corner.w -= 0.5f;
+    }
+    if (pick(4) == 0) {
+        Array<Vertex*> list;
+        list.append(shape.vertices[pick(shape.vertices.count)]);
+        shape.dissolveVertices(list);
+    }
+    shape.updateLevels();
+    shape.updateNormals(true, false, -1);
+}
+
+} // namespace
+
+// A patch refreshes texture coordinates, hidden flags and normals only
+// around what the edit touched; the shown levels must then hold exactly
+// what refreshing them whole gives.
+TEST(SubdivisionRandomEdits, EditProtocolLeavesLevelsAsAWholeRefreshWould)
+{
+    const int modes[] = { kShadeFlat, kShadeSmooth, kShadeFastSmooth };
+    for (unsigned seed = 1; seed <= 9; ++seed) {
+        SCOPED_TRACE(seed);
+        Shape shape;
+        buildSeedShape(shape, seed, 4);
+        shape.setShadingMode(modes[seed % 3]);
+        shape.setLevel(2 + int(seed % 2));
+        RandomEdits edits(seed);
+        std::mt19937 random(seed);
+        for (int step = 0; step < 20; ++step) {
+            edits.run(shape);
+            if (shape.faces.isEmpty() || shape.vertices.isEmpty())
+                break;
+            shape.propagateHidden();
+            shape.updateLevelUvs();
+            shape.updateNormals(true, true, -1);
+            protocolEdit(shape, random);
+            Array<LevelState> patched;
+            for (int level = 1; level <= shape.currentLevel(); ++level)
+                patched.append(levelState(shape, level));
+            shape.propagateHidden();
+            shape.updateLevelUvs();
+            shape.updateNormals(true, false, -1);
+            for (int level = 1; level <= shape.currentLevel(); ++level)
+                ASSERT_TRUE(patched[level - 1] == levelState(shape, level)) << "step " << step << " level " << level;
         }
     }
 }
