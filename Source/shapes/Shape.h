@@ -7,7 +7,9 @@
 // updates around moved vertices), ShapeEdits.cpp (edits under the edit
 // protocol), ShapeVertexArrays.cpp (the vertex-array caches of heavy levels),
 // ShapeMirrorInstance.cpp (the instance mirror and the instances that show
-// the shape).
+// the shape), ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and
+// ShapeNormalMove.cpp (extrusion and the directions that drag it out),
+// ShapeLevelBase.cpp (a level handed down to the base).
 #pragma once
 
 #include "core/InnerShape.h"
