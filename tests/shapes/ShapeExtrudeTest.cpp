@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <utility>
 
 using namespace mesh_fixtures;
@@ -244,6 +245,28 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
         EXPECT_EQ(level->faces.count, 10 * 16);
         EXPECT_TRUE(mesh_invariants::holds(*level));
         EXPECT_TRUE(mesh_soundness::allFinite(*level));
+
+        // The locally updated level stands where a full rebuild puts it.
+        std::vector<Point3D> patched;
+        Array<Vertex*> around;
+        for (const Face* face : cube.faces) {
+            around.resize(0);
+            cube.levelVerticesOfBaseFace(face, 2, around);
+            for (const Vertex* vertex : around)
+                patched.push_back(*vertex);
+        }
+        cube.rebuildLevels();
+        cube.updateNormals(true, true, -1);
+        size_t next = 0;
+        for (const Face* face : cube.faces) {
+            around.resize(0);
+            cube.levelVerticesOfBaseFace(face, 2, around);
+            for (const Vertex* vertex : around) {
+                ASSERT_LT(next, patched.size());
+                EXPECT_POINT_NEAR(*vertex, patched[next++], 1e-5f);
+            }
+        }
+        EXPECT_EQ(next, patched.size());
     }
 }
 
