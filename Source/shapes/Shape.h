@@ -95,14 +95,14 @@ public:
     // until a tool moves them; with symmetry on the mirror partners of the
     // listed elements are extruded too and the pairs rebuilt. Elements of
     // other meshes and repeats are skipped; an empty list changes nothing
-    // but the change counter, levels and normals. Edges that edge building
-    // drops as duplicates go to dropped (ownership: see DroppedElements).
+    // but the change counter, levels and normals. The face edits wire their
+    // new edges themselves and never rebuild the mesh's edges.
     //   makes  a copy of every vertex on the region's border, the listed
     //          faces moved onto the copies, and a quad wall (the bordering
     //          face's material) along every border edge; a region reaching
     //          the mesh border gets no wall there, an open patch whose whole
     //          rim is mesh border gets walls all round.
-    void extrudeFacesTogether(const Array<Face*>& list, DroppedElements* dropped = nullptr);
+    void extrudeFacesTogether(const Array<Face*>& list);
     //   makes  for every listed face its own copies of its outer corners and
     //          a wall (default material) on every side; holes stay behind.
     void extrudeFacesSeparately(const Array<Face*>& list);
@@ -110,6 +110,8 @@ public:
     //          strip face (default material) between each edge and its copy,
     //          turned like its neighbours. Appends to made the copy of each
     //          listed edge, in mesh order (not those of mirror partners).
+    //          Edges that edge building drops as duplicates go to dropped
+    //          (ownership: see DroppedElements).
     void extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made, DroppedElements* dropped = nullptr);
     // The vertices of the elements with the direction that moves them as
     // the faces' planes move along their normals (ShapeNormalMove.cpp),

@@ -49,8 +49,13 @@ public:
         for (Edge* edge : borderEdges)
             addEdge(copyOf(edge->vertex1), copyOf(edge->vertex2));
         reseatRegion();
+        for (Edge* rail : rails)
+            mesh.addEdge(rail);
         for (int i = 0; i < borderEdges.count; ++i)
             walls.append(buildWall(i));
+        // A rail where the walls stop at the mesh border has one wall.
+        for (Edge* rail : rails)
+            rail->setFlag(kBorder, rail->faces.count < 2);
         moveInnerEdgeEnds();
     }
 
@@ -103,6 +108,7 @@ private:
                 copy->number = end->number;
                 copies.append(copy);
                 mesh.addVertex(copy);
+                rails.append(ObjectPool<Edge>::create(end, copy));
             }
         }
     }
@@ -123,6 +129,7 @@ private:
         return borderEdges.isValidIndex(edge->number) && borderEdges[edge->number] == edge;
     }
     Vertex* copyOf(Vertex* vertex) const { return isBorderVertex(vertex) ? copies[vertex->number] : vertex; }
+    Edge* railOf(const Vertex* borderVertex) const { return rails[borderVertex->number]; }
 
     void reseatRegion()
     {
@@ -160,10 +167,20 @@ private:
                         vBeforeU = true;
             });
         }
-        Face* wall = vBeforeU ? ObjectPool<Face>::create(v, u, copyOf(u), copyOf(v))
-                              : ObjectPool<Face>::create(u, v, copyOf(v), copyOf(u));
-        if (bordering)
+        // Corners: the old side, a rail, the new side, the other rail.
+        Vertex* first = vBeforeU ? v : u;
+        Vertex* second = vBeforeU ? u : v;
+        Face* wall = ObjectPool<Face>::create(first, second, copyOf(second), copyOf(first));
+        Edge* sides[4] = { border, railOf(second), newEdges[i], railOf(first) };
+        for (int k = 0; k < 4; ++k) {
+            wall->corners[k].edge = sides[k];
+            sides[k]->faces.append(wall);
+        }
+        if (bordering) {
+            border->faces.removeFirst(bordering);
+            newEdges[i]->faces.append(bordering);
             wall->material = bordering->material;
+        }
         mesh.addFace(wall);
         return wall;
     }
@@ -190,6 +207,7 @@ private:
     Array<Edge*> newEdges; // parallel to borderEdges
     Array<Vertex*> borderVertices;
     Array<Vertex*> copies; // parallel to borderVertices
+    Array<Edge*> rails; // parallel to borderVertices, from old to copy
 };
 
 // One face lifted onto its own copies of its outer corners, with a wall on
@@ -238,15 +256,13 @@ void extrudeOneFace(InnerShape& mesh, Face* face, Array<Face*>& walls)
 
 } // namespace
 
-void Shape::extrudeFacesTogether(const Array<Face*>& list, DroppedElements* dropped)
+void Shape::extrudeFacesTogether(const Array<Face*>& list)
 {
     markChanged();
     Array<Face*> region;
     const int inRegion = collectRegion(*this, list, region);
     Array<Face*> walls;
     RegionExtrusion(*this, region, inRegion).run(walls);
-    // Gives the walls their rails and sides, and every edge its faces.
-    buildEdgesFromFaces(dropped);
     repairCornerUvs(walls);
     updateLevels();
     updateNormals(true, false, -1);
@@ -270,5 +286,5 @@ void Shape::extrudeFacesSeparately(const Array<Face*>& list)
     }
     repairCornerUvs(walls);
     updateLevels();
-    updateNormals(true, true, -1);
+    updateNormals(true, false, -1);
 }

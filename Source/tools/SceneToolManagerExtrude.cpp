@@ -51,7 +51,7 @@ void SceneToolManager::extrude()
         if (faces.isEmpty())
             shape->extrudeEdges(edges, made, &dropped);
         else if (together)
-            shape->extrudeFacesTogether(faces, &dropped);
+            shape->extrudeFacesTogether(faces);
         else
             shape->extrudeFacesSeparately(faces);
         commands.recordUndo(record);
