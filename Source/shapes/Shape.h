@@ -120,8 +120,8 @@ public:
     // only vertices of the faces move: along the face normal (one face), the
     // stretched bisector (two), or to the offset planes' meeting point
     // (three that span space). The caller registers them with its tool.
-    void addVerticesAlongNormals(const Array<Face*>& faces, const Array<Edge*>& edges,
-                                 const Array<Vertex*>& vertices, Array<VertexSlide>& out);
+    void addVerticesAlongNormals(
+        const Array<Face*>& faces, const Array<Edge*>& edges, const Array<Vertex*>& vertices, Array<VertexSlide>& out);
 
     // --- Whole-shape edits (ShapeCombine.cpp, ShapeSymmetry.cpp,
     // ShapeDissolveEdges.cpp, ShapeReduceCurve.cpp).

@@ -34,6 +34,7 @@ void Shape::extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made, DroppedEl
     }
     Array<Vertex*> copies;
     Array<Edge*> rails;
+    // The copies go behind the ends; the walk stops before them.
     for (int i = 0, n = vertices.count; i < n; ++i) {
         Vertex* vertex = vertices[i];
         if (vertex->number != isEnd)

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 using namespace mesh_fixtures;
 
