@@ -61,6 +61,22 @@ void BM_ExtrudeSeparately(benchmark::State& state)
     setCounters(state, shape);
 }
 
+// A border edge of the grid drawn out into a strip; each step extrudes the
+// outer edge the step before made, so the strip grows as a sheet.
+void BM_ExtrudeEdge(benchmark::State& state)
+{
+    Shape& shape = gridAtLevel2();
+    Array<Edge*> edge;
+    edge.append(shape.faces[0]->corners[0].edge);
+    Array<Edge*> made;
+    for (auto _ : state) {
+        made.resize(0);
+        shape.extrudeEdges(edge, made);
+        edge = made;
+    }
+    setCounters(state, shape);
+}
+
 // The levels rebuilt whole, with their normals, after the extrusion.
 void BM_ExtrudeThenFullRebuild(benchmark::State& state)
 {
@@ -80,4 +96,5 @@ void BM_ExtrudeThenFullRebuild(benchmark::State& state)
 
 BENCHMARK(BM_ExtrudeTogether)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtrudeSeparately)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtrudeEdge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtrudeThenFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -95,8 +95,8 @@ public:
     // until a tool moves them; with symmetry on the mirror partners of the
     // listed elements are extruded too and the pairs rebuilt. Elements of
     // other meshes and repeats are skipped; an empty list changes nothing
-    // but the change counter, levels and normals. The face edits wire their
-    // new edges themselves and never rebuild the mesh's edges.
+    // but the change counter, levels and normals. The edits wire their new
+    // edges themselves and never rebuild the mesh's edges.
     //   makes  a copy of every vertex on the region's border, the listed
     //          faces moved onto the copies, and a quad wall (the bordering
     //          face's material) along every border edge; a region reaching
@@ -110,9 +110,7 @@ public:
     //          strip face (default material) between each edge and its copy,
     //          turned like its neighbours. Appends to made the copy of each
     //          listed edge, in mesh order (not those of mirror partners).
-    //          Edges that edge building drops as duplicates go to dropped
-    //          (ownership: see DroppedElements).
-    void extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made, DroppedElements* dropped = nullptr);
+    void extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made);
     // The vertices of the elements with the direction that moves them as
     // the faces' planes move along their normals (ShapeNormalMove.cpp),
     // appended to out in mesh order. Without faces, every vertex of the

@@ -3,7 +3,7 @@
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
 
-void Shape::extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made, DroppedElements* dropped)
+void Shape::extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made)
 {
     markChanged();
     Array<Edge*> work;
@@ -63,11 +63,19 @@ void Shape::extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made, DroppedEl
         face->addVertexWithEdge(strip[i]->vertex2, rails[b]);
         face->addVertexWithEdge(copies[b], outer[i]);
         face->addVertexWithEdge(copies[a], rails[a]);
+        for (const FaceCorner& corner : face->corners)
+            corner.edge->faces.append(face);
         addFace(face);
         stripFaces.append(face);
     }
-
-    buildEdgesFromFaces(dropped);
+    // The strips are wired as they are made: rebuilding every edge would
+    // cost a pass over the whole mesh and its levels.
+    for (Edge* edge : strip)
+        edge->setFlag(kBorder, edge->faces.count < 2);
+    for (Edge* edge : rails)
+        edge->setFlag(kBorder, edge->faces.count < 2);
+    for (Edge* edge : outer)
+        edge->setFlag(kBorder, true);
     unifyNormals(stripFaces);
     updateLevels();
     updateNormals(true, false, -1);

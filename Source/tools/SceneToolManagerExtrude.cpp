@@ -45,11 +45,11 @@ void SceneToolManager::extrude()
     if (!faces.isEmpty())
         commands.recordUndo(new URinitTool(*this));
     for (Shape* shape : shapes) {
-        // The record owns what edge building drops, so nothing is recycled here.
+        // Owning what is out of the mesh, the record recycles the new
+        // elements that an undo took out when it dies.
         URChangeGeometry* record = new URChangeGeometry(*shape, true);
-        DroppedElements dropped;
         if (faces.isEmpty())
-            shape->extrudeEdges(edges, made, &dropped);
+            shape->extrudeEdges(edges, made);
         else if (together)
             shape->extrudeFacesTogether(faces);
         else

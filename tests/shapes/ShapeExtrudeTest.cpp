@@ -213,6 +213,7 @@ TEST(ShapeExtrude, WithSymmetryOnTheMirrorFacesAreExtrudedAndPairedToo)
         Face* right = faceWithCentroid(cube, Point3D(1, 0, 0));
         Face* left = faceWithCentroid(cube, Point3D(-1, 0, 0));
         ASSERT_EQ(right->mirrorPartner, left);
+        cube.setLevel(1);
         if (together)
             cube.extrudeFacesTogether(listOf({ right }));
         else
@@ -225,6 +226,14 @@ TEST(ShapeExtrude, WithSymmetryOnTheMirrorFacesAreExtrudedAndPairedToo)
             ASSERT_NE(cube.vertices[i]->mirrorPartner, nullptr);
             EXPECT_POINT_NEAR(*cube.vertices[i]->mirrorPartner,
                 Point3D(-cube.vertices[i]->x, cube.vertices[i]->y, cube.vertices[i]->z));
+        }
+        // The shown level pairs its faces across the plane as well.
+        const InnerShape* level = cube.levelMesh(1);
+        EXPECT_EQ(level->faces.count, 14 * 4);
+        for (const Face* face : level->faces) {
+            ASSERT_NE(face->mirrorPartner, nullptr);
+            const Point3D centre = face->centroid();
+            EXPECT_POINT_NEAR(face->mirrorPartner->centroid(), Point3D(-centre.x, centre.y, centre.z));
         }
     }
 }
