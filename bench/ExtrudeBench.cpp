@@ -1,4 +1,5 @@
-// Extruding one face of a heavy subdivided shape: a 317 x 317 quad grid
+// Extruding one face (as a region and on its own) and one edge of a heavy
+// subdivided shape: a 317 x 317 quad grid
 // (100k quads) shown at level 2 (1.6M quads), fast-shaded so the
 // vertex-array caches follow every edit. The whole edit (topology, local
 // level update, normals) is set against rebuilding the levels after the
