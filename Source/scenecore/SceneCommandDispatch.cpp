@@ -65,6 +65,7 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
         stepHeldLevelsBack(&Shape::toggleBaseAndTopLevel);
         break;
     // A held tool key uses the tool only while it is held.
+    case 37:
     case 130:
         toolManagerOf(*managerTable()).endTemporaryTools();
         break;
@@ -85,7 +86,7 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
 void SceneCommandManager::runReleaseAfterTap(int commandId)
 {
     // A tapped tool key leaves the tool active without its drag.
-    if (commandId == 130)
+    if (commandId == 37 || commandId == 130)
         toolManagerOf(*managerTable()).stopDragging();
 }
 

@@ -70,6 +70,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 34: changeSelectionMode(kFaceMode); break;
     case 35: changeSelectionMode(kObjectMode); break;
     case 36: toggleLightSetting("Lock Lights To Camera"); break;
+    case 37: toolManagerOf(*managerTable()).extrude(); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
     case 46: triangulate(); break;

@@ -7,7 +7,9 @@
 // updates around moved vertices), ShapeEdits.cpp (edits under the edit
 // protocol), ShapeVertexArrays.cpp (the vertex-array caches of heavy levels),
 // ShapeMirrorInstance.cpp (the instance mirror and the instances that show
-// the shape).
+// the shape), ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and
+// ShapeNormalMove.cpp (extrusion and the directions that drag it out),
+// ShapeLevelBase.cpp (a level handed down to the base).
 #pragma once
 
 #include "core/InnerShape.h"
@@ -89,6 +91,37 @@ public:
     // instances, empties the base mesh and releases every level; afterwards
     // every level lookup answers the shape itself.
     void clear();
+
+    // --- Extrusion (ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp) under the
+    // edit protocol. New elements lie on the old ones (zero-height walls)
+    // until a tool moves them; with symmetry on the mirror partners of the
+    // listed elements are extruded too and the pairs rebuilt. Elements of
+    // other meshes and repeats are skipped; an empty list changes nothing
+    // but the change counter, levels and normals. The edits wire their new
+    // edges themselves and never rebuild the mesh's edges.
+    //   makes  a copy of every vertex on the region's border, the listed
+    //          faces moved onto the copies, and a quad wall (the bordering
+    //          face's material) along every border edge; a region reaching
+    //          the mesh border gets no wall there, an open patch whose whole
+    //          rim is mesh border gets walls all round.
+    void extrudeFacesTogether(const Array<Face*>& list);
+    //   makes  for every listed face its own copies of its outer corners and
+    //          a wall (default material) on every side; holes stay behind.
+    void extrudeFacesSeparately(const Array<Face*>& list);
+    //   makes  a copy of every end, a rail from each end to its copy, and a
+    //          strip face (default material) between each edge and its copy,
+    //          turned like its neighbours. Appends to made the copy of each
+    //          listed edge, in mesh order (not those of mirror partners).
+    void extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made);
+    // The vertices of the elements with the direction that moves them as
+    // the faces' planes move along their normals (ShapeNormalMove.cpp),
+    // appended to out in mesh order. Without faces, every vertex of the
+    // edges and vertices goes along its smoothed vertex normal; with faces,
+    // only vertices of the faces move: along the face normal (one face), the
+    // stretched bisector (two), or to the offset planes' meeting point
+    // (three that span space). The caller registers them with its tool.
+    void addVerticesAlongNormals(
+        const Array<Face*>& faces, const Array<Edge*>& edges, const Array<Vertex*>& vertices, Array<VertexSlide>& out);
 
     // --- Whole-shape edits (ShapeCombine.cpp, ShapeSymmetry.cpp,
     // ShapeDissolveEdges.cpp, ShapeReduceCurve.cpp).
@@ -301,6 +334,13 @@ public:
     // builds this shape's levels as deep as the source's.
     void duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
                                    const Array<Face*>& targetFaces);
+    // With "Propagate Displacement to Base" on and displacement on a level,
+    // bakes the top level's shape down into the base (ShapeLevelBase.cpp).
+    void propagateDisplacementToBase();
+    // The shown level's mesh becomes the base: its elements, without
+    // stencils or displacement, replace the base's (which are recycled)
+    // and only level 0 remains. On level 0 only the change is marked.
+    void makeCurrentLevelBase();
 
     // --- Change tracking (ShapeChangeTracking.cpp). A drag marks the
     // vertices it moves (kChanged), collects the faces around them once and

@@ -147,6 +147,13 @@ public:
     // Command 308: every active tool ends, the test tool becomes the only
     // active tool, then it starts.
     void activateTestTool();
+    // Command 37 (SceneToolManagerExtrude.cpp): the effective faces (else
+    // edges) of the effective shapes extruded, as one undo step that Undo
+    // also ends the tool with. Faces are pushed out by the extrude options'
+    // "Default Amount" along their normals and stay selected under the move
+    // manipulator; edges hand their selection to their copies. Neither:
+    // refused with a status-bar message.
+    void extrude();
 
     // The transform manipulators in the order they were registered: move,
     // hidden move, scale, rotate, snap, universal.
@@ -221,6 +228,9 @@ private:
     Viewport* activeViewport() const;
     // After every fill of the context.
     void announceSelection();
+    // The faces' vertices moved by amount along their normal-move
+    // directions, as a recorded point move (nothing for amount 0).
+    void pushOutAlongNormals(const Array<Face*>& faces, const Array<Shape*>& shapes, float amount);
 
     Array<Tool*> active;
     Array<Tool*> transforms;

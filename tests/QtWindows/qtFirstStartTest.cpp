@@ -522,3 +522,30 @@ TEST_F(ShippedBindings, AltBBreaksTheClickedFaceOffAsAnObjectAndCtrlZJoinsItBack
     for (const Edge* edge : cube.edges)
         EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
 }
+
+TEST_F(ShippedBindings, AltEExtrudesTheClickedFaceAndCtrlZBringsTheCubeBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_3);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    click(seen[0].centre);
+    ASSERT_EQ(selectedFaces().count, 1);
+    const Point3D before = seen[0].face->centroid();
+
+    key(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(cube.faces.count, 10);
+    EXPECT_GT(seen[0].face->centroid().distanceTo(before), 0.05f) << "pushed out by the default amount";
+    ASSERT_EQ(selectedFaces().count, 1);
+    EXPECT_EQ(selectedFaces()[0], seen[0].face);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube.faces.count, 6);
+    EXPECT_EQ(cube.vertices.count, 8);
+    for (const Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
+    EXPECT_LT(seen[0].face->centroid().distanceTo(before), 1e-5f);
+}
