@@ -33,13 +33,15 @@ void SceneCommandManager::editGeometry(
     for (Shape* shape : shapes) {
         URChangeGeometry* record = new URChangeGeometry(*shape, true);
         // The record finds what went by comparing with its snapshot and
-        // owns it from then on, so nothing dropped is recycled here.
+        // owns it from then on; only what the edit made and dropped again
+        // is left to recycle here.
         DroppedElements dropped;
         shape->markChanged();
         edit(*shape, dropped);
         shape->updateLevels();
         shape->updateNormals(true, false, -1);
         recordUndo(record);
+        record->recycleMadeAndDropped(dropped);
     }
     edits.endGroup();
 }

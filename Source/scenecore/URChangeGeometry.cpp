@@ -111,6 +111,23 @@ URChangeGeometry::~URChangeGeometry()
     delete displacement;
 }
 
+void URChangeGeometry::recycleMadeAndDropped(Array<Geometry*>& dropped)
+{
+    for (Geometry* element : dropped)
+        element->key = 0;
+    for (Geometry* element : removedElements)
+        element->key = 1;
+    Array<Geometry*> made;
+    for (Geometry* element : dropped) {
+        if (element->key == 0)
+            made.append(element);
+        element->key = 1;
+    }
+    for (Geometry* element : made)
+        element->recycle();
+    dropped.clear();
+}
+
 template <class T> void URChangeGeometry::compare(const Array<T*>& before, Array<T*>& copies, const Array<T*>& now)
 {
     for (T* element : before)

@@ -31,6 +31,10 @@ public:
     // The elements now out of the mesh, and those the last step put in.
     const Array<Geometry*>& removed() const { return removedElements; }
     const Array<Geometry*>& added() const { return addedElements; }
+    // After execute: recycles, once each, the dropped elements the record
+    // does not hold, those the edit made and dropped again (a duplicate edge
+    // a rebuild took out); they never were in the snapshot. Empties the list.
+    void recycleMadeAndDropped(Array<Geometry*>& dropped);
     // Changed elements kept with their other state, the shape included.
     int changedCount() const { return liveItems.count; }
 

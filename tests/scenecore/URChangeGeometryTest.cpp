@@ -4,6 +4,7 @@
 #include "scenecore/URChangeGeometry.h"
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "core/ObjectPool.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 
@@ -102,3 +103,26 @@ TEST_F(GeometryRecord, SeamsComeBackByEdgeIndexAndAnEditThatChangesNothingKeepsO
 }
 
 } // namespace
+
+TEST_F(GeometryRecord, ElementsTheEditMadeAndDroppedGoBackToThePoolAndTheRecordKeepsTheRest)
+{
+    auto record = std::make_unique<URChangeGeometry>(cube, true);
+    DroppedElements dropped;
+    Face* deleted = cube.faces[2];
+    cube.deleteFaces(oneFace(2), &dropped);
+    const int edgesDropped = dropped.count;
+    Edge* madeAndDropped = ObjectPool<Edge>::create(cube.vertices[0], cube.vertices[1]);
+    dropped.append(madeAndDropped);
+    dropped.append(madeAndDropped);
+    ASSERT_TRUE(record->execute());
+
+    const int freeBefore = ObjectPool<Edge>::freeCount();
+    record->recycleMadeAndDropped(dropped);
+    EXPECT_EQ(ObjectPool<Edge>::freeCount(), freeBefore + 1) << "the made edge, once, and nothing the record holds";
+    EXPECT_TRUE(dropped.isEmpty());
+    EXPECT_EQ(record->removed().count, edgesDropped);
+
+    ASSERT_TRUE(record->undo());
+    EXPECT_EQ(cube.faces.count, 6);
+    EXPECT_TRUE(asSet(cube.faces).count(deleted)) << "what the record holds is still live to bring back";
+}
