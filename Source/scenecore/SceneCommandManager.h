@@ -4,7 +4,9 @@
 // release phases), SceneCommandSwitch.cpp (the command ids and the
 // function each one runs), SceneCommandObjects.cpp (instancing and lights),
 // SceneCommandCombine.cpp (combining objects), SceneCommandInstanceMirror.cpp,
-// SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp.
+// SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp; the mesh edits in
+// SceneCommandMeshEdit.cpp, SceneCommandNormalsCreases.cpp,
+// SceneCommandRingCuts.cpp and SceneCommandSmoothFlatten.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -88,6 +90,20 @@ public:
     void uncreaseEdges();
     void unifyNormals();
     void reverseNormals();
+    // The vertices pulled towards their neighbours ("Smooth" options), or
+    // pressed onto the plane through their centre across the "Flatten"
+    // axis; one point move each (SceneCommandSmoothFlatten.cpp).
+    void smooth();
+    void flatten();
+    // One edge: its ring; edges joined by faces: those; faces: the strip's
+    // loop; each cut once through the middle. Edges that share no face are
+    // left alone. selectNewEdges: the new loop becomes the edge selection
+    // (SceneCommandRingCuts.cpp).
+    void splitLoop(bool selectNewEdges);
+    // Edges: each cut into "Cut Sections" pieces, joined across the faces
+    // between two of them; vertices: edges between each face's chosen
+    // corners; faces: Split Loop. The new edges become the selection.
+    void cut();
 
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in
@@ -126,6 +142,12 @@ private:
     // edit drops.
     void editGeometry(const Array<Shape*>& shapes, const std::function<void(Shape&, Array<Geometry*>&)>& edit);
     void setCreaseFlags(bool crease);
+    // The ring's edges of each shape cut into sections, as one undo step;
+    // the new edges go to made.
+    void splitRings(const Array<Shape*>& shapes, const Array<Edge*>& ring, int sections, Array<Edge*>& made);
+    // Cut's work in the edge, vertex or face mode, on a selection that is
+    // not empty.
+    void cutSelection(int mode, int sections, Array<Edge*>& newEdges);
     // A nested run through the main window, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);

@@ -24,6 +24,21 @@ Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
     return own;
 }
 
+// What the edit made and dropped again before it ended never was in the
+// snapshot, so the record does not hold it and it goes back to its pool.
+void recycleUnheld(const DroppedElements& dropped, const Array<Geometry*>& held)
+{
+    for (Geometry* element : dropped)
+        element->key = 0;
+    for (Geometry* element : held)
+        element->key = 1;
+    for (Geometry* element : dropped)
+        if (element->key == 0) {
+            element->key = 1;
+            element->recycle();
+        }
+}
+
 } // namespace
 
 void SceneCommandManager::editGeometry(
@@ -33,13 +48,15 @@ void SceneCommandManager::editGeometry(
     for (Shape* shape : shapes) {
         URChangeGeometry* record = new URChangeGeometry(*shape, true);
         // The record finds what went by comparing with its snapshot and
-        // owns it from then on, so nothing dropped is recycled here.
+        // owns it from then on.
         DroppedElements dropped;
         shape->markChanged();
         edit(*shape, dropped);
         shape->updateLevels();
         shape->updateNormals(true, false, -1);
+        // Inside the group the record stays alive while it is read.
         recordUndo(record);
+        recycleUnheld(dropped, record->removed());
     }
     edits.endGroup();
 }

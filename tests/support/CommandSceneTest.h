@@ -3,6 +3,7 @@
 // objects chosen in order.
 #pragma once
 
+#include "core/Geometry.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -39,6 +40,23 @@ protected:
     {
         run(108);
         return shapes()[shapes().count - 1];
+    }
+
+    // Switches to the mode and selects just these elements, in this order.
+    template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
+    {
+        selection.setSelectionMode(mode);
+        selection.clearSelection();
+        Array<Geometry*> list;
+        for (T* item : chosen)
+            list.append(item);
+        selection.selectElements(list);
+    }
+    // Object mode with nothing selected.
+    void deselectAll()
+    {
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
     }
 
     // Selects the objects in this order in object mode.
