@@ -118,7 +118,7 @@ void SceneCommandManager::cutSelection(int mode, int sections, Array<Edge*>& new
         if (selected.count > 1) {
             splitRings(selection.activeShapes(), selected, sections, newEdges);
             selection.clearSelection();
-        } else if (Shape* shape = holderOf(selection.selectedObjects(), selected[0])) {
+        } else if (Shape* shape = selected.count == 1 ? holderOf(selection.selectedObjects(), selected[0]) : nullptr) {
             Array<Shape*> holder;
             holder.append(shape);
             splitRings(holder, selected, sections, newEdges);

@@ -39,6 +39,18 @@ protected:
             EXPECT_GE(edge->vertex2->index, 8);
         }
     }
+    // The command cuts the cube in one undo step and selects its new edges;
+    // one Undo brings the plain cube back.
+    void expectCutThenUndo(int command, int faces, int edges, int vertices, int newEdges)
+    {
+        const int steps = edits.undoCount();
+        run(command);
+        expectCube(faces, edges, vertices);
+        expectNewEdgesSelected(newEdges);
+        EXPECT_EQ(edits.undoCount(), steps + 1);
+        run(kUndo);
+        expectCube(6, 12, 8);
+    }
     // The edge across the first face of the edge from it.
     Edge* oppositeEdge(Edge* edge)
     {
@@ -67,23 +79,14 @@ protected:
 TEST_F(RingCutCommands, SplitLoopOnOneEdgeCutsItsWholeRingAsOneUndoStep)
 {
     selectIn(kEdgeMode, { box->edges[0] });
-    const int steps = edits.undoCount();
-    run(kSplitLoop);
-    expectCube(10, 20, 12);
-    expectNewEdgesSelected(4);
-    EXPECT_EQ(edits.undoCount(), steps + 1);
-    run(kUndo);
-    expectCube(6, 12, 8);
+    expectCutThenUndo(kSplitLoop, 10, 20, 12, 4);
 }
 
 TEST_F(RingCutCommands, SplitLoopOnEdgesSharingFacesCutsBetweenThemAndOnEdgesApartNothing)
 {
     Edge* first = box->edges[0];
     selectIn(kEdgeMode, { first, oppositeEdge(first) });
-    run(kSplitLoop);
-    expectCube(7, 15, 10);
-    expectNewEdgesSelected(1);
-    run(kUndo);
+    expectCutThenUndo(kSplitLoop, 7, 15, 10, 1);
 
     selectIn(kEdgeMode, { box->edges[0], edgeApart(box->edges[0]) });
     const int steps = edits.undoCount();
@@ -128,13 +131,7 @@ TEST_F(RingCutCommands, CutDividesTheEdgesIntoTheOptionsSectionsAtLeastOne)
     *application.prefIntAddress(kCutOptions, "Cut Sections") = 3;
     Edge* first = box->edges[0];
     selectIn(kEdgeMode, { first, oppositeEdge(first) });
-    const int steps = edits.undoCount();
-    run(kCut);
-    expectCube(9, 21, 14);
-    expectNewEdgesSelected(3);
-    EXPECT_EQ(edits.undoCount(), steps + 1);
-    run(kUndo);
-    expectCube(6, 12, 8);
+    expectCutThenUndo(kCut, 9, 21, 14, 3);
 }
 
 TEST_F(RingCutCommands, CutInVertexModeJoinsTheChosenCornersOfEachFace)
