@@ -563,19 +563,21 @@ public:
     //          ones are skipped), every other face deselected.
     virtual void splitFacesAcross(const Array<Face*>& list, Array<VertexSlide>* slides, Array<Face*>* made);
     //   needs  the ring's edges (with symmetry on, their mirrors join).
+    // The three below drop the duplicate edges their cuts leave (ownership:
+    // see DroppedElements).
     //   makes  sections (at least 1) vertices dividing each listed edge
     //          evenly, joined without crossing across every face with two
     //          listed sides; the new edges go to made. Rebuilds normals.
-    void splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections);
+    void splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections, DroppedElements* dropped = nullptr);
     //   makes  in each face, an edge between the first pair of listed
     //          corner vertices that no side joins yet, face after face
     //          (new pieces are visited too). Rebuilds normals.
-    void cutFacesBetweenVertices(const Array<Vertex*>& list);
+    void cutFacesBetweenVertices(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
     //   needs  a strip of faces (each side shared by two listed faces is
     //          crossed; end faces with more than three corners are crossed
     //          to their opposite side).
     //   makes  one loop of new edges along the strip (splitEdgeRing).
-    void splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made);
+    void splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made, DroppedElements* dropped = nullptr);
 
     // --- Filling holes and faces from an edge network (InnerShapeFillHole.cpp,
     // InnerShapeEdgeNetwork.cpp).

@@ -58,12 +58,12 @@ private:
     const int first;
 };
 
-Face* cutBetween(InnerShape& mesh, Vertex* a, Vertex* b, Face* face)
+Face* cutBetween(InnerShape& mesh, Vertex* a, Vertex* b, Face* face, DroppedElements* dropped)
 {
     Array<Vertex*> path(2);
     path.append(a);
     path.append(b);
-    return mesh.splitFacesAtVertices(path, face);
+    return mesh.splitFacesAtVertices(path, face, dropped);
 }
 
 // Whether a side of the face (outer loop or a hole) runs between a and b.
@@ -146,7 +146,7 @@ Array<Face*> ownFacesOnce(InnerShape& mesh, const Array<Face*>& list)
 // Pairs the new vertices of one face across it without crossing: from the
 // end of the first run of new corners onward on one side, and from the
 // start of the next run backward on the other.
-void cutPairsAcross(InnerShape& mesh, Face* face, const NewVertices& made)
+void cutPairsAcross(InnerShape& mesh, Face* face, const NewVertices& made, DroppedElements* dropped)
 {
     Array<Vertex*> loop;
     face->appendCornerVertices(loop);
@@ -175,7 +175,7 @@ void cutPairsAcross(InnerShape& mesh, Face* face, const NewVertices& made)
             if (!holder && candidate && candidate->cornerIndexOfVertex(a) >= 0
                 && candidate->cornerIndexOfVertex(b) >= 0)
                 holder = candidate;
-        if (Face* cut = cutBetween(mesh, a, b, holder))
+        if (Face* cut = cutBetween(mesh, a, b, holder, dropped))
             piece = cut;
     }
 }
@@ -265,7 +265,7 @@ void InnerShape::splitFacesAcross(const Array<Face*>& list, Array<VertexSlide>* 
     updateLevels();
 }
 
-void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections)
+void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections, DroppedElements* dropped)
 {
     markChanged();
     const int s = sections < 1 ? 1 : sections;
@@ -305,8 +305,8 @@ void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int
             edge->key = remembered;
         for (Face* face : toCut)
             if (face->corners.count > 4)
-                cutPairsAcross(*this, face, fresh);
-        buildEdgesFromFaces();
+                cutPairsAcross(*this, face, fresh, dropped);
+        buildEdgesFromFaces(dropped);
         if (made)
             for (Edge* edge : edges)
                 if (edge->key != remembered)
@@ -316,7 +316,7 @@ void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int
     updateNormals(true, false, -1);
 }
 
-void InnerShape::cutFacesBetweenVertices(const Array<Vertex*>& list)
+void InnerShape::cutFacesBetweenVertices(const Array<Vertex*>& list, DroppedElements* dropped)
 {
     markChanged();
     Array<Vertex*> chosen = list;
@@ -347,19 +347,19 @@ void InnerShape::cutFacesBetweenVertices(const Array<Vertex*>& list)
             for (int i = 0; i < ends.count && !piece; ++i)
                 for (int j = i + 1; j < ends.count && !piece; ++j)
                     if (!joinedBySide(*face, ends[i], ends[j]))
-                        piece = cutBetween(*this, ends[i], ends[j], face);
+                        piece = cutBetween(*this, ends[i], ends[j], face, dropped);
             if (piece) {
                 work.append(piece);
                 work.append(face);
             }
         }
-        buildEdgesFromFaces();
+        buildEdgesFromFaces(dropped);
     }
     updateLevels();
     updateNormals(true, false, -1);
 }
 
-void InnerShape::splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made)
+void InnerShape::splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made, DroppedElements* dropped)
 {
     const int mark = takeFreshMarks();
     markChanged();
@@ -395,5 +395,5 @@ void InnerShape::splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* m
             ring.append(opposite);
         }
     }
-    splitEdgeRing(ring, made, 1);
+    splitEdgeRing(ring, made, 1, dropped);
 }

@@ -7,7 +7,10 @@
 // SceneCommandRecentFiles.cpp, SceneCommandRemakeLine.cpp,
 // SceneCommandBridge.cpp, SceneCommandMirror.cpp,
 // SceneCommandRefineControlMesh.cpp, SceneCommandLightToggles.cpp,
-// SceneCommandPrimitiveRecreation.cpp.
+// SceneCommandPrimitiveRecreation.cpp; the mesh edits in
+// SceneCommandMeshEdit.cpp, SceneCommandNormalsCreases.cpp,
+// SceneCommandRingCuts.cpp, SceneCommandSmoothFlatten.cpp and
+// SceneCommandBreak.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -101,6 +104,20 @@ public:
     // object mode), else vertices are broken apart; in object mode each
     // selected object splits into one object per connected piece. One undo step.
     void breakGeometry();
+    // The vertices pulled towards their neighbours ("Smooth" options), or
+    // pressed onto the plane through their centre across the "Flatten"
+    // axis; one point move each (SceneCommandSmoothFlatten.cpp).
+    void smooth();
+    void flatten();
+    // One edge: its ring; edges joined by faces: those; faces: the strip's
+    // loop; each cut once through the middle. Edges that share no face are
+    // left alone. selectNewEdges: the new loop becomes the edge selection
+    // (SceneCommandRingCuts.cpp).
+    void splitLoop(bool selectNewEdges);
+    // Edges: each cut into "Cut Sections" pieces, joined across the faces
+    // between two of them; vertices: edges between each face's chosen
+    // corners; faces: Split Loop. The new edges become the selection.
+    void cut();
 
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in
@@ -142,6 +159,12 @@ private:
     // Moves the faces of the shape into a new object with its undo records;
     // answers whether one was made.
     bool breakOffFaces(Shape& shape, const Array<Face*>& faces);
+    // The ring's edges of each shape cut into sections, as one undo step;
+    // the new edges go to made.
+    void splitRings(const Array<Shape*>& shapes, const Array<Edge*>& ring, int sections, Array<Edge*>& made);
+    // Cut's work in the edge, vertex or face mode, on a selection that is
+    // not empty.
+    void cutSelection(int mode, int sections, Array<Edge*>& newEdges);
     // A nested run through the main window, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);

@@ -40,6 +40,7 @@ void SceneCommandManager::editGeometry(
         edit(*shape, dropped);
         shape->updateLevels();
         shape->updateNormals(true, false, -1);
+        // Inside the group the record stays alive while it is read.
         recordUndo(record);
         record->recycleMadeAndDropped(dropped);
     }

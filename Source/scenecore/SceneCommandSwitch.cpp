@@ -73,6 +73,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 37: toolManagerOf(*managerTable()).extrude(); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
+    case 45: splitLoop(true); break;
     case 46: triangulate(); break;
     case 47: subdivide(); break;
     case 48: refineControlMesh(); break;
@@ -136,6 +137,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
     case 162: runSelectionCommand(&S::selectNextGroup, true); break;
+    case 178: cut(); break;
     case 179: runSelectionCommand(&S::selectRing, true); break;
     case 180: display.frameSelection(); break;
     case 181: repeatLastCommand(); break;
@@ -143,6 +145,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 183: setShadingMode(commandId); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
+    case 187: flatten(); break;
     case 188: runSelectionCommand(&S::clearSelection, true); break;
     case 192: createObjects(&SceneObjectManager::addLight); break;
     case 195: toggleLightSetting("Use Custom Lights"); break;
@@ -158,6 +161,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 235: runSelectionCommand(&S::growSelection, true); break;
     case 236: runSelectionCommand(&S::shrinkSelection, true); break;
     case 241: runSelectionCommand(&S::selectPath, true); break;
+    case 243: smooth(); break;
     case 245: fillHole(); break;
     case 246: changeSelectionMode(kMultiMode); break;
     case 248: objects.recreateUVs(commandId); break;

@@ -1,8 +1,13 @@
 #include "FileDialogScript.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -37,6 +42,32 @@ void FileDialogScript::readListing(QFileDialog& dialog)
     }
 }
 
+// The name goes into the dialog's file-name field as a user types it, then
+// the Open or Save button is clicked. The dialog checks a typed name against
+// the disk, not against its folder listing, so the answer does not depend on
+// how far the listing has got. (Choosing through selectFile does: it leaves
+// the field alone once the field has the focus, and the dialog then has no
+// file to accept.)
+void FileDialogScript::typeChosenName(QFileDialog& dialog)
+{
+    QLineEdit* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>();
+    if (!field || !buttons)
+        return;
+    // The user goes to the file's folder first: a whole path typed letter
+    // by letter would select every folder on the way in the dialog's list.
+    const QFileInfo chosen(chosenPath);
+    if (chosen.absoluteDir().canonicalPath() != dialog.directory().canonicalPath())
+        dialog.setDirectory(chosen.absolutePath());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, chosen.fileName());
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+}
+
 void FileDialogScript::poll()
 {
     QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -50,23 +81,11 @@ void FileDialogScript::poll()
     readListing(*dialog);
     if (!expectedName.isEmpty() && !listedNames.contains(expectedName) && waiting.elapsed() < kListingPatienceMs)
         return;
-    if (chosenPath.isEmpty()) {
-        timer.stop();
-        done = true;
-        dialog->reject();
-        return;
-    }
-    dialog->selectFile(chosenPath);
-    // The file dialog's accept checks the chosen name, as the Open or Save
-    // button does; it is a slot the dialog does not offer to callers.
-    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-    // On a loaded machine the dialog may still be reading its folder and
-    // refuse the name for now: the next poll tries again. Only a name it
-    // keeps refusing is given up, so the test never waits for ever.
-    if (dialog->isVisible() && waiting.elapsed() < kListingPatienceMs)
-        return;
     timer.stop();
     done = true;
+    if (!chosenPath.isEmpty())
+        typeChosenName(*dialog);
+    // Cancelled, or a name the dialog refused: the test never waits for ever.
     if (dialog->isVisible())
         dialog->reject();
 }

@@ -1,5 +1,6 @@
 // Answers the next file dialog a test opens, from inside its event loop:
-// notes its title, folder and the files it lists, then chooses the path.
+// notes its title, folder and the files it lists, then types the path's
+// name into it and clicks Open or Save.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@ class FileDialogScript {
 public:
     // An empty path cancels the dialog. listedName: a file the dialog should
     // list in its folder; the script waits for the folder to be read (at
-    // most two seconds) before it answers.
+    // most five seconds) before it answers.
     explicit FileDialogScript(const QString& path, const QString& listedName = QString());
 
     void arm();
@@ -26,6 +27,7 @@ public:
 private:
     void poll();
     void readListing(QFileDialog& dialog);
+    void typeChosenName(QFileDialog& dialog);
 
     QString chosenPath;
     QString expectedName;

@@ -91,12 +91,7 @@ protected:
     qtApplicationWindow window;
 };
 
-// Disabled: on this machine's Xvfb the scripted Open dialog often never takes
-// the chosen name (its folder model does not know the file yet) and returns
-// nothing, so the test fails about one run in three; the same steps pass in
-// FileCommandsTest without the widget dialog. Enable it once the script picks
-// files the way the dialog's own list does.
-TEST_F(ShippedBindingsFiles, DISABLED_CtrlSSavesCtrlNClearsAndCtrlOOpensTheCubeAgain)
+TEST_F(ShippedBindingsFiles, CtrlSSavesCtrlNClearsAndCtrlOOpensTheCubeAgain)
 {
     key(Qt::Key_C, Qt::ShiftModifier);
     ASSERT_EQ(shapes().count, 1);

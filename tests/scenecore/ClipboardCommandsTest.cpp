@@ -21,17 +21,7 @@ constexpr int kPaste = 1;
 constexpr int kDuplicate = 62;
 constexpr const char* kNothingToPaste = "There is nothing copied to the clipboard to paste";
 
-class ClipboardCommands : public CommandSceneTest {
-protected:
-    template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
-    {
-        selection.setSelectionMode(mode);
-        Array<Geometry*> list;
-        for (T* item : chosen)
-            list.append(item);
-        selection.selectElements(list);
-    }
-};
+using ClipboardCommands = CommandSceneTest;
 
 } // namespace
 

@@ -181,14 +181,14 @@ TEST(KeyCommands, AnAddedBindingComesBackAtTheNextStart)
         SceneController controller(&window);
         window.controller = &controller;
         controller.initialize();
-        controller.applicationManager().assignShortcut(108, 'K', 0);
+        controller.applicationManager().assignShortcut(108, 'J', 0);
         ASSERT_TRUE(controller.closeRequested());
     }
     ControllerWindow window;
     SceneController controller(&window);
     window.controller = &controller;
     controller.initialize();
-    EXPECT_EQ(controller.applicationManager().commandForKey('K', 0), 108);
+    EXPECT_EQ(controller.applicationManager().commandForKey('J', 0), 108);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Geometry.h"
+#include "core/Vertex.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,17 +28,21 @@ constexpr int kUncreaseEdges = 64;
 constexpr int kUnifyNormals = 75;
 constexpr int kReverseNormals = 76;
 constexpr int kFillHole = 245;
+constexpr int kSmooth = 243;
+constexpr int kFlatten = 187;
+constexpr int kSplitLoop = 45;
 constexpr int kUndo = 68;
 constexpr int kRedo = 69;
 
-class MeshEditCommands : public CommandSceneTest {
-protected:
-    void deselectAll()
-    {
-        selection.setSelectionMode(kObjectMode);
-        selection.clearSelection();
-    }
-};
+using MeshEditCommands = CommandSceneTest;
+
+std::vector<std::array<float, 3>> positionsOf(const Shape& shape)
+{
+    std::vector<std::array<float, 3>> out;
+    for (const Vertex* vertex : shape.vertices)
+        out.push_back({ vertex->x, vertex->y, vertex->z });
+    return out;
+}
 
 } // namespace
 
@@ -90,28 +97,44 @@ TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSil
     EXPECT_EQ(box->faces.count, 6);
 }
 
-TEST_F(MeshEditCommands, EachCommandRefusesAnEmptySelectionWithItsMessage)
+// Each refusal is a status message and nothing else: no edit, no undo step,
+// no modified mark.
+TEST_F(MeshEditCommands, EachCommandRefusesTheWrongSelectionWithItsMessage)
 {
-    cube();
-    deselectAll();
+    Shape* box = cube();
+    enum Chosen { kNothing, kOneVertex, kOneFace };
     const struct {
         int command;
+        Chosen chosen;
         const char* message;
     } cases[] = {
-        { kTriangulate, "You must select at least one object or face in order to triangulate" },
-        { kFillHole, "You must select at least one edge to use the fill hole command" },
-        { kCreaseEdges, "You must select at least one edge to crease" },
-        { kUncreaseEdges, "You must select at least one edge to uncrease" },
-        { kUnifyNormals, "You must select faces or objects to unify normals" },
-        { kReverseNormals, "You must select faces or objects to reverse normals" },
+        { kTriangulate, kNothing, "You must select at least one object or face in order to triangulate" },
+        { kFillHole, kOneFace, "You must select at least one edge to use the fill hole command" },
+        { kCreaseEdges, kOneVertex, "You must select at least one edge to crease" },
+        { kUncreaseEdges, kOneFace, "You must select at least one edge to uncrease" },
+        { kUnifyNormals, kNothing, "You must select faces or objects to unify normals" },
+        { kReverseNormals, kNothing, "You must select faces or objects to reverse normals" },
+        { kSmooth, kNothing, "You must select shapes, faces, edges, or vertices to use the smooth command" },
+        { kFlatten, kNothing, "You must select vertices, edges, faces, or objects to use flatten" },
+        { kSplitLoop, kOneVertex, "You must select multiple edges or faces to use the split loop command" },
+        { kSplitLoop, kNothing, "You must select multiple edges or faces to use the split loop command" },
     };
-    const int stepsBefore = edits.undoCount();
+    const auto before = positionsOf(*box);
+    edits.markSaved();
     for (const auto& c : cases) {
+        if (c.chosen == kOneVertex)
+            selectIn(kVertexMode, { box->vertices[0] });
+        else if (c.chosen == kOneFace)
+            selectIn(kFaceMode, { box->faces[0] });
+        else
+            deselectAll();
         run(c.command);
         EXPECT_EQ(lastMessage(), c.message) << c.command;
+        EXPECT_EQ(edits.undoCount(), 1) << c.command << ": the cube's creation only";
+        EXPECT_FALSE(edits.isModified()) << c.command;
     }
-    EXPECT_EQ(edits.undoCount(), stepsBefore);
-    EXPECT_EQ(shapes()[0]->faces.count, 6);
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_TRUE(positionsOf(*box) == before) << "no vertex moved";
 }
 
 TEST_F(MeshEditCommands, TriangulateTakesTheSelectedFacesOrTheWholeObject)

@@ -3,6 +3,7 @@
 // objects chosen in order.
 #pragma once
 
+#include "core/Geometry.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -41,7 +42,7 @@ protected:
         return shapes()[shapes().count - 1];
     }
 
-    // Selects just these elements, in this order, in the mode.
+    // Switches to the mode and selects just these elements, in this order.
     template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
     {
         selection.setSelectionMode(mode);
@@ -50,6 +51,12 @@ protected:
         for (T* item : chosen)
             list.append(item);
         selection.selectElements(list);
+    }
+    // Object mode with nothing selected.
+    void deselectAll()
+    {
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
     }
 
     // Selects the objects in this order in object mode.
