@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qtApplicationWindow.h"
+#include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 
 #include "core/Face.h"
