@@ -158,21 +158,57 @@ protected:
         QTest::mouseClick(&viewport(), Qt::LeftButton, modifiers, at);
     }
 
-    // The cube's faces that turn toward the perspective camera, each with
-    // its centre projected through that pane's matrices.
-    std::vector<VisibleFace> facesSeenInPerspective(Shape& cube)
+    // The perspective pane with its matrices applied, or -1 when none shows.
+    int applyPerspectivePane()
     {
         const ViewportLayout& layout = *controller().displayManager().viewLayouts().current();
         int paneIndex = -1;
         for (int i = 0; i < layout.paneCount(); ++i)
             if (layout.pane(i)->camera && layout.pane(i)->camera->viewId == kPerspectiveView)
                 paneIndex = i;
+        if (paneIndex >= 0) {
+            viewport().makeCurrent();
+            // The pane multiplies its projection onto the current matrices.
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            layout.applyPane(paneIndex);
+        }
+        return paneIndex;
+    }
+
+    // Where the point shows in the perspective pane, in widget coordinates;
+    // false when it lies outside the pane or behind the camera.
+    bool seenInPerspective(const Point3D& point, QPoint& at)
+    {
+        const int paneIndex = applyPerspectivePane();
+        return paneIndex >= 0 && projectInPane(paneIndex, point, at);
+    }
+
+    // The same with the pane's matrices applied already.
+    bool projectInPane(int paneIndex, const Point3D& point, QPoint& at)
+    {
+        Point3D onScreen;
+        if (!projectToScreen(point, onScreen))
+            return false;
+        const PaneBounds pane = controller().displayManager().viewLayouts().current()->pane(paneIndex)->bounds();
+        const int x = static_cast<int>(onScreen.x);
+        const int y = static_cast<int>(onScreen.y);
+        if (x <= pane.x0 + 2 || x >= pane.x1 - 2 || y <= pane.y0 + 2 || y >= pane.y1 - 2)
+            return false;
+        at = QPoint(x, viewport().height() - 1 - y);
+        return true;
+    }
+
+    // The cube's faces that turn toward the perspective camera, each with
+    // its centre projected through that pane's matrices.
+    std::vector<VisibleFace> facesSeenInPerspective(Shape& cube)
+    {
         std::vector<VisibleFace> seen;
+        const int paneIndex = applyPerspectivePane();
         if (paneIndex < 0)
             return seen;
-        viewport().makeCurrent();
-        layout.applyPane(paneIndex);
-        const PaneBounds pane = layout.pane(paneIndex)->bounds();
         for (Face* face : cube.faces) {
             const Point3D centre = face->centroid();
             Point3D onScreen, behind;
@@ -183,11 +219,9 @@ protected:
             // Facing the camera: moving out along the normal comes nearer.
             if (behind.z >= onScreen.z)
                 continue;
-            const int x = static_cast<int>(onScreen.x);
-            const int y = static_cast<int>(onScreen.y);
-            if (x <= pane.x0 + 2 || x >= pane.x1 - 2 || y <= pane.y0 + 2 || y >= pane.y1 - 2)
-                continue;
-            seen.push_back({ face, QPoint(x, viewport().height() - 1 - y) });
+            QPoint at;
+            if (projectInPane(paneIndex, centre, at))
+                seen.push_back({ face, at });
         }
         return seen;
     }
@@ -441,4 +475,66 @@ TEST_F(ShippedBindings, DeleteRemovesTheClickedFaceAndCtrlZBringsItBack)
     EXPECT_EQ(cube.faces.count, 6);
     for (const Edge* edge : cube.edges)
         EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
+}
+
+// Vertex mode: two corners of a face the camera sees, clicked, then M.
+TEST_F(ShippedBindings, MMergesTheClickedVerticesAndCtrlZBringsThemBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_1);
+    ASSERT_EQ(mode(), kVertexMode);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    const Face* face = seen[0].face;
+    QPoint at[2];
+    for (int k = 0; k < 2; ++k) {
+        // A hair inside the face, so the corner is the nearest vertex.
+        const Point3D corner = *face->corners[k].vertex;
+        ASSERT_TRUE(seenInPerspective(corner.plus(face->centroid().minus(corner).scaled(0.05f)), at[k]));
+    }
+    click(at[0]);
+    click(at[1], Qt::ShiftModifier);
+    ASSERT_EQ(controller().selectionManager().selectedVertices().count, 2);
+
+    key(Qt::Key_M);
+    EXPECT_EQ(cube.vertices.count, 7);
+    EXPECT_EQ(cube.faces.count, 6);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube.vertices.count, 8);
+    for (const Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "the cube is whole again";
+}
+
+// Edge mode: a side of a face the camera sees, clicked, then Ctrl+Shift+T.
+TEST_F(ShippedBindings, CtrlShiftTSpinsTheClickedEdgeAndCtrlZTurnsItBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_2);
+    ASSERT_EQ(mode(), kEdgeMode);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    const Face* face = seen[0].face;
+    Edge* edge = face->corners[0].edge;
+    const Vertex* first = edge->vertex1;
+    const Vertex* second = edge->vertex2;
+    const Point3D middle = Point3D(*first).plus(*second).scaled(0.5f);
+    QPoint at;
+    ASSERT_TRUE(seenInPerspective(middle.plus(face->centroid().minus(middle).scaled(0.03f)), at));
+    click(at);
+    const Array<Edge*>& chosen = controller().selectionManager().selectedEdges();
+    ASSERT_EQ(chosen.count, 1);
+    ASSERT_EQ(chosen[0], edge);
+
+    key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(edge->hasVertex(first) && edge->hasVertex(second)) << "the edge joins other corners";
+    for (const Face* side : cube.faces)
+        EXPECT_EQ(side->corners.count, 4);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edge->hasVertex(first) && edge->hasVertex(second));
 }
