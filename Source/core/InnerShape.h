@@ -617,11 +617,13 @@ public:
     //          partners merge likewise). Otherwise, partners joining the
     //          list, each vertex in list order that is still there takes in
     //          every later one no farther than the tolerance, through a grid
-    //          of tolerance-wide cells (near-linear). The survivors are
-    //          deselected. Loops that fell onto one vertex lose the repeated
-    //          corners, a loop touching itself splits into two faces, faces
-    //          and holes under three corners and edges whose ends met go;
-    //          edges are rebuilt, mirror pairs too when symmetry is on.
+    //          of cells about the tolerance wide (near-linear). The
+    //          survivor of a collapse or a pair is deselected. Loops that
+    //          fell onto one vertex lose the repeated corners, a loop
+    //          touching itself splits into two faces (the piece keeps the
+    //          material), faces and holes under three corners and edges
+    //          whose ends met go; edges are rebuilt, mirror pairs too when
+    //          symmetry is on.
     void mergeVertices(const Array<Vertex*>& list, float tolerance, DroppedElements* dropped = nullptr);
     //   needs  an edge of this mesh on the outer loops of exactly two
     //          different faces without holes.
