@@ -257,3 +257,21 @@ TEST(InnerShapeMerge, WithSymmetryAToleranceWeldTakesThePartnersAlong)
     EXPECT_TRUE(mesh.vertices.contains(a));
     EXPECT_EQ(a->mirrorPartner, aPartner);
 }
+
+// A pair whose first vertex has no partner: only the two listed merge. The
+// second's partner, across the plane, is no part of the merge.
+TEST(InnerShapeMerge, APairWithAnUnpairedVertexLeavesTheOtherPartnerAlone)
+{
+    InnerShape mesh;
+    buildSymmetricGrid(mesh, 3);
+    Vertex* loose = addVertex(mesh, -1.4f, 0.2f, 0);
+    Vertex* b = gridVertex(mesh, 3, 0, 0);
+    Vertex* bPartner = b->mirrorPartner;
+    ASSERT_NE(bPartner, nullptr);
+    mesh.mergeVertices(listOf({ loose, b }), 0.01f);
+    EXPECT_TRUE(sound(mesh));
+    EXPECT_EQ(mesh.vertices.count, 16);
+    EXPECT_FALSE(mesh.vertices.contains(loose));
+    EXPECT_TRUE(mesh.vertices.contains(bPartner));
+    EXPECT_EQ(b->mirrorPartner, bPartner);
+}

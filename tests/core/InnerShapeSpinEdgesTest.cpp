@@ -124,3 +124,24 @@ TEST(InnerShapeSpinEdges, WithSymmetryTheMirrorDiagonalTurnsToMatch)
     EXPECT_TRUE(joins(left, v[1], v[3]));
     EXPECT_TRUE(joins(right, v[1], v[5]));
 }
+
+// An edge across the plane is its own mirror: it turns once, not back again.
+TEST(InnerShapeSpinEdges, AnEdgeThatIsItsOwnMirrorTurnsOnce)
+{
+    InnerShape mesh;
+    addVertex(mesh, -1, 0, 0);
+    addVertex(mesh, 0, -1, 0);
+    addVertex(mesh, 1, 0, 0);
+    addVertex(mesh, 0, 1, 0);
+    addFace(mesh, { 0, 1, 2 });
+    addFace(mesh, { 2, 3, 0 });
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+    mesh.setSymmetryOn(true);
+    mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
+    Edge* across = mesh.findEdge(mesh.vertices[0], mesh.vertices[2]);
+    ASSERT_EQ(mesh.vertices[0]->mirrorPartner, mesh.vertices[2]);
+    ASSERT_TRUE(mesh.spinEdges(across, true));
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    EXPECT_TRUE(joins(across, mesh.vertices[1], mesh.vertices[3]));
+}
