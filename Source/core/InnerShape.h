@@ -626,13 +626,13 @@ public:
     //          symmetry is on.
     void mergeVertices(const Array<Vertex*>& list, float tolerance, DroppedElements* dropped = nullptr);
     //   needs  an edge of this mesh on the outer loops of exactly two
-    //          different faces without holes.
+    //          different faces without holes that share no other corner.
     //   makes  the edge turned one step forward around the polygon of its
     //          two faces, each face keeping its number of corners; with
     //          withMirror and symmetry on, the mirror edge turns to match.
     //          Updates levels and normals.
     //   refuses (false, only the change counter moves) anything else.
-    bool spinEdges(Edge* edge, bool withMirror, DroppedElements* dropped = nullptr);
+    bool spinEdges(Edge* edge, bool withMirror);
     //   needs  listed vertices of this mesh with three or more edges (others
     //          are skipped; with symmetry on the partners join).
     //   makes  each one replaced by a copy per edge, every corner on it cut

@@ -11,15 +11,32 @@ bool isEdgeOf(const InnerShape& mesh, const Edge* edge)
 }
 
 // Two different faces without holes, each using the edge once on its outer
-// loop: anything else has no single polygon for the edge to turn in.
+// loop and sharing no corner but the edge's ends: anything else has no
+// single polygon for the edge to turn in, and a turn would leave a face on
+// one vertex twice.
 bool canTurn(const InnerShape& mesh, Edge* edge)
 {
-    if (!isEdgeOf(mesh, edge) || edge->faces.count != 2)
+    if (!isEdgeOf(mesh, edge) || edge->faces.count != 2 || edge->faces[0] == edge->faces[1])
         return false;
     for (const Face* face : edge->faces)
-        if (face->holes.count > 0 || face->cornerIndexOfEdge(edge) < 0 || face->nthCornerIndexOfEdge(edge, 2) >= 0)
+        if (face->corners.count < 3 || face->holes.count > 0 || face->cornerIndexOfEdge(edge) < 0
+            || face->nthCornerIndexOfEdge(edge, 2) >= 0)
             return false;
-    return edge->faces[0] != edge->faces[1];
+    const int inFirst = takeFreshMarks(2);
+    const int inSecond = inFirst + 1;
+    for (const FaceCorner& corner : edge->faces[0]->corners) {
+        if (corner.vertex->number == inFirst)
+            return false;
+        corner.vertex->number = inFirst;
+    }
+    int shared = 0;
+    for (const FaceCorner& corner : edge->faces[1]->corners) {
+        if (corner.vertex->number == inSecond)
+            return false;
+        shared += corner.vertex->number == inFirst ? 1 : 0;
+        corner.vertex->number = inSecond;
+    }
+    return shared == 2;
 }
 
 void replaceFace(Edge* edge, const Face* from, Face* to)
@@ -34,7 +51,7 @@ void replaceFace(Edge* edge, const Face* from, Face* to)
 // move whole, so each keeps its texture coordinates and the edge to the
 // corner after it. The edge then joins loop[1] and loop[a]: a takes
 // loop[1 .. a], b the rest from loop[a] round to loop[1].
-void turnEdge(InnerShape& mesh, Edge* edge, DroppedElements* dropped)
+void turnEdge(Edge* edge)
 {
     Face* a = edge->faces[0];
     Face* b = edge->faces[1];
@@ -72,8 +89,6 @@ void turnEdge(InnerShape& mesh, Edge* edge, DroppedElements* dropped)
     replaceFace(bLoop[bn - 2].edge, a, b);
     a->corners = std::move(aLoop);
     b->corners = std::move(bLoop);
-    mesh.removeFaceSpikes(a, dropped);
-    mesh.removeFaceSpikes(b, dropped);
 }
 
 bool joinsPartnersOf(const Edge* mirror, const Edge* edge)
@@ -86,7 +101,7 @@ bool joinsPartnersOf(const Edge* mirror, const Edge* edge)
 
 } // namespace
 
-bool InnerShape::spinEdges(Edge* edge, bool withMirror, DroppedElements* dropped)
+bool InnerShape::spinEdges(Edge* edge, bool withMirror)
 {
     markChanged();
     if (!edge || !canTurn(*this, edge))
@@ -96,14 +111,11 @@ bool InnerShape::spinEdges(Edge* edge, bool withMirror, DroppedElements* dropped
     if (mirror == edge)
         mirror = nullptr;
     const int sides = edge->faces[0]->corners.count + edge->faces[1]->corners.count;
-    const int edgesBefore = edges.count;
-    turnEdge(*this, edge, dropped);
-    // Spike removal may have taken the edges out; they are then not followed.
-    const bool kept = edges.count == edgesBefore || (edges.contains(edge) && edges.contains(mirror));
-    if (mirror && kept && edge->vertex1->mirrorPartner && edge->vertex2->mirrorPartner) {
+    turnEdge(edge);
+    if (mirror && edge->vertex1->mirrorPartner && edge->vertex2->mirrorPartner) {
         for (int turn = 0; turn < 20 * sides + 2 && canTurn(*this, mirror); ++turn) {
-            turnEdge(*this, mirror, dropped);
-            if (!edges.contains(mirror) || !edges.contains(edge) || joinsPartnersOf(mirror, edge))
+            turnEdge(mirror);
+            if (joinsPartnersOf(mirror, edge))
                 break;
         }
         rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);

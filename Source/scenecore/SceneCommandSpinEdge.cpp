@@ -70,9 +70,9 @@ void SceneCommandManager::spinEdge()
             String("Cannot Spin Edge because more than one edge per face is selected."), 0);
         return;
     }
-    editGeometry(shapes, [&](Shape& shape, DroppedElements& dropped) {
+    editGeometry(shapes, [&](Shape& shape, DroppedElements&) {
         for (Edge* edge : edgesToTurn(shape, edges))
-            shape.spinEdges(edge, true, &dropped);
+            shape.spinEdges(edge, true);
     });
     selection.selectionChanged(true);
     requestRedraw();
