@@ -145,3 +145,23 @@ TEST(InnerShapeSpinEdges, AnEdgeThatIsItsOwnMirrorTurnsOnce)
     EXPECT_TRUE(mesh_invariants::holds(mesh));
     EXPECT_TRUE(joins(across, mesh.vertices[1], mesh.vertices[3]));
 }
+
+// Faces meeting along two sides: the outline through both passes their
+// common corner twice, so no turn would leave two proper faces.
+TEST(InnerShapeSpinEdges, FacesSharingAnotherCornerAreNotSpun)
+{
+    InnerShape mesh;
+    addVertex(mesh, 0, 0, 0);
+    addVertex(mesh, 2, 0, 0);
+    addVertex(mesh, 1, 1, 0);
+    addVertex(mesh, 1, 3, 0);
+    addFace(mesh, { 0, 1, 2 });
+    addFace(mesh, { 1, 3, 0, 2 });
+    mesh.buildEdgesFromFaces();
+    Edge* shared = mesh.findEdge(mesh.vertices[1], mesh.vertices[2]);
+    ASSERT_EQ(shared->faces.count, 2);
+    EXPECT_FALSE(mesh.spinEdges(shared, false));
+    EXPECT_TRUE(joins(shared, mesh.vertices[1], mesh.vertices[2]));
+    EXPECT_EQ(mesh.faces[0]->corners.count, 3);
+    EXPECT_EQ(mesh.faces[1]->corners.count, 4);
+}
