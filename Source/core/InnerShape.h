@@ -607,6 +607,50 @@ public:
     // to agree along edges. Renumbers the vertices; overwrites their marks.
     void estimateNetworkNormals();
 
+    // --- Merging vertices, spinning edges, bevelling vertices
+    // (InnerShapeMerge.cpp with VertexMerges.cpp and VertexWeld.cpp,
+    // InnerShapeSpinEdges.cpp, InnerShapeBevelVertices.cpp). Dropped
+    // elements follow DroppedElements; normals and levels are the caller's
+    // unless stated.
+    //   needs  two or more listed vertices (those of other meshes and
+    //          repeats are skipped); nothing at all happens with fewer.
+    //   makes  tolerance 0: every listed vertex one, the last of them, at
+    //          their average; with symmetry on their partners collapse
+    //          likewise, or, when the list meets its own mirror image, all
+    //          collapse into one vertex on the plane. Other tolerance and
+    //          exactly two: the first goes into the second, which keeps its
+    //          place (partners of each other meet halfway; otherwise the
+    //          partners merge likewise). Otherwise, partners joining the
+    //          list, each vertex in list order that is still there takes in
+    //          every later one no farther than the tolerance, through a grid
+    //          of cells about the tolerance wide (near-linear). The
+    //          survivor of a collapse or a pair is deselected. Loops that
+    //          fell onto one vertex lose the repeated corners, a loop
+    //          touching itself splits into two faces (the piece keeps the
+    //          material), faces and holes under three corners and edges
+    //          whose ends met go; edges are rebuilt, mirror pairs too when
+    //          symmetry is on.
+    void mergeVertices(const Array<Vertex*>& list, float tolerance, DroppedElements* dropped = nullptr);
+    //   needs  an edge of this mesh on the outer loops of exactly two
+    //          different faces without holes that share no other corner.
+    //   makes  the edge turned one step forward around the polygon of its
+    //          two faces, each face keeping its number of corners; with
+    //          withMirror and symmetry on, the mirror edge turns to match.
+    //          Updates levels and normals.
+    //   refuses (false, only the change counter moves) anything else.
+    bool spinEdges(Edge* edge, bool withMirror);
+    //   needs  listed vertices of this mesh with three or more edges (others
+    //          are skipped; with symmetry on the partners join).
+    //   makes  each one replaced by a copy per edge, every corner on it cut
+    //          in two by a side between two copies and, where the walk
+    //          round it finds three or more copies, a cap face through
+    //          them; the copies sit where the vertex was, flagged moved, and
+    //          go to slides with the unit direction along their edge (the
+    //          caller hands them to a tool's context). The edges at bevelled
+    //          vertices are selected. Normals and mirror pairs are computed
+    //          with the bevel opened by 0.01; levels are updated.
+    void bevelVertices(const Array<Vertex*>& list, Array<VertexSlide>& slides, DroppedElements* dropped = nullptr);
+
     // --- Deleting elements (InnerShapeDelete.cpp, InnerShapeDeleteMerge.cpp).
     // Each works on a copy of its list, takes the partners along when
     // symmetry is on, and skips elements of other meshes and repeats. The

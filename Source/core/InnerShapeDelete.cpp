@@ -2,28 +2,10 @@
 // only to survivors.
 #include "core/InnerShape.h"
 
+#include "core/ElementMembers.h"
 #include "core/VertexEdgeLists.h"
 
 namespace {
-
-// The listed elements that belong to the mesh, each once, in list order.
-// The mesh's elements end with number = mark, the taken ones mark + 1.
-template <class T> Array<T*> membersOf(const Array<T*>& meshList, const Array<T*>& list)
-{
-    const int mark = takeFreshMarks(2);
-    for (T* item : list)
-        item->number = 0;
-    for (T* item : meshList)
-        item->number = mark;
-    Array<T*> members(list.count);
-    for (T* item : list) {
-        if (item->number != mark)
-            continue;
-        item->number = mark + 1;
-        members.append(item);
-    }
-    return members;
-}
 
 template <class T> void takeOutMarked(Array<T*>& list, int mark, Array<Geometry*>& removed)
 {

@@ -118,6 +118,15 @@ public:
     // between two of them; vertices: edges between each face's chosen
     // corners; faces: Split Loop. The new edges become the selection.
     void cut();
+    // Command 143 (SceneCommandSpinEdge.cpp): each effective edge turns one
+    // step around its two faces; two selected edges of one face are refused.
+    void spinEdge();
+    // Command 73 (SceneCommandMerge.cpp): in UV space the UV vertices'
+    // coordinates, otherwise the geometry: several selected objects combine;
+    // in vertex mode the vertices closer than "Vertex Tolerance" weld.
+    void merge();
+    void mergeGeometry();
+    void mergeUvCoordinates();
 
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in

@@ -95,6 +95,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 68: undo(); break;
     case 69: redo(); break;
     case 70: combineObjects(); break;
+    case 73: merge(); break;
     case 75: unifyNormals(); break;
     case 76: reverseNormals(); break;
     case 80: setShadingMode(commandId); break;
@@ -136,6 +137,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 135: runSelectionCommand(&S::selectAffectedGroups, true); break;
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
+    case 143: spinEdge(); break;
     case 162: runSelectionCommand(&S::selectNextGroup, true); break;
     case 178: cut(); break;
     case 179: runSelectionCommand(&S::selectRing, true); break;

@@ -267,6 +267,9 @@ public:
     // order, breadth first; merging each cluster into one vertex merges
     // the components. The mesh is not changed.
     void mergeClusters(const Array<Edge*>& edgeList, const Array<Face*>& faceList, Array<Array<Vertex*>>& clusters);
+    // Collapses each of those clusters into one vertex at its average (on
+    // the mirror plane where partners merge), then updates levels and normals.
+    void mergeComponents(const Array<Edge*>& edgeList, const Array<Face*>& faceList, DroppedElements* dropped = nullptr);
     // Copies each listed face's texture coordinates onto its mirror partner,
     // corner by partner corner; faces without a partner of their size skip.
     void mirrorUvs(const Array<Face*>& list);

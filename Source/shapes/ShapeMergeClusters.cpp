@@ -1,5 +1,5 @@
-// Gathers the clusters of vertices that selected edges or faces join, for
-// merging each into one vertex.
+// Merging the components of selected edges or faces: the clusters of
+// vertices they join, each collapsed into one vertex.
 #include "core/VertexEdgeLists.h"
 #include "shapes/Shape.h"
 
@@ -41,4 +41,22 @@ void Shape::mergeClusters(const Array<Edge*>& edgeList, const Array<Face*>& face
         cluster.append(seed);
         growVertexGroup(cluster, edgesAt);
     }
+}
+
+void Shape::mergeComponents(const Array<Edge*>& edgeList, const Array<Face*>& faceList, DroppedElements* dropped)
+{
+    markChanged();
+    Array<Array<Vertex*>> clusters;
+    mergeClusters(edgeList, faceList, clusters);
+    // A merge drops vertices that later clusters may list (with symmetry on
+    // it merges the mirrored cluster too); mergeVertices skips vertices no
+    // longer in the mesh, which it can only check while they are unrecycled.
+    DroppedElements held;
+    DroppedElements& out = dropped ? *dropped : held;
+    for (const Array<Vertex*>& cluster : clusters)
+        mergeVertices(cluster, 0, &out);
+    for (Geometry* element : held)
+        element->recycle();
+    updateLevels();
+    updateNormals(true, false, -1);
 }

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <string>
 #include <vector>
 
@@ -85,21 +87,57 @@ protected:
         QTest::mouseClick(&viewport(), Qt::LeftButton, modifiers, at);
     }
 
-    // The cube's faces that turn toward the perspective camera, each with
-    // its centre projected through that pane's matrices.
-    std::vector<VisibleFace> facesSeenInPerspective(Shape& cube)
+    // The perspective pane with its matrices applied, or -1 when none shows.
+    int applyPerspectivePane()
     {
         const ViewportLayout& layout = *controller().displayManager().viewLayouts().current();
         int paneIndex = -1;
         for (int i = 0; i < layout.paneCount(); ++i)
             if (layout.pane(i)->camera && layout.pane(i)->camera->viewId == kPerspectiveView)
                 paneIndex = i;
+        if (paneIndex >= 0) {
+            viewport().makeCurrent();
+            // The pane multiplies its projection onto the current matrices.
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            layout.applyPane(paneIndex);
+        }
+        return paneIndex;
+    }
+
+    // Where the point shows in the perspective pane, in widget coordinates;
+    // false when it lies outside the pane or behind the camera.
+    bool seenInPerspective(const Point3D& point, QPoint& at)
+    {
+        const int paneIndex = applyPerspectivePane();
+        return paneIndex >= 0 && projectInPane(paneIndex, point, at);
+    }
+
+    // The same with the pane's matrices applied already.
+    bool projectInPane(int paneIndex, const Point3D& point, QPoint& at)
+    {
+        Point3D onScreen;
+        if (!projectToScreen(point, onScreen))
+            return false;
+        const PaneBounds pane = controller().displayManager().viewLayouts().current()->pane(paneIndex)->bounds();
+        const int x = static_cast<int>(onScreen.x);
+        const int y = static_cast<int>(onScreen.y);
+        if (x <= pane.x0 + 2 || x >= pane.x1 - 2 || y <= pane.y0 + 2 || y >= pane.y1 - 2)
+            return false;
+        at = QPoint(x, viewport().height() - 1 - y);
+        return true;
+    }
+
+    // The cube's faces that turn toward the perspective camera, each with
+    // its centre projected through that pane's matrices.
+    std::vector<VisibleFace> facesSeenInPerspective(Shape& cube)
+    {
         std::vector<VisibleFace> seen;
+        const int paneIndex = applyPerspectivePane();
         if (paneIndex < 0)
             return seen;
-        viewport().makeCurrent();
-        layout.applyPane(paneIndex);
-        const PaneBounds pane = layout.pane(paneIndex)->bounds();
         for (Face* face : cube.faces) {
             const Point3D centre = face->centroid();
             Point3D onScreen, behind;
@@ -110,11 +148,9 @@ protected:
             // Facing the camera: moving out along the normal comes nearer.
             if (behind.z >= onScreen.z)
                 continue;
-            const int x = static_cast<int>(onScreen.x);
-            const int y = static_cast<int>(onScreen.y);
-            if (x <= pane.x0 + 2 || x >= pane.x1 - 2 || y <= pane.y0 + 2 || y >= pane.y1 - 2)
-                continue;
-            seen.push_back({ face, QPoint(x, viewport().height() - 1 - y) });
+            QPoint at;
+            if (projectInPane(paneIndex, centre, at))
+                seen.push_back({ face, at });
         }
         return seen;
     }

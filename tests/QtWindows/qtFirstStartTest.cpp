@@ -439,3 +439,63 @@ TEST_F(ShippedBindings, AltEExtrudesTheClickedFaceAndCtrlZBringsTheCubeBack)
         EXPECT_EQ(edge->faces.count, 2) << "the cube is closed again";
     EXPECT_LT(seen[0].face->centroid().distanceTo(before), 1e-5f);
 }
+
+TEST_F(ShippedBindings, MMergesTheClickedVerticesAndCtrlZBringsThemBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_1);
+    ASSERT_EQ(mode(), kVertexMode);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    const Face* face = seen[0].face;
+    QPoint at[2];
+    for (int k = 0; k < 2; ++k) {
+        // A hair inside the face, so the corner is the nearest vertex.
+        const Point3D corner = *face->corners[k].vertex;
+        ASSERT_TRUE(seenInPerspective(corner.plus(face->centroid().minus(corner).scaled(0.05f)), at[k]));
+    }
+    click(at[0]);
+    click(at[1], Qt::ShiftModifier);
+    ASSERT_EQ(controller().selectionManager().selectedVertices().count, 2);
+
+    key(Qt::Key_M);
+    EXPECT_EQ(cube.vertices.count, 7);
+    EXPECT_EQ(cube.faces.count, 6);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube.vertices.count, 8);
+    for (const Edge* edge : cube.edges)
+        EXPECT_EQ(edge->faces.count, 2) << "the cube is whole again";
+}
+
+TEST_F(ShippedBindings, CtrlShiftTSpinsTheClickedEdgeAndCtrlZTurnsItBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    Shape& cube = *shapes()[0];
+    key(Qt::Key_2);
+    ASSERT_EQ(mode(), kEdgeMode);
+    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
+    ASSERT_GE(seen.size(), 1u);
+    const Face* face = seen[0].face;
+    Edge* edge = face->corners[0].edge;
+    const Vertex* first = edge->vertex1;
+    const Vertex* second = edge->vertex2;
+    const Point3D middle = Point3D(*first).plus(*second).scaled(0.5f);
+    QPoint at;
+    ASSERT_TRUE(seenInPerspective(middle.plus(face->centroid().minus(middle).scaled(0.03f)), at));
+    click(at);
+    const Array<Edge*>& chosen = controller().selectionManager().selectedEdges();
+    ASSERT_EQ(chosen.count, 1);
+    ASSERT_EQ(chosen[0], edge);
+
+    key(Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(edge->hasVertex(first) && edge->hasVertex(second)) << "the edge joins other corners";
+    for (const Face* side : cube.faces)
+        EXPECT_EQ(side->corners.count, 4);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edge->hasVertex(first) && edge->hasVertex(second));
+}

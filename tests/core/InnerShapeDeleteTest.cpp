@@ -3,6 +3,7 @@
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
+#include "support/MeshMembership.h"
 
 #include <gtest/gtest.h>
 
@@ -13,71 +14,10 @@
 #include <utility>
 
 using namespace mesh_fixtures;
+using mesh_membership::refersOnlyToMembers;
+using mesh_membership::sound;
 
 namespace {
-
-// The checks that stay linear on big meshes (the invariants check searches
-// the element arrays): corners, edge ends and edge face
-// lists refer only to elements still in the mesh, and border flags match.
-::testing::AssertionResult refersOnlyToMembers(const InnerShape& mesh)
-{
-    const std::set<const Geometry*> members = [&mesh] {
-        std::set<const Geometry*> all(mesh.vertices.begin(), mesh.vertices.end());
-        all.insert(mesh.edges.begin(), mesh.edges.end());
-        all.insert(mesh.faces.begin(), mesh.faces.end());
-        return all;
-    }();
-    for (const Face* face : mesh.faces)
-        for (const FaceCorner& corner : face->corners)
-            if (!members.count(corner.vertex) || !members.count(corner.edge))
-                return ::testing::AssertionFailure() << "a corner refers to a removed element";
-    for (const Edge* edge : mesh.edges) {
-        if (!members.count(edge->vertex1) || !members.count(edge->vertex2))
-            return ::testing::AssertionFailure() << "an edge ends on a removed vertex";
-        for (const Face* face : edge->faces)
-            if (!members.count(face))
-                return ::testing::AssertionFailure() << "an edge lists a removed face";
-        if (edge->hasFlag(kBorder) != (edge->faces.count < 2))
-            return ::testing::AssertionFailure() << "a wrong border flag";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// Mesh invariants, plus: edge ends, mirror partners and vertex face lists
-// refer only to elements still in the mesh, and the lists hold no repeats.
-::testing::AssertionResult sound(const InnerShape& mesh)
-{
-    auto result = mesh_invariants::holds(mesh);
-    if (!result)
-        return result;
-    const std::set<const Vertex*> vertices(mesh.vertices.begin(), mesh.vertices.end());
-    const std::set<const Edge*> edges(mesh.edges.begin(), mesh.edges.end());
-    const std::set<const Face*> faces(mesh.faces.begin(), mesh.faces.end());
-    if (vertices.size() != size_t(mesh.vertices.count) || edges.size() != size_t(mesh.edges.count) ||
-        faces.size() != size_t(mesh.faces.count))
-        return ::testing::AssertionFailure() << "an element is listed twice";
-    result = refersOnlyToMembers(mesh);
-    if (!result)
-        return result;
-    for (const Face* face : mesh.faces) {
-        if (face->mirrorPartner && !faces.count(face->mirrorPartner))
-            return ::testing::AssertionFailure() << "a face's partner was removed";
-        for (const Face& hole : face->holes)
-            if (hole.corners.count == 0)
-                return ::testing::AssertionFailure() << "an empty hole stayed";
-    }
-    for (const Vertex* vertex : mesh.vertices) {
-        if (vertex->mirrorPartner && !vertices.count(vertex->mirrorPartner))
-            return ::testing::AssertionFailure() << "a vertex's partner was removed";
-        for (const Face* face : vertex->faces)
-            if (!faces.count(face))
-                return ::testing::AssertionFailure() << "a vertex lists a removed face";
-    }
-    for (int i = 0; i < mesh.vertices.count; ++i)
-        if (mesh.vertices[i]->index != i)
-            return ::testing::AssertionFailure() << "vertex " << i << " is not renumbered";
-    return ::testing::AssertionSuccess();
-}
 
 void expectCounts(const InnerShape& mesh, int vertices, int edges, int faces)
 {
@@ -107,7 +47,7 @@ void buildStrip(InnerShape& mesh, int quads)
         for (int column = 0; column <= quads; ++column)
             addVertex(mesh, float(column), float(row), 0);
     for (int i = 0; i < quads; ++i)
-        addFace(mesh, {i, i + 1, i + quads + 2, i + quads + 1});
+        addFace(mesh, { i, i + 1, i + quads + 2, i + quads + 1 });
 }
 
 // Finds edges by their ends without a search of the edge array per lookup.
@@ -116,11 +56,11 @@ public:
     explicit EdgeFinder(const InnerShape& mesh)
     {
         for (Edge* edge : mesh.edges)
-            byEnds[{std::min(edge->vertex1, edge->vertex2), std::max(edge->vertex1, edge->vertex2)}] = edge;
+            byEnds[{ std::min(edge->vertex1, edge->vertex2), std::max(edge->vertex1, edge->vertex2) }] = edge;
     }
     Edge* operator()(Vertex* a, Vertex* b) const
     {
-        const auto found = byEnds.find({std::min(a, b), std::max(a, b)});
+        const auto found = byEnds.find({ std::min(a, b), std::max(a, b) });
         return found == byEnds.end() ? nullptr : found->second;
     }
 
@@ -147,14 +87,25 @@ TEST(InnerShapeDelete, DeletingFacesRemovesWhatIsLeftWithoutAFace)
         int vertices, edges, faces, borders;
     };
     const Case cases[] = {
-        {"one face of a cube", [](InnerShape& m) { buildCube(m); }, {1}, 8, 12, 5, 4},
-        {"one face of a cube beside a loose vertex", [](InnerShape& m) { buildCube(m); addVertex(m, 3, 3, 3); },
-         {1}, 9, 12, 5, 4},
-        {"both quads of a sheet", [](InnerShape& m) { buildGrid(m, 1); addVertex(m, 5, 5, 5); addVertex(m, 6, 6, 6);
-             addFace(m, {4, 5, 0}); m.buildEdgesFromFaces(); }, {0, 1}, 0, 0, 0, 0},
-        {"middle quad of a 3x3 grid", [](InnerShape& m) { buildGrid(m, 3); }, {4}, 16, 24, 8, 16},
-        {"a whole grid", [](InnerShape& m) { buildGrid(m, 2); }, {0, 1, 2, 3}, 0, 0, 0, 0},
-        {"nothing", [](InnerShape& m) { buildCube(m); }, {}, 8, 12, 6, 0},
+        { "one face of a cube", [](InnerShape& m) { buildCube(m); }, { 1 }, 8, 12, 5, 4 },
+        { "one face of a cube beside a loose vertex",
+            [](InnerShape& m) {
+                buildCube(m);
+                addVertex(m, 3, 3, 3);
+            },
+            { 1 }, 9, 12, 5, 4 },
+        { "both quads of a sheet",
+            [](InnerShape& m) {
+                buildGrid(m, 1);
+                addVertex(m, 5, 5, 5);
+                addVertex(m, 6, 6, 6);
+                addFace(m, { 4, 5, 0 });
+                m.buildEdgesFromFaces();
+            },
+            { 0, 1 }, 0, 0, 0, 0 },
+        { "middle quad of a 3x3 grid", [](InnerShape& m) { buildGrid(m, 3); }, { 4 }, 16, 24, 8, 16 },
+        { "a whole grid", [](InnerShape& m) { buildGrid(m, 2); }, { 0, 1, 2, 3 }, 0, 0, 0, 0 },
+        { "nothing", [](InnerShape& m) { buildCube(m); }, {}, 8, 12, 6, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,12 +133,12 @@ TEST(InnerShapeDelete, LooseEdgesSurviveDeletedFacesButGoWhenListed)
     mesh.addEdge(touching);
     mesh.renumberElements();
 
-    mesh.deleteFaces(listOf({mesh.faces[0]}));
+    mesh.deleteFaces(listOf({ mesh.faces[0] }));
     EXPECT_TRUE(sound(mesh));
     expectCounts(mesh, 3, 2, 0);
 
     // b goes with the loose edge; a stays on the other loose edge.
-    mesh.deleteEdges(listOf({loose}));
+    mesh.deleteEdges(listOf({ loose }));
     EXPECT_TRUE(sound(mesh));
     expectCounts(mesh, 2, 1, 0);
     EXPECT_EQ(mesh.edges[0], touching);
@@ -195,7 +146,7 @@ TEST(InnerShapeDelete, LooseEdgesSurviveDeletedFacesButGoWhenListed)
 
 TEST(InnerShapeDelete, DeletingTheSharedEdgeOfTwoQuadsGivesAHexagonKeepingItsUvs)
 {
-    for (bool opposite : {false, true}) {
+    for (bool opposite : { false, true }) {
         SCOPED_TRACE(opposite ? "opposite winding" : "same winding");
         InnerShape mesh;
         buildStrip(mesh, 2);
@@ -211,7 +162,7 @@ TEST(InnerShapeDelete, DeletingTheSharedEdgeOfTwoQuadsGivesAHexagonKeepingItsUvs
         ASSERT_NE(shared, nullptr);
 
         DroppedElements dropped;
-        mesh.deleteEdges(listOf({shared}), &dropped);
+        mesh.deleteEdges(listOf({ shared }), &dropped);
         EXPECT_TRUE(sound(mesh));
         expectCounts(mesh, 6, 6, 1);
         ASSERT_EQ(mesh.faces[0]->corners.count, 6);
@@ -229,15 +180,15 @@ TEST(InnerShapeDelete, DeletingEdgesMergesOrRemovesByWhatLiesOnEitherSide)
 {
     struct Case {
         const char* name;
-        int n;                 // grid size
-        int column, row, dir;  // edge from (column, row) right (dir 0) or up (dir 1)
+        int n; // grid size
+        int column, row, dir; // edge from (column, row) right (dir 0) or up (dir 1)
         int vertices, edges, faces;
     };
     const Case cases[] = {
         // A border edge takes its face along; the other sides of that face become borders.
-        {"border edge of a 2x2 grid", 2, 0, 0, 0, 8, 10, 3},
-        {"interior edge of a 2x2 grid", 2, 1, 0, 1, 9, 11, 3},
-        {"border edge of a single quad", 1, 0, 0, 0, 0, 0, 0},
+        { "border edge of a 2x2 grid", 2, 0, 0, 0, 8, 10, 3 },
+        { "interior edge of a 2x2 grid", 2, 1, 0, 1, 9, 11, 3 },
+        { "border edge of a single quad", 1, 0, 0, 0, 0, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +196,7 @@ TEST(InnerShapeDelete, DeletingEdgesMergesOrRemovesByWhatLiesOnEitherSide)
         buildGrid(mesh, c.n);
         Vertex* from = gridVertex(mesh, c.n, c.column, c.row);
         Vertex* to = gridVertex(mesh, c.n, c.column + (c.dir == 0), c.row + (c.dir == 1));
-        mesh.deleteEdges(listOf({mesh.findEdge(from, to)}));
+        mesh.deleteEdges(listOf({ mesh.findEdge(from, to) }));
         EXPECT_TRUE(sound(mesh));
         expectCounts(mesh, c.vertices, c.edges, c.faces);
     }
@@ -260,9 +211,9 @@ TEST(InnerShapeDelete, RefusedEdgesChangeNothing)
     Edge* shared = mesh.findEdge(mesh.vertices[0], mesh.vertices[1]);
     ASSERT_EQ(shared->faces.count, 3);
 
-    mesh.deleteEdges(listOf({shared, other.edges[0]}));
-    mesh.deleteFaces(listOf({other.faces[0]}));
-    mesh.deleteVertices(listOf({other.vertices[0]}));
+    mesh.deleteEdges(listOf({ shared, other.edges[0] }));
+    mesh.deleteFaces(listOf({ other.faces[0] }));
+    mesh.deleteVertices(listOf({ other.vertices[0] }));
     EXPECT_TRUE(sound(mesh));
     expectCounts(mesh, 5, 7, 3);
     EXPECT_EQ(shared->faces.count, 3);
@@ -281,13 +232,13 @@ TEST(InnerShapeDelete, AnEdgeJoiningAnIslandToItsFaceLeavesTheIslandAsAHole)
     addVertex(mesh, 1, 3, 0);
     addVertex(mesh, 3, 3, 0);
     addVertex(mesh, 3, 1, 0);
-    addFace(mesh, {0, 1, 2, 3, 0, 4, 5, 6, 7, 4});
+    addFace(mesh, { 0, 1, 2, 3, 0, 4, 5, 6, 7, 4 });
     mesh.buildEdgesFromFaces();
     mesh.updateNormals(true, false, -1);
     Edge* bridge = mesh.findEdge(mesh.vertices[0], mesh.vertices[4]);
     ASSERT_EQ(bridge->faces.count, 2);
 
-    mesh.deleteEdges(listOf({bridge}));
+    mesh.deleteEdges(listOf({ bridge }));
     EXPECT_TRUE(sound(mesh));
     expectCounts(mesh, 8, 8, 1);
     const Face* face = mesh.faces[0];
@@ -308,12 +259,12 @@ TEST(InnerShapeDelete, AnEdgeOfAnEmptyHoleFillsTheHole)
     addVertex(mesh, 1, 3, 0);
     addVertex(mesh, 3, 3, 0);
     addVertex(mesh, 3, 1, 0);
-    Face* face = addFace(mesh, {0, 1, 2, 3});
-    Face hole(listOf({mesh.vertices[4], mesh.vertices[5], mesh.vertices[6], mesh.vertices[7]}));
+    Face* face = addFace(mesh, { 0, 1, 2, 3 });
+    Face hole(listOf({ mesh.vertices[4], mesh.vertices[5], mesh.vertices[6], mesh.vertices[7] }));
     face->holes.append(hole);
     mesh.buildEdgesFromFaces();
 
-    mesh.deleteEdges(listOf({mesh.findEdge(mesh.vertices[4], mesh.vertices[5])}));
+    mesh.deleteEdges(listOf({ mesh.findEdge(mesh.vertices[4], mesh.vertices[5]) }));
     EXPECT_TRUE(sound(mesh));
     expectCounts(mesh, 4, 4, 1);
     EXPECT_EQ(mesh.faces[0]->holes.count, 0);
@@ -323,20 +274,20 @@ TEST(InnerShapeDelete, DeletedFaceInsideAHoleBringsItsOwnHoleAlong)
 {
     // Outer face with a hole; a face fills the hole and has a hole of its own.
     InnerShape mesh;
-    const float rings[3][2] = {{0, 6}, {1, 5}, {2, 4}};
+    const float rings[3][2] = { { 0, 6 }, { 1, 5 }, { 2, 4 } };
     for (const auto& r : rings) {
         addVertex(mesh, r[0], r[0], 0);
         addVertex(mesh, r[1], r[0], 0);
         addVertex(mesh, r[1], r[1], 0);
         addVertex(mesh, r[0], r[1], 0);
     }
-    Face* outer = addFace(mesh, {0, 1, 2, 3});
-    outer->holes.append(Face(listOf({mesh.vertices[4], mesh.vertices[7], mesh.vertices[6], mesh.vertices[5]})));
-    Face* inner = addFace(mesh, {4, 5, 6, 7});
-    inner->holes.append(Face(listOf({mesh.vertices[8], mesh.vertices[11], mesh.vertices[10], mesh.vertices[9]})));
+    Face* outer = addFace(mesh, { 0, 1, 2, 3 });
+    outer->holes.append(Face(listOf({ mesh.vertices[4], mesh.vertices[7], mesh.vertices[6], mesh.vertices[5] })));
+    Face* inner = addFace(mesh, { 4, 5, 6, 7 });
+    inner->holes.append(Face(listOf({ mesh.vertices[8], mesh.vertices[11], mesh.vertices[10], mesh.vertices[9] })));
     mesh.buildEdgesFromFaces();
 
-    mesh.deleteEdges(listOf({mesh.findEdge(mesh.vertices[4], mesh.vertices[5])}));
+    mesh.deleteEdges(listOf({ mesh.findEdge(mesh.vertices[4], mesh.vertices[5]) }));
     EXPECT_TRUE(sound(mesh));
     ASSERT_EQ(mesh.faces.count, 1);
     EXPECT_EQ(mesh.faces[0], outer);
@@ -352,16 +303,16 @@ TEST(InnerShapeDelete, AMergedFaceTakesTheAbsorbedFacesHole)
     for (int row = 0; row <= 1; ++row)
         for (int column = 0; column <= 2; ++column)
             addVertex(mesh, 4.0f * float(column), 4.0f * float(row), 0);
-    Face* left = addFace(mesh, {0, 1, 4, 3});
-    Face* right = addFace(mesh, {1, 2, 5, 4});
-    Vertex* ring[4] = {addVertex(mesh, 5, 1, 0), addVertex(mesh, 5, 3, 0), addVertex(mesh, 7, 3, 0),
-                       addVertex(mesh, 7, 1, 0)};
-    right->holes.append(Face(listOf({ring[0], ring[1], ring[2], ring[3]})));
+    Face* left = addFace(mesh, { 0, 1, 4, 3 });
+    Face* right = addFace(mesh, { 1, 2, 5, 4 });
+    Vertex* ring[4]
+        = { addVertex(mesh, 5, 1, 0), addVertex(mesh, 5, 3, 0), addVertex(mesh, 7, 3, 0), addVertex(mesh, 7, 1, 0) };
+    right->holes.append(Face(listOf({ ring[0], ring[1], ring[2], ring[3] })));
     mesh.buildEdgesFromFaces();
     Edge* shared = mesh.findEdge(mesh.vertices[1], mesh.vertices[4]);
     ASSERT_EQ(shared->faces[0], left);
 
-    mesh.deleteEdges(listOf({shared}));
+    mesh.deleteEdges(listOf({ shared }));
     EXPECT_TRUE(sound(mesh));
     ASSERT_EQ(mesh.faces.count, 1);
     EXPECT_EQ(mesh.faces[0], left);
@@ -377,7 +328,7 @@ TEST(InnerShapeDelete, DeletingVerticesDissolvesOrMergesByValence)
         SCOPED_TRACE("valence four in a grid");
         InnerShape mesh;
         buildGrid(mesh, 2);
-        mesh.deleteVertices(listOf({gridVertex(mesh, 2, 1, 1)}));
+        mesh.deleteVertices(listOf({ gridVertex(mesh, 2, 1, 1) }));
         EXPECT_TRUE(sound(mesh));
         expectCounts(mesh, 8, 8, 1);
         EXPECT_EQ(mesh.faces[0]->corners.count, 8);
@@ -390,9 +341,9 @@ TEST(InnerShapeDelete, DeletingVerticesDissolvesOrMergesByValence)
         addVertex(mesh, 2, 0, 0);
         addVertex(mesh, 2, 2, 0);
         addVertex(mesh, 0, 2, 0);
-        addFace(mesh, {0, 1, 2, 3, 4});
+        addFace(mesh, { 0, 1, 2, 3, 4 });
         mesh.buildEdgesFromFaces();
-        mesh.deleteVertices(listOf({mesh.vertices[1]}));
+        mesh.deleteVertices(listOf({ mesh.vertices[1] }));
         EXPECT_TRUE(sound(mesh));
         expectCounts(mesh, 4, 4, 1);
         EXPECT_EQ(mesh.faces[0]->corners.count, 4);
@@ -402,7 +353,7 @@ TEST(InnerShapeDelete, DeletingVerticesDissolvesOrMergesByValence)
         InnerShape mesh;
         buildGrid(mesh, 2);
         Vertex* lone = addVertex(mesh, 9, 9, 9);
-        mesh.deleteVertices(listOf({gridVertex(mesh, 2, 1, 0), lone}));
+        mesh.deleteVertices(listOf({ gridVertex(mesh, 2, 1, 0), lone }));
         EXPECT_TRUE(sound(mesh));
         EXPECT_FALSE(mesh.vertices.contains(lone));
         EXPECT_EQ(mesh.faces.count, 2);
@@ -420,8 +371,8 @@ TEST(InnerShapeDelete, DroppedElementsComeBackThroughTheList)
         all.insert(edge);
     all.insert(mesh.faces[0]);
     DroppedElements dropped;
-    mesh.deleteVertices(listOf({mesh.vertices[0]}), &dropped);
-    mesh.deleteFaces(listOf({mesh.faces[0]}), &dropped);
+    mesh.deleteVertices(listOf({ mesh.vertices[0] }), &dropped);
+    mesh.deleteFaces(listOf({ mesh.faces[0] }), &dropped);
     expectCounts(mesh, 0, 0, 0);
     EXPECT_EQ(std::set<Geometry*>(dropped.begin(), dropped.end()), all);
     EXPECT_EQ(dropped.count, int(all.size()));
@@ -434,7 +385,7 @@ TEST(InnerShapeDelete, DissolveStraightVerticesKeepsRealCorners)
         float degrees;
         int corners;
     };
-    for (const Case& c : {Case{178, 4}, Case{177, 5}, Case{180, 4}}) {
+    for (const Case& c : { Case { 178, 4 }, Case { 177, 5 }, Case { 180, 4 } }) {
         SCOPED_TRACE(c.degrees);
         InnerShape mesh;
         // The corner at (1, 0) between (0, 0) and a point at the given angle.
@@ -444,7 +395,7 @@ TEST(InnerShapeDelete, DissolveStraightVerticesKeepsRealCorners)
         addVertex(mesh, 1 - 1 * std::cos(radians), 1 * std::sin(radians), 0);
         addVertex(mesh, 2, 3, 0);
         addVertex(mesh, 0, 3, 0);
-        addFace(mesh, {0, 1, 2, 3, 4});
+        addFace(mesh, { 0, 1, 2, 3, 4 });
         mesh.buildEdgesFromFaces();
         mesh.dissolveStraightVertices();
         EXPECT_TRUE(sound(mesh));
@@ -468,12 +419,12 @@ TEST(InnerShapeDelete, WithSymmetryOnTheMirrorPartnersGoToo)
     copy.setSymmetryOn(true);
     copy.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
 
-    mesh.deleteFaces(listOf({mesh.faces[0]}));
+    mesh.deleteFaces(listOf({ mesh.faces[0] }));
     EXPECT_TRUE(sound(mesh));
     expectCounts(mesh, 0, 0, 0);
 
     // The outer border edge x = -1 and its partner x = 1 take both faces.
-    copy.deleteEdges(listOf({copy.findEdge(copy.vertices[0], copy.vertices[3])}));
+    copy.deleteEdges(listOf({ copy.findEdge(copy.vertices[0], copy.vertices[3]) }));
     EXPECT_TRUE(sound(copy));
     expectCounts(copy, 0, 0, 0);
 }
@@ -484,14 +435,14 @@ TEST(InnerShapeDelete, PartnersOfDeletedElementsAreForgottenWithSymmetryOff)
     buildStrip(mesh, 1);
     for (int i = 0; i < 4; ++i)
         addVertex(mesh, float(i % 2) + 3, float(i / 2), 0);
-    addFace(mesh, {4, 5, 7, 6});
+    addFace(mesh, { 4, 5, 7, 6 });
     mesh.buildEdgesFromFaces();
     mesh.faces[0]->mirrorPartner = mesh.faces[1];
     mesh.faces[1]->mirrorPartner = mesh.faces[0];
     mesh.vertices[0]->mirrorPartner = mesh.vertices[4];
     mesh.vertices[4]->mirrorPartner = mesh.vertices[0];
     mesh.buildVertexFaceLists();
-    mesh.deleteFaces(listOf({mesh.faces[1]}));
+    mesh.deleteFaces(listOf({ mesh.faces[1] }));
     EXPECT_TRUE(sound(mesh));
     EXPECT_EQ(mesh.faces[0]->mirrorPartner, nullptr);
     EXPECT_EQ(mesh.vertices[0]->mirrorPartner, nullptr);
