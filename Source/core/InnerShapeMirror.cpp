@@ -64,7 +64,10 @@ Edge* lastSideOnPlane(const Face* face)
 // rather than passes times faces (a shuffled mesh needs many passes).
 class PairSpread {
 public:
-    explicit PairSpread(InnerShape& mesh) : mesh(mesh) {}
+    explicit PairSpread(InnerShape& mesh)
+        : mesh(mesh)
+    {
+    }
 
     void run()
     {
@@ -133,7 +136,7 @@ private:
     InnerShape& mesh;
     Array<int> thisPass; // min-heap of positions still ahead in this pass
     Array<int> nextPass; // positions paired at or behind the pass
-    int position = -1;   // where the pass is
+    int position = -1; // where the pass is
 };
 
 void collectUnpaired(const InnerShape& mesh, Array<Face*>& faces, Array<Vertex*>& vertices)
@@ -194,6 +197,14 @@ void InnerShape::refreshMirrorPairs()
 {
     if (isSymmetryOn())
         rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
+}
+
+bool InnerShape::hasMirrorPairs() const
+{
+    for (const Vertex* vertex : vertices)
+        if (vertex->mirrorPartner)
+            return true;
+    return false;
 }
 
 void InnerShape::fitMirrorPlane(Edge* edge)
