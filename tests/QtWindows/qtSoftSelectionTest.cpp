@@ -3,6 +3,7 @@
 // their weights once B is pressed, and its mirror partner once Alt+M is.
 #include "ShippedBindings.h"
 
+#include "core/CoreSettings.h"
 #include "core/Vertex.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SelectionMode.h"
@@ -87,6 +88,14 @@ protected:
         QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, cone + QPoint(40, 0));
         return tools().manipulationContext().origin()->x - pivot.x;
     }
+    // The colour the controller draws now where the point shows.
+    QColor shownAt(const Point3D& point)
+    {
+        const QPoint at = widgetPoint(point);
+        viewport().makeCurrent();
+        controller().paint();
+        return viewport().grabFrameBuffer().pixelColor(at);
+    }
     Point3D startOf(const Vertex* vertex) const { return start[grid->vertices.indexOf(const_cast<Vertex*>(vertex))]; }
 
     Shape* grid = nullptr;
@@ -97,9 +106,22 @@ TEST_F(SoftSelectionInWindow, BTakesTheNeighboursOfTheDraggedVertexAlongByTheirW
 {
     Vertex* clicked = vertexAt(-1, 0);
     clickVertex(clicked);
+    // A diagonal neighbour, away from the manipulator's handles.
+    const Vertex* diagonal = vertexAt(0, 1);
+    const QColor plain = shownAt(*diagonal);
     key(Qt::Key_B);
     ASSERT_TRUE(controller().selectionManager().softSelectionEnabled());
     const float radius = controller().applicationManager().prefFloat(kSoftSelectionOptions, "Radius");
+    ASSERT_GT(diagonal->weight, 0.05f);
+    ASSERT_LT(diagonal->weight, 0.95f);
+    const float* near = coreSettings().softSelectionNear;
+    const float* far = coreSettings().softSelectionFar;
+    const QColor soft = shownAt(*diagonal);
+    EXPECT_NE(soft, plain) << "the weighted neighbour shows its weight";
+    const float w = diagonal->weight;
+    EXPECT_NEAR(soft.redF(), far[0] + w * (near[0] - far[0]), 0.02f);
+    EXPECT_NEAR(soft.greenF(), far[1] + w * (near[1] - far[1]), 0.02f);
+    EXPECT_NEAR(soft.blueF(), far[2] + w * (near[2] - far[2]), 0.02f);
 
     const float travel = dragXCone();
     ASSERT_GT(travel, 0.1f);
