@@ -119,7 +119,7 @@ void SceneSelectionManager::updateSoftSelection()
             shape->triangulateAllFaces(triangles);
             spreadSurfaceDistances(all, triangles, radius, distances);
         } else {
-            spreadStraightDistances(all, vertices, distances);
+            spreadStraightDistances(all, vertices, radius, distances);
         }
         for (int i = 0; i < all.count; ++i) {
             if (distances[i] < 0 || distances[i] >= radius || !canSelect(all[i]))

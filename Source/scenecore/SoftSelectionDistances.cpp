@@ -5,6 +5,9 @@
 #include "core/Vertex.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 float unfoldedDistance(float a, float b, float c, float d, float e)
 {
@@ -27,15 +30,76 @@ float unfoldedDistance(float a, float b, float c, float d, float e)
     return viaF < viaG ? viaF : viaG;
 }
 
-void spreadStraightDistances(const Array<Vertex*>& vertices, const Array<Vertex*>& sources, Array<float>& distances)
+namespace {
+
+// The sources bucketed in cubes of side reach: only the 27 cubes around a
+// point can hold a source nearer than reach.
+class SourceCells {
+public:
+    SourceCells(const Array<Vertex*>& sources, float side)
+        : side(side)
+    {
+        for (const Vertex* source : sources)
+            cells[keyOf(cellOf(source->x), cellOf(source->y), cellOf(source->z))].push_back(source);
+    }
+
+    template <class Visit> void forEachNear(const Point3D& p, Visit visit) const
+    {
+        const int64_t cx = cellOf(p.x);
+        const int64_t cy = cellOf(p.y);
+        const int64_t cz = cellOf(p.z);
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    const auto found = cells.find(keyOf(cx + dx, cy + dy, cz + dz));
+                    if (found != cells.end())
+                        for (const Vertex* source : found->second)
+                            visit(*source);
+                }
+    }
+
+private:
+    // Far or undefined coordinates share the outermost cubes; the distance
+    // still decides, so they only cost time.
+    int64_t cellOf(float value) const
+    {
+        const double cell = std::floor(double(value) / double(side));
+        if (!(cell > -kCellLimit))
+            return -kCellLimit;
+        return cell < kCellLimit - 1 ? int64_t(cell) : kCellLimit - 1;
+    }
+
+    // A neighbour of an outermost cube may lie past the limit; it wraps onto
+    // another key, which costs a few distances and loses nothing.
+    static uint64_t keyOf(int64_t x, int64_t y, int64_t z)
+    {
+        const uint64_t mask = (uint64_t(1) << 21) - 1;
+        return (uint64_t(x + kCellLimit) & mask) << 42 | (uint64_t(y + kCellLimit) & mask) << 21
+            | (uint64_t(z + kCellLimit) & mask);
+    }
+
+    static constexpr int64_t kCellLimit = int64_t(1) << 20;
+    const float side;
+    std::unordered_map<uint64_t, std::vector<const Vertex*>> cells;
+};
+
+} // namespace
+
+void spreadStraightDistances(
+    const Array<Vertex*>& vertices, const Array<Vertex*>& sources, float reach, Array<float>& distances)
 {
+    if (!(reach > 0))
+        return;
+    const SourceCells cells(sources, reach);
     for (int i = 0; i < vertices.count; ++i) {
         float& nearest = distances[i];
-        for (const Vertex* source : sources) {
-            const float d = vertices[i]->distanceTo(*source);
+        if (nearest == 0)
+            continue;
+        cells.forEachNear(*vertices[i], [&](const Vertex& source) {
+            const float d = vertices[i]->distanceTo(source);
             if (nearest < 0 || d < nearest)
                 nearest = d;
-        }
+        });
     }
 }
 

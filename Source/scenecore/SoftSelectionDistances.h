@@ -16,8 +16,11 @@ float unfoldedDistance(float a, float b, float c, float d, float e);
 
 // distances holds one entry per vertex: 0 at the sources, -1 elsewhere. Each
 // vertex gets the smaller of its entry and its straight distance to the
-// nearest of sources.
-void spreadStraightDistances(const Array<Vertex*>& vertices, const Array<Vertex*>& sources, Array<float>& distances);
+// nearest of sources. Only what lies nearer than reach is sought: a vertex
+// with no source that near may keep -1. Sources are bucketed by space, so
+// the cost follows the pairs within reach, not all pairs.
+void spreadStraightDistances(
+    const Array<Vertex*>& vertices, const Array<Vertex*>& sources, float reach, Array<float>& distances);
 
 // distances as above, indexed like vertices; triangles holds three vertex
 // indices per triangle. Spreads the distances over the triangles in waves

@@ -111,6 +111,24 @@ TEST_F(SoftSelection, UnfoldingMeasuresStraightAcrossTheTriangleOrAlongAnEdge)
     EXPECT_NEAR(unfoldedDistance(1, 0, 0.5f, 1, 0.7f), 0.5f, 1e-6f) << "H on F takes F's distance";
 }
 
+TEST(SoftSelectionDistances, StraightDistancesFindTheNearestSourceWithinReach)
+{
+    InnerShape points;
+    for (const Point3D& p : { Point3D(0, 0, 0), Point3D(10, 0, 0), Point3D(0.6f, 0, 0), Point3D(9.2f, 0.3f, 0),
+             Point3D(5, 0, 0), Point3D(-0.999f, 0, 0), Point3D(1e30f, 0, 0) })
+        mesh_fixtures::addVertex(points, p.x, p.y, p.z);
+    Array<Vertex*> sources;
+    sources.append(points.vertices[0]);
+    sources.append(points.vertices[1]);
+    Array<float> distances;
+    for (float start : { 0.0f, 0.0f, -1.0f, 0.1f, -1.0f, -1.0f, -1.0f })
+        distances.append(start);
+    spreadStraightDistances(points.vertices, sources, 1, distances);
+    const float expected[] = { 0, 0, 0.6f, 0.1f, -1, 0.999f, -1 };
+    for (int i = 0; i < distances.count; ++i)
+        EXPECT_NEAR(distances[i], expected[i], 1e-5f) << "vertex " << i;
+}
+
 TEST_F(SoftSelection, AOneSidedSelectionWeighsByTheCurveAndMovesNeighboursByTheirWeights)
 {
     const int n = 4;
