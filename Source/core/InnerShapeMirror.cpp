@@ -64,10 +64,7 @@ Edge* lastSideOnPlane(const Face* face)
 // rather than passes times faces (a shuffled mesh needs many passes).
 class PairSpread {
 public:
-    explicit PairSpread(InnerShape& mesh)
-        : mesh(mesh)
-    {
-    }
+    explicit PairSpread(InnerShape& mesh) : mesh(mesh) {}
 
     void run()
     {
@@ -136,7 +133,7 @@ private:
     InnerShape& mesh;
     Array<int> thisPass; // min-heap of positions still ahead in this pass
     Array<int> nextPass; // positions paired at or behind the pass
-    int position = -1; // where the pass is
+    int position = -1;   // where the pass is
 };
 
 void collectUnpaired(const InnerShape& mesh, Array<Face*>& faces, Array<Vertex*>& vertices)

@@ -375,7 +375,7 @@ private:
     void reselectActiveSet();
     // Pick, edit the selection with it, redraw.
     void clickSelect(int x0, int y0, int x1, int y1, bool through, bool rerender,
-        void (SceneSelectionManager::*edit)(const Array<Geometry*>&));
+                     void (SceneSelectionManager::*edit)(const Array<Geometry*>&));
     // Region parts (SelectionRegion.cpp). Each fills region with shapes and
     // elements; false when there is nothing to apply.
     bool collectArea(Array<Geometry*>& region);
@@ -384,7 +384,8 @@ private:
     // carry the inside mark, or the inside vertices themselves.
     void addWholeElements(int insideMark, const Array<Vertex*>& inside, Array<Geometry*>& region) const;
     // The picked vertices inside the lasso, tested where the shown level puts them.
-    void lassoInsideVertices(const Array<Geometry*>& picked, const LassoOutline& outline, Array<Vertex*>& inside) const;
+    void lassoInsideVertices(const Array<Geometry*>& picked, const LassoOutline& outline,
+                             Array<Vertex*>& inside) const;
     // Vertex-mode pick of the rectangle over the current candidates; the
     // mode is put back afterwards (object mode picks objects).
     void pickVerticesInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& picked);
