@@ -365,6 +365,8 @@ public:
     // rebuildMirrorPairs at kMirrorTolerance with the current plane, when
     // symmetry is on; otherwise nothing.
     void refreshMirrorPairs();
+    // Whether any vertex has a mirror partner (itself counts).
+    bool hasMirrorPairs() const;
     // Puts each listed vertex of this mesh with its partner exactly mirrored:
     // a listed pair meets halfway, a vertex whose partner is not listed takes
     // the partner's mirror image, one that is its own partner goes onto the

@@ -196,6 +196,14 @@ void InnerShape::refreshMirrorPairs()
         rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
 }
 
+bool InnerShape::hasMirrorPairs() const
+{
+    for (const Vertex* vertex : vertices)
+        if (vertex->mirrorPartner)
+            return true;
+    return false;
+}
+
 void InnerShape::fitMirrorPlane(Edge* edge)
 {
     bool anyOnPlane = false;

@@ -111,6 +111,9 @@ public:
     // image and neighbours past the edge repeat the edge pixel. With
     // skipEmpty, black pixels do not take part. Writes nothing without pixels.
     void sampleBilinear(float x, float y, unsigned char* r, unsigned char* g, unsigned char* b, bool skipEmpty) const;
+    // The pixel's brightness, (r + g + b) / 3 / 255; 0 outside the image
+    // or without pixels, as if a black pixel stood there.
+    float grayAt(int x, int y) const;
     // Resamples to width x height in the same format (alpha 255); an image
     // without pixels first becomes 10 x 10 RGBA black. The name becomes empty.
     void resize(int width, int height, bool skipEmpty);

@@ -1,5 +1,6 @@
 // Reading an image at fractional positions: bilinear sampling, resampling
-// to a new size and drawing a picture scaled into another.
+// to a new size and drawing a picture scaled into another; the brightness
+// of one pixel.
 #include "scene/Image.h"
 
 namespace {
@@ -36,6 +37,15 @@ float clampCoordinate(float value, size_t last)
 }
 
 } // namespace
+
+float Image::grayAt(int x, int y) const
+{
+    if (!pixelBytes || !contains(x, y) || offsetOf(x, y) + bytesPerPixel > byteSize)
+        return 0;
+    unsigned char rgb[3];
+    readColour(offsetOf(x, y), rgb);
+    return (rgb[0] + rgb[1] + rgb[2]) / 3.0f / 255.0f;
+}
 
 void Image::sampleBilinear(float x, float y, unsigned char* r, unsigned char* g, unsigned char* b, bool skipEmpty) const
 {

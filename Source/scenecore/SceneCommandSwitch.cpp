@@ -71,6 +71,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 35: changeSelectionMode(kObjectMode); break;
     case 36: toggleLightSetting("Lock Lights To Camera"); break;
     case 37: toolManagerOf(*managerTable()).extrude(); break;
+    case 40: runSelectionCommand(&S::calculateSymmetry, false); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
     case 45: splitLoop(true); break;
@@ -138,7 +139,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
     case 143: spinEdge(); break;
+    case 160: runSelectionCommand(&S::toggleSoftSelection, false); break;
     case 162: runSelectionCommand(&S::selectNextGroup, true); break;
+    case 163: runSelectionCommand(&S::restoreSymmetry, false); break;
     case 178: cut(); break;
     case 179: runSelectionCommand(&S::selectRing, true); break;
     case 180: display.frameSelection(); break;
@@ -155,6 +158,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
     case 223: breakSelection(); break;
+    case 224: runSelectionCommand(&S::softFalloffUp, false); break;
+    case 225: runSelectionCommand(&S::softFalloffDown, false); break;
+    case 226: runSelectionCommand(&S::softRadiusUp, false); break;
+    case 227: runSelectionCommand(&S::softRadiusDown, false); break;
     case 228: display.zoomViewIn(); break;
     case 229: display.zoomViewOut(); break;
     case 231: bridge(); break;
@@ -169,11 +176,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 248: objects.recreateUVs(commandId); break;
     case 255: display.setLayout(4); break;
     case 256: display.setLayout(5); break;
+    case 259: runSelectionCommand(&S::toggleSymmetry, false); break;
     case 260: display.setActiveViewCamera(kUv2DView); break;
     case 261: display.setActiveViewCamera(kUv3DView); break;
     case 262: liveUvUnwrapping = !liveUvUnwrapping; break;
     case 265: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case 272: application.saveIncremental(); break;
+    case 274: runSelectionCommand(&S::assignSoftRadius, false); break;
     case 276: objects.recreateUVs(commandId); break;
     case 277: objects.recreateUVs(commandId); break;
     case 278: objects.recreateUVs(commandId); break;
@@ -205,6 +214,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 100013: openRecentFile(3); break;
     case 100014: openRecentFile(4); break;
     case 100051: recreatePrimitive(108); break;
+    case 100052: runSelectionCommand(&S::applySoftSelectionOptions, false); break;
     case 100060: recreatePrimitive(102); break;
     case 100061: recreatePrimitive(103); break;
     case 100062: recreatePrimitive(104); break;

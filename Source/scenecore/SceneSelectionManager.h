@@ -6,14 +6,15 @@
 // edits, clearing and mode switches), SelectionByPicking.cpp (clicks and
 // tweak), SelectionRegion.cpp (drags, releases and the region styles),
 // SelectionHover.cpp (the hover search and both overlays); the commands
-// that act on the selection as a whole and the two spaces are listed with
-// their files below.
+// that act on the selection as a whole, soft selection and symmetry, and
+// the two spaces are listed with their files below.
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionMode.h"
+#include "tools/ProfileCurve.h"
 
 #include <cstdint>
 
@@ -164,7 +165,8 @@ public:
     bool mouseRelease(int x, int y) override;
     // The rectangle or the lasso being dragged, in window pixels.
     void drawOverlay2D() override;
-    // The highlight of the hovered element, in the active pane.
+    // The highlight of the hovered element, then the soft-selection
+    // points, in the active pane.
     void drawOverlay3D() override;
 
     // The mouse selection commands: edits by style (SelectionStyle) with
@@ -248,6 +250,56 @@ public:
     void selectAffectedGroups();
     void selectNextGroup();
 
+    // --- Soft selection (SoftSelection.cpp): while it is on, every vertex
+    // of an active shape within "Radius" of the selection joins the vertex
+    // list with a weight from the falloff curve of its distance, and the
+    // manipulators move it by that weight. Off at every start.
+    void initialize() override;
+    bool softSelectionEnabled() const { return softSelectionOn; }
+    const ProfileCurve& falloffCurve() const { return falloff; }
+    // Takes "Enabled" of the soft selection options and rebuilds.
+    void applySoftSelectionOptions();
+    // Flips "Enabled", then applies it.
+    void toggleSoftSelection();
+    // The curve's control points from "Falloff": linear at 0, an ease flat
+    // at both ends at 1, pulled further towards 2; linear below 0.
+    void rebuildFalloffCurve();
+    // Weights every vertex within the radius and appends the new ones to
+    // the vertex list and the manipulation. The selection's own vertices
+    // keep weight 1; by surface distance, a piece of a shape that shares no
+    // face with the selection gets nothing.
+    void updateSoftSelection();
+    // Appends the listed vertices not yet in the vertex list, and hands them
+    // to the manipulation.
+    void addSoftVertices(const Array<Vertex*>& list);
+    // The step commands do nothing while soft selection is off. "Falloff"
+    // steps by 0.05 unclamped; "Radius" by 5 % of the world length of 20
+    // pixels, never below 0.
+    void softFalloffUp();
+    void softFalloffDown();
+    void softRadiusUp();
+    void softRadiusDown();
+    // "Radius" from the selection: the distance between two selected faces,
+    // edges or vertices, or between one and the hovered one of its kind.
+    // Nothing changes when no such pair is apart.
+    void assignSoftRadius();
+
+    // --- Symmetry (SelectionSymmetry.cpp): each shape pairs its vertices
+    // across a plane of its own axes ("Symmetry Axis" of the symmetry
+    // options), or across the plane through an edge.
+    // Symmetry on, then the pairs anew, from the edge when one is given.
+    void computeSymmetry(Shape* shape, Edge* edge);
+    // The pairs of every selected object, from the one selected edge when
+    // exactly one is selected; refused without a selected object.
+    void calculateSymmetry();
+    // Switches symmetry on the active shapes (else every visible, unlocked
+    // shape); a shape switched on without pairs computes them.
+    void toggleSymmetry();
+    // The selected vertices (else every vertex of the active or visible,
+    // unlocked shapes) and their partners made exact mirror images; one
+    // undo step.
+    void restoreSymmetry();
+
     // --- The two spaces. Each keeps its own lists, mode and manipulator
     // frame while the other is in force, and every selection change is
     // mirrored into the other through the UV proxies.
@@ -294,6 +346,13 @@ private:
     // selectable) objects carries the flag, and adds those edges
     // (SelectionByProperty.cpp).
     void selectFlaggedEdges(uint16_t flag);
+    // The points that show the soft weights, after the hover highlight.
+    void drawSoftSelectionPoints();
+    // "Falloff" or "Radius" of the soft selection options moved by step
+    // (raised to 0 when it must not fall below), then a rebuild.
+    void stepSoftOption(const char* name, float step, bool keepNonNegative);
+    // The active shapes, else every visible, unlocked shape.
+    Array<Shape*> activeOrVisibleShapes() const;
     // A status-bar message (SelectionCommands.cpp).
     void showStatus(const char* text) const;
     // Deselects the entry and selects it again, rebuilding after each, so
@@ -362,6 +421,9 @@ private:
     Array<Geometry*> lastPick;
     // x, y pairs.
     Array<int> lassoPoints;
+
+    bool softSelectionOn = false;
+    ProfileCurve falloff;
 
     // The spaces (SpaceSwitch.cpp): a record per space once it was left,
     // kept for the whole run.

@@ -1,5 +1,6 @@
 // The element under the cursor and the two overlays of selecting: the
-// hover highlight in the active pane and the region being dragged.
+// hover highlight (with the soft-selection points) in the active pane and
+// the region being dragged.
 #include "scenecore/SceneSelectionManager.h"
 
 #include "display/SceneDisplayManager.h"
@@ -62,6 +63,7 @@ void SceneSelectionManager::drawOverlay3D()
     glEnable(GL_LIGHTING);
     if (depthTest)
         glEnable(GL_DEPTH_TEST);
+    drawSoftSelectionPoints();
 }
 
 void SceneSelectionManager::drawOverlay2D()

@@ -85,6 +85,12 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
         return;
     if (!transferring)
         transferSelectionBetweenSpaces();
+    // The soft pass of the last rebuild weighed vertices the new list may
+    // drop; those it keeps get their full weight back below.
+    if (softSelectionOn && mode == kVertexMode)
+        for (Vertex* vertex : vertices)
+            if (vertex->weight != 1)
+                vertex->weight = 0;
     const int modeBefore = mode;
     active.clear();
     rebuildObjects();
@@ -108,6 +114,8 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
         displayManagerOf(*managerTable()).onSceneChanged();
     }
     handToTools(handedMode, recentre);
+    if (softSelectionOn && handedMode != kObjectMode)
+        updateSoftSelection();
     applicationManagerOf(*managerTable()).markSelectionDirty();
 }
 
@@ -177,8 +185,13 @@ void SceneSelectionManager::settleMultiMode()
 
 void SceneSelectionManager::rebuildCoveredVertices()
 {
-    if (mode == kVertexMode)
+    // A selected vertex moves all the way, whatever weight a soft pass or
+    // a symmetric move left on it.
+    if (mode == kVertexMode) {
+        for (Vertex* vertex : vertices)
+            vertex->weight = 1.0f;
         return;
+    }
     clearSelected(vertices);
     vertices.clear();
     if (mode == kObjectMode) {

@@ -1,7 +1,24 @@
 // Recording and swapping back a selection.
 #include "scenecore/URchangeSelection.h"
 
+#include "core/Vertex.h"
 #include "scenecore/SceneSelectionManager.h"
+
+namespace {
+
+// Soft selection follows the vertex list with its weighted neighbours; a
+// stored selection keeps only what the user selected, so that bringing it
+// back does not select the neighbours for good.
+Array<Vertex*> selectedOnly(const Array<Vertex*>& list)
+{
+    Array<Vertex*> selected;
+    for (Vertex* vertex : list)
+        if (vertex->isSelected())
+            selected.append(vertex);
+    return selected;
+}
+
+} // namespace
 
 URchangeSelection::URchangeSelection(SceneSelectionManager& selection)
     : manager(selection)
@@ -19,7 +36,7 @@ URchangeSelection::Stored URchangeSelection::storedFrom(const SceneSelectionMana
     // editable.
     out.items.addShapes(selection.selectedObjects());
     if (out.mode == kVertexMode)
-        out.items.addVertices(selection.selectedVertices());
+        out.items.addVertices(selectedOnly(selection.selectedVertices()));
     else if (out.mode == kEdgeMode)
         out.items.addEdges(selection.selectedEdges());
     else if (out.mode == kFaceMode)
