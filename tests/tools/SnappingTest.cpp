@@ -283,4 +283,29 @@ TEST_F(SnappingTest, SurfaceSnappingPutsVerticesOnTheFaceBehindThemAndLeavesTheO
         EXPECT_NEAR(moving->vertices[i]->z, -7, 1e-3f) << "vertex " << i << " on the front face of the other cube";
 }
 
+TEST_F(SnappingTest, TheSnappingManipulatorsAxisSphereSnapsToAVertexWithSnappingOff)
+{
+    selectWholeMoving();
+    controller().runCommand(304, String(), kPhaseDirect, 0, 0);
+    ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
+    const Point3D pivot = *context().origin();
+    const float unit = pane().pixelsToWorldLength(80, pivot);
+    const float offset = controller().applicationManager().prefFloat(147, "Manipulator Handle Offset");
+    const Pixel sphere = pixelOf(pivot.plus(Point3D(offset * unit, 0, 0)));
+    // The axis line through the sphere is picked first, so the handle is
+    // chosen as a hover on the sphere's edge would.
+    tools().snapManipulator().selectHandle(100);
+    const float startX = moving->vertices[0]->x;
+    const Point3D target(2.5f, 1, 1);
+    const Pixel over = pixelOf(target);
+    controller().mousePress(sphere.x, sphere.y, 0, 0);
+    controller().mouseDrag((sphere.x + over.x) / 2, over.y);
+    controller().mouseDrag(over.x, over.y);
+    EXPECT_NE(tools().hoverElement(), nullptr) << "the vertex is highlighted while the drag lasts";
+    controller().mouseRelease(over.x, over.y);
+    EXPECT_EQ(snappingMode, kNoSnapping);
+    EXPECT_POINT_NEAR(*context().origin(), Point3D(target.x, pivot.y, pivot.z)) << "along X onto the vertex";
+    EXPECT_NEAR(moving->vertices[0]->x - startX, target.x - pivot.x, 1e-4f);
+}
+
 } // namespace
