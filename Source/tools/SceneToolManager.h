@@ -65,7 +65,8 @@ public:
 
     // The tools that do not take presses first, unless an earlier manager
     // consumed the press or Tab is held; a consumed press is followed at
-    // once by a drag at the same point.
+    // once by a drag at the same point. A consumed press or drag is snapped
+    // for the tool that took it; a release ends the snapping highlight.
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     bool mouseDrag(int x, int y) override;
     bool mouseHover(int x, int y) override;

@@ -308,4 +308,38 @@ TEST_F(SnappingTest, TheSnappingManipulatorsAxisSphereSnapsToAVertexWithSnapping
     EXPECT_NEAR(moving->vertices[0]->x - startX, target.x - pivot.x, 1e-4f);
 }
 
+TEST_F(SnappingTest, TheSnappingCommandsSwitchModesAndAHeldKeySnapsOnlyWhileHeld)
+{
+    const struct {
+        int command;
+        int phase;
+        int mode;
+    } steps[] = {
+        { 247, kPhaseDirect, kGridSnapping },
+        { 184, kPhaseDirect, kComponentSnapping },
+        { 184, kPhaseDirect, kNoSnapping },
+        { 148, kPhasePress, kSurfaceSnapping },
+        { 148, kPhaseReleaseHold, kNoSnapping },
+        { 247, kPhasePress, kGridSnapping },
+        { 247, kPhaseReleaseTap, kGridSnapping },
+        { 38, kPhaseDirect, kNoSnapping },
+    };
+    for (const auto& step : steps) {
+        controller().runCommand(step.command, String(), step.phase, 0, 0);
+        EXPECT_EQ(snappingMode, step.mode) << step.command << " in phase " << step.phase;
+    }
+}
+
+TEST_F(SnappingTest, APictureNotDrawnForTheModeInForceIsNeverRead)
+{
+    selectWholeMoving();
+    snapWith(kComponentSnapping);
+    snapWith(kNoSnapping);
+    const Point3D start = *context().origin();
+    const Pixel at = pixelOf(*vertexAt(*other, Point3D(2.5f, 1, 1)));
+    tools().snapToComponent(at.x, at.y, Point3D());
+    EXPECT_POINT_NEAR(*context().origin(), start);
+    EXPECT_EQ(tools().hoverElement(), nullptr);
+}
+
 } // namespace
