@@ -8,6 +8,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
+#include "tools/Snapping.h"
 
 int SceneCommandManager::executeCommand(int commandId, const String& text, int phase, int x, int y)
 {
@@ -77,6 +78,12 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case 265:
     case 304:
         toolManagerOf(*managerTable()).restoreDefaultTool();
+        break;
+    // A held snapping key snaps only while it is held.
+    case 148:
+    case 184:
+    case 247:
+        toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping);
         break;
     default:
         break;

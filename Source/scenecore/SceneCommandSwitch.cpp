@@ -12,6 +12,7 @@
 #include "scenecore/VantoApplicationWindow.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
+#include "tools/Snapping.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 35: changeSelectionMode(kObjectMode); break;
     case 36: toggleLightSetting("Lock Lights To Camera"); break;
     case 37: toolManagerOf(*managerTable()).extrude(); break;
+    case 38: toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping); break;
     case 40: runSelectionCommand(&S::calculateSymmetry, false); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
@@ -139,6 +141,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 136: showTextures(true); break;
     case 137: showTextures(false); break;
     case 143: spinEdge(); break;
+    case 148: toolManagerOf(*managerTable()).toggleSnappingMode(kSurfaceSnapping); break;
     case 160: runSelectionCommand(&S::toggleSoftSelection, false); break;
     case 162: runSelectionCommand(&S::selectNextGroup, true); break;
     case 163: runSelectionCommand(&S::restoreSymmetry, false); break;
@@ -148,6 +151,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 181: repeatLastCommand(); break;
     case 182: toggleInstanceMirror(); break;
     case 183: setShadingMode(commandId); break;
+    case 184: toolManagerOf(*managerTable()).toggleSnappingMode(kComponentSnapping); break;
     case 185: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case 186: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
     case 187: flatten(); break;
@@ -173,6 +177,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 243: smooth(); break;
     case 245: fillHole(); break;
     case 246: changeSelectionMode(kMultiMode); break;
+    case 247: toolManagerOf(*managerTable()).toggleSnappingMode(kGridSnapping); break;
     case 248: objects.recreateUVs(commandId); break;
     case 255: display.setLayout(4); break;
     case 256: display.setLayout(5); break;

@@ -210,6 +210,10 @@ void ManipulationContext::alignAxis(int index, const Point3D& direction)
     for (float* component : { &turningAxis.x, &turningAxis.y, &turningAxis.z })
         if (std::isnan(*component))
             *component = 0;
+    // Onto the exact opposite the cross product gives no axis; any axis
+    // across the start axis makes the half turn.
+    if (turningAxis.length() == 0 && direction.dot(start) < 0)
+        turningAxis = startAxes[(index + 1) % 3];
     turnFromStart(positionOf(pivot), turningAxis, std::isnan(degrees) ? 0 : degrees);
 }
 

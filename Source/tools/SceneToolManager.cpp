@@ -95,6 +95,7 @@ void SceneToolManager::endTemporaryTools()
         active.append(fallback);
     requestRedraw();
     markSceneChanged();
+    clearHover();
     selectionManagerOf(*managerTable()).selectionChanged(true);
 }
 

@@ -4,10 +4,12 @@
 // selection may change. Bodies: SceneToolManager.cpp (construction, start-up
 // and the active list), SceneToolManagerInput.cpp (input, commands, undo),
 // SceneToolManagerQueries.cpp (questions, flags and overlays),
-// SceneToolManagerSelection.cpp (the selection handed to the context).
+// SceneToolManagerSelection.cpp (the selection handed to the context),
+// SceneToolManagerSnapping.cpp (snapping and its pick buffer).
 #pragma once
 
 #include "core/Array.h"
+#include "display/ColorPickBuffer.h"
 #include "scenecore/SceneManager.h"
 #include "tools/ManipulationContext.h"
 #include "tools/OrientManipulator.h"
@@ -20,6 +22,7 @@
 
 class Edge;
 class Face;
+class Geometry;
 class Shape;
 class Tool;
 class Vertex;
@@ -62,7 +65,8 @@ public:
 
     // The tools that do not take presses first, unless an earlier manager
     // consumed the press or Tab is held; a consumed press is followed at
-    // once by a drag at the same point.
+    // once by a drag at the same point. A consumed press or drag is snapped
+    // for the tool that took it; a release ends the snapping highlight.
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     bool mouseDrag(int x, int y) override;
     bool mouseHover(int x, int y) override;
@@ -74,7 +78,8 @@ public:
     bool onDeleteKey() override;
 
     void drawOverlay2D() override;
-    // The overlays of the tools that are not transform manipulators.
+    // The snapping hover highlight, then the overlays of the tools that
+    // are not transform manipulators.
     void drawOverlay3D() override;
     void afterFrame() override;
     // A command run directly (phase 0) first ends any drag with a release at
@@ -202,17 +207,59 @@ public:
     bool manipulatorsSuppressed() const { return suppressManipulators; }
     void setManipulatorsSuppressed(bool on) { suppressManipulators = on; }
 
+    // --- Snapping (SceneToolManagerSnapping.cpp). Component and surface
+    // snapping read a pick buffer of their own, drawn by the update pass
+    // after a scene change while snapping is on or an active tool forces it;
+    // a snap thus reads the picture taken before the current event.
+    void onSceneChanged() override;
+    // The snapping commands: a mode, or a mode switched off when it is on.
+    // The pick buffer is drawn anew for it.
+    void setSnappingMode(int mode);
+    void toggleSnappingMode(int mode);
+    // After a press or drag the tool consumed: surface snapping of the
+    // tool's vertices, or grid or component snapping of its handle along
+    // handlePosition; then the shapes are brought up to date.
+    void snapAfterMove(Tool* tool, int x, int y);
+    // The frame's origin, with what moves, onto the grid lines within
+    // snapPixelDistance pixels: every axis that has one when direction is
+    // zero, else the nearest along direction. Needs a pane with a grid.
+    void snapToGrid(const Point3D& direction);
+    // The origin onto the vertex, edge midpoint or face centre nearest the
+    // cursor (within 20 pixels), projected onto the line along direction
+    // unless it is zero. Faces touching the selection and elements of the
+    // moving geometry are never targets; the element found is highlighted.
+    void snapToComponent(int x, int y, const Point3D& direction);
+    // The origin onto the plane of the face under the cursor.
+    void snapToSurfaceUnderCursor(int x, int y);
+    // Turns axis axisIndex toward the element nearest the cursor: a vertex
+    // (from the origin), along an edge (flipping after every 15 alignments
+    // against edges), or a face's normal.
+    void alignAxisToComponent(int x, int y, int axisIndex);
+    // The vertex onto the plane of the face it shows over; without a face it
+    // stays where it is.
+    void snapVertexToSurface(Vertex* vertex);
+    void snapVerticesToSurface(const Array<Vertex*>& vertices);
+    // What a mode snaps to: surface, the shapes neither selected nor hidden;
+    // component, those not hidden (and, in object mode, not selected); each
+    // drawn at the level it shows. Other modes: none.
+    Array<Shape*> snapTargetMeshes(int mode) const;
+    // The element component snapping found, until the next release, snap
+    // or end of the temporary tools; null when there is none.
+    Geometry* hoverElement() const { return hoveredElement; }
+    Shape* hoverShape() const { return hoveredShape; }
+
 private:
-    // Offers to the active tools in order until one answers true. The count
-    // is read at every step, because a tool may end the temporary tools
-    // while it is being offered the event.
-    template <typename Offer> bool firstToolTaking(Offer offer)
+    // The first active tool, in order, for which offer answers true; null
+    // when none does. The count is read at every step, because a tool may
+    // end the temporary tools while it is being offered the event.
+    template <typename Offer> Tool* toolTaking(Offer offer)
     {
         for (int i = 0; i < active.count; ++i)
             if (offer(*active[i]))
-                return true;
-        return false;
+                return active[i];
+        return nullptr;
     }
+    template <typename Offer> bool firstToolTaking(Offer offer) { return toolTaking(offer) != nullptr; }
     template <typename Notice> void tellEveryTool(Notice notice)
     {
         for (int i = 0; i < active.count; ++i)
@@ -224,13 +271,23 @@ private:
     void activateFirst(Tool& tool);
     // A press for the tools that take presses first, or for the others;
     // none while Tab is held.
-    bool offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
+    Tool* offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
     Viewport* activeViewport() const;
     // After every fill of the context.
     void announceSelection();
     // The faces' vertices moved by amount along their normal-move
     // directions, as a recorded point move (nothing for amount 0).
     void pushOutAlongNormals(const Array<Face*>& faces, const Array<Shape*>& shapes, float amount);
+    // Snapping steps: the mode an active tool forces, else the command's;
+    // the faces touching the selection; the element near the cursor that
+    // may be a target, with the moving vertices marked in its shape; the
+    // hover highlight.
+    int effectiveSnappingMode();
+    void collectSnapExcludedFaces();
+    bool snapCandidateNear(int x, int y, Geometry*& element, Shape*& shape);
+    void setHover(Geometry* element, Shape* shape);
+    void clearHover() { setHover(nullptr, nullptr); }
+    void drawSnapHover() const;
 
     Array<Tool*> active;
     Array<Tool*> transforms;
@@ -247,4 +304,9 @@ private:
     UniversalManipulator universal { &context };
     OrientManipulator orienting { &context };
     Tool* fallback = &moving;
+    ColorPickBuffer snapPickBuffer { 500, 300 };
+    bool snapPictureCurrent = false; // drawn for the present scene and mode
+    Array<Face*> snapExcludedFaces;
+    Geometry* hoveredElement = nullptr;
+    Shape* hoveredShape = nullptr;
 };

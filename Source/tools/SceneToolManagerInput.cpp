@@ -18,12 +18,12 @@ Viewport* SceneToolManager::activeViewport() const
     return displayManagerOf(*managerTable()).activeViewport();
 }
 
-bool SceneToolManager::offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers)
+Tool* SceneToolManager::offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers)
 {
     if (modifiers == kTabHeld)
-        return false;
+        return nullptr;
     Viewport* viewport = activeViewport();
-    return firstToolTaking([&](Tool& tool) {
+    return toolTaking([&](Tool& tool) {
         return tool.takesPressFirst() == toFirstTakers
             && tool.mousePress(x, y, button, modifiers, boundCommand, viewport);
     });
@@ -31,7 +31,11 @@ bool SceneToolManager::offerPress(int x, int y, int button, int modifiers, int b
 
 bool SceneToolManager::preCheckMousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed)
 {
-    return consumed || offerPress(x, y, button, modifiers, boundCommand, true);
+    if (consumed)
+        return true;
+    Tool* taker = offerPress(x, y, button, modifiers, boundCommand, true);
+    snapAfterMove(taker, x, y);
+    return taker != nullptr;
 }
 
 bool SceneToolManager::mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed)
@@ -46,17 +50,21 @@ bool SceneToolManager::mousePress(int x, int y, int button, int modifiers, int b
             return true;
         }
     }
-    if (!offerPress(x, y, button, modifiers, boundCommand, false))
+    Tool* taker = offerPress(x, y, button, modifiers, boundCommand, false);
+    if (!taker)
         return false;
     // The tool that took the press starts its drag at the press point.
     mouseDrag(x, y);
+    snapAfterMove(taker, x, y);
     return true;
 }
 
 bool SceneToolManager::mouseDrag(int x, int y)
 {
     Viewport* viewport = activeViewport();
-    return firstToolTaking([&](Tool& tool) { return tool.mouseDrag(x, y, viewport); });
+    Tool* taker = toolTaking([&](Tool& tool) { return tool.mouseDrag(x, y, viewport); });
+    snapAfterMove(taker, x, y);
+    return taker != nullptr;
 }
 
 bool SceneToolManager::mouseHover(int x, int y)
@@ -67,6 +75,7 @@ bool SceneToolManager::mouseHover(int x, int y)
 
 bool SceneToolManager::mouseRelease(int x, int y)
 {
+    clearHover();
     Viewport* viewport = activeViewport();
     return firstToolTaking([&](Tool& tool) { return tool.mouseRelease(x, y, viewport); });
 }

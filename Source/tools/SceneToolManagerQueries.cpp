@@ -72,6 +72,7 @@ void SceneToolManager::drawOverlay2D()
 
 void SceneToolManager::drawOverlay3D()
 {
+    drawSnapHover();
     tellEveryTool([](Tool& tool) {
         if (!tool.isTransformManipulator())
             tool.drawOverlay();

@@ -9,6 +9,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "tools/HandleShapes.h"
 #include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
 
 #include <GL/gl.h>
 
@@ -91,7 +92,26 @@ bool SnappingManipulator::mouseDrag(int x, int y, Viewport* viewport)
         snap = snapSetting("Distance Snapping Amount");
     else if (isAxisHandle(memberHandle, kTurnOffset))
         snap = snapSetting("Rotation Snapping Angle");
-    return dragMember(x, y, viewport, snap);
+    const bool taken = dragMember(x, y, viewport, snap);
+    if (isAxisHandle(memberHandle, kTurnOffset) || !manipulatorManagers)
+        return taken;
+    SceneToolManager& tools = toolManagerOf(*manipulatorManagers);
+    const Vertex* axes[3] = { context->xAxis(), context->yAxis(), context->zAxis() };
+    if (isAxisHandle(memberHandle, 0)) {
+        const Point3D travel = Point3D(*context->origin()).minus(startPivot);
+        if (travel.length() > 0)
+            tools.snapToGrid(travel.normalized());
+    } else if (isAxisHandle(memberHandle, kPointSnapOffset)) {
+        tools.snapToComponent(x, y, *axes[memberHandle - kPointSnapOffset]);
+    } else if (memberHandle == kCentre) {
+        tools.snapToSurfaceUnderCursor(x, y);
+    } else if (isAxisHandle(memberHandle, kPointSnapOffset + kTurnOffset)) {
+        tools.alignAxisToComponent(x, y, memberHandle - kPointSnapOffset - kTurnOffset);
+    } else {
+        return false;
+    }
+    needsRedraw = true;
+    return true;
 }
 
 void SnappingManipulator::drawShapes(bool picking)

@@ -109,7 +109,7 @@ TEST_F(SoftSelectionInWindow, BTakesTheNeighboursOfTheDraggedVertexAlongByTheirW
     // A diagonal neighbour, away from the manipulator's handles.
     const Vertex* diagonal = vertexAt(0, 1);
     const QColor plain = shownAt(*diagonal);
-    key(Qt::Key_B);
+    key(Qt::Key_S);
     ASSERT_TRUE(controller().selectionManager().softSelectionEnabled());
     const float radius = controller().applicationManager().prefFloat(kSoftSelectionOptions, "Radius");
     ASSERT_GT(diagonal->weight, 0.05f);

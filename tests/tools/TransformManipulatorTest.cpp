@@ -185,6 +185,8 @@ TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixel
     ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
     const float pixel = pane().pixelsToWorldLength(1, Point3D());
     *controller().applicationManager().prefFloatAddress(305, "Distance Snapping Amount") = 20 * pixel;
+    // The cones snap to the grid as well; lines far apart leave the steps alone.
+    *controller().applicationManager().prefFloatAddress(117, "Work Grid Spacing") = 1000;
     const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
     const struct {
         int pixels;
