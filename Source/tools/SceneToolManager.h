@@ -13,6 +13,7 @@
 #include "tools/InsetManipulator.h"
 #include "tools/LocalRotateManipulator.h"
 #include "tools/ManipulationContext.h"
+#include "tools/MultiManipulator.h"
 #include "tools/NormalMoveManipulator.h"
 #include "tools/NormalScaleManipulator.h"
 #include "tools/OrientManipulator.h"
@@ -221,6 +222,7 @@ public:
     ShellManipulator& shellManipulator() { return shelling; }
     NormalMoveManipulator& localMoveManipulator() { return localMoving; }
     LocalRotateManipulator& localRotateManipulator() { return localRotating; }
+    MultiManipulator& multiManipulator() { return multi; }
     UniversalManipulator& universalManipulator() { return universal; }
     // "Show Manipulators": while off no manipulator draws or takes a press.
     bool showManipulators() const;
@@ -293,5 +295,6 @@ private:
     ShellManipulator shelling { &context };
     NormalMoveManipulator localMoving { &context };
     LocalRotateManipulator localRotating { &context };
+    MultiManipulator multi { &context };
     Tool* fallback = &moving;
 };

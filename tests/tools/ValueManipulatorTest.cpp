@@ -309,4 +309,31 @@ TEST_F(ValueToolTest, AnExtrusionIsDraggedFurtherOutByTheLocalMoveTool)
     EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << "one Undo takes the extrusion and the tool";
 }
 
+TEST_F(ValueToolTest, TheMultiManipulatorStacksTheLocalToolsAndDragsTheOneWhoseHandleIsPressed)
+{
+    MultiManipulator& multi = tools().multiManipulator();
+    const Tool* expected[]
+        = { &tools().localMoveManipulator(), &tools().localScaleManipulator(), &tools().localRotateManipulator(),
+              &tools().insetManipulator(), &tools().slideManipulator(), &tools().orientManipulator() };
+    ASSERT_EQ(multi.members().count, 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(multi.members()[i], expected[i]) << "member " << i;
+
+    Face* front = faceFacing(Point3D(0, 0, 1));
+    select(kFaceMode, { front });
+    tools().endAllTools();
+    tools().appendActiveTool(multi);
+    controller().paint();
+    EXPECT_NE(multi.pickHandle(128, 128, &pane()), -1) << "the stack is drawn and picked beside the pivot";
+
+    multi.currentHandle = 3;
+    controller().mousePress(128, 100, 0, 0);
+    controller().mouseDrag(130, 100);
+    EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 1 + pixels(2), 1e-3f) << "the inset member drags";
+    controller().mouseRelease(130, 100);
+    EXPECT_EQ(onlyTool(), &multi) << "the member ends, the stack stays";
+    run(kUndo);
+    expectPositions(start);
+}
+
 } // namespace
