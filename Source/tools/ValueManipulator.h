@@ -36,13 +36,12 @@ public:
     void drawHandles() override;
     void drawHandlesForPicking() override;
 
-    const String& label() const { return name; }
-    // The label as drawn beside the pivot.
+    // The tool's name and its amount, as drawn beside the pivot.
     String labelText() const;
 
 protected:
-    // label: the name of the tool's command; lengths: the amount is shown
-    // in the current length units.
+    // The tool is named by its command; lengths: the amount is shown in the
+    // current length units.
     ValueManipulator(ManipulationContext* shared, int commandId, bool lengths);
     ~ValueManipulator() = default;
 

@@ -171,6 +171,24 @@ TEST_F(ValueToolTest, BevelOpensTheEdgeByTheTravelReturnKeepsItAndUndoTakesItAll
     EXPECT_TRUE(mesh_invariants::holds(*cube));
 }
 
+TEST_F(ValueToolTest, BevelOfAFaceTakesItsSidesAndOfAnObjectEveryEdge)
+{
+    select(kFaceMode, { faceFacing(Point3D(0, 0, 1)) });
+    run(kBevel);
+    ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
+    EXPECT_EQ(cube->faces.count, 6 + 4) << "a strip along each side";
+    EXPECT_TRUE(mesh_invariants::holds(*cube));
+    controller().keyReturn();
+    run(kUndo);
+    EXPECT_EQ(cube->faces.count, 6);
+
+    select(kObjectMode, { cube });
+    run(kBevel);
+    ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
+    EXPECT_EQ(cube->faces.count, 6 + 12 + 8);
+    EXPECT_TRUE(mesh_invariants::holds(*cube));
+}
+
 TEST_F(ValueToolTest, RefusalsSayWhyAndStartNothing)
 {
     const struct {
