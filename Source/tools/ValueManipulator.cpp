@@ -165,6 +165,18 @@ void ValueManipulator::drawHandles()
     drawHandleSphere(kDrawnRadius, kSlices, kStacks);
 }
 
+int ValueManipulator::pickHandle(int x, int y, Viewport* viewport)
+{
+    Point3D window;
+    if (!viewport || !viewport->project(pivot(), window))
+        return -1;
+    settings = ManipulatorSettings::current();
+    const float reach = kPickedRadius * float(settings.size);
+    const float dx = float(x) - window.x;
+    const float dy = float(y) - window.y;
+    return dx * dx + dy * dy <= reach * reach ? kHandle : -1;
+}
+
 void ValueManipulator::drawHandlesForPicking()
 {
     updateScreenScale();

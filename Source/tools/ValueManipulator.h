@@ -34,7 +34,12 @@ public:
     void end() override;
     void drawOverlay() override;
     void drawHandles() override;
+    // As a multi-manipulator member: the pick sphere as name 0.
     void drawHandlesForPicking() override;
+    // The pick sphere's outline on screen: zoomed out in a flat view the
+    // sphere reaches past the near and far planes, where selection-mode
+    // picking would miss it.
+    int pickHandle(int x, int y, Viewport* viewport) override;
 
     // The tool's name and its amount, as drawn beside the pivot.
     String labelText() const;

@@ -148,6 +148,7 @@ TEST_F(ValueToolTest, BevelOpensTheEdgeByTheTravelReturnKeepsItAndUndoTakesItAll
     EXPECT_EQ(edits().undoCount(), steps + 1);
     EXPECT_EQ(tools().selectionChangeAllowed(), 0);
     EXPECT_EQ(tools().defaultTool(), &tools().moveManipulator());
+    EXPECT_EQ(selection().selectedEdges().count, 0) << "the bevelled edge left the mesh and the selection";
 
     hover({ { 128, 100 }, { 130, 150 } });
     EXPECT_NEAR(context().amount(), pixels(2), 1e-4f);
@@ -169,6 +170,32 @@ TEST_F(ValueToolTest, BevelOpensTheEdgeByTheTravelReturnKeepsItAndUndoTakesItAll
     EXPECT_EQ(cube->vertices.count, 8);
     expectPositions(start);
     EXPECT_TRUE(mesh_invariants::holds(*cube));
+}
+
+TEST_F(ValueToolTest, AHeldKeyEndsTheToolOnReleaseAndATappedOneLeavesItForAPressOnTheHandle)
+{
+    Face* front = faceFacing(Point3D(0, 0, 1));
+    select(kFaceMode, { front });
+    run(kLocalMove);
+    hover({ { 128, 100 }, { 130, 100 } });
+    run(kLocalMove, kPhaseReleaseHold);
+    EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << "the tool is used only while its key is held";
+    EXPECT_NEAR(front->centroid().z, 1 + pixels(2), 1e-3f) << "and its result stays";
+
+    run(kLocalMove);
+    run(kLocalMove, kPhaseReleaseTap);
+    ASSERT_EQ(onlyTool(), &tools().localMoveManipulator());
+    const float before = front->centroid().z;
+    hover({ { 128, 100 }, { 131, 100 } });
+    EXPECT_NEAR(front->centroid().z, before, 1e-5f) << "after a tap, motion alone moves nothing";
+    controller().mousePress(131, 100, 0, 0);
+    controller().mouseDrag(133, 100);
+    controller().mouseRelease(133, 100);
+    // This pane is zoomed out so far that the pick sphere reaches past its
+    // near and far planes.
+    EXPECT_NEAR(front->centroid().z, before + pixels(2), 1e-3f) << "a press near the handle drags";
+    hover({ { 140, 100 } });
+    EXPECT_NEAR(front->centroid().z, before + pixels(2), 1e-3f) << "the release stops the motion";
 }
 
 TEST_F(ValueToolTest, BevelOfAFaceTakesItsSidesAndOfAnObjectEveryEdge)
