@@ -214,7 +214,7 @@ TEST_F(ValueToolsInWindow, TheShippedKeysStartEachToolOnWhatItNeeds)
         { Qt::Key_N, Qt::NoModifier, &tools().localMoveManipulator() },
         { Qt::Key_N, Qt::ShiftModifier, &tools().localScaleManipulator() },
         { Qt::Key_N, Qt::AltModifier, &tools().localRotateManipulator() },
-        { Qt::Key_S, Qt::AltModifier, &tools().shellManipulator() },
+        { Qt::Key_T, Qt::AltModifier, &tools().shellManipulator() },
     };
     for (const auto& k : keys) {
         key(k.key, k.modifiers);
