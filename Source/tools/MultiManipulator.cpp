@@ -118,7 +118,10 @@ void MultiManipulator::drawHandlesForPicking()
     updateScreenScale();
     glPushMatrix();
     applyHandleTransform();
-    layoutMembers();
+    // The pick matrix would bend the stack's direction: the places of the
+    // last frame are picked, as drawn.
+    if (offsets.count != stack.count)
+        layoutMembers();
     drawMembersAtTheirPlaces([](int i, Manipulator& member) {
         glLoadName(GLuint(i));
         glPushName(GLuint(i));
