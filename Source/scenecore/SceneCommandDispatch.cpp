@@ -67,7 +67,13 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
         break;
     // A held tool key uses the tool only while it is held.
     case 37:
+    case 39:
+    case 66:
     case 130:
+    case 205:
+    case 215:
+    case 216:
+    case 242:
         toolManagerOf(*managerTable()).endTemporaryTools();
         break;
     // A held manipulator key switches manipulators only while it is held.
@@ -93,8 +99,20 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
 void SceneCommandManager::runReleaseAfterTap(int commandId)
 {
     // A tapped tool key leaves the tool active without its drag.
-    if (commandId == 37 || commandId == 130)
+    switch (commandId) {
+    case 37:
+    case 39:
+    case 66:
+    case 130:
+    case 205:
+    case 215:
+    case 216:
+    case 242:
         toolManagerOf(*managerTable()).stopDragging();
+        break;
+    default:
+        break;
+    }
 }
 
 void SceneCommandManager::runFirstRepeat(int commandId)

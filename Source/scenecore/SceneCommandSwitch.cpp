@@ -73,6 +73,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 36: toggleLightSetting("Lock Lights To Camera"); break;
     case 37: toolManagerOf(*managerTable()).extrude(); break;
     case 38: toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping); break;
+    case 39: toolManagerOf(*managerTable()).activateBevelTool(); break;
     case 40: runSelectionCommand(&S::calculateSymmetry, false); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
@@ -94,6 +95,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 62: duplicate(); break;
     case 63: creaseEdges(); break;
     case 64: uncreaseEdges(); break;
+    case 66: toolManagerOf(*managerTable()).activateShellTool(); break;
     case 67: mirrorGeometry(); break;
     case 68: undo(); break;
     case 69: redo(); break;
@@ -159,6 +161,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 192: createObjects(&SceneObjectManager::addLight); break;
     case 195: toggleLightSetting("Use Custom Lights"); break;
     case 196: toggleLightSetting("Show Lights"); break;
+    case 205: toolManagerOf(*managerTable()).activateLocalMove(); break;
+    case 215: toolManagerOf(*managerTable()).activateInsetScale(); break;
+    case 216: toolManagerOf(*managerTable()).activateLocalScale(); break;
     case 219: setShadingMode(commandId); break;
     case 220: setShadingMode(commandId); break;
     case 223: breakSelection(); break;
@@ -174,6 +179,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 235: runSelectionCommand(&S::growSelection, true); break;
     case 236: runSelectionCommand(&S::shrinkSelection, true); break;
     case 241: runSelectionCommand(&S::selectPath, true); break;
+    case 242: toolManagerOf(*managerTable()).activateSlideTool(0, true); break;
     case 243: smooth(); break;
     case 245: fillHole(); break;
     case 246: changeSelectionMode(kMultiMode); break;
@@ -230,6 +236,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 100067: recreatePrimitive(107); break;
     case 100072: applyLightOptions(); break;
     case 100116: clearFileHistory(); break;
+    case 100118: toolManagerOf(*managerTable()).activateLocalRotate(); break;
     default: break;
     }
 }

@@ -44,6 +44,12 @@ void Shape::clear()
     InnerShape::clear();
     levels.release();
     changedFaces.clear();
+    // A pooled shape is built anew over these when it is taken again.
+    movedVertices.clear();
+    movedStamp = -1;
+    vertexFaces.start.clear();
+    vertexFaces.faces.clear();
+    vertexFaces.stamp = -1;
     arrayPositions.clear();
     arrayNormals.clear();
     arrayQuads.clear();

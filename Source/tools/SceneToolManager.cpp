@@ -12,6 +12,10 @@ SceneToolManager::SceneToolManager()
         { static_cast<Tool*>(&moving), static_cast<Tool*>(&hiddenMoving), static_cast<Tool*>(&scaling),
             static_cast<Tool*>(&rotating), static_cast<Tool*>(&snapping), static_cast<Tool*>(&universal) })
         addTransformManipulator(*manipulator);
+    for (Manipulator* member : { static_cast<Manipulator*>(&localMoving), static_cast<Manipulator*>(&localScaling),
+             static_cast<Manipulator*>(&localRotating), static_cast<Manipulator*>(&insetting),
+             static_cast<Manipulator*>(&sliding), static_cast<Manipulator*>(&orienting) })
+        multi.addMember(*member);
     active.append(&moving);
     updateManipulatorKind();
 }

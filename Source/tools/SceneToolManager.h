@@ -11,10 +11,18 @@
 #include "core/Array.h"
 #include "display/ColorPickBuffer.h"
 #include "scenecore/SceneManager.h"
+#include "tools/BevelManipulator.h"
+#include "tools/InsetManipulator.h"
+#include "tools/LocalRotateManipulator.h"
 #include "tools/ManipulationContext.h"
+#include "tools/MultiManipulator.h"
+#include "tools/NormalMoveManipulator.h"
+#include "tools/NormalScaleManipulator.h"
 #include "tools/OrientManipulator.h"
 #include "tools/RotateManipulator.h"
 #include "tools/ScaleManipulator.h"
+#include "tools/ShellManipulator.h"
+#include "tools/SlideManipulator.h"
 #include "tools/SnappingManipulator.h"
 #include "tools/TestTool.h"
 #include "tools/TranslateManipulator.h"
@@ -155,10 +163,30 @@ public:
     // Command 37 (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
-    // "Default Amount" along their normals and stay selected under the move
-    // manipulator; edges hand their selection to their copies. Neither:
-    // refused with a status-bar message.
+    // "Default Amount" along their normals and stay selected under the local
+    // move tool, which drags them further out; edges hand their selection to
+    // their copies. Neither: refused with a status-bar message.
     void extrude();
+
+    // The value tools (SceneToolManagerValueTools.cpp). Each starts first
+    // and, only when its start accepts the selection, becomes the only
+    // active tool, the transform manipulator before it becoming the default
+    // tool; Undo of its start ends it. Each then moves by its options'
+    // "Default Amount" (recorded as a point move where the tool's start
+    // recorded no edit; an amount of 0 moves nothing there).
+    // Command 39.
+    void activateBevelTool();
+    // Command 242 with mode 0 and applyDefault; the split loop's mode 1
+    // clears the selection when the slide ends.
+    void activateSlideTool(int mode, bool applyDefault);
+    // Commands 215, 205, 216 and 66.
+    void activateInsetScale();
+    void activateLocalMove();
+    void activateLocalScale();
+    void activateShellTool();
+    // Command 100118: with nothing of the mode selected, the element under
+    // the pointer is taken alone; the tool starts whatever there is.
+    void activateLocalRotate();
 
     // The transform manipulators in the order they were registered: move,
     // hidden move, scale, rotate, snap, universal.
@@ -192,6 +220,14 @@ public:
     RotateManipulator& rotateManipulator() { return rotating; }
     SnappingManipulator& snapManipulator() { return snapping; }
     OrientManipulator& orientManipulator() { return orienting; }
+    BevelManipulator& bevelManipulator() { return bevelling; }
+    SlideManipulator& slideManipulator() { return sliding; }
+    InsetManipulator& insetManipulator() { return insetting; }
+    NormalScaleManipulator& localScaleManipulator() { return localScaling; }
+    ShellManipulator& shellManipulator() { return shelling; }
+    NormalMoveManipulator& localMoveManipulator() { return localMoving; }
+    LocalRotateManipulator& localRotateManipulator() { return localRotating; }
+    MultiManipulator& multiManipulator() { return multi; }
     UniversalManipulator& universalManipulator() { return universal; }
     // "Show Manipulators": while off no manipulator draws or takes a press.
     bool showManipulators() const;
@@ -275,9 +311,6 @@ private:
     Viewport* activeViewport() const;
     // After every fill of the context.
     void announceSelection();
-    // The faces' vertices moved by amount along their normal-move
-    // directions, as a recorded point move (nothing for amount 0).
-    void pushOutAlongNormals(const Array<Face*>& faces, const Array<Shape*>& shapes, float amount);
     // Snapping steps: the mode an active tool forces, else the command's;
     // the faces touching the selection; the element near the cursor that
     // may be a target, with the moving vertices marked in its shape; the
@@ -288,6 +321,15 @@ private:
     void setHover(Geometry* element, Shape* shape);
     void clearHover() { setHover(nullptr, nullptr); }
     void drawSnapHover() const;
+    // A value tool that started becomes the only active tool.
+    void makeOnlyActive(Tool& tool);
+    // The context's vertices moved by the option group's "Default Amount"
+    // as a recorded point move; nothing for 0.
+    void applyDefaultAmount(int optionGroup);
+    // The activations of the tools whose start records its edit (bevel,
+    // shell), and of those whose start changes nothing and is recorded here.
+    void activateEditingTool(Tool& tool, int optionGroup);
+    void activateRecordedTool(Tool& tool, int optionGroup);
 
     Array<Tool*> active;
     Array<Tool*> transforms;
@@ -302,7 +344,15 @@ private:
     RotateManipulator rotating { &context };
     SnappingManipulator snapping { &context };
     UniversalManipulator universal { &context };
+    BevelManipulator bevelling { &context };
+    SlideManipulator sliding { &context };
+    InsetManipulator insetting { &context };
     OrientManipulator orienting { &context };
+    NormalScaleManipulator localScaling { &context };
+    ShellManipulator shelling { &context };
+    NormalMoveManipulator localMoving { &context };
+    LocalRotateManipulator localRotating { &context };
+    MultiManipulator multi { &context };
     Tool* fallback = &moving;
     ColorPickBuffer snapPickBuffer { 500, 300 };
     bool snapPictureCurrent = false; // drawn for the present scene and mode

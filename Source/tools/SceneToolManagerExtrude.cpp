@@ -1,6 +1,6 @@
 // The Extrude command: the selected faces or edges extruded as one undo
 // step, the faces pushed out by the default amount along their normals and
-// left under the move manipulator.
+// left to the local move tool to drag further.
 #include "core/Edge.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -67,32 +67,11 @@ void SceneToolManager::extrude()
         endTemporaryTools();
         return;
     }
-    pushOutAlongNormals(faces, shapes, application.prefFloat(kExtrudeOptions, "Default Amount"));
-    commands.editHistory().endGroup();
     // The extruded faces stay selected (a hovered face becomes so), and the
-    // move manipulator takes them from the new selection.
+    // local move tool drags them out along their normals from there.
     selection.selectElements(asElements(faces));
-    rememberDefaultTool();
-    endAllTools();
-    active.append(&moving);
-    updateManipulatorKind();
-    requestRedraw();
-}
-
-void SceneToolManager::pushOutAlongNormals(const Array<Face*>& faces, const Array<Shape*>& shapes, float amount)
-{
-    if (amount == 0)
-        return;
-    context.reset();
-    Array<VertexSlide> slides;
-    for (Shape* shape : shapes) {
-        slides.resize(0);
-        shape->addVerticesAlongNormals(faces, Array<Edge*>(), Array<Vertex*>(), slides);
-        for (const VertexSlide& slide : slides)
-            context.addVertex(slide.vertex, slide.direction);
-        context.addShape(shape);
-    }
-    context.markMoved();
-    commandManagerOf(*managerTable()).recordPointMove(context.vertices, context.shapes, true, false);
-    context.moveByAmount(amount);
+    localMoving.startWithElements(shapes, faces, Array<Edge*>(), selection.effectiveVertices(true));
+    applyDefaultAmount(kExtrudeOptions);
+    commands.editHistory().endGroup();
+    makeOnlyActive(localMoving);
 }

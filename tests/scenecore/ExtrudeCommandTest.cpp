@@ -1,5 +1,5 @@
 // The Extrude command through the dispatcher: faces pushed out by the
-// default amount under the move manipulator, edges handing their selection
+// default amount under the local move tool, edges handing their selection
 // to their copies, one undo step, and the refusal.
 #include "core/Edge.h"
 #include "core/Face.h"
@@ -59,9 +59,9 @@ TEST_F(ExtrudeCommand, AFaceIsPushedOutByTheDefaultAmountAndOneUndoTakesItBack)
     ASSERT_EQ(selection.selectedFaces().count, 1);
     EXPECT_EQ(selection.selectedFaces()[0], face);
     ASSERT_EQ(tools().activeTools().count, 1);
-    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
-    EXPECT_POINT_NEAR(*tools().manipulationContext().origin(), face->centroid(), 1e-5f)
-        << "the manipulator sits on the moved face";
+    EXPECT_EQ(tools().activeTools()[0], &tools().localMoveManipulator()) << "to drag the face further out";
+    EXPECT_POINT_NEAR(*tools().manipulationContext().origin(), centre, 1e-5f)
+        << "the handle sits where the extrusion began";
 
     run(kUndo);
     EXPECT_EQ(box->faces.count, 6);
@@ -86,7 +86,7 @@ TEST_F(ExtrudeCommand, WithoutKeepingFacesTogetherEachFaceGetsItsOwnWallsAndZero
     EXPECT_EQ(box->faces.count, 14);
     EXPECT_TRUE(mesh_invariants::holds(*box));
     EXPECT_POINT_NEAR(a->centroid(), centre, 1e-6f);
-    EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
+    EXPECT_EQ(tools().activeTools()[0], &tools().localMoveManipulator());
 }
 
 TEST_F(ExtrudeCommand, EdgesHandTheirSelectionToTheirCopies)

@@ -1,0 +1,20 @@
+// The bevel tool: the selected edges (the faces' sides, or every edge of the
+// selected objects) become strips that the amount widens.
+#pragma once
+
+#include "tools/ValueManipulator.h"
+
+class BevelManipulator : public ValueManipulator {
+public:
+    explicit BevelManipulator(ManipulationContext* shared);
+
+    // The tool's start and each shape's bevel are recorded as one undo step.
+    // Without edges, faces, vertices or objects, says so and refuses; edges
+    // without two faces are reported and skipped, and the tool starts on
+    // what could be bevelled.
+    bool start() override;
+    // What was bevelled may not change under the tool.
+    bool allowsSelectionChange() override { return false; }
+    // The handle stays lit.
+    bool mouseHover(int x, int y, Viewport* viewport) override;
+};

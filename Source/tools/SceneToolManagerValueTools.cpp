@@ -1,0 +1,92 @@
+// Starting the value tools: each starts on the selection first and becomes
+// the only active tool only when it accepted it, then moves by the default
+// amount of its options.
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "tools/SceneToolManager.h"
+#include "tools/URinitTool.h"
+
+namespace {
+
+// The option groups holding each tool's "Default Amount".
+constexpr int kSlideOptions = 139;
+constexpr int kBevelOptions = 140;
+constexpr int kInsetOptions = 141;
+constexpr int kShellOptions = 142;
+constexpr int kLocalMoveOptions = 263;
+constexpr int kLocalScaleOptions = 264;
+constexpr int kSplitLoopMode = 1;
+
+float defaultAmount(const ManagerTable& table, int optionGroup)
+{
+    return applicationManagerOf(table).prefFloat(optionGroup, "Default Amount");
+}
+
+} // namespace
+
+void SceneToolManager::makeOnlyActive(Tool& tool)
+{
+    rememberDefaultTool();
+    endAllTools();
+    appendActiveTool(tool);
+    requestRedraw();
+}
+
+void SceneToolManager::applyDefaultAmount(int optionGroup)
+{
+    const float amount = defaultAmount(*managerTable(), optionGroup);
+    if (amount == 0)
+        return;
+    commandManagerOf(*managerTable()).recordPointMove(context.vertices, context.shapes, true, false);
+    context.moveByAmount(amount);
+}
+
+void SceneToolManager::activateEditingTool(Tool& tool, int optionGroup)
+{
+    if (tool.start()) {
+        makeOnlyActive(tool);
+        context.moveByAmount(defaultAmount(*managerTable(), optionGroup));
+    }
+    requestRedraw();
+}
+
+void SceneToolManager::activateRecordedTool(Tool& tool, int optionGroup)
+{
+    if (tool.start()) {
+        makeOnlyActive(tool);
+        commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
+        applyDefaultAmount(optionGroup);
+    }
+    requestRedraw();
+}
+
+// clang-format off
+void SceneToolManager::activateBevelTool() { activateEditingTool(bevelling, kBevelOptions); }
+void SceneToolManager::activateShellTool() { activateEditingTool(shelling, kShellOptions); }
+void SceneToolManager::activateInsetScale() { activateRecordedTool(insetting, kInsetOptions); }
+void SceneToolManager::activateLocalMove() { activateRecordedTool(localMoving, kLocalMoveOptions); }
+void SceneToolManager::activateLocalScale() { activateRecordedTool(localScaling, kLocalScaleOptions); }
+// clang-format on
+
+void SceneToolManager::activateSlideTool(int mode, bool applyDefault)
+{
+    if (sliding.start()) {
+        sliding.clearSelectionOnEnd = mode == kSplitLoopMode;
+        makeOnlyActive(sliding);
+        commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
+        if (applyDefault)
+            applyDefaultAmount(kSlideOptions);
+    }
+    requestRedraw();
+}
+
+void SceneToolManager::activateLocalRotate()
+{
+    const SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    if (Geometry* hovered = selection.hoveredUnselectedElement())
+        context.setElement(hovered, selection.effectiveShapes(), true);
+    makeOnlyActive(localRotating);
+    localRotating.start();
+}

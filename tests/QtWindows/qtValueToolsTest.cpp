@@ -1,0 +1,233 @@
+// The value tools in the real main window: a click selects, the shipped key
+// starts the tool, a drag from its handle sets the amount by the pointer's
+// horizontal travel, Return keeps the result, and Ctrl+Z takes back the
+// drag, then the edit.
+#include "qtApplicationWindow.h"
+#include "qtVantoApplicationWindow.h"
+#include "qtVantoGLWidget.h"
+
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Vertex.h"
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
+#include "display/Viewport.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "shapes/Shape.h"
+#include "support/TestFolders.h"
+#include "tools/SceneToolManager.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class ValueToolsInWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QWindow* surface = viewport().windowHandle();
+        ASSERT_TRUE(surface);
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
+        viewport().setFocus();
+        key(Qt::Key_C, Qt::ShiftModifier);
+        ASSERT_EQ(controller().objectManager().shapes3D().count, 1);
+        cube = controller().objectManager().shapes3D()[0];
+        for (const Vertex* vertex : cube->vertices) {
+            half = std::max(half, vertex->x);
+            top = std::max(top, vertex->y);
+        }
+        // The pointer picks the pane first; the front view then shows the
+        // cube's front face square on.
+        moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
+        controller().displayManager().setActiveViewCamera(kFrontView);
+        // The move manipulator's handles would take the clicks.
+        ASSERT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+        repaint();
+    }
+
+    qtVantoGLWidget& viewport() { return window.viewport(); }
+    SceneController& controller() { return window.sceneController(); }
+    SceneToolManager& tools() { return controller().toolManager(); }
+    SceneSelectionManager& selection() { return controller().selectionManager(); }
+    Viewport& pane() { return *controller().displayManager().activeViewport(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&viewport(), key, modifiers);
+    }
+    void repaint()
+    {
+        viewport().update();
+        QApplication::processEvents();
+    }
+    // Moves reach the widget at once, with the buttons held.
+    void moveTo(QPoint at, Qt::MouseButtons held)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&viewport(), &move);
+    }
+    void click(QPoint at)
+    {
+        moveTo(at, Qt::NoButton);
+        QTest::mouseClick(&viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // A left drag from the tool's handle, travelling right in steps.
+    void dragFromHandle(int travel)
+    {
+        const QPoint handle = widgetPoint(pivot());
+        QTest::mousePress(&viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+        for (int step = 1; step <= travel; ++step)
+            moveTo(handle + QPoint(step, step % 3), Qt::LeftButton);
+        QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, handle + QPoint(travel, 0));
+        // The handle and its label are drawn over the result.
+        repaint();
+    }
+    Point3D pivot() { return Point3D(*tools().manipulationContext().origin()); }
+    QPoint widgetPoint(const Point3D& point)
+    {
+        viewport().makeCurrent();
+        Point3D at;
+        EXPECT_TRUE(pane().project(point, at));
+        return QPoint(int(at.x + 0.5f), viewport().height() - 1 - int(at.y + 0.5f));
+    }
+    float worldLength(int pixels)
+    {
+        viewport().makeCurrent();
+        return pane().pixelsToWorldLength(float(pixels), pivot());
+    }
+    void setDefaultAmount(int group, float amount)
+    {
+        *controller().applicationManager().prefFloatAddress(group, "Default Amount") = amount;
+    }
+    float highestFrontY() const
+    {
+        float highest = -10;
+        for (const Vertex* vertex : cube->vertices)
+            if (vertex->z > half - 1e-3f)
+                highest = std::max(highest, vertex->y);
+        return highest;
+    }
+    Face* frontFace() const
+    {
+        for (Face* face : cube->faces)
+            if (face->normal.z > 0.9f)
+                return face;
+        return nullptr;
+    }
+
+    TemporaryFolder documents;
+    ScopedDocumentsFolder documentsHook { documents.path() };
+    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
+    qtApplicationWindow window;
+    Shape* cube = nullptr;
+    float half = 0; // the cube spans -half to half across x and z
+    float top = 0; // and stands on the ground up to top
+};
+
+TEST_F(ValueToolsInWindow, BWidensTheClickedEdgeIntoAStripByTheDragAndCtrlZTakesItBack)
+{
+    key(Qt::Key_2);
+    ASSERT_EQ(selection().selectionMode(), kEdgeMode);
+    click(widgetPoint(Point3D(0, top, half)));
+    ASSERT_EQ(selection().selectedEdges().count, 1) << "the click takes the front face's top edge";
+    setDefaultAmount(140, 0);
+
+    key(Qt::Key_B);
+    ASSERT_EQ(tools().activeTools().count, 1);
+    ASSERT_EQ(tools().activeTools()[0], &tools().bevelManipulator());
+    EXPECT_EQ(cube->faces.count, 7);
+    EXPECT_NEAR(highestFrontY(), top, 1e-4f);
+
+    dragFromHandle(12);
+    EXPECT_NEAR(highestFrontY(), top - worldLength(12), 1e-3f) << "the strip opens by the travel";
+    key(Qt::Key_Return);
+    EXPECT_EQ(tools().activeTools()[0], &tools().hiddenMoveManipulator()) << "Return ends the tool";
+    EXPECT_EQ(cube->faces.count, 7) << "and keeps the bevel";
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NEAR(highestFrontY(), top, 1e-4f);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube->faces.count, 6);
+    EXPECT_EQ(cube->vertices.count, 8);
+}
+
+TEST_F(ValueToolsInWindow, IInsetsTheClickedFaceAndAltEExtrudesItFurtherByTheDrag)
+{
+    key(Qt::Key_3);
+    Face* front = frontFace();
+    ASSERT_NE(front, nullptr);
+    click(widgetPoint(Point3D(0, top / 2, half)));
+    ASSERT_EQ(selection().selectedFaces().count, 1);
+    ASSERT_EQ(selection().selectedFaces()[0], front);
+    setDefaultAmount(141, 0);
+
+    key(Qt::Key_I);
+    ASSERT_EQ(tools().activeTools()[0], &tools().insetManipulator());
+    dragFromHandle(10);
+    const float grown = worldLength(10);
+    for (const FaceCorner& corner : front->corners)
+        EXPECT_NEAR(std::fabs(corner.vertex->x), half + grown, 1e-3f) << "the face grows by the travel";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    for (const FaceCorner& corner : front->corners)
+        EXPECT_NEAR(std::fabs(corner.vertex->x), half, 1e-4f);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tools().activeTools()[0], &tools().hiddenMoveManipulator()) << "the second Ctrl+Z ends the tool";
+
+    setDefaultAmount(218, 0);
+    key(Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(tools().activeTools()[0], &tools().localMoveManipulator());
+    EXPECT_EQ(cube->faces.count, 10);
+    dragFromHandle(8);
+    EXPECT_NEAR(front->centroid().z, half + worldLength(8), 1e-3f) << "the extrusion is pulled out by the travel";
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NEAR(front->centroid().z, half, 1e-4f);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube->faces.count, 6) << "then the extrusion";
+}
+
+TEST_F(ValueToolsInWindow, TheShippedKeysStartEachToolOnWhatItNeeds)
+{
+    key(Qt::Key_2);
+    click(widgetPoint(Point3D(0, top, half)));
+    ASSERT_EQ(selection().selectedEdges().count, 1);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Tool* tool;
+    } keys[] = {
+        { Qt::Key_D, Qt::AltModifier, &tools().slideManipulator() },
+        { Qt::Key_N, Qt::NoModifier, &tools().localMoveManipulator() },
+        { Qt::Key_N, Qt::ShiftModifier, &tools().localScaleManipulator() },
+        { Qt::Key_N, Qt::AltModifier, &tools().localRotateManipulator() },
+        { Qt::Key_T, Qt::AltModifier, &tools().shellManipulator() },
+    };
+    for (const auto& k : keys) {
+        key(k.key, k.modifiers);
+        ASSERT_EQ(tools().activeTools().count, 1);
+        EXPECT_EQ(tools().activeTools()[0], k.tool) << "key " << k.key << " with " << int(k.modifiers);
+        repaint();
+        key(Qt::Key_Return);
+        EXPECT_EQ(tools().activeTools()[0], &tools().hiddenMoveManipulator());
+    }
+    key(Qt::Key_3);
+    click(widgetPoint(Point3D(0, top / 2, half)));
+    key(Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(tools().activeTools()[0], &tools().orientManipulator());
+}
+
+} // namespace
