@@ -137,6 +137,9 @@ TEST_F(ToolManagerCommands, OrientingToTheWorldTurnsTheObjectBackOntoTheWorldAxe
         const std::vector<Point3D> back = positions(*cube);
         for (size_t i = 0; i < back.size(); ++i)
             EXPECT_POINT_NEAR(back[i], turned[i], 1e-4f) << "undo of the turn of " << t.degrees;
+        Point3D turnedY(0, 1, 0);
+        rotatePointAboutAxis(turnedY, t.axis, t.degrees);
+        EXPECT_POINT_NEAR(at(cube->axisY()), turnedY, 1e-4f) << "the object's axes turn back with it";
     }
 }
 
