@@ -185,7 +185,8 @@ public:
     // Commands 198 and 200: the mode becomes preferred, or other when it
     // already was preferred, and the frame is oriented by it at once.
     void toggleAutoOrient(int preferred, int other);
-    // Command 22.
+    // Command 22: manipulator edit mode on or off; leaving it with one object
+    // manipulated gives that object the frame as its axis.
     void toggleManipulatorEditMode();
     // Command 121: while off, a new selection leaves the frame's origin alone.
     bool isManipRepositioning() const { return manipulatorRepositioning; }

@@ -370,6 +370,10 @@ TEST_F(TransformManipulatorTest, AConstraintKeyMakesTheNextDragAnywhereMoveAlong
         run(kUndo);
         expectPositions(start);
     }
+    // A constraint lasts one drag: a press that follows without motion
+    // moves nothing.
+    pressAndDrag(anywhere, { { anywhere.x + 20, anywhere.y + 20 } });
+    expectPositions(start);
 }
 
 TEST_F(TransformManipulatorTest, ATweakDragsTheSelectionOrElseTheClickedVertexInTheViewPlane)
