@@ -26,6 +26,7 @@ class Face;
 class Geometry;
 class SceneObjectManager;
 class SceneSelectionManager;
+class SceneToolManager;
 class Shape;
 class UndoCommand;
 class Vertex;
@@ -236,6 +237,9 @@ private:
     // where it turns by more than the golf-hole tolerance, added as a new
     // object; no undo step.
     void remakeSubdividedLine();
+    // The apply command of a value tool's options: the tool manager takes
+    // the group's new "Default Amount", and the views show it at once.
+    void applyDefaultAmount(int optionGroup, void (SceneToolManager::*setAmount)(float));
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.

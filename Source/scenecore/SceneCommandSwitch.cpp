@@ -33,6 +33,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneDisplayManager& display = displayManagerOf(*managerTable());
     SceneObjectManager& objects = objectManagerOf(*managerTable());
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    SceneToolManager& tools = toolManagerOf(*managerTable());
     using S = SceneSelectionManager;
     switch (commandId) {
     case 0: copy(); break;
@@ -57,6 +58,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 19: convertSelection(kVertexMode); break;
     case 20: runSelectionCommand(&S::expandSelection, true); break;
     case 21: display.toggleWalkthroughMode(); break;
+    case 22: tools.toggleManipulatorEditMode(); break;
     case 23: display.cycleShadingMode(1); break;
     case 24: display.setActiveViewCamera(kLeftView); break;
     case 25: display.setActiveViewCamera(kRightView); break;
@@ -95,6 +97,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 62: duplicate(); break;
     case 63: creaseEdges(); break;
     case 64: uncreaseEdges(); break;
+    case 65: tools.setObjectAxis(); break;
     case 66: toolManagerOf(*managerTable()).activateShellTool(); break;
     case 67: mirrorGeometry(); break;
     case 68: undo(); break;
@@ -103,6 +106,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 73: merge(); break;
     case 75: unifyNormals(); break;
     case 76: reverseNormals(); break;
+    case 77: tools.orientManipulator(kOrientWorld); break;
+    case 78: tools.orientSelectionToWorld(); break;
+    case 79: tools.orientManipulator(kOrientNormal); break;
     case 80: setShadingMode(commandId); break;
     case 81: setShadingMode(commandId); break;
     case 82: showWireframe(true); break;
@@ -135,6 +141,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 111: createUnlessRefused(objects.extrusionRefusal(), &SceneObjectManager::createExtrusions); break;
     case 112: createUnlessRefused(objects.pathExtrusionRefusal(), &SceneObjectManager::createPathExtrusion); break;
     case 120: application.openOnlineManual(); break;
+    case 121: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
     case 122: application.revertToAutosaved(); break;
     case 127: display.focusSelection(); break;
     case 128: application.saveScreenshot(); break;
@@ -161,7 +168,21 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 192: createObjects(&SceneObjectManager::addLight); break;
     case 195: toggleLightSetting("Use Custom Lights"); break;
     case 196: toggleLightSetting("Show Lights"); break;
+    case 198: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;
+    case 199: tools.setAutoOrientMode(kOrientObject); break;
+    case 200: tools.toggleAutoOrient(kOrientNormal, kOrientWorld); break;
+    case 201: tools.setAutoOrientMode(kOrientOff); break;
+    case 202: tools.setAutoOrientMode(kOrientStandard); break;
+    case 203: tools.orientManipulator(kOrientObject); break;
     case 205: toolManagerOf(*managerTable()).activateLocalMove(); break;
+    case 206: tools.setAxisConstraint(kConstrainX); break;
+    case 207: tools.setAxisConstraint(kConstrainY); break;
+    case 208: tools.setAxisConstraint(kConstrainZ); break;
+    case 209: tools.setAxisConstraint(kConstrainXY); break;
+    case 210: tools.setAxisConstraint(kConstrainYZ); break;
+    case 211: tools.setAxisConstraint(kConstrainXZ); break;
+    case 212: tools.setAxisConstraint(kConstrainFree); break;
+    case 213: tools.constrainToScreen(); break;
     case 215: toolManagerOf(*managerTable()).activateInsetScale(); break;
     case 216: toolManagerOf(*managerTable()).activateLocalScale(); break;
     case 219: setShadingMode(commandId); break;
@@ -174,6 +195,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 228: display.zoomViewIn(); break;
     case 229: display.zoomViewOut(); break;
     case 231: bridge(); break;
+    case 232: tools.recenterObjectAxis(); break;
     case 233: undoSelection(); break;
     case 234: redoSelection(); break;
     case 235: runSelectionCommand(&S::growSelection, true); break;
@@ -226,6 +248,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 100014: openRecentFile(4); break;
     case 100051: recreatePrimitive(108); break;
     case 100052: runSelectionCommand(&S::applySoftSelectionOptions, false); break;
+    case 100054: applyDefaultAmount(218, &SceneToolManager::setMoveAmount); break;
     case 100060: recreatePrimitive(102); break;
     case 100061: recreatePrimitive(103); break;
     case 100062: recreatePrimitive(104); break;
@@ -258,6 +281,13 @@ void SceneCommandManager::repeatLastCommand()
 {
     if (repeatTarget != kNoFunctionCommand)
         run(repeatTarget);
+}
+
+void SceneCommandManager::applyDefaultAmount(int optionGroup, void (SceneToolManager::*setAmount)(float))
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    (toolManagerOf(*managerTable()).*setAmount)(application.prefFloat(optionGroup, "Default Amount"));
+    application.redrawNow();
 }
 
 void SceneCommandManager::changeSelectionMode(int mode)

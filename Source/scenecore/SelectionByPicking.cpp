@@ -128,11 +128,14 @@ int SceneSelectionManager::clickSelectComplement(int x0, int y0, int x1, int y1,
 
 void SceneSelectionManager::tweak(int x, int y)
 {
+    SceneToolManager& tools = toolManagerOf(*managerTable());
     if (vertices.isEmpty()) {
         clickSelectNew(x, y, x, y, false, false);
         tweakActive = true;
-        toolManagerOf(*managerTable()).setManipulatorsSuppressed(true);
+        tools.setManipulatorsSuppressed(true);
     }
+    // The drag that follows moves what is selected in the view plane.
+    tools.constrainToScreen();
     selectingDrag = kNoSelectionDrag;
 }
 

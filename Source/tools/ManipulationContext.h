@@ -112,6 +112,10 @@ public:
     void useNormalAxes();
     // Orients the frame by the orientation mode.
     void reorient();
+    // Orients the frame as that OrientationMode would, leaving the mode alone.
+    void orientBy(int mode);
+    // The shape's own axis frame takes the frame's origin and axes.
+    void giveFrameTo(Shape& shape) const;
     // The origin to the centre of what is manipulated: the objects' (mean)
     // axis origin, else the box of the first vertex and every fully selected
     // one. Nothing while repositioning is off.

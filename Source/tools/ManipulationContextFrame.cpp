@@ -66,7 +66,12 @@ void ManipulationContext::useNormalAxes()
 
 void ManipulationContext::reorient()
 {
-    switch (orienting) {
+    orientBy(orienting);
+}
+
+void ManipulationContext::orientBy(int mode)
+{
+    switch (mode) {
     case kOrientStandard:
         useStandardAxes();
         break;
@@ -148,12 +153,16 @@ void ManipulationContext::frameFromNormal(const Point3D& n)
 
 void ManipulationContext::toggleManipulatorEditMode(bool on)
 {
-    if (manipulatorEditMode && !on && objects.count == 1) {
-        AxisFrame& frame = objects[0]->axisFrame;
-        copyInto(&frame.origin, *pivot);
-        copyInto(&frame.xAxis, *axes[0]);
-        copyInto(&frame.yAxis, *axes[1]);
-        copyInto(&frame.zAxis, *axes[2]);
-    }
+    if (manipulatorEditMode && !on && objects.count == 1)
+        giveFrameTo(*objects[0]);
     manipulatorEditMode = on && !shapes.isEmpty();
+}
+
+void ManipulationContext::giveFrameTo(Shape& shape) const
+{
+    AxisFrame& frame = shape.axisFrame;
+    copyInto(&frame.origin, *pivot);
+    copyInto(&frame.xAxis, *axes[0]);
+    copyInto(&frame.yAxis, *axes[1]);
+    copyInto(&frame.zAxis, *axes[2]);
 }

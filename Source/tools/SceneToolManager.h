@@ -5,7 +5,9 @@
 // and the active list), SceneToolManagerInput.cpp (input, commands, undo),
 // SceneToolManagerQueries.cpp (questions, flags and overlays),
 // SceneToolManagerSelection.cpp (the selection handed to the context),
-// SceneToolManagerSnapping.cpp (snapping and its pick buffer).
+// SceneToolManagerSnapping.cpp (snapping and its pick buffer),
+// SceneToolManagerAxis.cpp (object axes and the frame's orientation),
+// SceneToolManagerConstraints.cpp (axis constraints and typed amounts).
 #pragma once
 
 #include "core/Array.h"
@@ -44,6 +46,17 @@ enum ManipulatorKind : int {
     kUniversalManipulator = 3,
     kSnapManipulator = 4,
     kNoManipulator = 5,
+};
+
+// The handle an axis-constraint command arms on every active tool.
+enum AxisConstraint : int {
+    kConstrainX = 0,
+    kConstrainY = 1,
+    kConstrainZ = 2,
+    kConstrainFree = 3,
+    kConstrainXY = 4,
+    kConstrainYZ = 5,
+    kConstrainXZ = 6,
 };
 
 // Every tool exists once, from construction to the end of the process; to
@@ -187,6 +200,37 @@ public:
     // Command 100118: with nothing of the mode selected, the element under
     // the pointer is taken alone; the tool starts whatever there is.
     void activateLocalRotate();
+    // Commands 65 and 232: the shapes that hold the selection (else the
+    // selected objects) take the frame as their own axis frame, or centre
+    // theirs on their bounds with world axes (the frame then follows). No
+    // shape: refused with a status-bar message.
+    void setObjectAxis();
+    void recenterObjectAxis();
+    // Command 78: one undo step that turns the selection about the frame's
+    // origin until the frame lines up with the world axes.
+    void orientSelectionToWorld();
+    // Orients the frame now by an OrientationMode, leaving the mode alone.
+    void orientManipulator(int mode);
+    // The OrientationMode a new selection orients the frame by.
+    int autoOrientMode() const { return context.orientationMode(); }
+    void setAutoOrientMode(int mode) { context.setOrientationMode(mode); }
+    // Commands 198 and 200: the mode becomes preferred, or other when it
+    // already was preferred, and the frame is oriented by it at once.
+    void toggleAutoOrient(int preferred, int other);
+    // Command 22: manipulator edit mode on or off; leaving it with one object
+    // manipulated gives that object the frame as its axis.
+    void toggleManipulatorEditMode();
+    // Command 121: while off, a new selection leaves the frame's origin alone.
+    bool isManipRepositioning() const { return manipulatorRepositioning; }
+    void setManipRepositioning(bool on) { manipulatorRepositioning = on; }
+    // Commands 206 to 212 (an AxisConstraint) and 213 (the screen plane),
+    // on every active tool: the next drag, or the motion of the pointer
+    // until a press, moves along that handle.
+    void setAxisConstraint(int handle);
+    void constrainToScreen();
+    // Apply command of the extrude options: the context moves by the amount
+    // along its directions, whatever tool is active.
+    void setMoveAmount(float amount);
 
     // The transform manipulators in the order they were registered: move,
     // hidden move, scale, rotate, snap, universal.
@@ -309,6 +353,9 @@ private:
     // none while Tab is held.
     Tool* offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
     Viewport* activeViewport() const;
+    // What the object-axis commands act on: the shapes that hold the
+    // selection, else the selected objects.
+    const Array<Shape*>& axisShapes() const;
     // After every fill of the context.
     void announceSelection();
     // Snapping steps: the mode an active tool forces, else the command's;

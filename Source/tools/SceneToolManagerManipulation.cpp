@@ -52,6 +52,10 @@ void SceneToolManager::recordMoveUndoAndUpdate(bool mirrorFlag, bool displacemen
     Array<Vertex*> frame;
     for (Vertex* vertex : { context.origin(), context.xAxis(), context.yAxis(), context.zAxis() })
         frame.append(vertex);
+    // Whole objects turn their own axes and mirror normals as well; without
+    // them an undo would put the mesh back under a frame still turned.
+    for (Vertex* direction : context.directionVertices)
+        frame.append(direction);
     SceneCommandManager& commands = commandManagerOf(*managerTable());
     commands.editHistory().beginGroup();
     commands.recordUndo(new URmovePoints(frame, context.shapes, false, false));

@@ -63,6 +63,11 @@ bool TransformManipulator::dragWithSnap(int x, int y, Viewport* viewport, float 
 bool TransformManipulator::mouseRelease(int, int, Viewport*)
 {
     dragging = false;
+    // A press or a constraint armed the handle for this one drag: a press
+    // that follows without motion (which picks the handle under the pointer
+    // again) selects instead of dragging, and records no empty move.
+    dragPending = false;
+    currentHandle = -1;
     updateSceneBounds();
     return false;
 }

@@ -11,7 +11,8 @@ public:
     // a handle, or (where it refuses) with nothing to move.
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, Viewport* viewport) override;
     bool mouseDrag(int x, int y, Viewport* viewport) override;
-    // Ends the drag; the scene bounds follow what moved.
+    // Ends the drag and disarms the handle until the pointer moves again;
+    // the scene bounds follow what moved.
     bool mouseRelease(int x, int y, Viewport* viewport) override;
     bool isDragging() override { return dragging; }
     bool isTransformManipulator() override { return true; }

@@ -103,7 +103,7 @@ TEST_F(FirstStart, ALaterStartNeverTouchesTheUsersFiles)
 
 TEST_F(ShippedBindings, KeysCreateAndSwitchModesAndClicksSelectFaces)
 {
-    key(Qt::Key_Q);
+    key(Qt::Key_F12);
     EXPECT_EQ(shapes().count, 0) << "an unbound key changes nothing";
     EXPECT_FALSE(controller().commandManager().editHistory().isModified());
 

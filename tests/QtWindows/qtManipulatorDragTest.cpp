@@ -1,83 +1,16 @@
 // Moving a selection in the real main window: the shipped keys choose the
 // manipulator, a left drag on the move manipulator's X cone moves the cube
 // along X, and Ctrl+Z puts it back.
-#include "qtApplicationWindow.h"
-#include "qtVantoGLWidget.h"
+#include "ShippedWindowTest.h"
 
-#include "core/Vertex.h"
 #include "display/Camera.h"
-#include "display/SceneDisplayManager.h"
-#include "display/Viewport.h"
 #include "scenecore/SceneCommandManager.h"
-#include "scenecore/SceneController.h"
-#include "scenecore/SceneObjectManager.h"
 #include "scenecore/UndoHistory.h"
-#include "shapes/Shape.h"
 #include "support/PointExpect.h"
-#include "support/TestFolders.h"
-#include "tools/SceneToolManager.h"
-
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-#include <QWindow>
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 
-class ManipulatorInWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
-
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWindow* surface = viewport().windowHandle();
-        ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
-        viewport().setFocus();
-    }
-
-    qtVantoGLWidget& viewport() { return window.viewport(); }
-    SceneController& controller() { return window.sceneController(); }
-    SceneToolManager& tools() { return controller().toolManager(); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(&viewport(), key, modifiers);
-    }
-    // Moves reach the widget at once, with the buttons held; QTest's moves
-    // go through the window system and carry no buttons.
-    void moveTo(QPoint at, Qt::MouseButtons held)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(&viewport(), &move);
-    }
-    // The widget point where a world point shows in the active pane.
-    QPoint widgetPoint(const Point3D& point)
-    {
-        viewport().makeCurrent();
-        Point3D window;
-        EXPECT_TRUE(display().activeViewport()->project(point, window));
-        return QPoint(int(window.x + 0.5f), viewport().height() - 1 - int(window.y + 0.5f));
-    }
-    SceneDisplayManager& display() { return controller().displayManager(); }
-    std::vector<Point3D> positions(const Shape& shape) const
-    {
-        std::vector<Point3D> out;
-        for (const Vertex* vertex : shape.vertices)
-            out.emplace_back(vertex->x, vertex->y, vertex->z);
-        return out;
-    }
-
-    TemporaryFolder documents;
-    ScopedDocumentsFolder documentsHook { documents.path() };
-    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
-    qtApplicationWindow window;
-};
+using ManipulatorInWindow = ShippedWindowTest;
 
 TEST_F(ManipulatorInWindow, TheShippedKeysChooseTheManipulator)
 {
@@ -111,14 +44,14 @@ TEST_F(ManipulatorInWindow, DraggingTheXConeMovesTheCubeAlongXAndCtrlZPutsItBack
     viewport().makeCurrent();
     const float unit = display().activeViewport()->pixelsToWorldLength(80, pivot);
     const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
-    ASSERT_TRUE(display().activeViewport()->contains(cone.x(), viewport().height() - 1 - cone.y()));
+    ASSERT_TRUE(inActivePane(cone));
 
     moveTo(cone, Qt::NoButton);
     ASSERT_EQ(tools().moveManipulator().activeHandle(), 0) << "hovering the cone makes the X handle current";
-    QTest::mousePress(&viewport(), Qt::LeftButton, Qt::NoModifier, cone);
+    std::vector<QPoint> path { cone };
     for (int step = 1; step <= 4; ++step)
-        moveTo(cone + QPoint(10 * step, 6 * step), Qt::LeftButton);
-    QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, cone + QPoint(40, 24));
+        path.push_back(cone + QPoint(10 * step, 6 * step));
+    leftDrag(path);
 
     const std::vector<Point3D> moved = positions(cube);
     const float travel = moved[0].x - start[0].x;

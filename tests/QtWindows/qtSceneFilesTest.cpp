@@ -3,6 +3,7 @@
 #include "FileDialogScript.h"
 #include "ModalScript.h"
 #include "ProcessWindow.h"
+#include "ShippedWindowTest.h"
 #include "XCloseRequest.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoApplicationWindow.h"
@@ -45,36 +46,11 @@ namespace {
 
 const QString kTitle = QStringLiteral("Brenhollow Vanto 2.2");
 
-class ShippedBindingsFiles : public ::testing::Test {
+class ShippedBindingsFiles : public ShippedWindowTest {
 protected:
-    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
-
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWindow* surface = viewport().windowHandle();
-        ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
-        viewport().setFocus();
-    }
-
-    qtVantoGLWidget& viewport() { return window.viewport(); }
-    SceneController& controller() { return window.sceneController(); }
-    const Array<Shape*>& shapes() { return controller().objectManager().shapes3D(); }
     Camera& camera() { return *controller().displayManager().activeViewport()->camera; }
     QString path(const std::string& name) { return QString::fromStdString(documents.file(name)); }
 
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(&viewport(), key, modifiers);
-    }
-    void mouse(
-        QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
-    {
-        QMouseEvent event(type, at, viewport().mapToGlobal(at), button, held, modifiers);
-        QApplication::sendEvent(&viewport(), &event);
-    }
     // A press, a move of the given size in steps, and the release.
     void drag(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint from, QPoint by)
     {
@@ -84,11 +60,6 @@ protected:
         mouse(QEvent::MouseButtonRelease, from + by, button, Qt::NoButton, modifiers);
     }
     QPoint middle() { return QPoint(viewport().width() / 2, viewport().height() / 2); }
-
-    TemporaryFolder documents;
-    ScopedDocumentsFolder documentsHook { documents.path() };
-    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
-    qtApplicationWindow window;
 };
 
 TEST_F(ShippedBindingsFiles, CtrlSSavesCtrlNClearsAndCtrlOOpensTheCubeAgain)

@@ -142,10 +142,12 @@ TEST(ShippedSettings, BindTheCommonMouseButtonsAndKeys)
     struct KeyCase {
         int key, modifiers, command;
     } keys[] = { { 'Z', kCtrl, 68 }, { 'Z', kCtrlShift, 69 }, { 'N', kCtrl, 95 }, { 'O', kCtrl, 96 },
-        { 'S', kCtrl, 97 }, { 'S', kCtrlShift, 98 }, { '1', 0, 32 }, { '4', 0, 35 }, { 'C', kShift, 108 } };
+        { 'S', kCtrl, 97 }, { 'S', kCtrlShift, 98 }, { '1', 0, 32 }, { '4', 0, 35 }, { 'C', kShift, 108 },
+        { 'W', 0, 53 }, { 'X', 0, 206 } };
     for (const KeyCase& c : keys)
         EXPECT_EQ(application.commandForKey(c.key, c.modifiers), c.command) << "key " << c.key;
-    EXPECT_EQ(application.commandForKey('Q', 0), -1);
+    constexpr int kF12 = 0x0100003b;
+    EXPECT_EQ(application.commandForKey(kF12, 0), -1);
 }
 
 TEST(KeyCommands, StoredAndAppliedWithDuplicatesDroppedAndMissingModifiersZero)

@@ -290,6 +290,24 @@ TEST_F(ToolManager, TheDefaultToolIsTheFirstActiveTransformManipulatorRemembered
     EXPECT_FALSE(tools.hasTemporaryTool());
 }
 
+TEST_F(ToolManager, AManipulatorKeyEndsATemporaryToolAloneButWorksBesideOneAmongOthers)
+{
+    activate({ &first });
+    run(54);
+    EXPECT_EQ(entries("end"), (Log { "A:end" })) << "the tool alone ends";
+    EXPECT_EQ(active(), (std::vector<Tool*> { &tools.rotateManipulator() }));
+    EXPECT_EQ(tools.defaultTool(), &tools.moveManipulator()) << "the default stays what it was before the tool";
+
+    tools.appendActiveTool(first);
+    log.clear();
+    run(55);
+    EXPECT_EQ(entries("end"), Log {}) << "the temporary tool keeps working under the new manipulator";
+    EXPECT_EQ(active(), (std::vector<Tool*> { &first, &tools.scaleManipulator() }));
+    EXPECT_EQ(tools.defaultTool(), &tools.rotateManipulator());
+    run(55, kPhaseReleaseHold);
+    EXPECT_EQ(active(), (std::vector<Tool*> { &tools.rotateManipulator() })) << "a held key's release";
+}
+
 TEST_F(ToolManager, AToolsFlagsRaiseTheManagersAndTheUpdatePassLowersThem)
 {
     activate({ &first, &second });

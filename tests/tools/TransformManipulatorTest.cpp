@@ -55,15 +55,27 @@ protected:
     // that many manipulator units from the pivot (0, 0, 0).
     Pixel handlePixel(const Point3D& axis, float units)
     {
-        const float unit = pane().pixelsToWorldLength(80, Point3D());
+        return pixelAt(axis.scaled(units * pane().pixelsToWorldLength(80, Point3D())));
+    }
+    Pixel pixelAt(const Point3D& point)
+    {
         Point3D window;
-        EXPECT_TRUE(pane().project(axis.scaled(units * unit), window));
+        EXPECT_TRUE(pane().project(point, window));
         return { int(std::lround(window.x)), int(std::lround(window.y)) };
     }
     void drag(Pixel from, const std::vector<Pixel>& path)
     {
         controller().mouseHover(from.x, from.y);
+        pressAndDrag(from, path);
+    }
+    // Without the hover that would already move what a constraint armed.
+    void pressAndDrag(Pixel from, const std::vector<Pixel>& path)
+    {
         controller().mousePress(from.x, from.y, 0, 0);
+        dragAndRelease(path);
+    }
+    void dragAndRelease(const std::vector<Pixel>& path)
+    {
         for (const Pixel& to : path)
             controller().mouseDrag(to.x, to.y);
         controller().mouseRelease(path.back().x, path.back().y);
@@ -337,6 +349,65 @@ TEST(ManipulatorSnapping, LengthsAndAnglesSnapWithinTheirTolerance)
     };
     for (const AngleCase& c : angles)
         EXPECT_FLOAT_EQ(RotateManipulator::snappedAngle(c.degrees, c.snap), c.expected) << c.degrees;
+}
+
+TEST_F(TransformManipulatorTest, AConstraintKeyMakesTheNextDragAnywhereMoveAlongItsHandle)
+{
+    // No handle is under the pointer: the constraint alone decides the drag.
+    run(265);
+    const Pixel anywhere = pixelAt(Point3D(-0.5f, -0.5f, 0));
+    const float length = pane().pixelsToWorldLength(20, Point3D());
+    const struct {
+        int command;
+        Point3D travel;
+    } constraints[] = { { 206, Point3D(length, 0, 0) }, { 207, Point3D(0, length, 0) },
+        { 209, Point3D(length, length, 0) }, { 213, Point3D(length, length, 0) } };
+    for (const auto& c : constraints) {
+        // From its key: a command from a menu ends every drag as it finishes.
+        run(c.command, kPhasePress);
+        pressAndDrag(anywhere, { { anywhere.x + 10, anywhere.y + 10 }, { anywhere.x + 20, anywhere.y + 20 } });
+        const std::vector<Point3D> now = positions();
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], start[i].plus(c.travel), 1e-3f) << "command " << c.command << ", vertex " << i;
+        run(kUndo);
+        expectPositions(start);
+    }
+    // A constraint lasts one drag: a press that follows without motion
+    // moves nothing.
+    pressAndDrag(anywhere, { { anywhere.x + 20, anywhere.y + 20 } });
+    expectPositions(start);
+}
+
+TEST_F(TransformManipulatorTest, ATweakDragsTheSelectionOrElseTheClickedVertexInTheViewPlane)
+{
+    run(265);
+    const float length = pane().pixelsToWorldLength(20, Point3D());
+    const Pixel empty = pixelAt(Point3D(2, 2, 0));
+    controller().mouseHover(empty.x, empty.y);
+    controller().runCommand(9001, String(), kPhasePress, empty.x, empty.y);
+    // The press ran the command, so the drag is measured from the first motion.
+    dragAndRelease({ { empty.x + 1, empty.y - 1 }, { empty.x + 21, empty.y - 21 } });
+    std::vector<Point3D> now = positions();
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_POINT_NEAR(now[i], start[i].plus(Point3D(length, -length, 0)), 1e-3f) << "the whole selection";
+    EXPECT_EQ(selection().selectedVertices().count, 8) << "a selection that was there stays";
+    run(kUndo);
+
+    run(188);
+    const Pixel corner = pixelAt(Point3D(1, 1, 1));
+    controller().mouseHover(corner.x, corner.y);
+    controller().runCommand(9001, String(), kPhasePress, corner.x, corner.y);
+    ASSERT_EQ(selection().selectedVertices().count, 1) << "the vertex under the pointer";
+    const Vertex* clicked = selection().selectedVertices()[0];
+    EXPECT_TRUE(tools().manipulatorsSuppressed());
+    dragAndRelease({ { corner.x - 1, corner.y }, { corner.x - 21, corner.y } });
+    now = positions();
+    for (size_t i = 0; i < now.size(); ++i) {
+        const bool moves = cube->vertices[int(i)] == clicked;
+        EXPECT_POINT_NEAR(now[i], moves ? start[i].minus(Point3D(length, 0, 0)) : start[i], 1e-3f) << "vertex " << i;
+    }
+    EXPECT_EQ(selection().selectedVertices().count, 0) << "the clicked vertex is let go at the release";
+    EXPECT_FALSE(tools().manipulatorsSuppressed());
 }
 
 } // namespace

@@ -1,0 +1,213 @@
+// The tool manager's commands run as a key or menu runs them: shapes taking
+// the frame or a centred frame of their own, the selection turned onto the
+// world axes, the orientation modes, edit mode and the typed amounts.
+#include "core/PointTransforms.h"
+#include "core/Vertex.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+#include "support/PointExpect.h"
+#include "tools/SceneToolManager.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kSetObjectAxis = 65;
+constexpr int kRecenterObjectAxis = 232;
+constexpr int kOrientSelectionToWorld = 78;
+constexpr int kUndo = 68;
+constexpr int kTestTool = 308;
+constexpr int kExtrudeOptions = 218;
+constexpr int kExtrudeAmount = 100054;
+
+Point3D at(const Vertex& vertex)
+{
+    return Point3D(vertex.x, vertex.y, vertex.z);
+}
+
+class ToolManagerCommands : public CommandSceneTest {
+protected:
+    ~ToolManagerCommands() override
+    {
+        manipulatorEditMode = false;
+        manipulatorRepositioning = true;
+    }
+
+    SceneToolManager& tools = controller.toolManager();
+    ManipulationContext& context = tools.manipulationContext();
+
+    void expectFrame(const Point3D& x, const Point3D& y, const Point3D& z)
+    {
+        EXPECT_POINT_NEAR(at(*context.xAxis()), x, 1e-4f);
+        EXPECT_POINT_NEAR(at(*context.yAxis()), y, 1e-4f);
+        EXPECT_POINT_NEAR(at(*context.zAxis()), z, 1e-4f);
+    }
+    std::vector<Point3D> positions(const Shape& shape) const
+    {
+        std::vector<Point3D> out;
+        for (const Vertex* vertex : shape.vertices)
+            out.push_back(at(*vertex));
+        return out;
+    }
+    // The shape and its own frame turned about the world origin.
+    void turn(Shape& shape, const Point3D& axis, double degrees)
+    {
+        for (Vertex* vertex : shape.vertices) {
+            Point3D p = at(*vertex);
+            rotatePointAboutAxis(p, axis, degrees);
+            vertex->setCoordinates(p.x, p.y, p.z);
+        }
+        for (Vertex* direction : { &shape.axisFrame.xAxis, &shape.axisFrame.yAxis, &shape.axisFrame.zAxis }) {
+            Point3D p = at(*direction);
+            rotatePointAboutAxis(p, axis, degrees);
+            direction->setCoordinates(p.x, p.y, p.z);
+        }
+    }
+};
+
+TEST_F(ToolManagerCommands, WithNothingSelectedBothAxisCommandsAreRefused)
+{
+    scene.addCube();
+    selection.setSelectionMode(kObjectMode);
+    selection.clearSelection();
+    run(kSetObjectAxis);
+    EXPECT_EQ(lastMessage(), "You must select at least one shape to set axis");
+    run(kRecenterObjectAxis);
+    EXPECT_EQ(lastMessage(), "You must select at least one shape to reset axis");
+}
+
+TEST_F(ToolManagerCommands, RecenteringPutsTheAxisInTheMiddleOfTheBoundsWithWorldAxes)
+{
+    Shape* box = scene.addCube();
+    // Stretched from the cube [-1, 1]^3 to span (0, 0, 0) to (2, 4, 6).
+    for (Vertex* vertex : box->vertices)
+        vertex->setCoordinates(vertex->x + 1, 2 * (vertex->y + 1), 3 * (vertex->z + 1));
+    box->setAxisFrame(Point3D(7, 7, 7), Point3D(), Point3D(0, 0, 1), Point3D(0, 1, 0));
+    selectInOrder({ box });
+
+    run(kRecenterObjectAxis);
+    EXPECT_POINT_NEAR(at(box->axisOrigin()), Point3D(1, 2, 3));
+    EXPECT_POINT_NEAR(at(box->axisX()), Point3D(1, 0, 0));
+    EXPECT_POINT_NEAR(at(box->axisY()), Point3D(0, 1, 0));
+    EXPECT_POINT_NEAR(at(box->axisZ()), Point3D(0, 0, 1));
+    EXPECT_POINT_NEAR(at(*context.origin()), Point3D(1, 2, 3)) << "the frame follows the object's new axis";
+    expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
+}
+
+TEST_F(ToolManagerCommands, SettingTheAxisGivesTheShapesHoldingTheSelectionTheFrame)
+{
+    Shape* cube = scene.addCube();
+    Shape* other = scene.addCube();
+    selectIn<Face>(kFaceMode, { cube->faces[0] });
+    context.setOrigin(Point3D(0.5f, -2, 3));
+    const float h = 0.70710678f;
+    context.setAxes(Point3D(h, h, 0), Point3D(-h, h, 0), Point3D(0, 0, 1));
+
+    run(kSetObjectAxis);
+    EXPECT_POINT_NEAR(at(cube->axisOrigin()), Point3D(0.5f, -2, 3));
+    EXPECT_POINT_NEAR(at(cube->axisX()), Point3D(h, h, 0));
+    EXPECT_POINT_NEAR(at(cube->axisY()), Point3D(-h, h, 0));
+    EXPECT_POINT_NEAR(at(cube->axisZ()), Point3D(0, 0, 1));
+    EXPECT_POINT_NEAR(at(other->axisOrigin()), Point3D(0, 0, 0)) << "a shape without selected faces keeps its axis";
+}
+
+TEST_F(ToolManagerCommands, OrientingToTheWorldTurnsTheObjectBackOntoTheWorldAxesAsOneUndoStep)
+{
+    const struct {
+        Point3D axis;
+        double degrees;
+    } turns[] = { { Point3D(0, 0, 1), 0 }, { Point3D(0, 0, 1), 30 }, { Point3D(1, 0, 0), -50 },
+        { Point3D(0, 1, 0), 90 }, { Point3D(0, 0, 1), 180 }, { Point3D(1, 2, 3), 75 }, { Point3D(-2, 1, 0.5f), 160 } };
+    for (const auto& t : turns) {
+        Shape* cube = scene.addCube();
+        const std::vector<Point3D> square = positions(*cube);
+        turn(*cube, t.axis, t.degrees);
+        const std::vector<Point3D> turned = positions(*cube);
+        // In object mode the frame stands on the object's own axes.
+        selectInOrder({ cube });
+
+        run(kOrientSelectionToWorld);
+        expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
+        const std::vector<Point3D> now = positions(*cube);
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_POINT_NEAR(now[i], square[i], 1e-4f) << "turn of " << t.degrees << ", vertex " << i;
+        EXPECT_POINT_NEAR(at(cube->axisY()), Point3D(0, 1, 0), 1e-4f) << "the object's axes turn with it";
+
+        run(kUndo);
+        const std::vector<Point3D> back = positions(*cube);
+        for (size_t i = 0; i < back.size(); ++i)
+            EXPECT_POINT_NEAR(back[i], turned[i], 1e-4f) << "undo of the turn of " << t.degrees;
+        Point3D turnedY(0, 1, 0);
+        rotatePointAboutAxis(turnedY, t.axis, t.degrees);
+        EXPECT_POINT_NEAR(at(cube->axisY()), turnedY, 1e-4f) << "the object's axes turn back with it";
+    }
+}
+
+TEST_F(ToolManagerCommands, TheAutoOrientCommandsSetTheModeAndWorldAndNormalTakeTurns)
+{
+    const struct {
+        int command;
+        int mode;
+    } steps[] = { { 198, kOrientWorld }, { 198, kOrientNormal }, { 198, kOrientWorld }, { 200, kOrientNormal },
+        { 200, kOrientWorld }, { 199, kOrientObject }, { 200, kOrientNormal }, { 201, kOrientOff },
+        { 202, kOrientStandard } };
+    for (const auto& s : steps) {
+        run(s.command);
+        EXPECT_EQ(tools.autoOrientMode(), s.mode) << "after command " << s.command;
+    }
+}
+
+TEST_F(ToolManagerCommands, TheOrientCommandsTurnTheFrameNowAndLeaveTheModeAlone)
+{
+    Shape* cube = scene.addCube();
+    // The face at z = 1.
+    Face* front = nullptr;
+    for (Face* face : cube->faces)
+        if (face->normal.z > 0.9f)
+            front = face;
+    ASSERT_TRUE(front);
+    selectIn<Face>(kFaceMode, { front });
+
+    run(200);
+    EXPECT_EQ(tools.autoOrientMode(), kOrientNormal);
+    EXPECT_POINT_NEAR(at(*context.yAxis()), Point3D(0, 0, 1), 1e-4f) << "Y along the face normal at once";
+    run(77);
+    expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
+    EXPECT_EQ(tools.autoOrientMode(), kOrientNormal);
+    run(79);
+    EXPECT_POINT_NEAR(at(*context.yAxis()), Point3D(0, 0, 1), 1e-4f);
+    run(200);
+    EXPECT_EQ(tools.autoOrientMode(), kOrientWorld);
+    expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
+}
+
+TEST_F(ToolManagerCommands, EditModeAndRepositioningToggle)
+{
+    selectInOrder({ scene.addCube() });
+    run(22);
+    EXPECT_TRUE(manipulatorEditMode);
+    run(22);
+    EXPECT_FALSE(manipulatorEditMode);
+    run(121);
+    EXPECT_FALSE(manipulatorRepositioning);
+    run(121);
+    EXPECT_TRUE(manipulatorRepositioning);
+}
+
+TEST_F(ToolManagerCommands, TheExtrudeAmountMovesTheContextFromItsStartWhateverToolIsActive)
+{
+    Shape* cube = scene.addCube();
+    Vertex* corner = cube->vertices[0];
+    const Point3D start = at(*corner);
+    selectIn<Vertex>(kVertexMode, { corner });
+    run(kTestTool);
+    context.clearVertices();
+    context.addVertex(corner, Point3D(0, 1, 0));
+    for (float amount : { 0.5f, 0.25f }) {
+        *application.prefFloatAddress(kExtrudeOptions, "Default Amount") = amount;
+        run(kExtrudeAmount);
+        EXPECT_POINT_NEAR(at(*corner), start.plus(Point3D(0, amount, 0))) << "amount " << amount;
+    }
+}
+
+} // namespace
