@@ -54,18 +54,27 @@ bool BevelManipulator::start()
         return false;
     SceneSelectionManager& selection = selectionManagerOf(*manipulatorManagers);
     const Array<Shape*> shapes = selection.effectiveShapes();
+    const Array<Vertex*> vertices = selection.effectiveVertices(false);
     Array<Edge*> edges = selection.effectiveEdges();
     if (edges.isEmpty())
         edges = sidesOf(selection.effectiveFaces());
-    if (edges.isEmpty() && selection.effectiveVertices(false).isEmpty())
+    if (edges.isEmpty() && vertices.isEmpty())
         edges = everyEdgeOf(shapes);
-    if (edges.isEmpty()) {
-        // Selected vertices alone are not bevelled.
+    if (edges.isEmpty() && (vertices.isEmpty() || shapes.isEmpty())) {
         if (shapes.isEmpty())
             refuse("You must select vertices, edges, faces, or objects to bevel");
         return false;
     }
     context->reset();
+    if (edges.isEmpty()) {
+        bevelVertices(shapes, vertices);
+        // The selected vertices left the mesh (the record holds them).
+        selection.clearElementSelection();
+        if (!context->hasVertices())
+            return false;
+        context->recentre();
+        return beginValue();
+    }
     // A shape that cannot take the whole bevel is left as it is, so that a
     // refusal never leaves an empty step behind.
     Array<Shape*> bevelled;
@@ -100,6 +109,27 @@ bool BevelManipulator::start()
         return false;
     context->recentre();
     return beginValue();
+}
+
+void BevelManipulator::bevelVertices(const Array<Shape*>& shapes, const Array<Vertex*>& vertices)
+{
+    SceneCommandManager& commands = commandManagerOf(*manipulatorManagers);
+    commands.editHistory().beginGroup();
+    commands.recordUndo(new URinitTool(toolManagerOf(*manipulatorManagers)));
+    for (Shape* shape : shapes) {
+        URChangeGeometry* record = new URChangeGeometry(*shape, true);
+        DroppedElements dropped;
+        Array<VertexSlide> slides;
+        shape->bevelVertices(vertices, slides, &dropped);
+        commands.recordUndo(record);
+        record->recycleMadeAndDropped(dropped);
+        if (slides.isEmpty())
+            continue;
+        context->addShape(shape);
+        for (const VertexSlide& slide : slides)
+            context->addVertex(slide.vertex, slide.direction);
+    }
+    commands.editHistory().endGroup();
 }
 
 bool BevelManipulator::mouseHover(int x, int y, Viewport* viewport)

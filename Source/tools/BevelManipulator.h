@@ -1,14 +1,20 @@
 // The bevel tool: the selected edges (the faces' sides, or every edge of the
-// selected objects) become strips that the amount widens.
+// selected objects) become strips, and selected vertices alone corner caps,
+// that the amount widens.
 #pragma once
 
+#include "core/Array.h"
 #include "tools/ValueManipulator.h"
+
+class Shape;
+class Vertex;
 
 class BevelManipulator : public ValueManipulator {
 public:
     explicit BevelManipulator(ManipulationContext* shared);
 
     // The tool's start and each shape's bevel are recorded as one undo step.
+    // Selected vertices alone are bevelled as vertices.
     // Without edges, faces, vertices or objects, says so and refuses; edges
     // without two faces are reported and skipped, and the tool starts on
     // what could be bevelled.
@@ -17,4 +23,9 @@ public:
     bool allowsSelectionChange() override { return false; }
     // The handle stays lit.
     bool mouseHover(int x, int y, Viewport* viewport) override;
+
+private:
+    // The vertices' bevel on each shape as one undo step with the tool's
+    // start; the copies slide along their edges in the context.
+    void bevelVertices(const Array<Shape*>& shapes, const Array<Vertex*>& vertices);
 };

@@ -216,6 +216,39 @@ TEST_F(ValueToolTest, BevelOfAFaceTakesItsSidesAndOfAnObjectEveryEdge)
     EXPECT_TRUE(mesh_invariants::holds(*cube));
 }
 
+TEST_F(ValueToolTest, BevelOfAVertexCutsItsCornerAndTheTravelSlidesTheCopiesAlongTheEdges)
+{
+    Vertex* corner = nullptr;
+    for (Vertex* vertex : cube->vertices)
+        if (vertex->x > 0.5f && vertex->y > 0.5f && vertex->z > 0.5f)
+            corner = vertex;
+    ASSERT_NE(corner, nullptr);
+    const Point3D at(corner->x, corner->y, corner->z);
+    select(kVertexMode, { corner });
+    const int steps = edits().undoCount();
+    run(kBevel);
+    ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
+    EXPECT_EQ(cube->vertices.count, 8 + 2);
+    EXPECT_EQ(cube->faces.count, 6 + 1) << "a triangle caps the corner";
+    EXPECT_EQ(edits().undoCount(), steps + 1);
+    EXPECT_EQ(selection().selectedVertices().count, 0) << "the bevelled vertex left the mesh and the selection";
+
+    hover({ { 128, 100 }, { 130, 100 } });
+    int slid = 0;
+    for (const Vertex* vertex : cube->vertices)
+        if (std::fabs(Point3D(vertex->x, vertex->y, vertex->z).distanceTo(at) - pixels(2)) < 1e-3f)
+            ++slid;
+    EXPECT_EQ(slid, 3) << "each copy moves the amount along its edge";
+    EXPECT_TRUE(mesh_invariants::holds(*cube));
+
+    controller().keyReturn();
+    run(kUndo);
+    run(kUndo);
+    EXPECT_EQ(cube->vertices.count, 8);
+    EXPECT_EQ(cube->faces.count, 6);
+    expectPositions(start);
+}
+
 TEST_F(ValueToolTest, RefusalsSayWhyAndStartNothing)
 {
     const struct {
