@@ -79,7 +79,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 40: runSelectionCommand(&S::calculateSymmetry, false); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
-    case 45: splitLoop(true); break;
+    case 45: splitLoopThenSlide(); break;
     case 46: triangulate(); break;
     case 47: subdivide(); break;
     case 48: refineControlMesh(); break;

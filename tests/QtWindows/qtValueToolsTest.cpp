@@ -230,4 +230,37 @@ TEST_F(ValueToolsInWindow, TheShippedKeysStartEachToolOnWhatItNeeds)
     EXPECT_EQ(tools().activeTools()[0], &tools().orientManipulator());
 }
 
+TEST_F(ValueToolsInWindow, HeldLSplitsTheClickedEdgesRingAndSlidesTheNewLoopAndCtrlZTakesItBack)
+{
+    key(Qt::Key_2);
+    click(widgetPoint(Point3D(0, top, half)));
+    ASSERT_EQ(selection().selectedEdges().count, 1) << "the click takes the front face's top edge";
+    QTest::keyPress(&viewport(), Qt::Key_L);
+    ASSERT_EQ(tools().activeTools().count, 1);
+    ASSERT_EQ(tools().activeTools()[0], &tools().slideManipulator()) << "the new loop is handed to the slide";
+    ASSERT_EQ(cube->faces.count, 10);
+    auto loopX = [this] {
+        // The loop's vertices are the ones the split added after the corners.
+        float x = 0;
+        for (int i = 8; i < cube->vertices.count; ++i)
+            x = std::max(x, std::fabs(cube->vertices[i]->x));
+        return x;
+    };
+    EXPECT_NEAR(loopX(), 0, 1e-4f) << "through the middle of the ring";
+
+    dragFromHandle(10);
+    EXPECT_NEAR(loopX(), worldLength(10), 1e-3f) << "the loop slides along its rails by the travel";
+    QTest::keyRelease(&viewport(), Qt::Key_L);
+    EXPECT_FALSE(tools().hasTemporaryTool()) << "the slide lasts while the key is held";
+    EXPECT_TRUE(selection().selectedEdges().isEmpty());
+    EXPECT_EQ(cube->faces.count, 10) << "the slid loop stays";
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NEAR(loopX(), 0, 1e-4f);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube->faces.count, 6) << "then the split";
+    EXPECT_EQ(cube->vertices.count, 8);
+}
+
 } // namespace
