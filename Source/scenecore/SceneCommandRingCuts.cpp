@@ -98,8 +98,10 @@ void SceneCommandManager::splitLoop(bool selectNewEdges)
 void SceneCommandManager::splitLoopThenSlide()
 {
     splitLoop(true);
+    // With no new loop selected the slide would only refuse, and its
+    // message would hide the reason the split gave.
     SceneToolManager& tools = toolManagerOf(*managerTable());
-    if (!tools.hasTemporaryTool())
+    if (!tools.hasTemporaryTool() && !selectionManagerOf(*managerTable()).selectedEdges().isEmpty())
         tools.activateSlideTool(kSplitLoopSlide, false);
 }
 
