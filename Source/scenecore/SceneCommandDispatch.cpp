@@ -68,6 +68,7 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     // A held tool key uses the tool only while it is held.
     case 37:
     case 39:
+    case 45:
     case 66:
     case 130:
     case 205:
@@ -98,7 +99,8 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
 
 void SceneCommandManager::runReleaseAfterTap(int commandId)
 {
-    // A tapped tool key leaves the tool active without its drag.
+    // A tapped tool key leaves the tool active without its drag; the slide
+    // after a split loop lasts only while its key is held.
     switch (commandId) {
     case 37:
     case 39:
@@ -109,6 +111,9 @@ void SceneCommandManager::runReleaseAfterTap(int commandId)
     case 216:
     case 242:
         toolManagerOf(*managerTable()).stopDragging();
+        break;
+    case 45:
+        toolManagerOf(*managerTable()).endTemporaryTools();
         break;
     default:
         break;

@@ -111,10 +111,13 @@ public:
     void smooth();
     void flatten();
     // One edge: its ring; edges joined by faces: those; faces: the strip's
-    // loop; each cut once through the middle. Edges that share no face are
-    // left alone. selectNewEdges: the new loop becomes the edge selection
-    // (SceneCommandRingCuts.cpp).
+    // loop; each cut once through the middle. Edges that share no face
+    // start the bevel tool instead. selectNewEdges: the new loop becomes the
+    // edge selection (SceneCommandRingCuts.cpp).
     void splitLoop(bool selectNewEdges);
+    // Command 45: the split, then the slide tool on the new loop unless a
+    // tool other than a transform manipulator is already active.
+    void splitLoopThenSlide();
     // Edges: each cut into "Cut Sections" pieces, joined across the faces
     // between two of them; vertices: edges between each face's chosen
     // corners; faces: Split Loop. The new edges become the selection.

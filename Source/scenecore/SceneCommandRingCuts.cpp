@@ -8,12 +8,15 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
+#include "tools/SceneToolManager.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kCutOptions = 49;
+// The slide mode that clears the selection when the slide ends.
+constexpr int kSplitLoopSlide = 1;
 
 void selectSelectable(const Array<Edge*>& edges)
 {
@@ -63,7 +66,9 @@ void SceneCommandManager::splitLoop(bool selectNewEdges)
         } else if (shapes[0]->edgesConnectedByFaces(edges)) {
             ring = edges;
         } else {
-            // Edges that share no faces have no loop between them to split.
+            // Edges that share no faces have no loop between them to split;
+            // what the user can still do with them is bevel them.
+            toolManagerOf(*managerTable()).activateBevelTool();
             return;
         }
         splitRings(shapes, ring, 1, newEdges);
@@ -88,6 +93,16 @@ void SceneCommandManager::splitLoop(bool selectNewEdges)
     }
     requestRedraw();
     markSceneChanged();
+}
+
+void SceneCommandManager::splitLoopThenSlide()
+{
+    splitLoop(true);
+    // With no new loop selected the slide would only refuse, and its
+    // message would hide the reason the split gave.
+    SceneToolManager& tools = toolManagerOf(*managerTable());
+    if (!tools.hasTemporaryTool() && !selectionManagerOf(*managerTable()).selectedEdges().isEmpty())
+        tools.activateSlideTool(kSplitLoopSlide, false);
 }
 
 void SceneCommandManager::cut()

@@ -79,7 +79,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 40: runSelectionCommand(&S::calculateSymmetry, false); break;
     case 42: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case 43: runSelectionCommand(&S::selectSpecialGeometry, false); break;
-    case 45: splitLoop(true); break;
+    case 45: splitLoopThenSlide(); break;
     case 46: triangulate(); break;
     case 47: subdivide(); break;
     case 48: refineControlMesh(); break;
@@ -248,7 +248,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 100014: openRecentFile(4); break;
     case 100051: recreatePrimitive(108); break;
     case 100052: runSelectionCommand(&S::applySoftSelectionOptions, false); break;
+    case 100053: applyDefaultAmount(140, &SceneToolManager::setBevelAmount); break;
     case 100054: applyDefaultAmount(218, &SceneToolManager::setMoveAmount); break;
+    case 100055: applyDefaultAmount(263, &SceneToolManager::setLocalMoveAmount); break;
+    case 100056: applyDefaultAmount(141, &SceneToolManager::setInsetAmount); break;
+    case 100057: applyDefaultAmount(264, &SceneToolManager::setLocalScaleAmount); break;
+    case 100058: applyDefaultAmount(142, &SceneToolManager::setShellAmount); break;
+    case 100059: applyDefaultAmount(139, &SceneToolManager::setSlideAmount); break;
     case 100060: recreatePrimitive(102); break;
     case 100061: recreatePrimitive(103); break;
     case 100062: recreatePrimitive(104); break;

@@ -91,10 +91,13 @@ bool BevelManipulator::start()
         commands.recordUndo(new URinitTool(toolManagerOf(*manipulatorManagers)));
         for (Shape* shape : bevelled) {
             URChangeGeometry* record = new URChangeGeometry(*shape, true);
-            // The record finds what the bevel took out and owns it.
+            // The record finds what the bevel took out and owns it; what
+            // the bevel made and dropped again goes back to the pool here.
             DroppedElements dropped;
             shape->bevel(edges, context, &dropped);
+            // Inside the group the record stays alive while it is read.
             commands.recordUndo(record);
+            record->recycleMadeAndDropped(dropped);
         }
         commands.editHistory().endGroup();
         // The bevel deselected every edge and took the selected ones out of

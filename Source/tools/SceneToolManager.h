@@ -231,6 +231,14 @@ public:
     // Apply command of the extrude options: the context moves by the amount
     // along its directions, whatever tool is active.
     void setMoveAmount(float amount);
+    // Apply commands of the value tools' options: the same move, only while
+    // that tool is active, so a changed default leaves other tools alone.
+    void setBevelAmount(float amount);
+    void setSlideAmount(float amount);
+    void setInsetAmount(float amount);
+    void setLocalMoveAmount(float amount);
+    void setLocalScaleAmount(float amount);
+    void setShellAmount(float amount);
 
     // The transform manipulators in the order they were registered: move,
     // hidden move, scale, rotate, snap, universal.
@@ -377,6 +385,7 @@ private:
     // shell), and of those whose start changes nothing and is recorded here.
     void activateEditingTool(Tool& tool, int optionGroup);
     void activateRecordedTool(Tool& tool, int optionGroup);
+    void moveByAmountWhileActive(Tool& tool, float amount);
 
     Array<Tool*> active;
     Array<Tool*> transforms;

@@ -20,3 +20,19 @@ void SceneToolManager::setMoveAmount(float amount)
     context.moveByAmount(amount);
     requestRedraw();
 }
+
+void SceneToolManager::moveByAmountWhileActive(Tool& tool, float amount)
+{
+    if (active.contains(&tool))
+        context.moveByAmount(amount);
+    requestRedraw();
+}
+
+// clang-format off
+void SceneToolManager::setBevelAmount(float amount) { moveByAmountWhileActive(bevelling, amount); }
+void SceneToolManager::setSlideAmount(float amount) { moveByAmountWhileActive(sliding, amount); }
+void SceneToolManager::setInsetAmount(float amount) { moveByAmountWhileActive(insetting, amount); }
+void SceneToolManager::setLocalMoveAmount(float amount) { moveByAmountWhileActive(localMoving, amount); }
+void SceneToolManager::setLocalScaleAmount(float amount) { moveByAmountWhileActive(localScaling, amount); }
+void SceneToolManager::setShellAmount(float amount) { moveByAmountWhileActive(shelling, amount); }
+// clang-format on

@@ -2,9 +2,8 @@
 // ship with the program, driven by keys and clicks as a user drives it.
 #pragma once
 
-#include "qtApplicationWindow.h"
+#include "ShippedWindowTest.h"
 #include "qtVantoApplicationWindow.h"
-#include "qtVantoGLWidget.h"
 
 #include "core/Face.h"
 #include "core/ScreenProjection.h"
@@ -31,26 +30,6 @@
 #include <string>
 #include <vector>
 
-class FirstStart : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
-
-    std::string dataFile(const std::string& name) const { return documents.file("Vanto Data/" + name); }
-
-    static void showOnScreen(qtApplicationWindow& window)
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWindow* surface = window.viewport().windowHandle();
-        ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
-    }
-
-    TemporaryFolder documents;
-    ScopedDocumentsFolder documentsHook { documents.path() };
-    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
-};
-
 // A face of the cube and where its centre shows in the perspective pane,
 // in widget coordinates.
 struct VisibleFace {
@@ -58,24 +37,11 @@ struct VisibleFace {
     QPoint centre;
 };
 
-class ShippedBindings : public FirstStart {
+class ShippedBindings : public ShippedWindowTest {
 protected:
-    void SetUp() override
-    {
-        showOnScreen(window);
-        viewport().setFocus();
-    }
-
-    qtVantoGLWidget& viewport() { return window.viewport(); }
-    SceneController& controller() { return window.sceneController(); }
-    const Array<Shape*>& shapes() { return controller().objectManager().shapes3D(); }
     int mode() { return controller().selectionManager().selectionMode(); }
     const Array<Face*>& selectedFaces() { return controller().selectionManager().selectedFaces(); }
 
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(&viewport(), key, modifiers);
-    }
     // The pointer arrives first, as a hand brings it. The move is sent
     // straight to the viewport: one moved through the window system arrives
     // whenever the server gets round to it, which on a loaded machine can be
@@ -169,6 +135,4 @@ protected:
         click(seen[0].centre);
         ASSERT_EQ(selectedFaces().count, 1);
     }
-
-    qtApplicationWindow window;
 };

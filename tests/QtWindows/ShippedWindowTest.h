@@ -1,5 +1,5 @@
-// The real main window on the bindings that ship with the program, shown and
-// focused, and the input a user gives it: keys, and pointer events sent
+// A fresh data folder with the bindings that ship with the program, and the
+// real main window on it, shown and focused, with the input a user gives it: keys, and pointer events sent
 // straight to the viewport. A move through the window system arrives
 // whenever the server gets round to it, which on a loaded machine can be
 // after the press it should have come before; QTest's moves carry no buttons.
@@ -24,19 +24,34 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-class ShippedWindowTest : public ::testing::Test {
+class FirstStart : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
 
-    void SetUp() override
+    std::string dataFile(const std::string& name) const { return documents.file("Vanto Data/" + name); }
+
+    static void showOnScreen(qtApplicationWindow& window)
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWindow* surface = viewport().windowHandle();
+        QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
         ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
+    }
+
+    TemporaryFolder documents;
+    ScopedDocumentsFolder documentsHook { documents.path() };
+    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
+};
+
+class ShippedWindowTest : public FirstStart {
+protected:
+    void SetUp() override
+    {
+        showOnScreen(window);
         viewport().setFocus();
     }
 
@@ -89,8 +104,5 @@ protected:
         return out;
     }
 
-    TemporaryFolder documents;
-    ScopedDocumentsFolder documentsHook { documents.path() };
-    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
     qtApplicationWindow window;
 };

@@ -59,7 +59,10 @@ TEST_F(MeshEditKeys, LSplitsALoopThroughTheClickedFacesAndKCutsTheSame)
     key(Qt::Key_L);
     EXPECT_EQ(cube.faces.count, 8) << "both clicked faces are cut across";
     EXPECT_EQ(mode(), kEdgeMode);
-    EXPECT_EQ(controller().selectionManager().selectedEdges().count, 2) << "the new loop is selected";
+    EXPECT_FALSE(controller().toolManager().hasTemporaryTool()) << "a tapped key ends the slide of the new loop";
+    EXPECT_TRUE(controller().selectionManager().selectedEdges().isEmpty()) << "and the slide's end clears the loop";
+    // The slide's start is a step of its own.
+    key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cube.faces.count, 6);
     EXPECT_EQ(cube.edges.count, 12);

@@ -1,78 +1,19 @@
 // Snapping in the real main window: the shipped keys switch the snapping
 // modes, and with grid snapping on a drag of the move manipulator's X cone
 // that ends a few pixels past a grid line leaves the cube exactly on it.
-#include "qtApplicationWindow.h"
-#include "qtVantoGLWidget.h"
+#include "ShippedWindowTest.h"
 
-#include "core/Vertex.h"
 #include "display/Camera.h"
-#include "display/SceneDisplayManager.h"
-#include "display/Viewport.h"
-#include "scenecore/SceneController.h"
-#include "scenecore/SceneObjectManager.h"
-#include "shapes/Shape.h"
 #include "support/PointExpect.h"
-#include "support/TestFolders.h"
-#include "tools/SceneToolManager.h"
 #include "tools/Snapping.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-#include <QWindow>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <vector>
 
 namespace {
 
-class SnappingInWindow : public ::testing::Test {
+class SnappingInWindow : public ShippedWindowTest {
 protected:
-    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
-
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWindow* surface = viewport().windowHandle();
-        ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
-        viewport().setFocus();
-    }
     void TearDown() override { snappingMode = kNoSnapping; }
-
-    qtVantoGLWidget& viewport() { return window.viewport(); }
-    SceneController& controller() { return window.sceneController(); }
-    SceneToolManager& tools() { return controller().toolManager(); }
-    SceneDisplayManager& display() { return controller().displayManager(); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(&viewport(), key, modifiers); }
-    // Straight to the widget with the buttons held, as in a hand's drag.
-    void pointerTo(QPoint at, Qt::MouseButtons held)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(&viewport(), &move);
-    }
-    QPoint widgetPoint(const Point3D& point)
-    {
-        viewport().makeCurrent();
-        Point3D shown;
-        EXPECT_TRUE(display().activeViewport()->project(point, shown));
-        return QPoint(int(std::lround(shown.x)), viewport().height() - 1 - int(std::lround(shown.y)));
-    }
-    std::vector<Point3D> positions(const Shape& shape) const
-    {
-        std::vector<Point3D> out;
-        for (const Vertex* vertex : shape.vertices)
-            out.emplace_back(vertex->x, vertex->y, vertex->z);
-        return out;
-    }
-
-    TemporaryFolder documents;
-    ScopedDocumentsFolder documentsHook { documents.path() };
-    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
-    qtApplicationWindow window;
 };
 
 TEST_F(SnappingInWindow, AltXVAndCSwitchGridComponentAndSurfaceSnappingOnAndOff)
@@ -99,7 +40,7 @@ TEST_F(SnappingInWindow, WithGridSnappingTheXConeDragEndsOnTheGridLine)
     ASSERT_EQ(snappingMode, kGridSnapping);
 
     // The pointer picks the pane first; the front view then shows X to the right.
-    pointerTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
+    moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
     display().setActiveViewCamera(kFrontView);
     viewport().update();
     QApplication::processEvents();
@@ -111,11 +52,11 @@ TEST_F(SnappingInWindow, WithGridSnappingTheXConeDragEndsOnTheGridLine)
     const float gridLine = std::floor(pivot.x) + 1;
     const int travel = int(std::lround((gridLine - pivot.x) / pixel)) + 2;
 
-    pointerTo(cone, Qt::NoButton);
+    moveTo(cone, Qt::NoButton);
     ASSERT_EQ(tools().moveManipulator().activeHandle(), 0) << "hovering the cone makes the X handle current";
     QTest::mousePress(&viewport(), Qt::LeftButton, Qt::NoModifier, cone);
     for (int step = 1; step <= 4; ++step)
-        pointerTo(cone + QPoint(travel * step / 4, 3 * step), Qt::LeftButton);
+        moveTo(cone + QPoint(travel * step / 4, 3 * step), Qt::LeftButton);
     QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, cone + QPoint(travel, 12));
 
     const std::vector<Point3D> moved = positions(cube);

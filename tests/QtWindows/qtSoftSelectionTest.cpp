@@ -41,21 +41,6 @@ protected:
             start.push_back(Point3D(vertex->x, vertex->y, vertex->z));
     }
 
-    SceneToolManager& tools() { return controller().toolManager(); }
-    // Moves reach the widget at once, with the buttons held.
-    void moveTo(QPoint at, Qt::MouseButtons held)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(&viewport(), &move);
-    }
-    // The widget point where a world point shows in the active pane.
-    QPoint widgetPoint(const Point3D& point)
-    {
-        viewport().makeCurrent();
-        Point3D window;
-        EXPECT_TRUE(controller().displayManager().activeViewport()->project(point, window));
-        return QPoint(int(window.x + 0.5f), viewport().height() - 1 - int(window.y + 0.5f));
-    }
     Vertex* vertexAt(float x, float z)
     {
         for (Vertex* vertex : grid->vertices)

@@ -2,52 +2,29 @@
 // starts the tool, a drag from its handle sets the amount by the pointer's
 // horizontal travel, Return keeps the result, and Ctrl+Z takes back the
 // drag, then the edit.
-#include "qtApplicationWindow.h"
+#include "ShippedWindowTest.h"
 #include "qtVantoApplicationWindow.h"
-#include "qtVantoGLWidget.h"
 
 #include "core/Edge.h"
 #include "core/Face.h"
-#include "core/Vertex.h"
 #include "display/Camera.h"
-#include "display/SceneDisplayManager.h"
-#include "display/Viewport.h"
 #include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneController.h"
-#include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
-#include "shapes/Shape.h"
-#include "support/TestFolders.h"
-#include "tools/SceneToolManager.h"
-
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
-#include <QWindow>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-class ValueToolsInWindow : public ::testing::Test {
+class ValueToolsInWindow : public ShippedWindowTest {
 protected:
-    static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
-
     void SetUp() override
     {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QWindow* surface = viewport().windowHandle();
-        ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
-        viewport().setFocus();
+        ShippedWindowTest::SetUp();
         key(Qt::Key_C, Qt::ShiftModifier);
-        ASSERT_EQ(controller().objectManager().shapes3D().count, 1);
-        cube = controller().objectManager().shapes3D()[0];
+        ASSERT_EQ(shapes().count, 1);
+        cube = shapes()[0];
         for (const Vertex* vertex : cube->vertices) {
             half = std::max(half, vertex->x);
             top = std::max(top, vertex->y);
@@ -55,31 +32,18 @@ protected:
         // The pointer picks the pane first; the front view then shows the
         // cube's front face square on.
         moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
-        controller().displayManager().setActiveViewCamera(kFrontView);
+        display().setActiveViewCamera(kFrontView);
         // The move manipulator's handles would take the clicks.
         ASSERT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
         repaint();
     }
 
-    qtVantoGLWidget& viewport() { return window.viewport(); }
-    SceneController& controller() { return window.sceneController(); }
-    SceneToolManager& tools() { return controller().toolManager(); }
     SceneSelectionManager& selection() { return controller().selectionManager(); }
-    Viewport& pane() { return *controller().displayManager().activeViewport(); }
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(&viewport(), key, modifiers);
-    }
+    Viewport& pane() { return *display().activeViewport(); }
     void repaint()
     {
         viewport().update();
         QApplication::processEvents();
-    }
-    // Moves reach the widget at once, with the buttons held.
-    void moveTo(QPoint at, Qt::MouseButtons held)
-    {
-        QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
-        QApplication::sendEvent(&viewport(), &move);
     }
     void click(QPoint at)
     {
@@ -98,13 +62,6 @@ protected:
         repaint();
     }
     Point3D pivot() { return Point3D(*tools().manipulationContext().origin()); }
-    QPoint widgetPoint(const Point3D& point)
-    {
-        viewport().makeCurrent();
-        Point3D at;
-        EXPECT_TRUE(pane().project(point, at));
-        return QPoint(int(at.x + 0.5f), viewport().height() - 1 - int(at.y + 0.5f));
-    }
     float worldLength(int pixels)
     {
         viewport().makeCurrent();
@@ -130,10 +87,6 @@ protected:
         return nullptr;
     }
 
-    TemporaryFolder documents;
-    ScopedDocumentsFolder documentsHook { documents.path() };
-    ScopedShippedDataFolder shipped { VANTO_SHIPPED_DATA_DIR };
-    qtApplicationWindow window;
     Shape* cube = nullptr;
     float half = 0; // the cube spans -half to half across x and z
     float top = 0; // and stands on the ground up to top
@@ -228,6 +181,39 @@ TEST_F(ValueToolsInWindow, TheShippedKeysStartEachToolOnWhatItNeeds)
     click(widgetPoint(Point3D(0, top / 2, half)));
     key(Qt::Key_O, Qt::AltModifier);
     EXPECT_EQ(tools().activeTools()[0], &tools().orientManipulator());
+}
+
+TEST_F(ValueToolsInWindow, HeldLSplitsTheClickedEdgesRingAndSlidesTheNewLoopAndCtrlZTakesItBack)
+{
+    key(Qt::Key_2);
+    click(widgetPoint(Point3D(0, top, half)));
+    ASSERT_EQ(selection().selectedEdges().count, 1) << "the click takes the front face's top edge";
+    QTest::keyPress(&viewport(), Qt::Key_L);
+    ASSERT_EQ(tools().activeTools().count, 1);
+    ASSERT_EQ(tools().activeTools()[0], &tools().slideManipulator()) << "the new loop is handed to the slide";
+    ASSERT_EQ(cube->faces.count, 10);
+    auto loopX = [this] {
+        // The loop's vertices are the ones the split added after the corners.
+        float x = 0;
+        for (int i = 8; i < cube->vertices.count; ++i)
+            x = std::max(x, std::fabs(cube->vertices[i]->x));
+        return x;
+    };
+    EXPECT_NEAR(loopX(), 0, 1e-4f) << "through the middle of the ring";
+
+    dragFromHandle(10);
+    EXPECT_NEAR(loopX(), worldLength(10), 1e-3f) << "the loop slides along its rails by the travel";
+    QTest::keyRelease(&viewport(), Qt::Key_L);
+    EXPECT_FALSE(tools().hasTemporaryTool()) << "the slide lasts while the key is held";
+    EXPECT_TRUE(selection().selectedEdges().isEmpty());
+    EXPECT_EQ(cube->faces.count, 10) << "the slid loop stays";
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NEAR(loopX(), 0, 1e-4f);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cube->faces.count, 6) << "then the split";
+    EXPECT_EQ(cube->vertices.count, 8);
 }
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "scenecore/SceneCommandManager.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
 #include "support/MeshSoundness.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@ constexpr int kSplitLoop = 45;
 constexpr int kCut = 178;
 constexpr int kUndo = 68;
 constexpr int kCutOptions = 49;
+constexpr int kTestTool = 308;
 
 class RingCutCommands : public CommandSceneTest {
 protected:
@@ -40,17 +43,33 @@ protected:
         }
     }
     // The command cuts the cube in one undo step and selects its new edges;
-    // one Undo brings the plain cube back.
+    // Split Loop then slides them, its start a step of its own that Undo
+    // ends the slide with. Undo brings the plain cube back.
     void expectCutThenUndo(int command, int faces, int edges, int vertices, int newEdges)
     {
         const int steps = edits.undoCount();
+        const bool slides = command == kSplitLoop;
         run(command);
         expectCube(faces, edges, vertices);
         expectNewEdgesSelected(newEdges);
-        EXPECT_EQ(edits.undoCount(), steps + 1);
+        EXPECT_EQ(onlyTool(), slides ? static_cast<Tool*>(&tools.slideManipulator()) : nullptr);
+        EXPECT_EQ(edits.undoCount(), steps + (slides ? 2 : 1));
+        if (slides) {
+            run(kUndo);
+            EXPECT_FALSE(tools.hasTemporaryTool());
+            expectCube(faces, edges, vertices);
+        }
         run(kUndo);
         expectCube(6, 12, 8);
     }
+    Tool* onlyTool() const
+    {
+        for (Tool* tool : tools.activeTools())
+            if (!tool->isTransformManipulator())
+                return tool;
+        return nullptr;
+    }
+    void runPhase(int command, int phase) { window.executeCommand(command, String(), phase, 0, 0); }
     // The edge across the first face of the edge from it.
     Edge* oppositeEdge(Edge* edge)
     {
@@ -71,6 +90,7 @@ protected:
         return nullptr;
     }
 
+    SceneToolManager& tools = controller.toolManager();
     Shape* box = nullptr;
 };
 
@@ -82,7 +102,7 @@ TEST_F(RingCutCommands, SplitLoopOnOneEdgeCutsItsWholeRingAsOneUndoStep)
     expectCutThenUndo(kSplitLoop, 10, 20, 12, 4);
 }
 
-TEST_F(RingCutCommands, SplitLoopOnEdgesSharingFacesCutsBetweenThemAndOnEdgesApartNothing)
+TEST_F(RingCutCommands, SplitLoopOnEdgesSharingFacesCutsBetweenThemAndOnEdgesApartBevels)
 {
     Edge* first = box->edges[0];
     selectIn(kEdgeMode, { first, oppositeEdge(first) });
@@ -91,9 +111,42 @@ TEST_F(RingCutCommands, SplitLoopOnEdgesSharingFacesCutsBetweenThemAndOnEdgesApa
     selectIn(kEdgeMode, { box->edges[0], edgeApart(box->edges[0]) });
     const int steps = edits.undoCount();
     run(kSplitLoop);
+    EXPECT_EQ(onlyTool(), &tools.bevelManipulator()) << "and no slide after it";
+    EXPECT_EQ(box->faces.count, 8) << "each edge bevelled into a face of its own";
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+    EXPECT_EQ(edits.undoCount(), steps + 1);
+    run(kUndo);
     expectCube(6, 12, 8);
-    EXPECT_EQ(edits.undoCount(), steps);
-    EXPECT_EQ(selection.selectedEdges().count, 2) << "the selection stays for the next try";
+    EXPECT_FALSE(tools.hasTemporaryTool());
+}
+
+TEST_F(RingCutCommands, SplitLoopKeyReleaseEndsTheSlideAndClearsTheNewLoop)
+{
+    for (int phase : { kPhaseReleaseTap, kPhaseReleaseHold }) {
+        SCOPED_TRACE(phase);
+        selectIn(kEdgeMode, { box->edges[0] });
+        run(kSplitLoop);
+        ASSERT_EQ(onlyTool(), &tools.slideManipulator());
+        EXPECT_TRUE(tools.slideManipulator().clearSelectionOnEnd);
+        runPhase(kSplitLoop, phase);
+        EXPECT_EQ(onlyTool(), nullptr);
+        EXPECT_TRUE(selection.selectedEdges().isEmpty());
+        EXPECT_EQ(box->faces.count, 10) << "the loop stays";
+        run(kUndo);
+        run(kUndo);
+        expectCube(6, 12, 8);
+    }
+}
+
+TEST_F(RingCutCommands, SplitLoopWhileAnotherToolIsActiveSplitsButStartsNoSlide)
+{
+    Edge* shared = box->edges[0];
+    selectIn(kFaceMode, { shared->faces[0], shared->faces[1] });
+    run(kTestTool);
+    ASSERT_EQ(onlyTool(), &tools.testTool());
+    run(kSplitLoop);
+    expectCube(8, 17, 11);
+    EXPECT_EQ(onlyTool(), &tools.testTool());
 }
 
 TEST_F(RingCutCommands, SplitLoopOnFacesCutsAlongTheStripAndShowsTheLoopAsEdges)
@@ -104,6 +157,8 @@ TEST_F(RingCutCommands, SplitLoopOnFacesCutsAlongTheStripAndShowsTheLoopAsEdges)
     expectCube(8, 17, 11);
     EXPECT_EQ(selection.selectionMode(), kEdgeMode);
     expectNewEdgesSelected(2);
+    EXPECT_EQ(onlyTool(), &tools.slideManipulator());
+    run(kUndo);
     run(kUndo);
     expectCube(6, 12, 8);
 }

@@ -415,3 +415,50 @@ TEST_F(ValueToolTest, TheMultiManipulatorStacksTheLocalToolsAndDragsTheOneWhoseH
 }
 
 } // namespace
+
+TEST_F(ValueToolTest, AChangedDefaultAmountMovesItsOwnToolOnlyWhileThatToolIsActive)
+{
+    struct Row {
+        int command;
+        int amountCommand;
+        int optionGroup;
+        bool onEdge;
+    };
+    // Each row's amount command is also tried on the next row's tool.
+    const Row rows[] = {
+        { kBevel, 100053, 140, true },
+        { kLocalMove, 100055, 263, false },
+        { kInsetScale, 100056, 141, false },
+        { kLocalScale, 100057, 264, false },
+        { kShell, 100058, 142, false },
+        { kSlide, 100059, 139, true },
+    };
+    const int count = int(sizeof rows / sizeof rows[0]);
+    SceneApplicationManager& application = controller().applicationManager();
+    for (int i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        const Row& other = rows[(i + count - 1) % count];
+        SCOPED_TRACE(row.command);
+        if (row.onEdge)
+            select(kEdgeMode, { frontTopEdge() });
+        else
+            select(kFaceMode, { faceFacing(Point3D(0, 0, 1)) });
+        run(row.command);
+        ASSERT_NE(onlyTool(), nullptr);
+        ASSERT_FALSE(onlyTool()->isTransformManipulator());
+        *application.prefFloatAddress(other.optionGroup, "Default Amount") = 0.5f;
+        run(other.amountCommand);
+        EXPECT_FLOAT_EQ(context().amount(), 0) << "another tool's amount leaves this one alone";
+        *application.prefFloatAddress(row.optionGroup, "Default Amount") = 0.125f;
+        run(row.amountCommand);
+        EXPECT_FLOAT_EQ(context().amount(), 0.125f);
+        *application.prefFloatAddress(other.optionGroup, "Default Amount") = 0;
+        *application.prefFloatAddress(row.optionGroup, "Default Amount") = 0;
+        // A typed amount is no undo step: it is taken back the same way.
+        run(row.amountCommand);
+        controller().keyReturn();
+        while (edits().undoCount() > 0)
+            run(kUndo);
+        expectPositions(start);
+    }
+}
