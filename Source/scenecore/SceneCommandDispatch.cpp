@@ -10,6 +10,31 @@
 #include "tools/SceneToolManager.h"
 #include "tools/Snapping.h"
 
+namespace {
+
+constexpr int kSplitLoop = 45;
+
+// Extrude and the value tools' activations: their keys, held or tapped,
+// end the same way.
+bool startsValueTool(int commandId)
+{
+    switch (commandId) {
+    case 37:
+    case 39:
+    case 66:
+    case 130:
+    case 205:
+    case 215:
+    case 216:
+    case 242:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 int SceneCommandManager::executeCommand(int commandId, const String& text, int phase, int x, int y)
 {
     const ManagerTable& table = *managerTable();
@@ -65,18 +90,6 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case 100:
         stepHeldLevelsBack(&Shape::toggleBaseAndTopLevel);
         break;
-    // A held tool key uses the tool only while it is held.
-    case 37:
-    case 39:
-    case 45:
-    case 66:
-    case 130:
-    case 205:
-    case 215:
-    case 216:
-    case 242:
-        toolManagerOf(*managerTable()).endTemporaryTools();
-        break;
     // A held manipulator key switches manipulators only while it is held.
     case 52:
     case 53:
@@ -93,6 +106,10 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
         toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping);
         break;
     default:
+        // A held tool key uses the tool only while it is held (Split Loop's
+        // slide too).
+        if (startsValueTool(commandId) || commandId == kSplitLoop)
+            toolManagerOf(*managerTable()).endTemporaryTools();
         break;
     }
 }
@@ -101,23 +118,10 @@ void SceneCommandManager::runReleaseAfterTap(int commandId)
 {
     // A tapped tool key leaves the tool active without its drag; the slide
     // after a split loop lasts only while its key is held.
-    switch (commandId) {
-    case 37:
-    case 39:
-    case 66:
-    case 130:
-    case 205:
-    case 215:
-    case 216:
-    case 242:
+    if (startsValueTool(commandId))
         toolManagerOf(*managerTable()).stopDragging();
-        break;
-    case 45:
+    else if (commandId == kSplitLoop)
         toolManagerOf(*managerTable()).endTemporaryTools();
-        break;
-    default:
-        break;
-    }
 }
 
 void SceneCommandManager::runFirstRepeat(int commandId)
