@@ -633,6 +633,10 @@ public:
     //          whose ends met go; edges are rebuilt, mirror pairs too when
     //          symmetry is on.
     void mergeVertices(const Array<Vertex*>& list, float tolerance, DroppedElements* dropped = nullptr);
+    // mergeVertices at tolerance 0 for each of the disjoint lists of this
+    // mesh's vertices, with one repair of the mesh for all of them; vertices
+    // a mirrored collapse of an earlier list already took are left out.
+    void collapseEach(const Array<Array<Vertex*>>& lists, DroppedElements* dropped = nullptr);
     //   needs  an edge of this mesh on the outer loops of exactly two
     //          different faces without holes that share no other corner.
     //   makes  the edge turned one step forward around the polygon of its

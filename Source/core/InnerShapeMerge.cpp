@@ -196,6 +196,16 @@ void removeCollapsedElements(InnerShape& mesh, DroppedElements* dropped)
         dropElement(element, dropped);
 }
 
+// The merges put into the mesh, and the mesh repaired after them.
+void applyMerges(InnerShape& mesh, VertexMerges& merges, DroppedElements* dropped)
+{
+    merges.apply(mesh, dropped);
+    removeCollapsedElements(mesh, dropped);
+    mesh.buildEdgesFromFaces(dropped);
+    if (mesh.isSymmetryOn())
+        mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
+}
+
 } // namespace
 
 void InnerShape::mergeVertices(const Array<Vertex*>& list, float tolerance, DroppedElements* dropped)
@@ -216,11 +226,24 @@ void InnerShape::mergeVertices(const Array<Vertex*>& list, float tolerance, Drop
             addMirrorVertices(work);
         weldNearVertices(work, tolerance, merges);
     }
-    if (merges.isEmpty())
-        return;
-    merges.apply(*this, dropped);
-    removeCollapsedElements(*this, dropped);
-    buildEdgesFromFaces(dropped);
-    if (isSymmetryOn())
-        rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
+    if (!merges.isEmpty())
+        applyMerges(*this, merges, dropped);
+}
+
+void InnerShape::collapseEach(const Array<Array<Vertex*>>& lists, DroppedElements* dropped)
+{
+    markChanged();
+    VertexMerges merges;
+    for (const Array<Vertex*>& list : lists) {
+        // Marks of this mesh's own would overwrite the merged-away marks of
+        // the lists before, so the lists are taken as they come.
+        Array<Vertex*> work(list.count);
+        for (Vertex* vertex : list)
+            if (!merges.isMergedAway(vertex))
+                work.append(vertex);
+        if (work.count >= 2)
+            collapse(*this, work, merges);
+    }
+    if (!merges.isEmpty())
+        applyMerges(*this, merges, dropped);
 }

@@ -48,15 +48,7 @@ void Shape::mergeComponents(const Array<Edge*>& edgeList, const Array<Face*>& fa
     markChanged();
     Array<Array<Vertex*>> clusters;
     mergeClusters(edgeList, faceList, clusters);
-    // A merge drops vertices that later clusters may list (with symmetry on
-    // it merges the mirrored cluster too); mergeVertices skips vertices no
-    // longer in the mesh, which it can only check while they are unrecycled.
-    DroppedElements held;
-    DroppedElements& out = dropped ? *dropped : held;
-    for (const Array<Vertex*>& cluster : clusters)
-        mergeVertices(cluster, 0, &out);
-    for (Geometry* element : held)
-        element->recycle();
+    collapseEach(clusters, dropped);
     updateLevels();
     updateNormals(true, false, -1);
 }

@@ -275,3 +275,54 @@ TEST(InnerShapeMerge, APairWithAnUnpairedVertexLeavesTheOtherPartnerAlone)
     EXPECT_TRUE(mesh.vertices.contains(bPartner));
     EXPECT_EQ(b->mirrorPartner, bPartner);
 }
+
+TEST(InnerShapeMerge, CollapsingEachListAtOnceEqualsCollapsingThemOneByOne)
+{
+    for (const bool symmetric : { false, true }) {
+        InnerShape batched, stepwise;
+        for (InnerShape* mesh : { &batched, &stepwise }) {
+            if (symmetric)
+                buildSymmetricGrid(*mesh, 4);
+            else
+                buildGrid(*mesh, 4);
+        }
+        // An edge, its mirror image, an edge elsewhere and a face's corners.
+        const int picks[][4][2] = { { { 0, 0 }, { 1, 0 }, { -1, -1 }, { -1, -1 } },
+            { { 4, 0 }, { 3, 0 }, { -1, -1 }, { -1, -1 } }, { { 3, 3 }, { 4, 3 }, { -1, -1 }, { -1, -1 } },
+            { { 1, 2 }, { 2, 2 }, { 2, 3 }, { 1, 3 } } };
+        auto listsOf = [&](const InnerShape& mesh) {
+            Array<Array<Vertex*>> lists;
+            for (const auto& pick : picks) {
+                Array<Vertex*>& list = lists.append(Array<Vertex*>());
+                for (const auto& at : pick)
+                    if (at[0] >= 0)
+                        list.append(gridVertex(mesh, 4, at[0], at[1]));
+            }
+            return lists;
+        };
+        DroppedElements droppedAtOnce, droppedInTurn;
+        batched.collapseEach(listsOf(batched), &droppedAtOnce);
+        for (const Array<Vertex*>& list : listsOf(stepwise)) {
+            Array<Vertex*> live;
+            for (Vertex* vertex : list)
+                if (stepwise.vertices.contains(vertex))
+                    live.append(vertex);
+            stepwise.mergeVertices(live, 0, &droppedInTurn);
+        }
+        EXPECT_TRUE(sound(batched)) << symmetric;
+        EXPECT_EQ(batched.vertices.count, stepwise.vertices.count) << symmetric;
+        EXPECT_EQ(batched.edges.count, stepwise.edges.count) << symmetric;
+        EXPECT_EQ(batched.faces.count, stepwise.faces.count) << symmetric;
+        std::multiset<std::vector<float>> at, expected;
+        for (const Vertex* vertex : batched.vertices)
+            at.insert({ std::round(vertex->x * 1e4f), std::round(vertex->y * 1e4f), std::round(vertex->z * 1e4f) });
+        for (const Vertex* vertex : stepwise.vertices)
+            expected.insert(
+                { std::round(vertex->x * 1e4f), std::round(vertex->y * 1e4f), std::round(vertex->z * 1e4f) });
+        EXPECT_EQ(at, expected) << symmetric;
+        for (Geometry* element : droppedAtOnce)
+            element->recycle();
+        for (Geometry* element : droppedInTurn)
+            element->recycle();
+    }
+}
