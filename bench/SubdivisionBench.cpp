@@ -7,6 +7,8 @@
 // build's page faults and its peak memory per top-level face; every other
 // case is warm, both sides reusing the memory the previous iteration freed
 // (one untimed warm-up build first), with its page faults per iteration.
+// The LargeCage cases build level 2 of a 1M-quad cage once per side and
+// need many gigabytes: leave them out with --benchmark_filter=-LargeCage.
 #include "ColdProcess.h"
 #include "SubdivisionBenchSupport.h"
 #include "shapes/Shape.h"
@@ -27,20 +29,20 @@ int refinedFloatCount(const ReferenceRefiner& refiner)
     return 3 * (refiner.GetNumVerticesTotal() - refiner.GetLevel(0).GetNumVertices());
 }
 
-std::unique_ptr<ReferenceRefiner> refinedTorus(int levels)
+std::unique_ptr<ReferenceRefiner> refinedTorus(int levels, const PlainMesh& torus = benchTorus())
 {
-    std::unique_ptr<ReferenceRefiner> refiner = createReferenceRefiner(benchTorus());
+    std::unique_ptr<ReferenceRefiner> refiner = createReferenceRefiner(torus);
     refineReferenceUniformly(*refiner, levels);
     return refiner;
 }
 
 // Topology refinement and position interpolation of levels 1..n, from the
 // plain arrays to the positions of every level.
-int openSubdivBuild(int levels)
+int openSubdivBuild(int levels, const PlainMesh& torus = benchTorus())
 {
-    std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(levels);
+    std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(levels, torus);
     std::unique_ptr<float[]> refined(new float[refinedFloatCount(*refiner)]);
-    interpolateReferenceLevels(*refiner, benchTorus().positions.data(), refined.get());
+    interpolateReferenceLevels(*refiner, torus.positions.data(), refined.get());
     benchmark::DoNotOptimize(refined.get());
     return refiner->GetLevel(levels).GetNumFaces();
 }
@@ -113,10 +115,10 @@ namespace {
 using namespace subdivision_bench;
 
 // The torus as a shape at level 0, built once per case outside the timing.
-std::unique_ptr<Shape> torusShape()
+std::unique_ptr<Shape> torusShape(const PlainMesh& torus = benchTorus())
 {
     std::unique_ptr<Shape> shape(new Shape);
-    fillFromPlainMesh(*shape, benchTorus());
+    fillFromPlainMesh(*shape, torus);
     return shape;
 }
 
@@ -239,6 +241,28 @@ void registerColdCases()
             },
             kRuns);
     }
+    // Level 2 of a 1M-quad cage, once per side: whether it fits where the
+    // peer's fits. Its peak is measured against the cage's own, as above.
+    constexpr int kLargeLevel = 2;
+#if VANTO_HAVE_OPENSUBDIV
+    registerColdCase(
+        "OpenSubdivLargeCage/2",
+        [] {
+            auto torus = std::make_shared<PlainMesh>(creasedTorus(kMillionQuadTorus));
+            return cold_process::ColdWork([torus] { return openSubdivBuild(kLargeLevel, *torus); });
+        },
+        1);
+#endif
+    registerColdCase(
+        "OursLargeCage/2",
+        [] {
+            std::shared_ptr<Shape> shape = torusShape(creasedTorus(kMillionQuadTorus));
+            return cold_process::ColdWork([shape] {
+                buildOurLevels(*shape, kLargeLevel);
+                return shape->levelMesh(kLargeLevel)->faces.count;
+            });
+        },
+        1);
 }
 
 } // namespace

@@ -17,46 +17,56 @@ namespace subdivision_bench {
 
 constexpr int kAround = 400; // quads around the main ring
 constexpr int kTube = 250;   // quads around the tube
-// A strip of faces half way round the tube is left out at this column, so
-// the mesh has a boundary loop with four corners.
-constexpr int kOpenColumn = 300;
-constexpr int kOpenLength = kTube / 2;
-// Creased loops: three around the tube, one around the main ring away from
-// the open strip; where they cross, a vertex has four creased edges.
-constexpr int kCreasedColumns[] = { 0, 133, 266 };
-constexpr int kCreasedRow = 3 * kTube / 4;
 
-inline int torusVertex(int column, int row)
+// The cage's size: the bench torus, or the 1M-quad one that shows whether a
+// level still fits in memory where the peer's fits.
+struct TorusSize {
+    int around;
+    int tube;
+};
+constexpr TorusSize kBenchTorus = { kAround, kTube };
+constexpr TorusSize kMillionQuadTorus = { 2000, 500 };
+
+inline int torusVertex(int column, int row, TorusSize size = kBenchTorus)
 {
-    return (column % kAround) * kTube + row % kTube;
+    return (column % size.around) * size.tube + row % size.tube;
 }
 
-inline PlainMesh creasedTorus()
+// A strip of faces half way round the tube is left out three quarters of the
+// way round the ring, so the mesh has a boundary loop with four corners.
+// Creased loops: three around the tube, one around the main ring away from
+// the open strip; where they cross, a vertex has four creased edges.
+inline PlainMesh creasedTorus(TorusSize size = kBenchTorus)
 {
+    const int openColumn = 3 * size.around / 4;
+    const int openLength = size.tube / 2;
+    const int creasedColumns[] = { 0, size.around / 3, 2 * size.around / 3 };
+    const int creasedRow = 3 * size.tube / 4;
     const double pi = std::acos(-1.0);
     const double ringRadius = 3.0, tubeRadius = 1.0;
+    auto vertex = [size](int column, int row) { return torusVertex(column, row, size); };
     PlainMesh mesh;
-    mesh.positions.reserve(3 * kAround * kTube);
-    for (int column = 0; column < kAround; ++column) {
-        const double u = 2 * pi * column / kAround;
-        for (int row = 0; row < kTube; ++row) {
-            const double v = 2 * pi * row / kTube;
+    mesh.positions.reserve(3 * size_t(size.around) * size_t(size.tube));
+    for (int column = 0; column < size.around; ++column) {
+        const double u = 2 * pi * column / size.around;
+        for (int row = 0; row < size.tube; ++row) {
+            const double v = 2 * pi * row / size.tube;
             const double r = ringRadius + tubeRadius * std::cos(v);
             mesh.addVertex(float(r * std::cos(u)), float(r * std::sin(u)), float(tubeRadius * std::sin(v)));
         }
     }
-    for (int column = 0; column < kAround; ++column)
-        for (int row = 0; row < kTube; ++row) {
-            if (column == kOpenColumn && row < kOpenLength)
+    for (int column = 0; column < size.around; ++column)
+        for (int row = 0; row < size.tube; ++row) {
+            if (column == openColumn && row < openLength)
                 continue;
-            mesh.addFace({ torusVertex(column, row), torusVertex(column + 1, row), torusVertex(column + 1, row + 1),
-                           torusVertex(column, row + 1) });
+            mesh.addFace({ vertex(column, row), vertex(column + 1, row), vertex(column + 1, row + 1),
+                           vertex(column, row + 1) });
         }
-    for (int column : kCreasedColumns)
-        for (int row = 0; row < kTube; ++row)
-            mesh.addCrease(torusVertex(column, row), torusVertex(column, row + 1));
-    for (int column = 0; column < kAround; ++column)
-        mesh.addCrease(torusVertex(column, kCreasedRow), torusVertex(column + 1, kCreasedRow));
+    for (int column : creasedColumns)
+        for (int row = 0; row < size.tube; ++row)
+            mesh.addCrease(vertex(column, row), vertex(column, row + 1));
+    for (int column = 0; column < size.around; ++column)
+        mesh.addCrease(vertex(column, creasedRow), vertex(column + 1, creasedRow));
     return mesh;
 }
 
