@@ -37,8 +37,14 @@ EdgeLookup::EdgeLookup(int expected)
 int EdgeLookup::slotOf(const Vertex* low, const Vertex* high) const
 {
     const int mask = slots.count - 1;
-    int slot = static_cast<int>(mixPointers(low, high) & static_cast<uint64_t>(mask));
-    while (slots[slot].edge && (slots[slot].low != low || slots[slot].high != high))
+    auto holdsOther
+        = [&](int slot) { return slots[slot].edge && (slots[slot].low != low || slots[slot].high != high); };
+    int slot = static_cast<int>((reinterpret_cast<uintptr_t>(low) >> kAddressShift) & static_cast<uintptr_t>(mask));
+    for (int probe = 0; probe < kNearbySlots; ++probe, slot = (slot + 1) & mask)
+        if (!holdsOther(slot))
+            return slot;
+    slot = static_cast<int>(mixPointers(low, high) & static_cast<uint64_t>(mask));
+    while (holdsOther(slot))
         slot = (slot + 1) & mask;
     return slot;
 }

@@ -11,6 +11,12 @@ class Vertex;
 // in the slots, so a probe reads no edge: on large meshes every extra
 // pointer followed is a cache miss. Only the first edge registered for a
 // pair is found.
+//
+// Probing starts at a few slots placed by the lower end's address: the
+// pools hand out vertices in runs of adjacent storage and faces run over
+// neighbouring vertices, so consecutive look-ups mostly hit cache lines
+// already loaded. Past those, probing goes on from a well-mixed slot, so the
+// many edges of one vertex (the centre of a fan) do not pile up in one run.
 class EdgeLookup {
 public:
     // Sized for about expected distinct pairs; grows beyond that as needed.
@@ -27,6 +33,11 @@ private:
         const Vertex* high = nullptr;
         Edge* edge = nullptr;
     };
+
+    // About two pairs per vertex and vertices a hundred bytes apart: one
+    // vertex's nearby slots start about three slots after its neighbour's.
+    static constexpr int kAddressShift = 5;
+    static constexpr int kNearbySlots = 4;
 
     int slotOf(const Vertex* low, const Vertex* high) const;
     void rehash(int slotCount);
