@@ -145,6 +145,48 @@ TEST(InnerShapeEdges, OppositeDuplicatesCollapseToTheFirst)
     }
 }
 
+// A strip of three quads whose middle one comes with two edges of its own:
+// one duplicates the side the first quad builds, the other (reversed) the
+// side the last quad builds. Both give way to the kept edge of their ends,
+// and every face list still runs in face order.
+TEST(InnerShapeEdges, CornerEdgesInTheMiddleGiveWayWithFaceListsInOrder)
+{
+    InnerShape mesh;
+    for (int i = 0; i < 8; ++i)
+        addVertex(mesh, float(i % 4), float(i / 4), 0);
+    addFace(mesh, {0, 1, 5, 4});
+    Face* middle = addFace(mesh, {1, 2, 6, 5});
+    addFace(mesh, {2, 3, 7, 6});
+    Vertex* const* v = mesh.vertices.items;
+    Edge* lateSide = ObjectPool<Edge>::create(v[6], v[2]);
+    Edge* earlySide = ObjectPool<Edge>::create(v[5], v[1]);
+    middle->corners[1].edge = lateSide;
+    middle->corners[3].edge = earlySide;
+    DroppedElements dropped;
+    mesh.buildEdgesFromFaces(&dropped);
+
+    const int expected[][2] = {{0, 1}, {1, 5}, {5, 4}, {4, 0}, {1, 2}, {6, 5}, {2, 3}, {3, 7}, {7, 6}, {6, 2}};
+    ASSERT_EQ(mesh.edges.count, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(mesh.edges[i]->vertex1, v[expected[i][0]]) << i;
+        EXPECT_EQ(mesh.edges[i]->vertex2, v[expected[i][1]]) << i;
+    }
+    const Edge* const shared[] = {mesh.edges[1], mesh.edges[9]};
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(shared[s]->faces.count, 2) << s;
+        EXPECT_EQ(shared[s]->faces[0], mesh.faces[s]);
+        EXPECT_EQ(shared[s]->faces[1], mesh.faces[s + 1]);
+    }
+    EXPECT_EQ(middle->corners[1].edge, mesh.edges[9]);
+    EXPECT_EQ(middle->corners[3].edge, mesh.edges[1]);
+    ASSERT_EQ(dropped.count, 2);
+    EXPECT_EQ(dropped[0], lateSide);
+    EXPECT_EQ(dropped[1], earlySide);
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    for (Geometry* element : dropped)
+        element->recycle();
+}
+
 TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)
 {
     for (const bool rebuild : {false, true}) {
