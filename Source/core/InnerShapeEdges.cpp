@@ -52,7 +52,7 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
     int corners = 0;
     for (const Face* face : faces)
         corners += face->corners.count;
-    EdgeLookup lookup(edges.count + corners / 2);
+    EdgeLookup lookup(edges.count + corners / 2, vertices.count);
     Array<Edge*> kept(edges.count + corners / 2);
     Array<Edge*> duplicates;
     auto keep = [&](Edge* edge) {
@@ -156,7 +156,7 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
     edges = std::move(loose);
 
     // Loose edges are not looked up: a face running along one gets an edge of its own.
-    EdgeLookup lookup(faceEdges.count);
+    EdgeLookup lookup(faceEdges.count, vertices.count);
     forEachLoop(faces, 0, [&](int, Face* owner, Face& loop) {
         const int n = loop.corners.count;
         for (int i = 0; i < n; ++i) {

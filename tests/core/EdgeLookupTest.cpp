@@ -29,14 +29,16 @@ TEST(EdgeLookup, FindsAPairEitherWayAndOnlyItsFirstEdge)
 
 // A fan around the first vertex, whose pairs all start at its nearby
 // slots, and a strip along the rim, registered into a lookup sized for a
-// handful: every pair is found after the growth, and no pair is invented.
+// handful of pairs on one vertex: the rim's storage runs over many more
+// stretches than the table first has blocks for. Every pair is found after
+// the growth, and no pair is invented.
 TEST(EdgeLookup, FanAndStripFarBeyondTheExpectedSizeAreAllFound)
 {
-    constexpr int kRim = 3000;
+    constexpr int kRim = 12000;
     std::vector<Vertex> v(kRim + 1);
     std::vector<std::unique_ptr<Edge>> fan;
     std::vector<std::unique_ptr<Edge>> strip;
-    EdgeLookup lookup(4);
+    EdgeLookup lookup(4, 1);
     for (int i = 1; i <= kRim; ++i) {
         fan.emplace_back(new Edge(&v[0], &v[i]));
         lookup.add(fan.back().get());
