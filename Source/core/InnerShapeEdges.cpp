@@ -106,8 +106,9 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
                 corner.edge->faces.append(owner);
         }
     });
-    // Face lists, in face and corner order. A corner edge that is not kept
-    // gives way to the kept edge of its ends, or joins the mesh when there is none.
+    // The rest of the face lists, in face and corner order. A corner edge
+    // that is not kept gives way to the kept edge of its ends, or joins the
+    // mesh when there is none.
     int listed = resumeCorner;
     forEachLoop(faces, resumeFace, [&](int, Face* owner, Face& loop) {
         for (FaceCorner& corner : loop.corners) {
