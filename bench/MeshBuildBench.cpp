@@ -1,45 +1,200 @@
-// Edge building followed by a whole normal update on n x n quad grids: the
-// time per face must stay flat from 100k to 1M faces. Run one size per
-// process (--benchmark_filter) to read its peak memory: the counters give
-// the resident-set high-water mark before the grid, after the grid's
-// vertices and faces, and after the edges and normals.
+// Deriving a base mesh's edges and normals from its faces, as every import
+// and scene open does, on n x n quad grids of about 100k and 1M faces; the
+// time per face must stay flat between the two. Where OpenSubdiv is
+// installed, its creation of the base topology (edges, and every relation
+// between vertices, edges and faces) from the same face-vertex arrays is
+// the yardstick, measured in the same run.
+//
+// Regimes: the BM_Cold cases run once per fresh process and report the
+// work's page faults and peak memory; every other case is warm, both sides
+// reusing the memory the previous iteration freed (one untimed run first),
+// with its page faults per iteration.
 #include "BenchGrid.h"
-#include "PeakMemory.h"
+#include "ColdProcess.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 
-#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
+#if VANTO_HAVE_OPENSUBDIV
+#include <opensubdiv/far/topologyDescriptor.h>
+#include <opensubdiv/far/topologyRefinerFactory.h>
+#endif
 
 namespace {
 
-void BM_BuildEdgesAndNormals(benchmark::State& state)
+constexpr int kSides[] = { 317, 1000 };
+
+InnerShape* gridMesh(int n)
 {
-    const int n = static_cast<int>(state.range(0));
-    const double before = peakResidentMegabytes();
-    double afterGrid = 0;
+    InnerShape* mesh = ObjectPool<InnerShape>::create();
+    mesh->setShadingMode(kShadeSmooth);
+    addGrid(*mesh, n);
+    return mesh;
+}
+
+void buildEdges(InnerShape& mesh)
+{
+    mesh.buildEdgesFromFaces();
+}
+
+void buildEdgesAndNormals(InnerShape& mesh)
+{
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
+void setGridCounters(benchmark::State& state, int n, int edges)
+{
+    state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
+    state.counters["faces"] = double(n) * n;
+    state.counters["edges"] = edges;
+}
+
+// Each iteration derives a fresh grid's edges (and normals); making the
+// grid and recycling it are left out of the timing.
+template <class Build> void buildOnGrids(benchmark::State& state, Build build)
+{
+    const int n = int(state.range(0));
+    InnerShape* mesh = gridMesh(n);
+    build(*mesh);
+    const int edges = mesh->edges.count;
+    mesh->recycle();
+    const cold_process::FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
-        InnerShape* mesh = ObjectPool<InnerShape>::create();
-        mesh->setShadingMode(kShadeSmooth);
-        addGrid(*mesh, n);
-        if (afterGrid == 0) // later iterations reuse the pooled elements
-            afterGrid = peakResidentMegabytes();
+        mesh = gridMesh(n);
         state.ResumeTiming();
-        mesh->buildEdgesFromFaces();
-        mesh->updateNormals(true, false, -1);
+        build(*mesh);
         benchmark::DoNotOptimize(mesh->edges.count);
         state.PauseTiming();
         mesh->recycle();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
-    state.counters["faces"] = double(n) * n;
-    state.counters["rssBeforeMB"] = before;
-    state.counters["rssGridMB"] = afterGrid;
-    state.counters["rssPeakMB"] = peakResidentMegabytes();
+    faults.report(state);
+    setGridCounters(state, n, edges);
+}
+
+void BM_OursBuildEdgesAndNormals(benchmark::State& state)
+{
+    buildOnGrids(state, buildEdgesAndNormals);
+}
+
+void BM_OursBuildEdges(benchmark::State& state)
+{
+    buildOnGrids(state, buildEdges);
+}
+
+#if VANTO_HAVE_OPENSUBDIV
+using namespace OpenSubdiv;
+
+// The grid of addGrid as the face-vertex arrays an importer reads.
+struct GridArrays {
+    int vertexCount = 0;
+    std::vector<int> faceSizes;
+    std::vector<int> faceVertices;
+};
+
+GridArrays gridArrays(int n)
+{
+    GridArrays grid;
+    grid.vertexCount = (n + 1) * (n + 1);
+    grid.faceSizes.assign(size_t(n) * n, 4);
+    grid.faceVertices.reserve(4 * size_t(n) * n);
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const int a = row * (n + 1) + column;
+            grid.faceVertices.insert(grid.faceVertices.end(), { a, a + 1, a + n + 2, a + n + 1 });
+        }
+    }
+    return grid;
+}
+
+std::unique_ptr<Far::TopologyRefiner> openSubdivTopology(const GridArrays& grid)
+{
+    Far::TopologyDescriptor descriptor;
+    descriptor.numVertices = grid.vertexCount;
+    descriptor.numFaces = int(grid.faceSizes.size());
+    descriptor.numVertsPerFace = grid.faceSizes.data();
+    descriptor.vertIndicesPerFace = grid.faceVertices.data();
+    Sdc::Options options;
+    options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
+    using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+    return std::unique_ptr<Far::TopologyRefiner>(
+        Factory::Create(descriptor, Factory::Options(Sdc::SCHEME_CATMARK, options)));
+}
+
+// Freeing the refiner is left out of the timing, as recycling our grid is.
+void BM_OpenSubdivCreateTopology(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const GridArrays grid = gridArrays(n);
+    const int edges = openSubdivTopology(grid)->GetLevel(0).GetNumEdges();
+    const cold_process::FaultCounter faults;
+    for (auto _ : state) {
+        std::unique_ptr<Far::TopologyRefiner> refiner = openSubdivTopology(grid);
+        benchmark::DoNotOptimize(refiner.get());
+        state.PauseTiming();
+        refiner.reset();
+        state.ResumeTiming();
+    }
+    faults.report(state);
+    setGridCounters(state, n, edges);
+}
+#endif
+
+template <class Benchmark> void registerWarm(const char* name, Benchmark benchmark)
+{
+    auto* registered = benchmark::RegisterBenchmark(name, benchmark);
+    for (int n : kSides)
+        registered->Arg(n);
+    registered->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+void registerCases()
+{
+    registerWarm("BM_OursBuildEdgesAndNormals", BM_OursBuildEdgesAndNormals);
+    registerWarm("BM_OursBuildEdges", BM_OursBuildEdges);
+#if VANTO_HAVE_OPENSUBDIV
+    registerWarm("BM_OpenSubdivCreateTopology", BM_OpenSubdivCreateTopology);
+#endif
+    using cold_process::registerColdCase;
+    constexpr int kRuns = 3;
+    for (int n : kSides) {
+        const std::string suffix = "/" + std::to_string(n);
+        for (const bool normals : { true, false }) {
+            registerColdCase(
+                normals ? "OursBuildEdgesAndNormals" + suffix : "OursBuildEdges" + suffix,
+                [n, normals] {
+                    InnerShape* mesh = gridMesh(n);
+                    return cold_process::ColdWork([mesh, normals] {
+                        normals ? buildEdgesAndNormals(*mesh) : buildEdges(*mesh);
+                        return mesh->faces.count;
+                    });
+                },
+                kRuns);
+        }
+#if VANTO_HAVE_OPENSUBDIV
+        registerColdCase(
+            "OpenSubdivCreateTopology" + suffix,
+            [n] {
+                auto grid = std::make_shared<const GridArrays>(gridArrays(n));
+                return cold_process::ColdWork([grid] {
+                    // Freed with the process, outside the timing.
+                    const Far::TopologyRefiner* refiner = openSubdivTopology(*grid).release();
+                    return refiner->GetLevel(0).GetNumFaces();
+                });
+            },
+            kRuns);
+#endif
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_BuildEdgesAndNormals)->Arg(317)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+int main(int argc, char** argv)
+{
+    registerCases();
+    return cold_process::runMain(argc, argv);
+}

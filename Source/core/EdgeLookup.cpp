@@ -2,8 +2,8 @@
 #include "core/EdgeLookup.h"
 
 #include "core/Edge.h"
+#include "core/Vertex.h"
 
-#include <cstdint>
 #include <utility>
 
 namespace {
@@ -24,21 +24,78 @@ void order(const Vertex*& a, const Vertex*& b)
         std::swap(a, b);
 }
 
+int powerOfTwoAtLeast(int n)
+{
+    int power = 16;
+    while (power < n)
+        power *= 2;
+    return power;
+}
+
 } // namespace
 
-EdgeLookup::EdgeLookup(int expected)
+EdgeLookup::EdgeLookup(int expected, int vertexCount)
 {
-    int slotCount = 16;
-    while (slotCount < expected + expected / 2)
-        slotCount *= 2;
+    if (vertexCount <= 0)
+        vertexCount = expected / 2;
+    const int slotCount = powerOfTwoAtLeast(expected + expected / 2);
+    // The vertices' storage split into stretches, each given an equal share of the table.
+    const int64_t storage = int64_t(vertexCount) * int64_t(sizeof(Vertex));
+    const int64_t stretchCount = (storage >> kStretchShift) + 1;
+    while (blockShift < kStretchShift && (int64_t(slotCount) >> (blockShift + 1)) >= stretchCount)
+        ++blockShift;
+    stretches.reserve(powerOfTwoAtLeast(int(2 * stretchCount)));
+    stretches.resize(stretches.capacity);
     rehash(slotCount);
 }
 
-int EdgeLookup::slotOf(const Vertex* low, const Vertex* high) const
+int EdgeLookup::stretchSlotOf(uintptr_t key) const
+{
+    const int mask = stretches.count - 1;
+    int slot = static_cast<int>((key * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+    while (stretches[slot].block >= 0 && stretches[slot].key != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+int EdgeLookup::blockOf(const Vertex* vertex) const
+{
+    return stretches[stretchSlotOf(reinterpret_cast<uintptr_t>(vertex) >> kStretchShift)].block;
+}
+
+int EdgeLookup::assignBlock(const Vertex* vertex)
+{
+    const uintptr_t key = reinterpret_cast<uintptr_t>(vertex) >> kStretchShift;
+    int slot = stretchSlotOf(key);
+    if (stretches[slot].block >= 0)
+        return stretches[slot].block;
+    if (3 * (blocksGiven + 1) > 2 * stretches.count) {
+        Array<Stretch> old(std::move(stretches));
+        stretches.reserve(old.count * 2);
+        stretches.resize(stretches.capacity);
+        for (const Stretch& entry : old)
+            if (entry.block >= 0)
+                stretches[stretchSlotOf(entry.key)] = entry;
+        slot = stretchSlotOf(key);
+    }
+    stretches[slot].key = key;
+    stretches[slot].block = blocksGiven;
+    return blocksGiven++;
+}
+
+int EdgeLookup::slotOf(const Vertex* low, const Vertex* high, int block) const
 {
     const int mask = slots.count - 1;
-    int slot = static_cast<int>(mixPointers(low, high) & static_cast<uint64_t>(mask));
-    while (slots[slot].edge && (slots[slot].low != low || slots[slot].high != high))
+    auto holdsOther
+        = [&](int slot) { return slots[slot].edge && (slots[slot].low != low || slots[slot].high != high); };
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(low) & ((uintptr_t(1) << kStretchShift) - 1);
+    int slot = static_cast<int>(
+        ((uintptr_t(block) << blockShift) + (offset >> (kStretchShift - blockShift))) & static_cast<uintptr_t>(mask));
+    for (int probe = 0; probe < kNearbySlots; ++probe, slot = (slot + 1) & mask)
+        if (!holdsOther(slot))
+            return slot;
+    slot = static_cast<int>(mixPointers(low, high) & static_cast<uint64_t>(mask));
+    while (holdsOther(slot))
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -46,7 +103,9 @@ int EdgeLookup::slotOf(const Vertex* low, const Vertex* high) const
 Edge* EdgeLookup::find(const Vertex* a, const Vertex* b) const
 {
     order(a, b);
-    return slots[slotOf(a, b)].edge;
+    // Every registered pair gave its lower end's stretch a block.
+    const int block = blockOf(a);
+    return block < 0 ? nullptr : slots[slotOf(a, b, block)].edge;
 }
 
 void EdgeLookup::add(Edge* edge)
@@ -57,7 +116,7 @@ void EdgeLookup::add(Edge* edge)
     const Vertex* low = edge->vertex1;
     const Vertex* high = edge->vertex2;
     order(low, high);
-    Slot& slot = slots[slotOf(low, high)];
+    Slot& slot = slots[slotOf(low, high, assignBlock(low))];
     if (slot.edge)
         return;
     slot.low = low;
@@ -73,5 +132,5 @@ void EdgeLookup::rehash(int slotCount)
     slots.resize(slotCount);
     for (const Slot& entry : old)
         if (entry.edge)
-            slots[slotOf(entry.low, entry.high)] = entry;
+            slots[slotOf(entry.low, entry.high, blockOf(entry.low))] = entry;
 }

@@ -4,6 +4,8 @@
 
 #include "core/Array.h"
 
+#include <cstdint>
+
 class Edge;
 class Vertex;
 
@@ -11,10 +13,20 @@ class Vertex;
 // in the slots, so a probe reads no edge: on large meshes every extra
 // pointer followed is a cache miss. Only the first edge registered for a
 // pair is found.
+//
+// Probing starts at a few slots placed by where the lower end is stored:
+// the pools hand out vertices in runs of adjacent storage and faces run
+// over neighbouring vertices, so consecutive look-ups mostly hit cache
+// lines already loaded. Each stretch of vertex storage gets a block of the
+// table of its own, in the order the stretches are first seen, so storage
+// scattered over the address space does not fold onto the same slots. Past
+// the nearby slots probing goes on from a well-mixed slot, so the many
+// edges of one vertex (the centre of a fan) do not pile up in one run.
 class EdgeLookup {
 public:
-    // Sized for about expected distinct pairs; grows beyond that as needed.
-    explicit EdgeLookup(int expected);
+    // Sized for about expected distinct pairs among about vertexCount
+    // vertices (0: about half as many as pairs); grows beyond that as needed.
+    explicit EdgeLookup(int expected, int vertexCount = 0);
 
     // The registered edge joining a and b in either direction, or null.
     Edge* find(const Vertex* a, const Vertex* b) const;
@@ -27,10 +39,25 @@ private:
         const Vertex* high = nullptr;
         Edge* edge = nullptr;
     };
+    // A stretch of vertex storage and the table block it was given.
+    struct Stretch {
+        uintptr_t key = 0;
+        int block = -1;
+    };
 
-    int slotOf(const Vertex* low, const Vertex* high) const;
+    static constexpr int kStretchShift = 16;
+    static constexpr int kNearbySlots = 4;
+
+    // The block of the stretch holding the vertex; -1 when it has none.
+    int blockOf(const Vertex* vertex) const;
+    int stretchSlotOf(uintptr_t key) const;
+    int assignBlock(const Vertex* vertex);
+    int slotOf(const Vertex* low, const Vertex* high, int block) const;
     void rehash(int slotCount);
 
     Array<Slot> slots; // size a power of two
     int used = 0;
+    int blockShift = 0; // a block holds 2^blockShift slots
+    Array<Stretch> stretches; // size a power of two
+    int blocksGiven = 0;
 };

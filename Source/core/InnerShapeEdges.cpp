@@ -7,14 +7,16 @@
 
 namespace {
 
-// Calls visit(face, loop) for the outer loop and every hole of every face.
+// Calls visit(index, face, loop) for the outer loop and every hole of
+// every face from the first one given on.
 template <class Visit>
-void forEachLoop(Array<Face*>& faces, Visit visit)
+void forEachLoop(Array<Face*>& faces, int first, Visit visit)
 {
-    for (Face* face : faces) {
-        visit(face, *face);
+    for (int index = first; index < faces.count; ++index) {
+        Face* face = faces[index];
+        visit(index, face, *face);
         for (Face& hole : face->holes)
-            visit(face, hole);
+            visit(index, face, hole);
     }
 }
 
@@ -50,7 +52,7 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
     int corners = 0;
     for (const Face* face : faces)
         corners += face->corners.count;
-    EdgeLookup lookup(edges.count + corners / 2);
+    EdgeLookup lookup(edges.count + corners / 2, vertices.count);
     Array<Edge*> kept(edges.count + corners / 2);
     Array<Edge*> duplicates;
     auto keep = [&](Edge* edge) {
@@ -69,24 +71,51 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
     }
     // Corners without an edge take the kept edge of their pair or a new
     // one. A side shared by two new faces so gets one edge, not one per face.
-    forEachLoop(faces, [&](Face*, Face& loop) {
+    // Up to the first corner that comes with an edge of its own, the edges
+    // found here are final, so their face lists are filled on the way, in
+    // the order the face-list pass would give them, while the edges are
+    // still in cache; that pass then starts at that corner.
+    bool listing = true;
+    int resumeFace = faces.count;
+    int resumeCorner = 0; // counted over the face's loops, outer loop first
+    int lastFace = -1;
+    int cornerOfFace = 0;
+    forEachLoop(faces, 0, [&](int index, Face* owner, Face& loop) {
+        if (index != lastFace) {
+            lastFace = index;
+            cornerOfFace = 0;
+        }
         const int n = loop.corners.count;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i, ++cornerOfFace) {
             FaceCorner& corner = loop.corners[i];
-            if (corner.edge)
+            if (corner.edge) {
+                if (listing) {
+                    listing = false;
+                    resumeFace = index;
+                    resumeCorner = cornerOfFace;
+                }
                 continue;
+            }
             Vertex* next = loop.corners[(i + 1) % n].vertex;
             corner.edge = lookup.find(corner.vertex, next);
             if (!corner.edge) {
                 corner.edge = ObjectPool<Edge>::create(corner.vertex, next);
                 keep(corner.edge);
             }
+            if (listing)
+                corner.edge->faces.append(owner);
         }
     });
-    // Face lists, in face and corner order. A corner edge that is not kept
-    // gives way to the kept edge of its ends, or joins the mesh when there is none.
-    forEachLoop(faces, [&](Face* owner, Face& loop) {
+    // The rest of the face lists, in face and corner order. A corner edge
+    // that is not kept gives way to the kept edge of its ends, or joins the
+    // mesh when there is none.
+    int listed = resumeCorner;
+    forEachLoop(faces, resumeFace, [&](int, Face* owner, Face& loop) {
         for (FaceCorner& corner : loop.corners) {
+            if (listed > 0) {
+                --listed;
+                continue;
+            }
             Edge* own = corner.edge;
             Edge* edge = own->number == keptMark ? own : lookup.find(own->vertex1, own->vertex2);
             if (!edge) {
@@ -114,7 +143,7 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
         return;
     for (Edge* edge : edges)
         edge->number = 1;
-    forEachLoop(faces, [](Face*, Face& loop) {
+    forEachLoop(faces, 0, [](int, Face*, Face& loop) {
         for (FaceCorner& corner : loop.corners)
             if (corner.edge)
                 corner.edge->number = 0;
@@ -128,8 +157,8 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
     edges = std::move(loose);
 
     // Loose edges are not looked up: a face running along one gets an edge of its own.
-    EdgeLookup lookup(faceEdges.count);
-    forEachLoop(faces, [&](Face* owner, Face& loop) {
+    EdgeLookup lookup(faceEdges.count, vertices.count);
+    forEachLoop(faces, 0, [&](int, Face* owner, Face& loop) {
         const int n = loop.corners.count;
         for (int i = 0; i < n; ++i) {
             FaceCorner& corner = loop.corners[i];

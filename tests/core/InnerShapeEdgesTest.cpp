@@ -45,6 +45,46 @@ TEST(InnerShapeEdges, TwoQuadsSharingASideGetSevenEdges)
             EXPECT_TRUE(face->corners[c].edge->hasVertex(face->corners[c].vertex));
 }
 
+// Two quads and a triangle on the far side: each edge comes in the order of
+// the first corner that uses it and runs from that corner's vertex; a
+// shared side lists its faces in face order; indices follow the lists.
+TEST(InnerShapeEdges, EdgesFollowTheirFirstCornerInOrderAndDirection)
+{
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "build");
+        InnerShape mesh;
+        twoQuads(mesh);
+        addVertex(mesh, 3, 0, 0);
+        addFace(mesh, {2, 6, 5});
+        rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
+        const int expected[][2] = {{0, 1}, {1, 4}, {4, 3}, {3, 0}, {1, 2}, {2, 5}, {5, 4}, {2, 6}, {6, 5}};
+        ASSERT_EQ(mesh.edges.count, 9);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(mesh.edges[i]->vertex1, mesh.vertices[expected[i][0]]) << i;
+            EXPECT_EQ(mesh.edges[i]->vertex2, mesh.vertices[expected[i][1]]) << i;
+            EXPECT_EQ(mesh.edges[i]->index, i);
+            EXPECT_EQ(mesh.edges[i]->hasFlag(kBorder), mesh.edges[i]->faces.count == 1) << i;
+        }
+        const Face* const sharing[][2] = {{mesh.faces[0], mesh.faces[1]}, {mesh.faces[1], mesh.faces[2]}};
+        const Edge* const shared[] = {mesh.edges[1], mesh.edges[5]};
+        for (int s = 0; s < 2; ++s) {
+            ASSERT_EQ(shared[s]->faces.count, 2);
+            EXPECT_EQ(shared[s]->faces[0], sharing[s][0]);
+            EXPECT_EQ(shared[s]->faces[1], sharing[s][1]);
+        }
+        for (int f = 0; f < mesh.faces.count; ++f) {
+            const Face* face = mesh.faces[f];
+            EXPECT_EQ(face->index, f);
+            const int n = face->corners.count;
+            for (int c = 0; c < n; ++c) {
+                const Edge* edge = face->corners[c].edge;
+                EXPECT_TRUE(edge->hasVertex(face->corners[c].vertex));
+                EXPECT_TRUE(edge->hasVertex(face->corners[(c + 1) % n].vertex));
+            }
+        }
+    }
+}
+
 TEST(InnerShapeEdges, BorderIsLostWhenASecondFaceArrivesInEitherDerivation)
 {
     for (const bool rebuild : {false, true}) {
@@ -103,6 +143,48 @@ TEST(InnerShapeEdges, OppositeDuplicatesCollapseToTheFirst)
             EXPECT_FALSE(second->hasFlag(kPooled));
         }
     }
+}
+
+// A strip of three quads whose middle one comes with two edges of its own:
+// one duplicates the side the first quad builds, the other (reversed) the
+// side the last quad builds. Both give way to the kept edge of their ends,
+// and every face list still runs in face order.
+TEST(InnerShapeEdges, CornerEdgesInTheMiddleGiveWayWithFaceListsInOrder)
+{
+    InnerShape mesh;
+    for (int i = 0; i < 8; ++i)
+        addVertex(mesh, float(i % 4), float(i / 4), 0);
+    addFace(mesh, {0, 1, 5, 4});
+    Face* middle = addFace(mesh, {1, 2, 6, 5});
+    addFace(mesh, {2, 3, 7, 6});
+    Vertex* const* v = mesh.vertices.items;
+    Edge* lateSide = ObjectPool<Edge>::create(v[6], v[2]);
+    Edge* earlySide = ObjectPool<Edge>::create(v[5], v[1]);
+    middle->corners[1].edge = lateSide;
+    middle->corners[3].edge = earlySide;
+    DroppedElements dropped;
+    mesh.buildEdgesFromFaces(&dropped);
+
+    const int expected[][2] = {{0, 1}, {1, 5}, {5, 4}, {4, 0}, {1, 2}, {6, 5}, {2, 3}, {3, 7}, {7, 6}, {6, 2}};
+    ASSERT_EQ(mesh.edges.count, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(mesh.edges[i]->vertex1, v[expected[i][0]]) << i;
+        EXPECT_EQ(mesh.edges[i]->vertex2, v[expected[i][1]]) << i;
+    }
+    const Edge* const shared[] = {mesh.edges[1], mesh.edges[9]};
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(shared[s]->faces.count, 2) << s;
+        EXPECT_EQ(shared[s]->faces[0], mesh.faces[s]);
+        EXPECT_EQ(shared[s]->faces[1], mesh.faces[s + 1]);
+    }
+    EXPECT_EQ(middle->corners[1].edge, mesh.edges[9]);
+    EXPECT_EQ(middle->corners[3].edge, mesh.edges[1]);
+    ASSERT_EQ(dropped.count, 2);
+    EXPECT_EQ(dropped[0], lateSide);
+    EXPECT_EQ(dropped[1], earlySide);
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    for (Geometry* element : dropped)
+        element->recycle();
 }
 
 TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)

@@ -1,0 +1,59 @@
+#include "core/EdgeLookup.h"
+#include "core/Edge.h"
+#include "core/Vertex.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// The vertices of each case sit side by side in one array, as the pools
+// hand them out, so that their nearby slots overlap and spill.
+
+TEST(EdgeLookup, FindsAPairEitherWayAndOnlyItsFirstEdge)
+{
+    std::vector<Vertex> v(3);
+    Edge first(&v[1], &v[0]);
+    Edge reversed(&v[0], &v[1]);
+    Edge other(&v[2], &v[1]);
+    EdgeLookup lookup(2);
+    lookup.add(&first);
+    lookup.add(&reversed);
+    lookup.add(&other);
+    EXPECT_EQ(lookup.find(&v[0], &v[1]), &first);
+    EXPECT_EQ(lookup.find(&v[1], &v[0]), &first);
+    EXPECT_EQ(lookup.find(&v[1], &v[2]), &other);
+    EXPECT_EQ(lookup.find(&v[0], &v[2]), nullptr);
+    EXPECT_EQ(lookup.find(&v[0], &v[0]), nullptr);
+}
+
+// A fan around the first vertex, whose pairs all start at its nearby
+// slots, and a strip along the rim, registered into a lookup sized for a
+// handful of pairs on one vertex: the rim's storage runs over many more
+// stretches than the table first has blocks for. Every pair is found after
+// the growth, and no pair is invented.
+TEST(EdgeLookup, FanAndStripFarBeyondTheExpectedSizeAreAllFound)
+{
+    constexpr int kRim = 12000;
+    std::vector<Vertex> v(kRim + 1);
+    std::vector<std::unique_ptr<Edge>> fan;
+    std::vector<std::unique_ptr<Edge>> strip;
+    EdgeLookup lookup(4, 1);
+    for (int i = 1; i <= kRim; ++i) {
+        fan.emplace_back(new Edge(&v[0], &v[i]));
+        lookup.add(fan.back().get());
+        if (i > 1) {
+            strip.emplace_back(new Edge(&v[i], &v[i - 1]));
+            lookup.add(strip.back().get());
+        }
+    }
+    for (int i = 1; i <= kRim; ++i) {
+        ASSERT_EQ(lookup.find(&v[i], &v[0]), fan[size_t(i - 1)].get()) << i;
+        if (i > 1) {
+            ASSERT_EQ(lookup.find(&v[i - 1], &v[i]), strip[size_t(i - 2)].get()) << i;
+        }
+        if (i > 2) {
+            ASSERT_EQ(lookup.find(&v[i - 2], &v[i]), nullptr) << i;
+        }
+    }
+}
