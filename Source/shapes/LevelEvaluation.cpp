@@ -93,8 +93,8 @@ bool LevelEvaluation::appendTerm(const Vertex* source, float weight)
 }
 
 // Each row sums into the stencil-sum slots, where later rows of face-point
-// neighbours read it, and writes the sum plus displacement to its vertex.
-void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) const
+// neighbours read it.
+template <class AtRow> void LevelEvaluation::sumRows(const LevelEvaluation* lower, AtRow atRow) const
 {
     float* below = positions.data();
     if (lower && lower->rowCount == belowVertices.count && !lower->displaced) {
@@ -111,12 +111,9 @@ void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) 
     }
     float* sums = below + 3 * size_t(belowVertices.count);
     displaced = false;
-    Vertex* const* vertices = level.vertices.items;
     const int* start = rowStart.data();
     const Term* term = terms.data();
     for (int row = 0; row < rowCount; ++row) {
-        if (row + kPrefetchRows < rowCount)
-            __builtin_prefetch(&vertices[row + kPrefetchRows]->x, 1);
         float x = 0, y = 0, z = 0;
         for (const Term* last = terms.data() + start[row + 1]; term < last; ++term) {
             const float* p = below + 3 * size_t(term->source);
@@ -127,6 +124,18 @@ void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) 
         sums[3 * row] = x;
         sums[3 * row + 1] = y;
         sums[3 * row + 2] = z;
+        atRow(row, x, y, z);
+    }
+}
+
+// Each row's vertex is written as its sum is made, while the row is at hand.
+void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) const
+{
+    Vertex* const* vertices = level.vertices.items;
+    const int count = rowCount;
+    sumRows(lower, [this, vertices, count](int row, float x, float y, float z) {
+        if (row + kPrefetchRows < count)
+            __builtin_prefetch(&vertices[row + kPrefetchRows]->x, 1);
         Vertex* vertex = vertices[row];
         if (const float* d = vertex->displacement) {
             x += d[0];
@@ -135,5 +144,11 @@ void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) 
             displaced = true;
         }
         vertex->setCoordinates(x, y, z);
-    }
+    });
+}
+
+const float* LevelEvaluation::evaluateSums(const LevelEvaluation* lower) const
+{
+    sumRows(lower, [](int, float, float, float) {});
+    return sums();
 }

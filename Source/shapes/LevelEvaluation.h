@@ -57,6 +57,14 @@ public:
     // below, when given, is the level below's evaluation just run: its sums
     // are read instead of the vertices when that level holds no displacement.
     void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
+    // The stencil sums of every vertex of the level (3 floats each, in the
+    // level's order), as evaluate computes them, without touching the
+    // vertices: a caller that writes them anyway adds the displacement
+    // there and reports any through noteDisplaced.
+    const float* evaluateSums(const LevelEvaluation* below = nullptr) const;
+    void noteDisplaced() const { displaced = true; }
+    // Whether the last evaluation met a displaced vertex.
+    bool wasDisplaced() const { return displaced; }
     // Forgets the rows, keeping the storage for the next build.
     void clear()
     {
@@ -76,6 +84,8 @@ private:
     };
 
     const float* sums() const { return positions.data() + 3 * size_t(belowVertices.count); }
+    // Runs the rows into the sum slots, handing each row's sum to atRow.
+    template <class AtRow> void sumRows(const LevelEvaluation* lower, AtRow atRow) const;
     bool appendRow(const Vertex* vertex, int row, const InnerShape& level);
     bool appendExpanded(const Vertex* facePoint, float weight);
     bool appendTerm(const Vertex* source, float weight);
