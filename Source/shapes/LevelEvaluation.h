@@ -70,6 +70,7 @@ public:
     {
         rowCount = 0;
         passSeen = false;
+        pairedRows = true;
     }
     bool isBuilt() const { return rowCount > 0; }
     // Building costs about a pass over the level's own vertices, so the
@@ -100,5 +101,7 @@ private:
     // not the level's positions.
     mutable bool displaced = false;
     bool passSeen = false;
+    // No odd row reads the sum of the row just before it.
+    bool pairedRows = true;
     int rowCount = 0;
 };
