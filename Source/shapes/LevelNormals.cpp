@@ -41,12 +41,11 @@ struct FourVectors {
         y = _mm_andnot_ps(zero, _mm_mul_ps(y, inverse));
         z = _mm_andnot_ps(zero, _mm_mul_ps(z, inverse));
     }
-    // Vector i of four 3-float vectors starting at `at`, in lane i.
-    static FourVectors load(const float* at, int stride)
+    // The four packed 3-float vectors from xyz on, one per lane.
+    static FourVectors load(const float* xyz)
     {
-        return FourVectors { _mm_setr_ps(at[0], at[stride], at[2 * stride], at[3 * stride]),
-            _mm_setr_ps(at[1], at[stride + 1], at[2 * stride + 1], at[3 * stride + 1]),
-            _mm_setr_ps(at[2], at[stride + 2], at[2 * stride + 2], at[3 * stride + 2]) };
+        return FourVectors { _mm_setr_ps(xyz[0], xyz[3], xyz[6], xyz[9]), _mm_setr_ps(xyz[1], xyz[4], xyz[7], xyz[10]),
+            _mm_setr_ps(xyz[2], xyz[5], xyz[8], xyz[11]) };
     }
     void store(float (&out)[3][kLanes]) const
     {
@@ -193,7 +192,7 @@ bool LevelNormals::writeVertices(InnerShape& level, const float* points) const
     for (; i + kLanes <= vertexCount; i += kLanes) {
         for (int j = 0; j < kLanes && i + kPrefetchAhead + j < vertexCount; ++j)
             __builtin_prefetch(&vertices[i + kPrefetchAhead + j]->x, 1);
-        FourVectors normal = FourVectors::load(sums + 3 * size_t(i), 3);
+        FourVectors normal = FourVectors::load(sums + 3 * size_t(i));
         normal.normalize();
         float normals[3][kLanes];
         normal.store(normals);
