@@ -35,6 +35,21 @@ void normalizeVertexNormal(Vertex* vertex)
     vertex->setNormal(vertex->normalVector().normalized());
 }
 
+// A face, its corner list and its corner vertices are separate blocks: on a
+// large mesh each is fetched a few faces before it is read, in that order.
+constexpr int kPrefetchFaces = 16;
+
+void prefetchFaceCorners(Face* const* faces, int count, int f)
+{
+    if (f + kPrefetchFaces < count)
+        __builtin_prefetch(&faces[f + kPrefetchFaces]->corners);
+    if (f + kPrefetchFaces / 2 < count)
+        __builtin_prefetch(faces[f + kPrefetchFaces / 2]->corners.items);
+    if (f + kPrefetchFaces / 4 < count)
+        for (const FaceCorner& corner : faces[f + kPrefetchFaces / 4]->corners)
+            __builtin_prefetch(&corner.vertex->x);
+}
+
 // Brings a hole to the opposite orientation of its face.
 bool orientHoleAgainstFace(const Face& face, Face& hole)
 {
@@ -71,7 +86,9 @@ void InnerShape::updateNormals(bool normals, bool positions, int mode)
     }
     if (!normals)
         return;
-    for (Face* face : faces) {
+    for (int f = 0; f < faces.count; ++f) {
+        prefetchFaceCorners(faces.items, faces.count, f);
+        Face* face = faces[f];
         face->updateNormal();
         if (smooth)
             addFaceNormalToCorners(face);

@@ -4,8 +4,6 @@
 #include "core/ObjectPool.h"
 #include "core/Scalar.h"
 
-#include <cmath>
-
 void Point3D::recycle()
 {
     ObjectPool<Point3D>::release(this);
@@ -19,20 +17,6 @@ Point3D* allocPoint3D()
 Point3D Point3D::cross(const Point3D& o) const
 {
     return Point3D(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);
-}
-
-float Point3D::length() const
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
-
-Point3D Point3D::normalized() const
-{
-    const float size = length();
-    if (size == 0.0f)
-        return Point3D(0, 0, 0);
-    const float inverse = 1.0f / size;
-    return Point3D(x * inverse, y * inverse, z * inverse);
 }
 
 float Point3D::tripleProduct(const Point3D& a, const Point3D& b, const Point3D& c)

@@ -3,6 +3,8 @@
 
 #include "core/Geometry.h"
 
+#include <cmath>
+
 class Point3D : public Geometry {
 public:
     Point3D() : x(0), y(0), z(0) { resetHeader(); }
@@ -33,10 +35,18 @@ public:
     Point3D scaled(float factor) const { return Point3D(x * factor, y * factor, z * factor); }
     float dot(const Point3D& other) const { return x * other.x + y * other.y + z * other.z; }
     Point3D cross(const Point3D& other) const;
-    float length() const;
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
     float distanceTo(const Point3D& other) const { return minus(other).length(); }
-    // A zero vector stays (0, 0, 0).
-    Point3D normalized() const;
+    // A zero vector stays (0, 0, 0). Inline: every normal pass calls it per
+    // face and per vertex.
+    Point3D normalized() const
+    {
+        const float size = length();
+        if (size == 0.0f)
+            return Point3D(0, 0, 0);
+        const float inverse = 1.0f / size;
+        return Point3D(x * inverse, y * inverse, z * inverse);
+    }
 
     // The determinant of the rows a, b, c: a . (b x c).
     static float tripleProduct(const Point3D& a, const Point3D& b, const Point3D& c);

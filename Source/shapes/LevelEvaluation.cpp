@@ -3,10 +3,27 @@
 
 #include "core/InnerShape.h"
 
+#include <cstring>
+
 namespace {
 
 // Writing a row's vertex waits on its memory unless fetched this many rows ahead.
 constexpr int kPrefetchRows = 32;
+
+// x, y, z and one lane beyond, summed lane by lane as three floats would be.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes loadLanes(const float* at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+void storeLanes(float* at, Lanes lanes)
+{
+    std::memcpy(at, &lanes, sizeof lanes);
+}
 
 bool isListedAt(const Array<Vertex*>& list, const Vertex* vertex)
 {
@@ -42,7 +59,9 @@ bool LevelEvaluation::build(const InnerShape& level, const InnerShape& below)
         }
         rowStart[size_t(row) + 1] = int(termCount);
     }
-    positions.resize(3 * (size_t(below.vertices.count) + size_t(count)));
+    // One float beyond the last sum, which the rows' four-lane loads and
+    // stores reach.
+    positions.resize(3 * (size_t(below.vertices.count) + size_t(count)) + 1);
     rowCount = count;
     return count > 0;
 }
@@ -66,6 +85,7 @@ bool LevelEvaluation::appendRow(const Vertex* vertex, int row, const InnerShape&
         if (source->index < row && isListedAt(level.vertices, source) && hasPlainStencil(source)) {
             terms.resize(termCount + 1, termCount);
             terms[termCount++] = Term { belowVertices.count + source->index, entry.weight };
+            pairedRows = pairedRows && !(row % 2 == 1 && source->index == row - 1);
             continue;
         }
         if (!appendExpanded(source, entry.weight))
@@ -93,8 +113,10 @@ bool LevelEvaluation::appendTerm(const Vertex* source, float weight)
 }
 
 // Each row sums into the stencil-sum slots, where later rows of face-point
-// neighbours read it, and writes the sum plus displacement to its vertex.
-void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) const
+// neighbours read it. Rows run two at a time where neither reads the
+// other, so that the additions of one fill the waits of the other; each
+// row's sum is still made in its own order.
+template <class AtRow> void LevelEvaluation::sumRows(const LevelEvaluation* lower, AtRow atRow) const
 {
     float* below = positions.data();
     if (lower && lower->rowCount == belowVertices.count && !lower->displaced) {
@@ -110,23 +132,49 @@ void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) 
         }
     }
     float* sums = below + 3 * size_t(belowVertices.count);
+    sums[3 * size_t(rowCount)] = 0;
     displaced = false;
-    Vertex* const* vertices = level.vertices.items;
     const int* start = rowStart.data();
     const Term* term = terms.data();
-    for (int row = 0; row < rowCount; ++row) {
-        if (row + kPrefetchRows < rowCount)
-            __builtin_prefetch(&vertices[row + kPrefetchRows]->x, 1);
-        float x = 0, y = 0, z = 0;
-        for (const Term* last = terms.data() + start[row + 1]; term < last; ++term) {
-            const float* p = below + 3 * size_t(term->source);
-            x += term->weight * p[0];
-            y += term->weight * p[1];
-            z += term->weight * p[2];
+    auto add = [below](Lanes sum, const Term* t) { return sum + t->weight * loadLanes(below + 3 * size_t(t->source)); };
+    auto finish = [sums, &atRow](int row, Lanes sum) {
+        storeLanes(sums + 3 * size_t(row), sum);
+        atRow(row, sum[0], sum[1], sum[2]);
+    };
+    int row = 0;
+    for (; pairedRows && row + 1 < rowCount; row += 2) {
+        const Term* first = term + (start[row + 1] - start[row]);
+        const Term* second = first;
+        const Term* last = term + (start[row + 2] - start[row]);
+        Lanes a = { 0, 0, 0, 0 }, b = { 0, 0, 0, 0 };
+        for (; term < first && second < last; ++term, ++second) {
+            a = add(a, term);
+            b = add(b, second);
         }
-        sums[3 * row] = x;
-        sums[3 * row + 1] = y;
-        sums[3 * row + 2] = z;
+        for (; term < first; ++term)
+            a = add(a, term);
+        for (; second < last; ++second)
+            b = add(b, second);
+        term = last;
+        finish(row, a);
+        finish(row + 1, b);
+    }
+    for (; row < rowCount; ++row) {
+        Lanes sum = { 0, 0, 0, 0 };
+        for (const Term* last = terms.data() + start[row + 1]; term < last; ++term)
+            sum = add(sum, term);
+        finish(row, sum);
+    }
+}
+
+// Each row's vertex is written as its sum is made, while the row is at hand.
+void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) const
+{
+    Vertex* const* vertices = level.vertices.items;
+    const int count = rowCount;
+    sumRows(lower, [this, vertices, count](int row, float x, float y, float z) {
+        if (row + kPrefetchRows < count)
+            __builtin_prefetch(&vertices[row + kPrefetchRows]->x, 1);
         Vertex* vertex = vertices[row];
         if (const float* d = vertex->displacement) {
             x += d[0];
@@ -135,5 +183,11 @@ void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) 
             displaced = true;
         }
         vertex->setCoordinates(x, y, z);
-    }
+    });
+}
+
+const float* LevelEvaluation::evaluateSums(const LevelEvaluation* lower) const
+{
+    sumRows(lower, [](int, float, float, float) {});
+    return sums();
 }

@@ -57,11 +57,20 @@ public:
     // below, when given, is the level below's evaluation just run: its sums
     // are read instead of the vertices when that level holds no displacement.
     void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
+    // The stencil sums of every vertex of the level (3 floats each, in the
+    // level's order), as evaluate computes them, without touching the
+    // vertices: a caller that writes them anyway adds the displacement
+    // there and reports any through noteDisplaced.
+    const float* evaluateSums(const LevelEvaluation* below = nullptr) const;
+    void noteDisplaced() const { displaced = true; }
+    // Whether the last evaluation met a displaced vertex.
+    bool wasDisplaced() const { return displaced; }
     // Forgets the rows, keeping the storage for the next build.
     void clear()
     {
         rowCount = 0;
         passSeen = false;
+        pairedRows = true;
     }
     bool isBuilt() const { return rowCount > 0; }
     // Building costs about a pass over the level's own vertices, so the
@@ -76,6 +85,8 @@ private:
     };
 
     const float* sums() const { return positions.data() + 3 * size_t(belowVertices.count); }
+    // Runs the rows into the sum slots, handing each row's sum to atRow.
+    template <class AtRow> void sumRows(const LevelEvaluation* lower, AtRow atRow) const;
     bool appendRow(const Vertex* vertex, int row, const InnerShape& level);
     bool appendExpanded(const Vertex* facePoint, float weight);
     bool appendTerm(const Vertex* source, float weight);
@@ -90,5 +101,7 @@ private:
     // not the level's positions.
     mutable bool displaced = false;
     bool passSeen = false;
+    // No odd row reads the sum of the row just before it.
+    bool pairedRows = true;
     int rowCount = 0;
 };

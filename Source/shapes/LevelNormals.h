@@ -18,6 +18,12 @@ public:
     // to the bit: every face normal, and the vertex normals as the sum of
     // their faces' normals, normalised, when smooth, or zero otherwise.
     void update(InnerShape& level, bool smooth) const;
+    // The same normals from the level's stencil sums (3 floats per vertex,
+    // in the level's order), written with the positions in one pass over
+    // the vertices: sum plus displacement. Answers false when a vertex
+    // carries displacement: its normals, computed from the sums, must then
+    // be updated again from the positions written.
+    bool updateWithPositions(InnerShape& level, const float* sums, bool smooth) const;
     // Forgets the quads, keeping the storage for the next build.
     void clear()
     {
@@ -29,6 +35,13 @@ public:
     bool shouldBuild() { return std::exchange(passSeen, true); }
 
 private:
+    // Every face normal, written to its face, and their sums per vertex in
+    // vertexNormals when smooth (zeros otherwise).
+    void sumFaceNormals(InnerShape& level, const float* points, bool smooth) const;
+    // Every vertex normal from the sums and, given points, every position:
+    // point plus displacement. False when a vertex carries displacement.
+    bool writeVertices(InnerShape& level, const float* points) const;
+
     ScratchBuffer<int> quadCorners; // 4 vertex indices per face
     int faceCount = 0;
     int vertexCount = 0;

@@ -12,9 +12,11 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     const bool arraysCurrent = std::exchange(arraysFollowPatch, false) && levelNormalsCurrent;
     InnerShape::updateNormals(normals, false, mode);
     // A level's positions depend on the level below alone, never on normals.
-    if (positions)
+    if (positions && normals)
+        levels.reevaluateLevelsWithNormals(currentLevel(), mode);
+    else if (positions)
         levels.reevaluateLevels(currentLevel());
-    if (normals && !levelNormalsCurrent)
+    else if (normals && !levelNormalsCurrent)
         for (int level = 1; level <= currentLevel(); ++level)
             levels.updateLevelNormals(level, mode);
     if (!arraysCurrent)

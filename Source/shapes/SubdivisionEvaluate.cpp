@@ -89,6 +89,36 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
     return &evaluation;
 }
 
+void SubdivisionLevels::reevaluateLevelsWithNormals(int top, int mode)
+{
+    const LevelEvaluation* lower = nullptr;
+    for (int level = 1; level <= top; ++level)
+        lower = reevaluateLevelWithNormals(level, lower, mode);
+}
+
+// A level that held displacement last time goes the two-pass way, which
+// reads the displacement before the normals need the positions.
+const LevelEvaluation* SubdivisionLevels::reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode)
+{
+    LevelRecord* levelRecord = record(level);
+    if (level < 1 || !levelRecord || !levelRecord->mesh)
+        return nullptr;
+    InnerShape& mesh = *levelRecord->mesh;
+    const LevelEvaluation& evaluation = levelRecord->evaluation;
+    const LevelNormals& normals = levelRecord->normals;
+    if (!evaluation.fits(mesh, *meshAt(level - 1)) || !normals.fits(mesh) || evaluation.wasDisplaced()) {
+        const LevelEvaluation* used = reevaluateLevel(level, lower);
+        updateLevelNormals(level, mode);
+        return used;
+    }
+    const bool smooth = isSmoothMode(mode);
+    if (!normals.updateWithPositions(mesh, evaluation.evaluateSums(lower), smooth)) {
+        evaluation.noteDisplaced();
+        normals.update(mesh, smooth);
+    }
+    return &evaluation;
+}
+
 void SubdivisionLevels::updateLevelNormals(int level, int mode)
 {
     LevelRecord* levelRecord = record(level);

@@ -145,6 +145,9 @@ public:
     // The face and vertex normals of a level above 0 in the given shading
     // mode, as InnerShape::updateNormals computes them.
     void updateLevelNormals(int level, int mode);
+    // reevaluateLevels and updateLevelNormals of every level up to top, in
+    // one pass over each level's vertices where its tables allow.
+    void reevaluateLevelsWithNormals(int top, int mode);
     // After the corners of the listed faces of a level moved: the normals
     // updateLevelNormals would change, recomputed around those faces alone
     // (or over the whole level where their fans cannot be walked). The
@@ -210,6 +213,8 @@ private:
     // reevaluatePositions, reading the level below from lower when given;
     // answers the evaluation used, null when the level went vertex by vertex.
     const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower);
+    // reevaluateLevel followed by updateLevelNormals.
+    const LevelEvaluation* reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode);
     // reevaluatePositions for a level whose stencils cannot be flattened.
     static void reevaluateVertexByVertex(InnerShape& level);
     void linkShownLevelToBase();

@@ -74,38 +74,77 @@ TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
     expectLevelsFollowTheirStencils(shape);
 }
 
-// Level normals computed over the quads' corner indices equal the mesh's
-// own pass exactly, faces and vertices, in a flat and a smooth mode.
+namespace {
+
+// Every level's face and vertex normals as the mesh's own pass computes them.
+void expectNormalsOfTheMeshPass(const Shape& shape, int mode)
+{
+    for (int level = 1; level <= shape.currentLevel(); ++level) {
+        InnerShape& mesh = *shape.levelMesh(level);
+        std::vector<Point3D> faceNormals, vertexNormals;
+        for (const Face* face : mesh.faces)
+            faceNormals.push_back(face->normal);
+        for (const Vertex* vertex : mesh.vertices)
+            vertexNormals.push_back(vertex->normalVector());
+        mesh.updateNormals(true, false, mode);
+        for (int i = 0; i < mesh.faces.count; ++i) {
+            const Point3D& n = mesh.faces[i]->normal;
+            ASSERT_TRUE(n.x == faceNormals[i].x && n.y == faceNormals[i].y && n.z == faceNormals[i].z)
+                << "level " << level << " face " << i;
+        }
+        for (int i = 0; i < mesh.vertices.count; ++i) {
+            const Point3D n = mesh.vertices[i]->normalVector();
+            ASSERT_TRUE(n.x == vertexNormals[i].x && n.y == vertexNormals[i].y && n.z == vertexNormals[i].z)
+                << "level " << level << " vertex " << i;
+        }
+    }
+}
+
+} // namespace
+
+// Level normals computed over the quads' corner indices, alone or in one
+// pass with the positions, equal the mesh's own pass exactly, faces and
+// vertices: in a flat and a smooth mode, over face and vertex counts that
+// are no multiples of four, with displacement appearing on a level, and
+// with every face collapsed to a point.
 TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
 {
-    for (int mode : { kShadeFlat, kShadeSmooth }) {
-        SCOPED_TRACE(mode);
+    struct Case {
+        const char* name;
+        void (*build)(InnerShape&);
+        int mode;
+        bool displaced; // a level 1 vertex from the third pass on
+        bool collapsed; // every base vertex at the origin
+    };
+    const auto fanOfThree = [](InnerShape& mesh) { buildFan(mesh, 3); };
+    const Case cases[] = {
+        { "creased cube, flat", buildCreasedCube, kShadeFlat, false, false },
+        { "creased cube, smooth", buildCreasedCube, kShadeSmooth, false, false },
+        { "fan of three", fanOfThree, kShadeSmooth, false, false },
+        { "displaced", buildCreasedCube, kShadeSmooth, true, false },
+        { "collapsed", buildCreasedCube, kShadeSmooth, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Shape shape;
-        buildCreasedCube(shape);
-        shape.setShadingMode(mode);
+        c.build(shape);
+        shape.setShadingMode(c.mode);
         shape.setLevel(2);
-        shape.vertices[0]->setCoordinates(0.3f, -0.7f, 1.9f);
-        // The second whole update is the first over the quads' indices.
-        shape.updateNormals(true, true, -1);
-        shape.updateNormals(true, true, -1);
-        for (int level = 1; level <= 2; ++level) {
-            InnerShape& mesh = *shape.levelMesh(level);
-            std::vector<Point3D> faceNormals, vertexNormals;
-            for (const Face* face : mesh.faces)
-                faceNormals.push_back(face->normal);
-            for (const Vertex* vertex : mesh.vertices)
-                vertexNormals.push_back(vertex->normalVector());
-            mesh.updateNormals(true, false, mode);
-            for (int i = 0; i < mesh.faces.count; ++i) {
-                const Point3D& n = mesh.faces[i]->normal;
-                ASSERT_TRUE(n.x == faceNormals[i].x && n.y == faceNormals[i].y && n.z == faceNormals[i].z)
-                    << "level " << level << " face " << i;
-            }
-            for (int i = 0; i < mesh.vertices.count; ++i) {
-                const Point3D n = mesh.vertices[i]->normalVector();
-                ASSERT_TRUE(n.x == vertexNormals[i].x && n.y == vertexNormals[i].y && n.z == vertexNormals[i].z)
-                    << "level " << level << " vertex " << i;
-            }
+        // The second whole update is the first over the quads' indices, the
+        // third the first with positions and normals in one pass; once a
+        // level holds displacement, the fourth takes two passes again.
+        for (int pass = 0; pass < 4; ++pass) {
+            SCOPED_TRACE(pass);
+            if (c.collapsed)
+                for (Vertex* vertex : shape.vertices)
+                    vertex->setCoordinates(0, 0, 0);
+            else
+                shape.vertices[0]->setCoordinates(0.3f, -0.7f, 1.9f + 0.1f * float(pass));
+            if (c.displaced && pass >= 2)
+                shape.levelMesh(1)->vertices[pass]->setDisplacementOrPosition(Point3D(0.1f, -0.2f, 0.05f));
+            shape.updateNormals(true, true, -1);
+            expectLevelsFollowTheirStencils(shape);
+            expectNormalsOfTheMeshPass(shape, c.mode);
         }
     }
 }
