@@ -28,14 +28,18 @@ void detachFaceFromEdges(Face* face)
 
 // Refinement indexes its tables by the positions of the corner vertices and
 // edges; an element a face refers to but the mesh does not list would send
-// it out of its tables, so such vertices are adopted and missing or foreign
-// edges are rebuilt.
-bool adoptStrayVertices(InnerShape& mesh)
+// it out of its tables. One pass over the faces of three or more corners
+// (those with fewer leave the mesh on the way) adopts such vertices and
+// answers whether a corner lacks its edge or has one the mesh does not list,
+// in which case the edges are rebuilt. dropped and adopted tell what changed.
+bool dropShortFacesAndAdoptStrays(InnerShape& mesh, bool& dropped, bool& adopted)
 {
     const int listed = takeFreshMarks();
     for (Vertex* vertex : mesh.vertices)
         vertex->number = listed;
-    bool adopted = false;
+    for (Edge* edge : mesh.edges)
+        edge->number = listed;
+    adopted = false;
     auto adopt = [&](Vertex* vertex) {
         if (vertex->number == listed)
             return;
@@ -43,35 +47,33 @@ bool adoptStrayVertices(InnerShape& mesh)
         mesh.vertices.append(vertex);
         adopted = true;
     };
-    for (const Face* face : mesh.faces) {
-        for (const FaceCorner& corner : face->corners)
+    bool strayEdges = false;
+    auto visit = [&](const Array<FaceCorner>& corners) {
+        for (const FaceCorner& corner : corners) {
             adopt(corner.vertex);
+            if (!corner.edge || corner.edge->number != listed)
+                strayEdges = true;
+        }
+    };
+    int kept = 0;
+    for (Face* face : mesh.faces) {
+        if (face->corners.count < 3) {
+            detachFaceFromEdges(face);
+            face->recycle();
+            continue;
+        }
+        mesh.faces[kept++] = face;
+        visit(face->corners);
         for (const Face& hole : face->holes)
-            for (const FaceCorner& corner : hole.corners)
-                adopt(corner.vertex);
+            visit(hole.corners);
     }
+    dropped = kept < mesh.faces.count;
+    mesh.faces.resize(kept);
     for (const Edge* edge : mesh.edges) {
         adopt(edge->vertex1);
         adopt(edge->vertex2);
     }
-    return adopted;
-}
-
-bool hasStrayCornerEdges(InnerShape& mesh)
-{
-    const int listed = takeFreshMarks();
-    for (Edge* edge : mesh.edges)
-        edge->number = listed;
-    for (const Face* face : mesh.faces) {
-        for (const FaceCorner& corner : face->corners)
-            if (!corner.edge || corner.edge->number != listed)
-                return true;
-        for (const Face& hole : face->holes)
-            for (const FaceCorner& corner : hole.corners)
-                if (!corner.edge || corner.edge->number != listed)
-                    return true;
-    }
-    return false;
+    return strayEdges;
 }
 
 // The slot of a base element in a list or map: the element's index when
@@ -258,19 +260,9 @@ int SubdivisionLevels::refineShownLevel(bool inputIsPart)
 void SubdivisionLevels::prepareBaseForRefinement()
 {
     InnerShape& base = *shape;
-    int kept = 0;
-    for (Face* face : base.faces) {
-        if (face->corners.count >= 3) {
-            base.faces[kept++] = face;
-            continue;
-        }
-        detachFaceFromEdges(face);
-        face->recycle();
-    }
-    const bool dropped = kept < base.faces.count;
-    base.faces.resize(kept);
-    const bool adopted = adoptStrayVertices(base);
-    const bool rebuilt = hasStrayCornerEdges(base);
+    bool dropped = false;
+    bool adopted = false;
+    const bool rebuilt = dropShortFacesAndAdoptStrays(base, dropped, adopted);
     if (rebuilt)
         base.buildEdgesFromFaces();
     if (dropped || adopted || rebuilt) {
