@@ -453,16 +453,24 @@ private:
 
     // Child l of a face lies around its corner l + 1: face point, edge point
     // of edge l, vertex point of corner l + 1, edge point of edge l + 1.
-    // The children of the input edges were made in edge order, long before
-    // the quads list themselves on them: they lie scattered and out of the
-    // caches. The rim edges of a face further on are fetched, and the face
-    // lists of those of a nearer one, so that the misses overlap. (The
-    // prefetches stay in this loop: in a helper of their own the compiler
-    // takes them for a call without effect and drops it.)
+    // A face reaches its points and its rim edges (made in edge order, long
+    // before) through scattered slots of the output lists, and the rim edges
+    // through scattered objects. Each hop is fetched a stage ahead of the
+    // next, for faces further on, so that the misses overlap. (The prefetches
+    // stay in this loop: in a helper of their own the compiler takes them
+    // for a call without effect and drops it.)
     void createChildFaces()
     {
         const int faceCount = in.faces.count;
+        const int edgePoints = faceCount;
+        const int vertexPoints = faceCount + in.edges.count;
         for (int f = 0; f < faceCount; ++f) {
+            if (f + 3 * kRimPrefetchFaces < faceCount)
+                for (int c = faceCornerStart[f + 3 * kRimPrefetchFaces]; c < faceCornerStart[f + 3 * kRimPrefetchFaces + 1]; ++c) {
+                    __builtin_prefetch(&out->edges.items[2 * cornerRefs[c].edge]);
+                    __builtin_prefetch(&out->vertices.items[edgePoints + cornerRefs[c].edge]);
+                    __builtin_prefetch(&out->vertices.items[vertexPoints + cornerRefs[c].vertex]);
+                }
             if (f + 2 * kRimPrefetchFaces < faceCount)
                 for (int c = faceCornerStart[f + 2 * kRimPrefetchFaces]; c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, true)->faces, 1);
