@@ -13,6 +13,8 @@ using crease_rules::VertexRule;
 constexpr int kShadingModeBits = 0x1f;
 constexpr int kRimPrefetchFaces = 4;
 constexpr int kEdgePrefetchDistance = 8;
+constexpr int kClassifyPrefetchDistance = 8;
+constexpr int kCornersPerLine = 64 / sizeof(FaceCorner);
 
 struct Position {
     float x;
@@ -163,7 +165,11 @@ private:
 
     // Border and crease bits of the input, valences and the rule of every
     // vertex, in one pass over each element list; what later passes need of
-    // each element is copied into the tables on the way.
+    // each element is copied into the tables on the way. An edge reaches its
+    // ends, and a face its corners' vertices and edges, through scattered
+    // objects: those of elements further on are fetched ahead, so that the
+    // misses overlap. (The prefetches stay in these loops: in a helper of
+    // their own the compiler takes them for a call without effect and drops it.)
     void classify()
     {
         const int vertexCount = in.vertices.count;
@@ -172,51 +178,76 @@ private:
         vertexKeys.reserveUninitialized(vertexCount);
         vertexKeys.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
+            if (i + kClassifyPrefetchDistance < vertexCount)
+                __builtin_prefetch(&in.vertices[i + kClassifyPrefetchDistance]->x, 1);
             Vertex* vertex = in.vertices[i];
             vertex->clearFlag(kBorder);
             vertex->clearFlag(kCrease);
             vertex->number = i;
-            positions[i] = Position{vertex->x, vertex->y, vertex->z};
+            positions[i] = Position { vertex->x, vertex->y, vertex->z };
             vertexKeys[i] = vertex->key;
         }
         Array<int> creaseEdges(vertexCount);
         creaseEdges.resize(vertexCount);
+        Array<bool> borderVertices(vertexCount);
+        borderVertices.resize(vertexCount);
         valence.reserve(vertexCount);
         valence.resize(vertexCount);
         sharpEdges.reserve(vertexCount);
         sharpEdges.resize(vertexCount);
         cornerUses.reserve(vertexCount);
         cornerUses.resize(vertexCount);
-        edgeRefs.reserveUninitialized(in.edges.count);
-        edgeRefs.resize(in.edges.count);
-        for (int i = 0; i < in.edges.count; ++i) {
+        const int edgeCount = in.edges.count;
+        edgeRefs.reserveUninitialized(edgeCount);
+        edgeRefs.resize(edgeCount);
+        for (int i = 0; i < edgeCount; ++i) {
+            if (i + kClassifyPrefetchDistance < edgeCount) {
+                const Edge* ahead = in.edges[i + kClassifyPrefetchDistance];
+                __builtin_prefetch(&ahead->vertex1->number);
+                __builtin_prefetch(&ahead->vertex2->number);
+            }
             Edge* edge = in.edges[i];
             edge->number = i;
             const bool border = faceCountOf(i) <= 1;
             edge->setFlag(kBorder, border);
             const bool crease = edge->hasFlag(kCrease);
-            const EdgeRef ref{edge->vertex1->number, edge->vertex2->number, edge->key, border, crease};
+            const EdgeRef ref { edge->vertex1->number, edge->vertex2->number, edge->key, border, crease };
             edgeRefs[i] = ref;
-            for (int end : {ref.vertex1, ref.vertex2}) {
-                if (border)
+            for (int end : { ref.vertex1, ref.vertex2 }) {
+                if (border && !borderVertices[end]) {
+                    borderVertices[end] = true;
                     in.vertices[end]->setFlag(kBorder);
-                if (crease)
-                    ++creaseEdges[end];
+                }
+                if (crease && ++creaseEdges[end] == 2)
+                    in.vertices[end]->setFlag(kCrease);
                 ++valence[end];
                 if (crease || border)
                     ++sharpEdges[end];
             }
         }
-        faceRefs.reserveUninitialized(in.faces.count);
-        faceRefs.resize(in.faces.count);
-        faceCornerStart.reserveUninitialized(in.faces.count + 1);
-        faceCornerStart.resize(in.faces.count + 1);
-        cornerRefs.reserveUninitialized(4 * in.faces.count);
-        for (int i = 0; i < in.faces.count; ++i) {
+        const int faceCount = in.faces.count;
+        faceRefs.reserveUninitialized(faceCount);
+        faceRefs.resize(faceCount);
+        faceCornerStart.reserveUninitialized(faceCount + 1);
+        faceCornerStart.resize(faceCount + 1);
+        cornerRefs.reserveUninitialized(4 * faceCount);
+        for (int i = 0; i < faceCount; ++i) {
+            if (i + 3 * kClassifyPrefetchDistance < faceCount)
+                __builtin_prefetch(&in.faces[i + 3 * kClassifyPrefetchDistance]->corners, 1);
+            if (i + 2 * kClassifyPrefetchDistance < faceCount) {
+                const Array<FaceCorner>& corners = in.faces[i + 2 * kClassifyPrefetchDistance]->corners;
+                for (int k = 0; k < corners.count; k += kCornersPerLine)
+                    __builtin_prefetch(&corners.items[k]);
+            }
+            if (i + kClassifyPrefetchDistance < faceCount)
+                for (const FaceCorner& corner : in.faces[i + kClassifyPrefetchDistance]->corners) {
+                    __builtin_prefetch(&corner.vertex->number);
+                    __builtin_prefetch(&corner.edge->number);
+                }
             Face* face = in.faces[i];
             face->number = i;
             face->setFlag(kRefineMark);
-            faceRefs[i] = FaceRef{face->material, face->key};
+            faceRefs[i] = FaceRef { face->material, face->key };
             faceCornerStart[i] = cornerRefs.count;
             const int n = face->corners.count;
             for (int k = 0; k < n; ++k) {
@@ -230,15 +261,13 @@ private:
             }
         }
         cornerTotal = cornerRefs.count;
-        faceCornerStart[in.faces.count] = cornerTotal;
+        faceCornerStart[faceCount] = cornerTotal;
         rules.reserveUninitialized(vertexCount);
         rules.resize(vertexCount);
         sharpVertices.reserveUninitialized(vertexCount);
         sharpVertices.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
-            Vertex* vertex = in.vertices[i];
-            vertex->setFlag(kCrease, creaseEdges[i] > 1);
-            const bool sharp = crease_rules::isSharpVertex(vertex->hasFlag(kBorder), creaseEdges[i]);
+            const bool sharp = crease_rules::isSharpVertex(borderVertices[i], creaseEdges[i]);
             sharpVertices[i] = sharp;
             rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
         }
