@@ -113,6 +113,7 @@ public:
         createVertexPoints();
         releasePointTables();
         createChildEdges();
+        edgeRefs.clear();
         createChildFaces();
         finish();
         return out;
@@ -444,8 +445,9 @@ private:
         }
     }
 
-    // The quads need only the edge, face and corner tables: the rest goes
-    // before they are made, which lowers the step's peak memory.
+    // The quads need only the face and corner tables: the rest goes before
+    // they are made (the edge table once the child edges are), which lowers
+    // the step's peak memory.
     void releasePointTables()
     {
         for (Array<int>* table :
