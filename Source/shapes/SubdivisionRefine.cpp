@@ -93,8 +93,8 @@ private:
 // element beyond the element itself and its own lists.
 class Refinement {
 public:
-    Refinement(InnerShape& input, LevelRecord& record, bool inputIsPart)
-        : in(input), level(record), inputIsPart(inputIsPart)
+    Refinement(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
+        : in(input), level(record), keys(keys), inputIsPart(inputIsPart)
     {
     }
 
@@ -144,6 +144,9 @@ private:
                 ownFaces[filled[corner.edge->number]++] = f;
     }
 
+    // The base element that input element i stands for (see LevelKeys).
+    static int keyOf(const Array<int>& table, int i) { return table.isEmpty() ? i : table[i]; }
+
     int faceCountOf(int edgeIndex) const
     {
         if (inputIsPart)
@@ -186,7 +189,7 @@ private:
             vertex->clearFlag(kCrease);
             vertex->number = i;
             positions[i] = Position { vertex->x, vertex->y, vertex->z };
-            vertexKeys[i] = vertex->key;
+            vertexKeys[i] = keyOf(keys.vertices, i);
         }
         Array<int> creaseEdges(vertexCount);
         creaseEdges.resize(vertexCount);
@@ -212,7 +215,7 @@ private:
             const bool border = faceCountOf(i) <= 1;
             edge->setFlag(kBorder, border);
             const bool crease = edge->hasFlag(kCrease);
-            const EdgeRef ref { edge->vertex1->number, edge->vertex2->number, edge->key, border, crease };
+            const EdgeRef ref { edge->vertex1->number, edge->vertex2->number, keyOf(keys.edges, i), border, crease };
             edgeRefs[i] = ref;
             for (int end : { ref.vertex1, ref.vertex2 }) {
                 if (border && !borderVertices[end]) {
@@ -248,7 +251,7 @@ private:
             Face* face = in.faces[i];
             face->number = i;
             face->setFlag(kRefineMark);
-            faceRefs[i] = FaceRef { face->material, face->key };
+            faceRefs[i] = FaceRef { face->material, keyOf(keys.faces, i) };
             faceCornerStart[i] = cornerRefs.count;
             const int n = face->corners.count;
             for (int k = 0; k < n; ++k) {
@@ -555,6 +558,7 @@ private:
 
     InnerShape& in;
     LevelRecord& level;
+    const LevelKeys& keys;
     const bool inputIsPart;
     Array<int> ownFaceStart; // per edge, into ownFaces; only for a part
     Array<int> ownFaces;
@@ -580,7 +584,8 @@ private:
 
 } // namespace
 
-InnerShape* SubdivisionLevels::refine(InnerShape& input, LevelRecord& record, bool inputIsPart)
+InnerShape* SubdivisionLevels::refine(
+    InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
 {
-    return Refinement(input, record, inputIsPart).run();
+    return Refinement(input, record, keys, inputIsPart).run();
 }

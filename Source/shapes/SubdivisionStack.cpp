@@ -120,6 +120,38 @@ Element** levelRun(Array<Element*>& base, Array<Element*>& level, const Element*
     return &level[start];
 }
 
+// keys[i] = j where the child of map entry j stands at position i of the
+// level, -1 elsewhere: only the children are visited, not the whole level.
+// Where a child's index does not give its position, the level is renumbered
+// once; a child the level does not list has no key.
+template <class Element, class Entry, class ChildOf>
+void keysFromMap(Array<Element*>& level, const Array<Entry>& map, ChildOf childOf, Array<int>& keys)
+{
+    keys.reserveUninitialized(level.count);
+    keys.resize(level.count);
+    for (int& key : keys)
+        key = -1;
+    bool renumbered = false;
+    auto positionOf = [&level](const Element* child) {
+        const int at = child->index;
+        return level.isValidIndex(at) && level[at] == child ? at : -1;
+    };
+    for (int j = 0; j < map.count; ++j) {
+        const Element* child = childOf(map[j]);
+        if (!child)
+            continue;
+        int at = positionOf(child);
+        if (at < 0 && !renumbered) {
+            for (int i = 0; i < level.count; ++i)
+                level[i]->index = i;
+            renumbered = true;
+            at = positionOf(child);
+        }
+        if (at >= 0)
+            keys[at] = j;
+    }
+}
+
 } // namespace
 
 LevelRecord::~LevelRecord()
@@ -222,8 +254,12 @@ int SubdivisionLevels::buildNextLevel()
 void SubdivisionLevels::takeFaceSnapshot()
 {
     const Array<Face*>& faces = shape->faces;
-    faceSnapshot.reserve(faces.count);
-    faceSnapshot.resize(faces.count);
+    // A rebuild of the same faces overwrites the entries in place instead of
+    // destroying every copy and making it again.
+    if (faceSnapshot.count != faces.count) {
+        faceSnapshot.reserve(faces.count);
+        faceSnapshot.resize(faces.count);
+    }
     for (int i = 0; i < faces.count; ++i) {
         faceSnapshot[i].face = faces[i];
         faceSnapshot[i].copy = *faces[i];
@@ -233,7 +269,8 @@ void SubdivisionLevels::takeFaceSnapshot()
 int SubdivisionLevels::refineShownLevel(bool inputIsPart)
 {
     InnerShape& input = *currentMesh();
-    linkShownLevelToBase();
+    LevelKeys keys;
+    keysOfShownLevel(keys);
 
     LevelRecord* levelRecord = new LevelRecord;
     levelRecord->faceMap.reserve(shape->faces.count);
@@ -250,7 +287,7 @@ int SubdivisionLevels::refineShownLevel(bool inputIsPart)
     for (Vertex* vertex : shape->vertices)
         levelRecord->vertexMap.append(PointerPair<Vertex>{vertex, nullptr});
 
-    InnerShape* mesh = refine(input, *levelRecord, inputIsPart);
+    InnerShape* mesh = refine(input, *levelRecord, keys, inputIsPart);
     mesh->setMirrorPlane(shape->symmetryPlane);
     records.append(levelRecord);
     shownLevel = records.count - 1;
@@ -271,31 +308,15 @@ void SubdivisionLevels::prepareBaseForRefinement()
     }
 }
 
-void SubdivisionLevels::linkShownLevelToBase()
+void SubdivisionLevels::keysOfShownLevel(LevelKeys& keys) const
 {
-    InnerShape& mesh = *currentMesh();
-    if (shownLevel == 0) {
-        for (int i = 0; i < mesh.faces.count; ++i)
-            mesh.faces[i]->key = i;
-        for (int i = 0; i < mesh.edges.count; ++i)
-            mesh.edges[i]->key = i;
-        for (int i = 0; i < mesh.vertices.count; ++i)
-            mesh.vertices[i]->key = i;
+    if (shownLevel == 0)
         return;
-    }
-    mesh.setFaceLinks(-1);
-    mesh.setEdgeLinks(-1);
-    mesh.setVertexLinks(-1);
+    InnerShape& mesh = *currentMesh();
     const LevelRecord& shown = *records[shownLevel];
-    for (int j = 0; j < shown.faceMap.count; ++j)
-        if (Face* child = shown.faceMap[j].firstChild)
-            child->key = j;
-    for (int j = 0; j < shown.edgeMap.count; ++j)
-        if (Edge* child = shown.edgeMap[j].second)
-            child->key = j;
-    for (int j = 0; j < shown.vertexMap.count; ++j)
-        if (Vertex* child = shown.vertexMap[j].second)
-            child->key = j;
+    keysFromMap(mesh.faces, shown.faceMap, [](const FaceChildren& e) { return e.firstChild; }, keys.faces);
+    keysFromMap(mesh.edges, shown.edgeMap, [](const PointerPair<Edge>& e) { return e.second; }, keys.edges);
+    keysFromMap(mesh.vertices, shown.vertexMap, [](const PointerPair<Vertex>& e) { return e.second; }, keys.vertices);
 }
 
 int SubdivisionLevels::levelDown(bool propagate)
