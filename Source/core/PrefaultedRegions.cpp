@@ -27,9 +27,10 @@ size_t roundUp(size_t bytes, size_t unit)
     return (bytes + unit - 1) / unit * unit;
 }
 
+// A region of at least bytes, its link included.
 bool addRegion(size_t bytes)
 {
-    const size_t regionBytes = roundUp(bytes + kAlignment, kHugePageBytes);
+    const size_t regionBytes = roundUp(bytes, kHugePageBytes);
     char* memory = static_cast<char*>(std::aligned_alloc(kHugePageBytes, regionBytes));
     if (!memory)
         return false;
@@ -52,7 +53,8 @@ bool addRegion(size_t bytes)
 void* take(size_t bytes)
 {
     bytes = roundUp(bytes, kAlignment);
-    if (size_t(end - next) < bytes && !addRegion(bytes > kRegionBytes ? bytes : kRegionBytes))
+    const size_t withLink = bytes + kAlignment;
+    if (size_t(end - next) < bytes && !addRegion(withLink > kRegionBytes ? withLink : kRegionBytes))
         return nullptr;
     void* storage = next;
     next += bytes;
