@@ -1,5 +1,4 @@
-// A bump allocator over regions that are mapped whole, in huge pages where
-// the system allows, as they are taken.
+// A bump allocator over regions that are mapped whole as they are taken.
 #include "core/PrefaultedRegions.h"
 
 #include <cstdlib>
@@ -9,7 +8,7 @@ namespace prefaulted_regions {
 
 namespace {
 
-constexpr size_t kHugePageBytes = size_t(2) << 20;
+constexpr size_t kPageBytes = 4096;
 constexpr size_t kRegionBytes = size_t(8) << 20;
 constexpr size_t kAlignment = 64;
 
@@ -27,17 +26,12 @@ size_t roundUp(size_t bytes, size_t unit)
     return (bytes + unit - 1) / unit * unit;
 }
 
-// A region of at least bytes, its link included.
 bool addRegion(size_t bytes)
 {
-    const size_t regionBytes = roundUp(bytes, kHugePageBytes);
-    char* memory = static_cast<char*>(std::aligned_alloc(kHugePageBytes, regionBytes));
+    const size_t regionBytes = roundUp(bytes + kAlignment, kPageBytes);
+    char* memory = static_cast<char*>(std::aligned_alloc(kPageBytes, regionBytes));
     if (!memory)
         return false;
-    // Huge pages map a region in a few faults instead of thousands, and the
-    // pointer chasing across a level misses the TLB far less often. Where
-    // the kernel declines, the region keeps small pages.
-    madvise(memory, regionBytes, MADV_HUGEPAGE);
     // Where the kernel cannot populate ahead, pages fault in one by one.
     madvise(memory, regionBytes, MADV_POPULATE_WRITE);
     Region* region = reinterpret_cast<Region*>(memory);
@@ -53,8 +47,7 @@ bool addRegion(size_t bytes)
 void* take(size_t bytes)
 {
     bytes = roundUp(bytes, kAlignment);
-    const size_t withLink = bytes + kAlignment;
-    if (size_t(end - next) < bytes && !addRegion(withLink > kRegionBytes ? withLink : kRegionBytes))
+    if (size_t(end - next) < bytes && !addRegion(bytes > kRegionBytes ? bytes : kRegionBytes))
         return nullptr;
     void* storage = next;
     next += bytes;
