@@ -23,7 +23,8 @@ struct PointerPair {
 };
 
 // Holds its elements by value. Every slot of the capacity holds a constructed
-// (value-initialised) element, so record slots of a new buffer are all zero.
+// (value-initialised) element, so record slots of a new buffer are all zero;
+// only reserveUninitialized, on request, leaves a new buffer's slots unset.
 // Growth: the first allocates 2 slots, later ones double; assign and appendAll
 // allocate exactly what they need, so the many small per-element lists stay small.
 template <class T>
@@ -108,6 +109,20 @@ public:
         clear();
         if (n > 0) {
             items = newBuffer(n);
+            capacity = n;
+        }
+    }
+
+    // As reserve, but the n slots hold no set value: for a large buffer of
+    // plain records that the caller fills whole right away (by appending, or
+    // by resizing and writing every slot), which spares clearing it first.
+    // Until written, a slot must not be read.
+    void reserveUninitialized(int n)
+    {
+        static_assert(std::is_trivial<T>::value, "only plain records may start unset");
+        clear();
+        if (n > 0) {
+            items = newBuffer(n, false);
             capacity = n;
         }
     }
@@ -305,14 +320,16 @@ private:
 #endif
     }
 
-    static T* newBuffer(int n)
+    // Value-initialised slots unless initialise is false (plain records only).
+    static T* newBuffer(int n, bool initialise = true)
     {
         const int sizeClass = smallBlockClass(n);
         if (sizeClass < 0)
-            return new T[n]();
+            return initialise ? new T[n]() : new T[n];
         T* buffer = static_cast<T*>(small_blocks::take(sizeClass));
-        for (int i = 0; i < n; ++i)
-            new (&buffer[i]) T();
+        if (initialise)
+            for (int i = 0; i < n; ++i)
+                new (&buffer[i]) T();
         return buffer;
     }
 

@@ -64,6 +64,15 @@ struct FaceSnapshotEntry {
     Face copy;
 };
 
+// For each element of a level to be refined, by position, the base element
+// it stands for (-1: none). Empty lists stand for level 0, where each
+// element is the base element at its own position.
+struct LevelKeys {
+    Array<int> vertices;
+    Array<int> edges;
+    Array<int> faces;
+};
+
 class LevelPatch;
 
 class SubdivisionLevels {
@@ -128,13 +137,14 @@ public:
     // Builds the level above input into record and answers the new mesh.
     // Requires: every input face has at least three corners and every corner
     // its edge; the record's maps hold one entry per base element with null
-    // children; every input element standing for base element j has key j,
-    // every other key -1. Sets the border and crease bits of the input
-    // vertices and edges. Creates a pooled mesh owned by the record.
+    // children; keys name the base element of each input element. Sets the
+    // border and crease bits of the input vertices and edges. Creates a
+    // pooled mesh owned by the record.
     // inputIsPart: the input's edges also list faces of a larger mesh (a
     // patch of the base); only the input's own faces count, and the faces
     // outside are never read.
-    static InnerShape* refine(InnerShape& input, LevelRecord& record, bool inputIsPart = false);
+    static InnerShape* refine(
+        InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart = false);
     // Positions of a level's vertices from their stencils (the level below
     // must be current) plus displacement; vertices without a stencil stay.
     // Flattens the level's stencils on first use (see LevelEvaluation).
@@ -217,7 +227,9 @@ private:
     const LevelEvaluation* reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode);
     // reevaluatePositions for a level whose stencils cannot be flattened.
     static void reevaluateVertexByVertex(InnerShape& level);
-    void linkShownLevelToBase();
+    // The keys of the shown level from its maps; renumbers the level's
+    // elements when a child's index does not give its position.
+    void keysOfShownLevel(LevelKeys& keys) const;
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord
     LevelRecord baseRecord;

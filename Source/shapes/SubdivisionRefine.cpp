@@ -11,17 +11,16 @@ namespace {
 using crease_rules::VertexRule;
 
 constexpr int kShadingModeBits = 0x1f;
+constexpr int kRimPrefetchFaces = 4;
+constexpr int kEdgePrefetchDistance = 8;
+constexpr int kClassifyPrefetchDistance = 8;
+constexpr int kCornersPerLine = 64 / sizeof(FaceCorner);
 
-bool isSharpEdge(const Edge* edge)
-{
-    return edge->hasFlag(kCrease) || edge->hasFlag(kBorder);
-}
-
-// Classification has just set these bits from the borders and crease counts.
-bool isSharpVertex(const Vertex* vertex)
-{
-    return vertex->hasFlag(kBorder) || vertex->hasFlag(kCrease);
-}
+struct Position {
+    float x;
+    float y;
+    float z;
+};
 
 // The vertex across one edge from another, and whether that edge is sharp.
 struct Neighbour {
@@ -39,14 +38,63 @@ struct CornerRef {
     bool edgeStartsNext; // the edge's first end is the next corner's vertex
 };
 
+// What later passes need of an input edge, read once while classifying:
+// following the edge and its end vertices again costs a cache miss each.
+struct EdgeRef {
+    int vertex1;
+    int vertex2;
+    int key;
+    bool border;
+    bool crease;
+};
+
+// What the child quads need of their input face.
+struct FaceRef {
+    Material* material;
+    int key;
+};
+
+// A new point's stencil and position, written together term by term: the
+// position is summed in stencil order from positions gathered in flat
+// arrays, so it equals what re-applying the stencil gives, without reaching
+// into the source vertices again.
+class PointBuilder {
+public:
+    explicit PointBuilder(Vertex* point) : point(point) {}
+
+    void add(Vertex* source, const Position& at, float weight, unsigned int flags = 0)
+    {
+        StencilEntry entry;
+        entry.source = source;
+        entry.weight = weight;
+        entry.flags = flags;
+        point->stencil.append(entry);
+        sum.x += weight * at.x;
+        sum.y += weight * at.y;
+        sum.z += weight * at.z;
+    }
+
+    // Sets the position and answers it.
+    const Position& finish()
+    {
+        point->setCoordinates(sum.x, sum.y, sum.z);
+        return sum;
+    }
+
+    Vertex* const point;
+
+private:
+    Position sum{};
+};
+
 // The working state of one step. Every per-element table is indexed by the
 // element's number, which the step sets to its array position, and every
 // stencil is reserved at its final size, so the step allocates nothing per
 // element beyond the element itself and its own lists.
 class Refinement {
 public:
-    Refinement(InnerShape& input, LevelRecord& record, bool inputIsPart)
-        : in(input), level(record), inputIsPart(inputIsPart)
+    Refinement(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
+        : in(input), level(record), keys(keys), inputIsPart(inputIsPart)
     {
     }
 
@@ -63,7 +111,9 @@ public:
         createFacePoints();
         createEdgePoints();
         createVertexPoints();
+        releasePointTables();
         createChildEdges();
+        edgeRefs.clear();
         createChildFaces();
         finish();
         return out;
@@ -86,13 +136,16 @@ private:
                 ++ownFaceStart[corner.edge->number + 1];
         for (int i = 0; i < in.edges.count; ++i)
             ownFaceStart[i + 1] += ownFaceStart[i];
-        ownFaces.reserve(ownFaceStart[in.edges.count]);
+        ownFaces.reserveUninitialized(ownFaceStart[in.edges.count]);
         ownFaces.resize(ownFaceStart[in.edges.count]);
         Array<int> filled(ownFaceStart);
         for (int f = 0; f < in.faces.count; ++f)
             for (const FaceCorner& corner : in.faces[f]->corners)
                 ownFaces[filled[corner.edge->number]++] = f;
     }
+
+    // The base element that input element i stands for (see LevelKeys).
+    static int keyOf(const Array<int>& table, int i) { return table.isEmpty() ? i : table[i]; }
 
     int faceCountOf(int edgeIndex) const
     {
@@ -115,47 +168,90 @@ private:
     }
 
     // Border and crease bits of the input, valences and the rule of every
-    // vertex, in one pass over each element list.
+    // vertex, in one pass over each element list; what later passes need of
+    // each element is copied into the tables on the way. An edge reaches its
+    // ends, and a face its corners' vertices and edges, through scattered
+    // objects: those of elements further on are fetched ahead, so that the
+    // misses overlap. (The prefetches stay in these loops: in a helper of
+    // their own the compiler takes them for a call without effect and drops it.)
     void classify()
     {
         const int vertexCount = in.vertices.count;
+        positions.reserveUninitialized(vertexCount);
+        positions.resize(vertexCount);
+        vertexKeys.reserveUninitialized(vertexCount);
+        vertexKeys.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
+            if (i + kClassifyPrefetchDistance < vertexCount)
+                __builtin_prefetch(&in.vertices[i + kClassifyPrefetchDistance]->x, 1);
             Vertex* vertex = in.vertices[i];
             vertex->clearFlag(kBorder);
             vertex->clearFlag(kCrease);
             vertex->number = i;
+            positions[i] = Position { vertex->x, vertex->y, vertex->z };
+            vertexKeys[i] = keyOf(keys.vertices, i);
         }
         Array<int> creaseEdges(vertexCount);
         creaseEdges.resize(vertexCount);
+        Array<bool> borderVertices(vertexCount);
+        borderVertices.resize(vertexCount);
         valence.reserve(vertexCount);
         valence.resize(vertexCount);
         sharpEdges.reserve(vertexCount);
         sharpEdges.resize(vertexCount);
         cornerUses.reserve(vertexCount);
         cornerUses.resize(vertexCount);
-        for (int i = 0; i < in.edges.count; ++i) {
+        const int edgeCount = in.edges.count;
+        edgeRefs.reserveUninitialized(edgeCount);
+        edgeRefs.resize(edgeCount);
+        for (int i = 0; i < edgeCount; ++i) {
+            if (i + kClassifyPrefetchDistance < edgeCount) {
+                const Edge* ahead = in.edges[i + kClassifyPrefetchDistance];
+                __builtin_prefetch(&ahead->vertex1->number);
+                __builtin_prefetch(&ahead->vertex2->number);
+            }
             Edge* edge = in.edges[i];
             edge->number = i;
             const bool border = faceCountOf(i) <= 1;
             edge->setFlag(kBorder, border);
-            const int ends[2] = {edge->vertex1->number, edge->vertex2->number};
-            for (int end : ends) {
-                if (border)
+            const bool crease = edge->hasFlag(kCrease);
+            const EdgeRef ref { edge->vertex1->number, edge->vertex2->number, keyOf(keys.edges, i), border, crease };
+            edgeRefs[i] = ref;
+            for (int end : { ref.vertex1, ref.vertex2 }) {
+                if (border && !borderVertices[end]) {
+                    borderVertices[end] = true;
                     in.vertices[end]->setFlag(kBorder);
-                if (edge->hasFlag(kCrease))
-                    ++creaseEdges[end];
+                }
+                if (crease && ++creaseEdges[end] == 2)
+                    in.vertices[end]->setFlag(kCrease);
                 ++valence[end];
-                if (isSharpEdge(edge))
+                if (crease || border)
                     ++sharpEdges[end];
             }
         }
-        faceCornerStart.reserve(in.faces.count + 1);
-        faceCornerStart.resize(in.faces.count + 1);
-        cornerRefs.reserve(4 * in.faces.count);
-        for (int i = 0; i < in.faces.count; ++i) {
+        const int faceCount = in.faces.count;
+        faceRefs.reserveUninitialized(faceCount);
+        faceRefs.resize(faceCount);
+        faceCornerStart.reserveUninitialized(faceCount + 1);
+        faceCornerStart.resize(faceCount + 1);
+        cornerRefs.reserveUninitialized(4 * faceCount);
+        for (int i = 0; i < faceCount; ++i) {
+            if (i + 3 * kClassifyPrefetchDistance < faceCount)
+                __builtin_prefetch(&in.faces[i + 3 * kClassifyPrefetchDistance]->corners, 1);
+            if (i + 2 * kClassifyPrefetchDistance < faceCount) {
+                const Array<FaceCorner>& corners = in.faces[i + 2 * kClassifyPrefetchDistance]->corners;
+                for (int k = 0; k < corners.count; k += kCornersPerLine)
+                    __builtin_prefetch(&corners.items[k]);
+            }
+            if (i + kClassifyPrefetchDistance < faceCount)
+                for (const FaceCorner& corner : in.faces[i + kClassifyPrefetchDistance]->corners) {
+                    __builtin_prefetch(&corner.vertex->number);
+                    __builtin_prefetch(&corner.edge->number);
+                }
             Face* face = in.faces[i];
             face->number = i;
             face->setFlag(kRefineMark);
+            faceRefs[i] = FaceRef { face->material, keyOf(keys.faces, i) };
             faceCornerStart[i] = cornerRefs.count;
             const int n = face->corners.count;
             for (int k = 0; k < n; ++k) {
@@ -169,13 +265,14 @@ private:
             }
         }
         cornerTotal = cornerRefs.count;
-        faceCornerStart[in.faces.count] = cornerTotal;
-        rules.reserve(vertexCount);
+        faceCornerStart[faceCount] = cornerTotal;
+        rules.reserveUninitialized(vertexCount);
         rules.resize(vertexCount);
+        sharpVertices.reserveUninitialized(vertexCount);
+        sharpVertices.resize(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
-            Vertex* vertex = in.vertices[i];
-            vertex->setFlag(kCrease, creaseEdges[i] > 1);
-            const bool sharp = crease_rules::isSharpVertex(vertex->hasFlag(kBorder), creaseEdges[i]);
+            const bool sharp = crease_rules::isSharpVertex(borderVertices[i], creaseEdges[i]);
+            sharpVertices[i] = sharp;
             rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
         }
     }
@@ -186,48 +283,50 @@ private:
     void gatherVertexNeighbourhoods()
     {
         const int vertexCount = in.vertices.count;
-        faceStart.reserve(vertexCount + 1);
+        faceStart.reserveUninitialized(vertexCount + 1);
         faceStart.resize(vertexCount + 1);
-        neighbourStart.reserve(vertexCount + 1);
+        neighbourStart.reserveUninitialized(vertexCount + 1);
         neighbourStart.resize(vertexCount + 1);
+        faceStart[0] = 0;
+        neighbourStart[0] = 0;
         for (int i = 0; i < vertexCount; ++i) {
             faceStart[i + 1] = faceStart[i] + cornerUses[i];
             neighbourStart[i + 1] = neighbourStart[i] + valence[i];
         }
         Array<int> filled(faceStart);
-        vertexFaces.reserve(faceStart[vertexCount]);
+        vertexFaces.reserveUninitialized(faceStart[vertexCount]);
         vertexFaces.resize(faceStart[vertexCount]);
         for (int f = 0; f < in.faces.count; ++f)
             for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
                 vertexFaces[filled[cornerRefs[c].vertex]++] = f;
         filled = neighbourStart;
-        neighbours.reserve(neighbourStart[vertexCount]);
+        neighbours.reserveUninitialized(neighbourStart[vertexCount]);
         neighbours.resize(neighbourStart[vertexCount]);
-        for (Edge* edge : in.edges) {
-            const bool sharp = isSharpEdge(edge);
-            neighbours[filled[edge->vertex1->number]++] = Neighbour{edge->vertex2->number, sharp};
-            neighbours[filled[edge->vertex2->number]++] = Neighbour{edge->vertex1->number, sharp};
+        for (const EdgeRef& edge : edgeRefs) {
+            const bool sharp = edge.crease || edge.border;
+            neighbours[filled[edge.vertex1]++] = Neighbour{edge.vertex2, sharp};
+            neighbours[filled[edge.vertex2]++] = Neighbour{edge.vertex1, sharp};
         }
     }
 
     void reserveOutput()
     {
-        out->vertices.reserve(in.faces.count + in.edges.count + in.vertices.count);
-        out->edges.reserve(2 * in.edges.count + cornerTotal);
-        out->faces.reserve(cornerTotal);
+        out->vertices.reserveUninitialized(in.faces.count + in.edges.count + in.vertices.count);
+        out->edges.reserveUninitialized(2 * in.edges.count + cornerTotal);
+        out->faces.reserveUninitialized(cornerTotal);
     }
 
     // New elements are numbered by position as they are listed, which spares
     // a renumbering pass over the whole level. Each takes its own list
     // buffers right away, in list order: a level recycled in that order then
     // hands the buffers back in runs that the next level reads sequentially.
-    Vertex* newPoint(int stencilSize)
+    PointBuilder newPoint(int stencilSize)
     {
         Vertex* vertex = ObjectPool<Vertex>::create();
         vertex->stencil.reserve(stencilSize);
         vertex->index = out->vertices.count;
         out->vertices.append(vertex);
-        return vertex;
+        return PointBuilder(vertex);
     }
 
     Edge* newEdge(Vertex* from, Vertex* to)
@@ -245,52 +344,64 @@ private:
     Vertex* edgePoint(int edge) const { return out->vertices[in.faces.count + edge]; }
     Vertex* vertexPoint(int vertex) const { return out->vertices[in.faces.count + in.edges.count + vertex]; }
 
-    // Each point's position is summed as soon as its stencil is complete,
-    // while the stencil is still in the cache; face points come first, so
-    // edge and vertex points find theirs current.
-    void evaluate(Vertex* point) { SubdivisionLevels::evaluateLevelVertex(out->vertices.items, point->index); }
-
-    static void addTerm(Vertex* target, Vertex* source, float weight, unsigned int flags = 0)
+    // Adds input vertex i to a stencil.
+    void addInputVertex(PointBuilder& point, int i, float weight, unsigned int flags = 0) const
     {
-        StencilEntry entry;
-        entry.source = source;
-        entry.weight = weight;
-        entry.flags = flags;
-        target->stencil.append(entry);
+        point.add(in.vertices[i], positions[i], weight, flags);
+    }
+
+    // Face points come first, so edge and vertex points read theirs from
+    // facePositions; expanding them when the stencils are re-applied gives
+    // the same sums, as a fresh face point carries no displacement.
+    void addFacePoint(PointBuilder& point, int face, float weight) const
+    {
+        point.add(facePoint(face), facePositions[face], weight, kStencilExpandSource);
     }
 
     void createFacePoints()
     {
-        for (const Face* face : in.faces) {
-            const int n = face->corners.count;
-            Vertex* point = newPoint(n);
+        facePositions.reserveUninitialized(in.faces.count);
+        facePositions.resize(in.faces.count);
+        for (int f = 0; f < in.faces.count; ++f) {
+            const int n = faceCornerStart[f + 1] - faceCornerStart[f];
+            PointBuilder point = newPoint(n);
             const float weight = 1.0f / float(n);
-            for (const FaceCorner& corner : face->corners)
-                addTerm(point, corner.vertex, weight);
-            evaluate(point);
+            for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
+                addInputVertex(point, cornerRefs[c].vertex, weight);
+            facePositions[f] = point.finish();
         }
     }
 
+    // A whole input names the faces of an edge through the edge's own list,
+    // three hops away: the edge, its list, the faces. Each hop is fetched
+    // a stage ahead of the next, so that the misses overlap.
     void createEdgePoints()
     {
-        for (int i = 0; i < in.edges.count; ++i) {
-            const Edge* edge = in.edges[i];
-            const bool sharp =
-                crease_rules::isSharpEdgeRule(isSharpEdge(edge), isSharpVertex(edge->vertex1), isSharpVertex(edge->vertex2));
-            Vertex* point;
+        const int edgeCount = in.edges.count;
+        const int lastStaged = inputIsPart ? 0 : edgeCount;
+        for (int i = 0; i < edgeCount; ++i) {
+            if (i + 3 * kEdgePrefetchDistance < lastStaged)
+                __builtin_prefetch(&in.edges[i + 3 * kEdgePrefetchDistance]->faces);
+            if (i + 2 * kEdgePrefetchDistance < lastStaged)
+                __builtin_prefetch(in.edges[i + 2 * kEdgePrefetchDistance]->faces.items);
+            if (i + kEdgePrefetchDistance < lastStaged)
+                for (const Face* face : in.edges[i + kEdgePrefetchDistance]->faces)
+                    __builtin_prefetch(&face->number);
+            const EdgeRef& edge = edgeRefs[i];
+            const bool sharp = crease_rules::isSharpEdgeRule(
+                edge.crease || edge.border, sharpVertices[edge.vertex1], sharpVertices[edge.vertex2]);
             if (sharp) {
-                point = newPoint(2);
-                addTerm(point, edge->vertex1, crease_rules::kMidpointWeight);
-                addTerm(point, edge->vertex2, crease_rules::kMidpointWeight);
-            } else {
-                point = newPoint(2 + faceCountOf(i));
-                addTerm(point, edge->vertex1, crease_rules::kSmoothEdgeWeight);
-                addTerm(point, edge->vertex2, crease_rules::kSmoothEdgeWeight);
-                forEachFaceOf(i, [&](int f) {
-                    addTerm(point, facePoint(f), crease_rules::kSmoothEdgeWeight, kStencilExpandSource);
-                });
+                PointBuilder point = newPoint(2);
+                addInputVertex(point, edge.vertex1, crease_rules::kMidpointWeight);
+                addInputVertex(point, edge.vertex2, crease_rules::kMidpointWeight);
+                point.finish();
+                continue;
             }
-            evaluate(point);
+            PointBuilder point = newPoint(2 + faceCountOf(i));
+            addInputVertex(point, edge.vertex1, crease_rules::kSmoothEdgeWeight);
+            addInputVertex(point, edge.vertex2, crease_rules::kSmoothEdgeWeight);
+            forEachFaceOf(i, [&](int f) { addFacePoint(point, f, crease_rules::kSmoothEdgeWeight); });
+            point.finish();
         }
     }
 
@@ -299,36 +410,58 @@ private:
     void createVertexPoints()
     {
         for (int i = 0; i < in.vertices.count; ++i) {
-            Vertex* vertex = in.vertices[i];
             Vertex* point = nullptr;
             switch (rules[i]) {
-            case VertexRule::Fixed:
-                point = newPoint(1);
-                addTerm(point, vertex, 1.0f);
+            case VertexRule::Fixed: {
+                PointBuilder builder = newPoint(1);
+                addInputVertex(builder, i, 1.0f);
+                builder.finish();
+                point = builder.point;
                 break;
-            case VertexRule::Crease:
-                point = newPoint(1 + sharpEdges[i]);
-                addTerm(point, vertex, crease_rules::kCreaseSelfWeight, kStencilParent);
+            }
+            case VertexRule::Crease: {
+                PointBuilder builder = newPoint(1 + sharpEdges[i]);
+                addInputVertex(builder, i, crease_rules::kCreaseSelfWeight, kStencilParent);
                 for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
                     if (neighbours[k].sharp)
-                        addTerm(point, in.vertices[neighbours[k].vertex], crease_rules::kCreaseNeighbourWeight);
+                        addInputVertex(builder, neighbours[k].vertex, crease_rules::kCreaseNeighbourWeight);
+                builder.finish();
+                point = builder.point;
                 break;
+            }
             case VertexRule::Smooth: {
-                point = newPoint(1 + valence[i] + cornerUses[i]);
-                addTerm(point, vertex, crease_rules::smoothSelfWeight(valence[i]), kStencilParent);
+                PointBuilder builder = newPoint(1 + valence[i] + cornerUses[i]);
+                addInputVertex(builder, i, crease_rules::smoothSelfWeight(valence[i]), kStencilParent);
                 const float weight = crease_rules::smoothNeighbourWeight(valence[i]);
                 for (int k = faceStart[i]; k < faceStart[i + 1]; ++k)
-                    addTerm(point, facePoint(vertexFaces[k]), weight, kStencilExpandSource);
+                    addFacePoint(builder, vertexFaces[k], weight);
                 for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
-                    addTerm(point, in.vertices[neighbours[k].vertex], weight);
+                    addInputVertex(builder, neighbours[k].vertex, weight);
+                builder.finish();
+                point = builder.point;
                 break;
             }
             }
-            evaluate(point);
             point->setFlag(kLevelMark);
-            if (level.vertexMap.isValidIndex(vertex->key))
-                level.vertexMap[vertex->key].second = point;
+            if (level.vertexMap.isValidIndex(vertexKeys[i]))
+                level.vertexMap[vertexKeys[i]].second = point;
         }
+    }
+
+    // The quads need only the face and corner tables: the rest goes before
+    // they are made (the edge table once the child edges are), which lowers
+    // the step's peak memory.
+    void releasePointTables()
+    {
+        for (Array<int>* table :
+            {&ownFaceStart, &ownFaces, &valence, &sharpEdges, &cornerUses, &vertexKeys, &faceStart, &vertexFaces,
+                &neighbourStart})
+            table->clear();
+        positions.clear();
+        facePositions.clear();
+        sharpVertices.clear();
+        rules.clear();
+        neighbours.clear();
     }
 
     // Child 2i runs from the first end's vertex point to the edge point,
@@ -336,15 +469,15 @@ private:
     void createChildEdges()
     {
         for (int i = 0; i < in.edges.count; ++i) {
-            Edge* edge = in.edges[i];
-            Edge* first = newEdge(vertexPoint(edge->vertex1->number), edgePoint(i));
-            Edge* second = newEdge(edgePoint(i), vertexPoint(edge->vertex2->number));
+            const EdgeRef& edge = edgeRefs[i];
+            Edge* first = newEdge(vertexPoint(edge.vertex1), edgePoint(i));
+            Edge* second = newEdge(edgePoint(i), vertexPoint(edge.vertex2));
             for (Edge* child : {first, second}) {
-                child->setFlag(kBorder, edge->hasFlag(kBorder));
-                child->setFlag(kCrease, edge->hasFlag(kCrease));
+                child->setFlag(kBorder, edge.border);
+                child->setFlag(kCrease, edge.crease);
             }
-            if (level.edgeMap.isValidIndex(edge->key))
-                level.edgeMap[edge->key].second = first;
+            if (level.edgeMap.isValidIndex(edge.key))
+                level.edgeMap[edge.key].second = first;
         }
     }
 
@@ -354,10 +487,35 @@ private:
 
     // Child l of a face lies around its corner l + 1: face point, edge point
     // of edge l, vertex point of corner l + 1, edge point of edge l + 1.
+    // A face reaches its points and its rim edges (made in edge order, long
+    // before) through scattered slots of the output lists, and the rim edges
+    // through scattered objects. Each hop is fetched a stage ahead of the
+    // next, for faces further on, so that the misses overlap. (The prefetches
+    // stay in this loop: in a helper of their own the compiler takes them
+    // for a call without effect and drops it.)
     void createChildFaces()
     {
-        for (int f = 0; f < in.faces.count; ++f) {
-            const Face* face = in.faces[f];
+        const int faceCount = in.faces.count;
+        const int edgePoints = faceCount;
+        const int vertexPoints = faceCount + in.edges.count;
+        for (int f = 0; f < faceCount; ++f) {
+            if (f + 3 * kRimPrefetchFaces < faceCount)
+                for (int c = faceCornerStart[f + 3 * kRimPrefetchFaces]; c < faceCornerStart[f + 3 * kRimPrefetchFaces + 1]; ++c) {
+                    __builtin_prefetch(&out->edges.items[2 * cornerRefs[c].edge]);
+                    __builtin_prefetch(&out->vertices.items[edgePoints + cornerRefs[c].edge]);
+                    __builtin_prefetch(&out->vertices.items[vertexPoints + cornerRefs[c].vertex]);
+                }
+            if (f + 2 * kRimPrefetchFaces < faceCount)
+                for (int c = faceCornerStart[f + 2 * kRimPrefetchFaces]; c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
+                    __builtin_prefetch(&childAt(cornerRefs[c].edge, true)->faces, 1);
+                    __builtin_prefetch(&childAt(cornerRefs[c].edge, false)->faces, 1);
+                }
+            if (f + kRimPrefetchFaces < faceCount)
+                for (int c = faceCornerStart[f + kRimPrefetchFaces]; c < faceCornerStart[f + kRimPrefetchFaces + 1]; ++c) {
+                    __builtin_prefetch(childAt(cornerRefs[c].edge, true)->faces.items, 1);
+                    __builtin_prefetch(childAt(cornerRefs[c].edge, false)->faces.items, 1);
+                }
+            const FaceRef& face = faceRefs[f];
             const CornerRef* refs = cornerRefs.items + faceCornerStart[f];
             const int n = faceCornerStart[f + 1] - faceCornerStart[f];
             const int firstSpoke = out->edges.count;
@@ -372,7 +530,7 @@ private:
                 Vertex* quadVertices[4]
                     = { facePoint(f), edgePoint(from.edge), vertexPoint(at.vertex), edgePoint(at.edge) };
                 Face* quad = ObjectPool<Face>::create();
-                quad->material = face->material;
+                quad->material = face.material;
                 quad->corners.resize(4);
                 for (int k = 0; k < 4; ++k) {
                     quad->corners[k].vertex = quadVertices[k];
@@ -382,8 +540,8 @@ private:
                 quad->updateNormal();
                 quad->index = out->faces.count;
                 out->faces.append(quad);
-                if (l == 0 && level.faceMap.isValidIndex(face->key))
-                    level.faceMap[face->key].firstChild = quad;
+                if (l == 0 && level.faceMap.isValidIndex(face.key))
+                    level.faceMap[face.key].firstChild = quad;
             }
         }
     }
@@ -400,6 +558,7 @@ private:
 
     InnerShape& in;
     LevelRecord& level;
+    const LevelKeys& keys;
     const bool inputIsPart;
     Array<int> ownFaceStart; // per edge, into ownFaces; only for a part
     Array<int> ownFaces;
@@ -408,6 +567,12 @@ private:
     Array<int> valence;
     Array<int> sharpEdges;
     Array<int> cornerUses; // outer-loop corners at the vertex
+    Array<Position> positions; // per input vertex
+    Array<int> vertexKeys;
+    Array<bool> sharpVertices;
+    Array<EdgeRef> edgeRefs;
+    Array<FaceRef> faceRefs;
+    Array<Position> facePositions; // per face point
     Array<int> faceCornerStart; // per face, into cornerRefs
     Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;
@@ -419,7 +584,8 @@ private:
 
 } // namespace
 
-InnerShape* SubdivisionLevels::refine(InnerShape& input, LevelRecord& record, bool inputIsPart)
+InnerShape* SubdivisionLevels::refine(
+    InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
 {
-    return Refinement(input, record, inputIsPart).run();
+    return Refinement(input, record, keys, inputIsPart).run();
 }

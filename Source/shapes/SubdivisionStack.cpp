@@ -28,14 +28,18 @@ void detachFaceFromEdges(Face* face)
 
 // Refinement indexes its tables by the positions of the corner vertices and
 // edges; an element a face refers to but the mesh does not list would send
-// it out of its tables, so such vertices are adopted and missing or foreign
-// edges are rebuilt.
-bool adoptStrayVertices(InnerShape& mesh)
+// it out of its tables. One pass over the faces of three or more corners
+// (those with fewer leave the mesh on the way) adopts such vertices and
+// answers whether a corner lacks its edge or has one the mesh does not list,
+// in which case the edges are rebuilt. dropped and adopted tell what changed.
+bool dropShortFacesAndAdoptStrays(InnerShape& mesh, bool& dropped, bool& adopted)
 {
     const int listed = takeFreshMarks();
     for (Vertex* vertex : mesh.vertices)
         vertex->number = listed;
-    bool adopted = false;
+    for (Edge* edge : mesh.edges)
+        edge->number = listed;
+    adopted = false;
     auto adopt = [&](Vertex* vertex) {
         if (vertex->number == listed)
             return;
@@ -43,35 +47,33 @@ bool adoptStrayVertices(InnerShape& mesh)
         mesh.vertices.append(vertex);
         adopted = true;
     };
-    for (const Face* face : mesh.faces) {
-        for (const FaceCorner& corner : face->corners)
+    bool strayEdges = false;
+    auto visit = [&](const Array<FaceCorner>& corners) {
+        for (const FaceCorner& corner : corners) {
             adopt(corner.vertex);
+            if (!corner.edge || corner.edge->number != listed)
+                strayEdges = true;
+        }
+    };
+    int kept = 0;
+    for (Face* face : mesh.faces) {
+        if (face->corners.count < 3) {
+            detachFaceFromEdges(face);
+            face->recycle();
+            continue;
+        }
+        mesh.faces[kept++] = face;
+        visit(face->corners);
         for (const Face& hole : face->holes)
-            for (const FaceCorner& corner : hole.corners)
-                adopt(corner.vertex);
+            visit(hole.corners);
     }
+    dropped = kept < mesh.faces.count;
+    mesh.faces.resize(kept);
     for (const Edge* edge : mesh.edges) {
         adopt(edge->vertex1);
         adopt(edge->vertex2);
     }
-    return adopted;
-}
-
-bool hasStrayCornerEdges(InnerShape& mesh)
-{
-    const int listed = takeFreshMarks();
-    for (Edge* edge : mesh.edges)
-        edge->number = listed;
-    for (const Face* face : mesh.faces) {
-        for (const FaceCorner& corner : face->corners)
-            if (!corner.edge || corner.edge->number != listed)
-                return true;
-        for (const Face& hole : face->holes)
-            for (const FaceCorner& corner : hole.corners)
-                if (!corner.edge || corner.edge->number != listed)
-                    return true;
-    }
-    return false;
+    return strayEdges;
 }
 
 // The slot of a base element in a list or map: the element's index when
@@ -116,6 +118,38 @@ Element** levelRun(Array<Element*>& base, Array<Element*>& level, const Element*
         return base.items;
     count = children;
     return &level[start];
+}
+
+// keys[i] = j where the child of map entry j stands at position i of the
+// level, -1 elsewhere: only the children are visited, not the whole level.
+// Where a child's index does not give its position, the level is renumbered
+// once; a child the level does not list has no key.
+template <class Element, class Entry, class ChildOf>
+void keysFromMap(Array<Element*>& level, const Array<Entry>& map, ChildOf childOf, Array<int>& keys)
+{
+    keys.reserveUninitialized(level.count);
+    keys.resize(level.count);
+    for (int& key : keys)
+        key = -1;
+    bool renumbered = false;
+    auto positionOf = [&level](const Element* child) {
+        const int at = child->index;
+        return level.isValidIndex(at) && level[at] == child ? at : -1;
+    };
+    for (int j = 0; j < map.count; ++j) {
+        const Element* child = childOf(map[j]);
+        if (!child)
+            continue;
+        int at = positionOf(child);
+        if (at < 0 && !renumbered) {
+            for (int i = 0; i < level.count; ++i)
+                level[i]->index = i;
+            renumbered = true;
+            at = positionOf(child);
+        }
+        if (at >= 0)
+            keys[at] = j;
+    }
 }
 
 } // namespace
@@ -220,8 +254,12 @@ int SubdivisionLevels::buildNextLevel()
 void SubdivisionLevels::takeFaceSnapshot()
 {
     const Array<Face*>& faces = shape->faces;
-    faceSnapshot.reserve(faces.count);
-    faceSnapshot.resize(faces.count);
+    // A rebuild of the same faces overwrites the entries in place instead of
+    // destroying every copy and making it again.
+    if (faceSnapshot.count != faces.count) {
+        faceSnapshot.reserve(faces.count);
+        faceSnapshot.resize(faces.count);
+    }
     for (int i = 0; i < faces.count; ++i) {
         faceSnapshot[i].face = faces[i];
         faceSnapshot[i].copy = *faces[i];
@@ -231,7 +269,8 @@ void SubdivisionLevels::takeFaceSnapshot()
 int SubdivisionLevels::refineShownLevel(bool inputIsPart)
 {
     InnerShape& input = *currentMesh();
-    linkShownLevelToBase();
+    LevelKeys keys;
+    keysOfShownLevel(keys);
 
     LevelRecord* levelRecord = new LevelRecord;
     levelRecord->faceMap.reserve(shape->faces.count);
@@ -248,7 +287,7 @@ int SubdivisionLevels::refineShownLevel(bool inputIsPart)
     for (Vertex* vertex : shape->vertices)
         levelRecord->vertexMap.append(PointerPair<Vertex>{vertex, nullptr});
 
-    InnerShape* mesh = refine(input, *levelRecord, inputIsPart);
+    InnerShape* mesh = refine(input, *levelRecord, keys, inputIsPart);
     mesh->setMirrorPlane(shape->symmetryPlane);
     records.append(levelRecord);
     shownLevel = records.count - 1;
@@ -258,19 +297,9 @@ int SubdivisionLevels::refineShownLevel(bool inputIsPart)
 void SubdivisionLevels::prepareBaseForRefinement()
 {
     InnerShape& base = *shape;
-    int kept = 0;
-    for (Face* face : base.faces) {
-        if (face->corners.count >= 3) {
-            base.faces[kept++] = face;
-            continue;
-        }
-        detachFaceFromEdges(face);
-        face->recycle();
-    }
-    const bool dropped = kept < base.faces.count;
-    base.faces.resize(kept);
-    const bool adopted = adoptStrayVertices(base);
-    const bool rebuilt = hasStrayCornerEdges(base);
+    bool dropped = false;
+    bool adopted = false;
+    const bool rebuilt = dropShortFacesAndAdoptStrays(base, dropped, adopted);
     if (rebuilt)
         base.buildEdgesFromFaces();
     if (dropped || adopted || rebuilt) {
@@ -279,31 +308,15 @@ void SubdivisionLevels::prepareBaseForRefinement()
     }
 }
 
-void SubdivisionLevels::linkShownLevelToBase()
+void SubdivisionLevels::keysOfShownLevel(LevelKeys& keys) const
 {
-    InnerShape& mesh = *currentMesh();
-    if (shownLevel == 0) {
-        for (int i = 0; i < mesh.faces.count; ++i)
-            mesh.faces[i]->key = i;
-        for (int i = 0; i < mesh.edges.count; ++i)
-            mesh.edges[i]->key = i;
-        for (int i = 0; i < mesh.vertices.count; ++i)
-            mesh.vertices[i]->key = i;
+    if (shownLevel == 0)
         return;
-    }
-    mesh.setFaceLinks(-1);
-    mesh.setEdgeLinks(-1);
-    mesh.setVertexLinks(-1);
+    InnerShape& mesh = *currentMesh();
     const LevelRecord& shown = *records[shownLevel];
-    for (int j = 0; j < shown.faceMap.count; ++j)
-        if (Face* child = shown.faceMap[j].firstChild)
-            child->key = j;
-    for (int j = 0; j < shown.edgeMap.count; ++j)
-        if (Edge* child = shown.edgeMap[j].second)
-            child->key = j;
-    for (int j = 0; j < shown.vertexMap.count; ++j)
-        if (Vertex* child = shown.vertexMap[j].second)
-            child->key = j;
+    keysFromMap(mesh.faces, shown.faceMap, [](const FaceChildren& e) { return e.firstChild; }, keys.faces);
+    keysFromMap(mesh.edges, shown.edgeMap, [](const PointerPair<Edge>& e) { return e.second; }, keys.edges);
+    keysFromMap(mesh.vertices, shown.vertexMap, [](const PointerPair<Vertex>& e) { return e.second; }, keys.vertices);
 }
 
 int SubdivisionLevels::levelDown(bool propagate)

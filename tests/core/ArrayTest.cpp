@@ -49,6 +49,39 @@ TEST(Array, AssignAndAppendAllAllocateExactly)
     EXPECT_EQ(copy.capacity, copy.count);
 }
 
+// Small sizes come from the block lists, large ones from the heap; a buffer
+// filled without clearing keeps every written slot through growth, and a
+// plain reserve that reuses its storage still starts all zero.
+TEST(Array, ReserveUninitializedHoldsWhatIsWrittenAndLeavesReserveZeroed)
+{
+    for (const int n : {3, 8, 5000}) {
+        Array<int> values;
+        values.append(-1);
+        values.reserveUninitialized(n);
+        EXPECT_EQ(values.count, 0) << n;
+        EXPECT_EQ(values.capacity, n) << n;
+        for (int i = 0; i < n; ++i)
+            values.append(i * 7 + 1);
+        values.append(-2);
+        ASSERT_EQ(values.count, n + 1) << n;
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(values[i], i * 7 + 1) << n;
+        EXPECT_EQ(values[n], -2) << n;
+
+        Array<int> dirty;
+        dirty.reserveUninitialized(n);
+        dirty.resize(n);
+        for (int& value : dirty)
+            value = 99;
+        dirty.clear();
+        Array<int> fresh;
+        fresh.reserve(n);
+        fresh.resize(n);
+        for (int value : fresh)
+            EXPECT_EQ(value, 0) << n;
+    }
+}
+
 TEST(Array, AppendOfOwnElementSurvivesGrowth)
 {
     Array<int> values;

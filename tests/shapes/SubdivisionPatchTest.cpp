@@ -345,13 +345,10 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
     LevelRecord record;
     record.faceMap.append(FaceChildren{face, nullptr, 4});
     for (int i = 0; i < 4; ++i) {
-        part.vertices[i]->key = i;
-        part.edges[i]->key = i;
         record.edgeMap.append(PointerPair<Edge>{part.edges[i], nullptr});
         record.vertexMap.append(PointerPair<Vertex>{part.vertices[i], nullptr});
     }
-    face->key = 0;
-    const InnerShape* level = SubdivisionLevels::refine(part, record, true);
+    const InnerShape* level = SubdivisionLevels::refine(part, record, LevelKeys(), true);
     EXPECT_EQ(level->faces.count, 4);
     // Within the part every edge is open: its edge point is the midpoint.
     for (int i = 0; i < 4; ++i) {
