@@ -60,7 +60,10 @@ struct FaceRef {
 // into the source vertices again.
 class PointBuilder {
 public:
-    explicit PointBuilder(Vertex* point) : point(point) {}
+    explicit PointBuilder(Vertex* point)
+        : point(point)
+    {
+    }
 
     void add(Vertex* source, const Position& at, float weight, unsigned int flags = 0)
     {
@@ -84,7 +87,7 @@ public:
     Vertex* const point;
 
 private:
-    Position sum{};
+    Position sum {};
 };
 
 // The working state of one step. Every per-element table is indexed by the
@@ -94,7 +97,10 @@ private:
 class Refinement {
 public:
     Refinement(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
-        : in(input), level(record), keys(keys), inputIsPart(inputIsPart)
+        : in(input)
+        , level(record)
+        , keys(keys)
+        , inputIsPart(inputIsPart)
     {
     }
 
@@ -114,8 +120,9 @@ public:
         releasePointTables();
         createChildEdges();
         edgeRefs.clear();
+        takeInputDisplay();
         createChildFaces();
-        finish();
+        finishVertexNormals();
         return out;
     }
 
@@ -155,8 +162,7 @@ private:
     }
 
     // Calls visit with the number of every face of the input edge, in the edge's face order.
-    template <class Visit>
-    void forEachFaceOf(int edgeIndex, Visit visit) const
+    template <class Visit> void forEachFaceOf(int edgeIndex, Visit visit) const
     {
         if (inputIsPart) {
             for (int k = ownFaceStart[edgeIndex]; k < ownFaceStart[edgeIndex + 1]; ++k)
@@ -304,8 +310,8 @@ private:
         neighbours.resize(neighbourStart[vertexCount]);
         for (const EdgeRef& edge : edgeRefs) {
             const bool sharp = edge.crease || edge.border;
-            neighbours[filled[edge.vertex1]++] = Neighbour{edge.vertex2, sharp};
-            neighbours[filled[edge.vertex2]++] = Neighbour{edge.vertex1, sharp};
+            neighbours[filled[edge.vertex1]++] = Neighbour { edge.vertex2, sharp };
+            neighbours[filled[edge.vertex2]++] = Neighbour { edge.vertex1, sharp };
         }
     }
 
@@ -351,24 +357,27 @@ private:
     }
 
     // Face points come first, so edge and vertex points read theirs from
-    // facePositions; expanding them when the stencils are re-applied gives
+    // pointPositions; expanding them when the stencils are re-applied gives
     // the same sums, as a fresh face point carries no displacement.
     void addFacePoint(PointBuilder& point, int face, float weight) const
     {
-        point.add(facePoint(face), facePositions[face], weight, kStencilExpandSource);
+        point.add(facePoint(face), pointPositions[face], weight, kStencilExpandSource);
     }
+
+    void finishPoint(PointBuilder& point) { pointPositions[point.point->index] = point.finish(); }
 
     void createFacePoints()
     {
-        facePositions.reserveUninitialized(in.faces.count);
-        facePositions.resize(in.faces.count);
+        const int pointCount = in.faces.count + in.edges.count + in.vertices.count;
+        pointPositions.reserveUninitialized(pointCount);
+        pointPositions.resize(pointCount);
         for (int f = 0; f < in.faces.count; ++f) {
             const int n = faceCornerStart[f + 1] - faceCornerStart[f];
             PointBuilder point = newPoint(n);
             const float weight = 1.0f / float(n);
             for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
                 addInputVertex(point, cornerRefs[c].vertex, weight);
-            facePositions[f] = point.finish();
+            finishPoint(point);
         }
     }
 
@@ -394,14 +403,14 @@ private:
                 PointBuilder point = newPoint(2);
                 addInputVertex(point, edge.vertex1, crease_rules::kMidpointWeight);
                 addInputVertex(point, edge.vertex2, crease_rules::kMidpointWeight);
-                point.finish();
+                finishPoint(point);
                 continue;
             }
             PointBuilder point = newPoint(2 + faceCountOf(i));
             addInputVertex(point, edge.vertex1, crease_rules::kSmoothEdgeWeight);
             addInputVertex(point, edge.vertex2, crease_rules::kSmoothEdgeWeight);
             forEachFaceOf(i, [&](int f) { addFacePoint(point, f, crease_rules::kSmoothEdgeWeight); });
-            point.finish();
+            finishPoint(point);
         }
     }
 
@@ -415,7 +424,7 @@ private:
             case VertexRule::Fixed: {
                 PointBuilder builder = newPoint(1);
                 addInputVertex(builder, i, 1.0f);
-                builder.finish();
+                finishPoint(builder);
                 point = builder.point;
                 break;
             }
@@ -425,7 +434,7 @@ private:
                 for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
                     if (neighbours[k].sharp)
                         addInputVertex(builder, neighbours[k].vertex, crease_rules::kCreaseNeighbourWeight);
-                builder.finish();
+                finishPoint(builder);
                 point = builder.point;
                 break;
             }
@@ -437,7 +446,7 @@ private:
                     addFacePoint(builder, vertexFaces[k], weight);
                 for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
                     addInputVertex(builder, neighbours[k].vertex, weight);
-                builder.finish();
+                finishPoint(builder);
                 point = builder.point;
                 break;
             }
@@ -453,12 +462,10 @@ private:
     // the step's peak memory.
     void releasePointTables()
     {
-        for (Array<int>* table :
-            {&ownFaceStart, &ownFaces, &valence, &sharpEdges, &cornerUses, &vertexKeys, &faceStart, &vertexFaces,
-                &neighbourStart})
+        for (Array<int>* table : { &ownFaceStart, &ownFaces, &valence, &sharpEdges, &cornerUses, &vertexKeys,
+                 &faceStart, &vertexFaces, &neighbourStart })
             table->clear();
         positions.clear();
-        facePositions.clear();
         sharpVertices.clear();
         rules.clear();
         neighbours.clear();
@@ -472,7 +479,7 @@ private:
             const EdgeRef& edge = edgeRefs[i];
             Edge* first = newEdge(vertexPoint(edge.vertex1), edgePoint(i));
             Edge* second = newEdge(edgePoint(i), vertexPoint(edge.vertex2));
-            for (Edge* child : {first, second}) {
+            for (Edge* child : { first, second }) {
                 child->setFlag(kBorder, edge.border);
                 child->setFlag(kCrease, edge.crease);
             }
@@ -500,18 +507,21 @@ private:
         const int vertexPoints = faceCount + in.edges.count;
         for (int f = 0; f < faceCount; ++f) {
             if (f + 3 * kRimPrefetchFaces < faceCount)
-                for (int c = faceCornerStart[f + 3 * kRimPrefetchFaces]; c < faceCornerStart[f + 3 * kRimPrefetchFaces + 1]; ++c) {
+                for (int c = faceCornerStart[f + 3 * kRimPrefetchFaces];
+                     c < faceCornerStart[f + 3 * kRimPrefetchFaces + 1]; ++c) {
                     __builtin_prefetch(&out->edges.items[2 * cornerRefs[c].edge]);
                     __builtin_prefetch(&out->vertices.items[edgePoints + cornerRefs[c].edge]);
                     __builtin_prefetch(&out->vertices.items[vertexPoints + cornerRefs[c].vertex]);
                 }
             if (f + 2 * kRimPrefetchFaces < faceCount)
-                for (int c = faceCornerStart[f + 2 * kRimPrefetchFaces]; c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
+                for (int c = faceCornerStart[f + 2 * kRimPrefetchFaces];
+                     c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, true)->faces, 1);
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, false)->faces, 1);
                 }
             if (f + kRimPrefetchFaces < faceCount)
-                for (int c = faceCornerStart[f + kRimPrefetchFaces]; c < faceCornerStart[f + kRimPrefetchFaces + 1]; ++c) {
+                for (int c = faceCornerStart[f + kRimPrefetchFaces]; c < faceCornerStart[f + kRimPrefetchFaces + 1];
+                     ++c) {
                     __builtin_prefetch(childAt(cornerRefs[c].edge, true)->faces.items, 1);
                     __builtin_prefetch(childAt(cornerRefs[c].edge, false)->faces.items, 1);
                 }
@@ -537,7 +547,8 @@ private:
                     quad->corners[k].edge = quadEdges[k];
                     quadEdges[k]->faces.append(quad);
                 }
-                quad->updateNormal();
+                const int corners[4] = { f, edgePoints + from.edge, vertexPoints + at.vertex, edgePoints + at.edge };
+                addQuadNormal(quad, corners);
                 quad->index = out->faces.count;
                 out->faces.append(quad);
                 if (l == 0 && level.faceMap.isValidIndex(face.key))
@@ -546,14 +557,47 @@ private:
         }
     }
 
-    void finish()
+    void takeInputDisplay()
     {
         out->setDisplayFlag(kAllQuads, true);
         out->displayWord = (out->displayWord & ~kShadingModeBits) | (in.displayWord & kShadingModeBits);
-        // Each quad took its normal as it was made, while its corners were at
-        // hand; vertex normals need every face around them first.
-        if (out->isSmoothShaded())
-            out->updateVertexNormalsFromFaces();
+        if (out->isSmoothShaded()) {
+            normalSums.reserve(out->vertices.count);
+            normalSums.resize(out->vertices.count);
+        }
+    }
+
+    // The quad's normal from its corners' positions in the flat table, not
+    // through the corner vertices, and its share of the vertex normals: the
+    // same sums in the same face and corner order as the mesh's own pass, so
+    // every float comes out the same. Summing into the vertices themselves
+    // instead would reach a scattered object per corner.
+    void addQuadNormal(Face* quad, const int* corners)
+    {
+        const Position* points = pointPositions.items;
+        quad->normal
+            = Face::newellNormal(4, [points, corners](int k) -> const Position& { return points[corners[k]]; });
+        if (normalSums.isEmpty())
+            return;
+        for (int k = 0; k < 4; ++k) {
+            Position& sum = normalSums[corners[k]];
+            sum.x += quad->normal.x;
+            sum.y += quad->normal.y;
+            sum.z += quad->normal.z;
+        }
+    }
+
+    void finishVertexNormals()
+    {
+        pointPositions.clear();
+        if (normalSums.isEmpty())
+            return;
+        Vertex* const* vertices = out->vertices.items;
+        for (int i = 0; i < out->vertices.count; ++i) {
+            const Position& sum = normalSums[i];
+            vertices[i]->setNormal(Point3D(sum.x, sum.y, sum.z).normalized());
+        }
+        normalSums.clear();
     }
 
     InnerShape& in;
@@ -572,7 +616,8 @@ private:
     Array<bool> sharpVertices;
     Array<EdgeRef> edgeRefs;
     Array<FaceRef> faceRefs;
-    Array<Position> facePositions; // per face point
+    Array<Position> pointPositions; // per output vertex, until the quads have their normals
+    Array<Position> normalSums; // per output vertex, when smooth
     Array<int> faceCornerStart; // per face, into cornerRefs
     Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;
@@ -584,8 +629,7 @@ private:
 
 } // namespace
 
-InnerShape* SubdivisionLevels::refine(
-    InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
+InnerShape* SubdivisionLevels::refine(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
 {
     return Refinement(input, record, keys, inputIsPart).run();
 }

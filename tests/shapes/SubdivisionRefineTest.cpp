@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 using namespace mesh_fixtures;
 using namespace subdivision_checks;
 
@@ -35,7 +38,7 @@ void buildQuadWithStrays(Shape& shape)
     addVertex(shape, 0, 1, 0);
     addVertex(shape, 2, 2, 0);
     addVertex(shape, 5, 5, 5);
-    addFace(shape, {0, 1, 2, 3});
+    addFace(shape, { 0, 1, 2, 3 });
     shape.buildEdgesFromFaces();
     shape.addEdge(ObjectPool<Edge>::create(shape.vertices[2], shape.vertices[4]));
     shape.renumberElements();
@@ -89,8 +92,8 @@ TEST(SubdivisionRefine, OpenQuadKeepsItsBorder)
     buildGrid(shape, 1);
     shape.levelUp();
     EXPECT_POINT_NEAR(*levelVertex(shape, 0, 1), Point3D(0.125f, 0.125f, 0));
-    EXPECT_POINT_NEAR(*edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1])),
-                      Point3D(0.5f, 0, 0));
+    EXPECT_POINT_NEAR(
+        *edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1])), Point3D(0.5f, 0, 0));
     int borders = 0;
     for (const Edge* edge : shape.levelMesh(1)->edges)
         borders += edge->hasFlag(kBorder) ? 1 : 0;
@@ -143,8 +146,8 @@ TEST(SubdivisionRefine, ChildLSitsAtCornerLPlusOneForTrianglesQuadsAndPentagons)
     addVertex(shape, 1, 3, 0);
     addVertex(shape, -1, 2, 0);
     addVertex(shape, 4, 0, 0);
-    addFace(shape, {0, 1, 2, 3, 4}); // pentagon
-    addFace(shape, {1, 5, 2});        // triangle
+    addFace(shape, { 0, 1, 2, 3, 4 }); // pentagon
+    addFace(shape, { 1, 5, 2 }); // triangle
     shape.buildEdgesFromFaces();
     shape.levelUp();
     EXPECT_EQ(shape.levelMesh(1)->faces.count, 8);
@@ -206,13 +209,13 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
 TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
 {
     Shape shape;
-    const float outer[4][2] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
-    const float inner[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+    const float outer[4][2] = { { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
+    const float inner[4][2] = { { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 } };
     for (const auto& p : outer)
         addVertex(shape, p[0], p[1], 0);
     for (const auto& p : inner)
         addVertex(shape, p[0], p[1], 0);
-    Face* face = addFace(shape, {0, 1, 2, 3});
+    Face* face = addFace(shape, { 0, 1, 2, 3 });
     Array<Vertex*> holeLoop;
     for (int i = 4; i < 8; ++i)
         holeLoop.append(shape.vertices[i]);
@@ -238,7 +241,7 @@ TEST(SubdivisionRefine, FacesWithFewerThanThreeCornersLeaveTheBaseBeforeRefining
 {
     Shape shape;
     buildCube(shape);
-    addFace(shape, {0, 6});
+    addFace(shape, { 0, 6 });
     shape.buildEdgesFromFaces();
     ASSERT_EQ(shape.faces.count, 7);
     shape.levelUp();
@@ -264,4 +267,35 @@ TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
     EXPECT_EQ(shape.levelMesh(2)->faces.count, facesBefore);
     for (int i = 0; i < fresh.levelMesh(2)->vertices.count; ++i)
         EXPECT_POINT_NEAR(*shape.levelMesh(2)->vertices[i], *fresh.levelMesh(2)->vertices[i]);
+}
+
+// A new level's normals come from its flat position table as it is built;
+// they must be what the mesh's own normal pass gives, to the bit, whatever
+// the shading and with n-gons and creases in the input.
+TEST(SubdivisionRefine, NewLevelNormalsEqualTheMeshPassToTheBit)
+{
+    const std::function<void(Shape&)> builders[]
+        = { [](Shape& shape) { buildFan(shape, 5); }, [](Shape& shape) { buildCreasedCube(shape); } };
+    for (int mode : { kShadeSmooth, kShadeFlat })
+        for (const auto& build : builders) {
+            SCOPED_TRACE(mode);
+            Shape shape;
+            build(shape);
+            shape.setShadingMode(mode);
+            shape.levels.levelUp();
+            shape.levels.levelUp();
+            for (int level = 1; level <= 2; ++level) {
+                InnerShape& mesh = *shape.levelMesh(level);
+                Array<Point3D> faceNormals, vertexNormals;
+                for (const Face* face : mesh.faces)
+                    faceNormals.append(face->normal);
+                for (const Vertex* vertex : mesh.vertices)
+                    vertexNormals.append(vertex->normalVector());
+                mesh.updateNormals(true, false, mode);
+                for (int i = 0; i < mesh.faces.count; ++i)
+                    ASSERT_EQ(0, std::memcmp(&faceNormals[i].x, &mesh.faces[i]->normal.x, 3 * sizeof(float))) << i;
+                for (int i = 0; i < mesh.vertices.count; ++i)
+                    ASSERT_EQ(0, std::memcmp(&vertexNormals[i].x, mesh.vertices[i]->normal, 3 * sizeof(float))) << i;
+            }
+        }
 }
