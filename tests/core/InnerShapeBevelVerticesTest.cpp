@@ -12,18 +12,6 @@
 using namespace mesh_fixtures;
 using mesh_membership::sound;
 
-namespace {
-
-int facesWithCorners(const InnerShape& mesh, int corners)
-{
-    int found = 0;
-    for (const Face* face : mesh.faces)
-        found += face->corners.count == corners ? 1 : 0;
-    return found;
-}
-
-} // namespace
-
 TEST(InnerShapeBevelVertices, BevellingACubeCornerCutsItWithATriangle)
 {
     InnerShape mesh;

@@ -33,14 +33,6 @@ void buildSymmetricGrid(InnerShape& mesh, int n)
     mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
 }
 
-int facesWithCorners(const InnerShape& mesh, int corners)
-{
-    int found = 0;
-    for (const Face* face : mesh.faces)
-        found += face->corners.count == corners ? 1 : 0;
-    return found;
-}
-
 } // namespace
 
 TEST(InnerShapeMerge, CollapsingAQuadsCornersLeavesOneVertexAtTheirCentre)

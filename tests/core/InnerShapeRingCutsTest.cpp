@@ -41,14 +41,6 @@ Array<Edge*> verticalEdges(const InnerShape& mesh)
     return out;
 }
 
-int facesWithCorners(const InnerShape& mesh, int corners)
-{
-    int n = 0;
-    for (const Face* face : mesh.faces)
-        n += face->corners.count == corners ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 TEST(InnerShapeRingCuts, SectionsDivideTheRingEvenlyWithoutCrossing)

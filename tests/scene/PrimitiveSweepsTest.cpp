@@ -9,17 +9,10 @@
 #include <gtest/gtest.h>
 
 using curve_fixtures::buildChain;
+using mesh_fixtures::facesWithCorners;
 using namespace mesh_soundness;
 
 namespace {
-
-int facesWithCorners(const InnerShape& mesh, int corners)
-{
-    int found = 0;
-    for (const Face* face : mesh.faces)
-        found += face->corners.count == corners ? 1 : 0;
-    return found;
-}
 
 LatheOptions aboutY(int sections, float degrees, bool capEnds)
 {

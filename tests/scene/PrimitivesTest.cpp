@@ -3,6 +3,7 @@
 // keeps a grid's indices in range.
 #include "scene/Primitives.h"
 #include "core/CoreSettings.h"
+#include "support/MeshFixtures.h"
 #include "support/MeshSoundness.h"
 #include "support/PointExpect.h"
 
@@ -10,15 +11,9 @@
 
 #include <cmath>
 
-namespace {
+using mesh_fixtures::facesWithCorners;
 
-int facesWithCorners(const InnerShape& mesh, int corners)
-{
-    int found = 0;
-    for (const Face* face : mesh.faces)
-        found += face->corners.count == corners ? 1 : 0;
-    return found;
-}
+namespace {
 
 void bounds(const InnerShape& mesh, Point3D& low, Point3D& high)
 {

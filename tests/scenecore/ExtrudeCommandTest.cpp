@@ -20,15 +20,6 @@ constexpr int kExtrudeOptions = 218;
 
 class ExtrudeCommand : public CommandSceneTest {
 protected:
-    template <class T> void selectIn(int mode, std::initializer_list<T*> chosen)
-    {
-        selection.setSelectionMode(mode);
-        selection.clearSelection();
-        Array<Geometry*> list;
-        for (T* item : chosen)
-            list.append(item);
-        selection.selectElements(list);
-    }
     void setOptions(float amount, bool together)
     {
         *application.prefFloatAddress(kExtrudeOptions, "Default Amount") = amount;

@@ -24,14 +24,6 @@ Edge* edgeBetween(const InnerShape& mesh, int a, int b)
     return mesh.findEdge(mesh.vertices[a], mesh.vertices[b]);
 }
 
-int facesWithCorners(const InnerShape& mesh, int corners)
-{
-    int count = 0;
-    for (const Face* face : mesh.faces)
-        count += face->corners.count == corners;
-    return count;
-}
-
 // Symmetry across x = 0, which the cube [-1, 1]^3 has.
 void setSymmetry(Shape& shape, bool on)
 {

@@ -11,6 +11,15 @@
 
 namespace mesh_fixtures {
 
+// How many faces of the mesh have exactly this many corners.
+inline int facesWithCorners(const InnerShape& mesh, int corners)
+{
+    int found = 0;
+    for (const Face* face : mesh.faces)
+        found += face->corners.count == corners ? 1 : 0;
+    return found;
+}
+
 inline Vertex* addVertex(InnerShape& mesh, float x, float y, float z)
 {
     Vertex* vertex = ObjectPool<Vertex>::create(x, y, z);
