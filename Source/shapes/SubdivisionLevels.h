@@ -180,10 +180,11 @@ public:
     // appended to renormalised; answers false, appending nothing, when the
     // whole level was done.
     bool updateLevelNormalsAround(int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised);
-    // The shown levels' normals already follow their positions in mode, as
-    // the patch leaves them: the shape's next whole normal update without
-    // positions skips the levels. Forgotten by that update, the next partial
-    // one and every change of the shown level or of displacement.
+    // The shown level's normals already follow its positions in mode, and
+    // the levels below are marked, as the patch leaves them: the shape's
+    // next whole normal update without positions skips the levels.
+    // Forgotten by that update, the next partial one and every change of
+    // the shown level or of displacement.
     void markLevelNormalsCurrent(int mode);
     // Whether marked for the shown level and mode; forgets the mark.
     bool takeLevelNormalsCurrent(int mode);
