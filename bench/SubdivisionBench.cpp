@@ -198,7 +198,8 @@ void BM_OursReapplyStencils(benchmark::State& state)
     reevaluateRepeatedly(state, [](Shape& shape, int levels) { shape.levels.reevaluateLevels(levels); });
 }
 
-// The same with the normals of every shown level, as a drag redraws.
+// The same with the shown level's normals, as a drag redraws; the levels
+// below get theirs when they are shown or read again.
 void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
 {
     reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(true, true, -1); });

@@ -46,9 +46,11 @@ public:
     // The base, then every level mesh.
     void renumberElements() override;
     void updateLevels() override;
-    // Base normals (base positions are never re-evaluated) and, for levels 1
-    // up to the shown one, positions from the stencils and normals; levels
-    // above the shown one are left as they are. mode -1: the effective mode.
+    // Base normals (base positions are never re-evaluated), positions from
+    // the stencils for levels 1 up to the shown one, and the shown level's
+    // normals; the levels below are marked for theirs (see
+    // SubdivisionLevels::markNormalsStale), levels above the shown one are
+    // left as they are. mode -1: the effective mode.
     void updateNormals(bool normals, bool positions, int mode) override;
     // True when a level above the base holds displacement.
     bool hasDisplacement() const override;
@@ -364,18 +366,20 @@ public:
     void updateChangedNormals(bool normals, bool positions, int mode) override;
     // The listed base faces, and their children on levels 1 up to the
     // shown one, level by level: with positions, their corner vertices are
-    // re-derived from the stencils first. An empty list, or one as long as
-    // the base face list, updates the whole shape (updateNormals).
+    // re-derived from the stencils first; normals on the base and the shown
+    // level, the levels below being marked as updateNormals marks them. An
+    // empty list, or one as long as the base face list, updates the whole
+    // shape (updateNormals).
     void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
     // The normal refresh of a local level patch: updateFaceListNormals with
-    // normals and positions, and on every shown level also the normals
-    // just outside the listed faces' children that their moved corners
-    // change, so that the levels then hold what a whole update would give
-    // and the edit's own normal update need not pass over them again.
+    // normals and positions, and on the shown level also the normals just
+    // outside the listed faces' children that their moved corners change,
+    // so that it then holds what a whole update would give and the edit's
+    // own normal update need not pass over it again.
     // The vertex-array caches follow the shown level's reorder when given.
     // fansWalkable: every base vertex around the listed faces has its faces
-    // in one fan, so the levels' normals can be summed around the region;
-    // otherwise each shown level is renormalised whole.
+    // in one fan, so the shown level's normals can be summed around the
+    // region; otherwise it is renormalised whole.
     void updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable);
     // Appends the children on the level of each listed base face, in face
     // order; nothing for a level that is not built.
@@ -528,7 +532,8 @@ private:
     void drawWireLines() const;
 
     // The tail of every level change: hidden flags, level texture
-    // coordinates and, with symmetry on, the level mirror pairs.
+    // coordinates, with symmetry on the level mirror pairs, and the shown
+    // level's normals where they are stale.
     void refreshLevels();
     // The same after a local patch: texture coordinates for the children of
     // the patched faces only, hidden flags wherever they no longer follow.

@@ -14,6 +14,20 @@ bool hasMovedCorner(const Face* face)
     return false;
 }
 
+// Positions of the listed base faces' children on the levels below the
+// shown one; their normals are only marked, as nothing draws them.
+void updateRegionBelowShown(Shape& shape, const Array<Face*>& list, bool normals, bool positions, int mode)
+{
+    Array<Face*> children;
+    for (int level = 1; level < shape.currentLevel(); ++level) {
+        children.resize(0);
+        shape.collectChildFaces(list, children, level);
+        shape.levelMesh(level)->updateFaceNormals(children, false, positions, mode);
+        if (normals)
+            shape.levels.markNormalsStale(level, mode);
+    }
+}
+
 } // namespace
 
 // The ring of faces around the moved ones is taken too: vertex normals on
@@ -170,11 +184,19 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
     levels.takeLevelNormalsCurrent(mode);
     arraysFollowPatch = false;
     InnerShape::updateFaceNormals(list, normals, false, mode);
+    updateRegionBelowShown(*this, list, normals, positions, mode);
+    if (currentLevel() == 0)
+        return;
     Array<Face*> children;
-    for (int level = 1; level <= currentLevel(); ++level) {
-        children.resize(0);
-        collectChildFaces(list, children, level);
-        levelMesh(level)->updateFaceNormals(children, normals, positions, mode);
+    collectChildFaces(list, children, currentLevel());
+    // A region's normals are summed with those around it, which a stale
+    // level lacks.
+    const bool wholeLevel = normals && levels.hasStaleNormals(currentLevel());
+    levelMesh(currentLevel())->updateFaceNormals(children, normals && !wholeLevel, positions, mode);
+    if (wholeLevel) {
+        levels.updateLevelNormals(currentLevel(), mode);
+        updateVertexArrays();
+        return;
     }
     // Only the slots of the shown level's refreshed vertices are rewritten,
     // so a drag over a dense level costs what the region costs.
@@ -195,19 +217,17 @@ void Shape::updatePatchedNormals(const Array<Face*>& list, const LevelReorder* s
         return;
     }
     InnerShape::updateFaceNormals(list, true, false, mode);
+    updateRegionBelowShown(*this, list, true, true, mode);
     Array<Face*> children;
     Array<Vertex*> renormalised;
     bool shownAround = false;
-    for (int level = 1; level <= currentLevel(); ++level) {
-        children.resize(0);
-        renormalised.resize(0);
-        collectChildFaces(list, children, level);
-        InnerShape* mesh = levelMesh(level);
-        mesh->updateFaceNormals(children, false, true, mode);
+    if (currentLevel() > 0) {
+        collectChildFaces(list, children, currentLevel());
+        levelMesh(currentLevel())->updateFaceNormals(children, false, true, mode);
         if (fansWalkable)
-            shownAround = levels.updateLevelNormalsAround(level, children, mode, renormalised);
+            shownAround = levels.updateLevelNormalsAround(currentLevel(), children, mode, renormalised);
         else
-            levels.updateLevelNormals(level, mode);
+            levels.updateLevelNormals(currentLevel(), mode);
     }
     levels.markLevelNormalsCurrent(mode);
     if (!usesVertexArrays())
@@ -239,8 +259,6 @@ void Shape::collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, 
 
 void Shape::rebuildLevelsIfDirty()
 {
-    if (!levels.isOutOfDate())
-        return;
-    levels.rebuild();
-    refreshLevels();
+    if (levels.isOutOfDate())
+        rebuildLevels();
 }

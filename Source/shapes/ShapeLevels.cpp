@@ -19,6 +19,8 @@ void Shape::refreshLevels()
     updateLevelUvs();
     if (isSymmetryOn())
         propagateSymmetryToLevels();
+    // A rebuild evaluates the top level last, then shows the level shown before.
+    levels.updateStaleNormals(currentLevel());
 }
 
 void Shape::levelUp()

@@ -13,12 +13,11 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     InnerShape::updateNormals(normals, false, mode);
     // A level's positions depend on the level below alone, never on normals.
     if (positions && normals)
-        levels.reevaluateLevelsWithNormals(currentLevel(), mode);
+        levels.reevaluateLevelsWithShownNormals(mode);
     else if (positions)
         levels.reevaluateLevels(currentLevel());
     else if (normals && !levelNormalsCurrent)
-        for (int level = 1; level <= currentLevel(); ++level)
-            levels.updateLevelNormals(level, mode);
+        levels.updateShownLevelNormals(mode);
     if (!arraysCurrent)
         updateVertexArrays();
 }

@@ -177,6 +177,10 @@ void SubdivisionLevels::propagateDisplacementDown(int from, int to)
         to = 0;
     if (to == 0 && !settings.propagateDisplacementToBase)
         return;
+    // Each vertex point hands its normal to its parent, and a parent under a
+    // fixed vertex point keeps its own: both are read here.
+    for (int level = to < 1 ? 1 : to; level <= from; ++level)
+        updateStaleNormals(level);
     for (int level = from; level > to; --level) {
         for (Vertex* vertex : meshAt(level)->vertices) {
             if (!vertex->hasFlag(kLevelMark))

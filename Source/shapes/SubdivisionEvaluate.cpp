@@ -89,11 +89,39 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
     return &evaluation;
 }
 
-void SubdivisionLevels::reevaluateLevelsWithNormals(int top, int mode)
+void SubdivisionLevels::reevaluateLevelsWithShownNormals(int mode)
 {
     const LevelEvaluation* lower = nullptr;
-    for (int level = 1; level <= top; ++level)
-        lower = reevaluateLevelWithNormals(level, lower, mode);
+    for (int level = 1; level < shownLevel; ++level) {
+        lower = reevaluateLevel(level, lower);
+        markNormalsStale(level, mode);
+    }
+    reevaluateLevelWithNormals(shownLevel, lower, mode);
+}
+
+void SubdivisionLevels::updateShownLevelNormals(int mode)
+{
+    for (int level = 1; level < shownLevel; ++level)
+        markNormalsStale(level, mode);
+    updateLevelNormals(shownLevel, mode);
+}
+
+void SubdivisionLevels::markNormalsStale(int level, int mode)
+{
+    if (level >= 1 && record(level))
+        records[level]->staleNormalsMode = mode;
+}
+
+bool SubdivisionLevels::hasStaleNormals(int level) const
+{
+    const LevelRecord* levelRecord = level >= 1 ? record(level) : nullptr;
+    return levelRecord && levelRecord->staleNormalsMode != -1;
+}
+
+void SubdivisionLevels::updateStaleNormals(int level)
+{
+    if (hasStaleNormals(level))
+        updateLevelNormals(level, records[level]->staleNormalsMode);
 }
 
 // A level that held displacement last time goes the two-pass way, which
@@ -103,6 +131,7 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevelWithNormals(int level, 
     LevelRecord* levelRecord = record(level);
     if (level < 1 || !levelRecord || !levelRecord->mesh)
         return nullptr;
+    levelRecord->staleNormalsMode = -1;
     InnerShape& mesh = *levelRecord->mesh;
     const LevelEvaluation& evaluation = levelRecord->evaluation;
     const LevelNormals& normals = levelRecord->normals;
@@ -124,6 +153,7 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
     LevelRecord* levelRecord = record(level);
     if (level < 1 || !levelRecord || !levelRecord->mesh)
         return;
+    levelRecord->staleNormalsMode = -1;
     InnerShape& mesh = *levelRecord->mesh;
     LevelNormals& normals = levelRecord->normals;
     if (!normals.fits(mesh) && (!normals.shouldBuild() || !normals.build(mesh))) {
@@ -137,7 +167,8 @@ bool SubdivisionLevels::updateLevelNormalsAround(
     int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised)
 {
     const int before = renormalised.count;
-    if (updateNormalsAround(faces, isSmoothMode(mode), renormalised))
+    // Summing around a region reads the normals just outside it.
+    if (!hasStaleNormals(level) && updateNormalsAround(faces, isSmoothMode(mode), renormalised))
         return true;
     renormalised.resize(before);
     updateLevelNormals(level, mode);

@@ -42,6 +42,9 @@ public:
     // a patch changes the level's elements or stencils.
     LevelEvaluation evaluation;
     LevelNormals normals;
+    // The shading mode of the normal update the level missed while below
+    // the shown level; -1 while its normals follow its positions.
+    int staleNormalsMode = -1;
 };
 
 // How a local patch reordered a level, so that caches indexed by vertex and
@@ -155,19 +158,33 @@ public:
     // The face and vertex normals of a level above 0 in the given shading
     // mode, as InnerShape::updateNormals computes them.
     void updateLevelNormals(int level, int mode);
-    // reevaluateLevels and updateLevelNormals of every level up to top, in
-    // one pass over each level's vertices where its tables allow.
-    void reevaluateLevelsWithNormals(int top, int mode);
+    // Only the shown level's normals are drawn, so normal updates compute
+    // them alone: every level below is marked stale in mode instead, and
+    // gets its normals when it is shown or read again (updateStaleNormals).
+    void markNormalsStale(int level, int mode);
+    bool hasStaleNormals(int level) const;
+    // updateLevelNormals in the mode a marked level missed; nothing for a
+    // level whose normals are current. Every reader of a level that may lie
+    // below the shown one calls it first.
+    void updateStaleNormals(int level);
+    // updateLevelNormals of the shown level; the levels below are marked.
+    void updateShownLevelNormals(int mode);
+    // reevaluateLevels up to the shown level, with the shown level's
+    // normals in the same pass over its vertices where its tables allow;
+    // the levels below are marked.
+    void reevaluateLevelsWithShownNormals(int mode);
     // After the corners of the listed faces of a level moved: the normals
     // updateLevelNormals would change, recomputed around those faces alone
-    // (or over the whole level where their fans cannot be walked). The
-    // vertices whose normals were written are appended to renormalised;
-    // answers false, appending nothing, when the whole level was done.
+    // (or over the whole level where their fans cannot be walked or its
+    // normals are stale). The vertices whose normals were written are
+    // appended to renormalised; answers false, appending nothing, when the
+    // whole level was done.
     bool updateLevelNormalsAround(int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised);
-    // The shown levels' normals already follow their positions in mode, as
-    // the patch leaves them: the shape's next whole normal update without
-    // positions skips the levels. Forgotten by that update, the next partial
-    // one and every change of the shown level or of displacement.
+    // The shown level's normals already follow its positions in mode, and
+    // the levels below are marked, as the patch leaves them: the shape's
+    // next whole normal update without positions skips the levels.
+    // Forgotten by that update, the next partial one and every change of
+    // the shown level or of displacement.
     void markLevelNormalsCurrent(int mode);
     // Whether marked for the shown level and mode; forgets the mark.
     bool takeLevelNormalsCurrent(int mode);

@@ -76,10 +76,12 @@ TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
 
 namespace {
 
-// Every level's face and vertex normals as the mesh's own pass computes them.
-void expectNormalsOfTheMeshPass(const Shape& shape, int mode)
+// Every level's face and vertex normals, read as a reader of a level below
+// the shown one reads them, as the mesh's own pass computes them.
+void expectNormalsOfTheMeshPass(Shape& shape, int mode)
 {
     for (int level = 1; level <= shape.currentLevel(); ++level) {
+        shape.levels.updateStaleNormals(level);
         InnerShape& mesh = *shape.levelMesh(level);
         std::vector<Point3D> faceNormals, vertexNormals;
         for (const Face* face : mesh.faces)

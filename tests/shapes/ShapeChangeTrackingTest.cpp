@@ -34,10 +34,13 @@ struct LevelState {
     std::vector<Point3D> normals;
 };
 
-std::vector<LevelState> levelStates(const Shape& shape)
+// Levels below the shown one are read as any reader reads them: made
+// current first.
+std::vector<LevelState> levelStates(Shape& shape)
 {
     std::vector<LevelState> states;
     for (int level = 0; level <= shape.currentLevel(); ++level) {
+        shape.levels.updateStaleNormals(level);
         LevelState state;
         for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
             state.positions.push_back(*vertex);

@@ -184,8 +184,10 @@ struct LevelState {
     }
 };
 
-LevelState levelState(const Shape& shape, int level)
+// A level below the shown one is read as any reader reads it: made current first.
+LevelState levelState(Shape& shape, int level)
 {
+    shape.levels.updateStaleNormals(level);
     LevelState state;
     const InnerShape& mesh = *shape.levelMesh(level);
     for (const Vertex* vertex : mesh.vertices) {

@@ -1,0 +1,253 @@
+// Normal updates compute the shown level's normals alone: the levels below
+// get their positions and a stale mark, and their normals when they are
+// shown or read again, to the bit what a whole pass over them gives then.
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/SettingsGuard.h"
+#include "support/SubdivisionChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace mesh_fixtures;
+using namespace subdivision_checks;
+
+namespace {
+
+const Point3D kPoison(0, 0, 7);
+
+// Every face normal, then every vertex normal, as bits.
+std::vector<uint32_t> normalBits(const InnerShape& mesh)
+{
+    std::vector<uint32_t> bits;
+    auto add = [&bits](float value) {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        bits.push_back(word);
+    };
+    for (const Face* face : mesh.faces) {
+        add(face->normal.x);
+        add(face->normal.y);
+        add(face->normal.z);
+    }
+    for (const Vertex* vertex : mesh.vertices)
+        for (float n : vertex->normal)
+            add(n);
+    return bits;
+}
+
+// What the mesh's own whole pass gives at its present positions.
+std::vector<uint32_t> wholePassBits(InnerShape& mesh, int mode)
+{
+    mesh.updateNormals(true, false, mode);
+    return normalBits(mesh);
+}
+
+void poisonNormals(InnerShape& mesh)
+{
+    for (Face* face : mesh.faces)
+        face->normal = kPoison;
+    for (Vertex* vertex : mesh.vertices)
+        vertex->setNormal(kPoison);
+}
+
+bool holdsPoison(const InnerShape& mesh)
+{
+    for (const Vertex* vertex : mesh.vertices)
+        if (vertex->normalVector().distanceTo(kPoison) != 0)
+            return false;
+    for (const Face* face : mesh.faces)
+        if (face->normal.distanceTo(kPoison) != 0)
+            return false;
+    return true;
+}
+
+void expectPositionsFollowStencils(const Shape& shape)
+{
+    for (int level = 1; level <= shape.currentLevel(); ++level)
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+}
+
+// The drag protocol of the manipulation context, for one base vertex.
+void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to)
+{
+    shape.clearMovedMarks();
+    vertex->setCoordinates(to.x, to.y, to.z);
+    shape.markMoved(vertex);
+    shape.collectChangedFaces();
+    shape.updateChangedNormals(true, true, -1);
+}
+
+// Near a corner of a grid of 6 x 6 or more, so that the faces around it are
+// a few of the grid's.
+void dragOneVertex(Shape& shape)
+{
+    Vertex* vertex = shape.vertices[8];
+    dragVertex(shape, vertex, Point3D(vertex->x + 0.2f, vertex->y + 0.4f, vertex->z - 0.1f));
+}
+
+void moveEveryVertex(Shape& shape)
+{
+    for (Vertex* vertex : shape.vertices)
+        vertex->setCoordinates(vertex->x * 1.2f, vertex->y + 0.1f * vertex->x, vertex->z);
+    shape.updateNormals(true, true, -1);
+}
+
+// A topology edit under the edit protocol: one face's corners turned, which
+// the levels follow by a local patch.
+void turnOneFace(Shape& shape)
+{
+    shape.markChanged();
+    Face* face = shape.faces[6];
+    const FaceCorner first = face->corners[0];
+    for (int i = 0; i + 1 < face->corners.count; ++i)
+        face->corners[i] = face->corners[i + 1];
+    face->corners[face->corners.count - 1] = first;
+    shape.updateLevels();
+    shape.updateNormals(true, false, -1);
+}
+
+struct Case {
+    const char* name;
+    int mode;
+    void (*update)(Shape&);
+    bool leavesLevelOneUntouched; // a patch also makes level 1 faces of its own
+};
+
+const Case kCases[] = {
+    { "drag, flat", kShadeFlat, dragOneVertex, true },
+    { "drag, smooth", kShadeSmooth, dragOneVertex, true },
+    { "drag, fast smooth", kShadeFastSmooth, dragOneVertex, true },
+    { "every vertex moved, smooth", kShadeSmooth, moveEveryVertex, true },
+    { "every vertex moved, flat", kShadeFlat, moveEveryVertex, true },
+    { "topology edit, smooth", kShadeSmooth, turnOneFace, false },
+};
+
+// A 6 x 6 grid shown at level 2 whose level 1 normals are poisoned, then
+// updated as the case says.
+std::unique_ptr<Shape> updatedAtLevel2(const Case& c)
+{
+    auto shape = std::make_unique<Shape>();
+    buildGrid(*shape, 6);
+    shape->setShadingMode(c.mode);
+    shape->setLevel(2);
+    poisonNormals(*shape->levelMesh(1));
+    c.update(*shape);
+    return shape;
+}
+
+} // namespace
+
+TEST(ShownLevelNormals, LevelsBelowTheShownOneGetPositionsAndTheirNormalsWhenShownOrRead)
+{
+    SettingsGuard guard;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Shape> stepped = updatedAtLevel2(c);
+        expectPositionsFollowStencils(*stepped);
+        EXPECT_TRUE(stepped->levels.hasStaleNormals(1));
+        EXPECT_FALSE(stepped->levels.hasStaleNormals(2));
+        if (c.leavesLevelOneUntouched) {
+            EXPECT_TRUE(holdsPoison(*stepped->levelMesh(1)));
+        }
+
+        stepped->setLevel(1);
+        EXPECT_FALSE(stepped->levels.hasStaleNormals(1));
+        const std::vector<uint32_t> shownLevelOne = normalBits(*stepped->levelMesh(1));
+        EXPECT_EQ(shownLevelOne, wholePassBits(*stepped->levelMesh(1), stepped->effectiveShadingMode()));
+
+        // A reader of level 1 while level 2 is shown, in the mode level 2 was updated in.
+        std::unique_ptr<Shape> read = updatedAtLevel2(c);
+        read->levels.updateStaleNormals(1);
+        EXPECT_FALSE(read->levels.hasStaleNormals(1));
+        const std::vector<uint32_t> readLevelOne = normalBits(*read->levelMesh(1));
+        EXPECT_EQ(readLevelOne, wholePassBits(*read->levelMesh(1), read->effectiveShadingMode()));
+    }
+}
+
+// Vertex points hand their normals to their parents on the way down, and
+// a parent under a fixed vertex point keeps its own: the levels below the
+// shown one must be current before they are read, as they were when every
+// update computed them.
+TEST(ShownLevelNormals, DisplacementPropagationReadsCurrentNormalsOfTheLevelsBelow)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = true;
+    coreSettings().propagateDisplacementToBase = false;
+    auto draggedAtLevel3 = [](bool readFirst) {
+        auto shape = std::make_unique<Shape>();
+        buildCreasedCube(*shape);
+        shape->setShadingMode(kShadeSmooth);
+        shape->setLevel(3);
+        shape->levelMesh(3)->vertices[40]->setDisplacementOrPosition(Point3D(0.3f, 0.2f, 0.1f));
+        Vertex* vertex = shape->vertices[2];
+        dragVertex(*shape, vertex, Point3D(vertex->x * 1.5f, vertex->y, vertex->z + 0.3f));
+        if (readFirst)
+            for (int level = 1; level < 3; ++level)
+                shape->levels.updateStaleNormals(level);
+        shape->levels.propagateDisplacementDown(3, 1);
+        return shape;
+    };
+    std::unique_ptr<Shape> propagated = draggedAtLevel3(false);
+    std::unique_ptr<Shape> readBefore = draggedAtLevel3(true);
+    for (int level = 1; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        propagated->levels.updateStaleNormals(level);
+        readBefore->levels.updateStaleNormals(level);
+        EXPECT_EQ(normalBits(*propagated->levelMesh(level)), normalBits(*readBefore->levelMesh(level)));
+    }
+}
+
+// Rebuilding evaluates the top level last and then shows level 1 again,
+// whose displacement the rebuild restored after making its normals.
+TEST(ShownLevelNormals, ARebuildLeavesTheShownLevelsNormalsCurrent)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = false;
+    Shape shape;
+    buildGrid(shape, 6);
+    shape.setShadingMode(kShadeSmooth);
+    shape.setLevel(3);
+    shape.setLevel(1);
+    shape.levelMesh(1)->vertices[20]->setDisplacementOrPosition(Point3D(0, 0.5f, 0));
+    shape.updateNormals(true, true, -1);
+    shape.rebuildLevels();
+    ASSERT_EQ(shape.currentLevel(), 1);
+    EXPECT_FALSE(shape.levels.hasStaleNormals(1));
+    const std::vector<uint32_t> shown = normalBits(*shape.levelMesh(1));
+    EXPECT_EQ(shown, wholePassBits(*shape.levelMesh(1), kShadeSmooth));
+}
+
+// A region's normals are summed with those around it; on a shown level
+// whose normals are stale (an update raised the shown level to one a
+// rebuild had left below it) the whole level is renormalised instead.
+TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole)
+{
+    SettingsGuard guard;
+    coreSettings().propagateDisplacementToLowerSubdivisions = false;
+    Shape shape;
+    buildGrid(shape, 6);
+    shape.setShadingMode(kShadeSmooth);
+    shape.setLevel(3);
+    shape.levelMesh(2)->vertices[30]->setDisplacementOrPosition(Point3D(0, 0.4f, 0));
+    shape.setLevel(1);
+    shape.rebuildLevels();
+    ASSERT_TRUE(shape.levels.hasStaleNormals(2));
+    poisonNormals(*shape.levelMesh(2));
+    // The edit drops level 3, which holds no displacement, and shows level 2.
+    turnOneFace(shape);
+    ASSERT_EQ(shape.currentLevel(), 2);
+    EXPECT_FALSE(shape.levels.hasStaleNormals(2));
+    const std::vector<uint32_t> afterEdit = normalBits(*shape.levelMesh(2));
+    EXPECT_EQ(afterEdit, wholePassBits(*shape.levelMesh(2), kShadeSmooth));
+
+    shape.levels.markNormalsStale(2, kShadeSmooth);
+    poisonNormals(*shape.levelMesh(2));
+    dragOneVertex(shape);
+    const std::vector<uint32_t> afterDrag = normalBits(*shape.levelMesh(2));
+    EXPECT_EQ(afterDrag, wholePassBits(*shape.levelMesh(2), kShadeSmooth));
+}
