@@ -22,11 +22,19 @@ class Vertex;
 // scattered over the address space does not fold onto the same slots. Past
 // the nearby slots probing goes on from a well-mixed slot, so the many
 // edges of one vertex (the centre of a fan) do not pile up in one run.
+//
+// The slot table of a large mesh is tens of megabytes. Mapping it afresh
+// costs a page fault per 4 KiB on every build, so the last table's storage
+// is kept for the next lookup, unless it is far larger than the next one
+// needs or too large to hold on to (see EdgeLookup.cpp).
 class EdgeLookup {
 public:
     // Sized for about expected distinct pairs among about vertexCount
     // vertices (0: about half as many as pairs); grows beyond that as needed.
     explicit EdgeLookup(int expected, int vertexCount = 0);
+    ~EdgeLookup();
+    EdgeLookup(const EdgeLookup&) = delete;
+    EdgeLookup& operator=(const EdgeLookup&) = delete;
 
     // The registered edge joining a and b in either direction, or null.
     Edge* find(const Vertex* a, const Vertex* b) const;
@@ -53,9 +61,18 @@ private:
     int stretchSlotOf(uintptr_t key) const;
     int assignBlock(const Vertex* vertex);
     int slotOf(const Vertex* low, const Vertex* high, int block) const;
-    void rehash(int slotCount);
+    void rehash(int newSlotCount);
+    // The storage kept from the last lookup, shared by every lookup.
+    struct KeptStorage;
+    static KeptStorage keptStorage;
+    // Storage for at least count empty slots (capacity: how many it holds),
+    // the kept storage when it suits; giveBack offers storage for keeping.
+    static Slot* takeSlots(int count, int& capacity);
+    static void giveBack(Slot* storage, int capacity);
 
-    Array<Slot> slots; // size a power of two
+    Slot* slots = nullptr;
+    int slotCount = 0; // a power of two
+    int slotCapacity = 0;
     int used = 0;
     int blockShift = 0; // a block holds 2^blockShift slots
     Array<Stretch> stretches; // size a power of two
