@@ -183,21 +183,23 @@ Edge* EdgeLookup::find(const Vertex* a, const Vertex* b) const
     return block < 0 ? nullptr : slots[slotOf(a, b, block)].edge;
 }
 
-void EdgeLookup::add(Edge* edge)
+EdgeLookup::Slot& EdgeLookup::slotForAdding(const Vertex* a, const Vertex* b)
 {
     // Linear probing stays short below two thirds full.
     if (3 * (used + 1) > 2 * slotCount)
         rehash(slotCount * 2);
-    const Vertex* low = edge->vertex1;
-    const Vertex* high = edge->vertex2;
-    order(low, high);
-    Slot& slot = slots[slotOf(low, high, assignBlock(low))];
-    if (slot.edge)
-        return;
-    slot.low = low;
-    slot.high = high;
-    slot.edge = edge;
-    ++used;
+    order(a, b);
+    Slot& slot = slots[slotOf(a, b, assignBlock(a))];
+    if (!slot.edge) {
+        slot.low = a;
+        slot.high = b;
+    }
+    return slot;
+}
+
+void EdgeLookup::add(Edge* edge)
+{
+    findOrAdd(edge->vertex1, edge->vertex2, [edge] { return edge; });
 }
 
 void EdgeLookup::rehash(int newSlotCount)

@@ -40,6 +40,10 @@ public:
     Edge* find(const Vertex* a, const Vertex* b) const;
     // Registers the edge under its two ends unless the pair already has one.
     void add(Edge* edge);
+    // The registered edge joining a and b in either direction; when there is
+    // none, registers and answers make(), an edge joining them. One probe
+    // where find followed by add would take two.
+    template <class Make> Edge* findOrAdd(const Vertex* a, const Vertex* b, Make make);
 
 private:
     struct Slot {
@@ -61,6 +65,9 @@ private:
     int stretchSlotOf(uintptr_t key) const;
     int assignBlock(const Vertex* vertex);
     int slotOf(const Vertex* low, const Vertex* high, int block) const;
+    // The slot of the pair, growing the table first when it would pass two
+    // thirds full; an empty slot comes with the pair's ends written in.
+    Slot& slotForAdding(const Vertex* a, const Vertex* b);
     void rehash(int newSlotCount);
     // The storage kept from the last lookup, shared by every lookup.
     struct KeptStorage;
@@ -78,3 +85,13 @@ private:
     Array<Stretch> stretches; // size a power of two
     int blocksGiven = 0;
 };
+
+template <class Make> Edge* EdgeLookup::findOrAdd(const Vertex* a, const Vertex* b, Make make)
+{
+    Slot& slot = slotForAdding(a, b);
+    if (!slot.edge) {
+        slot.edge = make();
+        ++used;
+    }
+    return slot.edge;
+}

@@ -39,9 +39,8 @@ public:
 
     void keep(Edge* edge)
     {
-        edge->number = mark;
         lookup.add(edge);
-        kept.append(edge);
+        adopt(edge);
     }
 
     bool isKept(const Edge* edge) const { return edge->number == mark; }
@@ -66,21 +65,23 @@ private:
         kept.reserveUninitialized(expected);
     }
     static int expectedEdges(const InnerShape& mesh);
+    void adopt(Edge* edge)
+    {
+        edge->number = mark;
+        kept.append(edge);
+    }
 
     EdgeLookup lookup;
     int mark;
 };
 
-// Most sides are shared by two faces, and a mesh that has its edges holds
-// about as many as that. Sizing for the sum would double the table of every
-// rebuild after an edit; a mesh of many loose edges and new faces at once
-// is rare, and the lookup grows when the guess falls short.
+// A closed mesh of genus 0 has vertices + faces - 2 edges (Euler), and
+// open or less tidy meshes come close; a mesh that has its edges holds
+// about that many. The guess needs no pass over the faces, and the lookup
+// grows when it falls short.
 int EdgeDerivation::expectedEdges(const InnerShape& mesh)
 {
-    int corners = 0;
-    for (const Face* face : mesh.faces)
-        corners += face->corners.count;
-    return std::max(mesh.edges.count, corners / 2);
+    return std::max(mesh.edges.count, mesh.vertices.count + mesh.faces.count);
 }
 
 template <class ReplaceOwn> ListingStop EdgeDerivation::linkCorners(Array<Face*>& faces, ReplaceOwn replaceOwn)
@@ -106,11 +107,11 @@ template <class ReplaceOwn> ListingStop EdgeDerivation::linkCorners(Array<Face*>
                 continue;
             }
             Vertex* next = loop.corners[(i + 1) % n].vertex;
-            corner.edge = lookup.find(corner.vertex, next);
-            if (!corner.edge) {
-                corner.edge = ObjectPool<Edge>::create(corner.vertex, next);
-                keep(corner.edge);
-            }
+            corner.edge = lookup.findOrAdd(corner.vertex, next, [&] {
+                Edge* edge = ObjectPool<Edge>::create(corner.vertex, next);
+                adopt(edge);
+                return edge;
+            });
             if (listing)
                 corner.edge->faces.append(owner);
         }

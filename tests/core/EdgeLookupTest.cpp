@@ -85,7 +85,8 @@ TEST(EdgeLookup, AFreshLookupFindsNoPairOfTheOneBefore)
             lookup.add(edges.back().get());
         }
         ASSERT_EQ(pairsFound(lookup, round), count) << "round " << round;
-        if (round > 0)
+        if (round > 0) {
             ASSERT_EQ(pairsFound(lookup, round - 1), 0) << "round " << round;
+        }
     }
 }
