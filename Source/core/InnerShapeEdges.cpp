@@ -210,18 +210,22 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
         return true;
     });
 
+    // Loose edges come first, in their old order; the face edges are done with.
     Array<Edge*> loose;
-    Array<Edge*> faceEdges;
-    faceEdges.reserveUninitialized(edges.count);
-    for (Edge* edge : edges)
-        (edge->number == 1 ? loose : faceEdges).append(edge);
-    // Whatever faces a loose edge listed before, no face uses it now.
-    for (Edge* edge : loose)
-        edge->faces.clear();
-    edges = std::move(loose);
-    edges.appendAll(derivation.kept);
-
+    for (Edge* edge : edges) {
+        if (edge->number == 1) {
+            // Whatever faces a loose edge listed before, no face uses it now.
+            edge->faces.clear();
+            loose.append(edge);
+        } else {
+            dropElement(edge, dropped);
+        }
+    }
+    if (loose.isEmpty()) {
+        edges = std::move(derivation.kept);
+    } else {
+        edges = std::move(loose);
+        edges.appendAll(derivation.kept);
+    }
     finishDerivation(*this);
-    for (Edge* edge : faceEdges)
-        dropElement(edge, dropped);
 }
