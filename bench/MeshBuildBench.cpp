@@ -8,7 +8,8 @@
 // Regimes: the BM_Cold cases run once per fresh process and report the
 // work's page faults and peak memory; every other case is warm, both sides
 // reusing the memory the previous iteration freed (one untimed run first),
-// with its page faults per iteration.
+// with the page faults of its timed work per iteration (making, preparing
+// and freeing the meshes fault on their own account).
 #include "BenchGrid.h"
 #include "ColdProcess.h"
 #include "core/InnerShape.h"
@@ -45,6 +46,29 @@ void buildEdgesAndNormals(InnerShape& mesh)
     mesh.updateNormals(true, false, -1);
 }
 
+void noPreparation(InnerShape&)
+{
+}
+
+// Page faults of the timed work alone.
+class TimedFaults {
+public:
+    template <class Work> void count(Work work)
+    {
+        const long before = cold_process::faultCount();
+        work();
+        faults += cold_process::faultCount() - before;
+    }
+    void report(benchmark::State& state) const
+    {
+        if (state.iterations() > 0)
+            state.counters["pageFaults"] = double(faults) / double(state.iterations());
+    }
+
+private:
+    long faults = 0;
+};
+
 void setGridCounters(benchmark::State& state, int n, int edges)
 {
     state.SetItemsProcessed(state.iterations() * int64_t(n) * n);
@@ -53,20 +77,22 @@ void setGridCounters(benchmark::State& state, int n, int edges)
 }
 
 // Each iteration derives a fresh grid's edges (and normals); making the
-// grid and recycling it are left out of the timing.
-template <class Build> void buildOnGrids(benchmark::State& state, Build build)
+// grid, preparing it and recycling it are left out of the timing.
+template <class Build, class Prepare = void (*)(InnerShape&)>
+void buildOnGrids(benchmark::State& state, Build build, Prepare prepare = noPreparation)
 {
     const int n = int(state.range(0));
     InnerShape* mesh = gridMesh(n);
     build(*mesh);
     const int edges = mesh->edges.count;
     mesh->recycle();
-    const cold_process::FaultCounter faults;
+    TimedFaults faults;
     for (auto _ : state) {
         state.PauseTiming();
         mesh = gridMesh(n);
+        prepare(*mesh);
         state.ResumeTiming();
-        build(*mesh);
+        faults.count([&] { build(*mesh); });
         benchmark::DoNotOptimize(mesh->edges.count);
         state.PauseTiming();
         mesh->recycle();
@@ -84,6 +110,20 @@ void BM_OursBuildEdgesAndNormals(benchmark::State& state)
 void BM_OursBuildEdges(benchmark::State& state)
 {
     buildOnGrids(state, buildEdges);
+}
+
+// After an edit: the mesh has its edges, whose face lists are rebuilt.
+void BM_OursBuildEdgesAgain(benchmark::State& state)
+{
+    buildOnGrids(state, buildEdges, buildEdges);
+}
+
+// As primitives do: the face edges are thrown away (and recycled) and
+// derived anew.
+void BM_OursRebuildEdges(benchmark::State& state)
+{
+    buildOnGrids(
+        state, [](InnerShape& mesh) { mesh.rebuildEdges(); }, buildEdges);
 }
 
 #if VANTO_HAVE_OPENSUBDIV
@@ -131,9 +171,10 @@ void BM_OpenSubdivCreateTopology(benchmark::State& state)
     const int n = int(state.range(0));
     const GridArrays grid = gridArrays(n);
     const int edges = openSubdivTopology(grid)->GetLevel(0).GetNumEdges();
-    const cold_process::FaultCounter faults;
+    TimedFaults faults;
     for (auto _ : state) {
-        std::unique_ptr<Far::TopologyRefiner> refiner = openSubdivTopology(grid);
+        std::unique_ptr<Far::TopologyRefiner> refiner;
+        faults.count([&] { refiner = openSubdivTopology(grid); });
         benchmark::DoNotOptimize(refiner.get());
         state.PauseTiming();
         refiner.reset();
@@ -156,6 +197,8 @@ void registerCases()
 {
     registerWarm("BM_OursBuildEdgesAndNormals", BM_OursBuildEdgesAndNormals);
     registerWarm("BM_OursBuildEdges", BM_OursBuildEdges);
+    registerWarm("BM_OursBuildEdgesAgain", BM_OursBuildEdgesAgain);
+    registerWarm("BM_OursRebuildEdges", BM_OursRebuildEdges);
 #if VANTO_HAVE_OPENSUBDIV
     registerWarm("BM_OpenSubdivCreateTopology", BM_OpenSubdivCreateTopology);
 #endif

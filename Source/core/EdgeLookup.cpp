@@ -4,9 +4,24 @@
 #include "core/Edge.h"
 #include "core/Vertex.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 #include <utility>
 
 namespace {
+
+// The table of a 1M-quad mesh (4M slots, 96 MiB) is kept; anything larger
+// goes back to the system at once, so one huge import does not pin its
+// table for the rest of the session.
+constexpr size_t kKeptBytesLimit = size_t(128) << 20;
+// A build that needs less than this share of the kept table releases it:
+// after a large mesh the small edits that follow do not hold its table.
+constexpr int kKeptOversize = 4;
+constexpr size_t kPageBytes = 4096;
+// Below this a fresh table mostly comes from heap pages already mapped.
+constexpr size_t kPopulateBytes = size_t(1) << 20;
 
 uint64_t mixPointers(const Vertex* low, const Vertex* high)
 {
@@ -32,21 +47,81 @@ int powerOfTwoAtLeast(int n)
     return power;
 }
 
+// Maps the pages of fresh storage in one call rather than a fault at a time.
+void populate(void* storage, size_t bytes)
+{
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(storage) + kPageBytes - 1) & ~(kPageBytes - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(storage) + bytes) & ~(kPageBytes - 1);
+    // Where the kernel cannot populate ahead, pages fault in one by one.
+    if (bytes >= kPopulateBytes && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 } // namespace
+
+struct EdgeLookup::KeptStorage {
+    Slot* slots = nullptr;
+    int capacity = 0;
+
+    ~KeptStorage() { replace(nullptr, 0); }
+
+    void replace(Slot* storage, int storageCapacity)
+    {
+        std::free(slots);
+        slots = storage;
+        capacity = storageCapacity;
+    }
+};
+
+EdgeLookup::KeptStorage EdgeLookup::keptStorage;
+
+EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
+{
+    KeptStorage& kept = keptStorage;
+    if (kept.slots && kept.capacity >= count && kept.capacity / kKeptOversize <= count) {
+        Slot* storage = kept.slots;
+        capacity = kept.capacity;
+        kept.slots = nullptr;
+        kept.capacity = 0;
+        std::fill_n(storage, count, Slot());
+        return storage;
+    }
+    kept.replace(nullptr, 0);
+    // calloc leaves fresh pages as the kernel zeroed them instead of writing them again.
+    void* storage = std::calloc(size_t(count), sizeof(Slot));
+    if (!storage)
+        throw std::bad_alloc(); // as new[] would
+    populate(storage, size_t(count) * sizeof(Slot));
+    capacity = count;
+    return static_cast<Slot*>(storage);
+}
+
+void EdgeLookup::giveBack(Slot* storage, int capacity)
+{
+    if (size_t(capacity) * sizeof(Slot) > kKeptBytesLimit)
+        std::free(storage);
+    else
+        keptStorage.replace(storage, capacity);
+}
 
 EdgeLookup::EdgeLookup(int expected, int vertexCount)
 {
     if (vertexCount <= 0)
         vertexCount = expected / 2;
-    const int slotCount = powerOfTwoAtLeast(expected + expected / 2);
+    const int tableSize = powerOfTwoAtLeast(expected + expected / 2);
     // The vertices' storage split into stretches, each given an equal share of the table.
     const int64_t storage = int64_t(vertexCount) * int64_t(sizeof(Vertex));
     const int64_t stretchCount = (storage >> kStretchShift) + 1;
-    while (blockShift < kStretchShift && (int64_t(slotCount) >> (blockShift + 1)) >= stretchCount)
+    while (blockShift < kStretchShift && (int64_t(tableSize) >> (blockShift + 1)) >= stretchCount)
         ++blockShift;
     stretches.reserve(powerOfTwoAtLeast(int(2 * stretchCount)));
     stretches.resize(stretches.capacity);
-    rehash(slotCount);
+    rehash(tableSize);
+}
+
+EdgeLookup::~EdgeLookup()
+{
+    giveBack(slots, slotCapacity);
 }
 
 int EdgeLookup::stretchSlotOf(uintptr_t key) const
@@ -85,7 +160,7 @@ int EdgeLookup::assignBlock(const Vertex* vertex)
 
 int EdgeLookup::slotOf(const Vertex* low, const Vertex* high, int block) const
 {
-    const int mask = slots.count - 1;
+    const int mask = slotCount - 1;
     auto holdsOther
         = [&](int slot) { return slots[slot].edge && (slots[slot].low != low || slots[slot].high != high); };
     const uintptr_t offset = reinterpret_cast<uintptr_t>(low) & ((uintptr_t(1) << kStretchShift) - 1);
@@ -108,29 +183,35 @@ Edge* EdgeLookup::find(const Vertex* a, const Vertex* b) const
     return block < 0 ? nullptr : slots[slotOf(a, b, block)].edge;
 }
 
-void EdgeLookup::add(Edge* edge)
+EdgeLookup::Slot& EdgeLookup::slotForAdding(const Vertex* a, const Vertex* b)
 {
     // Linear probing stays short below two thirds full.
-    if (3 * (used + 1) > 2 * slots.count)
-        rehash(slots.count * 2);
-    const Vertex* low = edge->vertex1;
-    const Vertex* high = edge->vertex2;
-    order(low, high);
-    Slot& slot = slots[slotOf(low, high, assignBlock(low))];
-    if (slot.edge)
-        return;
-    slot.low = low;
-    slot.high = high;
-    slot.edge = edge;
-    ++used;
+    if (3 * (used + 1) > 2 * slotCount)
+        rehash(slotCount * 2);
+    order(a, b);
+    Slot& slot = slots[slotOf(a, b, assignBlock(a))];
+    if (!slot.edge) {
+        slot.low = a;
+        slot.high = b;
+    }
+    return slot;
 }
 
-void EdgeLookup::rehash(int slotCount)
+void EdgeLookup::add(Edge* edge)
 {
-    Array<Slot> old(std::move(slots));
-    slots.reserve(slotCount);
-    slots.resize(slotCount);
-    for (const Slot& entry : old)
-        if (entry.edge)
-            slots[slotOf(entry.low, entry.high, blockOf(entry.low))] = entry;
+    findOrAdd(edge->vertex1, edge->vertex2, [edge] { return edge; });
+}
+
+void EdgeLookup::rehash(int newSlotCount)
+{
+    Slot* old = slots;
+    const int oldCount = slotCount;
+    const int oldCapacity = slotCapacity;
+    slots = takeSlots(newSlotCount, slotCapacity);
+    slotCount = newSlotCount;
+    for (int i = 0; i < oldCount; ++i)
+        if (old[i].edge)
+            slots[slotOf(old[i].low, old[i].high, blockOf(old[i].low))] = old[i];
+    if (old)
+        giveBack(old, oldCapacity);
 }

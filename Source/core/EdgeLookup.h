@@ -22,16 +22,28 @@ class Vertex;
 // scattered over the address space does not fold onto the same slots. Past
 // the nearby slots probing goes on from a well-mixed slot, so the many
 // edges of one vertex (the centre of a fan) do not pile up in one run.
+//
+// The slot table of a large mesh is tens of megabytes. Mapping it afresh
+// costs a page fault per 4 KiB on every build, so the last table's storage
+// is kept for the next lookup, unless it is far larger than the next one
+// needs or too large to hold on to (see EdgeLookup.cpp).
 class EdgeLookup {
 public:
     // Sized for about expected distinct pairs among about vertexCount
     // vertices (0: about half as many as pairs); grows beyond that as needed.
     explicit EdgeLookup(int expected, int vertexCount = 0);
+    ~EdgeLookup();
+    EdgeLookup(const EdgeLookup&) = delete;
+    EdgeLookup& operator=(const EdgeLookup&) = delete;
 
     // The registered edge joining a and b in either direction, or null.
     Edge* find(const Vertex* a, const Vertex* b) const;
     // Registers the edge under its two ends unless the pair already has one.
     void add(Edge* edge);
+    // The registered edge joining a and b in either direction; when there is
+    // none, registers and answers make(), an edge joining them. One probe
+    // where find followed by add would take two.
+    template <class Make> Edge* findOrAdd(const Vertex* a, const Vertex* b, Make make);
 
 private:
     struct Slot {
@@ -53,11 +65,33 @@ private:
     int stretchSlotOf(uintptr_t key) const;
     int assignBlock(const Vertex* vertex);
     int slotOf(const Vertex* low, const Vertex* high, int block) const;
-    void rehash(int slotCount);
+    // The slot of the pair, growing the table first when it would pass two
+    // thirds full; an empty slot comes with the pair's ends written in.
+    Slot& slotForAdding(const Vertex* a, const Vertex* b);
+    void rehash(int newSlotCount);
+    // The storage kept from the last lookup, shared by every lookup.
+    struct KeptStorage;
+    static KeptStorage keptStorage;
+    // Storage for at least count empty slots (capacity: how many it holds),
+    // the kept storage when it suits; giveBack offers storage for keeping.
+    static Slot* takeSlots(int count, int& capacity);
+    static void giveBack(Slot* storage, int capacity);
 
-    Array<Slot> slots; // size a power of two
+    Slot* slots = nullptr;
+    int slotCount = 0; // a power of two
+    int slotCapacity = 0;
     int used = 0;
     int blockShift = 0; // a block holds 2^blockShift slots
     Array<Stretch> stretches; // size a power of two
     int blocksGiven = 0;
 };
+
+template <class Make> Edge* EdgeLookup::findOrAdd(const Vertex* a, const Vertex* b, Make make)
+{
+    Slot& slot = slotForAdding(a, b);
+    if (!slot.edge) {
+        slot.edge = make();
+        ++used;
+    }
+    return slot.edge;
+}

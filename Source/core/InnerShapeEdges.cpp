@@ -5,12 +5,13 @@
 #include "core/EdgeLookup.h"
 #include "core/ObjectPool.h"
 
+#include <algorithm>
+
 namespace {
 
 // Calls visit(index, face, loop) for the outer loop and every hole of
 // every face from the first one given on.
-template <class Visit>
-void forEachLoop(Array<Face*>& faces, int first, Visit visit)
+template <class Visit> void forEachLoop(Array<Face*>& faces, int first, Visit visit)
 {
     for (int index = first; index < faces.count; ++index) {
         Face* face = faces[index];
@@ -20,10 +21,115 @@ void forEachLoop(Array<Face*>& faces, int first, Visit visit)
     }
 }
 
-void setBorderFlags(Array<Edge*>& edges)
+// Where listing faces on the way stopped: the face, and the corner within it
+// counted over its loops, outer loop first. At the face count when it ran to the end.
+struct ListingStop {
+    int face = 0;
+    int corner = 0;
+};
+
+// The edges one derivation keeps, in the order it meets them, and the
+// lookup that finds them by their ends.
+class EdgeDerivation {
+public:
+    EdgeDerivation(const InnerShape& mesh, int keptMark)
+        : EdgeDerivation(expectedEdges(mesh), mesh.vertices.count, keptMark)
+    {
+    }
+
+    void keep(Edge* edge)
+    {
+        lookup.add(edge);
+        adopt(edge);
+    }
+
+    bool isKept(const Edge* edge) const { return edge->number == mark; }
+    Edge* keptEdge(const Vertex* a, const Vertex* b) const { return lookup.find(a, b); }
+
+    // The corners whose edge replaceOwn(edge) declines keep it; every other
+    // corner gets the kept edge of its ends, or a new edge from its vertex
+    // that is kept. A side shared by two new faces so gets one edge, not one
+    // per face. Until the first corner that keeps an edge of its own, the
+    // edges given here are final, so each face is listed on them on the way,
+    // in face and corner order, while the edges are still in cache. Every
+    // face takes its index.
+    template <class ReplaceOwn> ListingStop linkCorners(Array<Face*>& faces, ReplaceOwn replaceOwn);
+
+    Array<Edge*> kept;
+
+private:
+    EdgeDerivation(int expected, int vertexCount, int keptMark)
+        : lookup(expected, vertexCount)
+        , mark(keptMark)
+    {
+        kept.reserveUninitialized(expected);
+    }
+    static int expectedEdges(const InnerShape& mesh);
+    void adopt(Edge* edge)
+    {
+        edge->number = mark;
+        kept.append(edge);
+    }
+
+    EdgeLookup lookup;
+    int mark;
+};
+
+// A closed mesh of genus 0 has vertices + faces - 2 edges (Euler), and
+// open or less tidy meshes come close; a mesh that has its edges holds
+// about that many. The guess needs no pass over the faces, and the lookup
+// grows when it falls short.
+int EdgeDerivation::expectedEdges(const InnerShape& mesh)
 {
-    for (Edge* edge : edges)
+    return std::max(mesh.edges.count, mesh.vertices.count + mesh.faces.count);
+}
+
+template <class ReplaceOwn> ListingStop EdgeDerivation::linkCorners(Array<Face*>& faces, ReplaceOwn replaceOwn)
+{
+    ListingStop stop { faces.count, 0 };
+    bool listing = true;
+    int lastFace = -1;
+    int cornerOfFace = 0;
+    forEachLoop(faces, 0, [&](int index, Face* owner, Face& loop) {
+        if (index != lastFace) {
+            lastFace = index;
+            cornerOfFace = 0;
+            owner->index = index;
+        }
+        const int n = loop.corners.count;
+        for (int i = 0; i < n; ++i, ++cornerOfFace) {
+            FaceCorner& corner = loop.corners[i];
+            if (corner.edge && !replaceOwn(corner.edge)) {
+                if (listing) {
+                    listing = false;
+                    stop = { index, cornerOfFace };
+                }
+                continue;
+            }
+            Vertex* next = loop.corners[(i + 1) % n].vertex;
+            corner.edge = lookup.findOrAdd(corner.vertex, next, [&] {
+                Edge* edge = ObjectPool<Edge>::create(corner.vertex, next);
+                adopt(edge);
+                return edge;
+            });
+            if (listing)
+                corner.edge->faces.append(owner);
+        }
+    });
+    return stop;
+}
+
+// The end of both derivations: border flags, and the indices the corner
+// pass has not given (faces took theirs there).
+void finishDerivation(InnerShape& mesh)
+{
+    for (int i = 0; i < mesh.edges.count; ++i) {
+        Edge* edge = mesh.edges[i];
+        edge->index = i;
         edge->setFlag(kBorder, edge->faces.count < 2);
+    }
+    for (int i = 0; i < mesh.vertices.count; ++i)
+        mesh.vertices[i]->index = i;
 }
 
 // Each edge once (first sight wins), through the edge marks; all are
@@ -48,80 +154,34 @@ void dropDistinct(const Array<Edge*>& list, DroppedElements* dropped)
 void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
 {
     markChanged();
-    const int keptMark = takeFreshMarks();
-    int corners = 0;
-    for (const Face* face : faces)
-        corners += face->corners.count;
-    EdgeLookup lookup(edges.count + corners / 2, vertices.count);
-    Array<Edge*> kept(edges.count + corners / 2);
+    EdgeDerivation derivation(*this, takeFreshMarks());
     Array<Edge*> duplicates;
-    auto keep = [&](Edge* edge) {
-        edge->number = keptMark;
-        lookup.add(edge);
-        kept.append(edge);
-    };
 
     // The first edge of the array joining a pair of vertices (either way) is kept.
     for (Edge* edge : edges) {
         edge->faces.clear();
-        if (lookup.find(edge->vertex1, edge->vertex2))
+        if (derivation.keptEdge(edge->vertex1, edge->vertex2))
             duplicates.append(edge);
         else
-            keep(edge);
+            derivation.keep(edge);
     }
-    // Corners without an edge take the kept edge of their pair or a new
-    // one. A side shared by two new faces so gets one edge, not one per face.
-    // Up to the first corner that comes with an edge of its own, the edges
-    // found here are final, so their face lists are filled on the way, in
-    // the order the face-list pass would give them, while the edges are
-    // still in cache; that pass then starts at that corner.
-    bool listing = true;
-    int resumeFace = faces.count;
-    int resumeCorner = 0; // counted over the face's loops, outer loop first
-    int lastFace = -1;
-    int cornerOfFace = 0;
-    forEachLoop(faces, 0, [&](int index, Face* owner, Face& loop) {
-        if (index != lastFace) {
-            lastFace = index;
-            cornerOfFace = 0;
-        }
-        const int n = loop.corners.count;
-        for (int i = 0; i < n; ++i, ++cornerOfFace) {
-            FaceCorner& corner = loop.corners[i];
-            if (corner.edge) {
-                if (listing) {
-                    listing = false;
-                    resumeFace = index;
-                    resumeCorner = cornerOfFace;
-                }
-                continue;
-            }
-            Vertex* next = loop.corners[(i + 1) % n].vertex;
-            corner.edge = lookup.find(corner.vertex, next);
-            if (!corner.edge) {
-                corner.edge = ObjectPool<Edge>::create(corner.vertex, next);
-                keep(corner.edge);
-            }
-            if (listing)
-                corner.edge->faces.append(owner);
-        }
-    });
+    const ListingStop stop = derivation.linkCorners(faces, [](Edge*) { return false; });
     // The rest of the face lists, in face and corner order. A corner edge
     // that is not kept gives way to the kept edge of its ends, or joins the
     // mesh when there is none.
-    int listed = resumeCorner;
-    forEachLoop(faces, resumeFace, [&](int, Face* owner, Face& loop) {
+    int listed = stop.corner;
+    forEachLoop(faces, stop.face, [&](int, Face* owner, Face& loop) {
         for (FaceCorner& corner : loop.corners) {
             if (listed > 0) {
                 --listed;
                 continue;
             }
             Edge* own = corner.edge;
-            Edge* edge = own->number == keptMark ? own : lookup.find(own->vertex1, own->vertex2);
+            Edge* edge = derivation.isKept(own) ? own : derivation.keptEdge(own->vertex1, own->vertex2);
             if (!edge) {
                 edge = own;
                 edge->faces.clear();
-                keep(edge);
+                derivation.keep(edge);
             } else if (edge != own) {
                 corner.edge = edge;
                 duplicates.append(own);
@@ -129,11 +189,10 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
             edge->faces.append(owner);
         }
     });
-    edges = std::move(kept);
+    edges = std::move(derivation.kept);
 
-    setBorderFlags(edges);
+    finishDerivation(*this);
     dropDistinct(duplicates, dropped);
-    renumberElements();
 }
 
 void InnerShape::rebuildEdges(DroppedElements* dropped)
@@ -141,43 +200,32 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
     markChanged();
     if (faces.count == 0)
         return;
+    // An edge stays marked 1 (loose) until a corner shows that a face uses it.
     for (Edge* edge : edges)
         edge->number = 1;
-    forEachLoop(faces, 0, [](int, Face*, Face& loop) {
-        for (FaceCorner& corner : loop.corners)
-            if (corner.edge)
-                corner.edge->number = 0;
-    });
-    Array<Edge*> loose;
-    Array<Edge*> faceEdges;
-    for (Edge* edge : edges)
-        (edge->number == 1 ? loose : faceEdges).append(edge);
-    // A loose edge has no face, so it is a border whatever it was made as.
-    setBorderFlags(loose);
-    edges = std::move(loose);
-
     // Loose edges are not looked up: a face running along one gets an edge of its own.
-    EdgeLookup lookup(faceEdges.count, vertices.count);
-    forEachLoop(faces, 0, [&](int, Face* owner, Face& loop) {
-        const int n = loop.corners.count;
-        for (int i = 0; i < n; ++i) {
-            FaceCorner& corner = loop.corners[i];
-            Vertex* next = loop.corners[(i + 1) % n].vertex;
-            Edge* edge = lookup.find(corner.vertex, next);
-            if (edge) {
-                edge->clearFlag(kBorder);
-            } else {
-                edge = ObjectPool<Edge>::create(corner.vertex, next);
-                edge->setFlag(kBorder);
-                lookup.add(edge);
-                edges.append(edge);
-            }
-            edge->faces.append(owner);
-            corner.edge = edge;
-        }
+    EdgeDerivation derivation(*this, takeFreshMarks());
+    derivation.linkCorners(faces, [](Edge* own) {
+        own->number = 0;
+        return true;
     });
 
-    for (Edge* edge : faceEdges)
-        dropElement(edge, dropped);
-    renumberElements();
+    // Loose edges come first, in their old order; the face edges are done with.
+    Array<Edge*> loose;
+    for (Edge* edge : edges) {
+        if (edge->number == 1) {
+            // Whatever faces a loose edge listed before, no face uses it now.
+            edge->faces.clear();
+            loose.append(edge);
+        } else {
+            dropElement(edge, dropped);
+        }
+    }
+    if (loose.isEmpty()) {
+        edges = std::move(derivation.kept);
+    } else {
+        edges = std::move(loose);
+        edges.appendAll(derivation.kept);
+    }
+    finishDerivation(*this);
 }

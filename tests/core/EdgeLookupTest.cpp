@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,38 @@ TEST(EdgeLookup, FanAndStripFarBeyondTheExpectedSizeAreAllFound)
         }
         if (i > 2) {
             ASSERT_EQ(lookup.find(&v[i - 2], &v[i]), nullptr) << i;
+        }
+    }
+}
+
+// Each lookup may take over the table storage the one before it left,
+// whether it needs as much, somewhat less, far less or more: none of the
+// pairs registered before may be found in it. The vertices are the same
+// for every lookup, so the old pairs fall on the very slots they had.
+TEST(EdgeLookup, AFreshLookupFindsNoPairOfTheOneBefore)
+{
+    constexpr int kVertices = 40000;
+    // The first round is small enough to release what earlier lookups left.
+    const int pairCounts[] = { 100, 30000, 30000, 12000, 100, 60000, 60000 };
+    std::vector<Vertex> v(kVertices);
+    std::vector<std::unique_ptr<Edge>> edges;
+    // Round r joins each vertex i to the vertex r + 1 further on.
+    auto pairsFound = [&](const EdgeLookup& lookup, int round) {
+        int found = 0;
+        for (int i = 0; i < pairCounts[round]; ++i)
+            found += lookup.find(&v[size_t(i)], &v[size_t((i + round + 1) % kVertices)]) ? 1 : 0;
+        return found;
+    };
+    for (int round = 0; round < int(std::size(pairCounts)); ++round) {
+        const int count = pairCounts[round];
+        EdgeLookup lookup(count, kVertices);
+        for (int i = 0; i < count; ++i) {
+            edges.emplace_back(new Edge(&v[size_t(i)], &v[size_t((i + round + 1) % kVertices)]));
+            lookup.add(edges.back().get());
+        }
+        ASSERT_EQ(pairsFound(lookup, round), count) << "round " << round;
+        if (round > 0) {
+            ASSERT_EQ(pairsFound(lookup, round - 1), 0) << "round " << round;
         }
     }
 }

@@ -56,7 +56,14 @@ TEST(InnerShapeEdges, EdgesFollowTheirFirstCornerInOrderAndDirection)
         twoQuads(mesh);
         addVertex(mesh, 3, 0, 0);
         addFace(mesh, {2, 6, 5});
+        // Indices left stale by an edit are set again.
+        for (Vertex* vertex : mesh.vertices)
+            vertex->index = -1;
+        for (Face* face : mesh.faces)
+            face->index = -1;
         rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            EXPECT_EQ(mesh.vertices[i]->index, i);
         const int expected[][2] = {{0, 1}, {1, 4}, {4, 3}, {3, 0}, {1, 2}, {2, 5}, {5, 4}, {2, 6}, {6, 5}};
         ASSERT_EQ(mesh.edges.count, 9);
         for (int i = 0; i < 9; ++i) {
@@ -202,6 +209,29 @@ TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)
         EXPECT_TRUE(loose->hasFlag(kBorder));
         EXPECT_EQ(mesh.edges.count, 8);
         EXPECT_TRUE(mesh_invariants::holds(mesh));
+    }
+}
+
+// The second quad leaves the mesh while its edges still list it: the three
+// sides only it used become loose, and a loose edge lists no face.
+TEST(InnerShapeEdges, EdgesLeftLooseForgetTheFacesThatLeft)
+{
+    for (const bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "build");
+        InnerShape mesh;
+        twoQuads(mesh);
+        mesh.buildEdgesFromFaces();
+        Face* gone = mesh.faces[1];
+        mesh.faces.count = 1;
+        rebuild ? mesh.rebuildEdges() : mesh.buildEdgesFromFaces();
+        ASSERT_EQ(mesh.edges.count, 7);
+        for (const Edge* edge : mesh.edges) {
+            EXPECT_FALSE(edge->faces.contains(gone));
+            EXPECT_TRUE(edge->hasFlag(kBorder));
+        }
+        EXPECT_EQ(mesh.findEdge(mesh.vertices[2], mesh.vertices[5])->faces.count, 0);
+        EXPECT_EQ(mesh.findEdge(mesh.vertices[1], mesh.vertices[4])->faces.count, 1);
+        mesh.faces.count = 2;
     }
 }
 
