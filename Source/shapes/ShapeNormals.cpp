@@ -2,6 +2,8 @@
 // level faces take from their parents.
 #include "shapes/Shape.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 void Shape::updateNormals(bool normals, bool positions, int mode)
@@ -23,28 +25,68 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
         updateVertexArrays();
 }
 
-void Shape::updateLevelUvs()
+void Shape::updateNormalsAfterStep(int currentThrough, bool shownCurrent)
 {
-    for (int i = 0; i < faces.count; ++i)
-        updateLevelUvsOf(i);
+    const int mode = effectiveShadingMode();
+    arraysFollowPatch = false;
+    if (currentThrough < 0)
+        InnerShape::updateNormals(true, false, mode);
+    for (int level = std::max(1, currentThrough + 1); level <= currentLevel(); ++level)
+        if (level < currentLevel() || !shownCurrent)
+            levels.updateLevelNormals(level, mode);
+    updateVertexArrays();
 }
 
-void Shape::updateLevelUvsOf(int baseFace)
+// Level by level, so that each reads parents the pass has just brought up
+// to date; the children of different base faces never overlap.
+void Shape::updateLevelUvs()
 {
-    for (int level = 1; level <= currentLevel(); ++level) {
-        int parentCount = 0;
-        int childCount = 0;
-        Face** parents = levels.childFacesAt(baseFace, level - 1, parentCount);
-        Face** children = levels.childFacesAt(baseFace, level, childCount);
-        int first = 0;
-        for (int k = 0; k < parentCount; ++k) {
-            const int n = parents[k]->corners.count;
-            if (first + n > childCount)
-                break;
-            interpolateChildUvs(parents[k], children + first);
-            first += n;
-        }
+    for (int level = 1; level <= currentLevel(); ++level)
+        for (int i = 0; i < faces.count; ++i)
+            updateLevelUvsOf(i, level);
+}
+
+void Shape::updateLevelUvsOf(int baseFace, int level)
+{
+    int parentCount = 0;
+    int childCount = 0;
+    Face** parents = levels.childFacesAt(baseFace, level - 1, parentCount);
+    Face** children = levels.childFacesAt(baseFace, level, childCount);
+    int first = 0;
+    for (int k = 0; k < parentCount; ++k) {
+        const int n = parents[k]->corners.count;
+        if (first + n > childCount)
+            break;
+        interpolateChildUvs(parents[k], children + first);
+        first += n;
     }
+}
+
+// Refinement makes the children of each face of the level below in that
+// face's order, one per corner, so they follow each other without lookups.
+void Shape::updateBuiltLevelUvs(int level)
+{
+    const Array<Face*>& parents = levelMesh(level - 1)->faces;
+    const Array<Face*>& children = levelMesh(level)->faces;
+    int first = 0;
+    for (const Face* parent : parents) {
+        const int n = parent->corners.count;
+        if (first + n > children.count)
+            break;
+        interpolateChildUvs(parent, children.items + first);
+        first += n;
+    }
+}
+
+// -0 counts as a coordinate: a child built with +0 would not take it.
+bool Shape::baseHoldsUvs() const
+{
+    auto isPlusZero = [](float c) { return c == 0 && !std::signbit(c); };
+    for (const Face* face : faces)
+        for (const FaceCorner& corner : face->corners)
+            if (!isPlusZero(corner.u) || !isPlusZero(corner.v) || !isPlusZero(corner.w))
+                return true;
+    return false;
 }
 
 void Shape::interpolateChildUvs(const Face* face, Face* const* children)
