@@ -393,8 +393,9 @@ public:
     // Every level up to the shown one, interpolated from the parent faces.
     void updateLevelUvs();
     // Children of an n-corner face in refinement order: child (i - 1) mod n
-    // holds corner i and takes the centre and the two edge midpoints.
-    static void interpolateChildUvs(const Face* face, Face* const* children);
+    // holds corner i and takes the centre and the two edge midpoints, and
+    // the face's material. Answers whether any child changed.
+    static bool interpolateChildUvs(const Face* face, Face* const* children);
 
     // --- Hover highlight and colour-ID picking on the shown level
     // (ShapeHighlight.cpp, ShapePick.cpp). Base elements and indices, drawn
@@ -573,8 +574,9 @@ private:
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Whether any base face corner has a texture coordinate other than +0.
     bool baseHoldsUvs() const;
-    // Level texture coordinates of one base face's children on one level.
-    void updateLevelUvsOf(int baseFace, int level);
+    // Level texture coordinates of one base face's children on one level;
+    // answers whether any child changed.
+    bool updateLevelUvsOf(int baseFace, int level);
     // The children of a level just built, walked in the order refinement
     // made them from the level below.
     void updateBuiltLevelUvs(int level);

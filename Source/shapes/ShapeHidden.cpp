@@ -103,20 +103,17 @@ void Shape::copyHiddenBits(int level, HiddenCopy how)
     };
     // Children of a fresh level are all visible: only hidden elements have work.
     const bool onlyHidden = how == HiddenCopy::OntoFresh;
-    for (int i = 0; i < faces.count; ++i) {
-        if (onlyHidden && !faces[i]->isHidden())
-            continue;
-        int count = 0;
-        Face** children = levels.childFacesAt(i, level, count);
-        copy(children, count, faces[i]->isHidden());
-    }
-    for (int i = 0; i < edges.count; ++i) {
-        if (onlyHidden && !edges[i]->isHidden())
-            continue;
-        int count = 0;
-        Edge** children = levels.childEdgesAt(i, level, count);
-        copy(children, count, edges[i]->isHidden());
-    }
+    auto copyRuns = [&](const auto& list, auto childrenAt) {
+        for (int i = 0; i < list.count; ++i) {
+            if (onlyHidden && !list[i]->isHidden())
+                continue;
+            int count = 0;
+            auto** children = childrenAt(i, count);
+            copy(children, count, list[i]->isHidden());
+        }
+    };
+    copyRuns(faces, [&](int i, int& count) { return levels.childFacesAt(i, level, count); });
+    copyRuns(edges, [&](int i, int& count) { return levels.childEdgesAt(i, level, count); });
     for (Vertex* vertex : vertices) {
         if (onlyHidden && !vertex->isHidden())
             continue;

@@ -69,17 +69,21 @@ void Shape::finishStepUp(int from, int topBefore)
     const int known = walk.depth > 0 && stepped ? std::min(walk.refreshedThrough, from) : -1;
 
     propagateHiddenTo(built ? shown : shown + 1, HiddenCopy::Every);
-    // A level built from a parent whose coordinates were current before the
-    // build, over a base without coordinates, has only zeros to take.
-    const bool builtWithoutUvs = built && (from == 0 || known >= from) && !baseHoldsUvs();
+    // A level built from a parent whose coordinates and materials were
+    // current (the refresh found nothing to change there), over a base
+    // without coordinates, has its materials and only zeros to take.
+    bool parentWasCurrent = from == 0 || known >= from;
     for (int level = std::max(1, known + 1); level <= shown; ++level) {
         if (level == shown && built) {
-            if (!builtWithoutUvs)
+            if (!parentWasCurrent || baseHoldsUvs())
                 updateBuiltLevelUvs(level);
             continue;
         }
+        bool changed = false;
         for (int i = 0; i < faces.count; ++i)
-            updateLevelUvsOf(i, level);
+            changed = updateLevelUvsOf(i, level) || changed;
+        if (level == from)
+            parentWasCurrent = !changed;
     }
     if (isSymmetryOn())
         propagateSymmetryToLevels();

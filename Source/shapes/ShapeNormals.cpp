@@ -4,7 +4,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// The children of consecutive parents follow each other, one per corner.
+bool interpolateChildRuns(Face* const* parents, int parentCount, Face* const* children, int childCount)
+{
+    bool changed = false;
+    int first = 0;
+    for (int k = 0; k < parentCount; ++k) {
+        const int n = parents[k]->corners.count;
+        if (first + n > childCount)
+            break;
+        changed = Shape::interpolateChildUvs(parents[k], children + first) || changed;
+        first += n;
+    }
+    return changed;
+}
+
+} // namespace
 
 void Shape::updateNormals(bool normals, bool positions, int mode)
 {
@@ -46,20 +66,13 @@ void Shape::updateLevelUvs()
             updateLevelUvsOf(i, level);
 }
 
-void Shape::updateLevelUvsOf(int baseFace, int level)
+bool Shape::updateLevelUvsOf(int baseFace, int level)
 {
     int parentCount = 0;
     int childCount = 0;
     Face** parents = levels.childFacesAt(baseFace, level - 1, parentCount);
     Face** children = levels.childFacesAt(baseFace, level, childCount);
-    int first = 0;
-    for (int k = 0; k < parentCount; ++k) {
-        const int n = parents[k]->corners.count;
-        if (first + n > childCount)
-            break;
-        interpolateChildUvs(parents[k], children + first);
-        first += n;
-    }
+    return interpolateChildRuns(parents, parentCount, children, childCount);
 }
 
 // Refinement makes the children of each face of the level below in that
@@ -68,14 +81,7 @@ void Shape::updateBuiltLevelUvs(int level)
 {
     const Array<Face*>& parents = levelMesh(level - 1)->faces;
     const Array<Face*>& children = levelMesh(level)->faces;
-    int first = 0;
-    for (const Face* parent : parents) {
-        const int n = parent->corners.count;
-        if (first + n > children.count)
-            break;
-        interpolateChildUvs(parent, children.items + first);
-        first += n;
-    }
+    interpolateChildRuns(parents.items, parents.count, children.items, children.count);
 }
 
 // -0 counts as a coordinate: a child built with +0 would not take it.
@@ -89,11 +95,13 @@ bool Shape::baseHoldsUvs() const
     return false;
 }
 
-void Shape::interpolateChildUvs(const Face* face, Face* const* children)
+// Only what changes is written: a level whose coordinates are current
+// costs reads alone, and the answer tells whether it was.
+bool Shape::interpolateChildUvs(const Face* face, Face* const* children)
 {
     const int n = face->corners.count;
     if (n == 0)
-        return;
+        return false;
     float centre[3] = {0, 0, 0};
     for (const FaceCorner& corner : face->corners) {
         centre[0] += corner.u;
@@ -102,10 +110,14 @@ void Shape::interpolateChildUvs(const Face* face, Face* const* children)
     }
     for (float& c : centre)
         c /= float(n);
-    auto set = [](FaceCorner& target, float u, float v, float w) {
-        target.u = u;
-        target.v = v;
-        target.w = w;
+    bool changed = false;
+    auto set = [&changed](FaceCorner& target, float u, float v, float w) {
+        for (auto [slot, value] : {std::pair<float*, float>{&target.u, u}, {&target.v, v}, {&target.w, w}}) {
+            if (std::memcmp(slot, &value, sizeof value) == 0)
+                continue;
+            *slot = value;
+            changed = true;
+        }
     };
     auto setMidpoint = [&set](FaceCorner& target, const FaceCorner& a, const FaceCorner& b) {
         set(target, 0.5f * (a.u + b.u), 0.5f * (a.v + b.v), 0.5f * (a.w + b.w));
@@ -117,10 +129,14 @@ void Shape::interpolateChildUvs(const Face* face, Face* const* children)
         const FaceCorner& previous = face->corners[(n + i - 1) % n];
         const FaceCorner& corner = face->corners[i];
         const FaceCorner& next = face->corners[(i + 1) % n];
-        child->material = face->material;
+        if (child->material != face->material) {
+            child->material = face->material;
+            changed = true;
+        }
         set(child->corners[0], centre[0], centre[1], centre[2]);
         setMidpoint(child->corners[1], previous, corner);
         set(child->corners[2], corner.u, corner.v, corner.w);
         setMidpoint(child->corners[3], corner, next);
     }
+    return changed;
 }

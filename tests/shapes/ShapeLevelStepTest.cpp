@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -264,6 +265,7 @@ TEST(ShapeLevelStep, StepsCarryHiddenFacesAndCoordinatesUp)
     Shape shape;
     buildCube(shape);
     giveUvs(shape, 0);
+    shape.faces[1]->corners[0].u = -0.0f;
     shape.faces[0]->setFlag(kHidden);
     shape.propagateHidden();
     shape.setLevel(2);
@@ -273,6 +275,10 @@ TEST(ShapeLevelStep, StepsCarryHiddenFacesAndCoordinatesUp)
     Face** children = shape.levels.childFacesAt(5, 2, count);
     ASSERT_EQ(count, 16);
     EXPECT_NE(children[0]->corners[2].u, 0.0f);
+    // The child holding corner 0 is the last; it takes -0 as it stands.
+    children = shape.levels.childFacesAt(1, 1, count);
+    ASSERT_EQ(count, 4);
+    EXPECT_TRUE(std::signbit(children[3]->corners[2].u));
 
     // Unhidden on the base while level 0 shows: the levels above keep their
     // flags until they are shown again.
