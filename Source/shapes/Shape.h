@@ -580,6 +580,9 @@ private:
     // The children of a level just built, walked in the order refinement
     // made them from the level below.
     void updateBuiltLevelUvs(int level);
+    // After a step up from level from (built: the shown level is new):
+    // levels above known (-1: all) up to the shown one.
+    void updateLevelUvsAfterStep(int from, int known, bool built);
 
     // Within one setLevel or buildLevelsUpTo, nothing runs between two
     // steps up, so a step need not redo what the previous one refreshed.

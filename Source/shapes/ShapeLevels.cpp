@@ -69,22 +69,7 @@ void Shape::finishStepUp(int from, int topBefore)
     const int known = walk.depth > 0 && stepped ? std::min(walk.refreshedThrough, from) : -1;
 
     propagateHiddenTo(built ? shown : shown + 1, HiddenCopy::Every);
-    // A level built from a parent whose coordinates and materials were
-    // current (the refresh found nothing to change there), over a base
-    // without coordinates, has its materials and only zeros to take.
-    bool parentWasCurrent = from == 0 || known >= from;
-    for (int level = std::max(1, known + 1); level <= shown; ++level) {
-        if (level == shown && built) {
-            if (!parentWasCurrent || baseHoldsUvs())
-                updateBuiltLevelUvs(level);
-            continue;
-        }
-        bool changed = false;
-        for (int i = 0; i < faces.count; ++i)
-            changed = updateLevelUvsOf(i, level) || changed;
-        if (level == from)
-            parentWasCurrent = !changed;
-    }
+    updateLevelUvsAfterStep(from, known, built);
     if (isSymmetryOn())
         propagateSymmetryToLevels();
 
@@ -104,9 +89,14 @@ void Shape::levelDown()
     const CoreSettings& settings = coreSettings();
     const bool propagate = settings.propagateDisplacementToLowerSubdivisions &&
                            (settings.propagateDisplacementToBase || currentLevel() != 1);
+    const int from = currentLevel();
     levels.levelDown(propagate);
     refreshLevels();
-    setShadingMode(shadingMode());
+    // A step down has already updated the normals for the level it shows.
+    if (currentLevel() == from)
+        setShadingMode(shadingMode());
+    else
+        storeShadingMode(shadingMode());
     // Pushing displacement down moves lower levels and maybe the base.
     walk.refreshedThrough = -1;
 }

@@ -75,6 +75,26 @@ bool Shape::updateLevelUvsOf(int baseFace, int level)
     return interpolateChildRuns(parents, parentCount, children, childCount);
 }
 
+// A level built from a parent whose coordinates and materials were current
+// (the refresh found nothing to change there), over a base without
+// coordinates, has its materials and only zeros to take.
+void Shape::updateLevelUvsAfterStep(int from, int known, bool built)
+{
+    bool parentWasCurrent = from == 0 || known >= from;
+    for (int level = std::max(1, known + 1); level <= currentLevel(); ++level) {
+        if (level == currentLevel() && built) {
+            if (!parentWasCurrent || baseHoldsUvs())
+                updateBuiltLevelUvs(level);
+            continue;
+        }
+        bool changed = false;
+        for (int i = 0; i < faces.count; ++i)
+            changed = updateLevelUvsOf(i, level) || changed;
+        if (level == from)
+            parentWasCurrent = !changed;
+    }
+}
+
 // Refinement makes the children of each face of the level below in that
 // face's order, one per corner, so they follow each other without lookups.
 void Shape::updateBuiltLevelUvs(int level)

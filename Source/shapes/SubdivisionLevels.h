@@ -95,7 +95,8 @@ public:
     // compute them again.
     int levelUp();
     // Shows the level below; with propagate, first pushes displacement down
-    // (see propagateDisplacementDown). Level 0 stays. Answers the index shown.
+    // (see propagateDisplacementDown). Level 0 stays. Answers the index shown;
+    // when it changed, the shape's normals have been updated for it.
     int levelDown(bool propagate);
     // Rebuilds as many levels as existed from the base, keeping the shown
     // level and every displacement whose face kept its corners.

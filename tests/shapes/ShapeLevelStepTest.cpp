@@ -242,6 +242,21 @@ TEST(ShapeLevelStep, StepsLeaveWhatAWholeRefreshWould)
              s.levelUp();
          },
          2},
+        {"a step down", [](Shape& s) {
+             s.setLevel(2);
+             s.levelDown();
+         },
+         1},
+        {"a step down pushing displacement down",
+         [](Shape& s) {
+             coreSettings().propagateDisplacementToLowerSubdivisions = true;
+             s.setShadingMode(kShadeSmooth);
+             s.setLevel(2);
+             s.levelMesh(2)->vertices[40]->setDisplacementOrPosition(Point3D(0.2f, 0.1f, 0.3f));
+             s.updateNormals(true, true, -1);
+             s.levelDown();
+         },
+         1},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
