@@ -3,14 +3,14 @@
 // derive from it. Bodies: Shape.cpp (lifetime, level access, display state
 // handed to the levels), ShapeLevels.cpp (level navigation, level vertices
 // and displacement copies), ShapeHidden.cpp (hidden flags on the base and
-// the levels), ShapeNormals.cpp (normals and
-// level texture coordinates), ShapeChangeTracking.cpp (partial normal
-// updates around moved vertices), ShapeEdits.cpp (edits under the edit
-// protocol), ShapeVertexArrays.cpp (the vertex-array caches of heavy levels),
-// ShapeMirrorInstance.cpp (the instance mirror and the instances that show
-// the shape), ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and
-// ShapeNormalMove.cpp (extrusion and the directions that drag it out),
-// ShapeLevelBase.cpp (a level handed down to the base).
+// the levels), ShapeNormals.cpp (normals and level texture coordinates),
+// ShapeChangeTracking.cpp (partial normal updates around moved vertices),
+// ShapeEdits.cpp (edits under the edit protocol), ShapeVertexArrays.cpp
+// (the vertex-array caches of heavy levels), ShapeMirrorInstance.cpp (the
+// instance mirror and the instances that show the shape),
+// ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and ShapeNormalMove.cpp
+// (extrusion and the directions that drag it out), ShapeLevelBase.cpp (a
+// level handed down to the base).
 #pragma once
 
 #include "core/InnerShape.h"
@@ -535,9 +535,9 @@ private:
     // The same after a local patch: texture coordinates for the children of
     // the patched faces only, hidden flags wherever they no longer follow.
     void refreshPatchedLevels(const Array<Face*>& patched);
-    // The tail of one step up from level from, whose stack step built no
-    // level when the top was at or above the level now shown: the refresh
-    // and the shading mode, leaving out what is known to be current.
+    // The tail of a step up from level from (topBefore: the top level
+    // before it, so a step past it built the level shown): the refresh and
+    // the shading mode, leaving out what is known to be current.
     void finishStepUp(int from, int topBefore);
     // updateNormals(true, false, -1) after a step up, leaving out the base
     // and levels 1 up to currentThrough (-1: none), and the shown level
