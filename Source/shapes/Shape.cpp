@@ -53,6 +53,7 @@ void Shape::clear()
     arrayPositions.clear();
     arrayNormals.clear();
     arrayQuads.clear();
+    levelsHoldingHidden = 0;
 }
 
 void Shape::recycle()
@@ -94,11 +95,16 @@ void Shape::freeVertexLists()
 
 void Shape::setShadingMode(int mode)
 {
+    storeShadingMode(mode);
+    updateNormals(true, false, -1);
+}
+
+void Shape::storeShadingMode(int mode)
+{
     InnerShape::setShadingMode(mode);
     const int effective = effectiveShadingMode();
     for (int level = 1; level <= topLevel(); ++level)
         levelMesh(level)->setShadingMode(effective);
-    updateNormals(true, false, -1);
 }
 
 bool Shape::hasDisplacement() const

@@ -1,15 +1,16 @@
 // The scene object: a polygon mesh (level 0) with its stack of Catmull-Clark
 // levels. Primitives keep its behaviour; instances, UV proxies and lights
 // derive from it. Bodies: Shape.cpp (lifetime, level access, display state
-// handed to the levels), ShapeLevels.cpp (level navigation, hidden flags,
-// level vertices and displacement copies), ShapeNormals.cpp (normals and
-// level texture coordinates), ShapeChangeTracking.cpp (partial normal
-// updates around moved vertices), ShapeEdits.cpp (edits under the edit
-// protocol), ShapeVertexArrays.cpp (the vertex-array caches of heavy levels),
-// ShapeMirrorInstance.cpp (the instance mirror and the instances that show
-// the shape), ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and
-// ShapeNormalMove.cpp (extrusion and the directions that drag it out),
-// ShapeLevelBase.cpp (a level handed down to the base).
+// handed to the levels), ShapeLevels.cpp (level navigation, level vertices
+// and displacement copies), ShapeHidden.cpp (hidden flags on the base and
+// the levels), ShapeNormals.cpp (normals and level texture coordinates),
+// ShapeChangeTracking.cpp (partial normal updates around moved vertices),
+// ShapeEdits.cpp (edits under the edit protocol), ShapeVertexArrays.cpp
+// (the vertex-array caches of heavy levels), ShapeMirrorInstance.cpp (the
+// instance mirror and the instances that show the shape),
+// ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and ShapeNormalMove.cpp
+// (extrusion and the directions that drag it out), ShapeLevelBase.cpp (a
+// level handed down to the base).
 #pragma once
 
 #include "core/InnerShape.h"
@@ -396,8 +397,9 @@ public:
     // Every level up to the shown one, interpolated from the parent faces.
     void updateLevelUvs();
     // Children of an n-corner face in refinement order: child (i - 1) mod n
-    // holds corner i and takes the centre and the two edge midpoints.
-    static void interpolateChildUvs(const Face* face, Face* const* children);
+    // holds corner i and takes the centre and the two edge midpoints, and
+    // the face's material. Answers whether any child changed.
+    static bool interpolateChildUvs(const Face* face, Face* const* children);
 
     // --- Hover highlight and colour-ID picking on the shown level
     // (ShapeHighlight.cpp, ShapePick.cpp). Base elements and indices, drawn
@@ -538,14 +540,67 @@ private:
     // The same after a local patch: texture coordinates for the children of
     // the patched faces only, hidden flags wherever they no longer follow.
     void refreshPatchedLevels(const Array<Face*>& patched);
+    // The tail of a step up from level from (topBefore: the top level
+    // before it, so a step past it built the level shown): the refresh and
+    // the shading mode, leaving out what is known to be current.
+    void finishStepUp(int from, int topBefore);
+    // updateNormals(true, false, -1) after a step up, leaving out the base
+    // and levels 1 up to currentThrough (-1: none), and the shown level
+    // when shownCurrent: the step left their normals in the effective mode.
+    void updateNormalsAfterStep(int currentThrough, bool shownCurrent);
+    // Stores the chosen mode on the base and hands the effective mode to
+    // every level, without touching the normals.
+    void storeShadingMode(int mode);
+
+    // --- Hidden flags (ShapeHidden.cpp).
+    // Whether any base face, edge or vertex is hidden.
+    bool baseHoldsHidden() const;
+    enum class HiddenCopy {
+        Every, // every child takes its base element's bit
+        WhereFirstStale, // only where the first child disagrees (children
+                         // take the bit together, so the first tells for all)
+        OntoFresh, // a level just built: only the children of hidden elements
+    };
+    // Each base element's hidden bit onto its children on one level; a
+    // child's flag is written only where it changes.
+    void copyHiddenBits(int level, HiddenCopy how);
+    // propagateHidden, copying onto levels below firstFresh as how says;
+    // levels firstFresh and up were just built and hold nothing hidden yet.
+    void propagateHiddenTo(int firstFresh, HiddenCopy how);
     // Hidden flags of the base elements from the faces and their corners.
     void propagateHiddenOnBase();
-    // Level texture coordinates of one base face's children, levels 1 up to the shown one.
-    void updateLevelUvsOf(int baseFace);
-    // Each base element's hidden bit onto its children on one level; with
-    // onlyWhereStale, only where its first child disagrees (every child
-    // takes the bit together, so the first tells for all).
-    void copyHiddenBits(int level, bool onlyWhereStale);
+    // Whether a level may hold a hidden element: only copyHiddenBits hides
+    // level elements, and it records here the levels it left something
+    // hidden on (levels past the mask always count).
+    bool levelMayHoldHidden(int level) const;
+    void noteLevelHoldsHidden(int level, bool holds);
+    uint32_t levelsHoldingHidden = 0;
+
+    // --- Level texture coordinates (ShapeNormals.cpp).
+    // Whether any base face corner has a texture coordinate other than +0.
+    bool baseHoldsUvs() const;
+    // Level texture coordinates of one base face's children on one level;
+    // answers whether any child changed.
+    bool updateLevelUvsOf(int baseFace, int level);
+    // The children of a level just built, walked in the order refinement
+    // made them from the level below.
+    void updateBuiltLevelUvs(int level);
+    // After a step up from level from (built: the shown level is new):
+    // levels above known (-1: all) up to the shown one.
+    void updateLevelUvsAfterStep(int from, int known, bool built);
+
+    // Within one setLevel or buildLevelsUpTo, nothing runs between two
+    // steps up, so a step need not redo what the previous one refreshed.
+    struct LevelWalk {
+        int depth = 0;
+        // The base and levels 1 up to this one hold current texture
+        // coordinates and normals in normalMode; -1: nothing known.
+        int refreshedThrough = -1;
+        int normalMode = 0;
+    };
+    class WalkScope;
+    LevelWalk walk;
+
     // After a local patch of the shown level: the caches follow its
     // reorder, then the listed vertices' slots are rewritten; refills them
     // whole when they did not hold the level as it was before.

@@ -1,8 +1,11 @@
 // Moving between subdivision levels and keeping what hangs off the levels in
-// step: hidden flags, level vertices of a base face and displacement copies.
+// step: the refresh after a level change, level vertices of a base face and
+// displacement copies.
 #include "shapes/Shape.h"
 
 #include "core/CoreSettings.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +15,28 @@ int maxLevel()
 }
 
 } // namespace
+
+// Opened by every walk over several levels; the outermost one forgets
+// what its steps knew when it closes.
+class Shape::WalkScope {
+public:
+    explicit WalkScope(Shape& shape)
+        : shape(shape)
+    {
+        if (shape.walk.depth++ == 0)
+            shape.walk.refreshedThrough = -1;
+    }
+    ~WalkScope()
+    {
+        if (--shape.walk.depth == 0)
+            shape.walk.refreshedThrough = -1;
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+private:
+    Shape& shape;
+};
 
 void Shape::refreshLevels()
 {
@@ -27,9 +52,38 @@ void Shape::levelUp()
 {
     if (currentLevel() >= maxLevel())
         return;
+    const int from = currentLevel();
+    const int topBefore = topLevel();
     levels.levelUp();
-    refreshLevels();
-    setShadingMode(shadingMode());
+    finishStepUp(from, topBefore);
+}
+
+// The refresh and the shading mode as after any level change, less what is
+// current already: a level just built holds nothing hidden, takes its
+// material from its parent and has its normals from refinement; a level
+// shown again has its normals from the stack; and within a walk, the base
+// and the levels the previous step refreshed are as it left them.
+void Shape::finishStepUp(int from, int topBefore)
+{
+    const int shown = currentLevel();
+    const bool stepped = shown == from + 1;
+    const bool built = stepped && shown > topBefore;
+    const int known = walk.depth > 0 && stepped ? std::min(walk.refreshedThrough, from) : -1;
+
+    propagateHiddenTo(built ? shown : shown + 1, HiddenCopy::Every);
+    updateLevelUvsAfterStep(from, known, built);
+    if (isSymmetryOn())
+        propagateSymmetryToLevels();
+
+    const bool shownWasSmooth = currentLevelMesh()->isSmoothShaded();
+    storeShadingMode(shadingMode());
+    const int mode = effectiveShadingMode();
+    const bool shownCurrent = stepped && currentLevelMesh()->isSmoothShaded() == shownWasSmooth;
+    updateNormalsAfterStep(known >= 0 && walk.normalMode == mode ? known : -1, shownCurrent);
+    if (walk.depth > 0) {
+        walk.refreshedThrough = shown;
+        walk.normalMode = mode;
+    }
 }
 
 void Shape::levelDown()
@@ -37,9 +91,16 @@ void Shape::levelDown()
     const CoreSettings& settings = coreSettings();
     const bool propagate = settings.propagateDisplacementToLowerSubdivisions &&
                            (settings.propagateDisplacementToBase || currentLevel() != 1);
+    const int from = currentLevel();
     levels.levelDown(propagate);
     refreshLevels();
-    setShadingMode(shadingMode());
+    // A step down has already updated the normals for the level it shows.
+    if (currentLevel() == from)
+        setShadingMode(shadingMode());
+    else
+        storeShadingMode(shadingMode());
+    // Pushing displacement down moves lower levels and maybe the base.
+    walk.refreshedThrough = -1;
 }
 
 // Each step either changes the level or stops the walk, so a huge or
@@ -49,6 +110,7 @@ void Shape::setLevel(int n)
 {
     if (n < 0)
         n = 0;
+    const WalkScope scope(*this);
     while (currentLevel() < n && currentLevel() < maxLevel()) {
         const int before = currentLevel();
         levelUp();
@@ -77,6 +139,7 @@ void Shape::buildLevelsUpTo(int n)
 {
     if (topLevel() >= n)
         return;
+    const WalkScope scope(*this);
     const int shown = currentLevel();
     while (currentLevel() < n && currentLevel() < maxLevel()) {
         const int before = currentLevel();
@@ -100,90 +163,12 @@ void Shape::updateLevels()
 // touched, not a pass over every level.
 void Shape::refreshPatchedLevels(const Array<Face*>& patched)
 {
-    if (!faces.isEmpty()) {
-        propagateHiddenOnBase();
-        for (int level = 1; level <= currentLevel(); ++level)
-            copyHiddenBits(level, true);
-    }
+    propagateHiddenTo(currentLevel() + 1, HiddenCopy::WhereFirstStale);
     for (const Face* face : patched)
-        updateLevelUvsOf(face->index);
+        for (int level = 1; level <= currentLevel(); ++level)
+            updateLevelUvsOf(face->index, level);
     if (isSymmetryOn())
         propagateSymmetryToLevels();
-}
-
-void Shape::propagateHidden()
-{
-    if (faces.isEmpty())
-        return;
-    propagateHiddenOnBase();
-    for (int level = 1; level <= currentLevel(); ++level)
-        copyHiddenToLevel(level);
-}
-
-void Shape::propagateHiddenOnBase()
-{
-    for (Face* face : faces) {
-        if (face->isHidden())
-            continue;
-        for (const FaceCorner& corner : face->corners) {
-            if (corner.vertex->isHidden() || (corner.edge && corner.edge->isHidden())) {
-                face->setFlag(kHidden);
-                break;
-            }
-        }
-    }
-    for (Edge* edge : edges) {
-        if (edge->faces.isEmpty())
-            continue;
-        bool allHidden = true;
-        for (const Face* face : edge->faces)
-            allHidden = allHidden && face->isHidden();
-        edge->setFlag(kHidden, allHidden);
-    }
-    // A vertex ends hidden exactly when all its edges are; one without edges keeps its flag.
-    clearVertexMarks();
-    for (Edge* edge : edges) {
-        for (Vertex* end : {edge->vertex1, edge->vertex2}) {
-            if (!edge->isHidden()) {
-                ++end->number;
-                end->clearFlag(kHidden);
-            } else if (end->number == 0) {
-                end->setFlag(kHidden);
-            }
-        }
-    }
-}
-
-void Shape::copyHiddenToLevel(int level)
-{
-    copyHiddenBits(level, false);
-}
-
-void Shape::copyHiddenBits(int level, bool onlyWhereStale)
-{
-    const InnerShape* mesh = levels.record(level) ? levelMesh(level) : nullptr;
-    if (!mesh || mesh == this)
-        return;
-    auto copy = [onlyWhereStale](auto** children, int count, bool hidden) {
-        if (count == 0 || (onlyWhereStale && children[0]->isHidden() == hidden))
-            return;
-        for (int k = 0; k < count; ++k)
-            children[k]->setFlag(kHidden, hidden);
-    };
-    for (int i = 0; i < faces.count; ++i) {
-        int count = 0;
-        Face** children = levels.childFacesAt(i, level, count);
-        copy(children, count, faces[i]->isHidden());
-    }
-    for (int i = 0; i < edges.count; ++i) {
-        int count = 0;
-        Edge** children = levels.childEdgesAt(i, level, count);
-        copy(children, count, edges[i]->isHidden());
-    }
-    for (Vertex* vertex : vertices) {
-        Vertex* counterpart = levels.levelVertexOf(vertex, level);
-        copy(&counterpart, counterpart ? 1 : 0, vertex->isHidden());
-    }
 }
 
 void Shape::levelVerticesOfBaseFace(const Face* baseFace, int level, Array<Vertex*>& out) const

@@ -92,10 +92,14 @@ public:
     // Shows the next level, building it from the shown level when missing
     // (the shape enforces "Max Subdivision Level"). Before level 1 is built,
     // base faces with fewer than three corners leave the base mesh and edges
-    // are built where corners lack them. Answers the index now shown.
+    // are built where corners lack them. Answers the index now shown, whose
+    // positions and normals are current in the shading mode its mesh holds
+    // (a built level takes the mode of the level below): the shape does not
+    // compute them again.
     int levelUp();
     // Shows the level below; with propagate, first pushes displacement down
-    // (see propagateDisplacementDown). Level 0 stays. Answers the index shown.
+    // (see propagateDisplacementDown). Level 0 stays. Answers the index shown;
+    // when it changed, the shape's normals have been updated for it.
     int levelDown(bool propagate);
     // Rebuilds as many levels as existed from the base, keeping the shown
     // level and every displacement whose face kept its corners.

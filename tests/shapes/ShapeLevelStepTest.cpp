@@ -1,0 +1,306 @@
+// Stepping between levels leaves hidden flags, texture coordinates,
+// materials, mirror pairs, normals and the vertex-array caches exactly as a
+// whole refresh of every shown level makes them, whatever a step skipped.
+#include "scene/Material.h"
+#include "shapes/Shape.h"
+#include "support/MeshFixtures.h"
+#include "support/SettingsGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+// Everything a refresh writes, floats by their bits so that -0 and +0 differ.
+struct LevelState {
+    std::vector<uint32_t> bits;
+    std::vector<const void*> links;
+
+    void add(float value)
+    {
+        uint32_t b = 0;
+        std::memcpy(&b, &value, sizeof b);
+        bits.push_back(b);
+    }
+    void add(bool value) { bits.push_back(value ? 1 : 0); }
+};
+
+LevelState stateOf(const Shape& shape)
+{
+    LevelState state;
+    for (int level = 0; level <= shape.topLevel(); ++level) {
+        const InnerShape& mesh = *shape.levelMesh(level);
+        for (const Face* face : mesh.faces) {
+            state.add(face->isHidden());
+            state.links.push_back(face->material);
+            state.links.push_back(face->mirrorPartner);
+            for (float c : {face->normal.x, face->normal.y, face->normal.z})
+                state.add(c);
+            for (const FaceCorner& corner : face->corners)
+                for (float c : {corner.u, corner.v, corner.w})
+                    state.add(c);
+        }
+        for (const Edge* edge : mesh.edges)
+            state.add(edge->isHidden());
+        for (const Vertex* vertex : mesh.vertices) {
+            state.add(vertex->isHidden());
+            state.links.push_back(vertex->mirrorPartner);
+            for (float c : vertex->normal)
+                state.add(c);
+        }
+    }
+    for (float c : shape.arrayPositions)
+        state.add(c);
+    for (float c : shape.arrayNormals)
+        state.add(c);
+    for (uint32_t index : shape.arrayQuads)
+        state.bits.push_back(index);
+    return state;
+}
+
+// The whole refresh of every shown level, with nothing left out.
+void refreshWhole(Shape& shape)
+{
+    shape.propagateHidden();
+    for (int level = 1; level <= shape.currentLevel(); ++level)
+        shape.copyHiddenToLevel(level);
+    shape.updateLevelUvs();
+    if (shape.isSymmetryOn())
+        shape.propagateSymmetryToLevels();
+    const int mode = shape.effectiveShadingMode();
+    shape.InnerShape::updateNormals(true, false, mode);
+    for (int level = 1; level <= shape.currentLevel(); ++level)
+        shape.levelMesh(level)->updateNormals(true, false, mode);
+    shape.updateVertexArrays();
+}
+
+void giveUvs(Shape& shape, float offset)
+{
+    for (int f = 0; f < shape.faces.count; ++f) {
+        Array<FaceCorner>& corners = shape.faces[f]->corners;
+        for (int k = 0; k < corners.count; ++k) {
+            corners[k].u = offset + 0.1f * float(f) + 0.25f * float(k);
+            corners[k].v = offset + 0.5f * float(k & 1);
+            corners[k].w = 0;
+        }
+    }
+}
+
+void unhideAll(Shape& shape)
+{
+    for (Face* face : shape.faces)
+        face->clearFlag(kHidden);
+    for (Edge* edge : shape.edges)
+        edge->clearFlag(kHidden);
+    for (Vertex* vertex : shape.vertices)
+        vertex->clearFlag(kHidden);
+    shape.propagateHidden();
+}
+
+int hiddenFacesOn(const Shape& shape, int level)
+{
+    int hidden = 0;
+    for (const Face* face : shape.levelMesh(level)->faces)
+        hidden += face->isHidden() ? 1 : 0;
+    return hidden;
+}
+
+struct StepCase {
+    const char* name;
+    std::function<void(Shape&)> steps;
+    int shownLevel;
+};
+
+} // namespace
+
+TEST(ShapeLevelStep, StepsLeaveWhatAWholeRefreshWould)
+{
+    Material painted(0.2f, 0.4f, 0.6f, 1);
+    const StepCase cases[] = {
+        {"one walk of two steps", [](Shape& s) { s.setLevel(2); }, 2},
+        {"two single steps",
+         [](Shape& s) {
+             s.levelUp();
+             s.levelUp();
+         },
+         2},
+        {"levels made ahead, then shown", [](Shape& s) {
+             s.buildLevelsUpTo(2);
+             s.levelUp();
+         },
+         1},
+        {"coordinates on the base", [](Shape& s) {
+             giveUvs(s, 0);
+             s.setLevel(2);
+         },
+         2},
+        {"coordinates changed below, levels shown again",
+         [](Shape& s) {
+             giveUvs(s, 0);
+             s.setLevel(2);
+             s.setLevel(0);
+             giveUvs(s, 3);
+             s.levelUp();
+             s.levelUp();
+         },
+         2},
+        {"a corner at -0",
+         [](Shape& s) {
+             s.faces[1]->corners[2].u = -0.0f;
+             s.setLevel(2);
+         },
+         2},
+        {"material changed under a shown level, then a step",
+         [&painted](Shape& s) {
+             s.setLevel(1);
+             s.faces[0]->material = &painted;
+             s.levelUp();
+         },
+         2},
+        {"material changed under a shown level, then a walk",
+         [&painted](Shape& s) {
+             s.setLevel(1);
+             s.faces[0]->material = &painted;
+             s.setLevel(3);
+         },
+         3},
+        {"hidden base face, two single steps",
+         [](Shape& s) {
+             s.faces[0]->setFlag(kHidden);
+             s.propagateHidden();
+             s.levelUp();
+             s.levelUp();
+         },
+         2},
+        {"hidden base vertex not yet spread, one walk",
+         [](Shape& s) {
+             s.vertices[6]->setFlag(kHidden);
+             s.setLevel(2);
+         },
+         2},
+        {"hidden at level 1, up to 2, down and up",
+         [](Shape& s) {
+             s.setLevel(1);
+             s.faces[2]->setFlag(kHidden);
+             s.propagateHidden();
+             s.levelUp();
+             s.levelDown();
+             s.levelUp();
+         },
+         2},
+        {"unhidden at the base under hidden levels",
+         [](Shape& s) {
+             s.setLevel(2);
+             s.faces[0]->setFlag(kHidden);
+             s.propagateHidden();
+             s.setLevel(0);
+             unhideAll(s);
+             s.levelUp();
+             s.levelUp();
+         },
+         2},
+        {"symmetry on",
+         [](Shape& s) {
+             s.setSymmetry(true);
+             s.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
+             s.levelUp();
+             s.setLevel(3);
+         },
+         3},
+        {"smooth shading chosen",
+         [](Shape& s) {
+             s.setShadingMode(kShadeSmooth);
+             s.setLevel(2);
+             s.levelUp();
+         },
+         3},
+        {"flat turning smooth within a walk",
+         [](Shape& s) {
+             coreSettings().smoothShadeAtSubdivisionLevel = 2;
+             s.setLevel(3);
+         },
+         3},
+        {"flat turning smooth at a single step",
+         [](Shape& s) {
+             coreSettings().smoothShadeAtSubdivisionLevel = 2;
+             s.setLevel(1);
+             s.levelUp();
+         },
+         2},
+        {"fast shading from the caches",
+         [](Shape& s) {
+             s.setShadingMode(kShadeFastSmooth);
+             s.setLevel(2);
+             s.levelDown();
+             s.levelUp();
+         },
+         2},
+        {"a step down", [](Shape& s) {
+             s.setLevel(2);
+             s.levelDown();
+         },
+         1},
+        {"a step down pushing displacement down",
+         [](Shape& s) {
+             coreSettings().propagateDisplacementToLowerSubdivisions = true;
+             s.setShadingMode(kShadeSmooth);
+             s.setLevel(2);
+             s.levelMesh(2)->vertices[40]->setDisplacementOrPosition(Point3D(0.2f, 0.1f, 0.3f));
+             s.updateNormals(true, true, -1);
+             s.levelDown();
+         },
+         1},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsGuard guard;
+        Shape shape;
+        buildCube(shape);
+        c.steps(shape);
+        ASSERT_EQ(shape.currentLevel(), c.shownLevel);
+        const LevelState stepped = stateOf(shape);
+        refreshWhole(shape);
+        const LevelState whole = stateOf(shape);
+        EXPECT_EQ(stepped.bits, whole.bits);
+        EXPECT_EQ(stepped.links, whole.links);
+    }
+}
+
+// The checks above hold trivially if nothing is ever hidden or coloured;
+// these pin that the steps did carry flags and coordinates up.
+TEST(ShapeLevelStep, StepsCarryHiddenFacesAndCoordinatesUp)
+{
+    Shape shape;
+    buildCube(shape);
+    giveUvs(shape, 0);
+    shape.faces[1]->corners[0].u = -0.0f;
+    shape.faces[0]->setFlag(kHidden);
+    shape.propagateHidden();
+    shape.setLevel(2);
+    EXPECT_EQ(hiddenFacesOn(shape, 1), 4);
+    EXPECT_EQ(hiddenFacesOn(shape, 2), 16);
+    int count = 0;
+    Face** children = shape.levels.childFacesAt(5, 2, count);
+    ASSERT_EQ(count, 16);
+    EXPECT_NE(children[0]->corners[2].u, 0.0f);
+    // The child holding corner 0 is the last; it takes -0 as it stands.
+    children = shape.levels.childFacesAt(1, 1, count);
+    ASSERT_EQ(count, 4);
+    EXPECT_TRUE(std::signbit(children[3]->corners[2].u));
+
+    // Unhidden on the base while level 0 shows: the levels above keep their
+    // flags until they are shown again.
+    shape.setLevel(0);
+    unhideAll(shape);
+    EXPECT_EQ(hiddenFacesOn(shape, 2), 16);
+    shape.setLevel(2);
+    EXPECT_EQ(hiddenFacesOn(shape, 1), 0);
+    EXPECT_EQ(hiddenFacesOn(shape, 2), 0);
+}
