@@ -3,6 +3,9 @@
 // base vertex moved with the topology kept. OpenSubdiv's figures, where it is
 // installed, are the yardstick for ours.
 //
+// Dropping the levels again (BM_OursTeardownLevels) and a rebuild, which is
+// both, are timed on their own.
+//
 // Regimes: the BM_Cold cases build once per fresh process and report that
 // build's page faults and its peak memory per top-level face; every other
 // case is warm, both sides reusing the memory the previous iteration freed
@@ -169,6 +172,45 @@ void BM_OursShapeSetLevel(benchmark::State& state)
     buildRepeatedly(state, [](Shape& shape, int levels) { shape.setLevel(levels); });
 }
 
+// Levels 1..n built outside the timing, then dropped: every level element
+// and its lists going back to their pools, as a rebuild, deleting the
+// object or closing the scene pays.
+void BM_OursTeardownLevels(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    buildOurLevels(*shape, levels);
+    shape->levels.reset();
+    const cold_process::FaultCounter faults;
+    int levelFaces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        buildOurLevels(*shape, levels);
+        levelFaces = shape->levelMesh(levels)->faces.count;
+        state.ResumeTiming();
+        shape->levels.reset();
+    }
+    faults.report(state);
+    setMeshCounters(state, levelFaces);
+}
+
+// What a topology edit that cannot be patched costs: the levels dropped
+// and built again from the base, the shown level kept.
+void BM_OursRebuildLevels(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    buildOurLevels(*shape, levels);
+    shape->levels.rebuild();
+    const cold_process::FaultCounter faults;
+    for (auto _ : state) {
+        shape->levels.rebuild();
+        benchmark::DoNotOptimize(shape->levelMesh(levels));
+    }
+    faults.report(state);
+    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+}
+
 // After every base vertex moved (alternating between two sets of positions
 // so every pass writes new values), the levels are brought along.
 template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, Reevaluate reevaluate)
@@ -209,6 +251,8 @@ void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
 
 BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursTeardownLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursRebuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

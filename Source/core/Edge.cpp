@@ -7,10 +7,22 @@ void Edge::recycle()
 {
     if (ObjectPool<Edge>::isResting(this))
         return;
+    dropLinks();
+    ObjectPool<Edge>::release(this);
+}
+
+void Edge::recycleAll(const Array<Edge*>& edges)
+{
+    ObjectPool<Edge>::releaseAll(
+        edges.items, edges.count, [](const Edge* edge) { __builtin_prefetch(edge->faces.items, 1); },
+        [](Edge* edge) { edge->dropLinks(); });
+}
+
+void Edge::dropLinks()
+{
     faces.clear();
     vertex1 = nullptr;
     vertex2 = nullptr;
-    ObjectPool<Edge>::release(this);
 }
 
 void Edge::copyFrom(const Geometry& other)

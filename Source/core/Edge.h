@@ -16,6 +16,10 @@ public:
     ~Edge() override = default;
 
     void recycle() override;
+    // recycle for every listed edge, for a whole level at once (see
+    // ObjectPool::releaseAll). The list still names the recycled edges:
+    // empty it next.
+    static void recycleAll(const Array<Edge*>& edges);
     // Copies the ends, the face list, number and the refinement, diagonal,
     // crease and hidden bits; undo restores edges through it, so losing the
     // crease or hidden bit here would lose them on undo.
@@ -36,6 +40,10 @@ public:
     Vertex* vertex1 = nullptr;
     Vertex* vertex2 = nullptr;
     Array<Face*> faces;
+
+private:
+    // Releases the face list; the ends become null.
+    void dropLinks();
 };
 
 // Reorders the edges into connected chains: open chains first, each from its

@@ -95,6 +95,37 @@ public:
         pool_detail::poisonBody(object, sizeof(T));
     }
 
+    // release for every listed object, after releaseOwned(object) gave back
+    // what it owns (skipped for an object already resting). For a whole
+    // level at once: the list is walked in order with each object fetched
+    // ahead and, nearer, fetchOwned(object) fetching its buffers, so that
+    // the cache misses overlap instead of following one another.
+    template <class FetchOwned, class ReleaseOwned>
+    static void releaseAll(T* const* objects, int n, FetchOwned fetchOwned, ReleaseOwned releaseOwned)
+    {
+        constexpr int kObjectDistance = 32;
+        constexpr int kOwnedDistance = 16;
+        Array<void*>& list = freeList();
+        list.ensureCapacity(list.count + n);
+        void** listed = list.items + list.count;
+        for (int i = 0; i < n; ++i) {
+            if (i + kObjectDistance < n)
+                __builtin_prefetch(objects[i + kObjectDistance], 1);
+            if (i + kOwnedDistance < n && !isResting(objects[i + kOwnedDistance]))
+                fetchOwned(objects[i + kOwnedDistance]);
+            T* object = objects[i];
+            if (isResting(object))
+                continue;
+            releaseOwned(object);
+            if (!object->hasFlag(kPooled))
+                continue;
+            object->clearFlag(kPooled);
+            *listed++ = object;
+            pool_detail::poisonBody(object, sizeof(T));
+        }
+        list.count = int(listed - list.items);
+    }
+
     // True while a pooled object lies in its free list (known only in
     // sanitizer builds; elsewhere a resting object still reads as cleared).
     static bool isResting(const T* object) { return pool_detail::isBodyPoisoned(object); }

@@ -10,8 +10,10 @@
 
 namespace small_blocks {
 
-constexpr size_t kClassBytes[] = {16, 32, 64, 128};
-constexpr int kClassCount = 4;
+// 144 bytes hold the nine stencil entries of a smooth vertex point of
+// valence 4, the most common stencil of a level above the first.
+constexpr size_t kClassBytes[] = { 16, 32, 64, 128, 144 };
+constexpr int kClassCount = 5;
 
 // The size class that holds the given byte count; -1 when none is large enough.
 inline int classFor(size_t bytes)

@@ -31,11 +31,14 @@ struct Neighbour {
 // One corner of an input face, read once from the face, its vertex and its
 // edge: later passes find everything they need here instead of following
 // the pointers again.
+// Eight bytes: a level's corner table is among the step's largest, and it
+// lives until the last quad is made. Edge numbers stay far below 2^30: that
+// many edge objects alone would outgrow any memory.
 struct CornerRef {
     int vertex; // the corner vertex's number
-    int edge; // the number of the edge from this corner to the next
-    bool edgeStartsHere; // the edge's first end is this corner's vertex
-    bool edgeStartsNext; // the edge's first end is the next corner's vertex
+    unsigned edge : 30; // the number of the edge from this corner to the next
+    unsigned edgeStartsHere : 1; // the edge's first end is this corner's vertex
+    unsigned edgeStartsNext : 1; // the edge's first end is the next corner's vertex
 };
 
 // What later passes need of an input edge, read once while classifying:
@@ -46,12 +49,6 @@ struct EdgeRef {
     int key;
     bool border;
     bool crease;
-};
-
-// What the child quads need of their input face.
-struct FaceRef {
-    Material* material;
-    int key;
 };
 
 // A new point's stencil and position, written together term by term: the
@@ -236,11 +233,9 @@ private:
             }
         }
         const int faceCount = in.faces.count;
-        faceRefs.reserveUninitialized(faceCount);
-        faceRefs.resize(faceCount);
         faceCornerStart.reserveUninitialized(faceCount + 1);
         faceCornerStart.resize(faceCount + 1);
-        cornerRefs.reserveUninitialized(4 * faceCount);
+        cornerRefs.reserveUninitialized(cornerCountOfInput());
         for (int i = 0; i < faceCount; ++i) {
             if (i + 3 * kClassifyPrefetchDistance < faceCount)
                 __builtin_prefetch(&in.faces[i + 3 * kClassifyPrefetchDistance]->corners, 1);
@@ -257,7 +252,6 @@ private:
             Face* face = in.faces[i];
             face->number = i;
             face->setFlag(kRefineMark);
-            faceRefs[i] = FaceRef { face->material, keyOf(keys.faces, i) };
             faceCornerStart[i] = cornerRefs.count;
             const int n = face->corners.count;
             for (int k = 0; k < n; ++k) {
@@ -266,8 +260,8 @@ private:
                 const int vertex = corner.vertex->number;
                 ++cornerUses[vertex];
                 const Edge* edge = corner.edge;
-                cornerRefs.append(
-                    CornerRef { vertex, edge->number, edge->vertex1 == corner.vertex, edge->vertex1 == next });
+                cornerRefs.append(CornerRef { vertex, static_cast<unsigned>(edge->number),
+                    edge->vertex1 == corner.vertex, edge->vertex1 == next });
             }
         }
         cornerTotal = cornerRefs.count;
@@ -281,6 +275,18 @@ private:
             sharpVertices[i] = sharp;
             rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
         }
+    }
+
+    // Levels are all quads; a base mesh may hold any loops, and a corner
+    // table grown past its room would double.
+    int cornerCountOfInput() const
+    {
+        if (in.isAllQuads())
+            return 4 * in.faces.count;
+        int total = 0;
+        for (const Face* face : in.faces)
+            total += face->corners.count;
+        return total;
     }
 
     // Per input vertex, its faces (one entry per corner, in face order) and
@@ -513,19 +519,22 @@ private:
                     __builtin_prefetch(&out->vertices.items[edgePoints + cornerRefs[c].edge]);
                     __builtin_prefetch(&out->vertices.items[vertexPoints + cornerRefs[c].vertex]);
                 }
-            if (f + 2 * kRimPrefetchFaces < faceCount)
+            if (f + 2 * kRimPrefetchFaces < faceCount) {
+                __builtin_prefetch(&in.faces[f + 2 * kRimPrefetchFaces]->material);
                 for (int c = faceCornerStart[f + 2 * kRimPrefetchFaces];
                      c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, true)->faces, 1);
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, false)->faces, 1);
                 }
+            }
             if (f + kRimPrefetchFaces < faceCount)
                 for (int c = faceCornerStart[f + kRimPrefetchFaces]; c < faceCornerStart[f + kRimPrefetchFaces + 1];
                      ++c) {
                     __builtin_prefetch(childAt(cornerRefs[c].edge, true)->faces.items, 1);
                     __builtin_prefetch(childAt(cornerRefs[c].edge, false)->faces.items, 1);
                 }
-            const FaceRef& face = faceRefs[f];
+            const Face& face = *in.faces[f];
+            const int key = keyOf(keys.faces, f);
             const CornerRef* refs = cornerRefs.items + faceCornerStart[f];
             const int n = faceCornerStart[f + 1] - faceCornerStart[f];
             const int firstSpoke = out->edges.count;
@@ -551,8 +560,8 @@ private:
                 addQuadNormal(quad, corners);
                 quad->index = out->faces.count;
                 out->faces.append(quad);
-                if (l == 0 && level.faceMap.isValidIndex(face.key))
-                    level.faceMap[face.key].firstChild = quad;
+                if (l == 0 && level.faceMap.isValidIndex(key))
+                    level.faceMap[key].firstChild = quad;
             }
         }
     }
@@ -615,7 +624,6 @@ private:
     Array<int> vertexKeys;
     Array<bool> sharpVertices;
     Array<EdgeRef> edgeRefs;
-    Array<FaceRef> faceRefs;
     Array<Position> pointPositions; // per output vertex, until the quads have their normals
     Array<Position> normalSums; // per output vertex, when smooth
     Array<int> faceCornerStart; // per face, into cornerRefs

@@ -156,8 +156,17 @@ void keysFromMap(Array<Element*>& level, const Array<Entry>& map, ChildOf childO
 
 LevelRecord::~LevelRecord()
 {
-    if (ownsMesh && mesh)
-        mesh->recycle();
+    if (!ownsMesh || !mesh)
+        return;
+    // A level holds millions of elements: they go back to their pools in
+    // bulk, in list order, before the emptied mesh follows them.
+    Vertex::recycleAll(mesh->vertices);
+    Edge::recycleAll(mesh->edges);
+    Face::recycleAll(mesh->faces);
+    mesh->vertices.clear();
+    mesh->edges.clear();
+    mesh->faces.clear();
+    mesh->recycle();
 }
 
 SubdivisionLevels::SubdivisionLevels()

@@ -1,5 +1,6 @@
 // The level stack under the shape's navigation: building on demand,
 // re-showing built levels, the maximum, updates and rebuilds.
+#include "core/ObjectPool.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
@@ -164,4 +165,39 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     EXPECT_EQ(count, 4);
     shape.levels.childEdgesAt(2, 1, count);
     EXPECT_EQ(count, 2);
+}
+
+// Every way of dropping levels hands every element of the dropped levels back
+// to its pool, each once; a displaced vertex goes back as well.
+TEST(SubdivisionStack, DroppedLevelsGiveEveryElementBackToItsPool)
+{
+    struct Case {
+        const char* name;
+        void (*drop)(Shape&);
+    } cases[] = {
+        { "reset", [](Shape& shape) { shape.levels.reset(); } },
+        { "dropLevelsAbove", [](Shape& shape) { shape.levels.dropLevelsAbove(0); } },
+        { "release", [](Shape& shape) { shape.levels.release(); } },
+    };
+    for (const Case& c : cases) {
+        Shape shape;
+        buildCreasedCube(shape);
+        shape.setLevel(2);
+        displace(shape.levelMesh(2), 5, Point3D(0.1f, 0, 0));
+        int vertices = 0, edges = 0, faces = 0;
+        for (int level = 1; level <= 2; ++level) {
+            vertices += shape.levelMesh(level)->vertices.count;
+            edges += shape.levelMesh(level)->edges.count;
+            faces += shape.levelMesh(level)->faces.count;
+        }
+        const int freeVertices = ObjectPool<Vertex>::freeCount();
+        const int freeEdges = ObjectPool<Edge>::freeCount();
+        const int freeFaces = ObjectPool<Face>::freeCount();
+        const int freeMeshes = ObjectPool<InnerShape>::freeCount();
+        c.drop(shape);
+        EXPECT_EQ(ObjectPool<Vertex>::freeCount(), freeVertices + vertices) << c.name;
+        EXPECT_EQ(ObjectPool<Edge>::freeCount(), freeEdges + edges) << c.name;
+        EXPECT_EQ(ObjectPool<Face>::freeCount(), freeFaces + faces) << c.name;
+        EXPECT_EQ(ObjectPool<InnerShape>::freeCount(), freeMeshes + 2) << c.name;
+    }
 }
