@@ -2,12 +2,12 @@
 #include "core/EdgeLookup.h"
 
 #include "core/Edge.h"
+#include "core/PrefaultedRegions.h"
 #include "core/Vertex.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 #include <utility>
 
 namespace {
@@ -19,7 +19,6 @@ constexpr size_t kKeptBytesLimit = size_t(128) << 20;
 // A build that needs less than this share of the kept table releases it:
 // after a large mesh the small edits that follow do not hold its table.
 constexpr int kKeptOversize = 4;
-constexpr size_t kPageBytes = 4096;
 // Below this a fresh table mostly comes from heap pages already mapped.
 constexpr size_t kPopulateBytes = size_t(1) << 20;
 
@@ -45,16 +44,6 @@ int powerOfTwoAtLeast(int n)
     while (power < n)
         power *= 2;
     return power;
-}
-
-// Maps the pages of fresh storage in one call rather than a fault at a time.
-void populate(void* storage, size_t bytes)
-{
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(storage) + kPageBytes - 1) & ~(kPageBytes - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(storage) + bytes) & ~(kPageBytes - 1);
-    // Where the kernel cannot populate ahead, pages fault in one by one.
-    if (bytes >= kPopulateBytes && end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -91,7 +80,9 @@ EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
     void* storage = std::calloc(size_t(count), sizeof(Slot));
     if (!storage)
         throw std::bad_alloc(); // as new[] would
-    populate(storage, size_t(count) * sizeof(Slot));
+    const size_t bytes = size_t(count) * sizeof(Slot);
+    if (bytes >= kPopulateBytes)
+        prefaulted_regions::populate(storage, bytes);
     capacity = count;
     return static_cast<Slot*>(storage);
 }

@@ -107,7 +107,6 @@ public:
         constexpr int kOwnedDistance = 16;
         Array<void*>& list = freeList();
         list.ensureCapacity(list.count + n);
-        void** listed = list.items + list.count;
         for (int i = 0; i < n; ++i) {
             if (i + kObjectDistance < n)
                 __builtin_prefetch(objects[i + kObjectDistance], 1);
@@ -117,13 +116,8 @@ public:
             if (isResting(object))
                 continue;
             releaseOwned(object);
-            if (!object->hasFlag(kPooled))
-                continue;
-            object->clearFlag(kPooled);
-            *listed++ = object;
-            pool_detail::poisonBody(object, sizeof(T));
+            release(object);
         }
-        list.count = int(listed - list.items);
     }
 
     // True while a pooled object lies in its free list (known only in

@@ -1,6 +1,7 @@
 // A bump allocator over regions that are mapped whole as they are taken.
 #include "core/PrefaultedRegions.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
 
@@ -32,8 +33,7 @@ bool addRegion(size_t bytes)
     char* memory = static_cast<char*>(std::aligned_alloc(kPageBytes, regionBytes));
     if (!memory)
         return false;
-    // Where the kernel cannot populate ahead, pages fault in one by one.
-    madvise(memory, regionBytes, MADV_POPULATE_WRITE);
+    populate(memory, regionBytes);
     Region* region = reinterpret_cast<Region*>(memory);
     region->previous = regions;
     regions = region;
@@ -43,6 +43,14 @@ bool addRegion(size_t bytes)
 }
 
 } // namespace
+
+void populate(void* storage, size_t bytes)
+{
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(storage) + kPageBytes - 1) & ~(kPageBytes - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(storage) + bytes) & ~(kPageBytes - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
 
 void* take(size_t bytes)
 {

@@ -12,4 +12,8 @@ namespace prefaulted_regions {
 // can be had (the caller then allocates on its own).
 void* take(size_t bytes);
 
+// Maps the whole pages inside storage in one call rather than a fault at a
+// time; where the kernel cannot populate ahead, they fault in one by one.
+void populate(void* storage, size_t bytes);
+
 } // namespace prefaulted_regions
