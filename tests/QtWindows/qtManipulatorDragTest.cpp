@@ -1,6 +1,7 @@
 // Moving a selection in the real main window: the shipped keys choose the
 // manipulator, a left drag on the move manipulator's X cone moves the cube
-// along X, and Ctrl+Z puts it back.
+// along X, and Ctrl+Z puts it back; at level 2 the drag carries the levels
+// below the shown one along.
 #include "ShippedWindowTest.h"
 
 #include "display/Camera.h"
@@ -10,7 +11,12 @@
 
 namespace {
 
-using ManipulatorInWindow = ShippedWindowTest;
+class ManipulatorInWindow : public ShippedWindowTest {
+protected:
+    // Drags the move manipulator's X cone of the selection to the right in
+    // the front view; false when the cone is not where a user could grab it.
+    bool dragTheXConeRight();
+};
 
 TEST_F(ManipulatorInWindow, TheShippedKeysChooseTheManipulator)
 {
@@ -26,14 +32,8 @@ TEST_F(ManipulatorInWindow, TheShippedKeysChooseTheManipulator)
     }
 }
 
-TEST_F(ManipulatorInWindow, DraggingTheXConeMovesTheCubeAlongXAndCtrlZPutsItBack)
+bool ManipulatorInWindow::dragTheXConeRight()
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(controller().objectManager().shapes3D().count, 1);
-    const Shape& cube = *controller().objectManager().shapes3D()[0];
-    ASSERT_TRUE(tools().manipulationContext().hasVertices()) << "the new cube is selected";
-    const std::vector<Point3D> start = positions(cube);
-
     // The pointer picks the pane first; the front view then shows X to the right.
     const QPoint middle(viewport().width() / 4, viewport().height() / 4);
     moveTo(middle, Qt::NoButton);
@@ -44,14 +44,35 @@ TEST_F(ManipulatorInWindow, DraggingTheXConeMovesTheCubeAlongXAndCtrlZPutsItBack
     viewport().makeCurrent();
     const float unit = display().activeViewport()->pixelsToWorldLength(80, pivot);
     const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
-    ASSERT_TRUE(inActivePane(cone));
-
+    if (!inActivePane(cone))
+        return false;
     moveTo(cone, Qt::NoButton);
-    ASSERT_EQ(tools().moveManipulator().activeHandle(), 0) << "hovering the cone makes the X handle current";
+    if (tools().moveManipulator().activeHandle() != 0)
+        return false;
     std::vector<QPoint> path { cone };
     for (int step = 1; step <= 4; ++step)
         path.push_back(cone + QPoint(10 * step, 6 * step));
     leftDrag(path);
+    return true;
+}
+
+std::vector<Point3D> levelPositions(const Shape& shape, int level)
+{
+    std::vector<Point3D> out;
+    for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+        out.emplace_back(vertex->x, vertex->y, vertex->z);
+    return out;
+}
+
+TEST_F(ManipulatorInWindow, DraggingTheXConeMovesTheCubeAlongXAndCtrlZPutsItBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(controller().objectManager().shapes3D().count, 1);
+    const Shape& cube = *controller().objectManager().shapes3D()[0];
+    ASSERT_TRUE(tools().manipulationContext().hasVertices()) << "the new cube is selected";
+    const std::vector<Point3D> start = positions(cube);
+
+    ASSERT_TRUE(dragTheXConeRight()) << "hovering the cone makes the X handle current";
 
     const std::vector<Point3D> moved = positions(cube);
     const float travel = moved[0].x - start[0].x;
@@ -64,6 +85,34 @@ TEST_F(ManipulatorInWindow, DraggingTheXConeMovesTheCubeAlongXAndCtrlZPutsItBack
     for (size_t i = 0; i < back.size(); ++i)
         EXPECT_POINT_NEAR(back[i], start[i]);
     ASSERT_EQ(controller().objectManager().shapes3D().count, 1) << "one Ctrl+Z undoes the drag, not the cube";
+}
+
+// Every level follows a drag of the whole cage, the ones below the shown
+// level too: stepping down after the drag shows level 1 moved with it.
+TEST_F(ManipulatorInWindow, AfterADragAtLevelTwoPageDownShowsLevelOneMovedWithTheCage)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    const Shape& cube = *shapes()[0];
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageUp);
+    ASSERT_EQ(cube.currentLevel(), 2);
+    const std::vector<Point3D> start = positions(cube);
+    const std::vector<Point3D> levelOne = levelPositions(cube, 1);
+    const std::vector<Point3D> levelTwo = levelPositions(cube, 2);
+
+    ASSERT_TRUE(dragTheXConeRight());
+    const float travel = positions(cube)[0].x - start[0].x;
+    ASSERT_GT(travel, 0.1f);
+    const std::vector<Point3D> shown = levelPositions(cube, 2);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_POINT_NEAR(shown[i], Point3D(levelTwo[i].x + travel, levelTwo[i].y, levelTwo[i].z));
+
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(cube.currentLevel(), 1);
+    const std::vector<Point3D> below = levelPositions(cube, 1);
+    for (size_t i = 0; i < below.size(); ++i)
+        EXPECT_POINT_NEAR(below[i], Point3D(levelOne[i].x + travel, levelOne[i].y, levelOne[i].z)) << "vertex " << i;
 }
 
 } // namespace
