@@ -49,6 +49,10 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
     if (levelCount == 0)
         return;
     shape = &source;
+    // Without displacement there is nothing to give back: restoring only
+    // builds the missing levels.
+    if (Vertex::displacementCount() == 0)
+        return;
     bool anyDisplaced = false;
     for (int level = 1; level <= levelCount; ++level) {
         for (Vertex* vertex : source.levelMesh(level)->vertices) {
@@ -56,8 +60,6 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
             anyDisplaced = anyDisplaced || vertex->key == 1;
         }
     }
-    // Without displacement there is nothing to give back: restoring only
-    // builds the missing levels.
     if (!anyDisplaced)
         return;
     faceRecords.reserve(source.faces.count);
