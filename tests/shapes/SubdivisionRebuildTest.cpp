@@ -58,22 +58,6 @@ void PrintTo(const RebuildCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// Vertex partners across x = 0, and face partners: left with right, every
-// other face with itself.
-void pairCubeAcrossX(Shape& shape)
-{
-    for (Vertex* a : shape.vertices)
-        for (Vertex* b : shape.vertices)
-            if (a->x == -b->x && a->y == b->y && a->z == b->z)
-                a->mirrorPartner = b;
-    for (Face* a : shape.faces)
-        for (Face* b : shape.faces) {
-            const Point3D ca = a->centroid(), cb = b->centroid();
-            if (ca.x == -cb.x && ca.y == cb.y && ca.z == cb.z)
-                a->mirrorPartner = b;
-        }
-}
-
 // Two shapes prepared alike: levels up to the top, then the case's state
 // shown at its level with the display's caches current.
 void prepare(Shape& shape, const RebuildCase& c)
@@ -89,7 +73,7 @@ void prepare(Shape& shape, const RebuildCase& c)
     if (c.hidden)
         shape.faces[1]->setFlag(kHidden);
     if (c.symmetric)
-        pairCubeAcrossX(shape);
+        pairAcrossX(shape);
     shape.setLevel(c.top);
     if (c.displaced) {
         shape.levelMesh(1)->vertices[3]->setDisplacementOrPosition(Point3D(0.1f, 0.2f, -0.3f));
