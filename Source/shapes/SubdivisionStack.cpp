@@ -358,7 +358,7 @@ void SubdivisionLevels::rebuild()
     reset();
     for (int i = 0; i < formerTop; ++i)
         levelUp();
-    // The mode of the level shown now, the top, as a whole update takes it.
+    // A whole update of the levels runs in the mode of the one shown now, the top.
     const int mode = shape->effectiveShadingMode();
     const bool reevaluated = snapshot.restore();
     if (!reevaluated && topLevel() > 0)
