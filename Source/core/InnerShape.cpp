@@ -201,9 +201,8 @@ int InnerShape::previousShadingMode() const
     return signExtendMode(displayWord >> kPreviousModeShift);
 }
 
-bool InnerShape::isSmoothShaded() const
+bool InnerShape::isSmoothMode(int mode)
 {
-    const int mode = shadingMode();
     return mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted;
 }
 

@@ -254,7 +254,8 @@ public:
     void setDisplayFlag(uint8_t flag, bool on);
     int previousShadingMode() const;
     // Smooth, fast smooth and ghosted are drawn with vertex normals.
-    bool isSmoothShaded() const;
+    bool isSmoothShaded() const { return isSmoothMode(shadingMode()); }
+    static bool isSmoothMode(int mode);
     bool isGhostedOrWireframe() const;
     bool isAllQuads() const { return hasDisplayFlag(kAllQuads); }
     bool showsTexture() const { return (textureWord & 1) != 0; }

@@ -3,11 +3,6 @@
 
 namespace {
 
-bool isSmoothMode(int mode)
-{
-    return mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted;
-}
-
 // Level vertices take their position from the stencil plus displacement.
 // A base vertex has no stencil and keeps its own position: evaluating an
 // empty stencil would move it to the origin.

@@ -14,15 +14,20 @@ Vertex::Vertex(const Vertex& other) : Point3D(other.x, other.y, other.z)
     normal[2] = other.normal[2];
 }
 
+namespace {
+
+int heldDisplacements = 0;
+
+} // namespace
+
 Vertex::~Vertex()
 {
-    delete[] displacement;
+    releaseDisplacement();
 }
 
 void Vertex::clear()
 {
-    delete[] displacement;
-    displacement = nullptr;
+    releaseDisplacement();
     mirrorPartner = nullptr;
     stencil.clear();
     faces.clear();
@@ -84,9 +89,25 @@ void Vertex::setPositionAndNormal(const Vertex& other)
 
 float* Vertex::ensureDisplacement()
 {
-    if (!displacement)
+    if (!displacement) {
         displacement = new float[3]{0, 0, 0};
+        ++heldDisplacements;
+    }
     return displacement;
+}
+
+void Vertex::releaseDisplacement()
+{
+    if (!displacement)
+        return;
+    delete[] displacement;
+    displacement = nullptr;
+    --heldDisplacements;
+}
+
+int Vertex::displacementCount()
+{
+    return heldDisplacements;
 }
 
 Point3D Vertex::displacementOrPosition() const

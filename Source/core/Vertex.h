@@ -68,6 +68,9 @@ public:
     void updateNormalFromFaces();
     // Releases displacement, partner, stencil and face list.
     void clear();
+    // How many vertices of the process hold a displacement vector, zero or
+    // not: none tells that no level anywhere is displaced without a walk.
+    static int displacementCount();
     // One GL point here in the picking colour; the hidden flag is not consulted.
     void drawInColor(const unsigned char* rgb) const;
 
@@ -89,6 +92,7 @@ public:
 
 private:
     float* ensureDisplacement();
+    void releaseDisplacement();
 };
 
 // The vertex of a UV proxy, remembering the mesh vertex it stands for.

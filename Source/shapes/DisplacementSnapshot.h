@@ -23,15 +23,18 @@ public:
     static constexpr float kNoDisplacement = 100000.0f;
 
     // Takes the displacement of every level of the shape; a shape without
-    // levels gives an empty snapshot. Overwrites the level vertices' keys.
+    // levels gives an empty snapshot. Overwrites the level vertices' keys
+    // while any vertex holds displacement.
     explicit DisplacementSnapshot(Shape& source);
 
     // Gives the saved displacement back to every base face that is still in
     // the shape with the same corner vertices in the same order, except the
     // excluded faces; builds missing levels first (within "Max Subdivision
-    // Level"), then re-evaluates the shown levels. A face whose corners
-    // changed loses its displacement; its neighbours keep theirs.
-    void restore(const Array<Face*>* excluded = nullptr);
+    // Level"). A face whose corners changed loses its displacement; its
+    // neighbours keep theirs. Answers whether any vector was given back: only
+    // then are the shown levels re-evaluated and their normals and the
+    // shape's vertex arrays refreshed.
+    bool restore(const Array<Face*>* excluded = nullptr);
     // The same onto another shape, which the snapshot follows from now on.
     void restoreTo(Shape& target);
     // As restoreTo, onto faces that moved there with copies of some of their

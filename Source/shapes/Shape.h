@@ -537,6 +537,12 @@ private:
     // coordinates, with symmetry on the level mirror pairs, and the shown
     // level's normals where they are stale.
     void refreshLevels();
+    // The same after every level was built anew (or only the base is left),
+    // leaving out what a fresh level holds already.
+    void refreshRebuiltLevels();
+    // The part both share: level mirror pairs, and the shown level's normals
+    // where they are stale.
+    void refreshLevelSymmetryAndNormals();
     // The same after a local patch: texture coordinates for the children of
     // the patched faces only, hidden flags wherever they no longer follow.
     void refreshPatchedLevels(const Array<Face*>& patched);

@@ -19,7 +19,7 @@ void Shape::rebuildLevels()
 {
     levels.rebuild();
     // Rebuilt level faces start without texture coordinates or hidden flags.
-    refreshLevels();
+    refreshRebuiltLevels();
 }
 
 bool Shape::removeDegenerateFaces()

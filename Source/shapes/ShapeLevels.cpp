@@ -42,9 +42,25 @@ void Shape::refreshLevels()
 {
     propagateHidden();
     updateLevelUvs();
+    refreshLevelSymmetryAndNormals();
+}
+
+// Every level was just built: nothing on it is hidden yet, its faces have
+// their parents' materials and, over a base without texture coordinates,
+// the only coordinates they could take.
+void Shape::refreshRebuiltLevels()
+{
+    propagateHiddenTo(1, HiddenCopy::OntoFresh);
+    if (baseHoldsUvs())
+        for (int level = 1; level <= currentLevel(); ++level)
+            updateBuiltLevelUvs(level);
+    refreshLevelSymmetryAndNormals();
+}
+
+void Shape::refreshLevelSymmetryAndNormals()
+{
     if (isSymmetryOn())
         propagateSymmetryToLevels();
-    // A rebuild evaluates the top level last, then shows the level shown before.
     levels.updateStaleNormals(currentLevel());
 }
 
@@ -156,7 +172,7 @@ void Shape::updateLevels()
     if (const Array<Face*>* patched = levels.patchedFaces())
         refreshPatchedLevels(*patched);
     else
-        refreshLevels();
+        refreshRebuiltLevels();
 }
 
 // Levels outside a patch already follow the base: an edit costs what it

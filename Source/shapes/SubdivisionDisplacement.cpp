@@ -49,6 +49,10 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
     if (levelCount == 0)
         return;
     shape = &source;
+    // Without displacement there is nothing to give back: restoring only
+    // builds the missing levels.
+    if (Vertex::displacementCount() == 0)
+        return;
     bool anyDisplaced = false;
     for (int level = 1; level <= levelCount; ++level) {
         for (Vertex* vertex : source.levelMesh(level)->vertices) {
@@ -56,6 +60,8 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
             anyDisplaced = anyDisplaced || vertex->key == 1;
         }
     }
+    if (!anyDisplaced)
+        return;
     faceRecords.reserve(source.faces.count);
     faceRecords.resize(source.faces.count);
     Array<Vertex*> levelVertices;
@@ -63,8 +69,6 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
         Record& record = faceRecords[i];
         record.face = source.faces[i];
         record.face->appendCornerVertices(record.cornerVertices);
-        if (!anyDisplaced)
-            continue;
         // A face none of whose level vertices is displaced keeps an empty
         // list: restoring it would give nothing back.
         bool faceDisplaced = false;
@@ -125,18 +129,21 @@ bool DisplacementSnapshot::faceStillMatches(const Record& record, int excludedMa
     return true;
 }
 
-void DisplacementSnapshot::restore(const Array<Face*>* excluded)
+bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
 {
     if (!shape)
-        return;
+        return false;
     if (shape->topLevel() < levelCount)
         shape->buildLevelsUpTo(levelCount);
     shape->InnerShape::renumberElements();
+    if (faceRecords.isEmpty())
+        return false;
     const int excludedMark = takeFreshMarks();
     if (excluded)
         for (Face* face : *excluded)
             face->number = excludedMark;
     const int levels = levelCount < shape->topLevel() ? levelCount : shape->topLevel();
+    bool restored = false;
     Array<Vertex*> levelVertices;
     for (const Record& record : faceRecords) {
         if (record.displacements.isEmpty() || !faceStillMatches(record, excludedMark))
@@ -149,13 +156,18 @@ void DisplacementSnapshot::restore(const Array<Face*>* excluded)
                 if (next >= record.displacements.count)
                     break;
                 const Point3D& vector = record.displacements[next++];
-                if (vector.x != kNoDisplacement)
-                    vertex->setDisplacementOrPosition(vector);
+                if (vector.x == kNoDisplacement)
+                    continue;
+                vertex->setDisplacementOrPosition(vector);
+                restored = true;
             }
         }
     }
-    // Vertices stencilled from restored ones move with them.
-    shape->updateNormals(true, true, -1);
+    // Vertices stencilled from restored ones move with them; where nothing
+    // was given back, every level is already where its stencils put it.
+    if (restored)
+        shape->updateNormals(true, true, -1);
+    return restored;
 }
 
 void SubdivisionLevels::propagateDisplacementDown(int from, int to)

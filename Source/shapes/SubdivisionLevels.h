@@ -102,7 +102,10 @@ public:
     // when it changed, the shape's normals have been updated for it.
     int levelDown(bool propagate);
     // Rebuilds as many levels as existed from the base, keeping the shown
-    // level and every displacement whose face kept its corners.
+    // level and every displacement whose face kept its corners. Leaves the
+    // normals of the base and of the shown level, and the shape's vertex
+    // arrays, current; level positions are evaluated again only where
+    // displacement came back.
     void rebuild();
     // After a base edit: drops levels that hold nothing worth keeping, then
     // patches the rest locally (see patchLevels), or rebuilds them when the
@@ -226,6 +229,9 @@ private:
 
     // Builds the level above the shown one from it.
     int buildNextLevel();
+    // After a rebuild that gave no displacement back, what a whole update
+    // in mode would have changed and refinement did not leave current.
+    void keepRefinedLevels(int mode);
     // The part of buildNextLevel after the base is prepared: links the shown
     // level to the base, refines it into a new record and shows that.
     int refineShownLevel(bool inputIsPart);

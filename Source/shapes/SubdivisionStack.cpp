@@ -358,10 +358,37 @@ void SubdivisionLevels::rebuild()
     reset();
     for (int i = 0; i < formerTop; ++i)
         levelUp();
-    snapshot.restore();
-    if (formerShown <= topLevel())
+    // A whole update of the levels runs in the mode of the one shown now, the top.
+    const int mode = shape->effectiveShadingMode();
+    const bool reevaluated = snapshot.restore();
+    if (!reevaluated && topLevel() > 0)
+        keepRefinedLevels(mode);
+    const int top = topLevel();
+    if (formerShown <= top)
         shownLevel = formerShown;
     outOfDate = false;
+    // Shown below the top, a level is drawn from its own normals and caches.
+    if (top > 0 && (!reevaluated || shownLevel < top)) {
+        updateStaleNormals(shownLevel);
+        shape->updateVertexArrays();
+    }
+}
+
+// Refinement leaves every level at its stencil sums, with face normals and,
+// when its mesh is smooth shaded, vertex normals summed as the mesh's own
+// pass sums them (otherwise the fresh vertices' zero normals, as a flat pass
+// leaves them): a whole update would only repeat that. What it would change
+// is done here: the base's normals in mode, and the normals of levels refined
+// smooth for a flat mode or flat for a smooth one (the top's at once, the
+// others' when next read).
+void SubdivisionLevels::keepRefinedLevels(int mode)
+{
+    shape->InnerShape::updateNormals(true, false, mode);
+    const bool smooth = InnerShape::isSmoothMode(mode);
+    for (int level = 1; level <= topLevel(); ++level)
+        if (records[level]->mesh->isSmoothShaded() != smooth)
+            markNormalsStale(level, mode);
+    updateStaleNormals(topLevel());
 }
 
 void SubdivisionLevels::update()

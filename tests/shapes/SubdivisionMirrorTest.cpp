@@ -9,22 +9,6 @@ using namespace mesh_fixtures;
 
 namespace {
 
-// Vertex partners across x = 0 and face partners: left with right, every
-// other face with itself.
-void pairCubeAcrossX(Shape& shape)
-{
-    for (Vertex* a : shape.vertices)
-        for (Vertex* b : shape.vertices)
-            if (a->x == -b->x && a->y == b->y && a->z == b->z)
-                a->mirrorPartner = b;
-    for (Face* a : shape.faces)
-        for (Face* b : shape.faces) {
-            const Point3D ca = a->centroid(), cb = b->centroid();
-            if (ca.x == -cb.x && ca.y == cb.y && ca.z == cb.z)
-                a->mirrorPartner = b;
-        }
-}
-
 Point3D mirroredX(const Point3D& p)
 {
     return Point3D(-p.x, p.y, p.z);
@@ -36,7 +20,7 @@ TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
 {
     Shape shape;
     buildCube(shape);
-    pairCubeAcrossX(shape);
+    pairAcrossX(shape);
     shape.setLevel(2);
     shape.setSymmetry(true);
     for (int level = 1; level <= 2; ++level) {

@@ -151,4 +151,21 @@ inline void buildSphere(InnerShape& mesh, int rings, int segments)
     mesh.updateNormals(true, false, -1);
 }
 
+// Mirror partners across x = 0 of a mesh symmetric about it: vertices at
+// mirrored positions, and faces whose centroids mirror (a face across the
+// plane is its own partner).
+inline void pairAcrossX(InnerShape& mesh)
+{
+    for (Vertex* a : mesh.vertices)
+        for (Vertex* b : mesh.vertices)
+            if (a->x == -b->x && a->y == b->y && a->z == b->z)
+                a->mirrorPartner = b;
+    for (Face* a : mesh.faces)
+        for (Face* b : mesh.faces) {
+            const Point3D ca = a->centroid(), cb = b->centroid();
+            if (ca.x == -cb.x && ca.y == cb.y && ca.z == cb.z)
+                a->mirrorPartner = b;
+        }
+}
+
 } // namespace mesh_fixtures
