@@ -5,6 +5,9 @@
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 #include "shapes/CreaseRules.h"
+#include "shapes/FourLaneNormals.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +18,11 @@ constexpr int kRimPrefetchFaces = 4;
 constexpr int kEdgePrefetchDistance = 8;
 constexpr int kClassifyPrefetchDistance = 8;
 constexpr int kCornersPerLine = 64 / sizeof(FaceCorner);
+constexpr int kVertexPrefetchDistance = 32;
+constexpr int kPendingQuads = 4;
+#if defined(__SSE2__)
+static_assert(kPendingQuads == four_lane_normals::kLanes, "one pass fills every lane");
+#endif
 
 struct Position {
     float x;
@@ -103,12 +111,13 @@ public:
 
     InnerShape* run()
     {
+        if (inputIsPart)
+            gatherOwnEdgeFaces();
+        if (!classify())
+            return nullptr;
         out = ObjectPool<InnerShape>::create();
         level.mesh = out;
         level.ownsMesh = true;
-        if (inputIsPart)
-            gatherOwnEdgeFaces();
-        classify();
         gatherVertexNeighbourhoods();
         reserveOutput();
         createFacePoints();
@@ -119,6 +128,7 @@ public:
         edgeRefs.clear();
         takeInputDisplay();
         createChildFaces();
+        finishPendingQuadNormals();
         finishVertexNormals();
         return out;
     }
@@ -177,7 +187,10 @@ private:
     // objects: those of elements further on are fetched ahead, so that the
     // misses overlap. (The prefetches stay in these loops: in a helper of
     // their own the compiler takes them for a call without effect and drops it.)
-    void classify()
+    // Level 0 may hold whatever a user's mesh holds, so its elements are
+    // checked on the same passes (see isFitToRefine); answers false at the
+    // first that would lead outside the tables.
+    bool classify()
     {
         const int vertexCount = in.vertices.count;
         positions.reserveUninitialized(vertexCount);
@@ -215,6 +228,8 @@ private:
             }
             Edge* edge = in.edges[i];
             edge->number = i;
+            if (checkInput && !(isListed(in.vertices, edge->vertex1) && isListed(in.vertices, edge->vertex2)))
+                return false;
             const bool border = faceCountOf(i) <= 1;
             edge->setFlag(kBorder, border);
             const bool crease = edge->hasFlag(kCrease);
@@ -250,6 +265,8 @@ private:
                     __builtin_prefetch(&corner.edge->number);
                 }
             Face* face = in.faces[i];
+            if (checkInput && !isFitToRefine(*face))
+                return false;
             face->number = i;
             face->setFlag(kRefineMark);
             faceCornerStart[i] = cornerRefs.count;
@@ -275,6 +292,33 @@ private:
             sharpVertices[i] = sharp;
             rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
         }
+        return true;
+    }
+
+    // Whether the element is the one the list holds at its number (set by
+    // classify before it is asked).
+    template <class Element> static bool isListed(const Array<Element*>& list, const Element* element)
+    {
+        return element && unsigned(element->number) < unsigned(list.count) && list.items[element->number] == element;
+    }
+
+    // Three corners or more, each with its edge, and every corner vertex and
+    // edge, of the outer loop and of the holes, one the input lists: what
+    // preparing level 0 would otherwise mend.
+    bool isFitToRefine(const Face& face) const
+    {
+        auto fit = [this](const Array<FaceCorner>& corners) {
+            for (const FaceCorner& corner : corners)
+                if (!isListed(in.vertices, corner.vertex) || !isListed(in.edges, corner.edge))
+                    return false;
+            return true;
+        };
+        if (face.corners.count < 3 || !fit(face.corners))
+            return false;
+        for (const Face& hole : face.holes)
+            if (!fit(hole.corners))
+                return false;
+        return true;
     }
 
     // Levels are all quads; a base mesh may hold any loops, and a corner
@@ -580,31 +624,81 @@ private:
     // through the corner vertices, and its share of the vertex normals: the
     // same sums in the same face and corner order as the mesh's own pass, so
     // every float comes out the same. Summing into the vertices themselves
-    // instead would reach a scattered object per corner.
+    // instead would reach a scattered object per corner. Quads wait until
+    // there are enough to fill the lanes of one four-at-a-time pass.
     void addQuadNormal(Face* quad, const int* corners)
     {
+        std::copy(corners, corners + 4, pending.corners + 4 * pending.count);
+        pending.faces[pending.count] = quad;
+        if (++pending.count == kPendingQuads)
+            finishPendingQuadNormals();
+    }
+
+    void finishPendingQuadNormals()
+    {
         const Position* points = pointPositions.items;
-        quad->normal
-            = Face::newellNormal(4, [points, corners](int k) -> const Position& { return points[corners[k]]; });
+        int q = 0;
+#if defined(__SSE2__)
+        if (pending.count == four_lane_normals::kLanes) {
+            float normals[3][four_lane_normals::kLanes];
+            four_lane_normals::quadNormalsFour(points, pending.corners, normals);
+            for (; q < four_lane_normals::kLanes; ++q)
+                setQuadNormal(q, normals[0][q], normals[1][q], normals[2][q]);
+        }
+#endif
+        for (; q < pending.count; ++q) {
+            const Point3D normal = four_lane_normals::quadNormal(points, pending.corners + 4 * q);
+            setQuadNormal(q, normal.x, normal.y, normal.z);
+        }
+        pending.count = 0;
+    }
+
+    void setQuadNormal(int q, float x, float y, float z)
+    {
+        pending.faces[q]->normal.setCoordinates(x, y, z);
         if (normalSums.isEmpty())
             return;
         for (int k = 0; k < 4; ++k) {
-            Position& sum = normalSums[corners[k]];
-            sum.x += quad->normal.x;
-            sum.y += quad->normal.y;
-            sum.z += quad->normal.z;
+            Position& sum = normalSums[pending.corners[4 * q + k]];
+            sum.x += x;
+            sum.y += y;
+            sum.z += z;
         }
     }
 
+    // The vertices were made long before and lie far apart in memory: each is
+    // fetched well ahead of its write.
     void finishVertexNormals()
     {
         pointPositions.clear();
         if (normalSums.isEmpty())
             return;
         Vertex* const* vertices = out->vertices.items;
-        for (int i = 0; i < out->vertices.count; ++i) {
+        const int count = out->vertices.count;
+        auto write = [vertices](int i, float x, float y, float z) {
+            float* normal = vertices[i]->normal;
+            normal[0] = x;
+            normal[1] = y;
+            normal[2] = z;
+        };
+        int i = 0;
+#if defined(__SSE2__)
+        constexpr int kLanes = four_lane_normals::kLanes;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (int j = 0; j < kLanes && i + kVertexPrefetchDistance + j < count; ++j)
+                __builtin_prefetch(vertices[i + kVertexPrefetchDistance + j]->normal, 1);
+            four_lane_normals::FourVectors normal = four_lane_normals::FourVectors::load(&normalSums.items[i].x);
+            normal.normalize();
+            float normals[3][kLanes];
+            normal.store(normals);
+            for (int j = 0; j < kLanes; ++j)
+                write(i + j, normals[0][j], normals[1][j], normals[2][j]);
+        }
+#endif
+        for (; i < count; ++i) {
             const Position& sum = normalSums[i];
-            vertices[i]->setNormal(Point3D(sum.x, sum.y, sum.z).normalized());
+            const Point3D normal = Point3D(sum.x, sum.y, sum.z).normalized();
+            write(i, normal.x, normal.y, normal.z);
         }
         normalSums.clear();
     }
@@ -613,6 +707,10 @@ private:
     LevelRecord& level;
     const LevelKeys& keys;
     const bool inputIsPart;
+    // Levels above 0 are built whole by this step, and a part is gathered
+    // from the corners of faces already refined: only a whole level 0 is
+    // checked.
+    const bool checkInput = !inputIsPart && keys.vertices.isEmpty() && keys.edges.isEmpty() && keys.faces.isEmpty();
     Array<int> ownFaceStart; // per edge, into ownFaces; only for a part
     Array<int> ownFaces;
     InnerShape* out = nullptr;
@@ -626,6 +724,11 @@ private:
     Array<EdgeRef> edgeRefs;
     Array<Position> pointPositions; // per output vertex, until the quads have their normals
     Array<Position> normalSums; // per output vertex, when smooth
+    struct PendingQuads {
+        Face* faces[kPendingQuads];
+        int corners[4 * kPendingQuads];
+        int count = 0;
+    } pending; // quads made whose normals are not yet computed, in order
     Array<int> faceCornerStart; // per face, into cornerRefs
     Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;
