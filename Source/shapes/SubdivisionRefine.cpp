@@ -4,6 +4,7 @@
 
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "core/PrefaultedRegions.h"
 #include "shapes/CreaseRules.h"
 #include "shapes/FourLaneNormals.h"
 
@@ -29,6 +30,29 @@ struct Position {
     float y;
     float z;
 };
+
+// The step's large tables are mapped whole, each in one call: in a fresh
+// process, taking their pages one fault at a time costs more than the work
+// done on them. Room for n entries, none set.
+template <class T> void reserveMapped(Array<T>& table, int n)
+{
+    table.reserveUninitialized(n);
+    prefaulted_regions::populate(table.items, sizeof(T) * size_t(n));
+}
+
+// n entries, each to be written before it is read.
+template <class T> void sizeMapped(Array<T>& table, int n)
+{
+    reserveMapped(table, n);
+    table.resize(n);
+}
+
+// n zero entries.
+template <class T> void zeroMapped(Array<T>& table, int n)
+{
+    sizeMapped(table, n);
+    std::fill_n(table.items, n, T());
+}
 
 // The vertex across one edge from another, and whether that edge is sharp.
 struct Neighbour {
@@ -141,17 +165,13 @@ private:
     {
         for (int i = 0; i < in.edges.count; ++i)
             in.edges[i]->number = i;
-        ownFaceStart.reserve(in.edges.count + 1);
-        ownFaceStart.resize(in.edges.count + 1);
-        for (int& start : ownFaceStart)
-            start = 0;
+        zeroMapped(ownFaceStart, in.edges.count + 1);
         for (const Face* face : in.faces)
             for (const FaceCorner& corner : face->corners)
                 ++ownFaceStart[corner.edge->number + 1];
         for (int i = 0; i < in.edges.count; ++i)
             ownFaceStart[i + 1] += ownFaceStart[i];
-        ownFaces.reserveUninitialized(ownFaceStart[in.edges.count]);
-        ownFaces.resize(ownFaceStart[in.edges.count]);
+        sizeMapped(ownFaces, ownFaceStart[in.edges.count]);
         Array<int> filled(ownFaceStart);
         for (int f = 0; f < in.faces.count; ++f)
             for (const FaceCorner& corner : in.faces[f]->corners)
@@ -193,10 +213,8 @@ private:
     bool classify()
     {
         const int vertexCount = in.vertices.count;
-        positions.reserveUninitialized(vertexCount);
-        positions.resize(vertexCount);
-        vertexKeys.reserveUninitialized(vertexCount);
-        vertexKeys.resize(vertexCount);
+        sizeMapped(positions, vertexCount);
+        sizeMapped(vertexKeys, vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             if (i + kClassifyPrefetchDistance < vertexCount)
                 __builtin_prefetch(&in.vertices[i + kClassifyPrefetchDistance]->x, 1);
@@ -207,19 +225,15 @@ private:
             positions[i] = Position { vertex->x, vertex->y, vertex->z };
             vertexKeys[i] = keyOf(keys.vertices, i);
         }
-        Array<int> creaseEdges(vertexCount);
-        creaseEdges.resize(vertexCount);
-        Array<bool> borderVertices(vertexCount);
-        borderVertices.resize(vertexCount);
-        valence.reserve(vertexCount);
-        valence.resize(vertexCount);
-        sharpEdges.reserve(vertexCount);
-        sharpEdges.resize(vertexCount);
-        cornerUses.reserve(vertexCount);
-        cornerUses.resize(vertexCount);
+        Array<int> creaseEdges;
+        zeroMapped(creaseEdges, vertexCount);
+        Array<bool> borderVertices;
+        zeroMapped(borderVertices, vertexCount);
+        zeroMapped(valence, vertexCount);
+        zeroMapped(sharpEdges, vertexCount);
+        zeroMapped(cornerUses, vertexCount);
         const int edgeCount = in.edges.count;
-        edgeRefs.reserveUninitialized(edgeCount);
-        edgeRefs.resize(edgeCount);
+        sizeMapped(edgeRefs, edgeCount);
         for (int i = 0; i < edgeCount; ++i) {
             if (i + kClassifyPrefetchDistance < edgeCount) {
                 const Edge* ahead = in.edges[i + kClassifyPrefetchDistance];
@@ -248,9 +262,8 @@ private:
             }
         }
         const int faceCount = in.faces.count;
-        faceCornerStart.reserveUninitialized(faceCount + 1);
-        faceCornerStart.resize(faceCount + 1);
-        cornerRefs.reserveUninitialized(cornerCountOfInput());
+        sizeMapped(faceCornerStart, faceCount + 1);
+        reserveMapped(cornerRefs, cornerCountOfInput());
         for (int i = 0; i < faceCount; ++i) {
             if (i + 3 * kClassifyPrefetchDistance < faceCount)
                 __builtin_prefetch(&in.faces[i + 3 * kClassifyPrefetchDistance]->corners, 1);
@@ -283,10 +296,8 @@ private:
         }
         cornerTotal = cornerRefs.count;
         faceCornerStart[faceCount] = cornerTotal;
-        rules.reserveUninitialized(vertexCount);
-        rules.resize(vertexCount);
-        sharpVertices.reserveUninitialized(vertexCount);
-        sharpVertices.resize(vertexCount);
+        sizeMapped(rules, vertexCount);
+        sizeMapped(sharpVertices, vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             const bool sharp = crease_rules::isSharpVertex(borderVertices[i], creaseEdges[i]);
             sharpVertices[i] = sharp;
@@ -339,10 +350,8 @@ private:
     void gatherVertexNeighbourhoods()
     {
         const int vertexCount = in.vertices.count;
-        faceStart.reserveUninitialized(vertexCount + 1);
-        faceStart.resize(vertexCount + 1);
-        neighbourStart.reserveUninitialized(vertexCount + 1);
-        neighbourStart.resize(vertexCount + 1);
+        sizeMapped(faceStart, vertexCount + 1);
+        sizeMapped(neighbourStart, vertexCount + 1);
         faceStart[0] = 0;
         neighbourStart[0] = 0;
         for (int i = 0; i < vertexCount; ++i) {
@@ -350,14 +359,12 @@ private:
             neighbourStart[i + 1] = neighbourStart[i] + valence[i];
         }
         Array<int> filled(faceStart);
-        vertexFaces.reserveUninitialized(faceStart[vertexCount]);
-        vertexFaces.resize(faceStart[vertexCount]);
+        sizeMapped(vertexFaces, faceStart[vertexCount]);
         for (int f = 0; f < in.faces.count; ++f)
             for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
                 vertexFaces[filled[cornerRefs[c].vertex]++] = f;
         filled = neighbourStart;
-        neighbours.reserveUninitialized(neighbourStart[vertexCount]);
-        neighbours.resize(neighbourStart[vertexCount]);
+        sizeMapped(neighbours, neighbourStart[vertexCount]);
         for (const EdgeRef& edge : edgeRefs) {
             const bool sharp = edge.crease || edge.border;
             neighbours[filled[edge.vertex1]++] = Neighbour { edge.vertex2, sharp };
@@ -367,9 +374,9 @@ private:
 
     void reserveOutput()
     {
-        out->vertices.reserveUninitialized(in.faces.count + in.edges.count + in.vertices.count);
-        out->edges.reserveUninitialized(2 * in.edges.count + cornerTotal);
-        out->faces.reserveUninitialized(cornerTotal);
+        reserveMapped(out->vertices, in.faces.count + in.edges.count + in.vertices.count);
+        reserveMapped(out->edges, 2 * in.edges.count + cornerTotal);
+        reserveMapped(out->faces, cornerTotal);
     }
 
     // New elements are numbered by position as they are listed, which spares
@@ -419,8 +426,7 @@ private:
     void createFacePoints()
     {
         const int pointCount = in.faces.count + in.edges.count + in.vertices.count;
-        pointPositions.reserveUninitialized(pointCount);
-        pointPositions.resize(pointCount);
+        sizeMapped(pointPositions, pointCount);
         for (int f = 0; f < in.faces.count; ++f) {
             const int n = faceCornerStart[f + 1] - faceCornerStart[f];
             PointBuilder point = newPoint(n);
@@ -544,9 +550,9 @@ private:
 
     // Child l of a face lies around its corner l + 1: face point, edge point
     // of edge l, vertex point of corner l + 1, edge point of edge l + 1.
-    // A face reaches its points and its rim edges (made in edge order, long
-    // before) through scattered slots of the output lists, and the rim edges
-    // through scattered objects. Each hop is fetched a stage ahead of the
+    // A face reaches its points, their positions and its rim edges (made in
+    // edge order, long before) through scattered slots of the output lists
+    // and the position table, and the rim edges through scattered objects. Each hop is fetched a stage ahead of the
     // next, for faces further on, so that the misses overlap. (The prefetches
     // stay in this loop: in a helper of their own the compiler takes them
     // for a call without effect and drops it.)
@@ -569,6 +575,8 @@ private:
                      c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, true)->faces, 1);
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, false)->faces, 1);
+                    __builtin_prefetch(&pointPositions.items[edgePoints + cornerRefs[c].edge]);
+                    __builtin_prefetch(&pointPositions.items[vertexPoints + cornerRefs[c].vertex]);
                 }
             }
             if (f + kRimPrefetchFaces < faceCount)
@@ -615,8 +623,7 @@ private:
         out->setDisplayFlag(kAllQuads, true);
         out->displayWord = (out->displayWord & ~kShadingModeBits) | (in.displayWord & kShadingModeBits);
         if (out->isSmoothShaded()) {
-            normalSums.reserve(out->vertices.count);
-            normalSums.resize(out->vertices.count);
+            zeroMapped(normalSums, out->vertices.count);
         }
     }
 
