@@ -9,6 +9,8 @@
 #include "shapes/FourLaneNormals.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr int kEdgePrefetchDistance = 8;
 constexpr int kClassifyPrefetchDistance = 8;
 constexpr int kCornersPerLine = 64 / sizeof(FaceCorner);
 constexpr int kVertexPrefetchDistance = 32;
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kMappedTableBytes = 64 * 1024;
 constexpr int kPendingQuads = 4;
 #if defined(__SSE2__)
 static_assert(kPendingQuads == four_lane_normals::kLanes, "one pass fills every lane");
@@ -31,13 +35,28 @@ struct Position {
     float z;
 };
 
+// Whether the page holding the byte is mapped already.
+bool isResident(const void* byte)
+{
+    const uintptr_t page = reinterpret_cast<uintptr_t>(byte) & ~uintptr_t(kPageBytes - 1);
+    unsigned char state = 0;
+    return mincore(reinterpret_cast<void*>(page), kPageBytes, &state) == 0 && (state & 1) != 0;
+}
+
 // The step's large tables are mapped whole, each in one call: in a fresh
 // process, taking their pages one fault at a time costs more than the work
-// done on them. Room for n entries, none set.
+// done on them. Storage reused from an earlier step is mapped already, and
+// walking its pages again would cost more than it saves. Room for n
+// entries, none set.
 template <class T> void reserveMapped(Array<T>& table, int n)
 {
     table.reserveUninitialized(n);
-    prefaulted_regions::populate(table.items, sizeof(T) * size_t(n));
+    const size_t bytes = sizeof(T) * size_t(n);
+    if (bytes < kMappedTableBytes)
+        return;
+    const char* storage = reinterpret_cast<const char*>(table.items);
+    if (!isResident(storage) || !isResident(storage + bytes - 1))
+        prefaulted_regions::populate(table.items, bytes);
 }
 
 // n entries, each to be written before it is read.
