@@ -227,9 +227,9 @@ private:
 
     // Builds the level above the shown one from it.
     int buildNextLevel();
-    // The part of buildNextLevel after the base is prepared: links the shown
-    // level to the base, refines it into a new record and shows that; false,
-    // changing nothing else, when refine refuses the shown level.
+    // The refining part of buildNextLevel: links the shown level to the
+    // base, refines it into a new record and shows that; false, changing
+    // nothing else, when refine refuses the shown level.
     bool refineShownLevel(bool inputIsPart);
     // Refills faceSnapshot with a copy of every base face, in base order.
     void takeFaceSnapshot();
