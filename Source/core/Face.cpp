@@ -66,6 +66,14 @@ void Face::appendCorner(Vertex* vertex, Edge* edge, float u, float v)
 
 void Face::copyLoopsFrom(const Face& other)
 {
+    // A loop of the same length without holes is overwritten in place: the
+    // levels' snapshot copies every face of the base again on each build.
+    // (Without holes of our own, other cannot be one of them.)
+    if (holes.isEmpty() && other.holes.isEmpty() && corners.count == other.corners.count) {
+        for (int i = 0; i < corners.count; ++i)
+            corners.items[i] = other.corners.items[i];
+        return;
+    }
     // Copy before releasing: other may be one of our own holes.
     Array<FaceCorner> newCorners(other.corners);
     Array<Face> newHoles(other.holes);

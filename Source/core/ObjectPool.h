@@ -127,6 +127,8 @@ public:
     static int freeCount() { return freeList().count; }
 
 private:
+    static constexpr int kTakeAhead = 8;
+
     // Never destroyed: pooled storage stays valid until the process ends.
     static Array<void*>& freeList()
     {
@@ -150,6 +152,12 @@ private:
             return ::operator new(sizeof(T));
         }
         void* storage = list.items[--list.count];
+        // Once a level has been recycled the free objects lie scattered, and
+        // each would be a cache miss on its first write: the one handed out
+        // some takes later is fetched now, so that its miss overlaps with the
+        // caller's work meanwhile.
+        if (list.count >= kTakeAhead)
+            __builtin_prefetch(list.items[list.count - kTakeAhead], 1);
         pool_detail::unpoison(storage, sizeof(T));
         return storage;
     }

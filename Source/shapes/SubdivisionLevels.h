@@ -146,10 +146,11 @@ public:
     // --- Refinement (SubdivisionRefine.cpp).
     // Builds the level above input into record and answers the new mesh.
     // Requires: every input face has at least three corners and every corner
-    // its edge; the record's maps hold one entry per base element with null
-    // children; keys name the base element of each input element. Sets the
-    // border and crease bits of the input vertices and edges. Creates a
-    // pooled mesh owned by the record.
+    // its edge, all listed by the input (a whole level 0 is checked, and
+    // refused with null, nothing created); the record's maps hold one entry
+    // per base element with null children; keys name the base element of
+    // each input element. Sets the border and crease bits of the input
+    // vertices and edges. Creates a pooled mesh owned by the record.
     // inputIsPart: the input's edges also list faces of a larger mesh (a
     // patch of the base); only the input's own faces count, and the faces
     // outside are never read.
@@ -232,9 +233,10 @@ private:
     // After a rebuild that gave no displacement back, what a whole update
     // in mode would have changed and refinement did not leave current.
     void keepRefinedLevels(int mode);
-    // The part of buildNextLevel after the base is prepared: links the shown
-    // level to the base, refines it into a new record and shows that.
-    int refineShownLevel(bool inputIsPart);
+    // The refining part of buildNextLevel: links the shown level to the
+    // base, refines it into a new record and shows that; false, changing
+    // nothing else, when refine refuses the shown level.
+    bool refineShownLevel(bool inputIsPart);
     // Refills faceSnapshot with a copy of every base face, in base order.
     void takeFaceSnapshot();
     // Re-subdivides only the base faces that changed, appeared or vanished

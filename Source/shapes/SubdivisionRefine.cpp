@@ -4,7 +4,13 @@
 
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "core/PrefaultedRegions.h"
 #include "shapes/CreaseRules.h"
+#include "shapes/FourLaneNormals.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 
 namespace {
 
@@ -15,12 +21,57 @@ constexpr int kRimPrefetchFaces = 4;
 constexpr int kEdgePrefetchDistance = 8;
 constexpr int kClassifyPrefetchDistance = 8;
 constexpr int kCornersPerLine = 64 / sizeof(FaceCorner);
+constexpr int kVertexPrefetchDistance = 32;
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kMappedTableBytes = 64 * 1024;
+constexpr int kPendingQuads = 4;
+#if defined(__SSE2__)
+static_assert(kPendingQuads == four_lane_normals::kLanes, "one pass fills every lane");
+#endif
 
 struct Position {
     float x;
     float y;
     float z;
 };
+
+// Whether the page holding the byte is mapped already.
+bool isResident(const void* byte)
+{
+    const uintptr_t page = reinterpret_cast<uintptr_t>(byte) & ~uintptr_t(kPageBytes - 1);
+    unsigned char state = 0;
+    return mincore(reinterpret_cast<void*>(page), kPageBytes, &state) == 0 && (state & 1) != 0;
+}
+
+// The step's large tables are mapped whole, each in one call: in a fresh
+// process, taking their pages one fault at a time costs more than the work
+// done on them. Storage reused from an earlier step is mapped already, and
+// walking its pages again would cost more than it saves. Room for n
+// entries, none set.
+template <class T> void reserveMapped(Array<T>& table, int n)
+{
+    table.reserveUninitialized(n);
+    const size_t bytes = sizeof(T) * size_t(n);
+    if (bytes < kMappedTableBytes)
+        return;
+    const char* storage = reinterpret_cast<const char*>(table.items);
+    if (!isResident(storage) || !isResident(storage + bytes - 1))
+        prefaulted_regions::populate(table.items, bytes);
+}
+
+// n entries, each to be written before it is read.
+template <class T> void sizeMapped(Array<T>& table, int n)
+{
+    reserveMapped(table, n);
+    table.resize(n);
+}
+
+// n zero entries.
+template <class T> void zeroMapped(Array<T>& table, int n)
+{
+    sizeMapped(table, n);
+    std::fill_n(table.items, n, T());
+}
 
 // The vertex across one edge from another, and whether that edge is sharp.
 struct Neighbour {
@@ -103,12 +154,13 @@ public:
 
     InnerShape* run()
     {
+        if (inputIsPart)
+            gatherOwnEdgeFaces();
+        if (!classify())
+            return nullptr;
         out = ObjectPool<InnerShape>::create();
         level.mesh = out;
         level.ownsMesh = true;
-        if (inputIsPart)
-            gatherOwnEdgeFaces();
-        classify();
         gatherVertexNeighbourhoods();
         reserveOutput();
         createFacePoints();
@@ -119,6 +171,7 @@ public:
         edgeRefs.clear();
         takeInputDisplay();
         createChildFaces();
+        finishPendingQuadNormals();
         finishVertexNormals();
         return out;
     }
@@ -131,17 +184,13 @@ private:
     {
         for (int i = 0; i < in.edges.count; ++i)
             in.edges[i]->number = i;
-        ownFaceStart.reserve(in.edges.count + 1);
-        ownFaceStart.resize(in.edges.count + 1);
-        for (int& start : ownFaceStart)
-            start = 0;
+        zeroMapped(ownFaceStart, in.edges.count + 1);
         for (const Face* face : in.faces)
             for (const FaceCorner& corner : face->corners)
                 ++ownFaceStart[corner.edge->number + 1];
         for (int i = 0; i < in.edges.count; ++i)
             ownFaceStart[i + 1] += ownFaceStart[i];
-        ownFaces.reserveUninitialized(ownFaceStart[in.edges.count]);
-        ownFaces.resize(ownFaceStart[in.edges.count]);
+        sizeMapped(ownFaces, ownFaceStart[in.edges.count]);
         Array<int> filled(ownFaceStart);
         for (int f = 0; f < in.faces.count; ++f)
             for (const FaceCorner& corner : in.faces[f]->corners)
@@ -177,13 +226,14 @@ private:
     // objects: those of elements further on are fetched ahead, so that the
     // misses overlap. (The prefetches stay in these loops: in a helper of
     // their own the compiler takes them for a call without effect and drops it.)
-    void classify()
+    // Level 0 may hold whatever a user's mesh holds, so its elements are
+    // checked on the same passes (see isFitToRefine); answers false at the
+    // first that would lead outside the tables.
+    bool classify()
     {
         const int vertexCount = in.vertices.count;
-        positions.reserveUninitialized(vertexCount);
-        positions.resize(vertexCount);
-        vertexKeys.reserveUninitialized(vertexCount);
-        vertexKeys.resize(vertexCount);
+        sizeMapped(positions, vertexCount);
+        sizeMapped(vertexKeys, vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             if (i + kClassifyPrefetchDistance < vertexCount)
                 __builtin_prefetch(&in.vertices[i + kClassifyPrefetchDistance]->x, 1);
@@ -194,19 +244,15 @@ private:
             positions[i] = Position { vertex->x, vertex->y, vertex->z };
             vertexKeys[i] = keyOf(keys.vertices, i);
         }
-        Array<int> creaseEdges(vertexCount);
-        creaseEdges.resize(vertexCount);
-        Array<bool> borderVertices(vertexCount);
-        borderVertices.resize(vertexCount);
-        valence.reserve(vertexCount);
-        valence.resize(vertexCount);
-        sharpEdges.reserve(vertexCount);
-        sharpEdges.resize(vertexCount);
-        cornerUses.reserve(vertexCount);
-        cornerUses.resize(vertexCount);
+        Array<int> creaseEdges;
+        zeroMapped(creaseEdges, vertexCount);
+        Array<bool> borderVertices;
+        zeroMapped(borderVertices, vertexCount);
+        zeroMapped(valence, vertexCount);
+        zeroMapped(sharpEdges, vertexCount);
+        zeroMapped(cornerUses, vertexCount);
         const int edgeCount = in.edges.count;
-        edgeRefs.reserveUninitialized(edgeCount);
-        edgeRefs.resize(edgeCount);
+        sizeMapped(edgeRefs, edgeCount);
         for (int i = 0; i < edgeCount; ++i) {
             if (i + kClassifyPrefetchDistance < edgeCount) {
                 const Edge* ahead = in.edges[i + kClassifyPrefetchDistance];
@@ -215,6 +261,8 @@ private:
             }
             Edge* edge = in.edges[i];
             edge->number = i;
+            if (checkInput && !(isListed(in.vertices, edge->vertex1) && isListed(in.vertices, edge->vertex2)))
+                return false;
             const bool border = faceCountOf(i) <= 1;
             edge->setFlag(kBorder, border);
             const bool crease = edge->hasFlag(kCrease);
@@ -233,9 +281,8 @@ private:
             }
         }
         const int faceCount = in.faces.count;
-        faceCornerStart.reserveUninitialized(faceCount + 1);
-        faceCornerStart.resize(faceCount + 1);
-        cornerRefs.reserveUninitialized(cornerCountOfInput());
+        sizeMapped(faceCornerStart, faceCount + 1);
+        reserveMapped(cornerRefs, cornerCountOfInput());
         for (int i = 0; i < faceCount; ++i) {
             if (i + 3 * kClassifyPrefetchDistance < faceCount)
                 __builtin_prefetch(&in.faces[i + 3 * kClassifyPrefetchDistance]->corners, 1);
@@ -250,6 +297,8 @@ private:
                     __builtin_prefetch(&corner.edge->number);
                 }
             Face* face = in.faces[i];
+            if (checkInput && !isFitToRefine(*face))
+                return false;
             face->number = i;
             face->setFlag(kRefineMark);
             faceCornerStart[i] = cornerRefs.count;
@@ -266,15 +315,40 @@ private:
         }
         cornerTotal = cornerRefs.count;
         faceCornerStart[faceCount] = cornerTotal;
-        rules.reserveUninitialized(vertexCount);
-        rules.resize(vertexCount);
-        sharpVertices.reserveUninitialized(vertexCount);
-        sharpVertices.resize(vertexCount);
+        sizeMapped(rules, vertexCount);
+        sizeMapped(sharpVertices, vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             const bool sharp = crease_rules::isSharpVertex(borderVertices[i], creaseEdges[i]);
             sharpVertices[i] = sharp;
             rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
         }
+        return true;
+    }
+
+    // Whether the element is the one the list holds at its number (set by
+    // classify before it is asked).
+    template <class Element> static bool isListed(const Array<Element*>& list, const Element* element)
+    {
+        return element && unsigned(element->number) < unsigned(list.count) && list.items[element->number] == element;
+    }
+
+    // Three corners or more, each with its edge, and every corner vertex and
+    // edge, of the outer loop and of the holes, one the input lists: what
+    // preparing level 0 would otherwise mend.
+    bool isFitToRefine(const Face& face) const
+    {
+        auto fit = [this](const Array<FaceCorner>& corners) {
+            for (const FaceCorner& corner : corners)
+                if (!isListed(in.vertices, corner.vertex) || !isListed(in.edges, corner.edge))
+                    return false;
+            return true;
+        };
+        if (face.corners.count < 3 || !fit(face.corners))
+            return false;
+        for (const Face& hole : face.holes)
+            if (!fit(hole.corners))
+                return false;
+        return true;
     }
 
     // Levels are all quads; a base mesh may hold any loops, and a corner
@@ -295,10 +369,8 @@ private:
     void gatherVertexNeighbourhoods()
     {
         const int vertexCount = in.vertices.count;
-        faceStart.reserveUninitialized(vertexCount + 1);
-        faceStart.resize(vertexCount + 1);
-        neighbourStart.reserveUninitialized(vertexCount + 1);
-        neighbourStart.resize(vertexCount + 1);
+        sizeMapped(faceStart, vertexCount + 1);
+        sizeMapped(neighbourStart, vertexCount + 1);
         faceStart[0] = 0;
         neighbourStart[0] = 0;
         for (int i = 0; i < vertexCount; ++i) {
@@ -306,14 +378,12 @@ private:
             neighbourStart[i + 1] = neighbourStart[i] + valence[i];
         }
         Array<int> filled(faceStart);
-        vertexFaces.reserveUninitialized(faceStart[vertexCount]);
-        vertexFaces.resize(faceStart[vertexCount]);
+        sizeMapped(vertexFaces, faceStart[vertexCount]);
         for (int f = 0; f < in.faces.count; ++f)
             for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
                 vertexFaces[filled[cornerRefs[c].vertex]++] = f;
         filled = neighbourStart;
-        neighbours.reserveUninitialized(neighbourStart[vertexCount]);
-        neighbours.resize(neighbourStart[vertexCount]);
+        sizeMapped(neighbours, neighbourStart[vertexCount]);
         for (const EdgeRef& edge : edgeRefs) {
             const bool sharp = edge.crease || edge.border;
             neighbours[filled[edge.vertex1]++] = Neighbour { edge.vertex2, sharp };
@@ -323,9 +393,9 @@ private:
 
     void reserveOutput()
     {
-        out->vertices.reserveUninitialized(in.faces.count + in.edges.count + in.vertices.count);
-        out->edges.reserveUninitialized(2 * in.edges.count + cornerTotal);
-        out->faces.reserveUninitialized(cornerTotal);
+        reserveMapped(out->vertices, in.faces.count + in.edges.count + in.vertices.count);
+        reserveMapped(out->edges, 2 * in.edges.count + cornerTotal);
+        reserveMapped(out->faces, cornerTotal);
     }
 
     // New elements are numbered by position as they are listed, which spares
@@ -375,8 +445,7 @@ private:
     void createFacePoints()
     {
         const int pointCount = in.faces.count + in.edges.count + in.vertices.count;
-        pointPositions.reserveUninitialized(pointCount);
-        pointPositions.resize(pointCount);
+        sizeMapped(pointPositions, pointCount);
         for (int f = 0; f < in.faces.count; ++f) {
             const int n = faceCornerStart[f + 1] - faceCornerStart[f];
             PointBuilder point = newPoint(n);
@@ -500,9 +569,9 @@ private:
 
     // Child l of a face lies around its corner l + 1: face point, edge point
     // of edge l, vertex point of corner l + 1, edge point of edge l + 1.
-    // A face reaches its points and its rim edges (made in edge order, long
-    // before) through scattered slots of the output lists, and the rim edges
-    // through scattered objects. Each hop is fetched a stage ahead of the
+    // A face reaches its points, their positions and its rim edges (made in
+    // edge order, long before) through scattered slots of the output lists
+    // and the position table, and the rim edges through scattered objects. Each hop is fetched a stage ahead of the
     // next, for faces further on, so that the misses overlap. (The prefetches
     // stay in this loop: in a helper of their own the compiler takes them
     // for a call without effect and drops it.)
@@ -525,6 +594,8 @@ private:
                      c < faceCornerStart[f + 2 * kRimPrefetchFaces + 1]; ++c) {
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, true)->faces, 1);
                     __builtin_prefetch(&childAt(cornerRefs[c].edge, false)->faces, 1);
+                    __builtin_prefetch(&pointPositions.items[edgePoints + cornerRefs[c].edge]);
+                    __builtin_prefetch(&pointPositions.items[vertexPoints + cornerRefs[c].vertex]);
                 }
             }
             if (f + kRimPrefetchFaces < faceCount)
@@ -571,8 +642,7 @@ private:
         out->setDisplayFlag(kAllQuads, true);
         out->displayWord = (out->displayWord & ~kShadingModeBits) | (in.displayWord & kShadingModeBits);
         if (out->isSmoothShaded()) {
-            normalSums.reserve(out->vertices.count);
-            normalSums.resize(out->vertices.count);
+            zeroMapped(normalSums, out->vertices.count);
         }
     }
 
@@ -580,31 +650,81 @@ private:
     // through the corner vertices, and its share of the vertex normals: the
     // same sums in the same face and corner order as the mesh's own pass, so
     // every float comes out the same. Summing into the vertices themselves
-    // instead would reach a scattered object per corner.
+    // instead would reach a scattered object per corner. Quads wait until
+    // there are enough to fill the lanes of one four-at-a-time pass.
     void addQuadNormal(Face* quad, const int* corners)
     {
+        std::copy(corners, corners + 4, pending.corners + 4 * pending.count);
+        pending.faces[pending.count] = quad;
+        if (++pending.count == kPendingQuads)
+            finishPendingQuadNormals();
+    }
+
+    void finishPendingQuadNormals()
+    {
         const Position* points = pointPositions.items;
-        quad->normal
-            = Face::newellNormal(4, [points, corners](int k) -> const Position& { return points[corners[k]]; });
+        int q = 0;
+#if defined(__SSE2__)
+        if (pending.count == four_lane_normals::kLanes) {
+            float normals[3][four_lane_normals::kLanes];
+            four_lane_normals::quadNormalsFour(points, pending.corners, normals);
+            for (; q < four_lane_normals::kLanes; ++q)
+                setQuadNormal(q, normals[0][q], normals[1][q], normals[2][q]);
+        }
+#endif
+        for (; q < pending.count; ++q) {
+            const Point3D normal = four_lane_normals::quadNormal(points, pending.corners + 4 * q);
+            setQuadNormal(q, normal.x, normal.y, normal.z);
+        }
+        pending.count = 0;
+    }
+
+    void setQuadNormal(int q, float x, float y, float z)
+    {
+        pending.faces[q]->normal.setCoordinates(x, y, z);
         if (normalSums.isEmpty())
             return;
         for (int k = 0; k < 4; ++k) {
-            Position& sum = normalSums[corners[k]];
-            sum.x += quad->normal.x;
-            sum.y += quad->normal.y;
-            sum.z += quad->normal.z;
+            Position& sum = normalSums[pending.corners[4 * q + k]];
+            sum.x += x;
+            sum.y += y;
+            sum.z += z;
         }
     }
 
+    // The vertices were made long before and lie far apart in memory: each is
+    // fetched well ahead of its write.
     void finishVertexNormals()
     {
         pointPositions.clear();
         if (normalSums.isEmpty())
             return;
         Vertex* const* vertices = out->vertices.items;
-        for (int i = 0; i < out->vertices.count; ++i) {
+        const int count = out->vertices.count;
+        auto write = [vertices](int i, float x, float y, float z) {
+            float* normal = vertices[i]->normal;
+            normal[0] = x;
+            normal[1] = y;
+            normal[2] = z;
+        };
+        int i = 0;
+#if defined(__SSE2__)
+        constexpr int kLanes = four_lane_normals::kLanes;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (int j = 0; j < kLanes && i + kVertexPrefetchDistance + j < count; ++j)
+                __builtin_prefetch(vertices[i + kVertexPrefetchDistance + j]->normal, 1);
+            four_lane_normals::FourVectors normal = four_lane_normals::FourVectors::load(&normalSums.items[i].x);
+            normal.normalize();
+            float normals[3][kLanes];
+            normal.store(normals);
+            for (int j = 0; j < kLanes; ++j)
+                write(i + j, normals[0][j], normals[1][j], normals[2][j]);
+        }
+#endif
+        for (; i < count; ++i) {
             const Position& sum = normalSums[i];
-            vertices[i]->setNormal(Point3D(sum.x, sum.y, sum.z).normalized());
+            const Point3D normal = Point3D(sum.x, sum.y, sum.z).normalized();
+            write(i, normal.x, normal.y, normal.z);
         }
         normalSums.clear();
     }
@@ -613,6 +733,10 @@ private:
     LevelRecord& level;
     const LevelKeys& keys;
     const bool inputIsPart;
+    // Levels above 0 are built whole by this step, and a part is gathered
+    // from the corners of faces already refined: only a whole level 0 is
+    // checked.
+    const bool checkInput = !inputIsPart && keys.vertices.isEmpty() && keys.edges.isEmpty() && keys.faces.isEmpty();
     Array<int> ownFaceStart; // per edge, into ownFaces; only for a part
     Array<int> ownFaces;
     InnerShape* out = nullptr;
@@ -626,6 +750,11 @@ private:
     Array<EdgeRef> edgeRefs;
     Array<Position> pointPositions; // per output vertex, until the quads have their normals
     Array<Position> normalSums; // per output vertex, when smooth
+    struct PendingQuads {
+        Face* faces[kPendingQuads];
+        int corners[4 * kPendingQuads];
+        int count = 0;
+    } pending; // quads made whose normals are not yet computed, in order
     Array<int> faceCornerStart; // per face, into cornerRefs
     Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;

@@ -254,10 +254,16 @@ int SubdivisionLevels::levelUp()
 
 int SubdivisionLevels::buildNextLevel()
 {
-    if (shownLevel == 0)
-        prepareBaseForRefinement();
+    // A base as users leave it is almost always fit to refine as it stands:
+    // refinement checks it on its own passes, so the base is prepared, and
+    // walked once more, only when refinement refuses it.
     takeFaceSnapshot();
-    return refineShownLevel(false);
+    if (!refineShownLevel(false) && shownLevel == 0) {
+        prepareBaseForRefinement();
+        takeFaceSnapshot();
+        refineShownLevel(false);
+    }
+    return shownLevel;
 }
 
 void SubdivisionLevels::takeFaceSnapshot()
@@ -275,7 +281,7 @@ void SubdivisionLevels::takeFaceSnapshot()
     }
 }
 
-int SubdivisionLevels::refineShownLevel(bool inputIsPart)
+bool SubdivisionLevels::refineShownLevel(bool inputIsPart)
 {
     InnerShape& input = *currentMesh();
     LevelKeys keys;
@@ -297,10 +303,14 @@ int SubdivisionLevels::refineShownLevel(bool inputIsPart)
         levelRecord->vertexMap.append(PointerPair<Vertex>{vertex, nullptr});
 
     InnerShape* mesh = refine(input, *levelRecord, keys, inputIsPart);
+    if (!mesh) {
+        delete levelRecord;
+        return false;
+    }
     mesh->setMirrorPlane(shape->symmetryPlane);
     records.append(levelRecord);
     shownLevel = records.count - 1;
-    return shownLevel;
+    return true;
 }
 
 void SubdivisionLevels::prepareBaseForRefinement()

@@ -44,6 +44,61 @@ void buildQuadWithStrays(Shape& shape)
     shape.renumberElements();
 }
 
+// A pentagon and, sharing its edge 1-2, a quad whose other two corners sit
+// on one point with it: its children's normals are zero or nearly so, side
+// by side with ordinary ones.
+void buildPentagonBesideCollapsedQuad(Shape& shape)
+{
+    addVertex(shape, 0, 0, 0);
+    addVertex(shape, 2, 0, 0);
+    addVertex(shape, 3, 2, 0.5f);
+    addVertex(shape, 1, 3, 0);
+    addVertex(shape, -1, 2, 0.25f);
+    addVertex(shape, 2, 0, 0);
+    addVertex(shape, 2, 0, 0);
+    addFace(shape, { 0, 1, 2, 3, 4 });
+    addFace(shape, { 2, 1, 5, 6 });
+    shape.buildEdgesFromFaces();
+}
+
+// A cube marred the ways a user's base can be: each leaves refinement's
+// tables too short unless the base is mended first.
+void unlistLastVertices(Shape& shape, int n)
+{
+    shape.vertices.resize(shape.vertices.count - n);
+}
+
+const struct {
+    const char* name;
+    void (*mar)(Shape&);
+} kUnpreparedBases[] = {
+    { "face of two corners", [](Shape& shape) { addFace(shape, { 0, 6 }); } },
+    { "corner vertex unlisted",
+        [](Shape& shape) {
+            addVertex(shape, 0, 0, 3);
+            addFace(shape, { 0, 1, 8 });
+            shape.buildEdgesFromFaces();
+            unlistLastVertices(shape, 1);
+        } },
+    { "corner without its edge", [](Shape& shape) { shape.faces[2]->corners[1].edge = nullptr; } },
+    { "face without edges", [](Shape& shape) { addFace(shape, { 0, 1, 6 }); } },
+    { "edge end unlisted",
+        [](Shape& shape) {
+            shape.addEdge(ObjectPool<Edge>::create(shape.vertices[3], addVertex(shape, 4, 4, 4)));
+            unlistLastVertices(shape, 1);
+        } },
+    { "hole corner unlisted",
+        [](Shape& shape) {
+            Array<Vertex*> hole;
+            for (float t : { -0.5f, 0.5f })
+                for (float u : { -0.5f, 0.5f })
+                    hole.append(addVertex(shape, t, t * u * 2, -1));
+            shape.faces[0]->holes.append(Face(hole));
+            shape.buildEdgesFromFaces();
+            unlistLastVertices(shape, 4);
+        } },
+};
+
 } // namespace
 
 TEST(SubdivisionRefine, CubeCountsAtLevelsOneAndTwo)
@@ -274,8 +329,8 @@ TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
 // the shading and with n-gons and creases in the input.
 TEST(SubdivisionRefine, NewLevelNormalsEqualTheMeshPassToTheBit)
 {
-    const std::function<void(Shape&)> builders[]
-        = { [](Shape& shape) { buildFan(shape, 5); }, [](Shape& shape) { buildCreasedCube(shape); } };
+    const std::function<void(Shape&)> builders[] = { [](Shape& shape) { buildFan(shape, 5); },
+        [](Shape& shape) { buildCreasedCube(shape); }, buildPentagonBesideCollapsedQuad };
     for (int mode : { kShadeSmooth, kShadeFlat })
         for (const auto& build : builders) {
             SCOPED_TRACE(mode);
@@ -298,4 +353,41 @@ TEST(SubdivisionRefine, NewLevelNormalsEqualTheMeshPassToTheBit)
                     ASSERT_EQ(0, std::memcmp(&vertexNormals[i].x, mesh.vertices[i]->normal, 3 * sizeof(float))) << i;
             }
         }
+}
+
+// Refinement checks a base on its own passes and refuses one it cannot
+// refine as it stands; the base is then mended and refined again. The
+// level must come out as from a base mended beforehand, and the refused
+// attempt must leave nothing behind.
+TEST(SubdivisionRefine, UnpreparedBaseIsMendedThenRefinedAsIfPreparedFirst)
+{
+    for (const auto& mar : kUnpreparedBases) {
+        SCOPED_TRACE(mar.name);
+        {
+            Shape base;
+            buildCube(base);
+            mar.mar(base);
+            LevelRecord record;
+            EXPECT_EQ(SubdivisionLevels::refine(base, record, LevelKeys()), nullptr);
+            EXPECT_EQ(record.mesh, nullptr);
+        }
+        Shape shape, prepared;
+        for (Shape* each : { &shape, &prepared }) {
+            buildCube(*each);
+            mar.mar(*each);
+        }
+        prepared.levelUp();
+        prepared.levels.reset();
+        shape.levelUp();
+        prepared.levelUp();
+        ASSERT_EQ(shape.levels.topLevel(), 1);
+        ASSERT_EQ(shape.vertices.count, prepared.vertices.count);
+        ASSERT_EQ(shape.faces.count, prepared.faces.count);
+        const InnerShape& level = *shape.levelMesh(1);
+        const InnerShape& expected = *prepared.levelMesh(1);
+        ASSERT_EQ(level.vertices.count, expected.vertices.count);
+        ASSERT_EQ(level.faces.count, expected.faces.count);
+        for (int i = 0; i < level.vertices.count; ++i)
+            ASSERT_EQ(0, std::memcmp(&level.vertices[i]->x, &expected.vertices[i]->x, 3 * sizeof(float))) << i;
+    }
 }
