@@ -3,6 +3,12 @@
 
 #include "core/ObjectPool.h"
 
+namespace {
+
+uint64_t displacementsMade = 0;
+
+} // namespace
+
 Vertex::Vertex(float px, float py, float pz) : Point3D(px, py, pz) {}
 
 Vertex::Vertex(const Point3D& position) : Point3D(position.x, position.y, position.z) {}
@@ -84,8 +90,10 @@ void Vertex::setPositionAndNormal(const Vertex& other)
 
 float* Vertex::ensureDisplacement()
 {
-    if (!displacement)
+    if (!displacement) {
         displacement = new float[3]{0, 0, 0};
+        ++displacementsMade;
+    }
     return displacement;
 }
 
@@ -123,6 +131,11 @@ void Vertex::addOffset(const Point3D& offset)
     x += offset.x;
     y += offset.y;
     z += offset.z;
+}
+
+uint64_t Vertex::displacementGeneration()
+{
+    return displacementsMade;
 }
 
 void Vertex::evaluateStencil()

@@ -5,6 +5,8 @@
 #include "core/Array.h"
 #include "core/Point3D.h"
 
+#include <cstdint>
+
 class Face;
 class Vertex;
 
@@ -63,6 +65,9 @@ public:
     void addOffset(const Point3D& offset);
     // Position = the weighted sum of the stencil sources.
     void evaluateStencil();
+    // Raised whenever any vertex gains a displacement vector: a pass that met
+    // none over some vertices knows they still hold none while it stays put.
+    static uint64_t displacementGeneration();
     // Normal = the normalised sum of the normals of the faces in the face
     // list; a zero sum stays zero.
     void updateNormalFromFaces();
