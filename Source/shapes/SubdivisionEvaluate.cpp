@@ -97,7 +97,8 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
     return &evaluation;
 }
 
-void SubdivisionLevels::writePendingBelow(int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const
+void SubdivisionLevels::writePendingBelow(
+    int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const
 {
     if (!lower || !evaluation.readsSumsOf(lower))
         storedRecord(level - 1)->evaluation.writePendingPositions();

@@ -190,7 +190,8 @@ public:
     void updateShownLevelNormals(int mode);
     // reevaluateLevels up to the shown level, with the shown level's
     // normals in the same pass over its vertices where its tables allow;
-    // the levels below are marked.
+    // the levels below are marked, and left pending as reevaluateLevels
+    // leaves them.
     void reevaluateLevelsWithShownNormals(int mode);
     // After the corners of the listed faces of a level moved: the normals
     // updateLevelNormals would change, recomputed around those faces alone

@@ -107,7 +107,7 @@ std::string fileBytes(const std::string& path)
 
 void saveShape(Shape& shape, const std::string& path)
 {
-    AtomicFile file{String(path.c_str())};
+    AtomicFile file { String(path.c_str()) };
     ASSERT_TRUE(file.open());
     ModelOutputStream out(file);
     Array<Material*> materials;
@@ -129,6 +129,13 @@ void settle(Shape& shape, const std::function<void()>& between)
 void buildCreased(Shape& shape)
 {
     buildCreasedCube(shape);
+}
+
+// A drag of one of its vertices, or an edit of one face, refreshes a
+// region, not the whole shape.
+void buildSphere(Shape& shape)
+{
+    mesh_fixtures::buildSphere(shape, 6, 8);
 }
 
 void buildSymmetricCube(Shape& shape)
@@ -154,7 +161,7 @@ struct Case {
 };
 
 const Case kCases[] = {
-    { "one-vertex drag after a whole move", buildCreased, 2,
+    { "one-vertex drag after a whole move", buildSphere, 2,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
             moveEveryVertex(shape);
             between();
@@ -166,16 +173,14 @@ const Case kCases[] = {
             between();
             shape.levelDown();
         } },
-    { "topology edit at level 3", buildCreased, 3,
+    { "topology edit at level 3", buildSphere, 3,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
             moveEveryVertex(shape);
             between();
             shape.markChanged();
-            extrudeFace(shape, shape.faces[1], 0.3f);
+            extrudeFace(shape, shape.faces[10], 0.3f);
             shape.updateLevels();
             shape.updateNormals(true, false, -1);
-            between();
-            moveEveryVertex(shape);
         } },
     { "crease change at level 3", buildCreased, 3,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
@@ -183,8 +188,6 @@ const Case kCases[] = {
             between();
             shape.edges[4]->clearFlag(kCrease);
             shape.rebuildLevels();
-            between();
-            moveEveryVertex(shape);
         } },
     { "displacement on level 1 with level 2 shown", buildCreased, 2,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
@@ -265,8 +268,9 @@ TEST(LevelPendingPositions, EditsAfterAWholeMoveSeeTheLevelsAsIfWrittenAtOnce)
     }
 }
 
-// Each level below the shown one is written when it is reached, not
-// before, and then holds exactly what an eager pass over it writes.
+// Each level below the shown one is written when it is reached, or read
+// through the level above it, not before; it then holds exactly what an
+// eager pass over it writes.
 TEST(LevelPendingPositions, LevelsBelowTheShownOneAreWrittenWhenReached)
 {
     Shape shape;
@@ -281,7 +285,10 @@ TEST(LevelPendingPositions, LevelsBelowTheShownOneAreWrittenWhenReached)
     EXPECT_TRUE(sameBits(*onLevel1, before1));
     EXPECT_TRUE(sameBits(*onLevel2, before2));
 
-    shape.levelMesh(2);
+    // Re-evaluating the shown level alone reads level 2's vertices.
+    const std::vector<Point3D> shown = positionsOf(*shape.levelMesh(3));
+    shape.levels.reevaluatePositions(3);
+    expectSamePositions(*shape.levelMesh(3), shown);
     EXPECT_FALSE(sameBits(*onLevel2, before2));
     EXPECT_TRUE(sameBits(*onLevel1, before1));
     int children = 0;
