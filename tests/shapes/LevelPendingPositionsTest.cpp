@@ -27,13 +27,14 @@ using namespace subdivision_checks;
 
 namespace {
 
-// Every base vertex moved, as a move of everything selected brings it about.
-void moveEveryVertex(Shape& shape)
+// Every base vertex moved, as a move of everything selected brings it
+// about; without normals, as smoothing the base does.
+void moveEveryVertex(Shape& shape, bool normals = true)
 {
     const float step = 0.03f;
     for (Vertex* vertex : shape.vertices)
         vertex->setCoordinates(vertex->x * (1 + step), vertex->y + step, vertex->z - step * vertex->y);
-    shape.updateNormals(true, true, -1);
+    shape.updateNormals(normals, true, -1);
 }
 
 // The drag protocol of the manipulation context for one vertex.
@@ -170,6 +171,18 @@ const Case kCases[] = {
     { "Page Down to level 1", buildCreased, 2,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
             moveEveryVertex(shape);
+            between();
+            shape.levelDown();
+        } },
+    { "Page Down pushing displacement down after a move without normals", buildCreased, 3,
+        [](Shape& shape, const std::function<void()>& between, const std::string&) {
+            shape.levelMesh(3)->vertices[40]->setDisplacementOrPosition(Point3D(0.2f, 0, 0.1f));
+            moveEveryVertex(shape);
+            between();
+            // As a reader of their normals leaves them: current.
+            for (int level = 1; level <= 2; ++level)
+                shape.levels.updateStaleNormals(level);
+            moveEveryVertex(shape, false);
             between();
             shape.levelDown();
         } },
