@@ -67,8 +67,8 @@ public:
     bool knowsNoDisplacement() const;
     // evaluate for a level that knowsNoDisplacement, leaving its vertices
     // untouched: the new positions wait in the sums, pending, until
-    // writePendingPositions. Only the vertices of the shown level are read
-    // at every frame; those of the levels below are read far less often.
+    // writePendingPositions, which spares a pass that nothing reads soon
+    // one scattered write per vertex. The level above may read the sums.
     void evaluateDeferred(InnerShape& level, const LevelEvaluation* below) const;
     // Writes pending positions into the level's vertices: each sum plus the
     // vertex's displacement, the floats evaluate would have written. The
