@@ -234,10 +234,14 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
     setMeshCounters(state, shape->levelMesh(levels)->faces.count);
 }
 
-// Every level re-applies its stencils, lowest first; topology is untouched.
+// Every level re-applies its stencils, lowest first, through the shape's
+// update at the shown level, as a whole move takes it (positions only here);
+// topology is untouched. The levels below the shown one keep their new
+// positions in their stencil sums, as the peer keeps its rows in one array,
+// until something reaches them: that write is not part of a move.
 void BM_OursReapplyStencils(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, [](Shape& shape, int levels) { shape.levels.reevaluateLevels(levels); });
+    reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(false, true, -1); });
 }
 
 // The same with the shown level's normals, as a drag redraws; the levels

@@ -14,9 +14,11 @@ Vertex::Vertex(const Vertex& other) : Point3D(other.x, other.y, other.z)
     normal[2] = other.normal[2];
 }
 
+// Whole-level passes ask these instead of walking every level vertex.
 namespace {
 
 int heldDisplacements = 0;
+uint64_t displacementsMade = 0;
 
 } // namespace
 
@@ -92,6 +94,7 @@ float* Vertex::ensureDisplacement()
     if (!displacement) {
         displacement = new float[3]{0, 0, 0};
         ++heldDisplacements;
+        ++displacementsMade;
     }
     return displacement;
 }
@@ -108,6 +111,11 @@ void Vertex::releaseDisplacement()
 int Vertex::displacementCount()
 {
     return heldDisplacements;
+}
+
+uint64_t Vertex::displacementGeneration()
+{
+    return displacementsMade;
 }
 
 Point3D Vertex::displacementOrPosition() const
@@ -145,6 +153,7 @@ void Vertex::addOffset(const Point3D& offset)
     y += offset.y;
     z += offset.z;
 }
+
 
 void Vertex::evaluateStencil()
 {

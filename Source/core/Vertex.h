@@ -5,6 +5,8 @@
 #include "core/Array.h"
 #include "core/Point3D.h"
 
+#include <cstdint>
+
 class Face;
 class Vertex;
 
@@ -71,6 +73,9 @@ public:
     // How many vertices of the process hold a displacement vector, zero or
     // not: none tells that no level anywhere is displaced without a walk.
     static int displacementCount();
+    // Raised whenever any vertex gains a displacement vector: a pass that met
+    // none over some vertices knows they still hold none while it stays put.
+    static uint64_t displacementGeneration();
     // One GL point here in the picking colour; the hidden flag is not consulted.
     void drawInColor(const unsigned char* rgb) const;
 

@@ -4,6 +4,7 @@
 #include "core/InnerShape.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,19 @@ Lanes loadLanes(const float* at)
 void storeLanes(float* at, Lanes lanes)
 {
     std::memcpy(at, &lanes, sizeof lanes);
+}
+
+// A row's vertex at its sum plus its displacement; answers whether it has one.
+bool writeRowVertex(Vertex* vertex, float x, float y, float z)
+{
+    const float* d = vertex->displacement;
+    if (d) {
+        x += d[0];
+        y += d[1];
+        z += d[2];
+    }
+    vertex->setCoordinates(x, y, z);
+    return d != nullptr;
 }
 
 bool isListedAt(const Array<Vertex*>& list, const Vertex* vertex)
@@ -119,7 +133,7 @@ bool LevelEvaluation::appendTerm(const Vertex* source, float weight)
 template <class AtRow> void LevelEvaluation::sumRows(const LevelEvaluation* lower, AtRow atRow) const
 {
     float* below = positions.data();
-    if (lower && lower->rowCount == belowVertices.count && !lower->displaced) {
+    if (readsSumsOf(lower)) {
         std::copy(lower->sums(), lower->sums() + 3 * size_t(belowVertices.count), below);
     } else {
         for (int i = 0; i < belowVertices.count; ++i) {
@@ -167,27 +181,53 @@ template <class AtRow> void LevelEvaluation::sumRows(const LevelEvaluation* lowe
     }
 }
 
+bool LevelEvaluation::readsSumsOf(const LevelEvaluation* lower) const
+{
+    return lower && lower->rowCount == belowVertices.count && !lower->displaced;
+}
+
+bool LevelEvaluation::knowsNoDisplacement() const
+{
+    return isBuilt() && noDisplacementSince == Vertex::displacementGeneration();
+}
+
 // Each row's vertex is written as its sum is made, while the row is at hand.
 void LevelEvaluation::evaluate(InnerShape& level, const LevelEvaluation* lower) const
 {
+    pendingLevel = nullptr;
+    const uint64_t generation = Vertex::displacementGeneration();
     Vertex* const* vertices = level.vertices.items;
     const int count = rowCount;
     sumRows(lower, [this, vertices, count](int row, float x, float y, float z) {
         if (row + kPrefetchRows < count)
             __builtin_prefetch(&vertices[row + kPrefetchRows]->x, 1);
-        Vertex* vertex = vertices[row];
-        if (const float* d = vertex->displacement) {
-            x += d[0];
-            y += d[1];
-            z += d[2];
+        if (writeRowVertex(vertices[row], x, y, z))
             displaced = true;
-        }
-        vertex->setCoordinates(x, y, z);
     });
+    noDisplacementSince = displaced ? kUnknownGeneration : generation;
+}
+
+void LevelEvaluation::evaluateDeferred(InnerShape& level, const LevelEvaluation* lower) const
+{
+    sumRows(lower, [](int, float, float, float) {});
+    pendingLevel = &level;
+}
+
+void LevelEvaluation::writePending() const
+{
+    Vertex* const* vertices = std::exchange(pendingLevel, nullptr)->vertices.items;
+    const float* at = sums();
+    for (int row = 0; row < rowCount; ++row, at += 3) {
+        if (row + kPrefetchRows < rowCount)
+            __builtin_prefetch(&vertices[row + kPrefetchRows]->x, 1);
+        if (writeRowVertex(vertices[row], at[0], at[1], at[2]))
+            displaced = true;
+    }
 }
 
 const float* LevelEvaluation::evaluateSums(const LevelEvaluation* lower) const
 {
+    pendingLevel = nullptr;
     sumRows(lower, [](int, float, float, float) {});
     return sums();
 }

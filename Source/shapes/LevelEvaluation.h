@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -48,7 +49,8 @@ public:
     // plain) is referenced by its stencil sum in this pass; any other face
     // point is expanded into its sources. Answers false, holding nothing,
     // when a stencil cannot be flattened (a vertex without one, a source in
-    // neither mesh): the caller then evaluates vertex by vertex.
+    // neither mesh): the caller then evaluates vertex by vertex. Pending
+    // positions are written first.
     bool build(const InnerShape& level, const InnerShape& below);
     // True when built for a level with this many vertices over below.
     bool fits(const InnerShape& level, const InnerShape& below) const;
@@ -57,6 +59,27 @@ public:
     // below, when given, is the level below's evaluation just run: its sums
     // are read instead of the vertices when that level holds no displacement.
     void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
+    // Whether the rows read the level below from below's sums (see
+    // evaluate); otherwise they read its vertices, which must be current.
+    bool readsSumsOf(const LevelEvaluation* below) const;
+    // True when no vertex of the level can hold displacement: the last
+    // evaluate met none, and no vertex anywhere gained any since.
+    bool knowsNoDisplacement() const;
+    // evaluate for a level that knowsNoDisplacement, leaving its vertices
+    // untouched: the new positions wait in the sums, pending, until
+    // writePendingPositions, which spares a pass that nothing reads soon
+    // one scattered write per vertex. The level above may read the sums.
+    void evaluateDeferred(InnerShape& level, const LevelEvaluation* below) const;
+    // Writes pending positions into the level's vertices: each sum plus the
+    // vertex's displacement, the floats evaluate would have written. The
+    // level must still list the vertices it listed when it was evaluated.
+    void writePendingPositions() const
+    {
+        if (pendingLevel)
+            writePending();
+    }
+    // Forgets pending positions that the caller replaces, every one of them.
+    void dropPendingPositions() const { pendingLevel = nullptr; }
     // The stencil sums of every vertex of the level (3 floats each, in the
     // level's order), as evaluate computes them, without touching the
     // vertices: a caller that writes them anyway adds the displacement
@@ -65,12 +88,15 @@ public:
     void noteDisplaced() const { displaced = true; }
     // Whether the last evaluation met a displaced vertex.
     bool wasDisplaced() const { return displaced; }
-    // Forgets the rows, keeping the storage for the next build.
+    // Forgets the rows, keeping the storage for the next build; pending
+    // positions are written first.
     void clear()
     {
+        writePendingPositions();
         rowCount = 0;
         passSeen = false;
         pairedRows = true;
+        noDisplacementSince = kUnknownGeneration;
     }
     bool isBuilt() const { return rowCount > 0; }
     // Building costs about a pass over the level's own vertices, so the
@@ -84,9 +110,12 @@ private:
         float weight;
     };
 
+    static constexpr uint64_t kUnknownGeneration = ~uint64_t(0);
+
     const float* sums() const { return positions.data() + 3 * size_t(belowVertices.count); }
     // Runs the rows into the sum slots, handing each row's sum to atRow.
     template <class AtRow> void sumRows(const LevelEvaluation* lower, AtRow atRow) const;
+    void writePending() const;
     bool appendRow(const Vertex* vertex, int row, const InnerShape& level);
     bool appendExpanded(const Vertex* facePoint, float weight);
     bool appendTerm(const Vertex* source, float weight);
@@ -100,6 +129,11 @@ private:
     // Whether the last evaluation met a displaced vertex: its sums are then
     // not the level's positions.
     mutable bool displaced = false;
+    // The displacement generation at which the last evaluate met no
+    // displaced vertex.
+    mutable uint64_t noDisplacementSince = kUnknownGeneration;
+    // The level whose positions wait in the sums; null when none wait.
+    mutable InnerShape* pendingLevel = nullptr;
     bool passSeen = false;
     // No odd row reads the sum of the row just before it.
     bool pairedRows = true;

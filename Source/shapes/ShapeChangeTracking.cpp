@@ -183,6 +183,8 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
     // Normals next to the listed faces' children are left as they were.
     levels.takeLevelNormalsCurrent(mode);
     arraysFollowPatch = false;
+    // Each level's region reads the level below through its vertices.
+    levels.writePendingPositions();
     InnerShape::updateFaceNormals(list, normals, false, mode);
     updateRegionBelowShown(*this, list, normals, positions, mode);
     if (currentLevel() == 0)

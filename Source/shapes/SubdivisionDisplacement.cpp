@@ -189,6 +189,8 @@ void SubdivisionLevels::propagateDisplacementDown(int from, int to)
         to = 0;
     if (to == 0 && !settings.propagateDisplacementToBase)
         return;
+    // Parents are reached through the stencils of the level above them.
+    writePendingPositions();
     // Each vertex point hands its normal to its parent, and a parent under a
     // fixed vertex point keeps its own: both are read here.
     for (int level = to < 1 ? 1 : to; level <= from; ++level)

@@ -4,16 +4,12 @@
 
 #include "core/InnerShape.h"
 #include "shapes/LevelRegionNormals.h"
+#include "shapes/Shape.h"
 
 namespace {
 
 constexpr int kPrefetchDistance = 4;
 constexpr int kEntriesPerLine = 64 / sizeof(StencilEntry);
-
-bool isSmoothMode(int mode)
-{
-    return mode == kShadeSmooth || mode == kShadeFastSmooth || mode == kShadeGhosted;
-}
 
 } // namespace
 
@@ -70,30 +66,56 @@ void SubdivisionLevels::reevaluateLevels(int top)
 {
     const LevelEvaluation* lower = nullptr;
     for (int level = 1; level <= top; ++level)
-        lower = reevaluateLevel(level, lower);
+        lower = reevaluateLevel(level, lower, level < top && level < shownLevel);
 }
 
-const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const LevelEvaluation* lower)
+const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const LevelEvaluation* lower, bool deferWrite)
 {
-    LevelRecord* levelRecord = record(level);
+    LevelRecord* levelRecord = storedRecord(level);
     if (level < 1 || !levelRecord || !levelRecord->mesh)
         return nullptr;
     InnerShape& mesh = *levelRecord->mesh;
-    const InnerShape& below = *meshAt(level - 1);
+    const InnerShape& below = *storedMesh(level - 1);
     LevelEvaluation& evaluation = levelRecord->evaluation;
+    // Whichever way it goes, the pass writes or sums every vertex afresh.
+    evaluation.dropPendingPositions();
     if (!evaluation.fits(mesh, below) && (!evaluation.shouldBuild() || !evaluation.build(mesh, below))) {
+        writePendingBelow(level, evaluation, nullptr);
         reevaluateVertexByVertex(mesh);
         return nullptr;
     }
-    evaluation.evaluate(mesh, lower);
+    writePendingBelow(level, evaluation, lower);
+    if (deferWrite && evaluation.knowsNoDisplacement())
+        evaluation.evaluateDeferred(mesh, lower);
+    else
+        evaluation.evaluate(mesh, lower);
     return &evaluation;
+}
+
+void SubdivisionLevels::writePendingBelow(
+    int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const
+{
+    if (!lower || !evaluation.readsSumsOf(lower))
+        storedRecord(level - 1)->evaluation.writePendingPositions();
+}
+
+void SubdivisionLevels::writePendingPositions() const
+{
+    for (const LevelRecord* levelRecord : records)
+        levelRecord->evaluation.writePendingPositions();
+}
+
+InnerShape* SubdivisionLevels::storedMesh(int level) const
+{
+    const LevelRecord* levelRecord = storedRecord(level);
+    return levelRecord && levelRecord->mesh ? levelRecord->mesh : shape;
 }
 
 void SubdivisionLevels::reevaluateLevelsWithShownNormals(int mode)
 {
     const LevelEvaluation* lower = nullptr;
     for (int level = 1; level < shownLevel; ++level) {
-        lower = reevaluateLevel(level, lower);
+        lower = reevaluateLevel(level, lower, true);
         markNormalsStale(level, mode);
     }
     reevaluateLevelWithNormals(shownLevel, lower, mode);
@@ -108,13 +130,13 @@ void SubdivisionLevels::updateShownLevelNormals(int mode)
 
 void SubdivisionLevels::markNormalsStale(int level, int mode)
 {
-    if (level >= 1 && record(level))
+    if (level >= 1 && storedRecord(level))
         records[level]->staleNormalsMode = mode;
 }
 
 bool SubdivisionLevels::hasStaleNormals(int level) const
 {
-    const LevelRecord* levelRecord = level >= 1 ? record(level) : nullptr;
+    const LevelRecord* levelRecord = level >= 1 ? storedRecord(level) : nullptr;
     return levelRecord && levelRecord->staleNormalsMode != -1;
 }
 
@@ -128,19 +150,20 @@ void SubdivisionLevels::updateStaleNormals(int level)
 // reads the displacement before the normals need the positions.
 const LevelEvaluation* SubdivisionLevels::reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode)
 {
-    LevelRecord* levelRecord = record(level);
+    LevelRecord* levelRecord = storedRecord(level);
     if (level < 1 || !levelRecord || !levelRecord->mesh)
         return nullptr;
     levelRecord->staleNormalsMode = -1;
     InnerShape& mesh = *levelRecord->mesh;
     const LevelEvaluation& evaluation = levelRecord->evaluation;
     const LevelNormals& normals = levelRecord->normals;
-    if (!evaluation.fits(mesh, *meshAt(level - 1)) || !normals.fits(mesh) || evaluation.wasDisplaced()) {
+    if (!evaluation.fits(mesh, *storedMesh(level - 1)) || !normals.fits(mesh) || evaluation.wasDisplaced()) {
         const LevelEvaluation* used = reevaluateLevel(level, lower);
         updateLevelNormals(level, mode);
         return used;
     }
-    const bool smooth = isSmoothMode(mode);
+    writePendingBelow(level, evaluation, lower);
+    const bool smooth = InnerShape::isSmoothMode(mode);
     if (!normals.updateWithPositions(mesh, evaluation.evaluateSums(lower), smooth)) {
         evaluation.noteDisplaced();
         normals.update(mesh, smooth);
@@ -160,7 +183,7 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
         mesh.updateNormals(true, false, mode);
         return;
     }
-    normals.update(mesh, isSmoothMode(mode));
+    normals.update(mesh, InnerShape::isSmoothMode(mode));
 }
 
 bool SubdivisionLevels::updateLevelNormalsAround(
@@ -168,7 +191,7 @@ bool SubdivisionLevels::updateLevelNormalsAround(
 {
     const int before = renormalised.count;
     // Summing around a region reads the normals just outside it.
-    if (!hasStaleNormals(level) && updateNormalsAround(faces, isSmoothMode(mode), renormalised))
+    if (!hasStaleNormals(level) && updateNormalsAround(faces, InnerShape::isSmoothMode(mode), renormalised))
         return true;
     renormalised.resize(before);
     updateLevelNormals(level, mode);

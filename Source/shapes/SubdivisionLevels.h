@@ -122,13 +122,23 @@ public:
     int currentLevel() const { return shownLevel; }
     // The highest built level (0 when none).
     int topLevel() const { return records.count > 1 ? records.count - 1 : 0; }
-    // The record of a level; null outside the stack.
-    LevelRecord* record(int level) const { return records.isValidIndex(level) ? records[level] : nullptr; }
+    // The record of a level; null outside the stack. Like every way to a
+    // level below (meshAt, meshes, the child lookups, levelVertexOf), it
+    // writes the level's pending positions first (see reevaluateLevels).
+    LevelRecord* record(int level) const
+    {
+        LevelRecord* found = storedRecord(level);
+        if (found)
+            found->evaluation.writePendingPositions();
+        return found;
+    }
     // The mesh of a level; the owner shape outside the stack.
     InnerShape* meshAt(int level) const;
     InnerShape* currentMesh() const { return meshAt(shownLevel); }
     // Every level's mesh, level 0 first.
     void meshes(Array<InnerShape*>& out) const;
+    // Writes the positions every level holds pending.
+    void writePendingPositions() const;
 
     // --- Lookups from base elements to their children (SubdivisionStack.cpp).
     // Out of range (no such level, base element or built child) the count is
@@ -161,7 +171,12 @@ public:
     // Flattens the level's stencils on first use (see LevelEvaluation).
     void reevaluatePositions(int level);
     // reevaluatePositions of levels 1 up to top, in rising order; each
-    // level reads the one below from its fresh sums where it can.
+    // level reads the one below from its fresh sums where it can. A level
+    // below both top and the shown level whose flattened pass holds no
+    // displacement keeps its positions pending in those sums instead of
+    // writing its vertices, which only the shown level needs at once: they
+    // are written when anything reaches the level (record and the other
+    // accessors), reads the level below through it, or clears its rows.
     void reevaluateLevels(int top);
     // The face and vertex normals of a level above 0 in the given shading
     // mode, as InnerShape::updateNormals computes them.
@@ -179,7 +194,8 @@ public:
     void updateShownLevelNormals(int mode);
     // reevaluateLevels up to the shown level, with the shown level's
     // normals in the same pass over its vertices where its tables allow;
-    // the levels below are marked.
+    // the levels below are marked, and left pending as reevaluateLevels
+    // leaves them.
     void reevaluateLevelsWithShownNormals(int mode);
     // After the corners of the listed faces of a level moved: the normals
     // updateLevelNormals would change, recomputed around those faces alone
@@ -249,9 +265,17 @@ private:
     // rim edges keep theirs. Re-derives the border bits inside the region.
     void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
-    // reevaluatePositions, reading the level below from lower when given;
-    // answers the evaluation used, null when the level went vertex by vertex.
-    const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower);
+    // reevaluatePositions, reading the level below from lower when given,
+    // leaving the positions pending where deferWrite allows; answers the
+    // evaluation used, null when the level went vertex by vertex.
+    const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower, bool deferWrite = false);
+    // The record and mesh as they stand, pending positions left pending:
+    // for the whole passes, which replace or read them through the sums.
+    LevelRecord* storedRecord(int level) const { return records.isValidIndex(level) ? records[level] : nullptr; }
+    InnerShape* storedMesh(int level) const;
+    // Makes the vertices of the level below current for a pass that reads
+    // them rather than lower's sums.
+    void writePendingBelow(int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const;
     // reevaluateLevel followed by updateLevelNormals.
     const LevelEvaluation* reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode);
     // reevaluatePositions for a level whose stencils cannot be flattened.

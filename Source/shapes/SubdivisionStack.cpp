@@ -231,6 +231,7 @@ InnerShape* SubdivisionLevels::meshAt(int level) const
 
 void SubdivisionLevels::meshes(Array<InnerShape*>& out) const
 {
+    writePendingPositions();
     for (const LevelRecord* levelRecord : records)
         if (levelRecord->mesh)
             out.append(levelRecord->mesh);
