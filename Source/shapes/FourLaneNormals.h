@@ -92,4 +92,30 @@ template <class Point> void quadNormalsFour(const Point* at, const int* quads, f
 }
 #endif
 
+// The count packed 3-float sums from sums on, each normalised as
+// Point3D::normalized does and handed to write(i, x, y, z) in order;
+// ahead(i) runs for each element just before its group is computed, for
+// the caller's fetches.
+template <class Ahead, class Write> void normalizeEach(const float* sums, int count, Ahead ahead, Write write)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + kLanes <= count; i += kLanes) {
+        for (int j = 0; j < kLanes; ++j)
+            ahead(i + j);
+        FourVectors normal = FourVectors::load(sums + 3 * size_t(i));
+        normal.normalize();
+        float normals[3][kLanes];
+        normal.store(normals);
+        for (int j = 0; j < kLanes; ++j)
+            write(i + j, normals[0][j], normals[1][j], normals[2][j]);
+    }
+#endif
+    for (; i < count; ++i) {
+        const float* sum = sums + 3 * size_t(i);
+        const Point3D normal = Point3D(sum[0], sum[1], sum[2]).normalized();
+        write(i, normal.x, normal.y, normal.z);
+    }
+}
+
 } // namespace four_lane_normals

@@ -105,24 +105,13 @@ bool LevelNormals::writeVertices(InnerShape& level, const float* points) const
         vertex->normal[1] = y;
         vertex->normal[2] = z;
     };
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + kLanes <= vertexCount; i += kLanes) {
-        for (int j = 0; j < kLanes && i + kPrefetchAhead + j < vertexCount; ++j)
-            __builtin_prefetch(&vertices[i + kPrefetchAhead + j]->x, 1);
-        FourVectors normal = FourVectors::load(sums + 3 * size_t(i));
-        normal.normalize();
-        float normals[3][kLanes];
-        normal.store(normals);
-        for (int j = 0; j < kLanes; ++j)
-            write(i + j, normals[0][j], normals[1][j], normals[2][j]);
-    }
-#endif
-    for (; i < vertexCount; ++i) {
-        const float* sum = sums + 3 * size_t(i);
-        const Point3D normal = Point3D(sum[0], sum[1], sum[2]).normalized();
-        write(i, normal.x, normal.y, normal.z);
-    }
+    four_lane_normals::normalizeEach(
+        sums, vertexCount,
+        [vertices, this](int i) {
+            if (i + kPrefetchAhead < vertexCount)
+                __builtin_prefetch(&vertices[i + kPrefetchAhead]->x, 1);
+        },
+        write);
     return undisplaced;
 }
 

@@ -707,25 +707,13 @@ private:
             normal[1] = y;
             normal[2] = z;
         };
-        int i = 0;
-#if defined(__SSE2__)
-        constexpr int kLanes = four_lane_normals::kLanes;
-        for (; i + kLanes <= count; i += kLanes) {
-            for (int j = 0; j < kLanes && i + kVertexPrefetchDistance + j < count; ++j)
-                __builtin_prefetch(vertices[i + kVertexPrefetchDistance + j]->normal, 1);
-            four_lane_normals::FourVectors normal = four_lane_normals::FourVectors::load(&normalSums.items[i].x);
-            normal.normalize();
-            float normals[3][kLanes];
-            normal.store(normals);
-            for (int j = 0; j < kLanes; ++j)
-                write(i + j, normals[0][j], normals[1][j], normals[2][j]);
-        }
-#endif
-        for (; i < count; ++i) {
-            const Position& sum = normalSums[i];
-            const Point3D normal = Point3D(sum.x, sum.y, sum.z).normalized();
-            write(i, normal.x, normal.y, normal.z);
-        }
+        four_lane_normals::normalizeEach(
+            &normalSums.items[0].x, count,
+            [vertices, count](int i) {
+                if (i + kVertexPrefetchDistance < count)
+                    __builtin_prefetch(vertices[i + kVertexPrefetchDistance]->normal, 1);
+            },
+            write);
         normalSums.clear();
     }
 
