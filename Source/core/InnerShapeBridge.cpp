@@ -106,7 +106,10 @@ public:
     {
         Array<Edge*> startsA;
         Array<Edge*> startsB;
-        const bool closed = !chainEnds(first, startsA) | !chainEnds(second, startsB);
+        // Both chains' ends are wanted whatever the first answers.
+        const bool firstOpen = chainEnds(first, startsA);
+        const bool secondOpen = chainEnds(second, startsB);
+        const bool closed = !firstOpen || !secondOpen;
         Edge* p = nullptr;
         Edge* u = nullptr;
         float best = 0;
