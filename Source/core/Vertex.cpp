@@ -154,7 +154,6 @@ void Vertex::addOffset(const Point3D& offset)
     z += offset.z;
 }
 
-
 void Vertex::evaluateStencil()
 {
     float sx = 0, sy = 0, sz = 0;

@@ -95,7 +95,7 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
 void SubdivisionLevels::writePendingBelow(
     int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const
 {
-    if (!lower || !evaluation.readsSumsOf(lower))
+    if (!evaluation.readsSumsOf(lower))
         storedRecord(level - 1)->evaluation.writePendingPositions();
 }
 

@@ -571,10 +571,11 @@ private:
     // of edge l, vertex point of corner l + 1, edge point of edge l + 1.
     // A face reaches its points, their positions and its rim edges (made in
     // edge order, long before) through scattered slots of the output lists
-    // and the position table, and the rim edges through scattered objects. Each hop is fetched a stage ahead of the
-    // next, for faces further on, so that the misses overlap. (The prefetches
-    // stay in this loop: in a helper of their own the compiler takes them
-    // for a call without effect and drops it.)
+    // and the position table, and the rim edges through scattered objects.
+    // Each hop is fetched a stage ahead of the next, for faces further on,
+    // so that the misses overlap. (The prefetches stay in this loop: in a
+    // helper of their own the compiler takes them for a call without effect
+    // and drops it.)
     void createChildFaces()
     {
         const int faceCount = in.faces.count;
