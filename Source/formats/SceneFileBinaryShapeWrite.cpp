@@ -245,5 +245,10 @@ void writeObjectState(ModelOutputStream& out, const Shape& shape)
 
 void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials)
 {
+    // Displacement is written by level vertex index, and a reader builds the
+    // levels afresh: levels that were patched list their vertices in another
+    // order, so they are rebuilt first or the displacement would come back
+    // on other vertices.
+    shape.rebuildLevelsIfDirty();
     ShapeChunkWriter(out, shape, materials).write();
 }

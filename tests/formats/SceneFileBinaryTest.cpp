@@ -3,6 +3,7 @@
 #include "formats/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
 #include "support/GLTestContext.h"
+#include "support/LocalEdits.h"
 #include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -677,4 +680,43 @@ TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
     EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
     EXPECT_EQ(objects().groups().count, 1000);
     EXPECT_EQ(objects().allShapesList().count, 2);
+}
+
+namespace {
+
+// Every level vertex's position, sorted: equal lists mean the same surface
+// whatever order the levels list their vertices in.
+std::vector<std::array<float, 3>> sortedLevelPositions(Shape& shape, int level)
+{
+    std::vector<std::array<float, 3>> positions;
+    for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+        positions.push_back({ vertex->x, vertex->y, vertex->z });
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+} // namespace
+
+TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn)
+{
+    Shape* cube = scene.addCube();
+    cube->setLevel(1);
+    InnerShape& level = *cube->levelMesh(1);
+    for (int i = 0; i < level.vertices.count; ++i)
+        level.vertices[i]->setDisplacementOrPosition(Point3D(0.01f * float(i), 0, 0));
+    cube->markChanged();
+    local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
+    cube->updateLevels();
+    cube->updateNormals(true, false, -1);
+    ASSERT_TRUE(cube->levels.isOutOfDate());
+
+    const std::string bytes = save();
+    EXPECT_FALSE(cube->levels.isOutOfDate());
+    const auto before = sortedLevelPositions(*cube, 1);
+    emptyScene(objects());
+    EXPECT_EQ(load(bytes), BinarySceneProblem::None);
+    Shape* loaded = onlyShape();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->topLevel(), 1);
+    EXPECT_EQ(sortedLevelPositions(*loaded, 1), before);
 }
