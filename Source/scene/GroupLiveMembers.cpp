@@ -14,14 +14,15 @@ namespace {
 
 class LiveMemberMatch {
 public:
-    explicit LiveMemberMatch(const Array<Geometry*>& members) : sorted(members), live(members.count)
+    explicit LiveMemberMatch(const Array<Geometry*>& members)
+        : sorted(members)
+        , live(members.count)
     {
         std::sort(sorted.begin(), sorted.end());
         live.resize(members.count);
     }
 
-    template <class Element>
-    void markPresent(const Array<Element*>& elements)
+    template <class Element> void markPresent(const Array<Element*>& elements)
     {
         for (Element* element : elements) {
             const Geometry* address = element;
@@ -65,15 +66,12 @@ void Group::liveMembers(Array<Geometry*>& out) const
         out.appendAll(members);
         return;
     }
+    // Members are base elements (selection and the file name nothing else),
+    // so only the base meshes are searched: a member address that a level
+    // element holds now is a deleted member whose storage a level took over.
     LiveMemberMatch match(members);
-    for (const Shape* object : objects) {
+    for (const Shape* object : objects)
         markMeshElements(match, *object, groupType);
-        for (int level = 1; level <= object->topLevel(); ++level) {
-            const InnerShape* levelMesh = object->levelMesh(level);
-            if (levelMesh != object)
-                markMeshElements(match, *levelMesh, groupType);
-        }
-    }
     for (Geometry* member : members)
         if (match.isLive(member))
             out.append(member);

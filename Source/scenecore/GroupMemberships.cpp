@@ -25,14 +25,11 @@ int markShapeContents(const Array<Shape*>& shapes)
 {
     const int first = takeFreshMarks(shapes.count);
     for (int i = 0; i < shapes.count; ++i) {
-        Array<InnerShape*> meshes;
-        shapes[i]->levelMeshes(meshes);
-        for (InnerShape* mesh : meshes) {
-            setKeys(mesh->vertices, first + i);
-            setKeys(mesh->edges, first + i);
-            setKeys(mesh->faces, first + i);
-        }
-        shapes[i]->key = first + i;
+        Shape& shape = *shapes[i];
+        setKeys(shape.vertices, first + i);
+        setKeys(shape.edges, first + i);
+        setKeys(shape.faces, first + i);
+        shape.key = first + i;
     }
     return first;
 }

@@ -8,8 +8,9 @@ class Geometry;
 class Group;
 class Shape;
 
-// Gives each listed shape, and every vertex, edge and face of its base and
-// level meshes, the key first + its position in the list; answers first.
+// Gives each listed shape, and every vertex, edge and face of its base mesh
+// (group members are base elements), the key first + its position in the
+// list; answers first.
 // A group entry carrying such a key belongs to that shape (an element
 // recycled since keeps its old key, so it never matches).
 int markShapeContents(const Array<Shape*>& shapes);

@@ -10,7 +10,11 @@
 namespace {
 
 struct CubeShape {
-    CubeShape() : shape(ObjectPool<Shape>::create()) { mesh_fixtures::buildCube(*shape); }
+    CubeShape()
+        : shape(ObjectPool<Shape>::create())
+    {
+        mesh_fixtures::buildCube(*shape);
+    }
     ~CubeShape() { shape->recycle(); }
     Shape* shape;
 };
@@ -20,7 +24,8 @@ TEST(GroupTest, NameFollowsTypeAtConstruction)
     const struct {
         int type;
         const char* name;
-    } cases[] = {{0, "Vertex Group"}, {1, "Edge Group"}, {2, "Face Group"}, {3, "Object Group"}, {4, "Group"}, {7, "Group"}};
+    } cases[] = { { 0, "Vertex Group" }, { 1, "Edge Group" }, { 2, "Face Group" }, { 3, "Object Group" },
+        { 4, "Group" }, { 7, "Group" } };
     for (const auto& c : cases) {
         Group group(c.type, Array<Geometry*>(), Array<Shape*>());
         EXPECT_STREQ(group.name.c_str(), c.name) << c.type;
@@ -39,17 +44,17 @@ TEST(GroupTest, SetMembersTakesTypeFromFirstMember)
     Shape* shape = cube.shape;
     Group group;
     group.name.assign("Mine");
-    Array<Geometry*> mixed = listOf<Geometry>({shape->edges[0]});
+    Array<Geometry*> mixed = listOf<Geometry>({ shape->edges[0] });
     mixed.append(shape->faces[1]);
-    group.setMembers(mixed, listOf<Shape>({shape}));
+    group.setMembers(mixed, listOf<Shape>({ shape }));
     EXPECT_EQ(group.type(), kEdgeGroup);
     EXPECT_STREQ(group.name.c_str(), "Mine");
     EXPECT_EQ(group.members.count, 2);
     EXPECT_EQ(group.objects.count, 1);
 
-    group.setMembers(listOf<Geometry>({shape->vertices[0]}), listOf<Shape>({shape}));
+    group.setMembers(listOf<Geometry>({ shape->vertices[0] }), listOf<Shape>({ shape }));
     EXPECT_EQ(group.type(), kVertexGroup);
-    group.setMembers(listOf<Geometry>({shape}), listOf<Shape>({shape}));
+    group.setMembers(listOf<Geometry>({ shape }), listOf<Shape>({ shape }));
     EXPECT_EQ(group.type(), kObjectGroup);
     group.setMembers(Array<Geometry*>(), Array<Shape*>());
     EXPECT_EQ(group.type(), kObjectGroup);
@@ -65,7 +70,7 @@ TEST(GroupTest, SelectAgainSkipsHiddenAndLocked)
     Face* locked = shape->faces[2];
     hidden->setFlag(kHidden);
     locked->setFlag(kLocked);
-    Group group(kFaceGroup, listOf<Geometry>({open, hidden, locked}), listOf<Shape>({shape}));
+    Group group(kFaceGroup, listOf<Geometry>({ open, hidden, locked }), listOf<Shape>({ shape }));
 
     EXPECT_FALSE(group.anyMemberSelected());
     group.selectMembers();
@@ -91,8 +96,8 @@ TEST(GroupTest, LockedOrHiddenObjectIsNotSelected)
 {
     CubeShape cube;
     Shape* shape = cube.shape;
-    Group group(kObjectGroup, listOf<Geometry>({shape}), listOf<Shape>({shape}));
-    for (uint16_t flag : {kHidden, kLocked}) {
+    Group group(kObjectGroup, listOf<Geometry>({ shape }), listOf<Shape>({ shape }));
+    for (uint16_t flag : { kHidden, kLocked }) {
         shape->flags = flag;
         group.selectMembers();
         EXPECT_FALSE(shape->isSelected()) << flag;
@@ -109,7 +114,7 @@ TEST(GroupTest, AllQueriesOverMembers)
     Shape* shape = cube.shape;
     Vertex* a = shape->vertices[0];
     Vertex* b = shape->vertices[1];
-    Group group(kVertexGroup, listOf<Geometry>({a, b}), listOf<Shape>({shape}));
+    Group group(kVertexGroup, listOf<Geometry>({ a, b }), listOf<Shape>({ shape }));
 
     a->setFlag(kHidden);
     b->setFlag(kHidden);
@@ -126,7 +131,7 @@ TEST(GroupTest, AllQueriesOverMembers)
     b->setFlag(kLocked);
     EXPECT_TRUE(group.allMembersLocked());
 
-    Group empty(kVertexGroup, Array<Geometry*>(), listOf<Shape>({shape}));
+    Group empty(kVertexGroup, Array<Geometry*>(), listOf<Shape>({ shape }));
     EXPECT_FALSE(empty.allMembersHidden());
     EXPECT_FALSE(empty.allMembersLocked());
     EXPECT_FALSE(empty.anyMemberSelected());
@@ -149,7 +154,7 @@ TEST(GroupTest, DeletedMemberIsSkippedEvenWhenItsStorageIsReused)
     Shape* shape = cube.shape;
     Face* kept = shape->faces[0];
     Face* doomed = shape->faces[1];
-    Group group(kFaceGroup, listOf<Geometry>({kept, doomed}), listOf<Shape>({shape}));
+    Group group(kFaceGroup, listOf<Geometry>({ kept, doomed }), listOf<Shape>({ shape }));
 
     Array<Face*> deleting;
     deleting.append(doomed);
@@ -169,6 +174,28 @@ TEST(GroupTest, DeletedMemberIsSkippedEvenWhenItsStorageIsReused)
     for (Face* face : other.shape->faces)
         EXPECT_FALSE(face->isSelected());
     EXPECT_TRUE(group.allVisibleMembersSelected());
+}
+
+// Members are always base elements: a member address that a level element
+// holds now is a deleted member whose storage a level took over.
+TEST(GroupTest, AMemberWhoseStorageALevelElementHoldsIsNotLive)
+{
+    CubeShape cube;
+    Shape* shape = cube.shape;
+    shape->setLevel(2);
+    Face* kept = shape->faces[0];
+    for (int level = 1; level <= 2; ++level) {
+        const InnerShape& mesh = *shape->levelMesh(level);
+        Group faces(kFaceGroup, listOf<Geometry>({ kept, mesh.faces[5] }), listOf<Shape>({ shape }));
+        Group mixed(
+            kUntypedGroup, listOf<Geometry>({ mesh.vertices[3], kept, mesh.edges[7] }), listOf<Shape>({ shape }));
+        for (const Group* group : { &faces, &mixed }) {
+            Array<Geometry*> live;
+            group->liveMembers(live);
+            ASSERT_EQ(live.count, 1) << level;
+            EXPECT_EQ(live.items[0], kept) << level;
+        }
+    }
 }
 
 } // namespace
