@@ -169,6 +169,10 @@ void InnerShape::markAllMoved()
 
 bool InnerShape::hasDisplacement() const
 {
+    // Every edit's undo record and every manipulation asks; while no vertex
+    // of the process holds a vector the answer needs no walk of a level.
+    if (Vertex::displacementCount() == 0)
+        return false;
     for (const Vertex* vertex : vertices) {
         const float* d = vertex->displacement;
         if (d && (d[0] != 0 || d[1] != 0 || d[2] != 0))
