@@ -210,7 +210,10 @@ bool URChangeGeometry::undo()
     // Edge copies carry no border bit, and the edit may have changed it.
     for (Edge* edge : shape->edges)
         edge->setFlag(kBorder, edge->faces.count < 2);
-    shape->renumberElements();
+    // The base alone, as every edit renumbers it: the levels keep their own
+    // numbering through the patch that follows, and walking them here cost
+    // a pass over every level element on each undo and redo.
+    shape->InnerShape::renumberElements();
     shape->updateLevels();
     shape->updateNormals(true, false, -1);
     if (displacement) {

@@ -8,16 +8,16 @@
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/ShapeDescription.h"
+#include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace scene_file_fixtures;
+using subdivision_checks::sortedPositions;
 
 namespace {
 
@@ -682,21 +682,6 @@ TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
     EXPECT_EQ(objects().allShapesList().count, 2);
 }
 
-namespace {
-
-// Every level vertex's position, sorted: equal lists mean the same surface
-// whatever order the levels list their vertices in.
-std::vector<std::array<float, 3>> sortedLevelPositions(Shape& shape, int level)
-{
-    std::vector<std::array<float, 3>> positions;
-    for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-        positions.push_back({ vertex->x, vertex->y, vertex->z });
-    std::sort(positions.begin(), positions.end());
-    return positions;
-}
-
-} // namespace
-
 TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn)
 {
     Shape* cube = scene.addCube();
@@ -712,11 +697,11 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
 
     const std::string bytes = save();
     EXPECT_FALSE(cube->levels.isOutOfDate());
-    const auto before = sortedLevelPositions(*cube, 1);
+    const auto before = sortedPositions(*cube->levelMesh(1));
     emptyScene(objects());
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);
     Shape* loaded = onlyShape();
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->topLevel(), 1);
-    EXPECT_EQ(sortedLevelPositions(*loaded, 1), before);
+    EXPECT_EQ(sortedPositions(*loaded->levelMesh(1)), before);
 }

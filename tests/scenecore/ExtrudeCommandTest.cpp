@@ -7,6 +7,7 @@
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
+#include "support/SubdivisionChecks.h"
 #include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +108,24 @@ TEST_F(ExtrudeCommand, NothingSelectedIsRefused)
     run(kExtrude);
     EXPECT_EQ(lastMessage(), "You must select edges or faces to perform an extrude");
     EXPECT_EQ(edits.undoCount(), steps);
+}
+
+TEST_F(ExtrudeCommand, UndoAndRedoAtLevelTwoLeaveTheLevelsAFreshBuildWouldGive)
+{
+    Shape* box = cube();
+    box->setLevel(2);
+    setOptions(0.5f, true);
+    selectIn(kFaceMode, { box->faces[2] });
+    run(kExtrude);
+    for (int command : { kUndo, kRedo, kUndo }) {
+        run(command);
+        ASSERT_EQ(box->currentLevel(), 2) << command;
+        std::vector<std::vector<std::array<long, 3>>> levels;
+        for (int level = 1; level <= 2; ++level)
+            levels.push_back(subdivision_checks::sortedPositions(*box->levelMesh(level)));
+        box->rebuildLevels();
+        for (int level = 1; level <= 2; ++level)
+            EXPECT_EQ(subdivision_checks::sortedPositions(*box->levelMesh(level)), levels[level - 1])
+                << command << " level " << level;
+    }
 }

@@ -1,10 +1,14 @@
 // Checks over subdivision levels: effective stencil weights, finite
-// positions, and finding level vertices by position.
+// positions, finding level vertices by position, and a level's surface
+// whatever order its vertices are listed in.
 #pragma once
 
 #include "core/InnerShape.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace subdivision_checks {
 
@@ -71,6 +75,20 @@ inline Vertex* nearestVertex(const InnerShape& mesh, const Point3D& point)
 inline Vertex* edgePointOf(const Edge* firstChild)
 {
     return firstChild->vertex2;
+}
+
+// Every vertex position of a mesh on a grid of 1e-4, sorted: equal lists
+// mean the same surface whatever order the level lists its vertices in (a
+// patched level and a fresh build list them differently, and sum their
+// stencils in another order, a few ulps apart).
+inline std::vector<std::array<long, 3>> sortedPositions(const InnerShape& mesh)
+{
+    std::vector<std::array<long, 3>> positions;
+    for (const Vertex* vertex : mesh.vertices)
+        positions.push_back(
+            { std::lround(vertex->x * 1e4f), std::lround(vertex->y * 1e4f), std::lround(vertex->z * 1e4f) });
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 } // namespace subdivision_checks
