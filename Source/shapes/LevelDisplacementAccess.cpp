@@ -14,6 +14,16 @@ InnerShape* levelAbove0(const LevelRecord* levelRecord, int level)
     return level > 0 && levelRecord ? levelRecord->mesh : nullptr;
 }
 
+// A level vertex's index is its position unless an edit left it stale;
+// one renumbering then serves every later lookup.
+int slotOf(const InnerShape& mesh, Vertex* vertex)
+{
+    if (!mesh.vertices.isValidIndex(vertex->index) || mesh.vertices[vertex->index] != vertex)
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            mesh.vertices[i]->index = i;
+    return vertex->index;
+}
+
 } // namespace
 
 int SubdivisionLevels::levelVertexCount(int level) const
@@ -49,5 +59,23 @@ void SubdivisionLevels::transformDisplacement(int level, const Array<Point3D>& s
         Point3D moved = startVectors[i];
         transform.transformPoint(moved);
         vertex->setDisplacementOrPosition(moved);
+    }
+}
+
+void SubdivisionLevels::levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const
+{
+    const InnerShape* mesh = levelAbove0(storedRecord(level), level);
+    if (!mesh)
+        return;
+    const int visited = takeFreshMarks();
+    int count = 0;
+    Face** children = childFacesOf(baseFace, level, count);
+    for (int k = 0; k < count; ++k) {
+        for (const FaceCorner& corner : children[k]->corners) {
+            if (corner.vertex->number == visited)
+                continue;
+            corner.vertex->number = visited;
+            out.append(slotOf(*mesh, corner.vertex));
+        }
     }
 }

@@ -242,6 +242,10 @@ public:
     // is put at its stencil sum plus it. Nothing when startVectors does not
     // hold one vector per vertex of the level.
     void transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform);
+    // Appends the index of each corner vertex of the base face's children on
+    // the level once, in child and corner order; nothing outside 1 ..
+    // topLevel(). Overwrites the number fields of those vertices.
+    void levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const;
 
     // --- Symmetry (SubdivisionMirror.cpp).
     // Pairs the level faces and vertices of every listed base face with
