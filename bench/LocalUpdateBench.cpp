@@ -10,8 +10,11 @@
 // topology step turns the corner order of one face (every level below the
 // face changes) and patches the levels. Both are set against a full
 // rebuild of the levels, which is what either would cost without them.
+// An object turn step turns the whole torus shown at level 2 with
+// displacement on its levels, as the rotate manipulator does per mouse move.
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "tools/ManipulationContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +47,8 @@ std::unique_ptr<Shape> buildTorus(TorusSize size = { kAround, kTube })
         for (int row = 0; row < size.tube; ++row) {
             const double v = 2 * pi * row / size.tube;
             const double r = 3.0 + std::cos(v);
-            shape->addVertex(ObjectPool<Vertex>::create(float(r * std::cos(u)), float(r * std::sin(u)), float(std::sin(v))));
+            shape->addVertex(
+                ObjectPool<Vertex>::create(float(r * std::cos(u)), float(r * std::sin(u)), float(std::sin(v))));
         }
     }
     auto corner = [&](int column, int row) { return shape->vertices[torusVertex(column, row, size)]; };
@@ -205,6 +209,33 @@ void BM_TopologyStepFullRebuild(benchmark::State& state)
     setCounters(state, shape);
 }
 
+// Every stride-th vertex of levels 1 and 2 holds a vector; the context
+// turns the object by a new angle at each step, from one capture.
+void BM_ObjectTurnStepDisplaced(benchmark::State& state)
+{
+    const int stride = int(state.range(0));
+    std::unique_ptr<Shape> shape = buildTorus();
+    shape->setShadingMode(kShadeFastSmooth);
+    shape->setLevel(2);
+    for (int level = 1; level <= 2; ++level) {
+        const Array<Vertex*>& vertices = shape->levelMesh(level)->vertices;
+        for (int i = 0; i < vertices.count; i += stride)
+            vertices[i]->setDisplacementOrPosition(Point3D(0, 0, 0.01f * float(i % 7)));
+    }
+    shape->updateNormals(true, true, -1);
+    Array<Shape*> objects;
+    objects.append(shape.get());
+    ManipulationContext context;
+    context.setObjects(objects, shape->vertices, true);
+    context.captureStart();
+    int step = 0;
+    for (auto _ : state) {
+        context.rotate(Point3D(0, 0, 0), Point3D(0, 0, 1), float(++step % 90), false);
+        benchmark::DoNotOptimize(shape->arrayPositions.items[0]);
+    }
+    state.counters["levelFaces"] = double(shape->levelMesh(2)->faces.count);
+}
+
 } // namespace
 
 BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -213,6 +244,7 @@ BENCHMARK(BM_DragStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TopologyStepPatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopologyStepProtocol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopologyStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ObjectTurnStepDisplaced)->ArgName("stride")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 // Last: freeing the 1M cage leaves the pools holding millions of elements,
 // which the cases above should not inherit.
 BENCHMARK(BM_DragStepByCageSize)

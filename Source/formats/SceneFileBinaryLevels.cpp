@@ -118,11 +118,12 @@ void climbTo(Shape& shape, int level, LevelProgress& progress)
     shape.setLevel(level);
 }
 
-void displaceLevel(BinarySceneReading& reading, InnerShape& mesh, const LevelDisplacement& asked)
+void displaceLevel(BinarySceneReading& reading, SubdivisionLevels& levels, const LevelDisplacement& asked)
 {
+    const uint32_t count = static_cast<uint32_t>(levels.levelVertexCount(asked.level));
     for (const LevelDisplacement::Entry& entry : asked.entries) {
-        if (entry.index < static_cast<uint32_t>(mesh.vertices.count))
-            mesh.vertices[static_cast<int>(entry.index)]->setDisplacementOrPosition(Point3D(entry.vector));
+        if (entry.index < count)
+            levels.setDisplacementAt(asked.level, static_cast<int>(entry.index), Point3D(entry.vector));
         else
             reading.note(BinarySceneProblem::BadIndex);
     }
@@ -162,7 +163,7 @@ void buildAskedLevels(BinarySceneReading& reading, uint64_t faces)
                 reading.note(BinarySceneProblem::LevelTooDeep);
                 continue;
             }
-            displaceLevel(reading, *shape.currentLevelMesh(), asked);
+            displaceLevel(reading, shape.levels, asked);
         }
         shape.updateNormals(true, true, -1);
     }

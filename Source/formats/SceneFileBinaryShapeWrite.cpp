@@ -193,20 +193,20 @@ private:
 
     void writeDisplacement()
     {
-        Array<InnerShape*> levelMeshes;
-        shape.levelMeshes(levelMeshes);
+        const SubdivisionLevels& levels = shape.levels;
         const uint64_t chunk = beginChunk(out, "DISP");
-        for (int level = 1; level < levelMeshes.count; ++level) {
+        for (int level = 1; level <= levels.topLevel(); ++level) {
             const uint64_t entries = beginChunk(out, "DISL");
             writeInt(out, level);
-            const Array<Vertex*>& vertices = levelMeshes[level]->vertices;
-            for (int i = 0; i < vertices.count; ++i) {
-                const float* displacement = vertices[i]->displacement;
-                if (!displacement)
+            const int count = levels.levelVertexCount(level);
+            Point3D vector;
+            for (int i = 0; i < count; ++i) {
+                if (!levels.displacementAt(level, i, vector))
                     continue;
                 writeInt(out, i);
-                for (int axis = 0; axis < 3; ++axis)
-                    writeFloat(out, displacement[axis]);
+                writeFloat(out, vector.x);
+                writeFloat(out, vector.y);
+                writeFloat(out, vector.z);
             }
             endChunk(out, entries);
         }

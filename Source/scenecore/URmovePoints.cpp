@@ -133,6 +133,8 @@ void URmovePoints::swapDisplacement()
 void URmovePoints::refreshShapes()
 {
     for (Shape* shape : shapes) {
+        // The base's mirror plane may be among the points restored.
+        shape->levels.followOwnerMirrorPlane();
         shape->updateNormals(true, true, -1);
         if (shape->shapeKind() == TextureProxy::kKind)
             static_cast<TextureProxy*>(shape)->copyUVsToSource();

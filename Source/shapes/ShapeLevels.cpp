@@ -105,8 +105,8 @@ void Shape::finishStepUp(int from, int topBefore)
 void Shape::levelDown()
 {
     const CoreSettings& settings = coreSettings();
-    const bool propagate = settings.propagateDisplacementToLowerSubdivisions &&
-                           (settings.propagateDisplacementToBase || currentLevel() != 1);
+    const bool propagate = settings.propagateDisplacementToLowerSubdivisions
+        && (settings.propagateDisplacementToBase || currentLevel() != 1);
     const int from = currentLevel();
     levels.levelDown(propagate);
     refreshLevels();
@@ -202,8 +202,8 @@ void Shape::levelVerticesOfBaseFace(const Face* baseFace, int level, Array<Verte
     }
 }
 
-void Shape::duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
-                                      const Array<Face*>& targetFaces)
+void Shape::duplicateWithDisplacement(
+    const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes, const Array<Face*>& targetFaces)
 {
     if (sourceFaces.count != sourceShapes.count || sourceFaces.count != targetFaces.count)
         return;
@@ -219,6 +219,8 @@ void Shape::duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Arr
     InnerShape::renumberElements();
     Array<Vertex*> from;
     Array<Vertex*> to;
+    Array<int> fromSlots;
+    Array<int> toSlots;
     for (int i = 0; i < sourceFaces.count; ++i) {
         const Face* source = sourceFaces[i];
         const Shape* sourceShape = sourceShapes[i];
@@ -226,15 +228,25 @@ void Shape::duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Arr
         if (!source || !sourceShape || !target || !faces.isValidIndex(target->index) || faces[target->index] != target)
             continue;
         buildLevelsUpTo(sourceShape->topLevel());
-        for (int level = 0; level <= sourceShape->topLevel(); ++level) {
-            from.resize(0);
-            to.resize(0);
-            sourceShape->levelVerticesOfBaseFace(source, level, from);
-            levelVerticesOfBaseFace(target, level, to);
-            if (from.count != to.count)
-                continue;
+        from.resize(0);
+        to.resize(0);
+        sourceShape->levelVerticesOfBaseFace(source, 0, from);
+        levelVerticesOfBaseFace(target, 0, to);
+        if (from.count == to.count)
             for (int k = 0; k < to.count; ++k)
-                to[k]->setDisplacementOrPosition(from[k]->displacementOrPosition());
+                to[k]->setCoordinates(from[k]->x, from[k]->y, from[k]->z);
+        for (int level = 1; level <= sourceShape->topLevel(); ++level) {
+            fromSlots.resize(0);
+            toSlots.resize(0);
+            sourceShape->levels.levelVertexSlotsOfBaseFace(source, level, fromSlots);
+            levels.levelVertexSlotsOfBaseFace(target, level, toSlots);
+            if (fromSlots.count != toSlots.count)
+                continue;
+            Point3D vector;
+            for (int k = 0; k < toSlots.count; ++k) {
+                sourceShape->levels.displacementAt(level, fromSlots[k], vector);
+                levels.setDisplacementAt(level, toSlots[k], vector);
+            }
         }
     }
     updateNormals(true, true, -1);

@@ -11,6 +11,7 @@
 
 class Edge;
 class InnerShape;
+class Matrix4;
 class Shape;
 class Vertex;
 
@@ -223,10 +224,36 @@ public:
     // displacement over the new lower positions.
     void propagateDisplacementDown(int from, int to);
 
+    // --- Displacement by level and vertex index (LevelDisplacementAccess.cpp).
+    // Levels are reached from outside by (level, index) alone, so nothing
+    // kept across edits points into a level. Indices are creation order; a
+    // level outside 1 .. topLevel() has no vertices.
+    int levelVertexCount(int level) const;
+    // Whether vertex i of the level holds a displacement vector (a zero one
+    // counts); vector is that vector, (0, 0, 0) when there is none.
+    // Requires i < levelVertexCount(level).
+    bool displacementAt(int level, int i, Point3D& vector) const;
+    // Gives vertex i the vector and puts it at its stencil sum plus the
+    // vector, from the level below as it stands. Requires i <
+    // levelVertexCount(level).
+    void setDisplacementAt(int level, int i, const Point3D& vector);
+    // Every vertex of the level that holds a vector takes startVectors[i]
+    // transformed (a turn or scale: translation would move the vectors) and
+    // is put at its stencil sum plus it. Nothing when startVectors does not
+    // hold one vector per vertex of the level.
+    void transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform);
+    // Appends the index of each corner vertex of the base face's children on
+    // the level once, in child and corner order; nothing outside 1 ..
+    // topLevel(). Overwrites the number fields of those vertices.
+    void levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const;
+
     // --- Symmetry (SubdivisionMirror.cpp).
     // Pairs the level faces and vertices of every listed base face with
     // those of its mirror-partner face, on every built level.
     void buildLevelMirrorPairs(const Array<Face*>& baseFaces);
+    // Every level above 0 takes the owner's mirror plane, after the owner's
+    // plane moved or was restored.
+    void followOwnerMirrorPlane();
 
     // --- Local update (SubdivisionPatch.cpp, SubdivisionRestencil.cpp).
     // True after a local patch until the next rebuild: creases, corners and

@@ -1,5 +1,5 @@
 // Mirror partners of level faces and vertices, following the mirror
-// partners of the base faces they come from.
+// partners of the base faces they come from, and the levels' mirror plane.
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/Face.h"
@@ -119,4 +119,10 @@ void SubdivisionLevels::buildLevelMirrorPairs(const Array<Face*>& baseFaces)
             }
         }
     }
+}
+
+void SubdivisionLevels::followOwnerMirrorPlane()
+{
+    for (int level = 1; level < records.count; ++level)
+        records[level]->mesh->setMirrorPlane(shape->symmetryPlane);
 }

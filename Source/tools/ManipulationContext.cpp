@@ -53,14 +53,13 @@ void ManipulationContext::reset()
     selectedVertices.clear();
     framePoints.clear();
     shapes.clear();
-    displacementVertices.clear();
+    displacedLevels.clear();
     edges.clear();
     faces.clear();
     objects.clear();
     directionVertices.clear();
     mirrorPlane = nullptr;
     startPositions.clear();
-    startDisplacements.clear();
     directions.clear();
     negativeDirections.clear();
     startDirectionPositions.clear();
@@ -128,25 +127,24 @@ void ManipulationContext::setObjects(const Array<Shape*>& shapeList, const Array
     vertices.assign(list);
     shapes.assign(shapeList);
     objects.assign(shapeList);
-    Array<InnerShape*> meshes;
     for (Shape* object : objects) {
         directionVertices.append(&object->axisFrame.xAxis);
         directionVertices.append(&object->axisFrame.yAxis);
         directionVertices.append(&object->axisFrame.zAxis);
-        const bool displaced = object->hasDisplacement();
-        meshes.clear();
-        object->levelMeshes(meshes);
-        for (InnerShape* mesh : meshes) {
-            // Only the levels above the base hold displacement.
-            if (displaced && mesh != object)
-                displacementVertices.appendAll(mesh->vertices);
-            directionVertices.append(&mesh->symmetryPlane.planeNormal);
-            if (object->shapeKind() != kLightKind) {
-                vertices.append(&mesh->axisFrame.origin);
-                framePoints.append(&mesh->axisFrame.origin);
+        directionVertices.append(&object->symmetryPlane.planeNormal);
+        if (object->shapeKind() != kLightKind) {
+            vertices.append(&object->axisFrame.origin);
+            framePoints.append(&object->axisFrame.origin);
+        }
+        vertices.append(&object->symmetryPlane.point);
+        framePoints.append(&object->symmetryPlane.point);
+        if (object->hasDisplacement()) {
+            for (int level = 1; level <= object->topLevel(); ++level) {
+                DisplacedLevel displaced;
+                displaced.shape = object;
+                displaced.level = level;
+                displacedLevels.append(displaced);
             }
-            vertices.append(&mesh->symmetryPlane.point);
-            framePoints.append(&mesh->symmetryPlane.point);
         }
     }
     finishFill(recentre);

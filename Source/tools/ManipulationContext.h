@@ -13,6 +13,7 @@
 class Edge;
 class Face;
 class Geometry;
+class Matrix4;
 class MirrorPlane;
 class Shape;
 class Vertex;
@@ -69,7 +70,9 @@ public:
     void setFaces(
         const Array<Face*>& faceList, const Array<Vertex*>& list, const Array<Shape*>& shapeList, bool recentre);
     // Object mode: the shapes move whole, with their axis frames, mirror
-    // planes and the displacement of their levels.
+    // planes and the displacement of their levels. The levels take the
+    // moved mirror plane at each update and are otherwise reached by
+    // (shape, level) alone, so nothing kept points into a level.
     void setObjects(const Array<Shape*>& shapeList, const Array<Vertex*>& list, bool recentre);
     // One vertex, edge or face with its vertices.
     void setElement(Geometry* element, const Array<Shape*>& shapeList, bool recentre);
@@ -181,17 +184,16 @@ public:
 
     Array<Vertex*> vertices; // everything that moves
     Array<Vertex*> selectedVertices; // the vertices given in vertex mode
-    Array<Vertex*> framePoints; // object mode: axis origins and mirror-plane points
+    Array<Vertex*> framePoints; // object mode: the base's axis origin and mirror-plane point
     Array<Shape*> shapes;
-    Array<Vertex*> displacementVertices; // level vertices whose displacement turns and scales
     Array<Edge*> edges;
     Array<Face*> faces;
     Array<Shape*> objects; // not empty exactly in object mode
-    // Object mode: axis and mirror-normal vertices; they turn, never move.
+    // Object mode: the base's axis and mirror-normal vertices; they turn,
+    // never move.
     Array<Vertex*> directionVertices;
     MirrorPlane* mirrorPlane = nullptr; // the first shape's, taken at each update
     Array<Point3D> startPositions; // parallel to vertices
-    Array<Point3D> startDisplacements; // parallel to displacementVertices
     Array<Point3D> directions; // parallel to vertices
     Array<Point3D> negativeDirections; // parallel to vertices while hasNegativeDirections
     // Positions and normals of directionVertices at the capture.
@@ -201,6 +203,14 @@ public:
     bool hasNegativeDirections = false;
 
 private:
+    // A level of an object whose displacement vectors turn and scale with
+    // it, from the vectors it held at the capture.
+    struct DisplacedLevel {
+        Shape* shape = nullptr;
+        int level = 0;
+        Array<Point3D> startVectors;
+    };
+
     // Puts the element (a shape into objects) into the emptied lists.
     void loadElement(Geometry* element);
     // Recentres and reorients when asked, then marks the vertices moved.
@@ -220,7 +230,10 @@ private:
     void followUvProxies(bool objectMode);
     // Every vertex to start + offset x weight, unless in edit mode.
     void offsetFromStart(const Point3D& offset);
+    // The displaced levels' vectors from their start by the turn or scale.
+    void transformDisplacement(const Matrix4& transform);
 
+    Array<DisplacedLevel> displacedLevels;
     Vertex* pivot;
     Vertex* axes[3];
     Point3D startPivot;

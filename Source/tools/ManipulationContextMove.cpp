@@ -81,9 +81,18 @@ void ManipulationContext::captureStart()
     startPositions.reserve(vertices.count);
     for (const Vertex* vertex : vertices)
         startPositions.append(*vertex);
-    startDisplacements.clear();
-    for (const Vertex* vertex : displacementVertices)
-        startDisplacements.append(vertex->displacementOrPosition());
+    for (DisplacedLevel& displaced : displacedLevels) {
+        const SubdivisionLevels& levels = displaced.shape->levels;
+        const int count = levels.levelVertexCount(displaced.level);
+        Array<Point3D>& start = displaced.startVectors;
+        start.clear();
+        start.reserve(count);
+        Point3D vector;
+        for (int i = 0; i < count; ++i) {
+            levels.displacementAt(displaced.level, i, vector);
+            start.append(vector);
+        }
+    }
     applied = 0;
     startDirectionPositions.clear();
     startDirectionNormals.clear();
@@ -163,11 +172,7 @@ void ManipulationContext::turnFromStart(const Point3D& pivotPoint, const Point3D
     }
     if (manipulatorEditMode)
         return;
-    for (int i = 0; i < displacementVertices.count; ++i) {
-        Point3D turned = startDisplacements[i];
-        frameTurn.transformPoint(turned);
-        displacementVertices[i]->setDisplacementOrPosition(turned);
-    }
+    transformDisplacement(frameTurn);
     const WeightedTransform turn(buildRotation, axis, degrees, 0);
     for (int i = 0; i < vertices.count; ++i) {
         Point3D point = startPositions[i].minus(pivotPoint);
@@ -183,6 +188,12 @@ void ManipulationContext::turnFromStart(const Point3D& pivotPoint, const Point3D
         }
     }
     updateShapes();
+}
+
+void ManipulationContext::transformDisplacement(const Matrix4& transform)
+{
+    for (const DisplacedLevel& displaced : displacedLevels)
+        displaced.shape->levels.transformDisplacement(displaced.level, displaced.startVectors, transform);
 }
 
 void ManipulationContext::rotate(const Point3D& pivotPoint, const Point3D& axis, float degrees, bool recapture)
@@ -239,11 +250,7 @@ void ManipulationContext::scale(const Point3D& pivotPoint, const Point3D& direct
         return;
     captureIfNeeded();
     const WeightedTransform stretch(perpendicular ? buildScaleAcross : buildScaleAlong, direction, factor, 1);
-    for (int i = 0; i < displacementVertices.count; ++i) {
-        Point3D scaled = startDisplacements[i];
-        stretch.whole.transformPoint(scaled);
-        displacementVertices[i]->setDisplacementOrPosition(scaled);
-    }
+    transformDisplacement(stretch.whole);
     for (int i = 0; i < vertices.count; ++i) {
         Point3D point = startPositions[i].minus(pivotPoint);
         stretch.apply(point, vertices[i]->weight);

@@ -1,6 +1,7 @@
 // Bringing the manipulated shapes up to date after a movement: symmetry
-// partners, instance-mirror seams, repaired texture coordinates, normals
-// and the texture coordinates that UV proxies hold.
+// partners, instance-mirror seams, repaired texture coordinates, the
+// levels' mirror planes, normals and the texture coordinates that UV
+// proxies hold.
 #include "tools/ManipulationContext.h"
 
 #include "scene/TextureProxy.h"
@@ -48,10 +49,12 @@ void ManipulationContext::updateShapes()
         for (Shape* shape : shapes)
             shape->repairCornerUvs(uvRepairFaces);
     for (Shape* shape : shapes) {
-        if (objectMode)
+        if (objectMode) {
+            shape->levels.followOwnerMirrorPlane();
             shape->updateNormals(true, true, -1);
-        else
+        } else {
             shape->updateChangedNormals(true, true, -1);
+        }
     }
     followUvProxies(objectMode);
 }

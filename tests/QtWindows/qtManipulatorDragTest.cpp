@@ -1,7 +1,8 @@
 // Moving a selection in the real main window: the shipped keys choose the
 // manipulator, a left drag on the move manipulator's X cone moves the cube
 // along X, and Ctrl+Z puts it back; at level 2 the drag carries the levels
-// below the shown one along.
+// below the shown one along, and Ctrl+Z brings the levels back with the
+// cage's mirror plane.
 #include "ShippedWindowTest.h"
 
 #include "display/Camera.h"
@@ -113,6 +114,33 @@ TEST_F(ManipulatorInWindow, AfterADragAtLevelTwoPageDownShowsLevelOneMovedWithTh
     const std::vector<Point3D> below = levelPositions(cube, 1);
     for (size_t i = 0; i < below.size(); ++i)
         EXPECT_POINT_NEAR(below[i], Point3D(levelOne[i].x + travel, levelOne[i].y, levelOne[i].z)) << "vertex " << i;
+}
+
+TEST_F(ManipulatorInWindow, CtrlZAfterADragAtLevelTwoPutsTheLevelsBackUnderTheCagesMirrorPlane)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    const Shape& cube = *shapes()[0];
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageUp);
+    ASSERT_EQ(cube.currentLevel(), 2);
+    const std::vector<Point3D> levelTwo = levelPositions(cube, 2);
+    const auto expectLevelPlanesOnTheCages = [&cube](const char* when) {
+        const Point3D cagePoint(cube.symmetryPlane.point.x, cube.symmetryPlane.point.y, cube.symmetryPlane.point.z);
+        for (int level = 1; level <= cube.topLevel(); ++level) {
+            const Vertex& point = cube.levelMesh(level)->symmetryPlane.point;
+            EXPECT_POINT_NEAR(Point3D(point.x, point.y, point.z), cagePoint) << when << ", level " << level;
+        }
+    };
+
+    ASSERT_TRUE(dragTheXConeRight());
+    expectLevelPlanesOnTheCages("after the drag");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    const std::vector<Point3D> back = levelPositions(cube, 2);
+    ASSERT_EQ(back.size(), levelTwo.size());
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_POINT_NEAR(back[i], levelTwo[i]) << "vertex " << i;
+    expectLevelPlanesOnTheCages("after Ctrl+Z");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace mesh_fixtures;
 
 TEST(Shape, NewShapeShowsItsBase)
@@ -57,6 +59,58 @@ TEST(Shape, DuplicateWithListsOfDifferentLengthsChangesNothing)
     targets.append(shape.faces[0]);
     shape.duplicateWithDisplacement(sources, shapes, targets);
     EXPECT_EQ(shape.topLevel(), 0);
+}
+
+// The target lists its faces in the opposite order, so its level vertices
+// stand at other indices than the source's; the source's own indices are
+// stale, as an edit may leave them.
+TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
+{
+    Shape source;
+    buildCube(source);
+    source.setLevel(2);
+    for (int level = 1; level <= 2; ++level) {
+        const Array<Vertex*>& vertices = source.levelMesh(level)->vertices;
+        for (int i = 0; i < vertices.count; i += 5)
+            vertices[i]->setDisplacementOrPosition(Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
+        for (Vertex* vertex : vertices)
+            vertex->index = 0;
+    }
+    source.updateNormals(true, true, -1);
+
+    Shape target;
+    buildCube(target);
+    for (int i = 0, j = target.faces.count - 1; i < j; ++i, --j)
+        std::swap(target.faces.items[i], target.faces.items[j]);
+    target.renumberElements();
+    Array<Face*> sources;
+    Array<Shape*> owners;
+    Array<Face*> targets;
+    for (int i = 0; i < source.faces.count; ++i) {
+        sources.append(source.faces[i]);
+        owners.append(&source);
+        targets.append(target.faces[target.faces.count - 1 - i]);
+    }
+    target.duplicateWithDisplacement(sources, owners, targets);
+
+    ASSERT_EQ(target.topLevel(), 2);
+    Array<Vertex*> from;
+    Array<Vertex*> to;
+    for (int level = 1; level <= 2; ++level) {
+        for (int i = 0; i < sources.count; ++i) {
+            from.resize(0);
+            to.resize(0);
+            source.levelVerticesOfBaseFace(sources[i], level, from);
+            target.levelVerticesOfBaseFace(targets[i], level, to);
+            ASSERT_EQ(from.count, to.count);
+            for (int k = 0; k < to.count; ++k) {
+                EXPECT_POINT_NEAR(to[k]->displacementOrPosition(), from[k]->displacementOrPosition(), 0)
+                    << "level " << level << ", face " << i << ", vertex " << k;
+                EXPECT_POINT_NEAR(Point3D(*to[k]), Point3D(*from[k]), 1e-6f)
+                    << "level " << level << ", face " << i << ", vertex " << k;
+            }
+        }
+    }
 }
 
 TEST(Shape, RecycleOutsideThePoolEmptiesWithoutFreeing)

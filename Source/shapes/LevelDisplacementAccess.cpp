@@ -1,0 +1,81 @@
+// Displacement of level vertices reached by level and vertex index, for the
+// manipulation, its undo and the scene files.
+#include "shapes/SubdivisionLevels.h"
+
+#include "core/InnerShape.h"
+#include "core/Matrix4.h"
+#include "core/Vertex.h"
+
+namespace {
+
+// Level 0 is the owner's mesh, whose vertices hold positions, not vectors.
+InnerShape* levelAbove0(const LevelRecord* levelRecord, int level)
+{
+    return level > 0 && levelRecord ? levelRecord->mesh : nullptr;
+}
+
+// A level vertex's index is its position unless an edit left it stale;
+// one renumbering then serves every later lookup.
+int slotOf(const InnerShape& mesh, Vertex* vertex)
+{
+    if (!mesh.vertices.isValidIndex(vertex->index) || mesh.vertices[vertex->index] != vertex)
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            mesh.vertices[i]->index = i;
+    return vertex->index;
+}
+
+} // namespace
+
+int SubdivisionLevels::levelVertexCount(int level) const
+{
+    const InnerShape* mesh = levelAbove0(storedRecord(level), level);
+    return mesh ? mesh->vertices.count : 0;
+}
+
+// Vectors do not depend on positions: pending positions stay pending.
+bool SubdivisionLevels::displacementAt(int level, int i, Point3D& vector) const
+{
+    const float* d = levelAbove0(storedRecord(level), level)->vertices[i]->displacement;
+    vector = d ? Point3D(d) : Point3D(0, 0, 0);
+    return d != nullptr;
+}
+
+void SubdivisionLevels::setDisplacementAt(int level, int i, const Point3D& vector)
+{
+    levelAbove0(record(level), level)->vertices[i]->setDisplacementOrPosition(vector);
+}
+
+// Runs on every step of a drag: the level's pending positions stay pending,
+// since the update after the step evaluates the levels again anyway.
+void SubdivisionLevels::transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform)
+{
+    const InnerShape* mesh = levelAbove0(storedRecord(level), level);
+    if (!mesh || mesh->vertices.count != startVectors.count)
+        return;
+    for (int i = 0; i < startVectors.count; ++i) {
+        Vertex* vertex = mesh->vertices[i];
+        if (!vertex->displacement)
+            continue;
+        Point3D moved = startVectors[i];
+        transform.transformPoint(moved);
+        vertex->setDisplacementOrPosition(moved);
+    }
+}
+
+void SubdivisionLevels::levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const
+{
+    const InnerShape* mesh = levelAbove0(storedRecord(level), level);
+    if (!mesh)
+        return;
+    const int visited = takeFreshMarks();
+    int count = 0;
+    Face** children = childFacesOf(baseFace, level, count);
+    for (int k = 0; k < count; ++k) {
+        for (const FaceCorner& corner : children[k]->corners) {
+            if (corner.vertex->number == visited)
+                continue;
+            corner.vertex->number = visited;
+            out.append(slotOf(*mesh, corner.vertex));
+        }
+    }
+}

@@ -1,0 +1,171 @@
+// Moving whole objects that show subdivision levels: the levels' mirror
+// planes follow the base's, and the undo step of the move holds nothing of
+// the levels themselves.
+#include "core/Matrix4.h"
+#include "core/Vertex.h"
+#include "scenecore/SceneController.h"
+#include "shapes/Shape.h"
+#include "support/PointExpect.h"
+#include "support/SceneFixture.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+
+Point3D position(const Vertex& vertex)
+{
+    return Point3D(vertex.x, vertex.y, vertex.z);
+}
+
+class ObjectMoveLevels : public ::testing::Test {
+protected:
+    SceneFixture scene;
+    SceneController& controller = *scene.controller;
+    SceneToolManager& tools = controller.toolManager();
+    ManipulationContext& context = tools.manipulationContext();
+
+    // The object manipulated alone, as a press on a manipulator leaves it:
+    // the undo step recorded, then the context measuring from there.
+    void startObjectMove(Shape* object)
+    {
+        Array<Shape*> objects;
+        objects.append(object);
+        context.setObjects(objects, object->vertices, true);
+        tools.recordMoveUndoAndUpdate(true, true);
+    }
+    void run(int id) { controller.runCommand(id, String(), 0, 0, 0); }
+
+    // Vectors on a few vertices of levels 1 and 2, positions evaluated.
+    static void displace(Shape& shape)
+    {
+        shape.setLevel(2);
+        shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0, 0));
+        shape.levels.setDisplacementAt(2, 0, Point3D(0, 0.2f, 0));
+        shape.levels.setDisplacementAt(2, 7, Point3D(0, 0, -0.3f));
+        shape.levels.setDisplacementAt(2, 40, Point3D(0.05f, 0.05f, 0.05f));
+        shape.updateNormals(true, true, -1);
+    }
+    static std::vector<Point3D> levelPositions(const Shape& shape, int level)
+    {
+        std::vector<Point3D> out;
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+            out.push_back(position(*vertex));
+        return out;
+    }
+    static int vectorCount(const Shape& shape, int level)
+    {
+        int count = 0;
+        Point3D vector;
+        for (int i = 0; i < shape.levels.levelVertexCount(level); ++i)
+            count += shape.levels.displacementAt(level, i, vector) ? 1 : 0;
+        return count;
+    }
+
+    static void expectLevelPlanesFollowBase(const Shape& shape, const char* when)
+    {
+        for (int level = 1; level <= shape.topLevel(); ++level) {
+            const MirrorPlane& plane = shape.levelMesh(level)->symmetryPlane;
+            EXPECT_POINT_NEAR(position(plane.point), position(shape.symmetryPlane.point))
+                << when << ", level " << level;
+            EXPECT_POINT_NEAR(position(plane.planeNormal), position(shape.symmetryPlane.planeNormal))
+                << when << ", level " << level;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ObjectMoveLevels, LevelPlanesFollowTheBaseThroughTheMoveItsUndoAndRedo)
+{
+    Shape* cube = scene.addCube();
+    cube->setLevel(2);
+    ASSERT_EQ(cube->topLevel(), 2);
+
+    startObjectMove(cube);
+    context.rotate(Point3D(1, 0, 0), Point3D(0, 0, 1), 90, false);
+    context.translateFromStart(Point3D(0, 3, 0));
+    EXPECT_POINT_NEAR(position(cube->symmetryPlane.planeNormal), Point3D(0, -1, 0));
+    expectLevelPlanesFollowBase(*cube, "after the move");
+
+    run(kUndo);
+    EXPECT_POINT_NEAR(position(cube->symmetryPlane.point), Point3D(0, 0, 0));
+    expectLevelPlanesFollowBase(*cube, "after undo");
+    run(kRedo);
+    EXPECT_POINT_NEAR(position(cube->symmetryPlane.point), Point3D(0, 3, 0));
+    expectLevelPlanesFollowBase(*cube, "after redo");
+}
+
+// The level meshes are pooled: once a shape's levels are gone, another
+// shape's new level may be the very same mesh object.
+TEST_F(ObjectMoveLevels, UndoingAMoveAfterTheLevelsWereRecycledLeavesAnotherShapesLevelAlone)
+{
+    Shape* moved = scene.addCube();
+    Shape* other = scene.addCube();
+    moved->setLevel(1);
+    startObjectMove(moved);
+    context.translateFromStart(Point3D(5, 0, 0));
+
+    moved->levels.reset();
+    other->symmetryPlane.set(Point3D(0, 0, -2), Point3D(0, 0, 1));
+    other->setLevel(1);
+    ASSERT_EQ(other->topLevel(), 1);
+
+    run(kUndo);
+    EXPECT_POINT_NEAR(position(moved->symmetryPlane.point), Point3D(0, 0, 0));
+    expectLevelPlanesFollowBase(*other, "the other shape after undo");
+    EXPECT_POINT_NEAR(position(other->levelMesh(1)->symmetryPlane.point), Point3D(0, 0, -2));
+
+    moved->setLevel(1);
+    expectLevelPlanesFollowBase(*moved, "the moved shape rebuilt after undo");
+}
+
+// Subdivision commutes with turns and scales, so a displaced surface turned
+// or scaled whole lies where its own points turned or scaled would.
+TEST_F(ObjectMoveLevels, DisplacementTurnsAndScalesWithTheObjectAndComesBackOnUndo)
+{
+    const struct {
+        const char* name;
+        std::function<void(ManipulationContext&)> move;
+        std::function<void(Matrix4&)> expected;
+    } cases[] = {
+        { "turn about z", [](ManipulationContext& c) { c.rotate(Point3D(0, 0, 0), Point3D(0, 0, 1), 90, false); },
+            [](Matrix4& m) { m.setRotation(Point3D(0, 0, 1), 90); } },
+        { "uniform scale", [](ManipulationContext& c) { c.scale(Point3D(0, 0, 0), Point3D(0, 0, 0), 2, false); },
+            [](Matrix4& m) { m.setScaleAlongDirection(Point3D(0, 0, 0), 2); } },
+        { "scale along x", [](ManipulationContext& c) { c.scale(Point3D(0, 0, 0), Point3D(1, 0, 0), 3, false); },
+            [](Matrix4& m) { m.setScaleAlongDirection(Point3D(1, 0, 0), 3); } },
+    };
+    for (const auto& c : cases) {
+        Shape* cube = scene.addCube();
+        displace(*cube);
+        const std::vector<Point3D> before = levelPositions(*cube, 2);
+        const int vectorsBefore = vectorCount(*cube, 1) + vectorCount(*cube, 2);
+
+        startObjectMove(cube);
+        c.move(context);
+        Matrix4 transform;
+        c.expected(transform);
+        const std::vector<Point3D> after = levelPositions(*cube, 2);
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        for (size_t i = 0; i < before.size(); ++i) {
+            Point3D expected = before[i];
+            transform.transformPoint(expected);
+            EXPECT_POINT_NEAR(after[i], expected, 1e-5f) << c.name << ", vertex " << i;
+        }
+        EXPECT_EQ(vectorCount(*cube, 1) + vectorCount(*cube, 2), vectorsBefore)
+            << c.name << ": only the vectors there were move";
+
+        run(kUndo);
+        const std::vector<Point3D> undone = levelPositions(*cube, 2);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_POINT_NEAR(undone[i], before[i], 1e-5f) << c.name << " undone, vertex " << i;
+    }
+}
