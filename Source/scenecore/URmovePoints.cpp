@@ -135,8 +135,28 @@ void URmovePoints::refreshShapes()
     for (Shape* shape : shapes) {
         // The base's mirror plane may be among the points restored.
         shape->levels.followOwnerMirrorPlane();
-        shape->updateNormals(true, true, -1);
+        if (!refreshAroundRestoredVertices(*shape))
+            shape->updateNormals(true, true, -1);
         if (shape->shapeKind() == TextureProxy::kKind)
             static_cast<TextureProxy*>(shape)->copyUVsToSource();
     }
+}
+
+// Only the faces around the restored vertices change, as in the drag that
+// moved them: the same update a drag step runs, instead of re-evaluating
+// every level of the shape. Restored displacement can reach any level
+// vertex, so it takes the whole update.
+bool URmovePoints::refreshAroundRestoredVertices(Shape& shape) const
+{
+    if (!displacement.isEmpty())
+        return false;
+    shape.clearMovedMarks();
+    for (const MovedPointRecord& record : records)
+        if (record.shape == &shape)
+            if (Vertex* vertex = liveVertex(record))
+                shape.markMoved(vertex);
+    shape.collectChangedFaces();
+    shape.updateChangedNormals(true, true, -1);
+    shape.clearMovedMarks();
+    return true;
 }

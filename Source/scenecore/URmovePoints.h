@@ -47,6 +47,9 @@ private:
     Vertex* liveVertex(const MovedPointRecord& record) const;
     void swapDisplacement();
     void refreshShapes();
+    // The drag's own update around this record's vertices of the shape;
+    // false, doing nothing, where only a whole update will do.
+    bool refreshAroundRestoredVertices(Shape& shape) const;
 
     Array<Vertex*> points;
     Array<Shape*> shapes;

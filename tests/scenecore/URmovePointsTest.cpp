@@ -105,3 +105,58 @@ TEST_F(MovePointsRecord, GivenStartPointsAreStoredAndAMismatchRecordsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Every level vertex's position and normal and every level face's normal,
+// as floats, and the drawn arrays.
+std::vector<float> levelState(Shape& shape)
+{
+    std::vector<float> state;
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const InnerShape& mesh = *shape.levelMesh(level);
+        for (const Vertex* vertex : mesh.vertices)
+            state.insert(state.end(),
+                { vertex->x, vertex->y, vertex->z, vertex->normal[0], vertex->normal[1], vertex->normal[2] });
+        for (const Face* face : mesh.faces)
+            state.insert(state.end(), { face->normal.x, face->normal.y, face->normal.z });
+    }
+    for (const Vertex* vertex : shape.vertices)
+        state.insert(state.end(), { vertex->normal[0], vertex->normal[1], vertex->normal[2] });
+    state.insert(state.end(), shape.arrayPositions.begin(), shape.arrayPositions.end());
+    state.insert(state.end(), shape.arrayNormals.begin(), shape.arrayNormals.end());
+    return state;
+}
+
+} // namespace
+
+// Undo and redo update the faces around the vertices they put back, as the
+// drag did: what they leave must be what a whole update gives.
+TEST(MovePointsRecordAtLevels, UndoAndRedoLeaveWhatAWholeUpdateGives)
+{
+    for (int mode : { kShadeFlat, kShadeSmooth, kShadeFastSmooth }) {
+        for (int shown : { 1, 2 }) {
+            Shape cube;
+            mesh_fixtures::buildCube(cube);
+            cube.setShadingMode(mode);
+            cube.setLevel(2);
+            cube.setLevel(shown);
+            Array<Shape*> shapes;
+            shapes.append(&cube);
+            Array<Vertex*> moved;
+            moved.append(cube.vertices[0]);
+            moved.append(cube.vertices[5]);
+            URmovePoints record(moved, shapes, false, false);
+            for (Vertex* vertex : moved)
+                vertex->addOffset(Point3D(0.3f, -0.2f, 0.1f));
+            cube.updateNormals(true, true, -1);
+            for (int step = 0; step < 2; ++step) {
+                ASSERT_TRUE(step == 0 ? record.undo() : record.redo());
+                const std::vector<float> after = levelState(cube);
+                cube.updateNormals(true, true, -1);
+                EXPECT_EQ(after, levelState(cube)) << "mode " << mode << " level " << shown << " step " << step;
+            }
+            cube.levels.release();
+        }
+    }
+}
