@@ -4,7 +4,6 @@
 #include "shapes/ShapeInstance.h"
 
 #include "core/CoreSettings.h"
-#include "core/FaceCornerDraw.h"
 
 #include <GL/gl.h>
 
@@ -61,11 +60,7 @@ void Shape::drawFaceForPicking(int index, const unsigned char* rgb) const
     int count = 0;
     Face* const* children = levels.childFacesAt(index, level, count);
     glColor3ubv(rgb);
-    glBegin(GL_QUADS);
-    for (int k = 0; k < count; ++k)
-        for (const FaceCorner& corner : children[k]->corners)
-            sendFlatCorner(corner);
-    glEnd();
+    sendQuadPositions(children, count);
 }
 
 void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
