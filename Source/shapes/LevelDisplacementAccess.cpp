@@ -45,20 +45,23 @@ void SubdivisionLevels::setDisplacementAt(int level, int i, const Point3D& vecto
     levelAbove0(record(level), level)->vertices[i]->setDisplacementOrPosition(vector);
 }
 
-// Runs on every step of a drag: the level's pending positions stay pending,
-// since the update after the step evaluates the levels again anyway.
+// Runs on every step of a drag, whose update evaluates the levels again
+// right after: only the vectors change here, and pending positions stay
+// pending.
 void SubdivisionLevels::transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform)
 {
     const InnerShape* mesh = levelAbove0(storedRecord(level), level);
     if (!mesh || mesh->vertices.count != startVectors.count)
         return;
     for (int i = 0; i < startVectors.count; ++i) {
-        Vertex* vertex = mesh->vertices[i];
-        if (!vertex->displacement)
+        float* vector = mesh->vertices[i]->displacement;
+        if (!vector)
             continue;
         Point3D moved = startVectors[i];
         transform.transformPoint(moved);
-        vertex->setDisplacementOrPosition(moved);
+        vector[0] = moved.x;
+        vector[1] = moved.y;
+        vector[2] = moved.z;
     }
 }
 

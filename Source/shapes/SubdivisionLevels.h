@@ -238,9 +238,10 @@ public:
     // levelVertexCount(level).
     void setDisplacementAt(int level, int i, const Point3D& vector);
     // Every vertex of the level that holds a vector takes startVectors[i]
-    // transformed (a turn or scale: translation would move the vectors) and
-    // is put at its stencil sum plus it. Nothing when startVectors does not
-    // hold one vector per vertex of the level.
+    // transformed (a turn or scale: translation would move the vectors).
+    // Positions are left for the caller's evaluation of the levels, which
+    // must follow. Nothing when startVectors does not hold one vector per
+    // vertex of the level.
     void transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform);
     // Appends the index of each corner vertex of the base face's children on
     // the level once, in child and corner order; nothing outside 1 ..
