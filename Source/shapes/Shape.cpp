@@ -109,14 +109,7 @@ void Shape::storeShadingMode(int mode)
 
 bool Shape::hasDisplacement() const
 {
-    // Reaching a level writes its pending positions: not worth it for a
-    // question the process-wide count already answers.
-    if (Vertex::displacementCount() == 0)
-        return false;
-    for (int level = 1; level <= topLevel(); ++level)
-        if (levelMesh(level)->hasDisplacement())
-            return true;
-    return false;
+    return levels.holdsDisplacement();
 }
 
 void Shape::setSymmetry(bool on)

@@ -207,3 +207,13 @@ void SubdivisionLevels::propagateDisplacementDown(int from, int to)
         for (Vertex* vertex : meshAt(level)->vertices)
             keepPositionAsDisplacement(vertex);
 }
+
+// Vectors do not depend on positions: the stored meshes are asked, and
+// pending positions stay pending.
+bool SubdivisionLevels::holdsDisplacement() const
+{
+    for (int level = 1; level < records.count; ++level)
+        if (storedMesh(level)->hasDisplacement())
+            return true;
+    return false;
+}

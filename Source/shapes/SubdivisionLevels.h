@@ -223,6 +223,9 @@ public:
     // its parent, then every level in between keeps its shape as
     // displacement over the new lower positions.
     void propagateDisplacementDown(int from, int to);
+    // Whether a vertex of a level above 0 holds a displacement vector other
+    // than (0, 0, 0).
+    bool holdsDisplacement() const;
 
     // --- Displacement by level and vertex index (LevelDisplacementAccess.cpp).
     // Levels are reached from outside by (level, index) alone, so nothing

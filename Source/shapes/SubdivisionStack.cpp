@@ -345,9 +345,7 @@ int SubdivisionLevels::levelDown(bool propagate)
         return 0;
     normalsCurrentLevel = -1;
     if (propagate) {
-        bool displaced = false;
-        for (int i = 1; i < records.count && !displaced; ++i)
-            displaced = records[i]->mesh->hasDisplacement();
+        const bool displaced = holdsDisplacement();
         const CoreSettings& settings = coreSettings();
         if (displaced && settings.propagateDisplacementToBase)
             propagateDisplacementDown(shownLevel, 0);

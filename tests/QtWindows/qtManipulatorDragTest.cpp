@@ -17,6 +17,17 @@ protected:
     // Drags the move manipulator's X cone of the selection to the right in
     // the front view; false when the cone is not where a user could grab it.
     bool dragTheXConeRight();
+    // Shift+C, then Page Up twice: the new cube, which should now show
+    // level 2; null when Shift+C made no single shape.
+    const Shape* cubeAtLevelTwo()
+    {
+        key(Qt::Key_C, Qt::ShiftModifier);
+        if (shapes().count != 1)
+            return nullptr;
+        key(Qt::Key_PageUp);
+        key(Qt::Key_PageUp);
+        return shapes()[0];
+    }
 };
 
 TEST_F(ManipulatorInWindow, TheShippedKeysChooseTheManipulator)
@@ -92,11 +103,9 @@ TEST_F(ManipulatorInWindow, DraggingTheXConeMovesTheCubeAlongXAndCtrlZPutsItBack
 // level too: stepping down after the drag shows level 1 moved with it.
 TEST_F(ManipulatorInWindow, AfterADragAtLevelTwoPageDownShowsLevelOneMovedWithTheCage)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
-    const Shape& cube = *shapes()[0];
-    key(Qt::Key_PageUp);
-    key(Qt::Key_PageUp);
+    const Shape* made = cubeAtLevelTwo();
+    ASSERT_NE(made, nullptr);
+    const Shape& cube = *made;
     ASSERT_EQ(cube.currentLevel(), 2);
     const std::vector<Point3D> start = positions(cube);
     const std::vector<Point3D> levelOne = levelPositions(cube, 1);
@@ -118,11 +127,9 @@ TEST_F(ManipulatorInWindow, AfterADragAtLevelTwoPageDownShowsLevelOneMovedWithTh
 
 TEST_F(ManipulatorInWindow, CtrlZAfterADragAtLevelTwoPutsTheLevelsBackUnderTheCagesMirrorPlane)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    ASSERT_EQ(shapes().count, 1);
-    const Shape& cube = *shapes()[0];
-    key(Qt::Key_PageUp);
-    key(Qt::Key_PageUp);
+    const Shape* made = cubeAtLevelTwo();
+    ASSERT_NE(made, nullptr);
+    const Shape& cube = *made;
     ASSERT_EQ(cube.currentLevel(), 2);
     const std::vector<Point3D> levelTwo = levelPositions(cube, 2);
     const auto expectLevelPlanesOnTheCages = [&cube](const char* when) {
