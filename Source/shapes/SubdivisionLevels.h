@@ -293,7 +293,8 @@ private:
     bool patchLevels();
     // New stencils for the children, on every level, of the listed base
     // faces, by the smooth and border rules only; the children of region
-    // rim edges keep theirs. Re-derives the border bits inside the region.
+    // rim edges, and the counterparts of corners that faces outside the list
+    // also use, keep theirs. Re-derives the border bits inside the region.
     void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
     // reevaluatePositions, reading the level below from lower when given,

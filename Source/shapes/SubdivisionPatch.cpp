@@ -103,7 +103,7 @@ public:
         if (!patchInputIsSound() || !verticesKeepTheirFaces())
             return false;
         collectAffected();
-        if (!collectSeamEdges() || !levelRunsAreWhole())
+        if (!collectSeamEdges() || !sharedCornersEndSeams() || !levelRunsAreWhole())
             return false;
         stack.outOfDate = true;
         rederiveBaseBorders();
@@ -402,6 +402,38 @@ private:
                 return false;
             seamSlots.append(edge->key);
         }
+        return true;
+    }
+
+    // A level keeps one vertex point per base vertex. The patch finds the
+    // existing one of a corner it shares with unchanged faces through the
+    // children of a seam edge that ends there; where changed and unchanged
+    // faces meet at the vertex alone there is none to follow, and only a
+    // rebuild keeps the point single.
+    bool sharedCornersEndSeams() const
+    {
+        const int inPatch = takeFreshMarks(3);
+        const int shared = inPatch + 1;
+        const int seamEnd = inPatch + 2;
+        for (const Face* face : changed)
+            for (const FaceCorner& corner : face->corners)
+                corner.vertex->number = inPatch;
+        Array<const Vertex*> sharedCorners;
+        for (int i = changed.count; i < affected.count; ++i) {
+            for (const FaceCorner& corner : affected[i]->corners) {
+                if (corner.vertex->number != inPatch)
+                    continue;
+                corner.vertex->number = shared;
+                sharedCorners.append(corner.vertex);
+            }
+        }
+        for (const Edge* edge : seamEdges) {
+            edge->vertex1->number = seamEnd;
+            edge->vertex2->number = seamEnd;
+        }
+        for (const Vertex* corner : sharedCorners)
+            if (corner->number != seamEnd)
+                return false;
         return true;
     }
 

@@ -4,6 +4,9 @@
 
 #include "core/InnerShape.h"
 #include "shapes/CreaseRules.h"
+#include "shapes/Shape.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,7 +15,7 @@ namespace {
 constexpr int kRegionVertex = -1; // stencil still to be emptied
 constexpr int kEmptied = 0;       // emptied, its own terms not yet written
 constexpr int kEdgePointDone = 1; // an edge point whose end terms are written
-constexpr int kRimVertex = -2;    // on a rim edge: its stencil stays
+constexpr int kRimVertex = -2;    // on the rim (see restencilFaces): its stencil stays
 
 bool isSharpEdge(const Edge* edge)
 {
@@ -163,10 +166,42 @@ void countBorderEdges(const SubdivisionLevels& levels, const Array<Face*>& faces
     }
 }
 
+// Base corners of the listed faces that faces outside the list also use
+// without sharing an edge with them: fans that meet at the vertex alone.
+// No rim edge ends there, yet the vertex's own rule reads the outside fans.
+void collectSharedCorners(const InnerShape& base, const Array<Face*>& faces, Array<Vertex*>& shared)
+{
+    const int inList = takeFreshMarks(2);
+    const int found = inList + 1;
+    Array<char> listed;
+    listed.reserve(base.faces.count);
+    listed.resize(base.faces.count);
+    std::fill_n(listed.items, listed.count, char(0));
+    for (const Face* face : faces) {
+        if (listed.isValidIndex(face->index) && base.faces[face->index] == face)
+            listed[face->index] = 1;
+        for (const FaceCorner& corner : face->corners)
+            corner.vertex->number = inList;
+    }
+    for (int i = 0; i < base.faces.count; ++i) {
+        if (listed[i])
+            continue;
+        for (const FaceCorner& corner : base.faces[i]->corners) {
+            if (corner.vertex->number != inList)
+                continue;
+            corner.vertex->number = found;
+            shared.append(corner.vertex);
+        }
+    }
+}
+
 } // namespace
 
 void SubdivisionLevels::restencilFaces(const Array<Face*>& faces)
 {
+    Array<Vertex*> sharedCorners;
+    collectSharedCorners(*shape, faces, sharedCorners);
+
     // Rim edges: used by fewer of the listed faces than they have faces.
     const int listed = takeFreshMarks();
     Array<Edge*> cornerEdges;
@@ -212,6 +247,9 @@ void SubdivisionLevels::restencilFaces(const Array<Face*>& faces)
                 children[c]->vertex2->number = kRimVertex;
             }
         }
+        for (const Vertex* corner : sharedCorners)
+            if (Vertex* counterpart = levelVertexOf(corner, level))
+                counterpart->number = kRimVertex;
         countBorderEdges(*this, faces, level - 1);
         for (Face* face : faces) {
             int parentCount = 0;

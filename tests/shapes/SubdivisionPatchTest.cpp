@@ -3,6 +3,7 @@
 #include "shapes/Shape.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
+#include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
 #include "support/SubdivisionChecks.h"
 
@@ -373,4 +374,58 @@ TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
     EXPECT_FALSE(shape.levels.isOutOfDate());
     for (int level = 1; level <= 2; ++level)
         EXPECT_NE(shape.levels.levelVertexOf(loose, level), nullptr);
+}
+
+// Two quads that meet at vertex 0 alone, and a third beside the first.
+Face* buildBowTieWithNeighbour(Shape& shape)
+{
+    for (const auto& p : { Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0), Point3D(0, -1, 0),
+             Point3D(-1, -1, 0), Point3D(-1, 0, 0), Point3D(2, 0, 0), Point3D(2, 1, 0) })
+        addVertex(shape, p.x, p.y, p.z);
+    addFace(shape, { 0, 1, 2, 3 });
+    addFace(shape, { 0, 6, 5, 4 });
+    Face* beside = addFace(shape, { 1, 7, 8, 2 });
+    shape.buildEdgesFromFaces();
+    shape.updateNormals(true, false, -1);
+    return beside;
+}
+
+// Fans that meet at one vertex alone: an edit beside one fan must leave that
+// vertex's rule alone on every level, since it reads the other fan, which
+// the patch never sees; the other fan's children read it in turn.
+TEST(SubdivisionPatch, FansMeetingAtAVertexKeepItsRuleAndTheOtherFanFollows)
+{
+    Shape shape;
+    Face* beside = buildBowTieWithNeighbour(shape);
+    shape.setLevel(2);
+    const Vertex* meeting = shape.vertices[0];
+    const Point3D before = *shape.levels.levelVertexOf(meeting, 1);
+
+    shape.markChanged();
+    turnCorners(beside);
+    afterEdit(shape);
+
+    ASSERT_TRUE(shape.levels.isOutOfDate()) << "the edit must be patched, not rebuilt";
+    EXPECT_POINT_NEAR(*shape.levels.levelVertexOf(meeting, 1), before, 1e-6f);
+    for (int level = 1; level <= 2; ++level)
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+    expectSameAsRebuild(shape);
+}
+
+// An edit of one fan at the vertex where it meets the other: the levels must
+// keep one vertex point there, which no seam edge leads the patch to.
+TEST(SubdivisionPatch, FansMeetingAtAnEditedCornerKeepOneVertexPointThere)
+{
+    Shape shape;
+    buildBowTieWithNeighbour(shape);
+    shape.setLevel(2);
+
+    shape.markChanged();
+    turnCorners(shape.faces[1]);
+    afterEdit(shape);
+
+    expectSameAsRebuild(shape);
+    for (int level = 1; level <= 2; ++level)
+        EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
 }

@@ -1,0 +1,253 @@
+// Random sequences of what a user does to a shape shown at a level, run
+// through the dispatcher as keys run them: selections, extrude, delete,
+// crease, hide, smoothing, level steps, undo and redo. After every step the
+// base must be whole and every shown level where its stencils put it; undoing
+// the whole sequence must give back the shape it began with, levels and all,
+// and redoing it the shape it ended with.
+#include "core/CoreSettings.h"
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+#include "support/MeshInvariants.h"
+#include "support/SubdivisionChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace subdivision_checks;
+
+namespace {
+
+constexpr int kDelete = 10;
+constexpr int kHide = 11;
+constexpr int kShowAll = 12;
+constexpr int kExtrude = 37;
+constexpr int kTriangulate = 46;
+constexpr int kLevelUp = 47;
+constexpr int kLevelDown = 50;
+constexpr int kCreaseEdges = 63;
+constexpr int kUncreaseEdges = 64;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+constexpr int kSpinEdge = 143;
+constexpr int kBreak = 223;
+constexpr int kSmooth = 243;
+constexpr int kFillHole = 245;
+
+constexpr int kSteps = 60;
+constexpr int kTopLevel = 2;
+
+// Every vertex of each level up to the shown one, with the base's counts:
+// two shapes match when their counts agree and each level vertex of one has
+// a partner within tolerance in the other, whatever order the levels list
+// their vertices in (a patched level lists them differently from a rebuilt one).
+struct Surface {
+    int baseVertices = 0;
+    int baseEdges = 0;
+    int baseFaces = 0;
+    int shownLevel = 0;
+    std::vector<std::vector<Point3D>> levels;
+
+    static Surface of(Shape& shape)
+    {
+        Surface surface;
+        surface.baseVertices = shape.vertices.count;
+        surface.baseEdges = shape.edges.count;
+        surface.baseFaces = shape.faces.count;
+        surface.shownLevel = shape.currentLevel();
+        for (int level = 0; level <= shape.currentLevel(); ++level) {
+            std::vector<Point3D> points;
+            for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+                points.push_back(*vertex);
+            surface.levels.push_back(points);
+        }
+        return surface;
+    }
+};
+
+::testing::AssertionResult sameSurface(const Surface& expected, const Surface& actual)
+{
+    if (expected.baseVertices != actual.baseVertices || expected.baseEdges != actual.baseEdges
+        || expected.baseFaces != actual.baseFaces || expected.shownLevel != actual.shownLevel)
+        return ::testing::AssertionFailure() << "counts or shown level differ";
+    if (expected.levels.size() != actual.levels.size())
+        return ::testing::AssertionFailure() << expected.levels.size() << " levels against " << actual.levels.size();
+    for (size_t level = 0; level < expected.levels.size(); ++level) {
+        const std::vector<Point3D>& a = expected.levels[level];
+        const std::vector<Point3D>& b = actual.levels[level];
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << "level " << level << ": " << a.size() << " against " << b.size();
+        for (const Point3D& point : a) {
+            bool found = false;
+            for (const Point3D& other : b)
+                found = found || point.distanceTo(other) < 1e-4f;
+            if (!found)
+                return ::testing::AssertionFailure()
+                    << "level " << level << ": nothing near " << point.x << " " << point.y << " " << point.z;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class LevelCommandSequence : public CommandSceneTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override { coreSettings().undoLevelLimit = 4 * kSteps; }
+
+    int undoFloor = 0;
+
+    // One step a user might take; answers what it was, for the failure message.
+    std::string randomStep(Shape& shape, std::mt19937& random)
+    {
+        auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        switch (pick(16)) {
+        case 0:
+        case 1:
+            selectSome(kFaceMode, shape.faces, 1 + pick(2), random);
+            return "select faces";
+        case 2:
+            selectSome(kEdgeMode, shape.edges, 1 + pick(2), random);
+            return "select edges";
+        case 3:
+            selectSome(kVertexMode, shape.vertices, 1 + pick(3), random);
+            return "select vertices";
+        case 4:
+            return command(kExtrude, "extrude");
+        case 5:
+            // Deleting the object, or the shape down to a few faces, ends the story.
+            return shape.faces.count > 4 && selection.selectionMode() != kObjectMode ? command(kDelete, "delete")
+                                                                                     : "kept";
+        case 6:
+            return command(pick(2) ? kCreaseEdges : kUncreaseEdges, "crease or uncrease");
+        case 7:
+            return command(pick(2) ? kHide : kShowAll, "hide or show all");
+        case 8:
+            return command(kSmooth, "smooth");
+        case 9:
+            return shape.currentLevel() < kTopLevel ? command(kLevelUp, "level up") : "kept";
+        case 10:
+            return command(kLevelDown, "level down");
+        case 11:
+        case 12:
+            // Undoing past the start would take the cube itself away.
+            return pick(3) && edits.undoCount() > undoFloor ? command(kUndo, "undo") : command(kRedo, "redo");
+        case 13:
+            return command(pick(2) ? kSmooth : kTriangulate, "smooth or triangulate");
+        case 14:
+            return command(pick(2) ? kSpinEdge : kBreak, "spin edge or break");
+        default:
+            return command(kFillHole, "fill hole");
+        }
+    }
+
+    void selectSomeFaceOf(Shape& shape)
+    {
+        selection.setSelectionMode(kFaceMode);
+        selection.clearSelection();
+        Array<Geometry*> chosen;
+        chosen.append(shape.faces[0]);
+        selection.selectElements(chosen);
+    }
+
+    std::string command(int id, const char* name)
+    {
+        run(id);
+        return name;
+    }
+
+    template <class T> void selectSome(int mode, const Array<T*>& elements, int n, std::mt19937& random)
+    {
+        selection.setSelectionMode(mode);
+        selection.clearSelection();
+        Array<Geometry*> chosen;
+        for (int i = 0; i < n && !elements.isEmpty(); ++i)
+            chosen.append(elements[int(random() % unsigned(elements.count))]);
+        selection.selectElements(chosen);
+    }
+};
+
+// Creasing records no undo step, so the surfaces compared after undoing and
+// redoing everything are taken without creases, from levels built afresh.
+void forgetCreases(Shape& shape)
+{
+    for (Edge* edge : shape.edges)
+        edge->clearFlag(kCrease);
+    shape.rebuildLevels();
+}
+
+// The base and every level are whole, each level holds the elements one
+// Catmull-Clark step makes of the level below (a point per face, edge and
+// vertex; two halves per edge and a spoke per corner; a quad per corner),
+// and the shown levels hold what their stencils give.
+::testing::AssertionResult levelsFollowTheBase(Shape& shape)
+{
+    if (auto whole = mesh_invariants::holds(shape); !whole)
+        return whole << " (base)";
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const InnerShape& below = *shape.levelMesh(level - 1);
+        const InnerShape& mesh = *shape.levelMesh(level);
+        if (auto whole = mesh_invariants::holds(mesh); !whole)
+            return whole << " (level " << level << ")";
+        int corners = 0;
+        for (const Face* face : below.faces)
+            corners += face->corners.count;
+        const int vertices = below.faces.count + below.edges.count + below.vertices.count;
+        const int edges = 2 * below.edges.count + corners;
+        if (mesh.vertices.count != vertices || mesh.edges.count != edges || mesh.faces.count != corners)
+            return ::testing::AssertionFailure()
+                << "level " << level << " holds " << mesh.vertices.count << ", " << mesh.edges.count << ", "
+                << mesh.faces.count << " vertices, edges, faces; one step makes " << vertices << ", " << edges << ", "
+                << corners;
+    }
+    for (int level = 1; level <= shape.currentLevel(); ++level)
+        for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
+            if (!isFinite(vertex))
+                return ::testing::AssertionFailure() << "level " << level << " holds a vertex that is not a number";
+            if (vertex->isLevelVertex() && vertex->distanceTo(stencilPosition(vertex)) > 1e-4f)
+                return ::testing::AssertionFailure() << "level " << level << " holds a vertex off its stencil";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_P(LevelCommandSequence, EveryStepKeepsTheLevelsAndUndoingAllGivesTheStartBack)
+{
+    const unsigned seed = GetParam();
+    Shape* box = cube();
+    box->setLevel(1 + int(seed % 2));
+    selectSomeFaceOf(*box);
+    const Surface start = Surface::of(*box);
+    undoFloor = edits.undoCount();
+    std::mt19937 random(seed);
+    for (int step = 0; step < kSteps; ++step) {
+        const std::string what = randomStep(*box, random);
+        ASSERT_TRUE(shapes().contains(box)) << "step " << step << ": " << what;
+        ASSERT_TRUE(levelsFollowTheBase(*box)) << "step " << step << ": " << what;
+    }
+    while (edits.redoCount() > 0)
+        run(kRedo);
+    forgetCreases(*box);
+    const Surface end = Surface::of(*box);
+
+    while (edits.undoCount() > undoFloor) {
+        run(kUndo);
+        ASSERT_TRUE(levelsFollowTheBase(*box)) << "undoing, " << edits.undoCount() << " left";
+    }
+    box->setLevel(start.shownLevel);
+    forgetCreases(*box);
+    EXPECT_TRUE(sameSurface(start, Surface::of(*box))) << "after undoing everything";
+
+    while (edits.redoCount() > 0) {
+        run(kRedo);
+        ASSERT_TRUE(levelsFollowTheBase(*box)) << "redoing, " << edits.redoCount() << " left";
+    }
+    box->setLevel(end.shownLevel);
+    forgetCreases(*box);
+    EXPECT_TRUE(sameSurface(end, Surface::of(*box))) << "after redoing everything";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelCommandSequence, ::testing::Range(1u, 13u));
