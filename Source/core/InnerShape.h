@@ -593,7 +593,8 @@ public:
     //   refuses (false, mesh unchanged) when there is no way, the face would
     //          have more than limit sides (limit > 0), or appendPolygon
     //          would refuse it.
-    bool fillHole(Edge* edge, int limit);
+    //   Edges found twice are dropped (ownership: see DroppedElements).
+    bool fillHole(Edge* edge, int limit, DroppedElements* dropped = nullptr);
     //   makes  a face (default material) for every cycle of at least three
     //          and at most maxSides edges that turns the same way round the
     //          estimated vertex normals at each vertex and that no face

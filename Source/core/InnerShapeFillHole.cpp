@@ -80,12 +80,12 @@ bool InnerShape::canFillHole(Edge* edge, int limit)
     return findHoleLoop(*this, edge, limit, loop) && canAppendPolygon(loop);
 }
 
-bool InnerShape::fillHole(Edge* edge, int limit)
+bool InnerShape::fillHole(Edge* edge, int limit, DroppedElements* dropped)
 {
     markChanged();
     Array<Vertex*> loop;
     if (!findHoleLoop(*this, edge, limit, loop) || !canAppendPolygon(loop))
         return false;
-    appendPolygon(loop);
+    appendPolygon(loop, dropped);
     return true;
 }

@@ -114,9 +114,9 @@ void SceneCommandManager::fillHole()
             String("You must select at least one edge to use the fill hole command"), 0);
         return;
     }
-    editGeometry(selection.effectiveShapes(), [&](Shape& shape, DroppedElements&) {
+    editGeometry(selection.effectiveShapes(), [&](Shape& shape, DroppedElements& dropped) {
         for (Edge* edge : edgesOf(shape, edges))
-            shape.fillHole(edge, -1);
+            shape.fillHole(edge, -1, &dropped);
     });
     requestRedraw();
     markSceneChanged();

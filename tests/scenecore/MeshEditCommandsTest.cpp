@@ -3,6 +3,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Geometry.h"
+#include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -11,6 +12,7 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/MeshInvariants.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,46 @@ TEST_F(MeshEditCommands, FillHoleClosesTheHoleOfABorderEdgeAndUndoes)
         EXPECT_EQ(edge->faces.count, 2);
     run(kUndo);
     EXPECT_EQ(box->faces.count, 5);
+}
+
+// A slit (two edges joining the same two vertices, a face on each, as
+// Break leaves them) elsewhere in the mesh: appending the new face joins
+// the slit into one edge, and the undo step must own the edge that goes.
+TEST_F(MeshEditCommands, FillHoleInAMeshWithASlitUndoesAndRedoes)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, { box->faces[2] });
+    run(kDelete);
+    Edge* border = nullptr;
+    Edge* inner = nullptr;
+    for (Edge* edge : box->edges) {
+        if (edge->faces.count == 1)
+            border = edge;
+        else if (!edge->vertex1->hasFlag(kBorder) && !edge->vertex2->hasFlag(kBorder))
+            inner = edge;
+    }
+    ASSERT_TRUE(border && inner);
+    Face* split = inner->faces[1];
+    Edge* twin = ObjectPool<Edge>::create(inner->vertex1, inner->vertex2);
+    split->replaceCornerEdge(inner, twin);
+    inner->faces.removeFirst(split);
+    twin->faces.append(split);
+    box->edges.append(twin);
+    box->markChanged();
+    box->updateNormals(true, false, -1);
+    const int edgesWithSlit = box->edges.count;
+
+    selectIn(kEdgeMode, { border });
+    run(kFillHole);
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_EQ(box->edges.count, edgesWithSlit - 1);
+    run(kUndo);
+    EXPECT_EQ(box->faces.count, 5);
+    EXPECT_EQ(box->edges.count, edgesWithSlit);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
+    run(kRedo);
+    EXPECT_EQ(box->faces.count, 6);
+    EXPECT_TRUE(mesh_invariants::holds(*box));
 }
 
 TEST_F(MeshEditCommands, CreasingSetsAndClearsTheFlagWithoutAnUndoStepOrModifiedMark)
