@@ -48,6 +48,8 @@ public:
         copyBorderVertices();
         for (Edge* edge : borderEdges)
             addEdge(copyOf(edge->vertex1), copyOf(edge->vertex2));
+        for (Edge* edge : sharedEdges)
+            sharedCopies.append(copyShared(edge));
         reseatRegion();
         for (Edge* rail : rails)
             mesh.addEdge(rail);
@@ -86,6 +88,14 @@ private:
         bool anyInner = false;
         for (Edge* edge : used)
             anyInner = anyInner || (edge->number == odd && edge->faces.count >= 2);
+        // An edge between region faces that faces outside the region also
+        // use stays with those faces; the region takes a copy of it.
+        for (Edge* edge : used) {
+            if (edge->number != even || !hasFaceOutside(edge))
+                continue;
+            edge->number = sharedEdges.count;
+            sharedEdges.append(edge);
+        }
         // Where the region reaches the mesh border there is nothing to wall
         // off, unless the whole rim is mesh border (an open patch).
         for (Edge* edge : used) {
@@ -113,6 +123,31 @@ private:
         }
     }
 
+    bool hasFaceOutside(const Edge* edge) const
+    {
+        for (const Face* face : edge->faces)
+            if (face->number != inRegion)
+                return true;
+        return false;
+    }
+
+    // The region's faces move from the edge onto the copy; the edge keeps
+    // the others, and is border where one is left.
+    Edge* copyShared(Edge* edge)
+    {
+        Edge* copy = ObjectPool<Edge>::create(copyOf(edge->vertex1), copyOf(edge->vertex2));
+        mesh.addEdge(copy);
+        for (int k = edge->faces.count - 1; k >= 0; --k) {
+            Face* face = edge->faces[k];
+            if (face->number != inRegion)
+                continue;
+            edge->faces.removeAt(k);
+            copy->faces.insert(0, face);
+        }
+        edge->setFlag(kBorder, edge->faces.count < 2);
+        return copy;
+    }
+
     void addEdge(Vertex* a, Vertex* b)
     {
         Edge* edge = ObjectPool<Edge>::create(a, b);
@@ -128,6 +163,10 @@ private:
     {
         return borderEdges.isValidIndex(edge->number) && borderEdges[edge->number] == edge;
     }
+    bool isSharedEdge(const Edge* edge) const
+    {
+        return sharedEdges.isValidIndex(edge->number) && sharedEdges[edge->number] == edge;
+    }
     Vertex* copyOf(Vertex* vertex) const { return isBorderVertex(vertex) ? copies[vertex->number] : vertex; }
     Edge* railOf(const Vertex* borderVertex) const { return rails[borderVertex->number]; }
 
@@ -139,6 +178,8 @@ private:
                     corner.vertex = copyOf(corner.vertex);
                     if (corner.edge && isBorderEdge(corner.edge))
                         corner.edge = newEdges[corner.edge->number];
+                    else if (corner.edge && isSharedEdge(corner.edge))
+                        corner.edge = sharedCopies[corner.edge->number];
                 }
             });
         }
@@ -205,6 +246,8 @@ private:
     int inRegion;
     Array<Edge*> borderEdges;
     Array<Edge*> newEdges; // parallel to borderEdges
+    Array<Edge*> sharedEdges;
+    Array<Edge*> sharedCopies; // parallel to sharedEdges
     Array<Vertex*> borderVertices;
     Array<Vertex*> copies; // parallel to borderVertices
     Array<Edge*> rails; // parallel to borderVertices, from old to copy

@@ -343,3 +343,29 @@ TEST(ShapeExtrude, AnEdgeBecomesAZeroWidthStripTurnedLikeItsFace)
         EXPECT_EQ(strip.faces[2]->material, defaultMaterial());
     }
 }
+
+// Three quads on one edge (a fin): extruding two of them together takes a
+// copy of that edge along, and the fin keeps the edge it had.
+TEST(ShapeExtrude, TogetherLeavesAnEdgeItSharesWithAFaceOutsideTheRegion)
+{
+    Shape fin;
+    for (const auto& p : { Point3D(0, 0, 0), Point3D(0, 0, 1), Point3D(1, 0, 1), Point3D(1, 0, 0), Point3D(-1, 0, 1),
+             Point3D(-1, 0, 0), Point3D(0, 1, 1), Point3D(0, 1, 0) })
+        addVertex(fin, p.x, p.y, p.z);
+    Face* right = addFace(fin, { 0, 1, 2, 3 });
+    Face* left = addFace(fin, { 1, 0, 5, 4 });
+    Face* up = addFace(fin, { 0, 1, 6, 7 });
+    fin.buildEdgesFromFaces();
+    fin.updateNormals(true, false, -1);
+    Edge* spine = up->corners[0].edge;
+    ASSERT_EQ(spine->faces.count, 3);
+
+    fin.extrudeFacesTogether(listOf({ right, left }));
+
+    EXPECT_TRUE(mesh_invariants::holds(fin));
+    EXPECT_EQ(up->corners[0].edge, spine);
+    ASSERT_EQ(spine->faces.count, 1);
+    EXPECT_EQ(spine->faces[0], up);
+    EXPECT_NE(right->corners[0].edge, spine);
+    EXPECT_EQ(right->corners[0].edge, left->corners[0].edge) << "the two faces stay joined along the copy";
+}
