@@ -382,9 +382,6 @@ public:
     // in one fan, so the shown level's normals can be summed around the
     // region; otherwise it is renormalised whole.
     void updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable);
-    // Appends the children on the level of each listed base face, in face
-    // order; nothing for a level that is not built.
-    void collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const;
     // Empties changedFaces, keeping its storage.
     void resetChangedFaces() { changedFaces.resize(0); }
     // Rebuilds every level when a local update left them approximate;
@@ -396,10 +393,6 @@ public:
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Every level up to the shown one, interpolated from the parent faces.
     void updateLevelUvs();
-    // Children of an n-corner face in refinement order: child (i - 1) mod n
-    // holds corner i and takes the centre and the two edge midpoints, and
-    // the face's material. Answers whether any child changed.
-    static bool interpolateChildUvs(const Face* face, Face* const* children);
 
     // --- Hover highlight and colour-ID picking on the shown level
     // (ShapeHighlight.cpp, ShapePick.cpp). Base elements and indices, drawn
@@ -561,14 +554,9 @@ private:
     // --- Hidden flags (ShapeHidden.cpp).
     // Whether any base face, edge or vertex is hidden.
     bool baseHoldsHidden() const;
-    enum class HiddenCopy {
-        Every, // every child takes its base element's bit
-        WhereFirstStale, // only where the first child disagrees (children
-                         // take the bit together, so the first tells for all)
-        OntoFresh, // a level just built: only the children of hidden elements
-    };
-    // Each base element's hidden bit onto its children on one level; a
-    // child's flag is written only where it changes.
+    using HiddenCopy = SubdivisionLevels::HiddenCopy;
+    // SubdivisionLevels::copyHiddenFromBase on one level, noting whether the
+    // level may now hold a hidden element.
     void copyHiddenBits(int level, HiddenCopy how);
     // propagateHidden, copying onto levels below firstFresh as how says;
     // levels firstFresh and up were just built and hold nothing hidden yet.

@@ -14,20 +14,6 @@ bool hasMovedCorner(const Face* face)
     return false;
 }
 
-// Positions of the listed base faces' children on the levels below the
-// shown one; their normals are only marked, as nothing draws them.
-void updateRegionBelowShown(Shape& shape, const Array<Face*>& list, bool normals, bool positions, int mode)
-{
-    Array<Face*> children;
-    for (int level = 1; level < shape.currentLevel(); ++level) {
-        children.resize(0);
-        shape.collectChildFaces(list, children, level);
-        shape.levelMesh(level)->updateFaceNormals(children, false, positions, mode);
-        if (normals)
-            shape.levels.markNormalsStale(level, mode);
-    }
-}
-
 } // namespace
 
 // The ring of faces around the moved ones is taken too: vertex normals on
@@ -183,30 +169,16 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
     // Normals next to the listed faces' children are left as they were.
     levels.takeLevelNormalsCurrent(mode);
     arraysFollowPatch = false;
-    // Each level's region reads the level below through its vertices.
-    levels.writePendingPositions();
     InnerShape::updateFaceNormals(list, normals, false, mode);
-    updateRegionBelowShown(*this, list, normals, positions, mode);
-    if (currentLevel() == 0)
-        return;
-    Array<Face*> children;
-    collectChildFaces(list, children, currentLevel());
-    // A region's normals are summed with those around it, which a stale
-    // level lacks.
-    const bool wholeLevel = normals && levels.hasStaleNormals(currentLevel());
-    levelMesh(currentLevel())->updateFaceNormals(children, normals && !wholeLevel, positions, mode);
-    if (wholeLevel) {
-        levels.updateLevelNormals(currentLevel(), mode);
-        updateVertexArrays();
-        return;
-    }
     // Only the slots of the shown level's refreshed vertices are rewritten,
     // so a drag over a dense level costs what the region costs.
-    if (usesVertexArrays()) {
-        Array<Vertex*> refreshed;
-        verticesOfFaces(children, refreshed);
+    const bool cached = usesVertexArrays();
+    Array<Vertex*> refreshed;
+    if (!levels.updateRegion(
+            list, normals, positions, mode, SubdivisionLevels::RegionReach::Inside, cached ? &refreshed : nullptr))
+        updateVertexArrays();
+    else if (cached)
         refreshVertexArrays(refreshed);
-    }
 }
 
 void Shape::updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable)
@@ -219,44 +191,20 @@ void Shape::updatePatchedNormals(const Array<Face*>& list, const LevelReorder* s
         return;
     }
     InnerShape::updateFaceNormals(list, true, false, mode);
-    updateRegionBelowShown(*this, list, true, true, mode);
-    Array<Face*> children;
-    Array<Vertex*> renormalised;
-    bool shownAround = false;
-    if (currentLevel() > 0) {
-        collectChildFaces(list, children, currentLevel());
-        levelMesh(currentLevel())->updateFaceNormals(children, false, true, mode);
-        if (fansWalkable)
-            shownAround = levels.updateLevelNormalsAround(currentLevel(), children, mode, renormalised);
-        else
-            levels.updateLevelNormals(currentLevel(), mode);
-    }
-    levels.markLevelNormalsCurrent(mode);
-    if (!usesVertexArrays())
-        return;
+    const bool cached = usesVertexArrays();
     Array<Vertex*> refreshed;
-    verticesOfFaces(children, refreshed);
-    for (Vertex* vertex : renormalised)
-        refreshed.append(vertex);
-    // Normals renewed over the whole shown level leave every slot stale.
-    if (!shownAround || !shownReorder) {
-        updateVertexArrays();
-    } else {
-        followLevelReorder(*shownReorder, refreshed);
-    }
-    arraysFollowPatch = true;
-}
-
-void Shape::collectChildFaces(const Array<Face*>& baseFaces, Array<Face*>& out, int level) const
-{
-    if (level > topLevel())
+    const bool shownAround = levels.updateRegion(list, true, true, mode,
+        fansWalkable ? SubdivisionLevels::RegionReach::Around : SubdivisionLevels::RegionReach::Whole,
+        cached ? &refreshed : nullptr);
+    levels.markLevelNormalsCurrent(mode);
+    if (!cached)
         return;
-    for (const Face* face : baseFaces) {
-        int count = 0;
-        Face** children = levels.childFacesOf(face, level, count);
-        for (int c = 0; c < count; ++c)
-            out.append(children[c]);
-    }
+    // Normals renewed over the whole shown level leave every slot stale.
+    if (!shownAround || !shownReorder)
+        updateVertexArrays();
+    else
+        followLevelReorder(*shownReorder, refreshed);
+    arraysFollowPatch = true;
 }
 
 void Shape::rebuildLevelsIfDirty()

@@ -87,39 +87,9 @@ void Shape::copyHiddenToLevel(int level)
 
 void Shape::copyHiddenBits(int level, HiddenCopy how)
 {
-    const InnerShape* mesh = levels.record(level) ? levelMesh(level) : nullptr;
-    if (!mesh || mesh == this)
+    if (level < 1 || level > topLevel())
         return;
-    bool holds = false;
-    auto copy = [how, &holds](auto** children, int count, bool hidden) {
-        if (count == 0)
-            return;
-        holds = holds || hidden;
-        if (how == HiddenCopy::WhereFirstStale && children[0]->isHidden() == hidden)
-            return;
-        for (int k = 0; k < count; ++k)
-            if (children[k]->isHidden() != hidden)
-                children[k]->setFlag(kHidden, hidden);
-    };
-    // Children of a fresh level are all visible: only hidden elements have work.
-    const bool onlyHidden = how == HiddenCopy::OntoFresh;
-    auto copyRuns = [&](const auto& list, auto childrenAt) {
-        for (int i = 0; i < list.count; ++i) {
-            if (onlyHidden && !list[i]->isHidden())
-                continue;
-            int count = 0;
-            auto** children = childrenAt(i, count);
-            copy(children, count, list[i]->isHidden());
-        }
-    };
-    copyRuns(faces, [&](int i, int& count) { return levels.childFacesAt(i, level, count); });
-    copyRuns(edges, [&](int i, int& count) { return levels.childEdgesAt(i, level, count); });
-    for (Vertex* vertex : vertices) {
-        if (onlyHidden && !vertex->isHidden())
-            continue;
-        Vertex* counterpart = levels.levelVertexOf(vertex, level);
-        copy(&counterpart, counterpart ? 1 : 0, vertex->isHidden());
-    }
+    const bool holds = levels.copyHiddenFromBase(level, how);
     // Copying only where the first child is stale may leave older hidden children be.
     noteLevelHoldsHidden(level, holds || (how == HiddenCopy::WhereFirstStale && levelMayHoldHidden(level)));
 }

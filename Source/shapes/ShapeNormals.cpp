@@ -4,27 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
-
-namespace {
-
-// The children of consecutive parents follow each other, one per corner.
-bool interpolateChildRuns(Face* const* parents, int parentCount, Face* const* children, int childCount)
-{
-    bool changed = false;
-    int first = 0;
-    for (int k = 0; k < parentCount; ++k) {
-        const int n = parents[k]->corners.count;
-        if (first + n > childCount)
-            break;
-        changed = Shape::interpolateChildUvs(parents[k], children + first) || changed;
-        first += n;
-    }
-    return changed;
-}
-
-} // namespace
 
 void Shape::updateNormals(bool normals, bool positions, int mode)
 {
@@ -57,21 +37,21 @@ void Shape::updateNormalsAfterStep(int currentThrough, bool shownCurrent)
 }
 
 // Level by level, so that each reads parents the pass has just brought up
-// to date; the children of different base faces never overlap.
+// to date.
 void Shape::updateLevelUvs()
 {
     for (int level = 1; level <= currentLevel(); ++level)
-        for (int i = 0; i < faces.count; ++i)
-            updateLevelUvsOf(i, level);
+        levels.interpolateLevelUvs(level);
 }
 
 bool Shape::updateLevelUvsOf(int baseFace, int level)
 {
-    int parentCount = 0;
-    int childCount = 0;
-    Face** parents = levels.childFacesAt(baseFace, level - 1, parentCount);
-    Face** children = levels.childFacesAt(baseFace, level, childCount);
-    return interpolateChildRuns(parents, parentCount, children, childCount);
+    return levels.interpolateLevelUvsOf(baseFace, level);
+}
+
+void Shape::updateBuiltLevelUvs(int level)
+{
+    levels.interpolateBuiltLevelUvs(level);
 }
 
 // A level built from a parent whose coordinates and materials were current
@@ -86,21 +66,10 @@ void Shape::updateLevelUvsAfterStep(int from, int known, bool built)
                 updateBuiltLevelUvs(level);
             continue;
         }
-        bool changed = false;
-        for (int i = 0; i < faces.count; ++i)
-            changed = updateLevelUvsOf(i, level) || changed;
+        const bool changed = levels.interpolateLevelUvs(level);
         if (level == from)
             parentWasCurrent = !changed;
     }
-}
-
-// Refinement makes the children of each face of the level below in that
-// face's order, one per corner, so they follow each other without lookups.
-void Shape::updateBuiltLevelUvs(int level)
-{
-    const Array<Face*>& parents = levelMesh(level - 1)->faces;
-    const Array<Face*>& children = levelMesh(level)->faces;
-    interpolateChildRuns(parents.items, parents.count, children.items, children.count);
 }
 
 // -0 counts as a coordinate: a child built with +0 would not take it.
@@ -112,50 +81,4 @@ bool Shape::baseHoldsUvs() const
             if (!isPlusZero(corner.u) || !isPlusZero(corner.v) || !isPlusZero(corner.w))
                 return true;
     return false;
-}
-
-// Only what changes is written: a level whose coordinates are current
-// costs reads alone, and the answer tells whether it was.
-bool Shape::interpolateChildUvs(const Face* face, Face* const* children)
-{
-    const int n = face->corners.count;
-    if (n == 0)
-        return false;
-    float centre[3] = {0, 0, 0};
-    for (const FaceCorner& corner : face->corners) {
-        centre[0] += corner.u;
-        centre[1] += corner.v;
-        centre[2] += corner.w;
-    }
-    for (float& c : centre)
-        c /= float(n);
-    bool changed = false;
-    auto set = [&changed](FaceCorner& target, float u, float v, float w) {
-        for (auto [slot, value] : {std::pair<float*, float>{&target.u, u}, {&target.v, v}, {&target.w, w}}) {
-            if (std::memcmp(slot, &value, sizeof value) == 0)
-                continue;
-            *slot = value;
-            changed = true;
-        }
-    };
-    auto setMidpoint = [&set](FaceCorner& target, const FaceCorner& a, const FaceCorner& b) {
-        set(target, 0.5f * (a.u + b.u), 0.5f * (a.v + b.v), 0.5f * (a.w + b.w));
-    };
-    for (int i = 0; i < n; ++i) {
-        Face* child = children[(n + i - 1) % n];
-        if (child->corners.count < 4)
-            continue;
-        const FaceCorner& previous = face->corners[(n + i - 1) % n];
-        const FaceCorner& corner = face->corners[i];
-        const FaceCorner& next = face->corners[(i + 1) % n];
-        if (child->material != face->material) {
-            child->material = face->material;
-            changed = true;
-        }
-        set(child->corners[0], centre[0], centre[1], centre[2]);
-        setMidpoint(child->corners[1], previous, corner);
-        set(child->corners[2], corner.u, corner.v, corner.w);
-        setMidpoint(child->corners[3], corner, next);
-    }
-    return changed;
 }

@@ -31,14 +31,12 @@ void Shape::symmetrizeLevelVertices(const Array<Vertex*>& list)
 {
     Array<Face*> around;
     facesOfVertices(list, around);
-    Array<Vertex*> levelVertices;
+    Array<int> slots;
     for (int level = topLevel(); level >= 1; --level) {
-        levelVertices.resize(0);
+        slots.resize(0);
         for (const Face* face : around)
-            levelVerticesOfBaseFace(face, level, levelVertices);
-        // Level positions are re-derived from the stencils, so only the
-        // displacement on top of them can be mirrored to last.
-        levelMesh(level)->symmetrizeVertices(levelVertices, true);
+            levels.levelVertexSlotsOfBaseFace(face, level, slots);
+        levels.symmetrizeDisplacement(level, slots);
     }
     updateNormals(true, true, -1);
 }

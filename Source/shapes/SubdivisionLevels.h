@@ -259,6 +259,66 @@ public:
     // plane moved or was restored.
     void followOwnerMirrorPlane();
 
+    // --- State that follows the base (LevelHidden.cpp, LevelUvs.cpp,
+    // LevelRegionUpdate.cpp, LevelSymmetry.cpp).
+    enum class HiddenCopy {
+        Every, // every child takes its base element's bit
+        WhereFirstStale, // only where the first child disagrees (children
+                         // take the bit together, so the first tells for all)
+        OntoFresh, // a level just built: only the children of hidden elements
+    };
+    // Each base face's and edge's hidden bit onto its children on the
+    // level, and each base vertex's onto its counterpart, as how says; a
+    // child's flag is written only where it changes. Answers whether a base
+    // element with children there is hidden; false, writing nothing, outside
+    // 1 .. topLevel().
+    bool copyHiddenFromBase(int level, HiddenCopy how);
+
+    // Corner texture coordinates and material of the children of one base
+    // face on the level, from its children on the level below (the face
+    // itself on level 1): child (i - 1) mod n of an n-corner parent holds
+    // corner i and takes the parent's centre, its two edge midpoints and its
+    // material. Only what differs is written; answers whether anything did.
+    // Requires 1 <= level <= topLevel().
+    bool interpolateLevelUvsOf(int baseFace, int level);
+    // interpolateLevelUvsOf for every base face, in base order.
+    bool interpolateLevelUvs(int level);
+    // The same for a level just built, walked in the order refinement made
+    // its faces from the level below, without lookups through the base.
+    void interpolateBuiltLevelUvs(int level);
+
+    // How far updateRegion renews the shown level's normals.
+    enum class RegionReach {
+        // The children's face normals and the vertex normals summed from
+        // them alone; the whole level when its normals are stale.
+        Inside,
+        // What a whole pass would change: also the normals just outside the
+        // children that their moved corners change, summed over whole fans.
+        Around,
+        // The whole level.
+        Whole,
+    };
+    // After the corners of the listed base faces moved (the base's own
+    // normals are the caller's): on levels 1 up to the shown one, with
+    // positions, the corner vertices of their children are re-derived from
+    // the stencils first, level by level; with normals, the levels below the
+    // shown one are marked stale in mode and the shown level's normals are
+    // renewed as far as reach says. Appends to refreshed, when given, the
+    // shown level's vertices whose position or normal was written, for the
+    // shape's vertex-array caches. Answers false, appending nothing, when
+    // the shown level's normals were renewed whole.
+    bool updateRegion(const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach,
+        Array<Vertex*>* refreshed);
+
+    // Makes the displacement of the listed vertices of the level and of
+    // their mirror partners exact mirror images across the owner's plane (a
+    // vertex that is its own partner loses the part across it); a vertex
+    // without a vector counts as (0, 0, 0). Each vertex written takes a
+    // vector and stands at its stencil sum plus it, from the level below as
+    // it stands. Nothing outside 1 .. topLevel(); requires each slot <
+    // levelVertexCount(level).
+    void symmetrizeDisplacement(int level, const Array<int>& slots);
+
     // --- Local update (SubdivisionPatch.cpp, SubdivisionRestencil.cpp).
     // True after a local patch until the next rebuild: creases, corners and
     // fixed vertices inside a patched region follow the smooth rules until then.

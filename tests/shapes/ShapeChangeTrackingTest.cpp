@@ -220,7 +220,12 @@ TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheVertexArrays)
     dragVertex(shape, vertex, Point3D(vertex->x + 0.3f, vertex->y, vertex->z));
     const InnerShape& level = *shape.levelMesh(2);
     Array<Face*> region;
-    shape.collectChildFaces(shape.changedFaces, region, 2);
+    for (const Face* face : shape.changedFaces) {
+        int count = 0;
+        Face** children = shape.levels.childFacesOf(face, 2, count);
+        for (int c = 0; c < count; ++c)
+            region.append(children[c]);
+    }
     Array<Vertex*> refreshed;
     verticesOfFaces(region, refreshed);
     const int inRegion = takeFreshMarks();
