@@ -272,10 +272,10 @@ void SceneSelectionManager::lassoInsideVertices(
     const PaneProjector projector(*pane);
     const int pickedMark = takeFreshMarks(2);
     const int testedMark = pickedMark + 1;
-    auto test = [&](Vertex* vertex, const Vertex* shown) {
+    auto test = [&](Vertex* vertex, const Point3D& shown) {
         vertex->key = testedMark;
         double x = 0, y = 0;
-        if (projector.project(*shown, x, y) && outline.contains(static_cast<int>(x), static_cast<int>(y)))
+        if (projector.project(shown, x, y) && outline.contains(static_cast<int>(x), static_cast<int>(y)))
             inside.append(vertex);
     };
     for (Geometry* item : picked)
@@ -289,10 +289,10 @@ void SceneSelectionManager::lassoInsideVertices(
     for (Shape* shape : holders)
         for (Vertex* vertex : shape->vertices)
             if (vertex->key == pickedMark)
-                test(vertex, shape->shownVertex(vertex));
+                test(vertex, Point3D(shape->shownPosition(vertex)));
     for (Geometry* item : picked)
         if (item->elementType() == ElementType::Vertex && item->key == pickedMark)
-            test(static_cast<Vertex*>(item), static_cast<Vertex*>(item));
+            test(static_cast<Vertex*>(item), *static_cast<Vertex*>(item));
 }
 
 void SceneSelectionManager::addWholeElements(

@@ -294,8 +294,12 @@ public:
 
     // --- Level access (Shape.cpp). Outside the stack the shape itself.
     int currentLevel() const { return levels.currentLevel(); }
-    // The base vertex's counterpart on the shown level (itself when none).
-    const Vertex* shownVertex(const Vertex* baseVertex) const;
+    // Where the shown level puts a base vertex (its own position when the
+    // level has no counterpart).
+    const float* shownPosition(const Vertex* baseVertex) const
+    {
+        return levels.shownPosition(baseVertex, currentLevel());
+    }
     int topLevel() const { return levels.topLevel(); }
     InnerShape* levelMesh(int level) const { return levels.meshAt(level); }
     // The level-0 record outside the stack.

@@ -25,22 +25,16 @@ void Shape::drawWireLines() const
         drawBaseEdgesOnLevel();
 }
 
-const Vertex* Shape::shownVertex(const Vertex* baseVertex) const
-{
-    const Vertex* level = levels.levelVertexOf(baseVertex, currentLevel());
-    return level ? level : baseVertex;
-}
-
 void Shape::drawFacePass(SelectionDraw mode) const
 {
     const CoreSettings& settings = coreSettings();
     glLineWidth(settings.edgeWidth);
     glDepthFunc(GL_LEQUAL);
-    const InnerShape& level = *currentLevelMesh();
-    if (level.faces.isEmpty() && mode != SelectionDraw::Object) {
+    const int level = currentLevel();
+    if (levels.levelFaceCount(level) == 0 && mode != SelectionDraw::Object) {
         glDisable(GL_LIGHTING);
         glColor3fv(mode == SelectionDraw::Multi ? settings.multiModeWireframe : settings.shapeWireframe);
-        level.drawEdges();
+        levels.drawLevelEdges(level);
         glEnable(GL_LIGHTING);
     }
     // The overlays draw edges on the faces; the offset keeps them in front.
@@ -56,21 +50,20 @@ void Shape::drawFacePass(SelectionDraw mode) const
 
 void Shape::drawShadedFaces(int mode, bool grouped) const
 {
-    const InnerShape& level = *currentLevelMesh();
-    const bool quads = level.isAllQuads();
+    const int level = currentLevel();
     switch (mode) {
     case kShadeFlat:
-        quads ? level.drawQuadsFlat(grouped) : level.drawFacesFlatMaterial();
+        levels.drawLevelFaces(level, false, grouped);
         break;
     case kShadeSmooth:
-        quads ? level.drawQuadsSmooth(grouped) : level.drawFacesSmooth();
+        levels.drawLevelFaces(level, true, grouped);
         break;
     case kShadeFastSmooth:
         drawVertexArrays();
         break;
     case kShadeGhosted:
         glEnable(GL_POLYGON_STIPPLE);
-        quads ? level.drawQuadsSmooth(grouped) : level.drawFacesSmooth();
+        levels.drawLevelFaces(level, true, grouped);
         glDisable(GL_POLYGON_STIPPLE);
         break;
     default:

@@ -168,7 +168,7 @@ void Shape::drawObjectMode() const
         drawWireLines();
         // A point cloud has nothing else to show.
         if (edges.isEmpty())
-            currentLevelMesh()->drawVertices();
+            levels.drawLevelPoints(currentLevel());
     }
     // The selected outline shows whatever the wire state.
     if (isSelected()) {

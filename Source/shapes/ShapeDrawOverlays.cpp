@@ -17,7 +17,7 @@ void Shape::drawSoftSelection(int mark) const
             continue;
         const float w = vertex->weight;
         glColor3f(far[0] * (1 - w) + near[0] * w, far[1] * (1 - w) + near[1] * w, far[2] * (1 - w) + near[2] * w);
-        glVertex3fv(&shownVertex(vertices[vertex->index])->x);
+        glVertex3fv(shownPosition(vertices[vertex->index]));
     }
     glEnd();
 }

@@ -88,7 +88,7 @@ public:
     VertexColourBatch(const VertexColourBatch&) = delete;
     VertexColourBatch& operator=(const VertexColourBatch&) = delete;
 
-    void point(bool vertexSelected, const Vertex* at)
+    void point(bool vertexSelected, const float* at)
     {
         if (vertexSelected != selected) {
             glEnd();
@@ -96,7 +96,7 @@ public:
             applyState();
             glBegin(GL_POINTS);
         }
-        glVertex3fv(&at->x);
+        glVertex3fv(at);
     }
 
 private:
@@ -146,10 +146,7 @@ void Shape::drawEdgeSelectionOnLevel() const
         if (edges[i]->isHidden())
             continue;
         batch.useStateOf(*edges[i]);
-        int count = 0;
-        Edge* const* children = levels.childEdgesAt(i, level, count);
-        for (int k = 0; k < count; ++k)
-            EdgeColourBatch::line(children[k]->vertex1, children[k]->vertex2);
+        levels.sendEdgeChildren(i, level, false);
     }
 }
 
@@ -159,7 +156,7 @@ void Shape::drawVertexSelection() const
         VertexColourBatch batch;
         for (const Vertex* vertex : vertices)
             if (!vertex->isHidden())
-                batch.point(vertex->isSelected(), vertex);
+                batch.point(vertex->isSelected(), &vertex->x);
         return;
     }
     const CoreSettings& settings = coreSettings();
@@ -179,7 +176,7 @@ void Shape::drawLevelVertexSelection() const
     VertexColourBatch batch;
     for (const Vertex* vertex : vertices)
         if (!vertex->isHidden())
-            batch.point(vertex->isSelected(), shownVertex(vertex));
+            batch.point(vertex->isSelected(), shownPosition(vertex));
 }
 
 void Shape::drawSelectedFaces() const
@@ -207,10 +204,7 @@ void Shape::drawSelectedFacesOnLevel() const
     for (int i = 0; i < faces.count; ++i) {
         if (!faces[i]->isSelected() || faces[i]->isHidden())
             continue;
-        int count = 0;
-        Face* const* children = levels.childFacesAt(i, level, count);
-        for (int k = 0; k < count; ++k)
-            children[k]->drawFlat();
+        levels.drawFaceChildrenFlat(i, level);
     }
 }
 
@@ -220,16 +214,8 @@ void Shape::drawBaseEdgesOnLevel() const
     if (level == 0)
         return;
     glBegin(GL_LINES);
-    for (int i = 0; i < edges.count; ++i) {
-        int count = 0;
-        Edge* const* children = levels.childEdgesAt(i, level, count);
-        for (int k = 0; k < count; ++k) {
-            if (children[k]->isHidden())
-                continue;
-            glVertex3fv(&children[k]->vertex1->x);
-            glVertex3fv(&children[k]->vertex2->x);
-        }
-    }
+    for (int i = 0; i < edges.count; ++i)
+        levels.sendEdgeChildren(i, level, true);
     glEnd();
 }
 
@@ -238,6 +224,6 @@ void Shape::drawLevelVertices() const
     glBegin(GL_POINTS);
     for (const Vertex* vertex : vertices)
         if (!vertex->isHidden())
-            glVertex3fv(&shownVertex(vertex)->x);
+            glVertex3fv(shownPosition(vertex));
     glEnd();
 }

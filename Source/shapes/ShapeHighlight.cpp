@@ -20,27 +20,23 @@ public:
     void sendVertex(const Vertex& vertex, int) const override
     {
         if (level > 0)
-            sendPointWithPartner(*shape.shownVertex(&vertex), symmetry);
+            shape.levels.sendVertexHighlight(&vertex, level, symmetry);
         if (baseShown)
             sendPointWithPartner(vertex, symmetry);
     }
 
     void sendEdge(const Edge& edge, int at) const override
     {
-        int count = 0;
-        Edge* const* children = level > 0 ? shape.levels.childEdgesAt(at, level, count) : nullptr;
-        for (int k = 0; k < count; ++k)
-            sendLineWithPartner(*children[k], symmetry);
+        if (level > 0)
+            shape.levels.sendEdgeChildrenHighlight(at, level, symmetry);
         if (baseShown)
             sendLineWithPartner(edge, symmetry);
     }
 
     void drawFace(const Face& face, int at) const override
     {
-        int count = 0;
-        Face* const* children = level > 0 ? shape.levels.childFacesAt(at, level, count) : nullptr;
-        for (int k = 0; k < count; ++k)
-            drawFaceWithPartner(*children[k], symmetry);
+        if (level > 0)
+            shape.levels.drawFaceChildrenHighlight(at, level, symmetry);
         if (baseShown)
             drawFaceWithPartner(face, symmetry);
     }

@@ -71,10 +71,10 @@ void ShapeInstance::drawInstance() const
     Shape& shown = *source;
     const CoreSettings& settings = coreSettings();
     SourceShown visible(shown);
-    InnerShape& level = *shown.currentLevelMesh();
-    const bool levelShowedTexture = level.showsTexture();
-    level.setShowsTexture(showsTexture());
-    const bool onLevel = shown.currentLevel() > 0;
+    const int level = shown.currentLevel();
+    const bool levelShowedTexture = shown.levels.levelShowsTexture(level);
+    shown.levels.setLevelShowsTexture(level, showsTexture());
+    const bool onLevel = level > 0;
     const bool noFaces = shown.faces.isEmpty();
 
     InstanceTransform transform(isMirrored());
@@ -105,14 +105,14 @@ void ShapeInstance::drawInstance() const
         onLevel ? shown.drawBaseEdgesOnLevel() : shown.drawEdges();
         glDisable(GL_BLEND);
         if (shown.edges.isEmpty())
-            level.drawVertices();
+            shown.levels.drawLevelPoints(level);
     }
     if (hasDisplayFlag(kShowNormals))
         drawNormals();
     if (normalize)
         glDisable(GL_NORMALIZE);
     glEnable(GL_LIGHTING);
-    level.setShowsTexture(levelShowedTexture);
+    shown.levels.setLevelShowsTexture(level, levelShowedTexture);
 }
 
 void ShapeInstance::drawNormals() const
@@ -130,13 +130,9 @@ void ShapeInstance::drawForPicking(const unsigned char* rgb) const
         return;
     const_cast<ShapeInstance*>(this)->syncWithSource(false);
     SourceShown visible(*source);
-    const InnerShape& level = *source->currentLevelMesh();
     InstanceTransform transform(isMirrored());
     applyTransform();
-    if (source->currentLevel() > 0 && level.isAllQuads())
-        level.drawQuadsInColor(rgb);
-    else
-        level.drawFacesInColor(rgb);
+    source->levels.drawLevelInColor(source->currentLevel(), rgb);
 }
 
 void ShapeInstance::drawEdgesForPicking(const unsigned char* rgb) const
@@ -147,7 +143,7 @@ void ShapeInstance::drawEdgesForPicking(const unsigned char* rgb) const
     SourceShown visible(*source);
     InstanceTransform transform(isMirrored());
     applyTransform();
-    source->currentLevelMesh()->drawEdgesForPicking(rgb);
+    source->levels.drawLevelEdgesInColor(source->currentLevel(), rgb);
 }
 
 void ShapeInstance::drawForSelectBuffer() const
@@ -155,7 +151,7 @@ void ShapeInstance::drawForSelectBuffer() const
     if (isHidden() || !source)
         return;
     static const unsigned char kObjectColour[3] = { 1, 1, 1 };
-    if (shadingMode() == kShadeWireframe || source->currentLevelMesh()->faces.isEmpty())
+    if (shadingMode() == kShadeWireframe || source->levels.levelFaceCount(source->currentLevel()) == 0)
         drawEdgesForPicking(kObjectColour);
     else
         drawForPicking(kObjectColour);

@@ -15,16 +15,6 @@ void sendLine(const Edge* edge)
     glVertex3fv(&edge->vertex2->x);
 }
 
-// Child faces without normals: name and colour picking need positions only.
-void sendQuadPositions(Face* const* children, int count)
-{
-    glBegin(GL_QUADS);
-    for (int k = 0; k < count; ++k)
-        for (const FaceCorner& corner : children[k]->corners)
-            glVertex3fv(&corner.vertex->x);
-    glEnd();
-}
-
 // The base element at index when it can be picked: a shown shape's visible
 // element; null otherwise.
 template <class T> const T* pickableElement(const Shape& shape, const Array<T*>& elements, int index)
@@ -57,10 +47,9 @@ void Shape::drawFaceForPicking(int index, const unsigned char* rgb) const
         face->drawInColor(rgb);
         return;
     }
-    int count = 0;
-    Face* const* children = levels.childFacesAt(index, level, count);
+    // Name and colour picking need positions only.
     glColor3ubv(rgb);
-    sendQuadPositions(children, count);
+    levels.drawFaceChildrenPositions(index, level);
 }
 
 void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
@@ -73,30 +62,28 @@ void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
         edge->drawInColor(rgb);
         return;
     }
-    int count = 0;
-    Edge* const* children = levels.childEdgesAt(index, level, count);
     glColor3ubv(rgb);
     glBegin(GL_LINES);
-    for (int k = 0; k < count; ++k)
-        sendLine(children[k]);
+    levels.sendEdgeChildren(index, level, false);
     glEnd();
 }
 
 void Shape::drawVertexForPicking(int index, const unsigned char* rgb) const
 {
-    if (const Vertex* vertex = pickableElement(*this, vertices, index))
-        shownVertex(vertex)->drawInColor(rgb);
+    const Vertex* vertex = pickableElement(*this, vertices, index);
+    if (!vertex)
+        return;
+    glColor3ubv(rgb);
+    glBegin(GL_POINTS);
+    glVertex3fv(shownPosition(vertex));
+    glEnd();
 }
 
 void Shape::drawForPicking(const unsigned char* rgb) const
 {
     if (isHidden())
         return;
-    const InnerShape& level = *currentLevelMesh();
-    if (currentLevel() > 0 && level.isAllQuads())
-        level.drawQuadsInColor(rgb);
-    else
-        level.drawFacesInColor(rgb);
+    levels.drawLevelInColor(currentLevel(), rgb);
     // Picking the mirror picks the shape.
     if (mirrorInstance)
         mirrorInstance->drawForPicking(rgb);
@@ -109,13 +96,8 @@ void Shape::drawEdgesForPicking(const unsigned char* rgb) const
     const int level = currentLevel();
     glColor3ubv(rgb);
     glBegin(GL_LINES);
-    for (int i = 0; i < edges.count; ++i) {
-        int count = 0;
-        Edge* const* children = levels.childEdgesAt(i, level, count);
-        for (int k = 0; k < count; ++k)
-            if (!children[k]->isHidden())
-                sendLine(children[k]);
-    }
+    for (int i = 0; i < edges.count; ++i)
+        levels.sendEdgeChildren(i, level, true);
     glEnd();
 }
 
@@ -133,13 +115,8 @@ void Shape::drawEdgesWithNames() const
         glBegin(GL_LINES);
         if (cage)
             sendLine(&edge);
-        if (children) {
-            int count = 0;
-            Edge* const* run = levels.childEdgesAt(i, level, count);
-            for (int k = 0; k < count; ++k)
-                if (!run[k]->isHidden())
-                    sendLine(run[k]);
-        }
+        if (children)
+            levels.sendEdgeChildren(i, level, true);
         glEnd();
     });
     glEnable(GL_LIGHTING);
@@ -158,7 +135,7 @@ void Shape::drawVerticesWithNames() const
         if (base)
             glVertex3fv(&vertex.x);
         if (level)
-            glVertex3fv(&shownVertex(&vertex)->x);
+            glVertex3fv(shownPosition(&vertex));
         glEnd();
     });
     glEnable(GL_LIGHTING);
@@ -169,7 +146,6 @@ void Shape::drawFacesWithNames(bool centres) const
     if (isHidden())
         return;
     const int level = currentLevel();
-    const InnerShape& levelMesh = *currentLevelMesh();
     const bool cage = cageShown();
     glShadeModel(GL_FLAT);
     useFlatTessellatorCallbacks();
@@ -185,12 +161,8 @@ void Shape::drawFacesWithNames(bool centres) const
             face.drawFlat();
         if (level == 0)
             return;
-        int count = 0;
-        Face* const* children = levels.childFacesAt(i, level, count);
-        if (count > 0)
-            sendQuadPositions(children, count);
-        else if (levelMesh.faces.isValidIndex(i))
-            levelMesh.faces[i]->drawPositionsOnly();
+        if (!levels.drawFaceChildrenPositions(i, level))
+            levels.drawLevelFacePositions(level, i);
     });
 }
 
@@ -208,6 +180,6 @@ void Shape::drawForSelectBuffer() const
         drawLevelVertices();
     }
     static const unsigned char kObjectColour[3] = { 1, 1, 1 };
-    if (effectiveShadingMode() != kShadeWireframe && !currentLevelMesh()->faces.isEmpty())
+    if (effectiveShadingMode() != kShadeWireframe && levels.levelFaceCount(currentLevel()) > 0)
         drawForPicking(kObjectColour);
 }

@@ -154,6 +154,47 @@ public:
     // level 0); null when the level or the vertex is not in the stack.
     Vertex* levelVertexOf(const Vertex* baseVertex, int level) const;
 
+    // --- Drawing and picking a level (LevelDraw.cpp).
+    // A level is named by its index, level 0 being the owner's mesh as the
+    // owner draws it; a run of children by its base element's index, with
+    // nothing drawn where the child lookups find none. Everything is drawn
+    // as the level stands, in the current colour unless one is given, and
+    // hidden faces are left out as the mesh's own draws leave them.
+    int levelFaceCount(int level) const;
+    // The faces under their materials: an all-quads level through the quad
+    // paths (grouped: by the parent quad, for navigation), any other face by
+    // face. smooth: with vertex normals, otherwise flat.
+    void drawLevelFaces(int level, bool smooth, bool grouped) const;
+    // Whether drawLevelFaces binds the materials' textures on the level.
+    bool levelShowsTexture(int level) const;
+    void setLevelShowsTexture(int level, bool on);
+    // Every face in rgb, positions only.
+    void drawLevelInColor(int level, const unsigned char* rgb) const;
+    void drawLevelEdges(int level) const;
+    // Every visible edge in rgb.
+    void drawLevelEdgesInColor(int level, const unsigned char* rgb) const;
+    void drawLevelPoints(int level) const;
+    // The children of a base face flat, with their face normals and
+    // texture coordinates.
+    void drawFaceChildrenFlat(int baseFaceIndex, int level) const;
+    // The children of a base face above level 0 as positions alone, in one
+    // GL_QUADS run; answers whether the face has children on the level.
+    bool drawFaceChildrenPositions(int baseFaceIndex, int level) const;
+    // Face i of the level as positions, nothing when there is none.
+    void drawLevelFacePositions(int level, int i) const;
+    // The children of a base edge as segments inside the caller's GL_LINES
+    // run; visibleOnly skips the hidden ones.
+    void sendEdgeChildren(int baseEdgeIndex, int level, bool visibleOnly) const;
+    // Where the level puts a base vertex: its counterpart's position, the
+    // base vertex's own where it has none.
+    const float* shownPosition(const Vertex* baseVertex, int level) const;
+    // The hover highlight of a base element on a level above 0: its
+    // counterpart point or its children, each followed, with symmetry on,
+    // by its mirror partner (see sendPointWithPartner).
+    void sendVertexHighlight(const Vertex* baseVertex, int level, bool symmetry) const;
+    void sendEdgeChildrenHighlight(int baseEdgeIndex, int level, bool symmetry) const;
+    void drawFaceChildrenHighlight(int baseFaceIndex, int level, bool symmetry) const;
+
     // --- Refinement (SubdivisionRefine.cpp).
     // Builds the level above input into record and answers the new mesh.
     // Requires: every input face has at least three corners and every corner

@@ -261,6 +261,26 @@ TEST_F(PickingSelectionTest, ALassoSelectsWhatLiesInsideItsOutline)
     EXPECT_EQ(setOf(listOf(selection().selectedFaces())), setOf({ face(0, 0), face(1, 0), face(0, 1) }));
 }
 
+// On a level a vertex is tested where the level shows it: vertex (1, 1),
+// moved 4 units (25.6 pixels) right on the base, shows 9/16 of that on
+// level 1, inside a lasso whose right side runs between the two places.
+TEST_F(PickingSelectionTest, ALassoOnALevelTestsEachVertexWhereTheLevelShowsIt)
+{
+    useRegionStyle(42, kLassoRegion);
+    useMode(kVertexMode);
+    vertex(1, 1)->x += 4;
+    const std::vector<Pixel> square = outline({ { 40, 40 }, { 116, 40 }, { 116, 116 }, { 40, 116 } });
+    for (int level : { 0, 1 }) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        grid->setLevel(level);
+        drag(square, 0);
+        std::vector<Geometry*> expected = { vertex(0, 0), vertex(1, 0), vertex(0, 1) };
+        if (level > 0)
+            expected.push_back(vertex(1, 1));
+        EXPECT_EQ(setOf(listOf(selection().selectedVertices())), setOf(expected));
+    }
+}
+
 TEST_F(PickingSelectionTest, APaintStrokeSelectsOrDeselectsWhatItPassesOver)
 {
     useMode(kFaceMode);

@@ -234,6 +234,25 @@ TEST_F(ShapeInstanceDrawTest, AHiddenSourceShowsThroughItsInstanceAndAVanishedOn
     instance->recycle();
 }
 
+// Wire picking of an instance goes through the edges of its source's shown
+// level, the ones crossing the quad's middle included.
+TEST_F(ShapeInstanceDrawTest, EdgePickingOfAnInstanceFollowsTheShownLevel)
+{
+    glDisable(GL_LIGHTING);
+    for (int level : { 0, 1 }) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Shape* source = makeQuadShape();
+        source->setLevel(level);
+        ShapeInstance* instance = ObjectPool<ShapeInstance>::create(source, false);
+        instance->setAxisOrigin(Point3D(2, 2, 0));
+        glClear(GL_COLOR_BUFFER_BIT);
+        instance->drawEdgesForPicking(pickColour(3).rgb);
+        EXPECT_EQ(hasColour(gridPixel(2.5f, 2.25f), 3 / 255.0f, 0, 0), level > 0);
+        instance->recycle();
+        source->recycle();
+    }
+}
+
 TEST_F(ShapeInstanceDrawTest, ASelectedInstanceIsOutlinedInTheInstanceColour)
 {
     CoreSettings& settings = coreSettings();

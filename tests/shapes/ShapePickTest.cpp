@@ -23,6 +23,18 @@ protected:
         ShapeGLTest::SetUp();
         glDisable(GL_LIGHTING);
     }
+
+    // Mirror partners across x = 1.5 for the grid's vertices and faces;
+    // face (column, row) sits at index 3 * row + column.
+    static void pairAcrossMiddle(Shape& shape)
+    {
+        for (int row = 0; row <= 3; ++row)
+            for (int column = 0; column <= 3; ++column)
+                gridVertex(shape, column, row)->mirrorPartner = gridVertex(shape, 3 - column, row);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                shape.faces[3 * row + column]->mirrorPartner = shape.faces[3 * row + 2 - column];
+    }
 };
 
 unsigned int idAt(const PixelRGBA& p)
@@ -231,15 +243,46 @@ TEST_F(ShapePickTest, SymmetricHighlightAddsTheMirroredEdge)
 {
     Shape shape;
     buildGridShape(shape, 0);
-    // Mirror across x = 1.5.
-    for (int row = 0; row <= 3; ++row)
-        for (int column = 0; column <= 3; ++column)
-            gridVertex(shape, column, row)->mirrorPartner = gridVertex(shape, 3 - column, row);
+    pairAcrossMiddle(shape);
     shape.setSymmetryOn(true);
     const auto lines = recordFeedback([&] { shape.drawElementHighlight(gridEdge(shape, 0, 1, 1, 1), -1); });
     ASSERT_EQ(countPrimitives(lines, FeedbackPrimitive::Line), 2);
     const float mirroredX = 32 + 64 * 3;
     EXPECT_TRUE(std::abs(lines[1].vertices[0].x - mirroredX) < 1 || std::abs(lines[1].vertices[1].x - mirroredX) < 1);
+}
+
+// On a level the highlight reaches the mirror side through the level's own
+// pairs: the partners of the children, not the base element's partner.
+TEST_F(ShapePickTest, SymmetricHighlightOnALevelAddsTheMirroredChildren)
+{
+    Shape shape;
+    buildGridShape(shape, 0);
+    pairAcrossMiddle(shape);
+    shape.setLevel(2);
+    shape.setSymmetry(true);
+    auto mirrored = [](const FeedbackPrimitive& primitive) {
+        bool right = true;
+        for (const FeedbackVertex& v : primitive.vertices)
+            right = right && v.x > 32 + 64 * 1.5f;
+        return right;
+    };
+
+    const auto lines = recordFeedback([&] { shape.drawElementHighlight(gridEdge(shape, 0, 1, 1, 1), -1); });
+    ASSERT_EQ(countPrimitives(lines, FeedbackPrimitive::Line), 8);
+    // Each child segment is followed by its mirror image.
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(mirrored(lines[i]), i % 2 == 1) << i;
+
+    // A face's partner comes first: each partner child, then the child.
+    const auto quads = recordFeedback([&] { shape.drawElementHighlight(shape.faces[3], 3); });
+    ASSERT_EQ(countPrimitives(quads, FeedbackPrimitive::Polygon), 2 * 2 * 16);
+    for (size_t i = 0; i < quads.size(); ++i)
+        EXPECT_EQ(mirrored(quads[i]), i % 4 < 2) << i;
+
+    const auto points = recordFeedback([&] { shape.drawElementHighlight(gridVertex(shape, 0, 1), -1); });
+    ASSERT_EQ(countPrimitives(points, FeedbackPrimitive::Point), 2);
+    EXPECT_FALSE(mirrored(points[0]));
+    EXPECT_TRUE(mirrored(points[1]));
 }
 
 TEST_F(ShapePickTest, SelectBufferDrawOfAWireframeShapeHasNoFaces)
