@@ -28,6 +28,10 @@ void bakeSampleGrid(int budget, int width, int height, int* gridWidth, int* grid
 // at column u * width and row height - v * height counted from the top.
 // Updates the face normals. Any mesh: a shape's base or one of its levels.
 void rasterizeNormalsInUV(InnerShape& mesh, Image& image);
+// The same over face normals that are current already, as a level's are
+// after its stack's normal update: faces past triangles are cut along them.
+// Writes only the number fields of the corner vertices.
+void rasterizeCurrentNormalsInUV(const InnerShape& mesh, Image& image);
 // The same with each corner's tangent (dP/du, summed over the faces around
 // its vertex that share its texture coordinates, so that seams keep their
 // own). Recomputes the base normals smooth; corners whose faces have

@@ -69,6 +69,11 @@ void rasterizeNormalsInUV(InnerShape& mesh, Image& image)
 {
     for (Face* face : mesh.faces)
         face->updateNormal();
+    rasterizeCurrentNormalsInUV(mesh, image);
+}
+
+void rasterizeCurrentNormalsInUV(const InnerShape& mesh, Image& image)
+{
     fillFacesInUV(
         mesh.faces, image, [](const Face&, int, const FaceCorner& corner) { return corner.vertex->normalVector(); });
 }

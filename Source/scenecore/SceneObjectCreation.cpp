@@ -28,6 +28,9 @@ constexpr int kLocalXAxis = 3;
 constexpr int kLocalZAxis = 5;
 constexpr int kEndpointsAxis = 6;
 
+// The sweeps take what an object shows, at whatever level.
+using ShownSurface = SubdivisionLevels::LevelSurface;
+
 } // namespace
 
 void SceneObjectManager::selectNewObject(Shape* shape)
@@ -167,7 +170,7 @@ void SceneObjectManager::createExtrusions()
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
     Array<Shape*> made(chosen.count);
     for (const Shape* shape : chosen)
-        made.append(ObjectPool<Shape>::createAs<StraightExtrude>(*shape->currentLevelMesh(), options));
+        made.append(ObjectPool<Shape>::createAs<StraightExtrude>(ShownSurface(*shape).mesh(), options));
     addNewObjects(made);
 }
 
@@ -176,7 +179,7 @@ const char* SceneObjectManager::pathExtrusionRefusal() const
     const Array<Shape*>& chosen = selectionManagerOf(*managerTable()).selectedObjects();
     if (chosen.count != 2)
         return "You must select exactly two objects to create a path extrusion";
-    if (!PathExtrude::canSweep(*chosen[0]->currentLevelMesh(), chosen[1]->currentLevelMesh()->edges))
+    if (!PathExtrude::canSweep(ShownSurface(*chosen[0]).mesh(), ShownSurface(*chosen[1]).mesh().edges))
         return "Invalid geometry for path extrusion. Make sure the source object is not a closed surface and that "
                "the path object contains no faces.";
     return nullptr;
@@ -190,8 +193,9 @@ void SceneObjectManager::createPathExtrusion()
     options.rotation = application.prefFloat(kPathExtrusionOptions, "Rotation");
     options.capEnds = application.prefBool(kPathExtrusionOptions, "Cap Ends");
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
-    const Array<Edge*> path = chosen[1]->currentLevelMesh()->edges;
-    addNewObject(ObjectPool<Shape>::createAs<PathExtrude>(*chosen[0]->currentLevelMesh(), path, options));
+    const ShownSurface profile(*chosen[0]);
+    const ShownSurface path(*chosen[1]);
+    addNewObject(ObjectPool<Shape>::createAs<PathExtrude>(profile.mesh(), path.mesh().edges, options));
 }
 
 const char* SceneObjectManager::latheRefusal() const
@@ -224,7 +228,7 @@ void SceneObjectManager::createLathes()
             options.axisStart = *shape->vertices[0];
             options.axisEnd = *shape->vertices.last();
         }
-        made.append(ObjectPool<Shape>::createAs<Lathe>(*shape->currentLevelMesh(), options));
+        made.append(ObjectPool<Shape>::createAs<Lathe>(ShownSurface(*shape).mesh(), options));
     }
     addNewObjects(made);
 }

@@ -64,12 +64,6 @@ void Shape::recycle()
     ObjectPool<Shape>::release(this);
 }
 
-LevelRecord* Shape::levelRecord(int level) const
-{
-    LevelRecord* found = levels.record(level);
-    return found ? found : levels.record(0);
-}
-
 int Shape::effectiveShadingMode() const
 {
     const int chosen = shadingMode();
@@ -82,15 +76,13 @@ int Shape::effectiveShadingMode() const
 void Shape::renumberElements()
 {
     InnerShape::renumberElements();
-    for (int level = 1; level <= topLevel(); ++level)
-        levelMesh(level)->renumberElements();
+    levels.renumberLevelElements();
 }
 
 void Shape::freeVertexLists()
 {
     InnerShape::freeVertexLists();
-    for (int level = 1; level <= topLevel(); ++level)
-        levelMesh(level)->freeVertexLists();
+    levels.freeLevelVertexLists();
 }
 
 void Shape::setShadingMode(int mode)
@@ -102,9 +94,7 @@ void Shape::setShadingMode(int mode)
 void Shape::storeShadingMode(int mode)
 {
     InnerShape::setShadingMode(mode);
-    const int effective = effectiveShadingMode();
-    for (int level = 1; level <= topLevel(); ++level)
-        levelMesh(level)->setShadingMode(effective);
+    levels.setLevelShadingMode(effectiveShadingMode());
 }
 
 bool Shape::hasDisplacement() const
@@ -121,9 +111,5 @@ void Shape::setSymmetry(bool on)
 void Shape::propagateSymmetryToLevels()
 {
     levels.buildLevelMirrorPairs(faces);
-    for (int level = 1; level <= topLevel(); ++level) {
-        InnerShape* mesh = levelMesh(level);
-        mesh->setSymmetryOn(isSymmetryOn());
-        mesh->setMirrorPlane(symmetryPlane);
-    }
+    levels.followOwnerSymmetry();
 }

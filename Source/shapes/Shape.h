@@ -19,7 +19,6 @@
 
 #include <cstdint>
 
-class LevelRecord;
 class ManipulationSink;
 class ShapeInstance;
 class VertexEdgeLists;
@@ -302,8 +301,6 @@ public:
     }
     int topLevel() const { return levels.topLevel(); }
     InnerShape* levelMesh(int level) const { return levels.meshAt(level); }
-    // The level-0 record outside the stack.
-    LevelRecord* levelRecord(int level) const;
     void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
     // Flat becomes smooth on levels at or above "Smooth Shade At SubD Level"
     // when that setting is above 0; otherwise the chosen mode.

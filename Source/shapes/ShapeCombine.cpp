@@ -50,7 +50,9 @@ void Shape::takeMeshFrom(InnerShape& m, DroppedElements* dropped)
 
 Shape* Shape::makeBoolean(const Shape& a, const Shape& b, BooleanOperation operation)
 {
-    InnerShape* m = meshBoolean(*a.currentLevelMesh(), *b.currentLevelMesh(), operation);
+    const SubdivisionLevels::LevelSurface first(a);
+    const SubdivisionLevels::LevelSurface second(b);
+    InnerShape* m = meshBoolean(first.mesh(), second.mesh(), operation);
     if (!m)
         return nullptr;
     Shape* result = ObjectPool<Shape>::create();

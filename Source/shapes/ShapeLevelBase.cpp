@@ -12,28 +12,22 @@ void Shape::propagateDisplacementToBase()
 void Shape::makeCurrentLevelBase()
 {
     markChanged();
-    InnerShape* level = currentLevelMesh();
-    if (level == this)
+    if (currentLevel() == 0)
         return;
-    // The level's elements are taken before the stack goes: releasing the
-    // records recycles the level meshes.
-    Array<Vertex*> levelVertices = std::move(level->vertices);
-    Array<Edge*> levelEdges = std::move(level->edges);
-    Array<Face*> levelFaces = std::move(level->faces);
-    levels.reset();
+    InnerShape taken;
+    levels.takeShownLevelAsMesh(taken);
     for (Face* face : faces)
         face->recycle();
     for (Edge* edge : edges)
         edge->recycle();
     for (Vertex* vertex : vertices)
         vertex->recycle();
-    vertices = std::move(levelVertices);
-    edges = std::move(levelEdges);
-    faces = std::move(levelFaces);
-    // Stencils and displacement would tie the vertices to a mesh that is
-    // gone; partners and face lists are derived again where needed.
+    vertices = std::move(taken.vertices);
+    edges = std::move(taken.edges);
+    faces = std::move(taken.faces);
+    // Partners are derived again below where symmetry wants them.
     for (Vertex* vertex : vertices)
-        vertex->clear();
+        vertex->mirrorPartner = nullptr;
     setDisplayFlag(kAllQuads, false);
     orderCurveChain();
     renumberElements();

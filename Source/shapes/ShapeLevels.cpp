@@ -91,10 +91,10 @@ void Shape::finishStepUp(int from, int topBefore)
     if (isSymmetryOn())
         propagateSymmetryToLevels();
 
-    const bool shownWasSmooth = currentLevelMesh()->isSmoothShaded();
+    const bool shownWasSmooth = levels.shownLevelIsSmoothShaded();
     storeShadingMode(shadingMode());
     const int mode = effectiveShadingMode();
-    const bool shownCurrent = stepped && currentLevelMesh()->isSmoothShaded() == shownWasSmooth;
+    const bool shownCurrent = stepped && levels.shownLevelIsSmoothShaded() == shownWasSmooth;
     updateNormalsAfterStep(known >= 0 && walk.normalMode == mode ? known : -1, shownCurrent);
     if (walk.depth > 0) {
         walk.refreshedThrough = shown;

@@ -52,7 +52,8 @@ private:
 Shape* Shape::reduceCurveByAngle(float tolerance) const
 {
     Shape* result = ObjectPool<Shape>::create();
-    Shape chain(*levelMesh(topLevel()));
+    const SubdivisionLevels::LevelSurface top(levels, topLevel());
+    Shape chain(top.mesh());
     chain.orderCurveChain();
     const Array<Vertex*>& p = chain.vertices;
     CurveReduction reduction(*result);

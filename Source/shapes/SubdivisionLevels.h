@@ -292,6 +292,41 @@ public:
     // topLevel(). Overwrites the number fields of those vertices.
     void levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const;
 
+    // --- The shown level as a mesh of its own (LevelCopy.cpp).
+    // A level's surface as one mesh, for a command that reads it whole once
+    // (a boolean, an extrusion or lathe source, a curve to reduce, a normal
+    // map drawn in its texture layout). Level 0, or a level not built, is
+    // the owner's mesh itself. Good while the stack and the base stay as
+    // they are; readers write number fields only.
+    class LevelSurface {
+    public:
+        LevelSurface(const SubdivisionLevels& levels, int level);
+        // The level the shape shows.
+        explicit LevelSurface(const Shape& shape);
+        LevelSurface(const LevelSurface&) = delete;
+        LevelSurface& operator=(const LevelSurface&) = delete;
+        const InnerShape& mesh() const { return *surface; }
+
+    private:
+        const InnerShape* surface;
+    };
+    // The shown level's vertices, edges and faces move into out, which must
+    // be empty, as plain elements: without stencils, displacement, face
+    // lists or refinement marks, mirror partners kept. Only level 0 remains
+    // and is shown. On level 0 nothing changes.
+    void takeShownLevelAsMesh(InnerShape& out);
+
+    // --- What every level takes from the owner (LevelUpkeep.cpp).
+    // Each of these reaches levels 1 .. topLevel() alone; the owner sees to
+    // its own mesh.
+    void renumberLevelElements();
+    void freeLevelVertexLists();
+    void setLevelShadingMode(int mode);
+    // The owner's symmetry bit and mirror plane on every level.
+    void followOwnerSymmetry();
+    // Whether the shown level (the owner on level 0) shades smooth.
+    bool shownLevelIsSmoothShaded() const;
+
     // --- Symmetry (SubdivisionMirror.cpp).
     // Pairs the level faces and vertices of every listed base face with
     // those of its mirror-partner face, on every built level.

@@ -126,6 +126,31 @@ TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
     EXPECT_POINT_NEAR(*shapes().last()->vertices[1], Point3D(2, 0, 1)) << "about its own Y axis";
 }
 
+TEST_F(SweepCommands, SweepsTakeTheLevelTheObjectShows)
+{
+    *application.prefIntAddress(174, "Sections") = 4;
+    *application.prefBoolAddress(174, "Fill") = true;
+    run(102);
+    Shape* square = shapes()[0];
+    square->setLevel(1);
+    ASSERT_EQ(square->levelMesh(1)->faces.count, 4);
+    *application.prefIntAddress(170, "Sections") = 1;
+    selectInOrder({ square });
+    run(111);
+    ASSERT_EQ(shapes().count, 2);
+    EXPECT_EQ(shapes()[1]->faces.count, 8 + 2 * 4) << "walls along the level's eight border edges, a cap pair per quad";
+
+    *application.prefFloatAddress(169, "Degrees") = 90;
+    *application.prefFloatAddress(169, "Merge Tolerance") = 0;
+    *application.prefIntAddress(169, "Sections") = 2;
+    *application.prefIntAddress(169, "Axis") = 0;
+    selectInOrder({ square });
+    run(110);
+    ASSERT_EQ(shapes().count, 3);
+    EXPECT_EQ(shapes()[2]->vertices.count, 3 * 9) << "three columns of the level's nine vertices";
+    EXPECT_EQ(square->faces.count, 1);
+}
+
 TEST_F(SweepCommands, RefusalsShowTheirMessageAndRecordNothing)
 {
     Shape* cube = scene.addCube();

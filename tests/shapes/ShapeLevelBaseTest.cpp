@@ -36,6 +36,7 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
         for (const Vertex* vertex : cube.vertices) {
             EXPECT_TRUE(vertex->stencil.isEmpty());
             EXPECT_EQ(vertex->displacement, nullptr);
+            EXPECT_FALSE(vertex->hasFlag(kLevelMark)) << "refinement marks stay with the levels";
         }
         EXPECT_POINT_NEAR(*cube.vertices[0], displaced) << "the level's shape is kept";
         EXPECT_TRUE(mesh_invariants::holds(cube));

@@ -160,7 +160,7 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     EXPECT_EQ(shape.levels.levelVertexOf(&stranger, 1), nullptr);
     EXPECT_EQ(shape.levels.levelVertexOf(shape.vertices[0], 5), nullptr);
     EXPECT_EQ(shape.levelMesh(9), &shape);
-    EXPECT_EQ(shape.levelRecord(9), shape.levelRecord(0));
+    EXPECT_EQ(shape.levels.record(9), nullptr);
     shape.levels.childFacesAt(2, 1, count);
     EXPECT_EQ(count, 4);
     shape.levels.childEdgesAt(2, 1, count);
