@@ -7,6 +7,8 @@
 #include "shapes/LevelRegionNormals.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class Element>
@@ -103,7 +105,7 @@ public:
         if (!patchInputIsSound() || !verticesKeepTheirFaces())
             return false;
         collectAffected();
-        if (!collectSeamEdges() || !sharedCornersEndSeams() || !levelRunsAreWhole())
+        if (!collectSeamEdges() || !looseElementsStayLoose() || !sharedCornersEndSeams() || !levelRunsAreWhole())
             return false;
         stack.outOfDate = true;
         rederiveBaseBorders();
@@ -318,6 +320,71 @@ private:
             if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
                 return false;
         return true;
+    }
+
+    // A vertex or edge on no face's outer loop still has children of its own
+    // on every level, which no face's children lead the patch to: they stay
+    // right only while their base element stays in the base on no outer
+    // loop, and one that joins a loop, or leaves the last, needs a rebuild.
+    // Whether an element was on a loop is read from its children on level 1:
+    // an edge's halves have faces, and a vertex point ends such a half.
+    // Runs once collectSeamEdges has left each edge's map slot in its key
+    // and the corners at each vertex are counted.
+    bool looseElementsStayLoose() const
+    {
+        const LevelRecord& first = record(1);
+        const Array<Edge*>& levelEdges = first.mesh->edges;
+        const int onLoop = takeFreshMarks();
+        int looseBefore = 0;
+        for (const PointerPair<Edge>& entry : first.edgeMap) {
+            const Edge* child = entry.second;
+            if (!isListed(levelEdges, child) || child->index + 1 >= levelEdges.count)
+                return false;
+            if (child->faces.isEmpty()) {
+                ++looseBefore;
+                continue;
+            }
+            for (const Edge* half : { child, static_cast<const Edge*>(levelEdges[child->index + 1]) }) {
+                half->vertex1->number = onLoop;
+                half->vertex2->number = onLoop;
+            }
+        }
+        for (const PointerPair<Vertex>& entry : first.vertexMap) {
+            if (!entry.second)
+                return false;
+            looseBefore += entry.second->number != onLoop;
+        }
+
+        int stillLoose = 0;
+        for (const PointerPair<Vertex>& entry : first.vertexMap) {
+            if (!isLiveVertex(entry.first))
+                continue;
+            const bool loose = cornerUses[entry.first->key] == 0;
+            if (loose != (entry.second->number != onLoop))
+                return false;
+            stillLoose += loose;
+        }
+        // Every vertex on no loop now must be one of those.
+        if (stillLoose != std::count(cornerUses.begin(), cornerUses.end(), 0))
+            return false;
+
+        for (const Face* face : base.faces)
+            for (const FaceCorner& corner : face->corners)
+                if (corner.edge)
+                    corner.edge->number = onLoop;
+        const Array<PointerPair<Edge>>& edgeMap = first.edgeMap;
+        for (const Edge* edge : base.edges) {
+            const bool loose = edge->number != onLoop;
+            if (!edgeMap.isValidIndex(edge->key) || edgeMap[edge->key].first != edge) {
+                if (loose)
+                    return false;
+                continue;
+            }
+            if (loose != edgeMap[edge->key].second->faces.isEmpty())
+                return false;
+            stillLoose += loose;
+        }
+        return stillLoose == looseBefore;
     }
 
     // Two fans of faces that touch only at a base vertex stay two fans at

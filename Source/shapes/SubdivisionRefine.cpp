@@ -171,6 +171,7 @@ public:
         edgeRefs.clear();
         takeInputDisplay();
         createChildFaces();
+        takeHoleEdgeBordersFromChildren();
         finishPendingQuadNormals();
         finishVertexNormals();
         return out;
@@ -301,6 +302,8 @@ private:
                 return false;
             face->number = i;
             face->setFlag(kRefineMark);
+            if (!face->holes.isEmpty())
+                holedFaces.append(i);
             faceCornerStart[i] = cornerRefs.count;
             const int n = face->corners.count;
             for (int k = 0; k < n; ++k) {
@@ -638,6 +641,20 @@ private:
         }
     }
 
+    // A hole's edges list its face, but holes are not refined: the children
+    // of such an edge have only the quads of outer loops along it, and are
+    // border edges when they have fewer than two, whatever the input edge is.
+    void takeHoleEdgeBordersFromChildren()
+    {
+        for (int f : holedFaces)
+            for (const Face& hole : in.faces[f]->holes)
+                for (const FaceCorner& corner : hole.corners)
+                    for (const bool first : { true, false }) {
+                        Edge* child = childAt(corner.edge->number, first);
+                        child->setFlag(kBorder, child->faces.count < 2);
+                    }
+    }
+
     void takeInputDisplay()
     {
         out->setDisplayFlag(kAllQuads, true);
@@ -745,6 +762,7 @@ private:
         int count = 0;
     } pending; // quads made whose normals are not yet computed, in order
     Array<int> faceCornerStart; // per face, into cornerRefs
+    Array<int> holedFaces; // input faces with holes
     Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;
     Array<int> faceStart; // per vertex, into vertexFaces

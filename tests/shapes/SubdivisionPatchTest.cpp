@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -428,4 +429,104 @@ TEST(SubdivisionPatch, FansMeetingAtAnEditedCornerKeepOneVertexPointThere)
     expectSameAsRebuild(shape);
     for (int level = 1; level <= 2; ++level)
         EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+}
+
+namespace {
+
+// Two quads side by side (0 1 2 3 and 1 4 5 2) and vertex 6 beyond the second.
+void buildStripWithSpare(Shape& shape)
+{
+    for (const auto& p : { Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0), Point3D(2, 0, 0),
+             Point3D(2, 1, 0), Point3D(3, 0.5f, 0) })
+        addVertex(shape, p.x, p.y, p.z);
+    addFace(shape, { 1, 4, 5, 2 });
+}
+
+// The face leaves the mesh; its edges stay, with one face fewer.
+void removeFaceKeepingEdges(Shape& shape, Face* face)
+{
+    for (const FaceCorner& corner : face->corners)
+        corner.edge->faces.removeFirst(face);
+    shape.faces.removeFirst(face);
+    face->recycle();
+}
+
+// Vertex 6 leaves the mesh with every edge that ends there.
+void removeSpare(Shape& shape)
+{
+    Vertex* spare = shape.vertices[6];
+    for (int i = shape.edges.count - 1; i >= 0; --i) {
+        if (shape.edges[i]->hasVertex(spare)) {
+            shape.edges[i]->recycle();
+            shape.edges.removeAt(i);
+        }
+    }
+    shape.vertices.removeFirst(spare);
+    spare->recycle();
+}
+
+} // namespace
+
+// A vertex or edge on no face still has its children on every level; an edit
+// that gives it a face, takes its last face, or takes it away must leave the
+// levels as a rebuild makes them, with no children twice and none missing.
+TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> setUp; // before the levels are built
+        std::function<void(Shape&)> edit;
+    };
+    auto withTriangle = [](Shape& shape) {
+        addFace(shape, { 0, 1, 2, 3 });
+        Face* triangle = addFace(shape, { 4, 6, 5 });
+        shape.buildEdgesFromFaces();
+        removeFaceKeepingEdges(shape, triangle);
+    };
+    auto withDiagonal = [](Shape& shape) {
+        addFace(shape, { 0, 1, 2 });
+        addFace(shape, { 0, 2, 3 });
+        shape.buildEdgesFromFaces();
+    };
+    auto addTriangle = [](Shape& shape) {
+        addFace(shape, { 4, 6, 5 });
+        shape.buildEdgesFromFaces();
+    };
+    const Case cases[] = {
+        { "edges without faces take one", withTriangle, addTriangle },
+        { "edges without faces leave", withTriangle, removeSpare },
+        { "a diagonal loses its faces", withDiagonal,
+            [](Shape& shape) {
+                removeFaceKeepingEdges(shape, shape.faces[2]);
+                removeFaceKeepingEdges(shape, shape.faces[1]);
+                addFace(shape, { 0, 1, 2, 3 });
+                shape.buildEdgesFromFaces();
+            } },
+        { "a vertex alone takes a face",
+            [](Shape& shape) {
+                addFace(shape, { 0, 1, 2, 3 });
+                shape.buildEdgesFromFaces();
+            },
+            addTriangle },
+        { "a vertex alone leaves",
+            [](Shape& shape) {
+                addFace(shape, { 0, 1, 2, 3 });
+                shape.buildEdgesFromFaces();
+            },
+            removeSpare },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildStripWithSpare(shape);
+        c.setUp(shape);
+        shape.updateNormals(true, false, -1);
+        shape.setLevel(2);
+        shape.markChanged();
+        c.edit(shape);
+        afterEdit(shape);
+        expectSameAsRebuild(shape);
+        for (int level = 1; level <= 2; ++level)
+            EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+    }
 }

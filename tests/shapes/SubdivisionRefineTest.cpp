@@ -3,6 +3,7 @@
 // without faces, edges with three faces, holes).
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
 #include "support/SubdivisionChecks.h"
 
@@ -261,9 +262,12 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
         EXPECT_TRUE(isFinite(vertex));
 }
 
-TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
+namespace {
+
+// The square 0 1 2 3 of side 3 around the unit square 4 5 6 7; the face on
+// the outer square takes a hole through the given inner corners.
+Face* addFrameWithHole(Shape& shape, const int (&hole)[4])
 {
-    Shape shape;
     const float outer[4][2] = { { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
     const float inner[4][2] = { { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 } };
     for (const auto& p : outer)
@@ -272,9 +276,18 @@ TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
         addVertex(shape, p[0], p[1], 0);
     Face* face = addFace(shape, { 0, 1, 2, 3 });
     Array<Vertex*> holeLoop;
-    for (int i = 4; i < 8; ++i)
+    for (int i : hole)
         holeLoop.append(shape.vertices[i]);
     face->holes.append(Face(holeLoop));
+    return face;
+}
+
+} // namespace
+
+TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
+{
+    Shape shape;
+    addFrameWithHole(shape, { 4, 5, 6, 7 });
     shape.buildEdgesFromFaces();
     shape.levelUp();
     InnerShape* one = shape.levelMesh(1);
@@ -289,6 +302,40 @@ TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
         ASSERT_NE(counterpart, nullptr);
         EXPECT_NE(counterpart->number, unused);
         EXPECT_TRUE(isFinite(counterpart));
+    }
+}
+
+// A hole's edges list the face that owns it, yet only outer loops are
+// refined: a child of such an edge is a border edge exactly when fewer than
+// two child quads use it, whatever the face list of the edge it halves.
+TEST(SubdivisionRefine, ChildrenOfHoleEdgesAreBordersByTheirOwnQuads)
+{
+    struct Case {
+        const char* name;
+        int hole[4];
+        bool filled; // a face of its own on the hole's corners
+    };
+    const Case cases[] = {
+        { "hole with a face in it", { 4, 5, 6, 7 }, true },
+        { "hole running back along itself", { 4, 5, 6, 5 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        Face* face = addFrameWithHole(shape, c.hole);
+        if (c.filled)
+            addFace(shape, { 7, 6, 5, 4 });
+        shape.buildEdgesFromFaces();
+        shape.levelUp();
+        const InnerShape& one = *shape.levelMesh(1);
+        EXPECT_TRUE(mesh_invariants::holds(one));
+        for (const FaceCorner& corner : face->holes[0].corners) {
+            int count = 0;
+            Edge** children = shape.levels.childEdgesOf(corner.edge, 1, count);
+            ASSERT_EQ(count, 2);
+            for (int k = 0; k < count; ++k)
+                EXPECT_TRUE(children[k]->hasFlag(kBorder));
+        }
     }
 }
 
