@@ -782,7 +782,8 @@ public:
     // texture coordinates (hole corners too) and come after the surviving
     // faces. Edges the triangles add carry kDiagonal. Rebuilds edges and
     // normals. A face the tessellator yields nothing for (degenerate,
-    // self-crossing) stays as it is. Replaced faces are dropped (ownership:
+    // self-crossing) stays as it is; at a spike, no triangle joins a vertex
+    // to itself. Replaced faces are dropped (ownership:
     // see DroppedElements).
     void triangulateFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
     // triangulateFaces for one face, without rebuilding edges and normals:
