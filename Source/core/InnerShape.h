@@ -673,7 +673,9 @@ public:
     // edge takes its face with it; an edge that runs into its face and back
     // goes, cutting the loop into an outer loop and a hole when it was a
     // bridge; a face-less edge just goes. Edges with three or more faces
-    // stay. Vertices left without an edge go, except those that had none.
+    // stay. A face or hole left with fewer than three corners goes, with
+    // the edges it leaves without a face. Vertices left without an edge go,
+    // except those that had none.
     void deleteEdges(const Array<Edge*>& list, DroppedElements* dropped = nullptr);
     // Dissolves vertices with at most two edges (dissolveVertices); the
     // others that remain go with all their edges (deleteEdges), so the
@@ -780,7 +782,8 @@ public:
     // texture coordinates (hole corners too) and come after the surviving
     // faces. Edges the triangles add carry kDiagonal. Rebuilds edges and
     // normals. A face the tessellator yields nothing for (degenerate,
-    // self-crossing) stays as it is. Replaced faces are dropped (ownership:
+    // self-crossing) stays as it is; at a spike, no triangle joins a vertex
+    // to itself. Replaced faces are dropped (ownership:
     // see DroppedElements).
     void triangulateFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
     // triangulateFaces for one face, without rebuilding edges and normals:

@@ -98,6 +98,40 @@ void finishDeletion(InnerShape& mesh, int keep, int mark, DroppedElements* dropp
         mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
 }
 
+// Merging can leave a loop of fewer than three corners (a spur run out and
+// back, a face folded onto itself): such a hole leaves its face and such a
+// face goes, with the edges left without a face, so that no undo step is
+// left owning a face the levels would have to throw away.
+void markShortLoops(InnerShape& mesh, int mark)
+{
+    auto release = [mark](Face* face, const Face& loop) {
+        for (const FaceCorner& corner : loop.corners) {
+            if (!corner.edge)
+                continue;
+            corner.edge->faces.removeFirst(face);
+            if (corner.edge->faces.count == 0)
+                corner.edge->number = mark;
+        }
+    };
+    for (Face* face : mesh.faces) {
+        if (face->number == mark)
+            continue;
+        if (face->corners.count < 3) {
+            release(face, *face);
+            for (const Face& hole : face->holes)
+                release(face, hole);
+            face->number = mark;
+            continue;
+        }
+        for (int h = face->holes.count - 1; h >= 0; --h) {
+            if (face->holes[h].corners.count < 3) {
+                release(face, face->holes[h]);
+                face->holes.removeAt(h);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void InnerShape::deleteFaces(const Array<Face*>& list, DroppedElements* dropped)
@@ -151,6 +185,7 @@ void InnerShape::deleteEdges(const Array<Edge*>& list, DroppedElements* dropped)
         edge->number = mark;
     for (Face* face : absorbed)
         face->number = mark;
+    markShortLoops(*this, mark);
     finishDeletion(*this, keep, mark, dropped);
 }
 

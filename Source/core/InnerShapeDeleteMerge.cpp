@@ -310,7 +310,8 @@ private:
 
     // The edge enters loop l at node x and leaves at node y. Neighbouring
     // nodes are a spike and go; otherwise the loop splits in two, the one
-    // holding the other stays outer and the other becomes a hole, turned.
+    // holding the other (never a spur) stays outer and the other becomes a
+    // hole, turned.
     // Changes nothing when the two corners run the same way.
     bool cutAt(int l, int x, int y)
     {
@@ -339,7 +340,10 @@ private:
         collect(nodes[y].next, x, second);
         first.updateNormal();
         second.updateNormal();
-        const bool secondOuter = second.containsPoint(*first.corners[0].vertex);
+        // A loop of fewer than three corners is a spur running out and back,
+        // with no area to hold the other.
+        const bool secondOuter
+            = first.corners.count < 3 || (second.corners.count >= 3 && second.containsPoint(*first.corners[0].vertex));
         const int outerStart = secondOuter ? nodes[y].next : nodes[x].next;
         const int outerEnd = secondOuter ? nodes[x].previous : nodes[y].previous;
         Face& inner = secondOuter ? first : second;

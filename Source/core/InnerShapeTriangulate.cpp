@@ -39,6 +39,25 @@ void copyTextureCoordinates(const FaceCorner& from, FaceCorner& to)
     to.w = from.w;
 }
 
+// A loop that runs out along an edge and back (a spike) visits a vertex
+// twice, and the tessellator may close a triangle on both visits: such a
+// triangle would need an edge from the vertex to itself, so it is left out
+// and the spike's edge stays without that face.
+void dropFoldedTriangles(const Array<FaceCorner>& table, Array<int>& numbers)
+{
+    int kept = 0;
+    for (int i = 0; i + 2 < numbers.count; i += 3) {
+        const Vertex* a = table[numbers[i]].vertex;
+        const Vertex* b = table[numbers[i + 1]].vertex;
+        const Vertex* c = table[numbers[i + 2]].vertex;
+        if (a == b || b == c || c == a)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            numbers[kept++] = numbers[i + k];
+    }
+    numbers.resize(kept);
+}
+
 // One run of replacements. The new triangles wait here and the face array
 // is compacted once at the end, so replacing many faces stays linear.
 class FaceTriangulation {
@@ -108,6 +127,7 @@ private:
         face.tessellateToIndices(recorded);
         Array<int> numbers;
         Face::trianglesFromRecording(recorded, numbers);
+        dropFoldedTriangles(table, numbers);
         if (numbers.count == 0)
             return false;
         // The area-weighted normal: the stored one of a concave quad may

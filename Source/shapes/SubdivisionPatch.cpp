@@ -102,7 +102,7 @@ public:
         if (!mapsFollowSnapshot())
             return false;
         classifyFaces();
-        if (!patchInputIsSound() || !verticesKeepTheirFaces())
+        if (!patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
             return false;
         collectAffected();
         if (!collectSeamEdges() || !looseElementsStayLoose() || !sharedCornersEndSeams() || !levelRunsAreWhole())
@@ -273,9 +273,14 @@ private:
 
     // What refinement needs of its input: three corners or more, no holes
     // (refinement ignores holes, a rebuild handles them), and corners whose
-    // vertices and edges are listed in the base.
+    // vertices and edges are listed in the base. Faces that go must not have
+    // had holes either: the children of a hole's edges border none of the
+    // face's children, and nothing would take them away.
     bool patchInputIsSound() const
     {
+        for (int k : removedEntries)
+            if (!snapshot()[k].copy.holes.isEmpty())
+                return false;
         const int listed = takeFreshMarks();
         for (Edge* edge : base.edges)
             edge->number = listed;
@@ -286,6 +291,35 @@ private:
                 if (!isLiveVertex(corner.vertex) || !corner.edge || corner.edge->number != listed)
                     return false;
         }
+        return true;
+    }
+
+    // Refinement ignores holes, so the children of an edge some face holds on
+    // a hole border only the children of the faces on its other side: when
+    // those are patched away, the children would go with them (or stay
+    // when they come back), while the base keeps the edge.
+    bool holesStayApart() const
+    {
+        const int onHole = takeFreshMarks();
+        bool anyHole = false;
+        for (const Face* face : base.faces) {
+            for (const Face& hole : face->holes) {
+                anyHole = true;
+                for (const FaceCorner& corner : hole.corners)
+                    if (corner.edge)
+                        corner.edge->number = onHole;
+            }
+        }
+        if (!anyHole)
+            return true;
+        for (const Face* face : changed)
+            for (const FaceCorner& corner : face->corners)
+                if (corner.edge->number == onHole)
+                    return false;
+        for (int k : removedEntries)
+            for (const FaceCorner& corner : snapshot()[k].copy.corners)
+                if (isListed(base.edges, corner.edge) && corner.edge->number == onHole)
+                    return false;
         return true;
     }
 

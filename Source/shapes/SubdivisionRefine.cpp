@@ -154,8 +154,8 @@ public:
 
     InnerShape* run()
     {
-        if (inputIsPart)
-            gatherOwnEdgeFaces();
+        if (ownEdgeFaces && !gatherOwnEdgeFaces())
+            return nullptr;
         if (!classify())
             return nullptr;
         out = ObjectPool<InnerShape>::create();
@@ -171,7 +171,6 @@ public:
         edgeRefs.clear();
         takeInputDisplay();
         createChildFaces();
-        takeHoleEdgeBordersFromChildren();
         finishPendingQuadNormals();
         finishVertexNormals();
         return out;
@@ -179,16 +178,22 @@ public:
 
 private:
     // A part of a larger mesh shares its edges with faces outside it, whose
-    // numbers mean nothing here: the faces of each edge are gathered from
-    // the part's own corners instead, in face order.
-    void gatherOwnEdgeFaces()
+    // numbers mean nothing here, and refinement ignores holes, so an edge a
+    // face holds on a hole does not border that face's children: the faces
+    // of each edge are gathered from the outer loops' own corners instead,
+    // in face order. False for a corner edge the input does not list.
+    bool gatherOwnEdgeFaces()
     {
         for (int i = 0; i < in.edges.count; ++i)
             in.edges[i]->number = i;
         zeroMapped(ownFaceStart, in.edges.count + 1);
-        for (const Face* face : in.faces)
-            for (const FaceCorner& corner : face->corners)
+        for (const Face* face : in.faces) {
+            for (const FaceCorner& corner : face->corners) {
+                if (checkInput && !(corner.edge && isNumbered(in.edges, corner.edge)))
+                    return false;
                 ++ownFaceStart[corner.edge->number + 1];
+            }
+        }
         for (int i = 0; i < in.edges.count; ++i)
             ownFaceStart[i + 1] += ownFaceStart[i];
         sizeMapped(ownFaces, ownFaceStart[in.edges.count]);
@@ -196,6 +201,20 @@ private:
         for (int f = 0; f < in.faces.count; ++f)
             for (const FaceCorner& corner : in.faces[f]->corners)
                 ownFaces[filled[corner.edge->number]++] = f;
+        return true;
+    }
+
+    static bool isNumbered(const Array<Edge*>& edges, const Edge* edge)
+    {
+        return edge->number >= 0 && edge->number < edges.count && edges[edge->number] == edge;
+    }
+
+    static bool anyFaceHasHoles(const InnerShape& mesh)
+    {
+        for (const Face* face : mesh.faces)
+            if (!face->holes.isEmpty())
+                return true;
+        return false;
     }
 
     // The base element that input element i stands for (see LevelKeys).
@@ -203,7 +222,7 @@ private:
 
     int faceCountOf(int edgeIndex) const
     {
-        if (inputIsPart)
+        if (ownEdgeFaces)
             return ownFaceStart[edgeIndex + 1] - ownFaceStart[edgeIndex];
         return in.edges[edgeIndex]->faces.count;
     }
@@ -211,7 +230,7 @@ private:
     // Calls visit with the number of every face of the input edge, in the edge's face order.
     template <class Visit> void forEachFaceOf(int edgeIndex, Visit visit) const
     {
-        if (inputIsPart) {
+        if (ownEdgeFaces) {
             for (int k = ownFaceStart[edgeIndex]; k < ownFaceStart[edgeIndex + 1]; ++k)
                 visit(ownFaces[k]);
             return;
@@ -265,7 +284,9 @@ private:
             if (checkInput && !(isListed(in.vertices, edge->vertex1) && isListed(in.vertices, edge->vertex2)))
                 return false;
             const bool border = faceCountOf(i) <= 1;
-            edge->setFlag(kBorder, border);
+            // A whole input's edge keeps the bit of its own face list: an
+            // edge a face holds on a hole is a border of the level alone.
+            edge->setFlag(kBorder, inputIsPart ? border : edge->faces.count <= 1);
             const bool crease = edge->hasFlag(kCrease);
             const EdgeRef ref { edge->vertex1->number, edge->vertex2->number, keyOf(keys.edges, i), border, crease };
             edgeRefs[i] = ref;
@@ -302,8 +323,6 @@ private:
                 return false;
             face->number = i;
             face->setFlag(kRefineMark);
-            if (!face->holes.isEmpty())
-                holedFaces.append(i);
             faceCornerStart[i] = cornerRefs.count;
             const int n = face->corners.count;
             for (int k = 0; k < n; ++k) {
@@ -465,7 +484,7 @@ private:
     void createEdgePoints()
     {
         const int edgeCount = in.edges.count;
-        const int lastStaged = inputIsPart ? 0 : edgeCount;
+        const int lastStaged = ownEdgeFaces ? 0 : edgeCount;
         for (int i = 0; i < edgeCount; ++i) {
             if (i + 3 * kEdgePrefetchDistance < lastStaged)
                 __builtin_prefetch(&in.edges[i + 3 * kEdgePrefetchDistance]->faces);
@@ -641,20 +660,6 @@ private:
         }
     }
 
-    // A hole's edges list its face, but holes are not refined: the children
-    // of such an edge have only the quads of outer loops along it, and are
-    // border edges when they have fewer than two, whatever the input edge is.
-    void takeHoleEdgeBordersFromChildren()
-    {
-        for (int f : holedFaces)
-            for (const Face& hole : in.faces[f]->holes)
-                for (const FaceCorner& corner : hole.corners)
-                    for (const bool first : { true, false }) {
-                        Edge* child = childAt(corner.edge->number, first);
-                        child->setFlag(kBorder, child->faces.count < 2);
-                    }
-    }
-
     void takeInputDisplay()
     {
         out->setDisplayFlag(kAllQuads, true);
@@ -743,7 +748,9 @@ private:
     // from the corners of faces already refined: only a whole level 0 is
     // checked.
     const bool checkInput = !inputIsPart && keys.vertices.isEmpty() && keys.edges.isEmpty() && keys.faces.isEmpty();
-    Array<int> ownFaceStart; // per edge, into ownFaces; only for a part
+    // Only a whole level 0 can hold holes.
+    const bool ownEdgeFaces = inputIsPart || (checkInput && anyFaceHasHoles(in));
+    Array<int> ownFaceStart; // per edge, into ownFaces; for a part or holes
     Array<int> ownFaces;
     InnerShape* out = nullptr;
     int cornerTotal = 0;
@@ -762,7 +769,6 @@ private:
         int count = 0;
     } pending; // quads made whose normals are not yet computed, in order
     Array<int> faceCornerStart; // per face, into cornerRefs
-    Array<int> holedFaces; // input faces with holes
     Array<CornerRef> cornerRefs;
     Array<VertexRule> rules;
     Array<int> faceStart; // per vertex, into vertexFaces

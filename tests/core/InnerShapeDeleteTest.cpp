@@ -248,6 +248,43 @@ TEST(InnerShapeDelete, AnEdgeJoiningAnIslandToItsFaceLeavesTheIslandAsAHole)
     EXPECT_EQ(face->corners[0].vertex, mesh.vertices[0]);
 }
 
+// A face whose loop runs out along a spur from corner 0 and back: deleting
+// the spur's first edge cuts off a loop of two corners, which may never
+// become the face's outer loop or stay as a hole, wherever the spur points.
+TEST(InnerShapeDelete, DeletingTheEdgeIntoASpurTakesTheSpurAway)
+{
+    const struct {
+        const char* name;
+        float tipX, tipY;
+    } cases[] = { { "spur pointing out", -2, -1 }, { "spur pointing in", 2, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerShape mesh;
+        addVertex(mesh, 0, 0, 0);
+        addVertex(mesh, 4, 0, 0);
+        addVertex(mesh, 4, 4, 0);
+        addVertex(mesh, 0, 4, 0);
+        addVertex(mesh, c.tipX / 2, c.tipY / 2, 0);
+        addVertex(mesh, c.tipX, c.tipY, 0);
+        addFace(mesh, { 0, 4, 5, 4, 0, 1, 2, 3 });
+        mesh.buildEdgesFromFaces();
+        mesh.updateNormals(true, false, -1);
+        Edge* intoSpur = mesh.findEdge(mesh.vertices[0], mesh.vertices[4]);
+        ASSERT_EQ(intoSpur->faces.count, 2);
+
+        DroppedElements dropped;
+        mesh.deleteEdges(listOf({ intoSpur }), &dropped);
+        EXPECT_TRUE(sound(mesh));
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
+        expectCounts(mesh, 4, 4, 1);
+        ASSERT_EQ(mesh.faces.count, 1);
+        EXPECT_EQ(mesh.faces[0]->corners.count, 4);
+        EXPECT_EQ(mesh.faces[0]->holes.count, 0);
+        EXPECT_EQ(dropped.count, 4);
+        recycleAll(dropped);
+    }
+}
+
 TEST(InnerShapeDelete, AnEdgeOfAnEmptyHoleFillsTheHole)
 {
     InnerShape mesh;

@@ -43,7 +43,7 @@ void setTextureFromPositions(Face& loop)
 struct Case {
     const char* name;
     std::vector<std::pair<float, float>> outline;
-    std::vector<std::pair<float, float>> hole;  // wound against the outline
+    std::vector<std::pair<float, float>> hole; // wound against the outline
     int triangles;
     int diagonals;
 };
@@ -128,6 +128,49 @@ TEST(InnerShapeTriangulate, ListedTwiceOnceForeignAndDegenerateFacesStay)
     EXPECT_EQ(dropped[0], quad);
     EXPECT_TRUE(mesh_invariants::holds(mesh));
     dropped[0]->recycle();
+}
+
+// A loop that runs out to a vertex and straight back visits its root twice;
+// no triangle may join a vertex to itself, wherever the spike starts the loop.
+TEST(InnerShapeTriangulate, ASpikeGivesNoTriangleWithARepeatedCorner)
+{
+    const struct {
+        const char* name;
+        std::vector<int> loop;
+    } cases[] = {
+        { "spike opening the loop", { 1, 4, 1, 2, 3, 0 } },
+        { "spike inside the loop", { 0, 1, 4, 1, 2, 3 } },
+        { "spike pointing in", { 0, 1, 5, 1, 2, 3 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerShape mesh;
+        addVertex(mesh, 0, 0, 0);
+        addVertex(mesh, 2, 0, 0);
+        addVertex(mesh, 2, 2, 0);
+        addVertex(mesh, 0, 2, 0);
+        addVertex(mesh, 3, -1, 0);
+        addVertex(mesh, 1, 1, 0);
+        Array<Vertex*> loop;
+        for (int i : c.loop)
+            loop.append(mesh.vertices[i]);
+        Face* face = ObjectPool<Face>::create(loop);
+        mesh.addFace(face);
+        mesh.buildEdgesFromFaces();
+        mesh.updateNormals(true, false, -1);
+
+        DroppedElements dropped;
+        mesh.triangulateFaces(listOf<Face>({ face }), &dropped);
+
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
+        for (const Face* triangle : mesh.faces) {
+            const FaceCorner* corners = triangle->corners.items;
+            EXPECT_TRUE(corners[0].vertex != corners[1].vertex && corners[1].vertex != corners[2].vertex
+                && corners[2].vertex != corners[0].vertex);
+        }
+        for (Geometry* element : dropped)
+            element->recycle();
+    }
 }
 
 TEST(InnerShapeTriangulate, MirroredPartnerBecomesPairedMirrorTriangles)

@@ -1,6 +1,7 @@
 // Patching levels locally after base edits: the patched levels must hold
 // what a rebuild gives (positions, counts, shared seams), on every level.
 #include "shapes/Shape.h"
+#include "support/ElementLists.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
@@ -528,5 +529,49 @@ TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
         expectSameAsRebuild(shape);
         for (int level = 1; level <= 2; ++level)
             EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+    }
+}
+
+// A square frame whose hole an island quad fills: the island's edges are the
+// hole's, and refinement, which ignores holes, gives their children the
+// island's children alone. Levels must keep those children whole, with the
+// border bits their faces give them, whatever becomes of the island.
+TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
+{
+    enum Edit { kDeleteIsland, kExtrudeIsland };
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = { { "island deleted", kDeleteIsland }, { "island extruded", kExtrudeIsland } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        for (auto [x, y] :
+            { std::pair { -2, -2 }, { 2, -2 }, { 2, 2 }, { -2, 2 }, { -1, -1 }, { -1, 1 }, { 1, 1 }, { 1, -1 } })
+            addVertex(shape, float(x), float(y), 0);
+        Face* frame = addFace(shape, { 0, 1, 2, 3 });
+        frame->holes.append(
+            Face(listOf({ shape.vertices[4], shape.vertices[5], shape.vertices[6], shape.vertices[7] })));
+        Face* island = addFace(shape, { 4, 7, 6, 5 });
+        shape.buildEdgesFromFaces();
+        shape.updateNormals(true, false, -1);
+        shape.setLevel(2);
+        for (int level = 1; level <= 2; ++level)
+            ASSERT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+
+        shape.markChanged();
+        if (c.edit == kDeleteIsland) {
+            for (const FaceCorner& corner : island->corners)
+                corner.edge->faces.removeFirst(island);
+            shape.faces.removeFirst(island);
+            island->recycle();
+        } else {
+            extrudeFace(shape, island, 0.5f);
+        }
+        afterEdit(shape);
+
+        for (int level = 1; level <= 2; ++level)
+            EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+        expectSameAsRebuild(shape);
     }
 }

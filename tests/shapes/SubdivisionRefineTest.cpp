@@ -339,6 +339,32 @@ TEST(SubdivisionRefine, ChildrenOfHoleEdgesAreBordersByTheirOwnQuads)
     }
 }
 
+// An island quad filling a frame's hole shares the hole's edges: their
+// children border the island's children alone and are borders of the level,
+// while the base edges keep the two faces that list them.
+TEST(SubdivisionRefine, EdgesOfAHoleBorderOnlyTheChildrenOfTheFaceThatFillsIt)
+{
+    Shape shape;
+    const float outer[4][2] = { { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
+    const float inner[4][2] = { { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 } };
+    for (const auto& p : outer)
+        addVertex(shape, p[0], p[1], 0);
+    for (const auto& p : inner)
+        addVertex(shape, p[0], p[1], 0);
+    Face* frame = addFace(shape, { 0, 1, 2, 3 });
+    Array<Vertex*> holeLoop;
+    for (int i = 4; i < 8; ++i)
+        holeLoop.append(shape.vertices[i]);
+    frame->holes.append(Face(holeLoop));
+    addFace(shape, { 4, 7, 6, 5 });
+    shape.buildEdgesFromFaces();
+    ASSERT_TRUE(mesh_invariants::holds(shape));
+
+    shape.levelUp();
+    EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(1)));
+    EXPECT_TRUE(mesh_invariants::holds(shape));
+}
+
 TEST(SubdivisionRefine, FacesWithFewerThanThreeCornersLeaveTheBaseBeforeRefining)
 {
     Shape shape;
