@@ -457,6 +457,11 @@ private:
     Shape* shape = nullptr;
     int shownLevel = 0;
     Array<FaceSnapshotEntry> faceSnapshot;
+    // What level 1 was refined from that no face owns the children of: the
+    // patch cannot take those children away, so an edit that takes an edge
+    // without faces, or gives a vertex without faces one, rebuilds.
+    bool refinedOverFacelessEdges = false;
+    int facelessVerticesRefined = 0;
     bool outOfDate = false;
     bool patchedWhole = true;
     Array<Face*> patched;

@@ -289,7 +289,9 @@ private:
 
     // A vertex without faces still has a vertex point of its own after a
     // rebuild; the patch only makes vertex points for corners. A vertex that
-    // is new, or that an edit touched, must therefore still have a face.
+    // is new, or that an edit touched, must therefore still have a face; and
+    // the vertices without faces must be those the levels were refined with,
+    // since the patch can neither remove their points nor find them again.
     // Counts the outer-loop corners at each base vertex on the way.
     bool verticesKeepTheirFaces()
     {
@@ -314,10 +316,15 @@ private:
         for (const PointerPair<Vertex>& entry : record(1).vertexMap)
             if (isLiveVertex(entry.first))
                 mapped[entry.first->key] = 1;
-        for (int i = 0; i < base.vertices.count; ++i)
-            if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+        int faceless = 0;
+        for (int i = 0; i < base.vertices.count; ++i) {
+            if (used[i])
+                continue;
+            if (!mapped[i] || base.vertices[i]->number == touched)
                 return false;
-        return true;
+            ++faceless;
+        }
+        return faceless == stack.facelessVerticesRefined;
     }
 
     // Two fans of faces that touch only at a base vertex stay two fans at

@@ -26,6 +26,25 @@ void detachFaceFromEdges(Face* face)
         detach(hole.corners);
 }
 
+// Vertices that neither an outer nor a hole corner of a face uses.
+int countVerticesWithoutFaces(const InnerShape& mesh)
+{
+    const int used = takeFreshMarks();
+    auto mark = [used](const Array<FaceCorner>& corners) {
+        for (const FaceCorner& corner : corners)
+            corner.vertex->number = used;
+    };
+    for (const Face* face : mesh.faces) {
+        mark(face->corners);
+        for (const Face& hole : face->holes)
+            mark(hole.corners);
+    }
+    int count = 0;
+    for (const Vertex* vertex : mesh.vertices)
+        count += vertex->number != used ? 1 : 0;
+    return count;
+}
+
 // Refinement indexes its tables by the positions of the corner vertices and
 // edges; an element a face refers to but the mesh does not list would send
 // it out of its tables. One pass over the faces of three or more corners
@@ -258,11 +277,16 @@ int SubdivisionLevels::buildNextLevel()
     // A base as users leave it is almost always fit to refine as it stands:
     // refinement checks it on its own passes, so the base is prepared, and
     // walked once more, only when refinement refuses it.
+    const bool fromBase = shownLevel == 0;
     takeFaceSnapshot();
-    if (!refineShownLevel(false) && shownLevel == 0) {
+    if (!refineShownLevel(false) && fromBase) {
         prepareBaseForRefinement();
         takeFaceSnapshot();
         refineShownLevel(false);
+    }
+    if (fromBase) {
+        refinedOverFacelessEdges = shape->hasEdgeWithoutFaces();
+        facelessVerticesRefined = countVerticesWithoutFaces(*shape);
     }
     return shownLevel;
 }
@@ -420,7 +444,7 @@ void SubdivisionLevels::update()
         shape->InnerShape::renumberElements();
         return;
     }
-    if (shape->hasEdgeWithoutFaces() || !patchLevels())
+    if (refinedOverFacelessEdges || shape->hasEdgeWithoutFaces() || !patchLevels())
         rebuild();
 }
 
