@@ -49,6 +49,7 @@ void Shape::clear()
     movedStamp = -1;
     vertexFaces.start.clear();
     vertexFaces.faces.clear();
+    vertexFaces.loose.clear();
     vertexFaces.stamp = -1;
     arrayPositions.clear();
     arrayNormals.clear();

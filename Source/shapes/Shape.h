@@ -503,12 +503,18 @@ private:
     struct VertexFaces {
         Array<int> start; // per base vertex index, into faces
         Array<Face*> faces;
+        // Per base vertex index: without faces, or ending an edge without
+        // faces; level vertices that read it then lie on no child face.
+        Array<char> loose;
         int stamp = -1; // changeCounter when built
     };
     bool tracksMovedVertices() const;
     void collectAroundMovedVertices();
     void appendFacesAround(int firstVertex, int mark);
     void buildVertexFaces();
+    void ensureVertexFaces();
+    bool isLooseVertex(const Vertex* vertex) const;
+    void listEveryFaceAsChanged();
     // The vertices markMoved and collecting marked since the last clear,
     // while the topology stays as it was at movedStamp.
     Array<Vertex*> movedVertices;

@@ -2,6 +2,8 @@
 // children on the shown levels, instead of the whole shape.
 #include "shapes/Shape.h"
 
+#include "core/Edge.h"
+
 #include <algorithm>
 
 namespace {
@@ -10,6 +12,24 @@ bool hasMovedCorner(const Face* face)
 {
     for (const FaceCorner& corner : face->corners)
         if (corner.vertex->hasFlag(kChanged))
+            return true;
+    return false;
+}
+
+// Whether a marked vertex has no face or ends an edge without faces: the
+// level vertices it feeds lie on no child face. Reads no element index, which
+// an edit may have left stale.
+bool hasLooseMovedVertex(const InnerShape& mesh)
+{
+    for (const Edge* edge : mesh.edges)
+        if (edge->faces.count == 0 && (edge->vertex1->hasFlag(kChanged) || edge->vertex2->hasFlag(kChanged)))
+            return true;
+    const int used = takeFreshMarks();
+    for (const Face* face : mesh.faces)
+        for (const FaceCorner& corner : face->corners)
+            corner.vertex->number = used;
+    for (const Vertex* vertex : mesh.vertices)
+        if (vertex->hasFlag(kChanged) && vertex->number != used)
             return true;
     return false;
 }
@@ -28,6 +48,7 @@ void Shape::collectChangedFaces()
         for (Vertex* vertex : vertices)
             if (vertex->hasFlag(kChanged) && vertex->mirrorPartner)
                 vertex->mirrorPartner->setFlag(kChanged);
+    const bool looseMoved = hasLooseMovedVertex(*this);
     changedFaces.clear();
     const int listed = takeFreshMarks();
     for (Face* face : faces) {
@@ -45,6 +66,8 @@ void Shape::collectChangedFaces()
             changedFaces.append(face);
         }
     }
+    if (looseMoved)
+        listEveryFaceAsChanged();
 }
 
 void Shape::markMoved(Vertex* vertex)
@@ -80,8 +103,7 @@ bool Shape::tracksMovedVertices() const
 // when the listed vertices carry the only marks.
 void Shape::collectAroundMovedVertices()
 {
-    if (vertexFaces.stamp != changeCounter || vertexFaces.start.count != vertices.count + 1)
-        buildVertexFaces();
+    ensureVertexFaces();
     if (isSymmetryOn()) {
         const int marked = movedVertices.count;
         for (int i = 0; i < marked; ++i) {
@@ -90,6 +112,12 @@ void Shape::collectAroundMovedVertices()
                 partner->setFlag(kChanged);
                 movedVertices.append(partner);
             }
+        }
+    }
+    for (const Vertex* vertex : movedVertices) {
+        if (isLooseVertex(vertex)) {
+            listEveryFaceAsChanged();
+            return;
         }
     }
     changedFaces.clear();
@@ -150,7 +178,40 @@ void Shape::buildVertexFaces()
     for (Face* face : faces)
         for (const FaceCorner& corner : face->corners)
             vertexFaces.faces[filled[corner.vertex->index]++] = face;
+    Array<char>& loose = vertexFaces.loose;
+    loose.reserve(vertices.count);
+    loose.resize(vertices.count);
+    for (int i = 0; i < vertices.count; ++i)
+        loose[i] = start[i] == start[i + 1];
+    for (const Edge* edge : edges) {
+        if (edge->faces.count > 0)
+            continue;
+        for (const Vertex* end : { edge->vertex1, edge->vertex2 })
+            if (loose.isValidIndex(end->index))
+                loose[end->index] = 1;
+    }
     vertexFaces.stamp = changeCounter;
+}
+
+void Shape::ensureVertexFaces()
+{
+    if (vertexFaces.stamp != changeCounter || vertexFaces.start.count != vertices.count + 1)
+        buildVertexFaces();
+}
+
+bool Shape::isLooseVertex(const Vertex* vertex) const
+{
+    const int at = vertex->index;
+    return vertexFaces.loose.isValidIndex(at) && vertices[at] == vertex && vertexFaces.loose[at];
+}
+
+// Refreshing the children of faces misses the level vertices of loose base
+// vertices; listing every face makes the refresh whole.
+void Shape::listEveryFaceAsChanged()
+{
+    changedFaces.clear();
+    for (Face* face : faces)
+        changedFaces.append(face);
 }
 
 void Shape::updateChangedNormals(bool normals, bool positions, int mode)

@@ -4,11 +4,13 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
+#include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace mesh_fixtures;
@@ -27,6 +29,18 @@ void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to, bool tracked = 
         vertex->setFlag(kChanged);
     shape.collectChangedFaces();
     shape.updateChangedNormals(true, true, -1);
+}
+
+// A 3x3 grid (vertices 0..15), an edge without faces from corner 0 to
+// vertex 16 and a vertex 17 without any: their level vertices lie on no
+// child face.
+void buildGridWithStrays(Shape& shape)
+{
+    buildGrid(shape, 3);
+    addVertex(shape, -1, -1, 0.5f);
+    addVertex(shape, 5, 5, 1);
+    shape.addEdge(ObjectPool<Edge>::create(shape.vertices[0], shape.vertices[16]));
+    shape.renumberElements();
 }
 
 struct LevelState {
@@ -242,6 +256,48 @@ TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheVertexArrays)
         }
     }
     EXPECT_GT(untouched, level.vertices.count / 2);
+}
+
+// A level vertex off every child face (of an edge without faces or a vertex
+// without faces) reads base vertices that may move; faces are listed too,
+// so the refresh is partial unless it also reaches those.
+TEST(ShapeChangeTracking, DragRefreshesLevelVerticesOffEveryFace)
+{
+    const struct {
+        const char* what;
+        std::vector<int> moved;
+    } cases[] = {
+        { "face corner ending an edge without faces", { 0 } },
+        { "far end of an edge without faces", { 16, 15 } },
+        { "vertex without faces", { 17, 15 } },
+    };
+    for (const auto& c : cases) {
+        for (bool tracked : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (tracked ? ", tracked" : ""));
+            Shape shape;
+            buildGridWithStrays(shape);
+            shape.setLevel(2);
+            shape.clearMovedMarks();
+            for (int index : c.moved) {
+                Vertex* vertex = shape.vertices[index];
+                vertex->setCoordinates(vertex->x + 0.4f, vertex->y - 0.3f, vertex->z + 0.7f);
+                if (tracked)
+                    shape.markMoved(vertex);
+                else
+                    vertex->setFlag(kChanged);
+            }
+            shape.collectChangedFaces();
+            shape.updateChangedNormals(true, true, -1);
+            shape.clearMovedMarks();
+            for (int level = 1; level <= 2; ++level) {
+                int off = 0;
+                for (const Vertex* vertex : shape.levelMesh(level)->vertices)
+                    if (vertex->isLevelVertex() && !pointNear(*vertex, subdivision_checks::stencilPosition(vertex)))
+                        ++off;
+                EXPECT_EQ(off, 0) << "level " << level;
+            }
+        }
+    }
 }
 
 TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)

@@ -575,3 +575,40 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         expectSameAsRebuild(shape);
     }
 }
+
+// Levels built over an edge without faces, or a vertex without any, hold
+// children that no face owns; when the edit takes that edge or vertex away,
+// or gives the vertex a face, those children must go with it.
+TEST(SubdivisionPatch, StrayEdgeOrVertexEditedMatchesARebuild)
+{
+    enum class Edit { EdgeAndVertexRemoved, VertexRemoved, VertexGainsAFace };
+    for (Edit edit : { Edit::EdgeAndVertexRemoved, Edit::VertexRemoved, Edit::VertexGainsAFace }) {
+        SCOPED_TRACE(int(edit));
+        Shape shape;
+        buildCube(shape);
+        Vertex* stray = addVertex(shape, 2, 2, 2);
+        if (edit == Edit::EdgeAndVertexRemoved)
+            shape.addEdge(ObjectPool<Edge>::create(shape.vertices[6], stray));
+        shape.renumberElements();
+        shape.setLevel(2);
+
+        shape.markChanged();
+        if (edit == Edit::VertexGainsAFace) {
+            addVertex(shape, 3, 2, 2);
+            addVertex(shape, 2, 3, 2);
+            addFace(shape, { 8, 9, 10 });
+            shape.buildEdgesFromFaces();
+        } else {
+            if (edit == Edit::EdgeAndVertexRemoved) {
+                Edge* edge = shape.edges.last();
+                shape.edges.removeAt(shape.edges.count - 1);
+                edge->recycle();
+            }
+            shape.vertices.removeAt(shape.vertices.count - 1);
+            stray->recycle();
+        }
+        afterEdit(shape);
+
+        expectSameAsRebuild(shape);
+    }
+}
