@@ -132,7 +132,7 @@ public:
         for (int level = 1; level <= top; ++level)
             rebuildLevelMaps(level);
         stack.restencilFaces(affected);
-        base.updatePatchedNormals(affected, stack.currentLevel() > 0 ? &shownReorder : nullptr, fansAreWhole());
+        base.updatePatchedNormals(refreshedFaces(), stack.currentLevel() > 0 ? &shownReorder : nullptr, fansAreWhole());
         stack.takeFaceSnapshot();
         recycleLeftovers();
         reportPatchedFaces();
@@ -504,6 +504,35 @@ private:
             seamSlots.append(edge->key);
         }
         return true;
+    }
+
+    // The region's smooth rules can move a level's rim vertices from level
+    // 2 on, and the level above reads those from outside the region: from
+    // the third level each one takes a further ring of faces to refresh.
+    Array<Face*> refreshedFaces() const
+    {
+        Array<Face*> faces(affected);
+        for (int level = 3; level <= top; ++level) {
+            const int inList = takeFreshMarks(2);
+            const int cornerMark = inList + 1;
+            for (Face* face : faces) {
+                face->number = inList;
+                for (const FaceCorner& corner : face->corners)
+                    corner.vertex->number = cornerMark;
+            }
+            for (Face* face : base.faces) {
+                if (face->number == inList)
+                    continue;
+                for (const FaceCorner& corner : face->corners) {
+                    if (corner.vertex->number == cornerMark) {
+                        face->number = inList;
+                        faces.append(face);
+                        break;
+                    }
+                }
+            }
+        }
+        return faces;
     }
 
     // A level keeps one vertex point per base vertex. The patch finds the

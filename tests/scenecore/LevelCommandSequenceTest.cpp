@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,8 +39,17 @@ constexpr int kBreak = 223;
 constexpr int kSmooth = 243;
 constexpr int kFillHole = 245;
 
-constexpr int kSteps = 60;
-constexpr int kTopLevel = 2;
+// A sequence: its seed, the highest level a user steps up to, its length.
+struct Sequence {
+    unsigned seed;
+    int topLevel;
+    int steps;
+};
+
+void PrintTo(const Sequence& sequence, std::ostream* out)
+{
+    *out << "seed " << sequence.seed << " up to level " << sequence.topLevel << ", " << sequence.steps << " steps";
+}
 
 // Every vertex of each level up to the shown one, with the base's counts:
 // two shapes match when their counts agree and each level vertex of one has
@@ -93,9 +103,9 @@ struct Surface {
     return ::testing::AssertionSuccess();
 }
 
-class LevelCommandSequence : public CommandSceneTest, public ::testing::WithParamInterface<unsigned> {
+class LevelCommandSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
 protected:
-    void SetUp() override { coreSettings().undoLevelLimit = 4 * kSteps; }
+    void SetUp() override { coreSettings().undoLevelLimit = 4 * GetParam().steps; }
 
     int undoFloor = 0;
 
@@ -127,7 +137,7 @@ protected:
         case 8:
             return command(kSmooth, "smooth");
         case 9:
-            return shape.currentLevel() < kTopLevel ? command(kLevelUp, "level up") : "kept";
+            return shape.currentLevel() < GetParam().topLevel ? command(kLevelUp, "level up") : "kept";
         case 10:
             return command(kLevelDown, "level down");
         case 11:
@@ -216,14 +226,15 @@ void forgetCreases(Shape& shape)
 
 TEST_P(LevelCommandSequence, EveryStepKeepsTheLevelsAndUndoingAllGivesTheStartBack)
 {
-    const unsigned seed = GetParam();
+    const Sequence sequence = GetParam();
+    const unsigned seed = sequence.seed;
     Shape* box = cube();
-    box->setLevel(1 + int(seed % 2));
+    box->setLevel(1 + int(seed % unsigned(sequence.topLevel)));
     selectSomeFaceOf(*box);
     const Surface start = Surface::of(*box);
     undoFloor = edits.undoCount();
     std::mt19937 random(seed);
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; step < sequence.steps; ++step) {
         const std::string what = randomStep(*box, random);
         ASSERT_TRUE(shapes().contains(box)) << "step " << step << ": " << what;
         ASSERT_TRUE(levelsFollowTheBase(*box)) << "step " << step << ": " << what;
@@ -250,4 +261,15 @@ TEST_P(LevelCommandSequence, EveryStepKeepsTheLevelsAndUndoingAllGivesTheStartBa
     EXPECT_TRUE(sameSurface(end, Surface::of(*box))) << "after redoing everything";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LevelCommandSequence, ::testing::Range(1u, 13u));
+std::vector<Sequence> sequencesUpTo(int topLevel, unsigned seeds, int steps)
+{
+    std::vector<Sequence> list;
+    for (unsigned seed = 1; seed <= seeds; ++seed)
+        list.push_back({ seed, topLevel, steps });
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelCommandSequence, ::testing::ValuesIn(sequencesUpTo(2, 12, 60)));
+// From level 3 on, smooth rules inside a patched region move vertices that
+// the level above reads from outside it (seed 11 showed it).
+INSTANTIATE_TEST_SUITE_P(SeedsToLevelThree, LevelCommandSequence, ::testing::ValuesIn(sequencesUpTo(3, 12, 80)));
