@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mesh_fixtures;
@@ -19,16 +20,23 @@ namespace {
 
 // The drag protocol of the manipulation context: clear the marks, move and
 // mark the vertex (remembered by the shape when tracked), collect, refresh.
-void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to, bool tracked = false)
+void dragVertices(Shape& shape, const std::vector<std::pair<Vertex*, Point3D>>& moves, bool tracked)
 {
     shape.clearMovedMarks();
-    vertex->setCoordinates(to.x, to.y, to.z);
-    if (tracked)
-        shape.markMoved(vertex);
-    else
-        vertex->setFlag(kChanged);
+    for (const auto& [vertex, to] : moves) {
+        vertex->setCoordinates(to.x, to.y, to.z);
+        if (tracked)
+            shape.markMoved(vertex);
+        else
+            vertex->setFlag(kChanged);
+    }
     shape.collectChangedFaces();
     shape.updateChangedNormals(true, true, -1);
+}
+
+void dragVertex(Shape& shape, Vertex* vertex, const Point3D& to, bool tracked = false)
+{
+    dragVertices(shape, { { vertex, to } }, tracked);
 }
 
 // A 3x3 grid (vertices 0..15), an edge without faces from corner 0 to
@@ -277,17 +285,12 @@ TEST(ShapeChangeTracking, DragRefreshesLevelVerticesOffEveryFace)
             Shape shape;
             buildGridWithStrays(shape);
             shape.setLevel(2);
-            shape.clearMovedMarks();
+            std::vector<std::pair<Vertex*, Point3D>> moves;
             for (int index : c.moved) {
                 Vertex* vertex = shape.vertices[index];
-                vertex->setCoordinates(vertex->x + 0.4f, vertex->y - 0.3f, vertex->z + 0.7f);
-                if (tracked)
-                    shape.markMoved(vertex);
-                else
-                    vertex->setFlag(kChanged);
+                moves.push_back({ vertex, Point3D(vertex->x + 0.4f, vertex->y - 0.3f, vertex->z + 0.7f) });
             }
-            shape.collectChangedFaces();
-            shape.updateChangedNormals(true, true, -1);
+            dragVertices(shape, moves, tracked);
             shape.clearMovedMarks();
             for (int level = 1; level <= 2; ++level) {
                 int off = 0;

@@ -345,17 +345,7 @@ TEST(SubdivisionRefine, ChildrenOfHoleEdgesAreBordersByTheirOwnQuads)
 TEST(SubdivisionRefine, EdgesOfAHoleBorderOnlyTheChildrenOfTheFaceThatFillsIt)
 {
     Shape shape;
-    const float outer[4][2] = { { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
-    const float inner[4][2] = { { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 } };
-    for (const auto& p : outer)
-        addVertex(shape, p[0], p[1], 0);
-    for (const auto& p : inner)
-        addVertex(shape, p[0], p[1], 0);
-    Face* frame = addFace(shape, { 0, 1, 2, 3 });
-    Array<Vertex*> holeLoop;
-    for (int i = 4; i < 8; ++i)
-        holeLoop.append(shape.vertices[i]);
-    frame->holes.append(Face(holeLoop));
+    addFrameWithHole(shape, { 4, 5, 6, 7 });
     addFace(shape, { 4, 7, 6, 5 });
     shape.buildEdgesFromFaces();
     ASSERT_TRUE(mesh_invariants::holds(shape));
