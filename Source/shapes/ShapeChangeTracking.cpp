@@ -17,19 +17,15 @@ bool hasMovedCorner(const Face* face)
 }
 
 // Whether a marked vertex has no face or ends an edge without faces: the
-// level vertices it feeds lie on no child face. Reads no element index, which
-// an edit may have left stale.
-bool hasLooseMovedVertex(const InnerShape& mesh)
+// level vertices it feeds lie on no child face. Corners of faces carry the
+// cornered mark; no element index is read, which an edit may have left stale.
+bool hasLooseMovedVertex(const InnerShape& mesh, int cornered)
 {
     for (const Edge* edge : mesh.edges)
         if (edge->faces.count == 0 && (edge->vertex1->hasFlag(kChanged) || edge->vertex2->hasFlag(kChanged)))
             return true;
-    const int used = takeFreshMarks();
-    for (const Face* face : mesh.faces)
-        for (const FaceCorner& corner : face->corners)
-            corner.vertex->number = used;
     for (const Vertex* vertex : mesh.vertices)
-        if (vertex->hasFlag(kChanged) && vertex->number != used)
+        if (vertex->hasFlag(kChanged) && vertex->number != cornered)
             return true;
     return false;
 }
@@ -48,15 +44,19 @@ void Shape::collectChangedFaces()
         for (Vertex* vertex : vertices)
             if (vertex->hasFlag(kChanged) && vertex->mirrorPartner)
                 vertex->mirrorPartner->setFlag(kChanged);
-    const bool looseMoved = hasLooseMovedVertex(*this);
     changedFaces.clear();
-    const int listed = takeFreshMarks();
+    const int listed = takeFreshMarks(2);
+    const int cornered = listed + 1;
     for (Face* face : faces) {
+        for (const FaceCorner& corner : face->corners)
+            corner.vertex->number = cornered;
         if (hasMovedCorner(face)) {
             face->number = listed;
             changedFaces.append(face);
         }
     }
+    // Before the ring's vertices are marked too: only moved vertices count.
+    const bool looseMoved = hasLooseMovedVertex(*this, cornered);
     const int moved = changedFaces.count;
     for (int i = 0; i < moved; ++i)
         changedFaces[i]->markVerticesChanged();
