@@ -107,8 +107,9 @@ void expectNormalsOfTheMeshPass(Shape& shape, int mode)
 // Level normals computed over the quads' corner indices, alone or in one
 // pass with the positions, equal the mesh's own pass exactly, faces and
 // vertices: in a flat and a smooth mode, over face and vertex counts that
-// are no multiples of four, with displacement appearing on a level, and
-// with every face collapsed to a point.
+// are no multiples of four, with displacement appearing on a level, with
+// every face collapsed to a point, and with level vertices on no face (of
+// an edge without faces and of a vertex without any).
 TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
 {
     struct Case {
@@ -119,12 +120,20 @@ TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
         bool collapsed; // every base vertex at the origin
     };
     const auto fanOfThree = [](InnerShape& mesh) { buildFan(mesh, 3); };
+    const auto gridWithStrays = [](InnerShape& mesh) {
+        buildGrid(mesh, 3);
+        addVertex(mesh, -1, -1, 0.5f);
+        addVertex(mesh, 5, 5, 1);
+        mesh.addEdge(ObjectPool<Edge>::create(mesh.vertices[0], mesh.vertices[16]));
+        mesh.renumberElements();
+    };
     const Case cases[] = {
         { "creased cube, flat", buildCreasedCube, kShadeFlat, false, false },
         { "creased cube, smooth", buildCreasedCube, kShadeSmooth, false, false },
         { "fan of three", fanOfThree, kShadeSmooth, false, false },
         { "displaced", buildCreasedCube, kShadeSmooth, true, false },
         { "collapsed", buildCreasedCube, kShadeSmooth, false, true },
+        { "vertices on no face", gridWithStrays, kShadeSmooth, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
