@@ -168,14 +168,18 @@ TEST_F(BreakCommand, ToolsStartedOnASlitUndoToIt)
         selectIn(kEdgeMode, box->edges[0]);
         run(kBreak);
         ASSERT_EQ(box->edges.count, 13);
-        const Vertex* a = box->edges[0]->vertex1;
-        const Vertex* b = box->edges[0]->vertex2;
+        const Edge* slit = nullptr;
+        for (const Edge* edge : box->edges)
+            if (edge->faces.count == 1)
+                slit = edge;
+        ASSERT_NE(slit, nullptr);
         if (tool == kShellTool) {
             selectInOrder({ box });
         } else {
+            // An edge away from the slit, so that the bevel leaves its ends be.
             Edge* apart = nullptr;
             for (Edge* edge : box->edges)
-                if (!apart && !edge->hasVertex(a) && !edge->hasVertex(b))
+                if (!apart && !edge->hasVertex(slit->vertex1) && !edge->hasVertex(slit->vertex2))
                     apart = edge;
             ASSERT_NE(apart, nullptr);
             selectIn(kEdgeMode, apart);
