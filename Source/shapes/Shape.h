@@ -211,8 +211,10 @@ public:
     //          coordinates) and a rim quad on every border edge, whose seam
     //          bit is cleared. With a context the shape and every copy are
     //          registered, each moving so that its face planes (where at
-    //          most three meet) move 0.3 per unit outwards. Nothing is refused.
-    void shell(ManipulationSink* context);
+    //          most three meet) move 0.3 per unit outwards. Edges that then
+    //          join the same two vertices (a slit) are merged and the spare
+    //          dropped (ownership: see DroppedElements). Nothing is refused.
+    void shell(ManipulationSink* context, DroppedElements* dropped = nullptr);
 
     // --- Breaking apart (ShapeBreak.cpp, ShapeBreakFaces.cpp). Each starts
     // with markChanged and updates the levels; normals are the caller's.

@@ -170,8 +170,9 @@ void EdgeBevel::build(DroppedElements* dropped)
         ringAround(b);
     addStrips();
     removeOldElements(dropped);
-    // Merges the sides that the strips, caps and split corners share.
-    mesh.buildEdgesFromFaces();
+    // Merges the sides that the strips, caps and split corners share, and
+    // the two sides of any slit.
+    mesh.buildEdgesFromFaces(dropped);
     collectFacesAroundNewVertices();
     mesh.unifyNormals(newFaces);
 }

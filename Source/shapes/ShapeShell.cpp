@@ -233,7 +233,7 @@ void ShellBuild::joinCopies()
 
 } // namespace
 
-void Shape::shell(ManipulationSink* context)
+void Shape::shell(ManipulationSink* context, DroppedElements* dropped)
 {
     markChanged();
     // Face normals now point to what becomes the inside; the levels follow
@@ -249,7 +249,7 @@ void Shape::shell(ManipulationSink* context)
         build.registerMoves(*context);
     }
     build.joinCopies();
-    buildEdgesFromFaces();
+    buildEdgesFromFaces(dropped);
     repairCornerUvs(build.rimFaces());
     unifyNormals(build.rimFaces());
     updateLevels();

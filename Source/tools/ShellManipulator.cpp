@@ -37,8 +37,12 @@ bool ShellManipulator::start()
     commands.recordUndo(new URinitTool(toolManagerOf(*manipulatorManagers)));
     for (Shape* shape : shapes) {
         URChangeGeometry* record = new URChangeGeometry(*shape, true);
-        shape->shell(context);
+        // The record finds what the shell took out (the spare edge of a
+        // slit) and owns it; what the shell made and dropped goes back here.
+        DroppedElements dropped;
+        shape->shell(context, &dropped);
         commands.recordUndo(record);
+        record->recycleMadeAndDropped(dropped);
     }
     commands.editHistory().endGroup();
     return beginValue();

@@ -14,6 +14,9 @@ namespace {
 constexpr int kBreak = 223;
 constexpr int kUndo = 68;
 constexpr int kRedo = 69;
+constexpr int kBevelTool = 39;
+constexpr int kShellTool = 66;
+constexpr int kNoManipulator = 265;
 
 class BreakCommand : public CommandSceneTest {
 protected:
@@ -152,4 +155,43 @@ TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamWithoutAnUndoStep)
     EXPECT_TRUE(source->hasFlag(kSeam));
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(edits.undoCount(), steps);
+}
+
+// Breaking one edge leaves a slit: two border edges between the same two
+// vertices. A tool that derives the edges anew merges them, and the one it
+// takes out must go to the tool's undo step, which holds it, instead of
+// back to its pool.
+TEST_F(BreakCommand, ToolsStartedOnASlitUndoToIt)
+{
+    for (const int tool : { kShellTool, kBevelTool }) {
+        Shape* box = cube();
+        selectIn(kEdgeMode, box->edges[0]);
+        run(kBreak);
+        ASSERT_EQ(box->edges.count, 13);
+        const Edge* slit = nullptr;
+        for (const Edge* edge : box->edges)
+            if (edge->faces.count == 1)
+                slit = edge;
+        ASSERT_NE(slit, nullptr);
+        if (tool == kShellTool) {
+            selectInOrder({ box });
+        } else {
+            // An edge away from the slit, so that the bevel leaves its ends be.
+            Edge* apart = nullptr;
+            for (Edge* edge : box->edges)
+                if (!apart && !edge->hasVertex(slit->vertex1) && !edge->hasVertex(slit->vertex2))
+                    apart = edge;
+            ASSERT_NE(apart, nullptr);
+            selectIn(kEdgeMode, apart);
+        }
+        run(tool);
+        run(kNoManipulator);
+        EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
+        run(kUndo);
+        EXPECT_EQ(box->edges.count, 13) << "tool " << tool;
+        EXPECT_EQ(box->faces.count, 6) << "tool " << tool;
+        EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
+        run(kRedo);
+        EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
+    }
 }
