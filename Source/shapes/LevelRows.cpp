@@ -1,0 +1,212 @@
+// Writing, reading and re-indexing a level's rows.
+#include "shapes/LevelRows.h"
+
+#include "core/Vertex.h"
+
+namespace {
+
+constexpr uint8_t kParentFirst = 1;
+constexpr size_t kFirstTermCapacity = 1024;
+
+} // namespace
+
+void LevelRows::reset(int count, size_t termCapacity)
+{
+    rowCount = 0;
+    tail = 0;
+    dead = 0;
+    writing = -1;
+    terms.resize(termCapacity);
+    resizeRows(count);
+}
+
+void LevelRows::resizeRows(int count)
+{
+    if (count <= rowCount) {
+        rowCount = count;
+        return;
+    }
+    const size_t kept = size_t(rowCount);
+    for (ScratchBuffer<int>* table : { &begins, &owns, &ends })
+        table->resize(size_t(count), kept);
+    flags.resize(size_t(count), kept);
+    for (int slot = rowCount; slot < count; ++slot) {
+        begins[slot] = owns[slot] = ends[slot] = 0;
+        flags[slot] = 0;
+    }
+    rowCount = count;
+}
+
+void LevelRows::append(const RowTerm& term)
+{
+    if (tail == terms.size())
+        terms.resize(tail < kFirstTermCapacity ? kFirstTermCapacity : 2 * tail, tail);
+    terms[tail++] = term;
+}
+
+void LevelRows::beginRow(int slot, bool parentFirst)
+{
+    kill(slot);
+    writing = slot;
+    begins[slot] = int(tail);
+    flags[slot] = parentFirst ? kParentFirst : 0;
+}
+
+bool LevelRows::mayReference(int facePoint, int slot) const
+{
+    return facePoint >= 0 && facePoint < slot && owns[facePoint] == ends[facePoint];
+}
+
+void LevelRows::finishRow(const RowTerm* facePoints, int count)
+{
+    const int slot = writing;
+    for (int k = 0; k < count; ++k) {
+        const RowTerm& point = facePoints[k];
+        if (mayReference(point.source, slot) || point.source < 0)
+            continue;
+        for (int t = begins[point.source]; t < owns[point.source]; ++t)
+            append(RowTerm { terms[t].source, point.weight * terms[t].weight });
+    }
+    owns[slot] = int(tail);
+    for (int k = 0; k < count; ++k)
+        if (mayReference(facePoints[k].source, slot))
+            append(facePoints[k]);
+    ends[slot] = int(tail);
+    writing = -1;
+}
+
+int LevelRows::parentOf(int slot) const
+{
+    if (!(flags[slot] & kParentFirst) || begins[slot] == owns[slot])
+        return -1;
+    return terms[begins[slot]].source;
+}
+
+// Scalar sums in the order of the whole pass's lanes: the same floats.
+void LevelRows::sum(int slot, const Vertex* const* below, float out[3]) const
+{
+    float x = 0, y = 0, z = 0;
+    for (int t = begins[slot]; t < owns[slot]; ++t) {
+        const Vertex* source = below[terms[t].source];
+        const float w = terms[t].weight;
+        x += w * source->x;
+        y += w * source->y;
+        z += w * source->z;
+    }
+    for (int t = owns[slot]; t < ends[slot]; ++t) {
+        float point[3];
+        sum(terms[t].source, below, point);
+        const float w = terms[t].weight;
+        x += w * point[0];
+        y += w * point[1];
+        z += w * point[2];
+    }
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+void LevelRows::stencilOf(int slot, Array<StencilTerm>& out) const
+{
+    for (int t = begins[slot]; t < ends[slot]; ++t) {
+        unsigned int termFlags = t >= owns[slot] ? unsigned(kStencilExpandSource) : 0u;
+        if (t == begins[slot] && (flags[slot] & kParentFirst))
+            termFlags |= kStencilParent;
+        out.append(StencilTerm { terms[t].source, terms[t].weight, termFlags });
+    }
+}
+
+void LevelRows::moveRow(int from, int to)
+{
+    kill(to);
+    begins[to] = begins[from];
+    owns[to] = owns[from];
+    ends[to] = ends[from];
+    flags[to] = flags[from];
+    begins[from] = owns[from] = ends[from] = 0;
+}
+
+void LevelRows::dropRow(int slot)
+{
+    kill(slot);
+    begins[slot] = owns[slot] = ends[slot] = 0;
+}
+
+// Every row's terms over the level below are mapped first, so that a face
+// point expanded in the second pass brings mapped sources.
+void LevelRows::remap(const Array<int>& belowMap, const Array<int>& ownMap, int rowsToMap)
+{
+    Array<bool> belowDropped;
+    belowDropped.resize(rowsToMap);
+    for (int slot = 0; slot < rowsToMap; ++slot) {
+        belowDropped[slot] = false;
+        if (belowMap.isEmpty())
+            continue;
+        for (int t = begins[slot]; t < owns[slot]; ++t) {
+            terms[t].source = belowMap[terms[t].source];
+            belowDropped[slot] = belowDropped[slot] || terms[t].source < 0;
+        }
+    }
+    for (int slot = 0; slot < rowsToMap; ++slot)
+        remapFacePoints(slot, ownMap, belowDropped[slot]);
+}
+
+void LevelRows::remapFacePoints(int slot, const Array<int>& ownMap, bool belowDropped)
+{
+    bool rewrite = belowDropped;
+    for (int t = owns[slot]; t < ends[slot]; ++t) {
+        if (!ownMap.isEmpty())
+            terms[t].source = ownMap[terms[t].source];
+        rewrite = rewrite || !mayReference(terms[t].source, slot);
+    }
+    if (!rewrite)
+        return;
+    scratch.resize(0);
+    for (int t = begins[slot]; t < ends[slot]; ++t)
+        scratch.append(terms[t]);
+    const int belowCount = owns[slot] - begins[slot];
+    beginRow(slot, (flags[slot] & kParentFirst) && belowCount > 0 && scratch[0].source >= 0);
+    for (int k = 0; k < belowCount; ++k)
+        if (scratch[k].source >= 0)
+            append(scratch[k]);
+    finishRow(scratch.items + belowCount, scratch.count - belowCount);
+}
+
+void LevelRows::copyRow(
+    const LevelRows& other, int fromSlot, int slot, const Array<int>& belowMap, const Array<int>& ownMap)
+{
+    const int first = other.begins[fromSlot];
+    auto mapBelow = [&](int t) { return belowMap.isEmpty() ? other.terms[t].source : belowMap[other.terms[t].source]; };
+    beginRow(slot, other.parentOf(fromSlot) >= 0 && mapBelow(first) >= 0);
+    for (int t = first; t < other.owns[fromSlot]; ++t)
+        if (mapBelow(t) >= 0)
+            append(RowTerm { mapBelow(t), other.terms[t].weight });
+    scratch.resize(0);
+    for (int t = other.owns[fromSlot]; t < other.ends[fromSlot]; ++t) {
+        const int source = ownMap.isEmpty() ? other.terms[t].source : ownMap[other.terms[t].source];
+        scratch.append(RowTerm { source, other.terms[t].weight });
+    }
+    finishRow(scratch.items, scratch.count);
+}
+
+void LevelRows::compactIfSparse()
+{
+    if (4 * dead <= tail)
+        return;
+    ScratchBuffer<RowTerm> packed;
+    packed.resize(tail - dead > kFirstTermCapacity ? tail - dead : kFirstTermCapacity);
+    size_t at = 0;
+    for (int slot = 0; slot < rowCount; ++slot) {
+        const int from = begins[slot];
+        const int length = ends[slot] - from;
+        const int ownOffset = owns[slot] - from;
+        begins[slot] = int(at);
+        for (int t = 0; t < length; ++t)
+            packed[at++] = terms[size_t(from + t)];
+        owns[slot] = begins[slot] + ownOffset;
+        ends[slot] = int(at);
+    }
+    terms.swap(packed);
+    tail = at;
+    dead = 0;
+}
