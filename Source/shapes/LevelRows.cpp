@@ -1,46 +1,129 @@
 // Writing, reading and re-indexing a level's rows.
 #include "shapes/LevelRows.h"
 
+#include "core/PrefaultedRegions.h"
 #include "core/Vertex.h"
+
+#include <vector>
 
 namespace {
 
 constexpr uint8_t kParentFirst = 1;
 constexpr size_t kFirstTermCapacity = 1024;
+// Enough for the levels of a few shapes built again in turn.
+constexpr size_t kKeptStorages = 4;
+constexpr size_t kMappedBytes = 64 * 1024;
+
+// Storage of rows that were freed, largest terms first.
+std::vector<LevelRows::Storage>& keptStorages()
+{
+    static std::vector<LevelRows::Storage> kept;
+    return kept;
+}
+
+// Keeps storage, dropping the smallest kept when there are too many.
+void keep(LevelRows::Storage& storage)
+{
+    std::vector<LevelRows::Storage>& kept = keptStorages();
+    size_t at = 0;
+    while (at < kept.size() && kept[at].terms.size() >= storage.terms.size())
+        ++at;
+    kept.insert(kept.begin() + long(at), std::move(storage));
+    if (kept.size() > kKeptStorages)
+        kept.pop_back();
+}
+
+template <class T> void resizeMapped(ScratchBuffer<T>& buffer, size_t n, size_t kept)
+{
+    if (n <= buffer.size())
+        return;
+    buffer.resize(n, kept);
+    const size_t bytes = sizeof(T) * (n - kept);
+    if (bytes >= kMappedBytes)
+        prefaulted_regions::populate(buffer.data() + kept, bytes);
+}
 
 } // namespace
 
+LevelRows::~LevelRows()
+{
+    if (terms.size() == 0 && begins.size() == 0)
+        return;
+    Storage storage;
+    swapStorage(storage);
+    keep(storage);
+}
+
+void LevelRows::swapStorage(Storage& other)
+{
+    begins.swap(other.begins);
+    owns.swap(other.owns);
+    ends.swap(other.ends);
+    flags.swap(other.flags);
+    terms.swap(other.terms);
+}
+
 void LevelRows::reset(int count, size_t termCapacity)
 {
-    rowCount = 0;
+    rowCount = count;
+    writtenThrough = 0;
     tail = 0;
     dead = 0;
     writing = -1;
-    terms.resize(termCapacity);
-    resizeRows(count);
+    if (terms.size() >= termCapacity && begins.size() >= size_t(count))
+        return;
+    std::vector<Storage>& kept = keptStorages();
+    if (!kept.empty() && kept.front().terms.size() > terms.size()) {
+        Storage larger = std::move(kept.front());
+        kept.erase(kept.begin());
+        swapStorage(larger);
+        if (larger.terms.size() > 0)
+            keep(larger);
+    }
+    ensureRoom(count, termCapacity, 0, 0);
+}
+
+void LevelRows::ensureRoom(int count, size_t termCapacity, int kept, size_t keptTerms)
+{
+    for (ScratchBuffer<int>* table : { &begins, &owns, &ends })
+        resizeMapped(*table, size_t(count), size_t(kept));
+    resizeMapped(flags, size_t(count), size_t(kept));
+    resizeMapped(terms, termCapacity, keptTerms);
 }
 
 void LevelRows::resizeRows(int count)
 {
     if (count <= rowCount) {
         rowCount = count;
+        writtenThrough = writtenThrough < count ? writtenThrough : count;
         return;
     }
-    const size_t kept = size_t(rowCount);
-    for (ScratchBuffer<int>* table : { &begins, &owns, &ends })
-        table->resize(size_t(count), kept);
-    flags.resize(size_t(count), kept);
-    for (int slot = rowCount; slot < count; ++slot) {
+    ensureRoom(count, terms.size(), rowCount, tail);
+    for (int slot = writtenThrough; slot < count; ++slot) {
         begins[slot] = owns[slot] = ends[slot] = 0;
         flags[slot] = 0;
     }
     rowCount = count;
+    writtenThrough = count;
+}
+
+void LevelRows::kill(int slot)
+{
+    if (slot < writtenThrough) {
+        dead += size_t(ends[slot] - begins[slot]);
+        return;
+    }
+    for (; writtenThrough < slot; ++writtenThrough) {
+        begins[writtenThrough] = owns[writtenThrough] = ends[writtenThrough] = 0;
+        flags[writtenThrough] = 0;
+    }
+    writtenThrough = slot + 1;
 }
 
 void LevelRows::append(const RowTerm& term)
 {
     if (tail == terms.size())
-        terms.resize(tail < kFirstTermCapacity ? kFirstTermCapacity : 2 * tail, tail);
+        resizeMapped(terms, tail < kFirstTermCapacity ? kFirstTermCapacity : 2 * tail, tail);
     terms[tail++] = term;
 }
 
@@ -55,6 +138,15 @@ void LevelRows::beginRow(int slot, bool parentFirst)
 bool LevelRows::mayReference(int facePoint, int slot) const
 {
     return facePoint >= 0 && facePoint < slot && owns[facePoint] == ends[facePoint];
+}
+
+void LevelRows::finishRowReferencing(const RowTerm* facePoints, int count)
+{
+    owns[writing] = int(tail);
+    for (int k = 0; k < count; ++k)
+        append(facePoints[k]);
+    ends[writing] = int(tail);
+    writing = -1;
 }
 
 void LevelRows::finishRow(const RowTerm* facePoints, int count)
@@ -194,9 +286,9 @@ void LevelRows::compactIfSparse()
     if (4 * dead <= tail)
         return;
     ScratchBuffer<RowTerm> packed;
-    packed.resize(tail - dead > kFirstTermCapacity ? tail - dead : kFirstTermCapacity);
+    resizeMapped(packed, tail - dead > kFirstTermCapacity ? tail - dead : kFirstTermCapacity, 0);
     size_t at = 0;
-    for (int slot = 0; slot < rowCount; ++slot) {
+    for (int slot = 0; slot < writtenThrough; ++slot) {
         const int from = begins[slot];
         const int length = ends[slot] - from;
         const int ownOffset = owns[slot] - from;

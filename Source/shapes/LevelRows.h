@@ -32,8 +32,17 @@ struct StencilTerm {
 
 class LevelRows {
 public:
-    // count rows, all empty, and room for termCapacity terms; the storage
-    // is kept from earlier use and nothing is zero-filled.
+    LevelRows() = default;
+    LevelRows(LevelRows&&) = default;
+    LevelRows& operator=(LevelRows&&) = default;
+    // The storage is kept for the next level's rows rather than given back
+    // (see reset).
+    ~LevelRows();
+
+    // count rows and room for termCapacity terms, for rows written in slot
+    // order; nothing is zero-filled. Storage too small is traded for the
+    // largest kept by rows freed earlier, as levels are built again and
+    // again, and fresh storage is mapped in one call.
     void reset(int count, size_t termCapacity);
     // Rows for count slots; slots past the former count start empty, and
     // those past a smaller count are forgotten (drop or move them first).
@@ -45,6 +54,9 @@ public:
     // terms; the slot's former row becomes dead space.
     void beginRow(int slot, bool parentFirst);
     void appendTerm(int source, float weight) { append(RowTerm { source, weight }); }
+    // finishRow for face points each known to be referenced (as refinement
+    // knows them), without looking at their rows.
+    void finishRowReferencing(const RowTerm* facePoints, int count);
     // Ends the row with the listed face points of its level, in order. A
     // face point is referenced where the whole passes can read its sum (an
     // earlier slot whose row reads the level below alone); any other is
@@ -59,6 +71,15 @@ public:
     const int* ownData() const { return owns.data(); }
     const int* endData() const { return ends.data(); }
     const RowTerm* termData() const { return terms.data(); }
+
+    // The storage rows keep, kept for reuse when they go.
+    struct Storage {
+        ScratchBuffer<int> begins;
+        ScratchBuffer<int> owns;
+        ScratchBuffer<int> ends;
+        ScratchBuffer<uint8_t> flags;
+        ScratchBuffer<RowTerm> terms;
+    };
     // The parent's slot on the level below, -1 when the row names none.
     int parentOf(int slot) const;
 
@@ -85,10 +106,17 @@ public:
 
 private:
     void append(const RowTerm& term);
-    void kill(int slot) { dead += size_t(ends[slot] - begins[slot]); }
+    // A row written earlier gives its terms up as dead space; a slot
+    // written first makes every unwritten slot before it an empty row.
+    void kill(int slot);
+    // Room for count rows and termCapacity terms, the first kept rows and
+    // keptTerms terms kept.
+    void ensureRoom(int count, size_t termCapacity, int kept, size_t keptTerms);
     bool mayReference(int facePoint, int slot) const;
     // remap's second pass for one row: the face points through ownMap.
     void remapFacePoints(int slot, const Array<int>& ownMap, bool belowDropped);
+
+    void swapStorage(Storage& other);
 
     ScratchBuffer<int> begins;
     ScratchBuffer<int> owns;
@@ -96,6 +124,8 @@ private:
     ScratchBuffer<uint8_t> flags;
     ScratchBuffer<RowTerm> terms;
     int rowCount = 0;
+    // Slots below it hold rows; reset leaves every slot unwritten.
+    int writtenThrough = 0;
     size_t tail = 0;
     size_t dead = 0;
     int writing = -1;

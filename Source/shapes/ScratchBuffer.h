@@ -11,6 +11,19 @@
 // and kept when the same size or a smaller one is asked for again.
 template <class T> class ScratchBuffer {
 public:
+    ScratchBuffer() = default;
+    ScratchBuffer(ScratchBuffer&& other) noexcept
+        : storage(std::move(other.storage))
+        , capacity(std::exchange(other.capacity, 0))
+    {
+    }
+    ScratchBuffer& operator=(ScratchBuffer&& other) noexcept
+    {
+        storage = std::move(other.storage);
+        capacity = std::exchange(other.capacity, 0);
+        return *this;
+    }
+
     T* data() const { return storage.get(); }
     T& operator[](size_t i) const { return storage[i]; }
     size_t size() const { return capacity; }

@@ -10,6 +10,8 @@
 #include "shapes/LevelNormals.h"
 #include "shapes/LevelRows.h"
 
+#include <vector>
+
 class Edge;
 class InnerShape;
 class Matrix4;
@@ -214,7 +216,7 @@ public:
     void reevaluatePositions(int level);
     // reevaluatePositions of levels 1 up to top, in rising order; each
     // level reads the one below from its fresh sums where it can. A level
-    // below both top and the shown level whose flattened pass holds no
+    // below both top and the shown level whose last pass met no
     // displacement keeps its positions pending in those sums instead of
     // writing its vertices, which only the shown level needs at once: they
     // are written when anything reaches the level (record and the other
@@ -470,6 +472,7 @@ private:
     bool outOfDate = false;
     bool patchedWhole = true;
     Array<Face*> patched;
+    std::vector<LevelRows> spareRows; // during a rebuild, of the levels still to refine, the highest first
     int normalsCurrentLevel = -1; // -1: no mark
     int normalsCurrentMode = 0;
 };

@@ -131,7 +131,7 @@ public:
     // Ends the row, sets the position and answers it.
     const Position& finish()
     {
-        rows.finishRow(facePoints.items, facePoints.count);
+        rows.finishRowReferencing(facePoints.items, facePoints.count);
         for (const RowTerm& term : facePoints) {
             const Position& at = pointSums[term.source];
             sum.x += term.weight * at.x;
