@@ -14,11 +14,12 @@ constexpr size_t kFirstTermCapacity = 1024;
 constexpr size_t kKeptStorages = 4;
 constexpr size_t kMappedBytes = 64 * 1024;
 
-// Storage of rows that were freed, largest terms first.
+// Storage of rows that were freed, largest terms first. Never destroyed:
+// rows freed while the process ends still hand theirs in.
 std::vector<LevelRows::Storage>& keptStorages()
 {
-    static std::vector<LevelRows::Storage> kept;
-    return kept;
+    static std::vector<LevelRows::Storage>* kept = new std::vector<LevelRows::Storage>;
+    return *kept;
 }
 
 // Keeps storage, dropping the smallest kept when there are too many.
@@ -120,11 +121,9 @@ void LevelRows::kill(int slot)
     writtenThrough = slot + 1;
 }
 
-void LevelRows::append(const RowTerm& term)
+void LevelRows::growTerms()
 {
-    if (tail == terms.size())
-        resizeMapped(terms, tail < kFirstTermCapacity ? kFirstTermCapacity : 2 * tail, tail);
-    terms[tail++] = term;
+    resizeMapped(terms, tail < kFirstTermCapacity ? kFirstTermCapacity : 2 * tail, tail);
 }
 
 void LevelRows::beginRow(int slot, bool parentFirst)

@@ -105,7 +105,14 @@ public:
     void compactIfSparse();
 
 private:
-    void append(const RowTerm& term);
+    // Refinement appends millions of terms: the common case stays inline.
+    void append(const RowTerm& term)
+    {
+        if (tail == terms.size())
+            growTerms();
+        terms[tail++] = term;
+    }
+    void growTerms();
     // A row written earlier gives its terms up as dead space; a slot
     // written first makes every unwritten slot before it an empty row.
     void kill(int slot);
