@@ -73,13 +73,19 @@ void LevelRows::reset(int count, size_t termCapacity)
     writing = -1;
     if (terms.size() >= termCapacity && begins.size() >= size_t(count))
         return;
+    // The smallest kept storage that fits, so that the levels of a stack
+    // built again each find their own; else the largest, to grow.
     std::vector<Storage>& kept = keptStorages();
-    if (!kept.empty() && kept.front().terms.size() > terms.size()) {
-        Storage larger = std::move(kept.front());
-        kept.erase(kept.begin());
-        swapStorage(larger);
-        if (larger.terms.size() > 0)
-            keep(larger);
+    size_t pick = 0;
+    for (size_t k = 0; k < kept.size(); ++k)
+        if (kept[k].terms.size() >= termCapacity && kept[k].begins.size() >= size_t(count))
+            pick = k;
+    if (pick < kept.size() && kept[pick].terms.size() > terms.size()) {
+        Storage chosen = std::move(kept[pick]);
+        kept.erase(kept.begin() + long(pick));
+        swapStorage(chosen);
+        if (chosen.terms.size() > 0)
+            keep(chosen);
     }
     ensureRoom(count, termCapacity, 0, 0);
 }
