@@ -163,9 +163,10 @@ public:
 
     // Recomputes face normals and, in a smooth mode, vertex normals (the
     // normalised plain sum of the face normals around the vertex). With
-    // positions on, vertices that carry a stencil are re-evaluated from it
-    // and their displacement added first; vertices without a stencil keep
-    // their own positions. mode -1 is the mesh's own shading mode.
+    // positions on, positions derived from elsewhere are re-derived first:
+    // a bare mesh owns all of its positions and keeps them, a shape
+    // re-evaluates its subdivision levels. mode -1 is the mesh's own
+    // shading mode.
     virtual void updateNormals(bool normals, bool positions, int mode);
     // Vertex normals as a smooth mode's updateNormals sets them, from the
     // faces' normals as they stand (for a mesh that set its face normals as
@@ -178,7 +179,8 @@ public:
         (void)positions;
         (void)mode;
     }
-    // The listed faces and their corner vertices only. In a smooth mode a
+    // The listed faces and their corner vertices only (positions as
+    // updateNormals takes them). In a smooth mode a
     // vertex that an unlisted face touches across a shared edge keeps its
     // old normal, since only part of its faces would be summed.
     virtual void updateFaceNormals(const Array<Face*>& list, bool normals, bool positions, int mode);

@@ -3,18 +3,6 @@
 
 namespace {
 
-// Level vertices take their position from the stencil plus displacement.
-// A base vertex has no stencil and keeps its own position: evaluating an
-// empty stencil would move it to the origin.
-void reevaluatePosition(Vertex* vertex)
-{
-    if (!vertex->isLevelVertex())
-        return;
-    vertex->evaluateStencil();
-    if (const float* d = vertex->displacement)
-        vertex->setCoordinates(vertex->x + d[0], vertex->y + d[1], vertex->z + d[2]);
-}
-
 void addFaceNormalToCorners(const Face* face)
 {
     for (const FaceCorner& corner : face->corners) {
@@ -67,20 +55,13 @@ void InnerShape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = shadingMode();
     const bool smooth = isSmoothMode(mode);
-    if (positions) {
-        for (Vertex* vertex : vertices) {
-            reevaluatePosition(vertex);
-            if (normals && smooth)
-                vertex->setNormal(Point3D(0, 0, 0));
-        }
-    } else {
-        if (!normals)
-            return;
-        for (Vertex* vertex : vertices)
-            vertex->setNormal(Point3D(0, 0, 0));
-    }
     if (!normals)
         return;
+    // A bare mesh derives none of its positions (see the declaration); a
+    // flat pass that was asked for them leaves the vertex normals alone.
+    if (smooth || !positions)
+        for (Vertex* vertex : vertices)
+            vertex->setNormal(Point3D(0, 0, 0));
     for (int f = 0; f < faces.count; ++f) {
         prefetchFaceCorners(faces.items, faces.count, f);
         Face* face = faces[f];
@@ -107,17 +88,7 @@ void InnerShape::updateFaceNormals(const Array<Face*>& list, bool normals, bool 
 {
     if (mode == -1)
         mode = shadingMode();
-    const int visited = takeFreshMarks();
-    if (positions) {
-        for (const Face* face : list) {
-            for (const FaceCorner& corner : face->corners) {
-                if (corner.vertex->number == visited)
-                    continue;
-                corner.vertex->number = visited;
-                reevaluatePosition(corner.vertex);
-            }
-        }
-    }
+    (void)positions;
     if (!normals)
         return;
     if (isSmoothMode(mode)) {

@@ -28,7 +28,7 @@ Chunk* chunks = nullptr;
 void refill(int sizeClass)
 {
     // Line-aligned chunks keep every block within as few cache lines as its
-    // size allows: a 64-byte stencil is one line, not two.
+    // size allows: a 64-byte block is one line, not two.
     char* memory = static_cast<char*>(prefaulted_regions::take(kChunkBytes));
     if (!memory)
         memory = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kCacheLineBytes)));

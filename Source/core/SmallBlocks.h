@@ -1,6 +1,5 @@
 // Free lists of small fixed-size blocks for the buffers of the many tiny
-// per-element lists (corner loops, stencils, face lists of vertices and
-// edges). A subdivision level makes millions of them; taking one from a
+// per-element lists (corner loops, face lists of vertices and edges). A subdivision level makes millions of them; taking one from a
 // free list is far cheaper than a general heap allocation. Blocks are kept
 // for reuse and never returned to the system. Single-threaded, like the rest
 // of the scene model.
@@ -10,10 +9,8 @@
 
 namespace small_blocks {
 
-// 144 bytes hold the nine stencil entries of a smooth vertex point of
-// valence 4, the most common stencil of a level above the first.
-constexpr size_t kClassBytes[] = { 16, 32, 64, 128, 144 };
-constexpr int kClassCount = 5;
+constexpr size_t kClassBytes[] = { 16, 32, 64, 128 };
+constexpr int kClassCount = 4;
 
 // The size class that holds the given byte count; -1 when none is large enough.
 inline int classFor(size_t bytes)

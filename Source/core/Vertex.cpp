@@ -1,4 +1,4 @@
-// Vertex construction, recycling, stencil evaluation and displacement.
+// Vertex construction, recycling and displacement.
 #include "core/Vertex.h"
 
 #include "core/ObjectPool.h"
@@ -31,7 +31,7 @@ void Vertex::clear()
 {
     releaseDisplacement();
     mirrorPartner = nullptr;
-    stencil.clear();
+    clearFlag(kLevelVertex);
     faces.clear();
 }
 
@@ -46,7 +46,7 @@ void Vertex::recycle()
 void Vertex::recycleAll(const Array<Vertex*>& vertices)
 {
     ObjectPool<Vertex>::releaseAll(
-        vertices.items, vertices.count, [](const Vertex* vertex) { __builtin_prefetch(vertex->stencil.items, 1); },
+        vertices.items, vertices.count, [](const Vertex* vertex) { __builtin_prefetch(vertex->faces.items, 1); },
         [](Vertex* vertex) { vertex->clear(); });
 }
 
@@ -132,13 +132,10 @@ void Vertex::setDisplacementOrPosition(const Point3D& vector)
         return;
     }
     float* d = ensureDisplacement();
+    setCoordinates(x - d[0] + vector.x, y - d[1] + vector.y, z - d[2] + vector.z);
     d[0] = vector.x;
     d[1] = vector.y;
     d[2] = vector.z;
-    evaluateStencil();
-    x += d[0];
-    y += d[1];
-    z += d[2];
 }
 
 void Vertex::addOffset(const Point3D& offset)
@@ -154,27 +151,11 @@ void Vertex::addOffset(const Point3D& offset)
     z += offset.z;
 }
 
-void Vertex::evaluateStencil()
+ProxyVertex::ProxyVertex(Vertex* sourceVertex)
+    : Vertex(*sourceVertex)
+    , source(sourceVertex)
 {
-    float sx = 0, sy = 0, sz = 0;
-    for (const StencilEntry& entry : stencil) {
-        if (!(entry.flags & kStencilExpandSource)) {
-            sx += entry.weight * entry.source->x;
-            sy += entry.weight * entry.source->y;
-            sz += entry.weight * entry.source->z;
-            continue;
-        }
-        for (const StencilEntry& inner : entry.source->stencil) {
-            const float w = entry.weight * inner.weight;
-            sx += w * inner.source->x;
-            sy += w * inner.source->y;
-            sz += w * inner.source->z;
-        }
-    }
-    setCoordinates(sx, sy, sz);
 }
-
-ProxyVertex::ProxyVertex(Vertex* sourceVertex) : Vertex(*sourceVertex), source(sourceVertex) {}
 
 void ProxyVertex::recycle()
 {

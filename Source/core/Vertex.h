@@ -1,5 +1,6 @@
 // Mesh vertices: base vertices own their position; subdivision-level
-// vertices are a stencil of the level below plus an optional displacement.
+// vertices are a stencil of the level below, which their level keeps, plus
+// an optional displacement.
 #pragma once
 
 #include "core/Array.h"
@@ -9,24 +10,6 @@
 
 class Face;
 class Vertex;
-
-enum StencilFlag : unsigned int {
-    kStencilExpandSource = 1u, // the source is a level vertex whose own stencil is summed
-    kStencilParent = 2u,       // the source is the vertex's own parent
-};
-
-// One weighted source of a level vertex's position.
-struct StencilEntry {
-    Vertex* source = nullptr;
-    float weight = 0;
-    unsigned int flags = 0;
-
-    // Appends {source, weight} unless the stencil already has an entry from
-    // that source (StencilEntry.cpp).
-    static void appendUnique(Array<StencilEntry>& stencil, Vertex* source, float weight);
-    // The same for the vertex's own parent: the entry carries kStencilParent.
-    static void appendUniqueSelf(Array<StencilEntry>& stencil, Vertex* parent, float weight);
-};
 
 class Vertex : public Point3D {
 public:
@@ -49,7 +32,7 @@ public:
     // 0 for a mesh vertex, 1 for a UV proxy vertex.
     virtual int vertexKind() const { return 0; }
 
-    bool isLevelVertex() const { return stencil.count > 0; }
+    bool isLevelVertex() const { return hasFlag(kLevelVertex); }
 
     Vertex plus(const Vertex& other) const;
     Vertex minus(const Vertex& other) const;
@@ -60,15 +43,16 @@ public:
     // A level vertex's displacement ((0,0,0) when none), a base vertex's position.
     Point3D displacementOrPosition() const;
     // Base vertex: moves it there. Level vertex: stores the displacement and
-    // re-evaluates the position from the stencil.
+    // moves by the change of vector; the exact floats of its stencil sum
+    // plus the vector come from its level's evaluation, which the caller
+    // runs where they matter.
     void setDisplacementOrPosition(const Point3D& vector);
     void addOffset(const Point3D& offset);
-    // Position = the weighted sum of the stencil sources.
-    void evaluateStencil();
     // Normal = the normalised sum of the normals of the faces in the face
     // list; a zero sum stays zero.
     void updateNormalFromFaces();
-    // Releases displacement, partner, stencil and face list.
+    // Releases displacement, partner and face list; a level vertex becomes a
+    // plain one.
     void clear();
     // How many vertices of the process hold a displacement vector, zero or
     // not: none tells that no level anywhere is displaced without a walk.
@@ -92,7 +76,6 @@ public:
     float* displacement = nullptr; // owned; three floats
     float weight = 1.0f;
     Vertex* mirrorPartner = nullptr;
-    Array<StencilEntry> stencil;
     Array<Face*> faces; // built on demand by the mesh
 
 private:

@@ -14,16 +14,6 @@ InnerShape* levelAbove0(const LevelRecord* levelRecord, int level)
     return level > 0 && levelRecord ? levelRecord->mesh : nullptr;
 }
 
-// A level vertex's index is its position unless an edit left it stale;
-// one renumbering then serves every later lookup.
-int slotOf(const InnerShape& mesh, Vertex* vertex)
-{
-    if (!mesh.vertices.isValidIndex(vertex->index) || mesh.vertices[vertex->index] != vertex)
-        for (int i = 0; i < mesh.vertices.count; ++i)
-            mesh.vertices[i]->index = i;
-    return vertex->index;
-}
-
 } // namespace
 
 int SubdivisionLevels::levelVertexCount(int level) const
@@ -42,7 +32,11 @@ bool SubdivisionLevels::displacementAt(int level, int i, Point3D& vector) const
 
 void SubdivisionLevels::setDisplacementAt(int level, int i, const Point3D& vector)
 {
-    levelAbove0(record(level), level)->vertices[i]->setDisplacementOrPosition(vector);
+    Vertex* vertex = levelAbove0(record(level), level)->vertices[i];
+    vertex->setDisplacementOrPosition(vector);
+    Array<Vertex*> written;
+    written.append(vertex);
+    evaluateLevelVertices(level, written);
 }
 
 // Runs on every step of a drag, whose update evaluates the levels again
@@ -78,7 +72,7 @@ void SubdivisionLevels::levelVertexSlotsOfBaseFace(const Face* baseFace, int lev
             if (corner.vertex->number == visited)
                 continue;
             corner.vertex->number = visited;
-            out.append(slotOf(*mesh, corner.vertex));
+            out.append(SubdivisionLevels::vertexSlotOf(*mesh, corner.vertex));
         }
     }
 }

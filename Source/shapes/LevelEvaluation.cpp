@@ -1,8 +1,9 @@
-// Flattening a level's stencils into rows, and re-evaluating the level from them.
+// Re-evaluating a whole level from its rows.
 #include "shapes/LevelEvaluation.h"
 
 #include "core/InnerShape.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -39,156 +40,100 @@ bool writeRowVertex(Vertex* vertex, float x, float y, float z)
     return d != nullptr;
 }
 
-bool isListedAt(const Array<Vertex*>& list, const Vertex* vertex)
-{
-    return list.isValidIndex(vertex->index) && list[vertex->index] == vertex;
-}
-
-// A face point whose sum a row can read: its stencil refers to the level
-// below only, which is what expanding it would sum.
-bool hasPlainStencil(const Vertex* vertex)
-{
-    for (const StencilEntry& entry : vertex->stencil)
-        if (entry.flags & kStencilExpandSource)
-            return false;
-    return true;
-}
-
 } // namespace
 
-bool LevelEvaluation::build(const InnerShape& level, const InnerShape& below)
+void LevelEvaluation::bind(const InnerShape& level, const InnerShape& below)
 {
-    clear();
-    belowVertices.reserve(below.vertices.count);
-    for (const Vertex* vertex : below.vertices)
-        belowVertices.append(vertex);
-    const int count = level.vertices.count;
-    rowStart.resize(size_t(count) + 1);
-    termCount = 0;
-    rowStart[0] = 0;
-    for (int row = 0; row < count; ++row) {
-        if (!appendRow(level.vertices[row], row, level)) {
-            rowCount = 0;
-            return false;
-        }
-        rowStart[size_t(row) + 1] = int(termCount);
-    }
+    belowVertices = &below.vertices;
+    belowCount = below.vertices.count;
+    rowCount = level.vertices.count;
     // One float beyond the last sum, which the rows' four-lane loads and
     // stores reach.
-    positions.resize(3 * (size_t(below.vertices.count) + size_t(count)) + 1);
-    rowCount = count;
-    return count > 0;
+    positions.resize(3 * (size_t(below.vertices.count) + size_t(rowCount)) + 1);
 }
 
 bool LevelEvaluation::fits(const InnerShape& level, const InnerShape& below) const
 {
-    return isBuilt() && rowCount == level.vertices.count && belowVertices.count == below.vertices.count;
+    return isBound() && rowCount == level.vertices.count && belowVertices == &below.vertices
+        && belowCount == below.vertices.count;
 }
 
-bool LevelEvaluation::appendRow(const Vertex* vertex, int row, const InnerShape& level)
-{
-    if (!vertex->isLevelVertex())
-        return false;
-    for (const StencilEntry& entry : vertex->stencil) {
-        const Vertex* source = entry.source;
-        if (!(entry.flags & kStencilExpandSource)) {
-            if (!appendTerm(source, entry.weight))
-                return false;
-            continue;
-        }
-        if (source->index < row && isListedAt(level.vertices, source) && hasPlainStencil(source)) {
-            terms.resize(termCount + 1, termCount);
-            terms[termCount++] = Term { belowVertices.count + source->index, entry.weight };
-            pairedRows = pairedRows && !(row % 2 == 1 && source->index == row - 1);
-            continue;
-        }
-        if (!appendExpanded(source, entry.weight))
-            return false;
-    }
-    return true;
-}
-
-bool LevelEvaluation::appendExpanded(const Vertex* facePoint, float weight)
-{
-    for (const StencilEntry& inner : facePoint->stencil)
-        if (!appendTerm(inner.source, weight * inner.weight))
-            return false;
-    return true;
-}
-
-bool LevelEvaluation::appendTerm(const Vertex* source, float weight)
-{
-    if (!belowVertices.isValidIndex(source->index) || belowVertices[source->index] != source)
-        return false;
-    if (termCount == terms.size())
-        terms.resize(termCount < 1024 ? 1024 : 2 * termCount, termCount);
-    terms[termCount++] = Term { source->index, weight };
-    return true;
-}
-
-// Each row sums into the stencil-sum slots, where later rows of face-point
-// neighbours read it. Rows run two at a time where neither reads the
-// other, so that the additions of one fill the waits of the other; each
-// row's sum is still made in its own order.
+// Each row sums into the stencil-sum slots, where later rows read the face
+// points among them. Rows run two at a time, so that the additions of one
+// fill the waits of the other: first both rows' terms over the level
+// below, then the first row's face points, whose sum is stored before the
+// second row's face points may read it. Each row's sum is still made in
+// its own order.
 template <class AtRow> void LevelEvaluation::sumRows(const LevelEvaluation* lower, AtRow atRow) const
 {
     float* below = positions.data();
+    const int count = belowCount;
     if (readsSumsOf(lower)) {
-        std::copy(lower->sums(), lower->sums() + 3 * size_t(belowVertices.count), below);
+        std::copy(lower->sums(), lower->sums() + 3 * size_t(count), below);
     } else {
-        for (int i = 0; i < belowVertices.count; ++i) {
-            if (i + kPrefetchRows < belowVertices.count)
-                __builtin_prefetch(&belowVertices[i + kPrefetchRows]->x);
-            const Vertex* vertex = belowVertices[i];
+        Vertex* const* vertices = belowVertices->items;
+        for (int i = 0; i < count; ++i) {
+            if (i + kPrefetchRows < count)
+                __builtin_prefetch(&vertices[i + kPrefetchRows]->x);
+            const Vertex* vertex = vertices[i];
             below[3 * i] = vertex->x;
             below[3 * i + 1] = vertex->y;
             below[3 * i + 2] = vertex->z;
         }
     }
-    float* sums = below + 3 * size_t(belowVertices.count);
+    float* sums = below + 3 * size_t(count);
     sums[3 * size_t(rowCount)] = 0;
     displaced = false;
-    const int* start = rowStart.data();
-    const Term* term = terms.data();
-    auto add = [below](Lanes sum, const Term* t) { return sum + t->weight * loadLanes(below + 3 * size_t(t->source)); };
+    const int* begin = rows.beginData();
+    const int* own = rows.ownData();
+    const int* end = rows.endData();
+    const RowTerm* terms = rows.termData();
+    auto add = [](Lanes sum, const float* from, const RowTerm* t) {
+        return sum + t->weight * loadLanes(from + 3 * size_t(t->source));
+    };
+    auto addFacePoints = [sums, add, terms, own, end](Lanes sum, int row) {
+        for (const RowTerm *t = terms + own[row], *last = terms + end[row]; t < last; ++t)
+            sum = add(sum, sums, t);
+        return sum;
+    };
     auto finish = [sums, &atRow](int row, Lanes sum) {
         storeLanes(sums + 3 * size_t(row), sum);
         atRow(row, sum[0], sum[1], sum[2]);
     };
     int row = 0;
-    for (; pairedRows && row + 1 < rowCount; row += 2) {
-        const Term* first = term + (start[row + 1] - start[row]);
-        const Term* second = first;
-        const Term* last = term + (start[row + 2] - start[row]);
+    for (; row + 1 < rowCount; row += 2) {
+        const RowTerm* first = terms + begin[row];
+        const RowTerm* firstEnd = terms + own[row];
+        const RowTerm* second = terms + begin[row + 1];
+        const RowTerm* secondEnd = terms + own[row + 1];
         Lanes a = { 0, 0, 0, 0 }, b = { 0, 0, 0, 0 };
-        for (; term < first && second < last; ++term, ++second) {
-            a = add(a, term);
-            b = add(b, second);
+        for (; first < firstEnd && second < secondEnd; ++first, ++second) {
+            a = add(a, below, first);
+            b = add(b, below, second);
         }
-        for (; term < first; ++term)
-            a = add(a, term);
-        for (; second < last; ++second)
-            b = add(b, second);
-        term = last;
-        finish(row, a);
-        finish(row + 1, b);
+        for (; first < firstEnd; ++first)
+            a = add(a, below, first);
+        for (; second < secondEnd; ++second)
+            b = add(b, below, second);
+        finish(row, addFacePoints(a, row));
+        finish(row + 1, addFacePoints(b, row + 1));
     }
-    for (; row < rowCount; ++row) {
+    if (row < rowCount) {
         Lanes sum = { 0, 0, 0, 0 };
-        for (const Term* last = terms.data() + start[row + 1]; term < last; ++term)
-            sum = add(sum, term);
-        finish(row, sum);
+        for (const RowTerm *t = terms + begin[row], *last = terms + own[row]; t < last; ++t)
+            sum = add(sum, below, t);
+        finish(row, addFacePoints(sum, row));
     }
 }
 
 bool LevelEvaluation::readsSumsOf(const LevelEvaluation* lower) const
 {
-    return lower && lower->rowCount == belowVertices.count && !lower->displaced;
+    return lower && lower->rowCount == belowCount && !lower->displaced;
 }
 
 bool LevelEvaluation::knowsNoDisplacement() const
 {
-    return isBuilt() && noDisplacementSince == Vertex::displacementGeneration();
+    return isBound() && noDisplacementSince == Vertex::displacementGeneration();
 }
 
 // Each row's vertex is written as its sum is made, while the row is at hand.

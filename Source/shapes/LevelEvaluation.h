@@ -1,61 +1,35 @@
-// A level's stencils flattened into rows over the level below, so that
-// re-evaluating a whole level streams through a few arrays instead of
-// chasing every vertex, its stencil block and each source in turn.
+// Re-evaluating a whole level from its rows: the positions below are
+// gathered into one array and every row streams through it, instead of
+// chasing every vertex and each source in turn.
 #pragma once
 
 #include "core/Array.h"
+#include "shapes/LevelRows.h"
+#include "shapes/ScratchBuffer.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 class InnerShape;
 class Vertex;
 
-// Slots that are always written before they are read: never zero-filled,
-// and kept when the same size or a smaller one is asked for again.
-template <class T> class ScratchBuffer {
-public:
-    T* data() const { return storage.get(); }
-    T& operator[](size_t i) const { return storage[i]; }
-    size_t size() const { return capacity; }
-    // Room for n slots; the first kept slots survive a move to a larger buffer.
-    void resize(size_t n, size_t kept = 0)
-    {
-        if (n <= capacity)
-            return;
-        T* larger = new T[n];
-        std::copy(storage.get(), storage.get() + kept, larger);
-        storage.reset(larger);
-        capacity = n;
-    }
-    void release()
-    {
-        storage.reset();
-        capacity = 0;
-    }
-
-private:
-    std::unique_ptr<T[]> storage;
-    size_t capacity = 0;
-};
-
 class LevelEvaluation {
 public:
-    // Flattens the stencil of every vertex of level over the vertices of
-    // below. A face point the row may read (listed earlier, its own stencil
-    // plain) is referenced by its stencil sum in this pass; any other face
-    // point is expanded into its sources. Answers false, holding nothing,
-    // when a stencil cannot be flattened (a vertex without one, a source in
-    // neither mesh): the caller then evaluates vertex by vertex. Pending
-    // positions are written first.
-    bool build(const InnerShape& level, const InnerShape& below);
-    // True when built for a level with this many vertices over below.
+    explicit LevelEvaluation(const LevelRows& levelRows)
+        : rows(levelRows)
+    {
+    }
+    LevelEvaluation(const LevelEvaluation&) = delete;
+    LevelEvaluation& operator=(const LevelEvaluation&) = delete;
+
+    // Sets the pass up for the rows of level over the vertices of below,
+    // which must list what the rows name; costs nothing per vertex.
+    void bind(const InnerShape& level, const InnerShape& below);
+    // True when bound to a level with this many vertices over below.
     bool fits(const InnerShape& level, const InnerShape& below) const;
     // Every vertex of level at its stencil sum plus its displacement. The
-    // level below must be current; level must be the one it was built for.
+    // level below must be current; level must be the one bound.
     // below, when given, is the level below's evaluation just run: its sums
     // are read instead of the vertices when that level holds no displacement.
     void evaluate(InnerShape& level, const LevelEvaluation* below = nullptr) const;
@@ -88,42 +62,29 @@ public:
     void noteDisplaced() const { displaced = true; }
     // Whether the last evaluation met a displaced vertex.
     bool wasDisplaced() const { return displaced; }
-    // Forgets the rows, keeping the storage for the next build; pending
-    // positions are written first.
+    // Forgets the binding and what the last pass met, keeping the storage;
+    // pending positions are written first.
     void clear()
     {
         writePendingPositions();
         rowCount = 0;
-        passSeen = false;
-        pairedRows = true;
+        belowVertices = nullptr;
+        belowCount = 0;
         noDisplacementSince = kUnknownGeneration;
     }
-    bool isBuilt() const { return rowCount > 0; }
-    // Building costs about a pass over the level's own vertices, so the
-    // rows are built on the second whole pass since the last clear: an edit
-    // that patches the levels before each whole pass never builds them unused.
-    bool shouldBuild() { return std::exchange(passSeen, true); }
+    bool isBound() const { return rowCount > 0; }
 
 private:
-    struct Term {
-        int source; // a vertex of the level below, or belowCount + a face point of this level
-        float weight;
-    };
-
     static constexpr uint64_t kUnknownGeneration = ~uint64_t(0);
 
-    const float* sums() const { return positions.data() + 3 * size_t(belowVertices.count); }
+    const float* sums() const { return positions.data() + 3 * size_t(belowCount); }
     // Runs the rows into the sum slots, handing each row's sum to atRow.
     template <class AtRow> void sumRows(const LevelEvaluation* lower, AtRow atRow) const;
     void writePending() const;
-    bool appendRow(const Vertex* vertex, int row, const InnerShape& level);
-    bool appendExpanded(const Vertex* facePoint, float weight);
-    bool appendTerm(const Vertex* source, float weight);
 
-    Array<const Vertex*> belowVertices; // the sources, as the level below listed them
-    ScratchBuffer<int> rowStart; // rowCount + 1 offsets into terms
-    ScratchBuffer<Term> terms;
-    size_t termCount = 0;
+    const LevelRows& rows;
+    const Array<Vertex*>* belowVertices = nullptr; // what the rows' terms over the level below name
+    int belowCount = 0; // as the list stood when bound
     // The level below's positions, then this level's stencil sums, 3 floats each.
     mutable ScratchBuffer<float> positions;
     // Whether the last evaluation met a displaced vertex: its sums are then
@@ -134,8 +95,5 @@ private:
     mutable uint64_t noDisplacementSince = kUnknownGeneration;
     // The level whose positions wait in the sums; null when none wait.
     mutable InnerShape* pendingLevel = nullptr;
-    bool passSeen = false;
-    // No odd row reads the sum of the row just before it.
-    bool pairedRows = true;
     int rowCount = 0;
 };

@@ -18,6 +18,13 @@ void appendChildFaces(const SubdivisionLevels& levels, const Array<Face*>& baseF
 
 } // namespace
 
+void SubdivisionLevels::evaluateCorners(int level, const Array<Face*>& faces, Array<Vertex*>& corners)
+{
+    corners.resize(0);
+    verticesOfFaces(faces, corners);
+    evaluateLevelVertices(level, corners);
+}
+
 bool SubdivisionLevels::updateRegion(
     const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach, Array<Vertex*>* refreshed)
 {
@@ -26,10 +33,12 @@ bool SubdivisionLevels::updateRegion(
     Array<Face*> children;
     // Nothing draws the levels below the shown one: their normals are only
     // marked.
+    Array<Vertex*> corners;
     for (int level = 1; level < shownLevel; ++level) {
         children.resize(0);
         appendChildFaces(*this, baseFaces, level, children);
-        meshAt(level)->updateFaceNormals(children, false, positions, mode);
+        if (positions)
+            evaluateCorners(level, children, corners);
         if (normals)
             markNormalsStale(level, mode);
     }
@@ -37,11 +46,13 @@ bool SubdivisionLevels::updateRegion(
         return true;
     children.resize(0);
     appendChildFaces(*this, baseFaces, shownLevel, children);
+    if (positions)
+        evaluateCorners(shownLevel, children, corners);
     // A region's normals are summed with those around it, which a stale
     // level lacks.
     const bool whole
         = normals && (reach == RegionReach::Whole || (reach == RegionReach::Inside && hasStaleNormals(shownLevel)));
-    meshAt(shownLevel)->updateFaceNormals(children, normals && reach == RegionReach::Inside && !whole, positions, mode);
+    meshAt(shownLevel)->updateFaceNormals(children, normals && reach == RegionReach::Inside && !whole, false, mode);
     if (whole) {
         updateLevelNormals(shownLevel, mode);
         return false;

@@ -4,8 +4,8 @@
 
 #include "core/InnerShape.h"
 
-// Level positions are re-derived from the stencils, so only the
-// displacement on top of them can be mirrored to last.
+// Level positions are re-derived from the rows, so only the displacement
+// on top of them can be mirrored to last.
 void SubdivisionLevels::symmetrizeDisplacement(int level, const Array<int>& slots)
 {
     const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
@@ -16,4 +16,6 @@ void SubdivisionLevels::symmetrizeDisplacement(int level, const Array<int>& slot
     for (int slot : slots)
         listed.append(mesh.vertices[slot]);
     mesh.symmetrizeVertices(listed, true);
+    // Only listed vertices are written.
+    evaluateLevelVertices(level, listed);
 }

@@ -18,27 +18,17 @@ bool hasNonZeroDisplacement(const Vertex* vertex)
     return d && (d[0] != 0 || d[1] != 0 || d[2] != 0);
 }
 
-// The entry written for a vertex point's old position names its parent; a
-// fixed vertex has none and pushes nothing down.
-Vertex* parentOf(const Vertex* vertex)
-{
-    for (const StencilEntry& entry : vertex->stencil)
-        if (entry.flags & kStencilParent)
-            return entry.source;
-    return nullptr;
-}
-
-// Keeps the vertex where it is, expressed as stencil position plus displacement.
-void keepPositionAsDisplacement(Vertex* vertex)
+// Keeps the vertex where it is, expressed as its row's sum over below plus displacement.
+void keepPositionAsDisplacement(Vertex* vertex, const LevelRows& rows, int slot, const Vertex* const* below)
 {
     const Point3D position(vertex->x, vertex->y, vertex->z);
-    vertex->evaluateStencil();
-    const Point3D offset = position.minus(*vertex);
-    if (offset.x == 0 && offset.y == 0 && offset.z == 0 && !vertex->displacement) {
-        vertex->setCoordinates(position.x, position.y, position.z);
+    float sum[3];
+    rows.sum(slot, below, sum);
+    const Point3D offset = position.minus(Point3D(sum[0], sum[1], sum[2]));
+    if (offset.x == 0 && offset.y == 0 && offset.z == 0 && !vertex->displacement)
         return;
-    }
     vertex->setDisplacementOrPosition(offset);
+    vertex->setCoordinates(sum[0] + offset.x, sum[1] + offset.y, sum[2] + offset.z);
 }
 
 } // namespace
@@ -163,7 +153,7 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
             }
         }
     }
-    // Vertices stencilled from restored ones move with them; where nothing
+    // Vertices whose rows read restored ones move with them; where nothing
     // was given back, every level is already where its stencils put it.
     if (restored)
         shape->updateNormals(true, true, -1);
@@ -189,23 +179,29 @@ void SubdivisionLevels::propagateDisplacementDown(int from, int to)
         to = 0;
     if (to == 0 && !settings.propagateDisplacementToBase)
         return;
-    // Parents are reached through the stencils of the level above them.
+    // Parents are reached through the rows of the level above them; a
+    // vertex point's row names its parent first, a fixed one names none.
     writePendingPositions();
     // Each vertex point hands its normal to its parent, and a parent under a
     // fixed vertex point keeps its own: both are read here.
     for (int level = to < 1 ? 1 : to; level <= from; ++level)
         updateStaleNormals(level);
     for (int level = from; level > to; --level) {
-        for (Vertex* vertex : meshAt(level)->vertices) {
-            if (!vertex->hasFlag(kLevelMark))
-                continue;
-            if (Vertex* parent = parentOf(vertex))
-                parent->setPositionAndNormal(*vertex);
+        const Array<Vertex*>& vertices = meshAt(level)->vertices;
+        const Array<Vertex*>& below = meshAt(level - 1)->vertices;
+        const LevelRows& rows = records[level]->rows;
+        for (int slot = 0; slot < vertices.count; ++slot) {
+            const int parent = vertices[slot]->hasFlag(kLevelMark) ? rows.parentOf(slot) : -1;
+            if (parent >= 0)
+                below[parent]->setPositionAndNormal(*vertices[slot]);
         }
     }
-    for (int level = to < 1 ? 1 : to; level <= from; ++level)
-        for (Vertex* vertex : meshAt(level)->vertices)
-            keepPositionAsDisplacement(vertex);
+    for (int level = to < 1 ? 1 : to; level <= from; ++level) {
+        const Array<Vertex*>& vertices = meshAt(level)->vertices;
+        const Vertex* const* below = meshAt(level - 1)->vertices.items;
+        for (int slot = 0; slot < vertices.count; ++slot)
+            keepPositionAsDisplacement(vertices[slot], records[level]->rows, slot, below);
+    }
 }
 
 // Vectors do not depend on positions: the stored meshes are asked, and

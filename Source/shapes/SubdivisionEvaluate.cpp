@@ -1,4 +1,4 @@
-// Re-deriving a level's positions from its stencils after the level below
+// Re-deriving a level's positions from its rows after the level below
 // moved, and its normals after that.
 #include "shapes/SubdivisionLevels.h"
 
@@ -6,55 +6,39 @@
 #include "shapes/LevelRegionNormals.h"
 #include "shapes/Shape.h"
 
-namespace {
-
-constexpr int kPrefetchDistance = 4;
-constexpr int kEntriesPerLine = 64 / sizeof(StencilEntry);
-
-} // namespace
-
-// A face point's stencil sum is its position when it carries no
-// displacement. Face points come first in a level's vertex array, so by the
-// time an edge or vertex point expands one, its sum has been computed this
-// pass and is read instead of summed again, which halves the reads.
-// Anything else (a source of another mesh, one not yet passed, one with
-// displacement) is expanded entry by entry, so the result never depends on
-// the order of the vertices.
-void SubdivisionLevels::evaluateLevelVertex(Vertex* const* vertices, int i)
+void SubdivisionLevels::evaluateLevelVertices(int level, const Array<Vertex*>& vertices)
 {
-    Vertex* vertex = vertices[i];
-    if (!vertex->isLevelVertex())
+    LevelRecord* levelRecord = level >= 1 ? storedRecord(level) : nullptr;
+    if (!levelRecord || !levelRecord->mesh)
         return;
-    float x = 0, y = 0, z = 0;
-    for (const StencilEntry& entry : vertex->stencil) {
-        const Vertex* source = entry.source;
-        const float w = entry.weight;
-        if (!(entry.flags & kStencilExpandSource)) {
-            x += w * source->x;
-            y += w * source->y;
-            z += w * source->z;
-            continue;
+    const InnerShape& mesh = *levelRecord->mesh;
+    storedRecord(level - 1)->evaluation.writePendingPositions();
+    const Vertex* const* below = storedMesh(level - 1)->vertices.items;
+    for (Vertex* vertex : vertices) {
+        float sum[3];
+        levelRecord->rows.sum(vertexSlotOf(mesh, vertex), below, sum);
+        if (const float* d = vertex->displacement) {
+            sum[0] += d[0];
+            sum[1] += d[1];
+            sum[2] += d[2];
         }
-        const int at = source->index;
-        if (at < i && at >= 0 && vertices[at] == source && !source->displacement) {
-            x += w * source->x;
-            y += w * source->y;
-            z += w * source->z;
-            continue;
-        }
-        for (const StencilEntry& inner : source->stencil) {
-            const float innerWeight = w * inner.weight;
-            x += innerWeight * inner.source->x;
-            y += innerWeight * inner.source->y;
-            z += innerWeight * inner.source->z;
-        }
+        vertex->setCoordinates(sum[0], sum[1], sum[2]);
     }
-    if (const float* d = vertex->displacement) {
-        x += d[0];
-        y += d[1];
-        z += d[2];
-    }
-    vertex->setCoordinates(x, y, z);
+}
+
+void SubdivisionLevels::stencilOf(int level, int slot, Array<StencilTerm>& out) const
+{
+    const LevelRecord* levelRecord = level >= 1 ? storedRecord(level) : nullptr;
+    if (levelRecord && slot >= 0 && slot < levelRecord->rows.count())
+        levelRecord->rows.stencilOf(slot, out);
+}
+
+int SubdivisionLevels::vertexSlotOf(const InnerShape& mesh, const Vertex* vertex)
+{
+    if (!mesh.vertices.isValidIndex(vertex->index) || mesh.vertices[vertex->index] != vertex)
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            mesh.vertices[i]->index = i;
+    return vertex->index;
 }
 
 void SubdivisionLevels::reevaluatePositions(int level)
@@ -77,13 +61,9 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevel(int level, const Level
     InnerShape& mesh = *levelRecord->mesh;
     const InnerShape& below = *storedMesh(level - 1);
     LevelEvaluation& evaluation = levelRecord->evaluation;
-    // Whichever way it goes, the pass writes or sums every vertex afresh.
+    // The pass writes or sums every vertex afresh.
     evaluation.dropPendingPositions();
-    if (!evaluation.fits(mesh, below) && (!evaluation.shouldBuild() || !evaluation.build(mesh, below))) {
-        writePendingBelow(level, evaluation, nullptr);
-        reevaluateVertexByVertex(mesh);
-        return nullptr;
-    }
+    evaluation.bind(mesh, below);
     writePendingBelow(level, evaluation, lower);
     if (deferWrite && evaluation.knowsNoDisplacement())
         evaluation.evaluateDeferred(mesh, lower);
@@ -155,13 +135,14 @@ const LevelEvaluation* SubdivisionLevels::reevaluateLevelWithNormals(int level, 
         return nullptr;
     levelRecord->staleNormalsMode = -1;
     InnerShape& mesh = *levelRecord->mesh;
-    const LevelEvaluation& evaluation = levelRecord->evaluation;
+    LevelEvaluation& evaluation = levelRecord->evaluation;
     const LevelNormals& normals = levelRecord->normals;
     if (!evaluation.fits(mesh, *storedMesh(level - 1)) || !normals.fits(mesh) || evaluation.wasDisplaced()) {
         const LevelEvaluation* used = reevaluateLevel(level, lower);
         updateLevelNormals(level, mode);
         return used;
     }
+    evaluation.bind(mesh, *storedMesh(level - 1));
     writePendingBelow(level, evaluation, lower);
     const bool smooth = InnerShape::isSmoothMode(mode);
     if (!normals.updateWithPositions(mesh, evaluation.evaluateSums(lower), smooth)) {
@@ -209,26 +190,4 @@ bool SubdivisionLevels::takeLevelNormalsCurrent(int mode)
     const bool current = normalsCurrentLevel == shownLevel && normalsCurrentMode == mode;
     normalsCurrentLevel = -1;
     return current;
-}
-
-void SubdivisionLevels::reevaluateVertexByVertex(InnerShape& level)
-{
-    Vertex** vertices = level.vertices.items;
-    const int count = level.vertices.count;
-    for (int i = 0; i < count; ++i) {
-        // A level is far larger than the caches, and the vertex, its stencil
-        // and the stencil's sources are separate blocks: fetching them in
-        // stages ahead of the sum keeps the pass from waiting on each in turn.
-        if (i + 3 * kPrefetchDistance < count)
-            __builtin_prefetch(&vertices[i + 3 * kPrefetchDistance]->stencil);
-        if (i + 2 * kPrefetchDistance < count) {
-            const Array<StencilEntry>& ahead = vertices[i + 2 * kPrefetchDistance]->stencil;
-            for (int k = 0; k < ahead.count; k += kEntriesPerLine)
-                __builtin_prefetch(&ahead.items[k]);
-        }
-        if (i + kPrefetchDistance < count)
-            for (const StencilEntry& entry : vertices[i + kPrefetchDistance]->stencil)
-                __builtin_prefetch(&entry.source->x);
-        evaluateLevelVertex(vertices, i);
-    }
 }

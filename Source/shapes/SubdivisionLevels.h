@@ -8,6 +8,9 @@
 #include "core/Face.h"
 #include "shapes/LevelEvaluation.h"
 #include "shapes/LevelNormals.h"
+#include "shapes/LevelRows.h"
+
+#include <vector>
 
 class Edge;
 class InnerShape;
@@ -39,9 +42,10 @@ public:
     Array<FaceChildren> faceMap;
     Array<PointerPair<Edge>> edgeMap;
     Array<PointerPair<Vertex>> vertexMap;
-    // Built on the first whole re-evaluation and normal update; cleared when
-    // a patch changes the level's elements or stencils.
-    LevelEvaluation evaluation;
+    // The stencil of every vertex, by its slot in the mesh's vertex list.
+    LevelRows rows;
+    // Cleared when a patch changes the level's elements or rows.
+    LevelEvaluation evaluation { rows };
     LevelNormals normals;
     // The shading mode of the normal update the level missed while below
     // the shown level; -1 while its normals follow its positions.
@@ -206,15 +210,13 @@ public:
     // inputIsPart: the input's edges also list faces of a larger mesh (a
     // patch of the base); only the input's own faces count, and the faces
     // outside are never read.
-    static InnerShape* refine(
-        InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart = false);
-    // Positions of a level's vertices from their stencils (the level below
-    // must be current) plus displacement; vertices without a stencil stay.
-    // Flattens the level's stencils on first use (see LevelEvaluation).
+    static InnerShape* refine(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart = false);
+    // Positions of a level's vertices from their rows (the level below must
+    // be current) plus displacement.
     void reevaluatePositions(int level);
     // reevaluatePositions of levels 1 up to top, in rising order; each
     // level reads the one below from its fresh sums where it can. A level
-    // below both top and the shown level whose flattened pass holds no
+    // below both top and the shown level whose last pass met no
     // displacement keeps its positions pending in those sums instead of
     // writing its vertices, which only the shown level needs at once: they
     // are written when anything reaches the level (record and the other
@@ -254,9 +256,18 @@ public:
     void markLevelNormalsCurrent(int mode);
     // Whether marked for the shown level and mode; forgets the mark.
     bool takeLevelNormalsCurrent(int mode);
-    // The position of vertices[i] alone, as reevaluatePositions computes it;
-    // vertices[0 .. i - 1] must already be current and numbered by position.
-    static void evaluateLevelVertex(Vertex* const* vertices, int i);
+    // Each listed vertex of the level alone at its row's sum plus its
+    // displacement, the floats reevaluatePositions gives it; the level
+    // below must be current. Nothing outside 1 .. topLevel().
+    void evaluateLevelVertices(int level, const Array<Vertex*>& vertices);
+    // The stencil of vertex slot of the level as its row lists it: terms
+    // over the level below, then face points of the level
+    // (kStencilExpandSource); the parent's term carries kStencilParent.
+    // Nothing outside 1 .. topLevel() or past the level's vertices.
+    void stencilOf(int level, int slot, Array<StencilTerm>& out) const;
+    // A vertex's position in the mesh's list; renumbers the mesh when an
+    // edit left the vertex's index stale. Requires a listed vertex.
+    static int vertexSlotOf(const InnerShape& mesh, const Vertex* vertex);
 
     // --- Displacement (SubdivisionDisplacement.cpp).
     // Bakes the shape shown on level from into the levels down to level to,
@@ -435,7 +446,7 @@ private:
     void prepareBaseForRefinement();
     // reevaluatePositions, reading the level below from lower when given,
     // leaving the positions pending where deferWrite allows; answers the
-    // evaluation used, null when the level went vertex by vertex.
+    // evaluation used, null outside the stack.
     const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower, bool deferWrite = false);
     // The record and mesh as they stand, pending positions left pending:
     // for the whole passes, which replace or read them through the sums.
@@ -446,8 +457,9 @@ private:
     void writePendingBelow(int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const;
     // reevaluateLevel followed by updateLevelNormals.
     const LevelEvaluation* reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode);
-    // reevaluatePositions for a level whose stencils cannot be flattened.
-    static void reevaluateVertexByVertex(InnerShape& level);
+    // evaluateLevelVertices of the corners of the listed faces of the level,
+    // each once; corners is scratch.
+    void evaluateCorners(int level, const Array<Face*>& faces, Array<Vertex*>& corners);
     // The keys of the shown level from its maps; renumbers the level's
     // elements when a child's index does not give its position.
     void keysOfShownLevel(LevelKeys& keys) const;
@@ -460,6 +472,7 @@ private:
     bool outOfDate = false;
     bool patchedWhole = true;
     Array<Face*> patched;
+    std::vector<LevelRows> spareRows; // during a rebuild, of the levels still to refine, the highest first
     int normalsCurrentLevel = -1; // -1: no mark
     int normalsCurrentMode = 0;
 };

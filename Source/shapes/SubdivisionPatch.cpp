@@ -45,8 +45,17 @@ void removeKeepingOrder(Array<Element*>& list, const Array<Element*>& gone)
 }
 
 // Vertices need no order, so each hole takes the last vertex that stays.
-void removeVertices(Array<Vertex*>& list, const Array<Vertex*>& gone, int goneMark)
+// Answers, per former slot, the slot the vertex moved to (-1: gone); the
+// rows follow the vertices.
+Array<int> removeVertices(InnerShape& mesh, const Array<Vertex*>& gone, int goneMark, LevelRows& rows)
 {
+    Array<Vertex*>& list = mesh.vertices;
+    const int before = list.count;
+    for (const Vertex* vertex : gone)
+        SubdivisionLevels::vertexSlotOf(mesh, vertex);
+    Array<int> origin(before);
+    for (int i = 0; i < before; ++i)
+        origin.append(i);
     for (const Vertex* vertex : gone) {
         while (list.count > 0 && list[list.count - 1]->number == goneMark)
             list.resize(list.count - 1);
@@ -55,8 +64,22 @@ void removeVertices(Array<Vertex*>& list, const Array<Vertex*>& gone, int goneMa
             continue;
         list[at] = list[list.count - 1];
         list[at]->index = at;
+        origin[at] = origin[list.count - 1];
         list.resize(list.count - 1);
     }
+    Array<int> moves(before);
+    moves.resize(before);
+    std::fill_n(moves.items, before, -1);
+    for (int slot = 0; slot < list.count; ++slot)
+        moves[origin[slot]] = slot;
+    for (int slot = 0; slot < before; ++slot)
+        if (moves[slot] < 0)
+            rows.dropRow(slot);
+    for (int slot = 0; slot < list.count; ++slot)
+        if (origin[slot] != slot)
+            rows.moveRow(origin[slot], slot);
+    rows.resizeRows(list.count);
+    return moves;
 }
 
 template <class Element, class Entry, class BaseOf, class ChildOf, class Place>
@@ -112,6 +135,8 @@ public:
         if (changed.isEmpty() && removedEntries.isEmpty()) {
             // The same faces, perhaps listed in another order.
             if (!mapsFollowBaseOrder()) {
+                LevelRows& rows = record(1).rows;
+                rows.remap(baseSlotMoves(), Array<int>(), rows.count());
                 base.InnerShape::renumberElements();
                 for (int level = 1; level <= top; ++level)
                     rebuildLevelMaps(level);
@@ -121,6 +146,8 @@ public:
             reportPatchedFaces();
             return true;
         }
+        slotMoves.resize(top + 1);
+        patchSlots.resize(top + 1);
         for (int level = 1; level <= top; ++level)
             removeMarkedFaces(level);
         buildPatch();
@@ -688,7 +715,7 @@ private:
             recordReorder(mesh, faces, vertices);
         removeKeepingOrder(mesh.faces, faces);
         removeKeepingOrder(mesh.edges, edges);
-        removeVertices(mesh.vertices, vertices, gone);
+        slotMoves[level] = removeVertices(mesh, vertices, gone, record(level).rows);
         for (Face* face : faces)
             leftovers.append(face);
         for (Edge* edge : edges)
@@ -758,7 +785,7 @@ private:
         InnerShape& part = *patch->levels.record(level)->mesh;
         const LevelRecord& patchRecord = *patch->levels.record(level);
         duplicate = takeFreshMarks();
-        Array<Vertex*> vertexTargets;
+        vertexTargets.resize(0);
         Array<Edge*> edgeTargets;
         auto pairVertex = [&](Vertex* own, Vertex* target) {
             if (own->number == duplicate)
@@ -801,19 +828,29 @@ private:
         }
     }
 
-    // Everything of the patch level but the duplicates joins the stack's level.
+    // Everything of the patch level but the duplicates joins the stack's
+    // level. The rows follow: the kept ones name the level below and their
+    // face points at their new slots, and the patch's own are copied over
+    // to the slots their vertices take.
     void moveIntoLevel(int level)
     {
         InnerShape& part = *patch->levels.record(level)->mesh;
         InnerShape& mesh = *record(level).mesh;
+        LevelRows& rows = record(level).rows;
+        rows.remap(level == 1 ? baseSlotMoves() : slotMoves[level - 1], slotMoves[level], rows.count());
+        Array<int>& slots = patchSlots[level];
+        slots.resize(0);
         for (Vertex* vertex : part.vertices) {
             if (vertex->number == duplicate) {
+                slots.append(SubdivisionLevels::vertexSlotOf(mesh, vertexTargets[vertex->key]));
                 leftovers.append(vertex);
                 continue;
             }
+            slots.append(mesh.vertices.count);
             vertex->index = mesh.vertices.count;
             mesh.vertices.append(vertex);
         }
+        copyPatchRows(level, part);
         for (Edge* edge : part.edges) {
             if (edge->number == duplicate) {
                 leftovers.append(edge);
@@ -829,6 +866,34 @@ private:
         part.vertices.clear();
         part.edges.clear();
         part.faces.clear();
+    }
+
+    // A duplicate keeps the level's own row, which the restencil renews.
+    void copyPatchRows(int level, const InnerShape& part)
+    {
+        LevelRows& rows = record(level).rows;
+        rows.resizeRows(record(level).mesh->vertices.count);
+        Array<int> patchBase;
+        if (level == 1)
+            for (const Vertex* vertex : patch->vertices)
+                patchBase.append(vertex->key);
+        const LevelRows& patchRows = patch->levels.storedRecord(level)->rows;
+        const Array<int>& slots = patchSlots[level];
+        for (int p = 0; p < part.vertices.count; ++p)
+            if (part.vertices[p]->number != duplicate)
+                rows.copyRow(patchRows, p, slots[p], level == 1 ? patchBase : patchSlots[level - 1], slots);
+    }
+
+    // Level 1's rows name base vertices by the slots they had when the
+    // level's maps were made: per such slot, the vertex's slot now (-1 when
+    // it left the base). Runs while key holds each base vertex's slot.
+    Array<int> baseSlotMoves() const
+    {
+        const Array<PointerPair<Vertex>>& map = record(1).vertexMap;
+        Array<int> moves(map.count);
+        for (const PointerPair<Vertex>& entry : map)
+            moves.append(isLiveVertex(entry.first) ? entry.first->key : -1);
+        return moves;
     }
 
     // One entry per base element in base order: the level's old entries
@@ -914,6 +979,9 @@ private:
     Array<int> seamPatchSlots; // and in the patch's
     Shape* patch = nullptr;
     Array<Geometry*> leftovers;
+    Array<Vertex*> vertexTargets; // of the level being spliced, by the patch vertex's key
+    Array<Array<int>> slotMoves; // per level: former slot -> slot after the removal, -1 gone
+    Array<Array<int>> patchSlots; // per level: patch vertex slot -> the level's slot
     LevelReorder shownReorder;
 };
 

@@ -102,32 +102,42 @@ struct EdgeRef {
     bool crease;
 };
 
-// A new point's stencil and position, written together term by term: the
-// position is summed in stencil order from positions gathered in flat
-// arrays, so it equals what re-applying the stencil gives, without reaching
-// into the source vertices again.
+// A new point's row and position, written together term by term: the
+// position is summed in row order (terms over the input, then face points)
+// from positions gathered in flat arrays, so it equals what re-applying
+// the row gives, without reaching into the source vertices again.
 class PointBuilder {
 public:
-    explicit PointBuilder(Vertex* point)
+    PointBuilder(Vertex* point, LevelRows& rows, Array<RowTerm>& facePoints, const Position* pointSums)
         : point(point)
+        , rows(rows)
+        , facePoints(facePoints)
+        , pointSums(pointSums)
     {
+        facePoints.resize(0);
     }
 
-    void add(Vertex* source, const Position& at, float weight, unsigned int flags = 0)
+    void add(int source, const Position& at, float weight)
     {
-        StencilEntry entry;
-        entry.source = source;
-        entry.weight = weight;
-        entry.flags = flags;
-        point->stencil.append(entry);
+        rows.appendTerm(source, weight);
         sum.x += weight * at.x;
         sum.y += weight * at.y;
         sum.z += weight * at.z;
     }
 
-    // Sets the position and answers it.
+    // A face point of the output, made earlier.
+    void addFacePoint(int slot, float weight) { facePoints.append(RowTerm { slot, weight }); }
+
+    // Ends the row, sets the position and answers it.
     const Position& finish()
     {
+        rows.finishRowReferencing(facePoints.items, facePoints.count);
+        for (const RowTerm& term : facePoints) {
+            const Position& at = pointSums[term.source];
+            sum.x += term.weight * at.x;
+            sum.y += term.weight * at.y;
+            sum.z += term.weight * at.z;
+        }
         point->setCoordinates(sum.x, sum.y, sum.z);
         return sum;
     }
@@ -135,13 +145,16 @@ public:
     Vertex* const point;
 
 private:
+    LevelRows& rows;
+    Array<RowTerm>& facePoints;
+    const Position* pointSums; // per output vertex made so far
     Position sum {};
 };
 
 // The working state of one step. Every per-element table is indexed by the
-// element's number, which the step sets to its array position, and every
-// stencil is reserved at its final size, so the step allocates nothing per
-// element beyond the element itself and its own lists.
+// element's number, which the step sets to its array position, and the
+// level's rows are sized once for all its points, so the step allocates
+// nothing per element beyond the element itself and its own lists.
 class Refinement {
 public:
     Refinement(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart)
@@ -424,13 +437,14 @@ private:
     // a renumbering pass over the whole level. Each takes its own list
     // buffers right away, in list order: a level recycled in that order then
     // hands the buffers back in runs that the next level reads sequentially.
-    PointBuilder newPoint(int stencilSize)
+    PointBuilder newPoint(bool parentFirst = false)
     {
         Vertex* vertex = ObjectPool<Vertex>::create();
-        vertex->stencil.reserve(stencilSize);
+        vertex->setFlag(kLevelVertex);
         vertex->index = out->vertices.count;
         out->vertices.append(vertex);
-        return PointBuilder(vertex);
+        level.rows.beginRow(vertex->index, parentFirst);
+        return PointBuilder(vertex, level.rows, facePointTerms, pointPositions.items);
     }
 
     Edge* newEdge(Vertex* from, Vertex* to)
@@ -448,29 +462,27 @@ private:
     Vertex* edgePoint(int edge) const { return out->vertices[in.faces.count + edge]; }
     Vertex* vertexPoint(int vertex) const { return out->vertices[in.faces.count + in.edges.count + vertex]; }
 
-    // Adds input vertex i to a stencil.
-    void addInputVertex(PointBuilder& point, int i, float weight, unsigned int flags = 0) const
-    {
-        point.add(in.vertices[i], positions[i], weight, flags);
-    }
+    // Adds input vertex i to a row.
+    void addInputVertex(PointBuilder& point, int i, float weight) const { point.add(i, positions[i], weight); }
 
-    // Face points come first, so edge and vertex points read theirs from
-    // pointPositions; expanding them when the stencils are re-applied gives
-    // the same sums, as a fresh face point carries no displacement.
-    void addFacePoint(PointBuilder& point, int face, float weight) const
-    {
-        point.add(facePoint(face), pointPositions[face], weight, kStencilExpandSource);
-    }
+    // Face points come first, so edge and vertex points read their sums
+    // from pointPositions, as the whole pass reads them from its sums.
+    static void addFacePoint(PointBuilder& point, int face, float weight) { point.addFacePoint(face, weight); }
 
     void finishPoint(PointBuilder& point) { pointPositions[point.point->index] = point.finish(); }
 
+    // Every row's terms are at most what the rules below can give it: a
+    // face point its corners; an edge point its ends and faces; a vertex
+    // point itself, its neighbours and its faces.
     void createFacePoints()
     {
         const int pointCount = in.faces.count + in.edges.count + in.vertices.count;
         sizeMapped(pointPositions, pointCount);
+        level.rows.reset(
+            pointCount, size_t(3) * size_t(cornerTotal) + 4 * size_t(in.edges.count) + size_t(in.vertices.count));
         for (int f = 0; f < in.faces.count; ++f) {
             const int n = faceCornerStart[f + 1] - faceCornerStart[f];
-            PointBuilder point = newPoint(n);
+            PointBuilder point = newPoint();
             const float weight = 1.0f / float(n);
             for (int c = faceCornerStart[f]; c < faceCornerStart[f + 1]; ++c)
                 addInputVertex(point, cornerRefs[c].vertex, weight);
@@ -497,13 +509,13 @@ private:
             const bool sharp = crease_rules::isSharpEdgeRule(
                 edge.crease || edge.border, sharpVertices[edge.vertex1], sharpVertices[edge.vertex2]);
             if (sharp) {
-                PointBuilder point = newPoint(2);
+                PointBuilder point = newPoint();
                 addInputVertex(point, edge.vertex1, crease_rules::kMidpointWeight);
                 addInputVertex(point, edge.vertex2, crease_rules::kMidpointWeight);
                 finishPoint(point);
                 continue;
             }
-            PointBuilder point = newPoint(2 + faceCountOf(i));
+            PointBuilder point = newPoint();
             addInputVertex(point, edge.vertex1, crease_rules::kSmoothEdgeWeight);
             addInputVertex(point, edge.vertex2, crease_rules::kSmoothEdgeWeight);
             forEachFaceOf(i, [&](int f) { addFacePoint(point, f, crease_rules::kSmoothEdgeWeight); });
@@ -511,23 +523,23 @@ private:
         }
     }
 
-    // The old position comes first; face terms follow in face order, then
-    // neighbour terms in edge order.
+    // The old position comes first; neighbour terms follow in edge order,
+    // then face points in face order.
     void createVertexPoints()
     {
         for (int i = 0; i < in.vertices.count; ++i) {
             Vertex* point = nullptr;
             switch (rules[i]) {
             case VertexRule::Fixed: {
-                PointBuilder builder = newPoint(1);
+                PointBuilder builder = newPoint();
                 addInputVertex(builder, i, 1.0f);
                 finishPoint(builder);
                 point = builder.point;
                 break;
             }
             case VertexRule::Crease: {
-                PointBuilder builder = newPoint(1 + sharpEdges[i]);
-                addInputVertex(builder, i, crease_rules::kCreaseSelfWeight, kStencilParent);
+                PointBuilder builder = newPoint(true);
+                addInputVertex(builder, i, crease_rules::kCreaseSelfWeight);
                 for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
                     if (neighbours[k].sharp)
                         addInputVertex(builder, neighbours[k].vertex, crease_rules::kCreaseNeighbourWeight);
@@ -536,13 +548,13 @@ private:
                 break;
             }
             case VertexRule::Smooth: {
-                PointBuilder builder = newPoint(1 + valence[i] + cornerUses[i]);
-                addInputVertex(builder, i, crease_rules::smoothSelfWeight(valence[i]), kStencilParent);
+                PointBuilder builder = newPoint(true);
+                addInputVertex(builder, i, crease_rules::smoothSelfWeight(valence[i]));
                 const float weight = crease_rules::smoothNeighbourWeight(valence[i]);
-                for (int k = faceStart[i]; k < faceStart[i + 1]; ++k)
-                    addFacePoint(builder, vertexFaces[k], weight);
                 for (int k = neighbourStart[i]; k < neighbourStart[i + 1]; ++k)
                     addInputVertex(builder, neighbours[k].vertex, weight);
+                for (int k = faceStart[i]; k < faceStart[i + 1]; ++k)
+                    addFacePoint(builder, vertexFaces[k], weight);
                 finishPoint(builder);
                 point = builder.point;
                 break;
@@ -762,6 +774,7 @@ private:
     Array<bool> sharpVertices;
     Array<EdgeRef> edgeRefs;
     Array<Position> pointPositions; // per output vertex, until the quads have their normals
+    Array<RowTerm> facePointTerms; // of the point being made
     Array<Position> normalSums; // per output vertex, when smooth
     struct PendingQuads {
         Face* faces[kPendingQuads];

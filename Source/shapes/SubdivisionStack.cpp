@@ -289,6 +289,10 @@ bool SubdivisionLevels::refineShownLevel(bool inputIsPart)
     keysOfShownLevel(keys);
 
     LevelRecord* levelRecord = new LevelRecord;
+    if (!spareRows.empty()) {
+        levelRecord->rows = std::move(spareRows.back());
+        spareRows.pop_back();
+    }
     levelRecord->faceMap.reserve(shape->faces.count);
     for (Face* face : shape->faces) {
         FaceChildren entry;
@@ -364,9 +368,15 @@ void SubdivisionLevels::rebuild()
     DisplacementSnapshot snapshot(*shape);
     const int formerTop = topLevel();
     const int formerShown = shownLevel;
+    // The same levels are refined again: their rows keep their storage.
+    for (int level = formerTop; level >= 1; --level)
+        spareRows.push_back(std::move(records[level]->rows));
     reset();
     for (int i = 0; i < formerTop; ++i)
         levelUp();
+    // Shapes live in a pool that never destroys them: nothing may stay
+    // allocated here between rebuilds.
+    std::vector<LevelRows>().swap(spareRows);
     // A whole update of the levels runs in the mode of the one shown now, the top.
     const int mode = shape->effectiveShadingMode();
     const bool reevaluated = snapshot.restore();

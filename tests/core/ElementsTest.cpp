@@ -77,18 +77,18 @@ TEST(Vertex, CopyFromTakesPositionAndPartnerOnly)
 
 TEST(Vertex, LevelVertexDisplacement)
 {
-    Vertex a(2, 0, 0), b(0, 0, 0);
-    Vertex level;
-    level.stencil.append(StencilEntry{&a, 0.5f, 0});
-    level.stencil.append(StencilEntry{&b, 0.5f, 0});
-    level.evaluateStencil();
-    EXPECT_FLOAT_EQ(level.x, 1.0f);
+    Vertex level(1, 0, 0);
+    level.setFlag(kLevelVertex);
     EXPECT_EQ(level.displacementOrPosition().length(), 0.0f);
 
     level.setDisplacementOrPosition(Point3D(0, 1, 0));
     EXPECT_FLOAT_EQ(level.x, 1.0f);
     EXPECT_FLOAT_EQ(level.y, 1.0f);
     EXPECT_FLOAT_EQ(level.displacementOrPosition().y, 1.0f);
+    // A new vector replaces the old one rather than adding to it.
+    level.setDisplacementOrPosition(Point3D(0, 3, 0));
+    EXPECT_FLOAT_EQ(level.y, 3.0f);
+    level.setDisplacementOrPosition(Point3D(0, 1, 0));
 
     level.addOffset(Point3D(0, 0, 2));
     EXPECT_FLOAT_EQ(level.z, 2.0f);
@@ -98,20 +98,6 @@ TEST(Vertex, LevelVertexDisplacement)
     base.addOffset(Point3D(1, 0, 0));
     EXPECT_EQ(base.displacement, nullptr);
     EXPECT_FLOAT_EQ(base.x, 2.0f);
-}
-
-TEST(Vertex, StencilExpandsOneLevelOfSources)
-{
-    Vertex a(4, 0, 0), b(0, 4, 0);
-    Vertex middle;
-    middle.stencil.append(StencilEntry{&a, 0.5f, 0});
-    middle.stencil.append(StencilEntry{&b, 0.5f, 0});
-    Vertex top;
-    top.stencil.append(StencilEntry{&middle, 0.5f, kStencilExpandSource});
-    top.stencil.append(StencilEntry{&a, 0.5f, 0});
-    top.evaluateStencil();
-    EXPECT_FLOAT_EQ(top.x, 0.25f * 4 + 0.5f * 4);
-    EXPECT_FLOAT_EQ(top.y, 0.25f * 4);
 }
 
 TEST(ProxyVertex, KeepsItsSource)

@@ -530,12 +530,10 @@ TEST(InnerShapeMirror, SymmetrizedDisplacementsMirrorAsVectors)
         plane.set(Point3D(5, 0, 0), Point3D(1, 0, 0));
         return plane;
     }());
-    Vertex baseLeft(4, 0, 0);
-    Vertex baseRight(6, 0, 0);
-    Vertex* left = addVertex(mesh, 0, 0, 0);
-    Vertex* right = addVertex(mesh, 0, 0, 0);
-    left->stencil.append(StencilEntry{&baseLeft, 1, 0});
-    right->stencil.append(StencilEntry{&baseRight, 1, 0});
+    Vertex* left = addVertex(mesh, 4, 0, 0);
+    Vertex* right = addVertex(mesh, 6, 0, 0);
+    left->setFlag(kLevelVertex);
+    right->setFlag(kLevelVertex);
     left->mirrorPartner = right;
     right->mirrorPartner = left;
     left->setDisplacementOrPosition(Point3D(0.1f, 0.2f, 0));

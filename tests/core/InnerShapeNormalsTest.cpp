@@ -53,20 +53,21 @@ TEST(InnerShapeNormals, FlatModeWithoutPositionsZeroesVertexNormals)
         EXPECT_POINT_NEAR(vertex->normalVector(), Point3D(0, 0, 0));
 }
 
-TEST(InnerShapeNormals, PositionsComeFromStencilsOnlyWhereThereIsOne)
+// Level positions are their stack's to derive: a bare mesh asked for
+// positions keeps every one, a displaced level vertex's too.
+TEST(InnerShapeNormals, BareMeshKeepsItsPositions)
 {
     InnerShape mesh;
     buildCube(mesh);
     Vertex* level = mesh.vertices[6];
-    level->stencil.append(StencilEntry{mesh.vertices[0], 0.5f, 0});
-    level->stencil.append(StencilEntry{mesh.vertices[1], 0.5f, 0});
+    level->setFlag(kLevelVertex);
     level->setDisplacementOrPosition(Point3D(0, 0, 2));
+    const Point3D displaced(*level);
     mesh.updateNormals(true, true, kShadeSmooth);
-    EXPECT_POINT_NEAR(*level, Point3D(0, -1, 1));
-    // Base vertices keep their own positions.
+    EXPECT_POINT_NEAR(*level, displaced);
     EXPECT_POINT_NEAR(*mesh.vertices[7], Point3D(-1, 1, 1));
     mesh.updateNormals(false, true, -1);
-    EXPECT_POINT_NEAR(*level, Point3D(0, -1, 1));
+    EXPECT_POINT_NEAR(*level, displaced);
 }
 
 TEST(InnerShapeNormals, UpdatingOneCubeFaceKeepsItsVertexNormals)

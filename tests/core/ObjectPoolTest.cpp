@@ -50,13 +50,13 @@ TEST(ObjectPool, RecyclingTwiceAddsToTheFreeListOnce)
 TEST(ObjectPool, ObjectOutsideAnyPoolIsReleasedButNotListed)
 {
     Vertex vertex(0, 0, 0);
-    vertex.displacement = new float[3]{1, 2, 3};
-    vertex.stencil.append(StencilEntry{&vertex, 1.0f, 0});
+    vertex.displacement = new float[3] { 1, 2, 3 };
+    vertex.setFlag(kLevelVertex);
     const int before = ObjectPool<Vertex>::freeCount();
     vertex.recycle();
     EXPECT_EQ(ObjectPool<Vertex>::freeCount(), before);
     EXPECT_EQ(vertex.displacement, nullptr);
-    EXPECT_EQ(vertex.stencil.count, 0);
+    EXPECT_FALSE(vertex.isLevelVertex());
 }
 
 TEST(ObjectPool, RecycledStorageComesBackAsAFreshElement)
@@ -92,11 +92,11 @@ TEST(ObjectPool, RecycleAllListsEachPooledVertexOnce)
 {
     Vertex outside(0, 0, 0);
     outside.displacement = new float[3] { 1, 2, 3 };
+    outside.setFlag(kLevelVertex);
     Array<Vertex*> vertices;
     for (int i = 0; i < 100; ++i) {
         Vertex* vertex = ObjectPool<Vertex>::create(float(i), 0.0f, 0.0f);
-        vertex->stencil.reserve(9);
-        vertex->stencil.append(StencilEntry { &outside, 1.0f, 0 });
+        vertex->setFlag(kLevelVertex);
         if (i % 3 == 0)
             vertex->setDisplacementOrPosition(Point3D(0, 1, 0));
         vertices.append(vertex);
@@ -108,7 +108,7 @@ TEST(ObjectPool, RecycleAllListsEachPooledVertexOnce)
     Vertex::recycleAll(vertices);
     EXPECT_EQ(ObjectPool<Vertex>::freeCount(), before + 99);
     EXPECT_EQ(outside.displacement, nullptr);
-    EXPECT_EQ(outside.stencil.count, 0);
+    EXPECT_FALSE(outside.isLevelVertex());
 
     // Last in, first out: the list's last pooled vertex comes back first.
     EXPECT_EQ(ObjectPool<Vertex>::create(), vertices[99]);

@@ -11,8 +11,7 @@ TEST(SmallBlocks, SizeClasses)
     struct Case {
         size_t bytes;
         int sizeClass;
-    } cases[] = { { 1, 0 }, { 16, 0 }, { 17, 1 }, { 32, 1 }, { 64, 2 }, { 65, 3 }, { 128, 3 }, { 129, 4 }, { 144, 4 },
-        { 145, -1 } };
+    } cases[] = { { 1, 0 }, { 16, 0 }, { 17, 1 }, { 32, 1 }, { 64, 2 }, { 65, 3 }, { 128, 3 }, { 129, -1 } };
     for (const Case& c : cases)
         EXPECT_EQ(small_blocks::classFor(c.bytes), c.sizeClass) << c.bytes;
 }

@@ -216,7 +216,7 @@ void forgetCreases(Shape& shape)
         for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
             if (!isFinite(vertex))
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex that is not a number";
-            if (vertex->isLevelVertex() && vertex->distanceTo(stencilPosition(vertex)) > 1e-4f)
+            if (vertex->isLevelVertex() && vertex->distanceTo(stencilPosition(shape.levels, level, vertex)) > 1e-4f)
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex off its stencil";
         }
     return ::testing::AssertionSuccess();

@@ -1,4 +1,4 @@
-// Whole-level updates over flattened levels: after the base moved, every
+// Whole-level updates from the levels' rows: after the base moved, every
 // shown level vertex sits where its own stencil and displacement put it,
 // whichever level carries displacement, and level normals come out as the
 // mesh's own pass computes them.
@@ -19,7 +19,7 @@ void expectLevelsFollowTheirStencils(const Shape& shape)
 {
     for (int level = 1; level <= shape.currentLevel(); ++level)
         for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
 }
 
 } // namespace
@@ -36,8 +36,8 @@ TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
         Shape shape;
         buildCreasedCube(shape);
         shape.setLevel(3);
-        // The first pass runs over the vertices, the second flattens the
-        // stencils and the third reuses them.
+        // Later passes may read the sums of the pass before, or leave
+        // levels pending, where no displacement was met.
         for (int pass = 0; pass < 3; ++pass) {
             if (c.displacedLevel > 0) {
                 const InnerShape& level = *shape.levelMesh(c.displacedLevel);
@@ -53,7 +53,7 @@ TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
 
 // A patch splices new vertices into every level, here as many as it
 // removes; re-evaluating afterwards must not use the old levels' rows.
-TEST(LevelEvaluation, PatchedLevelsAreFlattenedAnew)
+TEST(LevelEvaluation, PatchedLevelsAreEvaluatedFromTheirNewRows)
 {
     Shape shape;
     buildGrid(shape, 4);

@@ -97,7 +97,7 @@ void expectShownLevelsFollowTheirStencils(Shape& shape)
 {
     for (int level = 1; level <= shape.currentLevel(); ++level)
         for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
 }
 
 std::string fileBytes(const std::string& path)
@@ -117,8 +117,8 @@ void saveShape(Shape& shape, const std::string& path)
     ASSERT_TRUE(file.commit());
 }
 
-// The whole passes need two runs before they flatten a level's stencils
-// and a third before they may leave it pending.
+// A whole pass leaves a level pending only once a pass before it met no
+// displacement there: three passes settle every level.
 void settle(Shape& shape, const std::function<void()>& between)
 {
     for (int pass = 0; pass < 3; ++pass) {

@@ -295,7 +295,8 @@ TEST(ShapeChangeTracking, DragRefreshesLevelVerticesOffEveryFace)
             for (int level = 1; level <= 2; ++level) {
                 int off = 0;
                 for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-                    if (vertex->isLevelVertex() && !pointNear(*vertex, subdivision_checks::stencilPosition(vertex)))
+                    if (vertex->isLevelVertex()
+                        && !pointNear(*vertex, subdivision_checks::stencilPosition(shape.levels, level, vertex)))
                         ++off;
                 EXPECT_EQ(off, 0) << "level " << level;
             }

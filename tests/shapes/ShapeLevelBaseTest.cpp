@@ -34,7 +34,7 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
         EXPECT_EQ(cube.topLevel(), 0);
         EXPECT_FALSE(cube.isAllQuads());
         for (const Vertex* vertex : cube.vertices) {
-            EXPECT_TRUE(vertex->stencil.isEmpty());
+            EXPECT_FALSE(vertex->isLevelVertex());
             EXPECT_EQ(vertex->displacement, nullptr);
             EXPECT_FALSE(vertex->hasFlag(kLevelMark)) << "refinement marks stay with the levels";
         }

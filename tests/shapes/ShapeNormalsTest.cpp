@@ -69,7 +69,7 @@ void expectPositionsFollowStencils(const Shape& shape)
 {
     for (int level = 1; level <= shape.currentLevel(); ++level)
         for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
 }
 
 // The drag protocol of the manipulation context, for one base vertex.

@@ -85,7 +85,7 @@ void expectClosedAndMapped(const Shape& shape)
         for (int i = 0; i < mesh.vertices.count; ++i) {
             ASSERT_EQ(mesh.vertices[i]->number, used);
             ASSERT_EQ(mesh.vertices[i]->index, i);
-            ASSERT_NEAR(effectiveWeightSum(mesh.vertices[i]), 1.0, 1e-5);
+            ASSERT_NEAR(effectiveWeightSum(shape.levels, level, mesh.vertices[i]), 1.0, 1e-5);
         }
         for (int i = 0; i < shape.edges.count; ++i) {
             int count = 0;
@@ -356,7 +356,9 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
     // Within the part every edge is open: its edge point is the midpoint.
     for (int i = 0; i < 4; ++i) {
         const Vertex* edgePoint = edgePointOf(record.edgeMap[i].second);
-        ASSERT_EQ(edgePoint->stencil.count, 2);
+        Array<StencilTerm> stencil;
+        record.rows.stencilOf(edgePoint->index, stencil);
+        ASSERT_EQ(stencil.count, 2);
         EXPECT_POINT_NEAR(*edgePoint, part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
     }
     part.faces.clear();
@@ -411,7 +413,7 @@ TEST(SubdivisionPatch, FansMeetingAtAVertexKeepItsRuleAndTheOtherFanFollows)
     EXPECT_POINT_NEAR(*shape.levels.levelVertexOf(meeting, 1), before, 1e-6f);
     for (int level = 1; level <= 2; ++level)
         for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-5f) << "level " << level;
+            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
     expectSameAsRebuild(shape);
 }
 

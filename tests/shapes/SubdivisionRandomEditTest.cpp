@@ -144,11 +144,12 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
                 for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
                     ASSERT_TRUE(isFinite(vertex)) << "step " << step << " level " << level;
                     if (level <= shape.currentLevel() && vertex->isLevelVertex()) {
-                        ASSERT_LT(vertex->distanceTo(stencilPosition(vertex)), 1e-4f)
+                        ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-4f)
                             << "step " << step << " level " << level;
                     }
                     if (manifold) {
-                        ASSERT_NEAR(effectiveWeightSum(vertex), 1.0, 1e-5) << "step " << step << " level " << level;
+                        ASSERT_NEAR(effectiveWeightSum(shape.levels, level, vertex), 1.0, 1e-5)
+                            << "step " << step << " level " << level;
                     }
                 }
             }

@@ -139,7 +139,7 @@ TEST(SubdivisionRefine, CubeSmoothPositions)
         EXPECT_POINT_NEAR(*children[0]->corners[0].vertex, shape.faces[f]->centroid());
     }
     for (const Vertex* vertex : shape.levelMesh(1)->vertices)
-        EXPECT_NEAR(effectiveWeightSum(vertex), 1.0, 1e-6);
+        EXPECT_NEAR(effectiveWeightSum(shape.levels, 1, vertex), 1.0, 1e-6);
 }
 
 TEST(SubdivisionRefine, OpenQuadKeepsItsBorder)
@@ -236,11 +236,11 @@ TEST(SubdivisionRefine, DartEndGivesTheCreasedEdgeTheSmoothRule)
     second->setFlag(kCrease);
     shape.levelUp();
     const Vertex* dartEdgePoint = edgePointOfBaseEdge(shape, first);
-    EXPECT_EQ(dartEdgePoint->stencil.count, 4);
+    EXPECT_EQ(stencilOf(shape.levels, 1, dartEdgePoint).count, 4);
     EXPECT_POINT_NEAR(*dartEdgePoint, Point3D(1.5f, 1, 0));
     // The crease vertex follows the crease rule; the darts are smooth.
-    EXPECT_EQ(levelVertex(shape, 7, 1)->stencil.count, 3);
-    EXPECT_EQ(levelVertex(shape, 6, 1)->stencil.count, 9);
+    EXPECT_EQ(stencilOf(shape.levels, 1, levelVertex(shape, 7, 1)).count, 3);
+    EXPECT_EQ(stencilOf(shape.levels, 1, levelVertex(shape, 6, 1)).count, 9);
     EXPECT_TRUE(shape.vertices[7]->hasFlag(kCrease));
     EXPECT_FALSE(shape.vertices[6]->hasFlag(kCrease));
 }
@@ -251,11 +251,12 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
     buildNonManifoldEdge(shape);
     shape.levelUp();
     const Vertex* point = edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1]));
-    ASSERT_EQ(point->stencil.count, 5);
+    const Array<StencilTerm> stencil = stencilOf(shape.levels, 1, point);
+    ASSERT_EQ(stencil.count, 5);
     int facePoints = 0;
-    for (const StencilEntry& entry : point->stencil) {
-        EXPECT_FLOAT_EQ(entry.weight, 0.25f);
-        facePoints += (entry.flags & kStencilExpandSource) ? 1 : 0;
+    for (const StencilTerm& term : stencil) {
+        EXPECT_FLOAT_EQ(term.weight, 0.25f);
+        facePoints += (term.flags & kStencilExpandSource) ? 1 : 0;
     }
     EXPECT_EQ(facePoints, 3);
     for (const Vertex* vertex : shape.levelMesh(1)->vertices)

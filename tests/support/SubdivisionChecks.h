@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/InnerShape.h"
+#include "shapes/SubdivisionLevels.h"
 
 #include <algorithm>
 #include <array>
@@ -12,39 +13,48 @@
 
 namespace subdivision_checks {
 
-// The total weight of a level vertex's stencil with face points expanded.
-inline double effectiveWeightSum(const Vertex* vertex)
+// The stencil of a vertex of a level above 0, as the level's row lists it.
+inline Array<StencilTerm> stencilOf(const SubdivisionLevels& levels, int level, const Vertex* vertex)
 {
-    double sum = 0;
-    for (const StencilEntry& entry : vertex->stencil) {
-        if (!(entry.flags & kStencilExpandSource)) {
-            sum += entry.weight;
+    Array<StencilTerm> terms;
+    levels.stencilOf(level, SubdivisionLevels::vertexSlotOf(*levels.meshAt(level), vertex), terms);
+    return terms;
+}
+
+// Calls add(source vertex of the level below, weight) for every term of the
+// vertex's stencil, face points expanded into their own terms.
+template <class Add> void forEachExpandedTerm(const SubdivisionLevels& levels, int level, const Vertex* vertex, Add add)
+{
+    const InnerShape& mesh = *levels.meshAt(level);
+    const InnerShape& below = *levels.meshAt(level - 1);
+    for (const StencilTerm& term : stencilOf(levels, level, vertex)) {
+        if (!(term.flags & kStencilExpandSource)) {
+            add(below.vertices[term.source], double(term.weight));
             continue;
         }
-        for (const StencilEntry& inner : entry.source->stencil)
-            sum += double(entry.weight) * inner.weight;
+        for (const StencilTerm& inner : stencilOf(levels, level, mesh.vertices[term.source]))
+            add(below.vertices[inner.source], double(term.weight) * inner.weight);
     }
+}
+
+// The total weight of a level vertex's stencil with face points expanded.
+inline double effectiveWeightSum(const SubdivisionLevels& levels, int level, const Vertex* vertex)
+{
+    double sum = 0;
+    forEachExpandedTerm(levels, level, vertex, [&sum](const Vertex*, double weight) { sum += weight; });
     return sum;
 }
 
 // Where a level vertex's stencil and displacement put it, summed afresh
 // from its sources with face points expanded.
-inline Point3D stencilPosition(const Vertex* vertex)
+inline Point3D stencilPosition(const SubdivisionLevels& levels, int level, const Vertex* vertex)
 {
     double sum[3] = { 0, 0, 0 };
-    auto add = [&sum](const Vertex* source, double weight) {
+    forEachExpandedTerm(levels, level, vertex, [&sum](const Vertex* source, double weight) {
         sum[0] += weight * source->x;
         sum[1] += weight * source->y;
         sum[2] += weight * source->z;
-    };
-    for (const StencilEntry& entry : vertex->stencil) {
-        if (!(entry.flags & kStencilExpandSource)) {
-            add(entry.source, entry.weight);
-            continue;
-        }
-        for (const StencilEntry& inner : entry.source->stencil)
-            add(inner.source, double(entry.weight) * inner.weight);
-    }
+    });
     if (const float* d = vertex->displacement)
         for (int k = 0; k < 3; ++k)
             sum[k] += d[k];
