@@ -30,8 +30,8 @@ public:
         faceCount = 0;
         passSeen = false;
     }
-    // Built on the second whole update since the last clear, as the
-    // evaluation rows are (LevelEvaluation::shouldBuild).
+    // Built on the second whole update since the last clear: an edit that
+    // patches the levels before every whole update never builds them unused.
     bool shouldBuild() { return std::exchange(passSeen, true); }
 
 private:
