@@ -370,6 +370,9 @@ public:
     void refreshMirrorPairs();
     // Whether any vertex has a mirror partner (itself counts).
     bool hasMirrorPairs() const;
+    // Every vertex and face of the mesh whose partner carries number mark
+    // (one an edit took out) is left without a partner.
+    void forgetPartnersMarked(int mark);
     // Puts each listed vertex of this mesh with its partner exactly mirrored:
     // a listed pair meets halfway, a vertex whose partner is not listed takes
     // the partner's mirror image, one that is its own partner goes onto the

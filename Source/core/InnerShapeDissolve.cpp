@@ -29,12 +29,15 @@ public:
         Array<Face*>& faces = mesh.faces;
         int kept = 0;
         for (Face* face : faces) {
-            if (face->corners.count < 3)
+            if (face->corners.count < 3) {
+                face->number = removedMark;
                 removed.append(face);
-            else
+            } else {
                 faces[kept++] = face;
+            }
         }
         faces.resize(kept);
+        mesh.forgetPartnersMarked(removedMark);
         mesh.buildEdgesFromFaces(dropped);
         for (Geometry* element : removed)
             dropElement(element, dropped);

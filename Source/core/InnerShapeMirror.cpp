@@ -204,6 +204,16 @@ bool InnerShape::hasMirrorPairs() const
     return false;
 }
 
+void InnerShape::forgetPartnersMarked(int mark)
+{
+    for (Vertex* vertex : vertices)
+        if (vertex->mirrorPartner && vertex->mirrorPartner->number == mark)
+            vertex->mirrorPartner = nullptr;
+    for (Face* face : faces)
+        if (face->mirrorPartner && face->mirrorPartner->number == mark)
+            face->mirrorPartner = nullptr;
+}
+
 void InnerShape::fitMirrorPlane(Edge* edge)
 {
     bool anyOnPlane = false;

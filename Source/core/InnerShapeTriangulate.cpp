@@ -95,17 +95,18 @@ public:
         for (Face* face : replaced)
             face->number = goneMark;
         int kept = 0;
-        for (int i = 0; i < mesh.faces.count; ++i)
-            if (mesh.faces[i]->number != goneMark)
-                mesh.faces[kept++] = mesh.faces[i];
+        for (Face* face : mesh.faces) {
+            if (face->number == goneMark)
+                continue;
+            // A later pairing step may have left a face pointing at a
+            // partner that points elsewhere: every survivor is checked, not
+            // only the partners of the replaced faces.
+            if (face->mirrorPartner && face->mirrorPartner->number == goneMark)
+                face->mirrorPartner = nullptr;
+            mesh.faces[kept++] = face;
+        }
         mesh.faces.resize(kept);
         mesh.faces.appendAll(triangles);
-        for (Face* face : replaced) {
-            // A surviving partner must not point at a face that is gone.
-            Face* partner = face->mirrorPartner;
-            if (partner && partner->number != goneMark && partner->mirrorPartner == face)
-                partner->mirrorPartner = nullptr;
-        }
         for (Face* face : replaced)
             dropElement(face, dropped);
         replaced.clear();
@@ -145,12 +146,18 @@ private:
 
     // A partner is only replaced when every triangle has a mirror image:
     // otherwise its triangles would leave a hole where the images are missing.
+    // Two corners sharing one partner (a pairing step gave it a second
+    // partner) would make an image without area, whose edge joins a vertex
+    // to itself.
     static bool allMirrorable(const Array<Face*>& made)
     {
-        for (const Face* triangle : made)
-            for (const FaceCorner& corner : triangle->corners)
-                if (!corner.vertex->mirrorPartner)
-                    return false;
+        for (const Face* triangle : made) {
+            const Vertex* a = triangle->corners[0].vertex->mirrorPartner;
+            const Vertex* b = triangle->corners[1].vertex->mirrorPartner;
+            const Vertex* c = triangle->corners[2].vertex->mirrorPartner;
+            if (!a || !b || !c || a == b || b == c || c == a)
+                return false;
+        }
         return true;
     }
 

@@ -17,7 +17,7 @@ constexpr int kNotLive = -1;
 
 bool sameContent(const Face& a, const Face& b)
 {
-    return a.equals(b);
+    return a.mirrorPartner == b.mirrorPartner && a.equals(b);
 }
 
 bool sameContent(const Edge& a, const Edge& b)
@@ -30,9 +30,13 @@ bool sameContent(const Vertex& a, const Vertex& b)
     return a.mirrorPartner == b.mirrorPartner && a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+// Copying a face leaves its mirror partner behind; the record keeps it, as
+// the edit's re-pairing may have given the face a partner that undo takes out.
 Face* copyOf(const Face& face)
 {
-    return ObjectPool<Face>::create(face);
+    Face* copy = ObjectPool<Face>::create(face);
+    copy->mirrorPartner = face.mirrorPartner;
+    return copy;
 }
 
 template <class T> T* copyOf(const T& element)
@@ -176,9 +180,13 @@ void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
     case ElementType::Edge:
         swapThrough(*static_cast<Edge*>(live), *static_cast<Edge*>(stored));
         break;
-    case ElementType::Face:
-        swapThrough(*static_cast<Face*>(live), *static_cast<Face*>(stored));
+    case ElementType::Face: {
+        auto* liveFace = static_cast<Face*>(live);
+        auto* storedFace = static_cast<Face*>(stored);
+        swapThrough(*liveFace, *storedFace);
+        std::swap(liveFace->mirrorPartner, storedFace->mirrorPartner);
         break;
+    }
     case ElementType::Mesh: {
         auto* liveShape = static_cast<Shape*>(live);
         auto* storedShape = static_cast<Shape*>(stored);
@@ -190,6 +198,20 @@ void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
     default:
         break;
     }
+}
+
+// Pairs made outside any record (Calculate Symmetry, say) may join a live
+// element to one this step takes out of the mesh; those pairs go.
+void URChangeGeometry::unpairFromRemoved()
+{
+    const int out = takeFreshMarks();
+    for (Geometry* element : removedElements) {
+        if (element->elementType() == ElementType::Vertex)
+            static_cast<Vertex*>(element)->number = out;
+        else if (element->elementType() == ElementType::Face)
+            static_cast<Face*>(element)->number = out;
+    }
+    shape->forgetPartnersMarked(out);
 }
 
 bool URChangeGeometry::undo()
@@ -207,6 +229,7 @@ bool URChangeGeometry::undo()
     std::swap(removedElements, addedElements);
     for (Geometry* element : removedElements)
         element->clearFlag(kSelected);
+    unpairFromRemoved();
     // Edge copies carry no border bit, and the edit may have changed it.
     for (Edge* edge : shape->edges)
         edge->setFlag(kBorder, edge->faces.count < 2);

@@ -42,6 +42,7 @@ private:
     // One pass of execute over one element kind.
     template <class T> void compare(const Array<T*>& before, Array<T*>& copies, const Array<T*>& now);
     void swapPair(Geometry* live, Geometry* stored);
+    void unpairFromRemoved();
     void swapSeams();
 
     Array<Geometry*> liveItems;

@@ -183,7 +183,9 @@ void Shape::refreshPatchedLevels(const Array<Face*>& patched)
     for (const Face* face : patched)
         for (int level = 1; level <= currentLevel(); ++level)
             updateLevelUvsOf(face->index, level);
-    if (isSymmetryOn())
+    // Paired levels are paired again even with symmetry off: the patch may
+    // have recycled partners of level elements it left in place.
+    if (isSymmetryOn() || levels.mayHoldMirrorPairs())
         propagateSymmetryToLevels();
 }
 

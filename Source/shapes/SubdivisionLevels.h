@@ -340,8 +340,11 @@ public:
 
     // --- Symmetry (SubdivisionMirror.cpp).
     // Pairs the level faces and vertices of every listed base face with
-    // those of its mirror-partner face, on every built level.
+    // those of its mirror-partner face, on every built level; pairs from
+    // before are dropped first.
     void buildLevelMirrorPairs(const Array<Face*>& baseFaces);
+    // Whether a level element may still hold a mirror partner.
+    bool mayHoldMirrorPairs() const { return levelsPaired; }
     // Every level above 0 takes the owner's mirror plane, after the owner's
     // plane moved or was restored.
     void followOwnerMirrorPlane();
@@ -475,4 +478,5 @@ private:
     std::vector<LevelRows> spareRows; // during a rebuild, of the levels still to refine, the highest first
     int normalsCurrentLevel = -1; // -1: no mark
     int normalsCurrentMode = 0;
+    bool levelsPaired = false;
 };

@@ -83,12 +83,22 @@ void SubdivisionLevels::buildLevelMirrorPairs(const Array<Face*>& baseFaces)
 {
     if (topLevel() == 0)
         return;
+    // Pairs from before a patch may name level elements it recycled.
+    for (int level = 1; level <= topLevel(); ++level) {
+        InnerShape* mesh = meshAt(level);
+        for (Vertex* vertex : mesh->vertices)
+            vertex->mirrorPartner = nullptr;
+        for (Face* face : mesh->faces)
+            face->mirrorPartner = nullptr;
+    }
+    levelsPaired = false;
     Array<int> childOrder;
     for (Face* a : baseFaces) {
         Face* b = a->mirrorPartner;
         const int n = a->corners.count;
         if (!b || n < 2 || b->corners.count < 2)
             continue;
+        levelsPaired = true;
         const Vertex* partnerOfFirst = a->corners[0].vertex->mirrorPartner;
         int r = 0;
         for (int k = 0; k < b->corners.count; ++k) {

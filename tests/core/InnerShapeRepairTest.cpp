@@ -1,4 +1,5 @@
 #include "core/InnerShape.h"
+#include "core/Vertex.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 
@@ -107,6 +108,28 @@ TEST(InnerShapeRepair, DissolvingAVertexBetweenTwoPentagonsLeavesTwoQuads)
     EXPECT_TRUE(dropped.contains(v));
     for (const Edge* edge : mesh.edges)
         EXPECT_FALSE(edge->hasVertex(v));
+    for (Geometry* element : dropped)
+        element->recycle();
+}
+
+TEST(InnerShapeRepair, VerticesPairedWithADissolvedVertexLoseTheirPartner)
+{
+    InnerShape mesh;
+    const float p[7][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}, {1, 0.5f}};
+    for (const auto& q : p)
+        addVertex(mesh, q[0], q[1], 0);
+    addFace(mesh, {0, 1, 6, 2, 3});
+    addFace(mesh, {1, 4, 5, 2, 6});
+    mesh.buildEdgesFromFaces();
+    Vertex* v = mesh.vertices[6];
+    v->mirrorPartner = mesh.vertices[3];
+    mesh.vertices[3]->mirrorPartner = v;
+    mesh.vertices[0]->mirrorPartner = v; // one way, as a later pairing may leave it
+    DroppedElements dropped;
+    mesh.dissolveVertices(listOf({v}), &dropped);
+    ASSERT_FALSE(mesh.vertices.contains(v));
+    EXPECT_EQ(mesh.vertices[3]->mirrorPartner, nullptr);
+    EXPECT_EQ(mesh.vertices[0]->mirrorPartner, nullptr);
     for (Geometry* element : dropped)
         element->recycle();
 }

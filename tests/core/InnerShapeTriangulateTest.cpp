@@ -251,22 +251,58 @@ TEST(InnerShapeTriangulate, PartnerWithAnUnpairedCornerStaysWhole)
     EXPECT_TRUE(mesh_invariants::holds(mesh));
 }
 
+// A pairing step may take a face's partner for a third face, leaving the
+// face pointing one way at a partner that points elsewhere.
 TEST(InnerShapeTriangulate, SurvivingPartnerForgetsAReplacedFace)
 {
+    for (const bool mutual : { true, false }) {
+        SCOPED_TRACE(mutual ? "mutual pair" : "one-way pair");
+        InnerShape mesh;
+        mesh_fixtures::addGrid(mesh, 1);
+        addVertex(mesh, 0, 0, 1);
+        addVertex(mesh, 1, 0, 1);
+        addVertex(mesh, 1, 1, 1);
+        Face* quad = mesh.faces[0];
+        Face* partner = addFace(mesh, { 4, 5, 6 });
+        partner->mirrorPartner = quad;
+        quad->mirrorPartner = mutual ? partner : nullptr;
+        mesh.buildEdgesFromFaces();
+
+        mesh.triangulateFaces(listOf<Face>({ quad }));
+
+        EXPECT_EQ(partner->mirrorPartner, nullptr);
+    }
+}
+
+// Two corners whose partner is one vertex would give a mirror triangle
+// without area, with an edge from that vertex to itself.
+TEST(InnerShapeTriangulate, PartnerWhoseCornersShareAnImageStaysWhole)
+{
     InnerShape mesh;
-    mesh_fixtures::addGrid(mesh, 1);
-    addVertex(mesh, 0, 0, 1);
-    addVertex(mesh, 1, 0, 1);
-    addVertex(mesh, 1, 1, 1);
-    Face* quad = mesh.faces[0];
-    Face* partner = addFace(mesh, { 4, 5, 6 });
-    quad->mirrorPartner = partner;
-    partner->mirrorPartner = quad;
+    Vertex* a[4]
+        = { addVertex(mesh, 1, 0, 0), addVertex(mesh, 2, 0, 0), addVertex(mesh, 2, 1, 0), addVertex(mesh, 1, 1, 0) };
+    Vertex* b[4] = { addVertex(mesh, -1, 0, 0), addVertex(mesh, -2, 0, 0), addVertex(mesh, -2, 1, 0),
+        addVertex(mesh, -1, 1, 0) };
+    for (int i = 0; i < 4; ++i) {
+        a[i]->mirrorPartner = b[i];
+        b[i]->mirrorPartner = a[i];
+    }
+    a[2]->mirrorPartner = b[1];
+    Face* right = addFace(mesh, { 0, 1, 2, 3 });
+    Face* left = addFace(mesh, { 4, 7, 6, 5 });
+    right->mirrorPartner = left;
+    left->mirrorPartner = right;
+    mesh.setSymmetryOn(true);
     mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
 
-    mesh.triangulateFaces(listOf<Face>({ quad }));
+    mesh.triangulateFaces(listOf<Face>({ right }));
 
-    EXPECT_EQ(partner->mirrorPartner, nullptr);
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    ASSERT_EQ(mesh.faces.count, 3);
+    EXPECT_TRUE(mesh.faces.contains(left));
+    EXPECT_EQ(left->corners.count, 4);
+    EXPECT_EQ(left->mirrorPartner, nullptr);
 }
 
 TEST(InnerShapeTriangulate, AllFacesAsIndexTriplesLeaveTheMeshAlone)

@@ -188,19 +188,24 @@ void forgetCreases(Shape& shape)
     shape.rebuildLevels();
 }
 
-// The base and every level are whole, each level holds the elements one
-// Catmull-Clark step makes of the level below (a point per face, edge and
-// vertex; two halves per edge and a spoke per corner; a quad per corner),
-// and the shown levels hold what their stencils give.
+// The base and every level are whole, with their mirror partners at home;
+// each level holds the elements one Catmull-Clark step makes of the level
+// below (a point per face, edge and vertex; two halves per edge and a spoke
+// per corner; a quad per corner), and the shown levels hold what their
+// stencils give.
 ::testing::AssertionResult levelsFollowTheBase(Shape& shape)
 {
     if (auto whole = mesh_invariants::holds(shape); !whole)
         return whole << " (base)";
+    if (auto paired = mesh_invariants::partnersAreLive(shape); !paired)
+        return paired << " (base)";
     for (int level = 1; level <= shape.topLevel(); ++level) {
         const InnerShape& below = *shape.levelMesh(level - 1);
         const InnerShape& mesh = *shape.levelMesh(level);
         if (auto whole = mesh_invariants::holds(mesh); !whole)
             return whole << " (level " << level << ")";
+        if (auto paired = mesh_invariants::partnersAreLive(mesh); !paired)
+            return paired << " (level " << level << ")";
         int corners = 0;
         for (const Face* face : below.faces)
             corners += face->corners.count;

@@ -102,6 +102,46 @@ TEST_F(GeometryRecord, SeamsComeBackByEdgeIndexAndAnEditThatChangesNothingKeepsO
         EXPECT_EQ(cube.edges[i]->hasFlag(kSeam), i == 5) << "edge " << i;
 }
 
+// Symmetric edits end by pairing again, which can give a face the edit kept
+// a partner the edit made; undo takes that partner out of the mesh.
+TEST_F(GeometryRecord, FacePartnersComeBackWithTheEditUndoneAndRedone)
+{
+    Face* kept = cube.faces[0];
+    Face* replaced = cube.faces[1];
+    kept->mirrorPartner = replaced;
+    replaced->mirrorPartner = kept;
+    URChangeGeometry record(cube, true);
+    DroppedElements dropped;
+    cube.triangulateFaces(oneFace(1), &dropped);
+    Face* triangle = cube.faces[cube.faces.count - 1];
+    kept->mirrorPartner = triangle;
+    triangle->mirrorPartner = kept;
+    record.execute();
+
+    record.undo();
+    EXPECT_EQ(kept->mirrorPartner, replaced);
+    EXPECT_EQ(replaced->mirrorPartner, kept);
+    record.redo();
+    EXPECT_EQ(kept->mirrorPartner, triangle);
+}
+
+// Calculate Symmetry pairs without a record of its own; a later undo must
+// not leave a pair reaching out of the mesh.
+TEST_F(GeometryRecord, PairsMadeAfterTheEditWithWhatItMadeGoWhenItIsUndone)
+{
+    URChangeGeometry record(cube, true);
+    DroppedElements dropped;
+    cube.triangulateFaces(oneFace(1), &dropped);
+    record.execute();
+    Face* kept = cube.faces[0];
+    Face* triangle = cube.faces[cube.faces.count - 1];
+    kept->mirrorPartner = triangle;
+    triangle->mirrorPartner = kept;
+
+    record.undo();
+    EXPECT_EQ(kept->mirrorPartner, nullptr);
+}
+
 } // namespace
 
 TEST_F(GeometryRecord, ElementsTheEditMadeAndDroppedGoBackToThePoolAndTheRecordKeepsTheRest)

@@ -1,13 +1,17 @@
 // The bookkeeping every topology edit must leave behind: each corner's edge
 // joins it to the next corner of its loop, each edge lists exactly the faces
-// that use it (the owning face for hole sides), border flags match.
+// that use it (the owning face for hole sides), border flags match, and
+// mirror partners stay within the mesh.
 #pragma once
 
+#include "core/Face.h"
 #include "core/InnerShape.h"
+#include "core/Vertex.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace mesh_invariants {
 
@@ -46,6 +50,26 @@ inline ::testing::AssertionResult holds(const InnerShape& mesh)
             return ::testing::AssertionFailure() << "edge " << e << " lists other faces than use it";
         if (edge->hasFlag(kBorder) != (edge->faces.count < 2))
             return ::testing::AssertionFailure() << "edge " << e << " has a wrong border flag";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every mirror partner is an element of the same mesh, never one given back
+// to its pool or left in another mesh. (Partners need not answer each other:
+// a later pairing step may take one of them for a third element.)
+inline ::testing::AssertionResult partnersAreLive(const InnerShape& mesh)
+{
+    const std::set<const Vertex*> vertices(mesh.vertices.begin(), mesh.vertices.end());
+    const std::set<const Face*> faces(mesh.faces.begin(), mesh.faces.end());
+    for (int v = 0; v < mesh.vertices.count; ++v) {
+        const Vertex* partner = mesh.vertices[v]->mirrorPartner;
+        if (partner && !vertices.count(partner))
+            return ::testing::AssertionFailure() << "vertex " << v << "'s mirror partner is not in the mesh";
+    }
+    for (int f = 0; f < mesh.faces.count; ++f) {
+        const Face* partner = mesh.faces[f]->mirrorPartner;
+        if (partner && !faces.count(partner))
+            return ::testing::AssertionFailure() << "face " << f << "'s mirror partner is not in the mesh";
     }
     return ::testing::AssertionSuccess();
 }
