@@ -24,6 +24,17 @@ Array<Vertex*> listOf(std::initializer_list<Vertex*> items)
     return list;
 }
 
+// Two pentagons whose shared side runs 1, 6, 2 through the vertex v = 6.
+void buildPentagonsSharingAKnee(InnerShape& mesh)
+{
+    const float p[7][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 }, { 2, 0 }, { 2, 1 }, { 1, 0.5f } };
+    for (const auto& q : p)
+        addVertex(mesh, q[0], q[1], 0);
+    addFace(mesh, {0, 1, 6, 2, 3});
+    addFace(mesh, {1, 4, 5, 2, 6});
+    mesh.buildEdgesFromFaces();
+}
+
 } // namespace
 
 TEST(InnerShapeRepair, OrderCurveChainWalksAnOpenChainFromItsFirstEnd)
@@ -85,13 +96,7 @@ TEST(InnerShapeRepair, OrderCurveChainLeavesMeshesWithFaces)
 TEST(InnerShapeRepair, DissolvingAVertexBetweenTwoPentagonsLeavesTwoQuads)
 {
     InnerShape mesh;
-    // a = 1 and b = 2 share the side through v = 6.
-    const float p[7][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}, {1, 0.5f}};
-    for (const auto& q : p)
-        addVertex(mesh, q[0], q[1], 0);
-    addFace(mesh, {0, 1, 6, 2, 3});
-    addFace(mesh, {1, 4, 5, 2, 6});
-    mesh.buildEdgesFromFaces();
+    buildPentagonsSharingAKnee(mesh);
     Vertex* v = mesh.vertices[6];
     DroppedElements dropped;
     mesh.dissolveVertices(listOf({v}), &dropped);
@@ -115,12 +120,7 @@ TEST(InnerShapeRepair, DissolvingAVertexBetweenTwoPentagonsLeavesTwoQuads)
 TEST(InnerShapeRepair, VerticesPairedWithADissolvedVertexLoseTheirPartner)
 {
     InnerShape mesh;
-    const float p[7][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 0}, {2, 1}, {1, 0.5f}};
-    for (const auto& q : p)
-        addVertex(mesh, q[0], q[1], 0);
-    addFace(mesh, {0, 1, 6, 2, 3});
-    addFace(mesh, {1, 4, 5, 2, 6});
-    mesh.buildEdgesFromFaces();
+    buildPentagonsSharingAKnee(mesh);
     Vertex* v = mesh.vertices[6];
     v->mirrorPartner = mesh.vertices[3];
     mesh.vertices[3]->mirrorPartner = v;
