@@ -23,7 +23,6 @@ public:
     // Outside 1 .. topLevel() the view holds no elements.
     LevelView(const SubdivisionLevels& levels, int level);
 
-    int level() const { return viewed; }
     int vertexCount() const;
     int edgeCount() const;
     int faceCount() const;
