@@ -102,29 +102,43 @@ void buildOnGrids(benchmark::State& state, Build build, Prepare prepare = noPrep
     setGridCounters(state, n, edges);
 }
 
-void BM_OursBuildEdgesAndNormals(benchmark::State& state)
+void rebuildEdges(InnerShape& mesh)
 {
-    buildOnGrids(state, buildEdgesAndNormals);
+    mesh.rebuildEdges();
 }
 
-void BM_OursBuildEdges(benchmark::State& state)
+// As the scene reader hands a mesh over: the file's edges in their saved
+// order with no faces listed, and corners that name no edge yet.
+void asReadFromFile(InnerShape& mesh)
 {
-    buildOnGrids(state, buildEdges);
+    mesh.buildEdgesFromFaces();
+    for (Edge* edge : mesh.edges)
+        edge->faces.clear();
+    for (Face* face : mesh.faces)
+        for (FaceCorner& corner : face->corners)
+            corner.edge = nullptr;
 }
 
-// After an edit: the mesh has its edges, whose face lists are rebuilt.
-void BM_OursBuildEdgesAgain(benchmark::State& state)
-{
-    buildOnGrids(state, buildEdges, buildEdges);
-}
+// Our side's cases: the work timed, what the grid goes through before it,
+// and whether the case also runs cold (work a fresh process does: an
+// import, or opening a scene at start).
+struct OurCase {
+    const char* name;
+    void (*build)(InnerShape&);
+    void (*prepare)(InnerShape&);
+    bool cold;
+};
 
-// As primitives do: the face edges are thrown away (and recycled) and
-// derived anew.
-void BM_OursRebuildEdges(benchmark::State& state)
-{
-    buildOnGrids(
-        state, [](InnerShape& mesh) { mesh.rebuildEdges(); }, buildEdges);
-}
+const OurCase kOurCases[] = {
+    { "OursBuildEdgesAndNormals", buildEdgesAndNormals, noPreparation, true },
+    { "OursBuildEdges", buildEdges, noPreparation, true },
+    { "OursFileEdgesAndNormals", buildEdgesAndNormals, asReadFromFile, true },
+    // After an edit: the mesh has its edges, whose face lists are rebuilt.
+    { "OursBuildEdgesAgain", buildEdges, buildEdges, false },
+    // As primitives do: the face edges are thrown away (and recycled) and
+    // derived anew.
+    { "OursRebuildEdges", rebuildEdges, buildEdges, false },
+};
 
 #if VANTO_HAVE_OPENSUBDIV
 using namespace OpenSubdiv;
@@ -195,10 +209,9 @@ template <class Benchmark> void registerWarm(const char* name, Benchmark benchma
 
 void registerCases()
 {
-    registerWarm("BM_OursBuildEdgesAndNormals", BM_OursBuildEdgesAndNormals);
-    registerWarm("BM_OursBuildEdges", BM_OursBuildEdges);
-    registerWarm("BM_OursBuildEdgesAgain", BM_OursBuildEdgesAgain);
-    registerWarm("BM_OursRebuildEdges", BM_OursRebuildEdges);
+    for (const OurCase& ours : kOurCases)
+        registerWarm(("BM_" + std::string(ours.name)).c_str(),
+            [ours](benchmark::State& state) { buildOnGrids(state, ours.build, ours.prepare); });
 #if VANTO_HAVE_OPENSUBDIV
     registerWarm("BM_OpenSubdivCreateTopology", BM_OpenSubdivCreateTopology);
 #endif
@@ -206,13 +219,16 @@ void registerCases()
     constexpr int kRuns = 3;
     for (int n : kSides) {
         const std::string suffix = "/" + std::to_string(n);
-        for (const bool normals : { true, false }) {
+        for (const OurCase& ours : kOurCases) {
+            if (!ours.cold)
+                continue;
             registerColdCase(
-                normals ? "OursBuildEdgesAndNormals" + suffix : "OursBuildEdges" + suffix,
-                [n, normals] {
+                ours.name + suffix,
+                [n, ours] {
                     InnerShape* mesh = gridMesh(n);
-                    return cold_process::ColdWork([mesh, normals] {
-                        normals ? buildEdgesAndNormals(*mesh) : buildEdges(*mesh);
+                    ours.prepare(*mesh);
+                    return cold_process::ColdWork([mesh, ours] {
+                        ours.build(*mesh);
                         return mesh->faces.count;
                     });
                 },
