@@ -101,9 +101,10 @@ EdgeLookup::EdgeLookup(int expected, int vertexCount)
         vertexCount = expected / 2;
     const int tableSize = powerOfTwoAtLeast(expected + expected / 2);
     // The vertices' storage split into stretches, each given an equal share
-    // of the whole table, not a power of two below it: that left up to half
-    // the table to the far probes, and at a local load near three quarters
-    // a vertex's edges spilled past its nearby slots, each spill a cache miss.
+    // of the whole table. A share rounded down to a power of two would leave
+    // up to half the table unused and the rest near three quarters full,
+    // where a vertex's edges spill past its nearby slots: each spilled probe
+    // is a cache miss.
     const int64_t storage = int64_t(vertexCount) * int64_t(sizeof(Vertex));
     const int64_t stretchCount = (storage >> kStretchShift) + 1;
     blockSlots = int(std::max<int64_t>(1, tableSize / stretchCount));
