@@ -15,6 +15,7 @@
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -107,16 +108,24 @@ void rebuildEdges(InnerShape& mesh)
     mesh.rebuildEdges();
 }
 
-// As the scene reader hands a mesh over: the file's edges in their saved
-// order with no faces listed, and corners that name no edge yet.
+// As the scene reader hands a grid over: the file's edges (from each vertex
+// along its row, then up its column) with no faces listed, and corners that
+// name no edge yet. Made without deriving them, so that a cold run finds no
+// lookup table left by the preparation.
 void asReadFromFile(InnerShape& mesh)
 {
-    mesh.buildEdgesFromFaces();
-    for (Edge* edge : mesh.edges)
-        edge->faces.clear();
-    for (Face* face : mesh.faces)
-        for (FaceCorner& corner : face->corners)
-            corner.edge = nullptr;
+    const int n = int(std::lround(std::sqrt(double(mesh.faces.count))));
+    Vertex* const* v = mesh.vertices.items;
+    mesh.edges.ensureCapacity(2 * n * (n + 1));
+    for (int row = 0; row <= n; ++row) {
+        for (int column = 0; column <= n; ++column) {
+            const int a = row * (n + 1) + column;
+            if (column < n)
+                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + 1]));
+            if (row < n)
+                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + n + 1]));
+        }
+    }
 }
 
 // Our side's cases: the work timed, what the grid goes through before it,
