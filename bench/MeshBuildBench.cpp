@@ -15,6 +15,7 @@
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -102,29 +103,51 @@ void buildOnGrids(benchmark::State& state, Build build, Prepare prepare = noPrep
     setGridCounters(state, n, edges);
 }
 
-void BM_OursBuildEdgesAndNormals(benchmark::State& state)
+void rebuildEdges(InnerShape& mesh)
 {
-    buildOnGrids(state, buildEdgesAndNormals);
+    mesh.rebuildEdges();
 }
 
-void BM_OursBuildEdges(benchmark::State& state)
+// As the scene reader hands a grid over: the file's edges (from each vertex
+// along its row, then up its column) with no faces listed, and corners that
+// name no edge yet. Made without deriving them, so that a cold run finds no
+// lookup table left by the preparation.
+void asReadFromFile(InnerShape& mesh)
 {
-    buildOnGrids(state, buildEdges);
+    const int n = int(std::lround(std::sqrt(double(mesh.faces.count))));
+    Vertex* const* v = mesh.vertices.items;
+    mesh.edges.ensureCapacity(2 * n * (n + 1));
+    for (int row = 0; row <= n; ++row) {
+        for (int column = 0; column <= n; ++column) {
+            const int a = row * (n + 1) + column;
+            if (column < n)
+                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + 1]));
+            if (row < n)
+                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + n + 1]));
+        }
+    }
 }
 
-// After an edit: the mesh has its edges, whose face lists are rebuilt.
-void BM_OursBuildEdgesAgain(benchmark::State& state)
-{
-    buildOnGrids(state, buildEdges, buildEdges);
-}
+// Our side's cases: the work timed, what the grid goes through before it,
+// and whether the case also runs cold (work a fresh process does: an
+// import, or opening a scene at start).
+struct OurCase {
+    const char* name;
+    void (*build)(InnerShape&);
+    void (*prepare)(InnerShape&);
+    bool cold;
+};
 
-// As primitives do: the face edges are thrown away (and recycled) and
-// derived anew.
-void BM_OursRebuildEdges(benchmark::State& state)
-{
-    buildOnGrids(
-        state, [](InnerShape& mesh) { mesh.rebuildEdges(); }, buildEdges);
-}
+const OurCase kOurCases[] = {
+    { "OursBuildEdgesAndNormals", buildEdgesAndNormals, noPreparation, true },
+    { "OursBuildEdges", buildEdges, noPreparation, true },
+    { "OursFileEdgesAndNormals", buildEdgesAndNormals, asReadFromFile, true },
+    // After an edit: the mesh has its edges, whose face lists are rebuilt.
+    { "OursBuildEdgesAgain", buildEdges, buildEdges, false },
+    // As primitives do: the face edges are thrown away (and recycled) and
+    // derived anew.
+    { "OursRebuildEdges", rebuildEdges, buildEdges, false },
+};
 
 #if VANTO_HAVE_OPENSUBDIV
 using namespace OpenSubdiv;
@@ -195,10 +218,9 @@ template <class Benchmark> void registerWarm(const char* name, Benchmark benchma
 
 void registerCases()
 {
-    registerWarm("BM_OursBuildEdgesAndNormals", BM_OursBuildEdgesAndNormals);
-    registerWarm("BM_OursBuildEdges", BM_OursBuildEdges);
-    registerWarm("BM_OursBuildEdgesAgain", BM_OursBuildEdgesAgain);
-    registerWarm("BM_OursRebuildEdges", BM_OursRebuildEdges);
+    for (const OurCase& ours : kOurCases)
+        registerWarm(("BM_" + std::string(ours.name)).c_str(),
+            [ours](benchmark::State& state) { buildOnGrids(state, ours.build, ours.prepare); });
 #if VANTO_HAVE_OPENSUBDIV
     registerWarm("BM_OpenSubdivCreateTopology", BM_OpenSubdivCreateTopology);
 #endif
@@ -206,13 +228,16 @@ void registerCases()
     constexpr int kRuns = 3;
     for (int n : kSides) {
         const std::string suffix = "/" + std::to_string(n);
-        for (const bool normals : { true, false }) {
+        for (const OurCase& ours : kOurCases) {
+            if (!ours.cold)
+                continue;
             registerColdCase(
-                normals ? "OursBuildEdgesAndNormals" + suffix : "OursBuildEdges" + suffix,
-                [n, normals] {
+                ours.name + suffix,
+                [n, ours] {
                     InnerShape* mesh = gridMesh(n);
-                    return cold_process::ColdWork([mesh, normals] {
-                        normals ? buildEdgesAndNormals(*mesh) : buildEdges(*mesh);
+                    ours.prepare(*mesh);
+                    return cold_process::ColdWork([mesh, ours] {
+                        ours.build(*mesh);
                         return mesh->faces.count;
                     });
                 },

@@ -100,11 +100,14 @@ EdgeLookup::EdgeLookup(int expected, int vertexCount)
     if (vertexCount <= 0)
         vertexCount = expected / 2;
     const int tableSize = powerOfTwoAtLeast(expected + expected / 2);
-    // The vertices' storage split into stretches, each given an equal share of the table.
+    // The vertices' storage split into stretches, each given an equal share
+    // of the whole table. A share rounded down to a power of two would leave
+    // up to half the table unused and the rest near three quarters full,
+    // where a vertex's edges spill past its nearby slots: each spilled probe
+    // is a cache miss.
     const int64_t storage = int64_t(vertexCount) * int64_t(sizeof(Vertex));
     const int64_t stretchCount = (storage >> kStretchShift) + 1;
-    while (blockShift < kStretchShift && (int64_t(tableSize) >> (blockShift + 1)) >= stretchCount)
-        ++blockShift;
+    blockSlots = int(std::max<int64_t>(1, tableSize / stretchCount));
     stretches.reserve(powerOfTwoAtLeast(int(2 * stretchCount)));
     stretches.resize(stretches.capacity);
     rehash(tableSize);
@@ -155,8 +158,9 @@ int EdgeLookup::slotOf(const Vertex* low, const Vertex* high, int block) const
     auto holdsOther
         = [&](int slot) { return slots[slot].edge && (slots[slot].low != low || slots[slot].high != high); };
     const uintptr_t offset = reinterpret_cast<uintptr_t>(low) & ((uintptr_t(1) << kStretchShift) - 1);
+    const uintptr_t share = uintptr_t(blockSlots);
     int slot = static_cast<int>(
-        ((uintptr_t(block) << blockShift) + (offset >> (kStretchShift - blockShift))) & static_cast<uintptr_t>(mask));
+        (uintptr_t(block) * share + ((offset * share) >> kStretchShift)) & static_cast<uintptr_t>(mask));
     for (int probe = 0; probe < kNearbySlots; ++probe, slot = (slot + 1) & mask)
         if (!holdsOther(slot))
             return slot;
@@ -199,6 +203,9 @@ void EdgeLookup::rehash(int newSlotCount)
     const int oldCount = slotCount;
     const int oldCapacity = slotCapacity;
     slots = takeSlots(newSlotCount, slotCapacity);
+    // Each block grows with the table, so the nearby slots keep their share.
+    if (oldCount > 0)
+        blockSlots *= newSlotCount / oldCount;
     slotCount = newSlotCount;
     for (int i = 0; i < oldCount; ++i)
         if (old[i].edge)

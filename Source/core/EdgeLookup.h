@@ -81,7 +81,7 @@ private:
     int slotCount = 0; // a power of two
     int slotCapacity = 0;
     int used = 0;
-    int blockShift = 0; // a block holds 2^blockShift slots
+    int blockSlots = 1; // slots in each stretch's block
     Array<Stretch> stretches; // size a power of two
     int blocksGiven = 0;
 };

@@ -37,14 +37,19 @@ public:
     {
     }
 
-    void keep(Edge* edge)
+    // The kept edge joining the edge's ends; when there is none, the edge
+    // itself, now kept with its face list emptied. One probe.
+    Edge* keptOrKeep(Edge* edge)
     {
-        lookup.add(edge);
-        adopt(edge);
+        Edge* kept = lookup.findOrAdd(edge->vertex1, edge->vertex2, [edge] { return edge; });
+        if (kept == edge) {
+            edge->faces.clear();
+            adopt(edge);
+        }
+        return kept;
     }
 
     bool isKept(const Edge* edge) const { return edge->number == mark; }
-    Edge* keptEdge(const Vertex* a, const Vertex* b) const { return lookup.find(a, b); }
 
     // The corners whose edge replaceOwn(edge) declines keep it; every other
     // corner gets the kept edge of its ends, or a new edge from its vertex
@@ -157,13 +162,13 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
     EdgeDerivation derivation(*this, takeFreshMarks());
     Array<Edge*> duplicates;
 
-    // The first edge of the array joining a pair of vertices (either way) is kept.
+    // The first edge of the array joining a pair of vertices (either way) is
+    // kept; every edge of the array starts with no faces listed.
     for (Edge* edge : edges) {
-        edge->faces.clear();
-        if (derivation.keptEdge(edge->vertex1, edge->vertex2))
+        if (derivation.keptOrKeep(edge) != edge) {
+            edge->faces.clear();
             duplicates.append(edge);
-        else
-            derivation.keep(edge);
+        }
     }
     const ListingStop stop = derivation.linkCorners(faces, [](Edge*) { return false; });
     // The rest of the face lists, in face and corner order. A corner edge
@@ -177,12 +182,8 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
                 continue;
             }
             Edge* own = corner.edge;
-            Edge* edge = derivation.isKept(own) ? own : derivation.keptEdge(own->vertex1, own->vertex2);
-            if (!edge) {
-                edge = own;
-                edge->faces.clear();
-                derivation.keep(edge);
-            } else if (edge != own) {
+            Edge* edge = derivation.isKept(own) ? own : derivation.keptOrKeep(own);
+            if (edge != own) {
                 corner.edge = edge;
                 duplicates.append(own);
             }

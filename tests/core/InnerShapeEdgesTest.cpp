@@ -194,6 +194,54 @@ TEST(InnerShapeEdges, CornerEdgesInTheMiddleGiveWayWithFaceListsInOrder)
         element->recycle();
 }
 
+// Edges with stale face lists, as an edit leaves them: the array holds the
+// side 0-1 twice (the reversed copy is a duplicate), and both quads' corners
+// name one shared side that the array lacks. The array's first copy stays
+// first; the shared side joins after the edges the corners made, lists its
+// two faces in order and nothing stale; the duplicate leaves with no faces.
+TEST(InnerShapeEdges, StaleEdgesOfArrayAndCornersStartTheirFaceListsAfresh)
+{
+    InnerShape mesh;
+    twoQuads(mesh);
+    Vertex* const* v = mesh.vertices.items;
+    Face* left = mesh.faces[0];
+    Face* right = mesh.faces[1];
+    Edge* listed = ObjectPool<Edge>::create(v[0], v[1]);
+    Edge* listedAgain = ObjectPool<Edge>::create(v[1], v[0]);
+    Edge* shared = ObjectPool<Edge>::create(v[4], v[1]);
+    listed->faces.append(right);
+    listedAgain->faces.append(left);
+    shared->faces.append(left);
+    shared->faces.append(left);
+    mesh.addEdge(listed);
+    mesh.addEdge(listedAgain);
+    left->corners[1].edge = shared;
+    right->corners[3].edge = shared;
+    DroppedElements dropped;
+    mesh.buildEdgesFromFaces(&dropped);
+
+    const int expected[][2] = { { 0, 1 }, { 4, 3 }, { 3, 0 }, { 1, 2 }, { 2, 5 }, { 5, 4 }, { 4, 1 } };
+    ASSERT_EQ(mesh.edges.count, 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(mesh.edges[i]->vertex1, v[expected[i][0]]) << i;
+        EXPECT_EQ(mesh.edges[i]->vertex2, v[expected[i][1]]) << i;
+        EXPECT_EQ(mesh.edges[i]->index, i);
+    }
+    EXPECT_EQ(mesh.edges[0], listed);
+    EXPECT_EQ(mesh.edges[6], shared);
+    ASSERT_EQ(listed->faces.count, 1);
+    EXPECT_EQ(listed->faces[0], left);
+    ASSERT_EQ(shared->faces.count, 2);
+    EXPECT_EQ(shared->faces[0], left);
+    EXPECT_EQ(shared->faces[1], right);
+    EXPECT_FALSE(shared->hasFlag(kBorder));
+    ASSERT_EQ(dropped.count, 1);
+    EXPECT_EQ(dropped[0], listedAgain);
+    EXPECT_EQ(listedAgain->faces.count, 0);
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
+    listedAgain->recycle();
+}
+
 TEST(InnerShapeEdges, LooseEdgesSurviveBothDerivations)
 {
     for (const bool rebuild : {false, true}) {
