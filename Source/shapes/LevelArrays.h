@@ -1,0 +1,138 @@
+// One subdivision level above 0 held as flat arrays by slot instead of mesh
+// objects: what the level needs to be drawn, refined again and evaluated,
+// at a fraction of the objects' memory.
+//
+// Layout. Vertex slots are in creation order: the face points (one per face
+// of the level below), the edge points (one per edge), then the vertex
+// points (one per vertex). Every face is a quad; the children of a face of
+// the level below are consecutive, child l lying around its parent's corner
+// l + 1, and a base face's children on any level form one run. Child edges
+// 2e and 2e + 1 halve edge e of the level below (from its first end's vertex
+// point, then to its second end's); the spokes of each face follow, face by
+// face. So the children of a base element are found by arithmetic from its
+// first child, and each level's maps are the level below's scaled.
+//
+// Storage is sized once per build from counts known before refining and is
+// kept across rebuilds; nothing is zero-filled that is written whole.
+// Everything a base element decides for all its children (material,
+// hidden, selection) is asked of the base through faceBase and the maps.
+//
+// Not yet held: displacement, mirror partners and corner texture
+// coordinates, which are to be allocated only while in use.
+#pragma once
+
+#include "shapes/LevelRows.h"
+#include "shapes/ScratchBuffer.h"
+
+#include <cstdint>
+
+class InnerShape;
+
+// A position or a normal, three floats packed, so that an array of them
+// is a vertex array as OpenGL takes it.
+struct LevelPoint {
+    float x;
+    float y;
+    float z;
+};
+
+// A face of an edge past its first two; only children of an edge that
+// more than two base faces share have any.
+struct ExtraEdgeFace {
+    int edge;
+    int face;
+};
+
+class LevelArrays {
+public:
+    enum VertexFlag : uint8_t {
+        kVertexBorder = 1, // set while the level is refined: on an edge with fewer than two faces
+        kVertexCrease = 2, // set while the level is refined: between two or more crease edges
+        kVertexPoint = 4, // the counterpart of a vertex of the level below
+        kVertexParent = 8, // its row begins with that vertex (the smooth and crease rules)
+    };
+    enum EdgeFlag : uint8_t {
+        kEdgeCrease = 1, // from the parent edge
+        kEdgeBorder = 2, // from the parent edge, then by the level's own faces once it is refined
+        kEdgeExtraFaces = 4, // more than two faces: the rest in extraEdgeFaces
+    };
+
+    // --- Refinement (LevelArraysRefine.cpp).
+    // Level 1 of a whole base mesh, which must have been prepared for
+    // refinement as the level stack prepares it. Marks the base's border and
+    // crease vertices and border edges as the object refinement does.
+    // Answers false, leaving the arrays empty, when the base holds an
+    // element that would lead outside its own lists.
+    bool refineFrom(InnerShape& base);
+    // The level above below, all of whose faces are quads. Sets below's
+    // vertex border and crease flags and its edges' border flags.
+    void refineFrom(LevelArrays& below);
+
+    // Every face normal, and every vertex normal as the normalised sum of
+    // its faces' normals in face order: what a mesh's smooth normal update
+    // gives, to the bit (LevelArraysNormals.cpp).
+    void updateNormals();
+
+    // The faces of an edge in the order they were made.
+    int edgeFaceCount(int edge) const;
+    template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
+
+    int vertexCount = 0;
+    int edgeCount = 0;
+    int faceCount = 0;
+
+    // Per vertex slot.
+    ScratchBuffer<LevelPoint> positions;
+    ScratchBuffer<LevelPoint> normals;
+    LevelRows rows;
+    ScratchBuffer<uint8_t> vertexFlags;
+
+    // Per face: 4 corners each, corner k's edge running to corner k + 1.
+    ScratchBuffer<int> faceVertices;
+    ScratchBuffer<int> faceEdges;
+    ScratchBuffer<LevelPoint> faceNormals;
+    ScratchBuffer<int> faceBase; // the base face whose run holds the face
+
+    // Per edge.
+    ScratchBuffer<int> edgeVertices; // 2 each
+    ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
+    ScratchBuffer<uint8_t> edgeFlags;
+    Array<ExtraEdgeFace> extraEdgeFaces; // by edge, then in the order made
+
+    // Per base element: the first child face and the corner count of each
+    // base face (its run holds cornerCount x 4^(level - 1) faces), the first
+    // of each base edge's 2^level children, and each base vertex's
+    // counterpart.
+    int baseFaceCount = 0;
+    int baseEdgeCount = 0;
+    int baseVertexCount = 0;
+    ScratchBuffer<int> faceFirstChild;
+    ScratchBuffer<int> faceCornerCount;
+    ScratchBuffer<int> edgeFirstChild;
+    ScratchBuffer<int> vertexCounterpart;
+
+    // --- Filling (LevelArrays.cpp), for refinement.
+    // Room for the counts, every slot unset, and every edge without faces.
+    void reserve(int vertices, int edges, int faces);
+    void reserveMaps(int baseFaces, int baseEdges, int baseVertices);
+    void addEdgeFace(int edge, int face);
+    // Orders extraEdgeFaces by edge once every face is added.
+    void finishEdgeFaces();
+
+private:
+    // The extra faces of an edge: [first, last) of extraEdgeFaces.
+    void extraFacesOf(int edge, int& first, int& last) const;
+};
+
+template <class Visit> void LevelArrays::forEachFaceOf(int edge, Visit visit) const
+{
+    for (int k = 0; k < 2; ++k)
+        if (edgeFaces[2 * size_t(edge) + k] >= 0)
+            visit(edgeFaces[2 * size_t(edge) + k]);
+    if (!(edgeFlags[edge] & kEdgeExtraFaces))
+        return;
+    int first = 0, last = 0;
+    extraFacesOf(edge, first, last);
+    for (int i = first; i < last; ++i)
+        visit(extraEdgeFaces[i].face);
+}
