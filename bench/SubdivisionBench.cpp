@@ -14,6 +14,7 @@
 // need many gigabytes: leave them out with --benchmark_filter=-LargeCage.
 #include "ColdProcess.h"
 #include "SubdivisionBenchSupport.h"
+#include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/PlainMeshConversion.h"
 
@@ -251,9 +252,36 @@ void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
     reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(true, true, -1); });
 }
 
+// Levels 1..n as arrays: level 1 from the base's objects, each level
+// above from the arrays below. The arrays keep their storage from one
+// build to the next, as a rebuild keeps it.
+int buildArrayLevels(Shape& shape, LevelArrays* arrays, int levels)
+{
+    arrays[0].refineFrom(shape);
+    for (int level = 1; level < levels; ++level)
+        arrays[level].refineFrom(arrays[level - 1]);
+    return arrays[levels - 1].faceCount;
+}
+
+void BM_ArraysBuildLevels(benchmark::State& state)
+{
+    const int levels = int(state.range(0));
+    std::unique_ptr<Shape> shape = torusShape();
+    std::unique_ptr<LevelArrays[]> arrays(new LevelArrays[levels]);
+    int levelFaces = buildArrayLevels(*shape, arrays.get(), levels);
+    const cold_process::FaultCounter faults;
+    for (auto _ : state) {
+        levelFaces = buildArrayLevels(*shape, arrays.get(), levels);
+        benchmark::DoNotOptimize(arrays[levels - 1].positions.data());
+    }
+    faults.report(state);
+    setMeshCounters(state, levelFaces);
+}
+
 } // namespace
 
 BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArraysBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursTeardownLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursRebuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -287,6 +315,15 @@ void registerColdCases()
                     buildOurLevels(*shape, levels);
                     return shape->levelMesh(levels)->faces.count;
                 });
+            },
+            kRuns);
+        registerColdCase(
+            "Arrays" + suffix,
+            [levels] {
+                std::shared_ptr<Shape> shape = torusShape();
+                std::shared_ptr<LevelArrays> arrays(new LevelArrays[levels], std::default_delete<LevelArrays[]>());
+                return cold_process::ColdWork(
+                    [levels, shape, arrays] { return buildArrayLevels(*shape, arrays.get(), levels); });
             },
             kRuns);
     }

@@ -16,15 +16,20 @@ template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 
 } // namespace
 
-void LevelArrays::reserve(int vertices, int edges, int faces)
+void LevelArrays::reservePoints(int vertices)
 {
     vertexCount = vertices;
+    const size_t v = size_t(vertices);
+    grow(positions, v);
+    grow(vertexFlags, v);
+}
+
+void LevelArrays::reserveNormalsAndTopology(int edges, int faces)
+{
     edgeCount = edges;
     faceCount = faces;
-    const size_t v = size_t(vertices), e = size_t(edges), f = size_t(faces);
-    grow(positions, v);
-    grow(normals, v);
-    grow(vertexFlags, v);
+    const size_t e = size_t(edges), f = size_t(faces);
+    grow(normals, size_t(vertexCount));
     grow(faceVertices, 4 * f);
     grow(faceEdges, 4 * f);
     grow(faceNormals, f);

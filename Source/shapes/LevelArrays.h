@@ -112,8 +112,12 @@ public:
     ScratchBuffer<int> vertexCounterpart;
 
     // --- Filling (LevelArrays.cpp), for refinement.
-    // Room for the counts, every slot unset, and every edge without faces.
-    void reserve(int vertices, int edges, int faces);
+    // Room for the counts, every slot unset, and every edge without faces:
+    // positions and flags first, the rest once the points are made, so
+    // that it need not be mapped while the step still holds what only the
+    // points needed.
+    void reservePoints(int vertices);
+    void reserveNormalsAndTopology(int edges, int faces);
     void reserveMaps(int baseFaces, int baseEdges, int baseVertices);
     void addEdgeFace(int edge, int face);
     // Orders extraEdgeFaces by edge once every face is added.

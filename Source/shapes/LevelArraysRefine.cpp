@@ -24,11 +24,13 @@ public:
     // baseOf(f): the base face whose run holds input face f.
     template <class BaseOf> void run(BaseOf baseOf)
     {
-        out.reserve(vertexPoints + in.vertexCount, 2 * in.edgeCount + in.cornerTotal, in.cornerTotal);
+        out.reservePoints(vertexPoints + in.vertexCount);
         refinement::writePoints(in, out.rows, out.positions.data());
         setVertexFlags();
         in.releasePointTables();
+        out.reserveNormalsAndTopology(2 * in.edgeCount + in.cornerTotal, in.cornerTotal);
         createChildEdges();
+        in.edgeRefs.clear();
         createChildFaces(baseOf);
         out.finishEdgeFaces();
         out.updateNormals();
@@ -115,7 +117,8 @@ bool LevelArrays::refineFrom(InnerShape& base)
 {
     refinement::Input input;
     if (!refinement::gatherFromMesh(base, false, true, input)) {
-        reserve(0, 0, 0);
+        reservePoints(0);
+        reserveNormalsAndTopology(0, 0);
         reserveMaps(0, 0, 0);
         return false;
     }

@@ -49,17 +49,7 @@ void buildGridWithStrays(InnerShape& mesh)
 // edges list both faces, yet only outer loops are refined.
 void buildFilledHole(InnerShape& mesh)
 {
-    const float outer[4][2] = { { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
-    const float inner[4][2] = { { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 } };
-    for (const auto& p : outer)
-        addVertex(mesh, p[0], p[1], 0);
-    for (const auto& p : inner)
-        addVertex(mesh, p[0], p[1], 0.5f);
-    Face* frame = addFace(mesh, { 0, 1, 2, 3 });
-    Array<Vertex*> hole;
-    for (int i = 4; i < 8; ++i)
-        hole.append(mesh.vertices[i]);
-    frame->holes.append(Face(hole));
+    addFrameWithHole(mesh, { 4, 5, 6, 7 });
     addFace(mesh, { 7, 6, 5, 4 });
     mesh.buildEdgesFromFaces();
 }

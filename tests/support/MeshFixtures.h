@@ -85,6 +85,25 @@ inline void buildFan(InnerShape& mesh, int n)
     mesh.updateNormals(true, false, -1);
 }
 
+// The square 0 1 2 3 of side 3 around the unit square 4 5 6 7; the face on
+// the outer square takes a hole through the given inner corners. Edges are
+// not built.
+inline Face* addFrameWithHole(InnerShape& mesh, const int (&hole)[4])
+{
+    const float outer[4][2] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    const float inner[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+    for (const auto& p : outer)
+        addVertex(mesh, p[0], p[1], 0);
+    for (const auto& p : inner)
+        addVertex(mesh, p[0], p[1], 0);
+    Face* face = addFace(mesh, {0, 1, 2, 3});
+    Array<Vertex*> holeLoop;
+    for (int i : hole)
+        holeLoop.append(mesh.vertices[i]);
+    face->holes.append(Face(holeLoop));
+    return face;
+}
+
 // Three triangles sharing the edge 0-1.
 inline void buildNonManifoldEdge(InnerShape& mesh)
 {
