@@ -72,7 +72,10 @@ private:
     static int childAt(int edge, bool startsThere) { return 2 * edge + (startsThere ? 0 : 1); }
 
     // Each face's spokes (face point to edge point, in corner order), then
-    // its quads: child l lies around corner l + 1.
+    // its quads: child l lies around corner l + 1. Spoke k lies between
+    // children k - 1 and k, which add it in that order (spoke 0 is child
+    // 0's first edge and child n - 1's last), so its faces are written
+    // whole; only the halves of input edges gather theirs face by face.
     template <class BaseOf> void createChildFaces(BaseOf baseOf)
     {
         int spoke = 2 * in.edgeCount;
@@ -81,8 +84,13 @@ private:
             const CornerRef* refs = in.cornerRefs.items + in.faceCornerStart[f];
             const int n = in.faceCornerStart[f + 1] - in.faceCornerStart[f];
             const int firstSpoke = spoke;
-            for (int k = 0; k < n; ++k)
-                setEdge(spoke++, f, edgePoints + refs[k].edge, 0);
+            const int firstQuad = quad;
+            for (int k = 0; k < n; ++k) {
+                setEdge(spoke, f, edgePoints + refs[k].edge, 0);
+                int* faces = out.edgeFaces.data() + 2 * size_t(spoke++);
+                faces[0] = firstQuad + (k == 0 ? 0 : k - 1);
+                faces[1] = firstQuad + (k == 0 ? n - 1 : k);
+            }
             const int base = baseOf(f);
             for (int l = 0; l < n; ++l, ++quad) {
                 const int next = l + 1 == n ? 0 : l + 1;
@@ -98,8 +106,8 @@ private:
                 edges[1] = childAt(from.edge, from.edgeStartsNext);
                 edges[2] = childAt(at.edge, at.edgeStartsHere);
                 edges[3] = firstSpoke + next;
-                for (int k = 0; k < 4; ++k)
-                    out.addEdgeFace(edges[k], quad);
+                out.addEdgeFace(edges[1], quad);
+                out.addEdgeFace(edges[2], quad);
                 out.faceBase[quad] = base;
             }
         }
