@@ -50,11 +50,13 @@ public:
         kVertexCrease = 2, // set while the level is refined: between two or more crease edges
         kVertexPoint = 4, // the counterpart of a vertex of the level below
         kVertexParent = 8, // its row begins with that vertex (the smooth and crease rules)
+        kVertexDead = 16, // freed by a patch, waiting on the free list
     };
     enum EdgeFlag : uint8_t {
         kEdgeCrease = 1, // from the parent edge
         kEdgeBorder = 2, // from the parent edge, then by the level's own faces once it is refined
         kEdgeExtraFaces = 4, // more than two faces: the rest in extraEdgeFaces
+        kEdgeDead = 8, // freed by a patch, waiting on the free list
     };
 
     // --- Refinement (LevelArraysRefine.cpp).
@@ -123,7 +125,34 @@ public:
     // Orders extraEdgeFaces by edge once every face is added.
     void finishEdgeFaces();
 
+    // --- Freeing and reusing slots (LevelArraysSlots.cpp), for the patch.
+    // Nothing moves, so no index of the level above changes.
+    // The faces [first, first + count) die (faceBase -1) and their run goes
+    // to the free list. Their vertices and edges that no live face uses
+    // die too: rows dropped, on the free lists. facesAround and edgesAround
+    // list the live faces and the edges on no face that may share a vertex
+    // with the run; an edge of the run keeps its live faces and dies with
+    // its last.
+    void freeFaceRun(int first, int count, const Array<int>& facesAround, const Array<int>& edgesAround);
+    // A freed slot, or a new one past the end; either is unset.
+    int takeVertexSlot();
+    int takeEdgeSlot();
+    // The first face of a freed run of exactly count faces, or of count new
+    // faces past the end.
+    int takeFaceRun(int count);
+    bool isDeadFace(int face) const { return faceBase[face] < 0; }
+
+    struct FaceRun {
+        int first;
+        int count;
+    };
+    Array<int> freeVertices;
+    Array<int> freeEdges;
+    Array<FaceRun> freeFaceRuns;
+
 private:
+    // Forgets the edge's dead faces; answers how many live ones it keeps.
+    int dropDeadFaces(int edge);
     // The extra faces of an edge: [first, last) of extraEdgeFaces.
     void extraFacesOf(int edge, int& first, int& last) const;
 };
@@ -138,5 +167,6 @@ template <class Visit> void LevelArrays::forEachFaceOf(int edge, Visit visit) co
     int first = 0, last = 0;
     extraFacesOf(edge, first, last);
     for (int i = first; i < last; ++i)
-        visit(extraEdgeFaces[i].face);
+        if (extraEdgeFaces[i].face >= 0)
+            visit(extraEdgeFaces[i].face);
 }
