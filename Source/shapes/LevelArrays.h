@@ -36,6 +36,23 @@ struct LevelPoint {
     float z;
 };
 
+// Where the elements of a part of the base, refined on their own, stand in
+// a level of the whole: what splicing one of the part's levels needs.
+struct PartPlacement {
+    int level = 1;
+    // Per base face, edge and vertex of the part, its position in the base,
+    // which the level's maps already follow.
+    Array<int> baseFaces;
+    Array<int> baseEdges;
+    Array<int> baseVertices;
+    // Base edges of the part that faces outside it share, by their position
+    // in the part: the level already holds their children.
+    Array<int> seamEdges;
+    // Per vertex slot of the part's level below, the slot in the level
+    // below: baseVertices on level 1, what the splice below answered above.
+    const Array<int>* belowSlots = nullptr;
+};
+
 // A face of an edge past its first two; only children of an edge that
 // more than two base faces share have any.
 struct ExtraEdgeFace {
@@ -66,6 +83,12 @@ public:
     // Answers false, leaving the arrays empty, when the base holds an
     // element that would lead outside its own lists.
     bool refineFrom(InnerShape& base);
+    // Level 1 of a part of a base mesh: some of its faces, with their
+    // corners' vertices and edges. Its edges may list faces outside it;
+    // only its own count, so an edge it shares with the rest is a border
+    // here. The part's elements, which belong to the base, get the part's
+    // border and crease bits: the caller puts the base's back.
+    bool refinePartFrom(InnerShape& part);
     // The level above below, all of whose faces are quads. Sets below's
     // vertex border and crease flags and its edges' border flags.
     void refineFrom(LevelArrays& below);
@@ -141,6 +164,18 @@ public:
     // faces past the end.
     int takeFaceRun(int count);
     bool isDeadFace(int face) const { return faceBase[face] < 0; }
+    // count new edges past the end, one run: the children of a base edge
+    // are found from the first.
+    int takeEdgeRun(int count);
+
+    // --- Splicing a refined part (LevelArraysSplice.cpp), once the runs
+    // of its faces are freed. The children of its seam edges, and their
+    // ends, are the level's own, which keep their rows; everything else of
+    // the part takes slots here, with its rows, positions, normals and
+    // flags, and the maps name it. Answers, per vertex slot of the part,
+    // the level's slot; empty when the placement leads outside the part or
+    // the maps.
+    Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
 
     struct FaceRun {
         int first;
@@ -151,6 +186,7 @@ public:
     Array<FaceRun> freeFaceRuns;
 
 private:
+    bool refineFromMesh(InnerShape& mesh, bool inputIsPart);
     // Forgets the edge's dead faces; answers how many live ones it keeps.
     int dropDeadFaces(int edge);
     // The extra faces of an edge: [first, last) of extraEdgeFaces.

@@ -123,8 +123,18 @@ private:
 
 bool LevelArrays::refineFrom(InnerShape& base)
 {
+    return refineFromMesh(base, false);
+}
+
+bool LevelArrays::refinePartFrom(InnerShape& part)
+{
+    return refineFromMesh(part, true);
+}
+
+bool LevelArrays::refineFromMesh(InnerShape& mesh, bool inputIsPart)
+{
     refinement::Input input;
-    if (!refinement::gatherFromMesh(base, false, true, input)) {
+    if (!refinement::gatherFromMesh(mesh, inputIsPart, true, input)) {
         reservePoints(0);
         reserveNormalsAndTopology(0, 0);
         reserveMaps(0, 0, 0);

@@ -136,6 +136,19 @@ int LevelArrays::takeEdgeSlot()
     return slot;
 }
 
+int LevelArrays::takeEdgeRun(int count)
+{
+    const size_t kept = size_t(edgeCount), n = kept + size_t(count);
+    growKeeping(edgeVertices, 2 * n, 2 * kept);
+    growKeeping(edgeFaces, 2 * n, 2 * kept);
+    growKeeping(edgeFlags, n, kept);
+    std::fill_n(edgeFaces.data() + 2 * kept, 2 * size_t(count), -1);
+    std::fill_n(edgeFlags.data() + kept, size_t(count), uint8_t(0));
+    const int first = edgeCount;
+    edgeCount += count;
+    return first;
+}
+
 int LevelArrays::takeFaceRun(int count)
 {
     for (int i = 0; i < freeFaceRuns.count; ++i)

@@ -77,15 +77,6 @@ bool sameBits(const LevelPoint& a, const float* b)
     return sameBits(a.x, b[0]) && sameBits(a.y, b[1]) && sameBits(a.z, b[2]);
 }
 
-// Each element's position in its level's list.
-template <class Element> std::unordered_map<const Element*, int> slotsOf(const Array<Element*>& list)
-{
-    std::unordered_map<const Element*, int> slots;
-    for (int i = 0; i < list.count; ++i)
-        slots[list[i]] = i;
-    return slots;
-}
-
 // One level built both ways; failures name the first element that differs.
 class LevelComparison {
 public:

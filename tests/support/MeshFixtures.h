@@ -8,8 +8,18 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace mesh_fixtures {
+
+// Each element's position in its list.
+template <class Element> std::unordered_map<const Element*, int> slotsOf(const Array<Element*>& list)
+{
+    std::unordered_map<const Element*, int> slots;
+    for (int i = 0; i < list.count; ++i)
+        slots[list[i]] = i;
+    return slots;
+}
 
 // How many faces of the mesh have exactly this many corners.
 inline int facesWithCorners(const InnerShape& mesh, int corners)
