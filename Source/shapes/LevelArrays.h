@@ -17,8 +17,8 @@
 // Everything a base element decides for all its children (material,
 // hidden, selection) is asked of the base through faceBase and the maps.
 //
-// Not yet held: displacement, mirror partners and corner texture
-// coordinates, which are to be allocated only while in use.
+// Displacement, mirror partners and corner texture coordinates are
+// allocated only while in use.
 #pragma once
 
 #include "shapes/LevelRows.h"
@@ -68,6 +68,7 @@ public:
         kVertexPoint = 4, // the counterpart of a vertex of the level below
         kVertexParent = 8, // its row begins with that vertex (the smooth and crease rules)
         kVertexDead = 16, // freed by a patch, waiting on the free list
+        kVertexDisplaced = 32, // holds a displacement vector (a zero one counts)
     };
     enum EdgeFlag : uint8_t {
         kEdgeCrease = 1, // from the parent edge
@@ -135,6 +136,26 @@ public:
     ScratchBuffer<int> faceCornerCount;
     ScratchBuffer<int> edgeFirstChild;
     ScratchBuffer<int> vertexCounterpart;
+
+    // Held only while in use; empty otherwise.
+    // Per vertex slot, the vector of each vertex flagged kVertexDisplaced.
+    ScratchBuffer<LevelPoint> displacement;
+    // Per vertex and face slot, the mirror partner's slot, -1 for none.
+    ScratchBuffer<int> vertexMirror;
+    ScratchBuffer<int> faceMirror;
+    // Per face, its four corners' texture coordinates (u, v, w).
+    ScratchBuffer<LevelPoint> cornerUvs;
+
+    // --- Evaluation and normals (LevelArraysEvaluate.cpp,
+    // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
+
+    // --- The local patch (LevelArraysPatch.cpp).
+
+    // --- Drawing and texture coordinates (LevelArraysDraw.cpp,
+    // LevelArraysUvs.cpp).
+
+    // --- Mirror partners, copies and displacement (LevelArraysMirror.cpp,
+    // LevelArraysCopy.cpp, LevelArraysDisplacement.cpp).
 
     // --- Filling (LevelArrays.cpp), for refinement.
     // Room for the counts, every slot unset, and every edge without faces:
