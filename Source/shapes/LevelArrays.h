@@ -148,6 +148,39 @@ public:
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
+    // Every pass sums a row as the object levels' passes do (terms over the
+    // level below, then its face points' sums, which hold no displacement),
+    // so every position and normal comes out to the same bit. Dead vertex
+    // slots keep what they hold; dead faces add to no vertex normal.
+
+    // What level 1's rows read as the level below: the base's vertex
+    // positions by list position, gathered into kept, which is meant to be
+    // kept from one pass to the next.
+    static const LevelPoint* gatherBasePositions(const InnerShape& base, ScratchBuffer<LevelPoint>& kept);
+    // For level 1: only the base positions that the rows of the listed
+    // slots read, into kept (gathered whole when it is smaller than the base).
+    void gatherBasePositions(const InnerShape& base, const Array<int>& slots, ScratchBuffer<LevelPoint>& kept) const;
+    // Every live vertex at its row's sum over below (the level below's
+    // positions by slot) plus its displacement vector where it holds one.
+    void evaluate(const LevelPoint* below);
+    // The listed slots alone, each summed from its row and its face points'
+    // rows: the region of a drag. below must hold what those rows read.
+    void evaluate(const LevelPoint* below, const Array<int>& slots);
+    // evaluate, then every normal: updateNormals when smooth,
+    // updateFlatNormals otherwise.
+    void evaluateWithNormals(const LevelPoint* below, bool smooth);
+    // Every face normal, and every vertex normal zero: what a mesh's flat
+    // normal update gives.
+    void updateFlatNormals();
+    // After the corners of the listed faces moved: every normal the whole
+    // pass would change, renewed around them alone. Face normals of every
+    // face around their corners; vertex normals of those faces' corners,
+    // summed over the vertex's faces in face-slot order, or zero when not
+    // smooth. The vertex slots written are appended to renormalised.
+    // Where a corner's faces cannot be walked as one fan across its edges
+    // (an edge of more than two faces, a face using the vertex twice) the
+    // whole level is renewed instead: answers false, appending nothing.
+    bool updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised);
 
     // --- The local patch (LevelArraysPatch.cpp).
 
