@@ -128,9 +128,6 @@ public:
     // A level above 0 smooth under the default material, straight from its
     // position, normal and corner arrays.
     void drawLevelFastSmooth(int level) const;
-    // Whether drawLevelFaces binds the materials' textures on the level.
-    bool levelShowsTexture(int level) const;
-    void setLevelShowsTexture(int level, bool on);
     // Every face in rgb, positions only.
     void drawLevelInColor(int level, const unsigned char* rgb) const;
     void drawLevelEdges(int level) const;
@@ -278,9 +275,6 @@ public:
     void buildLevelMirrorPairs(const Array<Face*>& baseFaces);
     // Whether a level element may still hold a mirror partner.
     bool mayHoldMirrorPairs() const { return levelsPaired; }
-    // Every level above 0 takes the owner's mirror plane, after the owner's
-    // plane moved or was restored.
-    void followOwnerMirrorPlane();
 
     // --- State that follows the base (LevelUvs.cpp, LevelRegionUpdate.cpp,
     // LevelSymmetry.cpp). Hidden and selected bits and materials are the

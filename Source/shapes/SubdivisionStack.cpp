@@ -176,6 +176,10 @@ int SubdivisionLevels::levelUp()
 
 int SubdivisionLevels::buildNextLevel()
 {
+    // Refinement reads every slot of the level below: slots a patch freed
+    // go first, with a rebuild of the levels there are.
+    if (shownLevel > 0 && records[shownLevel]->arrays.holdsFreedSlots())
+        rebuild();
     // A base as users leave it is almost always fit to refine as it stands:
     // refinement checks it on its own passes, so the base is prepared, and
     // walked once more, only when refinement refuses it.
@@ -211,6 +215,12 @@ bool SubdivisionLevels::refineShownLevel()
         spareArrays.pop_back();
     }
     LevelArrays& arrays = levelRecord->arrays;
+    // Storage kept from a level built before holds neither its freed slots
+    // nor its texture coordinates, which come only where the base holds some.
+    arrays.freeVertices.resize(0);
+    arrays.freeEdges.resize(0);
+    arrays.freeFaceRuns.resize(0);
+    arrays.cornerUvs.release();
     if (shownLevel == 0) {
         if (!arrays.refineFrom(*shape)) {
             delete levelRecord;
