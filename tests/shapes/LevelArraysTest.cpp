@@ -3,79 +3,19 @@
 // and, to the bit, positions and normals.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
+#include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <unordered_map>
 
+using namespace array_levels;
 using namespace mesh_fixtures;
 
 namespace {
 
 constexpr int kTopLevel = 3;
-
-// A square pyramid's pentagonal cousin: a pentagon base and five
-// triangles to an apex.
-void buildPentagonPyramid(InnerShape& mesh)
-{
-    for (int i = 0; i < 5; ++i) {
-        const float angle = 2 * 3.14159265f * float(i) / 5;
-        addVertex(mesh, std::cos(angle), std::sin(angle), 0);
-    }
-    addVertex(mesh, 0, 0, 1.5f);
-    addFace(mesh, { 4, 3, 2, 1, 0 });
-    for (int i = 0; i < 5; ++i)
-        addFace(mesh, { i, (i + 1) % 5, 5 });
-    mesh.buildEdgesFromFaces();
-}
-
-// A 3 x 3 open grid, bent so that no normal is trivial, with an edge
-// hanging off one corner and a vertex on no edge.
-void buildGridWithStrays(InnerShape& mesh)
-{
-    addGrid(mesh, 3);
-    for (Vertex* vertex : mesh.vertices)
-        vertex->z = 0.1f * vertex->x * vertex->y;
-    mesh.buildEdgesFromFaces();
-    addVertex(mesh, -1, -1, 0.5f);
-    addVertex(mesh, 5, 5, 5);
-    mesh.addEdge(ObjectPool<Edge>::create(mesh.vertices[0], mesh.vertices[16]));
-}
-
-// A frame around a square hole that a face of its own fills: the hole's
-// edges list both faces, yet only outer loops are refined.
-void buildFilledHole(InnerShape& mesh)
-{
-    addFrameWithHole(mesh, { 4, 5, 6, 7 });
-    addFace(mesh, { 7, 6, 5, 4 });
-    mesh.buildEdgesFromFaces();
-}
-
-const struct {
-    const char* name;
-    void (*build)(InnerShape&);
-} kMeshes[] = {
-    { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
-    { "open box", buildOpenBox },
-    { "creased cube", buildCreasedCube },
-    { "pentagon pyramid", buildPentagonPyramid },
-    { "grid with strays", buildGridWithStrays },
-    { "non-manifold edge", buildNonManifoldEdge },
-    { "filled hole", buildFilledHole },
-};
-
-bool sameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool sameBits(const LevelPoint& a, const float* b)
-{
-    return sameBits(a.x, b[0]) && sameBits(a.y, b[1]) && sameBits(a.z, b[2]);
-}
 
 // One level built both ways; failures name the first element that differs.
 class LevelComparison {
@@ -209,7 +149,7 @@ private:
 TEST(LevelArrays, RefineAsTheObjectLevelsDo)
 {
     LevelArrays arrays[kTopLevel + 1];
-    for (const auto& mesh : kMeshes) {
+    for (const auto& mesh : kReferenceMeshes) {
         SCOPED_TRACE(mesh.name);
         Shape shape;
         mesh.build(shape);

@@ -197,4 +197,57 @@ inline void pairAcrossX(InnerShape& mesh)
         }
 }
 
+// A square pyramid's pentagonal cousin: a pentagon base and five
+// triangles to an apex.
+inline void buildPentagonPyramid(InnerShape& mesh)
+{
+    for (int i = 0; i < 5; ++i) {
+        const float angle = 2 * 3.14159265f * float(i) / 5;
+        addVertex(mesh, std::cos(angle), std::sin(angle), 0);
+    }
+    addVertex(mesh, 0, 0, 1.5f);
+    addFace(mesh, { 4, 3, 2, 1, 0 });
+    for (int i = 0; i < 5; ++i)
+        addFace(mesh, { i, (i + 1) % 5, 5 });
+    mesh.buildEdgesFromFaces();
+}
+
+// A 3 x 3 open grid, bent so that no normal is trivial, with an edge
+// hanging off one corner and a vertex on no edge.
+inline void buildBentGridWithStrays(InnerShape& mesh)
+{
+    addGrid(mesh, 3);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->z = 0.1f * vertex->x * vertex->y;
+    mesh.buildEdgesFromFaces();
+    addVertex(mesh, -1, -1, 0.5f);
+    addVertex(mesh, 5, 5, 5);
+    mesh.addEdge(ObjectPool<Edge>::create(mesh.vertices[0], mesh.vertices[16]));
+}
+
+// A frame around a square hole that a face of its own fills: the hole's
+// edges list both faces, yet only outer loops are refined.
+inline void buildFilledHole(InnerShape& mesh)
+{
+    addFrameWithHole(mesh, { 4, 5, 6, 7 });
+    addFace(mesh, { 7, 6, 5, 4 });
+    mesh.buildEdgesFromFaces();
+}
+
+struct ReferenceMesh {
+    const char* name;
+    void (*build)(InnerShape&);
+};
+
+// The meshes every level representation is held against.
+inline const ReferenceMesh kReferenceMeshes[] = {
+    { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
+    { "open box", buildOpenBox },
+    { "creased cube", buildCreasedCube },
+    { "pentagon pyramid", buildPentagonPyramid },
+    { "grid with strays", buildBentGridWithStrays },
+    { "non-manifold edge", buildNonManifoldEdge },
+    { "filled hole", buildFilledHole },
+};
+
 } // namespace mesh_fixtures
