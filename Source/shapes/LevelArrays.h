@@ -198,7 +198,8 @@ public:
     // vector, (0, 0, 0) when there is none.
     bool displacementAt(int slot, Point3D& vector) const;
     // Gives the vertex the vector and puts it at its row's sum plus the
-    // vector, from below as it stands.
+    // vector, from below as it stands; an empty below leaves the position
+    // to the caller.
     void setDisplacementAt(int slot, const Point3D& vector, const Below& below);
     // Every vertex that holds a vector takes startVectors[slot] transformed;
     // positions wait for the caller's evaluation. Nothing unless

@@ -137,8 +137,6 @@ bool LevelArrays::displacementAt(int slot, Point3D& vector) const
     return held;
 }
 
-// Without a level below, only the vector changes: the caller places the
-// vertex.
 void LevelArrays::setDisplacementAt(int slot, const Point3D& vector, const Below& below)
 {
     const LevelPoint value = levelPointOf(vector);

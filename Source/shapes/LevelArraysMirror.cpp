@@ -3,39 +3,13 @@
 #include "shapes/LevelArrays.h"
 
 #include "core/InnerShape.h"
+#include "shapes/MirrorChildOrder.h"
 
 #include <algorithm>
 
 namespace {
 
-// Child l of a quad lies around corner l + 1; mirroring reverses the corner
-// order (corner j of a quad matches corner kMirrorCornerOrder[j] of its
-// partner), so child j matches child kMirrorChildOrder[j].
-constexpr int kMirrorChildOrder[4] = { 2, 1, 0, 3 };
-constexpr int kMirrorCornerOrder[4] = { 0, 3, 2, 1 };
-
-int nonNegativeModulo(int value, int divisor)
-{
-    const int remainder = value % divisor;
-    return remainder < 0 ? remainder + divisor : remainder;
-}
-
-// The index among a face's children on a level of the group mirroring the
-// group that starts at child g: the level-1 digit goes through the face's
-// child order, each deeper base-4 digit through kMirrorChildOrder.
-int mirroredGroupStart(int g, int level, const Array<int>& childOrder)
-{
-    int power = 1;
-    for (int k = 1; k < level; ++k)
-        power *= 4;
-    int mirrored = childOrder[g / power] * power;
-    int rest = g % power;
-    for (power /= 4; power > 0; power /= 4) {
-        mirrored += kMirrorChildOrder[rest / power] * power;
-        rest %= power;
-    }
-    return mirrored - mirrored % 4;
-}
+using namespace mirror_children;
 
 // The face's position in the base: its index where that still names it.
 int baseSlotOf(const InnerShape& base, const Face* face)
@@ -43,24 +17,6 @@ int baseSlotOf(const InnerShape& base, const Face* face)
     if (base.faces.isValidIndex(face->index) && base.faces[face->index] == face)
         return face->index;
     return base.faces.indexOf(const_cast<Face*>(face));
-}
-
-// Which child of b mirrors child i of a on level 1: the corner of b that
-// partners a's first corner turns the order.
-void childOrderOf(const Face* a, const Face* b, Array<int>& childOrder)
-{
-    const int n = a->corners.count;
-    const Vertex* partnerOfFirst = a->corners[0].vertex->mirrorPartner;
-    int r = 0;
-    for (int k = 0; k < b->corners.count; ++k) {
-        if (partnerOfFirst && b->corners[k].vertex == partnerOfFirst) {
-            r = k;
-            break;
-        }
-    }
-    childOrder.resize(0);
-    for (int i = 0; i < n; ++i)
-        childOrder.append(nonNegativeModulo(r - 2 - i, n));
 }
 
 class MirrorPairing {
@@ -75,7 +31,7 @@ public:
     {
         pairFaces(a, b);
         for (int j = 0; j < 4; ++j)
-            pairVertices(corner(a, j), corner(b, kMirrorCornerOrder[j]));
+            pairVertices(corner(a, j), corner(b, kCornerOrder[j]));
     }
 
     // Two groups of four children of mirrored quads: the shared centres, the
@@ -84,7 +40,7 @@ public:
     {
         pairVertices(corner(a, 0), corner(b, 0));
         for (int j = 0; j < 4; ++j) {
-            const int m = kMirrorChildOrder[j];
+            const int m = kChildOrder[j];
             pairFaces(a + j, b + m);
             pairVertices(corner(a + j, 2), corner(b + m, 2));
             pairVertices(corner(a + j, 1), corner(b + m, 3));

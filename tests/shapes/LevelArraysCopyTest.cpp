@@ -193,9 +193,7 @@ TEST(LevelArraysCopy, MirrorPartnersPointIntoTheCopy)
     Shape shape;
     buildCube(shape);
     shape.setShadingMode(kShadeSmooth);
-    const Point3D origin(0, 0, 0), normal(1, 0, 0);
-    shape.setSymmetryOn(true);
-    shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
+    mirrorAcrossX(shape);
     for (int level = 1; level <= kTopLevel; ++level)
         shape.levelUp();
     shape.levels.updateStaleNormals(1);

@@ -51,9 +51,7 @@ public:
     {
         buildCube(shape);
         shape.setShadingMode(kShadeSmooth);
-        const Point3D origin(0, 0, 0), normal(1, 0, 0);
-        shape.setSymmetryOn(true);
-        shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
+        mirrorAcrossX(shape);
         for (int level = 1; level <= kTopLevel; ++level)
             shape.levels.levelUp();
         shape.levels.buildLevelMirrorPairs(shape.faces);
@@ -271,4 +269,18 @@ TEST(LevelArraysDisplacement, DeadSlotsHoldNothing)
     LevelArrays::propagateDisplacementDown(both.shape, levels, 1, 0);
     EXPECT_FALSE(level.displacementAt(0, vector));
     EXPECT_TRUE(sameBits(level.positions[0], &deadPosition.x));
+}
+
+// A rebuild into the same arrays starts without vectors or partners.
+TEST(LevelArraysDisplacement, RefiningAgainDropsVectorsAndPartners)
+{
+    BothLevels both;
+    both.set(1, 9, Point3D(0.3f, 0.3f, 0.3f));
+    ASSERT_TRUE(both.arrays[1].holdsDisplacement());
+    ASSERT_GE(both.arrays[1].vertexMirrorOf(9), 0);
+    ASSERT_TRUE(both.arrays[1].refineFrom(both.shape));
+    Point3D vector;
+    EXPECT_FALSE(both.arrays[1].holdsDisplacement());
+    EXPECT_FALSE(both.arrays[1].displacementAt(9, vector));
+    EXPECT_EQ(both.arrays[1].vertexMirrorOf(9), -1);
 }

@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kTopLevel = 3;
 
-void mirrorAcrossX(Shape& shape)
-{
-    const Point3D origin(0, 0, 0), normal(1, 0, 0);
-    shape.setSymmetryOn(true);
-    shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
-}
-
 // Symmetric about x = 0; the odd grid has a column of faces that are
 // their own partners.
 const struct {
@@ -111,19 +104,7 @@ TEST(LevelArraysMirror, PairsAsTheObjectLevelsDo)
 TEST(LevelArraysMirror, PartnerWithFewerCornersPairsWithinItsRun)
 {
     Shape shape;
-    addVertex(shape, 0, 0, 0);
-    addVertex(shape, 1, 0, 0);
-    addVertex(shape, 1, 1, 0);
-    addVertex(shape, 0, 1, 0);
-    addVertex(shape, 3, 0, 0);
-    addVertex(shape, 4, 0, 0);
-    addVertex(shape, 3, 1, 0);
-    addFace(shape, { 0, 1, 2, 3 });
-    addFace(shape, { 4, 5, 6 });
-    shape.buildEdgesFromFaces();
-    shape.faces[0]->mirrorPartner = shape.faces[1];
-    shape.faces[1]->mirrorPartner = shape.faces[0];
-    shape.vertices[0]->mirrorPartner = shape.vertices[5];
+    buildQuadPairedWithTriangle(shape);
     for (int level = 1; level <= kTopLevel; ++level)
         shape.levels.levelUp();
     LevelArrays arrays[kTopLevel + 1];

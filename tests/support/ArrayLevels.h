@@ -1,9 +1,9 @@
 // The levels of a shape refined into arrays beside the level stack's own,
-// slot for slot, and comparing floats to the bit.
+// slot for slot, comparing floats to the bit, and a mirrored base.
 #pragma once
 
-#include "core/InnerShape.h"
 #include "shapes/LevelArrays.h"
+#include "shapes/Shape.h"
 
 #include <cstring>
 
@@ -28,6 +28,14 @@ inline bool refineLevels(InnerShape& base, LevelArrays* levels, int top)
     for (int level = 2; level <= top; ++level)
         levels[level].refineFrom(levels[level - 1]);
     return true;
+}
+
+// Symmetry on across x = 0, the base paired as the program pairs it.
+inline void mirrorAcrossX(Shape& shape)
+{
+    const Point3D origin(0, 0, 0), normal(1, 0, 0);
+    shape.setSymmetryOn(true);
+    shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
 }
 
 } // namespace array_levels
