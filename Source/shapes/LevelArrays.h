@@ -182,14 +182,15 @@ public:
     int faceMirrorOf(int face) const;
 
     // The live elements of this level (the level-th) as pooled elements of
-    // out, which must be empty: the shown surface for a command that reads it whole once, or a new control
-    // mesh. Vertices stand where the level puts them (displacement
-    // included) with its normals; faces take their base face's material and
-    // hidden bit and their corner texture coordinates (zeros when the level
-    // holds none); edges take their crease and border bits and their faces,
-    // children of hidden base edges and counterparts of hidden base
-    // vertices stay hidden, and mirror partners point into out. No rows,
-    // displacement or refinement marks go with them.
+    // out, which must be empty: the shown surface for a command that reads
+    // it whole once, or a new control mesh. Vertices stand where the level
+    // puts them (displacement included) with the level's normals; faces
+    // take their base face's material and their corner texture coordinates
+    // (zeros when the level holds none); edges take their crease and border
+    // bits and their faces in the order made. The children of hidden base
+    // faces and edges and the counterparts of hidden base vertices are
+    // hidden, and mirror partners point into out. No rows, displacement or
+    // refinement marks go with them.
     void copyInto(int level, InnerShape& out, const InnerShape& base) const;
 
     // Whether a vertex holds a vector other than (0, 0, 0).

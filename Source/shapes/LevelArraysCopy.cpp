@@ -5,6 +5,8 @@
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 
+#include <algorithm>
+
 namespace {
 
 class LevelCopy {
@@ -71,7 +73,8 @@ private:
             }
             const LevelPoint& n = level.faceNormals[f];
             face->normal = Point3D(n.x, n.y, n.z);
-            face->material = base.faces[level.faceBase[f]]->material;
+            if (base.faces.isValidIndex(level.faceBase[f]))
+                face->material = base.faces[level.faceBase[f]]->material;
             append(out.faces, face);
             faceAt[f] = face;
         }
@@ -105,27 +108,29 @@ private:
     }
 
     // As the level stack hands them down: the children of hidden base faces
-    // and edges and the counterparts of hidden base vertices.
+    // and edges and the counterparts of hidden base vertices, where the
+    // level still holds them.
     void copyHiddenBits()
     {
-        for (int b = 0; b < level.baseFaceCount; ++b) {
-            if (!base.faces[b]->isHidden())
-                continue;
-            const int first = level.faceFirstChild[b];
-            for (int f = first; f < first + level.faceRunCount(b, levelIndex); ++f)
-                faceAt[f]->setFlag(kHidden);
-        }
-        const int edgeChildren = 1 << levelIndex;
-        for (int b = 0; b < level.baseEdgeCount; ++b) {
-            if (!base.edges[b]->isHidden())
-                continue;
-            const int first = level.edgeFirstChild[b];
-            for (int e = first; e < first + edgeChildren; ++e)
-                edgeAt[e]->setFlag(kHidden);
-        }
-        for (int b = 0; b < level.baseVertexCount; ++b)
+        const int faces = std::min(level.baseFaceCount, base.faces.count);
+        for (int b = 0; b < faces; ++b)
+            if (base.faces[b]->isHidden())
+                hideRun(faceAt, level.faceFirstChild[b], level.faceRunCount(b, levelIndex));
+        const int edges = std::min(level.baseEdgeCount, base.edges.count);
+        for (int b = 0; b < edges; ++b)
+            if (base.edges[b]->isHidden())
+                hideRun(edgeAt, level.edgeFirstChild[b], 1 << levelIndex);
+        const int vertices = std::min(level.baseVertexCount, base.vertices.count);
+        for (int b = 0; b < vertices; ++b)
             if (base.vertices[b]->isHidden())
-                vertexAt[level.vertexCounterpart[b]]->setFlag(kHidden);
+                hideRun(vertexAt, level.vertexCounterpart[b], 1);
+    }
+
+    template <class Element> static void hideRun(const Array<Element*>& copied, int first, int count)
+    {
+        for (int i = std::max(first, 0); i < first + count && i < copied.count; ++i)
+            if (copied[i])
+                copied[i]->setFlag(kHidden);
     }
 
     void copyMirrorPartners()
