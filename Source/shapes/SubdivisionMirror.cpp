@@ -4,21 +4,12 @@
 
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "shapes/MirrorChildOrder.h"
 #include "shapes/Shape.h"
 
 namespace {
 
-// Child l of a quad lies around corner l + 1; mirroring reverses the corner
-// order (corner j of a quad matches corner kMirrorCornerOrder[j] of its
-// partner), so child j matches child kMirrorChildOrder[j].
-constexpr int kMirrorChildOrder[4] = {2, 1, 0, 3};
-constexpr int kMirrorCornerOrder[4] = {0, 3, 2, 1};
-
-int nonNegativeModulo(int value, int divisor)
-{
-    const int remainder = value % divisor;
-    return remainder < 0 ? remainder + divisor : remainder;
-}
+using namespace mirror_children;
 
 void pairVertices(Vertex* a, Vertex* b)
 {
@@ -44,7 +35,7 @@ void pairMirrorQuads(Face* a, Face* b)
 {
     pairFaces(a, b);
     for (int j = 0; j < 4; ++j)
-        pairVertices(cornerVertex(a, j), cornerVertex(b, kMirrorCornerOrder[j]));
+        pairVertices(cornerVertex(a, j), cornerVertex(b, kCornerOrder[j]));
 }
 
 // Two groups of four children of mirrored quads: the shared centres, the
@@ -53,28 +44,11 @@ void pairMirrorChildren(Face* const* a, Face* const* b)
 {
     pairVertices(cornerVertex(a[0], 0), cornerVertex(b[0], 0));
     for (int j = 0; j < 4; ++j) {
-        const int m = kMirrorChildOrder[j];
+        const int m = kChildOrder[j];
         pairFaces(a[j], b[m]);
         pairVertices(cornerVertex(a[j], 2), cornerVertex(b[m], 2));
         pairVertices(cornerVertex(a[j], 1), cornerVertex(b[m], 3));
     }
-}
-
-// The index among a face's children on a level of the group mirroring the
-// group that starts at child g: the level-1 digit goes through the face's
-// child order, each deeper base-4 digit through kMirrorChildOrder.
-int mirroredGroupStart(int g, int level, const Array<int>& childOrder)
-{
-    int power = 1;
-    for (int k = 1; k < level; ++k)
-        power *= 4;
-    int mirrored = childOrder[g / power] * power;
-    int rest = g % power;
-    for (power /= 4; power > 0; power /= 4) {
-        mirrored += kMirrorChildOrder[rest / power] * power;
-        rest %= power;
-    }
-    return mirrored - mirrored % 4;
 }
 
 } // namespace
@@ -99,17 +73,7 @@ void SubdivisionLevels::buildLevelMirrorPairs(const Array<Face*>& baseFaces)
         if (!b || n < 2 || b->corners.count < 2)
             continue;
         levelsPaired = true;
-        const Vertex* partnerOfFirst = a->corners[0].vertex->mirrorPartner;
-        int r = 0;
-        for (int k = 0; k < b->corners.count; ++k) {
-            if (partnerOfFirst && b->corners[k].vertex == partnerOfFirst) {
-                r = k;
-                break;
-            }
-        }
-        childOrder.resize(0);
-        for (int i = 0; i < n; ++i)
-            childOrder.append(nonNegativeModulo(r - 2 - i, n));
+        childOrderOf(a, b, childOrder);
 
         int countA = 0;
         int countB = 0;

@@ -234,6 +234,25 @@ inline void buildFilledHole(InnerShape& mesh)
     mesh.buildEdgesFromFaces();
 }
 
+// A unit quad and, apart from it, a triangle, paired as mirror partners:
+// the triangle's children are fewer than the quad's.
+inline void buildQuadPairedWithTriangle(InnerShape& mesh)
+{
+    addVertex(mesh, 0, 0, 0);
+    addVertex(mesh, 1, 0, 0);
+    addVertex(mesh, 1, 1, 0);
+    addVertex(mesh, 0, 1, 0);
+    addVertex(mesh, 3, 0, 0);
+    addVertex(mesh, 4, 0, 0);
+    addVertex(mesh, 3, 1, 0);
+    addFace(mesh, { 0, 1, 2, 3 });
+    addFace(mesh, { 4, 5, 6 });
+    mesh.buildEdgesFromFaces();
+    mesh.faces[0]->mirrorPartner = mesh.faces[1];
+    mesh.faces[1]->mirrorPartner = mesh.faces[0];
+    mesh.vertices[0]->mirrorPartner = mesh.vertices[5];
+}
+
 // The meshes array levels are checked on against the object levels.
 struct NamedMesh {
     const char* name;
