@@ -5,6 +5,7 @@
 #include "core/DrawMaterial.h"
 #include "core/ElementHighlight.h"
 #include "core/InnerShape.h"
+#include "core/MaterialQuadRun.h"
 #include "shapes/LevelArrays.h"
 
 #include <GL/gl.h>
@@ -14,29 +15,6 @@
 namespace {
 
 const float kNoUv[2] = { 0, 0 };
-
-// One GL_QUADS run, broken only where the material changes (textures cannot
-// be bound between glBegin and glEnd).
-class QuadRun {
-public:
-    QuadRun()
-    {
-        reapplyCurrentDrawMaterial();
-        glBegin(GL_QUADS);
-    }
-    ~QuadRun() { glEnd(); }
-    QuadRun(const QuadRun&) = delete;
-    QuadRun& operator=(const QuadRun&) = delete;
-
-    void useMaterialOf(Face& face)
-    {
-        if (!needsMaterialSwitch(face))
-            return;
-        glEnd();
-        switchToFaceMaterial(face);
-        glBegin(GL_QUADS);
-    }
-};
 
 // Per slot, whether a hidden base element hides it; left empty when the
 // base hides nothing of the kind, so that a level with nothing hidden
@@ -137,6 +115,17 @@ int LevelArraysDraw::partnerOf(const ScratchBuffer<int>& mirror, int slot, int s
     return partner < slotCount ? partner : -1;
 }
 
+int LevelArraysDraw::endOf(int edge, int end) const
+{
+    return arrays.edgeVertices[2 * size_t(edge) + end];
+}
+
+void LevelArraysDraw::sendEdge(int edge) const
+{
+    glVertex3fv(position(endOf(edge, 0)));
+    glVertex3fv(position(endOf(edge, 1)));
+}
+
 void LevelArraysDraw::sendFlatFace(int face) const
 {
     glNormal3fv(&arrays.faceNormals[face].x);
@@ -177,7 +166,7 @@ void LevelArraysDraw::drawFaces(bool smooth, bool grouped) const
     if (arrays.faceCount == 0)
         return;
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
-    QuadRun run;
+    MaterialQuadRun run;
     if (!grouped) {
         for (int face = 0; face < arrays.faceCount; ++face) {
             Face* parent = baseFaceOf(face);
@@ -275,8 +264,7 @@ void LevelArraysDraw::drawEdges() const
     for (int edge = 0; edge < arrays.edgeCount; ++edge) {
         if ((arrays.edgeFlags[edge] & LevelArrays::kEdgeDead) || isMarked(hidden, edge))
             continue;
-        glVertex3fv(position(arrays.edgeVertices[2 * size_t(edge)]));
-        glVertex3fv(position(arrays.edgeVertices[2 * size_t(edge) + 1]));
+        sendEdge(edge);
     }
     glEnd();
 }
@@ -338,10 +326,8 @@ void LevelArraysDraw::sendEdgeChildren(int baseEdge, bool visibleOnly) const
     if (visibleOnly && base.edges.isValidIndex(baseEdge) && base.edges[baseEdge]->isHidden())
         return;
     const Run run = edgeChildren(baseEdge);
-    for (int edge = run.first; edge < run.first + run.count; ++edge) {
-        glVertex3fv(position(arrays.edgeVertices[2 * size_t(edge)]));
-        glVertex3fv(position(arrays.edgeVertices[2 * size_t(edge) + 1]));
-    }
+    for (int edge = run.first; edge < run.first + run.count; ++edge)
+        sendEdge(edge);
 }
 
 const float* LevelArraysDraw::shownPosition(int baseVertex) const
@@ -367,12 +353,9 @@ void LevelArraysDraw::sendEdgeChildrenHighlight(int baseEdge, bool symmetry) con
 {
     const Run run = edgeChildren(baseEdge);
     for (int edge = run.first; edge < run.first + run.count; ++edge) {
-        const int a = arrays.edgeVertices[2 * size_t(edge)];
-        const int b = arrays.edgeVertices[2 * size_t(edge) + 1];
-        glVertex3fv(position(a));
-        glVertex3fv(position(b));
-        const int partnerA = partnerOf(arrays.vertexMirror, a, arrays.vertexCount);
-        const int partnerB = partnerOf(arrays.vertexMirror, b, arrays.vertexCount);
+        sendEdge(edge);
+        const int partnerA = partnerOf(arrays.vertexMirror, endOf(edge, 0), arrays.vertexCount);
+        const int partnerB = partnerOf(arrays.vertexMirror, endOf(edge, 1), arrays.vertexCount);
         if (symmetry && partnerA >= 0 && partnerB >= 0) {
             glVertex3fv(position(partnerA));
             glVertex3fv(position(partnerB));

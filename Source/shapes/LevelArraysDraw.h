@@ -85,6 +85,9 @@ private:
 
     const float* position(int vertex) const;
     const float* uvOf(int face, int corner) const;
+    int endOf(int edge, int end) const;
+    // Both ends inside the caller's GL_LINES run.
+    void sendEdge(int edge) const;
     // Corners inside the caller's GL_QUADS run.
     void sendFlatFace(int face) const;
     void sendSmoothCorner(int face, int corner) const;
