@@ -140,6 +140,7 @@ public:
     }
 
     const InnerShape& mesh() const { return *shape.levelMesh(level); }
+    LevelArrays& shown() { return arrays[level]; }
     LevelArraysDraw draw() const { return LevelArraysDraw(arrays[level], shape, level); }
 
     // Partners found on the object level, given to the arrays by slot.
@@ -193,6 +194,8 @@ using ArraysDraw = std::function<void(const LevelArraysDraw&, const Shape&)>;
 struct DrawCase {
     const char* name;
     bool lit;
+    // Whether it walks every face slot of the level.
+    bool everyFace;
     ObjectDraw object;
     ArraysDraw arrays;
 };
@@ -245,35 +248,35 @@ std::vector<DrawCase> drawCases()
         for (bool smooth : { true, false }) {
             static const char* const names[2][2]
                 = { { "flat faces", "smooth faces" }, { "grouped flat faces", "grouped smooth faces" } };
-            cases.push_back({ names[grouped][smooth], true,
+            cases.push_back({ names[grouped][smooth], true, true,
                 [=](Shape& s, int level) { s.levels.drawLevelFaces(level, smooth, grouped); },
                 [=](const LevelArraysDraw& d, const Shape&) { d.drawFaces(smooth, grouped); } });
         }
     cases.push_back(
-        { "faces in colour", false, [](Shape& s, int level) { s.levels.drawLevelInColor(level, kPickColour); },
+        { "faces in colour", false, true, [](Shape& s, int level) { s.levels.drawLevelInColor(level, kPickColour); },
             [](const LevelArraysDraw& d, const Shape&) { d.drawInColor(kPickColour); } });
-    cases.push_back({ "edges", false, [](Shape& s, int level) { s.levels.drawLevelEdges(level); },
+    cases.push_back({ "edges", false, false, [](Shape& s, int level) { s.levels.drawLevelEdges(level); },
         [](const LevelArraysDraw& d, const Shape&) { d.drawEdges(); } });
-    cases.push_back(
-        { "edges in colour", false, [](Shape& s, int level) { s.levels.drawLevelEdgesInColor(level, kPickColour); },
-            [](const LevelArraysDraw& d, const Shape&) { d.drawEdgesInColor(kPickColour); } });
-    cases.push_back({ "points", false, [](Shape& s, int level) { s.levels.drawLevelPoints(level); },
+    cases.push_back({ "edges in colour", false, false,
+        [](Shape& s, int level) { s.levels.drawLevelEdgesInColor(level, kPickColour); },
+        [](const LevelArraysDraw& d, const Shape&) { d.drawEdgesInColor(kPickColour); } });
+    cases.push_back({ "points", false, false, [](Shape& s, int level) { s.levels.drawLevelPoints(level); },
         [](const LevelArraysDraw& d, const Shape&) { d.drawPoints(); } });
-    cases.push_back({ "each face's children flat", false,
+    cases.push_back({ "each face's children flat", false, false,
         [](Shape& s, int level) {
             eachIndex(s.faces.count, kAlone, [&](int i) { s.levels.drawFaceChildrenFlat(i, level); });
         },
         [](const LevelArraysDraw& d, const Shape& s) {
             eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenFlat(i); });
         } });
-    cases.push_back({ "each face's children as positions", false,
+    cases.push_back({ "each face's children as positions", false, false,
         [](Shape& s, int level) {
             eachIndex(s.faces.count, kAlone, [&](int i) { s.levels.drawFaceChildrenPositions(i, level); });
         },
         [](const LevelArraysDraw& d, const Shape& s) {
             eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenPositions(i); });
         } });
-    cases.push_back({ "level faces by slot as positions", false,
+    cases.push_back({ "level faces by slot as positions", false, true,
         [](Shape& s, int level) {
             eachIndex(
                 s.levels.levelFaceCount(level) + 2, kAlone, [&](int i) { s.levels.drawLevelFacePositions(level, i); });
@@ -282,14 +285,14 @@ std::vector<DrawCase> drawCases()
             eachIndex(s.levels.levelFaceCount(s.currentLevel()) + 2, kAlone, [&](int i) { d.drawFacePositions(i); });
         } });
     for (bool visibleOnly : { false, true })
-        cases.push_back({ visibleOnly ? "each edge's visible children" : "each edge's children", false,
+        cases.push_back({ visibleOnly ? "each edge's visible children" : "each edge's children", false, false,
             [=](Shape& s, int level) {
                 eachIndex(s.edges.count, GL_LINES, [&](int i) { s.levels.sendEdgeChildren(i, level, visibleOnly); });
             },
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachIndex(s.edges.count, GL_LINES, [&](int i) { d.sendEdgeChildren(i, visibleOnly); });
             } });
-    cases.push_back({ "shown positions", false,
+    cases.push_back({ "shown positions", false, false,
         [](Shape& s, int level) {
             eachIndex(
                 s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(s.levels.shownPosition(s.vertices[i], level)); });
@@ -298,7 +301,7 @@ std::vector<DrawCase> drawCases()
             eachIndex(s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(d.shownPosition(i)); });
         } });
     for (bool symmetry : { false, true }) {
-        cases.push_back({ symmetry ? "vertex highlights with partners" : "vertex highlights", false,
+        cases.push_back({ symmetry ? "vertex highlights with partners" : "vertex highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(s.vertices, GL_POINTS,
                     [&](int i) { s.levels.sendVertexHighlight(s.vertices[i], level, symmetry); });
@@ -306,7 +309,7 @@ std::vector<DrawCase> drawCases()
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachOnPositiveSide(s.vertices, GL_POINTS, [&](int i) { d.sendVertexHighlight(i, symmetry); });
             } });
-        cases.push_back({ symmetry ? "edge highlights with partners" : "edge highlights", false,
+        cases.push_back({ symmetry ? "edge highlights with partners" : "edge highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(
                     s.edges, GL_LINES, [&](int i) { s.levels.sendEdgeChildrenHighlight(i, level, symmetry); });
@@ -314,7 +317,7 @@ std::vector<DrawCase> drawCases()
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachOnPositiveSide(s.edges, GL_LINES, [&](int i) { d.sendEdgeChildrenHighlight(i, symmetry); });
             } });
-        cases.push_back({ symmetry ? "face highlights with partners" : "face highlights", false,
+        cases.push_back({ symmetry ? "face highlights with partners" : "face highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(
                     s.faces, kAlone, [&](int i) { s.levels.drawFaceChildrenHighlight(i, level, symmetry); });
@@ -491,4 +494,70 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
             expectSameFrame(expected, actual, where);
             EXPECT_GT(pixelsApart(everyFace, actual), 0) << where;
         }
+}
+
+// A patch frees the runs of the faces it replaces before it splices the new
+// ones in: the walks over every slot leave the freed faces out as if their
+// base face were hidden, and the edges and points no live face uses.
+TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
+{
+    const int freedBase = 2;
+    for (int level : { 1, 2 }) {
+        const std::string where = "level " + std::to_string(level);
+        Shape shape;
+        buildCube(shape);
+        shape.setLevel(level);
+        LevelPair kept(shape, level);
+        LevelPair freed(shape, level);
+        LevelArrays& arrays = freed.shown();
+        const int first = arrays.faceFirstChild[freedBase];
+        const int count = arrays.faceCornerCount[freedBase] << (2 * (level - 1));
+        Array<int> facesAround;
+        for (int face = 0; face < arrays.faceCount; ++face)
+            if (face < first || face >= first + count)
+                facesAround.append(face);
+        arrays.freeFaceRun(first, count, facesAround, Array<int>());
+
+        // What the faces outside the run use, from the arrays kept whole.
+        const LevelArrays& whole = kept.shown();
+        std::vector<bool> usedVertices(size_t(whole.vertexCount)), usedEdges(size_t(whole.edgeCount));
+        for (int face : facesAround)
+            for (int k = 0; k < 4; ++k) {
+                usedVertices[size_t(whole.faceVertices[4 * face + k])] = true;
+                usedEdges[size_t(whole.faceEdges[4 * face + k])] = true;
+            }
+        auto position = [&whole](int vertex) { return &whole.positions[vertex].x; };
+        const Frame usedEdgesFrame = frameOf(false, false, [&] {
+            glBegin(GL_LINES);
+            for (int edge = 0; edge < whole.edgeCount; ++edge)
+                if (usedEdges[size_t(edge)]) {
+                    glVertex3fv(position(whole.edgeVertices[2 * edge]));
+                    glVertex3fv(position(whole.edgeVertices[2 * edge + 1]));
+                }
+            glEnd();
+        });
+        const Frame usedPointsFrame = frameOf(false, false, [&] {
+            glBegin(GL_POINTS);
+            for (int vertex = 0; vertex < whole.vertexCount; ++vertex)
+                if (usedVertices[size_t(vertex)])
+                    glVertex3fv(position(vertex));
+            glEnd();
+        });
+        const LevelArraysDraw draw = freed.draw();
+        expectSameFrame(usedEdgesFrame, frameOf(false, false, [&] { draw.drawEdges(); }), where + " edges");
+        expectSameFrame(usedPointsFrame, frameOf(false, false, [&] { draw.drawPoints(); }), where + " points");
+
+        const std::vector<DrawCase> cases = drawCases();
+        std::vector<Frame> freedFrames;
+        for (const DrawCase& c : cases)
+            freedFrames.push_back(frameOf(c.lit, false, [&] { c.arrays(draw, shape); }));
+        shape.faces[freedBase]->setFlag(kHidden);
+        const LevelArraysDraw hidden = kept.draw();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (!cases[i].everyFace)
+                continue;
+            const Frame expected = frameOf(cases[i].lit, false, [&] { cases[i].arrays(hidden, shape); });
+            expectSameFrame(expected, freedFrames[i], where + ", " + cases[i].name);
+        }
+    }
 }
