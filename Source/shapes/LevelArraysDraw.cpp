@@ -129,10 +129,14 @@ void LevelArraysDraw::sendEdge(int edge) const
 void LevelArraysDraw::sendFlatFace(int face) const
 {
     glNormal3fv(&arrays.faceNormals[face].x);
-    for (int k = 0; k < 4; ++k) {
-        glTexCoord2fv(uvOf(face, k));
-        glVertex3fv(position(arrays.faceVertices[4 * size_t(face) + k]));
-    }
+    for (int k = 0; k < 4; ++k)
+        sendFlatCorner(face, k);
+}
+
+void LevelArraysDraw::sendFlatCorner(int face, int corner) const
+{
+    glTexCoord2fv(uvOf(face, corner));
+    glVertex3fv(position(arrays.faceVertices[4 * size_t(face) + corner]));
 }
 
 void LevelArraysDraw::sendSmoothCorner(int face, int corner) const
@@ -193,14 +197,8 @@ void LevelArraysDraw::drawFaces(bool smooth, bool grouped) const
             continue;
         if (!smooth)
             glNormal3fv(&arrays.faceNormals[first].x);
-        for (int face = first; face < first + 4; ++face) {
-            if (smooth) {
-                sendSmoothCorner(face, 2);
-                continue;
-            }
-            glTexCoord2fv(uvOf(face, 2));
-            glVertex3fv(position(arrays.faceVertices[4 * size_t(face) + 2]));
-        }
+        for (int face = first; face < first + 4; ++face)
+            smooth ? sendSmoothCorner(face, 2) : sendFlatCorner(face, 2);
     }
 }
 

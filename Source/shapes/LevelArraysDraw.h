@@ -90,6 +90,7 @@ private:
     void sendEdge(int edge) const;
     // Corners inside the caller's GL_QUADS run.
     void sendFlatFace(int face) const;
+    void sendFlatCorner(int face, int corner) const;
     void sendSmoothCorner(int face, int corner) const;
     void sendPositions(int face) const;
     // One face flat in a run of its own; nothing when it is not shown.
