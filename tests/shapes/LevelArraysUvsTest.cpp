@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace mesh_fixtures;
 
@@ -152,4 +153,34 @@ TEST(LevelArraysUvs, CoordinatesAreHeldOnlyWhereOneIsNotPlusZero)
             levels.expectSameCorners(level);
         }
     }
+}
+
+// A patch appends the run of a replaced face past the faces the
+// coordinates were taken for: they grow to hold it, keeping what they held,
+// and the new run takes what the old one held from the same corners.
+TEST(LevelArraysUvs, ARunAppendedAfterTheCoordinatesWereTakenGetsItsOwn)
+{
+    Shape shape;
+    buildCube(shape);
+    giveUvs(shape);
+    UvLevels levels(shape);
+    LevelArrays& level = levels.arrays[1];
+    ASSERT_TRUE(levels.interpolateAll(1));
+    const std::vector<LevelPoint> before(level.cornerUvs.data(), level.cornerUvs.data() + 4 * level.faceCount);
+    const int oldFirst = level.faceFirstChild[0];
+    const int count = level.faceCornerCount[0];
+    const int newFirst = level.takeFaceRun(count);
+    ASSERT_EQ(newFirst, int(before.size() / 4));
+    level.faceFirstChild[0] = newFirst;
+
+    EXPECT_TRUE(levels.interpolateFace(0, 1));
+    ASSERT_GE(level.cornerUvs.size(), 4 * size_t(level.faceCount));
+    auto sameCorner = [](const LevelPoint& a, const LevelPoint& b) {
+        return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+    };
+    for (size_t corner = 0; corner < before.size(); ++corner)
+        EXPECT_TRUE(sameCorner(level.cornerUvs[corner], before[corner])) << "corner " << corner;
+    for (int corner = 0; corner < 4 * count; ++corner)
+        EXPECT_TRUE(sameCorner(level.cornerUvs[4 * size_t(newFirst) + corner], before[4 * size_t(oldFirst) + corner]))
+            << "corner " << corner;
 }
