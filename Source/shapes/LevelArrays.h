@@ -189,8 +189,18 @@ public:
 
     // --- The local patch (LevelArraysPatch.cpp).
 
-    // --- Drawing and texture coordinates (LevelArraysDraw.cpp,
+    // --- Drawing and texture coordinates (LevelArraysDraw.h,
     // LevelArraysUvs.cpp).
+    // The corner texture coordinates of one base face's children on this
+    // level, number level, from their parents: the base face's own corners
+    // on level 1, its children on below otherwise (zeros where below holds
+    // none). Child (i - 1) mod n of an n-corner parent holds corner i and
+    // takes the parent's centre, its two edge midpoints and the corner.
+    // cornerUvs is taken, +0 throughout, at the first value that is not;
+    // only what differs is written. Answers whether anything was.
+    bool interpolateCornerUvsOf(int baseFace, int level, const InnerShape& base, const LevelArrays* below);
+    // The same for every base face, as after a build.
+    bool interpolateCornerUvs(int level, const InnerShape& base, const LevelArrays* below);
 
     // --- Mirror partners, copies and displacement (LevelArraysMirror.cpp,
     // LevelArraysCopy.cpp, LevelArraysDisplacement.cpp).
