@@ -149,7 +149,9 @@ public:
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
 
-    // --- The local patch (LevelArraysPatch.cpp).
+    // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
+    // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
+    // declared in LevelArraysPatch.h.
 
     // --- Drawing and texture coordinates (LevelArraysDraw.cpp,
     // LevelArraysUvs.cpp).

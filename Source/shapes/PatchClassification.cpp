@@ -27,6 +27,50 @@ bool sameTexture(const Face& face, const Face& copy)
 
 } // namespace
 
+void collectRegionRim(
+    const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners)
+{
+    const int inList = takeFreshMarks(2);
+    const int found = inList + 1;
+    Array<char> listed;
+    listed.reserve(base.faces.count);
+    listed.resize(base.faces.count);
+    std::fill_n(listed.items, listed.count, char(0));
+    for (const Face* face : faces) {
+        if (listed.isValidIndex(face->index) && base.faces[face->index] == face)
+            listed[face->index] = 1;
+        for (const FaceCorner& corner : face->corners)
+            corner.vertex->number = inList;
+    }
+    for (int i = 0; i < base.faces.count; ++i) {
+        if (listed[i])
+            continue;
+        for (const FaceCorner& corner : base.faces[i]->corners) {
+            if (corner.vertex->number != inList)
+                continue;
+            corner.vertex->number = found;
+            sharedCorners.append(corner.vertex);
+        }
+    }
+
+    const int counted = takeFreshMarks();
+    Array<Edge*> cornerEdges;
+    for (const Face* face : faces) {
+        for (const FaceCorner& corner : face->corners) {
+            Edge* edge = corner.edge;
+            if (edge->key != counted) {
+                edge->key = counted;
+                edge->number = 0;
+                cornerEdges.append(edge);
+            }
+            ++edge->number;
+        }
+    }
+    for (Edge* edge : cornerEdges)
+        if (edge->number < edge->faces.count)
+            rimEdges.append(edge);
+}
+
 PatchClassification::PatchClassification(
     InnerShape& base, const Array<FaceSnapshotEntry>& snapshot, const PatchBaseOrder& order)
     : base(base)

@@ -18,6 +18,15 @@ template <class Element> bool isListed(const Array<Element*>& list, const Elemen
     return element && list.isValidIndex(element->index) && list[element->index] == element;
 }
 
+// The rim of a region of base faces, whose children keep their stencils
+// when the region's are made again: the edges used by fewer of the listed
+// faces than they have faces, and the corners that faces outside the list
+// also use (fans that may meet the region at the vertex alone, where no rim
+// edge ends, yet the vertex's own rule reads the outside fans). Writes the
+// keys and number fields of the base's elements.
+void collectRegionRim(
+    const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners);
+
 // The base elements the levels' maps were made from, by map slot, and
 // which of them were on no face's outer loop then (read from level 1).
 struct PatchBaseOrder {
