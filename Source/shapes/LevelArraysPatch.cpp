@@ -61,13 +61,15 @@ public:
         collectRunsAround();
         for (int level = 1; level <= top; ++level)
             freeRemovedRuns(level);
-        Array<int> baseSlotMoves;
-        for (const Vertex* vertex : classification.order.vertices)
-            baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
-        LevelRows& rows = levels[0].rows;
-        rows.remap(baseSlotMoves, Array<int>(), rows.count());
-        for (int level = 1; level <= top; ++level)
-            followBaseOrder(levels[size_t(level - 1)], runScale(level));
+        if (!baseKeptItsOrder()) {
+            Array<int> baseSlotMoves;
+            for (const Vertex* vertex : classification.order.vertices)
+                baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
+            LevelRows& rows = levels[0].rows;
+            rows.remap(baseSlotMoves, Array<int>(), rows.count());
+            for (int level = 1; level <= top; ++level)
+                followBaseOrder(levels[size_t(level - 1)], runScale(level));
+        }
         if (!classification.changed.isEmpty() && !spliceChangedFaces())
             return false;
         restencilLevelArrays(levels, base, classification.affected);
@@ -162,6 +164,21 @@ private:
             const int k = classification.removedEntries[r];
             arrays.freeFaceRun(arrays.faceFirstChild[k], arrays.faceCornerCount[k] * scale, facesAround, Array<int>());
         }
+    }
+
+    // Every base element where the maps have it: then only the splice
+    // writes them, and level 1's rows name the same base vertices.
+    bool baseKeptItsOrder() const
+    {
+        const PatchBaseOrder& order = classification.order;
+        if (base.faces.count != classification.snapshot.count || base.edges.count != order.edges.count
+            || base.vertices.count != order.vertices.count)
+            return false;
+        for (int f = 0; f < base.faces.count; ++f)
+            if (classification.entryOfFace[f] != f)
+                return false;
+        return std::equal(base.edges.begin(), base.edges.end(), order.edges.begin())
+            && std::equal(base.vertices.begin(), base.vertices.end(), order.vertices.begin());
     }
 
     // One map entry per base element in the new base order: an element
