@@ -4,6 +4,7 @@
 #include "shapes/LevelArraysPatch.h"
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
+#include "support/LevelSlotMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
 
@@ -12,21 +13,18 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 using namespace mesh_fixtures;
+using namespace level_slot_match;
 using namespace local_edits;
 
 namespace {
 
 void buildBentGrid(InnerShape& mesh)
 {
-    addGrid(mesh, 8);
-    for (Vertex* vertex : mesh.vertices)
-        vertex->z = 0.05f * vertex->x * vertex->y;
-    mesh.buildEdgesFromFaces();
+    mesh_fixtures::buildBentGrid(mesh, 8, 0.05f);
 }
 
 // The object levels of a shape and array levels built beside them, with
@@ -70,26 +68,8 @@ struct Stacks {
     }
 };
 
-// Per slot of the arrays, the object level's slot (-1: dead).
-struct SlotMatch {
-    std::vector<int> vertices, edges, faces;
-};
-
-void match(std::vector<int>& map, int from, int to)
-{
-    ASSERT_TRUE(map[size_t(from)] < 0 || map[size_t(from)] == to) << "slot " << from;
-    map[size_t(from)] = to;
-}
-
-void expectOneToOne(const std::vector<int>& map, int objectCount)
-{
-    std::vector<int> hits(size_t(objectCount), 0);
-    for (int to : map)
-        if (to >= 0)
-            ++hits[size_t(to)];
-    EXPECT_EQ(std::count(hits.begin(), hits.end(), 1), objectCount);
-}
-
+// Per slot of the arrays, the object level's slot, found through each
+// base face's run of children.
 SlotMatch matchSlots(const Shape& shape, int level, const LevelArrays& arrays)
 {
     const InnerShape& mesh = *shape.levelMesh(level);
@@ -113,35 +93,14 @@ SlotMatch matchSlots(const Shape& shape, int level, const LevelArrays& arrays)
             }
         }
     }
-    expectOneToOne(m.vertices, mesh.vertices.count);
-    expectOneToOne(m.edges, mesh.edges.count);
-    expectOneToOne(m.faces, mesh.faces.count);
+    expectBijective(m.vertices, mesh.vertices.count);
+    expectBijective(m.edges, mesh.edges.count);
+    expectBijective(m.faces, mesh.faces.count);
     for (int v = 0; v < arrays.vertexCount; ++v)
         EXPECT_EQ(m.vertices[size_t(v)] < 0, (arrays.vertexFlags[v] & LevelArrays::kVertexDead) != 0) << v;
     for (int e = 0; e < arrays.edgeCount; ++e)
         EXPECT_EQ(m.edges[size_t(e)] < 0, (arrays.edgeFlags[e] & LevelArrays::kEdgeDead) != 0) << e;
     return m;
-}
-
-// A row as weights per slot of the level below, its face points summed
-// in; belowMap names those slots as the object level below does.
-std::map<int, double> weightsOf(const LevelRows& rows, int v, const std::vector<int>* belowMap)
-{
-    std::map<int, double> weights;
-    Array<StencilTerm> terms, inner;
-    rows.stencilOf(v, terms);
-    auto add = [&](int source, double weight) { weights[belowMap ? (*belowMap)[size_t(source)] : source] += weight; };
-    for (const StencilTerm& term : terms) {
-        if (!(term.flags & kStencilExpandSource)) {
-            add(term.source, term.weight);
-            continue;
-        }
-        inner.resize(0);
-        rows.stencilOf(term.source, inner);
-        for (const StencilTerm& below : inner)
-            add(below.source, double(term.weight) * below.weight);
-    }
-    return weights;
 }
 
 // Within tolerance relative to the coordinate's size: a row whose face
@@ -173,13 +132,7 @@ void expectSameLevel(const Shape& shape, int level, const LevelArrays& arrays, c
         EXPECT_EQ(bool(flags & LevelArrays::kVertexCrease), vertex.hasFlag(kCrease));
         EXPECT_EQ(bool(flags & LevelArrays::kVertexPoint), vertex.hasFlag(kLevelMark));
         EXPECT_EQ(bool(flags & LevelArrays::kVertexParent), record.rows.parentOf(o) >= 0);
-        const std::map<int, double> actual = weightsOf(arrays.rows, v, belowMap);
-        const std::map<int, double> expected = weightsOf(record.rows, o, nullptr);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (auto a = actual.begin(), e = expected.begin(); a != actual.end(); ++a, ++e) {
-            ASSERT_EQ(a->first, e->first);
-            EXPECT_NEAR(a->second, e->second, 1e-6);
-        }
+        expectSameWeights(weightsOf(arrays.rows, v, belowMap), weightsOf(record.rows, o, nullptr));
         const float position[3] = { vertex.x, vertex.y, vertex.z };
         expectNear(arrays.positions[v], position, 1e-6f);
         if (shown)
