@@ -25,7 +25,9 @@ bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order);
 // affected faces take new rows by the smooth and border rules, their
 // border bits follow their faces, and the region's positions and normals
 // are computed again. The classification runs first. Answers false, the
-// levels unchanged, when only a rebuild can follow the edit.
+// levels unchanged, when only a rebuild can follow the edit. Afterwards
+// the maps follow the base as it stands, which the caller's snapshot and
+// base order are to be taken from again.
 bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification);
 
 // New rows for the children of the listed base faces on every level, with
