@@ -187,7 +187,9 @@ public:
     // whole level is renewed instead: answers false, appending nothing.
     bool updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised);
 
-    // --- The local patch (LevelArraysPatch.cpp).
+    // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
+    // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
+    // declared in LevelArraysPatch.h.
 
     // --- Drawing and texture coordinates (LevelArraysDraw.h,
     // LevelArraysUvs.cpp).

@@ -4,18 +4,12 @@
 
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
-#include "shapes/LevelRegionNormals.h"
+#include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
 
 namespace {
-
-template <class Element>
-bool isListed(const Array<Element*>& list, const Element* element)
-{
-    return element && list.isValidIndex(element->index) && list[element->index] == element;
-}
 
 // Takes the listed elements (each listed once, at its index) out of the list
 // and keeps the order of the rest: the children of a base element must stay
@@ -95,21 +89,6 @@ void placeEntries(const Array<Element*>& base, const Array<Element*>& level, con
     }
 }
 
-// What the children of a face take from it: its material and the texture
-// coordinates of its outer loop.
-bool sameTexture(const Face& face, const Face& copy)
-{
-    if (face.material != copy.material || face.corners.count != copy.corners.count)
-        return false;
-    for (int c = 0; c < face.corners.count; ++c) {
-        const FaceCorner& a = face.corners[c];
-        const FaceCorner& b = copy.corners[c];
-        if (a.u != b.u || a.v != b.v || a.w != b.w)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // The working state of one local update. Marks live in the elements'
@@ -117,22 +96,21 @@ bool sameTexture(const Face& face, const Face& copy)
 // ever read through their header (key, index), which the pool leaves intact.
 class LevelPatch {
 public:
-    explicit LevelPatch(SubdivisionLevels& levels) : stack(levels), base(*levels.shape) {}
+    explicit LevelPatch(SubdivisionLevels& levels)
+        : stack(levels)
+        , base(*levels.shape)
+        , classification(base, levels.faceSnapshot, order)
+    {
+    }
 
     bool run()
     {
         top = stack.topLevel();
-        if (!mapsFollowSnapshot())
-            return false;
-        classifyFaces();
-        if (!patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
-            return false;
-        collectAffected();
-        if (!collectSeamEdges() || !looseElementsStayLoose() || !sharedCornersEndSeams() || !levelRunsAreWhole())
+        if (!mapsFollowSnapshot() || !readBaseOrder() || !classification.run() || !levelRunsAreWhole())
             return false;
         stack.outOfDate = true;
-        rederiveBaseBorders();
-        if (changed.isEmpty() && removedEntries.isEmpty()) {
+        classification.rederiveBaseBorders();
+        if (!classification.changesFaces()) {
             // The same faces, perhaps listed in another order.
             if (!mapsFollowBaseOrder()) {
                 LevelRows& rows = record(1).rows;
@@ -158,8 +136,9 @@ public:
         base.InnerShape::renumberElements();
         for (int level = 1; level <= top; ++level)
             rebuildLevelMaps(level);
-        stack.restencilFaces(affected);
-        base.updatePatchedNormals(refreshedFaces(), stack.currentLevel() > 0 ? &shownReorder : nullptr, fansAreWhole());
+        stack.restencilFaces(classification.affected);
+        base.updatePatchedNormals(classification.refreshedFaces(top), stack.currentLevel() > 0 ? &shownReorder : nullptr,
+            classification.fansAreWhole());
         stack.takeFaceSnapshot();
         recycleLeftovers();
         reportPatchedFaces();
@@ -199,6 +178,37 @@ private:
         return true;
     }
 
+    // The base elements the maps were made from, and which of them were on
+    // no face's outer loop: an edge whose halves have no faces, a vertex
+    // whose point ends no half that has.
+    bool readBaseOrder()
+    {
+        const LevelRecord& first = record(1);
+        const Array<Edge*>& levelEdges = first.mesh->edges;
+        const int onLoop = takeFreshMarks();
+        for (const PointerPair<Edge>& entry : first.edgeMap) {
+            const Edge* child = entry.second;
+            if (!isListed(levelEdges, child) || child->index + 1 >= levelEdges.count)
+                return false;
+            order.edges.append(entry.first);
+            order.looseEdges.append(child->faces.isEmpty());
+            if (child->faces.isEmpty())
+                continue;
+            for (const Edge* half : { child, static_cast<const Edge*>(levelEdges[child->index + 1]) }) {
+                half->vertex1->number = onLoop;
+                half->vertex2->number = onLoop;
+            }
+        }
+        for (const PointerPair<Vertex>& entry : first.vertexMap)
+            if (!entry.second)
+                return false;
+        for (const PointerPair<Vertex>& entry : first.vertexMap) {
+            order.vertices.append(entry.first);
+            order.looseVertices.append(entry.second->number != onLoop);
+        }
+        return true;
+    }
+
     bool mapsFollowBaseOrder() const
     {
         const LevelRecord& first = record(1);
@@ -217,382 +227,28 @@ private:
         return true;
     }
 
-    bool isLiveVertex(const Vertex* vertex) const
-    {
-        return vertex && base.vertices.isValidIndex(vertex->key) && base.vertices[vertex->key] == vertex;
-    }
 
-    void touchCorners(const Face& face)
-    {
-        for (const FaceCorner& corner : face.corners)
-            if (isLiveVertex(corner.vertex))
-                corner.vertex->number = touched;
-    }
 
-    // Unchanged faces, changed and new faces (the changed list), and the
-    // snapshot entries whose children leave the levels (changed and
-    // deleted). Touched vertices are the corners of changed, new and deleted
-    // faces, the corners a changed face had before included: the faces that
-    // still use such a corner hold stencils that read the old children.
-    void classifyFaces()
-    {
-        for (int k = 0; k < snapshot().count; ++k)
-            snapshot()[k].face->key = k;
-        for (int i = 0; i < base.vertices.count; ++i)
-            base.vertices[i]->key = i;
-        untouched = takeFreshMarks(4);
-        touched = untouched + 1;
-        unchangedFace = untouched + 2;
-        changedFace = untouched + 3;
-        for (Vertex* vertex : base.vertices)
-            vertex->number = untouched;
-
-        Array<int> entryAlive;
-        entryAlive.reserve(snapshot().count);
-        entryAlive.resize(snapshot().count);
-        for (int& alive : entryAlive)
-            alive = 0;
-        entryOfFace.reserve(base.faces.count);
-        Array<Face*> added;
-        for (Face* face : base.faces) {
-            const int k = face->key;
-            if (snapshot().isValidIndex(k) && snapshot()[k].face == face) {
-                entryAlive[k] = 1;
-                entryOfFace.append(k);
-                if (face->equals(snapshot()[k].copy)) {
-                    face->number = unchangedFace;
-                    if (!sameTexture(*face, snapshot()[k].copy))
-                        retextured.append(face);
-                    continue;
-                }
-                face->number = changedFace;
-                changed.append(face);
-                removedEntries.append(k);
-                touchCorners(*face);
-                touchCorners(snapshot()[k].copy);
-                continue;
-            }
-            entryOfFace.append(-1);
-            face->number = changedFace;
-            added.append(face);
-            touchCorners(*face);
-        }
-        for (Face* face : added)
-            changed.append(face);
-        for (int k = 0; k < snapshot().count; ++k) {
-            if (entryAlive[k])
-                continue;
-            removedEntries.append(k);
-            touchCorners(snapshot()[k].copy);
-        }
-    }
 
     // The faces whose children the shape must give texture coordinates and
     // hidden flags again: those whose children are new, and those whose
     // texture coordinates or material the edit changed.
     void reportPatchedFaces()
     {
-        stack.patched = changed;
-        for (Face* face : retextured)
+        stack.patched = classification.changed;
+        for (Face* face : classification.retextured)
             stack.patched.append(face);
         stack.patchedWhole = false;
     }
 
-    // What refinement needs of its input: three corners or more, no holes
-    // (refinement ignores holes, a rebuild handles them), and corners whose
-    // vertices and edges are listed in the base. Faces that go must not have
-    // had holes either: the children of a hole's edges border none of the
-    // face's children, and nothing would take them away.
-    bool patchInputIsSound() const
-    {
-        for (int k : removedEntries)
-            if (!snapshot()[k].copy.holes.isEmpty())
-                return false;
-        const int listed = takeFreshMarks();
-        for (Edge* edge : base.edges)
-            edge->number = listed;
-        for (const Face* face : changed) {
-            if (face->corners.count < 3 || face->holes.count > 0)
-                return false;
-            for (const FaceCorner& corner : face->corners)
-                if (!isLiveVertex(corner.vertex) || !corner.edge || corner.edge->number != listed)
-                    return false;
-        }
-        return true;
-    }
 
-    // Refinement ignores holes, so the children of an edge some face holds on
-    // a hole border only the children of the faces on its other side: when
-    // those are patched away, the children would go with them (or stay
-    // when they come back), while the base keeps the edge.
-    bool holesStayApart() const
-    {
-        const int onHole = takeFreshMarks();
-        bool anyHole = false;
-        for (const Face* face : base.faces) {
-            for (const Face& hole : face->holes) {
-                anyHole = true;
-                for (const FaceCorner& corner : hole.corners)
-                    if (corner.edge)
-                        corner.edge->number = onHole;
-            }
-        }
-        if (!anyHole)
-            return true;
-        for (const Face* face : changed)
-            for (const FaceCorner& corner : face->corners)
-                if (corner.edge->number == onHole)
-                    return false;
-        for (int k : removedEntries)
-            for (const FaceCorner& corner : snapshot()[k].copy.corners)
-                if (isListed(base.edges, corner.edge) && corner.edge->number == onHole)
-                    return false;
-        return true;
-    }
 
-    // A vertex without faces still has a vertex point of its own after a
-    // rebuild; the patch only makes vertex points for corners. A vertex that
-    // is new, or that an edit touched, must therefore still have a face.
-    // Counts the outer-loop corners at each base vertex on the way.
-    bool verticesKeepTheirFaces()
-    {
-        Array<char> used;
-        used.reserve(base.vertices.count);
-        used.resize(base.vertices.count);
-        Array<char> mapped(used);
-        cornerUses.reserve(base.vertices.count);
-        cornerUses.resize(base.vertices.count);
-        for (const Face* face : base.faces) {
-            for (const FaceCorner& corner : face->corners) {
-                if (isLiveVertex(corner.vertex)) {
-                    used[corner.vertex->key] = 1;
-                    ++cornerUses[corner.vertex->key];
-                }
-            }
-            for (const Face& hole : face->holes)
-                for (const FaceCorner& corner : hole.corners)
-                    if (isLiveVertex(corner.vertex))
-                        used[corner.vertex->key] = 1;
-        }
-        for (const PointerPair<Vertex>& entry : record(1).vertexMap)
-            if (isLiveVertex(entry.first))
-                mapped[entry.first->key] = 1;
-        for (int i = 0; i < base.vertices.count; ++i)
-            if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
-                return false;
-        return true;
-    }
 
-    // A vertex or edge on no face's outer loop still has children of its own
-    // on every level, which no face's children lead the patch to: they stay
-    // right only while their base element stays in the base on no outer
-    // loop, and one that joins a loop, or leaves the last, needs a rebuild.
-    // Whether an element was on a loop is read from its children on level 1:
-    // an edge's halves have faces, and a vertex point ends such a half.
-    // Runs once collectSeamEdges has left each edge's map slot in its key
-    // and the corners at each vertex are counted.
-    bool looseElementsStayLoose() const
-    {
-        const LevelRecord& first = record(1);
-        const Array<Edge*>& levelEdges = first.mesh->edges;
-        const int onLoop = takeFreshMarks();
-        int looseBefore = 0;
-        for (const PointerPair<Edge>& entry : first.edgeMap) {
-            const Edge* child = entry.second;
-            if (!isListed(levelEdges, child) || child->index + 1 >= levelEdges.count)
-                return false;
-            if (child->faces.isEmpty()) {
-                ++looseBefore;
-                continue;
-            }
-            for (const Edge* half : { child, static_cast<const Edge*>(levelEdges[child->index + 1]) }) {
-                half->vertex1->number = onLoop;
-                half->vertex2->number = onLoop;
-            }
-        }
-        for (const PointerPair<Vertex>& entry : first.vertexMap) {
-            if (!entry.second)
-                return false;
-            looseBefore += entry.second->number != onLoop;
-        }
 
-        int stillLoose = 0;
-        for (const PointerPair<Vertex>& entry : first.vertexMap) {
-            if (!isLiveVertex(entry.first))
-                continue;
-            const bool loose = cornerUses[entry.first->key] == 0;
-            if (loose != (entry.second->number != onLoop))
-                return false;
-            stillLoose += loose;
-        }
-        // Every vertex on no loop now must be one of those.
-        if (stillLoose != std::count(cornerUses.begin(), cornerUses.end(), 0))
-            return false;
 
-        for (const Face* face : base.faces)
-            for (const FaceCorner& corner : face->corners)
-                if (corner.edge)
-                    corner.edge->number = onLoop;
-        const Array<PointerPair<Edge>>& edgeMap = first.edgeMap;
-        for (const Edge* edge : base.edges) {
-            const bool loose = edge->number != onLoop;
-            if (!edgeMap.isValidIndex(edge->key) || edgeMap[edge->key].first != edge) {
-                if (loose)
-                    return false;
-                continue;
-            }
-            if (loose != edgeMap[edge->key].second->faces.isEmpty())
-                return false;
-            stillLoose += loose;
-        }
-        return stillLoose == looseBefore;
-    }
 
-    // Two fans of faces that touch only at a base vertex stay two fans at
-    // its counterpart on every level, where the walk of the region's normals
-    // would find one. Checked for every base vertex whose counterparts that
-    // walk sums: the corners of the affected faces and of the faces around
-    // them. Runs once the base is renumbered (its order never changed, so
-    // each vertex's index is the slot it had when the corners were counted).
-    bool fansAreWhole() const
-    {
-        Array<Face*> around;
-        Array<Face*> fan;
-        const int seen = takeFreshMarks(2);
-        const int aroundListed = seen + 1;
-        auto whole = [&](Vertex* vertex, Face* from) {
-            if (vertex->number == seen)
-                return true;
-            vertex->number = seen;
-            return cornerUses.isValidIndex(vertex->index) && collectFacesAround(vertex, from, fan)
-                && fan.count == cornerUses[vertex->index];
-        };
-        for (Face* face : affected) {
-            for (const FaceCorner& corner : face->corners) {
-                if (!whole(corner.vertex, face))
-                    return false;
-                for (Face* neighbour : fan) {
-                    if (neighbour->number != aroundListed) {
-                        neighbour->number = aroundListed;
-                        around.append(neighbour);
-                    }
-                }
-            }
-        }
-        for (Face* face : around)
-            for (const FaceCorner& corner : face->corners)
-                if (!whole(corner.vertex, face))
-                    return false;
-        return true;
-    }
 
-    void collectAffected()
-    {
-        affected = changed;
-        for (int i = 0; i < base.faces.count; ++i) {
-            Face* face = base.faces[i];
-            if (face->number != unchangedFace)
-                continue;
-            for (const FaceCorner& corner : face->corners) {
-                if (corner.vertex->number == touched) {
-                    affected.append(face);
-                    keptNeighbourEntries.append(entryOfFace[i]);
-                    break;
-                }
-            }
-        }
-    }
 
-    // Base edges between an unchanged face and a changed or new one, with
-    // their slots in the maps the levels were built with.
-    bool collectSeamEdges()
-    {
-        const int seen = takeFreshMarks();
-        for (const Face* face : changed) {
-            for (const FaceCorner& corner : face->corners) {
-                Edge* edge = corner.edge;
-                if (edge->number == seen)
-                    continue;
-                edge->number = seen;
-                for (const Face* neighbour : edge->faces) {
-                    if (neighbour->number == unchangedFace) {
-                        seamEdges.append(edge);
-                        break;
-                    }
-                }
-            }
-        }
-        const Array<PointerPair<Edge>>& edgeMap = record(1).edgeMap;
-        for (int j = 0; j < edgeMap.count; ++j)
-            edgeMap[j].first->key = j;
-        for (const Edge* edge : seamEdges) {
-            if (!edgeMap.isValidIndex(edge->key) || edgeMap[edge->key].first != edge)
-                return false;
-            seamSlots.append(edge->key);
-        }
-        return true;
-    }
-
-    // The region's smooth rules can move a level's rim vertices from level
-    // 2 on, and the level above reads those from outside the region: from
-    // the third level each one takes a further ring of faces to refresh.
-    Array<Face*> refreshedFaces() const
-    {
-        Array<Face*> faces(affected);
-        for (int level = 3; level <= top; ++level) {
-            const int inList = takeFreshMarks(2);
-            const int cornerMark = inList + 1;
-            for (Face* face : faces) {
-                face->number = inList;
-                for (const FaceCorner& corner : face->corners)
-                    corner.vertex->number = cornerMark;
-            }
-            for (Face* face : base.faces) {
-                if (face->number == inList)
-                    continue;
-                for (const FaceCorner& corner : face->corners) {
-                    if (corner.vertex->number == cornerMark) {
-                        face->number = inList;
-                        faces.append(face);
-                        break;
-                    }
-                }
-            }
-        }
-        return faces;
-    }
-
-    // A level keeps one vertex point per base vertex. The patch finds the
-    // existing one of a corner it shares with unchanged faces through the
-    // children of a seam edge that ends there; where changed and unchanged
-    // faces meet at the vertex alone there is none to follow, and only a
-    // rebuild keeps the point single.
-    bool sharedCornersEndSeams() const
-    {
-        const int inPatch = takeFreshMarks(3);
-        const int shared = inPatch + 1;
-        const int seamEnd = inPatch + 2;
-        for (const Face* face : changed)
-            for (const FaceCorner& corner : face->corners)
-                corner.vertex->number = inPatch;
-        Array<const Vertex*> sharedCorners;
-        for (int i = changed.count; i < affected.count; ++i) {
-            for (const FaceCorner& corner : affected[i]->corners) {
-                if (corner.vertex->number != inPatch)
-                    continue;
-                corner.vertex->number = shared;
-                sharedCorners.append(corner.vertex);
-            }
-        }
-        for (const Edge* edge : seamEdges) {
-            edge->vertex1->number = seamEnd;
-            edge->vertex2->number = seamEnd;
-        }
-        for (const Vertex* corner : sharedCorners)
-            if (corner->number != seamEnd)
-                return false;
-        return true;
-    }
 
     // The children of snapshot entry k on a level, when the run is whole.
     Face** childRun(int k, int level, int& count) const
@@ -610,7 +266,7 @@ private:
     Edge** seamRun(int seam, int level) const
     {
         const LevelRecord& levelRecord = record(level);
-        Edge* first = levelRecord.edgeMap[seamSlots[seam]].second;
+        Edge* first = levelRecord.edgeMap[classification.seamSlots[seam]].second;
         const Array<Edge*>& edges = levelRecord.mesh->edges;
         if (!isListed(edges, first) || first->index + SubdivisionLevels::childEdgeCountAt(level) > edges.count)
             return nullptr;
@@ -621,34 +277,19 @@ private:
     {
         for (int level = 1; level <= top; ++level) {
             int count = 0;
-            for (int k : removedEntries)
+            for (int k : classification.removedEntries)
                 if (!childRun(k, level, count))
                     return false;
-            for (int k : keptNeighbourEntries)
+            for (int k : classification.keptNeighbourEntries)
                 if (!childRun(k, level, count))
                     return false;
-            for (int seam = 0; seam < seamSlots.count; ++seam)
+            for (int seam = 0; seam < classification.seamSlots.count; ++seam)
                 if (!seamRun(seam, level))
                     return false;
         }
         return true;
     }
 
-    // Border bits of the base as refinement would set them: the patch rules
-    // read them, and the edit may have opened or closed borders.
-    void rederiveBaseBorders()
-    {
-        for (Vertex* vertex : base.vertices)
-            vertex->clearFlag(kBorder);
-        for (Edge* edge : base.edges) {
-            const bool border = edge->faces.count < 2;
-            edge->setFlag(kBorder, border);
-            if (border) {
-                edge->vertex1->setFlag(kBorder);
-                edge->vertex2->setFlag(kBorder);
-            }
-        }
-    }
 
     // The children of changed and deleted faces leave the level, with every
     // vertex and edge that no remaining face uses. Only faces next to the
@@ -661,7 +302,7 @@ private:
         const int keep = drop + 1;
         const int gone = drop + 2;
         Array<Face*> faces;
-        for (int k : removedEntries) {
+        for (int k : classification.removedEntries) {
             int count = 0;
             Face** run = childRun(k, level, count);
             for (int c = 0; c < count; ++c) {
@@ -672,7 +313,7 @@ private:
                 }
             }
         }
-        for (int k : keptNeighbourEntries) {
+        for (int k : classification.keptNeighbourEntries) {
             int count = 0;
             Face** run = childRun(k, level, count);
             for (int c = 0; c < count; ++c) {
@@ -743,9 +384,9 @@ private:
     void buildPatch()
     {
         patch = ObjectPool<Shape>::create();
-        patch->faces = changed;
+        patch->faces = classification.changed;
         const int inPatch = takeFreshMarks();
-        for (const Face* face : changed) {
+        for (const Face* face : classification.changed) {
             for (const FaceCorner& corner : face->corners) {
                 if (corner.vertex->number != inPatch) {
                     corner.vertex->number = inPatch;
@@ -759,7 +400,7 @@ private:
         }
         for (int i = 0; i < patch->edges.count; ++i)
             patch->edges[i]->key = i;
-        for (const Edge* edge : seamEdges)
+        for (const Edge* edge : classification.seamEdges)
             seamPatchSlots.append(edge->key);
 
         Array<uint16_t> vertexFlags;
@@ -795,7 +436,7 @@ private:
             vertexTargets.append(target);
         };
         const int children = SubdivisionLevels::childEdgeCountAt(level);
-        for (int seam = 0; seam < seamEdges.count; ++seam) {
+        for (int seam = 0; seam < classification.seamEdges.count; ++seam) {
             Edge** existing = seamRun(seam, level);
             Edge* first = patchRecord.edgeMap[seamPatchSlots[seam]].second;
             for (int c = 0; c < children; ++c) {
@@ -892,7 +533,7 @@ private:
         const Array<PointerPair<Vertex>>& map = record(1).vertexMap;
         Array<int> moves(map.count);
         for (const PointerPair<Vertex>& entry : map)
-            moves.append(isLiveVertex(entry.first) ? entry.first->key : -1);
+            moves.append(classification.isLiveVertex(entry.first) ? entry.first->key : -1);
         return moves;
     }
 
@@ -961,22 +602,11 @@ private:
 
     SubdivisionLevels& stack;
     Shape& base;
+    PatchBaseOrder order;
+    PatchClassification classification;
     int top = 0;
-    int untouched = 0;
-    int touched = 0;
-    int unchangedFace = 0;
-    int changedFace = 0;
     int duplicate = 0;
-    Array<int> cornerUses; // per base vertex: the outer-loop corners at it
-    Array<int> entryOfFace;          // per base face: its snapshot entry, -1 for a new face
-    Array<int> removedEntries;       // snapshot entries of changed and deleted faces
-    Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
-    Array<Face*> changed;            // changed faces, then new ones
-    Array<Face*> retextured; // unchanged faces with new texture or material
-    Array<Face*> affected;           // changed list, then unchanged faces with a touched corner
-    Array<Edge*> seamEdges;
-    Array<int> seamSlots;      // each seam edge's slot in the levels' edge maps
-    Array<int> seamPatchSlots; // and in the patch's
+    Array<int> seamPatchSlots; // each seam edge's slot in the patch's edge map
     Shape* patch = nullptr;
     Array<Geometry*> leftovers;
     Array<Vertex*> vertexTargets; // of the level being spliced, by the patch vertex's key

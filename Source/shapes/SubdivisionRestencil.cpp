@@ -5,6 +5,7 @@
 
 #include "core/InnerShape.h"
 #include "shapes/CreaseRules.h"
+#include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -240,60 +241,13 @@ void countBorderEdges(const SubdivisionLevels& levels, const Array<Face*>& faces
     }
 }
 
-// Base corners of the listed faces that faces outside the list also use
-// without sharing an edge with them: fans that meet at the vertex alone.
-// No rim edge ends there, yet the vertex's own rule reads the outside fans.
-void collectSharedCorners(const InnerShape& base, const Array<Face*>& faces, Array<Vertex*>& shared)
-{
-    const int inList = takeFreshMarks(2);
-    const int found = inList + 1;
-    Array<char> listed;
-    listed.reserve(base.faces.count);
-    listed.resize(base.faces.count);
-    std::fill_n(listed.items, listed.count, char(0));
-    for (const Face* face : faces) {
-        if (listed.isValidIndex(face->index) && base.faces[face->index] == face)
-            listed[face->index] = 1;
-        for (const FaceCorner& corner : face->corners)
-            corner.vertex->number = inList;
-    }
-    for (int i = 0; i < base.faces.count; ++i) {
-        if (listed[i])
-            continue;
-        for (const FaceCorner& corner : base.faces[i]->corners) {
-            if (corner.vertex->number != inList)
-                continue;
-            corner.vertex->number = found;
-            shared.append(corner.vertex);
-        }
-    }
-}
-
 } // namespace
 
 void SubdivisionLevels::restencilFaces(const Array<Face*>& faces)
 {
-    Array<Vertex*> sharedCorners;
-    collectSharedCorners(*shape, faces, sharedCorners);
-
-    // Rim edges: used by fewer of the listed faces than they have faces.
-    const int listed = takeFreshMarks();
-    Array<Edge*> cornerEdges;
-    for (const Face* face : faces) {
-        for (const FaceCorner& corner : face->corners) {
-            Edge* edge = corner.edge;
-            if (edge->key != listed) {
-                edge->key = listed;
-                edge->number = 0;
-                cornerEdges.append(edge);
-            }
-            ++edge->number;
-        }
-    }
     Array<Edge*> rimEdges;
-    for (Edge* edge : cornerEdges)
-        if (edge->number < edge->faces.count)
-            rimEdges.append(edge);
+    Array<Vertex*> sharedCorners;
+    collectRegionRim(*shape, faces, rimEdges, sharedCorners);
 
     Array<Face*> region;
     LevelRestencil restencil;

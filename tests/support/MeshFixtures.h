@@ -154,6 +154,15 @@ inline void buildGrid(InnerShape& mesh, int n)
     mesh.updateNormals(true, false, -1);
 }
 
+// The grid with its edges, bent by z = bend x y so that no normal is trivial.
+inline void buildBentGrid(InnerShape& mesh, int n, float bend)
+{
+    addGrid(mesh, n);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->z = bend * vertex->x * vertex->y;
+    mesh.buildEdgesFromFaces();
+}
+
 // A latitude-longitude sphere of radius 1: triangles at the poles, quads between.
 inline void buildSphere(InnerShape& mesh, int rings, int segments)
 {
