@@ -94,7 +94,7 @@ void moveAlternately(Vertex* vertex, int step)
 
 void setCounters(benchmark::State& state, const Shape& shape)
 {
-    state.counters["levelFaces"] = double(shape.levelMesh(kLevel)->faces.count);
+    state.counters["levelFaces"] = double(shape.levelView(kLevel).faceCount());
 }
 
 // One drag step as the manipulation context runs it.
@@ -257,9 +257,8 @@ void BM_ObjectTurnStepDisplaced(benchmark::State& state)
     shape->setShadingMode(kShadeFastSmooth);
     shape->setLevel(2);
     for (int level = 1; level <= 2; ++level) {
-        const Array<Vertex*>& vertices = shape->levelMesh(level)->vertices;
-        for (int i = 0; i < vertices.count; i += stride)
-            vertices[i]->setDisplacementOrPosition(Point3D(0, 0, 0.01f * float(i % 7)));
+        for (int i = 0; i < shape->levels.levelVertexCount(level); i += stride)
+            shape->levels.setDisplacementAt(level, i, Point3D(0, 0, 0.01f * float(i % 7)));
     }
     shape->updateNormals(true, true, -1);
     Array<Shape*> objects;
@@ -272,7 +271,7 @@ void BM_ObjectTurnStepDisplaced(benchmark::State& state)
         context.rotate(Point3D(0, 0, 0), Point3D(0, 0, 1), float(++step % 90), false);
         benchmark::DoNotOptimize(shape->arrayPositions.items[0]);
     }
-    state.counters["levelFaces"] = double(shape->levelMesh(2)->faces.count);
+    state.counters["levelFaces"] = double(shape->levelView(2).faceCount());
 }
 
 } // namespace

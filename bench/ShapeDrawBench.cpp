@@ -2,10 +2,10 @@
 // mode (object mode, unselected), and the vertex-array cache work: the
 // full fill and the rewrite of one moved vertex. Runs in a GLUT window of
 // its own under xvfb-run; a software rasteriser gives relative figures only.
+#include "BenchGLWindow.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
-#include "BenchGLWindow.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -60,7 +60,7 @@ void timeFrame(benchmark::State& state, int mode, bool fastDraw = false)
         glFinish();
     }
     shape.setFastDraw(false);
-    state.SetItemsProcessed(state.iterations() * shape.currentLevelMesh()->faces.count);
+    state.SetItemsProcessed(state.iterations() * shape.levels.levelFaceCount(shape.currentLevel()));
 }
 
 void BM_ShapeFrameFlat(benchmark::State& s)
@@ -98,7 +98,7 @@ void BM_VertexArraysFill(benchmark::State& state)
     shape.setShadingMode(kShadeFastSmooth);
     for (auto _ : state)
         shape.updateVertexArrays();
-    state.SetItemsProcessed(state.iterations() * shape.currentLevelMesh()->faces.count);
+    state.SetItemsProcessed(state.iterations() * shape.levels.levelFaceCount(shape.currentLevel()));
 }
 
 void BM_VertexArraysRefreshOneVertex(benchmark::State& state)

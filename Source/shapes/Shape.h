@@ -303,6 +303,7 @@ public:
     }
     int topLevel() const { return levels.topLevel(); }
     InnerShape* levelMesh(int level) const { return levels.meshAt(level); }
+    LevelView levelView(int level) const { return levels.view(level); }
     void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
     // Flat becomes smooth on levels at or above "Smooth Shade At SubD Level"
     // when that setting is above 0; otherwise the chosen mode.

@@ -9,6 +9,7 @@
 #include "shapes/LevelEvaluation.h"
 #include "shapes/LevelNormals.h"
 #include "shapes/LevelRows.h"
+#include "shapes/LevelView.h"
 
 #include <vector>
 
@@ -157,6 +158,9 @@ public:
     // The counterpart of a base vertex on a level (the vertex itself on
     // level 0); null when the level or the vertex is not in the stack.
     Vertex* levelVertexOf(const Vertex* baseVertex, int level) const;
+    // A level above 0 by slot, for readers that keep nothing of it across
+    // an edit (LevelView.cpp).
+    LevelView view(int level) const;
 
     // --- Drawing and picking a level (LevelDraw.cpp).
     // A level is named by its index, level 0 being the owner's mesh as the

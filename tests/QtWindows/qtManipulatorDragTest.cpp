@@ -71,8 +71,9 @@ bool ManipulatorInWindow::dragTheXConeRight()
 std::vector<Point3D> levelPositions(const Shape& shape, int level)
 {
     std::vector<Point3D> out;
-    for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-        out.emplace_back(vertex->x, vertex->y, vertex->z);
+    const LevelView view = shape.levelView(level);
+    for (int v = 0; v < view.vertexCount(); ++v)
+        out.push_back(view.position(v));
     return out;
 }
 

@@ -34,21 +34,21 @@ DrawnArrays arraysOf(const Shape& shape)
 // every quad naming its corners' slots.
 void expectArraysHoldShownLevel(const Shape& shape)
 {
-    const InnerShape& level = *shape.currentLevelMesh();
-    ASSERT_EQ(shape.arrayPositions.count, 3 * level.vertices.count);
-    ASSERT_EQ(shape.arrayNormals.count, 3 * level.vertices.count);
-    ASSERT_EQ(shape.arrayQuads.count, 4 * level.faces.count);
+    const LevelView level = shape.levelView(shape.currentLevel());
+    ASSERT_EQ(shape.arrayPositions.count, 3 * level.vertexCount());
+    ASSERT_EQ(shape.arrayNormals.count, 3 * level.vertexCount());
+    ASSERT_EQ(shape.arrayQuads.count, 4 * level.faceCount());
     int wrong = 0;
-    for (const Vertex* vertex : level.vertices) {
-        const int slot = 3 * vertex->index;
-        for (int k = 0; k < 3; ++k) {
-            wrong += shape.arrayPositions[slot + k] != (&vertex->x)[k];
-            wrong += shape.arrayNormals[slot + k] != vertex->normal[k];
-        }
+    for (int v = 0; v < level.vertexCount(); ++v) {
+        const Point3D p = level.position(v), n = level.normal(v);
+        const float* at = shape.arrayPositions.items + 3 * v;
+        const float* normal = shape.arrayNormals.items + 3 * v;
+        wrong += at[0] != p.x || at[1] != p.y || at[2] != p.z;
+        wrong += normal[0] != n.x || normal[1] != n.y || normal[2] != n.z;
     }
-    for (int f = 0; f < level.faces.count; ++f)
+    for (int f = 0; f < level.faceCount(); ++f)
         for (int k = 0; k < 4; ++k)
-            wrong += shape.arrayQuads[4 * f + k] != uint32_t(level.faces[f]->corners[k].vertex->index);
+            wrong += shape.arrayQuads[4 * f + k] != uint32_t(level.faceVertex(f, k));
     EXPECT_EQ(wrong, 0);
 }
 

@@ -17,9 +17,11 @@ namespace {
 
 void expectLevelsFollowTheirStencils(const Shape& shape)
 {
-    for (int level = 1; level <= shape.currentLevel(); ++level)
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
+    for (int level = 1; level <= shape.currentLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v)
+            ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-5f) << "level " << level;
+    }
 }
 
 } // namespace
@@ -39,10 +41,8 @@ TEST(LevelEvaluation, MovedBaseCarriesThroughDisplacedLevels)
         // Later passes may read the sums of the pass before, or leave
         // levels pending, where no displacement was met.
         for (int pass = 0; pass < 3; ++pass) {
-            if (c.displacedLevel > 0) {
-                const InnerShape& level = *shape.levelMesh(c.displacedLevel);
-                level.vertices[pass * 3]->setDisplacementOrPosition(Point3D(0.1f, -0.2f, 0.05f));
-            }
+            if (c.displacedLevel > 0)
+                shape.levels.setDisplacementAt(c.displacedLevel, pass * 3, Point3D(0.1f, -0.2f, 0.05f));
             for (Vertex* vertex : shape.vertices)
                 vertex->setCoordinates(vertex->x * 1.5f, vertex->y + 0.25f, vertex->z - 0.1f * float(pass));
             shape.updateNormals(true, true, -1);
@@ -82,23 +82,7 @@ void expectNormalsOfTheMeshPass(Shape& shape, int mode)
 {
     for (int level = 1; level <= shape.currentLevel(); ++level) {
         shape.levels.updateStaleNormals(level);
-        InnerShape& mesh = *shape.levelMesh(level);
-        std::vector<Point3D> faceNormals, vertexNormals;
-        for (const Face* face : mesh.faces)
-            faceNormals.push_back(face->normal);
-        for (const Vertex* vertex : mesh.vertices)
-            vertexNormals.push_back(vertex->normalVector());
-        mesh.updateNormals(true, false, mode);
-        for (int i = 0; i < mesh.faces.count; ++i) {
-            const Point3D& n = mesh.faces[i]->normal;
-            ASSERT_TRUE(n.x == faceNormals[i].x && n.y == faceNormals[i].y && n.z == faceNormals[i].z)
-                << "level " << level << " face " << i;
-        }
-        for (int i = 0; i < mesh.vertices.count; ++i) {
-            const Point3D n = mesh.vertices[i]->normalVector();
-            ASSERT_TRUE(n.x == vertexNormals[i].x && n.y == vertexNormals[i].y && n.z == vertexNormals[i].z)
-                << "level " << level << " vertex " << i;
-        }
+        ASSERT_EQ(normalsUnlikeTheMeshPass(shape.levels, level, mode), "") << "level " << level;
     }
 }
 
@@ -152,7 +136,7 @@ TEST(LevelEvaluation, LevelNormalsMatchTheMeshPassToTheBit)
             else
                 shape.vertices[0]->setCoordinates(0.3f, -0.7f, 1.9f + 0.1f * float(pass));
             if (c.displaced && pass >= 2)
-                shape.levelMesh(1)->vertices[pass]->setDisplacementOrPosition(Point3D(0.1f, -0.2f, 0.05f));
+                shape.levels.setDisplacementAt(1, pass, Point3D(0.1f, -0.2f, 0.05f));
             shape.updateNormals(true, true, -1);
             expectLevelsFollowTheirStencils(shape);
             expectNormalsOfTheMeshPass(shape, c.mode);

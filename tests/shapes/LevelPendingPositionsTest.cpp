@@ -47,16 +47,6 @@ void dragVertex(Shape& shape, Vertex* vertex, const Point3D& by)
     shape.updateChangedNormals(true, true, -1);
 }
 
-bool sameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool sameBits(const Point3D& a, const Point3D& b)
-{
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-
 std::vector<Point3D> positionsOf(const InnerShape& mesh)
 {
     std::vector<Point3D> positions;
@@ -77,27 +67,27 @@ void expectSameLevels(Shape& shape, Shape& reference)
 {
     ASSERT_EQ(shape.topLevel(), reference.topLevel());
     ASSERT_EQ(shape.currentLevel(), reference.currentLevel());
-    for (int level = 0; level <= shape.topLevel(); ++level) {
+    expectSamePositions(shape, positionsOf(reference));
+    for (int level = 1; level <= shape.topLevel(); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const InnerShape& mesh = *shape.levelMesh(level);
-        const InnerShape& expected = *reference.levelMesh(level);
-        expectSamePositions(mesh, positionsOf(expected));
-        for (int i = 0; i < mesh.vertices.count; ++i) {
-            const float* d = mesh.vertices[i]->displacement;
-            const float* e = expected.vertices[i]->displacement;
-            ASSERT_EQ(d == nullptr, e == nullptr) << "vertex " << i;
-            if (d) {
-                ASSERT_TRUE(sameBits(Point3D(d), Point3D(e))) << "vertex " << i;
-            }
+        const LevelView view = shape.levelView(level);
+        const LevelView expected = reference.levelView(level);
+        ASSERT_EQ(view.vertexCount(), expected.vertexCount());
+        for (int i = 0; i < view.vertexCount(); ++i) {
+            ASSERT_TRUE(sameBits(view.position(i), expected.position(i))) << "vertex " << i;
+            ASSERT_EQ(view.holdsDisplacement(i), expected.holdsDisplacement(i)) << "vertex " << i;
+            ASSERT_TRUE(sameBits(view.displacement(i), expected.displacement(i))) << "vertex " << i;
         }
     }
 }
 
 void expectShownLevelsFollowTheirStencils(Shape& shape)
 {
-    for (int level = 1; level <= shape.currentLevel(); ++level)
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
+    for (int level = 1; level <= shape.currentLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v)
+            ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-5f) << "level " << level;
+    }
 }
 
 std::string fileBytes(const std::string& path)
@@ -176,7 +166,7 @@ const Case kCases[] = {
         } },
     { "Page Down pushing displacement down after a move without normals", buildCreased, 3,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
-            shape.levelMesh(3)->vertices[40]->setDisplacementOrPosition(Point3D(0.2f, 0, 0.1f));
+            shape.levels.setDisplacementAt(3, 40, Point3D(0.2f, 0, 0.1f));
             moveEveryVertex(shape);
             between();
             // As a reader of their normals leaves them: current.
@@ -206,7 +196,7 @@ const Case kCases[] = {
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
             moveEveryVertex(shape);
             between();
-            shape.levelMesh(1)->vertices[3]->setDisplacementOrPosition(Point3D(0.05f, 0.1f, -0.02f));
+            shape.levels.setDisplacementAt(1, 3, Point3D(0.05f, 0.1f, -0.02f));
             between();
             moveEveryVertex(shape);
             between();
@@ -234,7 +224,7 @@ const Case kCases[] = {
         } },
     { "saving the scene", buildCreased, 3,
         [](Shape& shape, const std::function<void()>& between, const std::string& saveTo) {
-            shape.levelMesh(2)->vertices[7]->setDisplacementOrPosition(Point3D(0, 0.3f, 0));
+            shape.levels.setDisplacementAt(2, 7, Point3D(0, 0.3f, 0));
             moveEveryVertex(shape);
             between();
             moveEveryVertex(shape);
@@ -243,7 +233,7 @@ const Case kCases[] = {
         } },
     { "undo of a whole move", buildCreased, 3,
         [](Shape& shape, const std::function<void()>& between, const std::string&) {
-            shape.levelMesh(2)->vertices[7]->setDisplacementOrPosition(Point3D(0, 0.3f, 0));
+            shape.levels.setDisplacementAt(2, 7, Point3D(0, 0.3f, 0));
             Array<Shape*> shapes;
             shapes.append(&shape);
             URmovePoints record(shape.vertices, shapes, false, true);

@@ -307,7 +307,7 @@ TEST(ShapeBevel, LevelsFollowAndTheOldEndsGoToTheUndoList)
     int corners = 0;
     for (const Face* face : cube.faces)
         corners += face->corners.count;
-    EXPECT_EQ(cube.levelMesh(1)->faces.count, corners);
+    EXPECT_EQ(cube.levelView(1).faceCount(), corners);
     for (Geometry* element : dropped)
         element->recycle();
 }

@@ -20,9 +20,12 @@ struct NamedMode {
 };
 
 const NamedMode kModes[] = {
-    { "vertex", &Shape::drawVertexMode },      { "edge", &Shape::drawEdgeMode },
-    { "face", &Shape::drawFaceMode },          { "face centre", &Shape::drawFaceCentreMode },
-    { "object", &Shape::drawObjectMode },      { "multi", &Shape::drawMultiMode },
+    { "vertex", &Shape::drawVertexMode },
+    { "edge", &Shape::drawEdgeMode },
+    { "face", &Shape::drawFaceMode },
+    { "face centre", &Shape::drawFaceCentreMode },
+    { "object", &Shape::drawObjectMode },
+    { "multi", &Shape::drawMultiMode },
 };
 
 class ShapeDrawTest : public ShapeGLTest {
@@ -143,7 +146,7 @@ TEST_F(ShapeDrawTest, SelectedElementsShowInTheirColoursOnTheBaseAndOnALevel)
         clear();
         shape.drawVertexMode();
         expectStateLeft("vertex");
-                // Beside the centre: wire lines may cross the points' centres.
+        // Beside the centre: wire lines may cross the points' centres.
         EXPECT_TRUE(hasColour(pointPixel(1, 1), s.selectedVertices));
         EXPECT_TRUE(hasColour(pointPixel(2, 1), s.unselectedVertices));
         EXPECT_TRUE(isShadedFace(gridPixel(0.5f, 0.5f)));
@@ -312,7 +315,7 @@ TEST_F(ShapeDrawTest, FastShadingWithoutUsableCachesDrawsFaceByFace)
     shape.updateVertexArrays();
     shape.setLevel(2);
     const auto stale = recordFeedback([&] { shape.drawVertexArrays(); });
-    EXPECT_EQ(countPrimitives(stale, FeedbackPrimitive::Polygon), 2 * shape.currentLevelMesh()->faces.count);
+    EXPECT_EQ(countPrimitives(stale, FeedbackPrimitive::Polygon), 2 * shape.levelView(2).faceCount());
 }
 
 TEST_F(ShapeDrawTest, SoftSelectionColoursMarkedVerticesByWeight)

@@ -173,8 +173,8 @@ TEST_F(ShapePickTest, LevelHighlightDrawsTheChildrenOfABaseElement)
 
     // With the cage shown the base element is drawn too.
     coreSettings().showSubdivisionCages = true;
-    EXPECT_EQ(countPrimitives(recordFeedback([&] { shape.drawElementHighlight(edge, -1); }), FeedbackPrimitive::Line),
-              5);
+    EXPECT_EQ(
+        countPrimitives(recordFeedback([&] { shape.drawElementHighlight(edge, -1); }), FeedbackPrimitive::Line), 5);
 }
 
 TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
@@ -297,5 +297,5 @@ TEST_F(ShapePickTest, SelectBufferDrawOfAWireframeShapeHasNoFaces)
 
     shape.setShadingMode(kShadeSmooth);
     const auto shaded = recordFeedback([&] { shape.drawForSelectBuffer(); });
-    EXPECT_EQ(countPrimitives(shaded, FeedbackPrimitive::Polygon), 2 * shape.currentLevelMesh()->faces.count);
+    EXPECT_EQ(countPrimitives(shaded, FeedbackPrimitive::Polygon), 2 * shape.levelView(1).faceCount());
 }

@@ -25,20 +25,18 @@ TEST(ShapeVertexArrays, FillHoldsTheShownLevelInVertexAndFaceOrder)
 {
     Shape shape;
     buildFastLevel(shape);
-    const InnerShape& level = *shape.currentLevelMesh();
+    const LevelView level = shape.levelView(shape.currentLevel());
     ASSERT_TRUE(shape.usesVertexArrays());
-    ASSERT_EQ(shape.arrayPositions.count, 3 * level.vertices.count);
-    ASSERT_EQ(shape.arrayNormals.count, 3 * level.vertices.count);
-    ASSERT_EQ(shape.arrayQuads.count, 4 * level.faces.count);
-    for (int i = 0; i < level.vertices.count; ++i) {
-        const Vertex& v = *level.vertices[i];
-        EXPECT_EQ(v.number, i);
-        EXPECT_FLOAT_EQ(shape.arrayPositions[3 * i + 1], v.y);
-        EXPECT_FLOAT_EQ(shape.arrayNormals[3 * i + 2], v.normal[2]);
+    ASSERT_EQ(shape.arrayPositions.count, 3 * level.vertexCount());
+    ASSERT_EQ(shape.arrayNormals.count, 3 * level.vertexCount());
+    ASSERT_EQ(shape.arrayQuads.count, 4 * level.faceCount());
+    for (int i = 0; i < level.vertexCount(); ++i) {
+        EXPECT_FLOAT_EQ(shape.arrayPositions[3 * i + 1], level.position(i).y);
+        EXPECT_FLOAT_EQ(shape.arrayNormals[3 * i + 2], level.normal(i).z);
     }
-    for (int f = 0; f < level.faces.count; ++f)
+    for (int f = 0; f < level.faceCount(); ++f)
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(level.vertices[shape.arrayQuads[4 * f + k]], level.faces[f]->corners[k].vertex);
+            EXPECT_EQ(int(shape.arrayQuads[4 * f + k]), level.faceVertex(f, k));
 }
 
 TEST(ShapeVertexArrays, FilledOnlyForFastShadingOnAQuadLevel)
@@ -76,15 +74,15 @@ TEST(ShapeVertexArrays, StorageIsKeptUntilTheLevelNeedsTwiceAsMuch)
     shape.setLevel(1);
     shape.updateVertexArrays();
     EXPECT_EQ(shape.arrayPositions.capacity, levelTwoCapacity);
-    EXPECT_EQ(shape.arrayPositions.count, 3 * shape.currentLevelMesh()->vertices.count);
+    EXPECT_EQ(shape.arrayPositions.count, 3 * shape.levelView(1).vertexCount());
 
     // Level 3 needs more than twice as much: storage of exactly that size.
     shape.setLevel(3);
     shape.updateVertexArrays();
-    const int needed = 3 * shape.currentLevelMesh()->vertices.count;
+    const int needed = 3 * shape.levelView(3).vertexCount();
     ASSERT_GE(needed, 2 * levelTwoCapacity);
     EXPECT_EQ(shape.arrayPositions.capacity, needed);
-    EXPECT_EQ(shape.arrayQuads.capacity, 4 * shape.currentLevelMesh()->faces.count);
+    EXPECT_EQ(shape.arrayQuads.capacity, 4 * shape.levelView(3).faceCount());
 }
 
 TEST(ShapeVertexArrays, RefreshRewritesOnlyTheListedVertices)

@@ -56,8 +56,9 @@ protected:
     static std::vector<Point3D> levelPositions(const Shape& shape, int level)
     {
         std::vector<Point3D> out;
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            out.push_back(position(*vertex));
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v)
+            out.push_back(view.position(v));
         return out;
     }
     static int vectorCount(const Shape& shape, int level)
