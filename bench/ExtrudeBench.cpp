@@ -41,7 +41,7 @@ Array<Face*> middleFace(Shape& shape)
 void setCounters(benchmark::State& state, const Shape& shape)
 {
     state.counters["baseFaces"] = double(shape.faces.count);
-    state.counters["levelFaces"] = double(shape.levelMesh(kLevel)->faces.count);
+    state.counters["levelFaces"] = double(shape.levelView(kLevel).faceCount());
 }
 
 void BM_ExtrudeTogether(benchmark::State& state)

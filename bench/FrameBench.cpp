@@ -2,6 +2,7 @@
 // faces, per shading mode, and the colour-ID pick buffer on the same scene:
 // its render after a scene change and a point query. Runs in a GLUT window
 // of its own under xvfb-run; a software rasteriser gives relative figures only.
+#include "BenchGLWindow.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "display/SceneDisplayManager.h"
@@ -11,7 +12,6 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
-#include "BenchGLWindow.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -77,12 +77,11 @@ void timeFrame(benchmark::State& state, int mode)
 {
     BenchScene& scene = benchScene();
     scene.shape->setShadingMode(mode);
-    scene.shape->updateVertexArrays();
     for (auto _ : state) {
         scene.controller->paint();
         glFinish();
     }
-    state.SetItemsProcessed(state.iterations() * scene.shape->currentLevelMesh()->faces.count);
+    state.SetItemsProcessed(state.iterations() * scene.shape->levels.levelFaceCount(scene.shape->currentLevel()));
 }
 
 // The pick buffer's render after a scene change, in the selection mode given.

@@ -32,9 +32,8 @@ void buildScene(SceneController& controller)
     shape->buildEdgesFromFaces();
     shape->setShadingMode(kShadeSmooth);
     shape->setLevel(1);
-    InnerShape& level = *shape->currentLevelMesh();
-    for (int i = 0; i < level.vertices.count; ++i)
-        level.vertices[i]->setDisplacementOrPosition(Point3D(0, 0, 0.001f * float(i % 7)));
+    for (int i = 0; i < shape->levels.levelVertexCount(1); ++i)
+        shape->levels.setDisplacementAt(1, i, Point3D(0, 0, 0.001f * float(i % 7)));
     controller.objectManager().addShape(shape);
 }
 
@@ -74,7 +73,7 @@ void BM_OpenScene(benchmark::State& state)
         if (!readBinaryScene(kScenePath, controller.managerTable()))
             state.SkipWithError("the scene could not be opened");
         faces = controller.objectManager().allShapesList().count > 0
-            ? controller.objectManager().allShapesList()[0]->currentLevelMesh()->faces.count
+            ? controller.objectManager().allShapesList()[0]->levels.levelFaceCount(1)
             : 0;
     }
     state.counters["levelFaces"] = faces;

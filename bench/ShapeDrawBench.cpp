@@ -2,10 +2,10 @@
 // mode (object mode, unselected), and the vertex-array cache work: the
 // full fill and the rewrite of one moved vertex. Runs in a GLUT window of
 // its own under xvfb-run; a software rasteriser gives relative figures only.
+#include "BenchGLWindow.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
-#include "BenchGLWindow.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -52,7 +52,6 @@ void timeFrame(benchmark::State& state, int mode, bool fastDraw = false)
     installGhostStipple();
     Shape& shape = heavyShape();
     shape.setShadingMode(mode);
-    shape.updateVertexArrays();
     shape.setFastDraw(fastDraw);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -60,7 +59,7 @@ void timeFrame(benchmark::State& state, int mode, bool fastDraw = false)
         glFinish();
     }
     shape.setFastDraw(false);
-    state.SetItemsProcessed(state.iterations() * shape.currentLevelMesh()->faces.count);
+    state.SetItemsProcessed(state.iterations() * shape.levels.levelFaceCount(shape.currentLevel()));
 }
 
 void BM_ShapeFrameFlat(benchmark::State& s)
@@ -92,29 +91,6 @@ void BM_ShapeFrameSmoothWhileNavigating(benchmark::State& s)
     timeFrame(s, kShadeSmooth, true);
 }
 
-void BM_VertexArraysFill(benchmark::State& state)
-{
-    Shape& shape = heavyShape();
-    shape.setShadingMode(kShadeFastSmooth);
-    for (auto _ : state)
-        shape.updateVertexArrays();
-    state.SetItemsProcessed(state.iterations() * shape.currentLevelMesh()->faces.count);
-}
-
-void BM_VertexArraysRefreshOneVertex(benchmark::State& state)
-{
-    Shape& shape = heavyShape();
-    shape.setShadingMode(kShadeFastSmooth);
-    shape.updateVertexArrays();
-    InnerShape& level = *shape.currentLevelMesh();
-    Array<Vertex*> moved;
-    moved.append(level.vertices[level.vertices.count / 2]);
-    for (auto _ : state) {
-        moved[0]->z += 0.001f;
-        shape.refreshVertexArrays(moved);
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_ShapeFrameFlat)->Unit(benchmark::kMillisecond);
@@ -124,5 +100,3 @@ BENCHMARK(BM_ShapeFrameGhosted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeFrameWireframe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeFrameFlatWhileNavigating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeFrameSmoothWhileNavigating)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VertexArraysFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VertexArraysRefreshOneVertex);

@@ -143,14 +143,14 @@ template <class Build> void buildRepeatedly(benchmark::State& state, Build build
     const cold_process::FaultCounter faults;
     for (auto _ : state) {
         build(*shape, levels);
-        benchmark::DoNotOptimize(shape->levelMesh(levels));
+        benchmark::DoNotOptimize(shape->levels.record(levels));
         state.PauseTiming();
         shape->levels.reset();
         state.ResumeTiming();
     }
     faults.report(state);
     build(*shape, levels);
-    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+    setMeshCounters(state, shape->levelView(levels).faceCount());
 }
 
 // Topology, stencils and positions of levels 1..n (each level's normals
@@ -187,7 +187,7 @@ void BM_OursTeardownLevels(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         buildOurLevels(*shape, levels);
-        levelFaces = shape->levelMesh(levels)->faces.count;
+        levelFaces = shape->levelView(levels).faceCount();
         state.ResumeTiming();
         shape->levels.reset();
     }
@@ -206,10 +206,10 @@ void BM_OursRebuildLevels(benchmark::State& state)
     const cold_process::FaultCounter faults;
     for (auto _ : state) {
         shape->levels.rebuild();
-        benchmark::DoNotOptimize(shape->levelMesh(levels));
+        benchmark::DoNotOptimize(shape->levels.record(levels));
     }
     faults.report(state);
-    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+    setMeshCounters(state, shape->levelView(levels).faceCount());
 }
 
 // After every base vertex moved (alternating between two sets of positions
@@ -238,9 +238,9 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
     shape->setLevel(levels);
     moveAndReevaluate(state, *shape, [&] {
         reevaluate(*shape, levels);
-        benchmark::DoNotOptimize(shape->levelMesh(levels)->vertices[0]->x);
+        benchmark::DoNotOptimize(shape->levelView(levels).position(0).x);
     });
-    setMeshCounters(state, shape->levelMesh(levels)->faces.count);
+    setMeshCounters(state, shape->levelView(levels).faceCount());
 }
 
 // Every level re-applies its stencils, lowest first, through the shape's
@@ -358,7 +358,7 @@ void registerColdCases()
                 std::shared_ptr<Shape> shape = torusShape();
                 return cold_process::ColdWork([levels, shape] {
                     buildOurLevels(*shape, levels);
-                    return shape->levelMesh(levels)->faces.count;
+                    return shape->levelView(levels).faceCount();
                 });
             },
             kRuns);
@@ -390,7 +390,7 @@ void registerColdCases()
             std::shared_ptr<Shape> shape = torusShape(creasedTorus(kMillionQuadTorus));
             return cold_process::ColdWork([shape] {
                 buildOurLevels(*shape, kLargeLevel);
-                return shape->levelMesh(kLargeLevel)->faces.count;
+                return shape->levelView(kLargeLevel).faceCount();
             });
         },
         1);

@@ -18,6 +18,11 @@ template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 
 void LevelArrays::reservePoints(int vertices)
 {
+    // A fresh build holds neither vectors nor partners, as fresh level
+    // vertices hold none.
+    displacement.release();
+    nonZeroDisplacements = 0;
+    dropMirrorPairs();
     vertexCount = vertices;
     const size_t v = size_t(vertices);
     grow(positions, v);

@@ -26,7 +26,12 @@
 
 #include <cstdint>
 
+class Face;
 class InnerShape;
+class Matrix4;
+class MirrorPlane;
+class Point3D;
+class Vertex;
 
 // A position or a normal, three floats packed, so that an array of them
 // is a vertex array as OpenGL takes it.
@@ -182,13 +187,88 @@ public:
     // whole level is renewed instead: answers false, appending nothing.
     bool updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised);
 
-    // --- The local patch (LevelArraysPatch.cpp).
+    // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
+    // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
+    // declared in LevelArraysPatch.h.
 
-    // --- Drawing and texture coordinates (LevelArraysDraw.cpp,
+    // --- Drawing and texture coordinates (LevelArraysDraw.h,
     // LevelArraysUvs.cpp).
+    // The corner texture coordinates of one base face's children on this
+    // level, number level, from their parents: the base face's own corners
+    // on level 1, its children on below otherwise (zeros where below holds
+    // none). Child (i - 1) mod n of an n-corner parent holds corner i and
+    // takes the parent's centre, its two edge midpoints and the corner.
+    // cornerUvs is taken, +0 throughout, at the first value that is not;
+    // only what differs is written. Answers whether anything was.
+    bool interpolateCornerUvsOf(int baseFace, int level, const InnerShape& base, const LevelArrays* below);
+    // The same for every base face, as after a build.
+    bool interpolateCornerUvs(int level, const InnerShape& base, const LevelArrays* below);
 
     // --- Mirror partners, copies and displacement (LevelArraysMirror.cpp,
     // LevelArraysCopy.cpp, LevelArraysDisplacement.cpp).
+    // What a level's rows read: the base's vertices under level 1, the
+    // level below's positions above it.
+    struct Below {
+        const Vertex* const* vertices = nullptr;
+        const LevelPoint* positions = nullptr;
+    };
+
+    // The faces of a base face's run on this level, the level-th.
+    int faceRunCount(int baseFace, int level) const { return faceCornerCount[baseFace] << (2 * (level - 1)); }
+
+    // Pairs this level's (the level-th) children of every listed base face
+    // with those of its mirror partner, as the base's corners pair them.
+    // Pairs from before are dropped first, and the arrays stay empty while
+    // no pair is made. Answers whether a listed face had a partner to pair.
+    bool buildMirrorPairs(int level, const InnerShape& base, const Array<Face*>& listed);
+    void dropMirrorPairs();
+    // The partner's slot, -1 for none.
+    int vertexMirrorOf(int slot) const;
+    int faceMirrorOf(int face) const;
+
+    // The live elements of this level (the level-th) as pooled elements of
+    // out, which must be empty: the shown surface for a command that reads
+    // it whole once, or a new control mesh. Vertices stand where the level
+    // puts them (displacement included) with the level's normals; faces
+    // take their base face's material and their corner texture coordinates
+    // (zeros when the level holds none); edges take their crease and border
+    // bits and their faces in the order made. The children of hidden base
+    // faces and edges and the counterparts of hidden base vertices are
+    // hidden, and mirror partners point into out. No rows, displacement or
+    // refinement marks go with them.
+    void copyInto(int level, InnerShape& out, const InnerShape& base) const;
+
+    // Whether a vertex holds a vector other than (0, 0, 0).
+    bool holdsDisplacement() const { return nonZeroDisplacements > 0; }
+    // Whether the vertex holds a vector (a zero one counts); vector is that
+    // vector, (0, 0, 0) when there is none.
+    bool displacementAt(int slot, Point3D& vector) const;
+    // Gives the vertex the vector and puts it at its row's sum plus the
+    // vector, from below as it stands; an empty below leaves the position
+    // to the caller.
+    void setDisplacementAt(int slot, const Point3D& vector, const Below& below);
+    // Every vertex that holds a vector takes startVectors[slot] transformed;
+    // positions wait for the caller's evaluation. Nothing unless
+    // startVectors holds one vector per slot.
+    void transformDisplacement(const Array<Point3D>& startVectors, const Matrix4& transform);
+    // The vectors of the listed vertices and of their partners made exact
+    // mirror images across plane (a vertex that is its own partner loses
+    // the part across it); no vector counts as (0, 0, 0). Each listed vertex
+    // stands at its row's sum plus its vector afterwards.
+    void symmetrizeDisplacement(const Array<int>& slots, const MirrorPlane& plane, const Below& below);
+    // Appends each corner slot of the base face's run on this level (the
+    // level-th) once, in child and corner order.
+    void vertexSlotsOfBaseFace(int baseFace, int level, Array<int>& out) const;
+    // The vertex's vector goes with it: for a slot freed by a patch.
+    void forgetDisplacement(int slot);
+    // Bakes the shape of level from into the levels down to level to
+    // (levels[k] is level k, levels[0] unused, base is level 0; from > to
+    // >= 0, every level's normals current): each vertex point gives its
+    // position and normal to its parent, then every level from max(to, 1)
+    // up keeps its shape as displacement over the new lower positions.
+    static void propagateDisplacementDown(InnerShape& base, LevelArrays* const* levels, int from, int to);
+    // How many vertices hold a vector other than (0, 0, 0).
+    int nonZeroDisplacements = 0;
 
     // --- Filling (LevelArrays.cpp), for refinement.
     // Room for the counts, every slot unset, and every edge without faces:

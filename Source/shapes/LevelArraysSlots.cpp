@@ -95,6 +95,7 @@ void LevelArrays::freeFaceRun(int first, int count, const Array<int>& facesAroun
     for (int vertex : corners) {
         if (contains(kept, vertex))
             continue;
+        forgetDisplacement(vertex);
         vertexFlags[vertex] = kVertexDead;
         rows.dropRow(vertex);
         freeVertices.append(vertex);

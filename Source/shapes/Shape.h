@@ -298,6 +298,7 @@ public:
         return levels.shownPosition(baseVertex, currentLevel());
     }
     int topLevel() const { return levels.topLevel(); }
+    LevelView levelView(int level) const { return levels.view(level); }
     void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
     // Flat becomes smooth on levels at or above "Smooth Shade At SubD Level"
     // when that setting is above 0; otherwise the chosen mode.
@@ -539,9 +540,6 @@ private:
     // Level texture coordinates of one base face's children on one level;
     // answers whether any child changed.
     bool updateLevelUvsOf(int baseFace, int level);
-    // The children of a level just built, walked in the order refinement
-    // made them from the level below.
-    void updateBuiltLevelUvs(int level);
     // After a step up from level from (built: the shown level is new):
     // levels above known (-1: all) up to the shown one.
     void updateLevelUvsAfterStep(int from, int known, bool built);

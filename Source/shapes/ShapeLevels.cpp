@@ -64,7 +64,7 @@ void Shape::refreshRebuiltLevels()
     propagateHidden();
     if (baseHoldsUvs())
         for (int level = 1; level <= currentLevel(); ++level)
-            updateBuiltLevelUvs(level);
+            levels.interpolateLevelUvs(level);
     refreshLevelSymmetryAndNormals();
 }
 

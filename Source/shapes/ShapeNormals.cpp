@@ -44,11 +44,6 @@ bool Shape::updateLevelUvsOf(int baseFace, int level)
     return levels.interpolateLevelUvsOf(baseFace, level);
 }
 
-void Shape::updateBuiltLevelUvs(int level)
-{
-    levels.interpolateBuiltLevelUvs(level);
-}
-
 // A level built from a parent whose coordinates and materials were current
 // (the refresh found nothing to change there), over a base without
 // coordinates, has its materials and only zeros to take.
@@ -58,7 +53,7 @@ void Shape::updateLevelUvsAfterStep(int from, int known, bool built)
     for (int level = std::max(1, known + 1); level <= currentLevel(); ++level) {
         if (level == currentLevel() && built) {
             if (!parentWasCurrent || baseHoldsUvs())
-                updateBuiltLevelUvs(level);
+                levels.interpolateLevelUvs(level);
             continue;
         }
         const bool changed = levels.interpolateLevelUvs(level);

@@ -8,11 +8,13 @@
 #include "core/Array.h"
 #include "core/Face.h"
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelView.h"
 
 #include <vector>
 
 class Edge;
 class InnerShape;
+class LevelArraysDraw;
 class Matrix4;
 class Shape;
 class Vertex;
@@ -29,21 +31,12 @@ struct LevelRecord {
     int staleNormalsMode = -1;
 };
 
-// The children of a base element on a level, consecutive slots: a base
-// face's faces, a base edge's edges, a base vertex's counterpart.
-struct LevelRun {
-    int first = 0;
-    int count = 0;
-};
-
 // A base face as it was when the levels last followed the base: the local
 // update compares the live faces against these copies to find what changed.
 struct FaceSnapshotEntry {
     Face* face = nullptr;
     Face copy;
 };
-
-class LevelPatch;
 
 class SubdivisionLevels {
 public:
@@ -113,6 +106,10 @@ public:
     // where that still names it, otherwise by a search; -1 when the levels
     // do not know it.
     int baseFaceSlotOf(const Face* baseFace) const;
+    int baseVertexSlotOf(const Vertex* baseVertex) const;
+    // A level above 0 by slot, for readers that keep nothing of it across
+    // an edit (LevelView.cpp).
+    LevelView view(int level) const;
 
     // --- Drawing and picking a level (LevelDraw.cpp).
     // A level is named by its index, level 0 being the owner's mesh as the
@@ -233,9 +230,9 @@ public:
     // must follow. Nothing when startVectors does not hold one vector per
     // vertex of the level.
     void transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform);
-    // Appends the index of each corner vertex of the base face's children on
+    // Appends the slot of each corner vertex of the base face's children on
     // the level once, in child and corner order; nothing outside 1 ..
-    // topLevel(). Overwrites the number fields of those vertices.
+    // topLevel() or for a face the levels do not know.
     void levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const;
 
     // --- The shown level as a mesh of its own (LevelCopy.cpp).
@@ -249,17 +246,20 @@ public:
         LevelSurface(const SubdivisionLevels& levels, int level);
         // The level the shape shows.
         explicit LevelSurface(const Shape& shape);
+        ~LevelSurface();
         LevelSurface(const LevelSurface&) = delete;
         LevelSurface& operator=(const LevelSurface&) = delete;
         const InnerShape& mesh() const { return *surface; }
 
     private:
+        // A level above 0 copied into pooled elements for the reader.
+        InnerShape* copy = nullptr;
         const InnerShape* surface;
     };
-    // The shown level's vertices, edges and faces move into out, which must
-    // be empty, as plain elements: without stencils, displacement, face
-    // lists or refinement marks, mirror partners kept. Only level 0 remains
-    // and is shown. On level 0 nothing changes.
+    // The shown level's surface becomes out, which must be empty, as plain
+    // elements: without rows, displacement, face lists or refinement marks,
+    // mirror partners kept. Only level 0 remains and is shown. On level 0
+    // nothing changes.
     void takeShownLevelAsMesh(InnerShape& out);
 
     // --- The shading mode every level takes from the owner (LevelUpkeep.cpp).
@@ -279,18 +279,15 @@ public:
     // --- State that follows the base (LevelUvs.cpp, LevelRegionUpdate.cpp,
     // LevelSymmetry.cpp). Hidden and selected bits and materials are the
     // base elements' own: levels hold none.
-    // Corner texture coordinates and material of the children of one base
-    // face on the level, from its children on the level below (the face
-    // itself on level 1): child (i - 1) mod n of an n-corner parent holds
-    // corner i and takes the parent's centre, its two edge midpoints and its
-    // material. Only what differs is written; answers whether anything did.
-    // Requires 1 <= level <= topLevel().
+    // Corner texture coordinates of the children of one base face on the
+    // level, from its children on the level below (the face itself on level
+    // 1): child (i - 1) mod n of an n-corner parent holds corner i and takes
+    // the parent's centre, its two edge midpoints and the corner. Only what
+    // differs is written; answers whether anything did. Nothing outside
+    // 1 .. topLevel().
     bool interpolateLevelUvsOf(int baseFace, int level);
     // interpolateLevelUvsOf for every base face, in base order.
     bool interpolateLevelUvs(int level);
-    // The same for a level just built, walked in the order refinement made
-    // its faces from the level below, without lookups through the base.
-    void interpolateBuiltLevelUvs(int level);
 
     // How far updateRegion renews the shown level's normals.
     enum class RegionReach {
@@ -320,7 +317,7 @@ public:
     // levelVertexCount(level).
     void symmetrizeDisplacement(int level, const Array<int>& slots);
 
-    // --- Local update (SubdivisionPatch.cpp, SubdivisionRestencil.cpp).
+    // --- Local update (SubdivisionPatch.cpp).
     // True after a local patch until the next rebuild: creases, corners and
     // fixed vertices inside a patched region follow the smooth rules until then.
     bool isOutOfDate() const { return outOfDate; }
@@ -334,7 +331,7 @@ public:
     const Array<Face*>* patchedFaces() const { return patchedWhole ? nullptr : &patched; }
 
 private:
-    friend class LevelPatch;
+    friend class LevelView;
 
     // Builds the level above the shown one from it.
     int buildNextLevel();
@@ -349,19 +346,22 @@ private:
     void takeFaceSnapshot();
     // Re-subdivides only the base faces that changed, appeared or vanished
     // since the snapshot and splices them into every level. Requires levels
-    // above 0. Sets outOfDate. Answers false, having changed nothing, when
-    // the levels cannot be patched (the caller rebuilds them).
+    // above 0. Sets outOfDate. Answers false when the levels cannot be
+    // patched (the caller rebuilds them).
     bool patchLevels();
-    // New stencils for the children, on every level, of the listed base
-    // faces, by the smooth and border rules only; the children of region
-    // rim edges, and the counterparts of corners that faces outside the list
-    // also use, keep theirs. Re-derives the border bits inside the region.
-    void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
     // What the rows of a level read: the positions of the level below, the
     // base's gathered on level 1 (for the listed slots alone when given).
     const LevelPoint* positionsBelow(int level, const Array<int>* slots = nullptr);
     LevelRecord* storedRecord(int level) const { return records.isValidIndex(level) ? records[level] : nullptr; }
+    // The draws of a level above 0 (LevelDraw.cpp).
+    LevelArraysDraw drawOf(int level) const;
+    // What a level's texture coordinates come from: the level below's
+    // arrays, none on level 1 (LevelUvs.cpp).
+    const LevelArrays* arraysBelow(int level) const;
+    // What a level's rows read, for the displacement that sets a vertex at
+    // its row's sum (LevelDisplacementAccess.cpp).
+    LevelArrays::Below rowsBelow(int level) const;
     // evaluateLevelVertices of the corners of the listed face slots of the
     // level, each once; corners is scratch.
     void evaluateCorners(int level, const Array<int>& faces, Array<int>& corners);

@@ -89,21 +89,6 @@ int slotOf(const Array<Entry>& list, const Element* element, BaseOf baseOf)
     return -1;
 }
 
-// Whether a vertex of the level holds a vector other than (0, 0, 0).
-bool holdsNonZeroVector(const LevelArrays& arrays)
-{
-    if (arrays.displacement.size() == 0)
-        return false;
-    for (int v = 0; v < arrays.vertexCount; ++v) {
-        const LevelPoint& d = arrays.displacement[v];
-        if ((arrays.vertexFlags[v] & (LevelArrays::kVertexDisplaced | LevelArrays::kVertexDead))
-                == LevelArrays::kVertexDisplaced
-            && (d.x != 0 || d.y != 0 || d.z != 0))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 SubdivisionLevels::SubdivisionLevels()
@@ -330,7 +315,7 @@ void SubdivisionLevels::update()
     if (topLevel() > shownLevel) {
         int highestDisplaced = -1;
         for (int level = topLevel(); level > shownLevel && highestDisplaced < 0; --level)
-            if (holdsNonZeroVector(records[level]->arrays))
+            if (records[level]->arrays.holdsDisplacement())
                 highestDisplaced = level;
         if (highestDisplaced < 0)
             dropLevelsAbove(shownLevel);
@@ -388,4 +373,9 @@ int SubdivisionLevels::vertexOf(int baseVertex, int level) const
 int SubdivisionLevels::baseFaceSlotOf(const Face* baseFace) const
 {
     return slotOf(faceSnapshot, baseFace, [](const FaceSnapshotEntry& entry) { return entry.face; });
+}
+
+int SubdivisionLevels::baseVertexSlotOf(const Vertex* baseVertex) const
+{
+    return slotOf(seenVertices, baseVertex, [](const Vertex* entry) { return entry; });
 }

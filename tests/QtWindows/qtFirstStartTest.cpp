@@ -370,7 +370,7 @@ TEST_F(ShippedBindings, BridgeMirrorAndRefineKeysEditTheSphereAndCtrlZUndoesEach
     EXPECT_FALSE(sphere.isSymmetryOn());
 
     key(Qt::Key_PageUp);
-    const int levelFaces = sphere.currentLevelMesh()->faces.count;
+    const int levelFaces = sphere.levelView(sphere.currentLevel()).faceCount();
     key(Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(sphere.currentLevel(), 0);
     EXPECT_EQ(sphere.faces.count, levelFaces) << "Ctrl+Page Up makes the shown level the control mesh";

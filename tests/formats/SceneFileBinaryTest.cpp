@@ -460,7 +460,7 @@ TEST_F(SceneFileBinary, LevelsPastTheBudgetRefuseTheWholeFileAndKeepTheScene)
         ASSERT_EQ(shapes.count, 3 + 16);
         for (int i = 3; i < shapes.count; ++i) {
             EXPECT_EQ(shapes[i]->currentLevel(), c.level);
-            EXPECT_EQ(shapes[i]->currentLevelMesh()->vertices[0]->displacementOrPosition().x, 0.25f);
+            EXPECT_EQ(shapes[i]->levelView(c.level).displacement(0).x, 0.25f);
         }
         Array<Shape*> added;
         for (int i = 3; i < shapes.count; ++i)
@@ -686,9 +686,8 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
 {
     Shape* cube = scene.addCube();
     cube->setLevel(1);
-    InnerShape& level = *cube->levelMesh(1);
-    for (int i = 0; i < level.vertices.count; ++i)
-        level.vertices[i]->setDisplacementOrPosition(Point3D(0.01f * float(i), 0, 0));
+    for (int i = 0; i < cube->levels.levelVertexCount(1); ++i)
+        cube->levels.setDisplacementAt(1, i, Point3D(0.01f * float(i), 0, 0));
     cube->markChanged();
     local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
     cube->updateLevels();
@@ -697,11 +696,11 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
 
     const std::string bytes = save();
     EXPECT_FALSE(cube->levels.isOutOfDate());
-    const auto before = sortedPositions(*cube->levelMesh(1));
+    const auto before = sortedPositions(cube->levelView(1));
     emptyScene(objects());
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);
     Shape* loaded = onlyShape();
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->topLevel(), 1);
-    EXPECT_EQ(sortedPositions(*loaded->levelMesh(1)), before);
+    EXPECT_EQ(sortedPositions(loaded->levelView(1)), before);
 }

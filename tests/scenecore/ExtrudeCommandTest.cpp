@@ -122,10 +122,10 @@ TEST_F(ExtrudeCommand, UndoAndRedoAtLevelTwoLeaveTheLevelsAFreshBuildWouldGive)
         ASSERT_EQ(box->currentLevel(), 2) << command;
         std::vector<std::vector<std::array<long, 3>>> levels;
         for (int level = 1; level <= 2; ++level)
-            levels.push_back(subdivision_checks::sortedPositions(*box->levelMesh(level)));
+            levels.push_back(subdivision_checks::sortedPositions(box->levelView(level)));
         box->rebuildLevels();
         for (int level = 1; level <= 2; ++level)
-            EXPECT_EQ(subdivision_checks::sortedPositions(*box->levelMesh(level)), levels[level - 1])
+            EXPECT_EQ(subdivision_checks::sortedPositions(box->levelView(level)), levels[level - 1])
                 << command << " level " << level;
     }
 }

@@ -69,10 +69,15 @@ struct Surface {
         surface.baseEdges = shape.edges.count;
         surface.baseFaces = shape.faces.count;
         surface.shownLevel = shape.currentLevel();
-        for (int level = 0; level <= shape.currentLevel(); ++level) {
+        std::vector<Point3D> base;
+        for (const Vertex* vertex : shape.vertices)
+            base.push_back(*vertex);
+        surface.levels.push_back(base);
+        for (int level = 1; level <= shape.currentLevel(); ++level) {
+            const LevelView view = shape.levelView(level);
             std::vector<Point3D> points;
-            for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-                points.push_back(*vertex);
+            for (int v = 0; v < view.vertexCount(); ++v)
+                points.push_back(view.position(v));
             surface.levels.push_back(points);
         }
         return surface;
@@ -200,30 +205,47 @@ void forgetCreases(Shape& shape)
     if (auto paired = mesh_invariants::partnersAreLive(shape); !paired)
         return paired << " (base)";
     for (int level = 1; level <= shape.topLevel(); ++level) {
-        const InnerShape& below = *shape.levelMesh(level - 1);
-        const InnerShape& mesh = *shape.levelMesh(level);
-        if (auto whole = mesh_invariants::holds(mesh); !whole)
-            return whole << " (level " << level << ")";
-        if (auto paired = mesh_invariants::partnersAreLive(mesh); !paired)
-            return paired << " (level " << level << ")";
-        int corners = 0;
-        for (const Face* face : below.faces)
-            corners += face->corners.count;
-        const int vertices = below.faces.count + below.edges.count + below.vertices.count;
-        const int edges = 2 * below.edges.count + corners;
-        if (mesh.vertices.count != vertices || mesh.edges.count != edges || mesh.faces.count != corners)
+        {
+            const SubdivisionLevels::LevelSurface surface(shape.levels, level);
+            if (auto whole = mesh_invariants::holds(surface.mesh()); !whole)
+                return whole << " (level " << level << ")";
+            if (auto paired = mesh_invariants::partnersAreLive(surface.mesh()); !paired)
+                return paired << " (level " << level << ")";
+        }
+        int corners = 0, belowVertices = 0, belowEdges = 0, belowFaces = 0;
+        if (level == 1) {
+            for (const Face* face : shape.faces)
+                corners += face->corners.count;
+            belowVertices = shape.vertices.count;
+            belowEdges = shape.edges.count;
+            belowFaces = shape.faces.count;
+        } else {
+            const LevelView below = shape.levelView(level - 1);
+            corners = 4 * below.liveFaceCount();
+            belowVertices = below.liveVertexCount();
+            belowEdges = below.liveEdgeCount();
+            belowFaces = below.liveFaceCount();
+        }
+        const LevelView view = shape.levelView(level);
+        const int vertices = belowFaces + belowEdges + belowVertices;
+        const int edges = 2 * belowEdges + corners;
+        if (view.liveVertexCount() != vertices || view.liveEdgeCount() != edges || view.liveFaceCount() != corners)
             return ::testing::AssertionFailure()
-                << "level " << level << " holds " << mesh.vertices.count << ", " << mesh.edges.count << ", "
-                << mesh.faces.count << " vertices, edges, faces; one step makes " << vertices << ", " << edges << ", "
-                << corners;
+                << "level " << level << " holds " << view.liveVertexCount() << ", " << view.liveEdgeCount() << ", "
+                << view.liveFaceCount() << " live vertices, edges, faces; one step makes " << vertices << ", " << edges
+                << ", " << corners;
     }
-    for (int level = 1; level <= shape.currentLevel(); ++level)
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
-            if (!isFinite(vertex))
+    for (int level = 1; level <= shape.currentLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            if (view.isDeadVertex(v))
+                continue;
+            if (!isFinite(view.position(v)))
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex that is not a number";
-            if (vertex->isLevelVertex() && vertex->distanceTo(stencilPosition(shape.levels, level, vertex)) > 1e-4f)
+            if (view.position(v).distanceTo(stencilPosition(shape.levels, level, v)) > 1e-4f)
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex off its stencil";
         }
+    }
     return ::testing::AssertionSuccess();
 }
 

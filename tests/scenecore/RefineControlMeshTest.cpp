@@ -65,8 +65,13 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     const std::string before = describe(*box);
     run(kSubdivide);
     ASSERT_EQ(box->currentLevel(), 1);
-    const std::set<Position> shown = positionsOf(*box->currentLevelMesh());
-    const auto shownUvs = uvsOf(*box->currentLevelMesh());
+    std::set<Position> shown;
+    std::multiset<std::pair<float, float>> shownUvs;
+    {
+        const SubdivisionLevels::LevelSurface surface(*box);
+        shown = positionsOf(surface.mesh());
+        shownUvs = uvsOf(surface.mesh());
+    }
     const int stepsBefore = edits.undoCount();
     run(kRefineControlMesh);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
@@ -86,7 +91,7 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     run(kRedo);
     EXPECT_EQ(describe(*box), refined);
     run(kSubdivide);
-    EXPECT_EQ(box->currentLevelMesh()->faces.count, 96) << "the new base subdivides as any mesh";
+    EXPECT_EQ(box->levelView(1).faceCount(), 96) << "the new base subdivides as any mesh";
 }
 
 TEST_F(RefineControlMesh, WithNothingActiveEveryVisibleShapeIsRefined)

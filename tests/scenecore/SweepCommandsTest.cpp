@@ -133,7 +133,7 @@ TEST_F(SweepCommands, SweepsTakeTheLevelTheObjectShows)
     run(102);
     Shape* square = shapes()[0];
     square->setLevel(1);
-    ASSERT_EQ(square->levelMesh(1)->faces.count, 4);
+    ASSERT_EQ(square->levelView(1).faceCount(), 4);
     *application.prefIntAddress(170, "Sections") = 1;
     selectInOrder({ square });
     run(111);

@@ -39,10 +39,10 @@ constexpr int kToggleSymmetry = 259;
 ::testing::AssertionResult soundWithPartners(const Shape& shape)
 {
     for (int level = 0; level <= shape.topLevel(); ++level) {
-        const InnerShape& mesh = level == 0 ? static_cast<const InnerShape&>(shape) : *shape.levelMesh(level);
-        auto whole = mesh_invariants::holds(mesh);
+        const SubdivisionLevels::LevelSurface surface(shape.levels, level);
+        auto whole = mesh_invariants::holds(surface.mesh());
         if (whole)
-            whole = mesh_invariants::partnersAreLive(mesh);
+            whole = mesh_invariants::partnersAreLive(surface.mesh());
         if (!whole)
             return whole << " (level " << level << ")";
     }

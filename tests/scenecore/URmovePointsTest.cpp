@@ -114,17 +114,18 @@ std::vector<float> levelState(Shape& shape)
 {
     std::vector<float> state;
     for (int level = 1; level <= shape.topLevel(); ++level) {
-        const InnerShape& mesh = *shape.levelMesh(level);
-        for (const Vertex* vertex : mesh.vertices)
-            state.insert(state.end(),
-                { vertex->x, vertex->y, vertex->z, vertex->normal[0], vertex->normal[1], vertex->normal[2] });
-        for (const Face* face : mesh.faces)
-            state.insert(state.end(), { face->normal.x, face->normal.y, face->normal.z });
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            const Point3D p = view.position(v), n = view.normal(v);
+            state.insert(state.end(), { p.x, p.y, p.z, n.x, n.y, n.z });
+        }
+        for (int f = 0; f < view.faceCount(); ++f) {
+            const Point3D n = view.faceNormal(f);
+            state.insert(state.end(), { n.x, n.y, n.z });
+        }
     }
     for (const Vertex* vertex : shape.vertices)
         state.insert(state.end(), { vertex->normal[0], vertex->normal[1], vertex->normal[2] });
-    state.insert(state.end(), shape.arrayPositions.begin(), shape.arrayPositions.end());
-    state.insert(state.end(), shape.arrayNormals.begin(), shape.arrayNormals.end());
     return state;
 }
 

@@ -3,26 +3,24 @@
 // from the edited base, slot by slot once the slots are matched.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
+#include "support/LevelSlotMatch.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
+using namespace level_slot_match;
 using namespace mesh_fixtures;
 
 namespace {
 
 void buildBentGrid(InnerShape& mesh)
 {
-    addGrid(mesh, 4);
-    for (Vertex* vertex : mesh.vertices)
-        vertex->z = 0.1f * vertex->x * vertex->y;
-    mesh.buildEdgesFromFaces();
+    mesh_fixtures::buildBentGrid(mesh, 4, 0.1f);
 }
 
 enum class Edit { None, MoveCorner, RotateCorners };
@@ -108,27 +106,8 @@ void freeRuns(LevelArrays& level, const std::vector<int>& changed, int runScale)
     }
 }
 
-// Per slot of the spliced level, the fresh level's slot (-1: dead), found
-// through each base face's run of children.
-struct SlotMatch {
-    std::vector<int> vertices, edges, faces;
-};
-
-void match(std::vector<int>& map, int from, int to)
-{
-    ASSERT_TRUE(map[size_t(from)] < 0 || map[size_t(from)] == to) << "slot " << from;
-    map[size_t(from)] = to;
-}
-
-void expectBijective(const std::vector<int>& map, int freshCount)
-{
-    std::vector<int> hits(size_t(freshCount), 0);
-    for (int to : map)
-        if (to >= 0)
-            ++hits[size_t(to)];
-    EXPECT_EQ(std::count(hits.begin(), hits.end(), 1), freshCount);
-}
-
+// Per slot of the spliced level, the fresh level's slot, found through
+// each base face's run of children.
 SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int runScale)
 {
     SlotMatch m { std::vector<int>(size_t(spliced.vertexCount), -1), std::vector<int>(size_t(spliced.edgeCount), -1),
@@ -156,36 +135,6 @@ SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int r
     return m;
 }
 
-// A row as weights per slot of the level below, its face points summed
-// in; belowMap names those slots as the fresh level below does.
-std::map<int, double> weightsOf(const LevelArrays& level, int v, const std::vector<int>* belowMap)
-{
-    std::map<int, double> weights;
-    Array<StencilTerm> terms, inner;
-    level.rows.stencilOf(v, terms);
-    auto add = [&](int source, double weight) { weights[belowMap ? (*belowMap)[size_t(source)] : source] += weight; };
-    for (const StencilTerm& term : terms) {
-        if (!(term.flags & kStencilExpandSource)) {
-            add(term.source, term.weight);
-            continue;
-        }
-        inner.resize(0);
-        level.rows.stencilOf(term.source, inner);
-        for (const StencilTerm& below : inner)
-            add(below.source, double(term.weight) * below.weight);
-    }
-    return weights;
-}
-
-void expectSameWeights(const std::map<int, double>& actual, const std::map<int, double>& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (auto a = actual.begin(), e = expected.begin(); a != actual.end(); ++a, ++e) {
-        ASSERT_EQ(a->first, e->first);
-        EXPECT_NEAR(a->second, e->second, 1e-6) << "source " << a->first;
-    }
-}
-
 std::vector<int> sortedFaces(const LevelArrays& level, int edge, const std::vector<int>* map)
 {
     std::vector<int> faces;
@@ -209,7 +158,7 @@ void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const
         EXPECT_EQ(spliced.vertexFlags[v] & flagMask, fresh.vertexFlags[f] & flagMask);
         if (!splicedVertex[size_t(v)])
             continue;
-        expectSameWeights(weightsOf(spliced, v, belowMap), weightsOf(fresh, f, nullptr));
+        expectSameWeights(weightsOf(spliced.rows, v, belowMap), weightsOf(fresh.rows, f, nullptr));
         if (comparePositions) {
             EXPECT_NEAR(spliced.positions[v].x, fresh.positions[f].x, 1e-6);
             EXPECT_NEAR(spliced.positions[v].y, fresh.positions[f].y, 1e-6);

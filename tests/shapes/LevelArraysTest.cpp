@@ -3,29 +3,19 @@
 // and, to the bit, positions and normals.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
+#include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <unordered_map>
 
+using namespace array_levels;
 using namespace mesh_fixtures;
 
 namespace {
 
 constexpr int kTopLevel = 3;
-
-bool sameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool sameBits(const LevelPoint& a, const float* b)
-{
-    return sameBits(a.x, b[0]) && sameBits(a.y, b[1]) && sameBits(a.z, b[2]);
-}
 
 // One level built both ways; failures name the first element that differs.
 class LevelComparison {

@@ -23,24 +23,22 @@ struct MirroredSlots {
 MirroredSlots findSlots(const Shape& shape, int level)
 {
     MirroredSlots slots;
-    const InnerShape& mesh = *shape.levelMesh(level);
-    for (int i = 0; i < mesh.vertices.count; ++i) {
-        const Vertex* vertex = mesh.vertices[i];
-        if (vertex->mirrorPartner == vertex && slots.onPlane < 0)
+    const LevelView view = shape.levelView(level);
+    for (int i = 0; i < view.vertexCount(); ++i) {
+        const int partner = view.vertexMirror(i);
+        if (partner == i && slots.onPlane < 0)
             slots.onPlane = i;
-        else if (vertex->mirrorPartner && vertex->x > 0.5f && slots.right < 0)
+        else if (partner >= 0 && view.position(i).x > 0.5f && slots.right < 0)
             slots.right = i;
     }
-    for (int i = 0; slots.right >= 0 && i < mesh.vertices.count; ++i)
-        if (mesh.vertices[i] == mesh.vertices[slots.right]->mirrorPartner)
-            slots.left = i;
+    if (slots.right >= 0)
+        slots.left = view.vertexMirror(slots.right);
     return slots;
 }
 
 Point3D positionAt(const Shape& shape, int level, int slot)
 {
-    const Vertex* vertex = shape.levelMesh(level)->vertices[slot];
-    return Point3D(vertex->x, vertex->y, vertex->z);
+    return shape.levelView(level).position(slot);
 }
 
 enum Which { kRight, kLeft, kOnPlane };

@@ -78,7 +78,7 @@ TEST_P(ShapeBreakSymmetry, BreakingTheCentreOfATwoByTwoGridGivesTwelveVertices)
         EXPECT_LT(shape.faces[f]->cornerIndexOfVertex(centre), 0) << f;
     EXPECT_EQ(pieceCount(shape), 4);
     EXPECT_TRUE(mesh_invariants::holds(shape));
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 16);
+    EXPECT_EQ(shape.levelView(1).faceCount(), 16);
 }
 
 TEST_P(ShapeBreakSymmetry, BreakingAnInteriorEdgeLeavesItsEndsShared)
@@ -234,9 +234,9 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
     Face* leaving = shape.faces[0];
     const Point3D lift(0, 0, 0.25f);
     for (Face* face : { staying, leaving }) {
-        Array<Vertex*> levelVertices;
-        shape.levelVerticesOfBaseFace(face, 2, levelVertices);
-        levelVertices[5]->setDisplacementOrPosition(lift);
+        Array<int> levelVertices;
+        shape.levels.levelVertexSlotsOfBaseFace(face, 2, levelVertices);
+        shape.levels.setDisplacementAt(2, levelVertices[5], lift);
     }
     Array<Face*> list;
     list.append(leaving);
@@ -246,10 +246,11 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
     ASSERT_NE(piece, nullptr);
     ASSERT_GE(piece->topLevel(), 2);
     for (const auto& side : { std::make_pair(&shape, staying), std::make_pair(piece, leaving) }) {
-        Array<Vertex*> levelVertices;
-        side.first->levelVerticesOfBaseFace(side.second, 2, levelVertices);
+        Array<int> levelVertices;
+        side.first->levels.levelVertexSlotsOfBaseFace(side.second, 2, levelVertices);
         ASSERT_GT(levelVertices.count, 5);
-        EXPECT_POINT_NEAR(levelVertices[5]->displacementOrPosition(), lift, 1e-6f) << (side.first == piece);
+        EXPECT_POINT_NEAR(side.first->levelView(2).displacement(levelVertices[5]), lift, 1e-6f)
+            << (side.first == piece);
     }
     piece->recycle();
 }

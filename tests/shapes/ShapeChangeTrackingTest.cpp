@@ -64,9 +64,16 @@ std::vector<LevelState> levelStates(Shape& shape)
     for (int level = 0; level <= shape.currentLevel(); ++level) {
         shape.levels.updateStaleNormals(level);
         LevelState state;
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
-            state.positions.push_back(*vertex);
-            state.normals.push_back(vertex->normalVector());
+        if (level == 0) {
+            for (const Vertex* vertex : shape.vertices) {
+                state.positions.push_back(*vertex);
+                state.normals.push_back(vertex->normalVector());
+            }
+        }
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            state.positions.push_back(view.position(v));
+            state.normals.push_back(view.normal(v));
         }
         states.push_back(state);
     }
@@ -79,7 +86,7 @@ std::unique_ptr<Shape> roundedCube()
     Shape cube;
     buildCube(cube);
     cube.setLevel(1);
-    return std::make_unique<Shape>(static_cast<const InnerShape&>(*cube.levelMesh(1)));
+    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(cube.levels, 1).mesh());
 }
 
 } // namespace
@@ -227,43 +234,36 @@ TEST(ShapeChangeTracking, DragRefreshEqualsAFullUpdateOnEveryShownLevel)
     }
 }
 
-TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheVertexArrays)
+TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheShownLevel)
 {
     Shape shape;
     buildGrid(shape, 10);
     shape.setShadingMode(kShadeFastSmooth);
     shape.setLevel(2);
-    ASSERT_TRUE(shape.usesVertexArrays());
-    shape.updateVertexArrays();
     // Poison every slot: a drag must rewrite the region's slots and leave the rest.
-    for (float& value : shape.arrayPositions)
-        value = 1000;
+    LevelArrays& arrays = shape.levels.record(2)->arrays;
+    for (int v = 0; v < arrays.vertexCount; ++v)
+        arrays.positions[v] = LevelPoint { 1000, 1000, 1000 };
     Vertex* vertex = shape.vertices[5 * 11 + 5];
     dragVertex(shape, vertex, Point3D(vertex->x + 0.3f, vertex->y, vertex->z));
-    const InnerShape& level = *shape.levelMesh(2);
-    Array<Face*> region;
-    for (const Face* face : shape.changedFaces) {
-        int count = 0;
-        Face** children = shape.levels.childFacesOf(face, 2, count);
-        for (int c = 0; c < count; ++c)
-            region.append(children[c]);
+    const LevelView level = shape.levelView(2);
+    std::vector<bool> inRegion(size_t(level.vertexCount()));
+    for (Face* face : shape.changedFaces) {
+        const LevelRun children = level.faceRunOf(shape.faces.indexOf(face));
+        for (int f = children.first; f < children.first + children.count; ++f)
+            for (int k = 0; k < 4; ++k)
+                inRegion[size_t(level.faceVertex(f, k))] = true;
     }
-    Array<Vertex*> refreshed;
-    verticesOfFaces(region, refreshed);
-    const int inRegion = takeFreshMarks();
-    for (Vertex* v : refreshed)
-        v->number = inRegion;
     int untouched = 0;
-    for (int i = 0; i < level.vertices.count; ++i) {
-        const float* slot = shape.arrayPositions.items + 3 * i;
-        if (level.vertices[i]->number == inRegion) {
-            EXPECT_POINT_NEAR(Point3D(slot[0], slot[1], slot[2]), *level.vertices[i]);
+    for (int i = 0; i < level.vertexCount(); ++i) {
+        if (inRegion[size_t(i)]) {
+            EXPECT_LT(level.position(i).x, 1000);
         } else {
-            EXPECT_EQ(slot[0], 1000);
+            EXPECT_EQ(level.position(i).x, 1000);
             ++untouched;
         }
     }
-    EXPECT_GT(untouched, level.vertices.count / 2);
+    EXPECT_GT(untouched, level.vertexCount() / 2);
 }
 
 // A level vertex off every child face (of an edge without faces or a vertex
@@ -293,10 +293,10 @@ TEST(ShapeChangeTracking, DragRefreshesLevelVerticesOffEveryFace)
             dragVertices(shape, moves, tracked);
             shape.clearMovedMarks();
             for (int level = 1; level <= 2; ++level) {
+                const LevelView view = shape.levelView(level);
                 int off = 0;
-                for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-                    if (vertex->isLevelVertex()
-                        && !pointNear(*vertex, subdivision_checks::stencilPosition(shape.levels, level, vertex)))
+                for (int v = 0; v < view.vertexCount(); ++v)
+                    if (!pointNear(view.position(v), subdivision_checks::stencilPosition(shape.levels, level, v)))
                         ++off;
                 EXPECT_EQ(off, 0) << "level " << level;
             }
@@ -311,10 +311,10 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(2);
     shape.setLevel(1);
-    InnerShape& hidden = *shape.levelMesh(2);
-    for (Vertex* vertex : hidden.vertices)
-        vertex->setNormal(Point3D(0, 0, 7));
+    LevelArrays& hidden = shape.levels.record(2)->arrays;
+    for (int v = 0; v < hidden.vertexCount; ++v)
+        hidden.normals[v] = LevelPoint { 0, 0, 7 };
     shape.updateNormals(true, true, -1);
-    for (const Vertex* vertex : hidden.vertices)
-        EXPECT_POINT_NEAR(vertex->normalVector(), Point3D(0, 0, 7));
+    for (int v = 0; v < hidden.vertexCount; ++v)
+        EXPECT_POINT_NEAR(shape.levelView(2).normal(v), Point3D(0, 0, 7));
 }

@@ -228,12 +228,19 @@ TEST(ShapeExtrude, WithSymmetryOnTheMirrorFacesAreExtrudedAndPairedToo)
                 Point3D(-cube.vertices[i]->x, cube.vertices[i]->y, cube.vertices[i]->z));
         }
         // The shown level pairs its faces across the plane as well.
-        const InnerShape* level = cube.levelMesh(1);
-        EXPECT_EQ(level->faces.count, 14 * 4);
-        for (const Face* face : level->faces) {
-            ASSERT_NE(face->mirrorPartner, nullptr);
-            const Point3D centre = face->centroid();
-            EXPECT_POINT_NEAR(face->mirrorPartner->centroid(), Point3D(-centre.x, centre.y, centre.z));
+        const LevelView level = cube.levelView(1);
+        EXPECT_EQ(level.faceCount(), 14 * 4);
+        auto centroid = [&level](int f) {
+            Point3D sum(0, 0, 0);
+            for (int k = 0; k < 4; ++k)
+                sum = sum.plus(level.position(level.faceVertex(f, k)));
+            return sum.scaled(0.25f);
+        };
+        for (int f = 0; f < level.faceCount(); ++f) {
+            const int partner = level.faceMirror(f);
+            ASSERT_GE(partner, 0);
+            const Point3D centre = centroid(f);
+            EXPECT_POINT_NEAR(centroid(partner), Point3D(-centre.x, centre.y, centre.z));
         }
     }
 }
@@ -250,29 +257,31 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
         else
             cube.extrudeFacesSeparately(listOf({ cube.faces[1] }));
         ASSERT_EQ(cube.currentLevel(), 2);
-        const InnerShape* level = cube.levelMesh(2);
-        EXPECT_EQ(level->faces.count, 10 * 16);
-        EXPECT_TRUE(mesh_invariants::holds(*level));
-        EXPECT_TRUE(mesh_soundness::allFinite(*level));
+        EXPECT_EQ(cube.levelView(2).faceCount(), 10 * 16);
+        {
+            const SubdivisionLevels::LevelSurface level(cube.levels, 2);
+            EXPECT_TRUE(mesh_invariants::holds(level.mesh()));
+            EXPECT_TRUE(mesh_soundness::allFinite(level.mesh()));
+        }
 
         // The locally updated level stands where a full rebuild puts it.
         std::vector<Point3D> patched;
-        Array<Vertex*> around;
+        Array<int> around;
         for (const Face* face : cube.faces) {
             around.resize(0);
-            cube.levelVerticesOfBaseFace(face, 2, around);
-            for (const Vertex* vertex : around)
-                patched.push_back(*vertex);
+            cube.levels.levelVertexSlotsOfBaseFace(face, 2, around);
+            for (int slot : around)
+                patched.push_back(cube.levelView(2).position(slot));
         }
         cube.rebuildLevels();
         cube.updateNormals(true, true, -1);
         size_t next = 0;
         for (const Face* face : cube.faces) {
             around.resize(0);
-            cube.levelVerticesOfBaseFace(face, 2, around);
-            for (const Vertex* vertex : around) {
+            cube.levels.levelVertexSlotsOfBaseFace(face, 2, around);
+            for (int slot : around) {
                 ASSERT_LT(next, patched.size());
-                EXPECT_POINT_NEAR(*vertex, patched[next++], 1e-5f);
+                EXPECT_POINT_NEAR(cube.levelView(2).position(slot), patched[next++], 1e-5f);
             }
         }
         EXPECT_EQ(next, patched.size());

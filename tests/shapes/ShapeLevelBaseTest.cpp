@@ -22,8 +22,8 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
         }
         cube.setLevel(2);
         cube.setLevel(1);
-        cube.levelMesh(1)->vertices[0]->setDisplacementOrPosition(Point3D(0, 0.1f, 0));
-        const Point3D displaced = *cube.levelMesh(1)->vertices[0];
+        cube.levels.setDisplacementAt(1, 0, Point3D(0, 0.1f, 0));
+        const Point3D displaced = cube.levelView(1).position(0);
 
         cube.makeCurrentLevelBase();
 
@@ -45,7 +45,7 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
 
         // The new base subdivides like any other mesh.
         cube.levelUp();
-        EXPECT_EQ(cube.levelMesh(1)->faces.count, 96);
+        EXPECT_EQ(cube.levelView(1).faceCount(), 96);
     }
 }
 
@@ -71,9 +71,9 @@ TEST(ShapeLevelBase, DisplacementReachesTheBaseOnlyWhenItsSettingAllows)
         buildCube(cube);
         cube.setLevel(1);
         const Point3D before = *cube.vertices[6];
-        Vertex* overCorner = cube.levels.levelVertexOf(cube.vertices[6], 1);
-        ASSERT_NE(overCorner, nullptr);
-        overCorner->setDisplacementOrPosition(Point3D(0.5f, 0.5f, 0.5f));
+        const int overCorner = cube.levelView(1).vertexCounterpart(6);
+        ASSERT_GE(overCorner, 0);
+        cube.levels.setDisplacementAt(1, overCorner, Point3D(0.5f, 0.5f, 0.5f));
 
         cube.propagateDisplacementToBase();
 

@@ -30,38 +30,55 @@ struct LevelState {
         bits.push_back(b);
     }
     void add(bool value) { bits.push_back(value ? 1 : 0); }
+    void add(const Point3D& p)
+    {
+        for (float c : { p.x, p.y, p.z })
+            add(c);
+    }
+    void add(int slot) { bits.push_back(uint32_t(slot)); }
 };
+
+void addLevel(LevelState& state, const LevelView& level)
+{
+    for (int f = 0; f < level.faceCount(); ++f) {
+        state.add(level.isHiddenFace(f));
+        state.links.push_back(level.faceMaterial(f));
+        state.add(level.faceMirror(f));
+        state.add(level.faceNormal(f));
+        for (int k = 0; k < 4; ++k)
+            state.add(level.cornerUv(f, k));
+    }
+    for (int e = 0; e < level.edgeCount(); ++e)
+        state.add(level.isHiddenEdge(e));
+    for (int v = 0; v < level.vertexCount(); ++v) {
+        state.add(level.isHiddenVertex(v));
+        state.add(level.vertexMirror(v));
+        state.add(level.normal(v));
+    }
+}
 
 LevelState stateOf(const Shape& shape)
 {
     LevelState state;
-    for (int level = 0; level <= shape.topLevel(); ++level) {
-        const InnerShape& mesh = *shape.levelMesh(level);
-        for (const Face* face : mesh.faces) {
-            state.add(face->isHidden());
-            state.links.push_back(face->material);
-            state.links.push_back(face->mirrorPartner);
-            for (float c : {face->normal.x, face->normal.y, face->normal.z})
+    for (const Face* face : shape.faces) {
+        state.add(face->isHidden());
+        state.links.push_back(face->material);
+        state.links.push_back(face->mirrorPartner);
+        state.add(face->normal);
+        for (const FaceCorner& corner : face->corners)
+            for (float c : { corner.u, corner.v, corner.w })
                 state.add(c);
-            for (const FaceCorner& corner : face->corners)
-                for (float c : {corner.u, corner.v, corner.w})
-                    state.add(c);
-        }
-        for (const Edge* edge : mesh.edges)
-            state.add(edge->isHidden());
-        for (const Vertex* vertex : mesh.vertices) {
-            state.add(vertex->isHidden());
-            state.links.push_back(vertex->mirrorPartner);
-            for (float c : vertex->normal)
-                state.add(c);
-        }
     }
-    for (float c : shape.arrayPositions)
-        state.add(c);
-    for (float c : shape.arrayNormals)
-        state.add(c);
-    for (uint32_t index : shape.arrayQuads)
-        state.bits.push_back(index);
+    for (const Edge* edge : shape.edges)
+        state.add(edge->isHidden());
+    for (const Vertex* vertex : shape.vertices) {
+        state.add(vertex->isHidden());
+        state.links.push_back(vertex->mirrorPartner);
+        for (float c : vertex->normal)
+            state.add(c);
+    }
+    for (int level = 1; level <= shape.topLevel(); ++level)
+        addLevel(state, shape.levelView(level));
     return state;
 }
 
@@ -69,16 +86,13 @@ LevelState stateOf(const Shape& shape)
 void refreshWhole(Shape& shape)
 {
     shape.propagateHidden();
-    for (int level = 1; level <= shape.currentLevel(); ++level)
-        shape.copyHiddenToLevel(level);
     shape.updateLevelUvs();
     if (shape.isSymmetryOn())
         shape.propagateSymmetryToLevels();
     const int mode = shape.effectiveShadingMode();
     shape.InnerShape::updateNormals(true, false, mode);
     for (int level = 1; level <= shape.currentLevel(); ++level)
-        shape.levelMesh(level)->updateNormals(true, false, mode);
-    shape.updateVertexArrays();
+        shape.levels.updateLevelNormals(level, mode);
 }
 
 void giveUvs(Shape& shape, float offset)
@@ -106,9 +120,10 @@ void unhideAll(Shape& shape)
 
 int hiddenFacesOn(const Shape& shape, int level)
 {
+    const LevelView view = shape.levelView(level);
     int hidden = 0;
-    for (const Face* face : shape.levelMesh(level)->faces)
-        hidden += face->isHidden() ? 1 : 0;
+    for (int f = 0; f < view.faceCount(); ++f)
+        hidden += view.isHiddenFace(f) ? 1 : 0;
     return hidden;
 }
 
@@ -124,139 +139,142 @@ TEST(ShapeLevelStep, StepsLeaveWhatAWholeRefreshWould)
 {
     Material painted(0.2f, 0.4f, 0.6f, 1);
     const StepCase cases[] = {
-        {"one walk of two steps", [](Shape& s) { s.setLevel(2); }, 2},
-        {"two single steps",
-         [](Shape& s) {
-             s.levelUp();
-             s.levelUp();
-         },
-         2},
-        {"levels made ahead, then shown", [](Shape& s) {
-             s.buildLevelsUpTo(2);
-             s.levelUp();
-         },
-         1},
-        {"coordinates on the base", [](Shape& s) {
-             giveUvs(s, 0);
-             s.setLevel(2);
-         },
-         2},
-        {"coordinates changed below, levels shown again",
-         [](Shape& s) {
-             giveUvs(s, 0);
-             s.setLevel(2);
-             s.setLevel(0);
-             giveUvs(s, 3);
-             s.levelUp();
-             s.levelUp();
-         },
-         2},
-        {"a corner at -0",
-         [](Shape& s) {
-             s.faces[1]->corners[2].u = -0.0f;
-             s.setLevel(2);
-         },
-         2},
-        {"material changed under a shown level, then a step",
-         [&painted](Shape& s) {
-             s.setLevel(1);
-             s.faces[0]->material = &painted;
-             s.levelUp();
-         },
-         2},
-        {"material changed under a shown level, then a walk",
-         [&painted](Shape& s) {
-             s.setLevel(1);
-             s.faces[0]->material = &painted;
-             s.setLevel(3);
-         },
-         3},
-        {"hidden base face, two single steps",
-         [](Shape& s) {
-             s.faces[0]->setFlag(kHidden);
-             s.propagateHidden();
-             s.levelUp();
-             s.levelUp();
-         },
-         2},
-        {"hidden base vertex not yet spread, one walk",
-         [](Shape& s) {
-             s.vertices[6]->setFlag(kHidden);
-             s.setLevel(2);
-         },
-         2},
-        {"hidden at level 1, up to 2, down and up",
-         [](Shape& s) {
-             s.setLevel(1);
-             s.faces[2]->setFlag(kHidden);
-             s.propagateHidden();
-             s.levelUp();
-             s.levelDown();
-             s.levelUp();
-         },
-         2},
-        {"unhidden at the base under hidden levels",
-         [](Shape& s) {
-             s.setLevel(2);
-             s.faces[0]->setFlag(kHidden);
-             s.propagateHidden();
-             s.setLevel(0);
-             unhideAll(s);
-             s.levelUp();
-             s.levelUp();
-         },
-         2},
-        {"symmetry on",
-         [](Shape& s) {
-             s.setSymmetry(true);
-             s.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
-             s.levelUp();
-             s.setLevel(3);
-         },
-         3},
-        {"smooth shading chosen",
-         [](Shape& s) {
-             s.setShadingMode(kShadeSmooth);
-             s.setLevel(2);
-             s.levelUp();
-         },
-         3},
-        {"flat turning smooth within a walk",
-         [](Shape& s) {
-             coreSettings().smoothShadeAtSubdivisionLevel = 2;
-             s.setLevel(3);
-         },
-         3},
-        {"flat turning smooth at a single step",
-         [](Shape& s) {
-             coreSettings().smoothShadeAtSubdivisionLevel = 2;
-             s.setLevel(1);
-             s.levelUp();
-         },
-         2},
-        {"fast shading from the caches",
-         [](Shape& s) {
-             s.setShadingMode(kShadeFastSmooth);
-             s.setLevel(2);
-             s.levelDown();
-             s.levelUp();
-         },
-         2},
-        {"a step down", [](Shape& s) {
-             s.setLevel(2);
-             s.levelDown();
-         },
-         1},
-        {"a step down pushing displacement down",
-         [](Shape& s) {
-             coreSettings().propagateDisplacementToLowerSubdivisions = true;
-             s.setShadingMode(kShadeSmooth);
-             s.setLevel(2);
-             s.levelMesh(2)->vertices[40]->setDisplacementOrPosition(Point3D(0.2f, 0.1f, 0.3f));
-             s.updateNormals(true, true, -1);
-             s.levelDown();
-         },
-         1},
+        { "one walk of two steps", [](Shape& s) { s.setLevel(2); }, 2 },
+        { "two single steps",
+            [](Shape& s) {
+                s.levelUp();
+                s.levelUp();
+            },
+            2 },
+        { "levels made ahead, then shown",
+            [](Shape& s) {
+                s.buildLevelsUpTo(2);
+                s.levelUp();
+            },
+            1 },
+        { "coordinates on the base",
+            [](Shape& s) {
+                giveUvs(s, 0);
+                s.setLevel(2);
+            },
+            2 },
+        { "coordinates changed below, levels shown again",
+            [](Shape& s) {
+                giveUvs(s, 0);
+                s.setLevel(2);
+                s.setLevel(0);
+                giveUvs(s, 3);
+                s.levelUp();
+                s.levelUp();
+            },
+            2 },
+        { "a corner at -0",
+            [](Shape& s) {
+                s.faces[1]->corners[2].u = -0.0f;
+                s.setLevel(2);
+            },
+            2 },
+        { "material changed under a shown level, then a step",
+            [&painted](Shape& s) {
+                s.setLevel(1);
+                s.faces[0]->material = &painted;
+                s.levelUp();
+            },
+            2 },
+        { "material changed under a shown level, then a walk",
+            [&painted](Shape& s) {
+                s.setLevel(1);
+                s.faces[0]->material = &painted;
+                s.setLevel(3);
+            },
+            3 },
+        { "hidden base face, two single steps",
+            [](Shape& s) {
+                s.faces[0]->setFlag(kHidden);
+                s.propagateHidden();
+                s.levelUp();
+                s.levelUp();
+            },
+            2 },
+        { "hidden base vertex not yet spread, one walk",
+            [](Shape& s) {
+                s.vertices[6]->setFlag(kHidden);
+                s.setLevel(2);
+            },
+            2 },
+        { "hidden at level 1, up to 2, down and up",
+            [](Shape& s) {
+                s.setLevel(1);
+                s.faces[2]->setFlag(kHidden);
+                s.propagateHidden();
+                s.levelUp();
+                s.levelDown();
+                s.levelUp();
+            },
+            2 },
+        { "unhidden at the base under hidden levels",
+            [](Shape& s) {
+                s.setLevel(2);
+                s.faces[0]->setFlag(kHidden);
+                s.propagateHidden();
+                s.setLevel(0);
+                unhideAll(s);
+                s.levelUp();
+                s.levelUp();
+            },
+            2 },
+        { "symmetry on",
+            [](Shape& s) {
+                s.setSymmetry(true);
+                s.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
+                s.levelUp();
+                s.setLevel(3);
+            },
+            3 },
+        { "smooth shading chosen",
+            [](Shape& s) {
+                s.setShadingMode(kShadeSmooth);
+                s.setLevel(2);
+                s.levelUp();
+            },
+            3 },
+        { "flat turning smooth within a walk",
+            [](Shape& s) {
+                coreSettings().smoothShadeAtSubdivisionLevel = 2;
+                s.setLevel(3);
+            },
+            3 },
+        { "flat turning smooth at a single step",
+            [](Shape& s) {
+                coreSettings().smoothShadeAtSubdivisionLevel = 2;
+                s.setLevel(1);
+                s.levelUp();
+            },
+            2 },
+        { "fast shading from the caches",
+            [](Shape& s) {
+                s.setShadingMode(kShadeFastSmooth);
+                s.setLevel(2);
+                s.levelDown();
+                s.levelUp();
+            },
+            2 },
+        { "a step down",
+            [](Shape& s) {
+                s.setLevel(2);
+                s.levelDown();
+            },
+            1 },
+        { "a step down pushing displacement down",
+            [](Shape& s) {
+                coreSettings().propagateDisplacementToLowerSubdivisions = true;
+                s.setShadingMode(kShadeSmooth);
+                s.setLevel(2);
+                s.levels.setDisplacementAt(2, 40, Point3D(0.2f, 0.1f, 0.3f));
+                s.updateNormals(true, true, -1);
+                s.levelDown();
+            },
+            1 },
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,20 +304,19 @@ TEST(ShapeLevelStep, StepsCarryHiddenFacesAndCoordinatesUp)
     shape.setLevel(2);
     EXPECT_EQ(hiddenFacesOn(shape, 1), 4);
     EXPECT_EQ(hiddenFacesOn(shape, 2), 16);
-    int count = 0;
-    Face** children = shape.levels.childFacesAt(5, 2, count);
-    ASSERT_EQ(count, 16);
-    EXPECT_NE(children[0]->corners[2].u, 0.0f);
+    const LevelRun onTwo = shape.levelView(2).faceRunOf(5);
+    ASSERT_EQ(onTwo.count, 16);
+    EXPECT_NE(shape.levelView(2).cornerUv(onTwo.first, 2).x, 0.0f);
     // The child holding corner 0 is the last; it takes -0 as it stands.
-    children = shape.levels.childFacesAt(1, 1, count);
-    ASSERT_EQ(count, 4);
-    EXPECT_TRUE(std::signbit(children[3]->corners[2].u));
+    const LevelRun onOne = shape.levelView(1).faceRunOf(1);
+    ASSERT_EQ(onOne.count, 4);
+    EXPECT_TRUE(std::signbit(shape.levelView(1).cornerUv(onOne.first + 3, 2).x));
 
-    // Unhidden on the base while level 0 shows: the levels above keep their
-    // flags until they are shown again.
+    // Unhidden on the base while level 0 shows: the levels above follow the
+    // base at once.
     shape.setLevel(0);
     unhideAll(shape);
-    EXPECT_EQ(hiddenFacesOn(shape, 2), 16);
+    EXPECT_EQ(hiddenFacesOn(shape, 2), 0);
     shape.setLevel(2);
     EXPECT_EQ(hiddenFacesOn(shape, 1), 0);
     EXPECT_EQ(hiddenFacesOn(shape, 2), 0);

@@ -20,56 +20,53 @@ namespace {
 const Point3D kPoison(0, 0, 7);
 
 // Every face normal, then every vertex normal, as bits.
-std::vector<uint32_t> normalBits(const InnerShape& mesh)
+std::vector<uint32_t> normalBits(const LevelView& level)
 {
     std::vector<uint32_t> bits;
-    auto add = [&bits](float value) {
-        uint32_t word;
-        std::memcpy(&word, &value, sizeof word);
-        bits.push_back(word);
+    auto add = [&bits](const Point3D& n) {
+        for (float value : { n.x, n.y, n.z }) {
+            uint32_t word;
+            std::memcpy(&word, &value, sizeof word);
+            bits.push_back(word);
+        }
     };
-    for (const Face* face : mesh.faces) {
-        add(face->normal.x);
-        add(face->normal.y);
-        add(face->normal.z);
-    }
-    for (const Vertex* vertex : mesh.vertices)
-        for (float n : vertex->normal)
-            add(n);
+    for (int f = 0; f < level.faceCount(); ++f)
+        add(level.faceNormal(f));
+    for (int v = 0; v < level.vertexCount(); ++v)
+        add(level.normal(v));
     return bits;
 }
 
-// What the mesh's own whole pass gives at its present positions.
-std::vector<uint32_t> wholePassBits(InnerShape& mesh, int mode)
+// Writes into the level's own elements: a pass that skips the level
+// leaves the poison there to be seen.
+void poisonNormals(Shape& shape, int level)
 {
-    mesh.updateNormals(true, false, mode);
-    return normalBits(mesh);
+    LevelArrays& arrays = shape.levels.record(level)->arrays;
+    const LevelPoint poison { kPoison.x, kPoison.y, kPoison.z };
+    for (int f = 0; f < arrays.faceCount; ++f)
+        arrays.faceNormals[f] = poison;
+    for (int v = 0; v < arrays.vertexCount; ++v)
+        arrays.normals[v] = poison;
 }
 
-void poisonNormals(InnerShape& mesh)
+bool holdsPoison(const LevelView& level)
 {
-    for (Face* face : mesh.faces)
-        face->normal = kPoison;
-    for (Vertex* vertex : mesh.vertices)
-        vertex->setNormal(kPoison);
-}
-
-bool holdsPoison(const InnerShape& mesh)
-{
-    for (const Vertex* vertex : mesh.vertices)
-        if (vertex->normalVector().distanceTo(kPoison) != 0)
+    for (int v = 0; v < level.vertexCount(); ++v)
+        if (level.normal(v).distanceTo(kPoison) != 0)
             return false;
-    for (const Face* face : mesh.faces)
-        if (face->normal.distanceTo(kPoison) != 0)
+    for (int f = 0; f < level.faceCount(); ++f)
+        if (level.faceNormal(f).distanceTo(kPoison) != 0)
             return false;
     return true;
 }
 
 void expectPositionsFollowStencils(const Shape& shape)
 {
-    for (int level = 1; level <= shape.currentLevel(); ++level)
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
+    for (int level = 1; level <= shape.currentLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v)
+            ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-5f) << "level " << level;
+    }
 }
 
 // The drag protocol of the manipulation context, for one base vertex.
@@ -135,7 +132,7 @@ std::unique_ptr<Shape> updatedAtLevel2(const Case& c)
     buildGrid(*shape, 6);
     shape->setShadingMode(c.mode);
     shape->setLevel(2);
-    poisonNormals(*shape->levelMesh(1));
+    poisonNormals(*shape, 1);
     c.update(*shape);
     return shape;
 }
@@ -152,20 +149,18 @@ TEST(ShownLevelNormals, LevelsBelowTheShownOneGetPositionsAndTheirNormalsWhenSho
         EXPECT_TRUE(stepped->levels.hasStaleNormals(1));
         EXPECT_FALSE(stepped->levels.hasStaleNormals(2));
         if (c.leavesLevelOneUntouched) {
-            EXPECT_TRUE(holdsPoison(*stepped->levelMesh(1)));
+            EXPECT_TRUE(holdsPoison(stepped->levelView(1)));
         }
 
         stepped->setLevel(1);
         EXPECT_FALSE(stepped->levels.hasStaleNormals(1));
-        const std::vector<uint32_t> shownLevelOne = normalBits(*stepped->levelMesh(1));
-        EXPECT_EQ(shownLevelOne, wholePassBits(*stepped->levelMesh(1), stepped->effectiveShadingMode()));
+        EXPECT_EQ(normalsUnlikeTheMeshPass(stepped->levels, 1, stepped->effectiveShadingMode()), "");
 
         // A reader of level 1 while level 2 is shown, in the mode level 2 was updated in.
         std::unique_ptr<Shape> read = updatedAtLevel2(c);
         read->levels.updateStaleNormals(1);
         EXPECT_FALSE(read->levels.hasStaleNormals(1));
-        const std::vector<uint32_t> readLevelOne = normalBits(*read->levelMesh(1));
-        EXPECT_EQ(readLevelOne, wholePassBits(*read->levelMesh(1), read->effectiveShadingMode()));
+        EXPECT_EQ(normalsUnlikeTheMeshPass(read->levels, 1, read->effectiveShadingMode()), "");
     }
 }
 
@@ -183,7 +178,7 @@ TEST(ShownLevelNormals, DisplacementPropagationReadsCurrentNormalsOfTheLevelsBel
         buildCreasedCube(*shape);
         shape->setShadingMode(kShadeSmooth);
         shape->setLevel(3);
-        shape->levelMesh(3)->vertices[40]->setDisplacementOrPosition(Point3D(0.3f, 0.2f, 0.1f));
+        shape->levels.setDisplacementAt(3, 40, Point3D(0.3f, 0.2f, 0.1f));
         Vertex* vertex = shape->vertices[2];
         dragVertex(*shape, vertex, Point3D(vertex->x * 1.5f, vertex->y, vertex->z + 0.3f));
         if (readFirst)
@@ -198,7 +193,7 @@ TEST(ShownLevelNormals, DisplacementPropagationReadsCurrentNormalsOfTheLevelsBel
         SCOPED_TRACE(level);
         propagated->levels.updateStaleNormals(level);
         readBefore->levels.updateStaleNormals(level);
-        EXPECT_EQ(normalBits(*propagated->levelMesh(level)), normalBits(*readBefore->levelMesh(level)));
+        EXPECT_EQ(normalBits(propagated->levelView(level)), normalBits(readBefore->levelView(level)));
     }
 }
 
@@ -213,13 +208,12 @@ TEST(ShownLevelNormals, ARebuildLeavesTheShownLevelsNormalsCurrent)
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(3);
     shape.setLevel(1);
-    shape.levelMesh(1)->vertices[20]->setDisplacementOrPosition(Point3D(0, 0.5f, 0));
+    shape.levels.setDisplacementAt(1, 20, Point3D(0, 0.5f, 0));
     shape.updateNormals(true, true, -1);
     shape.rebuildLevels();
     ASSERT_EQ(shape.currentLevel(), 1);
     EXPECT_FALSE(shape.levels.hasStaleNormals(1));
-    const std::vector<uint32_t> shown = normalBits(*shape.levelMesh(1));
-    EXPECT_EQ(shown, wholePassBits(*shape.levelMesh(1), kShadeSmooth));
+    EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 1, kShadeSmooth), "");
 }
 
 // A region's normals are summed with those around it; on a shown level
@@ -233,21 +227,19 @@ TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole
     buildGrid(shape, 6);
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(3);
-    shape.levelMesh(2)->vertices[30]->setDisplacementOrPosition(Point3D(0, 0.4f, 0));
+    shape.levels.setDisplacementAt(2, 30, Point3D(0, 0.4f, 0));
     shape.setLevel(1);
     shape.rebuildLevels();
     ASSERT_TRUE(shape.levels.hasStaleNormals(2));
-    poisonNormals(*shape.levelMesh(2));
+    poisonNormals(shape, 2);
     // The edit drops level 3, which holds no displacement, and shows level 2.
     turnOneFace(shape);
     ASSERT_EQ(shape.currentLevel(), 2);
     EXPECT_FALSE(shape.levels.hasStaleNormals(2));
-    const std::vector<uint32_t> afterEdit = normalBits(*shape.levelMesh(2));
-    EXPECT_EQ(afterEdit, wholePassBits(*shape.levelMesh(2), kShadeSmooth));
+    EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
 
     shape.levels.markNormalsStale(2, kShadeSmooth);
-    poisonNormals(*shape.levelMesh(2));
+    poisonNormals(shape, 2);
     dragOneVertex(shape);
-    const std::vector<uint32_t> afterDrag = normalBits(*shape.levelMesh(2));
-    EXPECT_EQ(afterDrag, wholePassBits(*shape.levelMesh(2), kShadeSmooth));
+    EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
 }

@@ -173,14 +173,16 @@ TEST_F(ShapePickTest, LevelHighlightDrawsTheChildrenOfABaseElement)
 
     // With the cage shown the base element is drawn too.
     coreSettings().showSubdivisionCages = true;
-    EXPECT_EQ(countPrimitives(recordFeedback([&] { shape.drawElementHighlight(edge, -1); }), FeedbackPrimitive::Line),
-              5);
+    EXPECT_EQ(
+        countPrimitives(recordFeedback([&] { shape.drawElementHighlight(edge, -1); }), FeedbackPrimitive::Line), 5);
 }
 
 TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
 {
     Shape shape;
     buildGridShape(shape, 1);
+    Shape other;
+    buildGridShape(other, 0);
     struct Case {
         const char* name;
         const Geometry* element;
@@ -190,7 +192,7 @@ TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
         { "face", shape.faces[4], 3 },
         { "edge", shape.edges[0], 1 },
         { "vertex", shape.vertices[2], 99 },
-        { "another mesh's face", shape.currentLevelMesh()->faces[0], -1 },
+        { "another mesh's face", other.faces[0], -1 },
     };
     for (const Case& c : cases) {
         bool drawn = true;
@@ -297,5 +299,5 @@ TEST_F(ShapePickTest, SelectBufferDrawOfAWireframeShapeHasNoFaces)
 
     shape.setShadingMode(kShadeSmooth);
     const auto shaded = recordFeedback([&] { shape.drawForSelectBuffer(); });
-    EXPECT_EQ(countPrimitives(shaded, FeedbackPrimitive::Polygon), 2 * shape.currentLevelMesh()->faces.count);
+    EXPECT_EQ(countPrimitives(shaded, FeedbackPrimitive::Polygon), 2 * shape.levelView(1).faceCount());
 }

@@ -16,7 +16,6 @@ TEST(Shape, NewShapeShowsItsBase)
 {
     Shape shape;
     EXPECT_EQ(shape.currentLevel(), 0);
-    EXPECT_EQ(shape.currentLevelMesh(), &shape);
     EXPECT_EQ(shape.topLevel(), 0);
     EXPECT_EQ(shape.toggleLevel, 1);
     EXPECT_EQ(shape.shapeKind(), 1);
@@ -38,13 +37,12 @@ TEST(Shape, CopyCarriesLevelsOnlyWithDisplacement)
     Shape displaced;
     buildCube(displaced);
     displaced.setLevel(2);
-    Vertex* lifted = displaced.levelMesh(2)->vertices[10];
-    lifted->setDisplacementOrPosition(Point3D(0, 0.2f, 0));
+    displaced.levels.setDisplacementAt(2, 10, Point3D(0, 0.2f, 0));
     Shape copy(displaced);
     EXPECT_EQ(copy.topLevel(), 2);
     EXPECT_EQ(copy.currentLevel(), 0);
-    ASSERT_EQ(copy.levelMesh(2)->vertices.count, displaced.levelMesh(2)->vertices.count);
-    EXPECT_POINT_NEAR(copy.levelMesh(2)->vertices[10]->displacementOrPosition(), Point3D(0, 0.2f, 0), 0);
+    ASSERT_EQ(copy.levelView(2).vertexCount(), displaced.levelView(2).vertexCount());
+    EXPECT_POINT_NEAR(copy.levelView(2).displacement(10), Point3D(0, 0.2f, 0), 0);
     EXPECT_TRUE(copy.hasDisplacement());
 }
 
@@ -62,19 +60,15 @@ TEST(Shape, DuplicateWithListsOfDifferentLengthsChangesNothing)
 }
 
 // The target lists its faces in the opposite order, so its level vertices
-// stand at other indices than the source's; the source's own indices are
-// stale, as an edit may leave them.
+// stand at other slots than the source's.
 TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
 {
     Shape source;
     buildCube(source);
     source.setLevel(2);
     for (int level = 1; level <= 2; ++level) {
-        const Array<Vertex*>& vertices = source.levelMesh(level)->vertices;
-        for (int i = 0; i < vertices.count; i += 5)
-            vertices[i]->setDisplacementOrPosition(Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
-        for (Vertex* vertex : vertices)
-            vertex->index = 0;
+        for (int i = 0; i < source.levels.levelVertexCount(level); i += 5)
+            source.levels.setDisplacementAt(level, i, Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
     }
     source.updateNormals(true, true, -1);
 
@@ -94,19 +88,21 @@ TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
     target.duplicateWithDisplacement(sources, owners, targets);
 
     ASSERT_EQ(target.topLevel(), 2);
-    Array<Vertex*> from;
-    Array<Vertex*> to;
+    Array<int> from;
+    Array<int> to;
     for (int level = 1; level <= 2; ++level) {
+        const LevelView sourceLevel = source.levelView(level);
+        const LevelView targetLevel = target.levelView(level);
         for (int i = 0; i < sources.count; ++i) {
             from.resize(0);
             to.resize(0);
-            source.levelVerticesOfBaseFace(sources[i], level, from);
-            target.levelVerticesOfBaseFace(targets[i], level, to);
+            source.levels.levelVertexSlotsOfBaseFace(sources[i], level, from);
+            target.levels.levelVertexSlotsOfBaseFace(targets[i], level, to);
             ASSERT_EQ(from.count, to.count);
             for (int k = 0; k < to.count; ++k) {
-                EXPECT_POINT_NEAR(to[k]->displacementOrPosition(), from[k]->displacementOrPosition(), 0)
+                EXPECT_POINT_NEAR(targetLevel.displacement(to[k]), sourceLevel.displacement(from[k]), 0)
                     << "level " << level << ", face " << i << ", vertex " << k;
-                EXPECT_POINT_NEAR(Point3D(*to[k]), Point3D(*from[k]), 1e-6f)
+                EXPECT_POINT_NEAR(targetLevel.position(to[k]), sourceLevel.position(from[k]), 1e-6f)
                     << "level " << level << ", face " << i << ", vertex " << k;
             }
         }
@@ -123,11 +119,11 @@ TEST(Shape, RecycleOutsideThePoolEmptiesWithoutFreeing)
     EXPECT_EQ(ObjectPool<Shape>::freeCount(), resting);
     EXPECT_EQ(shape.faces.count, 0);
     EXPECT_EQ(shape.topLevel(), 0);
-    EXPECT_EQ(shape.levelMesh(1), &shape);
+    EXPECT_EQ(shape.levelView(1).faceCount(), 0);
     // The emptied shape serves again.
     buildCube(shape);
     shape.setLevel(1);
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
+    EXPECT_EQ(shape.levelView(1).faceCount(), 24);
 }
 
 TEST(Shape, PooledShapeGoesBackToItsPool)
@@ -150,17 +146,17 @@ TEST(Shape, FlatTurnsSmoothFromTheSettingsLevel)
     EXPECT_EQ(shape.effectiveShadingMode(), kShadeFlat);
     shape.setLevel(1);
     EXPECT_EQ(shape.effectiveShadingMode(), kShadeFlat);
-    EXPECT_EQ(shape.levelMesh(1)->shadingMode(), kShadeFlat);
+    EXPECT_EQ(shape.levelView(1).shadingMode(), kShadeFlat);
     shape.setLevel(2);
     EXPECT_EQ(shape.effectiveShadingMode(), kShadeSmooth);
-    EXPECT_EQ(shape.levelMesh(2)->shadingMode(), kShadeSmooth);
+    EXPECT_EQ(shape.levelView(2).shadingMode(), kShadeSmooth);
     coreSettings().smoothShadeAtSubdivisionLevel = 0;
     EXPECT_EQ(shape.effectiveShadingMode(), kShadeFlat);
 }
 
 TEST(Shape, ReversingMoreThanHalfTheFacesRebuildsEveryLevel)
 {
-    for (int reversed : {5, 6}) {
+    for (int reversed : { 5, 6 }) {
         SCOPED_TRACE(reversed);
         Shape shape;
         // A 2 x 5 strip of quads.
@@ -170,7 +166,7 @@ TEST(Shape, ReversingMoreThanHalfTheFacesRebuildsEveryLevel)
         for (int row = 0; row < 2; ++row)
             for (int column = 0; column < 5; ++column) {
                 const int a = row * 6 + column;
-                addFace(shape, {a, a + 1, a + 7, a + 6});
+                addFace(shape, { a, a + 1, a + 7, a + 6 });
             }
         shape.buildEdgesFromFaces();
         shape.setLevel(2);
@@ -181,7 +177,7 @@ TEST(Shape, ReversingMoreThanHalfTheFacesRebuildsEveryLevel)
         shape.reverseFaces(list);
         EXPECT_EQ(shape.topLevel(), reversed == 5 ? 1 : 2);
         EXPECT_EQ(shape.currentLevel(), 1);
-        EXPECT_EQ(shape.levelMesh(1)->faces.count, 40);
+        EXPECT_EQ(shape.levelView(1).faceCount(), 40);
     }
 }
 
@@ -203,11 +199,12 @@ TEST(Shape, HidingOneCubeVertexHidesItsFacesAndEdgesOnTheLevels)
     EXPECT_EQ(hiddenEdges, 3);
     EXPECT_EQ(hiddenVertices, 1);
     EXPECT_TRUE(shape.vertices[6]->isHidden());
+    const LevelView one = shape.levelView(1);
     int hiddenChildren = 0;
-    for (const Face* face : shape.levelMesh(1)->faces)
-        hiddenChildren += face->isHidden() ? 1 : 0;
+    for (int f = 0; f < one.faceCount(); ++f)
+        hiddenChildren += one.isHiddenFace(f) ? 1 : 0;
     EXPECT_EQ(hiddenChildren, 12);
-    EXPECT_TRUE(shape.levels.levelVertexOf(shape.vertices[6], 1)->isHidden());
+    EXPECT_TRUE(one.isHiddenVertex(one.vertexCounterpart(6)));
 }
 
 TEST(Shape, ToggleReturnsToTheLevelLeft)
@@ -228,21 +225,12 @@ TEST(Shape, LevelVerticesOfABaseFaceAreListedOnce)
     Shape shape;
     buildCube(shape);
     shape.setLevel(2);
-    Array<Vertex*> list;
-    shape.levelVerticesOfBaseFace(shape.faces[0], 0, list);
-    EXPECT_EQ(list.count, 4);
-    list.resize(0);
-    shape.levelVerticesOfBaseFace(shape.faces[0], 1, list);
+    Array<int> list;
+    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 1, list);
     EXPECT_EQ(list.count, 9);
     list.resize(0);
-    shape.levelVerticesOfBaseFace(shape.faces[0], 2, list);
+    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 2, list);
     EXPECT_EQ(list.count, 25);
-    // The stamps are fresh marks: a vertex numbered like a small count still counts.
-    for (Vertex* vertex : shape.levelMesh(1)->vertices)
-        vertex->number = 1;
-    list.resize(0);
-    shape.levelVerticesOfBaseFace(shape.faces[0], 1, list);
-    EXPECT_EQ(list.count, 9);
 }
 
 TEST(Shape, TriangleChildrenTakeCentroidAndEdgeMidpointCoordinates)
@@ -255,17 +243,13 @@ TEST(Shape, TriangleChildrenTakeCentroidAndEdgeMidpointCoordinates)
     shape.addFace(face);
     shape.buildEdgesFromFaces();
     shape.setLevel(1);
-    int count = 0;
-    Face** children = shape.levels.childFacesAt(0, 1, count);
-    ASSERT_EQ(count, 3);
+    const LevelView one = shape.levelView(1);
+    const LevelRun children = one.faceRunOf(0);
+    ASSERT_EQ(children.count, 3);
     // Corner texture coordinates (0, 0), (0, 1), (1, 1); child 0 holds corner 1.
-    const FaceCorner* corners = children[0]->corners.items;
-    EXPECT_FLOAT_EQ(corners[0].u, 1.0f / 3);
-    EXPECT_FLOAT_EQ(corners[0].v, 2.0f / 3);
-    EXPECT_FLOAT_EQ(corners[1].u, 0);
-    EXPECT_FLOAT_EQ(corners[1].v, 0.5f);
-    EXPECT_FLOAT_EQ(corners[2].u, 0);
-    EXPECT_FLOAT_EQ(corners[2].v, 1);
-    EXPECT_FLOAT_EQ(corners[3].u, 0.5f);
-    EXPECT_FLOAT_EQ(corners[3].v, 1);
+    const float expected[4][2] = { { 1.0f / 3, 2.0f / 3 }, { 0, 0.5f }, { 0, 1 }, { 0.5f, 1 } };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(one.cornerUv(children.first, k).x, expected[k][0]) << k;
+        EXPECT_FLOAT_EQ(one.cornerUv(children.first, k).y, expected[k][1]) << k;
+    }
 }

@@ -50,9 +50,9 @@ TEST(ShapeWholeEdits, CombiningKeepsTheDisplacementPaintedOnTheDonorsLevels)
         vertex->x += 5;
     donor->setLevel(2);
     Face* painted = donor->faces[3];
-    Array<Vertex*> before;
-    donor->levelVerticesOfBaseFace(painted, 2, before);
-    before[5]->setDisplacementOrPosition(Point3D(0, 0.25f, 0));
+    Array<int> before;
+    donor->levels.levelVertexSlotsOfBaseFace(painted, 2, before);
+    donor->levels.setDisplacementAt(2, before[5], Point3D(0, 0.25f, 0));
 
     Array<InnerShape*> list;
     list.append(donor);
@@ -61,10 +61,10 @@ TEST(ShapeWholeEdits, CombiningKeepsTheDisplacementPaintedOnTheDonorsLevels)
     EXPECT_EQ(kept.faces.count, 12);
     EXPECT_EQ(donor->faces.count, 0);
     ASSERT_GE(kept.topLevel(), 2);
-    Array<Vertex*> after;
-    kept.levelVerticesOfBaseFace(painted, 2, after);
+    Array<int> after;
+    kept.levels.levelVertexSlotsOfBaseFace(painted, 2, after);
     ASSERT_EQ(after.count, before.count);
-    EXPECT_POINT_NEAR(after[5]->displacementOrPosition(), Point3D(0, 0.25f, 0), 1e-6f);
+    EXPECT_POINT_NEAR(kept.levelView(2).displacement(after[5]), Point3D(0, 0.25f, 0), 1e-6f);
     EXPECT_TRUE(kept.hasDisplacement());
     donor->recycle();
 }
@@ -91,7 +91,7 @@ TEST(ShapeWholeEdits, TakingAMeshMovesItsElementsAndFrameAndDropsTheLevels)
     EXPECT_TRUE(mesh->vertices.isEmpty() && mesh->edges.isEmpty() && mesh->faces.isEmpty());
     mesh->recycle();
     shape.setLevel(1);
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
+    EXPECT_EQ(shape.levelView(1).faceCount(), 24);
 }
 
 TEST(ShapeWholeEdits, RefiningLiftsTheShownLevelWithItsDisplacementAndHandsOverTheOldBase)
@@ -105,10 +105,10 @@ TEST(ShapeWholeEdits, RefiningLiftsTheShownLevelWithItsDisplacementAndHandsOverT
     EXPECT_TRUE(dropped.isEmpty());
 
     shape.setLevel(2);
-    Array<Vertex*> painted;
-    shape.levelVerticesOfBaseFace(shape.faces[3], 2, painted);
-    painted[5]->setDisplacementOrPosition(Point3D(0, 0.25f, 0));
-    const Point3D raised = *painted[5];
+    Array<int> painted;
+    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[3], 2, painted);
+    shape.levels.setDisplacementAt(2, painted[5], Point3D(0, 0.25f, 0));
+    const Point3D raised = shape.levelView(2).position(painted[5]);
     const std::set<Geometry*> base = elementsOf(shape);
     shape.refineControlMesh(&dropped);
 
@@ -124,7 +124,7 @@ TEST(ShapeWholeEdits, RefiningLiftsTheShownLevelWithItsDisplacementAndHandsOverT
     for (Geometry* element : dropped)
         element->recycle();
     shape.setLevel(1);
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 384);
+    EXPECT_EQ(shape.levelView(1).faceCount(), 384);
 }
 
 TEST(ShapeWholeEdits, MirroringRebuildsTheLevelsAndCentresTheFrameOnTheNewBounds)
@@ -144,7 +144,7 @@ TEST(ShapeWholeEdits, MirroringRebuildsTheLevelsAndCentresTheFrameOnTheNewBounds
     EXPECT_POINT_NEAR(shape.axisY(), Point3D(0, 1, 0), 1e-6f);
     EXPECT_POINT_NEAR(shape.axisZ(), Point3D(0, 0, 1), 1e-6f);
     EXPECT_EQ(shape.currentLevel(), 1);
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 48);
+    EXPECT_EQ(shape.levelView(1).faceCount(), 48);
     for (Face* face : shape.faces)
         EXPECT_NE(face->mirrorPartner, nullptr);
 }
@@ -159,12 +159,13 @@ TEST(ShapeWholeEdits, SymmetrizingMirrorsTheBaseAndTheLevelDisplacement)
     shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
     Face* right = shape.faces[5];
     Face* left = shape.faces[4];
-    Array<Vertex*> rightLevel, leftLevel;
-    shape.levelVerticesOfBaseFace(right, 1, rightLevel);
-    shape.levelVerticesOfBaseFace(left, 1, leftLevel);
+    Array<int> rightLevel, leftLevel;
+    shape.levels.levelVertexSlotsOfBaseFace(right, 1, rightLevel);
+    shape.levels.levelVertexSlotsOfBaseFace(left, 1, leftLevel);
+    const LevelView one = shape.levelView(1);
     // The first corner of a face's first child is its centre.
-    ASSERT_EQ(leftLevel[0]->mirrorPartner, rightLevel[0]);
-    rightLevel[0]->setDisplacementOrPosition(Point3D(0.3f, 0.1f, 0));
+    ASSERT_EQ(one.vertexMirror(leftLevel[0]), rightLevel[0]);
+    shape.levels.setDisplacementAt(1, rightLevel[0], Point3D(0.3f, 0.1f, 0));
     Vertex* moved = vertexAt(shape, 1, -1, -1);
     moved->setCoordinates(1.5f, -1, -1);
 
@@ -173,8 +174,8 @@ TEST(ShapeWholeEdits, SymmetrizingMirrorsTheBaseAndTheLevelDisplacement)
     shape.symmetrizeVertices(list);
 
     EXPECT_POINT_NEAR(*list[0], Point3D(-1.5f, -1, -1), 1e-6f);
-    EXPECT_POINT_NEAR(leftLevel[0]->displacementOrPosition(), Point3D(-0.3f, 0.1f, 0), 1e-6f);
-    EXPECT_NEAR(leftLevel[0]->x, -rightLevel[0]->x, 1e-5f);
+    EXPECT_POINT_NEAR(one.displacement(leftLevel[0]), Point3D(-0.3f, 0.1f, 0), 1e-6f);
+    EXPECT_NEAR(one.position(leftLevel[0]).x, -one.position(rightLevel[0]).x, 1e-5f);
 }
 
 TEST(ShapeWholeEdits, DissolvingAnEdgeTakesItsBorderEndAndKeepsItsInnerEnd)

@@ -18,16 +18,16 @@ namespace {
 PlainMesh cube()
 {
     PlainMesh mesh;
-    const float c[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    const float c[8][3] = { { -1, -1, -1 }, { 1, -1, -1 }, { 1, 1, -1 }, { -1, 1, -1 }, { -1, -1, 1 }, { 1, -1, 1 },
+        { 1, 1, 1 }, { -1, 1, 1 } };
     for (const auto& p : c)
         mesh.addVertex(p[0], p[1], p[2]);
-    mesh.addFace({0, 3, 2, 1});
-    mesh.addFace({4, 5, 6, 7});
-    mesh.addFace({0, 1, 5, 4});
-    mesh.addFace({2, 3, 7, 6});
-    mesh.addFace({0, 4, 7, 3});
-    mesh.addFace({1, 2, 6, 5});
+    mesh.addFace({ 0, 3, 2, 1 });
+    mesh.addFace({ 4, 5, 6, 7 });
+    mesh.addFace({ 0, 1, 5, 4 });
+    mesh.addFace({ 2, 3, 7, 6 });
+    mesh.addFace({ 0, 4, 7, 3 });
+    mesh.addFace({ 1, 2, 6, 5 });
     return mesh;
 }
 
@@ -55,7 +55,8 @@ PlainMesh creasedTorus()
         }
     for (int column = 0; column < around; ++column)
         for (int row = 0; row < tube; ++row)
-            mesh.addFace({index(column, row), index(column + 1, row), index(column + 1, row + 1), index(column, row + 1)});
+            mesh.addFace(
+                { index(column, row), index(column + 1, row), index(column + 1, row + 1), index(column, row + 1) });
     for (int row = 0; row < tube; ++row)
         mesh.addCrease(index(0, row), index(0, row + 1));
     for (int column = 0; column < around; ++column)
@@ -83,11 +84,11 @@ PlainMesh pentagonHouse()
         for (int i = 0; i < 5; ++i)
             mesh.addVertex(float(std::cos(2 * pi * i / 5)), float(std::sin(2 * pi * i / 5)), float(level));
     const int apex = mesh.addVertex(0, 0, 1.8f);
-    mesh.addFace({4, 3, 2, 1, 0});
+    mesh.addFace({ 4, 3, 2, 1, 0 });
     for (int i = 0; i < 5; ++i) {
         const int j = (i + 1) % 5;
-        mesh.addFace({i, j, 5 + j, 5 + i});
-        mesh.addFace({5 + i, 5 + j, apex});
+        mesh.addFace({ i, j, 5 + j, 5 + i });
+        mesh.addFace({ 5 + i, 5 + j, apex });
     }
     return mesh;
 }
@@ -97,7 +98,8 @@ PlainMesh pentagonHouse()
 std::string matchPositions(const std::vector<float>& ours, const std::vector<float>& reference, float tolerance)
 {
     if (ours.size() != reference.size())
-        return "vertex counts differ: " + std::to_string(ours.size() / 3) + " and " + std::to_string(reference.size() / 3);
+        return "vertex counts differ: " + std::to_string(ours.size() / 3) + " and "
+            + std::to_string(reference.size() / 3);
     std::vector<bool> taken(reference.size() / 3, false);
     for (size_t i = 0; i < ours.size(); i += 3) {
         size_t best = taken.size();
@@ -114,8 +116,8 @@ std::string matchPositions(const std::vector<float>& ours, const std::vector<flo
             }
         }
         if (bestDistance > tolerance)
-            return "vertex (" + std::to_string(ours[i]) + ", " + std::to_string(ours[i + 1]) + ", " +
-                   std::to_string(ours[i + 2]) + ") is " + std::to_string(bestDistance) + " from the nearest reference";
+            return "vertex (" + std::to_string(ours[i]) + ", " + std::to_string(ours[i + 1]) + ", "
+                + std::to_string(ours[i + 2]) + ") is " + std::to_string(bestDistance) + " from the nearest reference";
         taken[best] = true;
     }
     return "";
@@ -130,11 +132,11 @@ TEST(SubdivisionAgreement, LevelTwoMatchesOpenSubdiv)
         PlainMesh mesh;
     };
     const Case cases[] = {
-        {"closed cube", cube()},
-        {"open box", openBox()},
-        {"torus with creased loops", creasedTorus()},
-        {"cube with a creased rim", cubeWithCreasedRim()},
-        {"triangles and a pentagon", pentagonHouse()},
+        { "closed cube", cube() },
+        { "open box", openBox() },
+        { "torus with creased loops", creasedTorus() },
+        { "cube with a creased rim", cubeWithCreasedRim() },
+        { "triangles and a pentagon", pentagonHouse() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,8 +146,8 @@ TEST(SubdivisionAgreement, LevelTwoMatchesOpenSubdiv)
         fillFromPlainMesh(shape, c.mesh);
         shape.setLevel(2);
         ASSERT_EQ(shape.currentLevel(), 2);
-        EXPECT_EQ(shape.levelMesh(2)->faces.count, reference.faceCount());
-        EXPECT_EQ(matchPositions(positionsOf(*shape.levelMesh(2)), reference.positions, 1e-5f), "");
+        EXPECT_EQ(shape.levelView(2).faceCount(), reference.faceCount());
+        EXPECT_EQ(matchPositions(positionsOf(shape.levelView(2)), reference.positions, 1e-5f), "");
     }
 }
 #endif

@@ -14,12 +14,22 @@ using namespace mesh_fixtures;
 
 namespace {
 
-// The level-1 face point of a base face: corner 0 of its first child.
-Vertex* facePointOf(Shape& shape, int baseFace)
+// The slot of the level-1 face point of a base face: corner 0 of its first child.
+int facePointOf(const Shape& shape, int baseFace)
 {
-    int count = 0;
-    Face** children = shape.levels.childFacesAt(baseFace, 1, count);
-    return count > 0 ? children[0]->corners[0].vertex : nullptr;
+    const LevelView one = shape.levelView(1);
+    const LevelRun children = one.faceRunOf(baseFace);
+    return children.count > 0 ? one.faceVertex(children.first, 0) : -1;
+}
+
+void displaceFacePoint(Shape& shape, int baseFace, const Point3D& vector)
+{
+    shape.levels.setDisplacementAt(1, facePointOf(shape, baseFace), vector);
+}
+
+Point3D facePointDisplacement(const Shape& shape, int baseFace)
+{
+    return shape.levelView(1).displacement(facePointOf(shape, baseFace));
 }
 
 const Point3D kLift(0, 0, 0.25f);
@@ -32,17 +42,17 @@ struct LiftedGrid {
         coreSettings().propagateDisplacementToLowerSubdivisions = false;
         buildGrid(shape, 3);
         shape.setLevel(1);
-        facePointOf(shape, 0)->setDisplacementOrPosition(kLift);
-        facePointOf(shape, 8)->setDisplacementOrPosition(kLift);
+        displaceFacePoint(shape, 0, kLift);
+        displaceFacePoint(shape, 8, kLift);
     }
 
     SettingsGuard guard;
     Shape shape;
 };
 
-bool hasDisplacementVector(const Vertex* vertex)
+bool hasDisplacementVector(const Shape& shape, int baseFace)
 {
-    return vertex->displacement != nullptr;
+    return shape.levelView(1).holdsDisplacement(facePointOf(shape, baseFace));
 }
 
 } // namespace
@@ -59,8 +69,8 @@ TEST(DisplacementSnapshot, FaceWhoseCornersChangedLosesItsDisplacementNeighbours
     shape.levels.reset();
     shape.setLevel(1);
     snapshot.restore();
-    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 0)));
-    EXPECT_POINT_NEAR(facePointOf(shape, 8)->displacementOrPosition(), kLift, 0);
+    EXPECT_FALSE(hasDisplacementVector(shape, 0));
+    EXPECT_POINT_NEAR(facePointDisplacement(shape, 8), kLift, 0);
 }
 
 TEST(DisplacementSnapshot, ExcludedFacesAreSkipped)
@@ -73,8 +83,8 @@ TEST(DisplacementSnapshot, ExcludedFacesAreSkipped)
     Array<Face*> excluded;
     excluded.append(shape.faces[8]);
     snapshot.restore(&excluded);
-    EXPECT_POINT_NEAR(facePointOf(shape, 0)->displacementOrPosition(), kLift, 0);
-    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 8)));
+    EXPECT_POINT_NEAR(facePointDisplacement(shape, 0), kLift, 0);
+    EXPECT_FALSE(hasDisplacementVector(shape, 8));
 }
 
 TEST(DisplacementSnapshot, WithoutLevelsRestoresNothingAndBuildsNothing)
@@ -91,11 +101,11 @@ TEST(DisplacementSnapshot, ZeroVectorIsSavedAsNoDisplacement)
 {
     LiftedGrid grid;
     Shape& shape = grid.shape;
-    facePointOf(shape, 4)->setDisplacementOrPosition(Point3D(0, 0, 0));
-    ASSERT_TRUE(hasDisplacementVector(facePointOf(shape, 4)));
+    displaceFacePoint(shape, 4, Point3D(0, 0, 0));
+    ASSERT_TRUE(hasDisplacementVector(shape, 4));
     shape.levels.rebuild();
-    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 4)));
-    EXPECT_POINT_NEAR(facePointOf(shape, 0)->displacementOrPosition(), kLift, 0);
+    EXPECT_FALSE(hasDisplacementVector(shape, 4));
+    EXPECT_POINT_NEAR(facePointDisplacement(shape, 0), kLift, 0);
 }
 
 TEST(DisplacementSnapshot, ReusedFaceObjectNeverReceivesForeignDisplacement)
@@ -122,8 +132,8 @@ TEST(DisplacementSnapshot, ReusedFaceObjectNeverReceivesForeignDisplacement)
     shape.levels.reset();
     shape.setLevel(1);
     snapshot.restore();
-    EXPECT_FALSE(hasDisplacementVector(facePointOf(shape, 0)));
-    EXPECT_POINT_NEAR(facePointOf(shape, 8)->displacementOrPosition(), kLift, 0);
+    EXPECT_FALSE(hasDisplacementVector(shape, 0));
+    EXPECT_POINT_NEAR(facePointDisplacement(shape, 8), kLift, 0);
 }
 
 TEST(DisplacementPropagation, SteppingDownBakesTheShapeIntoLowerLevelsButNotTheBase)
@@ -134,26 +144,28 @@ TEST(DisplacementPropagation, SteppingDownBakesTheShapeIntoLowerLevelsButNotTheB
     Shape shape;
     buildCube(shape);
     shape.setLevel(3);
-    Vertex* corner = shape.levels.levelVertexOf(shape.vertices[6], 3);
-    corner->setDisplacementOrPosition(Point3D(0.3f, 0.3f, 0.3f));
+    const LevelView three = shape.levelView(3);
+    shape.levels.setDisplacementAt(3, three.vertexCounterpart(6), Point3D(0.3f, 0.3f, 0.3f));
     std::vector<Point3D> base, top;
     for (const Vertex* vertex : shape.vertices)
         base.push_back(*vertex);
-    for (const Vertex* vertex : shape.levelMesh(3)->vertices)
-        top.push_back(*vertex);
+    for (int v = 0; v < three.vertexCount(); ++v)
+        top.push_back(three.position(v));
 
     shape.levelDown();
     EXPECT_EQ(shape.currentLevel(), 2);
     for (int i = 0; i < shape.vertices.count; ++i) {
-        const Point3D expected = *shape.levels.levelVertexOf(shape.vertices[i], 3);
-        for (int level = 1; level <= 2; ++level)
-            EXPECT_POINT_NEAR(*shape.levels.levelVertexOf(shape.vertices[i], level), expected);
+        const Point3D expected = three.position(three.vertexCounterpart(i));
+        for (int level = 1; level <= 2; ++level) {
+            const LevelView below = shape.levelView(level);
+            EXPECT_POINT_NEAR(below.position(below.vertexCounterpart(i)), expected);
+        }
         EXPECT_POINT_NEAR(*shape.vertices[i], base[size_t(i)], 0);
     }
     shape.levels.levelUp();
     shape.updateNormals(true, true, -1);
-    for (int i = 0; i < shape.levelMesh(3)->vertices.count; ++i)
-        EXPECT_POINT_NEAR(*shape.levelMesh(3)->vertices[i], top[size_t(i)], 1e-5f);
+    for (int i = 0; i < three.vertexCount(); ++i)
+        EXPECT_POINT_NEAR(three.position(i), top[size_t(i)], 1e-5f);
 
     // From level 1 to the base nothing is pushed without the base setting.
     shape.setLevel(1);
@@ -170,9 +182,9 @@ TEST(DisplacementPropagation, BaseSettingMovesTheBase)
     Shape shape;
     buildCube(shape);
     shape.setLevel(1);
-    Vertex* corner = shape.levels.levelVertexOf(shape.vertices[6], 1);
-    corner->setDisplacementOrPosition(Point3D(0.3f, 0.3f, 0.3f));
-    const Point3D lifted = *corner;
+    const LevelView one = shape.levelView(1);
+    shape.levels.setDisplacementAt(1, one.vertexCounterpart(6), Point3D(0.3f, 0.3f, 0.3f));
+    const Point3D lifted = one.position(one.vertexCounterpart(6));
     shape.levelDown();
     EXPECT_POINT_NEAR(*shape.vertices[6], lifted);
 }

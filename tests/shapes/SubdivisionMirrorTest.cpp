@@ -14,6 +14,14 @@ Point3D mirroredX(const Point3D& p)
     return Point3D(-p.x, p.y, p.z);
 }
 
+Point3D centroid(const LevelView& level, int f)
+{
+    Point3D sum(0, 0, 0);
+    for (int k = 0; k < 4; ++k)
+        sum = sum.plus(level.position(level.faceVertex(f, k)));
+    return sum.scaled(0.25f);
+}
+
 } // namespace
 
 TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
@@ -25,16 +33,17 @@ TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
     shape.setSymmetry(true);
     for (int level = 1; level <= 2; ++level) {
         SCOPED_TRACE(level);
-        const InnerShape* mesh = shape.levelMesh(level);
-        EXPECT_TRUE(mesh->isSymmetryOn());
-        for (const Face* face : mesh->faces) {
-            ASSERT_NE(face->mirrorPartner, nullptr);
-            EXPECT_POINT_NEAR(face->mirrorPartner->centroid(), mirroredX(face->centroid()));
-            EXPECT_EQ(face->mirrorPartner->mirrorPartner, face);
+        const LevelView view = shape.levelView(level);
+        for (int f = 0; f < view.faceCount(); ++f) {
+            const int partner = view.faceMirror(f);
+            ASSERT_GE(partner, 0);
+            EXPECT_POINT_NEAR(centroid(view, partner), mirroredX(centroid(view, f)));
+            EXPECT_EQ(view.faceMirror(partner), f);
         }
-        for (const Vertex* vertex : mesh->vertices) {
-            ASSERT_NE(vertex->mirrorPartner, nullptr);
-            EXPECT_POINT_NEAR(*vertex->mirrorPartner, mirroredX(*vertex));
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            const int partner = view.vertexMirror(v);
+            ASSERT_GE(partner, 0);
+            EXPECT_POINT_NEAR(view.position(partner), mirroredX(view.position(v)));
         }
     }
 }
@@ -42,29 +51,18 @@ TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
 TEST(SubdivisionMirror, PartnerWithFewerCornersIsPairedOnlyWithinItsChildren)
 {
     Shape shape;
-    addVertex(shape, 0, 0, 0);
-    addVertex(shape, 1, 0, 0);
-    addVertex(shape, 1, 1, 0);
-    addVertex(shape, 0, 1, 0);
-    addVertex(shape, 3, 0, 0);
-    addVertex(shape, 4, 0, 0);
-    addVertex(shape, 3, 1, 0);
-    addFace(shape, {0, 1, 2, 3});
-    addFace(shape, {4, 5, 6});
-    shape.buildEdgesFromFaces();
-    shape.faces[0]->mirrorPartner = shape.faces[1];
-    shape.faces[1]->mirrorPartner = shape.faces[0];
-    shape.vertices[0]->mirrorPartner = shape.vertices[5];
+    buildQuadPairedWithTriangle(shape);
     shape.setLevel(3);
     shape.levels.buildLevelMirrorPairs(shape.faces);
     // The triangle has three children: indices past them are never paired.
-    const InnerShape* one = shape.levelMesh(1);
+    const LevelView one = shape.levelView(1);
     int paired = 0;
-    for (const Face* face : one->faces) {
-        if (!face->mirrorPartner)
+    for (int f = 0; f < one.faceCount(); ++f) {
+        const int partner = one.faceMirror(f);
+        if (partner < 0)
             continue;
         ++paired;
-        EXPECT_GE(one->faces.indexOf(face->mirrorPartner), 0);
+        EXPECT_LT(partner, one.faceCount());
     }
     EXPECT_GT(paired, 0);
 }

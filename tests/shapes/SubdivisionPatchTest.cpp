@@ -26,12 +26,12 @@ namespace {
 std::vector<Point3D> childCorners(const Shape& shape, int level)
 {
     std::vector<Point3D> corners;
+    const LevelView view = shape.levelView(level);
     for (int i = 0; i < shape.faces.count; ++i) {
-        int count = 0;
-        Face** children = shape.levels.childFacesAt(i, level, count);
-        for (int c = 0; c < count; ++c)
-            for (const FaceCorner& corner : children[c]->corners)
-                corners.push_back(*corner.vertex);
+        const LevelRun children = view.faceRunOf(i);
+        for (int f = children.first; f < children.first + children.count; ++f)
+            for (int k = 0; k < 4; ++k)
+                corners.push_back(view.position(view.faceVertex(f, k)));
     }
     return corners;
 }
@@ -45,11 +45,11 @@ void expectSameAsRebuild(const Shape& shape)
     ASSERT_EQ(fresh.topLevel(), shape.topLevel());
     for (int level = 1; level <= shape.topLevel(); ++level) {
         SCOPED_TRACE(level);
-        const InnerShape* patched = shape.levelMesh(level);
-        const InnerShape* rebuilt = fresh.levelMesh(level);
-        ASSERT_EQ(patched->vertices.count, rebuilt->vertices.count);
-        ASSERT_EQ(patched->edges.count, rebuilt->edges.count);
-        ASSERT_EQ(patched->faces.count, rebuilt->faces.count);
+        const LevelView patched = shape.levelView(level);
+        const LevelView rebuilt = fresh.levelView(level);
+        ASSERT_EQ(patched.liveVertexCount(), rebuilt.vertexCount());
+        ASSERT_EQ(patched.liveEdgeCount(), rebuilt.edgeCount());
+        ASSERT_EQ(patched.liveFaceCount(), rebuilt.faceCount());
         const std::vector<Point3D> expected = childCorners(fresh, level);
         const std::vector<Point3D> actual = childCorners(shape, level);
         ASSERT_EQ(actual.size(), expected.size());
@@ -65,34 +65,44 @@ void expectClosedAndMapped(const Shape& shape)
 {
     for (int level = 1; level <= shape.topLevel(); ++level) {
         SCOPED_TRACE(level);
-        const InnerShape& mesh = *shape.levelMesh(level);
-        const int used = takeFreshMarks();
-        for (const Face* face : mesh.faces) {
-            const int n = face->corners.count;
-            for (int k = 0; k < n; ++k) {
-                const FaceCorner& corner = face->corners[k];
-                const Vertex* next = face->corners[(k + 1) % n].vertex;
-                ASSERT_TRUE(corner.edge->hasVertex(corner.vertex) && corner.edge->hasVertex(next));
-                ASSERT_TRUE(corner.edge->faces.contains(const_cast<Face*>(face)));
-                corner.vertex->number = used;
-                corner.edge->number = used;
+        const LevelView view = shape.levelView(level);
+        std::vector<bool> usedVertices(size_t(view.vertexCount())), usedEdges(size_t(view.edgeCount()));
+        for (int f = 0; f < view.faceCount(); ++f) {
+            if (view.isDeadFace(f))
+                continue;
+            for (int k = 0; k < 4; ++k) {
+                const int vertex = view.faceVertex(f, k), edge = view.faceEdge(f, k);
+                const int next = view.faceVertex(f, (k + 1) % 4);
+                ASSERT_TRUE(vertex >= 0 && edge >= 0);
+                const int ends[2] = { view.edgeVertex(edge, 0), view.edgeVertex(edge, 1) };
+                ASSERT_TRUE((ends[0] == vertex && ends[1] == next) || (ends[0] == next && ends[1] == vertex));
+                bool listed = false;
+                for (int j = 0; j < view.edgeFaceCount(edge); ++j)
+                    listed = listed || view.edgeFace(edge, j) == f;
+                ASSERT_TRUE(listed);
+                usedVertices[size_t(vertex)] = true;
+                usedEdges[size_t(edge)] = true;
             }
         }
-        for (const Edge* edge : mesh.edges) {
-            ASSERT_EQ(edge->faces.count, 2);
-            ASSERT_EQ(edge->number, used);
+        for (int e = 0; e < view.edgeCount(); ++e) {
+            if (view.isDeadEdge(e))
+                continue;
+            ASSERT_EQ(view.edgeFaceCount(e), 2);
+            ASSERT_TRUE(usedEdges[size_t(e)]);
         }
-        for (int i = 0; i < mesh.vertices.count; ++i) {
-            ASSERT_EQ(mesh.vertices[i]->number, used);
-            ASSERT_EQ(mesh.vertices[i]->index, i);
-            ASSERT_NEAR(effectiveWeightSum(shape.levels, level, mesh.vertices[i]), 1.0, 1e-5);
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            if (view.isDeadVertex(v))
+                continue;
+            ASSERT_TRUE(usedVertices[size_t(v)]);
+            ASSERT_NEAR(effectiveWeightSum(shape.levels, level, v), 1.0, 1e-5);
         }
         for (int i = 0; i < shape.edges.count; ++i) {
-            int count = 0;
-            Edge** children = shape.levels.childEdgesAt(i, level, count);
-            ASSERT_EQ(count, SubdivisionLevels::childEdgeCountAt(level));
-            EXPECT_EQ(children[0]->vertex1, shape.levels.levelVertexOf(shape.edges[i]->vertex1, level));
-            EXPECT_EQ(children[count - 1]->vertex2, shape.levels.levelVertexOf(shape.edges[i]->vertex2, level));
+            const LevelRun children = view.edgeRunOf(i);
+            ASSERT_EQ(children.count, SubdivisionLevels::childEdgeCountAt(level));
+            const Edge& base = *shape.edges[i];
+            EXPECT_EQ(view.edgeVertex(children.first, 0), view.vertexCounterpart(shape.vertices.indexOf(base.vertex1)));
+            EXPECT_EQ(view.edgeVertex(children.first + children.count - 1, 1),
+                view.vertexCounterpart(shape.vertices.indexOf(base.vertex2)));
         }
     }
 }
@@ -103,7 +113,7 @@ std::unique_ptr<Shape> roundedCube()
     Shape cube;
     buildCube(cube);
     cube.setLevel(1);
-    return std::make_unique<Shape>(static_cast<const InnerShape&>(*cube.levelMesh(1)));
+    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(cube.levels, 1).mesh());
 }
 
 void afterEdit(Shape& shape)
@@ -114,7 +124,10 @@ void afterEdit(Shape& shape)
 
 class RandomLocalEdits {
 public:
-    explicit RandomLocalEdits(unsigned seed) : random(seed) {}
+    explicit RandomLocalEdits(unsigned seed)
+        : random(seed)
+    {
+    }
 
     // Answers whether the edit changed the topology.
     bool run(Shape& shape)
@@ -168,7 +181,7 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
         int level;
         int edits;
     };
-    const Case cases[] = {{1, 2, 60}, {2, 2, 60}, {3, 2, 60}, {4, 1, 60}, {5, 3, 30}, {6, 3, 30}};
+    const Case cases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 }, { 6, 3, 30 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::unique_ptr<Shape> owner = roundedCube();
@@ -207,19 +220,20 @@ TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
     // Each old corner of the top now joins two unchanged sides and two walls;
     // on every level its counterpart is a corner of the children of all four.
     for (int level = 1; level <= 3; ++level) {
+        const LevelView view = shape.levelView(level);
         for (const Vertex* corner : seam) {
-            const Vertex* counterpart = shape.levels.levelVertexOf(corner, level);
-            ASSERT_NE(counterpart, nullptr);
+            const int counterpart = view.vertexCounterpart(shape.vertices.indexOf(const_cast<Vertex*>(corner)));
+            ASSERT_GE(counterpart, 0);
             int sides = 0;
             int walls = 0;
             for (int i = 0; i < shape.faces.count; ++i) {
                 if (shape.faces[i]->cornerIndexOfVertex(corner) < 0)
                     continue;
-                int count = 0;
-                Face** children = shape.levels.childFacesAt(i, level, count);
+                const LevelRun children = view.faceRunOf(i);
                 bool touches = false;
-                for (int c = 0; c < count; ++c)
-                    touches = touches || children[c]->cornerIndexOfVertex(counterpart) >= 0;
+                for (int f = children.first; f < children.first + children.count; ++f)
+                    for (int k = 0; k < 4; ++k)
+                        touches = touches || view.faceVertex(f, k) == counterpart;
                 EXPECT_TRUE(touches) << "face " << i << " level " << level;
                 ++(i < facesBefore ? sides : walls);
             }
@@ -244,14 +258,16 @@ TEST(SubdivisionPatch, DeletedFaceOpensABorderOnEveryLevel)
 
     EXPECT_TRUE(shape.levels.isOutOfDate());
     for (int level = 1; level <= 2; ++level) {
-        const InnerShape& mesh = *shape.levelMesh(level);
-        EXPECT_EQ(mesh.faces.count, 5 << (2 * level));
+        const LevelView view = shape.levelView(level);
+        EXPECT_EQ(view.liveFaceCount(), 5 << (2 * level));
         int borders = 0;
-        for (const Edge* edge : mesh.edges) {
-            EXPECT_EQ(edge->hasFlag(kBorder), edge->faces.count < 2);
-            if (edge->faces.count < 2) {
+        for (int e = 0; e < view.edgeCount(); ++e) {
+            if (view.isDeadEdge(e))
+                continue;
+            EXPECT_EQ(view.isBorderEdge(e), view.edgeFaceCount(e) < 2);
+            if (view.edgeFaceCount(e) < 2) {
                 ++borders;
-                EXPECT_TRUE(edge->vertex1->hasFlag(kBorder) && edge->vertex2->hasFlag(kBorder));
+                EXPECT_TRUE(view.isBorderVertex(view.edgeVertex(e, 0)) && view.isBorderVertex(view.edgeVertex(e, 1)));
             }
         }
         EXPECT_EQ(borders, 4 << level);
@@ -265,7 +281,7 @@ TEST(SubdivisionPatch, ReversingHalfTheFacesPatchesAndMoreRebuilds)
         int reversed;
         bool patched;
     };
-    for (const Case& c : {Case{5, true}, Case{6, false}}) {
+    for (const Case& c : { Case { 5, true }, Case { 6, false } }) {
         SCOPED_TRACE(c.reversed);
         Shape shape;
         addGrid(shape, 5);
@@ -292,15 +308,15 @@ TEST(SubdivisionPatch, MovedVerticesOnlyRefreshTheWholeShape)
     Shape shape;
     buildCube(shape);
     shape.setLevel(2);
-    const int counts[3] = {shape.levelMesh(2)->vertices.count, shape.levelMesh(2)->edges.count,
-                           shape.levelMesh(2)->faces.count};
+    const LevelView two = shape.levelView(2);
+    const int counts[3] = { two.vertexCount(), two.edgeCount(), two.faceCount() };
     shape.markChanged();
     shape.vertices[6]->setCoordinates(2, 2, 2);
     afterEdit(shape);
     EXPECT_TRUE(shape.levels.isOutOfDate());
-    EXPECT_EQ(shape.levelMesh(2)->vertices.count, counts[0]);
-    EXPECT_EQ(shape.levelMesh(2)->edges.count, counts[1]);
-    EXPECT_EQ(shape.levelMesh(2)->faces.count, counts[2]);
+    EXPECT_EQ(two.vertexCount(), counts[0]);
+    EXPECT_EQ(two.edgeCount(), counts[1]);
+    EXPECT_EQ(two.faceCount(), counts[2]);
     expectSameAsRebuild(shape);
 }
 
@@ -345,21 +361,17 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
         part.vertices.append(corner.vertex);
         part.edges.append(corner.edge);
     }
-    LevelRecord record;
-    record.faceMap.append(FaceChildren{face, nullptr, 4});
-    for (int i = 0; i < 4; ++i) {
-        record.edgeMap.append(PointerPair<Edge>{part.edges[i], nullptr});
-        record.vertexMap.append(PointerPair<Vertex>{part.vertices[i], nullptr});
-    }
-    const InnerShape* level = SubdivisionLevels::refine(part, record, LevelKeys(), true);
-    EXPECT_EQ(level->faces.count, 4);
+    LevelArrays level;
+    ASSERT_TRUE(level.refinePartFrom(part));
+    EXPECT_EQ(level.faceCount, 4);
     // Within the part every edge is open: its edge point is the midpoint.
     for (int i = 0; i < 4; ++i) {
-        const Vertex* edgePoint = edgePointOf(record.edgeMap[i].second);
+        const int edgePoint = level.edgeVertices[2 * size_t(level.edgeFirstChild[i]) + 1];
         Array<StencilTerm> stencil;
-        record.rows.stencilOf(edgePoint->index, stencil);
+        level.rows.stencilOf(edgePoint, stencil);
         ASSERT_EQ(stencil.count, 2);
-        EXPECT_POINT_NEAR(*edgePoint, part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
+        const LevelPoint& at = level.positions[edgePoint];
+        EXPECT_POINT_NEAR(Point3D(at.x, at.y, at.z), part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
     }
     part.faces.clear();
     part.edges.clear();
@@ -377,7 +389,7 @@ TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
     afterEdit(shape);
     EXPECT_FALSE(shape.levels.isOutOfDate());
     for (int level = 1; level <= 2; ++level)
-        EXPECT_NE(shape.levels.levelVertexOf(loose, level), nullptr);
+        EXPECT_GE(shape.levelView(level).vertexCounterpart(shape.vertices.indexOf(loose)), 0);
 }
 
 // Two quads that meet at vertex 0 alone, and a third beside the first.
@@ -402,18 +414,20 @@ TEST(SubdivisionPatch, FansMeetingAtAVertexKeepItsRuleAndTheOtherFanFollows)
     Shape shape;
     Face* beside = buildBowTieWithNeighbour(shape);
     shape.setLevel(2);
-    const Vertex* meeting = shape.vertices[0];
-    const Point3D before = *shape.levels.levelVertexOf(meeting, 1);
+    const LevelView one = shape.levelView(1);
+    const Point3D before = one.position(one.vertexCounterpart(0));
 
     shape.markChanged();
     turnCorners(beside);
     afterEdit(shape);
 
     ASSERT_TRUE(shape.levels.isOutOfDate()) << "the edit must be patched, not rebuilt";
-    EXPECT_POINT_NEAR(*shape.levels.levelVertexOf(meeting, 1), before, 1e-6f);
-    for (int level = 1; level <= 2; ++level)
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-5f) << "level " << level;
+    EXPECT_POINT_NEAR(one.position(one.vertexCounterpart(0)), before, 1e-6f);
+    for (int level = 1; level <= 2; ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v)
+            ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-5f) << "level " << level;
+    }
     expectSameAsRebuild(shape);
 }
 
@@ -431,7 +445,8 @@ TEST(SubdivisionPatch, FansMeetingAtAnEditedCornerKeepOneVertexPointThere)
 
     expectSameAsRebuild(shape);
     for (int level = 1; level <= 2; ++level)
-        EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+            << "level " << level;
 }
 
 namespace {
@@ -530,7 +545,8 @@ TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
         afterEdit(shape);
         expectSameAsRebuild(shape);
         for (int level = 1; level <= 2; ++level)
-            EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+                << "level " << level;
     }
 }
 
@@ -559,7 +575,8 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         shape.updateNormals(true, false, -1);
         shape.setLevel(2);
         for (int level = 1; level <= 2; ++level)
-            ASSERT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+            ASSERT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+                << "level " << level;
 
         shape.markChanged();
         if (c.edit == kDeleteIsland) {
@@ -573,7 +590,8 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         afterEdit(shape);
 
         for (int level = 1; level <= 2; ++level)
-            EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(level))) << "level " << level;
+            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+                << "level " << level;
         expectSameAsRebuild(shape);
     }
 }

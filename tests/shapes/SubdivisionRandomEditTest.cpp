@@ -36,7 +36,10 @@ bool isEdgeManifold(const Shape& shape)
 
 class RandomEdits {
 public:
-    explicit RandomEdits(unsigned seed) : random(seed) {}
+    explicit RandomEdits(unsigned seed)
+        : random(seed)
+    {
+    }
 
     void run(Shape& shape)
     {
@@ -92,10 +95,11 @@ public:
             break;
         }
         case 7: {
-            InnerShape* level = shape.currentLevelMesh();
-            if (level != &shape && level->vertices.count > 0)
-                level->vertices[pick(level->vertices.count)]->setDisplacementOrPosition(
-                    Point3D(coordinate() * 0.1f, 0, coordinate() * 0.1f));
+            const int level = shape.currentLevel();
+            const int count = shape.levels.levelVertexCount(level);
+            if (count > 0)
+                shape.levels.setDisplacementAt(
+                    level, pick(count), Point3D(coordinate() * 0.1f, 0, coordinate() * 0.1f));
             return;
         }
         default:
@@ -141,14 +145,15 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
             shape.updateNormals(true, true, -1);
             const bool manifold = isEdgeManifold(shape);
             for (int level = 1; level <= shape.topLevel(); ++level) {
-                for (const Vertex* vertex : shape.levelMesh(level)->vertices) {
-                    ASSERT_TRUE(isFinite(vertex)) << "step " << step << " level " << level;
-                    if (level <= shape.currentLevel() && vertex->isLevelVertex()) {
-                        ASSERT_LT(vertex->distanceTo(stencilPosition(shape.levels, level, vertex)), 1e-4f)
+                const LevelView view = shape.levelView(level);
+                for (int v = 0; v < view.vertexCount(); ++v) {
+                    ASSERT_TRUE(isFinite(view.position(v))) << "step " << step << " level " << level;
+                    if (level <= shape.currentLevel()) {
+                        ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-4f)
                             << "step " << step << " level " << level;
                     }
                     if (manifold) {
-                        ASSERT_NEAR(effectiveWeightSum(shape.levels, level, vertex), 1.0, 1e-5)
+                        ASSERT_NEAR(effectiveWeightSum(shape.levels, level, v), 1.0, 1e-5)
                             << "step " << step << " level " << level;
                     }
                 }
@@ -190,34 +195,24 @@ LevelState levelState(Shape& shape, int level)
 {
     shape.levels.updateStaleNormals(level);
     LevelState state;
-    const InnerShape& mesh = *shape.levelMesh(level);
-    for (const Vertex* vertex : mesh.vertices) {
-        for (float n : vertex->normal)
-            state.values.append(n);
-        state.values.append(vertex->isHidden() ? 1.0f : 0.0f);
+    const LevelView view = shape.levelView(level);
+    auto append = [&state](const Point3D& p) {
+        state.values.append(p.x);
+        state.values.append(p.y);
+        state.values.append(p.z);
+    };
+    for (int v = 0; v < view.vertexCount(); ++v) {
+        append(view.normal(v));
+        state.values.append(view.isHiddenVertex(v) ? 1.0f : 0.0f);
     }
-    for (const Edge* edge : mesh.edges)
-        state.values.append(edge->isHidden() ? 1.0f : 0.0f);
-    for (const Face* face : mesh.faces) {
-        state.values.append(face->normal.x);
-        state.values.append(face->normal.y);
-        state.values.append(face->normal.z);
-        state.values.append(face->isHidden() ? 1.0f : 0.0f);
-        state.pointers.append(face->material);
-        for (const FaceCorner& corner : face->corners) {
-            state.values.append(corner.u);
-            state.values.append(corner.v);
-            state.values.append(corner.w);
-        }
-    }
-    // The vertex-array caches of the shown level, when it is drawn from them.
-    if (level == shape.currentLevel() && shape.usesVertexArrays()) {
-        for (float value : shape.arrayPositions)
-            state.values.append(value);
-        for (float value : shape.arrayNormals)
-            state.values.append(value);
-        for (uint32_t index : shape.arrayQuads)
-            state.indices.append(index);
+    for (int e = 0; e < view.edgeCount(); ++e)
+        state.values.append(view.isHiddenEdge(e) ? 1.0f : 0.0f);
+    for (int f = 0; f < view.faceCount(); ++f) {
+        append(view.faceNormal(f));
+        state.values.append(view.isHiddenFace(f) ? 1.0f : 0.0f);
+        state.pointers.append(view.faceMaterial(f));
+        for (int k = 0; k < 4; ++k)
+            append(view.cornerUv(f, k));
     }
     return state;
 }

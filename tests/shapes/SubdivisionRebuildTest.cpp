@@ -76,9 +76,8 @@ void prepare(Shape& shape, const RebuildCase& c)
         pairAcrossX(shape);
     shape.setLevel(c.top);
     if (c.displaced) {
-        shape.levelMesh(1)->vertices[3]->setDisplacementOrPosition(Point3D(0.1f, 0.2f, -0.3f));
-        InnerShape& top = *shape.levelMesh(c.top);
-        top.vertices[top.vertices.count / 2]->setDisplacementOrPosition(Point3D(0, 0.05f, 0.02f));
+        shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0.2f, -0.3f));
+        shape.levels.setDisplacementAt(c.top, shape.levels.levelVertexCount(c.top) / 2, Point3D(0, 0.05f, 0.02f));
         shape.updateNormals(true, true, -1);
     }
     if (c.symmetric)
@@ -148,34 +147,47 @@ ShapeState stateOf(Shape& shape)
 {
     ShapeState state;
     state["stack"] = { uint32_t(shape.topLevel()), uint32_t(shape.currentLevel()), shape.levels.isOutOfDate() };
-    for (int level = 0; level <= shape.topLevel(); ++level) {
+    shape.levels.updateStaleNormals(0);
+    const std::string atBase = " on level 0";
+    for (const Vertex* vertex : shape.vertices) {
+        appendBits(state["positions" + atBase], { vertex->x, vertex->y, vertex->z });
+        appendBits(state["vertex normals" + atBase], { vertex->normal[0], vertex->normal[1], vertex->normal[2] });
+        state["vertex flags" + atBase].push_back(vertex->flags);
+        state["vertex partners" + atBase].push_back(partnerIndex(vertex));
+    }
+    for (const Face* face : shape.faces) {
+        appendBits(state["face normals" + atBase], { face->normal.x, face->normal.y, face->normal.z });
+        state["face flags" + atBase].push_back(face->flags);
+        state["face partners" + atBase].push_back(partnerIndex(face));
+        for (const FaceCorner& corner : face->corners)
+            appendBits(state["texture coordinates" + atBase], { corner.u, corner.v, corner.w });
+    }
+    for (const Edge* edge : shape.edges)
+        state["edge flags" + atBase].push_back(edge->flags);
+    for (int level = 1; level <= shape.topLevel(); ++level) {
         // As every reader of a level below the shown one does first.
         shape.levels.updateStaleNormals(level);
-        const InnerShape& mesh = *shape.levelMesh(level);
+        const LevelView view = shape.levelView(level);
         const std::string at = " on level " + std::to_string(level);
-        for (const Vertex* vertex : mesh.vertices) {
-            appendBits(state["positions" + at], { vertex->x, vertex->y, vertex->z });
-            appendBits(state["vertex normals" + at], { vertex->normal[0], vertex->normal[1], vertex->normal[2] });
-            state["vertex flags" + at].push_back(vertex->flags);
-            state["vertex partners" + at].push_back(partnerIndex(vertex));
+        auto append = [](std::vector<uint32_t>& out, const Point3D& p) { appendBits(out, { p.x, p.y, p.z }); };
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            append(state["positions" + at], view.position(v));
+            append(state["vertex normals" + at], view.normal(v));
+            state["vertex flags" + at].push_back(uint32_t(view.isHiddenVertex(v))
+                | uint32_t(view.isBorderVertex(v)) << 1 | uint32_t(view.isCreaseVertex(v)) << 2
+                | uint32_t(view.isVertexPoint(v)) << 3);
+            state["vertex partners" + at].push_back(uint32_t(view.vertexMirror(v)));
         }
-        for (const Face* face : mesh.faces) {
-            appendBits(state["face normals" + at], { face->normal.x, face->normal.y, face->normal.z });
-            state["face flags" + at].push_back(face->flags);
-            state["face partners" + at].push_back(partnerIndex(face));
-            for (const FaceCorner& corner : face->corners)
-                appendBits(state["texture coordinates" + at], { corner.u, corner.v, corner.w });
+        for (int f = 0; f < view.faceCount(); ++f) {
+            append(state["face normals" + at], view.faceNormal(f));
+            state["face flags" + at].push_back(view.isHiddenFace(f));
+            state["face partners" + at].push_back(uint32_t(view.faceMirror(f)));
+            for (int k = 0; k < 4; ++k)
+                append(state["texture coordinates" + at], view.cornerUv(f, k));
         }
-        for (const Edge* edge : mesh.edges)
-            state["edge flags" + at].push_back(edge->flags);
-    }
-    // The caches count only where the shown level is drawn from them.
-    if (shape.usesVertexArrays()) {
-        for (float value : shape.arrayPositions)
-            state["array positions"].push_back(bitsOf(value));
-        for (float value : shape.arrayNormals)
-            state["array normals"].push_back(bitsOf(value));
-        state["array quads"].assign(shape.arrayQuads.begin(), shape.arrayQuads.end());
+        for (int e = 0; e < view.edgeCount(); ++e)
+            state["edge flags" + at].push_back(uint32_t(view.isHiddenEdge(e)) | uint32_t(view.isBorderEdge(e)) << 1
+                | uint32_t(view.isCreaseEdge(e)) << 2);
     }
     return state;
 }
@@ -243,7 +255,6 @@ TEST_P(SubdivisionRebuild, LeavesTheShapeAsTheWholeUpdateDid)
     else
         rebuilt.rebuildLevels();
     rebuildWithWholeUpdate(reference);
-    ASSERT_EQ(rebuilt.usesVertexArrays(), c.mode == kShadeFastSmooth && c.shown > 0);
     expectSameState(stateOf(rebuilt), stateOf(reference));
 }
 

@@ -11,22 +11,35 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 
 using namespace mesh_fixtures;
 using namespace subdivision_checks;
 
 namespace {
 
-Vertex* levelVertex(Shape& shape, int baseIndex, int level)
+// The slot of a base vertex's counterpart on a level.
+int levelVertex(const Shape& shape, int baseIndex, int level)
 {
-    return shape.levels.levelVertexOf(shape.vertices[baseIndex], level);
+    return shape.levelView(level).vertexCounterpart(baseIndex);
 }
 
-Vertex* edgePointOfBaseEdge(Shape& shape, const Edge* edge)
+Point3D levelPosition(const Shape& shape, int baseIndex, int level)
 {
-    int count = 0;
-    Edge** children = shape.levels.childEdgesOf(edge, 1, count);
-    return count == 2 ? edgePointOf(children[0]) : nullptr;
+    return shape.levelView(level).position(levelVertex(shape, baseIndex, level));
+}
+
+// The slot of a base edge's edge point on level 1, -1 when it has none.
+int edgePointOfBaseEdge(const Shape& shape, const Edge* edge)
+{
+    const LevelView one = shape.levelView(1);
+    const LevelRun children = one.edgeRunOf(shape.edges.indexOf(const_cast<Edge*>(edge)));
+    return children.count == 2 ? edgePointOf(one, children.first) : -1;
+}
+
+Point3D edgePointPosition(const Shape& shape, const Edge* edge)
+{
+    return shape.levelView(1).position(edgePointOfBaseEdge(shape, edge));
 }
 
 // A unit quad in z = 0 (corners 0..3), a dangling edge from corner 2 to
@@ -73,7 +86,10 @@ const struct {
     const char* name;
     void (*mar)(Shape&);
 } kUnpreparedBases[] = {
-    { "face of two corners", [](Shape& shape) { addFace(shape, { 0, 6 }); } },
+    { "face of two corners",
+        [](Shape& shape) {
+            addFace(shape, { 0, 6 });
+        } },
     { "corner vertex unlisted",
         [](Shape& shape) {
             addVertex(shape, 0, 0, 3);
@@ -82,7 +98,10 @@ const struct {
             unlistLastVertices(shape, 1);
         } },
     { "corner without its edge", [](Shape& shape) { shape.faces[2]->corners[1].edge = nullptr; } },
-    { "face without edges", [](Shape& shape) { addFace(shape, { 0, 1, 6 }); } },
+    { "face without edges",
+        [](Shape& shape) {
+            addFace(shape, { 0, 1, 6 });
+        } },
     { "edge end unlisted",
         [](Shape& shape) {
             shape.addEdge(ObjectPool<Edge>::create(shape.vertices[3], addVertex(shape, 4, 4, 4)));
@@ -107,18 +126,17 @@ TEST(SubdivisionRefine, CubeCountsAtLevelsOneAndTwo)
     Shape shape;
     buildCube(shape);
     shape.levelUp();
-    InnerShape* one = shape.levelMesh(1);
-    EXPECT_EQ(one->vertices.count, 26);
-    EXPECT_EQ(one->edges.count, 48);
-    EXPECT_EQ(one->faces.count, 24);
-    EXPECT_TRUE(one->isAllQuads());
+    const LevelView one = shape.levelView(1);
+    EXPECT_EQ(one.vertexCount(), 26);
+    EXPECT_EQ(one.edgeCount(), 48);
+    EXPECT_EQ(one.faceCount(), 24);
     shape.levelUp();
-    InnerShape* two = shape.levelMesh(2);
-    EXPECT_EQ(two->vertices.count, 98);
-    EXPECT_EQ(two->edges.count, 192);
-    EXPECT_EQ(two->faces.count, 96);
-    for (const Edge* edge : two->edges)
-        EXPECT_EQ(edge->faces.count, 2);
+    const LevelView two = shape.levelView(2);
+    EXPECT_EQ(two.vertexCount(), 98);
+    EXPECT_EQ(two.edgeCount(), 192);
+    EXPECT_EQ(two.faceCount(), 96);
+    for (int e = 0; e < two.edgeCount(); ++e)
+        EXPECT_EQ(two.edgeFaceCount(e), 2);
 }
 
 TEST(SubdivisionRefine, CubeSmoothPositions)
@@ -127,19 +145,19 @@ TEST(SubdivisionRefine, CubeSmoothPositions)
     buildCube(shape);
     shape.levelUp();
     const float c = 5.0f / 9.0f;
-    EXPECT_POINT_NEAR(*levelVertex(shape, 6, 1), Point3D(c, c, c)); // (1, 1, 1)
-    EXPECT_POINT_NEAR(*levelVertex(shape, 0, 1), Point3D(-c, -c, -c));
+    EXPECT_POINT_NEAR(levelPosition(shape, 6, 1), Point3D(c, c, c)); // (1, 1, 1)
+    EXPECT_POINT_NEAR(levelPosition(shape, 0, 1), Point3D(-c, -c, -c));
     const Edge* edge = shape.findEdge(shape.vertices[2], shape.vertices[6]); // (1,1,-1) to (1,1,1)
     ASSERT_NE(edge, nullptr);
-    EXPECT_POINT_NEAR(*edgePointOfBaseEdge(shape, edge), Point3D(0.75f, 0.75f, 0));
+    EXPECT_POINT_NEAR(edgePointPosition(shape, edge), Point3D(0.75f, 0.75f, 0));
+    const LevelView one = shape.levelView(1);
     for (int f = 0; f < shape.faces.count; ++f) {
-        int count = 0;
-        Face** children = shape.levels.childFacesAt(f, 1, count);
-        ASSERT_EQ(count, 4);
-        EXPECT_POINT_NEAR(*children[0]->corners[0].vertex, shape.faces[f]->centroid());
+        const LevelRun children = one.faceRunOf(f);
+        ASSERT_EQ(children.count, 4);
+        EXPECT_POINT_NEAR(one.position(one.faceVertex(children.first, 0)), shape.faces[f]->centroid());
     }
-    for (const Vertex* vertex : shape.levelMesh(1)->vertices)
-        EXPECT_NEAR(effectiveWeightSum(shape.levels, 1, vertex), 1.0, 1e-6);
+    for (int v = 0; v < one.vertexCount(); ++v)
+        EXPECT_NEAR(effectiveWeightSum(shape.levels, 1, v), 1.0, 1e-6);
 }
 
 TEST(SubdivisionRefine, OpenQuadKeepsItsBorder)
@@ -147,12 +165,13 @@ TEST(SubdivisionRefine, OpenQuadKeepsItsBorder)
     Shape shape;
     buildGrid(shape, 1);
     shape.levelUp();
-    EXPECT_POINT_NEAR(*levelVertex(shape, 0, 1), Point3D(0.125f, 0.125f, 0));
+    EXPECT_POINT_NEAR(levelPosition(shape, 0, 1), Point3D(0.125f, 0.125f, 0));
     EXPECT_POINT_NEAR(
-        *edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1])), Point3D(0.5f, 0, 0));
+        edgePointPosition(shape, shape.findEdge(shape.vertices[0], shape.vertices[1])), Point3D(0.5f, 0, 0));
+    const LevelView one = shape.levelView(1);
     int borders = 0;
-    for (const Edge* edge : shape.levelMesh(1)->edges)
-        borders += edge->hasFlag(kBorder) ? 1 : 0;
+    for (int e = 0; e < one.edgeCount(); ++e)
+        borders += one.isBorderEdge(e) ? 1 : 0;
     EXPECT_EQ(borders, 8);
 }
 
@@ -164,15 +183,16 @@ TEST(SubdivisionRefine, CornersOfThreeCreasesStayAtEveryLevel)
     ASSERT_EQ(shape.currentLevel(), 3);
     for (int level = 1; level <= 3; ++level) {
         for (int i = 0; i < 8; ++i) {
-            const Vertex* counterpart = levelVertex(shape, i, level);
-            ASSERT_NE(counterpart, nullptr);
-            EXPECT_POINT_NEAR(*counterpart, *shape.vertices[i]);
+            const int counterpart = levelVertex(shape, i, level);
+            ASSERT_GE(counterpart, 0);
+            EXPECT_POINT_NEAR(shape.levelView(level).position(counterpart), *shape.vertices[i]);
         }
     }
     // Creased edges carry their crease to both children.
+    const LevelView one = shape.levelView(1);
     int creased = 0;
-    for (const Edge* edge : shape.levelMesh(1)->edges)
-        creased += edge->hasFlag(kCrease) ? 1 : 0;
+    for (int e = 0; e < one.edgeCount(); ++e)
+        creased += one.isCreaseEdge(e) ? 1 : 0;
     EXPECT_EQ(creased, 24);
 }
 
@@ -181,16 +201,16 @@ TEST(SubdivisionRefine, VerticesOfValenceBelowTwoStayAndEdgesWithoutFacesBecomeB
     Shape shape;
     buildQuadWithStrays(shape);
     shape.levelUp();
-    EXPECT_POINT_NEAR(*levelVertex(shape, 4, 1), Point3D(2, 2, 0));
-    EXPECT_POINT_NEAR(*levelVertex(shape, 5, 1), Point3D(5, 5, 5));
-    int count = 0;
-    Edge** children = shape.levels.childEdgesOf(shape.edges.last(), 1, count);
-    ASSERT_EQ(count, 2);
-    EXPECT_TRUE(children[0]->hasFlag(kBorder));
-    EXPECT_TRUE(children[1]->hasFlag(kBorder));
-    EXPECT_POINT_NEAR(*edgePointOf(children[0]), Point3D(1.5f, 1.5f, 0));
+    EXPECT_POINT_NEAR(levelPosition(shape, 4, 1), Point3D(2, 2, 0));
+    EXPECT_POINT_NEAR(levelPosition(shape, 5, 1), Point3D(5, 5, 5));
+    const LevelView one = shape.levelView(1);
+    const LevelRun children = one.edgeRunOf(shape.edges.count - 1);
+    ASSERT_EQ(children.count, 2);
+    EXPECT_TRUE(one.isBorderEdge(children.first));
+    EXPECT_TRUE(one.isBorderEdge(children.first + 1));
+    EXPECT_POINT_NEAR(one.position(edgePointOf(one, children.first)), Point3D(1.5f, 1.5f, 0));
     // Corner 2 has three border edges now: it stays too.
-    EXPECT_POINT_NEAR(*levelVertex(shape, 2, 1), Point3D(1, 1, 0));
+    EXPECT_POINT_NEAR(levelPosition(shape, 2, 1), Point3D(1, 1, 0));
 }
 
 TEST(SubdivisionRefine, ChildLSitsAtCornerLPlusOneForTrianglesQuadsAndPentagons)
@@ -206,23 +226,21 @@ TEST(SubdivisionRefine, ChildLSitsAtCornerLPlusOneForTrianglesQuadsAndPentagons)
     addFace(shape, { 1, 5, 2 }); // triangle
     shape.buildEdgesFromFaces();
     shape.levelUp();
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 8);
+    const LevelView one = shape.levelView(1);
+    EXPECT_EQ(one.faceCount(), 8);
     for (int f = 0; f < 2; ++f) {
         const Face* face = shape.faces[f];
         const int n = face->corners.count;
-        int count = 0;
-        Face** children = shape.levels.childFacesAt(f, 1, count);
-        ASSERT_EQ(count, n);
+        const LevelRun children = one.faceRunOf(f);
+        ASSERT_EQ(children.count, n);
         for (int l = 0; l < n; ++l) {
-            const Vertex* corner = face->corners[(l + 1) % n].vertex;
-            EXPECT_EQ(children[l]->corners[2].vertex, shape.levels.levelVertexOf(corner, 1)) << f << " " << l;
-            EXPECT_EQ(children[l]->corners[0].vertex, children[0]->corners[0].vertex);
+            const int corner = shape.vertices.indexOf(face->corners[(l + 1) % n].vertex);
+            EXPECT_EQ(one.faceVertex(children.first + l, 2), one.vertexCounterpart(corner)) << f << " " << l;
+            EXPECT_EQ(one.faceVertex(children.first + l, 0), one.faceVertex(children.first, 0));
         }
     }
     // The pentagon's face point is its centroid.
-    int count = 0;
-    Face** children = shape.levels.childFacesAt(0, 1, count);
-    EXPECT_POINT_NEAR(*children[0]->corners[0].vertex, shape.faces[0]->centroid());
+    EXPECT_POINT_NEAR(one.position(one.faceVertex(one.faceRunOf(0).first, 0)), shape.faces[0]->centroid());
 }
 
 TEST(SubdivisionRefine, DartEndGivesTheCreasedEdgeTheSmoothRule)
@@ -235,9 +253,9 @@ TEST(SubdivisionRefine, DartEndGivesTheCreasedEdgeTheSmoothRule)
     first->setFlag(kCrease);
     second->setFlag(kCrease);
     shape.levelUp();
-    const Vertex* dartEdgePoint = edgePointOfBaseEdge(shape, first);
+    const int dartEdgePoint = edgePointOfBaseEdge(shape, first);
     EXPECT_EQ(stencilOf(shape.levels, 1, dartEdgePoint).count, 4);
-    EXPECT_POINT_NEAR(*dartEdgePoint, Point3D(1.5f, 1, 0));
+    EXPECT_POINT_NEAR(shape.levelView(1).position(dartEdgePoint), Point3D(1.5f, 1, 0));
     // The crease vertex follows the crease rule; the darts are smooth.
     EXPECT_EQ(stencilOf(shape.levels, 1, levelVertex(shape, 7, 1)).count, 3);
     EXPECT_EQ(stencilOf(shape.levels, 1, levelVertex(shape, 6, 1)).count, 9);
@@ -250,7 +268,7 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
     Shape shape;
     buildNonManifoldEdge(shape);
     shape.levelUp();
-    const Vertex* point = edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1]));
+    const int point = edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1]));
     const Array<StencilTerm> stencil = stencilOf(shape.levels, 1, point);
     ASSERT_EQ(stencil.count, 5);
     int facePoints = 0;
@@ -259,8 +277,9 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
         facePoints += (term.flags & kStencilExpandSource) ? 1 : 0;
     }
     EXPECT_EQ(facePoints, 3);
-    for (const Vertex* vertex : shape.levelMesh(1)->vertices)
-        EXPECT_TRUE(isFinite(vertex));
+    const LevelView one = shape.levelView(1);
+    for (int v = 0; v < one.vertexCount(); ++v)
+        EXPECT_TRUE(isFinite(one.position(v)));
 }
 
 TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
@@ -269,18 +288,18 @@ TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
     addFrameWithHole(shape, { 4, 5, 6, 7 });
     shape.buildEdgesFromFaces();
     shape.levelUp();
-    InnerShape* one = shape.levelMesh(1);
-    EXPECT_EQ(one->faces.count, 4);
+    const LevelView one = shape.levelView(1);
+    EXPECT_EQ(one.faceCount(), 4);
     // Hole corners get vertex points that no child face uses.
-    const int unused = takeFreshMarks();
-    for (const Face* child : one->faces)
-        for (const FaceCorner& corner : child->corners)
-            corner.vertex->number = unused;
+    std::set<int> used;
+    for (int f = 0; f < one.faceCount(); ++f)
+        for (int k = 0; k < 4; ++k)
+            used.insert(one.faceVertex(f, k));
     for (int i = 4; i < 8; ++i) {
-        const Vertex* counterpart = levelVertex(shape, i, 1);
-        ASSERT_NE(counterpart, nullptr);
-        EXPECT_NE(counterpart->number, unused);
-        EXPECT_TRUE(isFinite(counterpart));
+        const int counterpart = levelVertex(shape, i, 1);
+        ASSERT_GE(counterpart, 0);
+        EXPECT_EQ(used.count(counterpart), 0u);
+        EXPECT_TRUE(isFinite(one.position(counterpart)));
     }
 }
 
@@ -306,14 +325,13 @@ TEST(SubdivisionRefine, ChildrenOfHoleEdgesAreBordersByTheirOwnQuads)
             addFace(shape, { 7, 6, 5, 4 });
         shape.buildEdgesFromFaces();
         shape.levelUp();
-        const InnerShape& one = *shape.levelMesh(1);
-        EXPECT_TRUE(mesh_invariants::holds(one));
+        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, 1).mesh()));
+        const LevelView one = shape.levelView(1);
         for (const FaceCorner& corner : face->holes[0].corners) {
-            int count = 0;
-            Edge** children = shape.levels.childEdgesOf(corner.edge, 1, count);
-            ASSERT_EQ(count, 2);
-            for (int k = 0; k < count; ++k)
-                EXPECT_TRUE(children[k]->hasFlag(kBorder));
+            const LevelRun children = one.edgeRunOf(shape.edges.indexOf(corner.edge));
+            ASSERT_EQ(children.count, 2);
+            for (int k = 0; k < children.count; ++k)
+                EXPECT_TRUE(one.isBorderEdge(children.first + k));
         }
     }
 }
@@ -330,7 +348,7 @@ TEST(SubdivisionRefine, EdgesOfAHoleBorderOnlyTheChildrenOfTheFaceThatFillsIt)
     ASSERT_TRUE(mesh_invariants::holds(shape));
 
     shape.levelUp();
-    EXPECT_TRUE(mesh_invariants::holds(*shape.levelMesh(1)));
+    EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, 1).mesh()));
     EXPECT_TRUE(mesh_invariants::holds(shape));
 }
 
@@ -343,9 +361,10 @@ TEST(SubdivisionRefine, FacesWithFewerThanThreeCornersLeaveTheBaseBeforeRefining
     ASSERT_EQ(shape.faces.count, 7);
     shape.levelUp();
     EXPECT_EQ(shape.faces.count, 6);
-    EXPECT_EQ(shape.levelMesh(1)->faces.count, 24);
-    for (const Vertex* vertex : shape.levelMesh(1)->vertices)
-        EXPECT_TRUE(isFinite(vertex));
+    const LevelView one = shape.levelView(1);
+    EXPECT_EQ(one.faceCount(), 24);
+    for (int v = 0; v < one.vertexCount(); ++v)
+        EXPECT_TRUE(isFinite(one.position(v)));
 }
 
 TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
@@ -353,7 +372,7 @@ TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
     Shape shape;
     buildCube(shape);
     shape.setLevel(2);
-    const int facesBefore = shape.levelMesh(2)->faces.count;
+    const int facesBefore = shape.levelView(2).faceCount();
     Vertex* corner = shape.vertices[6];
     corner->setCoordinates(2, 2, 2);
     shape.updateNormals(true, true, -1);
@@ -361,9 +380,11 @@ TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
     buildCube(fresh);
     fresh.vertices[6]->setCoordinates(2, 2, 2);
     fresh.setLevel(2);
-    EXPECT_EQ(shape.levelMesh(2)->faces.count, facesBefore);
-    for (int i = 0; i < fresh.levelMesh(2)->vertices.count; ++i)
-        EXPECT_POINT_NEAR(*shape.levelMesh(2)->vertices[i], *fresh.levelMesh(2)->vertices[i]);
+    const LevelView moved = shape.levelView(2);
+    const LevelView built = fresh.levelView(2);
+    EXPECT_EQ(moved.faceCount(), facesBefore);
+    for (int i = 0; i < built.vertexCount(); ++i)
+        EXPECT_POINT_NEAR(moved.position(i), built.position(i));
 }
 
 // A new level's normals come from its flat position table as it is built;
@@ -381,19 +402,8 @@ TEST(SubdivisionRefine, NewLevelNormalsEqualTheMeshPassToTheBit)
             shape.setShadingMode(mode);
             shape.levels.levelUp();
             shape.levels.levelUp();
-            for (int level = 1; level <= 2; ++level) {
-                InnerShape& mesh = *shape.levelMesh(level);
-                Array<Point3D> faceNormals, vertexNormals;
-                for (const Face* face : mesh.faces)
-                    faceNormals.append(face->normal);
-                for (const Vertex* vertex : mesh.vertices)
-                    vertexNormals.append(vertex->normalVector());
-                mesh.updateNormals(true, false, mode);
-                for (int i = 0; i < mesh.faces.count; ++i)
-                    ASSERT_EQ(0, std::memcmp(&faceNormals[i].x, &mesh.faces[i]->normal.x, 3 * sizeof(float))) << i;
-                for (int i = 0; i < mesh.vertices.count; ++i)
-                    ASSERT_EQ(0, std::memcmp(&vertexNormals[i].x, mesh.vertices[i]->normal, 3 * sizeof(float))) << i;
-            }
+            for (int level = 1; level <= 2; ++level)
+                EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, level, mode), "") << "level " << level;
         }
 }
 
@@ -409,9 +419,9 @@ TEST(SubdivisionRefine, UnpreparedBaseIsMendedThenRefinedAsIfPreparedFirst)
             Shape base;
             buildCube(base);
             mar.mar(base);
-            LevelRecord record;
-            EXPECT_EQ(SubdivisionLevels::refine(base, record, LevelKeys()), nullptr);
-            EXPECT_EQ(record.mesh, nullptr);
+            LevelArrays level;
+            EXPECT_FALSE(level.refineFrom(base));
+            EXPECT_EQ(level.faceCount, 0);
         }
         Shape shape, prepared;
         for (Shape* each : { &shape, &prepared }) {
@@ -425,11 +435,11 @@ TEST(SubdivisionRefine, UnpreparedBaseIsMendedThenRefinedAsIfPreparedFirst)
         ASSERT_EQ(shape.levels.topLevel(), 1);
         ASSERT_EQ(shape.vertices.count, prepared.vertices.count);
         ASSERT_EQ(shape.faces.count, prepared.faces.count);
-        const InnerShape& level = *shape.levelMesh(1);
-        const InnerShape& expected = *prepared.levelMesh(1);
-        ASSERT_EQ(level.vertices.count, expected.vertices.count);
-        ASSERT_EQ(level.faces.count, expected.faces.count);
-        for (int i = 0; i < level.vertices.count; ++i)
-            ASSERT_EQ(0, std::memcmp(&level.vertices[i]->x, &expected.vertices[i]->x, 3 * sizeof(float))) << i;
+        const LevelView level = shape.levelView(1);
+        const LevelView expected = prepared.levelView(1);
+        ASSERT_EQ(level.vertexCount(), expected.vertexCount());
+        ASSERT_EQ(level.faceCount(), expected.faceCount());
+        for (int i = 0; i < level.vertexCount(); ++i)
+            ASSERT_TRUE(sameBits(level.position(i), expected.position(i))) << i;
     }
 }

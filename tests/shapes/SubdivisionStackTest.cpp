@@ -12,15 +12,6 @@
 
 using namespace mesh_fixtures;
 
-namespace {
-
-void displace(InnerShape* level, int vertexIndex, const Point3D& vector)
-{
-    level->vertices[vertexIndex]->setDisplacementOrPosition(vector);
-}
-
-} // namespace
-
 TEST(SubdivisionStack, LevelDownThenUpReshowsTheBuiltLevelAtNewPositions)
 {
     Shape shape;
@@ -29,20 +20,23 @@ TEST(SubdivisionStack, LevelDownThenUpReshowsTheBuiltLevelAtNewPositions)
     shape.levelUp();
     EXPECT_EQ(shape.currentLevel(), 2);
     EXPECT_EQ(shape.topLevel(), 2);
-    InnerShape* two = shape.levelMesh(2);
+    const LevelRecord* two = shape.levels.record(2);
     shape.levelDown();
     EXPECT_EQ(shape.currentLevel(), 1);
     EXPECT_EQ(shape.topLevel(), 2);
     shape.vertices[6]->setCoordinates(3, 3, 3);
     shape.updateNormals(true, true, -1);
     shape.levelUp();
-    EXPECT_EQ(shape.levelMesh(2), two);
+    EXPECT_EQ(shape.levels.record(2), two);
     Shape fresh;
     buildCube(fresh);
     fresh.vertices[6]->setCoordinates(3, 3, 3);
     fresh.setLevel(2);
-    for (int i = 0; i < two->vertices.count; ++i)
-        EXPECT_POINT_NEAR(*two->vertices[i], *fresh.levelMesh(2)->vertices[i]);
+    const LevelView reshown = shape.levelView(2);
+    const LevelView built = fresh.levelView(2);
+    ASSERT_EQ(reshown.vertexCount(), built.vertexCount());
+    for (int i = 0; i < reshown.vertexCount(); ++i)
+        EXPECT_POINT_NEAR(reshown.position(i), built.position(i));
 }
 
 TEST(SubdivisionStack, LevelDownAtBaseDoesNothing)
@@ -81,7 +75,7 @@ TEST(SubdivisionStack, UpdateDropsToTheHighestDisplacedLevel)
     Shape shape;
     buildCube(shape);
     shape.setLevel(4);
-    displace(shape.levelMesh(3), 5, Point3D(0, 0, 0.1f));
+    shape.levels.setDisplacementAt(3, 5, Point3D(0, 0, 0.1f));
     shape.setLevel(1);
     ASSERT_EQ(shape.topLevel(), 4);
     shape.updateLevels();
@@ -113,30 +107,33 @@ TEST(SubdivisionStack, RebuildRestoresDisplacementExactly)
     Shape shape;
     buildCube(shape);
     shape.setLevel(3);
-    displace(shape.levelMesh(1), 3, Point3D(0.1f, 0.2f, 0.3f));
-    displace(shape.levelMesh(3), 40, Point3D(-0.05f, 0, 0.02f));
+    shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0.2f, 0.3f));
+    shape.levels.setDisplacementAt(3, 40, Point3D(-0.05f, 0, 0.02f));
     shape.updateNormals(true, true, -1);
     std::vector<std::vector<Point3D>> before(4);
-    for (int level = 1; level <= 3; ++level)
-        for (const Vertex* vertex : shape.levelMesh(level)->vertices)
-            before[level].push_back(vertex->displacementOrPosition());
+    for (int level = 1; level <= 3; ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int i = 0; i < view.vertexCount(); ++i)
+            before[level].push_back(view.displacement(i));
+    }
     std::vector<Point3D> positions;
-    for (const Vertex* vertex : shape.levelMesh(3)->vertices)
-        positions.push_back(*vertex);
+    const LevelView three = shape.levelView(3);
+    for (int i = 0; i < three.vertexCount(); ++i)
+        positions.push_back(three.position(i));
 
     shape.setLevel(2);
     shape.levels.rebuild();
     EXPECT_EQ(shape.currentLevel(), 2);
     ASSERT_EQ(shape.topLevel(), 3);
     for (int level = 1; level <= 3; ++level) {
-        const InnerShape* mesh = shape.levelMesh(level);
-        ASSERT_EQ(size_t(mesh->vertices.count), before[level].size());
-        for (int i = 0; i < mesh->vertices.count; ++i)
-            EXPECT_POINT_NEAR(mesh->vertices[i]->displacementOrPosition(), before[level][i], 0);
+        const LevelView view = shape.levelView(level);
+        ASSERT_EQ(size_t(view.vertexCount()), before[level].size());
+        for (int i = 0; i < view.vertexCount(); ++i)
+            EXPECT_POINT_NEAR(view.displacement(i), before[level][i], 0);
     }
     shape.setLevel(3);
-    for (int i = 0; i < shape.levelMesh(3)->vertices.count; ++i)
-        EXPECT_POINT_NEAR(*shape.levelMesh(3)->vertices[i], positions[i]);
+    for (int i = 0; i < three.vertexCount(); ++i)
+        EXPECT_POINT_NEAR(three.position(i), positions[i]);
 }
 
 TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
@@ -144,60 +141,19 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     Shape shape;
     buildCube(shape);
     shape.levelUp();
-    int count = -1;
-    shape.levels.childFacesAt(99, 1, count);
-    EXPECT_EQ(count, 0);
-    shape.levels.childFacesAt(0, 7, count);
-    EXPECT_EQ(count, 0);
-    shape.levels.childFacesAt(-1, 0, count);
-    EXPECT_EQ(count, 0);
-    shape.levels.childEdgesAt(99, 1, count);
-    EXPECT_EQ(count, 0);
-    shape.levels.childEdgesAt(0, -3, count);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(shape.levels.childFaceCountAt(99, 1), 0);
-    Vertex stranger;
-    EXPECT_EQ(shape.levels.levelVertexOf(&stranger, 1), nullptr);
-    EXPECT_EQ(shape.levels.levelVertexOf(shape.vertices[0], 5), nullptr);
-    EXPECT_EQ(shape.levelMesh(9), &shape);
+    const LevelView one = shape.levelView(1);
+    EXPECT_EQ(one.faceRunOf(99).count, 0);
+    EXPECT_EQ(one.faceRunOf(-1).count, 0);
+    EXPECT_EQ(shape.levelView(7).faceRunOf(0).count, 0);
+    EXPECT_EQ(shape.levelView(0).faceRunOf(0).count, 0);
+    EXPECT_EQ(one.edgeRunOf(99).count, 0);
+    EXPECT_EQ(shape.levelView(-3).edgeRunOf(0).count, 0);
+    EXPECT_EQ(shape.levels.faceRunOf(99, 1).count, 0);
+    EXPECT_EQ(one.vertexCounterpart(99), -1);
+    EXPECT_EQ(shape.levelView(5).vertexCounterpart(0), -1);
+    EXPECT_EQ(shape.levelView(9).vertexCount(), 0);
     EXPECT_EQ(shape.levels.record(9), nullptr);
-    shape.levels.childFacesAt(2, 1, count);
-    EXPECT_EQ(count, 4);
-    shape.levels.childEdgesAt(2, 1, count);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(one.faceRunOf(2).count, 4);
+    EXPECT_EQ(one.edgeRunOf(2).count, 2);
 }
 
-// Every way of dropping levels hands every element of the dropped levels back
-// to its pool, each once; a displaced vertex goes back as well.
-TEST(SubdivisionStack, DroppedLevelsGiveEveryElementBackToItsPool)
-{
-    struct Case {
-        const char* name;
-        void (*drop)(Shape&);
-    } cases[] = {
-        { "reset", [](Shape& shape) { shape.levels.reset(); } },
-        { "dropLevelsAbove", [](Shape& shape) { shape.levels.dropLevelsAbove(0); } },
-        { "release", [](Shape& shape) { shape.levels.release(); } },
-    };
-    for (const Case& c : cases) {
-        Shape shape;
-        buildCreasedCube(shape);
-        shape.setLevel(2);
-        displace(shape.levelMesh(2), 5, Point3D(0.1f, 0, 0));
-        int vertices = 0, edges = 0, faces = 0;
-        for (int level = 1; level <= 2; ++level) {
-            vertices += shape.levelMesh(level)->vertices.count;
-            edges += shape.levelMesh(level)->edges.count;
-            faces += shape.levelMesh(level)->faces.count;
-        }
-        const int freeVertices = ObjectPool<Vertex>::freeCount();
-        const int freeEdges = ObjectPool<Edge>::freeCount();
-        const int freeFaces = ObjectPool<Face>::freeCount();
-        const int freeMeshes = ObjectPool<InnerShape>::freeCount();
-        c.drop(shape);
-        EXPECT_EQ(ObjectPool<Vertex>::freeCount(), freeVertices + vertices) << c.name;
-        EXPECT_EQ(ObjectPool<Edge>::freeCount(), freeEdges + edges) << c.name;
-        EXPECT_EQ(ObjectPool<Face>::freeCount(), freeFaces + faces) << c.name;
-        EXPECT_EQ(ObjectPool<InnerShape>::freeCount(), freeMeshes + 2) << c.name;
-    }
-}

@@ -154,6 +154,15 @@ inline void buildGrid(InnerShape& mesh, int n)
     mesh.updateNormals(true, false, -1);
 }
 
+// The grid with its edges, bent by z = bend x y so that no normal is trivial.
+inline void buildBentGrid(InnerShape& mesh, int n, float bend)
+{
+    addGrid(mesh, n);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->z = bend * vertex->x * vertex->y;
+    mesh.buildEdgesFromFaces();
+}
+
 // A latitude-longitude sphere of radius 1: triangles at the poles, quads between.
 inline void buildSphere(InnerShape& mesh, int rings, int segments)
 {
@@ -232,6 +241,25 @@ inline void buildFilledHole(InnerShape& mesh)
     addFrameWithHole(mesh, { 4, 5, 6, 7 });
     addFace(mesh, { 7, 6, 5, 4 });
     mesh.buildEdgesFromFaces();
+}
+
+// A unit quad and, apart from it, a triangle, paired as mirror partners:
+// the triangle's children are fewer than the quad's.
+inline void buildQuadPairedWithTriangle(InnerShape& mesh)
+{
+    addVertex(mesh, 0, 0, 0);
+    addVertex(mesh, 1, 0, 0);
+    addVertex(mesh, 1, 1, 0);
+    addVertex(mesh, 0, 1, 0);
+    addVertex(mesh, 3, 0, 0);
+    addVertex(mesh, 4, 0, 0);
+    addVertex(mesh, 3, 1, 0);
+    addFace(mesh, { 0, 1, 2, 3 });
+    addFace(mesh, { 4, 5, 6 });
+    mesh.buildEdgesFromFaces();
+    mesh.faces[0]->mirrorPartner = mesh.faces[1];
+    mesh.faces[1]->mirrorPartner = mesh.faces[0];
+    mesh.vertices[0]->mirrorPartner = mesh.vertices[5];
 }
 
 // The meshes array levels are checked on against the object levels.

@@ -6,6 +6,7 @@
 
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "shapes/LevelView.h"
 #include "support/PlainMesh.h"
 
 #include <vector>
@@ -15,8 +16,8 @@ inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
     const int vertexCount = plain.vertexCount();
     mesh.vertices.reserve(vertexCount);
     for (int i = 0; i < vertexCount; ++i)
-        mesh.addVertex(ObjectPool<Vertex>::create(plain.positions[3 * i], plain.positions[3 * i + 1],
-                                                  plain.positions[3 * i + 2]));
+        mesh.addVertex(
+            ObjectPool<Vertex>::create(plain.positions[3 * i], plain.positions[3 * i + 1], plain.positions[3 * i + 2]));
     mesh.faces.reserve(plain.faceCount());
     Array<Vertex*> loop;
     size_t next = 0;
@@ -34,7 +35,7 @@ inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
     for (size_t i = 0; i + 1 < plain.creasedEdges.size(); i += 2) {
         const Vertex* a = mesh.vertices[plain.creasedEdges[i]];
         const Vertex* b = mesh.vertices[plain.creasedEdges[i + 1]];
-        for (const Vertex* end : {a, b})
+        for (const Vertex* end : { a, b })
             for (Edge* edge : edgesAt[size_t(end->index)])
                 if (edge->hasVertex(a) && edge->hasVertex(b))
                     edge->setFlag(kCrease);
@@ -42,14 +43,15 @@ inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
     mesh.updateNormals(true, false, -1);
 }
 
-inline std::vector<float> positionsOf(const InnerShape& mesh)
+inline std::vector<float> positionsOf(const LevelView& level)
 {
     std::vector<float> positions;
-    positions.reserve(3 * size_t(mesh.vertices.count));
-    for (const Vertex* vertex : mesh.vertices) {
-        positions.push_back(vertex->x);
-        positions.push_back(vertex->y);
-        positions.push_back(vertex->z);
+    positions.reserve(3 * size_t(level.vertexCount()));
+    for (int v = 0; v < level.vertexCount(); ++v) {
+        const Point3D p = level.position(v);
+        positions.push_back(p.x);
+        positions.push_back(p.y);
+        positions.push_back(p.z);
     }
     return positions;
 }

@@ -74,12 +74,13 @@ inline std::string describe(const Shape& shape)
     }
     out << "level " << shape.currentLevel() << '\n';
     for (int level = 1; level <= shape.topLevel(); ++level) {
-        const InnerShape& mesh = *shape.levelMesh(level);
-        out << "level " << level << " faces " << mesh.faces.count << '\n';
-        for (int i = 0; i < mesh.vertices.count; ++i) {
-            const float* d = mesh.vertices[i]->displacement;
-            if (d)
-                out << "d " << i << ' ' << number(d[0]) << ' ' << number(d[1]) << ' ' << number(d[2]) << '\n';
+        const LevelView view = shape.levelView(level);
+        out << "level " << level << " faces " << view.faceCount() << '\n';
+        for (int i = 0; i < view.vertexCount(); ++i) {
+            if (!view.holdsDisplacement(i))
+                continue;
+            const Point3D d = view.displacement(i);
+            out << "d " << i << ' ' << number(d.x) << ' ' << number(d.y) << ' ' << number(d.z) << '\n';
         }
     }
     return out.str();

@@ -1,6 +1,5 @@
 // Checks over subdivision levels: effective stencil weights, finite
-// positions, finding level vertices by position, and a level's surface
-// whatever order its vertices are listed in.
+// positions, and a level's surface whatever order its vertices are listed in.
 #pragma once
 
 #include "core/InnerShape.h"
@@ -9,94 +8,115 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace subdivision_checks {
 
-// The stencil of a vertex of a level above 0, as the level's row lists it.
-inline Array<StencilTerm> stencilOf(const SubdivisionLevels& levels, int level, const Vertex* vertex)
+// The stencil of vertex slot v of a level above 0, as the level's row lists it.
+inline Array<StencilTerm> stencilOf(const SubdivisionLevels& levels, int level, int v)
 {
     Array<StencilTerm> terms;
-    levels.stencilOf(level, SubdivisionLevels::vertexSlotOf(*levels.meshAt(level), vertex), terms);
+    levels.view(level).stencilOf(v, terms);
     return terms;
 }
 
-// Calls add(source vertex of the level below, weight) for every term of the
-// vertex's stencil, face points expanded into their own terms.
-template <class Add> void forEachExpandedTerm(const SubdivisionLevels& levels, int level, const Vertex* vertex, Add add)
+// Where vertex slot v of a level stands; level 0 is the owner's mesh.
+inline Point3D positionOn(const SubdivisionLevels& levels, int level, int v)
 {
-    const InnerShape& mesh = *levels.meshAt(level);
-    const InnerShape& below = *levels.meshAt(level - 1);
-    for (const StencilTerm& term : stencilOf(levels, level, vertex)) {
+    if (level == 0)
+        return *SubdivisionLevels::LevelSurface(levels, 0).mesh().vertices[v];
+    return levels.view(level).position(v);
+}
+
+// Calls add(source slot on the level below, weight) for every term of the
+// stencil of vertex slot v, face points expanded into their own terms.
+template <class Add> void forEachExpandedTerm(const SubdivisionLevels& levels, int level, int v, Add add)
+{
+    for (const StencilTerm& term : stencilOf(levels, level, v)) {
         if (!(term.flags & kStencilExpandSource)) {
-            add(below.vertices[term.source], double(term.weight));
+            add(term.source, double(term.weight));
             continue;
         }
-        for (const StencilTerm& inner : stencilOf(levels, level, mesh.vertices[term.source]))
-            add(below.vertices[inner.source], double(term.weight) * inner.weight);
+        for (const StencilTerm& inner : stencilOf(levels, level, term.source))
+            add(inner.source, double(term.weight) * inner.weight);
     }
 }
 
 // The total weight of a level vertex's stencil with face points expanded.
-inline double effectiveWeightSum(const SubdivisionLevels& levels, int level, const Vertex* vertex)
+inline double effectiveWeightSum(const SubdivisionLevels& levels, int level, int v)
 {
     double sum = 0;
-    forEachExpandedTerm(levels, level, vertex, [&sum](const Vertex*, double weight) { sum += weight; });
+    forEachExpandedTerm(levels, level, v, [&sum](int, double weight) { sum += weight; });
     return sum;
 }
 
 // Where a level vertex's stencil and displacement put it, summed afresh
 // from its sources with face points expanded.
-inline Point3D stencilPosition(const SubdivisionLevels& levels, int level, const Vertex* vertex)
+inline Point3D stencilPosition(const SubdivisionLevels& levels, int level, int v)
 {
     double sum[3] = { 0, 0, 0 };
-    forEachExpandedTerm(levels, level, vertex, [&sum](const Vertex* source, double weight) {
-        sum[0] += weight * source->x;
-        sum[1] += weight * source->y;
-        sum[2] += weight * source->z;
+    forEachExpandedTerm(levels, level, v, [&](int source, double weight) {
+        const Point3D p = positionOn(levels, level - 1, source);
+        sum[0] += weight * p.x;
+        sum[1] += weight * p.y;
+        sum[2] += weight * p.z;
     });
-    if (const float* d = vertex->displacement)
-        for (int k = 0; k < 3; ++k)
-            sum[k] += d[k];
-    return Point3D(float(sum[0]), float(sum[1]), float(sum[2]));
+    const Point3D d = levels.view(level).displacement(v);
+    return Point3D(float(sum[0] + d.x), float(sum[1] + d.y), float(sum[2] + d.z));
 }
 
-inline bool isFinite(const Vertex* vertex)
+inline bool isFinite(const Point3D& p)
 {
-    return std::isfinite(vertex->x) && std::isfinite(vertex->y) && std::isfinite(vertex->z);
-}
-
-// The vertex of the mesh nearest to the point, or null for an empty mesh.
-inline Vertex* nearestVertex(const InnerShape& mesh, const Point3D& point)
-{
-    Vertex* best = nullptr;
-    float bestDistance = 0;
-    for (Vertex* vertex : mesh.vertices) {
-        const float distance = vertex->distanceTo(point);
-        if (!best || distance < bestDistance) {
-            best = vertex;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // The edge point of a refined edge: the far end of its first child.
-inline Vertex* edgePointOf(const Edge* firstChild)
+inline int edgePointOf(const LevelView& level, int firstChild)
 {
-    return firstChild->vertex2;
+    return level.edgeVertex(firstChild, 1);
 }
 
-// Every vertex position of a mesh on a grid of 1e-4, sorted: equal lists
+inline bool sameBits(const Point3D& a, const Point3D& b)
+{
+    const float first[3] = { a.x, a.y, a.z }, second[3] = { b.x, b.y, b.z };
+    return std::memcmp(first, second, sizeof first) == 0;
+}
+
+// Where the level's face normals, and in a smooth mode its vertex normals,
+// differ in any bit from what a mesh's own whole pass in mode gives at the
+// level's positions; empty when nowhere.
+inline std::string normalsUnlikeTheMeshPass(const SubdivisionLevels& levels, int level, int mode)
+{
+    const LevelView view = levels.view(level);
+    InnerShape mesh(SubdivisionLevels::LevelSurface(levels, level).mesh());
+    mesh.updateNormals(true, false, mode);
+    if (mesh.faces.count != view.faceCount() || mesh.vertices.count != view.vertexCount())
+        return "counts";
+    for (int i = 0; i < mesh.faces.count; ++i)
+        if (!sameBits(view.faceNormal(i), mesh.faces[i]->normal))
+            return "face " + std::to_string(i);
+    if (InnerShape::isSmoothMode(mode))
+        for (int i = 0; i < mesh.vertices.count; ++i)
+            if (!sameBits(view.normal(i), mesh.vertices[i]->normalVector()))
+                return "vertex " + std::to_string(i);
+    return "";
+}
+
+// Every live vertex position of a level on a grid of 1e-4, sorted: equal lists
 // mean the same surface whatever order the level lists its vertices in (a
 // patched level and a fresh build list them differently, and sum their
 // stencils in another order, a few ulps apart).
-inline std::vector<std::array<long, 3>> sortedPositions(const InnerShape& mesh)
+inline std::vector<std::array<long, 3>> sortedPositions(const LevelView& level)
 {
     std::vector<std::array<long, 3>> positions;
-    for (const Vertex* vertex : mesh.vertices)
-        positions.push_back(
-            { std::lround(vertex->x * 1e4f), std::lround(vertex->y * 1e4f), std::lround(vertex->z * 1e4f) });
+    for (int v = 0; v < level.vertexCount(); ++v) {
+        if (level.isDeadVertex(v))
+            continue;
+        const Point3D p = level.position(v);
+        positions.push_back({ std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f) });
+    }
     std::sort(positions.begin(), positions.end());
     return positions;
 }
