@@ -53,7 +53,6 @@ private:
     void copyFaces()
     {
         faceAt.resize(level.faceCount);
-        const bool withUvs = level.cornerUvs.data() != nullptr;
         for (int f = 0; f < level.faceCount; ++f) {
             if (level.isDeadFace(f)) {
                 faceAt[f] = nullptr;
@@ -63,7 +62,8 @@ private:
             for (int k = 0; k < 4; ++k) {
                 FaceCorner corner;
                 corner.vertex = vertexAt[level.faceVertices[4 * size_t(f) + k]];
-                if (withUvs) {
+                // Faces added since the coordinates were taken hold +0.
+                if (4 * size_t(f) + k < level.cornerUvs.size()) {
                     const LevelPoint& uv = level.cornerUvs[4 * size_t(f) + k];
                     corner.u = uv.x;
                     corner.v = uv.y;

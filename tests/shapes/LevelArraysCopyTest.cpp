@@ -1,5 +1,6 @@
-// A level copied out of its arrays against the object level the stack
-// builds and against what taking the shown level as a mesh hands out.
+// A level copied out of arrays refined apart against the stack's surface
+// of the same level and against what taking the shown level as a mesh
+// hands out.
 #include "scene/Material.h"
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
@@ -8,6 +9,8 @@
 #include "support/MeshInvariants.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -18,10 +21,8 @@ namespace {
 
 constexpr int kTopLevel = 2;
 
-// What a copy must agree on, beyond the pool's own bit; the object level
-// also carries the marks of being a level, and refining the level above
-// marks its faces as that refinement's input (kRefineMark), which a copy
-// never is.
+// What a copy must agree on, beyond the pool's own bit and the marks a
+// level's refinement leaves on its input (kRefineMark).
 constexpr uint16_t kCopiedFlags = kSelected | kHidden | kCrease | kBorder | kSeam | kOnMirrorPlane;
 constexpr uint16_t kTakenFlags = kCopiedFlags | kLevelMark | kLevelVertex;
 
@@ -136,22 +137,21 @@ void dress(Shape& shape, const Dressing& dressing)
 }
 
 // As the level stack will fill them once levels are arrays, while the base
-// holds coordinates: what the object level interpolated.
-void takeCornerUvs(const InnerShape& mesh, LevelArrays& arrays)
+// holds coordinates: what the stack's level interpolated.
+void takeCornerUvs(const LevelArrays& stack, LevelArrays& arrays)
 {
+    if (stack.cornerUvs.size() == 0)
+        return;
     arrays.cornerUvs.resize(4 * size_t(arrays.faceCount));
-    for (int f = 0; f < arrays.faceCount; ++f)
-        for (int k = 0; k < 4; ++k) {
-            const FaceCorner& corner = mesh.faces[f]->corners[k];
-            arrays.cornerUvs[4 * size_t(f) + k] = LevelPoint { corner.u, corner.v, corner.w };
-        }
+    std::copy_n(stack.cornerUvs.data(), 4 * size_t(arrays.faceCount), arrays.cornerUvs.data());
 }
 
 } // namespace
 
 // Displacement on the shown level shows in the copy's positions, as it does
-// in the object level's; the shown level is then taken and compared again.
-TEST(LevelArraysCopy, CopyIsTheObjectLevelAndTheTakenMesh)
+// in the stack's surface of the level; the shown level is then taken and
+// compared again.
+TEST(LevelArraysCopy, CopyIsTheStacksSurfaceAndTheTakenMesh)
 {
     Material first(0.2f, 0.4f, 0.6f, 1), second(0.6f, 0.4f, 0.2f, 1);
     for (const auto& mesh : kLevelReferenceMeshes) {
@@ -175,10 +175,11 @@ TEST(LevelArraysCopy, CopyIsTheObjectLevelAndTheTakenMesh)
             for (int level = 1; level <= kTopLevel; ++level) {
                 SCOPED_TRACE("level " + std::to_string(level));
                 if (uvs)
-                    takeCornerUvs(*shape.levelMesh(level), arrays[level]);
+                    takeCornerUvs(*shape.levels.arrays(level), arrays[level]);
                 arrays[level].copyInto(level, copies[level], shape);
                 EXPECT_TRUE(mesh_invariants::holds(copies[level]));
-                MeshComparison(copies[level], *shape.levelMesh(level), kCopiedFlags).compare();
+                MeshComparison(copies[level], SubdivisionLevels::LevelSurface(shape.levels, level).mesh(), kCopiedFlags)
+                    .compare();
             }
             InnerShape taken;
             shape.levels.takeShownLevelAsMesh(taken);
@@ -206,7 +207,7 @@ TEST(LevelArraysCopy, MirrorPartnersPointIntoTheCopy)
         InnerShape copy;
         arrays[level].copyInto(level, copy, shape);
         EXPECT_TRUE(mesh_invariants::partnersAreLive(copy));
-        MeshComparison(copy, *shape.levelMesh(level), kCopiedFlags).compare();
+        MeshComparison(copy, SubdivisionLevels::LevelSurface(shape.levels, level).mesh(), kCopiedFlags).compare();
     }
 }
 

@@ -1,4 +1,4 @@
-// Displacement by slot on array levels against the object levels' own:
+// Displacement by slot on array levels against the stack's own:
 // the same vectors, held bits and positions, to the bit.
 #include "core/Matrix4.h"
 #include "shapes/LevelArrays.h"
@@ -32,13 +32,14 @@ void expectSameDisplacement(const Shape& shape, const LevelArrays* arrays)
     ASSERT_EQ(arraysHold, shape.levels.holdsDisplacement());
     for (int level = 1; level <= kTopLevel; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        const InnerShape& mesh = *shape.levelMesh(level);
-        for (int v = 0; v < mesh.vertices.count; ++v) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v) {
             SCOPED_TRACE("vertex " + std::to_string(v));
             Point3D expected, actual;
             ASSERT_EQ(arrays[level].displacementAt(v, actual), shape.levels.displacementAt(level, v, expected));
             ASSERT_TRUE(sameBits(levelPoint(actual), &expected.x));
-            ASSERT_TRUE(sameBits(arrays[level].positions[v], &mesh.vertices[v]->x));
+            const Point3D position = view.position(v);
+            ASSERT_TRUE(sameBits(arrays[level].positions[v], &position.x));
         }
     }
 }
@@ -106,8 +107,8 @@ Trio trioOn(const LevelArrays& level)
 } // namespace
 
 // Set, overwrite, zero: whether any vector is held counts non-zero vectors
-// only, as the object levels answer.
-TEST(LevelArraysDisplacement, SetAndReadByDisplacementAsTheObjectLevels)
+// only, as the stack's levels answer.
+TEST(LevelArraysDisplacement, SetAndReadByDisplacementAsTheStacksLevels)
 {
     BothLevels both;
     both.expectSame();
@@ -157,7 +158,7 @@ TEST(LevelArraysDisplacement, TransformTurnsEveryHeldVector)
 // Each case on every level: the listed vertex takes its partner's image,
 // a listed pair meets halfway, a vertex that is its own partner loses the
 // part across the plane, and no vector counts as zero.
-TEST(LevelArraysDisplacement, SymmetrizeAsTheObjectLevels)
+TEST(LevelArraysDisplacement, SymmetrizeAsTheStacksLevels)
 {
     enum Which { kRight, kLeft, kOnPlane };
     const struct {
@@ -193,7 +194,7 @@ TEST(LevelArraysDisplacement, SymmetrizeAsTheObjectLevels)
     }
 }
 
-TEST(LevelArraysDisplacement, CornerSlotsOfABaseFaceAsTheObjectLevels)
+TEST(LevelArraysDisplacement, CornerSlotsOfABaseFaceAsTheStacksLevels)
 {
     BothLevels both;
     for (int level = 1; level <= kTopLevel; ++level)
@@ -207,9 +208,9 @@ TEST(LevelArraysDisplacement, CornerSlotsOfABaseFaceAsTheObjectLevels)
         }
 }
 
-// Two identical stacks, one baked by the object levels, one by the arrays:
+// Two identical stacks, one baked by the stack's levels, one by the arrays:
 // the base, every level's positions and every vector agree to the bit.
-TEST(LevelArraysDisplacement, PropagateDownAsTheObjectLevels)
+TEST(LevelArraysDisplacement, PropagateDownAsTheStacksLevels)
 {
     SettingsGuard guard;
     coreSettings().propagateDisplacementToLowerSubdivisions = true;
@@ -220,9 +221,9 @@ TEST(LevelArraysDisplacement, PropagateDownAsTheObjectLevels)
     } spans[] = { { 3, 0 }, { 3, 1 }, { 2, 0 }, { 3, 2 } };
     for (const auto& span : spans) {
         SCOPED_TRACE(testing::Message() << "from " << span.from << " to " << span.to);
-        BothLevels objects;
+        BothLevels stack;
         BothLevels arrays;
-        for (BothLevels* both : { &objects, &arrays }) {
+        for (BothLevels* both : { &stack, &arrays }) {
             both->set(3, 50, Point3D(0.05f, 0.1f, -0.02f));
             both->set(3, 120, Point3D(0, 0, 0));
             both->set(2, 30, Point3D(-0.1f, 0.02f, 0.03f));
@@ -232,17 +233,17 @@ TEST(LevelArraysDisplacement, PropagateDownAsTheObjectLevels)
                 both->arrays[level].updateNormals();
             }
         }
-        objects.shape.levels.propagateDisplacementDown(span.from, span.to);
+        stack.shape.levels.propagateDisplacementDown(span.from, span.to);
         LevelArrays* levels[kTopLevel + 1] = { nullptr, &arrays.arrays[1], &arrays.arrays[2], &arrays.arrays[3] };
         LevelArrays::propagateDisplacementDown(arrays.shape, levels, span.from, span.to);
 
-        for (int v = 0; v < objects.shape.vertices.count; ++v) {
-            const Vertex& expected = *objects.shape.vertices[v];
+        for (int v = 0; v < stack.shape.vertices.count; ++v) {
+            const Vertex& expected = *stack.shape.vertices[v];
             const Vertex& actual = *arrays.shape.vertices[v];
             ASSERT_TRUE(sameBits(LevelPoint { actual.x, actual.y, actual.z }, &expected.x)) << "base vertex " << v;
             ASSERT_TRUE(sameBits(levelPoint(actual.normalVector()), expected.normal)) << "base vertex " << v;
         }
-        expectSameDisplacement(objects.shape, arrays.arrays);
+        expectSameDisplacement(stack.shape, arrays.arrays);
     }
 }
 

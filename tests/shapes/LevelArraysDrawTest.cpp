@@ -1,4 +1,4 @@
-// Array levels drawn against the object levels the stack draws: the same
+// Array levels drawn directly against the levels the stack draws: the same
 // frames, read back pixel for pixel, for every draw of a whole level and of
 // a base element's children, on a cube and a sphere at levels 1 and 2,
 // with hidden base elements, two materials, a texture and mirror partners.
@@ -60,17 +60,36 @@ bool nearMirror(const Point3D& a, const Point3D& b)
     return std::fabs(a.x + b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
 }
 
-// Partners across x = 0 by position, as symmetry pairs them on a level.
-void pairAcrossXNear(InnerShape& mesh)
+Point3D pointOf(const LevelPoint& p)
 {
-    for (Vertex* a : mesh.vertices)
-        for (Vertex* b : mesh.vertices)
-            if (nearMirror(Point3D(a->x, a->y, a->z), Point3D(b->x, b->y, b->z)))
-                a->mirrorPartner = b;
-    for (Face* a : mesh.faces)
-        for (Face* b : mesh.faces)
-            if (nearMirror(a->centroid(), b->centroid()))
-                a->mirrorPartner = b;
+    return Point3D(p.x, p.y, p.z);
+}
+
+Point3D centroidOf(const LevelArrays& level, int face)
+{
+    Point3D sum(0, 0, 0);
+    for (int k = 0; k < 4; ++k)
+        sum = sum.plus(pointOf(level.positions[level.faceVertices[4 * size_t(face) + k]]));
+    return sum.scaled(0.25f);
+}
+
+// Partners across x = 0 by position, as symmetry pairs them on a level.
+void pairAcrossXNear(LevelArrays& level)
+{
+    level.vertexMirror.resize(size_t(level.vertexCount));
+    level.faceMirror.resize(size_t(level.faceCount));
+    for (int a = 0; a < level.vertexCount; ++a) {
+        level.vertexMirror[a] = -1;
+        for (int b = 0; b < level.vertexCount; ++b)
+            if (nearMirror(pointOf(level.positions[a]), pointOf(level.positions[b])))
+                level.vertexMirror[a] = b;
+    }
+    for (int a = 0; a < level.faceCount; ++a) {
+        level.faceMirror[a] = -1;
+        for (int b = 0; b < level.faceCount; ++b)
+            if (nearMirror(centroidOf(level, a), centroidOf(level, b)))
+                level.faceMirror[a] = b;
+    }
 }
 
 void giveUvs(Shape& shape)
@@ -123,7 +142,7 @@ const Scenario kScenarios[] = {
 };
 
 // One level of a shape as the stack holds it and the same level as arrays:
-// refined from the same base, with the object level's normals (the
+// refined from the same base, with the stack level's normals (the
 // shading mode's), its coordinates interpolated and its partners.
 class LevelPair {
 public:
@@ -136,51 +155,33 @@ public:
             arrays[k].refineFrom(arrays[k - 1]);
         for (int k = 1; k <= level; ++k)
             arrays[k].interpolateCornerUvs(k, shape, k > 1 ? &arrays[k - 1] : nullptr);
-        takeObjectNormals();
+        takeStackNormals();
     }
 
-    const InnerShape& mesh() const { return *shape.levelMesh(level); }
+    const LevelArrays& stack() const { return *shape.levels.arrays(level); }
     LevelArrays& shown() { return arrays[level]; }
     LevelArraysDraw draw() const { return LevelArraysDraw(arrays[level], shape, level); }
 
-    // Partners found on the object level, given to the arrays by slot.
+    // Partners found by position, on the arrays and on the stack's level.
     void pairAcrossX()
     {
-        InnerShape& objects = *shape.levelMesh(level);
-        pairAcrossXNear(objects);
-        LevelArrays& held = arrays[level];
-        const auto vertexSlots = slotsOf(objects.vertices);
-        const auto faceSlots = slotsOf(objects.faces);
-        held.vertexMirror.resize(size_t(held.vertexCount));
-        held.faceMirror.resize(size_t(held.faceCount));
-        for (int v = 0; v < held.vertexCount; ++v) {
-            const Vertex* partner = objects.vertices[v]->mirrorPartner;
-            held.vertexMirror[v] = partner ? vertexSlots.at(partner) : -1;
-        }
-        for (int f = 0; f < held.faceCount; ++f) {
-            const Face* partner = objects.faces[f]->mirrorPartner;
-            held.faceMirror[f] = partner ? faceSlots.at(partner) : -1;
-        }
+        pairAcrossXNear(arrays[level]);
+        pairAcrossXNear(shape.levels.record(level)->arrays);
+        const LevelArrays& held = arrays[level];
         EXPECT_GT(std::count_if(held.faceMirror.data(), held.faceMirror.data() + held.faceCount,
                       [](int partner) { return partner >= 0; }),
             0);
     }
 
 private:
-    void takeObjectNormals()
+    void takeStackNormals()
     {
         LevelArrays& held = arrays[level];
-        const InnerShape& objects = mesh();
-        ASSERT_EQ(held.vertexCount, objects.vertices.count);
-        ASSERT_EQ(held.faceCount, objects.faces.count);
-        for (int v = 0; v < held.vertexCount; ++v) {
-            const float* normal = objects.vertices[v]->normal;
-            held.normals[v] = LevelPoint { normal[0], normal[1], normal[2] };
-        }
-        for (int f = 0; f < held.faceCount; ++f) {
-            const Point3D& normal = objects.faces[f]->normal;
-            held.faceNormals[f] = LevelPoint { normal.x, normal.y, normal.z };
-        }
+        const LevelArrays& levelOfStack = stack();
+        ASSERT_EQ(held.vertexCount, levelOfStack.vertexCount);
+        ASSERT_EQ(held.faceCount, levelOfStack.faceCount);
+        std::copy_n(levelOfStack.normals.data(), held.vertexCount, held.normals.data());
+        std::copy_n(levelOfStack.faceNormals.data(), held.faceCount, held.faceNormals.data());
     }
 
     Shape& shape;
@@ -188,7 +189,7 @@ private:
     LevelArrays arrays[3];
 };
 
-using ObjectDraw = std::function<void(Shape&, int level)>;
+using StackDraw = std::function<void(Shape&, int level)>;
 using ArraysDraw = std::function<void(const LevelArraysDraw&, const Shape&)>;
 
 struct DrawCase {
@@ -196,7 +197,7 @@ struct DrawCase {
     bool lit;
     // Whether it walks every face slot of the level.
     bool everyFace;
-    ObjectDraw object;
+    StackDraw stack;
     ArraysDraw arrays;
 };
 
@@ -409,7 +410,7 @@ protected:
 
 } // namespace
 
-TEST_F(LevelArraysDrawTest, EveryDrawGivesTheObjectLevelsFrame)
+TEST_F(LevelArraysDrawTest, EveryDrawGivesTheStacksFrame)
 {
     const std::vector<DrawCase> cases = drawCases();
     for (const auto& mesh : kMeshes)
@@ -426,7 +427,7 @@ TEST_F(LevelArraysDrawTest, EveryDrawGivesTheObjectLevelsFrame)
                 pair.pairAcrossX();
                 const LevelArraysDraw draw = pair.draw();
                 for (const DrawCase& c : cases) {
-                    const Frame expected = frameOf(c.lit, scenario.textured, [&] { c.object(shape, level); });
+                    const Frame expected = frameOf(c.lit, scenario.textured, [&] { c.stack(shape, level); });
                     const Frame actual = frameOf(c.lit, scenario.textured, [&] { c.arrays(draw, shape); });
                     expectSameFrame(expected, actual, where + c.name);
                 }
@@ -434,8 +435,8 @@ TEST_F(LevelArraysDrawTest, EveryDrawGivesTheObjectLevelsFrame)
 }
 
 // The fast smooth shading draws under the default material whatever the
-// faces hold, as the vertex arrays of the object levels are drawn.
-TEST_F(LevelArraysDrawTest, FastSmoothGivesTheVertexArraysFrame)
+// faces hold, as the shape draws its shown level in that shading.
+TEST_F(LevelArraysDrawTest, FastSmoothGivesTheStacksFrame)
 {
     for (const auto& mesh : kMeshes)
         for (int level : { 1, 2 }) {
@@ -445,19 +446,17 @@ TEST_F(LevelArraysDrawTest, FastSmoothGivesTheVertexArraysFrame)
             shape.faces[0]->material = &materials->red;
             shape.setLevel(level);
             shape.setShadingMode(kShadeFastSmooth);
-            shape.updateVertexArrays();
             LevelPair pair(shape, level);
             const LevelArraysDraw draw = pair.draw();
-            const Frame expected = frameOf(true, false, [&] { shape.drawVertexArrays(); });
+            const Frame expected = frameOf(true, false, [&] { shape.drawShadedFaces(kShadeFastSmooth, false); });
             const Frame actual = frameOf(true, false, [&] { draw.drawFastSmooth(); });
             expectSameFrame(expected, actual, where);
         }
 }
 
-// The vertex arrays of the object levels hold every face, so a hidden face
-// showed in fast smooth shading alone; the arrays leave it out as the
-// smooth shading does: the frame of those vertex arrays drawn without the
-// hidden faces' quads.
+// The fast smooth shading leaves a hidden face out as the smooth shading
+// does: the frame of the level's vertex arrays drawn without the hidden
+// faces' quads, which differs from the frame with every face.
 TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
 {
     for (const auto& mesh : kMeshes)
@@ -468,28 +467,30 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
             shape.faces[shape.faces.count - 1]->setFlag(kHidden);
             shape.setLevel(level);
             shape.setShadingMode(kShadeFastSmooth);
-            shape.updateVertexArrays();
             LevelPair pair(shape, level);
             const LevelArraysDraw draw = pair.draw();
-            const Frame everyFace = frameOf(true, false, [&] { shape.drawVertexArrays(); });
-            const Array<Face*>& faces = pair.mesh().faces;
-            Array<uint32_t> visible;
-            for (int f = 0; f < faces.count; ++f)
-                if (!faces[f]->isHidden())
-                    for (int k = 0; k < 4; ++k)
-                        visible.append(shape.arrayQuads[4 * f + k]);
-            ASSERT_LT(visible.count, shape.arrayQuads.count) << where;
-            const Frame expected = frameOf(true, false, [&] {
+            const LevelArrays& held = pair.shown();
+            Array<uint32_t> every, visible;
+            for (int f = 0; f < held.faceCount; ++f)
+                for (int k = 0; k < 4; ++k) {
+                    every.append(uint32_t(held.faceVertices[4 * f + k]));
+                    if (!shape.faces[held.faceBase[f]]->isHidden())
+                        visible.append(uint32_t(held.faceVertices[4 * f + k]));
+                }
+            ASSERT_LT(visible.count, every.count) << where;
+            auto drawQuads = [&held](const Array<uint32_t>& quads) {
                 applyMaterial(defaultFaceMaterial());
                 glShadeModel(GL_SMOOTH);
                 glEnableClientState(GL_VERTEX_ARRAY);
                 glEnableClientState(GL_NORMAL_ARRAY);
-                glVertexPointer(3, GL_FLOAT, 0, shape.arrayPositions.items);
-                glNormalPointer(GL_FLOAT, 0, shape.arrayNormals.items);
-                glDrawElements(GL_QUADS, visible.count, GL_UNSIGNED_INT, visible.items);
+                glVertexPointer(3, GL_FLOAT, 0, held.positions.data());
+                glNormalPointer(GL_FLOAT, 0, held.normals.data());
+                glDrawElements(GL_QUADS, quads.count, GL_UNSIGNED_INT, quads.items);
                 glDisableClientState(GL_VERTEX_ARRAY);
                 glDisableClientState(GL_NORMAL_ARRAY);
-            });
+            };
+            const Frame everyFace = frameOf(true, false, [&] { drawQuads(every); });
+            const Frame expected = frameOf(true, false, [&] { drawQuads(visible); });
             const Frame actual = frameOf(true, false, [&] { draw.drawFastSmooth(); });
             expectSameFrame(expected, actual, where);
             EXPECT_GT(pixelsApart(everyFace, actual), 0) << where;

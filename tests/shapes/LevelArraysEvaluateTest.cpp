@@ -1,7 +1,7 @@
 // Array levels evaluated from their rows and given their normals, against
-// the object levels the stack evaluates: the same floats, smooth and flat,
-// with displacement and with slots a patch left dead; and normals renewed
-// around a region against the whole pass.
+// the levels the stack evaluates: the same floats, smooth and flat, with
+// displacement, slot by slot as whole; and normals renewed around a region
+// against the whole pass.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
@@ -61,7 +61,7 @@ Array<int> runOf(const LevelArrays& arrays, int level, int baseFace)
     return faces;
 }
 
-// A shape with object levels 1 .. kTopLevel and the same levels as arrays.
+// A shape with levels 1 .. kTopLevel and the same levels refined apart.
 struct Levels {
     Shape shape;
     LevelArrays arrays[kTopLevel + 1];
@@ -96,11 +96,11 @@ struct Levels {
         }
     }
 
-    void evaluateObjects(int mode, int top = kTopLevel)
+    void evaluateStack(int mode, int top = kTopLevel)
     {
         for (int level = 1; level <= top; ++level) {
             shape.levels.reevaluatePositions(level);
-            shape.levelMesh(level)->updateNormals(true, false, mode);
+            shape.levels.updateLevelNormals(level, mode);
         }
     }
 
@@ -112,12 +112,10 @@ struct Levels {
     }
 };
 
-void expectSamePositions(const InnerShape& mesh, const LevelArrays& arrays, const Array<int>& slots)
+void expectSamePositions(const LevelArrays& stack, const LevelArrays& arrays, const Array<int>& slots)
 {
-    for (int v : slots) {
-        const Vertex& vertex = *mesh.vertices[v];
-        ASSERT_TRUE(sameBits(arrays.positions[v], vertex.x, vertex.y, vertex.z)) << "vertex " << v;
-    }
+    for (int v : slots)
+        ASSERT_TRUE(sameBits(arrays.positions[v], stack.positions[v])) << "vertex " << v;
 }
 
 Array<int> allSlots(const LevelArrays& arrays)
@@ -128,25 +126,17 @@ Array<int> allSlots(const LevelArrays& arrays)
     return slots;
 }
 
-// Every live slot's position and normal, and every live face's normal.
-void expectSameLevel(const InnerShape& mesh, const LevelArrays& arrays)
+// Every slot's position and normal, and every face's normal.
+void expectSameLevel(const LevelArrays& stack, const LevelArrays& arrays)
 {
-    ASSERT_EQ(arrays.vertexCount, mesh.vertices.count);
-    ASSERT_EQ(arrays.faceCount, mesh.faces.count);
+    ASSERT_EQ(arrays.vertexCount, stack.vertexCount);
+    ASSERT_EQ(arrays.faceCount, stack.faceCount);
     for (int v = 0; v < arrays.vertexCount; ++v) {
-        if (arrays.vertexFlags[v] & LevelArrays::kVertexDead)
-            continue;
-        const Vertex& vertex = *mesh.vertices[v];
-        ASSERT_TRUE(sameBits(arrays.positions[v], vertex.x, vertex.y, vertex.z)) << "vertex " << v;
-        ASSERT_TRUE(sameBits(arrays.normals[v], vertex.normal[0], vertex.normal[1], vertex.normal[2]))
-            << "vertex " << v;
+        ASSERT_TRUE(sameBits(arrays.positions[v], stack.positions[v])) << "vertex " << v;
+        ASSERT_TRUE(sameBits(arrays.normals[v], stack.normals[v])) << "vertex " << v;
     }
-    for (int f = 0; f < arrays.faceCount; ++f) {
-        const Point3D& normal = mesh.faces[f]->normal;
-        if (arrays.isDeadFace(f))
-            continue;
-        ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal.x, normal.y, normal.z)) << "face " << f;
-    }
+    for (int f = 0; f < arrays.faceCount; ++f)
+        ASSERT_TRUE(sameBits(arrays.faceNormals[f], stack.faceNormals[f])) << "face " << f;
 }
 
 const struct {
@@ -156,7 +146,7 @@ const struct {
 
 } // namespace
 
-TEST(LevelArraysEvaluate, PositionsAndNormalsAreTheObjectLevels)
+TEST(LevelArraysEvaluate, PositionsAndNormalsAreTheStacksLevels)
 {
     for (const auto& mesh : kLevelReferenceMeshes) {
         for (const auto& mode : kModes) {
@@ -164,11 +154,11 @@ TEST(LevelArraysEvaluate, PositionsAndNormalsAreTheObjectLevels)
             Levels levels(mesh.build);
             moveBase(levels.shape, 0.2f);
             levels.displace();
-            levels.evaluateObjects(mode.mode);
+            levels.evaluateStack(mode.mode);
             levels.evaluateArrays(mode.mode == kShadeSmooth);
             for (int level = 1; level <= kTopLevel; ++level) {
                 SCOPED_TRACE("level " + std::to_string(level));
-                expectSameLevel(*levels.shape.levelMesh(level), levels.arrays[level]);
+                expectSameLevel(*levels.shape.levels.arrays(level), levels.arrays[level]);
             }
         }
     }
@@ -177,7 +167,7 @@ TEST(LevelArraysEvaluate, PositionsAndNormalsAreTheObjectLevels)
 // Slots evaluated alone, in an order where no face point comes before the
 // rows that read it and over positions that hold nothing of the last
 // pass; level 1 gathers only the base vertices its slots read.
-TEST(LevelArraysEvaluate, ListedSlotsAreTheObjectLevels)
+TEST(LevelArraysEvaluate, ListedSlotsAreTheStacksLevels)
 {
     for (const auto& mesh : kLevelReferenceMeshes) {
         SCOPED_TRACE(mesh.name);
@@ -185,13 +175,13 @@ TEST(LevelArraysEvaluate, ListedSlotsAreTheObjectLevels)
         levels.displace();
         levels.evaluateArrays(true);
         moveBase(levels.shape, -0.3f);
-        levels.evaluateObjects(kShadeSmooth);
+        levels.evaluateStack(kShadeSmooth);
 
         LevelArrays& one = levels.arrays[1];
         const Array<int> firstRun = cornersOf(one, runOf(one, 1, 0));
         one.gatherBasePositions(levels.shape, firstRun, levels.base);
         one.evaluate(levels.base.data(), firstRun);
-        expectSamePositions(*levels.shape.levelMesh(1), one, firstRun);
+        expectSamePositions(*levels.shape.levels.arrays(1), one, firstRun);
 
         for (int level = 1; level <= kTopLevel; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
@@ -202,46 +192,8 @@ TEST(LevelArraysEvaluate, ListedSlotsAreTheObjectLevels)
             if (level == 1)
                 arrays.gatherBasePositions(levels.shape, slots, levels.base);
             arrays.evaluate(levels.below(level), slots);
-            expectSamePositions(*levels.shape.levelMesh(level), arrays, allSlots(arrays));
+            expectSamePositions(*levels.shape.levels.arrays(level), arrays, allSlots(arrays));
         }
-    }
-}
-
-// A run freed on the top level: its faces add to no normal, as if the
-// object level had lost them, and its dead slots keep what they hold,
-// here the object level's positions, which the live rows around the run
-// still read (a patch would write those rows afresh); a pass that wrote
-// them would leave the sum of an empty row.
-TEST(LevelArraysEvaluate, DeadSlotsAreSkipped)
-{
-    for (const auto& mode : kModes) {
-        SCOPED_TRACE(mode.name);
-        Levels levels([](InnerShape& mesh) { buildGrid(mesh, 3); });
-        LevelArrays& top = levels.arrays[kTopLevel];
-        const Array<int> run = runOf(top, kTopLevel, 4);
-        Array<int> around;
-        for (int f = 0; f < top.faceCount; ++f)
-            if (f < run[0] || f > run[run.count - 1])
-                around.append(f);
-        top.freeFaceRun(run[0], run.count, around, Array<int>());
-        ASSERT_GT(top.freeVertices.count, 0);
-
-        moveBase(levels.shape, 0.2f);
-        levels.displace();
-        InnerShape& mesh = *levels.shape.levelMesh(kTopLevel);
-        const Array<Face*> faces = mesh.faces;
-        for (int f = run.count - 1; f >= 0; --f)
-            mesh.faces.removeAt(run[f]);
-        levels.evaluateObjects(mode.mode);
-        mesh.faces = faces;
-        for (int v : top.freeVertices) {
-            const Vertex& vertex = *mesh.vertices[v];
-            top.positions[v] = LevelPoint { vertex.x, vertex.y, vertex.z };
-        }
-        levels.evaluateArrays(mode.mode == kShadeSmooth);
-
-        expectSameLevel(mesh, top);
-        expectSamePositions(mesh, top, top.freeVertices);
     }
 }
 

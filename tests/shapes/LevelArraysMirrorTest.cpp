@@ -1,5 +1,5 @@
 // Mirror partners paired by slot on array levels against the partners the
-// level stack pairs on its object levels.
+// level stack pairs on its own levels.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/ArrayLevels.h"
@@ -48,19 +48,12 @@ Array<Face*> listedFaces(const Shape& shape, Listed which)
     return listed;
 }
 
-template <class Element> int slotOrNone(const std::unordered_map<const Element*, int>& slots, const Element* element)
+void expectSamePairs(const LevelView& stack, const LevelArrays& arrays)
 {
-    return element ? slots.at(element) : -1;
-}
-
-void expectSamePairs(const InnerShape& mesh, const LevelArrays& arrays)
-{
-    const auto vertexSlots = slotsOf(mesh.vertices);
-    const auto faceSlots = slotsOf(mesh.faces);
-    for (int v = 0; v < mesh.vertices.count; ++v)
-        ASSERT_EQ(arrays.vertexMirrorOf(v), slotOrNone(vertexSlots, mesh.vertices[v]->mirrorPartner)) << "vertex " << v;
-    for (int f = 0; f < mesh.faces.count; ++f)
-        ASSERT_EQ(arrays.faceMirrorOf(f), slotOrNone(faceSlots, mesh.faces[f]->mirrorPartner)) << "face " << f;
+    for (int v = 0; v < stack.vertexCount(); ++v)
+        ASSERT_EQ(arrays.vertexMirrorOf(v), stack.vertexMirror(v)) << "vertex " << v;
+    for (int f = 0; f < stack.faceCount(); ++f)
+        ASSERT_EQ(arrays.faceMirrorOf(f), stack.faceMirror(f)) << "face " << f;
 }
 
 // Pairs both ways for the listed faces and compares every level.
@@ -70,15 +63,15 @@ void pairAndCompare(Shape& shape, LevelArrays* arrays, const Array<Face*>& liste
     for (int level = 1; level <= kTopLevel; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         EXPECT_EQ(arrays[level].buildMirrorPairs(level, shape, listed), shape.levels.mayHoldMirrorPairs());
-        expectSamePairs(*shape.levelMesh(level), arrays[level]);
+        expectSamePairs(shape.levelView(level), arrays[level]);
     }
 }
 
 } // namespace
 
 // Pairing every face, then only some, drops the pairs of the faces left
-// out as the object levels drop them.
-TEST(LevelArraysMirror, PairsAsTheObjectLevelsDo)
+// out as the stack's levels drop them.
+TEST(LevelArraysMirror, PairsAsTheStacksLevelsDo)
 {
     for (const auto& mesh : kMirroredMeshes) {
         SCOPED_TRACE(mesh.name);

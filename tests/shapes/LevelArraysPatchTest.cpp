@@ -1,10 +1,9 @@
-// Array levels patched after a base edit against the object levels the
-// stack patches after the same edit: slot by slot once the slots are
-// matched through each base face's run of children.
+// Array levels patched after a base edit beside the levels the stack
+// patches after the same edit: slot for slot the same arrays, and a patch
+// only a rebuild can follow refused before anything is written.
 #include "shapes/LevelArraysPatch.h"
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
-#include "support/LevelSlotMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
 
@@ -17,7 +16,6 @@
 #include <vector>
 
 using namespace mesh_fixtures;
-using namespace level_slot_match;
 using namespace local_edits;
 
 namespace {
@@ -27,8 +25,8 @@ void buildBentGrid(InnerShape& mesh)
     mesh_fixtures::buildBentGrid(mesh, 8, 0.05f);
 }
 
-// The object levels of a shape and array levels built beside them, with
-// the base order the arrays' maps were made from, as the stack keeps it.
+// The levels of a shape and array levels built beside them, with the base
+// order the arrays' maps were made from, as the stack keeps it.
 struct Stacks {
     Shape shape;
     std::vector<LevelArrays> levels;
@@ -46,11 +44,10 @@ struct Stacks {
             levels[i].refineFrom(levels[i - 1]);
         for (LevelArrays& level : levels)
             level.updateNormals();
-        const LevelRecord& first = *shape.levels.record(1);
-        for (const PointerPair<Edge>& entry : first.edgeMap)
-            order.edges.append(entry.first);
-        for (const PointerPair<Vertex>& entry : first.vertexMap)
-            order.vertices.append(entry.first);
+        for (Edge* edge : shape.edges)
+            order.edges.append(edge);
+        for (Vertex* vertex : shape.vertices)
+            order.vertices.append(vertex);
     }
 
     // The arrays' patch, then the stack's own; answers whether both patched.
@@ -68,125 +65,54 @@ struct Stacks {
     }
 };
 
-// Per slot of the arrays, the object level's slot, found through each
-// base face's run of children.
-SlotMatch matchSlots(const Shape& shape, int level, const LevelArrays& arrays)
+// Everything of a level a patch writes.
+std::vector<double> contentsOf(const LevelArrays& level)
 {
-    const InnerShape& mesh = *shape.levelMesh(level);
-    const auto vertexSlots = slotsOf(mesh.vertices);
-    const auto edgeSlots = slotsOf(mesh.edges);
-    SlotMatch m { std::vector<int>(size_t(arrays.vertexCount), -1), std::vector<int>(size_t(arrays.edgeCount), -1),
-        std::vector<int>(size_t(arrays.faceCount), -1) };
-    EXPECT_EQ(arrays.baseFaceCount, shape.faces.count);
-    for (int b = 0; b < shape.faces.count; ++b) {
-        int count = 0;
-        Face** children = shape.levels.childFacesAt(b, level, count);
-        const int runLength = arrays.faceCornerCount[b] << (2 * (level - 1));
-        EXPECT_EQ(runLength, count) << "base face " << b;
-        for (int i = 0; i < std::min(count, runLength); ++i) {
-            const int face = arrays.faceFirstChild[b] + i;
-            match(m.faces, face, children[i]->index);
-            EXPECT_EQ(arrays.faceBase[face], b);
-            for (int k = 0; k < 4; ++k) {
-                match(m.vertices, arrays.faceVertices[4 * face + k], vertexSlots.at(children[i]->corners[k].vertex));
-                match(m.edges, arrays.faceEdges[4 * face + k], edgeSlots.at(children[i]->corners[k].edge));
-            }
-        }
+    std::vector<double> all;
+    for (int count : { level.vertexCount, level.edgeCount, level.faceCount, level.baseFaceCount, level.baseEdgeCount,
+             level.baseVertexCount, level.freeVertices.count, level.freeEdges.count })
+        all.push_back(count);
+    Array<StencilTerm> terms;
+    for (int v = 0; v < level.vertexCount; ++v) {
+        all.insert(all.end(),
+            { level.positions[v].x, level.positions[v].y, level.positions[v].z, double(level.vertexFlags[v]) });
+        terms.resize(0);
+        level.rows.stencilOf(v, terms);
+        for (const StencilTerm& term : terms)
+            all.insert(all.end(), { double(term.source), term.weight });
     }
-    expectBijective(m.vertices, mesh.vertices.count);
-    expectBijective(m.edges, mesh.edges.count);
-    expectBijective(m.faces, mesh.faces.count);
-    for (int v = 0; v < arrays.vertexCount; ++v)
-        EXPECT_EQ(m.vertices[size_t(v)] < 0, (arrays.vertexFlags[v] & LevelArrays::kVertexDead) != 0) << v;
-    for (int e = 0; e < arrays.edgeCount; ++e)
-        EXPECT_EQ(m.edges[size_t(e)] < 0, (arrays.edgeFlags[e] & LevelArrays::kEdgeDead) != 0) << e;
-    return m;
+    for (int e = 0; e < level.edgeCount; ++e)
+        all.insert(all.end(),
+            { double(level.edgeVertices[2 * e]), double(level.edgeVertices[2 * e + 1]), double(level.edgeFaceCount(e)),
+                double(level.edgeFlags[e]) });
+    for (int f = 0; f < 4 * level.faceCount; ++f)
+        all.insert(all.end(), { double(level.faceVertices[f]), double(level.faceEdges[f]) });
+    for (int b = 0; b < level.baseFaceCount; ++b)
+        all.insert(all.end(), { double(level.faceFirstChild[b]), double(level.faceCornerCount[b]) });
+    for (int b = 0; b < level.baseEdgeCount; ++b)
+        all.push_back(level.edgeFirstChild[b]);
+    for (int b = 0; b < level.baseVertexCount; ++b)
+        all.push_back(level.vertexCounterpart[b]);
+    return all;
 }
 
-// Within tolerance relative to the coordinate's size: a row whose face
-// points stand at other slots than the object level's sums them in
-// another order, a few units in the last place apart.
-void expectNear(const LevelPoint& actual, const float* expected, float tolerance)
+// Everything of the arrays a refused patch must leave as it was.
+std::vector<double> contentsOf(const std::vector<LevelArrays>& levels)
 {
-    const float values[3] = { actual.x, actual.y, actual.z };
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(values[k], expected[k], tolerance * std::max(1.0f, std::fabs(expected[k]))) << "coordinate " << k;
+    std::vector<double> all;
+    for (const LevelArrays& level : levels) {
+        const std::vector<double> one = contentsOf(level);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
 }
 
-// One patched level of arrays against the patched object level: topology,
-// flags and maps exact, rows and positions within 1e-6, and normals on
-// the shown level.
-void expectSameLevel(const Shape& shape, int level, const LevelArrays& arrays, const SlotMatch& m,
-    const std::vector<int>* belowMap, bool shown)
-{
-    const LevelRecord& record = *shape.levels.record(level);
-    const InnerShape& mesh = *record.mesh;
-    for (int v = 0; v < arrays.vertexCount; ++v) {
-        const int o = m.vertices[size_t(v)];
-        if (o < 0)
-            continue;
-        SCOPED_TRACE("vertex " + std::to_string(v));
-        const Vertex& vertex = *mesh.vertices[o];
-        const uint8_t flags = arrays.vertexFlags[v];
-        EXPECT_EQ(bool(flags & LevelArrays::kVertexBorder), vertex.hasFlag(kBorder));
-        EXPECT_EQ(bool(flags & LevelArrays::kVertexCrease), vertex.hasFlag(kCrease));
-        EXPECT_EQ(bool(flags & LevelArrays::kVertexPoint), vertex.hasFlag(kLevelMark));
-        EXPECT_EQ(bool(flags & LevelArrays::kVertexParent), record.rows.parentOf(o) >= 0);
-        expectSameWeights(weightsOf(arrays.rows, v, belowMap), weightsOf(record.rows, o, nullptr));
-        const float position[3] = { vertex.x, vertex.y, vertex.z };
-        expectNear(arrays.positions[v], position, 1e-6f);
-        if (shown)
-            expectNear(arrays.normals[v], vertex.normal, 1e-5f);
-    }
-    for (int e = 0; e < arrays.edgeCount; ++e) {
-        const int o = m.edges[size_t(e)];
-        if (o < 0)
-            continue;
-        SCOPED_TRACE("edge " + std::to_string(e));
-        const Edge& edge = *mesh.edges[o];
-        EXPECT_EQ(mesh.vertices[m.vertices[size_t(arrays.edgeVertices[2 * e])]], edge.vertex1);
-        EXPECT_EQ(mesh.vertices[m.vertices[size_t(arrays.edgeVertices[2 * e + 1])]], edge.vertex2);
-        EXPECT_EQ(bool(arrays.edgeFlags[e] & LevelArrays::kEdgeBorder), edge.hasFlag(kBorder));
-        EXPECT_EQ(bool(arrays.edgeFlags[e] & LevelArrays::kEdgeCrease), edge.hasFlag(kCrease));
-        std::vector<int> actual, expected;
-        arrays.forEachFaceOf(e, [&](int face) { actual.push_back(m.faces[size_t(face)]); });
-        for (const Face* face : edge.faces)
-            expected.push_back(face->index);
-        std::sort(actual.begin(), actual.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(actual, expected);
-    }
-    if (shown)
-        for (int f = 0; f < arrays.faceCount; ++f)
-            if (m.faces[size_t(f)] >= 0) {
-                const Point3D& normal = mesh.faces[m.faces[size_t(f)]]->normal;
-                const float expected[3] = { normal.x, normal.y, normal.z };
-                expectNear(arrays.faceNormals[f], expected, 1e-5f);
-            }
-    const auto vertexSlots = slotsOf(mesh.vertices);
-    const auto edgeSlots = slotsOf(mesh.edges);
-    ASSERT_EQ(arrays.baseEdgeCount, record.edgeMap.count);
-    ASSERT_EQ(arrays.baseVertexCount, record.vertexMap.count);
-    for (int b = 0; b < arrays.baseEdgeCount; ++b)
-        EXPECT_EQ(m.edges[size_t(arrays.edgeFirstChild[b])], edgeSlots.at(record.edgeMap[b].second))
-            << "base edge " << b;
-    for (int b = 0; b < arrays.baseVertexCount; ++b)
-        EXPECT_EQ(m.vertices[size_t(arrays.vertexCounterpart[b])], vertexSlots.at(record.vertexMap[b].second))
-            << "base vertex " << b;
-}
-
+// The arrays patched beside the stack hold what the stack's levels hold.
 void expectSameStacks(const Stacks& stacks)
 {
-    const Shape& shape = stacks.shape;
-    const int top = int(stacks.levels.size());
-    std::vector<SlotMatch> matches;
-    for (int level = 1; level <= top; ++level) {
+    for (int level = 1; level <= int(stacks.levels.size()); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        matches.push_back(matchSlots(shape, level, stacks.levels[size_t(level - 1)]));
-        if (::testing::Test::HasFailure())
-            return;
-        expectSameLevel(shape, level, stacks.levels[size_t(level - 1)], matches.back(),
-            level == 1 ? nullptr : &matches[size_t(level - 2)].vertices, level == top);
+        EXPECT_EQ(contentsOf(stacks.levels[size_t(level - 1)]), contentsOf(*stacks.shape.levels.arrays(level)));
     }
 }
 
@@ -253,7 +179,7 @@ const struct {
 
 } // namespace
 
-TEST(LevelArraysPatch, PatchedArraysMatchThePatchedObjectLevels)
+TEST(LevelArraysPatch, PatchedArraysMatchTheStacksPatchedLevels)
 {
     for (const auto& edit : kEdits) {
         for (int top = 1; top <= 3; ++top) {
@@ -285,43 +211,6 @@ TEST(LevelArraysPatch, SecondPatchFollowsTheFirst)
     }));
     expectSameStacks(stacks);
 }
-
-namespace {
-
-// Everything of the arrays a refused patch must leave as it was.
-std::vector<double> contentsOf(const std::vector<LevelArrays>& levels)
-{
-    std::vector<double> all;
-    for (const LevelArrays& level : levels) {
-        for (int count : { level.vertexCount, level.edgeCount, level.faceCount, level.baseFaceCount,
-                 level.baseEdgeCount, level.baseVertexCount, level.freeVertices.count, level.freeEdges.count })
-            all.push_back(count);
-        Array<StencilTerm> terms;
-        for (int v = 0; v < level.vertexCount; ++v) {
-            all.insert(all.end(),
-                { level.positions[v].x, level.positions[v].y, level.positions[v].z, double(level.vertexFlags[v]) });
-            terms.resize(0);
-            level.rows.stencilOf(v, terms);
-            for (const StencilTerm& term : terms)
-                all.insert(all.end(), { double(term.source), term.weight });
-        }
-        for (int e = 0; e < level.edgeCount; ++e)
-            all.insert(all.end(),
-                { double(level.edgeVertices[2 * e]), double(level.edgeVertices[2 * e + 1]),
-                    double(level.edgeFaceCount(e)), double(level.edgeFlags[e]) });
-        for (int f = 0; f < 4 * level.faceCount; ++f)
-            all.insert(all.end(), { double(level.faceVertices[f]), double(level.faceEdges[f]) });
-        for (int b = 0; b < level.baseFaceCount; ++b)
-            all.insert(all.end(), { double(level.faceFirstChild[b]), double(level.faceCornerCount[b]) });
-        for (int b = 0; b < level.baseEdgeCount; ++b)
-            all.push_back(level.edgeFirstChild[b]);
-        for (int b = 0; b < level.baseVertexCount; ++b)
-            all.push_back(level.vertexCounterpart[b]);
-    }
-    return all;
-}
-
-} // namespace
 
 // What only a rebuild can follow is refused before anything is written.
 TEST(LevelArraysPatch, RefusedEditsLeaveTheArraysAsTheyWere)

@@ -1,14 +1,12 @@
-// Levels refined into arrays against the same levels refined into mesh
-// objects by the level stack: the same slots, rows, topology, flags, maps
-// and, to the bit, positions and normals.
+// Levels refined into arrays whose storage is reused from mesh to mesh
+// against the same levels refined afresh by the level stack: the same
+// slots, rows, topology, flags, maps and, to the bit, positions and normals.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
-
-#include <unordered_map>
 
 using namespace array_levels;
 using namespace mesh_fixtures;
@@ -17,136 +15,55 @@ namespace {
 
 constexpr int kTopLevel = 3;
 
-// One level built both ways; failures name the first element that differs.
-class LevelComparison {
-public:
-    LevelComparison(const Shape& shape, int level, const LevelArrays& arrays)
-        : record(*shape.levels.record(level))
-        , mesh(*shape.levelMesh(level))
-        , arrays(arrays)
-        , vertexSlots(slotsOf(mesh.vertices))
-        , edgeSlots(slotsOf(mesh.edges))
-        , faceSlots(slotsOf(mesh.faces))
-    {
-    }
+template <class T>
+void expectSameEntries(const ScratchBuffer<T>& a, const ScratchBuffer<T>& b, size_t n, const char* what)
+{
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(T)), 0) << what << " " << i;
+}
 
-    void compare()
-    {
-        ASSERT_EQ(arrays.vertexCount, mesh.vertices.count);
-        ASSERT_EQ(arrays.edgeCount, mesh.edges.count);
-        ASSERT_EQ(arrays.faceCount, mesh.faces.count);
-        compareVertices();
-        compareEdges();
-        compareFaces();
-        compareMaps();
-    }
-
-private:
-    void compareVertices()
-    {
-        for (int v = 0; v < arrays.vertexCount; ++v) {
-            SCOPED_TRACE("vertex " + std::to_string(v));
-            const Vertex& vertex = *mesh.vertices[v];
-            const float position[3] = { vertex.x, vertex.y, vertex.z };
-            ASSERT_TRUE(sameBits(arrays.positions[v], position));
-            ASSERT_TRUE(sameBits(arrays.normals[v], vertex.normal));
-            const uint8_t flags = arrays.vertexFlags[v];
-            ASSERT_EQ(bool(flags & LevelArrays::kVertexBorder), vertex.hasFlag(kBorder));
-            ASSERT_EQ(bool(flags & LevelArrays::kVertexCrease), vertex.hasFlag(kCrease));
-            ASSERT_EQ(bool(flags & LevelArrays::kVertexPoint), vertex.hasFlag(kLevelMark));
-            ASSERT_EQ(bool(flags & LevelArrays::kVertexParent), record.rows.parentOf(v) >= 0);
-            compareRow(v);
+void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
+{
+    ASSERT_EQ(actual.vertexCount, fresh.vertexCount);
+    ASSERT_EQ(actual.edgeCount, fresh.edgeCount);
+    ASSERT_EQ(actual.faceCount, fresh.faceCount);
+    ASSERT_EQ(actual.baseFaceCount, fresh.baseFaceCount);
+    ASSERT_EQ(actual.baseEdgeCount, fresh.baseEdgeCount);
+    ASSERT_EQ(actual.baseVertexCount, fresh.baseVertexCount);
+    const size_t v = size_t(actual.vertexCount), e = size_t(actual.edgeCount), f = size_t(actual.faceCount);
+    expectSameEntries(actual.positions, fresh.positions, v, "position");
+    expectSameEntries(actual.normals, fresh.normals, v, "normal");
+    expectSameEntries(actual.vertexFlags, fresh.vertexFlags, v, "vertex flags");
+    expectSameEntries(actual.faceVertices, fresh.faceVertices, 4 * f, "face corner");
+    expectSameEntries(actual.faceEdges, fresh.faceEdges, 4 * f, "face edge");
+    expectSameEntries(actual.faceNormals, fresh.faceNormals, f, "face normal");
+    expectSameEntries(actual.faceBase, fresh.faceBase, f, "face base");
+    expectSameEntries(actual.edgeVertices, fresh.edgeVertices, 2 * e, "edge end");
+    expectSameEntries(actual.edgeFaces, fresh.edgeFaces, 2 * e, "edge face");
+    expectSameEntries(actual.edgeFlags, fresh.edgeFlags, e, "edge flags");
+    expectSameEntries(actual.faceFirstChild, fresh.faceFirstChild, size_t(actual.baseFaceCount), "face run");
+    expectSameEntries(actual.faceCornerCount, fresh.faceCornerCount, size_t(actual.baseFaceCount), "corner count");
+    expectSameEntries(actual.edgeFirstChild, fresh.edgeFirstChild, size_t(actual.baseEdgeCount), "edge run");
+    expectSameEntries(actual.vertexCounterpart, fresh.vertexCounterpart, size_t(actual.baseVertexCount), "counterpart");
+    ASSERT_EQ(actual.extraEdgeFaces.count, fresh.extraEdgeFaces.count);
+    for (int i = 0; i < actual.vertexCount; ++i) {
+        Array<StencilTerm> expected, terms;
+        fresh.rows.stencilOf(i, expected);
+        actual.rows.stencilOf(i, terms);
+        ASSERT_EQ(terms.count, expected.count) << "row " << i;
+        for (int t = 0; t < terms.count; ++t) {
+            ASSERT_EQ(terms[t].source, expected[t].source) << "row " << i;
+            ASSERT_TRUE(sameBits(terms[t].weight, expected[t].weight)) << "row " << i;
+            ASSERT_EQ(terms[t].flags, expected[t].flags) << "row " << i;
         }
     }
-
-    void compareRow(int v)
-    {
-        Array<StencilTerm> expected, actual;
-        record.rows.stencilOf(v, expected);
-        arrays.rows.stencilOf(v, actual);
-        ASSERT_EQ(actual.count, expected.count);
-        for (int t = 0; t < actual.count; ++t) {
-            ASSERT_EQ(actual[t].source, expected[t].source) << "term " << t;
-            ASSERT_TRUE(sameBits(actual[t].weight, expected[t].weight)) << "term " << t;
-            ASSERT_EQ(actual[t].flags, expected[t].flags) << "term " << t;
-        }
-    }
-
-    void compareEdges()
-    {
-        for (int e = 0; e < arrays.edgeCount; ++e) {
-            SCOPED_TRACE("edge " + std::to_string(e));
-            const Edge& edge = *mesh.edges[e];
-            ASSERT_EQ(arrays.edgeVertices[2 * e], vertexSlots.at(edge.vertex1));
-            ASSERT_EQ(arrays.edgeVertices[2 * e + 1], vertexSlots.at(edge.vertex2));
-            ASSERT_EQ(bool(arrays.edgeFlags[e] & LevelArrays::kEdgeBorder), edge.hasFlag(kBorder));
-            ASSERT_EQ(bool(arrays.edgeFlags[e] & LevelArrays::kEdgeCrease), edge.hasFlag(kCrease));
-            std::vector<int> expected, actual;
-            for (const Face* face : edge.faces)
-                expected.push_back(faceSlots.at(face));
-            arrays.forEachFaceOf(e, [&actual](int f) { actual.push_back(f); });
-            ASSERT_EQ(actual, expected);
-            ASSERT_EQ(arrays.edgeFaceCount(e), edge.faces.count);
-        }
-    }
-
-    void compareFaces()
-    {
-        for (int f = 0; f < arrays.faceCount; ++f) {
-            SCOPED_TRACE("face " + std::to_string(f));
-            const Face& face = *mesh.faces[f];
-            ASSERT_EQ(face.corners.count, 4);
-            for (int k = 0; k < 4; ++k) {
-                ASSERT_EQ(arrays.faceVertices[4 * f + k], vertexSlots.at(face.corners[k].vertex)) << "corner " << k;
-                ASSERT_EQ(arrays.faceEdges[4 * f + k], edgeSlots.at(face.corners[k].edge)) << "corner " << k;
-            }
-            const float normal[3] = { face.normal.x, face.normal.y, face.normal.z };
-            ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal));
-        }
-    }
-
-    // Every base face's run of children, all of them naming it.
-    void compareMaps()
-    {
-        ASSERT_EQ(arrays.baseFaceCount, record.faceMap.count);
-        ASSERT_EQ(arrays.baseEdgeCount, record.edgeMap.count);
-        ASSERT_EQ(arrays.baseVertexCount, record.vertexMap.count);
-        const int runScale = arrays.faceCount / std::max(1, totalCorners());
-        for (int b = 0; b < arrays.baseFaceCount; ++b) {
-            SCOPED_TRACE("base face " + std::to_string(b));
-            const FaceChildren& children = record.faceMap[b];
-            ASSERT_EQ(arrays.faceFirstChild[b], faceSlots.at(children.firstChild));
-            ASSERT_EQ(arrays.faceCornerCount[b], children.cornerCount);
-            for (int k = 0; k < children.cornerCount * runScale; ++k)
-                ASSERT_EQ(arrays.faceBase[arrays.faceFirstChild[b] + k], b);
-        }
-        for (int b = 0; b < arrays.baseEdgeCount; ++b)
-            ASSERT_EQ(arrays.edgeFirstChild[b], edgeSlots.at(record.edgeMap[b].second)) << "base edge " << b;
-        for (int b = 0; b < arrays.baseVertexCount; ++b)
-            ASSERT_EQ(arrays.vertexCounterpart[b], vertexSlots.at(record.vertexMap[b].second)) << "base vertex " << b;
-    }
-
-    int totalCorners() const
-    {
-        int total = 0;
-        for (const FaceChildren& children : record.faceMap)
-            total += children.cornerCount;
-        return total;
-    }
-
-    const LevelRecord& record;
-    const InnerShape& mesh;
-    const LevelArrays& arrays;
-    const std::unordered_map<const Vertex*, int> vertexSlots;
-    const std::unordered_map<const Edge*, int> edgeSlots;
-    const std::unordered_map<const Face*, int> faceSlots;
-};
+}
 
 } // namespace
 
 // The arrays of every level are reused from mesh to mesh, larger and
 // smaller, as a rebuild reuses them: nothing of an earlier build may show.
-TEST(LevelArrays, RefineAsTheObjectLevelsDo)
+TEST(LevelArrays, RefineIntoReusedStorageAsAFreshBuild)
 {
     LevelArrays arrays[kTopLevel + 1];
     for (const auto& mesh : kLevelReferenceMeshes) {
@@ -157,30 +74,12 @@ TEST(LevelArrays, RefineAsTheObjectLevelsDo)
         for (int level = 1; level <= kTopLevel; ++level)
             shape.levels.levelUp();
         ASSERT_EQ(shape.levels.topLevel(), kTopLevel);
-        ASSERT_TRUE(arrays[1].refineFrom(shape));
-        for (int level = 2; level <= kTopLevel; ++level)
-            arrays[level].refineFrom(arrays[level - 1]);
+        ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
         for (int level = 1; level <= kTopLevel; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
-            LevelComparison(shape, level, arrays[level]).compare();
+            expectSameLevel(arrays[level], *shape.levels.arrays(level));
         }
     }
-}
-
-// The normals are a smooth update's on the level as the mesh computes it.
-TEST(LevelArrays, NormalsAreTheMeshUpdatesToTheBit)
-{
-    Shape shape;
-    buildPentagonPyramid(shape);
-    shape.levels.levelUp();
-    shape.levels.levelUp();
-    LevelArrays one, two;
-    ASSERT_TRUE(one.refineFrom(shape));
-    two.refineFrom(one);
-    InnerShape& mesh = *shape.levelMesh(2);
-    mesh.updateNormals(true, false, kShadeSmooth);
-    for (int v = 0; v < two.vertexCount; ++v)
-        ASSERT_TRUE(sameBits(two.normals[v], mesh.vertices[v]->normal)) << "vertex " << v;
 }
 
 TEST(LevelArrays, RefusesABaseThatLeadsOutsideItsLists)

@@ -1,5 +1,5 @@
 // Corner texture coordinates of array levels against those the level stack
-// gives its object levels: the same bits at every corner, taken only where
+// gives its own levels: the same bits at every corner, taken only where
 // a coordinate is not +0, and the same answer to whether anything changed.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
@@ -44,7 +44,7 @@ const struct {
     { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 4, 6); } },
 };
 
-// The object levels 1 .. kTopLevel of shape as the stack refreshes them, and
+// The levels 1 .. kTopLevel of shape as the stack refreshes them, and
 // the same levels refined into arrays with their coordinates interpolated.
 class UvLevels {
 public:
@@ -68,15 +68,15 @@ public:
     void expectSameCorners(int level) const
     {
         SCOPED_TRACE("level " + std::to_string(level));
-        const InnerShape& mesh = *shape.levelMesh(level);
+        const LevelView stack = shape.levelView(level);
         const LevelArrays& held = arrays[level];
-        ASSERT_EQ(held.faceCount, mesh.faces.count);
+        ASSERT_EQ(held.faceCount, stack.faceCount());
         ASSERT_GE(held.cornerUvs.size(), 4 * size_t(held.faceCount));
         for (int f = 0; f < held.faceCount; ++f)
             for (int k = 0; k < 4; ++k) {
-                const FaceCorner& corner = mesh.faces[f]->corners[k];
+                const Point3D corner = stack.cornerUv(f, k);
                 const LevelPoint& uvw = held.cornerUvs[4 * size_t(f) + k];
-                ASSERT_TRUE(sameBits(uvw.x, corner.u) && sameBits(uvw.y, corner.v) && sameBits(uvw.z, corner.w))
+                ASSERT_TRUE(sameBits(uvw.x, corner.x) && sameBits(uvw.y, corner.y) && sameBits(uvw.z, corner.z))
                     << "face " << f << " corner " << k;
             }
     }
@@ -89,7 +89,7 @@ public:
 
 // Level by level, each from the coordinates just written below it; a second
 // pass finds nothing to write.
-TEST(LevelArraysUvs, WholeLevelsTakeTheObjectLevelsCoordinatesToTheBit)
+TEST(LevelArraysUvs, WholeLevelsTakeTheStacksLevelsCoordinatesToTheBit)
 {
     for (const auto& mesh : kMeshes) {
         SCOPED_TRACE(mesh.name);
@@ -108,7 +108,7 @@ TEST(LevelArraysUvs, WholeLevelsTakeTheObjectLevelsCoordinatesToTheBit)
 
 // One base face's new coordinates reach its children on every level and
 // nothing else, as the stack writes them after a patch.
-TEST(LevelArraysUvs, OneBaseFaceFollowsItsCornersAsTheObjectLevelsDo)
+TEST(LevelArraysUvs, OneBaseFaceFollowsItsCornersAsTheStacksLevelsDo)
 {
     for (const auto& mesh : kMeshes) {
         SCOPED_TRACE(mesh.name);
@@ -124,9 +124,9 @@ TEST(LevelArraysUvs, OneBaseFaceFollowsItsCornersAsTheObjectLevelsDo)
             corner.w = -corner.w;
         }
         for (int level = 1; level <= kTopLevel; ++level) {
-            const bool objectChanged = shape.levels.interpolateLevelUvsOf(changed, level);
-            EXPECT_TRUE(objectChanged);
-            EXPECT_EQ(levels.interpolateFace(changed, level), objectChanged) << "level " << level;
+            const bool stackChanged = shape.levels.interpolateLevelUvsOf(changed, level);
+            EXPECT_TRUE(stackChanged);
+            EXPECT_EQ(levels.interpolateFace(changed, level), stackChanged) << "level " << level;
             levels.expectSameCorners(level);
             EXPECT_FALSE(levels.interpolateFace(0, level)) << "level " << level;
         }
@@ -134,7 +134,7 @@ TEST(LevelArraysUvs, OneBaseFaceFollowsItsCornersAsTheObjectLevelsDo)
 }
 
 // A base whose coordinates are all +0 gives its levels nothing to hold; a
-// single -0 is a coordinate, which the children take as the objects do.
+// single -0 is a coordinate, which the children take as the stack's levels do.
 TEST(LevelArraysUvs, CoordinatesAreHeldOnlyWhereOneIsNotPlusZero)
 {
     for (const auto& mesh : kMeshes) {
