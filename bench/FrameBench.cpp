@@ -77,7 +77,6 @@ void timeFrame(benchmark::State& state, int mode)
 {
     BenchScene& scene = benchScene();
     scene.shape->setShadingMode(mode);
-    scene.shape->updateVertexArrays();
     for (auto _ : state) {
         scene.controller->paint();
         glFinish();

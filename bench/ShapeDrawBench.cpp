@@ -52,7 +52,6 @@ void timeFrame(benchmark::State& state, int mode, bool fastDraw = false)
     installGhostStipple();
     Shape& shape = heavyShape();
     shape.setShadingMode(mode);
-    shape.updateVertexArrays();
     shape.setFastDraw(fastDraw);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -92,29 +91,6 @@ void BM_ShapeFrameSmoothWhileNavigating(benchmark::State& s)
     timeFrame(s, kShadeSmooth, true);
 }
 
-void BM_VertexArraysFill(benchmark::State& state)
-{
-    Shape& shape = heavyShape();
-    shape.setShadingMode(kShadeFastSmooth);
-    for (auto _ : state)
-        shape.updateVertexArrays();
-    state.SetItemsProcessed(state.iterations() * shape.levels.levelFaceCount(shape.currentLevel()));
-}
-
-void BM_VertexArraysRefreshOneVertex(benchmark::State& state)
-{
-    Shape& shape = heavyShape();
-    shape.setShadingMode(kShadeFastSmooth);
-    shape.updateVertexArrays();
-    InnerShape& level = *shape.currentLevelMesh();
-    Array<Vertex*> moved;
-    moved.append(level.vertices[level.vertices.count / 2]);
-    for (auto _ : state) {
-        moved[0]->z += 0.001f;
-        shape.refreshVertexArrays(moved);
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_ShapeFrameFlat)->Unit(benchmark::kMillisecond);
@@ -124,5 +100,3 @@ BENCHMARK(BM_ShapeFrameGhosted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeFrameWireframe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeFrameFlatWhileNavigating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeFrameSmoothWhileNavigating)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VertexArraysFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VertexArraysRefreshOneVertex);

@@ -11,13 +11,6 @@ void Edge::recycle()
     ObjectPool<Edge>::release(this);
 }
 
-void Edge::recycleAll(const Array<Edge*>& edges)
-{
-    ObjectPool<Edge>::releaseAll(
-        edges.items, edges.count, [](const Edge* edge) { __builtin_prefetch(edge->faces.items, 1); },
-        [](Edge* edge) { edge->dropLinks(); });
-}
-
 void Edge::dropLinks()
 {
     faces.clear();

@@ -16,10 +16,6 @@ public:
     ~Edge() override = default;
 
     void recycle() override;
-    // recycle for every listed edge, for a whole level at once (see
-    // ObjectPool::releaseAll). The list still names the recycled edges:
-    // empty it next.
-    static void recycleAll(const Array<Edge*>& edges);
     // Copies the ends, the face list, number and the refinement, diagonal,
     // crease and hidden bits; undo restores edges through it, so losing the
     // crease or hidden bit here would lose them on undo.

@@ -115,13 +115,6 @@ void Face::recycle()
     ObjectPool<Face>::release(this);
 }
 
-void Face::recycleAll(const Array<Face*>& faces)
-{
-    ObjectPool<Face>::releaseAll(
-        faces.items, faces.count, [](const Face* face) { __builtin_prefetch(face->corners.items, 1); },
-        [](Face* face) { face->clear(); });
-}
-
 void Face::addVertex(Vertex* vertex)
 {
     appendCorner(vertex, nullptr, 0, 0);

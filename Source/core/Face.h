@@ -52,10 +52,6 @@ public:
 
     // Clears the face and hands it back to the face pool.
     void recycle() override;
-    // recycle for every listed face, for a whole level at once (see
-    // ObjectPool::releaseAll). The list still names the recycled faces:
-    // empty it next.
-    static void recycleAll(const Array<Face*>& faces);
     // Corners, holes and material of another face; flags, normal, number and partner stay.
     void copyFrom(const Geometry& other) override;
     ElementType elementType() const override { return ElementType::Face; }

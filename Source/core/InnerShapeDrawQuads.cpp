@@ -2,8 +2,8 @@
 // or one quad per run of four sibling faces (their parent quad).
 #include "core/InnerShape.h"
 
-#include "core/DrawMaterial.h"
 #include "core/FaceCornerDraw.h"
+#include "core/MaterialQuadRun.h"
 
 #include <GL/gl.h>
 
@@ -14,36 +14,13 @@ bool isQuad(const Face* face)
     return face->corners.count == 4;
 }
 
-// One GL_QUADS run, broken only where the material changes (textures cannot
-// be bound between glBegin and glEnd).
-class QuadRun {
-public:
-    QuadRun()
-    {
-        reapplyCurrentDrawMaterial();
-        glBegin(GL_QUADS);
-    }
-    ~QuadRun() { glEnd(); }
-    QuadRun(const QuadRun&) = delete;
-    QuadRun& operator=(const QuadRun&) = delete;
-
-    void useMaterialOf(Face& face)
-    {
-        if (!needsMaterialSwitch(face))
-            return;
-        glEnd();
-        switchToFaceMaterial(face);
-        glBegin(GL_QUADS);
-    }
-};
-
 // Sibling faces come in fours; corner 2 of each is the corner it shares with
 // their parent quad, so the four corner 2s draw the parent at the level's
 // positions. A run whose first face is hidden, or that holds a face that is
 // not a quad, is skipped.
 void drawGroupedQuads(const Array<Face*>& faces, bool smooth)
 {
-    QuadRun run;
+    MaterialQuadRun run;
     for (int i = 0; i < faces.count - 3; i += 4) {
         Face* first = faces[i];
         run.useMaterialOf(*first);
@@ -61,7 +38,7 @@ void drawGroupedQuads(const Array<Face*>& faces, bool smooth)
 
 void drawEveryQuad(const Array<Face*>& faces, bool smooth)
 {
-    QuadRun run;
+    MaterialQuadRun run;
     for (Face* face : faces) {
         run.useMaterialOf(*face);
         if (face->isHidden() || !isQuad(face))

@@ -95,31 +95,6 @@ public:
         pool_detail::poisonBody(object, sizeof(T));
     }
 
-    // release for every listed object, after releaseOwned(object) gave back
-    // what it owns (skipped for an object already resting). For a whole
-    // level at once: the list is walked in order with each object fetched
-    // ahead and, nearer, fetchOwned(object) fetching its buffers, so that
-    // the cache misses overlap instead of following one another.
-    template <class FetchOwned, class ReleaseOwned>
-    static void releaseAll(T* const* objects, int n, FetchOwned fetchOwned, ReleaseOwned releaseOwned)
-    {
-        constexpr int kObjectDistance = 32;
-        constexpr int kOwnedDistance = 16;
-        Array<void*>& list = freeList();
-        list.ensureCapacity(list.count + n);
-        for (int i = 0; i < n; ++i) {
-            if (i + kObjectDistance < n)
-                __builtin_prefetch(objects[i + kObjectDistance], 1);
-            if (i + kOwnedDistance < n && !isResting(objects[i + kOwnedDistance]))
-                fetchOwned(objects[i + kOwnedDistance]);
-            T* object = objects[i];
-            if (isResting(object))
-                continue;
-            releaseOwned(object);
-            release(object);
-        }
-    }
-
     // True while a pooled object lies in its free list (known only in
     // sanitizer builds; elsewhere a resting object still reads as cleared).
     static bool isResting(const T* object) { return pool_detail::isBodyPoisoned(object); }

@@ -43,13 +43,6 @@ void Vertex::recycle()
     ObjectPool<Vertex>::release(this);
 }
 
-void Vertex::recycleAll(const Array<Vertex*>& vertices)
-{
-    ObjectPool<Vertex>::releaseAll(
-        vertices.items, vertices.count, [](const Vertex* vertex) { __builtin_prefetch(vertex->faces.items, 1); },
-        [](Vertex* vertex) { vertex->clear(); });
-}
-
 void Vertex::copyFrom(const Geometry& other)
 {
     const Vertex& vertex = static_cast<const Vertex&>(other);

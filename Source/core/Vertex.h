@@ -22,10 +22,6 @@ public:
     ~Vertex() override;
 
     void recycle() override;
-    // recycle for every listed vertex, for a whole level at once (see
-    // ObjectPool::releaseAll). Requires plain vertices, no proxy vertices.
-    // The list still names the recycled vertices: empty it next.
-    static void recycleAll(const Array<Vertex*>& vertices);
     // Takes over position and mirror partner; nothing else.
     void copyFrom(const Geometry& other) override;
     ElementType elementType() const override { return ElementType::Vertex; }

@@ -133,8 +133,6 @@ void URmovePoints::swapDisplacement()
 void URmovePoints::refreshShapes()
 {
     for (Shape* shape : shapes) {
-        // The base's mirror plane may be among the points restored.
-        shape->levels.followOwnerMirrorPlane();
         if (!refreshAroundRestoredVertices(*shape))
             shape->updateNormals(true, true, -1);
         if (shape->shapeKind() == TextureProxy::kKind)

@@ -23,8 +23,7 @@ public:
     static constexpr float kNoDisplacement = 100000.0f;
 
     // Takes the displacement of every level of the shape; a shape without
-    // levels gives an empty snapshot. Overwrites the level vertices' keys
-    // while any vertex holds displacement.
+    // levels gives an empty snapshot.
     explicit DisplacementSnapshot(Shape& source);
 
     // Gives the saved displacement back to every base face that is still in

@@ -1,139 +1,146 @@
 // Drawing, picking and highlighting a level, whole or as the children of
-// one base element, for the shape's draw and pick passes.
+// one base element, for the shape's draw and pick passes: the base as the
+// mesh draws itself, a level above 0 from its arrays.
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/ElementHighlight.h"
-#include "core/InnerShape.h"
+#include "shapes/LevelArraysDraw.h"
+#include "shapes/Shape.h"
 
 #include <GL/gl.h>
 
-namespace {
-
-// A base vertex stands for itself where the level has no counterpart.
-const Vertex& shownVertexOf(const SubdivisionLevels& levels, const Vertex* baseVertex, int level)
+LevelArraysDraw SubdivisionLevels::drawOf(int level) const
 {
-    const Vertex* counterpart = levels.levelVertexOf(baseVertex, level);
-    return counterpart ? *counterpart : *baseVertex;
+    return LevelArraysDraw(records[level]->arrays, *shape, level);
 }
-
-void sendCornerPositions(const Face& face)
-{
-    for (const FaceCorner& corner : face.corners)
-        glVertex3fv(&corner.vertex->x);
-}
-
-} // namespace
 
 int SubdivisionLevels::levelFaceCount(int level) const
 {
-    return meshAt(level)->faces.count;
+    const LevelRecord* levelRecord = record(level);
+    return levelRecord ? levelRecord->arrays.faceCount : shape->faces.count;
 }
 
 void SubdivisionLevels::drawLevelFaces(int level, bool smooth, bool grouped) const
 {
-    const InnerShape& mesh = *meshAt(level);
-    if (!mesh.isAllQuads())
-        smooth ? mesh.drawFacesSmooth() : mesh.drawFacesFlatMaterial();
+    if (record(level)) {
+        drawOf(level).drawFaces(smooth, grouped);
+        return;
+    }
+    if (!shape->isAllQuads())
+        smooth ? shape->drawFacesSmooth() : shape->drawFacesFlatMaterial();
     else
-        smooth ? mesh.drawQuadsSmooth(grouped) : mesh.drawQuadsFlat(grouped);
+        smooth ? shape->drawQuadsSmooth(grouped) : shape->drawQuadsFlat(grouped);
 }
 
-bool SubdivisionLevels::levelShowsTexture(int level) const
+void SubdivisionLevels::drawLevelFastSmooth(int level) const
 {
-    return meshAt(level)->showsTexture();
-}
-
-void SubdivisionLevels::setLevelShowsTexture(int level, bool on)
-{
-    meshAt(level)->setShowsTexture(on);
+    if (record(level))
+        drawOf(level).drawFastSmooth();
 }
 
 void SubdivisionLevels::drawLevelInColor(int level, const unsigned char* rgb) const
 {
-    const InnerShape& mesh = *meshAt(level);
-    if (level > 0 && mesh.isAllQuads())
-        mesh.drawQuadsInColor(rgb);
+    if (record(level))
+        drawOf(level).drawInColor(rgb);
     else
-        mesh.drawFacesInColor(rgb);
+        shape->drawFacesInColor(rgb);
 }
 
 void SubdivisionLevels::drawLevelEdges(int level) const
 {
-    meshAt(level)->drawEdges();
+    if (record(level))
+        drawOf(level).drawEdges();
+    else
+        shape->drawEdges();
 }
 
 void SubdivisionLevels::drawLevelEdgesInColor(int level, const unsigned char* rgb) const
 {
-    meshAt(level)->drawEdgesForPicking(rgb);
+    if (record(level))
+        drawOf(level).drawEdgesInColor(rgb);
+    else
+        shape->drawEdgesForPicking(rgb);
 }
 
 void SubdivisionLevels::drawLevelPoints(int level) const
 {
-    meshAt(level)->drawVertices();
+    if (record(level))
+        drawOf(level).drawPoints();
+    else
+        shape->drawVertices();
 }
 
 void SubdivisionLevels::drawFaceChildrenFlat(int baseFaceIndex, int level) const
 {
-    int count = 0;
-    Face* const* children = childFacesAt(baseFaceIndex, level, count);
-    for (int k = 0; k < count; ++k)
-        children[k]->drawFlat();
+    if (record(level))
+        drawOf(level).drawFaceChildrenFlat(baseFaceIndex);
+    else if (shape->faces.isValidIndex(baseFaceIndex))
+        shape->faces[baseFaceIndex]->drawFlat();
 }
 
 bool SubdivisionLevels::drawFaceChildrenPositions(int baseFaceIndex, int level) const
 {
-    int count = 0;
-    Face* const* children = childFacesAt(baseFaceIndex, level, count);
-    if (count == 0)
+    if (record(level))
+        return drawOf(level).drawFaceChildrenPositions(baseFaceIndex);
+    if (!shape->faces.isValidIndex(baseFaceIndex))
         return false;
     glBegin(GL_QUADS);
-    for (int k = 0; k < count; ++k)
-        sendCornerPositions(*children[k]);
+    for (const FaceCorner& corner : shape->faces[baseFaceIndex]->corners)
+        glVertex3fv(&corner.vertex->x);
     glEnd();
     return true;
 }
 
 void SubdivisionLevels::drawLevelFacePositions(int level, int i) const
 {
-    const InnerShape& mesh = *meshAt(level);
-    if (mesh.faces.isValidIndex(i))
-        mesh.faces[i]->drawPositionsOnly();
+    if (record(level))
+        drawOf(level).drawFacePositions(i);
+    else if (shape->faces.isValidIndex(i))
+        shape->faces[i]->drawPositionsOnly();
 }
 
 void SubdivisionLevels::sendEdgeChildren(int baseEdgeIndex, int level, bool visibleOnly) const
 {
-    int count = 0;
-    Edge* const* children = childEdgesAt(baseEdgeIndex, level, count);
-    for (int k = 0; k < count; ++k) {
-        if (visibleOnly && children[k]->isHidden())
-            continue;
-        glVertex3fv(&children[k]->vertex1->x);
-        glVertex3fv(&children[k]->vertex2->x);
+    if (record(level)) {
+        drawOf(level).sendEdgeChildren(baseEdgeIndex, visibleOnly);
+        return;
     }
+    if (!shape->edges.isValidIndex(baseEdgeIndex))
+        return;
+    const Edge& edge = *shape->edges[baseEdgeIndex];
+    if (visibleOnly && edge.isHidden())
+        return;
+    glVertex3fv(&edge.vertex1->x);
+    glVertex3fv(&edge.vertex2->x);
 }
 
 const float* SubdivisionLevels::shownPosition(const Vertex* baseVertex, int level) const
 {
-    return &shownVertexOf(*this, baseVertex, level).x;
+    const int slot = record(level) ? baseVertexSlotOf(baseVertex) : -1;
+    return slot < 0 ? &baseVertex->x : drawOf(level).shownPosition(slot);
 }
 
 void SubdivisionLevels::sendVertexHighlight(const Vertex* baseVertex, int level, bool symmetry) const
 {
-    sendPointWithPartner(shownVertexOf(*this, baseVertex, level), symmetry);
+    const int slot = record(level) ? baseVertexSlotOf(baseVertex) : -1;
+    if (slot < 0)
+        sendPointWithPartner(*baseVertex, symmetry);
+    else
+        drawOf(level).sendVertexHighlight(slot, symmetry);
 }
 
 void SubdivisionLevels::sendEdgeChildrenHighlight(int baseEdgeIndex, int level, bool symmetry) const
 {
-    int count = 0;
-    Edge* const* children = childEdgesAt(baseEdgeIndex, level, count);
-    for (int k = 0; k < count; ++k)
-        sendLineWithPartner(*children[k], symmetry);
+    if (record(level))
+        drawOf(level).sendEdgeChildrenHighlight(baseEdgeIndex, symmetry);
+    else if (shape->edges.isValidIndex(baseEdgeIndex))
+        sendLineWithPartner(*shape->edges[baseEdgeIndex], symmetry);
 }
 
 void SubdivisionLevels::drawFaceChildrenHighlight(int baseFaceIndex, int level, bool symmetry) const
 {
-    int count = 0;
-    Face* const* children = childFacesAt(baseFaceIndex, level, count);
-    for (int k = 0; k < count; ++k)
-        drawFaceWithPartner(*children[k], symmetry);
+    if (record(level))
+        drawOf(level).drawFaceChildrenHighlight(baseFaceIndex, symmetry);
+    else if (shape->faces.isValidIndex(baseFaceIndex))
+        drawFaceWithPartner(*shape->faces[baseFaceIndex], symmetry);
 }

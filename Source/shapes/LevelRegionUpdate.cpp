@@ -4,36 +4,40 @@
 
 #include "core/InnerShape.h"
 
+#include <algorithm>
+
 namespace {
 
-void appendChildFaces(const SubdivisionLevels& levels, const Array<Face*>& baseFaces, int level, Array<Face*>& out)
+void appendChildFaces(const SubdivisionLevels& levels, const Array<Face*>& baseFaces, int level, Array<int>& out)
 {
     for (const Face* face : baseFaces) {
-        int count = 0;
-        Face** children = levels.childFacesOf(face, level, count);
-        for (int c = 0; c < count; ++c)
-            out.append(children[c]);
+        const LevelRun run = levels.faceRunOf(levels.baseFaceSlotOf(face), level);
+        for (int c = 0; c < run.count; ++c)
+            out.append(run.first + c);
     }
 }
 
 } // namespace
 
-void SubdivisionLevels::evaluateCorners(int level, const Array<Face*>& faces, Array<Vertex*>& corners)
+void SubdivisionLevels::evaluateCorners(int level, const Array<int>& faces, Array<int>& corners)
 {
+    const LevelArrays& levelArrays = records[level]->arrays;
     corners.resize(0);
-    verticesOfFaces(faces, corners);
+    for (int face : faces)
+        for (int k = 0; k < 4; ++k)
+            corners.append(levelArrays.faceVertices[4 * size_t(face) + k]);
+    std::sort(corners.begin(), corners.end());
+    corners.resize(int(std::unique(corners.begin(), corners.end()) - corners.begin()));
     evaluateLevelVertices(level, corners);
 }
 
 bool SubdivisionLevels::updateRegion(
-    const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach, Array<Vertex*>* refreshed)
+    const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach)
 {
-    // Each level's region reads the level below through its vertices.
-    writePendingPositions();
-    Array<Face*> children;
+    Array<int> children;
+    Array<int> corners;
     // Nothing draws the levels below the shown one: their normals are only
     // marked.
-    Array<Vertex*> corners;
     for (int level = 1; level < shownLevel; ++level) {
         children.resize(0);
         appendChildFaces(*this, baseFaces, level, children);
@@ -42,28 +46,18 @@ bool SubdivisionLevels::updateRegion(
         if (normals)
             markNormalsStale(level, mode);
     }
-    if (shownLevel == 0)
+    if (!record(shownLevel))
         return true;
     children.resize(0);
     appendChildFaces(*this, baseFaces, shownLevel, children);
     if (positions)
         evaluateCorners(shownLevel, children, corners);
-    // A region's normals are summed with those around it, which a stale
-    // level lacks.
-    const bool whole
-        = normals && (reach == RegionReach::Whole || (reach == RegionReach::Inside && hasStaleNormals(shownLevel)));
-    meshAt(shownLevel)->updateFaceNormals(children, normals && reach == RegionReach::Inside && !whole, false, mode);
-    if (whole) {
+    if (!normals)
+        return true;
+    if (reach == RegionReach::Whole) {
         updateLevelNormals(shownLevel, mode);
         return false;
     }
-    Array<Vertex*> renormalised;
-    if (normals && reach == RegionReach::Around && !updateLevelNormalsAround(shownLevel, children, mode, renormalised))
-        return false;
-    if (refreshed) {
-        verticesOfFaces(children, *refreshed);
-        for (Vertex* vertex : renormalised)
-            refreshed->append(vertex);
-    }
-    return true;
+    Array<int> renormalised;
+    return updateLevelNormalsAround(shownLevel, children, mode, renormalised);
 }

@@ -1,21 +1,13 @@
-// Displacement of level vertices made symmetric again across the mirror
-// plane, by level and vertex index.
+// Displacement of level vertices made symmetric again across the base's
+// mirror plane, by level and vertex slot.
 #include "shapes/SubdivisionLevels.h"
 
-#include "core/InnerShape.h"
+#include "shapes/Shape.h"
 
 // Level positions are re-derived from the rows, so only the displacement
 // on top of them can be mirrored to last.
 void SubdivisionLevels::symmetrizeDisplacement(int level, const Array<int>& slots)
 {
-    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
-    if (!levelRecord || !levelRecord->mesh)
-        return;
-    InnerShape& mesh = *levelRecord->mesh;
-    Array<Vertex*> listed(slots.count);
-    for (int slot : slots)
-        listed.append(mesh.vertices[slot]);
-    mesh.symmetrizeVertices(listed, true);
-    // Only listed vertices are written.
-    evaluateLevelVertices(level, listed);
+    if (LevelRecord* levelRecord = record(level))
+        levelRecord->arrays.symmetrizeDisplacement(slots, shape->symmetryPlane, rowsBelow(level));
 }

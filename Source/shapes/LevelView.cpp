@@ -1,24 +1,16 @@
-// The level view over a level's mesh objects: a slot is a position in the
-// mesh's vertex, edge or face list.
+// The level view over a level's arrays; what a base element decides for its
+// children (hidden bits, materials) is asked of the base.
 #include "shapes/LevelView.h"
 
-#include "core/Edge.h"
-#include "core/InnerShape.h"
-#include "core/Vertex.h"
+#include "core/Face.h"
+#include "shapes/Shape.h"
 #include "shapes/SubdivisionLevels.h"
 
 namespace {
 
-// The element's position in the list; the list is renumbered once when an
-// edit left the element's index stale. -1 for null or an element not listed.
-template <class Element> int slotIn(const Array<Element*>& list, const Element* element)
+Point3D pointOf(const LevelPoint& point)
 {
-    if (!element)
-        return -1;
-    if (!list.isValidIndex(element->index) || list[element->index] != element)
-        for (int i = 0; i < list.count; ++i)
-            list[i]->index = i;
-    return list.isValidIndex(element->index) && list[element->index] == element ? element->index : -1;
+    return Point3D(point.x, point.y, point.z);
 }
 
 } // namespace
@@ -34,44 +26,86 @@ LevelView SubdivisionLevels::view(int level) const
     return LevelView(*this, level);
 }
 
-const InnerShape* LevelView::mesh() const
+const LevelArrays* LevelView::arrays() const
 {
-    const LevelRecord* record = viewed >= 1 ? levels->record(viewed) : nullptr;
-    return record ? record->mesh : nullptr;
+    return levels->arrays(viewed);
+}
+
+const InnerShape& LevelView::base() const
+{
+    return *levels->shape;
 }
 
 int LevelView::vertexCount() const
 {
-    const InnerShape* m = mesh();
-    return m ? m->vertices.count : 0;
+    const LevelArrays* a = arrays();
+    return a ? a->vertexCount : 0;
 }
 
 int LevelView::edgeCount() const
 {
-    const InnerShape* m = mesh();
-    return m ? m->edges.count : 0;
+    const LevelArrays* a = arrays();
+    return a ? a->edgeCount : 0;
 }
 
 int LevelView::faceCount() const
 {
-    const InnerShape* m = mesh();
-    return m ? m->faces.count : 0;
+    const LevelArrays* a = arrays();
+    return a ? a->faceCount : 0;
 }
 
 int LevelView::shadingMode() const
 {
-    return mesh()->shadingMode();
+    return levels->record(viewed)->shadingMode;
+}
+
+bool LevelView::isDeadVertex(int v) const
+{
+    return arrays()->vertexFlags[v] & LevelArrays::kVertexDead;
+}
+
+bool LevelView::isDeadEdge(int e) const
+{
+    return arrays()->edgeFlags[e] & LevelArrays::kEdgeDead;
+}
+
+bool LevelView::isDeadFace(int f) const
+{
+    return arrays()->isDeadFace(f);
+}
+
+int LevelView::liveVertexCount() const
+{
+    int live = 0;
+    for (int v = 0; v < vertexCount(); ++v)
+        live += isDeadVertex(v) ? 0 : 1;
+    return live;
+}
+
+int LevelView::liveEdgeCount() const
+{
+    int live = 0;
+    for (int e = 0; e < edgeCount(); ++e)
+        live += isDeadEdge(e) ? 0 : 1;
+    return live;
+}
+
+int LevelView::liveFaceCount() const
+{
+    int live = 0;
+    for (int f = 0; f < faceCount(); ++f)
+        live += isDeadFace(f) ? 0 : 1;
+    return live;
 }
 
 Point3D LevelView::position(int v) const
 {
-    const Vertex& vertex = *mesh()->vertices[v];
-    return Point3D(vertex.x, vertex.y, vertex.z);
+    return pointOf(arrays()->positions[v]);
 }
 
 Point3D LevelView::normal(int v) const
 {
-    return mesh()->vertices[v]->normalVector();
+    return pointOf(arrays()->normals[v]);
 }
 
 bool LevelView::holdsDisplacement(int v) const
@@ -89,28 +123,31 @@ Point3D LevelView::displacement(int v) const
 
 int LevelView::vertexMirror(int v) const
 {
-    const InnerShape& m = *mesh();
-    return slotIn(m.vertices, m.vertices[v]->mirrorPartner);
+    return arrays()->vertexMirrorOf(v);
 }
 
 bool LevelView::isBorderVertex(int v) const
 {
-    return mesh()->vertices[v]->hasFlag(kBorder);
+    return arrays()->vertexFlags[v] & LevelArrays::kVertexBorder;
 }
 
 bool LevelView::isCreaseVertex(int v) const
 {
-    return mesh()->vertices[v]->hasFlag(kCrease);
+    return arrays()->vertexFlags[v] & LevelArrays::kVertexCrease;
 }
 
 bool LevelView::isVertexPoint(int v) const
 {
-    return mesh()->vertices[v]->hasFlag(kLevelMark);
+    return arrays()->vertexFlags[v] & LevelArrays::kVertexPoint;
 }
 
 bool LevelView::isHiddenVertex(int v) const
 {
-    return mesh()->vertices[v]->isHidden();
+    const InnerShape& mesh = base();
+    for (int b = 0; b < mesh.vertices.count; ++b)
+        if (vertexCounterpart(b) == v)
+            return mesh.vertices[b]->isHidden();
+    return false;
 }
 
 void LevelView::stencilOf(int v, Array<StencilTerm>& out) const
@@ -120,123 +157,101 @@ void LevelView::stencilOf(int v, Array<StencilTerm>& out) const
 
 int LevelView::faceVertex(int f, int k) const
 {
-    const InnerShape& m = *mesh();
-    return slotIn(m.vertices, m.faces[f]->corners[k].vertex);
+    return arrays()->faceVertices[4 * size_t(f) + k];
 }
 
 int LevelView::faceEdge(int f, int k) const
 {
-    const InnerShape& m = *mesh();
-    return slotIn(m.edges, m.faces[f]->corners[k].edge);
+    return arrays()->faceEdges[4 * size_t(f) + k];
 }
 
 Point3D LevelView::faceNormal(int f) const
 {
-    return mesh()->faces[f]->normal;
+    return pointOf(arrays()->faceNormals[f]);
 }
 
 int LevelView::faceBase(int f) const
 {
-    const LevelRecord& record = *levels->record(viewed);
-    for (int i = 0; i < record.faceMap.count; ++i) {
-        const LevelRun run = faceRunOf(i);
-        if (f >= run.first && f < run.first + run.count)
-            return i;
-    }
-    return -1;
+    return arrays()->faceBase[f];
 }
 
 Point3D LevelView::cornerUv(int f, int k) const
 {
-    const FaceCorner& corner = mesh()->faces[f]->corners[k];
-    return Point3D(corner.u, corner.v, corner.w);
+    const LevelArrays& a = *arrays();
+    const size_t at = 4 * size_t(f) + k;
+    return at < a.cornerUvs.size() ? pointOf(a.cornerUvs[at]) : Point3D(0, 0, 0);
 }
 
 int LevelView::faceMirror(int f) const
 {
-    const InnerShape& m = *mesh();
-    return slotIn(m.faces, m.faces[f]->mirrorPartner);
+    return arrays()->faceMirrorOf(f);
 }
 
 const Material* LevelView::faceMaterial(int f) const
 {
-    return mesh()->faces[f]->material;
+    const int b = faceBase(f);
+    return base().faces.isValidIndex(b) ? base().faces[b]->material : nullptr;
 }
 
 bool LevelView::isHiddenFace(int f) const
 {
-    return mesh()->faces[f]->isHidden();
+    const int b = faceBase(f);
+    return base().faces.isValidIndex(b) && base().faces[b]->isHidden();
 }
 
 int LevelView::edgeVertex(int e, int k) const
 {
-    const InnerShape& m = *mesh();
-    const Edge& edge = *m.edges[e];
-    return slotIn(m.vertices, k == 0 ? edge.vertex1 : edge.vertex2);
+    return arrays()->edgeVertices[2 * size_t(e) + k];
 }
 
 int LevelView::edgeFaceCount(int e) const
 {
-    return mesh()->edges[e]->faces.count;
+    return arrays()->edgeFaceCount(e);
 }
 
 int LevelView::edgeFace(int e, int k) const
 {
-    const InnerShape& m = *mesh();
-    return slotIn(m.faces, m.edges[e]->faces[k]);
+    int found = -1;
+    int at = 0;
+    arrays()->forEachFaceOf(e, [&](int face) {
+        if (at++ == k)
+            found = face;
+    });
+    return found;
 }
 
 bool LevelView::isCreaseEdge(int e) const
 {
-    return mesh()->edges[e]->hasFlag(kCrease);
+    return arrays()->edgeFlags[e] & LevelArrays::kEdgeCrease;
 }
 
 bool LevelView::isBorderEdge(int e) const
 {
-    return mesh()->edges[e]->hasFlag(kBorder);
+    return arrays()->edgeFlags[e] & LevelArrays::kEdgeBorder;
 }
 
 bool LevelView::isHiddenEdge(int e) const
 {
-    return mesh()->edges[e]->isHidden();
+    const InnerShape& mesh = base();
+    for (int b = 0; b < mesh.edges.count; ++b) {
+        const LevelRun run = edgeRunOf(b);
+        if (e >= run.first && e < run.first + run.count)
+            return mesh.edges[b]->isHidden();
+    }
+    return false;
 }
-
-namespace {
-
-// The run that starts at the first child, when the level holds all of it.
-template <class Element> LevelRun runFrom(const Array<Element*>& list, const Element* first, int count)
-{
-    const int start = slotIn(list, first);
-    if (start < 0 || count <= 0 || start + count > list.count)
-        return LevelRun();
-    return LevelRun { start, count };
-}
-
-} // namespace
 
 LevelRun LevelView::faceRunOf(int baseFace) const
 {
-    const InnerShape* m = mesh();
-    const LevelRecord* record = m ? levels->record(viewed) : nullptr;
-    if (!record || !record->faceMap.isValidIndex(baseFace))
-        return LevelRun();
-    return runFrom(m->faces, record->faceMap[baseFace].firstChild, levels->childFaceCountAt(baseFace, viewed));
+    return viewed >= 1 ? levels->faceRunOf(baseFace, viewed) : LevelRun();
 }
 
 LevelRun LevelView::edgeRunOf(int baseEdge) const
 {
-    const InnerShape* m = mesh();
-    const LevelRecord* record = m ? levels->record(viewed) : nullptr;
-    if (!record || !record->edgeMap.isValidIndex(baseEdge))
-        return LevelRun();
-    return runFrom(m->edges, record->edgeMap[baseEdge].second, SubdivisionLevels::childEdgeCountAt(viewed));
+    return viewed >= 1 ? levels->edgeRunOf(baseEdge, viewed) : LevelRun();
 }
 
 int LevelView::vertexCounterpart(int baseVertex) const
 {
-    const InnerShape* m = mesh();
-    const LevelRecord* record = m ? levels->record(viewed) : nullptr;
-    if (!record || !record->vertexMap.isValidIndex(baseVertex))
-        return -1;
-    return slotIn(m->vertices, record->vertexMap[baseVertex].second);
+    return viewed >= 1 ? levels->vertexOf(baseVertex, viewed) : -1;
 }

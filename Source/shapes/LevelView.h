@@ -9,6 +9,7 @@
 #include "shapes/LevelRows.h"
 
 class InnerShape;
+class LevelArrays;
 class Material;
 class SubdivisionLevels;
 
@@ -28,6 +29,14 @@ public:
     int faceCount() const;
     // The shading mode the level's normals were last computed in.
     int shadingMode() const;
+    // Slots a local patch freed keep their place, dead, until a rebuild or
+    // a patch takes them again; the counts above include them.
+    bool isDeadVertex(int v) const;
+    bool isDeadEdge(int e) const;
+    bool isDeadFace(int f) const;
+    int liveVertexCount() const;
+    int liveEdgeCount() const;
+    int liveFaceCount() const;
 
     // --- Vertices.
     Point3D position(int v) const;
@@ -80,9 +89,9 @@ public:
     int vertexCounterpart(int baseVertex) const;
 
 private:
-    // The level's mesh with its pending positions written; null outside
-    // the stack's levels above 0.
-    const InnerShape* mesh() const;
+    // Null outside the stack's levels above 0.
+    const LevelArrays* arrays() const;
+    const InnerShape& base() const;
 
     const SubdivisionLevels* levels;
     int viewed;

@@ -10,13 +10,15 @@ Shape::Shape()
     levels.setOwner(this);
 }
 
-Shape::Shape(const InnerShape& mesh) : InnerShape(mesh)
+Shape::Shape(const InnerShape& mesh)
+    : InnerShape(mesh)
 {
     levels.setOwner(this);
     renumberElements();
 }
 
-Shape::Shape(const Shape& source) : InnerShape(source)
+Shape::Shape(const Shape& source)
+    : InnerShape(source)
 {
     levels.setOwner(this);
     renumberElements();
@@ -51,10 +53,6 @@ void Shape::clear()
     vertexFaces.faces.clear();
     vertexFaces.loose.clear();
     vertexFaces.stamp = -1;
-    arrayPositions.clear();
-    arrayNormals.clear();
-    arrayQuads.clear();
-    levelsHoldingHidden = 0;
 }
 
 void Shape::recycle()
@@ -72,18 +70,6 @@ int Shape::effectiveShadingMode() const
     if (chosen == kShadeFlat && smoothFrom > 0 && currentLevel() >= smoothFrom)
         return kShadeSmooth;
     return chosen;
-}
-
-void Shape::renumberElements()
-{
-    InnerShape::renumberElements();
-    levels.renumberLevelElements();
-}
-
-void Shape::freeVertexLists()
-{
-    InnerShape::freeVertexLists();
-    levels.freeLevelVertexLists();
 }
 
 void Shape::setShadingMode(int mode)
@@ -112,5 +98,4 @@ void Shape::setSymmetry(bool on)
 void Shape::propagateSymmetryToLevels()
 {
     levels.buildLevelMirrorPairs(faces);
-    levels.followOwnerSymmetry();
 }

@@ -5,8 +5,7 @@
 // and displacement copies), ShapeHidden.cpp (hidden flags on the base and
 // the levels), ShapeNormals.cpp (normals and level texture coordinates),
 // ShapeChangeTracking.cpp (partial normal updates around moved vertices),
-// ShapeEdits.cpp (edits under the edit protocol), ShapeVertexArrays.cpp
-// (the vertex-array caches of heavy levels), ShapeMirrorInstance.cpp (the
+// ShapeEdits.cpp (edits under the edit protocol), ShapeMirrorInstance.cpp (the
 // instance mirror and the instances that show the shape),
 // ShapeExtrudeFaces.cpp, ShapeExtrudeEdges.cpp and ShapeNormalMove.cpp
 // (extrusion and the directions that drag it out), ShapeLevelBase.cpp (a
@@ -43,8 +42,6 @@ public:
     // Clears the shape, then hands it back to the shape pool when it came from there.
     void recycle() override;
     int shapeKind() const override { return 1; }
-    // The base, then every level mesh.
-    void renumberElements() override;
     void updateLevels() override;
     // Base normals (base positions are never re-evaluated), positions from
     // the stencils for levels 1 up to the shown one, and the shown level's
@@ -55,14 +52,12 @@ public:
     // True when a level above the base holds displacement.
     bool hasDisplacement() const override;
     void reverseFaces(const Array<Face*>& list) override;
-    void freeVertexLists() override;
     // Stores the chosen mode on the base, hands the effective mode to every
     // level and updates the normals.
     void setShadingMode(int mode) override;
     bool isSubdivisionLevel() const override { return false; }
 
     // --- Operations a shape adds.
-    virtual InnerShape* currentLevelMesh() const { return levels.currentMesh(); }
     // The shape in one selection mode (ShapeDrawModes.cpp): the faces by the
     // effective shading mode, then the selection, cage and wire overlays. A
     // hidden shape draws nothing. Each leaves lighting on, blending, polygon
@@ -273,7 +268,8 @@ public:
     void mergeClusters(const Array<Edge*>& edgeList, const Array<Face*>& faceList, Array<Array<Vertex*>>& clusters);
     // Collapses each of those clusters into one vertex at its average (on
     // the mirror plane where partners merge), then updates levels and normals.
-    void mergeComponents(const Array<Edge*>& edgeList, const Array<Face*>& faceList, DroppedElements* dropped = nullptr);
+    void mergeComponents(
+        const Array<Edge*>& edgeList, const Array<Face*>& faceList, DroppedElements* dropped = nullptr);
     // Copies each listed face's texture coordinates onto its mirror partner,
     // corner by partner corner; faces without a partner of their size skip.
     void mirrorUvs(const Array<Face*>& list);
@@ -302,7 +298,6 @@ public:
         return levels.shownPosition(baseVertex, currentLevel());
     }
     int topLevel() const { return levels.topLevel(); }
-    InnerShape* levelMesh(int level) const { return levels.meshAt(level); }
     LevelView levelView(int level) const { return levels.view(level); }
     void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
     // Flat becomes smooth on levels at or above "Smooth Shade At SubD Level"
@@ -328,22 +323,14 @@ public:
     // Makes sure levels up to n exist (within the maximum), then shows the
     // level that was shown before.
     void buildLevelsUpTo(int n);
-    // Hidden flags from the base faces, on the base and the shown levels.
+    // Hidden flags from the base faces, on the base and so on every level.
     void propagateHidden();
-    // The hidden bit of every base element onto its children on one level.
-    void copyHiddenToLevel(int level);
-    // Every level's mesh, level 0 (the shape) first.
-    void levelMeshes(Array<InnerShape*>& out) const { levels.meshes(out); }
-    // Appends each corner vertex of the face's children on the level once,
-    // in child and corner order (the face's own corners on level 0).
-    // Overwrites the number fields of those vertices.
-    void levelVerticesOfBaseFace(const Face* baseFace, int level, Array<Vertex*>& out) const;
     // Copies the displacement of each source face's level vertices onto the
     // matching face of this shape (lists in step; nothing unless the three
     // have the same length). Bakes each source's displacement down first and
     // builds this shape's levels as deep as the source's.
-    void duplicateWithDisplacement(const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes,
-                                   const Array<Face*>& targetFaces);
+    void duplicateWithDisplacement(
+        const Array<Face*>& sourceFaces, const Array<Shape*>& sourceShapes, const Array<Face*>& targetFaces);
     // With "Propagate Displacement to Base" on and displacement on a level,
     // bakes the top level's shape down into the base (ShapeLevelBase.cpp).
     void propagateDisplacementToBase();
@@ -381,11 +368,10 @@ public:
     // outside the listed faces' children that their moved corners change,
     // so that it then holds what a whole update would give and the edit's
     // own normal update need not pass over it again.
-    // The vertex-array caches follow the shown level's reorder when given.
     // fansWalkable: every base vertex around the listed faces has its faces
     // in one fan, so the shown level's normals can be summed around the
     // region; otherwise it is renormalised whole.
-    void updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable);
+    void updatePatchedNormals(const Array<Face*>& list, bool fansWalkable);
     // Empties changedFaces, keeping its storage.
     void resetChangedFaces() { changedFaces.resize(0); }
     // Rebuilds every level when a local update left them approximate;
@@ -440,28 +426,12 @@ public:
     // Seam edges of a shape flagged as seamed, on level 0 only.
     void drawUvSeams(bool skipSelected) const;
 
-    // --- Vertex-array caches of the shown level (ShapeVertexArrays.cpp).
-    // They describe the shown level only while it is drawn from them: fast
-    // shading on a level above 0 whose mesh is all quads.
-    bool usesVertexArrays() const;
-    // Refills the caches when the shown level is drawn from them: positions
-    // and normals in vertex order, four indices per face. Each level vertex's
-    // number and index become its slot. Storage is kept and replaced only
-    // when the needed size reaches twice the capacity.
-    void updateVertexArrays();
-    // Rewrites the position and normal slots of the listed vertices of the
-    // shown level only; refills everything when the caches no longer match
-    // the level's counts or a vertex is not found at its index.
-    void refreshVertexArrays(const Array<Vertex*>& levelVertices);
-    // The shown level from the caches under the default material, smooth
-    // shaded: one glDrawElements on an all-quads level whose caches match,
-    // otherwise face by face.
-    void drawVertexArrays() const;
     // The shown level's faces in a shading mode (ShapeDrawFaces.cpp):
     // flat or smooth under the face materials (through the quad paths on an
-    // all-quads level, grouped when asked), fast from the vertex arrays,
-    // ghosted stippled; nothing in wireframe. Instances draw their source's
-    // faces with it under their own mode.
+    // all-quads level, grouped when asked), fast under the default material
+    // (a level above 0 straight from its arrays), ghosted stippled; nothing
+    // in wireframe. Instances draw their source's faces with it under their
+    // own mode.
     void drawShadedFaces(int mode, bool grouped) const;
     // Set while the view is navigated over a heavy scene: quad levels are
     // then drawn by the grouped quad paths.
@@ -497,9 +467,6 @@ public:
     // The level that toggling returns to.
     int toggleLevel = 1;
     bool fastDraw = false;
-    Array<float> arrayPositions;
-    Array<float> arrayNormals;
-    Array<uint32_t> arrayQuads;
 
 private:
     // Base faces by outer corner vertex, for collecting around moved vertices.
@@ -564,21 +531,8 @@ private:
     // --- Hidden flags (ShapeHidden.cpp).
     // Whether any base face, edge or vertex is hidden.
     bool baseHoldsHidden() const;
-    using HiddenCopy = SubdivisionLevels::HiddenCopy;
-    // SubdivisionLevels::copyHiddenFromBase on one level, noting whether the
-    // level may now hold a hidden element.
-    void copyHiddenBits(int level, HiddenCopy how);
-    // propagateHidden, copying onto levels below firstFresh as how says;
-    // levels firstFresh and up were just built and hold nothing hidden yet.
-    void propagateHiddenTo(int firstFresh, HiddenCopy how);
     // Hidden flags of the base elements from the faces and their corners.
     void propagateHiddenOnBase();
-    // Whether a level may hold a hidden element: only copyHiddenBits hides
-    // level elements, and it records here the levels it left something
-    // hidden on (levels past the mask always count).
-    bool levelMayHoldHidden(int level) const;
-    void noteLevelHoldsHidden(int level, bool holds);
-    uint32_t levelsHoldingHidden = 0;
 
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Whether any base face corner has a texture coordinate other than +0.
@@ -586,9 +540,6 @@ private:
     // Level texture coordinates of one base face's children on one level;
     // answers whether any child changed.
     bool updateLevelUvsOf(int baseFace, int level);
-    // The children of a level just built, walked in the order refinement
-    // made them from the level below.
-    void updateBuiltLevelUvs(int level);
     // After a step up from level from (built: the shown level is new):
     // levels above known (-1: all) up to the shown one.
     void updateLevelUvsAfterStep(int from, int known, bool built);
@@ -605,13 +556,6 @@ private:
     class WalkScope;
     LevelWalk walk;
 
-    // After a local patch of the shown level: the caches follow its
-    // reorder, then the listed vertices' slots are rewritten; refills them
-    // whole when they did not hold the level as it was before.
-    void followLevelReorder(const LevelReorder& reorder, const Array<Vertex*>& levelVertices);
-    // The caches already hold what the next whole normal update without
-    // positions would fill them with, as a patch leaves them.
-    bool arraysFollowPatch = false;
     // Recycles the mirror instance and detaches every other instance.
     void releaseInstances();
 

@@ -227,45 +227,23 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
         updateNormals(normals, positions, mode);
         return;
     }
-    // Normals next to the listed faces' children are left as they were.
     levels.takeLevelNormalsCurrent(mode);
-    arraysFollowPatch = false;
     InnerShape::updateFaceNormals(list, normals, false, mode);
-    // Only the slots of the shown level's refreshed vertices are rewritten,
-    // so a drag over a dense level costs what the region costs.
-    const bool cached = usesVertexArrays();
-    Array<Vertex*> refreshed;
-    if (!levels.updateRegion(
-            list, normals, positions, mode, SubdivisionLevels::RegionReach::Inside, cached ? &refreshed : nullptr))
-        updateVertexArrays();
-    else if (cached)
-        refreshVertexArrays(refreshed);
+    levels.updateRegion(list, normals, positions, mode, SubdivisionLevels::RegionReach::Around);
 }
 
-void Shape::updatePatchedNormals(const Array<Face*>& list, const LevelReorder* shownReorder, bool fansWalkable)
+void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
 {
     const int mode = effectiveShadingMode();
     if (list.isEmpty() || list.count == faces.count) {
         updateNormals(true, true, mode);
         levels.markLevelNormalsCurrent(mode);
-        arraysFollowPatch = true;
         return;
     }
     InnerShape::updateFaceNormals(list, true, false, mode);
-    const bool cached = usesVertexArrays();
-    Array<Vertex*> refreshed;
-    const bool shownAround = levels.updateRegion(list, true, true, mode,
-        fansWalkable ? SubdivisionLevels::RegionReach::Around : SubdivisionLevels::RegionReach::Whole,
-        cached ? &refreshed : nullptr);
+    levels.updateRegion(list, true, true, mode,
+        fansWalkable ? SubdivisionLevels::RegionReach::Around : SubdivisionLevels::RegionReach::Whole);
     levels.markLevelNormalsCurrent(mode);
-    if (!cached)
-        return;
-    // Normals renewed over the whole shown level leave every slot stale.
-    if (!shownAround || !shownReorder)
-        updateVertexArrays();
-    else
-        followLevelReorder(*shownReorder, refreshed);
-    arraysFollowPatch = true;
 }
 
 void Shape::rebuildLevelsIfDirty()

@@ -4,6 +4,8 @@
 #include "shapes/Shape.h"
 
 #include "core/CoreSettings.h"
+#include "core/DrawMaterial.h"
+#include "core/Face.h"
 
 #include <GL/gl.h>
 
@@ -59,7 +61,15 @@ void Shape::drawShadedFaces(int mode, bool grouped) const
         levels.drawLevelFaces(level, true, grouped);
         break;
     case kShadeFastSmooth:
-        drawVertexArrays();
+        if (level > 0) {
+            levels.drawLevelFastSmooth(level);
+        } else if (!isHidden()) {
+            applyMaterial(defaultFaceMaterial());
+            glShadeModel(GL_SMOOTH);
+            useSmoothTessellatorCallbacks();
+            for (const Face* face : faces)
+                face->drawSmooth();
+        }
         break;
     case kShadeGhosted:
         glEnable(GL_POLYGON_STIPPLE);

@@ -72,8 +72,8 @@ void ShapeInstance::drawInstance() const
     const CoreSettings& settings = coreSettings();
     SourceShown visible(shown);
     const int level = shown.currentLevel();
-    const bool levelShowedTexture = shown.levels.levelShowsTexture(level);
-    shown.levels.setLevelShowsTexture(level, showsTexture());
+    const bool sourceShowedTexture = shown.showsTexture();
+    shown.setShowsTexture(showsTexture());
     const bool onLevel = level > 0;
     const bool noFaces = shown.faces.isEmpty();
 
@@ -112,7 +112,7 @@ void ShapeInstance::drawInstance() const
     if (normalize)
         glDisable(GL_NORMALIZE);
     glEnable(GL_LIGHTING);
-    shown.levels.setLevelShowsTexture(level, levelShowedTexture);
+    shown.setShowsTexture(sourceShowedTexture);
 }
 
 void ShapeInstance::drawNormals() const

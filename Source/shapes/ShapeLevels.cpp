@@ -1,6 +1,5 @@
 // Moving between subdivision levels and keeping what hangs off the levels in
-// step: the refresh after a level change, level vertices of a base face and
-// displacement copies.
+// step: the refresh after a level change and displacement copies.
 #include "shapes/Shape.h"
 
 #include "core/CoreSettings.h"
@@ -12,6 +11,18 @@ namespace {
 int maxLevel()
 {
     return coreSettings().maxSubdivisionLevel;
+}
+
+// Each corner vertex of the face once, in corner order.
+void appendDistinctCorners(const Face& face, Array<Vertex*>& out)
+{
+    const int visited = takeFreshMarks();
+    for (const FaceCorner& corner : face.corners) {
+        if (corner.vertex->number == visited)
+            continue;
+        corner.vertex->number = visited;
+        out.append(corner.vertex);
+    }
 }
 
 } // namespace
@@ -45,15 +56,15 @@ void Shape::refreshLevels()
     refreshLevelSymmetryAndNormals();
 }
 
-// Every level was just built: nothing on it is hidden yet, its faces have
-// their parents' materials and, over a base without texture coordinates,
-// the only coordinates they could take.
+// Every level was just built: its faces have their parents' materials and,
+// over a base without texture coordinates, the only coordinates they could
+// take.
 void Shape::refreshRebuiltLevels()
 {
-    propagateHiddenTo(1, HiddenCopy::OntoFresh);
+    propagateHidden();
     if (baseHoldsUvs())
         for (int level = 1; level <= currentLevel(); ++level)
-            updateBuiltLevelUvs(level);
+            levels.interpolateLevelUvs(level);
     refreshLevelSymmetryAndNormals();
 }
 
@@ -75,8 +86,8 @@ void Shape::levelUp()
 }
 
 // The refresh and the shading mode as after any level change, less what is
-// current already: a level just built holds nothing hidden, takes its
-// material from its parent and has its normals from refinement; a level
+// current already: a level just built takes its material from its parent
+// and has its normals from refinement; a level
 // shown again has its normals from the stack; and within a walk, the base
 // and the levels the previous step refreshed are as it left them.
 void Shape::finishStepUp(int from, int topBefore)
@@ -86,7 +97,7 @@ void Shape::finishStepUp(int from, int topBefore)
     const bool built = stepped && shown > topBefore;
     const int known = walk.depth > 0 && stepped ? std::min(walk.refreshedThrough, from) : -1;
 
-    propagateHiddenTo(built ? shown : shown + 1, HiddenCopy::Every);
+    propagateHidden();
     updateLevelUvsAfterStep(from, known, built);
     if (isSymmetryOn())
         propagateSymmetryToLevels();
@@ -179,7 +190,7 @@ void Shape::updateLevels()
 // touched, not a pass over every level.
 void Shape::refreshPatchedLevels(const Array<Face*>& patched)
 {
-    propagateHiddenTo(currentLevel() + 1, HiddenCopy::WhereFirstStale);
+    propagateHidden();
     for (const Face* face : patched)
         for (int level = 1; level <= currentLevel(); ++level)
             updateLevelUvsOf(face->index, level);
@@ -187,21 +198,6 @@ void Shape::refreshPatchedLevels(const Array<Face*>& patched)
     // have recycled partners of level elements it left in place.
     if (isSymmetryOn() || levels.mayHoldMirrorPairs())
         propagateSymmetryToLevels();
-}
-
-void Shape::levelVerticesOfBaseFace(const Face* baseFace, int level, Array<Vertex*>& out) const
-{
-    const int visited = takeFreshMarks();
-    int count = 0;
-    Face** children = levels.childFacesOf(baseFace, level, count);
-    for (int k = 0; k < count; ++k) {
-        for (const FaceCorner& corner : children[k]->corners) {
-            if (corner.vertex->number == visited)
-                continue;
-            corner.vertex->number = visited;
-            out.append(corner.vertex);
-        }
-    }
 }
 
 void Shape::duplicateWithDisplacement(
@@ -232,8 +228,8 @@ void Shape::duplicateWithDisplacement(
         buildLevelsUpTo(sourceShape->topLevel());
         from.resize(0);
         to.resize(0);
-        sourceShape->levelVerticesOfBaseFace(source, 0, from);
-        levelVerticesOfBaseFace(target, 0, to);
+        appendDistinctCorners(*source, from);
+        appendDistinctCorners(*target, to);
         if (from.count == to.count)
             for (int k = 0; k < to.count; ++k)
                 to[k]->setCoordinates(from[k]->x, from[k]->y, from[k]->z);

@@ -11,7 +11,6 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = effectiveShadingMode();
     const bool levelNormalsCurrent = levels.takeLevelNormalsCurrent(mode) && !positions;
-    const bool arraysCurrent = std::exchange(arraysFollowPatch, false) && levelNormalsCurrent;
     InnerShape::updateNormals(normals, false, mode);
     // A level's positions depend on the level below alone, never on normals.
     if (positions && normals)
@@ -20,20 +19,16 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
         levels.reevaluateLevels(currentLevel());
     else if (normals && !levelNormalsCurrent)
         levels.updateShownLevelNormals(mode);
-    if (!arraysCurrent)
-        updateVertexArrays();
 }
 
 void Shape::updateNormalsAfterStep(int currentThrough, bool shownCurrent)
 {
     const int mode = effectiveShadingMode();
-    arraysFollowPatch = false;
     if (currentThrough < 0)
         InnerShape::updateNormals(true, false, mode);
     for (int level = std::max(1, currentThrough + 1); level <= currentLevel(); ++level)
         if (level < currentLevel() || !shownCurrent)
             levels.updateLevelNormals(level, mode);
-    updateVertexArrays();
 }
 
 // Level by level, so that each reads parents the pass has just brought up
@@ -49,11 +44,6 @@ bool Shape::updateLevelUvsOf(int baseFace, int level)
     return levels.interpolateLevelUvsOf(baseFace, level);
 }
 
-void Shape::updateBuiltLevelUvs(int level)
-{
-    levels.interpolateBuiltLevelUvs(level);
-}
-
 // A level built from a parent whose coordinates and materials were current
 // (the refresh found nothing to change there), over a base without
 // coordinates, has its materials and only zeros to take.
@@ -63,7 +53,7 @@ void Shape::updateLevelUvsAfterStep(int from, int known, bool built)
     for (int level = std::max(1, known + 1); level <= currentLevel(); ++level) {
         if (level == currentLevel() && built) {
             if (!parentWasCurrent || baseHoldsUvs())
-                updateBuiltLevelUvs(level);
+                levels.interpolateLevelUvs(level);
             continue;
         }
         const bool changed = levels.interpolateLevelUvs(level);

@@ -12,23 +12,9 @@
 
 namespace {
 
-bool hasNonZeroDisplacement(const Vertex* vertex)
+bool isNonZero(const Point3D& vector)
 {
-    const float* d = vertex->displacement;
-    return d && (d[0] != 0 || d[1] != 0 || d[2] != 0);
-}
-
-// Keeps the vertex where it is, expressed as its row's sum over below plus displacement.
-void keepPositionAsDisplacement(Vertex* vertex, const LevelRows& rows, int slot, const Vertex* const* below)
-{
-    const Point3D position(vertex->x, vertex->y, vertex->z);
-    float sum[3];
-    rows.sum(slot, below, sum);
-    const Point3D offset = position.minus(Point3D(sum[0], sum[1], sum[2]));
-    if (offset.x == 0 && offset.y == 0 && offset.z == 0 && !vertex->displacement)
-        return;
-    vertex->setDisplacementOrPosition(offset);
-    vertex->setCoordinates(sum[0] + offset.x, sum[1] + offset.y, sum[2] + offset.z);
+    return vector.x != 0 || vector.y != 0 || vector.z != 0;
 }
 
 } // namespace
@@ -41,20 +27,12 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
     shape = &source;
     // Without displacement there is nothing to give back: restoring only
     // builds the missing levels.
-    if (Vertex::displacementCount() == 0)
-        return;
-    bool anyDisplaced = false;
-    for (int level = 1; level <= levelCount; ++level) {
-        for (Vertex* vertex : source.levelMesh(level)->vertices) {
-            vertex->key = hasNonZeroDisplacement(vertex) ? 1 : 0;
-            anyDisplaced = anyDisplaced || vertex->key == 1;
-        }
-    }
-    if (!anyDisplaced)
+    if (!source.levels.holdsDisplacement())
         return;
     faceRecords.reserve(source.faces.count);
     faceRecords.resize(source.faces.count);
-    Array<Vertex*> levelVertices;
+    Array<int> slots;
+    Point3D vector;
     for (int i = 0; i < source.faces.count; ++i) {
         Record& record = faceRecords[i];
         record.face = source.faces[i];
@@ -63,12 +41,12 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
         // list: restoring it would give nothing back.
         bool faceDisplaced = false;
         for (int level = 1; level <= levelCount; ++level) {
-            levelVertices.resize(0);
-            source.levelVerticesOfBaseFace(record.face, level, levelVertices);
-            for (const Vertex* vertex : levelVertices) {
-                faceDisplaced = faceDisplaced || vertex->key == 1;
-                record.displacements.append(vertex->key == 1 ? Point3D(vertex->displacement)
-                                                             : Point3D(kNoDisplacement, 0, 0));
+            slots.resize(0);
+            source.levels.levelVertexSlotsOfBaseFace(record.face, level, slots);
+            for (int slot : slots) {
+                const bool displaced = source.levels.displacementAt(level, slot, vector) && isNonZero(vector);
+                faceDisplaced = faceDisplaced || displaced;
+                record.displacements.append(displaced ? vector : Point3D(kNoDisplacement, 0, 0));
             }
         }
         if (!faceDisplaced)
@@ -134,27 +112,29 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
             face->number = excludedMark;
     const int levels = levelCount < shape->topLevel() ? levelCount : shape->topLevel();
     bool restored = false;
-    Array<Vertex*> levelVertices;
+    Array<int> slots;
     for (const Record& record : faceRecords) {
         if (record.displacements.isEmpty() || !faceStillMatches(record, excludedMark))
             continue;
         int next = 0;
         for (int level = 1; level <= levels && next < record.displacements.count; ++level) {
-            levelVertices.resize(0);
-            shape->levelVerticesOfBaseFace(record.face, level, levelVertices);
-            for (Vertex* vertex : levelVertices) {
+            slots.resize(0);
+            shape->levels.levelVertexSlotsOfBaseFace(record.face, level, slots);
+            LevelArrays& arrays = shape->levels.record(level)->arrays;
+            for (int slot : slots) {
                 if (next >= record.displacements.count)
                     break;
                 const Point3D& vector = record.displacements[next++];
                 if (vector.x == kNoDisplacement)
                     continue;
-                vertex->setDisplacementOrPosition(vector);
+                // Every level is evaluated again below.
+                arrays.setDisplacementAt(slot, vector, LevelArrays::Below());
                 restored = true;
             }
         }
     }
     // Vertices whose rows read restored ones move with them; where nothing
-    // was given back, every level is already where its stencils put it.
+    // was given back, every level is already where its rows put it.
     if (restored)
         shape->updateNormals(true, true, -1);
     return restored;
@@ -179,37 +159,21 @@ void SubdivisionLevels::propagateDisplacementDown(int from, int to)
         to = 0;
     if (to == 0 && !settings.propagateDisplacementToBase)
         return;
-    // Parents are reached through the rows of the level above them; a
-    // vertex point's row names its parent first, a fixed one names none.
-    writePendingPositions();
     // Each vertex point hands its normal to its parent, and a parent under a
     // fixed vertex point keeps its own: both are read here.
     for (int level = to < 1 ? 1 : to; level <= from; ++level)
         updateStaleNormals(level);
-    for (int level = from; level > to; --level) {
-        const Array<Vertex*>& vertices = meshAt(level)->vertices;
-        const Array<Vertex*>& below = meshAt(level - 1)->vertices;
-        const LevelRows& rows = records[level]->rows;
-        for (int slot = 0; slot < vertices.count; ++slot) {
-            const int parent = vertices[slot]->hasFlag(kLevelMark) ? rows.parentOf(slot) : -1;
-            if (parent >= 0)
-                below[parent]->setPositionAndNormal(*vertices[slot]);
-        }
-    }
-    for (int level = to < 1 ? 1 : to; level <= from; ++level) {
-        const Array<Vertex*>& vertices = meshAt(level)->vertices;
-        const Vertex* const* below = meshAt(level - 1)->vertices.items;
-        for (int slot = 0; slot < vertices.count; ++slot)
-            keepPositionAsDisplacement(vertices[slot], records[level]->rows, slot, below);
-    }
+    Array<LevelArrays*> levels;
+    levels.append(nullptr);
+    for (int level = 1; level <= top; ++level)
+        levels.append(&records[level]->arrays);
+    LevelArrays::propagateDisplacementDown(*shape, levels.items, from, to);
 }
 
-// Vectors do not depend on positions: the stored meshes are asked, and
-// pending positions stay pending.
 bool SubdivisionLevels::holdsDisplacement() const
 {
     for (int level = 1; level < records.count; ++level)
-        if (storedMesh(level)->hasDisplacement())
+        if (records[level]->arrays.holdsDisplacement())
             return true;
     return false;
 }

@@ -1,69 +1,34 @@
 // The stack of Catmull-Clark levels of a shape. Level 0 is the shape's own
-// mesh; every higher level is a bare mesh whose vertices are stencils of the
-// level below. Topology and stencils are built only when a level is built or
-// rebuilt; moving base vertices re-applies the stencils and nothing else.
+// mesh; every higher level is held as flat arrays whose vertices are rows
+// over the level below. Topology and rows are built only when a level is
+// built or rebuilt; moving base vertices sums the rows again and nothing
+// else.
 #pragma once
 
 #include "core/Array.h"
 #include "core/Face.h"
-#include "shapes/LevelEvaluation.h"
-#include "shapes/LevelNormals.h"
-#include "shapes/LevelRows.h"
+#include "shapes/LevelArrays.h"
 #include "shapes/LevelView.h"
 
 #include <vector>
 
 class Edge;
 class InnerShape;
+class LevelArraysDraw;
 class Matrix4;
 class Shape;
 class Vertex;
 
-// The first child on a level of one base face, and the base face's corner
-// count: the children are cornerCount x 4^(level - 1) consecutive faces.
-struct FaceChildren {
-    Face* base = nullptr;
-    Face* firstChild = nullptr;
-    int cornerCount = 0;
-};
-
-// One level with its maps from base elements, one entry per base element in
-// base order. The children of a base edge (2^level) and of a base face run
-// consecutively in the level's arrays, so the first child finds them all.
-class LevelRecord {
-public:
-    LevelRecord() = default;
-    LevelRecord(const LevelRecord&) = delete;
-    LevelRecord& operator=(const LevelRecord&) = delete;
-    // Recycles the mesh it owns; the base record owns none.
-    ~LevelRecord();
-
-    InnerShape* mesh = nullptr;
-    bool ownsMesh = false;
-    Array<FaceChildren> faceMap;
-    Array<PointerPair<Edge>> edgeMap;
-    Array<PointerPair<Vertex>> vertexMap;
-    // The stencil of every vertex, by its slot in the mesh's vertex list.
-    LevelRows rows;
-    // Cleared when a patch changes the level's elements or rows.
-    LevelEvaluation evaluation { rows };
-    LevelNormals normals;
+// One level above 0: its arrays, whose maps lead from base elements by
+// their position in the base the levels were made from.
+struct LevelRecord {
+    LevelArrays arrays;
+    // The shading mode the level takes from the shape; refinement computes
+    // vertex normals only when it is smooth.
+    int shadingMode = 0;
     // The shading mode of the normal update the level missed while below
     // the shown level; -1 while its normals follow its positions.
     int staleNormalsMode = -1;
-};
-
-// How a local patch reordered a level, so that caches indexed by vertex and
-// face position can follow it without a whole refill: the faces at the
-// removed positions left and the rest closed up; the vertices that stood
-// from keptVertices on either left or moved into the holes of removed ones;
-// then the patch's own vertices and faces were appended.
-struct LevelReorder {
-    int faceCountBefore = 0;
-    int vertexCountBefore = 0;
-    int keptVertices = 0;
-    Array<int> removedFaces; // former positions, rising
-    Array<Vertex*> formerTail; // the vertices at keptVertices .. vertexCountBefore - 1
 };
 
 // A base face as it was when the levels last followed the base: the local
@@ -72,17 +37,6 @@ struct FaceSnapshotEntry {
     Face* face = nullptr;
     Face copy;
 };
-
-// For each element of a level to be refined, by position, the base element
-// it stands for (-1: none). Empty lists stand for level 0, where each
-// element is the base element at its own position.
-struct LevelKeys {
-    Array<int> vertices;
-    Array<int> edges;
-    Array<int> faces;
-};
-
-class LevelPatch;
 
 class SubdivisionLevels {
 public:
@@ -108,10 +62,10 @@ public:
     // when it changed, the shape's normals have been updated for it.
     int levelDown(bool propagate);
     // Rebuilds as many levels as existed from the base, keeping the shown
-    // level and every displacement whose face kept its corners. Leaves the
-    // normals of the base and of the shown level, and the shape's vertex
-    // arrays, current; level positions are evaluated again only where
-    // displacement came back.
+    // level and every displacement whose face kept its corners, and each
+    // level's storage. Leaves the normals of the base and of the shown level
+    // current; level positions are evaluated again only where displacement
+    // came back.
     void rebuild();
     // After a base edit: drops levels that hold nothing worth keeping, then
     // patches the rest locally (see patchLevels), or rebuilds them when the
@@ -128,36 +82,31 @@ public:
     int currentLevel() const { return shownLevel; }
     // The highest built level (0 when none).
     int topLevel() const { return records.count > 1 ? records.count - 1 : 0; }
-    // The record of a level; null outside the stack. Like every way to a
-    // level below (meshAt, meshes, the child lookups, levelVertexOf), it
-    // writes the level's pending positions first (see reevaluateLevels).
-    LevelRecord* record(int level) const
+    // The record of a level above 0; null outside 1 .. topLevel().
+    LevelRecord* record(int level) const { return level >= 1 ? storedRecord(level) : nullptr; }
+    // A level's arrays; null outside 1 .. topLevel().
+    const LevelArrays* arrays(int level) const
     {
-        LevelRecord* found = storedRecord(level);
-        if (found)
-            found->evaluation.writePendingPositions();
-        return found;
+        const LevelRecord* found = record(level);
+        return found ? &found->arrays : nullptr;
     }
-    // The mesh of a level; the owner shape outside the stack.
-    InnerShape* meshAt(int level) const;
-    InnerShape* currentMesh() const { return meshAt(shownLevel); }
-    // Every level's mesh, level 0 first.
-    void meshes(Array<InnerShape*>& out) const;
-    // Writes the positions every level holds pending.
-    void writePendingPositions() const;
 
     // --- Lookups from base elements to their children (SubdivisionStack.cpp).
-    // Out of range (no such level, base element or built child) the count is
-    // 0 and the pointer is that of the base array.
+    // Base elements are named by their position in the base the levels were
+    // last made from or patched to follow (the base's own order once
+    // renumbered). On level 0 each is its own run of one. Out of range (no
+    // such level or base element, or no children) the run is empty.
     static int childEdgeCountAt(int level);
-    int childFaceCountAt(int baseFaceIndex, int level) const;
-    Face** childFacesAt(int baseFaceIndex, int level, int& count) const;
-    Face** childFacesOf(const Face* baseFace, int level, int& count) const;
-    Edge** childEdgesAt(int baseEdgeIndex, int level, int& count) const;
-    Edge** childEdgesOf(const Edge* baseEdge, int level, int& count) const;
-    // The counterpart of a base vertex on a level (the vertex itself on
-    // level 0); null when the level or the vertex is not in the stack.
-    Vertex* levelVertexOf(const Vertex* baseVertex, int level) const;
+    LevelRun faceRunOf(int baseFace, int level) const;
+    LevelRun edgeRunOf(int baseEdge, int level) const;
+    // The counterpart's slot (the base vertex's own position on level 0);
+    // -1 where there is none.
+    int vertexOf(int baseVertex, int level) const;
+    // The position in the base the maps follow of a base face, by its index
+    // where that still names it, otherwise by a search; -1 when the levels
+    // do not know it.
+    int baseFaceSlotOf(const Face* baseFace) const;
+    int baseVertexSlotOf(const Vertex* baseVertex) const;
     // A level above 0 by slot, for readers that keep nothing of it across
     // an edit (LevelView.cpp).
     LevelView view(int level) const;
@@ -173,9 +122,9 @@ public:
     // paths (grouped: by the parent quad, for navigation), any other face by
     // face. smooth: with vertex normals, otherwise flat.
     void drawLevelFaces(int level, bool smooth, bool grouped) const;
-    // Whether drawLevelFaces binds the materials' textures on the level.
-    bool levelShowsTexture(int level) const;
-    void setLevelShowsTexture(int level, bool on);
+    // A level above 0 smooth under the default material, straight from its
+    // position, normal and corner arrays.
+    void drawLevelFastSmooth(int level) const;
     // Every face in rgb, positions only.
     void drawLevelInColor(int level, const unsigned char* rgb) const;
     void drawLevelEdges(int level) const;
@@ -203,28 +152,12 @@ public:
     void sendEdgeChildrenHighlight(int baseEdgeIndex, int level, bool symmetry) const;
     void drawFaceChildrenHighlight(int baseFaceIndex, int level, bool symmetry) const;
 
-    // --- Refinement (SubdivisionRefine.cpp).
-    // Builds the level above input into record and answers the new mesh.
-    // Requires: every input face has at least three corners and every corner
-    // its edge, all listed by the input (a whole level 0 is checked, and
-    // refused with null, nothing created); the record's maps hold one entry
-    // per base element with null children; keys name the base element of
-    // each input element. Sets the border and crease bits of the input
-    // vertices and edges. Creates a pooled mesh owned by the record.
-    // inputIsPart: the input's edges also list faces of a larger mesh (a
-    // patch of the base); only the input's own faces count, and the faces
-    // outside are never read.
-    static InnerShape* refine(InnerShape& input, LevelRecord& record, const LevelKeys& keys, bool inputIsPart = false);
+    // --- Evaluation and normals (SubdivisionEvaluate.cpp).
     // Positions of a level's vertices from their rows (the level below must
     // be current) plus displacement.
     void reevaluatePositions(int level);
-    // reevaluatePositions of levels 1 up to top, in rising order; each
-    // level reads the one below from its fresh sums where it can. A level
-    // below both top and the shown level whose last pass met no
-    // displacement keeps its positions pending in those sums instead of
-    // writing its vertices, which only the shown level needs at once: they
-    // are written when anything reaches the level (record and the other
-    // accessors), reads the level below through it, or clears its rows.
+    // reevaluatePositions of levels 1 up to top, in rising order, each
+    // reading the positions the one below just took.
     void reevaluateLevels(int top);
     // The face and vertex normals of a level above 0 in the given shading
     // mode, as InnerShape::updateNormals computes them.
@@ -240,18 +173,16 @@ public:
     void updateStaleNormals(int level);
     // updateLevelNormals of the shown level; the levels below are marked.
     void updateShownLevelNormals(int mode);
-    // reevaluateLevels up to the shown level, with the shown level's
-    // normals in the same pass over its vertices where its tables allow;
-    // the levels below are marked, and left pending as reevaluateLevels
-    // leaves them.
+    // reevaluateLevels up to the shown level, then the shown level's
+    // normals; the levels below are marked.
     void reevaluateLevelsWithShownNormals(int mode);
-    // After the corners of the listed faces of a level moved: the normals
-    // updateLevelNormals would change, recomputed around those faces alone
-    // (or over the whole level where their fans cannot be walked or its
-    // normals are stale). The vertices whose normals were written are
-    // appended to renormalised; answers false, appending nothing, when the
-    // whole level was done.
-    bool updateLevelNormalsAround(int level, const Array<Face*>& faces, int mode, Array<Vertex*>& renormalised);
+    // After the corners of the listed face slots of a level moved: the
+    // normals updateLevelNormals would change, recomputed around those faces
+    // alone (or over the whole level where their fans cannot be walked or
+    // its normals are stale). The vertex slots whose normals were written
+    // are appended to renormalised; answers false, appending nothing, when
+    // the whole level was done.
+    bool updateLevelNormalsAround(int level, const Array<int>& faces, int mode, Array<int>& renormalised);
     // The shown level's normals already follow its positions in mode, and
     // the levels below are marked, as the patch leaves them: the shape's
     // next whole normal update without positions skips the levels.
@@ -260,18 +191,15 @@ public:
     void markLevelNormalsCurrent(int mode);
     // Whether marked for the shown level and mode; forgets the mark.
     bool takeLevelNormalsCurrent(int mode);
-    // Each listed vertex of the level alone at its row's sum plus its
+    // Each listed vertex slot of the level alone at its row's sum plus its
     // displacement, the floats reevaluatePositions gives it; the level
     // below must be current. Nothing outside 1 .. topLevel().
-    void evaluateLevelVertices(int level, const Array<Vertex*>& vertices);
+    void evaluateLevelVertices(int level, const Array<int>& slots);
     // The stencil of vertex slot of the level as its row lists it: terms
     // over the level below, then face points of the level
     // (kStencilExpandSource); the parent's term carries kStencilParent.
     // Nothing outside 1 .. topLevel() or past the level's vertices.
     void stencilOf(int level, int slot, Array<StencilTerm>& out) const;
-    // A vertex's position in the mesh's list; renumbers the mesh when an
-    // edit left the vertex's index stale. Requires a listed vertex.
-    static int vertexSlotOf(const InnerShape& mesh, const Vertex* vertex);
 
     // --- Displacement (SubdivisionDisplacement.cpp).
     // Bakes the shape shown on level from into the levels down to level to,
@@ -302,9 +230,9 @@ public:
     // must follow. Nothing when startVectors does not hold one vector per
     // vertex of the level.
     void transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform);
-    // Appends the index of each corner vertex of the base face's children on
+    // Appends the slot of each corner vertex of the base face's children on
     // the level once, in child and corner order; nothing outside 1 ..
-    // topLevel(). Overwrites the number fields of those vertices.
+    // topLevel() or for a face the levels do not know.
     void levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const;
 
     // --- The shown level as a mesh of its own (LevelCopy.cpp).
@@ -318,27 +246,25 @@ public:
         LevelSurface(const SubdivisionLevels& levels, int level);
         // The level the shape shows.
         explicit LevelSurface(const Shape& shape);
+        ~LevelSurface();
         LevelSurface(const LevelSurface&) = delete;
         LevelSurface& operator=(const LevelSurface&) = delete;
         const InnerShape& mesh() const { return *surface; }
 
     private:
+        // A level above 0 copied into pooled elements for the reader.
+        InnerShape* copy = nullptr;
         const InnerShape* surface;
     };
-    // The shown level's vertices, edges and faces move into out, which must
-    // be empty, as plain elements: without stencils, displacement, face
-    // lists or refinement marks, mirror partners kept. Only level 0 remains
-    // and is shown. On level 0 nothing changes.
+    // The shown level's surface becomes out, which must be empty, as plain
+    // elements: without rows, displacement, face lists or refinement marks,
+    // mirror partners kept. Only level 0 remains and is shown. On level 0
+    // nothing changes.
     void takeShownLevelAsMesh(InnerShape& out);
 
-    // --- What every level takes from the owner (LevelUpkeep.cpp).
-    // Each of these reaches levels 1 .. topLevel() alone; the owner sees to
-    // its own mesh.
-    void renumberLevelElements();
-    void freeLevelVertexLists();
+    // --- The shading mode every level takes from the owner (LevelUpkeep.cpp).
+    // Levels 1 .. topLevel() alone; the owner sees to its own mesh.
     void setLevelShadingMode(int mode);
-    // The owner's symmetry bit and mirror plane on every level.
-    void followOwnerSymmetry();
     // Whether the shown level (the owner on level 0) shades smooth.
     bool shownLevelIsSmoothShaded() const;
 
@@ -349,45 +275,26 @@ public:
     void buildLevelMirrorPairs(const Array<Face*>& baseFaces);
     // Whether a level element may still hold a mirror partner.
     bool mayHoldMirrorPairs() const { return levelsPaired; }
-    // Every level above 0 takes the owner's mirror plane, after the owner's
-    // plane moved or was restored.
-    void followOwnerMirrorPlane();
 
-    // --- State that follows the base (LevelHidden.cpp, LevelUvs.cpp,
-    // LevelRegionUpdate.cpp, LevelSymmetry.cpp).
-    enum class HiddenCopy {
-        Every, // every child takes its base element's bit
-        WhereFirstStale, // only where the first child disagrees (children
-                         // take the bit together, so the first tells for all)
-        OntoFresh, // a level just built: only the children of hidden elements
-    };
-    // Each base face's and edge's hidden bit onto its children on the
-    // level, and each base vertex's onto its counterpart, as how says; a
-    // child's flag is written only where it changes. Answers whether a base
-    // element with children there is hidden; false, writing nothing, outside
+    // --- State that follows the base (LevelUvs.cpp, LevelRegionUpdate.cpp,
+    // LevelSymmetry.cpp). Hidden and selected bits and materials are the
+    // base elements' own: levels hold none.
+    // Corner texture coordinates of the children of one base face on the
+    // level, from its children on the level below (the face itself on level
+    // 1): child (i - 1) mod n of an n-corner parent holds corner i and takes
+    // the parent's centre, its two edge midpoints and the corner. Only what
+    // differs is written; answers whether anything did. Nothing outside
     // 1 .. topLevel().
-    bool copyHiddenFromBase(int level, HiddenCopy how);
-
-    // Corner texture coordinates and material of the children of one base
-    // face on the level, from its children on the level below (the face
-    // itself on level 1): child (i - 1) mod n of an n-corner parent holds
-    // corner i and takes the parent's centre, its two edge midpoints and its
-    // material. Only what differs is written; answers whether anything did.
-    // Requires 1 <= level <= topLevel().
     bool interpolateLevelUvsOf(int baseFace, int level);
     // interpolateLevelUvsOf for every base face, in base order.
     bool interpolateLevelUvs(int level);
-    // The same for a level just built, walked in the order refinement made
-    // its faces from the level below, without lookups through the base.
-    void interpolateBuiltLevelUvs(int level);
 
     // How far updateRegion renews the shown level's normals.
     enum class RegionReach {
-        // The children's face normals and the vertex normals summed from
-        // them alone; the whole level when its normals are stale.
-        Inside,
-        // What a whole pass would change: also the normals just outside the
-        // children that their moved corners change, summed over whole fans.
+        // What a whole pass would change: the children's normals and those
+        // just outside them that their moved corners change, summed over
+        // whole fans (the whole level where a fan cannot be walked or the
+        // level's normals are stale).
         Around,
         // The whole level.
         Whole,
@@ -395,14 +302,11 @@ public:
     // After the corners of the listed base faces moved (the base's own
     // normals are the caller's): on levels 1 up to the shown one, with
     // positions, the corner vertices of their children are re-derived from
-    // the stencils first, level by level; with normals, the levels below the
+    // the rows first, level by level; with normals, the levels below the
     // shown one are marked stale in mode and the shown level's normals are
-    // renewed as far as reach says. Appends to refreshed, when given, the
-    // shown level's vertices whose position or normal was written, for the
-    // shape's vertex-array caches. Answers false, appending nothing, when
-    // the shown level's normals were renewed whole.
-    bool updateRegion(const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach,
-        Array<Vertex*>* refreshed);
+    // renewed as far as reach says. Answers false when the shown level's
+    // normals were renewed whole.
+    bool updateRegion(const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach);
 
     // Makes the displacement of the listed vertices of the level and of
     // their mirror partners exact mirror images across the owner's plane (a
@@ -413,7 +317,7 @@ public:
     // levelVertexCount(level).
     void symmetrizeDisplacement(int level, const Array<int>& slots);
 
-    // --- Local update (SubdivisionPatch.cpp, SubdivisionRestencil.cpp).
+    // --- Local update (SubdivisionPatch.cpp).
     // True after a local patch until the next rebuild: creases, corners and
     // fixed vertices inside a patched region follow the smooth rules until then.
     bool isOutOfDate() const { return outOfDate; }
@@ -427,59 +331,59 @@ public:
     const Array<Face*>* patchedFaces() const { return patchedWhole ? nullptr : &patched; }
 
 private:
-    friend class LevelPatch;
+    friend class LevelView;
 
     // Builds the level above the shown one from it.
     int buildNextLevel();
     // After a rebuild that gave no displacement back, what a whole update
     // in mode would have changed and refinement did not leave current.
     void keepRefinedLevels(int mode);
-    // The refining part of buildNextLevel: links the shown level to the
-    // base, refines it into a new record and shows that; false, changing
-    // nothing else, when refine refuses the shown level.
-    bool refineShownLevel(bool inputIsPart);
+    // The refining part of buildNextLevel: refines the shown level into a
+    // new record and shows that; false, changing nothing else, when the base
+    // holds an element that would lead refinement outside its lists.
+    bool refineShownLevel();
     // Refills faceSnapshot with a copy of every base face, in base order.
     void takeFaceSnapshot();
     // Re-subdivides only the base faces that changed, appeared or vanished
     // since the snapshot and splices them into every level. Requires levels
-    // above 0. Sets outOfDate. Answers false, having changed nothing, when
-    // the levels cannot be patched (the caller rebuilds them).
+    // above 0. Sets outOfDate. Answers false when the levels cannot be
+    // patched (the caller rebuilds them).
     bool patchLevels();
-    // New stencils for the children, on every level, of the listed base
-    // faces, by the smooth and border rules only; the children of region
-    // rim edges, and the counterparts of corners that faces outside the list
-    // also use, keep theirs. Re-derives the border bits inside the region.
-    void restencilFaces(const Array<Face*>& faces);
     void prepareBaseForRefinement();
-    // reevaluatePositions, reading the level below from lower when given,
-    // leaving the positions pending where deferWrite allows; answers the
-    // evaluation used, null outside the stack.
-    const LevelEvaluation* reevaluateLevel(int level, const LevelEvaluation* lower, bool deferWrite = false);
-    // The record and mesh as they stand, pending positions left pending:
-    // for the whole passes, which replace or read them through the sums.
+    // What the rows of a level read: the positions of the level below, the
+    // base's gathered on level 1 (for the listed slots alone when given).
+    const LevelPoint* positionsBelow(int level, const Array<int>* slots = nullptr);
     LevelRecord* storedRecord(int level) const { return records.isValidIndex(level) ? records[level] : nullptr; }
-    InnerShape* storedMesh(int level) const;
-    // Makes the vertices of the level below current for a pass that reads
-    // them rather than lower's sums.
-    void writePendingBelow(int level, const LevelEvaluation& evaluation, const LevelEvaluation* lower) const;
-    // reevaluateLevel followed by updateLevelNormals.
-    const LevelEvaluation* reevaluateLevelWithNormals(int level, const LevelEvaluation* lower, int mode);
-    // evaluateLevelVertices of the corners of the listed faces of the level,
-    // each once; corners is scratch.
-    void evaluateCorners(int level, const Array<Face*>& faces, Array<Vertex*>& corners);
-    // The keys of the shown level from its maps; renumbers the level's
-    // elements when a child's index does not give its position.
-    void keysOfShownLevel(LevelKeys& keys) const;
+    // The draws of a level above 0 (LevelDraw.cpp).
+    LevelArraysDraw drawOf(int level) const;
+    // What a level's texture coordinates come from: the level below's
+    // arrays, none on level 1 (LevelUvs.cpp).
+    const LevelArrays* arraysBelow(int level) const;
+    // What a level's rows read, for the displacement that sets a vertex at
+    // its row's sum (LevelDisplacementAccess.cpp).
+    LevelArrays::Below rowsBelow(int level) const;
+    // evaluateLevelVertices of the corners of the listed face slots of the
+    // level, each once; corners is scratch.
+    void evaluateCorners(int level, const Array<int>& faces, Array<int>& corners);
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord
     LevelRecord baseRecord;
     Shape* shape = nullptr;
     int shownLevel = 0;
+    // The base elements the levels' maps follow, by map position: the faces
+    // as they were, the edges and vertices as pointers, which the local
+    // update checks against the live base.
     Array<FaceSnapshotEntry> faceSnapshot;
+    Array<Edge*> seenEdges;
+    Array<Vertex*> seenVertices;
+    // The base's positions as level 1's rows read them, kept between passes.
+    ScratchBuffer<LevelPoint> basePositions;
     bool outOfDate = false;
     bool patchedWhole = true;
     Array<Face*> patched;
-    std::vector<LevelRows> spareRows; // during a rebuild, of the levels still to refine, the highest first
+    // During a rebuild, the storage of the levels still to refine, the
+    // highest first.
+    std::vector<LevelArrays> spareArrays;
     int normalsCurrentLevel = -1; // -1: no mark
     int normalsCurrentMode = 0;
     bool levelsPaired = false;

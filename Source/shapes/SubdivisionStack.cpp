@@ -18,8 +18,7 @@ void detachFaceFromEdges(Face* face)
     auto detach = [face](const Array<FaceCorner>& corners) {
         for (const FaceCorner& corner : corners)
             if (corner.edge)
-                while (corner.edge->faces.removeFirst(face)) {
-                }
+                while (corner.edge->faces.removeFirst(face)) { }
     };
     detach(face->corners);
     for (const Face& hole : face->holes)
@@ -76,8 +75,8 @@ bool dropShortFacesAndAdoptStrays(InnerShape& mesh, bool& dropped, bool& adopted
     return strayEdges;
 }
 
-// The slot of a base element in a list or map: the element's index when
-// that slot holds it (the common case after renumbering), else a search.
+// The slot of a base element in a list: the element's index when that slot
+// holds it (the common case after renumbering), else a search.
 template <class Entry, class Element, class BaseOf>
 int slotOf(const Array<Entry>& list, const Element* element, BaseOf baseOf)
 {
@@ -90,84 +89,7 @@ int slotOf(const Array<Entry>& list, const Element* element, BaseOf baseOf)
     return -1;
 }
 
-template <class Element>
-int slotOf(const Array<Element*>& list, const Element* element)
-{
-    return slotOf(list, element, [](const Element* entry) { return entry; });
-}
-
-// Element i of the base itself, count 1; the array's start and count 0 outside it.
-template <class Element>
-Element** baseRun(Array<Element*>& base, int i, int& count)
-{
-    if (!base.isValidIndex(i))
-        return base.items;
-    count = 1;
-    return &base[i];
-}
-
-// The run of children starting at first in a level's array, as long as the
-// whole run is there; otherwise the base array's start and count 0.
-template <class Element>
-Element** levelRun(Array<Element*>& base, Array<Element*>& level, const Element* first, int children, int& count)
-{
-    if (!first || children <= 0)
-        return base.items;
-    const int start = first->index;
-    if (!level.isValidIndex(start) || level[start] != first || start + children > level.count)
-        return base.items;
-    count = children;
-    return &level[start];
-}
-
-// keys[i] = j where the child of map entry j stands at position i of the
-// level, -1 elsewhere: only the children are visited, not the whole level.
-// Where a child's index does not give its position, the level is renumbered
-// once; a child the level does not list has no key.
-template <class Element, class Entry, class ChildOf>
-void keysFromMap(Array<Element*>& level, const Array<Entry>& map, ChildOf childOf, Array<int>& keys)
-{
-    keys.reserveUninitialized(level.count);
-    keys.resize(level.count);
-    for (int& key : keys)
-        key = -1;
-    bool renumbered = false;
-    auto positionOf = [&level](const Element* child) {
-        const int at = child->index;
-        return level.isValidIndex(at) && level[at] == child ? at : -1;
-    };
-    for (int j = 0; j < map.count; ++j) {
-        const Element* child = childOf(map[j]);
-        if (!child)
-            continue;
-        int at = positionOf(child);
-        if (at < 0 && !renumbered) {
-            for (int i = 0; i < level.count; ++i)
-                level[i]->index = i;
-            renumbered = true;
-            at = positionOf(child);
-        }
-        if (at >= 0)
-            keys[at] = j;
-    }
-}
-
 } // namespace
-
-LevelRecord::~LevelRecord()
-{
-    if (!ownsMesh || !mesh)
-        return;
-    // A level holds millions of elements: they go back to their pools in
-    // bulk, in list order, before the emptied mesh follows them.
-    Vertex::recycleAll(mesh->vertices);
-    Edge::recycleAll(mesh->edges);
-    Face::recycleAll(mesh->faces);
-    mesh->vertices.clear();
-    mesh->edges.clear();
-    mesh->faces.clear();
-    mesh->recycle();
-}
 
 SubdivisionLevels::SubdivisionLevels()
 {
@@ -182,8 +104,6 @@ SubdivisionLevels::~SubdivisionLevels()
 void SubdivisionLevels::setOwner(Shape* owner)
 {
     shape = owner;
-    baseRecord.mesh = owner;
-    baseRecord.ownsMesh = false;
     reset();
 }
 
@@ -201,12 +121,12 @@ void SubdivisionLevels::release()
         delete records[i];
     records.clear();
     faceSnapshot.clear();
+    seenEdges.clear();
+    seenVertices.clear();
+    basePositions.release();
     patched.clear();
     patchedWhole = true;
     normalsCurrentLevel = -1;
-    baseRecord.faceMap.clear();
-    baseRecord.edgeMap.clear();
-    baseRecord.vertexMap.clear();
     shownLevel = 0;
 }
 
@@ -223,20 +143,6 @@ void SubdivisionLevels::dropLevelsAbove(int level)
     shownLevel = level;
 }
 
-InnerShape* SubdivisionLevels::meshAt(int level) const
-{
-    const LevelRecord* levelRecord = record(level);
-    return levelRecord && levelRecord->mesh ? levelRecord->mesh : shape;
-}
-
-void SubdivisionLevels::meshes(Array<InnerShape*>& out) const
-{
-    writePendingPositions();
-    for (const LevelRecord* levelRecord : records)
-        if (levelRecord->mesh)
-            out.append(levelRecord->mesh);
-}
-
 int SubdivisionLevels::levelUp()
 {
     if (!shape)
@@ -247,7 +153,7 @@ int SubdivisionLevels::levelUp()
     if (shownLevel < topLevel()) {
         ++shownLevel;
         reevaluatePositions(shownLevel);
-        currentMesh()->updateNormals(true, false, -1);
+        updateLevelNormals(shownLevel, records[shownLevel]->shadingMode);
         return shownLevel;
     }
     return buildNextLevel();
@@ -255,14 +161,18 @@ int SubdivisionLevels::levelUp()
 
 int SubdivisionLevels::buildNextLevel()
 {
+    // Refinement reads every slot of the level below: slots a patch freed
+    // go first, with a rebuild of the levels there are.
+    if (shownLevel > 0 && records[shownLevel]->arrays.holdsFreedSlots())
+        rebuild();
     // A base as users leave it is almost always fit to refine as it stands:
     // refinement checks it on its own passes, so the base is prepared, and
     // walked once more, only when refinement refuses it.
     takeFaceSnapshot();
-    if (!refineShownLevel(false) && shownLevel == 0) {
+    if (!refineShownLevel() && shownLevel == 0) {
         prepareBaseForRefinement();
         takeFaceSnapshot();
-        refineShownLevel(false);
+        refineShownLevel();
     }
     return shownLevel;
 }
@@ -282,37 +192,36 @@ void SubdivisionLevels::takeFaceSnapshot()
     }
 }
 
-bool SubdivisionLevels::refineShownLevel(bool inputIsPart)
+bool SubdivisionLevels::refineShownLevel()
 {
-    InnerShape& input = *currentMesh();
-    LevelKeys keys;
-    keysOfShownLevel(keys);
-
     LevelRecord* levelRecord = new LevelRecord;
-    if (!spareRows.empty()) {
-        levelRecord->rows = std::move(spareRows.back());
-        spareRows.pop_back();
+    if (!spareArrays.empty()) {
+        levelRecord->arrays = std::move(spareArrays.back());
+        spareArrays.pop_back();
     }
-    levelRecord->faceMap.reserve(shape->faces.count);
-    for (Face* face : shape->faces) {
-        FaceChildren entry;
-        entry.base = face;
-        entry.cornerCount = face->corners.count;
-        levelRecord->faceMap.append(entry);
+    LevelArrays& arrays = levelRecord->arrays;
+    // Storage kept from a level built before holds neither its freed slots
+    // nor its texture coordinates, which come only where the base holds some.
+    arrays.freeVertices.resize(0);
+    arrays.freeEdges.resize(0);
+    arrays.freeFaceRuns.resize(0);
+    arrays.cornerUvs.release();
+    if (shownLevel == 0) {
+        if (!arrays.refineFrom(*shape)) {
+            delete levelRecord;
+            return false;
+        }
+        seenEdges = shape->edges;
+        seenVertices = shape->vertices;
+        levelRecord->shadingMode = shape->shadingMode();
+    } else {
+        LevelRecord& below = *records[shownLevel];
+        arrays.refineFrom(below.arrays);
+        levelRecord->shadingMode = below.shadingMode;
     }
-    levelRecord->edgeMap.reserve(shape->edges.count);
-    for (Edge* edge : shape->edges)
-        levelRecord->edgeMap.append(PointerPair<Edge>{edge, nullptr});
-    levelRecord->vertexMap.reserve(shape->vertices.count);
-    for (Vertex* vertex : shape->vertices)
-        levelRecord->vertexMap.append(PointerPair<Vertex>{vertex, nullptr});
-
-    InnerShape* mesh = refine(input, *levelRecord, keys, inputIsPart);
-    if (!mesh) {
-        delete levelRecord;
-        return false;
-    }
-    mesh->setMirrorPlane(shape->symmetryPlane);
+    // Refinement sums smooth vertex normals; a flat level has none.
+    if (!InnerShape::isSmoothMode(levelRecord->shadingMode))
+        arrays.updateFlatNormals();
     records.append(levelRecord);
     shownLevel = records.count - 1;
     return true;
@@ -330,17 +239,6 @@ void SubdivisionLevels::prepareBaseForRefinement()
         base.markChanged();
         base.InnerShape::renumberElements();
     }
-}
-
-void SubdivisionLevels::keysOfShownLevel(LevelKeys& keys) const
-{
-    if (shownLevel == 0)
-        return;
-    InnerShape& mesh = *currentMesh();
-    const LevelRecord& shown = *records[shownLevel];
-    keysFromMap(mesh.faces, shown.faceMap, [](const FaceChildren& e) { return e.firstChild; }, keys.faces);
-    keysFromMap(mesh.edges, shown.edgeMap, [](const PointerPair<Edge>& e) { return e.second; }, keys.edges);
-    keysFromMap(mesh.vertices, shown.vertexMap, [](const PointerPair<Vertex>& e) { return e.second; }, keys.vertices);
 }
 
 int SubdivisionLevels::levelDown(bool propagate)
@@ -368,15 +266,15 @@ void SubdivisionLevels::rebuild()
     DisplacementSnapshot snapshot(*shape);
     const int formerTop = topLevel();
     const int formerShown = shownLevel;
-    // The same levels are refined again: their rows keep their storage.
+    // The same levels are refined again: their arrays keep their storage.
     for (int level = formerTop; level >= 1; --level)
-        spareRows.push_back(std::move(records[level]->rows));
+        spareArrays.push_back(std::move(records[level]->arrays));
     reset();
     for (int i = 0; i < formerTop; ++i)
         levelUp();
     // Shapes live in a pool that never destroys them: nothing may stay
     // allocated here between rebuilds.
-    std::vector<LevelRows>().swap(spareRows);
+    std::vector<LevelArrays>().swap(spareArrays);
     // A whole update of the levels runs in the mode of the one shown now, the top.
     const int mode = shape->effectiveShadingMode();
     const bool reevaluated = snapshot.restore();
@@ -386,17 +284,15 @@ void SubdivisionLevels::rebuild()
     if (formerShown <= top)
         shownLevel = formerShown;
     outOfDate = false;
-    // Shown below the top, a level is drawn from its own normals and caches.
-    if (top > 0 && (!reevaluated || shownLevel < top)) {
+    // Shown below the top, a level is drawn from its own normals.
+    if (top > 0 && (!reevaluated || shownLevel < top))
         updateStaleNormals(shownLevel);
-        shape->updateVertexArrays();
-    }
 }
 
-// Refinement leaves every level at its stencil sums, with face normals and,
-// when its mesh is smooth shaded, vertex normals summed as the mesh's own
-// pass sums them (otherwise the fresh vertices' zero normals, as a flat pass
-// leaves them): a whole update would only repeat that. What it would change
+// Refinement leaves every level at its row sums, with face normals and,
+// when it is smooth shaded, vertex normals summed as a whole pass sums them
+// (otherwise zero normals, as a flat pass leaves them): a whole update would
+// only repeat that. What it would change
 // is done here: the base's normals in mode, and the normals of levels refined
 // smooth for a flat mode or flat for a smooth one (the top's at once, the
 // others' when next read).
@@ -405,7 +301,7 @@ void SubdivisionLevels::keepRefinedLevels(int mode)
     shape->InnerShape::updateNormals(true, false, mode);
     const bool smooth = InnerShape::isSmoothMode(mode);
     for (int level = 1; level <= topLevel(); ++level)
-        if (records[level]->mesh->isSmoothShaded() != smooth)
+        if (InnerShape::isSmoothMode(records[level]->shadingMode) != smooth)
             markNormalsStale(level, mode);
     updateStaleNormals(topLevel());
 }
@@ -419,7 +315,7 @@ void SubdivisionLevels::update()
     if (topLevel() > shownLevel) {
         int highestDisplaced = -1;
         for (int level = topLevel(); level > shownLevel && highestDisplaced < 0; --level)
-            if (records[level]->mesh->hasDisplacement())
+            if (records[level]->arrays.holdsDisplacement())
                 highestDisplaced = level;
         if (highestDisplaced < 0)
             dropLevelsAbove(shownLevel);
@@ -441,79 +337,45 @@ int SubdivisionLevels::childEdgeCountAt(int level)
     return level > kDeepestCountableLevel ? 0 : 1 << level;
 }
 
-int SubdivisionLevels::childFaceCountAt(int baseFaceIndex, int level) const
+LevelRun SubdivisionLevels::faceRunOf(int baseFace, int level) const
 {
     if (level == 0)
-        return shape && shape->faces.isValidIndex(baseFaceIndex) ? 1 : 0;
-    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
-    if (!levelRecord || level > kDeepestCountableLevel || !levelRecord->faceMap.isValidIndex(baseFaceIndex))
-        return 0;
-    const FaceChildren& entry = levelRecord->faceMap[baseFaceIndex];
-    return entry.firstChild ? entry.cornerCount << (2 * (level - 1)) : 0;
-}
-
-Face** SubdivisionLevels::childFacesAt(int baseFaceIndex, int level, int& count) const
-{
-    count = 0;
-    if (!shape)
-        return nullptr;
-    if (level == 0)
-        return baseRun(shape->faces, baseFaceIndex, count);
-    const int children = childFaceCountAt(baseFaceIndex, level);
-    if (children == 0)
-        return shape->faces.items;
-    const LevelRecord& levelRecord = *records[level];
-    return levelRun(shape->faces, levelRecord.mesh->faces, levelRecord.faceMap[baseFaceIndex].firstChild, children,
-                    count);
-}
-
-Edge** SubdivisionLevels::childEdgesAt(int baseEdgeIndex, int level, int& count) const
-{
-    count = 0;
-    if (!shape)
-        return nullptr;
-    if (level == 0)
-        return baseRun(shape->edges, baseEdgeIndex, count);
-    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
-    if (!levelRecord || !levelRecord->edgeMap.isValidIndex(baseEdgeIndex))
-        return shape->edges.items;
-    return levelRun(shape->edges, levelRecord->mesh->edges, levelRecord->edgeMap[baseEdgeIndex].second,
-                    childEdgeCountAt(level), count);
-}
-
-Face** SubdivisionLevels::childFacesOf(const Face* baseFace, int level, int& count) const
-{
-    count = 0;
-    if (!shape)
-        return nullptr;
+        return shape && shape->faces.isValidIndex(baseFace) ? LevelRun { baseFace, 1 } : LevelRun {};
     const LevelRecord* levelRecord = record(level);
-    if (!levelRecord)
-        return shape->faces.items;
-    const int slot = level == 0 ? slotOf(shape->faces, baseFace)
-                                : slotOf(levelRecord->faceMap, baseFace, [](const FaceChildren& e) { return e.base; });
-    return childFacesAt(slot, level, count);
+    if (!levelRecord || level > kDeepestCountableLevel || baseFace < 0 || baseFace >= levelRecord->arrays.baseFaceCount)
+        return LevelRun {};
+    const LevelArrays& arrays = levelRecord->arrays;
+    const int first = arrays.faceFirstChild[baseFace];
+    return first < 0 ? LevelRun {} : LevelRun { first, arrays.faceCornerCount[baseFace] << (2 * (level - 1)) };
 }
 
-Edge** SubdivisionLevels::childEdgesOf(const Edge* baseEdge, int level, int& count) const
-{
-    count = 0;
-    if (!shape)
-        return nullptr;
-    const LevelRecord* levelRecord = record(level);
-    if (!levelRecord)
-        return shape->edges.items;
-    const int slot = level == 0 ? slotOf(shape->edges, baseEdge)
-                                : slotOf(levelRecord->edgeMap, baseEdge, [](const PointerPair<Edge>& e) { return e.first; });
-    return childEdgesAt(slot, level, count);
-}
-
-Vertex* SubdivisionLevels::levelVertexOf(const Vertex* baseVertex, int level) const
+LevelRun SubdivisionLevels::edgeRunOf(int baseEdge, int level) const
 {
     if (level == 0)
-        return const_cast<Vertex*>(baseVertex);
-    const LevelRecord* levelRecord = level > 0 ? record(level) : nullptr;
-    if (!levelRecord)
-        return nullptr;
-    const int slot = slotOf(levelRecord->vertexMap, baseVertex, [](const PointerPair<Vertex>& e) { return e.first; });
-    return slot < 0 ? nullptr : levelRecord->vertexMap[slot].second;
+        return shape && shape->edges.isValidIndex(baseEdge) ? LevelRun { baseEdge, 1 } : LevelRun {};
+    const LevelRecord* levelRecord = record(level);
+    if (!levelRecord || baseEdge < 0 || baseEdge >= levelRecord->arrays.baseEdgeCount)
+        return LevelRun {};
+    const int first = levelRecord->arrays.edgeFirstChild[baseEdge];
+    return first < 0 ? LevelRun {} : LevelRun { first, childEdgeCountAt(level) };
+}
+
+int SubdivisionLevels::vertexOf(int baseVertex, int level) const
+{
+    if (level == 0)
+        return shape && shape->vertices.isValidIndex(baseVertex) ? baseVertex : -1;
+    const LevelRecord* levelRecord = record(level);
+    if (!levelRecord || baseVertex < 0 || baseVertex >= levelRecord->arrays.baseVertexCount)
+        return -1;
+    return levelRecord->arrays.vertexCounterpart[baseVertex];
+}
+
+int SubdivisionLevels::baseFaceSlotOf(const Face* baseFace) const
+{
+    return slotOf(faceSnapshot, baseFace, [](const FaceSnapshotEntry& entry) { return entry.face; });
+}
+
+int SubdivisionLevels::baseVertexSlotOf(const Vertex* baseVertex) const
+{
+    return slotOf(seenVertices, baseVertex, [](const Vertex* entry) { return entry; });
 }

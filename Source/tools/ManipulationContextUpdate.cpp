@@ -50,7 +50,6 @@ void ManipulationContext::updateShapes()
             shape->repairCornerUvs(uvRepairFaces);
     for (Shape* shape : shapes) {
         if (objectMode) {
-            shape->levels.followOwnerMirrorPlane();
             shape->updateNormals(true, true, -1);
         } else {
             shape->updateChangedNormals(true, true, -1);

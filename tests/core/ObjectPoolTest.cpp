@@ -85,32 +85,3 @@ TEST(ObjectPool, RecycledStorageComesBackAsAFreshElement)
     b->recycle();
 }
 
-// Recycling a whole list at once: pooled vertices go back with their owned
-// buffers released, one outside any pool is cleared but not listed, and
-// one already recycled is not listed a second time.
-TEST(ObjectPool, RecycleAllListsEachPooledVertexOnce)
-{
-    Vertex outside(0, 0, 0);
-    outside.displacement = new float[3] { 1, 2, 3 };
-    outside.setFlag(kLevelVertex);
-    Array<Vertex*> vertices;
-    for (int i = 0; i < 100; ++i) {
-        Vertex* vertex = ObjectPool<Vertex>::create(float(i), 0.0f, 0.0f);
-        vertex->setFlag(kLevelVertex);
-        if (i % 3 == 0)
-            vertex->setDisplacementOrPosition(Point3D(0, 1, 0));
-        vertices.append(vertex);
-    }
-    Vertex* early = vertices[40];
-    early->recycle();
-    vertices.append(&outside);
-    const int before = ObjectPool<Vertex>::freeCount();
-    Vertex::recycleAll(vertices);
-    EXPECT_EQ(ObjectPool<Vertex>::freeCount(), before + 99);
-    EXPECT_EQ(outside.displacement, nullptr);
-    EXPECT_FALSE(outside.isLevelVertex());
-
-    // Last in, first out: the list's last pooled vertex comes back first.
-    EXPECT_EQ(ObjectPool<Vertex>::create(), vertices[99]);
-    vertices[99]->recycle();
-}

@@ -176,26 +176,4 @@ TEST(GroupTest, DeletedMemberIsSkippedEvenWhenItsStorageIsReused)
     EXPECT_TRUE(group.allVisibleMembersSelected());
 }
 
-// Members are always base elements: a member address that a level element
-// holds now is a deleted member whose storage a level took over.
-TEST(GroupTest, AMemberWhoseStorageALevelElementHoldsIsNotLive)
-{
-    CubeShape cube;
-    Shape* shape = cube.shape;
-    shape->setLevel(2);
-    Face* kept = shape->faces[0];
-    for (int level = 1; level <= 2; ++level) {
-        const InnerShape& mesh = *shape->levelMesh(level);
-        Group faces(kFaceGroup, listOf<Geometry>({ kept, mesh.faces[5] }), listOf<Shape>({ shape }));
-        Group mixed(
-            kUntypedGroup, listOf<Geometry>({ mesh.vertices[3], kept, mesh.edges[7] }), listOf<Shape>({ shape }));
-        for (const Group* group : { &faces, &mixed }) {
-            Array<Geometry*> live;
-            group->liveMembers(live);
-            ASSERT_EQ(live.count, 1) << level;
-            EXPECT_EQ(live.items[0], kept) << level;
-        }
-    }
-}
-
 } // namespace

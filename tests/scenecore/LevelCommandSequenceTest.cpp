@@ -221,23 +221,25 @@ void forgetCreases(Shape& shape)
             belowFaces = shape.faces.count;
         } else {
             const LevelView below = shape.levelView(level - 1);
-            corners = 4 * below.faceCount();
-            belowVertices = below.vertexCount();
-            belowEdges = below.edgeCount();
-            belowFaces = below.faceCount();
+            corners = 4 * below.liveFaceCount();
+            belowVertices = below.liveVertexCount();
+            belowEdges = below.liveEdgeCount();
+            belowFaces = below.liveFaceCount();
         }
         const LevelView view = shape.levelView(level);
         const int vertices = belowFaces + belowEdges + belowVertices;
         const int edges = 2 * belowEdges + corners;
-        if (view.vertexCount() != vertices || view.edgeCount() != edges || view.faceCount() != corners)
+        if (view.liveVertexCount() != vertices || view.liveEdgeCount() != edges || view.liveFaceCount() != corners)
             return ::testing::AssertionFailure()
-                << "level " << level << " holds " << view.vertexCount() << ", " << view.edgeCount() << ", "
-                << view.faceCount() << " vertices, edges, faces; one step makes " << vertices << ", " << edges << ", "
-                << corners;
+                << "level " << level << " holds " << view.liveVertexCount() << ", " << view.liveEdgeCount() << ", "
+                << view.liveFaceCount() << " live vertices, edges, faces; one step makes " << vertices << ", " << edges
+                << ", " << corners;
     }
     for (int level = 1; level <= shape.currentLevel(); ++level) {
         const LevelView view = shape.levelView(level);
         for (int v = 0; v < view.vertexCount(); ++v) {
+            if (view.isDeadVertex(v))
+                continue;
             if (!isFinite(view.position(v)))
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex that is not a number";
             if (view.position(v).distanceTo(stencilPosition(shape.levels, level, v)) > 1e-4f)

@@ -126,8 +126,6 @@ std::vector<float> levelState(Shape& shape)
     }
     for (const Vertex* vertex : shape.vertices)
         state.insert(state.end(), { vertex->normal[0], vertex->normal[1], vertex->normal[2] });
-    state.insert(state.end(), shape.arrayPositions.begin(), shape.arrayPositions.end());
-    state.insert(state.end(), shape.arrayNormals.begin(), shape.arrayNormals.end());
     return state;
 }
 

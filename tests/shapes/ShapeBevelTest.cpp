@@ -307,7 +307,11 @@ TEST(ShapeBevel, LevelsFollowAndTheOldEndsGoToTheUndoList)
     int corners = 0;
     for (const Face* face : cube.faces)
         corners += face->corners.count;
-    EXPECT_EQ(cube.levelView(1).faceCount(), corners);
+    const LevelView level = cube.levelView(1);
+    int liveFaces = 0;
+    for (int f = 0; f < level.faceCount(); ++f)
+        liveFaces += level.faceBase(f) >= 0 ? 1 : 0;
+    EXPECT_EQ(liveFaces, corners);
     for (Geometry* element : dropped)
         element->recycle();
 }

@@ -234,17 +234,16 @@ TEST(ShapeChangeTracking, DragRefreshEqualsAFullUpdateOnEveryShownLevel)
     }
 }
 
-TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheVertexArrays)
+TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheShownLevel)
 {
     Shape shape;
     buildGrid(shape, 10);
     shape.setShadingMode(kShadeFastSmooth);
     shape.setLevel(2);
-    ASSERT_TRUE(shape.usesVertexArrays());
-    shape.updateVertexArrays();
     // Poison every slot: a drag must rewrite the region's slots and leave the rest.
-    for (float& value : shape.arrayPositions)
-        value = 1000;
+    LevelArrays& arrays = shape.levels.record(2)->arrays;
+    for (int v = 0; v < arrays.vertexCount; ++v)
+        arrays.positions[v] = LevelPoint { 1000, 1000, 1000 };
     Vertex* vertex = shape.vertices[5 * 11 + 5];
     dragVertex(shape, vertex, Point3D(vertex->x + 0.3f, vertex->y, vertex->z));
     const LevelView level = shape.levelView(2);
@@ -257,11 +256,10 @@ TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheVertexArrays)
     }
     int untouched = 0;
     for (int i = 0; i < level.vertexCount(); ++i) {
-        const float* slot = shape.arrayPositions.items + 3 * i;
         if (inRegion[size_t(i)]) {
-            EXPECT_POINT_NEAR(Point3D(slot[0], slot[1], slot[2]), level.position(i));
+            EXPECT_LT(level.position(i).x, 1000);
         } else {
-            EXPECT_EQ(slot[0], 1000);
+            EXPECT_EQ(level.position(i).x, 1000);
             ++untouched;
         }
     }
@@ -313,10 +311,10 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(2);
     shape.setLevel(1);
-    InnerShape& hidden = *shape.levelMesh(2);
-    for (Vertex* vertex : hidden.vertices)
-        vertex->setNormal(Point3D(0, 0, 7));
+    LevelArrays& hidden = shape.levels.record(2)->arrays;
+    for (int v = 0; v < hidden.vertexCount; ++v)
+        hidden.normals[v] = LevelPoint { 0, 0, 7 };
     shape.updateNormals(true, true, -1);
-    for (const Vertex* vertex : hidden.vertices)
-        EXPECT_POINT_NEAR(vertex->normalVector(), Point3D(0, 0, 7));
+    for (int v = 0; v < hidden.vertexCount; ++v)
+        EXPECT_POINT_NEAR(shape.levelView(2).normal(v), Point3D(0, 0, 7));
 }

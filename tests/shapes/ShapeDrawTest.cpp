@@ -86,7 +86,6 @@ TEST_F(ShapeDrawTest, ShadingModesDrawTheFacesOnTheBaseAndOnALevel)
             buildGridShape(shape, level);
             shape.setDisplayFlag(kWireOverlay, false);
             shape.setShadingMode(mode);
-            shape.updateVertexArrays();
             clear();
             shape.drawObjectMode();
             expectStateLeft(what);
@@ -141,7 +140,6 @@ TEST_F(ShapeDrawTest, SelectedElementsShowInTheirColoursOnTheBaseAndOnALevel)
         gridEdge(shape, 1, 1, 2, 1)->setFlag(kSelected);
         gridEdge(shape, 2, 1, 2, 2)->setFlag(kCrease);
         shape.faces[4]->setFlag(kSelected);
-        shape.copyHiddenToLevel(level);
 
         clear();
         shape.drawVertexMode();
@@ -248,8 +246,9 @@ TEST_F(ShapeDrawTest, SmoothShadingFromALevelOnDrawsThatLevelSmooth)
     Shape shape;
     buildGridShape(shape, 1);
     shape.setShadingMode(kShadeFlat);
-    for (Vertex* v : shape.currentLevelMesh()->vertices)
-        v->setNormal(Point3D(1, 0, 0));
+    LevelArrays& shown = shape.levels.record(1)->arrays;
+    for (int v = 0; v < shown.vertexCount; ++v)
+        shown.normals[v] = LevelPoint { 1, 0, 0 };
     NormalProbe probe;
     glDisable(GL_LIGHTING);
     const auto drawn = recordFeedback([&] {
@@ -262,7 +261,7 @@ TEST_F(ShapeDrawTest, SmoothShadingFromALevelOnDrawsThatLevelSmooth)
     EXPECT_GT(corner.r, corner.b);
 }
 
-TEST_F(ShapeDrawTest, VertexArraysDrawTheSamePictureAsTheImmediatePath)
+TEST_F(ShapeDrawTest, FastShadingDrawsTheSamePictureAsTheImmediatePath)
 {
     Shape shape;
     mesh_fixtures::buildCube(shape);
@@ -274,7 +273,6 @@ TEST_F(ShapeDrawTest, VertexArraysDrawTheSamePictureAsTheImmediatePath)
     glEnable(GL_DEPTH_TEST);
     auto snapshot = [&](int mode) {
         shape.setShadingMode(mode);
-        shape.updateVertexArrays();
         clear();
         shape.drawObjectMode();
         std::vector<unsigned char> pixels(GLTestContext::kWidth * GLTestContext::kHeight * 4);
@@ -285,7 +283,6 @@ TEST_F(ShapeDrawTest, VertexArraysDrawTheSamePictureAsTheImmediatePath)
     const auto immediate = snapshot(kShadeSmooth);
     const auto arrays = snapshot(kShadeFastSmooth);
     glDisable(GL_DEPTH_TEST);
-    ASSERT_TRUE(shape.usesVertexArrays());
     // The rasteriser may round a pixel along a silhouette a few steps apart
     // between the two submissions; a wrong normal or position is far more.
     int lit = 0;
@@ -302,20 +299,17 @@ TEST_F(ShapeDrawTest, VertexArraysDrawTheSamePictureAsTheImmediatePath)
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(ShapeDrawTest, FastShadingWithoutUsableCachesDrawsFaceByFace)
+TEST_F(ShapeDrawTest, FastShadingDrawsTheBaseFaceByFaceAndALevelWhole)
 {
     Shape shape;
     buildGridShape(shape, 0);
     shape.setShadingMode(kShadeFastSmooth);
-    const auto base = recordFeedback([&] { shape.drawVertexArrays(); });
+    const auto base = recordFeedback([&] { shape.drawShadedFaces(kShadeFastSmooth, false); });
     EXPECT_EQ(countPrimitives(base, FeedbackPrimitive::Polygon), 2 * 9);
 
-    // Caches filled on level 1 and never refilled for level 2.
-    shape.setLevel(1);
-    shape.updateVertexArrays();
     shape.setLevel(2);
-    const auto stale = recordFeedback([&] { shape.drawVertexArrays(); });
-    EXPECT_EQ(countPrimitives(stale, FeedbackPrimitive::Polygon), 2 * shape.levelView(2).faceCount());
+    const auto level = recordFeedback([&] { shape.drawShadedFaces(kShadeFastSmooth, false); });
+    EXPECT_EQ(countPrimitives(level, FeedbackPrimitive::Polygon), 2 * shape.levelView(2).faceCount());
 }
 
 TEST_F(ShapeDrawTest, SoftSelectionColoursMarkedVerticesByWeight)

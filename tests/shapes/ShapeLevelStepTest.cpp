@@ -79,12 +79,6 @@ LevelState stateOf(const Shape& shape)
     }
     for (int level = 1; level <= shape.topLevel(); ++level)
         addLevel(state, shape.levelView(level));
-    for (float c : shape.arrayPositions)
-        state.add(c);
-    for (float c : shape.arrayNormals)
-        state.add(c);
-    for (uint32_t index : shape.arrayQuads)
-        state.bits.push_back(index);
     return state;
 }
 
@@ -92,8 +86,6 @@ LevelState stateOf(const Shape& shape)
 void refreshWhole(Shape& shape)
 {
     shape.propagateHidden();
-    for (int level = 1; level <= shape.currentLevel(); ++level)
-        shape.copyHiddenToLevel(level);
     shape.updateLevelUvs();
     if (shape.isSymmetryOn())
         shape.propagateSymmetryToLevels();
@@ -101,7 +93,6 @@ void refreshWhole(Shape& shape)
     shape.InnerShape::updateNormals(true, false, mode);
     for (int level = 1; level <= shape.currentLevel(); ++level)
         shape.levels.updateLevelNormals(level, mode);
-    shape.updateVertexArrays();
 }
 
 void giveUvs(Shape& shape, float offset)
@@ -321,11 +312,11 @@ TEST(ShapeLevelStep, StepsCarryHiddenFacesAndCoordinatesUp)
     ASSERT_EQ(onOne.count, 4);
     EXPECT_TRUE(std::signbit(shape.levelView(1).cornerUv(onOne.first + 3, 2).x));
 
-    // Unhidden on the base while level 0 shows: the levels above keep their
-    // flags until they are shown again.
+    // Unhidden on the base while level 0 shows: the levels above follow the
+    // base at once.
     shape.setLevel(0);
     unhideAll(shape);
-    EXPECT_EQ(hiddenFacesOn(shape, 2), 16);
+    EXPECT_EQ(hiddenFacesOn(shape, 2), 0);
     shape.setLevel(2);
     EXPECT_EQ(hiddenFacesOn(shape, 1), 0);
     EXPECT_EQ(hiddenFacesOn(shape, 2), 0);

@@ -39,12 +39,14 @@ std::vector<uint32_t> normalBits(const LevelView& level)
 
 // Writes into the level's own elements: a pass that skips the level
 // leaves the poison there to be seen.
-void poisonNormals(InnerShape& mesh)
+void poisonNormals(Shape& shape, int level)
 {
-    for (Face* face : mesh.faces)
-        face->normal = kPoison;
-    for (Vertex* vertex : mesh.vertices)
-        vertex->setNormal(kPoison);
+    LevelArrays& arrays = shape.levels.record(level)->arrays;
+    const LevelPoint poison { kPoison.x, kPoison.y, kPoison.z };
+    for (int f = 0; f < arrays.faceCount; ++f)
+        arrays.faceNormals[f] = poison;
+    for (int v = 0; v < arrays.vertexCount; ++v)
+        arrays.normals[v] = poison;
 }
 
 bool holdsPoison(const LevelView& level)
@@ -130,7 +132,7 @@ std::unique_ptr<Shape> updatedAtLevel2(const Case& c)
     buildGrid(*shape, 6);
     shape->setShadingMode(c.mode);
     shape->setLevel(2);
-    poisonNormals(*shape->levelMesh(1));
+    poisonNormals(*shape, 1);
     c.update(*shape);
     return shape;
 }
@@ -229,7 +231,7 @@ TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole
     shape.setLevel(1);
     shape.rebuildLevels();
     ASSERT_TRUE(shape.levels.hasStaleNormals(2));
-    poisonNormals(*shape.levelMesh(2));
+    poisonNormals(shape, 2);
     // The edit drops level 3, which holds no displacement, and shows level 2.
     turnOneFace(shape);
     ASSERT_EQ(shape.currentLevel(), 2);
@@ -237,7 +239,7 @@ TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole
     EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
 
     shape.levels.markNormalsStale(2, kShadeSmooth);
-    poisonNormals(*shape.levelMesh(2));
+    poisonNormals(shape, 2);
     dragOneVertex(shape);
     EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
 }

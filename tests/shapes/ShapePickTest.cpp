@@ -181,6 +181,8 @@ TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
 {
     Shape shape;
     buildGridShape(shape, 1);
+    Shape other;
+    buildGridShape(other, 0);
     struct Case {
         const char* name;
         const Geometry* element;
@@ -190,7 +192,7 @@ TEST_F(ShapePickTest, HighlightRefusesAnIndexHoldingAnotherElement)
         { "face", shape.faces[4], 3 },
         { "edge", shape.edges[0], 1 },
         { "vertex", shape.vertices[2], 99 },
-        { "another mesh's face", shape.currentLevelMesh()->faces[0], -1 },
+        { "another mesh's face", other.faces[0], -1 },
     };
     for (const Case& c : cases) {
         bool drawn = true;

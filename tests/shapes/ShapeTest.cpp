@@ -16,7 +16,6 @@ TEST(Shape, NewShapeShowsItsBase)
 {
     Shape shape;
     EXPECT_EQ(shape.currentLevel(), 0);
-    EXPECT_EQ(shape.currentLevelMesh(), &shape);
     EXPECT_EQ(shape.topLevel(), 0);
     EXPECT_EQ(shape.toggleLevel, 1);
     EXPECT_EQ(shape.shapeKind(), 1);
@@ -61,8 +60,7 @@ TEST(Shape, DuplicateWithListsOfDifferentLengthsChangesNothing)
 }
 
 // The target lists its faces in the opposite order, so its level vertices
-// stand at other indices than the source's; the source's own indices are
-// stale, as an edit may leave them.
+// stand at other slots than the source's.
 TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
 {
     Shape source;
@@ -71,9 +69,6 @@ TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
     for (int level = 1; level <= 2; ++level) {
         for (int i = 0; i < source.levels.levelVertexCount(level); i += 5)
             source.levels.setDisplacementAt(level, i, Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
-        // Stale indices in the level's own elements.
-        for (Vertex* vertex : source.levelMesh(level)->vertices)
-            vertex->index = 0;
     }
     source.updateNormals(true, true, -1);
 
@@ -230,21 +225,12 @@ TEST(Shape, LevelVerticesOfABaseFaceAreListedOnce)
     Shape shape;
     buildCube(shape);
     shape.setLevel(2);
-    Array<Vertex*> base;
-    shape.levelVerticesOfBaseFace(shape.faces[0], 0, base);
-    EXPECT_EQ(base.count, 4);
     Array<int> list;
     shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 1, list);
     EXPECT_EQ(list.count, 9);
     list.resize(0);
     shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 2, list);
     EXPECT_EQ(list.count, 25);
-    // The stamps are fresh marks: a vertex numbered like a small count still counts.
-    for (Vertex* vertex : shape.levelMesh(1)->vertices)
-        vertex->number = 1;
-    list.resize(0);
-    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 1, list);
-    EXPECT_EQ(list.count, 9);
 }
 
 TEST(Shape, TriangleChildrenTakeCentroidAndEdgeMidpointCoordinates)

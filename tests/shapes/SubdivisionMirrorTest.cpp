@@ -33,7 +33,6 @@ TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
     shape.setSymmetry(true);
     for (int level = 1; level <= 2; ++level) {
         SCOPED_TRACE(level);
-        EXPECT_TRUE(shape.levelMesh(level)->isSymmetryOn());
         const LevelView view = shape.levelView(level);
         for (int f = 0; f < view.faceCount(); ++f) {
             const int partner = view.faceMirror(f);
@@ -52,19 +51,7 @@ TEST(SubdivisionMirror, LevelPairsOfASymmetricCubeMirrorEachOther)
 TEST(SubdivisionMirror, PartnerWithFewerCornersIsPairedOnlyWithinItsChildren)
 {
     Shape shape;
-    addVertex(shape, 0, 0, 0);
-    addVertex(shape, 1, 0, 0);
-    addVertex(shape, 1, 1, 0);
-    addVertex(shape, 0, 1, 0);
-    addVertex(shape, 3, 0, 0);
-    addVertex(shape, 4, 0, 0);
-    addVertex(shape, 3, 1, 0);
-    addFace(shape, { 0, 1, 2, 3 });
-    addFace(shape, { 4, 5, 6 });
-    shape.buildEdgesFromFaces();
-    shape.faces[0]->mirrorPartner = shape.faces[1];
-    shape.faces[1]->mirrorPartner = shape.faces[0];
-    shape.vertices[0]->mirrorPartner = shape.vertices[5];
+    buildQuadPairedWithTriangle(shape);
     shape.setLevel(3);
     shape.levels.buildLevelMirrorPairs(shape.faces);
     // The triangle has three children: indices past them are never paired.

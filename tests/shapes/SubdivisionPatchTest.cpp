@@ -47,9 +47,9 @@ void expectSameAsRebuild(const Shape& shape)
         SCOPED_TRACE(level);
         const LevelView patched = shape.levelView(level);
         const LevelView rebuilt = fresh.levelView(level);
-        ASSERT_EQ(patched.vertexCount(), rebuilt.vertexCount());
-        ASSERT_EQ(patched.edgeCount(), rebuilt.edgeCount());
-        ASSERT_EQ(patched.faceCount(), rebuilt.faceCount());
+        ASSERT_EQ(patched.liveVertexCount(), rebuilt.vertexCount());
+        ASSERT_EQ(patched.liveEdgeCount(), rebuilt.edgeCount());
+        ASSERT_EQ(patched.liveFaceCount(), rebuilt.faceCount());
         const std::vector<Point3D> expected = childCorners(fresh, level);
         const std::vector<Point3D> actual = childCorners(shape, level);
         ASSERT_EQ(actual.size(), expected.size());
@@ -68,6 +68,8 @@ void expectClosedAndMapped(const Shape& shape)
         const LevelView view = shape.levelView(level);
         std::vector<bool> usedVertices(size_t(view.vertexCount())), usedEdges(size_t(view.edgeCount()));
         for (int f = 0; f < view.faceCount(); ++f) {
+            if (view.isDeadFace(f))
+                continue;
             for (int k = 0; k < 4; ++k) {
                 const int vertex = view.faceVertex(f, k), edge = view.faceEdge(f, k);
                 const int next = view.faceVertex(f, (k + 1) % 4);
@@ -83,10 +85,14 @@ void expectClosedAndMapped(const Shape& shape)
             }
         }
         for (int e = 0; e < view.edgeCount(); ++e) {
+            if (view.isDeadEdge(e))
+                continue;
             ASSERT_EQ(view.edgeFaceCount(e), 2);
             ASSERT_TRUE(usedEdges[size_t(e)]);
         }
         for (int v = 0; v < view.vertexCount(); ++v) {
+            if (view.isDeadVertex(v))
+                continue;
             ASSERT_TRUE(usedVertices[size_t(v)]);
             ASSERT_NEAR(effectiveWeightSum(shape.levels, level, v), 1.0, 1e-5);
         }
@@ -253,9 +259,11 @@ TEST(SubdivisionPatch, DeletedFaceOpensABorderOnEveryLevel)
     EXPECT_TRUE(shape.levels.isOutOfDate());
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);
-        EXPECT_EQ(view.faceCount(), 5 << (2 * level));
+        EXPECT_EQ(view.liveFaceCount(), 5 << (2 * level));
         int borders = 0;
         for (int e = 0; e < view.edgeCount(); ++e) {
+            if (view.isDeadEdge(e))
+                continue;
             EXPECT_EQ(view.isBorderEdge(e), view.edgeFaceCount(e) < 2);
             if (view.edgeFaceCount(e) < 2) {
                 ++borders;
@@ -353,21 +361,17 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
         part.vertices.append(corner.vertex);
         part.edges.append(corner.edge);
     }
-    LevelRecord record;
-    record.faceMap.append(FaceChildren { face, nullptr, 4 });
-    for (int i = 0; i < 4; ++i) {
-        record.edgeMap.append(PointerPair<Edge> { part.edges[i], nullptr });
-        record.vertexMap.append(PointerPair<Vertex> { part.vertices[i], nullptr });
-    }
-    const InnerShape* level = SubdivisionLevels::refine(part, record, LevelKeys(), true);
-    EXPECT_EQ(level->faces.count, 4);
+    LevelArrays level;
+    ASSERT_TRUE(level.refinePartFrom(part));
+    EXPECT_EQ(level.faceCount, 4);
     // Within the part every edge is open: its edge point is the midpoint.
     for (int i = 0; i < 4; ++i) {
-        const Vertex* edgePoint = record.edgeMap[i].second->vertex2;
+        const int edgePoint = level.edgeVertices[2 * size_t(level.edgeFirstChild[i]) + 1];
         Array<StencilTerm> stencil;
-        record.rows.stencilOf(edgePoint->index, stencil);
+        level.rows.stencilOf(edgePoint, stencil);
         ASSERT_EQ(stencil.count, 2);
-        EXPECT_POINT_NEAR(*edgePoint, part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
+        const LevelPoint& at = level.positions[edgePoint];
+        EXPECT_POINT_NEAR(Point3D(at.x, at.y, at.z), part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
     }
     part.faces.clear();
     part.edges.clear();

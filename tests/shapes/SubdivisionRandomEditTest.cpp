@@ -214,15 +214,6 @@ LevelState levelState(Shape& shape, int level)
         for (int k = 0; k < 4; ++k)
             append(view.cornerUv(f, k));
     }
-    // The vertex-array caches of the shown level, when it is drawn from them.
-    if (level == shape.currentLevel() && shape.usesVertexArrays()) {
-        for (float value : shape.arrayPositions)
-            state.values.append(value);
-        for (float value : shape.arrayNormals)
-            state.values.append(value);
-        for (uint32_t index : shape.arrayQuads)
-            state.indices.append(index);
-    }
     return state;
 }
 

@@ -282,28 +282,6 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
         EXPECT_TRUE(isFinite(one.position(v)));
 }
 
-namespace {
-
-// The square 0 1 2 3 of side 3 around the unit square 4 5 6 7; the face on
-// the outer square takes a hole through the given inner corners.
-Face* addFrameWithHole(Shape& shape, const int (&hole)[4])
-{
-    const float outer[4][2] = { { 0, 0 }, { 3, 0 }, { 3, 3 }, { 0, 3 } };
-    const float inner[4][2] = { { 1, 1 }, { 1, 2 }, { 2, 2 }, { 2, 1 } };
-    for (const auto& p : outer)
-        addVertex(shape, p[0], p[1], 0);
-    for (const auto& p : inner)
-        addVertex(shape, p[0], p[1], 0);
-    Face* face = addFace(shape, { 0, 1, 2, 3 });
-    Array<Vertex*> holeLoop;
-    for (int i : hole)
-        holeLoop.append(shape.vertices[i]);
-    face->holes.append(Face(holeLoop));
-    return face;
-}
-
-} // namespace
-
 TEST(SubdivisionRefine, FaceWithHoleRefinesItsOuterLoopOnly)
 {
     Shape shape;
@@ -441,9 +419,9 @@ TEST(SubdivisionRefine, UnpreparedBaseIsMendedThenRefinedAsIfPreparedFirst)
             Shape base;
             buildCube(base);
             mar.mar(base);
-            LevelRecord record;
-            EXPECT_EQ(SubdivisionLevels::refine(base, record, LevelKeys()), nullptr);
-            EXPECT_EQ(record.mesh, nullptr);
+            LevelArrays level;
+            EXPECT_FALSE(level.refineFrom(base));
+            EXPECT_EQ(level.faceCount, 0);
         }
         Shape shape, prepared;
         for (Shape* each : { &shape, &prepared }) {

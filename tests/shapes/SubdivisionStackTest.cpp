@@ -148,7 +148,7 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     EXPECT_EQ(shape.levelView(0).faceRunOf(0).count, 0);
     EXPECT_EQ(one.edgeRunOf(99).count, 0);
     EXPECT_EQ(shape.levelView(-3).edgeRunOf(0).count, 0);
-    EXPECT_EQ(shape.levels.childFaceCountAt(99, 1), 0);
+    EXPECT_EQ(shape.levels.faceRunOf(99, 1).count, 0);
     EXPECT_EQ(one.vertexCounterpart(99), -1);
     EXPECT_EQ(shape.levelView(5).vertexCounterpart(0), -1);
     EXPECT_EQ(shape.levelView(9).vertexCount(), 0);
@@ -157,37 +157,3 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     EXPECT_EQ(one.edgeRunOf(2).count, 2);
 }
 
-// Every way of dropping levels hands every element of the dropped levels back
-// to its pool, each once; a displaced vertex goes back as well.
-TEST(SubdivisionStack, DroppedLevelsGiveEveryElementBackToItsPool)
-{
-    struct Case {
-        const char* name;
-        void (*drop)(Shape&);
-    } cases[] = {
-        { "reset", [](Shape& shape) { shape.levels.reset(); } },
-        { "dropLevelsAbove", [](Shape& shape) { shape.levels.dropLevelsAbove(0); } },
-        { "release", [](Shape& shape) { shape.levels.release(); } },
-    };
-    for (const Case& c : cases) {
-        Shape shape;
-        buildCreasedCube(shape);
-        shape.setLevel(2);
-        shape.levels.setDisplacementAt(2, 5, Point3D(0.1f, 0, 0));
-        int vertices = 0, edges = 0, faces = 0;
-        for (int level = 1; level <= 2; ++level) {
-            vertices += shape.levelView(level).vertexCount();
-            edges += shape.levelView(level).edgeCount();
-            faces += shape.levelView(level).faceCount();
-        }
-        const int freeVertices = ObjectPool<Vertex>::freeCount();
-        const int freeEdges = ObjectPool<Edge>::freeCount();
-        const int freeFaces = ObjectPool<Face>::freeCount();
-        const int freeMeshes = ObjectPool<InnerShape>::freeCount();
-        c.drop(shape);
-        EXPECT_EQ(ObjectPool<Vertex>::freeCount(), freeVertices + vertices) << c.name;
-        EXPECT_EQ(ObjectPool<Edge>::freeCount(), freeEdges + edges) << c.name;
-        EXPECT_EQ(ObjectPool<Face>::freeCount(), freeFaces + faces) << c.name;
-        EXPECT_EQ(ObjectPool<InnerShape>::freeCount(), freeMeshes + 2) << c.name;
-    }
-}

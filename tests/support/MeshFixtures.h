@@ -8,8 +8,18 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <unordered_map>
 
 namespace mesh_fixtures {
+
+// Each element's position in its list.
+template <class Element> std::unordered_map<const Element*, int> slotsOf(const Array<Element*>& list)
+{
+    std::unordered_map<const Element*, int> slots;
+    for (int i = 0; i < list.count; ++i)
+        slots[list[i]] = i;
+    return slots;
+}
 
 // How many faces of the mesh have exactly this many corners.
 inline int facesWithCorners(const InnerShape& mesh, int corners)
@@ -85,6 +95,25 @@ inline void buildFan(InnerShape& mesh, int n)
     mesh.updateNormals(true, false, -1);
 }
 
+// The square 0 1 2 3 of side 3 around the unit square 4 5 6 7; the face on
+// the outer square takes a hole through the given inner corners. Edges are
+// not built.
+inline Face* addFrameWithHole(InnerShape& mesh, const int (&hole)[4])
+{
+    const float outer[4][2] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    const float inner[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+    for (const auto& p : outer)
+        addVertex(mesh, p[0], p[1], 0);
+    for (const auto& p : inner)
+        addVertex(mesh, p[0], p[1], 0);
+    Face* face = addFace(mesh, {0, 1, 2, 3});
+    Array<Vertex*> holeLoop;
+    for (int i : hole)
+        holeLoop.append(mesh.vertices[i]);
+    face->holes.append(Face(holeLoop));
+    return face;
+}
+
 // Three triangles sharing the edge 0-1.
 inline void buildNonManifoldEdge(InnerShape& mesh)
 {
@@ -123,6 +152,15 @@ inline void buildGrid(InnerShape& mesh, int n)
     addGrid(mesh, n);
     mesh.buildEdgesFromFaces();
     mesh.updateNormals(true, false, -1);
+}
+
+// The grid with its edges, bent by z = bend x y so that no normal is trivial.
+inline void buildBentGrid(InnerShape& mesh, int n, float bend)
+{
+    addGrid(mesh, n);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->z = bend * vertex->x * vertex->y;
+    mesh.buildEdgesFromFaces();
 }
 
 // A latitude-longitude sphere of radius 1: triangles at the poles, quads between.
@@ -167,5 +205,76 @@ inline void pairAcrossX(InnerShape& mesh)
                 a->mirrorPartner = b;
         }
 }
+
+// A square pyramid's pentagonal cousin: a pentagon base and five
+// triangles to an apex.
+inline void buildPentagonPyramid(InnerShape& mesh)
+{
+    for (int i = 0; i < 5; ++i) {
+        const float angle = 2 * 3.14159265f * float(i) / 5;
+        addVertex(mesh, std::cos(angle), std::sin(angle), 0);
+    }
+    addVertex(mesh, 0, 0, 1.5f);
+    addFace(mesh, { 4, 3, 2, 1, 0 });
+    for (int i = 0; i < 5; ++i)
+        addFace(mesh, { i, (i + 1) % 5, 5 });
+    mesh.buildEdgesFromFaces();
+}
+
+// A 3 x 3 open grid, bent so that no normal is trivial, with an edge
+// hanging off one corner and a vertex on no edge.
+inline void buildGridWithStrays(InnerShape& mesh)
+{
+    addGrid(mesh, 3);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->z = 0.1f * vertex->x * vertex->y;
+    mesh.buildEdgesFromFaces();
+    addVertex(mesh, -1, -1, 0.5f);
+    addVertex(mesh, 5, 5, 5);
+    mesh.addEdge(ObjectPool<Edge>::create(mesh.vertices[0], mesh.vertices[16]));
+}
+
+// A frame around a square hole that a face of its own fills: the hole's
+// edges list both faces, yet only outer loops are refined.
+inline void buildFilledHole(InnerShape& mesh)
+{
+    addFrameWithHole(mesh, { 4, 5, 6, 7 });
+    addFace(mesh, { 7, 6, 5, 4 });
+    mesh.buildEdgesFromFaces();
+}
+
+// A unit quad and, apart from it, a triangle, paired as mirror partners:
+// the triangle's children are fewer than the quad's.
+inline void buildQuadPairedWithTriangle(InnerShape& mesh)
+{
+    addVertex(mesh, 0, 0, 0);
+    addVertex(mesh, 1, 0, 0);
+    addVertex(mesh, 1, 1, 0);
+    addVertex(mesh, 0, 1, 0);
+    addVertex(mesh, 3, 0, 0);
+    addVertex(mesh, 4, 0, 0);
+    addVertex(mesh, 3, 1, 0);
+    addFace(mesh, { 0, 1, 2, 3 });
+    addFace(mesh, { 4, 5, 6 });
+    mesh.buildEdgesFromFaces();
+    mesh.faces[0]->mirrorPartner = mesh.faces[1];
+    mesh.faces[1]->mirrorPartner = mesh.faces[0];
+    mesh.vertices[0]->mirrorPartner = mesh.vertices[5];
+}
+
+// The meshes array levels are checked on against the object levels.
+struct NamedMesh {
+    const char* name;
+    void (*build)(InnerShape&);
+};
+inline const NamedMesh kLevelReferenceMeshes[] = {
+    { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
+    { "open box", buildOpenBox },
+    { "creased cube", buildCreasedCube },
+    { "pentagon pyramid", buildPentagonPyramid },
+    { "grid with strays", buildGridWithStrays },
+    { "non-manifold edge", buildNonManifoldEdge },
+    { "filled hole", buildFilledHole },
+};
 
 } // namespace mesh_fixtures

@@ -26,7 +26,7 @@ inline Array<StencilTerm> stencilOf(const SubdivisionLevels& levels, int level, 
 inline Point3D positionOn(const SubdivisionLevels& levels, int level, int v)
 {
     if (level == 0)
-        return *levels.meshAt(0)->vertices[v];
+        return *SubdivisionLevels::LevelSurface(levels, 0).mesh().vertices[v];
     return levels.view(level).position(v);
 }
 
@@ -104,7 +104,7 @@ inline std::string normalsUnlikeTheMeshPass(const SubdivisionLevels& levels, int
     return "";
 }
 
-// Every vertex position of a mesh on a grid of 1e-4, sorted: equal lists
+// Every live vertex position of a level on a grid of 1e-4, sorted: equal lists
 // mean the same surface whatever order the level lists its vertices in (a
 // patched level and a fresh build list them differently, and sum their
 // stencils in another order, a few ulps apart).
@@ -112,6 +112,8 @@ inline std::vector<std::array<long, 3>> sortedPositions(const LevelView& level)
 {
     std::vector<std::array<long, 3>> positions;
     for (int v = 0; v < level.vertexCount(); ++v) {
+        if (level.isDeadVertex(v))
+            continue;
         const Point3D p = level.position(v);
         positions.push_back({ std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f) });
     }

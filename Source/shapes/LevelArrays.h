@@ -1,0 +1,347 @@
+// One subdivision level above 0 held as flat arrays by slot instead of mesh
+// objects: what the level needs to be drawn, refined again and evaluated,
+// at a fraction of the objects' memory.
+//
+// Layout. Vertex slots are in creation order: the face points (one per face
+// of the level below), the edge points (one per edge), then the vertex
+// points (one per vertex). Every face is a quad; the children of a face of
+// the level below are consecutive, child l lying around its parent's corner
+// l + 1, and a base face's children on any level form one run. Child edges
+// 2e and 2e + 1 halve edge e of the level below (from its first end's vertex
+// point, then to its second end's); the spokes of each face follow, face by
+// face. So the children of a base element are found by arithmetic from its
+// first child, and each level's maps are the level below's scaled.
+//
+// Storage is sized once per build from counts known before refining and is
+// kept across rebuilds; nothing is zero-filled that is written whole.
+// Everything a base element decides for all its children (material,
+// hidden, selection) is asked of the base through faceBase and the maps.
+//
+// Displacement, mirror partners and corner texture coordinates are
+// allocated only while in use.
+#pragma once
+
+#include "shapes/LevelRows.h"
+#include "shapes/ScratchBuffer.h"
+
+#include <cstdint>
+
+class Face;
+class InnerShape;
+class Matrix4;
+class MirrorPlane;
+class Point3D;
+class Vertex;
+
+// A position or a normal, three floats packed, so that an array of them
+// is a vertex array as OpenGL takes it.
+struct LevelPoint {
+    float x;
+    float y;
+    float z;
+};
+
+// Where the elements of a part of the base, refined on their own, stand in
+// a level of the whole: what splicing one of the part's levels needs.
+struct PartPlacement {
+    int level = 1;
+    // Per base face, edge and vertex of the part, its position in the base,
+    // which the level's maps already follow.
+    Array<int> baseFaces;
+    Array<int> baseEdges;
+    Array<int> baseVertices;
+    // Base edges of the part that faces outside it share, by their position
+    // in the part: the level already holds their children.
+    Array<int> seamEdges;
+    // Per vertex slot of the part's level below, the slot in the level
+    // below: baseVertices on level 1, what the splice below answered above.
+    const Array<int>* belowSlots = nullptr;
+};
+
+// A face of an edge past its first two; only children of an edge that
+// more than two base faces share have any.
+struct ExtraEdgeFace {
+    int edge;
+    int face;
+};
+
+class LevelArrays {
+public:
+    enum VertexFlag : uint8_t {
+        kVertexBorder = 1, // set while the level is refined: on an edge with fewer than two faces
+        kVertexCrease = 2, // set while the level is refined: between two or more crease edges
+        kVertexPoint = 4, // the counterpart of a vertex of the level below
+        kVertexParent = 8, // its row begins with that vertex (the smooth and crease rules)
+        kVertexDead = 16, // freed by a patch, waiting on the free list
+        kVertexDisplaced = 32, // holds a displacement vector (a zero one counts)
+    };
+    enum EdgeFlag : uint8_t {
+        kEdgeCrease = 1, // from the parent edge
+        kEdgeBorder = 2, // from the parent edge, then by the level's own faces once it is refined
+        kEdgeExtraFaces = 4, // more than two faces: the rest in extraEdgeFaces
+        kEdgeDead = 8, // freed by a patch, waiting on the free list
+    };
+
+    // --- Refinement (LevelArraysRefine.cpp).
+    // Level 1 of a whole base mesh, which must have been prepared for
+    // refinement as the level stack prepares it. Marks the base's border and
+    // crease vertices and border edges as the object refinement does.
+    // Answers false, leaving the arrays empty, when the base holds an
+    // element that would lead outside its own lists.
+    bool refineFrom(InnerShape& base);
+    // Level 1 of a part of a base mesh: some of its faces, with their
+    // corners' vertices and edges. Its edges may list faces outside it;
+    // only its own count, so an edge it shares with the rest is a border
+    // here. The part's elements, which belong to the base, get the part's
+    // border and crease bits: the caller puts the base's back.
+    bool refinePartFrom(InnerShape& part);
+    // The level above below, all of whose faces are quads. Sets below's
+    // vertex border and crease flags and its edges' border flags.
+    void refineFrom(LevelArrays& below);
+
+    // Every face normal, and every vertex normal as the normalised sum of
+    // its faces' normals in face order: what a mesh's smooth normal update
+    // gives, to the bit (LevelArraysNormals.cpp).
+    void updateNormals();
+
+    // The faces of an edge in the order they were made.
+    int edgeFaceCount(int edge) const;
+    template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
+
+    int vertexCount = 0;
+    int edgeCount = 0;
+    int faceCount = 0;
+
+    // Per vertex slot.
+    ScratchBuffer<LevelPoint> positions;
+    ScratchBuffer<LevelPoint> normals;
+    LevelRows rows;
+    ScratchBuffer<uint8_t> vertexFlags;
+
+    // Per face: 4 corners each, corner k's edge running to corner k + 1.
+    ScratchBuffer<int> faceVertices;
+    ScratchBuffer<int> faceEdges;
+    ScratchBuffer<LevelPoint> faceNormals;
+    ScratchBuffer<int> faceBase; // the base face whose run holds the face
+
+    // Per edge.
+    ScratchBuffer<int> edgeVertices; // 2 each
+    ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
+    ScratchBuffer<uint8_t> edgeFlags;
+    Array<ExtraEdgeFace> extraEdgeFaces; // by edge, then in the order made
+
+    // Per base element: the first child face and the corner count of each
+    // base face (its run holds cornerCount x 4^(level - 1) faces), the first
+    // of each base edge's 2^level children, and each base vertex's
+    // counterpart.
+    int baseFaceCount = 0;
+    int baseEdgeCount = 0;
+    int baseVertexCount = 0;
+    ScratchBuffer<int> faceFirstChild;
+    ScratchBuffer<int> faceCornerCount;
+    ScratchBuffer<int> edgeFirstChild;
+    ScratchBuffer<int> vertexCounterpart;
+
+    // Held only while in use; empty otherwise.
+    // Per vertex slot, the vector of each vertex flagged kVertexDisplaced.
+    ScratchBuffer<LevelPoint> displacement;
+    // Per vertex and face slot, the mirror partner's slot, -1 for none.
+    ScratchBuffer<int> vertexMirror;
+    ScratchBuffer<int> faceMirror;
+    // Per face, its four corners' texture coordinates (u, v, w).
+    ScratchBuffer<LevelPoint> cornerUvs;
+
+    // --- Evaluation and normals (LevelArraysEvaluate.cpp,
+    // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
+    // Every pass sums a row as the object levels' passes do (terms over the
+    // level below, then its face points' sums, which hold no displacement),
+    // so every position and normal comes out to the same bit. Dead vertex
+    // slots keep what they hold; dead faces add to no vertex normal.
+
+    // What level 1's rows read as the level below: the base's vertex
+    // positions by list position, gathered into kept, which is meant to be
+    // kept from one pass to the next.
+    static const LevelPoint* gatherBasePositions(const InnerShape& base, ScratchBuffer<LevelPoint>& kept);
+    // For level 1: only the base positions that the rows of the listed
+    // slots read, into kept (gathered whole when it is smaller than the base).
+    void gatherBasePositions(const InnerShape& base, const Array<int>& slots, ScratchBuffer<LevelPoint>& kept) const;
+    // Every live vertex at its row's sum over below (the level below's
+    // positions by slot) plus its displacement vector where it holds one.
+    void evaluate(const LevelPoint* below);
+    // The listed slots alone, each summed from its row and its face points'
+    // rows: the region of a drag. below must hold what those rows read.
+    void evaluate(const LevelPoint* below, const Array<int>& slots);
+    // evaluate, then every normal: updateNormals when smooth,
+    // updateFlatNormals otherwise.
+    void evaluateWithNormals(const LevelPoint* below, bool smooth);
+    // Every face normal, and every vertex normal zero: what a mesh's flat
+    // normal update gives.
+    void updateFlatNormals();
+    // After the corners of the listed faces moved: every normal the whole
+    // pass would change, renewed around them alone. Face normals of every
+    // face around their corners; vertex normals of those faces' corners,
+    // summed over the vertex's faces in face-slot order, or zero when not
+    // smooth. The vertex slots written are appended to renormalised.
+    // Where a corner's faces cannot be walked as one fan across its edges
+    // (an edge of more than two faces, a face using the vertex twice) the
+    // whole level is renewed instead: answers false, appending nothing.
+    bool updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised);
+
+    // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
+    // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
+    // declared in LevelArraysPatch.h.
+
+    // --- Drawing and texture coordinates (LevelArraysDraw.h,
+    // LevelArraysUvs.cpp).
+    // The corner texture coordinates of one base face's children on this
+    // level, number level, from their parents: the base face's own corners
+    // on level 1, its children on below otherwise (zeros where below holds
+    // none). Child (i - 1) mod n of an n-corner parent holds corner i and
+    // takes the parent's centre, its two edge midpoints and the corner.
+    // cornerUvs is taken, +0 throughout, at the first value that is not;
+    // only what differs is written. Answers whether anything was.
+    bool interpolateCornerUvsOf(int baseFace, int level, const InnerShape& base, const LevelArrays* below);
+    // The same for every base face, as after a build.
+    bool interpolateCornerUvs(int level, const InnerShape& base, const LevelArrays* below);
+
+    // --- Mirror partners, copies and displacement (LevelArraysMirror.cpp,
+    // LevelArraysCopy.cpp, LevelArraysDisplacement.cpp).
+    // What a level's rows read: the base's vertices under level 1, the
+    // level below's positions above it.
+    struct Below {
+        const Vertex* const* vertices = nullptr;
+        const LevelPoint* positions = nullptr;
+    };
+
+    // The faces of a base face's run on this level, the level-th.
+    int faceRunCount(int baseFace, int level) const { return faceCornerCount[baseFace] << (2 * (level - 1)); }
+
+    // Pairs this level's (the level-th) children of every listed base face
+    // with those of its mirror partner, as the base's corners pair them.
+    // Pairs from before are dropped first, and the arrays stay empty while
+    // no pair is made. Answers whether a listed face had a partner to pair.
+    bool buildMirrorPairs(int level, const InnerShape& base, const Array<Face*>& listed);
+    void dropMirrorPairs();
+    // The partner's slot, -1 for none.
+    int vertexMirrorOf(int slot) const;
+    int faceMirrorOf(int face) const;
+
+    // The live elements of this level (the level-th) as pooled elements of
+    // out, which must be empty: the shown surface for a command that reads
+    // it whole once, or a new control mesh. Vertices stand where the level
+    // puts them (displacement included) with the level's normals; faces
+    // take their base face's material and their corner texture coordinates
+    // (zeros when the level holds none); edges take their crease and border
+    // bits and their faces in the order made. The children of hidden base
+    // faces and edges and the counterparts of hidden base vertices are
+    // hidden, and mirror partners point into out. No rows, displacement or
+    // refinement marks go with them.
+    void copyInto(int level, InnerShape& out, const InnerShape& base) const;
+
+    // Whether a vertex holds a vector other than (0, 0, 0).
+    bool holdsDisplacement() const { return nonZeroDisplacements > 0; }
+    // Whether the vertex holds a vector (a zero one counts); vector is that
+    // vector, (0, 0, 0) when there is none.
+    bool displacementAt(int slot, Point3D& vector) const;
+    // Gives the vertex the vector and puts it at its row's sum plus the
+    // vector, from below as it stands; an empty below leaves the position
+    // to the caller.
+    void setDisplacementAt(int slot, const Point3D& vector, const Below& below);
+    // Every vertex that holds a vector takes startVectors[slot] transformed;
+    // positions wait for the caller's evaluation. Nothing unless
+    // startVectors holds one vector per slot.
+    void transformDisplacement(const Array<Point3D>& startVectors, const Matrix4& transform);
+    // The vectors of the listed vertices and of their partners made exact
+    // mirror images across plane (a vertex that is its own partner loses
+    // the part across it); no vector counts as (0, 0, 0). Each listed vertex
+    // stands at its row's sum plus its vector afterwards.
+    void symmetrizeDisplacement(const Array<int>& slots, const MirrorPlane& plane, const Below& below);
+    // Appends each corner slot of the base face's run on this level (the
+    // level-th) once, in child and corner order.
+    void vertexSlotsOfBaseFace(int baseFace, int level, Array<int>& out) const;
+    // The vertex's vector goes with it: for a slot freed by a patch.
+    void forgetDisplacement(int slot);
+    // Bakes the shape of level from into the levels down to level to
+    // (levels[k] is level k, levels[0] unused, base is level 0; from > to
+    // >= 0, every level's normals current): each vertex point gives its
+    // position and normal to its parent, then every level from max(to, 1)
+    // up keeps its shape as displacement over the new lower positions.
+    static void propagateDisplacementDown(InnerShape& base, LevelArrays* const* levels, int from, int to);
+    // How many vertices hold a vector other than (0, 0, 0).
+    int nonZeroDisplacements = 0;
+
+    // --- Filling (LevelArrays.cpp), for refinement.
+    // Room for the counts, every slot unset, and every edge without faces:
+    // positions and flags first, the rest once the points are made, so
+    // that it need not be mapped while the step still holds what only the
+    // points needed.
+    void reservePoints(int vertices);
+    void reserveNormalsAndTopology(int edges, int faces);
+    void reserveMaps(int baseFaces, int baseEdges, int baseVertices);
+    void addEdgeFace(int edge, int face);
+    // Orders extraEdgeFaces by edge once every face is added.
+    void finishEdgeFaces();
+
+    // --- Freeing and reusing slots (LevelArraysSlots.cpp), for the patch.
+    // Nothing moves, so no index of the level above changes.
+    // The faces [first, first + count) die (faceBase -1) and their run goes
+    // to the free list. Their vertices and edges that no live face uses
+    // die too: rows dropped, on the free lists. facesAround and edgesAround
+    // list the live faces and the edges on no face that may share a vertex
+    // with the run; an edge of the run keeps its live faces and dies with
+    // its last.
+    void freeFaceRun(int first, int count, const Array<int>& facesAround, const Array<int>& edgesAround);
+    // A freed slot, or a new one past the end; either is unset.
+    int takeVertexSlot();
+    int takeEdgeSlot();
+    // The first face of a freed run of exactly count faces, or of count new
+    // faces past the end.
+    int takeFaceRun(int count);
+    bool isDeadFace(int face) const { return faceBase[face] < 0; }
+    // Whether a patch freed slots that no splice has taken again.
+    bool holdsFreedSlots() const
+    {
+        return !freeVertices.isEmpty() || !freeEdges.isEmpty() || !freeFaceRuns.isEmpty();
+    }
+    // count new edges past the end, one run: the children of a base edge
+    // are found from the first.
+    int takeEdgeRun(int count);
+
+    // --- Splicing a refined part (LevelArraysSplice.cpp), once the runs
+    // of its faces are freed. The children of its seam edges, and their
+    // ends, are the level's own, which keep their rows; everything else of
+    // the part takes slots here, with its rows, positions, normals and
+    // flags, and the maps name it. Answers, per vertex slot of the part,
+    // the level's slot; empty when the placement leads outside the part or
+    // the maps.
+    Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
+
+    struct FaceRun {
+        int first;
+        int count;
+    };
+    Array<int> freeVertices;
+    Array<int> freeEdges;
+    Array<FaceRun> freeFaceRuns;
+
+private:
+    bool refineFromMesh(InnerShape& mesh, bool inputIsPart);
+    // Forgets the edge's dead faces; answers how many live ones it keeps.
+    int dropDeadFaces(int edge);
+    // The extra faces of an edge: [first, last) of extraEdgeFaces.
+    void extraFacesOf(int edge, int& first, int& last) const;
+};
+
+template <class Visit> void LevelArrays::forEachFaceOf(int edge, Visit visit) const
+{
+    for (int k = 0; k < 2; ++k)
+        if (edgeFaces[2 * size_t(edge) + k] >= 0)
+            visit(edgeFaces[2 * size_t(edge) + k]);
+    if (!(edgeFlags[edge] & kEdgeExtraFaces))
+        return;
+    int first = 0, last = 0;
+    extraFacesOf(edge, first, last);
+    for (int i = first; i < last; ++i)
+        if (extraEdgeFaces[i].face >= 0)
+            visit(extraEdgeFaces[i].face);
+}

@@ -1,0 +1,136 @@
+// A level's positions from its rows over the level below's positions, in
+// place: whole after a move of the level below, or slot by slot for the
+// region of a drag.
+#include "shapes/LevelArrays.h"
+
+#include "core/InnerShape.h"
+
+namespace {
+
+// x, y, z and a zero lane, summed lane by lane as three floats would be.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes lanesOf(const LevelPoint& point)
+{
+    return Lanes { point.x, point.y, point.z, 0 };
+}
+
+LevelPoint pointOf(Lanes lanes)
+{
+    return LevelPoint { lanes[0], lanes[1], lanes[2] };
+}
+
+Lanes addTerms(Lanes sum, const LevelPoint* points, const RowTerm* term, const RowTerm* end)
+{
+    for (; term < end; ++term)
+        sum += term->weight * lanesOf(points[term->source]);
+    return sum;
+}
+
+// A row's sum with each face point's sum made again from its own row,
+// which reads the level below alone.
+Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
+{
+    const RowTerm* terms = rows.termData();
+    Lanes sum = addTerms(Lanes { 0, 0, 0, 0 }, below, terms + rows.begin(slot), terms + rows.own(slot));
+    for (const RowTerm *term = terms + rows.own(slot), *end = terms + rows.end(slot); term < end; ++term)
+        sum += term->weight * rowSum(rows, term->source, below);
+    return sum;
+}
+
+} // namespace
+
+const LevelPoint* LevelArrays::gatherBasePositions(const InnerShape& base, ScratchBuffer<LevelPoint>& kept)
+{
+    const int count = base.vertices.count;
+    kept.resize(size_t(count));
+    LevelPoint* out = kept.data();
+    Vertex* const* vertices = base.vertices.items;
+    for (int i = 0; i < count; ++i)
+        out[i] = LevelPoint { vertices[i]->x, vertices[i]->y, vertices[i]->z };
+    return out;
+}
+
+void LevelArrays::gatherBasePositions(
+    const InnerShape& base, const Array<int>& slots, ScratchBuffer<LevelPoint>& kept) const
+{
+    if (kept.size() < size_t(base.vertices.count)) {
+        gatherBasePositions(base, kept);
+        return;
+    }
+    const RowTerm* terms = rows.termData();
+    auto gatherRow = [&](int slot) {
+        for (const RowTerm *term = terms + rows.begin(slot), *end = terms + rows.own(slot); term < end; ++term) {
+            const Vertex* vertex = base.vertices[term->source];
+            kept[size_t(term->source)] = LevelPoint { vertex->x, vertex->y, vertex->z };
+        }
+    };
+    for (int slot : slots) {
+        gatherRow(slot);
+        for (const RowTerm *term = terms + rows.own(slot), *end = terms + rows.end(slot); term < end; ++term)
+            gatherRow(term->source);
+    }
+}
+
+// Rows run two at a time, so that the loads of one fill the waits of the
+// other: first both rows' terms over the level below, then the first row's
+// face points, whose sum is stored before the second row's may read it.
+// Displacement is added once every sum is in place, since face points are
+// read without it.
+void LevelArrays::evaluate(const LevelPoint* below)
+{
+    const int* begin = rows.beginData();
+    const int* own = rows.ownData();
+    const int* end = rows.endData();
+    const RowTerm* terms = rows.termData();
+    const uint8_t* flags = vertexFlags.data();
+    LevelPoint* sums = positions.data();
+    auto finish = [terms, own, end, flags, sums](int row, Lanes sum) {
+        sum = addTerms(sum, sums, terms + own[row], terms + end[row]);
+        if (!(flags[row] & kVertexDead))
+            sums[row] = pointOf(sum);
+    };
+    int row = 0;
+    for (; row + 1 < vertexCount; row += 2) {
+        const RowTerm* first = terms + begin[row];
+        const RowTerm* firstEnd = terms + own[row];
+        const RowTerm* second = terms + begin[row + 1];
+        const RowTerm* secondEnd = terms + own[row + 1];
+        Lanes a = { 0, 0, 0, 0 }, b = { 0, 0, 0, 0 };
+        for (; first < firstEnd && second < secondEnd; ++first, ++second) {
+            a += first->weight * lanesOf(below[first->source]);
+            b += second->weight * lanesOf(below[second->source]);
+        }
+        finish(row, addTerms(a, below, first, firstEnd));
+        finish(row + 1, addTerms(b, below, second, secondEnd));
+    }
+    if (row < vertexCount)
+        finish(row, addTerms(Lanes { 0, 0, 0, 0 }, below, terms + begin[row], terms + own[row]));
+    if (displacement.size() == 0)
+        return;
+    for (int v = 0; v < vertexCount; ++v)
+        if ((flags[v] & (kVertexDisplaced | kVertexDead)) == kVertexDisplaced)
+            sums[v] = pointOf(lanesOf(sums[v]) + lanesOf(displacement[v]));
+}
+
+void LevelArrays::evaluate(const LevelPoint* below, const Array<int>& slots)
+{
+    for (int slot : slots) {
+        const uint8_t flags = vertexFlags[slot];
+        if (flags & kVertexDead)
+            continue;
+        Lanes sum = rowSum(rows, slot, below);
+        if (flags & kVertexDisplaced)
+            sum += lanesOf(displacement[slot]);
+        positions[slot] = pointOf(sum);
+    }
+}
+
+void LevelArrays::evaluateWithNormals(const LevelPoint* below, bool smooth)
+{
+    evaluate(below);
+    if (smooth)
+        updateNormals();
+    else
+        updateFlatNormals();
+}

@@ -1,0 +1,300 @@
+// Patching array levels after a base edit: the children of changed and
+// removed faces are freed, the changed and new faces refined as a part of
+// the base and spliced into every level, and the maps follow the base.
+#include "shapes/LevelArraysPatch.h"
+
+#include "core/InnerShape.h"
+#include "shapes/PatchClassification.h"
+#include "shapes/SubdivisionLevels.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order)
+{
+    if (level1.baseEdgeCount != order.edges.count || level1.baseVertexCount != order.vertices.count)
+        return false;
+    Array<char> onLoop;
+    onLoop.resize(level1.vertexCount);
+    std::fill_n(onLoop.items, onLoop.count, char(0));
+    order.looseEdges.resize(0);
+    order.looseVertices.resize(0);
+    for (int e = 0; e < level1.baseEdgeCount; ++e) {
+        const int first = level1.edgeFirstChild[e];
+        if (first < 0 || first + 2 > level1.edgeCount)
+            return false;
+        const bool loose = level1.edgeFaceCount(first) == 0;
+        order.looseEdges.append(loose);
+        if (loose)
+            continue;
+        for (int half = first; half < first + 2; ++half)
+            for (int k = 0; k < 2; ++k)
+                onLoop[level1.edgeVertices[2 * size_t(half) + k]] = 1;
+    }
+    for (int v = 0; v < level1.baseVertexCount; ++v) {
+        const int point = level1.vertexCounterpart[v];
+        if (unsigned(point) >= unsigned(level1.vertexCount))
+            return false;
+        order.looseVertices.append(!onLoop[point]);
+    }
+    return true;
+}
+
+namespace {
+
+class ArrayPatch {
+public:
+    ArrayPatch(std::vector<LevelArrays>& levels, PatchClassification& classification)
+        : levels(levels)
+        , classification(classification)
+        , base(classification.base)
+        , top(int(levels.size()))
+    {
+    }
+
+    bool run()
+    {
+        if (top < 1 || !mapsFollowSnapshot() || !classification.run() || !runsAreWhole())
+            return false;
+        classification.rederiveBaseBorders();
+        base.InnerShape::renumberElements();
+        collectRunsAround();
+        for (int level = 1; level <= top; ++level)
+            freeRemovedRuns(level);
+        if (!baseKeptItsOrder()) {
+            Array<int> baseSlotMoves;
+            for (const Vertex* vertex : classification.order.vertices)
+                baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
+            LevelRows& rows = levels[0].rows;
+            rows.remap(baseSlotMoves, Array<int>(), rows.count());
+            for (int level = 1; level <= top; ++level)
+                followBaseOrder(levels[size_t(level - 1)], runScale(level));
+        }
+        if (!classification.changed.isEmpty() && !spliceChangedFaces())
+            return false;
+        restencilLevelArrays(levels, base, classification.affected);
+        evaluateLevelArraysRegion(levels, base, classification.refreshedFaces(top));
+        return true;
+    }
+
+private:
+    static int runScale(int level) { return 1 << (2 * (level - 1)); }
+
+    // Every level's maps hold one entry per base element the levels were
+    // made from, each face's with its corner count then.
+    bool mapsFollowSnapshot() const
+    {
+        const Array<FaceSnapshotEntry>& snapshot = classification.snapshot;
+        const PatchBaseOrder& order = classification.order;
+        for (const LevelArrays& level : levels) {
+            if (level.baseFaceCount != snapshot.count || level.baseEdgeCount != order.edges.count
+                || level.baseVertexCount != order.vertices.count)
+                return false;
+            for (int k = 0; k < snapshot.count; ++k)
+                if (level.faceCornerCount[k] != snapshot[k].copy.corners.count)
+                    return false;
+        }
+        return true;
+    }
+
+    bool runIsWhole(const LevelArrays& level, int entry, int scale) const
+    {
+        const int first = level.faceFirstChild[entry];
+        const int64_t end = first + int64_t(level.faceCornerCount[entry]) * scale;
+        return first >= 0 && first < level.faceCount && end <= level.faceCount && level.faceBase[first] == entry;
+    }
+
+    // The children of the faces that go or whose corners were touched, and
+    // of the seam edges, stand where the maps say on every level.
+    bool runsAreWhole() const
+    {
+        for (int level = 1; level <= top; ++level) {
+            const LevelArrays& arrays = levels[size_t(level - 1)];
+            for (const Array<int>* entries : { &classification.removedEntries, &classification.keptNeighbourEntries })
+                for (int k : *entries)
+                    if (!runIsWhole(arrays, k, runScale(level)))
+                        return false;
+            for (int slot : classification.seamSlots) {
+                const int first = arrays.edgeFirstChild[slot];
+                if (first < 0 || first + (1 << level) > arrays.edgeCount)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Only children of faces that shared a base corner can share a vertex:
+    // per removed entry, the other region entries around it then. The
+    // corners of the copies are compared, never read: the edit may have
+    // recycled them.
+    void collectRunsAround()
+    {
+        std::unordered_map<const Vertex*, Array<int>> entriesAt;
+        const Array<FaceSnapshotEntry>& snapshot = classification.snapshot;
+        for (const Array<int>* entries : { &classification.removedEntries, &classification.keptNeighbourEntries })
+            for (int k : *entries)
+                for (const FaceCorner& corner : snapshot[k].copy.corners)
+                    entriesAt[corner.vertex].append(k);
+        runsAround.resize(classification.removedEntries.count);
+        for (int r = 0; r < classification.removedEntries.count; ++r) {
+            const int k = classification.removedEntries[r];
+            Array<int>& around = runsAround[r];
+            around.resize(0);
+            for (const FaceCorner& corner : snapshot[k].copy.corners)
+                for (int other : entriesAt[corner.vertex])
+                    if (other != k)
+                        around.append(other);
+            std::sort(around.begin(), around.end());
+            around.resize(int(std::unique(around.begin(), around.end()) - around.begin()));
+        }
+    }
+
+    void freeRemovedRuns(int level)
+    {
+        LevelArrays& arrays = levels[size_t(level - 1)];
+        const int scale = runScale(level);
+        Array<int> facesAround;
+        for (int r = 0; r < classification.removedEntries.count; ++r) {
+            facesAround.resize(0);
+            for (int k : runsAround[r]) {
+                const int first = arrays.faceFirstChild[k];
+                for (int i = 0; i < arrays.faceCornerCount[k] * scale; ++i)
+                    facesAround.append(first + i);
+            }
+            const int k = classification.removedEntries[r];
+            arrays.freeFaceRun(arrays.faceFirstChild[k], arrays.faceCornerCount[k] * scale, facesAround, Array<int>());
+        }
+    }
+
+    // Every base element where the maps have it: then only the splice
+    // writes them, and level 1's rows name the same base vertices.
+    bool baseKeptItsOrder() const
+    {
+        const PatchBaseOrder& order = classification.order;
+        if (base.faces.count != classification.snapshot.count || base.edges.count != order.edges.count
+            || base.vertices.count != order.vertices.count)
+            return false;
+        for (int f = 0; f < base.faces.count; ++f)
+            if (classification.entryOfFace[f] != f)
+                return false;
+        return std::equal(base.edges.begin(), base.edges.end(), order.edges.begin())
+            && std::equal(base.vertices.begin(), base.vertices.end(), order.vertices.begin());
+    }
+
+    // One map entry per base element in the new base order: an element
+    // that stayed keeps its children, a changed or new face gets its own
+    // from the splice (-1 until then).
+    void followBaseOrder(LevelArrays& level, int scale) const
+    {
+        ScratchBuffer<int> faceFirst, cornerCount, edgeFirst, counterpart;
+        faceFirst.resize(size_t(base.faces.count));
+        cornerCount.resize(size_t(base.faces.count));
+        edgeFirst.resize(size_t(base.edges.count));
+        counterpart.resize(size_t(base.vertices.count));
+        for (int f = 0; f < base.faces.count; ++f) {
+            const int k = classification.entryOfFace[f];
+            faceFirst[size_t(f)] = k >= 0 ? level.faceFirstChild[k] : -1;
+            cornerCount[size_t(f)] = base.faces[f]->corners.count;
+        }
+        for (const Face* face : classification.changed)
+            faceFirst[size_t(face->index)] = -1;
+        // A face that moved in the base order names its new place in every
+        // child: past a removed face, all that follow do.
+        for (int f = 0; f < base.faces.count; ++f) {
+            const int first = faceFirst[size_t(f)];
+            if (first < 0 || level.faceBase[first] == f)
+                continue;
+            const int count = cornerCount[size_t(f)] * scale;
+            std::fill_n(level.faceBase.data() + first, count, f);
+        }
+        std::fill_n(edgeFirst.data(), edgeFirst.size(), -1);
+        const PatchBaseOrder& order = classification.order;
+        for (int j = 0; j < order.edges.count; ++j)
+            if (isListed(base.edges, order.edges[j]))
+                edgeFirst[size_t(order.edges[j]->index)] = level.edgeFirstChild[j];
+        std::fill_n(counterpart.data(), counterpart.size(), -1);
+        for (int j = 0; j < order.vertices.count; ++j)
+            if (isListed(base.vertices, order.vertices[j]))
+                counterpart[size_t(order.vertices[j]->index)] = level.vertexCounterpart[j];
+        level.faceFirstChild.swap(faceFirst);
+        level.faceCornerCount.swap(cornerCount);
+        level.edgeFirstChild.swap(edgeFirst);
+        level.vertexCounterpart.swap(counterpart);
+        level.baseFaceCount = base.faces.count;
+        level.baseEdgeCount = base.edges.count;
+        level.baseVertexCount = base.vertices.count;
+    }
+
+    // The changed and new faces, with their corners' vertices and edges,
+    // refined as a part as deep as the levels and spliced into each.
+    // Refining the part's first level classifies its vertices and edges,
+    // which belong to the base: their border and crease bits are put back.
+    bool spliceChangedFaces()
+    {
+        InnerShape part;
+        PartPlacement placement;
+        const int inPart = takeFreshMarks();
+        for (Face* face : classification.changed) {
+            part.faces.append(face);
+            placement.baseFaces.append(face->index);
+            for (const FaceCorner& corner : face->corners) {
+                if (corner.vertex->number != inPart) {
+                    corner.vertex->number = inPart;
+                    part.vertices.append(corner.vertex);
+                    placement.baseVertices.append(corner.vertex->index);
+                }
+                if (corner.edge->number != inPart) {
+                    corner.edge->number = inPart;
+                    corner.edge->key = part.edges.count;
+                    part.edges.append(corner.edge);
+                    placement.baseEdges.append(corner.edge->index);
+                }
+            }
+        }
+        for (const Edge* edge : classification.seamEdges)
+            placement.seamEdges.append(edge->key);
+
+        Array<uint16_t> vertexFlags, edgeFlags;
+        for (const Vertex* vertex : part.vertices)
+            vertexFlags.append(vertex->flags);
+        for (const Edge* edge : part.edges)
+            edgeFlags.append(edge->flags);
+        std::vector<LevelArrays> partLevels(static_cast<size_t>(top));
+        const bool refined = partLevels[0].refinePartFrom(part);
+        for (int i = 0; i < part.vertices.count; ++i)
+            part.vertices[i]->flags = vertexFlags[i];
+        for (int i = 0; i < part.edges.count; ++i)
+            part.edges[i]->flags = edgeFlags[i];
+        part.vertices.clear();
+        part.edges.clear();
+        part.faces.clear();
+        if (!refined)
+            return false;
+        for (size_t i = 1; i < partLevels.size(); ++i)
+            partLevels[i].refineFrom(partLevels[i - 1]);
+
+        Array<int> slotsBelow;
+        for (int level = 1; level <= top; ++level) {
+            placement.level = level;
+            placement.belowSlots = level == 1 ? &placement.baseVertices : &slotsBelow;
+            Array<int> slots = levels[size_t(level - 1)].splice(partLevels[size_t(level - 1)], placement);
+            if (slots.isEmpty())
+                return false;
+            slotsBelow = std::move(slots);
+        }
+        return true;
+    }
+
+    std::vector<LevelArrays>& levels;
+    PatchClassification& classification;
+    InnerShape& base;
+    const int top;
+    Array<Array<int>> runsAround; // per removed entry
+};
+
+} // namespace
+
+bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification)
+{
+    return ArrayPatch(levels, classification).run();
+}

@@ -1,0 +1,156 @@
+// Positions and normals of a patched region of array levels, computed
+// again from the rows and the faces around it.
+#include "shapes/LevelArraysPatch.h"
+
+#include "core/InnerShape.h"
+#include "shapes/FourLaneNormals.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+// The row's sum over the level below, each face point's row summed in
+// where it is read: the order of every pass that places a level vertex.
+template <class Below> void sumRow(const LevelRows& rows, int slot, const Below& below, float out[3])
+{
+    float x = 0, y = 0, z = 0;
+    const RowTerm* terms = rows.termData();
+    for (int t = rows.begin(slot); t < rows.own(slot); ++t) {
+        const LevelPoint source = below(terms[t].source);
+        const float w = terms[t].weight;
+        x += w * source.x;
+        y += w * source.y;
+        z += w * source.z;
+    }
+    for (int t = rows.own(slot); t < rows.end(slot); ++t) {
+        float point[3];
+        sumRow(rows, terms[t].source, below, point);
+        const float w = terms[t].weight;
+        x += w * point[0];
+        y += w * point[1];
+        z += w * point[2];
+    }
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+// The listed faces and every base face that shares a corner with one, in
+// base order.
+Array<Face*> withFacesAround(const InnerShape& base, const Array<Face*>& faces)
+{
+    const int corner = takeFreshMarks();
+    for (const Face* face : faces)
+        for (const FaceCorner& at : face->corners)
+            at.vertex->number = corner;
+    Array<Face*> around;
+    for (Face* face : base.faces)
+        for (const FaceCorner& at : face->corners)
+            if (at.vertex->number == corner) {
+                around.append(face);
+                break;
+            }
+    return around;
+}
+
+void sortUnique(Array<int>& list)
+{
+    std::sort(list.begin(), list.end());
+    list.resize(int(std::unique(list.begin(), list.end()) - list.begin()));
+}
+
+void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArrays* below, const InnerShape& base)
+{
+    Array<int> corners;
+    for (int face : faces)
+        for (int k = 0; k < 4; ++k)
+            corners.append(level.faceVertices[4 * size_t(face) + k]);
+    sortUnique(corners);
+    const bool displaced = level.displacement.size() > 0;
+    for (int vertex : corners) {
+        float at[3];
+        if (below) {
+            sumRow(
+                level.rows, vertex, [below](int slot) { return below->positions[slot]; }, at);
+        } else {
+            sumRow(
+                level.rows, vertex,
+                [&base](int slot) {
+                    const Vertex& source = *base.vertices[slot];
+                    return LevelPoint { source.x, source.y, source.z };
+                },
+                at);
+        }
+        LevelPoint& position = level.positions[vertex];
+        position = LevelPoint { at[0], at[1], at[2] };
+        if (displaced && (level.vertexFlags[vertex] & LevelArrays::kVertexDisplaced)) {
+            const LevelPoint& offset = level.displacement[vertex];
+            position = LevelPoint { at[0] + offset.x, at[1] + offset.y, at[2] + offset.z };
+        }
+    }
+}
+
+// The face normals of the faces around the moved corners, then the vertex
+// normal of each of their corners, summed over all its faces (among the
+// next ring's children) in face order.
+void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextRing)
+{
+    for (int face : around) {
+        const Point3D normal
+            = four_lane_normals::quadNormal(level.positions.data(), level.faceVertices.data() + 4 * size_t(face));
+        level.faceNormals[face] = LevelPoint { normal.x, normal.y, normal.z };
+    }
+    std::unordered_map<int, Point3D> sums;
+    for (int face : around)
+        for (int k = 0; k < 4; ++k)
+            sums[level.faceVertices[4 * size_t(face) + k]] = Point3D(0, 0, 0);
+    sortUnique(nextRing);
+    for (int face : nextRing) {
+        const LevelPoint& normal = level.faceNormals[face];
+        for (int k = 0; k < 4; ++k) {
+            auto sum = sums.find(level.faceVertices[4 * size_t(face) + k]);
+            if (sum == sums.end())
+                continue;
+            sum->second.x += normal.x;
+            sum->second.y += normal.y;
+            sum->second.z += normal.z;
+        }
+    }
+    for (const auto& [vertex, sum] : sums) {
+        const Point3D normal = sum.normalized();
+        level.normals[vertex] = LevelPoint { normal.x, normal.y, normal.z };
+    }
+}
+
+} // namespace
+
+void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face*>& baseFaces, Array<int>& out)
+{
+    for (const Face* face : baseFaces) {
+        const int first = level.faceFirstChild[face->index];
+        const int count = level.faceCornerCount[face->index] << (2 * (levelIndex - 1));
+        for (int c = first; c < first + count; ++c)
+            out.append(c);
+    }
+}
+
+void evaluateLevelArraysRegion(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces)
+{
+    if (faces.isEmpty())
+        return;
+    const Array<Face*> ring = withFacesAround(base, faces);
+    const Array<Face*> nextRing = withFacesAround(base, ring);
+    Array<int> children, around, beyond;
+    for (int level = 1; level <= int(levels.size()); ++level) {
+        LevelArrays& arrays = levels[size_t(level - 1)];
+        children.resize(0);
+        appendChildFaces(arrays, level, faces, children);
+        evaluateCorners(arrays, children, level == 1 ? nullptr : &levels[size_t(level - 2)], base);
+        around.resize(0);
+        appendChildFaces(arrays, level, ring, around);
+        beyond.resize(0);
+        appendChildFaces(arrays, level, nextRing, beyond);
+        renormalise(arrays, around, beyond);
+    }
+}

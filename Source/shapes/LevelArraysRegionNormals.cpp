@@ -1,0 +1,172 @@
+// Normals around a region of a level, walking each vertex's fan of faces
+// across the edges' faces, so that a drag renews what it moved and not
+// the whole level.
+#include "shapes/LevelArrays.h"
+
+#include "shapes/FourLaneNormals.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// A fan longer than this is taken for a walk gone astray.
+constexpr int kLongestFan = 4096;
+
+// A vertex and a face whose corner it is, from which its fan is walked.
+struct VertexInFace {
+    int vertex;
+    int face;
+};
+
+// Keeps the first of the entries with the same key, in order.
+template <class T, class Key> void dropRepeats(Array<T>& list, Key key)
+{
+    std::vector<int> order(size_t(list.count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(list[a]) < key(list[b]); });
+    std::vector<bool> first(size_t(list.count), false);
+    for (size_t i = 0; i < order.size(); ++i)
+        first[size_t(order[i])] = i == 0 || key(list[order[i]]) != key(list[order[i - 1]]);
+    int kept = 0;
+    for (int i = 0; i < list.count; ++i)
+        if (first[size_t(i)])
+            list[kept++] = list[i];
+    list.resize(kept);
+}
+
+class Fans {
+public:
+    explicit Fans(LevelArrays& level)
+        : level(level)
+    {
+    }
+
+    // Each corner vertex of the live faces once, with the first face listing it.
+    void collectCorners(const Array<int>& faces, Array<VertexInFace>& out) const
+    {
+        for (int face : faces)
+            if (!level.isDeadFace(face))
+                for (int k = 0; k < 4; ++k)
+                    out.append(VertexInFace { level.faceVertices[4 * size_t(face) + k], face });
+        dropRepeats(out, [](const VertexInFace& corner) { return corner.vertex; });
+    }
+
+    // The faces around vertex from start, turning across the edges that
+    // meet there. False where they cannot be walked that way: an edge with
+    // more than two faces, a face that uses the vertex twice, a fan met
+    // again from its other side.
+    bool collectFacesAround(int vertex, int start, Array<int>& fan) const
+    {
+        fan.resize(0);
+        const int c = onlyCornerOf(start, vertex);
+        if (c < 0)
+            return false;
+        fan.append(start);
+        const int sides[2] = { edgeAt(start, c), edgeAt(start, c + 3) };
+        for (int side = 0; side < 2; ++side) {
+            int face = start;
+            int edge = sides[side];
+            while (true) {
+                if (level.edgeFlags[edge] & LevelArrays::kEdgeExtraFaces)
+                    return false;
+                const int* pair = level.edgeFaces.data() + 2 * size_t(edge);
+                if (pair[0] < 0 || pair[1] < 0)
+                    break;
+                const int next = pair[0] == face ? pair[1] : pair[0];
+                if (next == start)
+                    return side == 0; // a closed fan is whole; met again from the other side, it is not a fan
+                const int k = next == face ? -1 : onlyCornerOf(next, vertex);
+                if (k < 0 || fan.count >= kLongestFan)
+                    return false;
+                const int leaving = edgeAt(next, k);
+                const int arriving = edgeAt(next, k + 3);
+                const int onward = leaving == edge ? arriving : (arriving == edge ? leaving : -1);
+                if (onward < 0 || onward == edge)
+                    return false;
+                fan.append(next);
+                face = next;
+                edge = onward;
+            }
+        }
+        return true;
+    }
+
+    // The region's renewal; false, part done, where a fan cannot be walked.
+    bool renew(const Array<int>& faces, bool smooth, Array<int>& renormalised)
+    {
+        Array<VertexInFace> moved;
+        collectCorners(faces, moved);
+        Array<int> renewed;
+        Array<int> fan;
+        for (const VertexInFace& corner : moved) {
+            if (!collectFacesAround(corner.vertex, corner.face, fan))
+                return false;
+            renewed.appendAll(fan);
+        }
+        dropRepeats(renewed, [](int face) { return face; });
+        for (int face : renewed) {
+            const Point3D normal
+                = four_lane_normals::quadNormal(level.positions.data(), level.faceVertices.data() + 4 * size_t(face));
+            level.faceNormals[size_t(face)] = LevelPoint { normal.x, normal.y, normal.z };
+        }
+        Array<VertexInFace> summed;
+        collectCorners(renewed, summed);
+        for (const VertexInFace& corner : summed) {
+            renormalised.append(corner.vertex);
+            if (!smooth) {
+                level.normals[size_t(corner.vertex)] = LevelPoint { 0, 0, 0 };
+                continue;
+            }
+            if (!collectFacesAround(corner.vertex, corner.face, fan))
+                return false;
+            std::sort(fan.begin(), fan.end());
+            // Summed from zero in face order, as the whole pass adds them.
+            float sum[3] = { 0, 0, 0 };
+            for (int face : fan) {
+                const LevelPoint& normal = level.faceNormals[size_t(face)];
+                sum[0] += normal.x;
+                sum[1] += normal.y;
+                sum[2] += normal.z;
+            }
+            const Point3D normal = Point3D(sum[0], sum[1], sum[2]).normalized();
+            level.normals[size_t(corner.vertex)] = LevelPoint { normal.x, normal.y, normal.z };
+        }
+        return true;
+    }
+
+private:
+    int onlyCornerOf(int face, int vertex) const
+    {
+        int found = -1;
+        for (int c = 0; c < 4; ++c) {
+            if (level.faceVertices[4 * size_t(face) + size_t(c)] != vertex)
+                continue;
+            if (found >= 0)
+                return -1;
+            found = c;
+        }
+        return found;
+    }
+
+    // The edge leaving corner c of a face (c taken round the quad).
+    int edgeAt(int face, int c) const { return level.faceEdges[4 * size_t(face) + size_t(c % 4)]; }
+
+    LevelArrays& level;
+};
+
+} // namespace
+
+bool LevelArrays::updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised)
+{
+    const int before = renormalised.count;
+    if (Fans(*this).renew(faces, smooth, renormalised))
+        return true;
+    renormalised.resize(before);
+    if (smooth)
+        updateNormals();
+    else
+        updateFlatNormals();
+    return false;
+}

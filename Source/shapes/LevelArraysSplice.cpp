@@ -1,0 +1,194 @@
+// Splicing a level of a part of the base, refined on its own, into the
+// same level of the whole: the part's children of its seam edges are the
+// level's own, and the rest of the part moves into free or new slots.
+#include "shapes/LevelArrays.h"
+
+#include <algorithm>
+
+namespace {
+
+bool allBelow(const Array<int>& list, int bound)
+{
+    for (int i : list)
+        if (unsigned(i) >= unsigned(bound))
+            return false;
+    return true;
+}
+
+class PartSplicing {
+public:
+    PartSplicing(LevelArrays& level, const LevelArrays& part, const PartPlacement& placement)
+        : level(level)
+        , part(part)
+        , placement(placement)
+        , children(1 << std::clamp(placement.level, 1, kDeepestLevel))
+        , runScale(1 << (2 * (std::clamp(placement.level, 1, kDeepestLevel) - 1)))
+    {
+    }
+
+    Array<int> run()
+    {
+        if (!placementFits())
+            return Array<int>();
+        vertexSlots.resize(part.vertexCount);
+        std::fill_n(vertexSlots.items, part.vertexCount, -1);
+        edgeSlots.resize(part.edgeCount);
+        std::fill_n(edgeSlots.items, part.edgeCount, -1);
+        seamChild.resize(part.edgeCount);
+        std::fill_n(seamChild.items, part.edgeCount, false);
+        matchSeams();
+        placeEdgeRuns();
+        for (int& slot : edgeSlots)
+            if (slot < 0)
+                slot = level.takeEdgeSlot();
+        copyVertices();
+        copyEdges();
+        copyFaces();
+        for (int v = 0; v < part.baseVertexCount; ++v)
+            level.vertexCounterpart[placement.baseVertices[v]] = vertexSlots[part.vertexCounterpart[v]];
+        level.finishEdgeFaces();
+        return std::move(vertexSlots);
+    }
+
+private:
+    // Past it a run's length would overflow.
+    static constexpr int kDeepestLevel = 15;
+
+    bool placementFits() const
+    {
+        if (placement.level < 1 || placement.level > kDeepestLevel || !placement.belowSlots)
+            return false;
+        if (placement.baseFaces.count != part.baseFaceCount || placement.baseEdges.count != part.baseEdgeCount
+            || placement.baseVertices.count != part.baseVertexCount)
+            return false;
+        if (!allBelow(placement.baseFaces, level.baseFaceCount) || !allBelow(placement.baseEdges, level.baseEdgeCount)
+            || !allBelow(placement.baseVertices, level.baseVertexCount)
+            || !allBelow(placement.seamEdges, part.baseEdgeCount))
+            return false;
+        for (int e : placement.seamEdges)
+            if (level.edgeFirstChild[placement.baseEdges[e]] + children > level.edgeCount)
+                return false;
+        for (int e = 0; e < part.baseEdgeCount; ++e)
+            if (part.edgeFirstChild[e] + children > part.edgeCount)
+                return false;
+        for (int f = 0; f < part.baseFaceCount; ++f)
+            if (part.faceFirstChild[f] + int64_t(part.faceCornerCount[f]) * runScale > part.faceCount)
+                return false;
+        const int belowCount = placement.belowSlots->count;
+        const RowTerm* terms = part.rows.termData();
+        for (int v = 0; v < part.vertexCount; ++v)
+            for (int t = part.rows.begin(v); t < part.rows.own(v); ++t)
+                if (unsigned(terms[t].source) >= unsigned(belowCount))
+                    return false;
+        return true;
+    }
+
+    // The part's children of a seam edge lie along it in the level's order:
+    // both come from the same base edge.
+    void matchSeams()
+    {
+        seamEdge.resize(part.baseEdgeCount);
+        std::fill_n(seamEdge.items, part.baseEdgeCount, false);
+        for (int e : placement.seamEdges) {
+            seamEdge[e] = true;
+            const int from = part.edgeFirstChild[e];
+            const int to = level.edgeFirstChild[placement.baseEdges[e]];
+            for (int c = 0; c < children; ++c) {
+                edgeSlots[from + c] = to + c;
+                seamChild[from + c] = true;
+                for (int k = 0; k < 2; ++k)
+                    vertexSlots[part.edgeVertices[2 * size_t(from + c) + k]]
+                        = level.edgeVertices[2 * size_t(to + c) + k];
+            }
+        }
+    }
+
+    void placeEdgeRuns()
+    {
+        for (int e = 0; e < part.baseEdgeCount; ++e) {
+            if (seamEdge[e])
+                continue;
+            const int first = level.takeEdgeRun(children);
+            level.edgeFirstChild[placement.baseEdges[e]] = first;
+            for (int c = 0; c < children; ++c)
+                edgeSlots[part.edgeFirstChild[e] + c] = first + c;
+        }
+    }
+
+    // In the part's slot order, so that each face point's row is written
+    // before the rows that read it. A seam's vertex keeps the level's row.
+    void copyVertices()
+    {
+        Array<int> own;
+        for (int v = 0; v < part.vertexCount; ++v)
+            if (vertexSlots[v] < 0)
+                own.append(v);
+        for (int v : own)
+            vertexSlots[v] = level.takeVertexSlot();
+        for (int v : own) {
+            const int slot = vertexSlots[v];
+            level.positions[slot] = part.positions[v];
+            level.normals[slot] = part.normals[v];
+            level.vertexFlags[slot] = part.vertexFlags[v];
+            level.rows.copyRow(part.rows, v, slot, *placement.belowSlots, vertexSlots);
+        }
+    }
+
+    void copyEdges()
+    {
+        const uint8_t kept = LevelArrays::kEdgeCrease | LevelArrays::kEdgeBorder;
+        for (int e = 0; e < part.edgeCount; ++e) {
+            const int slot = edgeSlots[e];
+            if (seamChild[e])
+                continue;
+            for (int k = 0; k < 2; ++k)
+                level.edgeVertices[2 * size_t(slot) + k] = vertexSlots[part.edgeVertices[2 * size_t(e) + k]];
+            level.edgeFlags[slot] = uint8_t(part.edgeFlags[e] & kept);
+        }
+    }
+
+    // Each edge takes the part's faces in the part's order, after those of
+    // the level it keeps.
+    void copyFaces()
+    {
+        Array<int> faceSlots;
+        faceSlots.resize(part.faceCount);
+        for (int f = 0; f < part.baseFaceCount; ++f) {
+            const int from = part.faceFirstChild[f];
+            const int count = part.faceCornerCount[f] * runScale;
+            const int first = level.takeFaceRun(count);
+            const int base = placement.baseFaces[f];
+            level.faceFirstChild[base] = first;
+            level.faceCornerCount[base] = part.faceCornerCount[f];
+            for (int i = 0; i < count; ++i) {
+                const size_t at = size_t(first + i), source = size_t(from + i);
+                faceSlots[from + i] = first + i;
+                for (int k = 0; k < 4; ++k) {
+                    level.faceVertices[4 * at + k] = vertexSlots[part.faceVertices[4 * source + k]];
+                    level.faceEdges[4 * at + k] = edgeSlots[part.faceEdges[4 * source + k]];
+                }
+                level.faceNormals[at] = part.faceNormals[source];
+                level.faceBase[at] = base;
+            }
+        }
+        for (int e = 0; e < part.edgeCount; ++e)
+            part.forEachFaceOf(e, [&](int face) { level.addEdgeFace(edgeSlots[e], faceSlots[face]); });
+    }
+
+    LevelArrays& level;
+    const LevelArrays& part;
+    const PartPlacement& placement;
+    const int children; // of a base edge on this level
+    const int runScale; // children of a base face per corner
+    Array<int> vertexSlots;
+    Array<int> edgeSlots;
+    Array<bool> seamEdge; // per base edge of the part
+    Array<bool> seamChild; // per edge of the part's level
+};
+
+} // namespace
+
+Array<int> LevelArrays::splice(const LevelArrays& part, const PartPlacement& placement)
+{
+    return PartSplicing(*this, part, placement).run();
+}

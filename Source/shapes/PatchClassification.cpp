@@ -1,0 +1,455 @@
+// Classifying a base edit against the snapshot the levels follow, and the
+// checks that tell whether a local patch can follow it.
+#include "shapes/PatchClassification.h"
+
+#include "core/InnerShape.h"
+#include "shapes/FaceFans.h"
+#include "shapes/SubdivisionLevels.h"
+
+#include <algorithm>
+
+namespace {
+
+// What the children of a face take from it: its material and the texture
+// coordinates of its outer loop.
+bool sameTexture(const Face& face, const Face& copy)
+{
+    if (face.material != copy.material || face.corners.count != copy.corners.count)
+        return false;
+    for (int c = 0; c < face.corners.count; ++c) {
+        const FaceCorner& a = face.corners[c];
+        const FaceCorner& b = copy.corners[c];
+        if (a.u != b.u || a.v != b.v || a.w != b.w)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void collectRegionRim(
+    const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners)
+{
+    const int inList = takeFreshMarks(2);
+    const int found = inList + 1;
+    Array<char> listed;
+    listed.reserve(base.faces.count);
+    listed.resize(base.faces.count);
+    std::fill_n(listed.items, listed.count, char(0));
+    for (const Face* face : faces) {
+        if (listed.isValidIndex(face->index) && base.faces[face->index] == face)
+            listed[face->index] = 1;
+        for (const FaceCorner& corner : face->corners)
+            corner.vertex->number = inList;
+    }
+    for (int i = 0; i < base.faces.count; ++i) {
+        if (listed[i])
+            continue;
+        for (const FaceCorner& corner : base.faces[i]->corners) {
+            if (corner.vertex->number != inList)
+                continue;
+            corner.vertex->number = found;
+            sharedCorners.append(corner.vertex);
+        }
+    }
+
+    const int counted = takeFreshMarks();
+    Array<Edge*> cornerEdges;
+    for (const Face* face : faces) {
+        for (const FaceCorner& corner : face->corners) {
+            Edge* edge = corner.edge;
+            if (edge->key != counted) {
+                edge->key = counted;
+                edge->number = 0;
+                cornerEdges.append(edge);
+            }
+            ++edge->number;
+        }
+    }
+    for (Edge* edge : cornerEdges)
+        if (edge->number < edge->faces.count)
+            rimEdges.append(edge);
+}
+
+PatchClassification::PatchClassification(
+    InnerShape& base, const Array<FaceSnapshotEntry>& snapshot, const PatchBaseOrder& order)
+    : base(base)
+    , snapshot(snapshot)
+    , order(order)
+{
+}
+
+bool PatchClassification::run()
+{
+    classifyFaces();
+    if (!patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
+        return false;
+    collectAffected();
+    return collectSeamEdges() && looseElementsStayLoose() && sharedCornersEndSeams();
+}
+
+bool PatchClassification::isLiveVertex(const Vertex* vertex) const
+{
+    return vertex && base.vertices.isValidIndex(vertex->key) && base.vertices[vertex->key] == vertex;
+}
+
+void PatchClassification::touchCorners(const Face& face)
+{
+    for (const FaceCorner& corner : face.corners)
+        if (isLiveVertex(corner.vertex))
+            corner.vertex->number = touched;
+}
+
+// Unchanged faces, changed and new faces (the changed list), and the
+// snapshot entries whose children leave the levels (changed and
+// deleted). Touched vertices are the corners of changed, new and deleted
+// faces, the corners a changed face had before included: the faces that
+// still use such a corner hold stencils that read the old children.
+void PatchClassification::classifyFaces()
+{
+    for (int k = 0; k < snapshot.count; ++k)
+        snapshot[k].face->key = k;
+    for (int i = 0; i < base.vertices.count; ++i)
+        base.vertices[i]->key = i;
+    untouched = takeFreshMarks(4);
+    touched = untouched + 1;
+    unchangedFace = untouched + 2;
+    changedFace = untouched + 3;
+    for (Vertex* vertex : base.vertices)
+        vertex->number = untouched;
+
+    Array<int> entryAlive;
+    entryAlive.reserve(snapshot.count);
+    entryAlive.resize(snapshot.count);
+    for (int& alive : entryAlive)
+        alive = 0;
+    entryOfFace.reserve(base.faces.count);
+    Array<Face*> added;
+    for (Face* face : base.faces) {
+        const int k = face->key;
+        if (snapshot.isValidIndex(k) && snapshot[k].face == face) {
+            entryAlive[k] = 1;
+            entryOfFace.append(k);
+            if (face->equals(snapshot[k].copy)) {
+                face->number = unchangedFace;
+                if (!sameTexture(*face, snapshot[k].copy))
+                    retextured.append(face);
+                continue;
+            }
+            face->number = changedFace;
+            changed.append(face);
+            removedEntries.append(k);
+            touchCorners(*face);
+            touchCorners(snapshot[k].copy);
+            continue;
+        }
+        entryOfFace.append(-1);
+        face->number = changedFace;
+        added.append(face);
+        touchCorners(*face);
+    }
+    for (Face* face : added)
+        changed.append(face);
+    for (int k = 0; k < snapshot.count; ++k) {
+        if (entryAlive[k])
+            continue;
+        removedEntries.append(k);
+        touchCorners(snapshot[k].copy);
+    }
+}
+
+// What refinement needs of its input: three corners or more, no holes
+// (refinement ignores holes, a rebuild handles them), and corners whose
+// vertices and edges are listed in the base. Faces that go must not have
+// had holes either: the children of a hole's edges border none of the
+// face's children, and nothing would take them away.
+bool PatchClassification::patchInputIsSound() const
+{
+    for (int k : removedEntries)
+        if (!snapshot[k].copy.holes.isEmpty())
+            return false;
+    const int listed = takeFreshMarks();
+    for (Edge* edge : base.edges)
+        edge->number = listed;
+    for (const Face* face : changed) {
+        if (face->corners.count < 3 || face->holes.count > 0)
+            return false;
+        for (const FaceCorner& corner : face->corners)
+            if (!isLiveVertex(corner.vertex) || !corner.edge || corner.edge->number != listed)
+                return false;
+    }
+    return true;
+}
+
+// Refinement ignores holes, so the children of an edge some face holds on
+// a hole border only the children of the faces on its other side: when
+// those are patched away, the children would go with them (or stay
+// when they come back), while the base keeps the edge.
+bool PatchClassification::holesStayApart() const
+{
+    const int onHole = takeFreshMarks();
+    bool anyHole = false;
+    for (const Face* face : base.faces) {
+        for (const Face& hole : face->holes) {
+            anyHole = true;
+            for (const FaceCorner& corner : hole.corners)
+                if (corner.edge)
+                    corner.edge->number = onHole;
+        }
+    }
+    if (!anyHole)
+        return true;
+    for (const Face* face : changed)
+        for (const FaceCorner& corner : face->corners)
+            if (corner.edge->number == onHole)
+                return false;
+    for (int k : removedEntries)
+        for (const FaceCorner& corner : snapshot[k].copy.corners)
+            if (isListed(base.edges, corner.edge) && corner.edge->number == onHole)
+                return false;
+    return true;
+}
+
+// A vertex without faces still has a vertex point of its own after a
+// rebuild; the patch only makes vertex points for corners. A vertex that
+// is new, or that an edit touched, must therefore still have a face.
+// Counts the outer-loop corners at each base vertex on the way.
+bool PatchClassification::verticesKeepTheirFaces()
+{
+    Array<char> used;
+    used.reserve(base.vertices.count);
+    used.resize(base.vertices.count);
+    Array<char> mapped(used);
+    cornerUses.reserve(base.vertices.count);
+    cornerUses.resize(base.vertices.count);
+    for (const Face* face : base.faces) {
+        for (const FaceCorner& corner : face->corners) {
+            if (isLiveVertex(corner.vertex)) {
+                used[corner.vertex->key] = 1;
+                ++cornerUses[corner.vertex->key];
+            }
+        }
+        for (const Face& hole : face->holes)
+            for (const FaceCorner& corner : hole.corners)
+                if (isLiveVertex(corner.vertex))
+                    used[corner.vertex->key] = 1;
+    }
+    for (const Vertex* vertex : order.vertices)
+        if (isLiveVertex(vertex))
+            mapped[vertex->key] = 1;
+    for (int i = 0; i < base.vertices.count; ++i)
+        if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+            return false;
+    return true;
+}
+
+// A vertex or edge on no face's outer loop still has children of its own
+// on every level, which no face's children lead the patch to: they stay
+// right only while their base element stays in the base on no outer
+// loop, and one that joins a loop, or leaves the last, needs a rebuild.
+// The base order tells which elements were on a loop. Runs once
+// collectSeamEdges has left each edge's map slot in its key and the
+// corners at each vertex are counted.
+bool PatchClassification::looseElementsStayLoose() const
+{
+    if (order.looseEdges.count != order.edges.count || order.looseVertices.count != order.vertices.count)
+        return false;
+    int looseBefore = 0;
+    for (char loose : order.looseEdges)
+        looseBefore += loose != 0;
+    for (char loose : order.looseVertices)
+        looseBefore += loose != 0;
+
+    int stillLoose = 0;
+    for (int j = 0; j < order.vertices.count; ++j) {
+        const Vertex* vertex = order.vertices[j];
+        if (!isLiveVertex(vertex))
+            continue;
+        const bool loose = cornerUses[vertex->key] == 0;
+        if (loose != (order.looseVertices[j] != 0))
+            return false;
+        stillLoose += loose;
+    }
+    // Every vertex on no loop now must be one of those.
+    if (stillLoose != std::count(cornerUses.begin(), cornerUses.end(), 0))
+        return false;
+
+    const int onLoop = takeFreshMarks();
+    for (const Face* face : base.faces)
+        for (const FaceCorner& corner : face->corners)
+            if (corner.edge)
+                corner.edge->number = onLoop;
+    for (const Edge* edge : base.edges) {
+        const bool loose = edge->number != onLoop;
+        if (!order.edges.isValidIndex(edge->key) || order.edges[edge->key] != edge) {
+            if (loose)
+                return false;
+            continue;
+        }
+        if (loose != (order.looseEdges[edge->key] != 0))
+            return false;
+        stillLoose += loose;
+    }
+    return stillLoose == looseBefore;
+}
+
+// Two fans of faces that touch only at a base vertex stay two fans at
+// its counterpart on every level, where the walk of the region's normals
+// would find one. Checked for every base vertex whose counterparts that
+// walk sums: the corners of the affected faces and of the faces around
+// them. Runs once the base is renumbered (its order never changed, so
+// each vertex's index is the slot it had when the corners were counted).
+bool PatchClassification::fansAreWhole() const
+{
+    Array<Face*> around;
+    Array<Face*> fan;
+    const int seen = takeFreshMarks(2);
+    const int aroundListed = seen + 1;
+    auto whole = [&](Vertex* vertex, Face* from) {
+        if (vertex->number == seen)
+            return true;
+        vertex->number = seen;
+        return cornerUses.isValidIndex(vertex->index) && collectFacesAround(vertex, from, fan)
+            && fan.count == cornerUses[vertex->index];
+    };
+    for (Face* face : affected) {
+        for (const FaceCorner& corner : face->corners) {
+            if (!whole(corner.vertex, face))
+                return false;
+            for (Face* neighbour : fan) {
+                if (neighbour->number != aroundListed) {
+                    neighbour->number = aroundListed;
+                    around.append(neighbour);
+                }
+            }
+        }
+    }
+    for (Face* face : around)
+        for (const FaceCorner& corner : face->corners)
+            if (!whole(corner.vertex, face))
+                return false;
+    return true;
+}
+
+void PatchClassification::collectAffected()
+{
+    affected = changed;
+    for (int i = 0; i < base.faces.count; ++i) {
+        Face* face = base.faces[i];
+        if (face->number != unchangedFace)
+            continue;
+        for (const FaceCorner& corner : face->corners) {
+            if (corner.vertex->number == touched) {
+                affected.append(face);
+                keptNeighbourEntries.append(entryOfFace[i]);
+                break;
+            }
+        }
+    }
+}
+
+// Base edges between an unchanged face and a changed or new one, with
+// their slots in the maps the levels were built with.
+bool PatchClassification::collectSeamEdges()
+{
+    const int seen = takeFreshMarks();
+    for (const Face* face : changed) {
+        for (const FaceCorner& corner : face->corners) {
+            Edge* edge = corner.edge;
+            if (edge->number == seen)
+                continue;
+            edge->number = seen;
+            for (const Face* neighbour : edge->faces) {
+                if (neighbour->number == unchangedFace) {
+                    seamEdges.append(edge);
+                    break;
+                }
+            }
+        }
+    }
+    for (int j = 0; j < order.edges.count; ++j)
+        order.edges[j]->key = j;
+    for (const Edge* edge : seamEdges) {
+        if (!order.edges.isValidIndex(edge->key) || order.edges[edge->key] != edge)
+            return false;
+        seamSlots.append(edge->key);
+    }
+    return true;
+}
+
+// The region's smooth rules can move a level's rim vertices from level
+// 2 on, and the level above reads those from outside the region: from
+// the third level each one takes a further ring of faces to refresh.
+Array<Face*> PatchClassification::refreshedFaces(int top) const
+{
+    Array<Face*> faces(affected);
+    for (int level = 3; level <= top; ++level) {
+        const int inList = takeFreshMarks(2);
+        const int cornerMark = inList + 1;
+        for (Face* face : faces) {
+            face->number = inList;
+            for (const FaceCorner& corner : face->corners)
+                corner.vertex->number = cornerMark;
+        }
+        for (Face* face : base.faces) {
+            if (face->number == inList)
+                continue;
+            for (const FaceCorner& corner : face->corners) {
+                if (corner.vertex->number == cornerMark) {
+                    face->number = inList;
+                    faces.append(face);
+                    break;
+                }
+            }
+        }
+    }
+    return faces;
+}
+
+// A level keeps one vertex point per base vertex. The patch finds the
+// existing one of a corner it shares with unchanged faces through the
+// children of a seam edge that ends there; where changed and unchanged
+// faces meet at the vertex alone there is none to follow, and only a
+// rebuild keeps the point single.
+bool PatchClassification::sharedCornersEndSeams() const
+{
+    const int inPatch = takeFreshMarks(3);
+    const int shared = inPatch + 1;
+    const int seamEnd = inPatch + 2;
+    for (const Face* face : changed)
+        for (const FaceCorner& corner : face->corners)
+            corner.vertex->number = inPatch;
+    Array<const Vertex*> sharedCorners;
+    for (int i = changed.count; i < affected.count; ++i) {
+        for (const FaceCorner& corner : affected[i]->corners) {
+            if (corner.vertex->number != inPatch)
+                continue;
+            corner.vertex->number = shared;
+            sharedCorners.append(corner.vertex);
+        }
+    }
+    for (const Edge* edge : seamEdges) {
+        edge->vertex1->number = seamEnd;
+        edge->vertex2->number = seamEnd;
+    }
+    for (const Vertex* corner : sharedCorners)
+        if (corner->number != seamEnd)
+            return false;
+    return true;
+}
+
+// Border bits of the base as refinement would set them: the patch rules
+// read them, and the edit may have opened or closed borders.
+void PatchClassification::rederiveBaseBorders()
+{
+    for (Vertex* vertex : base.vertices)
+        vertex->clearFlag(kBorder);
+    for (Edge* edge : base.edges) {
+        const bool border = edge->faces.count < 2;
+        edge->setFlag(kBorder, border);
+        if (border) {
+            edge->vertex1->setFlag(kBorder);
+            edge->vertex2->setFlag(kBorder);
+        }
+    }
+}

@@ -1,0 +1,93 @@
+// What a base edit changed since the levels last followed the base, and
+// whether a local patch of the levels can follow it: the base side of the
+// patch, shared by every kind of level storage.
+#pragma once
+
+#include "core/Array.h"
+
+class Edge;
+class Face;
+class InnerShape;
+class Vertex;
+struct FaceSnapshotEntry;
+
+// Whether the element stands in the list at its own index; a recycled
+// element is read through its header alone.
+template <class Element> bool isListed(const Array<Element*>& list, const Element* element)
+{
+    return element && list.isValidIndex(element->index) && list[element->index] == element;
+}
+
+// The rim of a region of base faces, whose children keep their stencils
+// when the region's are made again: the edges used by fewer of the listed
+// faces than they have faces, and the corners that faces outside the list
+// also use (fans that may meet the region at the vertex alone, where no rim
+// edge ends, yet the vertex's own rule reads the outside fans). Writes the
+// keys and number fields of the base's elements.
+void collectRegionRim(
+    const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners);
+
+// The base elements the levels' maps were made from, by map slot, and
+// which of them were on no face's outer loop then (read from level 1).
+struct PatchBaseOrder {
+    Array<Edge*> edges;
+    Array<Vertex*> vertices;
+    Array<char> looseEdges;
+    Array<char> looseVertices;
+};
+
+// Marks live in the base elements' number fields and keys; faces and
+// elements the edit may have recycled are only ever read through their
+// header (key, index), which the pool leaves intact.
+class PatchClassification {
+public:
+    PatchClassification(InnerShape& base, const Array<FaceSnapshotEntry>& snapshot, const PatchBaseOrder& order);
+
+    // Classifies the faces and runs every check on the base. Answers false
+    // when only a rebuild can follow the edit; the base then keeps its
+    // elements and flags (marks and keys aside).
+    bool run();
+    bool changesFaces() const { return !changed.isEmpty() || !removedEntries.isEmpty(); }
+    // Border bits of the base as refinement would set them: the patch rules
+    // read them, and the edit may have opened or closed borders.
+    void rederiveBaseBorders();
+    // Whether the fans of faces at every corner the region's normals sum
+    // stay whole. Runs once the base is renumbered.
+    bool fansAreWhole() const;
+    // The affected faces and, from level 3 up to top, a further ring per
+    // level: the faces whose children the patch may have moved.
+    Array<Face*> refreshedFaces(int top) const;
+
+    InnerShape& base;
+    const Array<FaceSnapshotEntry>& snapshot;
+    const PatchBaseOrder& order;
+
+    Array<int> cornerUses; // per base vertex: the outer-loop corners at it
+    Array<int> entryOfFace; // per base face: its snapshot entry, -1 for a new face
+    Array<int> removedEntries; // snapshot entries of changed and deleted faces
+    Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
+    Array<Face*> changed; // changed faces, then new ones
+    Array<Face*> retextured; // unchanged faces with new texture or material
+    Array<Face*> affected; // changed list, then unchanged faces with a touched corner
+    Array<Edge*> seamEdges;
+    Array<int> seamSlots; // each seam edge's slot in the levels' edge maps
+
+    // Listed in the base at its key, which run leaves at each base vertex's slot.
+    bool isLiveVertex(const Vertex* vertex) const;
+
+private:
+    void touchCorners(const Face& face);
+    void classifyFaces();
+    bool patchInputIsSound() const;
+    bool holesStayApart() const;
+    bool verticesKeepTheirFaces();
+    void collectAffected();
+    bool collectSeamEdges();
+    bool looseElementsStayLoose() const;
+    bool sharedCornersEndSeams() const;
+
+    int untouched = 0;
+    int touched = 0;
+    int unchangedFace = 0;
+    int changedFace = 0;
+};

@@ -1,0 +1,564 @@
+// Array levels drawn directly against the levels the stack draws: the same
+// frames, read back pixel for pixel, for every draw of a whole level and of
+// a base element's children, on a cube and a sphere at levels 1 and 2,
+// with hidden base elements, two materials, a texture and mirror partners.
+#include "shapes/LevelArraysDraw.h"
+
+#include "core/DrawMaterial.h"
+#include "scene/Material.h"
+#include "shapes/LevelArrays.h"
+#include "shapes/Shape.h"
+#include "support/GLTestContext.h"
+#include "support/MeshFixtures.h"
+#include "support/SettingsGuard.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace mesh_fixtures;
+
+namespace {
+
+using Frame = std::vector<unsigned char>;
+
+Frame readFrame()
+{
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    Frame frame(4 * GLTestContext::kWidth * GLTestContext::kHeight);
+    glReadPixels(0, 0, GLTestContext::kWidth, GLTestContext::kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    return frame;
+}
+
+int pixelsDrawn(const Frame& frame)
+{
+    int drawn = 0;
+    for (size_t i = 0; i < frame.size(); i += 4)
+        drawn += frame[i] || frame[i + 1] || frame[i + 2] ? 1 : 0;
+    return drawn;
+}
+
+int pixelsApart(const Frame& a, const Frame& b)
+{
+    int apart = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        apart += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
+    return apart;
+}
+
+bool nearMirror(const Point3D& a, const Point3D& b)
+{
+    return std::fabs(a.x + b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
+}
+
+Point3D pointOf(const LevelPoint& p)
+{
+    return Point3D(p.x, p.y, p.z);
+}
+
+Point3D centroidOf(const LevelArrays& level, int face)
+{
+    Point3D sum(0, 0, 0);
+    for (int k = 0; k < 4; ++k)
+        sum = sum.plus(pointOf(level.positions[level.faceVertices[4 * size_t(face) + k]]));
+    return sum.scaled(0.25f);
+}
+
+// Partners across x = 0 by position, as symmetry pairs them on a level.
+void pairAcrossXNear(LevelArrays& level)
+{
+    level.vertexMirror.resize(size_t(level.vertexCount));
+    level.faceMirror.resize(size_t(level.faceCount));
+    for (int a = 0; a < level.vertexCount; ++a) {
+        level.vertexMirror[a] = -1;
+        for (int b = 0; b < level.vertexCount; ++b)
+            if (nearMirror(pointOf(level.positions[a]), pointOf(level.positions[b])))
+                level.vertexMirror[a] = b;
+    }
+    for (int a = 0; a < level.faceCount; ++a) {
+        level.faceMirror[a] = -1;
+        for (int b = 0; b < level.faceCount; ++b)
+            if (nearMirror(centroidOf(level, a), centroidOf(level, b)))
+                level.faceMirror[a] = b;
+    }
+}
+
+void giveUvs(Shape& shape)
+{
+    for (int f = 0; f < shape.faces.count; ++f) {
+        Array<FaceCorner>& corners = shape.faces[f]->corners;
+        for (int k = 0; k < corners.count; ++k) {
+            corners[k].u = 0.7f * float(f) + 1.3f * float(k);
+            corners[k].v = 0.9f * float(k) - 0.4f * float(f);
+        }
+    }
+}
+
+// What a scenario gives the base before the levels are built.
+struct Materials {
+    Material red { 1, 0.2f, 0.2f, 1 };
+    Material blue { 0.2f, 0.3f, 1, 1 };
+    Material textured;
+};
+
+struct Scenario {
+    const char* name;
+    void (*prepare)(Shape&, Materials&);
+    bool textured;
+};
+
+const Scenario kScenarios[] = {
+    { "one material", [](Shape&, Materials&) {}, false },
+    { "hidden face, edge and vertex",
+        [](Shape& shape, Materials&) {
+            shape.faces[shape.faces.count / 2]->setFlag(kHidden);
+            shape.edges[0]->setFlag(kHidden);
+            shape.vertices[0]->setFlag(kHidden);
+        },
+        false },
+    { "two materials",
+        [](Shape& shape, Materials& materials) {
+            for (int f = 1; f < shape.faces.count; f += 2)
+                shape.faces[f]->material = &materials.blue;
+            shape.faces[0]->material = &materials.red;
+        },
+        false },
+    { "texture",
+        [](Shape& shape, Materials& materials) {
+            giveUvs(shape);
+            for (Face* face : shape.faces)
+                face->material = &materials.textured;
+        },
+        true },
+};
+
+// One level of a shape as the stack holds it and the same level as arrays:
+// refined from the same base, with the stack level's normals (the
+// shading mode's), its coordinates interpolated and its partners.
+class LevelPair {
+public:
+    LevelPair(Shape& shape, int level)
+        : shape(shape)
+        , level(level)
+    {
+        EXPECT_TRUE(arrays[1].refineFrom(shape));
+        for (int k = 2; k <= level; ++k)
+            arrays[k].refineFrom(arrays[k - 1]);
+        for (int k = 1; k <= level; ++k)
+            arrays[k].interpolateCornerUvs(k, shape, k > 1 ? &arrays[k - 1] : nullptr);
+        takeStackNormals();
+    }
+
+    const LevelArrays& stack() const { return *shape.levels.arrays(level); }
+    LevelArrays& shown() { return arrays[level]; }
+    LevelArraysDraw draw() const { return LevelArraysDraw(arrays[level], shape, level); }
+
+    // Partners found by position, on the arrays and on the stack's level.
+    void pairAcrossX()
+    {
+        pairAcrossXNear(arrays[level]);
+        pairAcrossXNear(shape.levels.record(level)->arrays);
+        const LevelArrays& held = arrays[level];
+        EXPECT_GT(std::count_if(held.faceMirror.data(), held.faceMirror.data() + held.faceCount,
+                      [](int partner) { return partner >= 0; }),
+            0);
+    }
+
+private:
+    void takeStackNormals()
+    {
+        LevelArrays& held = arrays[level];
+        const LevelArrays& levelOfStack = stack();
+        ASSERT_EQ(held.vertexCount, levelOfStack.vertexCount);
+        ASSERT_EQ(held.faceCount, levelOfStack.faceCount);
+        std::copy_n(levelOfStack.normals.data(), held.vertexCount, held.normals.data());
+        std::copy_n(levelOfStack.faceNormals.data(), held.faceCount, held.faceNormals.data());
+    }
+
+    Shape& shape;
+    int level;
+    LevelArrays arrays[3];
+};
+
+using StackDraw = std::function<void(Shape&, int level)>;
+using ArraysDraw = std::function<void(const LevelArraysDraw&, const Shape&)>;
+
+struct DrawCase {
+    const char* name;
+    bool lit;
+    // Whether it walks every face slot of the level.
+    bool everyFace;
+    StackDraw stack;
+    ArraysDraw arrays;
+};
+
+const unsigned char kPickColour[3] = { 40, 200, 90 };
+
+// Each draw of a run stands alone, or all of them inside one glBegin of
+// the primitive given.
+constexpr int kAlone = -1;
+
+template <class Send> void eachIndex(int count, int primitive, Send send)
+{
+    if (primitive != kAlone)
+        glBegin(GLenum(primitive));
+    for (int i = 0; i < count; ++i)
+        send(i);
+    if (primitive != kAlone)
+        glEnd();
+}
+
+// Highlights are drawn for the base elements on the +x side alone, so
+// that the -x side shows only the partners drawn for them.
+bool onPositiveSide(const Vertex* vertex)
+{
+    return vertex->x > 0.01f;
+}
+
+bool onPositiveSide(const Edge* edge)
+{
+    return edge->vertex1->x + edge->vertex2->x > 0.01f;
+}
+
+bool onPositiveSide(const Face* face)
+{
+    return face->centroid().x > 0.01f;
+}
+
+template <class Element, class Send> void eachOnPositiveSide(const Array<Element*>& list, int primitive, Send send)
+{
+    eachIndex(list.count, primitive, [&](int i) {
+        if (onPositiveSide(list[i]))
+            send(i);
+    });
+}
+
+std::vector<DrawCase> drawCases()
+{
+    std::vector<DrawCase> cases;
+    for (bool grouped : { false, true })
+        for (bool smooth : { true, false }) {
+            static const char* const names[2][2]
+                = { { "flat faces", "smooth faces" }, { "grouped flat faces", "grouped smooth faces" } };
+            cases.push_back({ names[grouped][smooth], true, true,
+                [=](Shape& s, int level) { s.levels.drawLevelFaces(level, smooth, grouped); },
+                [=](const LevelArraysDraw& d, const Shape&) { d.drawFaces(smooth, grouped); } });
+        }
+    cases.push_back(
+        { "faces in colour", false, true, [](Shape& s, int level) { s.levels.drawLevelInColor(level, kPickColour); },
+            [](const LevelArraysDraw& d, const Shape&) { d.drawInColor(kPickColour); } });
+    cases.push_back({ "edges", false, false, [](Shape& s, int level) { s.levels.drawLevelEdges(level); },
+        [](const LevelArraysDraw& d, const Shape&) { d.drawEdges(); } });
+    cases.push_back({ "edges in colour", false, false,
+        [](Shape& s, int level) { s.levels.drawLevelEdgesInColor(level, kPickColour); },
+        [](const LevelArraysDraw& d, const Shape&) { d.drawEdgesInColor(kPickColour); } });
+    cases.push_back({ "points", false, false, [](Shape& s, int level) { s.levels.drawLevelPoints(level); },
+        [](const LevelArraysDraw& d, const Shape&) { d.drawPoints(); } });
+    cases.push_back({ "each face's children flat", false, false,
+        [](Shape& s, int level) {
+            eachIndex(s.faces.count, kAlone, [&](int i) { s.levels.drawFaceChildrenFlat(i, level); });
+        },
+        [](const LevelArraysDraw& d, const Shape& s) {
+            eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenFlat(i); });
+        } });
+    cases.push_back({ "each face's children as positions", false, false,
+        [](Shape& s, int level) {
+            eachIndex(s.faces.count, kAlone, [&](int i) { s.levels.drawFaceChildrenPositions(i, level); });
+        },
+        [](const LevelArraysDraw& d, const Shape& s) {
+            eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenPositions(i); });
+        } });
+    cases.push_back({ "level faces by slot as positions", false, true,
+        [](Shape& s, int level) {
+            eachIndex(
+                s.levels.levelFaceCount(level) + 2, kAlone, [&](int i) { s.levels.drawLevelFacePositions(level, i); });
+        },
+        [](const LevelArraysDraw& d, const Shape& s) {
+            eachIndex(s.levels.levelFaceCount(s.currentLevel()) + 2, kAlone, [&](int i) { d.drawFacePositions(i); });
+        } });
+    for (bool visibleOnly : { false, true })
+        cases.push_back({ visibleOnly ? "each edge's visible children" : "each edge's children", false, false,
+            [=](Shape& s, int level) {
+                eachIndex(s.edges.count, GL_LINES, [&](int i) { s.levels.sendEdgeChildren(i, level, visibleOnly); });
+            },
+            [=](const LevelArraysDraw& d, const Shape& s) {
+                eachIndex(s.edges.count, GL_LINES, [&](int i) { d.sendEdgeChildren(i, visibleOnly); });
+            } });
+    cases.push_back({ "shown positions", false, false,
+        [](Shape& s, int level) {
+            eachIndex(
+                s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(s.levels.shownPosition(s.vertices[i], level)); });
+        },
+        [](const LevelArraysDraw& d, const Shape& s) {
+            eachIndex(s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(d.shownPosition(i)); });
+        } });
+    for (bool symmetry : { false, true }) {
+        cases.push_back({ symmetry ? "vertex highlights with partners" : "vertex highlights", false, false,
+            [=](Shape& s, int level) {
+                eachOnPositiveSide(s.vertices, GL_POINTS,
+                    [&](int i) { s.levels.sendVertexHighlight(s.vertices[i], level, symmetry); });
+            },
+            [=](const LevelArraysDraw& d, const Shape& s) {
+                eachOnPositiveSide(s.vertices, GL_POINTS, [&](int i) { d.sendVertexHighlight(i, symmetry); });
+            } });
+        cases.push_back({ symmetry ? "edge highlights with partners" : "edge highlights", false, false,
+            [=](Shape& s, int level) {
+                eachOnPositiveSide(
+                    s.edges, GL_LINES, [&](int i) { s.levels.sendEdgeChildrenHighlight(i, level, symmetry); });
+            },
+            [=](const LevelArraysDraw& d, const Shape& s) {
+                eachOnPositiveSide(s.edges, GL_LINES, [&](int i) { d.sendEdgeChildrenHighlight(i, symmetry); });
+            } });
+        cases.push_back({ symmetry ? "face highlights with partners" : "face highlights", false, false,
+            [=](Shape& s, int level) {
+                eachOnPositiveSide(
+                    s.faces, kAlone, [&](int i) { s.levels.drawFaceChildrenHighlight(i, level, symmetry); });
+            },
+            [=](const LevelArraysDraw& d, const Shape& s) {
+                eachOnPositiveSide(s.faces, kAlone, [&](int i) { d.drawFaceChildrenHighlight(i, symmetry); });
+            } });
+    }
+    return cases;
+}
+
+const struct {
+    const char* name;
+    void (*build)(InnerShape&);
+} kMeshes[] = {
+    { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
+    // Triangles at the poles: runs of three children on level 1.
+    { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 6, 8); } },
+};
+
+class LevelArraysDrawTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        createTessellator();
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(-1.8, 1.8, -1.8, 1.8, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glRotatef(25, 1, 0, 0);
+        glRotatef(35, 0, 1, 0);
+        glEnable(GL_LIGHT0);
+        glPointSize(3);
+        materials = std::make_unique<Materials>();
+        giveCheckerTexture(materials->textured);
+    }
+
+    void TearDown() override
+    {
+        materials.reset();
+        glDisable(GL_LIGHT0);
+    }
+
+    static void giveCheckerTexture(Material& material)
+    {
+        unsigned char texels[8 * 8 * 4];
+        for (int i = 0; i < 64; ++i) {
+            const bool dark = ((i % 8) + (i / 8)) % 2 != 0;
+            texels[4 * i] = dark ? 30 : 250;
+            texels[4 * i + 1] = dark ? 60 : 200;
+            texels[4 * i + 2] = dark ? 90 : 120;
+            texels[4 * i + 3] = 255;
+        }
+        glGenTextures(1, &material.texture);
+        glBindTexture(GL_TEXTURE_2D, material.texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // Every draw starts from the same state: the default material current
+    // and cached, the same colour and texture coordinate.
+    static Frame frameOf(bool lit, bool textured, const std::function<void()>& draw)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        applyMaterial(defaultFaceMaterial());
+        currentDrawMaterial() = defaultFaceMaterial();
+        glColor3f(1, 0.6f, 0.3f);
+        glTexCoord2f(0, 0);
+        lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+        draw();
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        return readFrame();
+    }
+
+    static void expectSameFrame(const Frame& expected, const Frame& actual, const std::string& what)
+    {
+        ASSERT_GT(pixelsDrawn(expected), 0) << what;
+        EXPECT_EQ(pixelsApart(expected, actual), 0) << what;
+    }
+
+    SettingsGuard guard;
+    std::unique_ptr<Materials> materials;
+};
+
+} // namespace
+
+TEST_F(LevelArraysDrawTest, EveryDrawGivesTheStacksFrame)
+{
+    const std::vector<DrawCase> cases = drawCases();
+    for (const auto& mesh : kMeshes)
+        for (int level : { 1, 2 })
+            for (const Scenario& scenario : kScenarios) {
+                const std::string where
+                    = std::string(mesh.name) + " level " + std::to_string(level) + ", " + scenario.name + ": ";
+                Shape shape;
+                mesh.build(shape);
+                scenario.prepare(shape, *materials);
+                shape.setLevel(level);
+                shape.setShadingMode(kShadeSmooth);
+                LevelPair pair(shape, level);
+                pair.pairAcrossX();
+                const LevelArraysDraw draw = pair.draw();
+                for (const DrawCase& c : cases) {
+                    const Frame expected = frameOf(c.lit, scenario.textured, [&] { c.stack(shape, level); });
+                    const Frame actual = frameOf(c.lit, scenario.textured, [&] { c.arrays(draw, shape); });
+                    expectSameFrame(expected, actual, where + c.name);
+                }
+            }
+}
+
+// The fast smooth shading draws under the default material whatever the
+// faces hold, as the shape draws its shown level in that shading.
+TEST_F(LevelArraysDrawTest, FastSmoothGivesTheStacksFrame)
+{
+    for (const auto& mesh : kMeshes)
+        for (int level : { 1, 2 }) {
+            const std::string where = std::string(mesh.name) + " level " + std::to_string(level);
+            Shape shape;
+            mesh.build(shape);
+            shape.faces[0]->material = &materials->red;
+            shape.setLevel(level);
+            shape.setShadingMode(kShadeFastSmooth);
+            LevelPair pair(shape, level);
+            const LevelArraysDraw draw = pair.draw();
+            const Frame expected = frameOf(true, false, [&] { shape.drawShadedFaces(kShadeFastSmooth, false); });
+            const Frame actual = frameOf(true, false, [&] { draw.drawFastSmooth(); });
+            expectSameFrame(expected, actual, where);
+        }
+}
+
+// The fast smooth shading leaves a hidden face out as the smooth shading
+// does: the frame of the level's vertex arrays drawn without the hidden
+// faces' quads, which differs from the frame with every face.
+TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
+{
+    for (const auto& mesh : kMeshes)
+        for (int level : { 1, 2 }) {
+            const std::string where = std::string(mesh.name) + " level " + std::to_string(level);
+            Shape shape;
+            mesh.build(shape);
+            shape.faces[shape.faces.count - 1]->setFlag(kHidden);
+            shape.setLevel(level);
+            shape.setShadingMode(kShadeFastSmooth);
+            LevelPair pair(shape, level);
+            const LevelArraysDraw draw = pair.draw();
+            const LevelArrays& held = pair.shown();
+            Array<uint32_t> every, visible;
+            for (int f = 0; f < held.faceCount; ++f)
+                for (int k = 0; k < 4; ++k) {
+                    every.append(uint32_t(held.faceVertices[4 * f + k]));
+                    if (!shape.faces[held.faceBase[f]]->isHidden())
+                        visible.append(uint32_t(held.faceVertices[4 * f + k]));
+                }
+            ASSERT_LT(visible.count, every.count) << where;
+            auto drawQuads = [&held](const Array<uint32_t>& quads) {
+                applyMaterial(defaultFaceMaterial());
+                glShadeModel(GL_SMOOTH);
+                glEnableClientState(GL_VERTEX_ARRAY);
+                glEnableClientState(GL_NORMAL_ARRAY);
+                glVertexPointer(3, GL_FLOAT, 0, held.positions.data());
+                glNormalPointer(GL_FLOAT, 0, held.normals.data());
+                glDrawElements(GL_QUADS, quads.count, GL_UNSIGNED_INT, quads.items);
+                glDisableClientState(GL_VERTEX_ARRAY);
+                glDisableClientState(GL_NORMAL_ARRAY);
+            };
+            const Frame everyFace = frameOf(true, false, [&] { drawQuads(every); });
+            const Frame expected = frameOf(true, false, [&] { drawQuads(visible); });
+            const Frame actual = frameOf(true, false, [&] { draw.drawFastSmooth(); });
+            expectSameFrame(expected, actual, where);
+            EXPECT_GT(pixelsApart(everyFace, actual), 0) << where;
+        }
+}
+
+// A patch frees the runs of the faces it replaces before it splices the new
+// ones in: the walks over every slot leave the freed faces out as if their
+// base face were hidden, and the edges and points no live face uses.
+TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
+{
+    const int freedBase = 2;
+    for (int level : { 1, 2 }) {
+        const std::string where = "level " + std::to_string(level);
+        Shape shape;
+        buildCube(shape);
+        shape.setLevel(level);
+        LevelPair kept(shape, level);
+        LevelPair freed(shape, level);
+        LevelArrays& arrays = freed.shown();
+        const int first = arrays.faceFirstChild[freedBase];
+        const int count = arrays.faceCornerCount[freedBase] << (2 * (level - 1));
+        Array<int> facesAround;
+        for (int face = 0; face < arrays.faceCount; ++face)
+            if (face < first || face >= first + count)
+                facesAround.append(face);
+        arrays.freeFaceRun(first, count, facesAround, Array<int>());
+
+        // What the faces outside the run use, from the arrays kept whole.
+        const LevelArrays& whole = kept.shown();
+        std::vector<bool> usedVertices(size_t(whole.vertexCount)), usedEdges(size_t(whole.edgeCount));
+        for (int face : facesAround)
+            for (int k = 0; k < 4; ++k) {
+                usedVertices[size_t(whole.faceVertices[4 * face + k])] = true;
+                usedEdges[size_t(whole.faceEdges[4 * face + k])] = true;
+            }
+        auto position = [&whole](int vertex) { return &whole.positions[vertex].x; };
+        const Frame usedEdgesFrame = frameOf(false, false, [&] {
+            glBegin(GL_LINES);
+            for (int edge = 0; edge < whole.edgeCount; ++edge)
+                if (usedEdges[size_t(edge)]) {
+                    glVertex3fv(position(whole.edgeVertices[2 * edge]));
+                    glVertex3fv(position(whole.edgeVertices[2 * edge + 1]));
+                }
+            glEnd();
+        });
+        const Frame usedPointsFrame = frameOf(false, false, [&] {
+            glBegin(GL_POINTS);
+            for (int vertex = 0; vertex < whole.vertexCount; ++vertex)
+                if (usedVertices[size_t(vertex)])
+                    glVertex3fv(position(vertex));
+            glEnd();
+        });
+        const LevelArraysDraw draw = freed.draw();
+        expectSameFrame(usedEdgesFrame, frameOf(false, false, [&] { draw.drawEdges(); }), where + " edges");
+        expectSameFrame(usedPointsFrame, frameOf(false, false, [&] { draw.drawPoints(); }), where + " points");
+
+        const std::vector<DrawCase> cases = drawCases();
+        std::vector<Frame> freedFrames;
+        for (const DrawCase& c : cases)
+            freedFrames.push_back(frameOf(c.lit, false, [&] { c.arrays(draw, shape); }));
+        shape.faces[freedBase]->setFlag(kHidden);
+        const LevelArraysDraw hidden = kept.draw();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (!cases[i].everyFace)
+                continue;
+            const Frame expected = frameOf(cases[i].lit, false, [&] { cases[i].arrays(hidden, shape); });
+            expectSameFrame(expected, freedFrames[i], where + ", " + cases[i].name);
+        }
+    }
+}

@@ -1,0 +1,251 @@
+// Array levels patched after a base edit beside the levels the stack
+// patches after the same edit: slot for slot the same arrays, and a patch
+// only a rebuild can follow refused before anything is written.
+#include "shapes/LevelArraysPatch.h"
+#include "shapes/PatchClassification.h"
+#include "shapes/Shape.h"
+#include "support/LocalEdits.h"
+#include "support/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+using namespace mesh_fixtures;
+using namespace local_edits;
+
+namespace {
+
+void buildBentGrid(InnerShape& mesh)
+{
+    mesh_fixtures::buildBentGrid(mesh, 8, 0.05f);
+}
+
+// The levels of a shape and array levels built beside them, with the base
+// order the arrays' maps were made from, as the stack keeps it.
+struct Stacks {
+    Shape shape;
+    std::vector<LevelArrays> levels;
+    PatchBaseOrder order;
+
+    Stacks(void (*build)(InnerShape&), int top)
+    {
+        build(shape);
+        shape.setShadingMode(kShadeSmooth);
+        shape.updateNormals(true, false, -1);
+        shape.setLevel(top);
+        levels.resize(size_t(top));
+        EXPECT_TRUE(levels[0].refineFrom(shape));
+        for (size_t i = 1; i < levels.size(); ++i)
+            levels[i].refineFrom(levels[i - 1]);
+        for (LevelArrays& level : levels)
+            level.updateNormals();
+        for (Edge* edge : shape.edges)
+            order.edges.append(edge);
+        for (Vertex* vertex : shape.vertices)
+            order.vertices.append(vertex);
+    }
+
+    // The arrays' patch, then the stack's own; answers whether both patched.
+    bool edit(const std::function<void(Shape&)>& change)
+    {
+        shape.markChanged();
+        change(shape);
+        if (!readLooseElements(levels[0], order))
+            return false;
+        PatchClassification classification(shape, shape.levels.snapshot(), order);
+        const bool patched = patchLevelArrays(levels, classification);
+        shape.updateLevels();
+        shape.updateNormals(true, false, -1);
+        return patched && shape.levels.patchedFaces() != nullptr;
+    }
+};
+
+// Everything of a level a patch writes.
+std::vector<double> contentsOf(const LevelArrays& level)
+{
+    std::vector<double> all;
+    for (int count : { level.vertexCount, level.edgeCount, level.faceCount, level.baseFaceCount, level.baseEdgeCount,
+             level.baseVertexCount, level.freeVertices.count, level.freeEdges.count })
+        all.push_back(count);
+    Array<StencilTerm> terms;
+    for (int v = 0; v < level.vertexCount; ++v) {
+        all.insert(all.end(),
+            { level.positions[v].x, level.positions[v].y, level.positions[v].z, double(level.vertexFlags[v]) });
+        terms.resize(0);
+        level.rows.stencilOf(v, terms);
+        for (const StencilTerm& term : terms)
+            all.insert(all.end(), { double(term.source), term.weight });
+    }
+    for (int e = 0; e < level.edgeCount; ++e)
+        all.insert(all.end(),
+            { double(level.edgeVertices[2 * e]), double(level.edgeVertices[2 * e + 1]), double(level.edgeFaceCount(e)),
+                double(level.edgeFlags[e]) });
+    for (int f = 0; f < 4 * level.faceCount; ++f)
+        all.insert(all.end(), { double(level.faceVertices[f]), double(level.faceEdges[f]) });
+    for (int b = 0; b < level.baseFaceCount; ++b)
+        all.insert(all.end(), { double(level.faceFirstChild[b]), double(level.faceCornerCount[b]) });
+    for (int b = 0; b < level.baseEdgeCount; ++b)
+        all.push_back(level.edgeFirstChild[b]);
+    for (int b = 0; b < level.baseVertexCount; ++b)
+        all.push_back(level.vertexCounterpart[b]);
+    return all;
+}
+
+// Everything of the arrays a refused patch must leave as it was.
+std::vector<double> contentsOf(const std::vector<LevelArrays>& levels)
+{
+    std::vector<double> all;
+    for (const LevelArrays& level : levels) {
+        const std::vector<double> one = contentsOf(level);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+// The arrays patched beside the stack hold what the stack's levels hold.
+void expectSameStacks(const Stacks& stacks)
+{
+    for (int level = 1; level <= int(stacks.levels.size()); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(contentsOf(stacks.levels[size_t(level - 1)]), contentsOf(*stacks.shape.levels.arrays(level)));
+    }
+}
+
+void deleteFace(InnerShape& mesh, Face* face)
+{
+    for (const FaceCorner& corner : face->corners)
+        corner.edge->faces.removeFirst(face);
+    mesh.faces.removeFirst(face);
+    face->recycle();
+}
+
+void splitAcross(InnerShape& mesh, Face* face)
+{
+    Array<Vertex*> path;
+    path.append(face->corners[0].vertex);
+    path.append(face->corners[2].vertex);
+    ASSERT_NE(mesh.splitFacesAtVertices(path, face), nullptr);
+    mesh.buildEdgesFromFaces();
+}
+
+void moveCorner(Face* face)
+{
+    Vertex& corner = *face->corners[0].vertex;
+    corner.setCoordinates(corner.x + 0.2f, corner.y - 0.1f, corner.z + 0.3f);
+}
+
+const struct {
+    const char* name;
+    void (*build)(InnerShape&);
+    void (*change)(Shape&);
+} kEdits[] = {
+    { "cube, corners rotated", [](InnerShape& m) { buildCube(m); }, [](Shape& s) { turnCorners(s.faces[2]); } },
+    { "cube, corner of a rotated face moved", [](InnerShape& m) { buildCube(m); },
+        [](Shape& s) {
+            turnCorners(s.faces[3]);
+            moveCorner(s.faces[3]);
+        } },
+    { "cube, face extruded", [](InnerShape& m) { buildCube(m); }, [](Shape& s) { extrudeFace(s, s.faces[1], 0.4f); } },
+    { "cube, face deleted", [](InnerShape& m) { buildCube(m); }, [](Shape& s) { deleteFace(s, s.faces[4]); } },
+    { "cube, face split", [](InnerShape& m) { buildCube(m); }, [](Shape& s) { splitAcross(s, s.faces[0]); } },
+    { "open box, top added at the border", buildOpenBox,
+        [](Shape& s) {
+            addFace(s, { 4, 5, 6, 7 });
+            s.buildEdgesFromFaces();
+        } },
+    { "open box, border face rotated", buildOpenBox, [](Shape& s) { turnCorners(s.faces[1]); } },
+    { "creased cube, face rotated", buildCreasedCube, [](Shape& s) { turnCorners(s.faces[5]); } },
+    { "non-manifold edge, neighbour rotated", buildNonManifoldEdge, [](Shape& s) { turnCorners(s.faces[2]); } },
+    { "grid, faces apart rotated and moved", buildBentGrid,
+        [](Shape& s) {
+            turnCorners(s.faces[9]);
+            moveCorner(s.faces[9]);
+            turnCorners(s.faces[54]);
+        } },
+    { "grid, inner faces deleted and split", buildBentGrid,
+        [](Shape& s) {
+            deleteFace(s, s.faces[10]);
+            splitAcross(s, s.faces[30]);
+        } },
+    { "grid, edge split", buildBentGrid, [](Shape& s) { splitEdge(s, s.faces[20]->corners[1].edge); } },
+    { "sphere, quad replaced", [](InnerShape& m) { buildSphere(m, 4, 6); },
+        [](Shape& s) { replaceFaceObject(s, s.faces[8]); } },
+};
+
+} // namespace
+
+TEST(LevelArraysPatch, PatchedArraysMatchTheStacksPatchedLevels)
+{
+    for (const auto& edit : kEdits) {
+        for (int top = 1; top <= 3; ++top) {
+            SCOPED_TRACE(std::string(edit.name) + ", level " + std::to_string(top));
+            Stacks stacks(edit.build, top);
+            ASSERT_TRUE(stacks.edit(edit.change));
+            expectSameStacks(stacks);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Two edits in a row: the second patch reads the maps and free slots the
+// first one left.
+TEST(LevelArraysPatch, SecondPatchFollowsTheFirst)
+{
+    Stacks stacks(buildBentGrid, 3);
+    ASSERT_TRUE(stacks.edit([](Shape& s) { extrudeFace(s, s.faces[27], 0.3f); }));
+    stacks.order.edges.resize(0);
+    stacks.order.vertices.resize(0);
+    for (const Edge* edge : stacks.shape.edges)
+        stacks.order.edges.append(const_cast<Edge*>(edge));
+    for (const Vertex* vertex : stacks.shape.vertices)
+        stacks.order.vertices.append(const_cast<Vertex*>(vertex));
+    ASSERT_TRUE(stacks.edit([](Shape& s) {
+        deleteFace(s, s.faces[27]);
+        turnCorners(s.faces[28]);
+    }));
+    expectSameStacks(stacks);
+}
+
+// What only a rebuild can follow is refused before anything is written.
+TEST(LevelArraysPatch, RefusedEditsLeaveTheArraysAsTheyWere)
+{
+    const struct {
+        const char* name;
+        void (*change)(Shape&);
+        bool spoilOrder;
+    } kRefused[] = {
+        { "new vertex on no face", [](Shape& s) { addVertex(s, 9, 9, 9); }, false },
+        { "face given a hole",
+            [](Shape& s) {
+                Face* face = s.faces[40];
+                Array<Vertex*> loop;
+                for (float x : { 0.4f, 0.6f })
+                    for (float y : { 0.4f, 0.6f })
+                        loop.append(addVertex(s, face->corners[0].vertex->x + x, face->corners[0].vertex->y + y, 0));
+                std::swap(loop[2], loop[3]);
+                face->holes.append(Face(loop));
+                s.buildEdgesFromFaces();
+            },
+            false },
+        { "maps made from another base", [](Shape& s) { turnCorners(s.faces[3]); }, true },
+    };
+    for (const auto& refused : kRefused) {
+        SCOPED_TRACE(refused.name);
+        Stacks stacks(buildBentGrid, 2);
+        ASSERT_TRUE(readLooseElements(stacks.levels[0], stacks.order));
+        if (refused.spoilOrder)
+            stacks.order.vertices.resize(stacks.order.vertices.count - 1);
+        const std::vector<double> before = contentsOf(stacks.levels);
+        stacks.shape.markChanged();
+        refused.change(stacks.shape);
+        PatchClassification classification(stacks.shape, stacks.shape.levels.snapshot(), stacks.order);
+        EXPECT_FALSE(patchLevelArrays(stacks.levels, classification));
+        EXPECT_EQ(contentsOf(stacks.levels), before);
+    }
+}

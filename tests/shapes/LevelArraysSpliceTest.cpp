@@ -1,0 +1,321 @@
+// A part of the base refined on its own and spliced into array levels
+// whose runs of its faces were freed, against the same levels built afresh
+// from the edited base, slot by slot once the slots are matched.
+#include "shapes/LevelArrays.h"
+#include "shapes/Shape.h"
+#include "support/LevelSlotMatch.h"
+#include "support/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+using namespace level_slot_match;
+using namespace mesh_fixtures;
+
+namespace {
+
+void buildBentGrid(InnerShape& mesh)
+{
+    mesh_fixtures::buildBentGrid(mesh, 4, 0.1f);
+}
+
+enum class Edit { None, MoveCorner, RotateCorners };
+
+void edit(Shape& shape, const std::vector<int>& changed, Edit how)
+{
+    Face& face = *shape.faces[changed[0]];
+    if (how == Edit::MoveCorner) {
+        face.corners[0].vertex->x += 0.25f;
+        face.corners[0].vertex->z -= 0.5f;
+    } else if (how == Edit::RotateCorners) {
+        std::rotate(face.corners.begin(), face.corners.begin() + 1, face.corners.end());
+    }
+}
+
+const struct {
+    const char* name;
+    void (*build)(InnerShape&);
+    std::vector<int> changed;
+    Edit edit;
+} kCases[] = {
+    { "grid, inner face kept", buildBentGrid, { 5 }, Edit::None },
+    { "grid, inner face moved", buildBentGrid, { 5 }, Edit::MoveCorner },
+    { "grid, corner and border faces rotated", buildBentGrid, { 0, 1 }, Edit::RotateCorners },
+    { "grid, two faces apart moved", buildBentGrid, { 0, 10 }, Edit::MoveCorner },
+    { "sphere, triangle and quad moved", [](InnerShape& mesh) { buildSphere(mesh, 4, 6); }, { 0, 6 },
+        Edit::MoveCorner },
+    { "sphere, quad rotated", [](InnerShape& mesh) { buildSphere(mesh, 4, 6); }, { 8 }, Edit::RotateCorners },
+    { "cube, face rotated", [](InnerShape& mesh) { buildCube(mesh); }, { 2 }, Edit::RotateCorners },
+};
+
+// The changed faces as a part of the base, which keeps owning its elements.
+struct Part {
+    InnerShape mesh;
+    PartPlacement placement;
+
+    Part(Shape& shape, const std::vector<int>& changed)
+    {
+        const auto vertexSlots = slotsOf(shape.vertices);
+        const auto edgeSlots = slotsOf(shape.edges);
+        const auto faceSlots = slotsOf(shape.faces);
+        std::unordered_map<const Edge*, int> partEdges;
+        std::unordered_map<const Vertex*, int> partVertices;
+        for (int b : changed) {
+            Face* face = shape.faces[b];
+            mesh.faces.append(face);
+            placement.baseFaces.append(b);
+            for (const FaceCorner& corner : face->corners) {
+                if (partVertices.emplace(corner.vertex, mesh.vertices.count).second) {
+                    mesh.vertices.append(corner.vertex);
+                    placement.baseVertices.append(vertexSlots.at(corner.vertex));
+                }
+                if (!partEdges.emplace(corner.edge, mesh.edges.count).second)
+                    continue;
+                mesh.edges.append(corner.edge);
+                placement.baseEdges.append(edgeSlots.at(corner.edge));
+                for (const Face* other : corner.edge->faces)
+                    if (std::find(changed.begin(), changed.end(), faceSlots.at(other)) == changed.end()) {
+                        placement.seamEdges.append(mesh.edges.count - 1);
+                        break;
+                    }
+            }
+        }
+    }
+    ~Part()
+    {
+        mesh.vertices.clear();
+        mesh.edges.clear();
+        mesh.faces.clear();
+    }
+};
+
+void freeRuns(LevelArrays& level, const std::vector<int>& changed, int runScale)
+{
+    for (int b : changed) {
+        const int first = level.faceFirstChild[b];
+        const int count = level.faceCornerCount[b] * runScale;
+        Array<int> around;
+        for (int face = 0; face < level.faceCount; ++face)
+            if ((face < first || face >= first + count) && !level.isDeadFace(face))
+                around.append(face);
+        level.freeFaceRun(first, count, around, Array<int>());
+    }
+}
+
+// Per slot of the spliced level, the fresh level's slot, found through
+// each base face's run of children.
+SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int runScale)
+{
+    SlotMatch m { std::vector<int>(size_t(spliced.vertexCount), -1), std::vector<int>(size_t(spliced.edgeCount), -1),
+        std::vector<int>(size_t(spliced.faceCount), -1) };
+    EXPECT_EQ(spliced.baseFaceCount, fresh.baseFaceCount);
+    for (int b = 0; b < fresh.baseFaceCount; ++b) {
+        EXPECT_EQ(spliced.faceCornerCount[b], fresh.faceCornerCount[b]);
+        for (int i = 0; i < fresh.faceCornerCount[b] * runScale; ++i) {
+            const int s = spliced.faceFirstChild[b] + i, f = fresh.faceFirstChild[b] + i;
+            match(m.faces, s, f);
+            EXPECT_EQ(spliced.faceBase[s], b);
+            for (int k = 0; k < 4; ++k) {
+                match(m.vertices, spliced.faceVertices[4 * s + k], fresh.faceVertices[4 * f + k]);
+                match(m.edges, spliced.faceEdges[4 * s + k], fresh.faceEdges[4 * f + k]);
+            }
+        }
+    }
+    expectBijective(m.vertices, fresh.vertexCount);
+    expectBijective(m.edges, fresh.edgeCount);
+    expectBijective(m.faces, fresh.faceCount);
+    for (int v = 0; v < spliced.vertexCount; ++v)
+        EXPECT_EQ(m.vertices[size_t(v)] < 0, (spliced.vertexFlags[v] & LevelArrays::kVertexDead) != 0) << v;
+    for (int e = 0; e < spliced.edgeCount; ++e)
+        EXPECT_EQ(m.edges[size_t(e)] < 0, (spliced.edgeFlags[e] & LevelArrays::kEdgeDead) != 0) << e;
+    return m;
+}
+
+std::vector<int> sortedFaces(const LevelArrays& level, int edge, const std::vector<int>* map)
+{
+    std::vector<int> faces;
+    level.forEachFaceOf(edge, [&](int face) { faces.push_back(map ? (*map)[size_t(face)] : face); });
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// One spliced level against the fresh one: the spliced vertices' rows and
+// flags, level 1's spliced positions, and all topology and maps.
+void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const SlotMatch& m,
+    const std::vector<int>* belowMap, const std::vector<bool>& splicedVertex, bool comparePositions)
+{
+    const uint8_t flagMask = LevelArrays::kVertexBorder | LevelArrays::kVertexCrease | LevelArrays::kVertexPoint
+        | LevelArrays::kVertexParent;
+    for (int v = 0; v < spliced.vertexCount; ++v) {
+        const int f = m.vertices[size_t(v)];
+        if (f < 0)
+            continue;
+        SCOPED_TRACE("vertex " + std::to_string(v));
+        EXPECT_EQ(spliced.vertexFlags[v] & flagMask, fresh.vertexFlags[f] & flagMask);
+        if (!splicedVertex[size_t(v)])
+            continue;
+        expectSameWeights(weightsOf(spliced.rows, v, belowMap), weightsOf(fresh.rows, f, nullptr));
+        if (comparePositions) {
+            EXPECT_NEAR(spliced.positions[v].x, fresh.positions[f].x, 1e-6);
+            EXPECT_NEAR(spliced.positions[v].y, fresh.positions[f].y, 1e-6);
+            EXPECT_NEAR(spliced.positions[v].z, fresh.positions[f].z, 1e-6);
+        }
+    }
+    for (int e = 0; e < spliced.edgeCount; ++e) {
+        const int f = m.edges[size_t(e)];
+        if (f < 0)
+            continue;
+        SCOPED_TRACE("edge " + std::to_string(e));
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(m.vertices[size_t(spliced.edgeVertices[2 * e + k])], fresh.edgeVertices[2 * f + k]);
+        EXPECT_EQ(sortedFaces(spliced, e, &m.faces), sortedFaces(fresh, f, nullptr));
+        EXPECT_EQ(spliced.edgeFlags[e] & LevelArrays::kEdgeBorder, fresh.edgeFlags[f] & LevelArrays::kEdgeBorder);
+    }
+    for (int b = 0; b < fresh.baseEdgeCount; ++b)
+        EXPECT_EQ(m.edges[size_t(spliced.edgeFirstChild[b])], fresh.edgeFirstChild[b]) << "base edge " << b;
+    for (int b = 0; b < fresh.baseVertexCount; ++b)
+        EXPECT_EQ(m.vertices[size_t(spliced.vertexCounterpart[b])], fresh.vertexCounterpart[b]) << "base vertex " << b;
+}
+
+// The slots the part took of its own: all it was given but the ends of the
+// seams' children, which stay the level's.
+std::vector<bool> splicedVertices(const LevelArrays& level, const Array<int>& slots, const PartPlacement& placement)
+{
+    std::vector<bool> spliced(size_t(level.vertexCount), false);
+    for (int slot : slots)
+        spliced[size_t(slot)] = true;
+    const int children = 1 << placement.level;
+    for (int e : placement.seamEdges)
+        for (int c = 0; c < children; ++c)
+            for (int k = 0; k < 2; ++k)
+                spliced[size_t(level.edgeVertices[2 * size_t(level.edgeFirstChild[placement.baseEdges[e]] + c) + k])]
+                    = false;
+    return spliced;
+}
+
+std::vector<std::vector<StencilTerm>> keptRows(const LevelArrays& level)
+{
+    std::vector<std::vector<StencilTerm>> rows(size_t(level.vertexCount));
+    Array<StencilTerm> terms;
+    for (int v = 0; v < level.vertexCount; ++v) {
+        terms.resize(0);
+        level.rows.stencilOf(v, terms);
+        rows[size_t(v)].assign(terms.begin(), terms.end());
+    }
+    return rows;
+}
+
+void expectRowsKept(
+    const LevelArrays& level, const std::vector<std::vector<StencilTerm>>& before, const std::vector<bool>& spliced)
+{
+    Array<StencilTerm> terms;
+    for (size_t v = 0; v < before.size(); ++v) {
+        if (spliced[v] || (level.vertexFlags[int(v)] & LevelArrays::kVertexDead))
+            continue;
+        terms.resize(0);
+        level.rows.stencilOf(int(v), terms);
+        ASSERT_EQ(size_t(terms.count), before[v].size()) << "vertex " << v;
+        for (int t = 0; t < terms.count; ++t)
+            EXPECT_EQ(terms[t].source, before[v][size_t(t)].source) << "vertex " << v;
+    }
+}
+
+} // namespace
+
+TEST(LevelArraysSplice, SplicedPartMatchesAFreshBuild)
+{
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        c.build(shape);
+        shape.levels.levelUp();
+        LevelArrays level1, level2;
+        ASSERT_TRUE(level1.refineFrom(shape));
+        level2.refineFrom(level1);
+        freeRuns(level1, c.changed, 1);
+        freeRuns(level2, c.changed, 4);
+        const auto rows1 = keptRows(level1), rows2 = keptRows(level2);
+        edit(shape, c.changed, c.edit);
+
+        Part part(shape, c.changed);
+        LevelArrays part1, part2;
+        ASSERT_TRUE(part1.refinePartFrom(part.mesh));
+        part2.refineFrom(part1);
+        PartPlacement& placement = part.placement;
+        placement.belowSlots = &placement.baseVertices;
+        const Array<int> slots1 = level1.splice(part1, placement);
+        ASSERT_EQ(slots1.count, part1.vertexCount);
+        placement.level = 2;
+        placement.belowSlots = &slots1;
+        const Array<int> slots2 = level2.splice(part2, placement);
+        ASSERT_EQ(slots2.count, part2.vertexCount);
+
+        LevelArrays fresh1, fresh2;
+        ASSERT_TRUE(fresh1.refineFrom(shape));
+        fresh2.refineFrom(fresh1);
+        const SlotMatch m1 = matchSlots(level1, fresh1, 1);
+        const SlotMatch m2 = matchSlots(level2, fresh2, 4);
+        placement.level = 1;
+        const std::vector<bool> spliced1 = splicedVertices(level1, slots1, placement);
+        placement.level = 2;
+        const std::vector<bool> spliced2 = splicedVertices(level2, slots2, placement);
+        {
+            SCOPED_TRACE("level 1");
+            expectSameLevel(level1, fresh1, m1, nullptr, spliced1, true);
+            expectRowsKept(level1, rows1, spliced1);
+        }
+        {
+            SCOPED_TRACE("level 2");
+            expectSameLevel(level2, fresh2, m2, &m1.vertices, spliced2, false);
+            expectRowsKept(level2, rows2, spliced2);
+        }
+    }
+}
+
+// A placement that leads outside the part or the level's maps is refused
+// before anything is taken.
+TEST(LevelArraysSplice, RefusesAPlacementOutsideTheMaps)
+{
+    Shape shape;
+    buildBentGrid(shape);
+    shape.levels.levelUp();
+    LevelArrays level;
+    ASSERT_TRUE(level.refineFrom(shape));
+    freeRuns(level, { 5 }, 1);
+    Part part(shape, { 5 });
+    LevelArrays part1;
+    ASSERT_TRUE(part1.refinePartFrom(part.mesh));
+    const int vertices = level.vertexCount, edges = level.edgeCount, faces = level.faceCount;
+    const int freeVertices = level.freeVertices.count;
+
+    const struct {
+        const char* name;
+        void (*spoil)(PartPlacement&);
+    } kSpoiled[] = {
+        { "no level below", [](PartPlacement& p) { p.belowSlots = nullptr; } },
+        { "base face past the maps", [](PartPlacement& p) { p.baseFaces[0] = 16; } },
+        { "base vertex missing", [](PartPlacement& p) { p.baseVertices.resize(p.baseVertices.count - 1); } },
+        { "seam past the part", [](PartPlacement& p) { p.seamEdges.append(4); } },
+        { "level below too short",
+            [](PartPlacement& p) {
+                static const Array<int> kNone;
+                p.belowSlots = &kNone;
+            } },
+        { "level 0", [](PartPlacement& p) { p.level = 0; } },
+    };
+    for (const auto& spoiled : kSpoiled) {
+        SCOPED_TRACE(spoiled.name);
+        PartPlacement placement = part.placement;
+        placement.belowSlots = &part.placement.baseVertices;
+        spoiled.spoil(placement);
+        EXPECT_TRUE(level.splice(part1, placement).isEmpty());
+        EXPECT_EQ(level.vertexCount, vertices);
+        EXPECT_EQ(level.edgeCount, edges);
+        EXPECT_EQ(level.faceCount, faces);
+        EXPECT_EQ(level.freeVertices.count, freeVertices);
+    }
+}

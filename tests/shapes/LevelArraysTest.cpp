@@ -1,0 +1,97 @@
+// Levels refined into arrays whose storage is reused from mesh to mesh
+// against the same levels refined afresh by the level stack: the same
+// slots, rows, topology, flags, maps and, to the bit, positions and normals.
+#include "shapes/LevelArrays.h"
+#include "shapes/Shape.h"
+#include "support/ArrayLevels.h"
+#include "support/MeshFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace array_levels;
+using namespace mesh_fixtures;
+
+namespace {
+
+constexpr int kTopLevel = 3;
+
+template <class T>
+void expectSameEntries(const ScratchBuffer<T>& a, const ScratchBuffer<T>& b, size_t n, const char* what)
+{
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(T)), 0) << what << " " << i;
+}
+
+void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
+{
+    ASSERT_EQ(actual.vertexCount, fresh.vertexCount);
+    ASSERT_EQ(actual.edgeCount, fresh.edgeCount);
+    ASSERT_EQ(actual.faceCount, fresh.faceCount);
+    ASSERT_EQ(actual.baseFaceCount, fresh.baseFaceCount);
+    ASSERT_EQ(actual.baseEdgeCount, fresh.baseEdgeCount);
+    ASSERT_EQ(actual.baseVertexCount, fresh.baseVertexCount);
+    const size_t v = size_t(actual.vertexCount), e = size_t(actual.edgeCount), f = size_t(actual.faceCount);
+    expectSameEntries(actual.positions, fresh.positions, v, "position");
+    expectSameEntries(actual.normals, fresh.normals, v, "normal");
+    expectSameEntries(actual.vertexFlags, fresh.vertexFlags, v, "vertex flags");
+    expectSameEntries(actual.faceVertices, fresh.faceVertices, 4 * f, "face corner");
+    expectSameEntries(actual.faceEdges, fresh.faceEdges, 4 * f, "face edge");
+    expectSameEntries(actual.faceNormals, fresh.faceNormals, f, "face normal");
+    expectSameEntries(actual.faceBase, fresh.faceBase, f, "face base");
+    expectSameEntries(actual.edgeVertices, fresh.edgeVertices, 2 * e, "edge end");
+    expectSameEntries(actual.edgeFaces, fresh.edgeFaces, 2 * e, "edge face");
+    expectSameEntries(actual.edgeFlags, fresh.edgeFlags, e, "edge flags");
+    expectSameEntries(actual.faceFirstChild, fresh.faceFirstChild, size_t(actual.baseFaceCount), "face run");
+    expectSameEntries(actual.faceCornerCount, fresh.faceCornerCount, size_t(actual.baseFaceCount), "corner count");
+    expectSameEntries(actual.edgeFirstChild, fresh.edgeFirstChild, size_t(actual.baseEdgeCount), "edge run");
+    expectSameEntries(actual.vertexCounterpart, fresh.vertexCounterpart, size_t(actual.baseVertexCount), "counterpart");
+    ASSERT_EQ(actual.extraEdgeFaces.count, fresh.extraEdgeFaces.count);
+    for (int i = 0; i < actual.vertexCount; ++i) {
+        Array<StencilTerm> expected, terms;
+        fresh.rows.stencilOf(i, expected);
+        actual.rows.stencilOf(i, terms);
+        ASSERT_EQ(terms.count, expected.count) << "row " << i;
+        for (int t = 0; t < terms.count; ++t) {
+            ASSERT_EQ(terms[t].source, expected[t].source) << "row " << i;
+            ASSERT_TRUE(sameBits(terms[t].weight, expected[t].weight)) << "row " << i;
+            ASSERT_EQ(terms[t].flags, expected[t].flags) << "row " << i;
+        }
+    }
+}
+
+} // namespace
+
+// The arrays of every level are reused from mesh to mesh, larger and
+// smaller, as a rebuild reuses them: nothing of an earlier build may show.
+TEST(LevelArrays, RefineIntoReusedStorageAsAFreshBuild)
+{
+    LevelArrays arrays[kTopLevel + 1];
+    for (const auto& mesh : kLevelReferenceMeshes) {
+        SCOPED_TRACE(mesh.name);
+        Shape shape;
+        mesh.build(shape);
+        shape.setShadingMode(kShadeSmooth);
+        for (int level = 1; level <= kTopLevel; ++level)
+            shape.levels.levelUp();
+        ASSERT_EQ(shape.levels.topLevel(), kTopLevel);
+        ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
+        for (int level = 1; level <= kTopLevel; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            expectSameLevel(arrays[level], *shape.levels.arrays(level));
+        }
+    }
+}
+
+TEST(LevelArrays, RefusesABaseThatLeadsOutsideItsLists)
+{
+    Shape shape;
+    addVertex(shape, 0, 0, 0);
+    addVertex(shape, 1, 0, 0);
+    addVertex(shape, 0, 1, 0);
+    addFace(shape, { 0, 1, 2 }); // corners without edges
+    LevelArrays arrays;
+    EXPECT_FALSE(arrays.refineFrom(shape));
+    EXPECT_EQ(arrays.vertexCount, 0);
+    EXPECT_EQ(arrays.faceCount, 0);
+    EXPECT_EQ(arrays.baseFaceCount, 0);
+}
