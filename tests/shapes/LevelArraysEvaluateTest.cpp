@@ -1,9 +1,11 @@
 // Array levels evaluated from their rows and given their normals, against
-// the object levels the stack evaluates: the same floats, smooth and flat,
-// with displacement and with slots a patch left dead; and normals renewed
-// around a region against the whole pass.
+// the object levels the stack evaluates: the same positions, and normals
+// to their rounding, smooth and flat, with displacement and with slots a
+// patch left dead; and normals renewed around a region, and the whole
+// pass's own lanes, against the whole pass one face at a time.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
+#include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
@@ -138,14 +140,14 @@ void expectSameLevel(const InnerShape& mesh, const LevelArrays& arrays)
             continue;
         const Vertex& vertex = *mesh.vertices[v];
         ASSERT_TRUE(sameBits(arrays.positions[v], vertex.x, vertex.y, vertex.z)) << "vertex " << v;
-        ASSERT_TRUE(sameBits(arrays.normals[v], vertex.normal[0], vertex.normal[1], vertex.normal[2]))
+        ASSERT_TRUE(array_levels::sameNormal(arrays.normals[v], vertex.normal[0], vertex.normal[1], vertex.normal[2]))
             << "vertex " << v;
     }
     for (int f = 0; f < arrays.faceCount; ++f) {
         const Point3D& normal = mesh.faces[f]->normal;
         if (arrays.isDeadFace(f))
             continue;
-        ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal.x, normal.y, normal.z)) << "face " << f;
+        ASSERT_TRUE(array_levels::sameNormal(arrays.faceNormals[f], normal.x, normal.y, normal.z)) << "face " << f;
     }
 }
 
@@ -332,6 +334,40 @@ TEST(LevelArraysEvaluate, RegionNormalsAreTheWholePasses)
             EXPECT_EQ(renormalised[0], -1);
             if (!region.walks) {
                 EXPECT_EQ(renormalised.count, 1);
+            }
+        }
+    }
+}
+
+// The whole pass takes quads four at a time: every lane, the faces past the
+// last four and the lanes of a freed run give what one face at a time and a
+// sum in face order give, to the bit.
+TEST(LevelArraysEvaluate, WholePassIsFaceByFace)
+{
+    for (const auto& mesh : kLevelReferenceMeshes) {
+        SCOPED_TRACE(mesh.name);
+        Levels levels(mesh.build);
+        freeRun(levels.arrays[kRegionLevel], 0);
+        moveBase(levels.shape, 0.2f);
+        levels.evaluateArrays(true);
+        for (int level = 1; level <= kTopLevel; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            const LevelArrays& arrays = levels.arrays[level];
+            std::vector<LevelPoint> sums(size_t(arrays.vertexCount), LevelPoint { 0, 0, 0 });
+            for (int f = 0; f < arrays.faceCount; ++f) {
+                if (arrays.isDeadFace(f))
+                    continue;
+                const LevelPoint normal = arrays.faceNormalOf(f);
+                ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal)) << "face " << f;
+                for (int k = 0; k < 4; ++k) {
+                    LevelPoint& sum = sums[size_t(arrays.faceVertices[4 * f + k])];
+                    sum = LevelPoint { sum.x + normal.x, sum.y + normal.y, sum.z + normal.z };
+                }
+            }
+            for (int v = 0; v < arrays.vertexCount; ++v) {
+                const LevelPoint& sum = sums[size_t(v)];
+                const Point3D normal = Point3D(sum.x, sum.y, sum.z).normalized();
+                ASSERT_TRUE(sameBits(arrays.normals[v], normal.x, normal.y, normal.z)) << "vertex " << v;
             }
         }
     }

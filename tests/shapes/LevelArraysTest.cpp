@@ -1,6 +1,6 @@
 // Levels refined into arrays against the same levels refined into mesh
 // objects by the level stack: the same slots, rows, topology, flags, maps
-// and, to the bit, positions and normals.
+// and, to the bit, positions; normals to their rounding.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/ArrayLevels.h"
@@ -49,7 +49,7 @@ private:
             const Vertex& vertex = *mesh.vertices[v];
             const float position[3] = { vertex.x, vertex.y, vertex.z };
             ASSERT_TRUE(sameBits(arrays.positions[v], position));
-            ASSERT_TRUE(sameBits(arrays.normals[v], vertex.normal));
+            ASSERT_TRUE(sameNormal(arrays.normals[v], vertex.normal));
             const uint8_t flags = arrays.vertexFlags[v];
             ASSERT_EQ(bool(flags & LevelArrays::kVertexBorder), vertex.hasFlag(kBorder));
             ASSERT_EQ(bool(flags & LevelArrays::kVertexCrease), vertex.hasFlag(kCrease));
@@ -101,7 +101,7 @@ private:
                 ASSERT_EQ(arrays.faceEdges[4 * f + k], edgeSlots.at(face.corners[k].edge)) << "corner " << k;
             }
             const float normal[3] = { face.normal.x, face.normal.y, face.normal.z };
-            ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal));
+            ASSERT_TRUE(sameNormal(arrays.faceNormals[f], normal));
         }
     }
 
@@ -168,7 +168,7 @@ TEST(LevelArrays, RefineAsTheObjectLevelsDo)
 }
 
 // The normals are a smooth update's on the level as the mesh computes it.
-TEST(LevelArrays, NormalsAreTheMeshUpdatesToTheBit)
+TEST(LevelArrays, NormalsAreTheMeshUpdates)
 {
     Shape shape;
     buildPentagonPyramid(shape);
@@ -180,7 +180,7 @@ TEST(LevelArrays, NormalsAreTheMeshUpdatesToTheBit)
     InnerShape& mesh = *shape.levelMesh(2);
     mesh.updateNormals(true, false, kShadeSmooth);
     for (int v = 0; v < two.vertexCount; ++v)
-        ASSERT_TRUE(sameBits(two.normals[v], mesh.vertices[v]->normal)) << "vertex " << v;
+        ASSERT_TRUE(sameNormal(two.normals[v], mesh.vertices[v]->normal)) << "vertex " << v;
 }
 
 TEST(LevelArrays, RefusesABaseThatLeadsOutsideItsLists)
