@@ -12,21 +12,45 @@ namespace {
 using four_lane_normals::FourVectors;
 using four_lane_normals::kLanes;
 
+// A point as x, y, z and a fourth float, never used: with whole vector
+// loads, the next point's x, so only where the array goes on past it.
+__m128 wholePointAt(const LevelPoint* at, int slot)
+{
+    return _mm_loadu_ps(&at[slot].x);
+}
+
+__m128 pointAt(const LevelPoint* at, int slot)
+{
+    return _mm_setr_ps(at[slot].x, at[slot].y, at[slot].z, 0);
+}
+
+// Whether one of the 16 corner slots from quads on is the array's last.
+bool namesLastSlot(const int* quads, int lastSlot)
+{
+    const __m128i beforeLast = _mm_set1_epi32(lastSlot - 1);
+    __m128i past = _mm_setzero_si128();
+    for (int i = 0; i < 16; i += 4)
+        past = _mm_or_si128(
+            past, _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(quads + i)), beforeLast));
+    return _mm_movemask_epi8(past) != 0;
+}
+
 // The unit normals of four quads, one per lane, quad j's corner slots at
-// corners[j]: each quad's area vector is half the cross product of its
-// diagonals, six products in float where Newell's sum takes twelve in
-// double. Every normal of a level comes from here, one face or four, so a
-// face's normal has the same bits whichever pass computes it.
-FourVectors diagonalNormals(const LevelPoint* at, const int* const (&corners)[kLanes])
+// corners[j], each point loaded by load(at, slot): each quad's area vector
+// is half the cross product of its diagonals, six products in float where
+// Newell's sum takes twelve in double. Every normal of a level comes from
+// here, one face or four, so a face's normal has the same bits whichever
+// pass computes it.
+template <class Load> FourVectors diagonalNormals(const LevelPoint* at, const int* const (&corners)[kLanes], Load load)
 {
     FourVectors p[4];
     for (int k = 0; k < 4; ++k) {
-        const LevelPoint& a = at[corners[0][k]];
-        const LevelPoint& b = at[corners[1][k]];
-        const LevelPoint& c = at[corners[2][k]];
-        const LevelPoint& d = at[corners[3][k]];
-        p[k] = FourVectors { _mm_setr_ps(a.x, b.x, c.x, d.x), _mm_setr_ps(a.y, b.y, c.y, d.y),
-            _mm_setr_ps(a.z, b.z, c.z, d.z) };
+        __m128 a = load(at, corners[0][k]);
+        __m128 b = load(at, corners[1][k]);
+        __m128 c = load(at, corners[2][k]);
+        __m128 d = load(at, corners[3][k]);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        p[k] = FourVectors { a, b, c };
     }
     const FourVectors u { _mm_sub_ps(p[2].x, p[0].x), _mm_sub_ps(p[2].y, p[0].y), _mm_sub_ps(p[2].z, p[0].z) };
     const FourVectors v { _mm_sub_ps(p[3].x, p[1].x), _mm_sub_ps(p[3].y, p[1].y), _mm_sub_ps(p[3].z, p[1].z) };
@@ -86,10 +110,14 @@ template <class AtFace> void forEachFaceNormal(LevelArrays& level, AtFace atFace
     LevelPoint* out = level.faceNormals.data();
     int q = 0;
 #if defined(__SSE2__)
+    const LevelPoint* at = level.positions.data();
+    const int lastSlot = int(level.positions.size()) - 1;
     for (; q + kLanes <= level.faceCount; q += kLanes) {
         const int* const corners[kLanes] = { quads + 4 * size_t(q), quads + 4 * size_t(q + 1),
             quads + 4 * size_t(q + 2), quads + 4 * size_t(q + 3) };
-        takeFour(q, diagonalNormals(level.positions.data(), corners), base, out, atFace);
+        const FourVectors normal = namesLastSlot(corners[0], lastSlot) ? diagonalNormals(at, corners, pointAt)
+                                                                       : diagonalNormals(at, corners, wholePointAt);
+        takeFour(q, normal, base, out, atFace);
     }
 #endif
     for (; q < level.faceCount; ++q) {
@@ -108,7 +136,7 @@ LevelPoint LevelArrays::faceNormalOf(int face) const
 #if defined(__SSE2__)
     const int* const corners[kLanes] = { quad, quad, quad, quad };
     float out[3][kLanes];
-    diagonalNormals(positions.data(), corners).store(out);
+    diagonalNormals(positions.data(), corners, pointAt).store(out);
     return LevelPoint { out[0][0], out[1][0], out[2][0] };
 #else
     const LevelPoint* at = positions.data();
