@@ -99,9 +99,10 @@ public:
     // vertex border and crease flags and its edges' border flags.
     void refineFrom(LevelArrays& below);
 
-    // Every face normal, and every vertex normal as the normalised sum of
-    // its faces' normals in face order: what a mesh's smooth normal update
-    // gives, to the bit (LevelArraysNormals.cpp).
+    // Every face normal (faceNormalOf), and every vertex normal as the
+    // normalised sum of its faces' normals in face order: a mesh's smooth
+    // normal update but for the face normals' rounding
+    // (LevelArraysNormals.cpp).
     void updateNormals();
 
     // The faces of an edge in the order they were made.
@@ -155,8 +156,13 @@ public:
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
     // Every pass sums a row as the object levels' passes do (terms over the
     // level below, then its face points' sums, which hold no displacement),
-    // so every position and normal comes out to the same bit. Dead vertex
-    // slots keep what they hold; dead faces add to no vertex normal.
+    // so every position comes out to the same bit, and every normal pass
+    // gives the same bits as the whole one. Dead vertex slots keep what they
+    // hold; dead faces add to no vertex normal and keep their face normal.
+
+    // A live face's unit normal from its corners' positions: the cross
+    // product of its diagonals, normalised. Every pass computes it so.
+    LevelPoint faceNormalOf(int face) const;
 
     // What level 1's rows read as the level below: the base's vertex
     // positions by list position, gathered into kept, which is meant to be

@@ -4,40 +4,153 @@
 #include "shapes/FourLaneNormals.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-// Every live face's normal, handed to atFace(q, x, y, z) in face order.
-// Quads go four at a time through the lanes; a dead face's corners are
-// whatever it held, so its lane is computed and dropped.
-template <class AtFace> void forEachFaceNormal(const LevelArrays& level, AtFace atFace)
+#if defined(__SSE2__)
+using four_lane_normals::FourVectors;
+using four_lane_normals::kLanes;
+
+// A point as x, y, z and a fourth float, never used: with whole vector
+// loads, the next point's x, so only where the array goes on past it.
+__m128 wholePointAt(const LevelPoint* at, int slot)
 {
-    const LevelPoint* at = level.positions.data();
+    return _mm_loadu_ps(&at[slot].x);
+}
+
+__m128 pointAt(const LevelPoint* at, int slot)
+{
+    return _mm_setr_ps(at[slot].x, at[slot].y, at[slot].z, 0);
+}
+
+// Whether one of the 16 corner slots from quads on is the array's last.
+bool namesLastSlot(const int* quads, int lastSlot)
+{
+    const __m128i beforeLast = _mm_set1_epi32(lastSlot - 1);
+    __m128i past = _mm_setzero_si128();
+    for (int i = 0; i < 16; i += 4)
+        past = _mm_or_si128(
+            past, _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(quads + i)), beforeLast));
+    return _mm_movemask_epi8(past) != 0;
+}
+
+// The unit normals of four quads, one per lane, quad j's corner slots at
+// corners[j], each point loaded by load(at, slot): each quad's area vector
+// is half the cross product of its diagonals, six products in float where
+// Newell's sum takes twelve in double. Every normal of a level comes from
+// here, one face or four, so a face's normal has the same bits whichever
+// pass computes it.
+template <class Load> FourVectors diagonalNormals(const LevelPoint* at, const int* const (&corners)[kLanes], Load load)
+{
+    FourVectors p[4];
+    for (int k = 0; k < 4; ++k) {
+        __m128 a = load(at, corners[0][k]);
+        __m128 b = load(at, corners[1][k]);
+        __m128 c = load(at, corners[2][k]);
+        __m128 d = load(at, corners[3][k]);
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        p[k] = FourVectors { a, b, c };
+    }
+    const FourVectors u { _mm_sub_ps(p[2].x, p[0].x), _mm_sub_ps(p[2].y, p[0].y), _mm_sub_ps(p[2].z, p[0].z) };
+    const FourVectors v { _mm_sub_ps(p[3].x, p[1].x), _mm_sub_ps(p[3].y, p[1].y), _mm_sub_ps(p[3].z, p[1].z) };
+    FourVectors normal { _mm_sub_ps(_mm_mul_ps(u.y, v.z), _mm_mul_ps(u.z, v.y)),
+        _mm_sub_ps(_mm_mul_ps(u.z, v.x), _mm_mul_ps(u.x, v.z)),
+        _mm_sub_ps(_mm_mul_ps(u.x, v.y), _mm_mul_ps(u.y, v.x)) };
+    normal.normalize();
+    return normal;
+}
+
+// The three packed normals-in-lanes as four consecutive LevelPoints.
+void storeFour(const FourVectors& normal, LevelPoint* out)
+{
+    const __m128 xy01 = _mm_unpacklo_ps(normal.x, normal.y); // x0 y0 x1 y1
+    const __m128 xy23 = _mm_unpackhi_ps(normal.x, normal.y); // x2 y2 x3 y3
+    const __m128 first = _mm_shuffle_ps(xy01, _mm_unpacklo_ps(normal.z, normal.x), _MM_SHUFFLE(3, 0, 1, 0));
+    const __m128 middle
+        = _mm_shuffle_ps(_mm_shuffle_ps(xy01, normal.z, _MM_SHUFFLE(1, 1, 3, 3)), xy23, _MM_SHUFFLE(1, 0, 2, 0));
+    const __m128 z2x3 = _mm_shuffle_ps(normal.z, xy23, _MM_SHUFFLE(2, 2, 2, 2)); // z2 z2 x3 x3
+    const __m128 y3z3 = _mm_shuffle_ps(xy23, normal.z, _MM_SHUFFLE(3, 3, 3, 3)); // y3 y3 z3 z3
+    const __m128 last = _mm_shuffle_ps(z2x3, y3z3, _MM_SHUFFLE(2, 0, 2, 0));
+    float* floats = &out->x;
+    _mm_storeu_ps(floats, first);
+    _mm_storeu_ps(floats + 4, middle);
+    _mm_storeu_ps(floats + 8, last);
+}
+
+// The four faces from q on, whose normals are in normal: stored where live
+// (all four at once when none is dead) and handed to atFace.
+template <class AtFace>
+void takeFour(int q, const FourVectors& normal, const int* base, LevelPoint* out, AtFace& atFace)
+{
+    const __m128i bases = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + q));
+    const int dead = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(bases, _mm_setzero_si128())));
+    float lanes[3][kLanes];
+    normal.store(lanes);
+    if (dead == 0)
+        storeFour(normal, out + q);
+    for (int j = 0; j < kLanes; ++j) {
+        if (dead & (1 << j))
+            continue;
+        if (dead)
+            out[q + j] = LevelPoint { lanes[0][j], lanes[1][j], lanes[2][j] };
+        atFace(q + j, lanes[0][j], lanes[1][j], lanes[2][j]);
+    }
+}
+#endif
+
+// Every live face's normal into faceNormals, and handed to
+// atFace(q, x, y, z) in face order. Quads go four at a time through the
+// lanes; a dead face's corners are whatever it held, so its lane is
+// computed and dropped, its stored normal left as it was.
+template <class AtFace> void forEachFaceNormal(LevelArrays& level, AtFace atFace)
+{
     const int* quads = level.faceVertices.data();
     const int* base = level.faceBase.data();
+    LevelPoint* out = level.faceNormals.data();
     int q = 0;
 #if defined(__SSE2__)
-    for (; q + four_lane_normals::kLanes <= level.faceCount; q += four_lane_normals::kLanes) {
-        float four[3][four_lane_normals::kLanes];
-        four_lane_normals::quadNormalsFour(at, quads + 4 * q, four);
-        for (int j = 0; j < four_lane_normals::kLanes; ++j)
-            if (base[q + j] >= 0)
-                atFace(q + j, four[0][j], four[1][j], four[2][j]);
+    const LevelPoint* at = level.positions.data();
+    const int lastSlot = int(level.positions.size()) - 1;
+    for (; q + kLanes <= level.faceCount; q += kLanes) {
+        const int* const corners[kLanes] = { quads + 4 * size_t(q), quads + 4 * size_t(q + 1),
+            quads + 4 * size_t(q + 2), quads + 4 * size_t(q + 3) };
+        const FourVectors normal = namesLastSlot(corners[0], lastSlot) ? diagonalNormals(at, corners, pointAt)
+                                                                       : diagonalNormals(at, corners, wholePointAt);
+        takeFour(q, normal, base, out, atFace);
     }
 #endif
     for (; q < level.faceCount; ++q) {
         if (base[q] < 0)
             continue;
-        const Point3D normal = four_lane_normals::quadNormal(at, quads + 4 * q);
-        atFace(q, normal.x, normal.y, normal.z);
+        out[q] = level.faceNormalOf(q);
+        atFace(q, out[q].x, out[q].y, out[q].z);
     }
 }
 
 } // namespace
 
+LevelPoint LevelArrays::faceNormalOf(int face) const
+{
+    const int* quad = faceVertices.data() + 4 * size_t(face);
+#if defined(__SSE2__)
+    const int* const corners[kLanes] = { quad, quad, quad, quad };
+    float out[3][kLanes];
+    diagonalNormals(positions.data(), corners, pointAt).store(out);
+    return LevelPoint { out[0][0], out[1][0], out[2][0] };
+#else
+    const LevelPoint* at = positions.data();
+    const LevelPoint &a = at[quad[0]], &b = at[quad[1]], &c = at[quad[2]], &d = at[quad[3]];
+    const float ux = c.x - a.x, uy = c.y - a.y, uz = c.z - a.z;
+    const float vx = d.x - b.x, vy = d.y - b.y, vz = d.z - b.z;
+    const Point3D normal = Point3D(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx).normalized();
+    return LevelPoint { normal.x, normal.y, normal.z };
+#endif
+}
+
 // Each face adds its normal to its corners' sums in corner order, faces in
-// face order: the same sums as the mesh's own pass. The sums are
-// normalised where they lie.
+// face order: the order in which a pass over any region sums them. The
+// sums are normalised where they lie.
 void LevelArrays::updateNormals()
 {
     if (vertexCount == 0)
@@ -45,8 +158,7 @@ void LevelArrays::updateNormals()
     const int* quads = faceVertices.data();
     LevelPoint* sums = normals.data();
     std::fill_n(sums, vertexCount, LevelPoint { 0, 0, 0 });
-    forEachFaceNormal(*this, [this, quads, sums](int q, float x, float y, float z) {
-        faceNormals[q] = LevelPoint { x, y, z };
+    forEachFaceNormal(*this, [quads, sums](int q, float x, float y, float z) {
         for (int k = 0; k < 4; ++k) {
             LevelPoint& sum = sums[quads[4 * q + k]];
             sum.x += x;
@@ -64,5 +176,5 @@ void LevelArrays::updateNormals()
 void LevelArrays::updateFlatNormals()
 {
     std::fill_n(normals.data(), vertexCount, LevelPoint { 0, 0, 0 });
-    forEachFaceNormal(*this, [this](int q, float x, float y, float z) { faceNormals[q] = LevelPoint { x, y, z }; });
+    forEachFaceNormal(*this, [](int, float, float, float) {});
 }

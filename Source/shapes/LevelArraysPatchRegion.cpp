@@ -3,7 +3,6 @@
 #include "shapes/LevelArraysPatch.h"
 
 #include "core/InnerShape.h"
-#include "shapes/FourLaneNormals.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -96,11 +95,8 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
 // next ring's children) in face order.
 void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextRing)
 {
-    for (int face : around) {
-        const Point3D normal
-            = four_lane_normals::quadNormal(level.positions.data(), level.faceVertices.data() + 4 * size_t(face));
-        level.faceNormals[face] = LevelPoint { normal.x, normal.y, normal.z };
-    }
+    for (int face : around)
+        level.faceNormals[face] = level.faceNormalOf(face);
     std::unordered_map<int, Point3D> sums;
     for (int face : around)
         for (int k = 0; k < 4; ++k)

@@ -3,7 +3,7 @@
 // the whole level.
 #include "shapes/LevelArrays.h"
 
-#include "shapes/FourLaneNormals.h"
+#include "core/Point3D.h"
 
 #include <algorithm>
 #include <numeric>
@@ -106,11 +106,8 @@ public:
             renewed.appendAll(fan);
         }
         dropRepeats(renewed, [](int face) { return face; });
-        for (int face : renewed) {
-            const Point3D normal
-                = four_lane_normals::quadNormal(level.positions.data(), level.faceVertices.data() + 4 * size_t(face));
-            level.faceNormals[size_t(face)] = LevelPoint { normal.x, normal.y, normal.z };
-        }
+        for (int face : renewed)
+            level.faceNormals[size_t(face)] = level.faceNormalOf(face);
         Array<VertexInFace> summed;
         collectCorners(renewed, summed);
         for (const VertexInFace& corner : summed) {

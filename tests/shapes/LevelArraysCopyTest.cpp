@@ -31,6 +31,11 @@ bool samePoint(const Point3D& a, const Point3D& b)
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
 }
 
+bool sameNormal(const Point3D& a, const Point3D& b)
+{
+    return array_levels::sameNormal(LevelPoint { a.x, a.y, a.z }, b.x, b.y, b.z);
+}
+
 // Element for element by list position; failures name the first that differs.
 class MeshComparison {
 public:
@@ -64,7 +69,7 @@ private:
             const Vertex& a = *copy.vertices[v];
             const Vertex& b = *expected.vertices[v];
             ASSERT_TRUE(samePoint(a, b));
-            ASSERT_TRUE(samePoint(a.normalVector(), b.normalVector()));
+            ASSERT_TRUE(sameNormal(a.normalVector(), b.normalVector()));
             ASSERT_EQ(a.flags & mask, b.flags & mask);
             ASSERT_EQ(a.displacement, nullptr);
             ASSERT_EQ(slotIn(copy.vertices, a.mirrorPartner), slotIn(expected.vertices, b.mirrorPartner));
@@ -101,7 +106,7 @@ private:
                 ASSERT_TRUE(samePoint(Point3D(x.u, x.v, x.w), Point3D(y.u, y.v, y.w))) << "corner " << k;
             }
             ASSERT_EQ(a.material, b.material);
-            ASSERT_TRUE(samePoint(a.normal, b.normal));
+            ASSERT_TRUE(sameNormal(a.normal, b.normal));
             ASSERT_EQ(a.flags & mask, b.flags & mask);
             ASSERT_EQ(slotIn(copy.faces, a.mirrorPartner), slotIn(expected.faces, b.mirrorPartner));
         }

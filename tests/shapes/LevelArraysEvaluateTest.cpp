@@ -288,3 +288,37 @@ TEST(LevelArraysEvaluate, RegionNormalsAreTheWholePasses)
         }
     }
 }
+
+// The whole pass takes quads four at a time: every lane, the faces past the
+// last four and the lanes of a freed run give what one face at a time and a
+// sum in face order give, to the bit.
+TEST(LevelArraysEvaluate, WholePassIsFaceByFace)
+{
+    for (const auto& mesh : kLevelReferenceMeshes) {
+        SCOPED_TRACE(mesh.name);
+        Levels levels(mesh.build);
+        freeRun(levels.arrays[kRegionLevel], 0);
+        moveBase(levels.shape, 0.2f);
+        levels.evaluateArrays(true);
+        for (int level = 1; level <= kTopLevel; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            const LevelArrays& arrays = levels.arrays[level];
+            std::vector<LevelPoint> sums(size_t(arrays.vertexCount), LevelPoint { 0, 0, 0 });
+            for (int f = 0; f < arrays.faceCount; ++f) {
+                if (arrays.isDeadFace(f))
+                    continue;
+                const LevelPoint normal = arrays.faceNormalOf(f);
+                ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal)) << "face " << f;
+                for (int k = 0; k < 4; ++k) {
+                    LevelPoint& sum = sums[size_t(arrays.faceVertices[4 * f + k])];
+                    sum = LevelPoint { sum.x + normal.x, sum.y + normal.y, sum.z + normal.z };
+                }
+            }
+            for (int v = 0; v < arrays.vertexCount; ++v) {
+                const LevelPoint& sum = sums[size_t(v)];
+                const Point3D normal = Point3D(sum.x, sum.y, sum.z).normalized();
+                ASSERT_TRUE(sameBits(arrays.normals[v], normal.x, normal.y, normal.z)) << "vertex " << v;
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace array_levels {
@@ -17,6 +18,19 @@ inline bool sameBits(float a, float b)
 inline bool sameBits(const LevelPoint& a, const float* b)
 {
     return sameBits(a.x, b[0]) && sameBits(a.y, b[1]) && sameBits(a.z, b[2]);
+}
+
+// Array levels take a quad's normal from its diagonals, object levels by
+// Newell's sum: the same vector, rounded another way.
+inline bool sameNormal(const LevelPoint& a, float x, float y, float z)
+{
+    constexpr float kRounding = 1e-5f;
+    return std::fabs(a.x - x) <= kRounding && std::fabs(a.y - y) <= kRounding && std::fabs(a.z - z) <= kRounding;
+}
+
+inline bool sameNormal(const LevelPoint& a, const float* b)
+{
+    return sameNormal(a, b[0], b[1], b[2]);
 }
 
 // Levels 1 .. top (levels[k] is level k) from the base, which the level

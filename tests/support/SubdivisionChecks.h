@@ -84,9 +84,17 @@ inline bool sameBits(const Point3D& a, const Point3D& b)
     return std::memcmp(first, second, sizeof first) == 0;
 }
 
+// Whether two normals agree to their rounding: a level takes a quad's normal
+// from its diagonals, a mesh from its edges, the same vector rounded apart.
+inline bool sameNormal(const Point3D& a, const Point3D& b)
+{
+    constexpr float kRounding = 1e-5f;
+    return std::fabs(a.x - b.x) <= kRounding && std::fabs(a.y - b.y) <= kRounding && std::fabs(a.z - b.z) <= kRounding;
+}
+
 // Where the level's face normals, and in a smooth mode its vertex normals,
-// differ in any bit from what a mesh's own whole pass in mode gives at the
-// level's positions; empty when nowhere.
+// differ beyond rounding from what a mesh's own whole pass in mode gives at
+// the level's positions; empty when nowhere.
 inline std::string normalsUnlikeTheMeshPass(const SubdivisionLevels& levels, int level, int mode)
 {
     const LevelView view = levels.view(level);
@@ -95,11 +103,11 @@ inline std::string normalsUnlikeTheMeshPass(const SubdivisionLevels& levels, int
     if (mesh.faces.count != view.faceCount() || mesh.vertices.count != view.vertexCount())
         return "counts";
     for (int i = 0; i < mesh.faces.count; ++i)
-        if (!sameBits(view.faceNormal(i), mesh.faces[i]->normal))
+        if (!sameNormal(view.faceNormal(i), mesh.faces[i]->normal))
             return "face " + std::to_string(i);
     if (InnerShape::isSmoothMode(mode))
         for (int i = 0; i < mesh.vertices.count; ++i)
-            if (!sameBits(view.normal(i), mesh.vertices[i]->normalVector()))
+            if (!sameNormal(view.normal(i), mesh.vertices[i]->normalVector()))
                 return "vertex " + std::to_string(i);
     return "";
 }
