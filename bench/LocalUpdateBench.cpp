@@ -10,13 +10,9 @@
 // topology step turns the corner order of one face (every level below the
 // face changes) and patches the levels. Both are set against a full
 // rebuild of the levels, which is what either would cost without them.
-// The same topology step on levels held as arrays patches them through
-// the array patch, set against the object levels' patch.
 // An object turn step turns the whole torus shown at level 2 with
 // displacement on its levels, as the rotate manipulator does per mouse move.
 #include "core/ObjectPool.h"
-#include "shapes/LevelArraysPatch.h"
-#include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 
@@ -24,7 +20,6 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -203,40 +198,6 @@ void BM_TopologyStepProtocol(benchmark::State& state)
     setCounters(state, shape);
 }
 
-// The base keeps object levels up to 1 alone, for the snapshot the
-// classification reads; levels 1 to 3 are arrays. Only the array patch is
-// timed: the object level 1 then follows the edit, so that the next step's
-// snapshot is the base as the arrays follow it.
-void BM_TopologyStepPatchArrays(benchmark::State& state)
-{
-    std::unique_ptr<Shape> shape = buildTorus();
-    shape->setLevel(1);
-    std::vector<LevelArrays> levels(kLevel);
-    if (!levels[0].refineFrom(*shape)) {
-        state.SkipWithError("level 1 refused");
-        return;
-    }
-    for (size_t i = 1; i < levels.size(); ++i)
-        levels[i].refineFrom(levels[i - 1]);
-    for (LevelArrays& level : levels)
-        level.updateNormals();
-    PatchBaseOrder order;
-    order.edges = shape->edges;
-    order.vertices = shape->vertices;
-    for (auto _ : state) {
-        turnFace(*shape);
-        PatchClassification classification(*shape, shape->levels.snapshot(), order);
-        if (!readLooseElements(levels[0], order) || !patchLevelArrays(levels, classification)) {
-            state.SkipWithError("patch refused");
-            break;
-        }
-        state.PauseTiming();
-        shape->levels.update();
-        state.ResumeTiming();
-    }
-    state.counters["levelFaces"] = double(levels.back().faceCount);
-}
-
 void BM_TopologyStepFullRebuild(benchmark::State& state)
 {
     Shape& shape = torusAtLevel3();
@@ -280,7 +241,6 @@ BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark:
 BENCHMARK(BM_DragStepWholeLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TopologyStepPatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TopologyStepPatchArrays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopologyStepProtocol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TopologyStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ObjectTurnStepDisplaced)->ArgName("stride")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);

@@ -117,26 +117,6 @@ void BM_QuadsFacesInColor(benchmark::State& s)
 {
     timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawFacesInColor(kPickColour); });
 }
-void BM_QuadPathFlat(benchmark::State& s)
-{
-    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsFlat(false); });
-}
-void BM_QuadPathSmooth(benchmark::State& s)
-{
-    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsSmooth(false); });
-}
-void BM_QuadPathFlatGrouped(benchmark::State& s)
-{
-    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsFlat(true); });
-}
-void BM_QuadPathSmoothGrouped(benchmark::State& s)
-{
-    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsSmooth(true); });
-}
-void BM_QuadPathInColor(benchmark::State& s)
-{
-    timeDraw(s, quadGrid(), [](InnerShape& m) { m.drawQuadsInColor(kPickColour); });
-}
 void BM_TrianglesFacesFlatMaterial(benchmark::State& s)
 {
     timeDraw(s, triangleGrid(), [](InnerShape& m) { m.drawFacesFlatMaterial(); });
@@ -163,11 +143,6 @@ BENCHMARK(BM_QuadsGhosted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadsWireframe)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadsVertices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadsFacesInColor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadPathFlat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadPathSmooth)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadPathFlatGrouped)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadPathSmoothGrouped)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuadPathInColor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrianglesFacesFlatMaterial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrianglesFacesSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadsTessellatedFlat)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,6 @@
 // need many gigabytes: leave them out with --benchmark_filter=-LargeCage.
 #include "ColdProcess.h"
 #include "SubdivisionBenchSupport.h"
-#include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/PlainMeshConversion.h"
 
@@ -260,78 +259,14 @@ void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
     reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(true, true, -1); });
 }
 
-// Levels 1..n as arrays: level 1 from the base's objects, each level
-// above from the arrays below. The arrays keep their storage from one
-// build to the next, as a rebuild keeps it.
-int buildArrayLevels(Shape& shape, LevelArrays* arrays, int levels)
-{
-    arrays[0].refineFrom(shape);
-    for (int level = 1; level < levels; ++level)
-        arrays[level].refineFrom(arrays[level - 1]);
-    return arrays[levels - 1].faceCount;
-}
-
-void BM_ArraysBuildLevels(benchmark::State& state)
-{
-    const int levels = int(state.range(0));
-    std::unique_ptr<Shape> shape = torusShape();
-    std::unique_ptr<LevelArrays[]> arrays(new LevelArrays[levels]);
-    int levelFaces = buildArrayLevels(*shape, arrays.get(), levels);
-    const cold_process::FaultCounter faults;
-    for (auto _ : state) {
-        levelFaces = buildArrayLevels(*shape, arrays.get(), levels);
-        benchmark::DoNotOptimize(arrays[levels - 1].positions.data());
-    }
-    faults.report(state);
-    setMeshCounters(state, levelFaces);
-}
-
-// The same re-evaluation on array levels: level 1 over a gather of the
-// base's positions, each level above over the positions of the one below,
-// in place. withNormals: the top level's normals too, as a drag redraws.
-void reevaluateArraysRepeatedly(benchmark::State& state, bool withNormals)
-{
-    const int levels = int(state.range(0));
-    std::unique_ptr<Shape> shape = torusShape();
-    std::unique_ptr<LevelArrays[]> arrays(new LevelArrays[levels]);
-    const int levelFaces = buildArrayLevels(*shape, arrays.get(), levels);
-    ScratchBuffer<LevelPoint> base;
-    moveAndReevaluate(state, *shape, [&] {
-        const LevelPoint* below = LevelArrays::gatherBasePositions(*shape, base);
-        for (int level = 0; level + 1 < levels; ++level) {
-            arrays[level].evaluate(below);
-            below = arrays[level].positions.data();
-        }
-        if (withNormals)
-            arrays[levels - 1].evaluateWithNormals(below, true);
-        else
-            arrays[levels - 1].evaluate(below);
-        benchmark::DoNotOptimize(arrays[levels - 1].positions.data());
-    });
-    setMeshCounters(state, levelFaces);
-}
-
-void BM_ArraysReapplyStencils(benchmark::State& state)
-{
-    reevaluateArraysRepeatedly(state, false);
-}
-
-void BM_ArraysReapplyStencilsAndNormals(benchmark::State& state)
-{
-    reevaluateArraysRepeatedly(state, true);
-}
-
 } // namespace
 
 BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArraysBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursTeardownLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursRebuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArraysReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArraysReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The cold cases, registered before the benchmarks run so that a fresh copy
 // of this program finds the one it is asked for.
@@ -360,15 +295,6 @@ void registerColdCases()
                     buildOurLevels(*shape, levels);
                     return shape->levelView(levels).faceCount();
                 });
-            },
-            kRuns);
-        registerColdCase(
-            "Arrays" + suffix,
-            [levels] {
-                std::shared_ptr<Shape> shape = torusShape();
-                std::shared_ptr<LevelArrays> arrays(new LevelArrays[levels], std::default_delete<LevelArrays[]>());
-                return cold_process::ColdWork(
-                    [levels, shape, arrays] { return buildArrayLevels(*shape, arrays.get(), levels); });
             },
             kRuns);
     }

@@ -19,7 +19,6 @@ enum GeometryFlag : uint16_t {
     kSeam = 0x0800,        // texture seam edge
     kOnMirrorPlane = 0x1000,
     kPinned = 0x2000,      // kept in place by least-squares unwrapping
-    kLevelVertex = 0x4000, // vertex of a subdivision level, placed by its level's stencil
 };
 
 // What Geometry::elementType answers. Selection modes number element kinds

@@ -167,20 +167,6 @@ void InnerShape::markAllMoved()
         vertex->setFlag(kChanged);
 }
 
-bool InnerShape::hasDisplacement() const
-{
-    // Every edit's undo record and every manipulation asks; while no vertex
-    // of the process holds a vector the answer needs no walk of a level.
-    if (Vertex::displacementCount() == 0)
-        return false;
-    for (const Vertex* vertex : vertices) {
-        const float* d = vertex->displacement;
-        if (d && (d[0] != 0 || d[1] != 0 || d[2] != 0))
-            return true;
-    }
-    return false;
-}
-
 void InnerShape::freeVertexLists()
 {
     for (Vertex* vertex : vertices)

@@ -56,7 +56,6 @@ void dropElement(Geometry* element, DroppedElements* dropped);
 enum ShapeDisplayFlag : uint8_t {
     kShowNormals = 0x01,
     kWireOverlay = 0x02,  // edges drawn over the shaded faces
-    kAllQuads = 0x04,     // every face a quad, consecutive faces in fours (level meshes)
     kShapeLocked = 0x08,  // left out of picking and editing lists
     kSymmetryOn = 0x10,
 };
@@ -140,18 +139,6 @@ public:
     virtual void drawForPicking(const unsigned char* rgb) const;
     virtual void drawEdgesForPicking(const unsigned char* rgb) const;
 
-    // Fast paths of all-quad level meshes (InnerShapeDrawQuads.cpp), each one
-    // GL_QUADS run broken only where the material changes; faces that are
-    // not quads are skipped. grouped is the caller's fast-draw switch.
-    void drawQuadsInColor(const unsigned char* rgb) const;
-    void drawQuadsFlat(bool grouped) const;
-    void drawQuadsSmooth(bool grouped) const;
-    // One quad per run of four consecutive faces, through their corner 2s:
-    // the parent quad the four children of a subdivision step share, drawn
-    // at the level's positions with a quarter of the faces.
-    void drawQuadsFlatGrouped() const;
-    void drawQuadsSmoothGrouped() const;
-
     // Brings derived levels up to date after the mesh changed; a bare mesh has none.
     virtual void updateLevels() {}
 
@@ -188,8 +175,8 @@ public:
     virtual void markAllMoved();
     // Rebuilds the list of faces whose normals are stale; a bare mesh keeps none.
     virtual void collectChangedFaces() {}
-    // True when some vertex has a displacement vector other than (0, 0, 0).
-    virtual bool hasDisplacement() const;
+    // True when some level holds a displacement vector; a bare mesh has no levels.
+    virtual bool hasDisplacement() const { return false; }
     // Reverses each listed face of this mesh once (a face listed twice too);
     // faces of other meshes are left alone.
     virtual void reverseFaces(const Array<Face*>& list);
@@ -259,7 +246,6 @@ public:
     bool isSmoothShaded() const { return isSmoothMode(shadingMode()); }
     static bool isSmoothMode(int mode);
     bool isGhostedOrWireframe() const;
-    bool isAllQuads() const { return hasDisplayFlag(kAllQuads); }
     bool showsTexture() const { return (textureWord & 1) != 0; }
     void setShowsTexture(bool on) { textureWord = on ? (textureWord | 1) : (textureWord & ~1); }
 
@@ -376,9 +362,8 @@ public:
     // Puts each listed vertex of this mesh with its partner exactly mirrored:
     // a listed pair meets halfway, a vertex whose partner is not listed takes
     // the partner's mirror image, one that is its own partner goes onto the
-    // plane. With useDisplacement, level vertices mirror their displacement
-    // vector instead of their position. Others and unpaired vertices stay.
-    void symmetrizeVertices(const Array<Vertex*>& list, bool useDisplacement);
+    // plane. Others and unpaired vertices stay.
+    void symmetrizeVertices(const Array<Vertex*>& list);
     // Append the partners of the entries present at the call and keep each
     // element once, in first-occurrence order.
     void addMirrorVertices(Array<Vertex*>& list) { extendVerticesByMirror(list); }

@@ -1,6 +1,4 @@
-// Mesh vertices: base vertices own their position; subdivision-level
-// vertices are a stencil of the level below, which their level keeps, plus
-// an optional displacement.
+// Mesh vertices: position, normal, soft-selection weight and mirror partner.
 #pragma once
 
 #include "core/Array.h"
@@ -19,7 +17,6 @@ public:
     // Position and normal of the other vertex; everything else fresh.
     Vertex(const Vertex& other);
     Vertex& operator=(const Vertex&) = delete;
-    ~Vertex() override;
 
     void recycle() override;
     // Takes over position and mirror partner; nothing else.
@@ -28,34 +25,17 @@ public:
     // 0 for a mesh vertex, 1 for a UV proxy vertex.
     virtual int vertexKind() const { return 0; }
 
-    bool isLevelVertex() const { return hasFlag(kLevelVertex); }
-
     Vertex plus(const Vertex& other) const;
     Vertex minus(const Vertex& other) const;
     Vertex cross(const Vertex& other) const;
     Vertex normalized() const;
 
     void setPositionAndNormal(const Vertex& other);
-    // A level vertex's displacement ((0,0,0) when none), a base vertex's position.
-    Point3D displacementOrPosition() const;
-    // Base vertex: moves it there. Level vertex: stores the displacement and
-    // moves by the change of vector; the exact floats of its stencil sum
-    // plus the vector come from its level's evaluation, which the caller
-    // runs where they matter.
-    void setDisplacementOrPosition(const Point3D& vector);
-    void addOffset(const Point3D& offset);
     // Normal = the normalised sum of the normals of the faces in the face
     // list; a zero sum stays zero.
     void updateNormalFromFaces();
-    // Releases displacement, partner and face list; a level vertex becomes a
-    // plain one.
+    // Releases partner and face list.
     void clear();
-    // How many vertices of the process hold a displacement vector, zero or
-    // not: none tells that no level anywhere is displaced without a walk.
-    static int displacementCount();
-    // Raised whenever any vertex gains a displacement vector: a pass that met
-    // none over some vertices knows they still hold none while it stays put.
-    static uint64_t displacementGeneration();
     // One GL point here in the picking colour; the hidden flag is not consulted.
     void drawInColor(const unsigned char* rgb) const;
 
@@ -69,14 +49,9 @@ public:
 
     int number = 0;
     float normal[3] = {0, 0, 0};
-    float* displacement = nullptr; // owned; three floats
     float weight = 1.0f;
     Vertex* mirrorPartner = nullptr;
     Array<Face*> faces; // built on demand by the mesh
-
-private:
-    float* ensureDisplacement();
-    void releaseDisplacement();
 };
 
 // The vertex of a UV proxy, remembering the mesh vertex it stands for.

@@ -6,9 +6,8 @@
 
 namespace {
 
-// Display bits a proxy never takes from its source: normals, the all-quads
-// fast path (a proxy keeps the source's faces as they are) and symmetry.
-constexpr uint8_t kBitsNotCopied = kShowNormals | kAllQuads | kSymmetryOn;
+// Display bits a proxy never takes from its source: normals and symmetry.
+constexpr uint8_t kBitsNotCopied = kShowNormals | kSymmetryOn;
 
 // Both loops' corners positions from the proxy loop's vertices.
 void copyLoopUvs(Face& proxyLoop, Face& sourceLoop)

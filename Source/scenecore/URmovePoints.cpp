@@ -105,11 +105,7 @@ bool URmovePoints::undo()
         if (!vertex)
             continue;
         const Point3D stored(record.x, record.y, record.z);
-        const bool displaced = vertex->displacement && vertex->isLevelVertex();
-        const Point3D live = displaced ? vertex->displacementOrPosition() : Point3D(*vertex);
-        if (displaced)
-            vertex->setDisplacementOrPosition(stored);
-        else
+        const Point3D live(*vertex);
             vertex->setCoordinates(stored.x, stored.y, stored.z);
         record.x = live.x;
         record.y = live.y;

@@ -16,13 +16,19 @@ template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 
 } // namespace
 
-void LevelArrays::reservePoints(int vertices)
+void LevelArrays::reset()
 {
-    // A fresh build holds neither vectors nor partners, as fresh level
-    // vertices hold none.
+    freeVertices.resize(0);
+    freeEdges.resize(0);
+    freeFaceRuns.resize(0);
     displacement.release();
     nonZeroDisplacements = 0;
     dropMirrorPairs();
+    cornerUvs.release();
+}
+
+void LevelArrays::reservePoints(int vertices)
+{
     vertexCount = vertices;
     const size_t v = size_t(vertices);
     grow(positions, v);

@@ -277,6 +277,12 @@ public:
     int nonZeroDisplacements = 0;
 
     // --- Filling (LevelArrays.cpp), for refinement.
+    // Forgets what a level built before in this storage held beyond its
+    // tables: freed slots, displacement vectors, mirror pairs and texture
+    // coordinates. Refinement starts here: fresh level vertices hold no
+    // vectors or partners, and texture coordinates come only where the base
+    // holds some.
+    void reset();
     // Room for the counts, every slot unset, and every edge without faces:
     // positions and flags first, the rest once the points are made, so
     // that it need not be mapped while the step still holds what only the

@@ -133,6 +133,7 @@ bool LevelArrays::refinePartFrom(InnerShape& part)
 
 bool LevelArrays::refineFromMesh(InnerShape& mesh, bool inputIsPart)
 {
+    reset();
     refinement::Input input;
     if (!refinement::gatherFromMesh(mesh, inputIsPart, true, input)) {
         reservePoints(0);
@@ -155,6 +156,7 @@ bool LevelArrays::refineFromMesh(InnerShape& mesh, bool inputIsPart)
 
 void LevelArrays::refineFrom(LevelArrays& below)
 {
+    reset();
     refinement::Input input;
     refinement::gatherFromArrays(below, input);
     reserveMaps(below.baseFaceCount, below.baseEdgeCount, below.baseVertexCount);

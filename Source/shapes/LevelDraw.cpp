@@ -26,10 +26,7 @@ void SubdivisionLevels::drawLevelFaces(int level, bool smooth, bool grouped) con
         drawOf(level).drawFaces(smooth, grouped);
         return;
     }
-    if (!shape->isAllQuads())
         smooth ? shape->drawFacesSmooth() : shape->drawFacesFlatMaterial();
-    else
-        smooth ? shape->drawQuadsSmooth(grouped) : shape->drawQuadsFlat(grouped);
 }
 
 void SubdivisionLevels::drawLevelFastSmooth(int level) const

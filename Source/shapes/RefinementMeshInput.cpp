@@ -184,12 +184,10 @@ private:
         return true;
     }
 
-    // Levels are all quads; a base mesh may hold any loops, and a corner
-    // table grown past its room would double.
+    // A base mesh may hold any loops, and a corner table grown past its room
+    // would double.
     int cornerCountOfInput() const
     {
-        if (in.isAllQuads())
-            return 4 * in.faces.count;
         int total = 0;
         for (const Face* face : in.faces)
             total += face->corners.count;

@@ -151,7 +151,6 @@ public:
     void mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped = nullptr);
     // InnerShape::rebuildMirrorPairs, then the pairs handed to the levels.
     void rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance);
-    using InnerShape::symmetrizeVertices;
     // Makes the listed base vertices and their partners exact mirror
     // images, then their faces' level vertices (symmetrizeLevelVertices).
     void symmetrizeVertices(const Array<Vertex*>& list);

@@ -28,7 +28,6 @@ void Shape::makeCurrentLevelBase()
     // Partners are derived again below where symmetry wants them.
     for (Vertex* vertex : vertices)
         vertex->mirrorPartner = nullptr;
-    setDisplayFlag(kAllQuads, false);
     orderCurveChain();
     renumberElements();
     if (isSymmetryOn()) {

@@ -23,7 +23,7 @@ void Shape::rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge
 
 void Shape::symmetrizeVertices(const Array<Vertex*>& list)
 {
-    InnerShape::symmetrizeVertices(list, false);
+    InnerShape::symmetrizeVertices(list);
     symmetrizeLevelVertices(list);
 }
 

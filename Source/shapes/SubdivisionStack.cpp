@@ -200,12 +200,6 @@ bool SubdivisionLevels::refineShownLevel()
         spareArrays.pop_back();
     }
     LevelArrays& arrays = levelRecord->arrays;
-    // Storage kept from a level built before holds neither its freed slots
-    // nor its texture coordinates, which come only where the base holds some.
-    arrays.freeVertices.resize(0);
-    arrays.freeEdges.resize(0);
-    arrays.freeFaceRuns.resize(0);
-    arrays.cornerUvs.release();
     if (shownLevel == 0) {
         if (!arrays.refineFrom(*shape)) {
             delete levelRecord;

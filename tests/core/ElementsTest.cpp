@@ -75,31 +75,6 @@ TEST(Vertex, CopyFromTakesPositionAndPartnerOnly)
     EXPECT_EQ(target.weight, 1.0f);
 }
 
-TEST(Vertex, LevelVertexDisplacement)
-{
-    Vertex level(1, 0, 0);
-    level.setFlag(kLevelVertex);
-    EXPECT_EQ(level.displacementOrPosition().length(), 0.0f);
-
-    level.setDisplacementOrPosition(Point3D(0, 1, 0));
-    EXPECT_FLOAT_EQ(level.x, 1.0f);
-    EXPECT_FLOAT_EQ(level.y, 1.0f);
-    EXPECT_FLOAT_EQ(level.displacementOrPosition().y, 1.0f);
-    // A new vector replaces the old one rather than adding to it.
-    level.setDisplacementOrPosition(Point3D(0, 3, 0));
-    EXPECT_FLOAT_EQ(level.y, 3.0f);
-    level.setDisplacementOrPosition(Point3D(0, 1, 0));
-
-    level.addOffset(Point3D(0, 0, 2));
-    EXPECT_FLOAT_EQ(level.z, 2.0f);
-    EXPECT_FLOAT_EQ(level.displacement[2], 2.0f);
-
-    Vertex base(1, 1, 1);
-    base.addOffset(Point3D(1, 0, 0));
-    EXPECT_EQ(base.displacement, nullptr);
-    EXPECT_FLOAT_EQ(base.x, 2.0f);
-}
-
 TEST(ProxyVertex, KeepsItsSource)
 {
     Vertex source(1, 2, 3);

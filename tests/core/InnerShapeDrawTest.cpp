@@ -107,11 +107,7 @@ TEST_F(InnerShapeDrawTest, HiddenMeshDrawsOnlyThroughThePerIndexPickingDraws)
 {
     InnerShape mesh;
     buildFourFaces(mesh);
-    InnerShape quads;
-    MeshBuilder(quads).subdividedQuad({ -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f });
-    MeshBuilder(quads).finish(true);
     mesh.setFlag(kHidden);
-    quads.setFlag(kHidden);
 
     std::vector<NamedDraw> silent = faceDraws();
     silent.push_back({ "edges", [](const InnerShape& m) { m.drawEdges(); } });
@@ -126,17 +122,6 @@ TEST_F(InnerShapeDrawTest, HiddenMeshDrawsOnlyThroughThePerIndexPickingDraws)
     for (const NamedDraw& d : silent) {
         SCOPED_TRACE(d.name);
         EXPECT_TRUE(recordFeedback([&] { d.draw(mesh); }).empty());
-    }
-    const std::vector<NamedDraw> quadPaths = {
-        { "quads in colour", [](const InnerShape& m) { m.drawQuadsInColor(kWhiteBytes); } },
-        { "quads flat", [](const InnerShape& m) { m.drawQuadsFlat(false); } },
-        { "quads smooth", [](const InnerShape& m) { m.drawQuadsSmooth(false); } },
-        { "quads flat grouped", [](const InnerShape& m) { m.drawQuadsFlat(true); } },
-        { "quads smooth grouped", [](const InnerShape& m) { m.drawQuadsSmooth(true); } },
-    };
-    for (const NamedDraw& d : quadPaths) {
-        SCOPED_TRACE(d.name);
-        EXPECT_TRUE(recordFeedback([&] { d.draw(quads); }).empty());
     }
 
     // The per-index picking draws still answer for every element of the mesh.
@@ -229,8 +214,6 @@ TEST_F(InnerShapeDrawTest, FacesTakeTheirOwnMaterialsAndTheCacheFollows)
         { "flat", [](const InnerShape& m) { m.drawFacesFlatMaterial(); } },
         { "smooth", [](const InnerShape& m) { m.drawFacesSmooth(); } },
         { "smooth blended", [](const InnerShape& m) { m.drawFacesSmoothBlended(); } },
-        { "quads flat", [](const InnerShape& m) { m.drawQuadsFlat(false); } },
-        { "quads smooth", [](const InnerShape& m) { m.drawQuadsSmooth(false); } },
     };
     for (const NamedDraw& d : draws) {
         SCOPED_TRACE(d.name);
@@ -241,10 +224,7 @@ TEST_F(InnerShapeDrawTest, FacesTakeTheirOwnMaterialsAndTheCacheFollows)
         EXPECT_TRUE(near(pixelAt(0, -0.6f), 255, 0, 0));
         EXPECT_TRUE(near(pixelAt(0.5f, -0.6f), 204, 204, 204));
         EXPECT_EQ(none->material, defaultMaterial()) << "the default material stays with the face";
-        // The quad paths switch to the pentagon's material before they skip it.
-        if (d.name.rfind("quads", 0) != 0) {
             EXPECT_TRUE(near(pixelAt(-0.6f, 0.6f), 0, 255, 0));
-        }
         EXPECT_EQ(currentDrawMaterial(), &greenMaterial);
     }
     glDisable(GL_LIGHT0);
@@ -280,57 +260,6 @@ TEST_F(InnerShapeDrawTest, ShownTexturesAreBoundOnlyWhileTheFacesDraw)
     }
     currentDrawMaterial() = blackMaterial();
     blackMaterial()->apply();
-}
-
-TEST_F(InnerShapeDrawTest, GroupedQuadPathsDrawOneParentQuadPerFourFaces)
-{
-    InnerShape level;
-    MeshBuilder b(level);
-    const int parents = 3;
-    for (int n = 0; n < parents; ++n) {
-        const float x0 = -0.9f + 0.6f * n;
-        b.subdividedQuad({ x0, -0.5f }, { x0 + 0.5f, -0.5f }, { x0 + 0.5f, 0.5f }, { x0, 0.5f });
-    }
-    // Two stray faces after the last full run of four are not drawn.
-    b.polygon({ { -0.9f, 0.6f }, { -0.8f, 0.6f }, { -0.8f, 0.7f }, { -0.9f, 0.7f } });
-    b.polygon({ { -0.7f, 0.6f }, { -0.6f, 0.6f }, { -0.6f, 0.7f }, { -0.7f, 0.7f } });
-    b.finish(true);
-    ASSERT_EQ(level.faces.count, 4 * parents + 2);
-
-    for (bool smooth : { false, true }) {
-        SCOPED_TRACE(smooth ? "smooth" : "flat");
-        const auto grouped = recordFeedback([&] { smooth ? level.drawQuadsSmooth(true) : level.drawQuadsFlat(true); });
-        const auto every = recordFeedback([&] { smooth ? level.drawQuadsSmooth(false) : level.drawQuadsFlat(false); });
-        // GL hands each quad on as two triangles.
-        EXPECT_EQ(countPrimitives(grouped, FeedbackPrimitive::Polygon), 2 * parents);
-        EXPECT_EQ(countPrimitives(every, FeedbackPrimitive::Polygon), 2 * level.faces.count);
-        // Each pair of triangles spans exactly its parent's four corners.
-        for (int n = 0; n < parents && 2 * n + 1 < static_cast<int>(grouped.size()); ++n) {
-            const float x0 = -0.9f + 0.6f * n;
-            std::vector<std::pair<float, float>> corners;
-            for (int t = 2 * n; t <= 2 * n + 1; ++t)
-                for (const FeedbackVertex& v : grouped[t].vertices) {
-                    const float x = v.x / 128 - 1, y = v.y / 128 - 1;
-                    bool seen = false;
-                    for (const auto& c : corners)
-                        seen = seen || (std::fabs(c.first - x) < 1e-3f && std::fabs(c.second - y) < 1e-3f);
-                    if (!seen)
-                        corners.emplace_back(x, y);
-                }
-            ASSERT_EQ(corners.size(), 4u);
-            for (const auto& c : corners) {
-                EXPECT_TRUE(std::fabs(c.first - x0) < 1e-3f || std::fabs(c.first - (x0 + 0.5f)) < 1e-3f);
-                EXPECT_NEAR(std::fabs(c.second), 0.5f, 1e-3f);
-            }
-        }
-    }
-
-    // A run whose first face is hidden is skipped whole.
-    level.faces[4]->setFlag(kHidden);
-    EXPECT_EQ(countPrimitives(recordFeedback([&] { level.drawQuadsFlatGrouped(); }), FeedbackPrimitive::Polygon),
-        2 * (parents - 1));
-    EXPECT_EQ(countPrimitives(recordFeedback([&] { level.drawQuadsInColor(kWhiteBytes); }), FeedbackPrimitive::Polygon),
-        2 * (level.faces.count - 1));
 }
 
 TEST_F(InnerShapeDrawTest, EdgesVerticesAndNormalsLandWhereExpected)
@@ -487,9 +416,6 @@ TEST_F(InnerShapeDrawTest, DrawsLeaveTheSceneModelsRestingState)
     InnerShape mesh;
     buildFourFaces(mesh);
     mesh.setShowsTexture(true);
-    InnerShape level;
-    MeshBuilder(level).subdividedQuad({ -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f });
-    MeshBuilder(level).finish(true);
     const unsigned char grey[3] = { 9, 9, 9 };
     const std::vector<std::pair<std::string, std::function<void()>>> draws = {
         { "flat in a colour", [&] { mesh.drawFacesFlat(1, 0, 0, 0.5f); } },
@@ -508,11 +434,6 @@ TEST_F(InnerShapeDrawTest, DrawsLeaveTheSceneModelsRestingState)
         { "vertex for picking", [&] { mesh.drawVertexForPicking(0, grey); } },
         { "for picking", [&] { mesh.drawForPicking(grey); } },
         { "edges for picking", [&] { mesh.drawEdgesForPicking(grey); } },
-        { "quads in colour", [&] { level.drawQuadsInColor(grey); } },
-        { "quads flat", [&] { level.drawQuadsFlat(false); } },
-        { "quads smooth", [&] { level.drawQuadsSmooth(false); } },
-        { "quads flat grouped", [&] { level.drawQuadsFlat(true); } },
-        { "quads smooth grouped", [&] { level.drawQuadsSmooth(true); } },
     };
     glEnable(GL_DEPTH_TEST);
     for (const auto& d : draws) {

@@ -489,7 +489,7 @@ TEST(InnerShapeMirror, SymmetrizedPairsAreExactImagesInEitherOrder)
         Vertex* partner = addVertex(mesh, 1.3f, 1.9f, 0.25f);
         vertex->mirrorPartner = partner;
         partner->mirrorPartner = vertex;
-        mesh.symmetrizeVertices(partnerFirst ? listOf({partner, vertex}) : listOf({vertex, partner}), false);
+        mesh.symmetrizeVertices(partnerFirst ? listOf({ partner, vertex }) : listOf({ vertex, partner }));
         const Vertex* moved = partnerFirst ? partner : vertex;
         const Vertex* kept = partnerFirst ? vertex : partner;
         const Point3D image = mesh.mirrorPlane().reflectPoint(*kept);
@@ -511,39 +511,13 @@ TEST(InnerShapeMirror, SymmetrizeMovesOnlyListedVerticesOfTheMesh)
     Vertex* lonely = addVertex(mesh, -3, 0, 0);
     Vertex foreign(-5, 0, 0);
     foreign.mirrorPartner = lonely;
-    mesh.symmetrizeVertices(listOf({onPlane, listed, lonely, &foreign}), false);
+    mesh.symmetrizeVertices(listOf({ onPlane, listed, lonely, &foreign }));
     EXPECT_POINT_NEAR(*onPlane, Point3D(0, 2, 3));
     EXPECT_POINT_NEAR(*listed, Point3D(-2, 1, 1));
     EXPECT_POINT_NEAR(*unlisted, Point3D(2, 1, 1));
     EXPECT_POINT_NEAR(*lonely, Point3D(-3, 0, 0));
     EXPECT_POINT_NEAR(foreign, Point3D(-5, 0, 0));
     foreign.mirrorPartner = nullptr;
-}
-
-TEST(InnerShapeMirror, SymmetrizedDisplacementsMirrorAsVectors)
-{
-    // Level vertices over two base vertices, with the plane away from the
-    // origin: the displacement is a vector and takes no offset.
-    InnerShape mesh;
-    mesh.setMirrorPlane([] {
-        MirrorPlane plane;
-        plane.set(Point3D(5, 0, 0), Point3D(1, 0, 0));
-        return plane;
-    }());
-    Vertex* left = addVertex(mesh, 4, 0, 0);
-    Vertex* right = addVertex(mesh, 6, 0, 0);
-    left->setFlag(kLevelVertex);
-    right->setFlag(kLevelVertex);
-    left->mirrorPartner = right;
-    right->mirrorPartner = left;
-    left->setDisplacementOrPosition(Point3D(0.1f, 0.2f, 0));
-    right->setDisplacementOrPosition(Point3D(0.3f, 0.1f, 0));
-    mesh.symmetrizeVertices(listOf({left}), true);
-    EXPECT_POINT_NEAR(left->displacementOrPosition(), Point3D(-0.3f, 0.1f, 0));
-    EXPECT_POINT_NEAR(*left, Point3D(3.7f, 0.1f, 0));
-
-    mesh.symmetrizeVertices(listOf({left, right}), true);
-    EXPECT_POINT_NEAR(*left, mesh.mirrorPlane().reflectPoint(*right));
 }
 
 namespace {
@@ -721,6 +695,6 @@ TEST(InnerShapeMirror, RandomMeshesPairOnlyTheirOwnElements)
         Array<Face*> all(mesh.faces);
         mesh.addMirrorFaces(all);
         EXPECT_EQ(all.count, mesh.faces.count);
-        mesh.symmetrizeVertices(mesh.vertices, false);
+        mesh.symmetrizeVertices(mesh.vertices);
     }
 }

@@ -54,20 +54,19 @@ TEST(InnerShapeNormals, FlatModeWithoutPositionsZeroesVertexNormals)
 }
 
 // Level positions are their stack's to derive: a bare mesh asked for
-// positions keeps every one, a displaced level vertex's too.
+// positions keeps every one, a moved vertex's too.
 TEST(InnerShapeNormals, BareMeshKeepsItsPositions)
 {
     InnerShape mesh;
     buildCube(mesh);
-    Vertex* level = mesh.vertices[6];
-    level->setFlag(kLevelVertex);
-    level->setDisplacementOrPosition(Point3D(0, 0, 2));
-    const Point3D displaced(*level);
+    Vertex* moved = mesh.vertices[6];
+    moved->setCoordinates(moved->x, moved->y, moved->z + 2);
+    const Point3D displaced(*moved);
     mesh.updateNormals(true, true, kShadeSmooth);
-    EXPECT_POINT_NEAR(*level, displaced);
+    EXPECT_POINT_NEAR(*moved, displaced);
     EXPECT_POINT_NEAR(*mesh.vertices[7], Point3D(-1, 1, 1));
     mesh.updateNormals(false, true, -1);
-    EXPECT_POINT_NEAR(*level, displaced);
+    EXPECT_POINT_NEAR(*moved, displaced);
 }
 
 TEST(InnerShapeNormals, UpdatingOneCubeFaceKeepsItsVertexNormals)

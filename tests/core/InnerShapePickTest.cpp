@@ -96,20 +96,15 @@ TEST_F(InnerShapePickTest, WholeMeshDrawsInOneId)
 {
     InnerShape mesh;
     buildRow(mesh);
-    InnerShape level;
-    MeshBuilder(level).subdividedQuad({ -0.5f, -0.5f }, { 0.5f, -0.5f }, { 0.5f, 0.5f }, { -0.5f, 0.5f });
-    MeshBuilder(level).finish(true);
     const std::vector<std::pair<std::string, std::function<void(unsigned int)>>> draws = {
         { "faces", [&](unsigned int id) { mesh.drawForPicking(pickColour(id).rgb); } },
         { "faces in colour", [&](unsigned int id) { mesh.drawFacesInColor(pickColour(id).rgb); } },
         { "edges", [&](unsigned int id) { mesh.drawEdgesForPicking(pickColour(id).rgb); } },
-        { "level quads", [&](unsigned int id) { level.drawQuadsInColor(pickColour(id).rgb); } },
     };
     const std::vector<std::vector<std::pair<float, float>>> probes = {
         { { -0.75f, -0.1f }, { -0.05f, 0 }, { 0.55f, 0 } },
         { { -0.75f, -0.1f }, { -0.05f, 0 }, { 0.55f, 0 } },
         { { -0.65f, -0.3f }, { -0.05f, 0.3f }, { 0.55f, -0.3f } },
-        { { -0.25f, -0.25f }, { 0.25f, 0.25f }, { 0.4f, -0.4f } },
     };
     for (size_t d = 0; d < draws.size(); ++d) {
         SCOPED_TRACE(draws[d].first);

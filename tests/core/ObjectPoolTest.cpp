@@ -50,13 +50,11 @@ TEST(ObjectPool, RecyclingTwiceAddsToTheFreeListOnce)
 TEST(ObjectPool, ObjectOutsideAnyPoolIsReleasedButNotListed)
 {
     Vertex vertex(0, 0, 0);
-    vertex.displacement = new float[3] { 1, 2, 3 };
-    vertex.setFlag(kLevelVertex);
+    vertex.mirrorPartner = &vertex;
     const int before = ObjectPool<Vertex>::freeCount();
     vertex.recycle();
     EXPECT_EQ(ObjectPool<Vertex>::freeCount(), before);
-    EXPECT_EQ(vertex.displacement, nullptr);
-    EXPECT_FALSE(vertex.isLevelVertex());
+    EXPECT_EQ(vertex.mirrorPartner, nullptr);
 }
 
 TEST(ObjectPool, RecycledStorageComesBackAsAFreshElement)
@@ -84,4 +82,3 @@ TEST(ObjectPool, RecycledStorageComesBackAsAFreshElement)
     fresh->recycle();
     b->recycle();
 }
-

@@ -81,8 +81,6 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     EXPECT_EQ(positionsOf(*box), shown) << "the surface stays where it was shown";
     EXPECT_EQ(uvsOf(*box), shownUvs);
     EXPECT_EQ(creasedEdges(*box), 2) << "both halves of the creased edge stay sharp";
-    for (const Vertex* vertex : box->vertices)
-        EXPECT_FALSE(vertex->isLevelVertex());
     EXPECT_TRUE(mesh_invariants::holds(*box));
     const std::string refined = describe(*box);
 

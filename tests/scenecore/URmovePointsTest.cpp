@@ -43,7 +43,7 @@ protected:
     void shift(std::initializer_list<int> indices, float dx)
     {
         for (int i : indices)
-            cube.vertices[i]->addOffset(Point3D(dx, 0, 0));
+            cube.vertices[i]->setCoordinates(cube.vertices[i]->x + dx, cube.vertices[i]->y, cube.vertices[i]->z);
     }
 
     Shape cube;
@@ -149,7 +149,7 @@ TEST(MovePointsRecordAtLevels, UndoAndRedoLeaveWhatAWholeUpdateGives)
             moved.append(cube.vertices[5]);
             URmovePoints record(moved, shapes, false, false);
             for (Vertex* vertex : moved)
-                vertex->addOffset(Point3D(0.3f, -0.2f, 0.1f));
+                vertex->setCoordinates(vertex->x + 0.3f, vertex->y - 0.2f, vertex->z + 0.1f);
             cube.updateNormals(true, true, -1);
             for (int step = 0; step < 2; ++step) {
                 ASSERT_TRUE(step == 0 ? record.undo() : record.redo());

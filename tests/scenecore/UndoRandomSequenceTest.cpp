@@ -110,7 +110,7 @@ private:
             moved.appendUnique(shape.vertices[pick(shape.vertices.count)]);
         auto* record = new URmovePoints(moved, shapes, false, false);
         for (Vertex* vertex : moved)
-            vertex->addOffset(Point3D(offset(), offset(), offset()));
+            vertex->setCoordinates(vertex->x + offset(), vertex->y + offset(), vertex->z + offset());
         history.recordCommand(record);
     }
     // The edits that change topology hand what they drop to the record.

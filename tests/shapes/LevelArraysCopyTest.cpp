@@ -24,7 +24,7 @@ constexpr int kTopLevel = 2;
 // What a copy must agree on, beyond the pool's own bit and the marks a
 // level's refinement leaves on its input (kRefineMark).
 constexpr uint16_t kCopiedFlags = kSelected | kHidden | kCrease | kBorder | kSeam | kOnMirrorPlane;
-constexpr uint16_t kTakenFlags = kCopiedFlags | kLevelMark | kLevelVertex;
+constexpr uint16_t kTakenFlags = kCopiedFlags | kLevelMark;
 
 bool samePoint(const Point3D& a, const Point3D& b)
 {
@@ -71,7 +71,6 @@ private:
             ASSERT_TRUE(samePoint(a, b));
             ASSERT_TRUE(sameNormal(a.normalVector(), b.normalVector()));
             ASSERT_EQ(a.flags & mask, b.flags & mask);
-            ASSERT_EQ(a.displacement, nullptr);
             ASSERT_EQ(slotIn(copy.vertices, a.mirrorPartner), slotIn(expected.vertices, b.mirrorPartner));
         }
     }

@@ -32,10 +32,7 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
         EXPECT_EQ(cube.faces.count, 24);
         EXPECT_EQ(cube.currentLevel(), 0);
         EXPECT_EQ(cube.topLevel(), 0);
-        EXPECT_FALSE(cube.isAllQuads());
         for (const Vertex* vertex : cube.vertices) {
-            EXPECT_FALSE(vertex->isLevelVertex());
-            EXPECT_EQ(vertex->displacement, nullptr);
             EXPECT_FALSE(vertex->hasFlag(kLevelMark)) << "refinement marks stay with the levels";
         }
         EXPECT_POINT_NEAR(*cube.vertices[0], displaced) << "the level's shape is kept";

@@ -116,8 +116,6 @@ TEST(ShapeWholeEdits, RefiningLiftsTheShownLevelWithItsDisplacementAndHandsOverT
     EXPECT_EQ(shape.currentLevel(), 0);
     EXPECT_EQ(shape.topLevel(), 0);
     EXPECT_NE(vertexAt(shape, raised.x, raised.y, raised.z), nullptr) << "the painted point stays where it showed";
-    for (const Vertex* vertex : shape.vertices)
-        EXPECT_TRUE(!vertex->isLevelVertex() && !vertex->displacement);
     EXPECT_FALSE(shape.hasDisplacement());
     EXPECT_EQ(std::set<Geometry*>(dropped.begin(), dropped.end()), base);
     EXPECT_EQ(dropped.count, int(base.size()));

@@ -50,36 +50,12 @@ public:
         face->holes.append(Face(loop));
     }
 
-    // The four children of the quad p0 p1 p2 p3 (counter-clockwise), child k
-    // holding the parent corner p_k as its corner 2.
-    void subdividedQuad(MeshXY p0, MeshXY p1, MeshXY p2, MeshXY p3)
-    {
-        const MeshXY p[4] = { p0, p1, p2, p3 };
-        Vertex* corners[4];
-        Vertex* middles[4]; // middles[k] halves the side from p_k to p_k+1
-        for (int k = 0; k < 4; ++k) {
-            corners[k] = vertex(p[k].x, p[k].y);
-            const MeshXY& q = p[(k + 1) % 4];
-            middles[k] = vertex((p[k].x + q.x) / 2, (p[k].y + q.y) / 2);
-        }
-        Vertex* centre = vertex((p0.x + p2.x) / 2, (p0.y + p2.y) / 2);
-        for (int k = 0; k < 4; ++k) {
-            Array<Vertex*> loop;
-            loop.append(centre);
-            loop.append(middles[(k + 3) % 4]);
-            loop.append(corners[k]);
-            loop.append(middles[k]);
-            face(loop);
-        }
-    }
-
-    // Edges from the faces, face normals, and the all-quads flag when asked.
-    void finish(bool allQuads = false)
+    // Edges from the faces, and face normals.
+    void finish()
     {
         mesh.buildEdgesFromFaces();
         for (Face* f : mesh.faces)
             f->updateNormal();
-        mesh.setDisplayFlag(kAllQuads, allQuads);
     }
 
     InnerShape& mesh;

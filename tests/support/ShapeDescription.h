@@ -36,9 +36,9 @@ inline void describeLoop(std::ostringstream& out, const InnerShape& mesh, const 
 inline std::string describe(const Shape& shape)
 {
     std::ostringstream out;
-    out << "name " << shape.name.c_str() << " shading " << shape.shadingMode() << " display "
-        << int(shape.displayFlags & ~kAllQuads) << " texture " << shape.showsTexture() << " hidden " << shape.isHidden()
-        << " seams " << shape.hasFlag(kSeam) << '\n';
+    out << "name " << shape.name.c_str() << " shading " << shape.shadingMode() << " display " << int(shape.displayFlags)
+        << " texture " << shape.showsTexture() << " hidden " << shape.isHidden() << " seams " << shape.hasFlag(kSeam)
+        << '\n';
     out << "mirror instance " << (shape.mirrorInstance != nullptr) << " type " << shape.mirrorType << '\n';
     if (shape.shapeKind() == 2) {
         const ShapeInstance& instance = static_cast<const ShapeInstance&>(shape);
