@@ -26,38 +26,13 @@ LevelPoint levelPointOf(const Point3D& p)
     return LevelPoint { p.x, p.y, p.z };
 }
 
-// The row's sum over the level below's positions, term for term in the
-// order LevelRows::sum takes over vertices: the same floats.
-void sumOverPositions(const LevelRows& rows, int slot, const LevelPoint* below, float out[3])
-{
-    const RowTerm* terms = rows.termData();
-    float x = 0, y = 0, z = 0;
-    for (int t = rows.begin(slot); t < rows.own(slot); ++t) {
-        const LevelPoint& source = below[terms[t].source];
-        const float w = terms[t].weight;
-        x += w * source.x;
-        y += w * source.y;
-        z += w * source.z;
-    }
-    for (int t = rows.own(slot); t < rows.end(slot); ++t) {
-        float point[3];
-        sumOverPositions(rows, terms[t].source, below, point);
-        const float w = terms[t].weight;
-        x += w * point[0];
-        y += w * point[1];
-        z += w * point[2];
-    }
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
-
 void rowSum(const LevelRows& rows, int slot, const LevelArrays::Below& below, float out[3])
 {
     if (below.vertices)
         rows.sum(slot, below.vertices, out);
     else
-        sumOverPositions(rows, slot, below.positions, out);
+        rows.sumOver(
+            slot, [&below](int source) -> const LevelPoint& { return below.positions[source]; }, out);
 }
 
 LevelArrays::Below belowOf(const InnerShape& base, LevelArrays* const* levels, int level)

@@ -9,32 +9,6 @@
 
 namespace {
 
-// The row's sum over the level below, each face point's row summed in
-// where it is read: the order of every pass that places a level vertex.
-template <class Below> void sumRow(const LevelRows& rows, int slot, const Below& below, float out[3])
-{
-    float x = 0, y = 0, z = 0;
-    const RowTerm* terms = rows.termData();
-    for (int t = rows.begin(slot); t < rows.own(slot); ++t) {
-        const LevelPoint source = below(terms[t].source);
-        const float w = terms[t].weight;
-        x += w * source.x;
-        y += w * source.y;
-        z += w * source.z;
-    }
-    for (int t = rows.own(slot); t < rows.end(slot); ++t) {
-        float point[3];
-        sumRow(rows, terms[t].source, below, point);
-        const float w = terms[t].weight;
-        x += w * point[0];
-        y += w * point[1];
-        z += w * point[2];
-    }
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
-
 // The listed faces and every base face that shares a corner with one, in
 // base order.
 Array<Face*> withFacesAround(const InnerShape& base, const Array<Face*>& faces)
@@ -70,11 +44,11 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
     for (int vertex : corners) {
         float at[3];
         if (below) {
-            sumRow(
-                level.rows, vertex, [below](int slot) { return below->positions[slot]; }, at);
+            level.rows.sumOver(
+                vertex, [below](int slot) -> const LevelPoint& { return below->positions[slot]; }, at);
         } else {
-            sumRow(
-                level.rows, vertex,
+            level.rows.sumOver(
+                vertex,
                 [&base](int slot) {
                     const Vertex& source = *base.vertices[slot];
                     return LevelPoint { source.x, source.y, source.z };

@@ -182,25 +182,8 @@ int LevelRows::parentOf(int slot) const
 // Scalar sums in the order of the whole pass's lanes: the same floats.
 void LevelRows::sum(int slot, const Vertex* const* below, float out[3]) const
 {
-    float x = 0, y = 0, z = 0;
-    for (int t = begins[slot]; t < owns[slot]; ++t) {
-        const Vertex* source = below[terms[t].source];
-        const float w = terms[t].weight;
-        x += w * source->x;
-        y += w * source->y;
-        z += w * source->z;
-    }
-    for (int t = owns[slot]; t < ends[slot]; ++t) {
-        float point[3];
-        sum(terms[t].source, below, point);
-        const float w = terms[t].weight;
-        x += w * point[0];
-        y += w * point[1];
-        z += w * point[2];
-    }
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
+    sumOver(
+        slot, [below](int source) -> const Vertex& { return *below[source]; }, out);
 }
 
 void LevelRows::stencilOf(int slot, Array<StencilTerm>& out) const

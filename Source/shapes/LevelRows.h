@@ -85,6 +85,10 @@ public:
 
     // The row's sum over the level below's vertices, as the whole pass sums it.
     void sum(int slot, const Vertex* const* below, float out[3]) const;
+    // The same sum over any store of the level below: positionOf(source)
+    // gives a source's x, y and z. Each face point's row is summed in where
+    // it is read, the order of every pass that places a level vertex.
+    template <class PositionOf> void sumOver(int slot, const PositionOf& positionOf, float out[3]) const;
     // The row as a stencil: terms over the level below, then face points.
     void stencilOf(int slot, Array<StencilTerm>& out) const;
 
@@ -138,3 +142,27 @@ private:
     int writing = -1;
     Array<RowTerm> scratch;
 };
+
+template <class PositionOf> void LevelRows::sumOver(int slot, const PositionOf& positionOf, float out[3]) const
+{
+    float x = 0, y = 0, z = 0;
+    const RowTerm* termsAt = terms.data();
+    for (int t = begins[slot]; t < owns[slot]; ++t) {
+        const auto& source = positionOf(termsAt[t].source);
+        const float w = termsAt[t].weight;
+        x += w * source.x;
+        y += w * source.y;
+        z += w * source.z;
+    }
+    for (int t = owns[slot]; t < ends[slot]; ++t) {
+        float point[3];
+        sumOver(termsAt[t].source, positionOf, point);
+        const float w = termsAt[t].weight;
+        x += w * point[0];
+        y += w * point[1];
+        z += w * point[2];
+    }
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
