@@ -25,8 +25,9 @@ struct PointerPair {
 // Holds its elements by value. Every slot of the capacity holds a constructed
 // (value-initialised) element, so record slots of a new buffer are all zero;
 // only reserveUninitialized, on request, leaves a new buffer's slots unset.
-// Growth: the first allocates 2 slots, later ones double; assign and appendAll
-// allocate exactly what they need, so the many small per-element lists stay small.
+// Growth: the first allocates 2 slots, later ones double; assign, and
+// appendAll into an empty array, allocate exactly what they need, so the many
+// small per-element lists stay small.
 template <class T>
 class Array {
 public:
@@ -155,16 +156,28 @@ public:
         return items[count++];
     }
 
-    // Always reallocates, to exactly max(count + other.count, 2) slots.
+    // Fills spare room in place. Otherwise an empty array takes exactly
+    // max(other.count, 2) slots, so per-element lists stay small, and a
+    // filled one at least doubles, so appending in a loop stays linear.
     void appendAll(const Array& other)
     {
-        const int total = count + other.count;
-        const int room = total > 2 ? total : 2;
+        const int added = other.count;
+        const int total = count + added;
+        if (items && total <= capacity) {
+            for (int i = 0; i < added; ++i)
+                items[count + i] = other.items[i];
+            count = total;
+            return;
+        }
+        int room = total > 2 ? total : 2;
+        if (count > 0 && room < 2 * capacity)
+            room = 2 * capacity;
         T* merged = newBuffer(room);
+        // Copied before ours move, as other may be this array.
+        for (int i = 0; i < added; ++i)
+            merged[count + i] = other.items[i];
         for (int i = 0; i < count; ++i)
             merged[i] = std::move(items[i]);
-        for (int i = 0; i < other.count; ++i)
-            merged[count + i] = other.items[i];
         freeBuffer(items, capacity);
         items = merged;
         count = total;

@@ -14,7 +14,6 @@ enum GeometryFlag : uint16_t {
     kRefineMark = 0x0040,  // refinement mark that copies carry and the text scene file records
     kPooled = 0x0080,      // handed out by its ObjectPool and in use
     kDiagonal = 0x0100,    // edge added by triangulating a face
-    kLevelMark = 0x0200,   // refinement mark on one kind of new level vertex
     kLocked = 0x0400,      // not selectable
     kSeam = 0x0800,        // texture seam edge
     kOnMirrorPlane = 0x1000,

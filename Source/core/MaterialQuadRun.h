@@ -1,6 +1,6 @@
 // One GL_QUADS run over faces drawn under their materials, broken only
 // where the material changes (textures cannot be bound between glBegin and
-// glEnd).
+// glEnd). A mesh that shows its textures draws the run textured.
 #pragma once
 
 #include "core/DrawMaterial.h"
@@ -9,12 +9,20 @@
 
 class MaterialQuadRun {
 public:
-    MaterialQuadRun()
+    explicit MaterialQuadRun(bool textured)
+        : textured(textured)
     {
         reapplyCurrentDrawMaterial();
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
         glBegin(GL_QUADS);
     }
-    ~MaterialQuadRun() { glEnd(); }
+    ~MaterialQuadRun()
+    {
+        glEnd();
+        if (textured)
+            glDisable(GL_TEXTURE_2D);
+    }
     MaterialQuadRun(const MaterialQuadRun&) = delete;
     MaterialQuadRun& operator=(const MaterialQuadRun&) = delete;
 
@@ -26,4 +34,7 @@ public:
         switchToFaceMaterial(face);
         glBegin(GL_QUADS);
     }
+
+private:
+    const bool textured;
 };

@@ -9,12 +9,12 @@
 
 namespace {
 
-// Measured on deep levels of a quad and of a cube: a level face with its
-// share of the level's vertices, edges, corners, stencils and base maps
-// takes about 610 bytes (shallow levels a little more per face, but they
-// are small); the evaluation tables a level gains at its first whole
-// re-evaluation add about 81. Rounded up.
-constexpr uint64_t kLevelBytesPerFace = 720;
+// Measured as the peak of building levels 1 and 2 of a 100k-quad cage: a
+// level face with its share of the level's vertices, edges, rows and base
+// maps, and of what the build holds only while it runs, takes about 240
+// bytes. Texture coordinates add 48 where the base has some, displacement
+// and mirror partners up to 24 while in use. Rounded up.
+constexpr uint64_t kLevelBytesPerFace = 320;
 // One file's levels may take a quarter of the machine's memory. The rest
 // is for the shown level's drawing arrays, undo copies, the scene already
 // open and the other programs: running out of memory kills the program and

@@ -23,6 +23,7 @@
 
 #include "shapes/LevelRows.h"
 #include "shapes/ScratchBuffer.h"
+#include "shapes/SlotMarks.h"
 
 #include <cstdint>
 
@@ -163,6 +164,8 @@ public:
     // A live face's unit normal from its corners' positions: the cross
     // product of its diagonals, normalised. Every pass computes it so.
     LevelPoint faceNormalOf(int face) const;
+    // faceNormalOf into faceNormals for each listed live face, four at a time.
+    void renewFaceNormals(const Array<int>& faces);
 
     // What level 1's rows read as the level below: the base's vertex
     // positions by list position, gathered into kept, which is meant to be
@@ -192,6 +195,12 @@ public:
     // (an edge of more than two faces, a face using the vertex twice) the
     // whole level is renewed instead: answers false, appending nothing.
     bool updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised);
+    // Each corner slot of the listed live faces once, in the order first met.
+    void cornersOf(const Array<int>& faces, Array<int>& corners);
+    // Scratch of the region passes, sized on first use and clear between
+    // passes.
+    SlotMarks vertexMarks;
+    SlotMarks faceMarks;
 
     // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
     // LevelArraysPatchRegion.cpp): over the whole stack of levels, so

@@ -170,7 +170,7 @@ void LevelArraysDraw::drawFaces(bool smooth, bool grouped) const
     if (arrays.faceCount == 0)
         return;
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
-    MaterialQuadRun run;
+    MaterialQuadRun run(base.showsTexture());
     if (!grouped) {
         for (int face = 0; face < arrays.faceCount; ++face) {
             Face* parent = baseFaceOf(face);

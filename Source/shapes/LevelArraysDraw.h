@@ -20,8 +20,9 @@ public:
     LevelArraysDraw(const LevelArrays& arrays, const InnerShape& base, int level);
 
     // Every visible face as a quad under its base face's material, with its
-    // corners' texture coordinates (zeros where the level holds none):
-    // smooth with the vertex normals, otherwise flat with the face normal.
+    // corners' texture coordinates (zeros where the level holds none),
+    // textured when the base shows its textures: smooth with the vertex
+    // normals, otherwise flat with the face normal.
     // grouped: one quad per four consecutive faces from corner 2 of each,
     // their parent quad at this level's positions, for navigation; a group
     // whose first face is hidden, or that holds a freed face, is left out.

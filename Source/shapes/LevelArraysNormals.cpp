@@ -148,6 +148,25 @@ LevelPoint LevelArrays::faceNormalOf(int face) const
 #endif
 }
 
+void LevelArrays::renewFaceNormals(const Array<int>& faces)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const LevelPoint* at = positions.data();
+    const int* quads = faceVertices.data();
+    for (; i + kLanes <= faces.count; i += kLanes) {
+        const int* const corners[kLanes] = { quads + 4 * size_t(faces[i]), quads + 4 * size_t(faces[i + 1]),
+            quads + 4 * size_t(faces[i + 2]), quads + 4 * size_t(faces[i + 3]) };
+        float lanes[3][kLanes];
+        diagonalNormals(at, corners, pointAt).store(lanes);
+        for (int j = 0; j < kLanes; ++j)
+            faceNormals[size_t(faces[i + j])] = LevelPoint { lanes[0][j], lanes[1][j], lanes[2][j] };
+    }
+#endif
+    for (; i < faces.count; ++i)
+        faceNormals[size_t(faces[i])] = faceNormalOf(faces[i]);
+}
+
 // Each face adds its normal to its corners' sums in corner order, faces in
 // face order: the order in which a pass over any region sums them. The
 // sums are normalised where they lie.

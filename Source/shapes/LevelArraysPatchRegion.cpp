@@ -36,10 +36,7 @@ void sortUnique(Array<int>& list)
 void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArrays* below, const InnerShape& base)
 {
     Array<int> corners;
-    for (int face : faces)
-        for (int k = 0; k < 4; ++k)
-            corners.append(level.faceVertices[4 * size_t(face) + k]);
-    sortUnique(corners);
+    level.cornersOf(faces, corners);
     const bool displaced = level.displacement.size() > 0;
     for (int vertex : corners) {
         float at[3];
@@ -69,8 +66,7 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
 // next ring's children) in face order.
 void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextRing)
 {
-    for (int face : around)
-        level.faceNormals[face] = level.faceNormalOf(face);
+    level.renewFaceNormals(around);
     std::unordered_map<int, Point3D> sums;
     for (int face : around)
         for (int k = 0; k < 4; ++k)

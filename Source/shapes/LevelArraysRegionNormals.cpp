@@ -6,8 +6,6 @@
 #include "core/Point3D.h"
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace {
 
@@ -20,22 +18,6 @@ struct VertexInFace {
     int face;
 };
 
-// Keeps the first of the entries with the same key, in order.
-template <class T, class Key> void dropRepeats(Array<T>& list, Key key)
-{
-    std::vector<int> order(size_t(list.count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(list[a]) < key(list[b]); });
-    std::vector<bool> first(size_t(list.count), false);
-    for (size_t i = 0; i < order.size(); ++i)
-        first[size_t(order[i])] = i == 0 || key(list[order[i]]) != key(list[order[i - 1]]);
-    int kept = 0;
-    for (int i = 0; i < list.count; ++i)
-        if (first[size_t(i)])
-            list[kept++] = list[i];
-    list.resize(kept);
-}
-
 class Fans {
 public:
     explicit Fans(LevelArrays& level)
@@ -43,14 +25,22 @@ public:
     {
     }
 
-    // Each corner vertex of the live faces once, with the first face listing it.
-    void collectCorners(const Array<int>& faces, Array<VertexInFace>& out) const
+    // Appends each corner vertex of the live faces that out does not list
+    // yet, with the first face listing it.
+    void appendCorners(const Array<int>& faces, Array<VertexInFace>& out) const
     {
+        auto vertexOf = [](const VertexInFace& corner) { return corner.vertex; };
+        level.vertexMarks.reserve(level.vertexCount);
+        for (const VertexInFace& corner : out)
+            level.vertexMarks.mark(corner.vertex);
         for (int face : faces)
             if (!level.isDeadFace(face))
-                for (int k = 0; k < 4; ++k)
-                    out.append(VertexInFace { level.faceVertices[4 * size_t(face) + k], face });
-        dropRepeats(out, [](const VertexInFace& corner) { return corner.vertex; });
+                for (int k = 0; k < 4; ++k) {
+                    const int vertex = level.faceVertices[4 * size_t(face) + k];
+                    if (level.vertexMarks.mark(vertex))
+                        out.append(VertexInFace { vertex, face });
+                }
+        level.vertexMarks.clear(out, vertexOf);
     }
 
     // The faces around vertex from start, turning across the edges that
@@ -96,28 +86,46 @@ public:
     // The region's renewal; false, part done, where a fan cannot be walked.
     bool renew(const Array<int>& faces, bool smooth, Array<int>& renormalised)
     {
-        Array<VertexInFace> moved;
-        collectCorners(faces, moved);
+        Array<VertexInFace> corners;
+        appendCorners(faces, corners);
+        // The moved corners' fans, walked once: for the faces to renew, then
+        // for their own sums.
+        const int moved = corners.count;
+        Array<int> fans;
+        Array<int> fanEnds(moved);
         Array<int> renewed;
         Array<int> fan;
-        for (const VertexInFace& corner : moved) {
-            if (!collectFacesAround(corner.vertex, corner.face, fan))
-                return false;
-            renewed.appendAll(fan);
+        level.faceMarks.reserve(level.faceCount);
+        bool walked = true;
+        for (int i = 0; i < moved && walked; ++i) {
+            walked = collectFacesAround(corners[i].vertex, corners[i].face, fan);
+            for (int face : fan) {
+                fans.append(face);
+                if (level.faceMarks.mark(face))
+                    renewed.append(face);
+            }
+            fanEnds.append(fans.count);
         }
-        dropRepeats(renewed, [](int face) { return face; });
-        for (int face : renewed)
-            level.faceNormals[size_t(face)] = level.faceNormalOf(face);
-        Array<VertexInFace> summed;
-        collectCorners(renewed, summed);
-        for (const VertexInFace& corner : summed) {
-            renormalised.append(corner.vertex);
+        level.faceMarks.clear(renewed);
+        if (!walked)
+            return false;
+        level.renewFaceNormals(renewed);
+        // Then the corners of the renewed faces that did not move.
+        appendCorners(renewed, corners);
+        for (int i = 0; i < corners.count; ++i) {
+            const int vertex = corners[i].vertex;
+            renormalised.append(vertex);
             if (!smooth) {
-                level.normals[size_t(corner.vertex)] = LevelPoint { 0, 0, 0 };
+                level.normals[size_t(vertex)] = LevelPoint { 0, 0, 0 };
                 continue;
             }
-            if (!collectFacesAround(corner.vertex, corner.face, fan))
+            if (i < moved) {
+                fan.resize(0);
+                for (int k = i == 0 ? 0 : fanEnds[i - 1]; k < fanEnds[i]; ++k)
+                    fan.append(fans[k]);
+            } else if (!collectFacesAround(vertex, corners[i].face, fan)) {
                 return false;
+            }
             std::sort(fan.begin(), fan.end());
             // Summed from zero in face order, as the whole pass adds them.
             float sum[3] = { 0, 0, 0 };
@@ -128,7 +136,7 @@ public:
                 sum[2] += normal.z;
             }
             const Point3D normal = Point3D(sum[0], sum[1], sum[2]).normalized();
-            level.normals[size_t(corner.vertex)] = LevelPoint { normal.x, normal.y, normal.z };
+            level.normals[size_t(vertex)] = LevelPoint { normal.x, normal.y, normal.z };
         }
         return true;
     }
@@ -166,4 +174,18 @@ bool LevelArrays::updateNormalsAround(const Array<int>& faces, bool smooth, Arra
     else
         updateFlatNormals();
     return false;
+}
+
+void LevelArrays::cornersOf(const Array<int>& faces, Array<int>& corners)
+{
+    vertexMarks.reserve(vertexCount);
+    corners.resize(0);
+    for (int face : faces)
+        if (!isDeadFace(face))
+            for (int k = 0; k < 4; ++k) {
+                const int vertex = faceVertices[4 * size_t(face) + k];
+                if (vertexMarks.mark(vertex))
+                    corners.append(vertex);
+            }
+    vertexMarks.clear(corners);
 }

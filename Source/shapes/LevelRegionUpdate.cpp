@@ -4,8 +4,6 @@
 
 #include "core/InnerShape.h"
 
-#include <algorithm>
-
 namespace {
 
 void appendChildFaces(const SubdivisionLevels& levels, const Array<Face*>& baseFaces, int level, Array<int>& out)
@@ -21,13 +19,7 @@ void appendChildFaces(const SubdivisionLevels& levels, const Array<Face*>& baseF
 
 void SubdivisionLevels::evaluateCorners(int level, const Array<int>& faces, Array<int>& corners)
 {
-    const LevelArrays& levelArrays = records[level]->arrays;
-    corners.resize(0);
-    for (int face : faces)
-        for (int k = 0; k < 4; ++k)
-            corners.append(levelArrays.faceVertices[4 * size_t(face) + k]);
-    std::sort(corners.begin(), corners.end());
-    corners.resize(int(std::unique(corners.begin(), corners.end()) - corners.begin()));
+    records[level]->arrays.cornersOf(faces, corners);
     evaluateLevelVertices(level, corners);
 }
 

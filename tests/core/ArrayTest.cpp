@@ -49,6 +49,32 @@ TEST(Array, AssignAndAppendAllAllocateExactly)
     EXPECT_EQ(copy.capacity, copy.count);
 }
 
+// Region passes gather fans by appending one list to another in a loop.
+TEST(Array, AppendAllInALoopGrowsGeometricallyAndMayAppendItself)
+{
+    Array<int> piece;
+    for (int i = 0; i < 3; ++i)
+        piece.append(i);
+    Array<int> all;
+    int reallocations = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int* before = all.items;
+        all.appendAll(piece);
+        reallocations += all.items != before;
+    }
+    EXPECT_EQ(all.count, 3000);
+    EXPECT_EQ(all[2999], 2);
+    EXPECT_LE(reallocations, 12);
+
+    Array<Array<int>> lists;
+    lists.append(piece);
+    lists.append(piece);
+    lists.appendAll(lists);
+    ASSERT_EQ(lists.count, 4);
+    for (const Array<int>& list : lists)
+        EXPECT_EQ(list.count, 3);
+}
+
 // Small sizes come from the block lists, large ones from the heap; a buffer
 // filled without clearing keeps every written slot through growth, and a
 // plain reserve that reuses its storage still starts all zero.

@@ -24,7 +24,6 @@ constexpr int kTopLevel = 2;
 // What a copy must agree on, beyond the pool's own bit and the marks a
 // level's refinement leaves on its input (kRefineMark).
 constexpr uint16_t kCopiedFlags = kSelected | kHidden | kCrease | kBorder | kSeam | kOnMirrorPlane;
-constexpr uint16_t kTakenFlags = kCopiedFlags | kLevelMark;
 
 bool samePoint(const Point3D& a, const Point3D& b)
 {
@@ -187,7 +186,7 @@ TEST(LevelArraysCopy, CopyIsTheStacksSurfaceAndTheTakenMesh)
             }
             InnerShape taken;
             shape.levels.takeShownLevelAsMesh(taken);
-            MeshComparison(copies[kTopLevel], taken, kTakenFlags).compare();
+            MeshComparison(copies[kTopLevel], taken, kCopiedFlags).compare();
         }
     }
 }

@@ -434,6 +434,35 @@ TEST_F(LevelArraysDrawTest, EveryDrawGivesTheStacksFrame)
             }
 }
 
+// A shape that shows its textures draws its levels textured, as its base
+// draws itself, and leaves texturing off behind it; one that does not
+// shows the material's colour alone.
+TEST_F(LevelArraysDrawTest, LevelsShowTexturesWhenTheShapeDoes)
+{
+    const Scenario& textured = kScenarios[3];
+    ASSERT_TRUE(textured.textured);
+    for (int mode : { kShadeFlat, kShadeSmooth })
+        for (bool grouped : { false, true }) {
+            const std::string where = std::string(mode == kShadeFlat ? "flat" : "smooth") + (grouped ? ", grouped" : "");
+            Shape shape;
+            buildCube(shape);
+            textured.prepare(shape, *materials);
+            shape.setLevel(1);
+            shape.setShadingMode(mode);
+            auto draw = [&] { shape.drawShadedFaces(mode, grouped); };
+            shape.setShowsTexture(true);
+            const Frame shown = frameOf(true, false, [&] {
+                draw();
+                EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << where;
+            });
+            shape.setShowsTexture(false);
+            const Frame texturedByCaller = frameOf(true, true, draw);
+            const Frame plain = frameOf(true, false, draw);
+            expectSameFrame(texturedByCaller, shown, where);
+            EXPECT_GT(pixelsApart(plain, shown), 0) << where;
+        }
+}
+
 // The fast smooth shading draws under the default material whatever the
 // faces hold, as the shape draws its shown level in that shading.
 TEST_F(LevelArraysDrawTest, FastSmoothGivesTheStacksFrame)

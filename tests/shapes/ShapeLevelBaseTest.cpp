@@ -32,9 +32,6 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
         EXPECT_EQ(cube.faces.count, 24);
         EXPECT_EQ(cube.currentLevel(), 0);
         EXPECT_EQ(cube.topLevel(), 0);
-        for (const Vertex* vertex : cube.vertices) {
-            EXPECT_FALSE(vertex->hasFlag(kLevelMark)) << "refinement marks stay with the levels";
-        }
         EXPECT_POINT_NEAR(*cube.vertices[0], displaced) << "the level's shape is kept";
         EXPECT_TRUE(mesh_invariants::holds(cube));
         for (int i = 0; i < cube.vertices.count && symmetry; ++i)

@@ -1,0 +1,41 @@
+// One bit per slot of a level, for listing each slot a region reaches once
+// without sorting: bits set while a list is gathered are cleared over that
+// same list, so a pass costs its region, not the level.
+#pragma once
+
+#include "core/Array.h"
+
+#include <cstdint>
+#include <vector>
+
+class SlotMarks {
+public:
+    // Room for slots [0, count), every bit clear; grows only.
+    void reserve(int count)
+    {
+        const size_t words = (size_t(count) + 63) / 64;
+        if (bits.size() < words)
+            bits.resize(words, 0);
+    }
+    // Sets the slot's bit; answers whether it was clear.
+    bool mark(int slot)
+    {
+        uint64_t& word = bits[size_t(slot) >> 6];
+        const uint64_t bit = uint64_t(1) << (slot & 63);
+        const bool fresh = !(word & bit);
+        word |= bit;
+        return fresh;
+    }
+    template <class T, class Slot> void clear(const Array<T>& marked, Slot slotOf)
+    {
+        for (const T& entry : marked)
+            bits[size_t(slotOf(entry)) >> 6] &= ~(uint64_t(1) << (slotOf(entry) & 63));
+    }
+    void clear(const Array<int>& marked)
+    {
+        clear(marked, [](int slot) { return slot; });
+    }
+
+private:
+    std::vector<uint64_t> bits;
+};
