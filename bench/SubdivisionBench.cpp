@@ -263,7 +263,9 @@ void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
 
 BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OursTeardownLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Dropping array levels takes microseconds while each untimed build takes a
+// tenth of a second: a fixed count keeps the case from running for hours.
+BENCHMARK(BM_OursTeardownLevels)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursRebuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
