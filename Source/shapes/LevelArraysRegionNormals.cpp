@@ -18,6 +18,21 @@ struct VertexInFace {
     int face;
 };
 
+// Hands take(vertex, face) each corner vertex of the live faces whose bit
+// is clear, with the first face listing it, and sets the bit: the caller
+// clears the bits over what it kept.
+template <class Take> void takeUnmarkedCorners(LevelArrays& level, const Array<int>& faces, Take take)
+{
+    level.vertexMarks.reserve(level.vertexCount);
+    for (int face : faces)
+        if (!level.isDeadFace(face))
+            for (int k = 0; k < 4; ++k) {
+                const int vertex = level.faceVertices[4 * size_t(face) + k];
+                if (level.vertexMarks.mark(vertex))
+                    take(vertex, face);
+            }
+}
+
 class Fans {
 public:
     explicit Fans(LevelArrays& level)
@@ -33,13 +48,7 @@ public:
         level.vertexMarks.reserve(level.vertexCount);
         for (const VertexInFace& corner : out)
             level.vertexMarks.mark(corner.vertex);
-        for (int face : faces)
-            if (!level.isDeadFace(face))
-                for (int k = 0; k < 4; ++k) {
-                    const int vertex = level.faceVertices[4 * size_t(face) + k];
-                    if (level.vertexMarks.mark(vertex))
-                        out.append(VertexInFace { vertex, face });
-                }
+        takeUnmarkedCorners(level, faces, [&out](int vertex, int face) { out.append(VertexInFace { vertex, face }); });
         level.vertexMarks.clear(out, vertexOf);
     }
 
@@ -178,14 +187,7 @@ bool LevelArrays::updateNormalsAround(const Array<int>& faces, bool smooth, Arra
 
 void LevelArrays::cornersOf(const Array<int>& faces, Array<int>& corners)
 {
-    vertexMarks.reserve(vertexCount);
     corners.resize(0);
-    for (int face : faces)
-        if (!isDeadFace(face))
-            for (int k = 0; k < 4; ++k) {
-                const int vertex = faceVertices[4 * size_t(face) + k];
-                if (vertexMarks.mark(vertex))
-                    corners.append(vertex);
-            }
+    takeUnmarkedCorners(*this, faces, [&corners](int vertex, int) { corners.append(vertex); });
     vertexMarks.clear(corners);
 }
