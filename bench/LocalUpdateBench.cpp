@@ -14,12 +14,17 @@
 // displacement on its levels, as the rotate manipulator does per mouse move.
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "support/PlainMesh.h"
 #include "tools/ManipulationContext.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/OpenSubdivReference.h"
+#endif
 
 namespace {
 
@@ -116,6 +121,55 @@ void BM_DragStepLocal(benchmark::State& state)
         dragStep(shape, vertex, ++step, tracked);
     setCounters(state, shape);
 }
+
+// The first step of a drag, which finds the region's slots and fans on the
+// levels that the later steps keep: two vertices far apart move in turn, so
+// that each step's region is new.
+void BM_DragFirstStep(benchmark::State& state)
+{
+    Shape& shape = torusAtLevel3();
+    Vertex* vertices[2] = { draggedVertex(shape), shape.vertices[torusVertex(kAround / 4, kTube / 2)] };
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        dragStep(shape, vertices[step & 1], step >> 1, true);
+    }
+    setCounters(state, shape);
+}
+
+#if VANTO_HAVE_OPENSUBDIV
+// The peer's least share of the same step: the rows of its stencil table
+// (levels 1 to 3 over the base) that read the dragged vertex, summed again
+// by its own update, without normals or anything a viewport needs.
+void BM_OpenSubdivDragRows(benchmark::State& state)
+{
+    std::unique_ptr<Shape> shape = buildTorus();
+    PlainMesh torus;
+    for (const Vertex* vertex : shape->vertices)
+        torus.addVertex(vertex->x, vertex->y, vertex->z);
+    for (const Face* face : shape->faces) {
+        torus.faceSizes.push_back(face->corners.count);
+        for (const FaceCorner& corner : face->corners)
+            torus.faceVertices.push_back(corner.vertex->index);
+    }
+    const int moved = draggedVertex(*shape)->index;
+    shape.reset();
+    std::unique_ptr<ReferenceRefiner> refiner = createReferenceRefiner(torus);
+    refineReferenceUniformly(*refiner, kLevel);
+    const std::unique_ptr<const ReferenceStencils> stencils = createReferenceStencils(*refiner);
+    const std::vector<int> rows = referenceRowsReading(*stencils, moved);
+    std::vector<float> base = torus.positions;
+    std::vector<float> refined(3 * size_t(stencils->GetNumStencils()));
+    applyReferenceStencils(*stencils, base.data(), refined.data());
+    int step = 0;
+    for (auto _ : state) {
+        base[3 * size_t(moved) + 2] += (++step & 1) ? 0.05f : -0.05f;
+        applyReferenceStencilRows(*stencils, rows, base.data(), refined.data());
+        benchmark::DoNotOptimize(refined[3 * size_t(rows.back())]);
+    }
+    state.counters["rows"] = double(rows.size());
+}
+#endif
 
 // The tracked drag step on cages of 100k and 1M quads shown at level 1
 // (level 3 of the larger cage would not fit in memory), built once per case.
@@ -238,6 +292,10 @@ void BM_ObjectTurnStepDisplaced(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFirstStep)->Unit(benchmark::kMillisecond);
+#if VANTO_HAVE_OPENSUBDIV
+BENCHMARK(BM_OpenSubdivDragRows)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_DragStepWholeLevels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepFullRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TopologyStepPatch)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "shapes/MappedTables.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -16,8 +17,15 @@ template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 
 } // namespace
 
+void LevelArrays::renewTopologyStamp()
+{
+    static std::atomic<uint64_t> lastStamp { 0 };
+    topologyStamp = ++lastStamp;
+}
+
 void LevelArrays::reset()
 {
+    renewTopologyStamp();
     freeVertices.resize(0);
     freeEdges.resize(0);
     freeFaceRuns.resize(0);
@@ -37,6 +45,7 @@ void LevelArrays::reservePoints(int vertices)
 
 void LevelArrays::reserveNormalsAndTopology(int edges, int faces)
 {
+    renewTopologyStamp();
     edgeCount = edges;
     faceCount = faces;
     const size_t e = size_t(edges), f = size_t(faces);
@@ -54,6 +63,7 @@ void LevelArrays::reserveNormalsAndTopology(int edges, int faces)
 
 void LevelArrays::reserveMaps(int baseFaces, int baseEdges, int baseVertices)
 {
+    renewTopologyStamp();
     baseFaceCount = baseFaces;
     baseEdgeCount = baseEdges;
     baseVertexCount = baseVertices;

@@ -66,6 +66,19 @@ struct ExtraEdgeFace {
     int face;
 };
 
+// What a region pass renews around a list of faces, walked once and kept
+// while the level's topology stands (see LevelArrays::topologyStamp).
+struct RegionNormals {
+    bool walkable = false;
+    // Every face around the region's corners.
+    Array<int> renewedFaces;
+    // The corners of those faces; vertex i's faces, in slot order, are
+    // fanFaces [fanEnds[i - 1], fanEnds[i]) (from 0 for the first).
+    Array<int> vertices;
+    Array<int> fanEnds;
+    Array<int> fanFaces;
+};
+
 class LevelArrays {
 public:
     enum VertexFlag : uint8_t {
@@ -177,8 +190,9 @@ public:
     // Every live vertex at its row's sum over below (the level below's
     // positions by slot) plus its displacement vector where it holds one.
     void evaluate(const LevelPoint* below);
-    // The listed slots alone, each summed from its row and its face points'
-    // rows: the region of a drag. below must hold what those rows read.
+    // The listed slots alone, each at the sum the whole pass gives it, its
+    // face points' sums taken from their rows where the list does not hold
+    // them: the region of a drag. below must hold what those rows read.
     void evaluate(const LevelPoint* below, const Array<int>& slots);
     // evaluate, then every normal: updateNormals when smooth,
     // updateFlatNormals otherwise.
@@ -186,15 +200,18 @@ public:
     // Every face normal, and every vertex normal zero: what a mesh's flat
     // normal update gives.
     void updateFlatNormals();
-    // After the corners of the listed faces moved: every normal the whole
-    // pass would change, renewed around them alone. Face normals of every
-    // face around their corners; vertex normals of those faces' corners,
-    // summed over the vertex's faces in face-slot order, or zero when not
-    // smooth. The vertex slots written are appended to renormalised.
-    // Where a corner's faces cannot be walked as one fan across its edges
-    // (an edge of more than two faces, a face using the vertex twice) the
-    // whole level is renewed instead: answers false, appending nothing.
-    bool updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised);
+    // After the corners of the listed faces moved, every normal the whole
+    // pass would change, in two halves so that the steps of a drag walk the
+    // level once. planNormalsAround lists, into plan, every face around
+    // their corners and the corners of those faces, each with its fan of
+    // faces in slot order; it answers false where a corner's faces cannot be
+    // walked as one fan across its edges (an edge of more than two faces, a
+    // face using the vertex twice), which leaves the whole pass to the
+    // caller. renewNormalsAround, over a walkable plan made on this
+    // topology, renews those face normals, then those vertex normals summed
+    // over their fans (zero when not smooth).
+    bool planNormalsAround(const Array<int>& faces, RegionNormals& plan);
+    void renewNormalsAround(const RegionNormals& plan, bool smooth);
     // Each corner slot of the listed live faces once, in the order first met.
     void cornersOf(const Array<int>& faces, Array<int>& corners);
     // Scratch of the region passes, sized on first use and clear between
@@ -284,6 +301,13 @@ public:
     static void propagateDisplacementDown(InnerShape& base, LevelArrays* const* levels, int from, int to);
     // How many vertices hold a vector other than (0, 0, 0).
     int nonZeroDisplacements = 0;
+
+    // Takes a value no level has held before whenever the level's elements
+    // or the links between them change (refining, freeing, splicing): what
+    // was derived from the topology holds while the stamp stays. 0 before
+    // the first.
+    uint64_t topologyStamp = 0;
+    void renewTopologyStamp();
 
     // --- Filling (LevelArrays.cpp), for refinement.
     // Forgets what a level built before in this storage held beyond its

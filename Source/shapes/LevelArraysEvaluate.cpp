@@ -113,17 +113,40 @@ void LevelArrays::evaluate(const LevelPoint* below)
             sums[v] = pointOf(lanesOf(sums[v]) + lanesOf(displacement[v]));
 }
 
+// Rows that read the level below alone go first, so that the rest read
+// the face points among the slots from their stored sums, as the whole pass
+// reads them, rather than summing each face point's row once per reader.
+// A displaced face point stores more than its sum, so its readers sum it.
 void LevelArrays::evaluate(const LevelPoint* below, const Array<int>& slots)
 {
+    const RowTerm* terms = rows.termData();
+    vertexMarks.reserve(vertexCount);
     for (int slot : slots) {
         const uint8_t flags = vertexFlags[slot];
-        if (flags & kVertexDead)
+        if ((flags & kVertexDead) || rows.own(slot) != rows.end(slot))
             continue;
-        Lanes sum = rowSum(rows, slot, below);
+        Lanes sum = addTerms(Lanes { 0, 0, 0, 0 }, below, terms + rows.begin(slot), terms + rows.own(slot));
+        if (flags & kVertexDisplaced)
+            sum += lanesOf(displacement[slot]);
+        else
+            vertexMarks.mark(slot);
+        positions[slot] = pointOf(sum);
+    }
+    const LevelPoint* sums = positions.data();
+    for (int slot : slots) {
+        const uint8_t flags = vertexFlags[slot];
+        if ((flags & kVertexDead) || rows.own(slot) == rows.end(slot))
+            continue;
+        Lanes sum = addTerms(Lanes { 0, 0, 0, 0 }, below, terms + rows.begin(slot), terms + rows.own(slot));
+        for (const RowTerm *term = terms + rows.own(slot), *end = terms + rows.end(slot); term < end; ++term) {
+            const int point = term->source;
+            sum += term->weight * (vertexMarks.isMarked(point) ? lanesOf(sums[point]) : rowSum(rows, point, below));
+        }
         if (flags & kVertexDisplaced)
             sum += lanesOf(displacement[slot]);
         positions[slot] = pointOf(sum);
     }
+    vertexMarks.clear(slots);
 }
 
 void LevelArrays::evaluateWithNormals(const LevelPoint* below, bool smooth)

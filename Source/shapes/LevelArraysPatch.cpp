@@ -186,6 +186,7 @@ private:
     // from the splice (-1 until then).
     void followBaseOrder(LevelArrays& level, int scale) const
     {
+        level.renewTopologyStamp();
         ScratchBuffer<int> faceFirst, cornerCount, edgeFirst, counterpart;
         faceFirst.resize(size_t(base.faces.count));
         cornerCount.resize(size_t(base.faces.count));

@@ -92,65 +92,51 @@ public:
         return true;
     }
 
-    // The region's renewal; false, part done, where a fan cannot be walked.
-    bool renew(const Array<int>& faces, bool smooth, Array<int>& renormalised)
+    // The region's plan; false where a fan cannot be walked.
+    bool plan(const Array<int>& faces, RegionNormals& out)
     {
+        out.renewedFaces.resize(0);
+        out.vertices.resize(0);
+        out.fanEnds.resize(0);
+        out.fanFaces.resize(0);
         Array<VertexInFace> corners;
         appendCorners(faces, corners);
         // The moved corners' fans, walked once: for the faces to renew, then
         // for their own sums.
         const int moved = corners.count;
-        Array<int> fans;
-        Array<int> fanEnds(moved);
-        Array<int> renewed;
         Array<int> fan;
         level.faceMarks.reserve(level.faceCount);
         bool walked = true;
         for (int i = 0; i < moved && walked; ++i) {
             walked = collectFacesAround(corners[i].vertex, corners[i].face, fan);
-            for (int face : fan) {
-                fans.append(face);
+            for (int face : fan)
                 if (level.faceMarks.mark(face))
-                    renewed.append(face);
-            }
-            fanEnds.append(fans.count);
+                    out.renewedFaces.append(face);
+            appendSortedFan(corners[i].vertex, fan, out);
         }
-        level.faceMarks.clear(renewed);
+        level.faceMarks.clear(out.renewedFaces);
         if (!walked)
             return false;
-        level.renewFaceNormals(renewed);
         // Then the corners of the renewed faces that did not move.
-        appendCorners(renewed, corners);
-        for (int i = 0; i < corners.count; ++i) {
-            const int vertex = corners[i].vertex;
-            renormalised.append(vertex);
-            if (!smooth) {
-                level.normals[size_t(vertex)] = LevelPoint { 0, 0, 0 };
-                continue;
-            }
-            if (i < moved) {
-                fan.resize(0);
-                for (int k = i == 0 ? 0 : fanEnds[i - 1]; k < fanEnds[i]; ++k)
-                    fan.append(fans[k]);
-            } else if (!collectFacesAround(vertex, corners[i].face, fan)) {
+        appendCorners(out.renewedFaces, corners);
+        for (int i = moved; i < corners.count; ++i) {
+            if (!collectFacesAround(corners[i].vertex, corners[i].face, fan))
                 return false;
-            }
-            std::sort(fan.begin(), fan.end());
-            // Summed from zero in face order, as the whole pass adds them.
-            float sum[3] = { 0, 0, 0 };
-            for (int face : fan) {
-                const LevelPoint& normal = level.faceNormals[size_t(face)];
-                sum[0] += normal.x;
-                sum[1] += normal.y;
-                sum[2] += normal.z;
-            }
-            const Point3D normal = Point3D(sum[0], sum[1], sum[2]).normalized();
-            level.normals[size_t(vertex)] = LevelPoint { normal.x, normal.y, normal.z };
+            appendSortedFan(corners[i].vertex, fan, out);
         }
         return true;
     }
 
 private:
+    // Summed in face order, as the whole pass adds them.
+    static void appendSortedFan(int vertex, Array<int>& fan, RegionNormals& out)
+    {
+        std::sort(fan.begin(), fan.end());
+        out.vertices.append(vertex);
+        out.fanFaces.appendAll(fan);
+        out.fanEnds.append(out.fanFaces.count);
+    }
+
     int onlyCornerOf(int face, int vertex) const
     {
         int found = -1;
@@ -172,17 +158,33 @@ private:
 
 } // namespace
 
-bool LevelArrays::updateNormalsAround(const Array<int>& faces, bool smooth, Array<int>& renormalised)
+bool LevelArrays::planNormalsAround(const Array<int>& faces, RegionNormals& plan)
 {
-    const int before = renormalised.count;
-    if (Fans(*this).renew(faces, smooth, renormalised))
-        return true;
-    renormalised.resize(before);
-    if (smooth)
-        updateNormals();
-    else
-        updateFlatNormals();
-    return false;
+    plan.walkable = Fans(*this).plan(faces, plan);
+    return plan.walkable;
+}
+
+void LevelArrays::renewNormalsAround(const RegionNormals& plan, bool smooth)
+{
+    renewFaceNormals(plan.renewedFaces);
+    const int* fanFaces = plan.fanFaces.items;
+    for (int i = 0, from = 0; i < plan.vertices.count; from = plan.fanEnds[i++]) {
+        LevelPoint& normal = normals[size_t(plan.vertices[i])];
+        if (!smooth) {
+            normal = LevelPoint { 0, 0, 0 };
+            continue;
+        }
+        // Summed from zero in face order, as the whole pass adds them.
+        float sum[3] = { 0, 0, 0 };
+        for (int k = from; k < plan.fanEnds[i]; ++k) {
+            const LevelPoint& faceNormal = faceNormals[size_t(fanFaces[k])];
+            sum[0] += faceNormal.x;
+            sum[1] += faceNormal.y;
+            sum[2] += faceNormal.z;
+        }
+        const Point3D unit = Point3D(sum[0], sum[1], sum[2]).normalized();
+        normal = LevelPoint { unit.x, unit.y, unit.z };
+    }
 }
 
 void LevelArrays::cornersOf(const Array<int>& faces, Array<int>& corners)

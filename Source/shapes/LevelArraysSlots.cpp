@@ -58,6 +58,7 @@ int LevelArrays::dropDeadFaces(int edge)
 
 void LevelArrays::freeFaceRun(int first, int count, const Array<int>& facesAround, const Array<int>& edgesAround)
 {
+    renewTopologyStamp();
     Array<int> corners;
     Array<int> edges;
     for (int face = first; face < first + count; ++face) {

@@ -190,5 +190,6 @@ private:
 
 Array<int> LevelArrays::splice(const LevelArrays& part, const PartPlacement& placement)
 {
+    renewTopologyStamp();
     return PartSplicing(*this, part, placement).run();
 }

@@ -26,6 +26,7 @@ public:
         word |= bit;
         return fresh;
     }
+    bool isMarked(int slot) const { return bits[size_t(slot) >> 6] >> (slot & 63) & 1; }
     template <class T, class Slot> void clear(const Array<T>& marked, Slot slotOf)
     {
         for (const T& entry : marked)

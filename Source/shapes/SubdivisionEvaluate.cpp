@@ -92,19 +92,6 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
         levelRecord->arrays.updateFlatNormals();
 }
 
-bool SubdivisionLevels::updateLevelNormalsAround(int level, const Array<int>& faces, int mode, Array<int>& renormalised)
-{
-    LevelRecord* levelRecord = record(level);
-    if (!levelRecord)
-        return false;
-    // Summing around a region reads the normals just outside it.
-    if (hasStaleNormals(level)) {
-        updateLevelNormals(level, mode);
-        return false;
-    }
-    return levelRecord->arrays.updateNormalsAround(faces, InnerShape::isSmoothMode(mode), renormalised);
-}
-
 void SubdivisionLevels::markLevelNormalsCurrent(int mode)
 {
     normalsCurrentLevel = shownLevel;

@@ -176,13 +176,6 @@ public:
     // reevaluateLevels up to the shown level, then the shown level's
     // normals; the levels below are marked.
     void reevaluateLevelsWithShownNormals(int mode);
-    // After the corners of the listed face slots of a level moved: the
-    // normals updateLevelNormals would change, recomputed around those faces
-    // alone (or over the whole level where their fans cannot be walked or
-    // its normals are stale). The vertex slots whose normals were written
-    // are appended to renormalised; answers false, appending nothing, when
-    // the whole level was done.
-    bool updateLevelNormalsAround(int level, const Array<int>& faces, int mode, Array<int>& renormalised);
     // The shown level's normals already follow its positions in mode, and
     // the levels below are marked, as the patch leaves them: the shape's
     // next whole normal update without positions skips the levels.
@@ -362,9 +355,20 @@ private:
     // What a level's rows read, for the displacement that sets a vertex at
     // its row's sum (LevelDisplacementAccess.cpp).
     LevelArrays::Below rowsBelow(int level) const;
-    // evaluateLevelVertices of the corners of the listed face slots of the
-    // level, each once; corners is scratch.
-    void evaluateCorners(int level, const Array<int>& faces, Array<int>& corners);
+    // What the steps of a drag share: for one list of base faces, the
+    // corner slots each level re-derives and the shown level's normal plan,
+    // kept while every level's topology stands.
+    struct RegionPlan {
+        Array<int> baseFaces; // by map position
+        int level = 0;
+        Array<uint64_t> stamps; // levels 1 .. level
+        std::vector<Array<int>> corners; // levels 1 .. level at 0 .. level - 1
+        RegionNormals normals;
+    };
+    // The plan for the base faces on the shown level, made again unless the
+    // one kept still holds.
+    const RegionPlan& planRegion(const Array<Face*>& baseFaces);
+    bool planHolds(const Array<int>& baseFaceSlots) const;
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord
     LevelRecord baseRecord;
@@ -376,6 +380,7 @@ private:
     Array<FaceSnapshotEntry> faceSnapshot;
     Array<Edge*> seenEdges;
     Array<Vertex*> seenVertices;
+    RegionPlan regionPlan;
     // The base's positions as level 1's rows read them, kept between passes.
     ScratchBuffer<LevelPoint> basePositions;
     bool outOfDate = false;

@@ -264,9 +264,15 @@ TEST(LevelArraysEvaluate, RegionNormalsAreTheWholePasses)
                     }
                 }
             ASSERT_GT(moved.count, 0);
-            Array<int> renormalised;
-            renormalised.append(-1);
-            EXPECT_EQ(level.updateNormalsAround(moved, smooth, renormalised), region.walks);
+            RegionNormals plan;
+            EXPECT_EQ(level.planNormalsAround(moved, plan), region.walks);
+            if (plan.walkable)
+                level.renewNormalsAround(plan, smooth);
+            else if (smooth)
+                level.updateNormals();
+            else
+                level.updateFlatNormals();
+            const Array<int>& renormalised = plan.vertices;
 
             const LevelArrays& expected = whole.arrays[kRegionLevel];
             for (int v = 0; v < level.vertexCount; ++v) {
@@ -280,10 +286,6 @@ TEST(LevelArraysEvaluate, RegionNormalsAreTheWholePasses)
                 if (level.isDeadFace(f))
                     continue;
                 ASSERT_TRUE(sameBits(level.faceNormals[f], expected.faceNormals[f])) << "face " << f;
-            }
-            EXPECT_EQ(renormalised[0], -1);
-            if (!region.walks) {
-                EXPECT_EQ(renormalised.count, 1);
             }
         }
     }

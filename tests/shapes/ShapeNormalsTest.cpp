@@ -1,6 +1,7 @@
 // Normal updates compute the shown level's normals alone: the levels below
 // get their positions and a stale mark, and their normals when they are
 // shown or read again, to the bit what a whole pass over them gives then.
+#include "core/ObjectPool.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
@@ -19,21 +20,41 @@ namespace {
 
 const Point3D kPoison(0, 0, 7);
 
+void appendBits(std::vector<uint32_t>& bits, const Point3D& p)
+{
+    for (float value : { p.x, p.y, p.z }) {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        bits.push_back(word);
+    }
+}
+
 // Every face normal, then every vertex normal, as bits.
 std::vector<uint32_t> normalBits(const LevelView& level)
 {
     std::vector<uint32_t> bits;
-    auto add = [&bits](const Point3D& n) {
-        for (float value : { n.x, n.y, n.z }) {
-            uint32_t word;
-            std::memcpy(&word, &value, sizeof word);
-            bits.push_back(word);
-        }
-    };
+    auto add = [&bits](const Point3D& n) { appendBits(bits, n); };
     for (int f = 0; f < level.faceCount(); ++f)
         add(level.faceNormal(f));
     for (int v = 0; v < level.vertexCount(); ++v)
         add(level.normal(v));
+    return bits;
+}
+
+// The positions and normals of the live elements, as bits: a whole pass
+// also writes into the slots a patch freed.
+std::vector<uint32_t> liveBits(const LevelView& level)
+{
+    std::vector<uint32_t> bits;
+    auto add = [&bits](const Point3D& p) { appendBits(bits, p); };
+    for (int f = 0; f < level.faceCount(); ++f)
+        if (!level.isDeadFace(f))
+            add(level.faceNormal(f));
+    for (int v = 0; v < level.vertexCount(); ++v)
+        if (!level.isDeadVertex(v)) {
+            add(level.position(v));
+            add(level.normal(v));
+        }
     return bits;
 }
 
@@ -242,4 +263,51 @@ TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole
     poisonNormals(shape, 2);
     dragOneVertex(shape);
     EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
+}
+
+// The steps of a drag keep what the levels' topology decides of their
+// region; every edit of the levels between two steps (a patch, a rebuild,
+// another level shown) must make the next step find it again.
+TEST(ShownLevelNormals, DragStepsAfterAnEditOfTheLevelsFollowTheNewLevels)
+{
+    struct Edit {
+        const char* name;
+        void (*apply)(Shape&);
+    };
+    const Edit edits[] = {
+        { "a face turned", turnOneFace },
+        { "an edge of the region split, the levels rebuilt",
+            [](Shape& shape) {
+                shape.markChanged();
+                Array<Vertex*> inserted;
+                inserted.append(ObjectPool<Vertex>::create(1.5f, 0.1f, 0));
+                shape.splitEdgeAtVertices(shape.findEdge(shape.vertices[1], shape.vertices[2]), inserted);
+                shape.rebuildLevels();
+            } },
+        { "levels rebuilt", [](Shape& shape) { shape.rebuildLevels(); } },
+        { "another level shown", [](Shape& shape) { shape.setLevel(1); } },
+        { "a face deleted",
+            [](Shape& shape) {
+                shape.markChanged();
+                Array<Face*> deleted;
+                deleted.append(shape.faces[7]);
+                shape.deleteFaces(deleted);
+                shape.updateLevels();
+                shape.updateNormals(true, false, -1);
+            } },
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        Shape shape;
+        buildGrid(shape, 6);
+        shape.setShadingMode(kShadeSmooth);
+        shape.setLevel(2);
+        dragOneVertex(shape);
+        edit.apply(shape);
+        dragOneVertex(shape);
+        const LevelView shown = shape.levelView(shape.currentLevel());
+        const std::vector<uint32_t> dragged = liveBits(shown);
+        shape.updateNormals(true, true, -1);
+        EXPECT_EQ(dragged, liveBits(shown));
+    }
 }

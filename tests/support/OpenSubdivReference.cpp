@@ -125,6 +125,29 @@ void applyReferenceStencils(const ReferenceStencils& stencils, const float* base
     stencils.UpdateValues(SourceSpan{ base }, target);
 }
 
+std::vector<int> referenceRowsReading(const ReferenceStencils& stencils, int baseVertex)
+{
+    std::vector<int> rows;
+    const std::vector<int>& sizes = stencils.GetSizes();
+    const std::vector<Far::Index>& offsets = stencils.GetOffsets();
+    const std::vector<Far::Index>& sources = stencils.GetControlIndices();
+    for (int row = 0; row < int(sizes.size()); ++row)
+        for (int k = offsets[size_t(row)]; k < offsets[size_t(row)] + sizes[size_t(row)]; ++k)
+            if (sources[size_t(k)] == baseVertex) {
+                rows.push_back(row);
+                break;
+            }
+    return rows;
+}
+
+void applyReferenceStencilRows(
+    const ReferenceStencils& stencils, const std::vector<int>& rows, const float* base, float* refined)
+{
+    TargetSpan target{ refined };
+    for (int row : rows)
+        stencils.UpdateValues(SourceSpan{ base }, target, row, row + 1);
+}
+
 PlainMesh referenceLevel(const PlainMesh& mesh, int level)
 {
     PlainMesh result;

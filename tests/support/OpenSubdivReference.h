@@ -15,6 +15,7 @@
 #include <opensubdiv/far/topologyRefiner.h>
 
 #include <memory>
+#include <vector>
 
 using ReferenceRefiner = OpenSubdiv::Far::TopologyRefiner;
 // The float table as the factory builds it: the factory's StencilTable
@@ -38,6 +39,11 @@ void interpolateReferenceLevels(const ReferenceRefiner& refiner, const float* ba
 // order interpolateReferenceLevels writes them.
 std::unique_ptr<const ReferenceStencils> createReferenceStencils(const ReferenceRefiner& refiner);
 void applyReferenceStencils(const ReferenceStencils& stencils, const float* base, float* refined);
+// The rows of the table that read the base vertex, and those rows alone
+// applied again: what moving that one vertex costs the peer at the least.
+std::vector<int> referenceRowsReading(const ReferenceStencils& stencils, int baseVertex);
+void applyReferenceStencilRows(
+    const ReferenceStencils& stencils, const std::vector<int>& rows, const float* base, float* refined);
 
 // Level `level` (1 or more) of `mesh`: positions, quads and the edges that
 // stay infinitely sharp (boundary edges excluded). Empty when the mesh is
