@@ -6,7 +6,10 @@
 // every level (stencils of the region, normals, the cache slots), once with
 // the vertex marked through the shape (what the step costs should follow
 // the region, from a 100k to a 1M cage) and once with its flag set alone
-// (collecting and clearing then pass over the whole base); a
+// (collecting and clearing then pass over the whole base). A drag's first
+// step, which finds the region on the levels that the later steps keep, is
+// measured apart, and so is the peer's least share of a step: OpenSubdiv's
+// stencil rows that read the moved vertex, summed again. A
 // topology step turns the corner order of one face (every level below the
 // face changes) and patches the levels. Both are set against a full
 // rebuild of the levels, which is what either would cost without them.
@@ -289,6 +292,24 @@ void BM_ObjectTurnStepDisplaced(benchmark::State& state)
     state.counters["levelFaces"] = double(shape->levelView(2).faceCount());
 }
 
+// What a drag costs before its first step: the manipulation context takes
+// one selected vertex and collects the faces around it, on cages of 100k
+// and 1M quads at level 1.
+void BM_DragSetupByCageSize(benchmark::State& state)
+{
+    const TorusSize size = { int(state.range(0)), 250 };
+    std::unique_ptr<Shape> shape = buildTorus(size);
+    shape->setLevel(1);
+    Array<Vertex*> selected;
+    selected.append(draggedVertex(*shape, size));
+    Array<Shape*> shapes;
+    shapes.append(shape.get());
+    ManipulationContext context;
+    for (auto _ : state)
+        context.setVertices(selected, shapes, false);
+    state.counters["baseFaces"] = double(shape->faces.count);
+}
+
 } // namespace
 
 BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -311,3 +332,4 @@ BENCHMARK(BM_DragStepByCageSize)
     ->Args({ 400, 0 })
     ->Args({ 4000, 0 })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragSetupByCageSize)->ArgName("around")->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -124,6 +124,7 @@ void SubdivisionLevels::release()
     seenEdges.clear();
     seenVertices.clear();
     basePositions.release();
+    regionPlan = RegionPlan();
     patched.clear();
     patchedWhole = true;
     normalsCurrentLevel = -1;

@@ -162,8 +162,16 @@ void ManipulationContext::markMoved()
     }
     for (Shape* shape : shapes)
         shape->clearMovedMarks();
-    for (Vertex* vertex : vertices)
-        vertex->setFlag(kChanged);
+    // A shape that lists what moved finds the faces around it without a
+    // pass over its whole mesh; with several shapes, which vertex is whose
+    // is not known here.
+    if (shapes.count == 1) {
+        for (Vertex* vertex : vertices)
+            shapes[0]->markMoved(vertex);
+    } else {
+        for (Vertex* vertex : vertices)
+            vertex->setFlag(kChanged);
+    }
     for (Shape* shape : shapes)
         shape->collectChangedFaces();
 }
