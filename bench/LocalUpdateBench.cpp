@@ -332,4 +332,4 @@ BENCHMARK(BM_DragStepByCageSize)
     ->Args({ 400, 0 })
     ->Args({ 4000, 0 })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragSetupByCageSize)->ArgName("around")->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragSetupByCageSize)->ArgName("around")->Arg(400)->Arg(4000)->Unit(benchmark::kMicrosecond);
