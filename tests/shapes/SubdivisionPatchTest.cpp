@@ -7,9 +7,13 @@
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
 #include "support/SubdivisionChecks.h"
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/ReferenceAgreement.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -56,6 +60,12 @@ void expectSameAsRebuild(const Shape& shape)
         for (size_t i = 0; i < actual.size(); ++i)
             ASSERT_TRUE(pointNear(actual[i], expected[i], 1e-6f)) << "corner " << i;
     }
+#if VANTO_HAVE_OPENSUBDIV
+    // A rebuild shares the patch's code; OpenSubdiv does not.
+    if (reference_agreement::refinesAlike(shape)) {
+        ASSERT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");
+    }
+#endif
 }
 
 // A closed level: every edge between two faces, every corner edge joining
@@ -124,15 +134,20 @@ void afterEdit(Shape& shape)
 
 class RandomLocalEdits {
 public:
-    explicit RandomLocalEdits(unsigned seed)
+    // Without reversals a face turns its corners instead, so the faces stay
+    // wound alike and OpenSubdiv can hold the levels too.
+    RandomLocalEdits(unsigned seed, bool reverses)
         : random(seed)
+        , reverses(reverses)
     {
     }
 
     // Answers whether the edit changed the topology.
     bool run(Shape& shape)
     {
-        const int kind = pick(6);
+        int kind = pick(6);
+        if (kind == 1 && !reverses)
+            kind = 3;
         if (kind == 1) {
             Array<Face*> list;
             for (int i = 1 + pick(3); i > 0; --i)
@@ -170,6 +185,7 @@ private:
     Face* anyFace(Shape& shape) { return shape.faces[pick(shape.faces.count)]; }
 
     std::mt19937 random;
+    const bool reverses;
 };
 
 } // namespace
@@ -180,14 +196,16 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
         unsigned seed;
         int level;
         int edits;
+        bool reverses = true;
     };
-    const Case cases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 }, { 6, 3, 30 } };
+    const Case cases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 }, { 6, 3, 30 },
+        { 7, 2, 60, false }, { 8, 3, 30, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::unique_ptr<Shape> owner = roundedCube();
         Shape& shape = *owner;
         shape.setLevel(c.level);
-        RandomLocalEdits edits(c.seed);
+        RandomLocalEdits edits(c.seed, c.reverses);
         for (int step = 0; step < c.edits; ++step) {
             SCOPED_TRACE(step);
             edits.run(shape);
@@ -200,6 +218,70 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
         }
     }
 }
+
+#if VANTO_HAVE_OPENSUBDIV
+namespace {
+
+// The belt of a rounded cube (its edges at z = 0) creased: a closed loop,
+// so that every crease vertex has two crease edges.
+void creaseBelt(Shape& shape)
+{
+    for (Edge* edge : shape.edges)
+        if (std::fabs(edge->vertex1->z) < 1e-6f && std::fabs(edge->vertex2->z) < 1e-6f)
+            edge->setFlag(kCrease);
+    shape.rebuildLevels();
+}
+
+} // namespace
+
+// Creased meshes patched: the region's new stencils follow border edges
+// alone, so a corner of three creases gets the smooth vertex rule (it stays
+// put in a rebuild) and a crease vertex the smooth one too. Disabled until
+// the patch's stencils follow creases.
+TEST(SubdivisionPatch, DISABLED_PatchedCreasedMeshesKeepTheCreaseRules)
+{
+    Shape cube;
+    buildCreasedCube(cube);
+    cube.setLevel(2);
+    cube.markChanged();
+    turnCorners(cube.faces[5]);
+    afterEdit(cube);
+    EXPECT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(cube), "");
+    expectSameAsRebuild(cube);
+
+    std::unique_ptr<Shape> owner = roundedCube();
+    Shape& belted = *owner;
+    belted.setLevel(2);
+    creaseBelt(belted);
+    RandomLocalEdits edits(7, false);
+    for (int step = 0; step < 20 && !HasFailure(); ++step) {
+        SCOPED_TRACE(step);
+        edits.run(belted);
+        if (reference_agreement::refinesAlike(belted)) {
+            EXPECT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(belted), "");
+        }
+        expectSameAsRebuild(belted);
+    }
+}
+
+// One edit that changes a face and moves one of its corners: the patch
+// renews only the region around the changed face, but the moved corner's
+// neighbours carry the move to level 2 vertices outside it, which keep
+// their old places. Disabled until the patch follows moved vertices.
+TEST(SubdivisionPatch, DISABLED_TurningAFaceAndMovingItsCornerLeavesNoLevelVertexBehind)
+{
+    Shape shape;
+    buildCube(shape);
+    shape.setLevel(2);
+    shape.markChanged();
+    turnCorners(shape.faces[3]);
+    Vertex& corner = *shape.faces[3]->corners[0].vertex;
+    corner.setCoordinates(corner.x + 0.2f, corner.y - 0.1f, corner.z + 0.3f);
+    afterEdit(shape);
+    EXPECT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");
+    expectSameAsRebuild(shape);
+}
+#endif
 
 TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
 {
