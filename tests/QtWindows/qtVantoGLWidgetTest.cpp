@@ -200,8 +200,8 @@ TEST_F(ViewportInput, PlainPressesOfAHeldKeyAreItsRepeatsUntilItIsReleasedOrTheF
     QApplication::sendEvent(&widget, &focusOut);
     key(true, Qt::Key_K);
     EXPECT_EQ(take(),
-        (Calls { describe("key", { Qt::Key_K, 0 }), describe("repeat", { Qt::Key_K, 0 }), describe("hold", { Qt::Key_K }),
-            describe("key", { Qt::Key_K, 0 }), describe("key", { Qt::Key_K, 0 }) }));
+        (Calls { describe("key", { Qt::Key_K, 0 }), describe("repeat", { Qt::Key_K, 0 }),
+            describe("hold", { Qt::Key_K }), describe("key", { Qt::Key_K, 0 }), describe("key", { Qt::Key_K, 0 }) }));
 }
 
 TEST_F(ViewportInput, EditingKeysGoToTheirOwnCallsAndModifierKeysToNone)

@@ -111,13 +111,11 @@ struct LinkedScene {
 };
 
 const LinkedScene kLinkedScenes[] = {
-    {"absolute", {{"scene.vnb", "@/real/scene.vnb"}}, "real/scene.vnb", true},
-    {"relative", {{"scene.vnb", "real/scene.vnb"}}, "real/scene.vnb", true},
-    {"relative chain across folders",
-     {{"scene.vnb", "links/middle.vnb"}, {"links/middle.vnb", "../real/scene.vnb"}},
-     "real/scene.vnb",
-     true},
-    {"dangling", {{"scene.vnb", "real/new.vnb"}}, "real/new.vnb", false},
+    { "absolute", { { "scene.vnb", "@real/scene.vnb" } }, "real/scene.vnb", true },
+    { "relative", { { "scene.vnb", "real/scene.vnb" } }, "real/scene.vnb", true },
+    { "relative chain across folders",
+        { { "scene.vnb", "links/middle.vnb" }, { "links/middle.vnb", "../real/scene.vnb" } }, "real/scene.vnb", true },
+    { "dangling", { { "scene.vnb", "real/new.vnb" } }, "real/new.vnb", false },
 };
 
 // Lays the links out under the folder; "@" in a link's text stands for the folder.
@@ -127,14 +125,24 @@ void layOut(const TemporaryFolder& folder, const LinkedScene& scene)
     fs::create_directories(folder.file("links"));
     if (scene.fileExists) {
         writeWholeFile(folder.file(scene.linkedFile), "old");
-        fs::permissions(folder.file(scene.linkedFile), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::permissions(
+            folder.file(scene.linkedFile), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
     for (const auto& [link, text] : scene.links) {
         std::string linkText = text;
         if (linkText[0] == '@')
-            linkText = folder.path() + linkText.substr(2);
+            linkText = folder.path() + linkText.substr(1);
         fs::create_symlink(linkText, folder.file(link));
     }
+}
+
+// The relative link still stands, and the file it names holds the content
+// alone in its folder.
+void expectLinkKeptAndItsFileHolds(const TemporaryFolder& folder, const std::string& content)
+{
+    EXPECT_TRUE(fs::is_symlink(folder.file("scene.vnb")));
+    EXPECT_EQ(readWholeFile(folder.file("real/scene.vnb")), content);
+    EXPECT_EQ(filesIn(folder.file("real")), 1);
 }
 
 } // namespace
@@ -175,9 +183,7 @@ TEST(AtomicFile, AFailedSaveThroughALinkKeepsTheLinkedFile)
         file.write(block.data(), block.size());
         EXPECT_FALSE(file.commit());
     }
-    EXPECT_TRUE(fs::is_symlink(folder.file("scene.vnb")));
-    EXPECT_EQ(readWholeFile(folder.file("real/scene.vnb")), "old");
-    EXPECT_EQ(filesIn(folder.file("real")), 1);
+    expectLinkKeptAndItsFileHolds(folder, "old");
 }
 
 TEST(AtomicFile, AGivenTemporaryFileMovesToTheLinkedFilesFolder)
@@ -191,9 +197,7 @@ TEST(AtomicFile, AGivenTemporaryFileMovesToTheLinkedFilesFolder)
         file.writeText("new");
         EXPECT_TRUE(file.commit());
     }
-    EXPECT_TRUE(fs::is_symlink(folder.file("scene.vnb")));
-    EXPECT_EQ(readWholeFile(folder.file("real/scene.vnb")), "new");
-    EXPECT_EQ(filesIn(folder.file("real")), 1);
+    expectLinkKeptAndItsFileHolds(folder, "new");
 }
 
 TEST(AtomicFile, RefusesALoopOfLinks)
