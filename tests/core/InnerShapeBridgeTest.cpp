@@ -34,6 +34,16 @@ void addSheet(InnerShape& mesh, int n, int m, float z, bool flipped)
         }
 }
 
+// A lower sheet facing down at z = 0 under an upper one facing up at z = 1,
+// with edges and normals.
+void stackSheets(InnerShape& mesh, int lowerN, int lowerM, int upperN, int upperM)
+{
+    addSheet(mesh, lowerN, lowerM, 0, true);
+    addSheet(mesh, upperN, upperM, 1, false);
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
 Array<Edge*> borderEdges(const InnerShape& mesh)
 {
     Array<Edge*> border;
@@ -78,10 +88,7 @@ TEST(InnerShapeBridge, LoopsBridgeWithOneQuadPerEdgeOfTheShorter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InnerShape mesh;
-        addSheet(mesh, 2, 2, 0, true);
-        addSheet(mesh, c.n, c.m, 1, false);
-        mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        stackSheets(mesh, 2, 2, c.n, c.m);
         const int faces = mesh.faces.count;
 
         EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
@@ -133,10 +140,7 @@ TEST(InnerShapeBridge, OpenChainsPairEndWithEnd)
 TEST(InnerShapeBridge, FacesAreReplacedByTheBandBetweenThem)
 {
     InnerShape mesh;
-    addSheet(mesh, 3, 3, 0, true);
-    addSheet(mesh, 3, 3, 1, false);
-    mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    stackSheets(mesh, 3, 3, 3, 3);
     Face* lower = mesh.faces[4];
     Face* upper = mesh.faces[13];
 
@@ -204,9 +208,7 @@ TEST(InnerShapeBridge, ARefusedBridgeChangesNothing)
 TEST(InnerShapeBridge, TheBandIsTheOneQuadsAddedOneByOneMade)
 {
     InnerShape mesh;
-    addSheet(mesh, 2, 2, 0, true);
-    addSheet(mesh, 2, 1, 1, false);
-    mesh.buildEdgesFromFaces();
+    stackSheets(mesh, 2, 2, 2, 1);
     for (int i = 0; i < mesh.faces.count; ++i)
         for (FaceCorner& corner : mesh.faces[i]->corners) {
             corner.u = corner.vertex->x / 4 + (i % 2 == 1 ? 0.5f : 0);
@@ -214,7 +216,6 @@ TEST(InnerShapeBridge, TheBandIsTheOneQuadsAddedOneByOneMade)
         }
     for (int i = 0; i < mesh.edges.count; i += 3)
         mesh.edges[i]->setFlag(kCrease);
-    mesh.updateNormals(true, false, -1);
 
     EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
     EXPECT_EQ(describeEdgesAndFaces(mesh),
@@ -240,10 +241,7 @@ TEST(InnerShapeBridge, TheBandIsTheOneQuadsAddedOneByOneMade)
 TEST(InnerShapeBridge, ALongBandDerivesTheEdgesOnce)
 {
     InnerShape mesh;
-    addSheet(mesh, 100, 1, 0, true);
-    addSheet(mesh, 100, 1, 1, false);
-    mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    stackSheets(mesh, 100, 1, 100, 1);
     const int faces = mesh.faces.count;
     const int derivationsBefore = edgeDerivations;
 
