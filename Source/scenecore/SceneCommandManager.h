@@ -84,8 +84,9 @@ public:
     // group them.
     Shape* mergeShapes(const Array<Shape*>& shapes);
     // The plain meshes of the list, in order: what Combine and Merge may
-    // join. A light's vertices are its own position and target and an
-    // instance has no mesh, so neither can hand elements over.
+    // join. A light's vertices are its own position and target, an instance
+    // has no mesh and a UV proxy mirrors its source face by face, so none of
+    // them can hand elements over.
     static Array<Shape*> meshObjectsOf(const Array<Shape*>& shapes);
 
     // Mesh edits of the selection (the element under the cursor standing in
@@ -230,8 +231,8 @@ private:
     // Command 48: the shown level of the active shapes (with none, every
     // visible, unlocked shape) becomes their control mesh; one undo step.
     void refineControlMesh();
-    // Command 70: the selected meshes merged into the first selected; lights
-    // and instances stay as they are.
+    // Command 70: the selected meshes merged into the first selected; lights,
+    // instances and UV proxies stay as they are.
     void combineObjects();
     // Command 182: each selected object's instance mirror on or off, about
     // the axis of the instance-mirror options; no undo step.
