@@ -9,7 +9,7 @@ class Shape;
 
 // Reads the shown levels when built. Record it ahead of the geometry records
 // of the same group: undo then runs after theirs and steps the old base back
-// up to the level it showed; redo runs before them, where stepping is cheap.
+// up to the level it showed, and redo steps it down before they replace it.
 class URchangeShownLevels : public UndoCommand {
 public:
     explicit URchangeShownLevels(const Array<Shape*>& shapes);
