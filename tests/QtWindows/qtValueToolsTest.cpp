@@ -133,10 +133,11 @@ TEST_F(ValueToolsInWindow, IInsetsTheClickedFaceAndAltEExtrudesItFurtherByTheDra
 
     key(Qt::Key_I);
     ASSERT_EQ(tools().activeTools()[0], &tools().insetManipulator());
-    dragFromHandle(10);
-    const float grown = worldLength(10);
+    // Less than half the face, so that the rim does not pass its middle.
+    dragFromHandle(4);
+    const float travel = worldLength(4);
     for (const FaceCorner& corner : front->corners)
-        EXPECT_NEAR(std::fabs(corner.vertex->x), half + grown, 1e-3f) << "the face grows by the travel";
+        EXPECT_NEAR(std::fabs(corner.vertex->x), half - travel, 1e-3f) << "the face shrinks by the travel";
     key(Qt::Key_Z, Qt::ControlModifier);
     for (const FaceCorner& corner : front->corners)
         EXPECT_NEAR(std::fabs(corner.vertex->x), half, 1e-4f);
