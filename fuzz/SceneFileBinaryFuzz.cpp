@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the binary scene reader. One started scene core
 // serves every input (building it costs more than most reads) and is
-// cleared after each.
+// cleared after each. The seeds in fuzz/corpus/scene_binary/ are scenes
+// saved by the program's own writer; tests/formats/SceneFileFuzzSeedsTest.cpp
+// makes them and says how to remake them.
 #include "FuzzScratch.h"
 #include "formats/SceneFileBinary.h"
 #include "scenecore/SceneController.h"

@@ -6,6 +6,7 @@
 #include "scenecore/SceneController.h"
 #include "tools/SceneToolManager.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabletEvent>
@@ -163,7 +164,7 @@ void qtVantoGLWidget::keyPressEvent(QKeyEvent* event)
     if (isModifierKey(key) || key == Qt::Key_Tab)
         return;
     const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::KeyPress, tabHeld);
-    if (event->isAutoRepeat()) {
+    if (event->isAutoRepeat() || (key == heldKey && modifiers == heldModifiers)) {
         if (!repeatReported) {
             repeatReported = true;
             controller.keyRepeat(key, modifiers);
@@ -171,6 +172,8 @@ void qtVantoGLWidget::keyPressEvent(QKeyEvent* event)
         return;
     }
     repeatReported = false;
+    heldKey = key;
+    heldModifiers = modifiers;
     controller.keyPress(key, modifiers);
 }
 
@@ -186,10 +189,18 @@ void qtVantoGLWidget::keyReleaseEvent(QKeyEvent* event)
         tabHeld = false;
         return;
     }
+    if (key == heldKey)
+        heldKey = 0;
     if (repeatReported)
         controller.keyReleaseAfterHold(key);
     else
         controller.keyReleaseAfterTap(key);
+}
+
+void qtVantoGLWidget::focusOutEvent(QFocusEvent* event)
+{
+    heldKey = 0;
+    QGLWidget::focusOutEvent(event);
 }
 
 void qtVantoGLWidget::tabletEvent(QTabletEvent* event)

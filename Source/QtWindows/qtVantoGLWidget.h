@@ -35,6 +35,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A key released while another widget had the focus never reaches the
+    // viewport, so nothing counts as held any more.
+    void focusOutEvent(QFocusEvent* event) override;
     // Stores the pen pressure for the painting tools and leaves the event
     // unaccepted, so the toolkit goes on to deliver it as a mouse event.
     void tabletEvent(QTabletEvent* event) override;
@@ -47,6 +50,12 @@ private:
     // Set once the first auto-repeat of a held key went to the core; later
     // repeats of the same hold are dropped.
     bool repeatReported = false;
+    // The key (and modifier index) whose fresh press went to the core and
+    // that has not been released since, 0 when none. Some window systems
+    // deliver a held key's repeats as plain presses; another press of this
+    // key with the same modifiers is one of them.
+    int heldKey = 0;
+    int heldModifiers = 0;
     // While set every modifier index is 8. Cleared by a Tab release and by
     // every mouse-button release.
     bool tabHeld = false;

@@ -1,6 +1,7 @@
 // Temporary-file-and-rename saving shared by every file writer.
 #include "core/AtomicFile.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -19,6 +20,37 @@ mode_t modeForReplacement(const String& target)
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// The system's own bound on a chain of links; a longer chain is a loop.
+constexpr int kMostLinksFollowed = 40;
+
+// The path up to and including its last '/', empty for a bare file name.
+String folderOf(const String& path)
+{
+    const char* text = path.c_str();
+    const char* slash = strrchr(text, '/');
+    return slash ? path.substring(0, static_cast<int>(slash - text)) : String("");
+}
+
+// The file a chain of links ends at, which need not exist yet; a link's
+// relative target counts from the link's own folder. Empty when the chain
+// loops or a link cannot be read.
+String followLinks(const String& path)
+{
+    String current = path;
+    for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
+        char named[PATH_MAX];
+        const ssize_t length = readlink(current.c_str(), named, sizeof named);
+        if (length <= 0 || length >= static_cast<ssize_t>(sizeof named))
+            return String();
+        named[length] = 0;
+        current = named[0] == '/' ? String(named) : folderOf(current).concat(named);
+    }
+    return String();
 }
 
 } // namespace
@@ -40,6 +72,10 @@ bool AtomicFile::open()
 {
     if (file || target.isEmpty())
         return false;
+    if (!replaceLinkedFile()) {
+        hasFailed = true;
+        return false;
+    }
     const int descriptor = temporaryGiven ? createGivenTemporary() : createUniqueTemporary();
     if (descriptor < 0) {
         hasFailed = true;
@@ -52,6 +88,17 @@ bool AtomicFile::open()
         discard();
         return false;
     }
+    return true;
+}
+
+bool AtomicFile::replaceLinkedFile()
+{
+    const String linked = followLinks(target);
+    if (linked.isEmpty())
+        return false;
+    if (linked != target && temporaryGiven)
+        temporary = folderOf(linked).concat(temporary.fileName());
+    target = linked;
     return true;
 }
 

@@ -10,13 +10,17 @@
 // temporary file in the target's folder, every write is checked, and only a
 // complete, flushed and synced file is renamed over the target. A failed
 // save therefore never destroys the previous file, and leaves no temporary
-// file behind.
+// file behind. A target that is a symbolic link (or a chain of them) stays
+// one: the file it names is replaced, in that file's folder, and is created
+// there when it does not exist yet.
 class AtomicFile {
 public:
     // The temporary file gets a unique name made from the target's.
     explicit AtomicFile(const String& targetPath);
     // The temporary file is the given path, which must lie in the target's
-    // folder (rename stays within one file system) and must not exist yet.
+    // folder (rename stays within one file system) and must not exist yet;
+    // when the target is a link, the same name is used in the linked file's
+    // folder.
     AtomicFile(const String& targetPath, const String& temporaryPath);
     // Removes the temporary file when commit did not succeed.
     ~AtomicFile();
@@ -24,7 +28,8 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the temporary file next to the target.
-    // Fails (returns false) when the folder cannot take a new file.
+    // Fails (returns false) when the folder cannot take a new file or the
+    // target is a chain of links that loops.
     bool open();
     // Each write records its failure; later writes after a failure do nothing.
     bool write(const void* bytes, size_t size);
@@ -41,6 +46,9 @@ public:
     bool commit();
 
 private:
+    // Points the target (and a given temporary file) at the file its links
+    // name; false when the links cannot be followed.
+    bool replaceLinkedFile();
     // Each answers the new file's descriptor, -1 when none could be made.
     int createUniqueTemporary();
     int createGivenTemporary();

@@ -22,6 +22,11 @@ class ShapeInstance;
 // other code writes into the same fields, so a fresh value never collides.
 extern int markGeneration;
 
+// How many whole-mesh edge derivations (buildEdgesFromFaces, rebuildEdges)
+// have run, over every mesh. Each passes every edge, so an edit that adds
+// many faces must not run one per face; tests read the count.
+extern int edgeDerivations;
+
 // Takes count consecutive fresh values and answers the first.
 inline int takeFreshMarks(int count = 1)
 {
@@ -513,6 +518,10 @@ public:
     //          existing face has all its corners among the vertices.
     //   Edges found twice are dropped (ownership: see DroppedElements).
     virtual void appendPolygon(const Array<Vertex*>& list, DroppedElements* dropped = nullptr);
+    // appendPolygon on each list in turn, each seeing the faces the earlier
+    // ones made, with one edge derivation in all instead of one per face:
+    // the new faces are joined to their edges as they come.
+    void appendPolygons(const Array<Array<Vertex*>>& lists, DroppedElements* dropped = nullptr);
     //   needs  the chain's vertices in order; vertices the mesh lacks are
     //          appended.
     //   makes  face-less edges between consecutive vertices (no closing
@@ -523,7 +532,7 @@ public:
     bool canBridgeEdges(const Array<Edge*>& list);
     //   needs  two edge-connected groups among the listed border edges (one
     //          face each); further groups are ignored.
-    //   makes  a band of quads through appendPolygon, from the closest pair
+    //   makes  a band of quads through appendPolygons, from the closest pair
     //          of chain ends (or edges, for loops) outward along both groups
     //          in step; the longer group's leftover edges stay unbridged.
     //          Clears every edge's selection. What the appends drop is
@@ -833,6 +842,10 @@ public:
     int32_t textureWord = 0;
 
 private:
+    // The walk of unifyNormals: each listed face still marked 1 (number)
+    // takes the orientation of the first face marked 0 across its edges,
+    // which spreads to the faces marked 1 around it.
+    void orientFacesFromNeighbours(const Array<Face*>& list);
     // Appends fresh pooled copies of the other mesh's vertices (position and
     // normal), edges (crease flag) and faces (corners, holes, materials),
     // wired among themselves. Overwrites the numbers of the other's vertices

@@ -2,7 +2,11 @@
 // on one side of the mirror plane or on both.
 #include "core/InnerShape.h"
 
+#include "core/EdgeLookup.h"
 #include "core/ObjectPool.h"
+
+#include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -48,53 +52,180 @@ Array<Array<Vertex*>> appendPasses(InnerShape& mesh, const Array<Vertex*>& list)
     return passes;
 }
 
-} // namespace
-
-bool InnerShape::canAppendPolygon(const Array<Vertex*>& list)
+// Three or more vertices, none null, none next to itself.
+bool outlinesPolygon(const Array<Vertex*>& list)
 {
     if (list.count < 3)
         return false;
     for (int k = 0; k < list.count; ++k)
         if (!list[k] || list[k] == list[(k + 1) % list.count])
             return false;
-    const int listed = takeFreshMarks();
-    for (Vertex* vertex : vertices)
-        vertex->number = -1;
-    for (Vertex* vertex : list)
-        vertex->number = listed;
-    for (const Face* face : faces) {
-        bool covered = face->corners.count > 0;
-        for (int i = 0; i < face->corners.count && covered; ++i)
-            covered = face->corners[i].vertex->number == listed;
-        if (covered)
-            return false;
-    }
     return true;
+}
+
+bool allCornersMarked(const Face* face, int mark)
+{
+    bool marked = face->corners.count > 0;
+    for (int i = 0; i < face->corners.count && marked; ++i)
+        marked = face->corners[i].vertex->number == mark;
+    return marked;
+}
+
+// The faces that could cover a polygon of the lists (every corner among its
+// vertices): those with every outer corner among the lists' vertices, filed
+// under each corner, so that a polygon looks only at the faces around its
+// own vertices. Uses the vertices' numbers.
+class CoveringFaces {
+public:
+    CoveringFaces(const InnerShape& mesh, const Array<Array<Vertex*>>& lists)
+    {
+        const int listed = takeFreshMarks();
+        for (const Array<Vertex*>& list : lists)
+            for (Vertex* vertex : list)
+                if (vertex) {
+                    vertex->number = listed;
+                    facesAt.emplace(vertex, Array<Face*>());
+                }
+        for (Face* face : mesh.faces)
+            if (allCornersMarked(face, listed))
+                file(face);
+    }
+
+    // A face made since, when its corners are all listed vertices.
+    void add(Face* face)
+    {
+        for (const FaceCorner& corner : face->corners)
+            if (facesAt.find(corner.vertex) == facesAt.end())
+                return;
+        file(face);
+    }
+
+    bool covers(const Array<Vertex*>& polygon)
+    {
+        const int own = takeFreshMarks();
+        for (Vertex* vertex : polygon)
+            vertex->number = own;
+        for (const Vertex* vertex : polygon) {
+            const auto at = facesAt.find(vertex);
+            if (at == facesAt.end())
+                continue;
+            for (const Face* face : at->second)
+                if (allCornersMarked(face, own))
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    void file(Face* face)
+    {
+        for (const FaceCorner& corner : face->corners)
+            facesAt[corner.vertex].append(face);
+    }
+
+    std::unordered_map<const Vertex*, Array<Face*>> facesAt;
+};
+
+// Joins new faces to the mesh's edges as a derivation would: each side takes
+// the edge joining its ends, or a new edge appended to the mesh, and lists
+// the face last. Needs the edges derived, without duplicates.
+class EdgeJoiner {
+public:
+    explicit EdgeJoiner(InnerShape& mesh)
+        : mesh(mesh)
+        , lookup(mesh.edges.count, mesh.vertices.count)
+    {
+        for (Edge* edge : mesh.edges)
+            lookup.add(edge);
+    }
+
+    void join(Face* face)
+    {
+        const int n = face->corners.count;
+        for (int i = 0; i < n; ++i) {
+            FaceCorner& corner = face->corners[i];
+            Vertex* next = face->corners[(i + 1) % n].vertex;
+            corner.edge = lookup.findOrAdd(corner.vertex, next, [&] {
+                Edge* edge = ObjectPool<Edge>::create(corner.vertex, next);
+                edge->index = mesh.edges.count;
+                mesh.edges.append(edge);
+                return edge;
+            });
+            corner.edge->faces.append(face);
+            corner.edge->setFlag(kBorder, corner.edge->faces.count < 2);
+        }
+    }
+
+private:
+    InnerShape& mesh;
+    EdgeLookup lookup;
+};
+
+} // namespace
+
+bool InnerShape::canAppendPolygon(const Array<Vertex*>& list)
+{
+    Array<Array<Vertex*>> lists;
+    lists.append(list);
+    return outlinesPolygon(list) && !CoveringFaces(*this, lists).covers(list);
 }
 
 void InnerShape::appendPolygon(const Array<Vertex*>& list, DroppedElements* dropped)
 {
+    Array<Array<Vertex*>> lists;
+    lists.append(list);
+    appendPolygons(lists, dropped);
+}
+
+void InnerShape::appendPolygons(const Array<Array<Vertex*>>& lists, DroppedElements* dropped)
+{
     markChanged();
-    if (!canAppendPolygon(list))
-        return;
-    Array<Face*> made;
-    for (const Array<Vertex*>& polygon : appendPasses(*this, list)) {
-        appendMissingVertices(polygon, 0, polygon.count - 1);
-        Face* face = ObjectPool<Face>::create(polygon);
-        faces.append(face);
-        made.append(face);
+    CoveringFaces covering(*this, lists);
+    std::unique_ptr<EdgeJoiner> joiner;
+    bool oriented = false;
+    for (const Array<Vertex*>& list : lists) {
+        if (!outlinesPolygon(list) || covering.covers(list))
+            continue;
+        if (!joiner) {
+            // The derivation the first face would run; the faces joined from
+            // here on keep the edges derived. Every face is a reference for
+            // orienting the new ones (mark 0).
+            buildEdgesFromFaces(dropped);
+            setFaceMarks(0);
+            joiner = std::make_unique<EdgeJoiner>(*this);
+        }
+        Array<Face*> made;
+        for (const Array<Vertex*>& polygon : appendPasses(*this, list)) {
+            appendMissingVertices(polygon, 0, polygon.count - 1);
+            Face* face = ObjectPool<Face>::create(polygon);
+            face->index = faces.count;
+            face->number = 0;
+            faces.append(face);
+            made.append(face);
+            covering.add(face);
+        }
+        for (Face* face : made)
+            joiner->join(face);
+        // Each new face turns like the first neighbour across its sides.
+        for (Face* face : made) {
+            if (faces.count >= 2) {
+                Array<Face*> alone;
+                alone.append(face);
+                face->number = 1;
+                orientFacesFromNeighbours(alone);
+                face->number = 0;
+                oriented = true;
+            }
+            face->updateNormal();
+        }
+        repairCornerUvs(made);
+        for (Face* face : made)
+            face->number = 0;
     }
-    // Sides that repeat existing edges take those edges, so the new faces
-    // join their neighbours.
-    buildEdgesFromFaces(dropped);
-    for (Face* face : made) {
-        Array<Face*> alone;
-        alone.append(face);
-        unifyNormals(alone);
-        face->updateNormal();
-    }
-    repairCornerUvs(made);
-    refreshMirrorPairs();
+    if (oriented)
+        updateNormals(true, false, -1);
+    if (joiner)
+        refreshMirrorPairs();
 }
 
 void InnerShape::appendEdges(const Array<Vertex*>& list)

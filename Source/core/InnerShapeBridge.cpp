@@ -278,8 +278,7 @@ bool InnerShape::bridgeEdges(const Array<Edge*>& list, DroppedElements* dropped)
         return false;
     Array<Array<Vertex*>> quads;
     BridgePlan(*this, first, second).build(quads);
-    for (const Array<Vertex*>& corners : quads)
-        appendPolygon(corners, dropped);
+    appendPolygons(quads, dropped);
     return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+int edgeDerivations = 0;
+
 namespace {
 
 // Calls visit(index, face, loop) for the outer loop and every hole of
@@ -67,6 +69,7 @@ private:
         : lookup(expected, vertexCount)
         , mark(keptMark)
     {
+        ++edgeDerivations;
         kept.reserveUninitialized(expected);
     }
     static int expectedEdges(const InnerShape& mesh);

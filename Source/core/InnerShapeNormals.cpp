@@ -160,7 +160,12 @@ void InnerShape::unifyNormals(const Array<Face*>& list)
         hasReference = hasReference || face->number == 0;
     if (!hasReference)
         faces[0]->number = 0;
+    orientFacesFromNeighbours(list);
+    updateNormals(true, false, -1);
+}
 
+void InnerShape::orientFacesFromNeighbours(const Array<Face*>& list)
+{
     for (Face* face : list) {
         for (int loop = 0; face->number == 1 && loop <= face->holes.count; ++loop) {
             const Face& corners = loopOf(face, loop);
@@ -174,7 +179,6 @@ void InnerShape::unifyNormals(const Array<Face*>& list)
             }
         }
     }
-    updateNormals(true, false, -1);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
+#include "tools/ManipulatorSettings.h"
 #include "tools/SceneToolManager.h"
 
 #include <cmath>
@@ -239,6 +240,10 @@ void SceneDisplayManager::fitClipPlanesToScene()
     Array<Point3D> uvCorners;
     objects.appendBoundsCorners(SceneObjectManager::k3DSpace, sceneCorners);
     objects.appendBoundsCorners(SceneObjectManager::kUvSpace, uvCorners);
+    // The manipulator sits at the frame's origin and keeps its size on screen,
+    // so it can reach far beyond the scene's bounds.
+    const Point3D manipulatorOrigin = toolManagerOf(*managerTable()).navigationPivot();
+    const float manipulatorPixels = float(ManipulatorSettings::current().size);
     const ViewportLayout& layout = *layouts->current();
     for (int i = 0; i < layout.paneCount(); ++i) {
         Camera* camera = layout.pane(i)->camera;
@@ -250,6 +255,9 @@ void SceneDisplayManager::fitClipPlanesToScene()
         const float gridWidth = uv ? settings.grid.uvWidth : settings.grid.workWidth;
         points.append(Point3D(gridWidth, gridWidth, gridWidth));
         points.append(Point3D(-gridWidth, -gridWidth, -gridWidth));
+        const float reach = layout.pane(i)->pixelsToWorldLength(manipulatorPixels, manipulatorOrigin);
+        points.append(manipulatorOrigin.plus(Point3D(reach, reach, reach)));
+        points.append(manipulatorOrigin.minus(Point3D(reach, reach, reach)));
         camera->fitToPoints(points, settings);
     }
 }

@@ -15,6 +15,10 @@ constexpr double kPi = 3.14159265358979323846;
 // Bends closer than this to straight or to folding back have no plane of
 // their own.
 constexpr double kFlatBend = 0.001;
+// Scales below this count as 0: spread as a root from the start ring, they
+// would blow the rings before it up to a million times the profile and more,
+// past the float range for the smallest.
+constexpr double kSmallestScale = 1e-6;
 
 Point3D offset(const Point3D& point, const Point3D& from)
 {
@@ -249,10 +253,8 @@ public:
     {
         twistStep = options.rotation / count;
         // A negative scale has no root to spread along the path.
-        const double scale = options.scale > 0 ? options.scale : 0;
+        const double scale = options.scale >= kSmallestScale ? options.scale : 0;
         scaleStep = count == 1 ? 1 : std::pow(scale, 1.0 / (count - 1));
-        if (scaleStep == 0)
-            scaleStep = 0.001;
         rings.resize(count);
     }
 
@@ -296,9 +298,18 @@ private:
     Matrix4 ringTransform(int p, int back, bool end, const Bend& bend) const
     {
         const Point3D along = offset(path.points[std::max(p, back)], path.points[std::min(p, back)]);
-        Matrix4 transform
-            = then(rotation(along, (start - p) * twistStep), uniformScale(std::pow(scaleStep, p - start)));
+        Matrix4 transform = then(rotation(along, (start - p) * twistStep), uniformScale(sizeAt(p)));
         return end ? transform : then(transform, mitre(bend));
+    }
+
+    // A zero step shrinks every ring after the start to its centre; the
+    // rings before it would have to be infinitely large, so they keep the
+    // profile's size.
+    double sizeAt(int p) const
+    {
+        if (scaleStep == 0)
+            return p <= start ? 1 : 0;
+        return std::pow(scaleStep, p - start);
     }
 
     const PathChain& path;

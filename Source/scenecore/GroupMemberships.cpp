@@ -12,11 +12,15 @@ template <class T> void setKeys(const Array<T*>& list, int key)
         item->key = key;
 }
 
-// The shape a key of markShapeContents names, or null.
+// The shape a key of markShapeContents names, or null. The range is tested
+// before any arithmetic: other operations leave scratch values as far off as
+// INT_MIN in the keys of elements they did not mark.
 Shape* holderOf(const Geometry* entry, const Array<Shape*>& shapes, int first)
 {
-    const int at = entry->key - first;
-    return shapes.isValidIndex(at) ? shapes[at] : nullptr;
+    const int key = entry->key;
+    if (key < first || key >= first + shapes.count)
+        return nullptr;
+    return shapes[key - first];
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "scenecore/SelectionMode.h"
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/URaddDeleteShapes.h"
+#include "scenecore/URchangeTextures.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -44,18 +45,32 @@ void SceneCommandManager::breakUvSelection()
     const Array<Edge*> edges = selection.effectiveEdges();
     const Array<Face*> faces = selection.effectiveFaces();
     const Array<Vertex*> vertices = selection.effectiveVertices(false);
-    for (Shape* shape : selection.effectiveShapes()) {
-        if (shape->shapeKind() != kUvProxyKind)
-            continue;
-        auto* proxy = static_cast<TextureProxy*>(shape);
+    Array<TextureProxy*> proxies;
+    if (edges.count > 0 || faces.count > 0 || vertices.count > 0)
+        for (Shape* shape : selection.effectiveShapes())
+            if (shape->shapeKind() == kUvProxyKind && static_cast<TextureProxy*>(shape)->source)
+                proxies.append(static_cast<TextureProxy*>(shape));
+    if (proxies.isEmpty()) {
+        selection.selectionChanged(true);
+        return;
+    }
+    // The seams land on the source, which the user saves, so a break is an
+    // edit of its texture coordinates.
+    edits.beginGroup();
+    for (TextureProxy* proxy : proxies) {
+        UndoCommand* record = new URchangeTextures(*proxy->source);
         if (edges.count > 0)
             proxy->breakEdges(edges);
         else if (faces.count > 0)
             proxy->breakFaces(faces);
-        else if (vertices.count > 0)
+        else
             proxy->breakVertices(vertices);
+        recordUndo(record);
     }
+    edits.endGroup();
     selection.selectionChanged(true);
+    requestRedraw();
+    markSceneChanged();
 }
 
 bool SceneCommandManager::breakOffFaces(Shape& shape, const Array<Face*>& faces)

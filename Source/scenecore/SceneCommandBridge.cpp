@@ -194,9 +194,11 @@ void SceneCommandManager::bridgeShapes()
             String("Shapes must contain faces to bridge in Shape mode. Try changing selection modes."), 0);
         return;
     }
-    const Array<std::pair<Face*, Face*>> pairs = facePairsBetween(objects);
+    // Lights and instances among them have no faces to bridge and no mesh to merge.
+    const Array<Shape*> meshes = meshObjectsOf(objects);
+    const Array<std::pair<Face*, Face*>> pairs = facePairsBetween(meshes);
     edits.beginGroup();
-    editGeometry(shapesToBridge(objects), [&](Shape& shape, DroppedElements& dropped) {
+    editGeometry(shapesToBridge(meshes), [&](Shape& shape, DroppedElements& dropped) {
         for (const auto& pair : pairs)
             shape.bridgeFaces(pair.first, pair.second, &dropped);
     });

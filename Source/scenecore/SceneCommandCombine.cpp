@@ -29,10 +29,19 @@ Shape* SceneCommandManager::mergeShapes(const Array<Shape*>& shapes)
     return shapes[0];
 }
 
+Array<Shape*> SceneCommandManager::meshObjectsOf(const Array<Shape*>& shapes)
+{
+    Array<Shape*> meshes;
+    for (Shape* shape : shapes)
+        if (shape->shapeKind() == kShapeKind)
+            meshes.append(shape);
+    return meshes;
+}
+
 void SceneCommandManager::combineObjects()
 {
     // A copy: removing the merged shapes rebuilds the selection lists.
-    const Array<Shape*> selected = selectionManagerOf(*managerTable()).selectedObjects();
+    const Array<Shape*> selected = meshObjectsOf(selectionManagerOf(*managerTable()).selectedObjects());
     if (selected.count < 2) {
         applicationManagerOf(*managerTable())
             .showMessage(String("You must select faces, edges, or multiple shapes or vertices to merge"), 0);

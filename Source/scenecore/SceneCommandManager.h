@@ -83,11 +83,15 @@ public:
     // answers; the others leave the scene. Two undo steps, so callers
     // group them.
     Shape* mergeShapes(const Array<Shape*>& shapes);
+    // The plain meshes of the list, in order: what Combine, Merge and Bridge
+    // may join. A light's vertices are its own position and target, an
+    // instance has no mesh and a UV proxy mirrors its source face by face, so
+    // none of them can hand elements over.
+    static Array<Shape*> meshObjectsOf(const Array<Shape*>& shapes);
 
     // Mesh edits of the selection (the element under the cursor standing in
     // for an empty one). Each refuses an unfit selection with a status-bar
-    // message and is one undo step, except crease flags, which are no edit
-    // of the scene's contents and cannot be undone.
+    // message and is one undo step.
     void deleteSelection();
     void triangulate();
     void fillHole();
@@ -99,7 +103,8 @@ public:
     // breakGeometry otherwise.
     void breakSelection();
     // Breaks the UV proxies along the effective edges, around the effective
-    // faces or at the effective vertices; seams only, no undo step.
+    // faces or at the effective vertices: seams on the sources, one undo
+    // step.
     void breakUvSelection();
     // The effective edges, else faces (each shape's into a new object, in
     // object mode), else vertices are broken apart; in object mode each
@@ -226,7 +231,8 @@ private:
     // Command 48: the shown level of the active shapes (with none, every
     // visible, unlocked shape) becomes their control mesh; one undo step.
     void refineControlMesh();
-    // Command 70: the selected objects merged into the first selected.
+    // Command 70: the selected meshes merged into the first selected; lights,
+    // instances and UV proxies stay as they are.
     void combineObjects();
     // Command 182: each selected object's instance mirror on or off, about
     // the axis of the instance-mirror options; no undo step.
@@ -238,7 +244,7 @@ private:
     void clearFileHistory();
     // Command 307: each selected object's shown curve reduced to the points
     // where it turns by more than the golf-hole tolerance, added as a new
-    // object; no undo step.
+    // object; one undo step.
     void remakeSubdividedLine();
     // The apply command of a value tool's options: the tool manager takes
     // the group's new "Default Amount", and the views show it at once.

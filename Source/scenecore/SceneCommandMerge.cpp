@@ -47,10 +47,10 @@ void SceneCommandManager::mergeGeometry()
         return;
     }
     edits.beginGroup();
-    if (selection.effectiveShapes().count > 1)
+    if (meshObjectsOf(selection.effectiveShapes()).count > 1)
         combineObjects();
     // Combining moved the elements of the other shapes into the first.
-    const Array<Shape*> shapes = selection.effectiveShapes();
+    const Array<Shape*> shapes = meshObjectsOf(selection.effectiveShapes());
     recordPointMove(vertices, shapes, true, false);
     const float tolerance = application.prefFloat(kMergeGroup, "Vertex Tolerance");
     editGeometry(shapes, [&](Shape& shape, DroppedElements& dropped) {

@@ -5,6 +5,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URchangeCreases.h"
 #include "scenecore/URchangeFaceNormals.h"
 #include "shapes/Shape.h"
 
@@ -38,15 +39,15 @@ void SceneCommandManager::setCreaseFlags(bool crease)
                 0);
         return;
     }
-    for (Edge* edge : selection.selectedEdges()) {
-        if (crease)
-            edge->setFlag(kCrease);
-        else
-            edge->clearFlag(kCrease);
-    }
+    // Creases shape the surface the user saves, so they are an edit.
+    URchangeCreases* record = new URchangeCreases(selection.selectedEdges(), selection.activeShapes());
+    for (Edge* edge : selection.selectedEdges())
+        edge->setFlag(kCrease, crease);
     for (Shape* shape : selection.activeShapes())
         shape->rebuildLevels();
+    recordUndo(record);
     requestRedraw();
+    markSceneChanged();
 }
 
 void SceneCommandManager::creaseEdges()

@@ -4,6 +4,7 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URchangeShownLevels.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
@@ -25,7 +26,10 @@ void SceneCommandManager::refineControlMesh()
             shapes.append(shape);
     if (shapes.isEmpty())
         return;
+    edits.beginGroup();
+    recordUndo(new URchangeShownLevels(shapes));
     editGeometry(shapes, [](Shape& shape, DroppedElements& dropped) { shape.refineControlMesh(&dropped); });
+    edits.endGroup();
     selection.selectionChanged(true);
     requestRedraw();
     markSceneChanged();

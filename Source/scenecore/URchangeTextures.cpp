@@ -1,4 +1,5 @@
-// Texture coordinates and seams of changed faces, traded back and forth.
+// Texture coordinates and seams of changed faces, and the shape's seam and
+// texture display bits, traded back and forth.
 #include "scenecore/URchangeTextures.h"
 
 #include "core/Edge.h"
@@ -8,10 +9,25 @@
 #include <utility>
 
 URchangeTextures::URchangeTextures(Shape& target)
-    : shape(&target)
+    : storedBits(bitsOf(target))
+    , shape(&target)
 {
     for (Face* face : target.faces)
         records.append(recordOf(face));
+}
+
+URchangeTextures::ShapeBits URchangeTextures::bitsOf(const Shape& shape)
+{
+    ShapeBits bits;
+    bits.hasSeams = shape.hasFlag(kSeam);
+    bits.showsTexture = shape.showsTexture();
+    return bits;
+}
+
+void URchangeTextures::writeInto(const ShapeBits& bits, Shape& shape)
+{
+    shape.setFlag(kSeam, bits.hasSeams);
+    shape.setShowsTexture(bits.showsTexture);
 }
 
 URchangeTextures::FaceUvRecord URchangeTextures::recordOf(Face* face)
@@ -76,6 +92,9 @@ bool URchangeTextures::undo()
     for (const FaceUvRecord& record : records)
         writeInto(record, *record.face);
     records = std::move(live);
+    const ShapeBits liveBits = bitsOf(*shape);
+    writeInto(storedBits, *shape);
+    storedBits = liveBits;
     shape->markChanged();
     return true;
 }

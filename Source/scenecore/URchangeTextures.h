@@ -1,5 +1,6 @@
 // The undo step of a texture-coordinate edit: the corners' (u, v, w) and
-// seam flags of the faces the edit changed.
+// seam flags of the faces the edit changed, and the shape's own has-seams
+// bit and texture display.
 #pragma once
 
 #include "core/Array.h"
@@ -9,8 +10,8 @@ class Face;
 class Shape;
 
 // Build it before the edit and record it after; undo and redo trade the
-// stored coordinates and seams with the live ones. A face whose corner
-// count changed since is left alone.
+// stored coordinates, seams and shape bits with the live ones. A face whose
+// corner count changed since is left alone.
 class URchangeTextures : public UndoCommand {
 public:
     explicit URchangeTextures(Shape& shape);
@@ -31,10 +32,19 @@ private:
         Face* face = nullptr;
     };
 
+    // The shape-wide state the edit may change with the corners.
+    struct ShapeBits {
+        bool hasSeams = false;
+        bool showsTexture = false;
+    };
+
     static FaceUvRecord recordOf(Face* face);
+    static ShapeBits bitsOf(const Shape& shape);
+    static void writeInto(const ShapeBits& bits, Shape& shape);
     static bool sameAs(const FaceUvRecord& record, const Face& face);
     static void writeInto(const FaceUvRecord& record, Face& face);
 
     Array<FaceUvRecord> records;
+    ShapeBits storedBits;
     Shape* shape;
 };

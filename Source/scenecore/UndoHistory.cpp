@@ -49,6 +49,7 @@ void UndoHistory::undoLast()
     if (undoList.isEmpty())
         return;
     --changeCounter;
+    ++stepMark;
     UndoCommand* command = undoList.last();
     undoList.removeAt(undoList.count - 1);
     if (command->undo()) {
@@ -106,6 +107,7 @@ void UndoHistory::markSaved()
 
 void UndoHistory::clear()
 {
+    ++stepMark;
     clearUndoList();
     clearRedoList();
     // The abandoned group's edits are in the scene but on no list.
@@ -123,6 +125,7 @@ void UndoHistory::push(UndoCommand* command)
         dropOldest();
     }
     undoList.append(command);
+    ++stepMark;
     if (changeCounter < 0 && !redoList.isEmpty())
         changeCounter = redoList.count + undoList.count + 1;
     else

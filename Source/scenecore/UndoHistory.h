@@ -50,6 +50,10 @@ public:
     // 0 right after markSaved; rises with every step recorded or redone and
     // falls with every undo. A plain tally: isModified does not read it.
     int changeCount() const { return changeCounter; }
+    // Changes whenever the newest undo step does (a step recorded, undone or
+    // redone, the history cleared) and never returns to an earlier value, so
+    // a caller can tell whether the step it saw newest still is.
+    int newestStepMark() const { return stepMark; }
 
 private:
     // Appends to the undo list, first destroying the oldest command when the
@@ -62,6 +66,7 @@ private:
     Array<UndoCommand*> undoList; // oldest first
     Array<UndoCommand*> redoList; // the most recently undone last
     int changeCounter = 0;
+    int stepMark = 0;
     URcombinedCommands* openGroup = nullptr;
     int groupDepth = 0;
     // The undo list's length when the scene was last saved, or

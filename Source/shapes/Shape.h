@@ -198,7 +198,8 @@ public:
     // bisector of its two rim edges, scaled so that both rim lines move by
     // the amount; a rim vertex with one inner edge along that edge, scaled
     // so that its rim lines move by the amount. Inner vertices stay. Positive
-    // amounts widen the region. Changes no topology or position.
+    // amounts move the rim inward and shrink the region, negative ones widen
+    // it. Changes no topology or position.
     void prepareInsetScale(const Array<Face*>& list, ManipulationSink& context);
     //   makes  the faces reversed into an inner wall, an outer wall of
     //          copied vertices (default material, the corners' texture

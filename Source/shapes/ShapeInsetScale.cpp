@@ -162,8 +162,10 @@ void InsetScale::prepare(const Array<Face*>& list, ManipulationSink& context)
         meetRimEdge(edge, edge->vertex1);
         meetRimEdge(edge, edge->vertex2);
     }
+    // The directions point out of the region; a positive amount insets,
+    // so the rim is registered moving the other way.
     for (int i = 0; i < moving.count; ++i)
-        context.addVertex(moving[i], directions[i]);
+        context.addVertex(moving[i], directions[i].scaled(-1));
     context.addShape(&mesh);
 }
 

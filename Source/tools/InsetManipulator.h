@@ -1,5 +1,6 @@
 // The inset tool: the rim of the selected faces moves in or out so that its
-// lines stay parallel, widening or narrowing the region by the amount.
+// lines stay parallel; a positive amount narrows the region, a negative one
+// widens it.
 #pragma once
 
 #include "tools/ValueManipulator.h"

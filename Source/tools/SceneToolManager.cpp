@@ -61,6 +61,7 @@ void SceneToolManager::activateFirst(Tool& tool)
     endAllTools();
     appendActiveTool(tool);
     tool.start();
+    claimNewestStep();
     requestRedraw();
 }
 

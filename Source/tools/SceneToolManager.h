@@ -165,6 +165,11 @@ public:
     // displacement only when whole objects that hold some move), as one
     // step; the context then starts measuring from here.
     void recordMoveUndoAndUpdate(bool mirrorFlag, bool displacementFlag);
+    // Whether the edit history's newest step is still the one the active
+    // tool's start, starting amount or last drag recorded. Once another
+    // step, an undo or a restart on a new selection has come between, what
+    // the context would move belongs to no step of its own.
+    bool ownsNewestStep();
     // Whether an active tool is not a transform manipulator.
     bool hasTemporaryTool();
     // Puts a tool at the end of the active list without starting it; the
@@ -386,12 +391,18 @@ private:
     void activateEditingTool(Tool& tool, int optionGroup);
     void activateRecordedTool(Tool& tool, int optionGroup);
     void moveByAmountWhileActive(Tool& tool, float amount);
+    // The newest step becomes the active tool's own (ownsNewestStep).
+    void claimNewestStep();
 
     Array<Tool*> active;
     Array<Tool*> transforms;
     int chosenKind = kNoManipulator;
     bool suppressManipulators = false;
     float pressure = 0;
+    // The history's newestStepMark when the active tool last claimed it;
+    // history marks start at 0, so this matches none.
+    static constexpr int kNoOwnStep = -1;
+    int ownStepMark = kNoOwnStep;
     ManipulationContext context;
     TestTool testing;
     TranslateManipulator moving { &context, false };

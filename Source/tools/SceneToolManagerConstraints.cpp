@@ -15,15 +15,18 @@ void SceneToolManager::constrainToScreen()
     requestRedraw();
 }
 
+// An amount only reshapes the step the active tool recorded last; moving
+// the context past another step would change the scene outside every step.
 void SceneToolManager::setMoveAmount(float amount)
 {
-    context.moveByAmount(amount);
+    if (ownsNewestStep())
+        context.moveByAmount(amount);
     requestRedraw();
 }
 
 void SceneToolManager::moveByAmountWhileActive(Tool& tool, float amount)
 {
-    if (active.contains(&tool))
+    if (active.contains(&tool) && ownsNewestStep())
         context.moveByAmount(amount);
     requestRedraw();
 }

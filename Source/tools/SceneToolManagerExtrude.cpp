@@ -74,4 +74,5 @@ void SceneToolManager::extrude()
     applyDefaultAmount(kExtrudeOptions);
     commands.editHistory().endGroup();
     makeOnlyActive(localMoving);
+    claimNewestStep();
 }

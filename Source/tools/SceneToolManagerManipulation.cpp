@@ -62,4 +62,5 @@ void SceneToolManager::recordMoveUndoAndUpdate(bool mirrorFlag, bool displacemen
     commands.recordUndo(new URmovePoints(context.vertices, context.shapes, mirrorFlag, withDisplacement));
     commands.editHistory().endGroup();
     context.captureStart();
+    claimNewestStep();
 }

@@ -2,6 +2,7 @@
 // the vertices they cover and their shapes, and what the view turns about.
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Tool.h"
 
@@ -9,7 +10,14 @@
 
 void SceneToolManager::announceSelection()
 {
+    // The context now holds the new selection: it is the tools' own step
+    // only when a tool restarting on it recorded one.
+    const int before = commandManagerOf(*managerTable()).editHistory().newestStepMark();
     tellEveryTool([](Tool& tool) { tool.onSelectionChanged(); });
+    if (commandManagerOf(*managerTable()).editHistory().newestStepMark() != before)
+        claimNewestStep();
+    else
+        ownStepMark = kNoOwnStep;
     applicationManagerOf(*managerTable()).markNumericalDirty();
 }
 

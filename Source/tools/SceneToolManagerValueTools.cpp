@@ -26,6 +26,16 @@ float defaultAmount(const ManagerTable& table, int optionGroup)
 
 } // namespace
 
+void SceneToolManager::claimNewestStep()
+{
+    ownStepMark = commandManagerOf(*managerTable()).editHistory().newestStepMark();
+}
+
+bool SceneToolManager::ownsNewestStep()
+{
+    return ownStepMark == commandManagerOf(*managerTable()).editHistory().newestStepMark();
+}
+
 void SceneToolManager::makeOnlyActive(Tool& tool)
 {
     rememberDefaultTool();
@@ -48,6 +58,7 @@ void SceneToolManager::activateEditingTool(Tool& tool, int optionGroup)
     if (tool.start()) {
         makeOnlyActive(tool);
         context.moveByAmount(defaultAmount(*managerTable(), optionGroup));
+        claimNewestStep();
     }
     requestRedraw();
 }
@@ -58,6 +69,7 @@ void SceneToolManager::activateRecordedTool(Tool& tool, int optionGroup)
         makeOnlyActive(tool);
         commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
         applyDefaultAmount(optionGroup);
+        claimNewestStep();
     }
     requestRedraw();
 }
@@ -78,6 +90,7 @@ void SceneToolManager::activateSlideTool(int mode, bool applyDefault)
         commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
         if (applyDefault)
             applyDefaultAmount(kSlideOptions);
+        claimNewestStep();
     }
     requestRedraw();
 }
@@ -89,4 +102,5 @@ void SceneToolManager::activateLocalRotate()
         context.setElement(hovered, selection.effectiveShapes(), true);
     makeOnlyActive(localRotating);
     localRotating.start();
+    claimNewestStep();
 }

@@ -104,22 +104,53 @@ TEST_F(ShippedBindingsFiles, CtrlSSavesCtrlNClearsAndCtrlOOpensTheCubeAgain)
     EXPECT_EQ(shapes().count, 1) << "cancelling changes nothing";
 }
 
-TEST_F(ShippedBindingsFiles, AltDragsRotateMiddleDragsPanTheWheelZoomsAndFFrames)
+TEST_F(ShippedBindingsFiles, MiddleDragsTurnPanAndZoomAsAltDragsDoTheWheelZoomsAndFFrames)
 {
     ASSERT_EQ(camera().viewId, kPerspectiveView);
-    const Point3D eye = camera().eye;
-    drag(Qt::LeftButton, Qt::AltModifier, middle(), QPoint(40, 0));
-    EXPECT_GT(camera().eye.distanceTo(eye), 0.5) << "the eye turned around the scene";
-    EXPECT_NEAR(camera().eye.length(), eye.length(), 1e-3);
-    EXPECT_NEAR(camera().eye.y, eye.y, 1e-3) << "a sideways drag turns about the up axis";
+    enum Motion { kTurn, kPan, kZoom };
+    // Window managers take Alt drags for themselves, so the middle button
+    // navigates on its own; the Alt drags stay beside it.
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        Motion motion;
+    } drags[] = {
+        { Qt::MiddleButton, Qt::NoModifier, kTurn },
+        { Qt::LeftButton, Qt::AltModifier, kTurn },
+        { Qt::MiddleButton, Qt::ShiftModifier, kPan },
+        { Qt::MiddleButton, Qt::AltModifier, kPan },
+        { Qt::MiddleButton, Qt::ControlModifier, kZoom },
+        { Qt::RightButton, Qt::AltModifier, kZoom },
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(testing::Message() << "button " << int(d.button) << ", modifiers " << int(d.modifiers));
+        const Point3D eye = camera().eye;
+        const Point3D target = camera().target;
+        const Point3D pivot = tools().navigationPivot();
+        switch (d.motion) {
+        case kTurn:
+            drag(d.button, d.modifiers, middle(), QPoint(40, 0));
+            EXPECT_GT(camera().eye.distanceTo(eye), 0.5) << "the eye turned around the scene";
+            EXPECT_NEAR(camera().eye.distanceTo(pivot), eye.distanceTo(pivot), 1e-3);
+            EXPECT_NEAR(camera().eye.y, eye.y, 1e-3) << "a sideways drag turns about the up axis";
+            break;
+        case kPan:
+            drag(d.button, d.modifiers, middle(), QPoint(0, 30));
+            EXPECT_GT(camera().target.distanceTo(target), 0.1);
+            EXPECT_NEAR(camera().eye.minus(eye).distanceTo(camera().target.minus(target)), 0, 1e-4)
+                << "panning moves eye and target together";
+            break;
+        case kZoom: {
+            drag(d.button, d.modifiers, middle(), QPoint(0, 40));
+            const Point3D moved = camera().eye.minus(eye);
+            const Point3D back = eye.minus(target).normalized();
+            EXPECT_GT(moved.dot(back), eye.distanceTo(pivot) * 0.05f) << "dragging down zooms out";
+            EXPECT_NEAR(moved.normalized().distanceTo(back), 0, 1e-3) << "along the line of sight";
+            break;
+        }
+        }
+    }
     EXPECT_EQ(shapes().count, 0);
-
-    const Point3D turned = camera().eye;
-    const Point3D target = camera().target;
-    drag(Qt::MiddleButton, Qt::NoModifier, middle(), QPoint(0, 30));
-    EXPECT_GT(camera().target.distanceTo(target), 0.1);
-    EXPECT_NEAR(camera().eye.minus(turned).distanceTo(camera().target.minus(target)), 0, 1e-4)
-        << "panning moves eye and target together";
 
     const float distance = camera().eye.distanceTo(controller().displayManager().navigationPivot());
     QWheelEvent away(QPointF(middle()), QPointF(viewport().mapToGlobal(middle())), QPoint(), QPoint(0, 120),
@@ -127,10 +158,6 @@ TEST_F(ShippedBindingsFiles, AltDragsRotateMiddleDragsPanTheWheelZoomsAndFFrames
     QApplication::sendEvent(&viewport(), &away);
     EXPECT_LT(camera().eye.distanceTo(controller().displayManager().navigationPivot()), distance * 0.95f)
         << "the wheel turned away zooms in";
-
-    drag(Qt::RightButton, Qt::AltModifier, middle(), QPoint(0, 40));
-    EXPECT_GT(camera().eye.distanceTo(controller().displayManager().navigationPivot()), distance)
-        << "dragging down with Alt and the right button zooms out";
 
     key(Qt::Key_C, Qt::ShiftModifier);
     ASSERT_EQ(shapes().count, 1);

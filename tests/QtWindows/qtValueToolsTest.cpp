@@ -9,8 +9,10 @@
 #include "core/Face.h"
 #include "display/Camera.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/UndoHistory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,10 +133,11 @@ TEST_F(ValueToolsInWindow, IInsetsTheClickedFaceAndAltEExtrudesItFurtherByTheDra
 
     key(Qt::Key_I);
     ASSERT_EQ(tools().activeTools()[0], &tools().insetManipulator());
-    dragFromHandle(10);
-    const float grown = worldLength(10);
+    // Less than half the face, so that the rim does not pass its middle.
+    dragFromHandle(4);
+    const float travel = worldLength(4);
     for (const FaceCorner& corner : front->corners)
-        EXPECT_NEAR(std::fabs(corner.vertex->x), half + grown, 1e-3f) << "the face grows by the travel";
+        EXPECT_NEAR(std::fabs(corner.vertex->x), half - travel, 1e-3f) << "the face shrinks by the travel";
     key(Qt::Key_Z, Qt::ControlModifier);
     for (const FaceCorner& corner : front->corners)
         EXPECT_NEAR(std::fabs(corner.vertex->x), half, 1e-4f);
@@ -151,6 +154,49 @@ TEST_F(ValueToolsInWindow, IInsetsTheClickedFaceAndAltEExtrudesItFurtherByTheDra
     EXPECT_NEAR(front->centroid().z, half, 1e-4f);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cube->faces.count, 6) << "then the extrusion";
+}
+
+TEST_F(ValueToolsInWindow, AHeldToolKeyRunsItsEditOnceAndUsesTheToolOnlyWhileHeld)
+{
+    key(Qt::Key_3);
+    click(widgetPoint(Point3D(0, top / 2, half)));
+    ASSERT_EQ(selection().selectedFaces().count, 1);
+    const UndoHistory& history = controller().commandManager().editHistory();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } heldKeys[] = { { Qt::Key_E, Qt::AltModifier }, { Qt::Key_I, Qt::NoModifier } };
+    // The keyboard's auto-repeat as window systems deliver it: a marked
+    // release and press for every repeat, or plain presses with no release
+    // in between.
+    const bool markedPairs[] = { true, false };
+    for (const auto& held : heldKeys) {
+        for (const bool pairs : markedPairs) {
+            SCOPED_TRACE(testing::Message() << "key " << held.key << (pairs ? ", marked pairs" : ", plain presses"));
+            // A tap shows what one run of the key's command makes.
+            const int start = history.undoCount();
+            key(held.key, held.modifiers);
+            const int tapSteps = history.undoCount() - start;
+            const int tapFaces = cube->faces.count;
+            for (int step = 0; step < tapSteps; ++step)
+                key(Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(history.undoCount(), start);
+
+            QTest::keyPress(&viewport(), held.key, held.modifiers);
+            for (int repeat = 0; repeat < 10; ++repeat) {
+                if (pairs)
+                    QTest::simulateEvent(&viewport(), false, held.key, held.modifiers, QString(), true);
+                QTest::simulateEvent(&viewport(), true, held.key, held.modifiers, QString(), pairs);
+            }
+            EXPECT_EQ(cube->faces.count, tapFaces) << "one edit for the whole hold";
+            EXPECT_EQ(history.undoCount(), start + tapSteps);
+            QTest::keyRelease(&viewport(), held.key, held.modifiers);
+            EXPECT_EQ(tools().activeTools()[0], &tools().hiddenMoveManipulator()) << "the release ends the tool";
+            for (int step = 0; step < tapSteps; ++step)
+                key(Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(cube->faces.count, 6);
+        }
+    }
 }
 
 TEST_F(ValueToolsInWindow, TheShippedKeysStartEachToolOnWhatItNeeds)

@@ -4,6 +4,7 @@
 #include "tools/SceneToolManager.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabletEvent>
@@ -185,6 +186,22 @@ TEST_F(ViewportInput, HeldKeyPressesRepeatsOnceThenReleasesAfterHold)
     EXPECT_EQ(take(),
         (Calls { describe("key", { Qt::Key_K, 0 }), describe("repeat", { Qt::Key_K, 0 }),
             describe("hold", { Qt::Key_K }), describe("key", { Qt::Key_K, 0 }), describe("tap", { Qt::Key_K }) }));
+}
+
+TEST_F(ViewportInput, PlainPressesOfAHeldKeyAreItsRepeatsUntilItIsReleasedOrTheFocusGoes)
+{
+    key(true, Qt::Key_K);
+    key(true, Qt::Key_K);
+    key(true, Qt::Key_K);
+    key(false, Qt::Key_K);
+    key(true, Qt::Key_K);
+    // The release went to another widget.
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(&widget, &focusOut);
+    key(true, Qt::Key_K);
+    EXPECT_EQ(take(),
+        (Calls { describe("key", { Qt::Key_K, 0 }), describe("repeat", { Qt::Key_K, 0 }),
+            describe("hold", { Qt::Key_K }), describe("key", { Qt::Key_K, 0 }), describe("key", { Qt::Key_K, 0 }) }));
 }
 
 TEST_F(ViewportInput, EditingKeysGoToTheirOwnCallsAndModifierKeysToNone)

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 TEST(AtomicFile, ReplacesTheTargetOnlyOnCommit)
 {
@@ -92,4 +94,119 @@ TEST(AtomicFile, WritesThroughTheGivenTemporaryFileAndNeverTakesOverAnExistingOn
     }
     EXPECT_EQ(readWholeFile(temporary), "someone else's");
     EXPECT_EQ(readWholeFile(target), "01ab456789!");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scene file reached through links, laid out in a throw-away folder: the
+// links from first to last, each pointing at the next (the last at the file),
+// written as the link's own text.
+struct LinkedScene {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links; // link path, link text
+    std::string linkedFile;
+    bool fileExists;
+};
+
+const LinkedScene kLinkedScenes[] = {
+    { "absolute", { { "scene.vnb", "@real/scene.vnb" } }, "real/scene.vnb", true },
+    { "relative", { { "scene.vnb", "real/scene.vnb" } }, "real/scene.vnb", true },
+    { "relative chain across folders",
+        { { "scene.vnb", "links/middle.vnb" }, { "links/middle.vnb", "../real/scene.vnb" } }, "real/scene.vnb", true },
+    { "dangling", { { "scene.vnb", "real/new.vnb" } }, "real/new.vnb", false },
+};
+
+// Lays the links out under the folder; "@" in a link's text stands for the folder.
+void layOut(const TemporaryFolder& folder, const LinkedScene& scene)
+{
+    fs::create_directories(folder.file("real"));
+    fs::create_directories(folder.file("links"));
+    if (scene.fileExists) {
+        writeWholeFile(folder.file(scene.linkedFile), "old");
+        fs::permissions(
+            folder.file(scene.linkedFile), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    for (const auto& [link, text] : scene.links) {
+        std::string linkText = text;
+        if (linkText[0] == '@')
+            linkText = folder.path() + linkText.substr(1);
+        fs::create_symlink(linkText, folder.file(link));
+    }
+}
+
+// The relative link still stands, and the file it names holds the content
+// alone in its folder.
+void expectLinkKeptAndItsFileHolds(const TemporaryFolder& folder, const std::string& content)
+{
+    EXPECT_TRUE(fs::is_symlink(folder.file("scene.vnb")));
+    EXPECT_EQ(readWholeFile(folder.file("real/scene.vnb")), content);
+    EXPECT_EQ(filesIn(folder.file("real")), 1);
+}
+
+} // namespace
+
+TEST(AtomicFile, SavingThroughLinksReplacesTheLinkedFileAndKeepsTheLinks)
+{
+    for (const LinkedScene& scene : kLinkedScenes) {
+        SCOPED_TRACE(scene.name);
+        TemporaryFolder folder;
+        layOut(folder, scene);
+        {
+            AtomicFile file(String(folder.file("scene.vnb").c_str()));
+            ASSERT_TRUE(file.open());
+            file.writeText("new");
+            ASSERT_TRUE(file.commit());
+        }
+        for (const auto& link : scene.links)
+            EXPECT_TRUE(fs::is_symlink(folder.file(link.first))) << link.first;
+        EXPECT_EQ(readWholeFile(folder.file(scene.linkedFile)), "new");
+        EXPECT_EQ(filesIn(folder.file("real")), 1);
+        if (scene.fileExists) {
+            EXPECT_EQ(fs::status(folder.file(scene.linkedFile)).permissions(),
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+    }
+}
+
+TEST(AtomicFile, AFailedSaveThroughALinkKeepsTheLinkedFile)
+{
+    TemporaryFolder folder;
+    layOut(folder, kLinkedScenes[1]);
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active);
+        AtomicFile file(String(folder.file("scene.vnb").c_str()));
+        ASSERT_TRUE(file.open());
+        const std::string block(100000, 'x');
+        file.write(block.data(), block.size());
+        EXPECT_FALSE(file.commit());
+    }
+    expectLinkKeptAndItsFileHolds(folder, "old");
+}
+
+TEST(AtomicFile, AGivenTemporaryFileMovesToTheLinkedFilesFolder)
+{
+    TemporaryFolder folder;
+    layOut(folder, kLinkedScenes[1]);
+    {
+        AtomicFile file(String(folder.file("scene.vnb").c_str()), String(folder.file("_temp_scene.vnb").c_str()));
+        ASSERT_TRUE(file.open());
+        EXPECT_TRUE(fs::exists(folder.file("real/_temp_scene.vnb")));
+        file.writeText("new");
+        EXPECT_TRUE(file.commit());
+    }
+    expectLinkKeptAndItsFileHolds(folder, "new");
+}
+
+TEST(AtomicFile, RefusesALoopOfLinks)
+{
+    TemporaryFolder folder;
+    fs::create_symlink("b.vnb", folder.file("a.vnb"));
+    fs::create_symlink("a.vnb", folder.file("b.vnb"));
+    AtomicFile file(String(folder.file("a.vnb").c_str()));
+    EXPECT_FALSE(file.open());
+    EXPECT_TRUE(fs::is_symlink(folder.file("a.vnb")));
+    EXPECT_EQ(filesIn(folder.path()), 2);
 }

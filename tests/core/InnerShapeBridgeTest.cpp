@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 
 using namespace mesh_fixtures;
 
@@ -32,6 +34,16 @@ void addSheet(InnerShape& mesh, int n, int m, float z, bool flipped)
         }
 }
 
+// A lower sheet facing down at z = 0 under an upper one facing up at z = 1,
+// with edges and normals.
+void stackSheets(InnerShape& mesh, int lowerN, int lowerM, int upperN, int upperM)
+{
+    addSheet(mesh, lowerN, lowerM, 0, true);
+    addSheet(mesh, upperN, upperM, 1, false);
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
 Array<Edge*> borderEdges(const InnerShape& mesh)
 {
     Array<Edge*> border;
@@ -39,6 +51,28 @@ Array<Edge*> borderEdges(const InnerShape& mesh)
         if (edge->faces.count == 1)
             border.append(edge);
     return border;
+}
+
+// Edges (ends, crease, border, face count) and faces (corners with their
+// texture coordinates), in list order.
+std::string describeEdgesAndFaces(const InnerShape& mesh)
+{
+    std::string text;
+    char item[64];
+    for (const Edge* edge : mesh.edges) {
+        snprintf(item, sizeof item, "e%d-%d%s%s/%d ", mesh.vertices.indexOf(edge->vertex1),
+            mesh.vertices.indexOf(edge->vertex2), edge->hasFlag(kCrease) ? "c" : "", edge->hasFlag(kBorder) ? "b" : "",
+            edge->faces.count);
+        text += item;
+    }
+    for (const Face* face : mesh.faces) {
+        text += "\nf";
+        for (const FaceCorner& corner : face->corners) {
+            snprintf(item, sizeof item, " %d(%g,%g)", mesh.vertices.indexOf(corner.vertex), corner.u, corner.v);
+            text += item;
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -54,10 +88,7 @@ TEST(InnerShapeBridge, LoopsBridgeWithOneQuadPerEdgeOfTheShorter)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InnerShape mesh;
-        addSheet(mesh, 2, 2, 0, true);
-        addSheet(mesh, c.n, c.m, 1, false);
-        mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        stackSheets(mesh, 2, 2, c.n, c.m);
         const int faces = mesh.faces.count;
 
         EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
@@ -109,10 +140,7 @@ TEST(InnerShapeBridge, OpenChainsPairEndWithEnd)
 TEST(InnerShapeBridge, FacesAreReplacedByTheBandBetweenThem)
 {
     InnerShape mesh;
-    addSheet(mesh, 3, 3, 0, true);
-    addSheet(mesh, 3, 3, 1, false);
-    mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    stackSheets(mesh, 3, 3, 3, 3);
     Face* lower = mesh.faces[4];
     Face* upper = mesh.faces[13];
 
@@ -172,4 +200,54 @@ TEST(InnerShapeBridge, ARefusedBridgeChangesNothing)
         EXPECT_EQ(mesh.edges.count, edges);
         EXPECT_EQ(mesh.faces.count, faces);
     }
+}
+
+// The band is appended as one batch; it must come out as the quads added one
+// by one did: the same faces and corners, edges in the same order with the
+// same flags, and texture coordinates taken across a seam the same way.
+TEST(InnerShapeBridge, TheBandIsTheOneQuadsAddedOneByOneMade)
+{
+    InnerShape mesh;
+    stackSheets(mesh, 2, 2, 2, 1);
+    for (int i = 0; i < mesh.faces.count; ++i)
+        for (FaceCorner& corner : mesh.faces[i]->corners) {
+            corner.u = corner.vertex->x / 4 + (i % 2 == 1 ? 0.5f : 0);
+            corner.v = corner.vertex->y / 4;
+        }
+    for (int i = 0; i < mesh.edges.count; i += 3)
+        mesh.edges[i]->setFlag(kCrease);
+
+    EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
+    EXPECT_EQ(describeEdgesAndFaces(mesh),
+        "e3-4c/2 e4-1/2 e1-0/2 e0-3c/2 e4-5/2 e5-2b/1 e2-1cb/1 e6-7/2 e7-4/2 e3-6c/2 e7-8/2 e8-5/2 e9-10c/2 "
+        "e10-13/2 e13-12/2 e12-9c/2 e10-11/2 e11-14/2 e14-13c/2 e1-10b/1 e9-0/2 e3-12/2 e6-13/2 e7-14/2 e8-11/2 "
+        "e5-10b/1 "
+        "\nf 3(0,0.25) 4(0.25,0.25) 1(0.25,0) 0(0,0)"
+        "\nf 4(0.75,0.25) 5(1,0.25) 2(1,0) 1(0.75,0)"
+        "\nf 6(0,0.5) 7(0.25,0.5) 4(0.25,0.25) 3(0,0.25)"
+        "\nf 7(0.75,0.5) 8(1,0.5) 5(1,0.25) 4(0.75,0.25)"
+        "\nf 9(0,0) 10(0.25,0) 13(0.25,0.25) 12(0,0.25)"
+        "\nf 10(0.75,0) 11(1,0) 14(1,0.25) 13(0.75,0.25)"
+        "\nf 0(0,0) 1(0.25,0) 10(0.25,0) 9(0,0)"
+        "\nf 12(0,0.25) 3(0,0.25) 0(0,0) 9(0,0)"
+        "\nf 13(0.25,0.25) 6(0,0.5) 3(0,0.25) 12(0,0.25)"
+        "\nf 14(1,0.25) 7(0.25,0.5) 6(0,0.5) 13(0.75,0.25)"
+        "\nf 11(1,0) 8(1,0.5) 7(0.25,0.5) 14(1,0.25)"
+        "\nf 10(0.75,0) 5(1,0.25) 8(1,0.5) 11(1,0)");
+}
+
+// Every quad of a long band joins the edges where it stands; the mesh's
+// edges are derived once for the whole band, not once per quad.
+TEST(InnerShapeBridge, ALongBandDerivesTheEdgesOnce)
+{
+    InnerShape mesh;
+    stackSheets(mesh, 100, 1, 100, 1);
+    const int faces = mesh.faces.count;
+    const int derivationsBefore = edgeDerivations;
+
+    EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
+    EXPECT_LE(edgeDerivations - derivationsBefore, 1);
+    EXPECT_EQ(mesh.faces.count, faces + 202);
+    EXPECT_TRUE(borderEdges(mesh).isEmpty()) << "the band closes both loops";
+    EXPECT_TRUE(mesh_invariants::holds(mesh));
 }

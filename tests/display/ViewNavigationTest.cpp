@@ -4,6 +4,8 @@
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,25 @@ TEST_F(ViewNavigation, PanningKeepsThePivotUnderTheCursor)
     display().mouseRelease(110, 95);
     EXPECT_LT(camera().farPlane, 400);
     EXPECT_FLOAT_EQ(camera().nearPlane, camera().farPlane * 0.001f);
+}
+
+TEST_F(ViewNavigation, TheClipPlanesTakeInAManipulatorFarOutsideTheScene)
+{
+    for (ViewId view : { kPerspectiveView, kTopView }) {
+        SCOPED_TRACE(view);
+        display().setActiveViewCamera(view);
+        // Far beyond the empty scene and its grid, straight ahead.
+        const Point3D faraway = camera().target.plus(camera().viewDirection().normalized().scaled(2000));
+        controller().toolManager().manipulationContext().setOrigin(faraway);
+        display().fitClipPlanesToScene();
+        // The manipulator's near and far ends along the line of sight.
+        const Point3D along = camera().viewDirection().normalized();
+        const float centre = faraway.minus(camera().eye).dot(along);
+        const float reach = display().activeViewport()->pixelsToWorldLength(80, faraway);
+        EXPECT_GT(reach, 0);
+        EXPECT_LT(camera().nearPlane, centre - reach);
+        EXPECT_GT(camera().farPlane, centre + reach);
+    }
 }
 
 TEST_F(ViewNavigation, FramingARadiusOfTwoAtTwentyDegreesLeavesTheEyeAbout549Away)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using curve_fixtures::buildChain;
 using namespace mesh_soundness;
@@ -33,6 +34,23 @@ Point3D ringCentre(const InnerShape& mesh, int ring, int width)
     for (int i = 0; i < width; ++i)
         sum = sum.plus(*mesh.vertices[ring * width + i]);
     return sum.scaled(1.0f / float(width));
+}
+
+// The distance of the ring's first vertex from the ring's centre.
+float ringSize(const InnerShape& mesh, int ring, int width)
+{
+    return static_cast<const Point3D&>(*mesh.vertices[ring * width]).distanceTo(ringCentre(mesh, ring, width));
+}
+
+// A straight path of count vertices up the Y axis, one apart, with the
+// start edge (the one crossing y = 0, where the square stands) at start.
+void buildStraightPath(InnerShape& path, int count, int start)
+{
+    for (int k = 0; k < count; ++k)
+        path.addVertex(ObjectPool<Vertex>::create(0.0f, float(k - start) - 0.5f, 0.0f));
+    for (int k = 0; k + 1 < count; ++k)
+        path.addEdge(ObjectPool<Edge>::create(path.vertices[k], path.vertices[k + 1]));
+    path.buildEdgesFromFaces();
 }
 
 } // namespace
@@ -170,4 +188,45 @@ TEST(PathExtrude, DegenerateScalesAndPathsGiveFiniteRings)
         EXPECT_EQ(sweep.vertices.count, 20);
         EXPECT_TRUE(allFinite(sweep));
     }
+}
+
+// Scale 0 shrinks the rings after the start ring to points and leaves the
+// rings before it the profile's size; scales too small to spread as a root
+// behave alike. Nothing grows past the profile or leaves the float range,
+// wherever the profile stands on the path.
+TEST(PathExtrude, AVanishingScaleShrinksTheRingsAfterTheStartToPoints)
+{
+    InnerShape profile;
+    buildSquareOutline(profile);
+    const float halfDiagonal = std::sqrt(2.0f);
+    for (int start : { 0, 9, 17 }) {
+        InnerShape path;
+        buildStraightPath(path, 20, start);
+        for (float scale : { 0.0f, 1e-9f, 1e-30f, std::numeric_limits<float>::denorm_min() }) {
+            SCOPED_TRACE(::testing::Message() << "start " << start << " scale " << scale);
+            PathExtrude sweep(profile, path.edges, PathExtrusionOptions { scale, 0, true });
+            ASSERT_EQ(sweep.vertices.count, 80);
+            EXPECT_TRUE(allFinite(sweep));
+            for (const Vertex* vertex : sweep.vertices)
+                ASSERT_LE(std::hypot(vertex->x, vertex->z), halfDiagonal + 1e-4f) << "within the profile's reach";
+            for (int ring = 0; ring < 20; ++ring) {
+                EXPECT_POINT_NEAR(ringCentre(sweep, ring, 4), Point3D(0, float(ring - start) - 0.5f, 0));
+                EXPECT_NEAR(ringSize(sweep, ring, 4), ring <= start ? halfDiagonal : 0, 1e-4) << "ring " << ring;
+            }
+        }
+    }
+}
+
+// An ordinary shrinking scale still spreads as a root from the start ring:
+// the rings before it grow, and the last ring is the scale times the first.
+TEST(PathExtrude, ASmallScaleStillSpreadsFromTheStartRing)
+{
+    InnerShape profile;
+    buildSquareOutline(profile);
+    InnerShape path;
+    buildStraightPath(path, 20, 9);
+    PathExtrude sweep(profile, path.edges, PathExtrusionOptions { 0.25f, 0, false });
+    EXPECT_NEAR(ringSize(sweep, 9, 4), std::sqrt(2.0f), 1e-4);
+    EXPECT_NEAR(ringSize(sweep, 0, 4), std::sqrt(2.0f) * std::pow(0.25f, -9.0f / 19), 1e-4);
+    EXPECT_NEAR(ringSize(sweep, 19, 4) / ringSize(sweep, 0, 4), 0.25f, 1e-5);
 }

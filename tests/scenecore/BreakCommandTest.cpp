@@ -131,7 +131,7 @@ TEST_F(BreakCommand, AConnectedObjectStaysWholeAndNothingSelectedIsRefused)
     EXPECT_EQ(edits.undoCount(), steps);
 }
 
-TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamWithoutAnUndoStep)
+TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamInOneUndoStep)
 {
     Shape* box = cube();
     controller.commandManager().updateUvProxies(true);
@@ -148,13 +148,20 @@ TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamWithoutAnUndoStep)
     for (Edge* edge : box->edges)
         edge->clearFlag(kSeam);
     const int steps = edits.undoCount();
+    edits.markSaved();
 
     run(kBreak);
-
-    objects.setSpace(SceneObjectManager::k3DSpace);
     EXPECT_TRUE(source->hasFlag(kSeam));
     EXPECT_EQ(box->faces.count, 6);
-    EXPECT_EQ(edits.undoCount(), steps);
+    EXPECT_EQ(edits.undoCount(), steps + 1);
+    EXPECT_TRUE(edits.isModified());
+
+    run(kUndo);
+    EXPECT_FALSE(source->hasFlag(kSeam));
+    EXPECT_FALSE(edits.isModified());
+    run(kRedo);
+    objects.setSpace(SceneObjectManager::k3DSpace);
+    EXPECT_TRUE(source->hasFlag(kSeam));
 }
 
 // Breaking one edge leaves a slit: two border edges between the same two

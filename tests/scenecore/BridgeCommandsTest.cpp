@@ -149,6 +149,26 @@ TEST_F(BridgeCommands, ThreeObjectsBridgeFirstToSecondAndSecondToThird)
     expectOneExactStep(stepsBefore, before);
 }
 
+// A light's vertices are its own members: merged into the bridged mesh,
+// they were recycled with it while the light lived on.
+TEST_F(BridgeCommands, ALightAmongTheObjectsStaysOut)
+{
+    Shape* first = cubeAt(0);
+    run(kAddLight);
+    Shape* light = objects.lights()[0];
+    const int lightVertices = light->vertices.count;
+    Shape* second = cubeAt(3);
+    selectInOrder({ first, light, second });
+    const std::vector<std::string> before = describeAll();
+    const int stepsBefore = edits.undoCount();
+    run(kBridge);
+    EXPECT_FALSE(shapes().contains(second));
+    EXPECT_TRUE(shapes().contains(light));
+    EXPECT_EQ(light->vertices.count, lightVertices);
+    EXPECT_EQ(first->faces.count, 12 - 2 + 4);
+    expectOneExactStep(stepsBefore, before);
+}
+
 TEST_F(BridgeCommands, APairWhoseNearestFacesDifferInCornersIsLeftOut)
 {
     Shape* first = cubeAt(0);

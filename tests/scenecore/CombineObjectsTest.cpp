@@ -1,5 +1,5 @@
 // Combine Objects through the dispatcher: the merge into the first selected
-// object, its one undo step and its refusal.
+// object, its one undo step, its refusal and the objects it leaves out.
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -54,4 +54,72 @@ TEST_F(CombineObjects, OneSelectedObjectIsRefused)
     EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_EQ(shapes().count, 1);
+}
+
+// A light's vertices are its own position and target, and an instance has no
+// mesh: handed to a mesh, they were recycled with it while the record that
+// kept the light still held it, and the next teardown read freed storage.
+TEST_F(CombineObjects, LightsAndInstancesStayOutThroughUndoAndRedo)
+{
+    Shape* first = cube();
+    selectInOrder({ first });
+    run(3);
+    Shape* instance = shapes()[shapes().count - 1];
+    ASSERT_EQ(instance->shapeKind(), kInstanceKind);
+    run(192);
+    Shape* light = objects.lights()[objects.lights().count - 1];
+    const int lightVertices = light->vertices.count;
+    Shape* second = cube();
+    const int objectsBefore = shapes().count;
+    selectInOrder({ first, instance, light, second });
+    run(70);
+    EXPECT_EQ(shapes().count, objectsBefore - 1);
+    EXPECT_FALSE(shapes().contains(second));
+    EXPECT_EQ(first->vertices.count, 16);
+    EXPECT_TRUE(shapes().contains(instance));
+    EXPECT_EQ(light->vertices.count, lightVertices);
+
+    while (edits.undoCount() > 0)
+        run(68);
+    EXPECT_EQ(first->vertices.count, 8);
+    while (edits.redoCount() > 0)
+        run(69);
+    EXPECT_EQ(shapes().count, objectsBefore - 1);
+    EXPECT_EQ(first->vertices.count, 16);
+    EXPECT_EQ(light->vertices.count, lightVertices);
+}
+
+TEST_F(CombineObjects, MergeOfALightAndOneMeshIsRefused)
+{
+    run(192);
+    Shape* box = cube();
+    run(14);
+    const int stepsBefore = edits.undoCount();
+    run(73);
+    EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(box->vertices.count, 8);
+    while (edits.undoCount() > 0)
+        run(68);
+    while (edits.redoCount() > 0)
+        run(69);
+    EXPECT_EQ(box->vertices.count, 8);
+}
+
+// UV proxies mirror their sources face by face; joining two would leave
+// faces without a source.
+TEST_F(CombineObjects, UvProxiesAreNotCombined)
+{
+    cube();
+    cube();
+    controller.commandManager().updateUvProxies(true);
+    objects.setSpace(SceneObjectManager::kUvSpace);
+    run(14);
+    const int stepsBefore = edits.undoCount();
+    run(70);
+    const int proxies = objects.uvProxies().count;
+    objects.setSpace(SceneObjectManager::k3DSpace);
+    EXPECT_EQ(proxies, 2);
+    EXPECT_EQ(edits.undoCount(), stepsBefore);
+    EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
 }

@@ -1,6 +1,7 @@
-// Crease and Uncrease rebuild the levels of the shapes they touch: a level
-// drawn in fast shading comes from the shape's vertex arrays, which must
-// follow the rebuilt level, also when it is shown below the top.
+// Crease and Uncrease, and their undo and redo, rebuild the levels of the
+// shapes they touch: a level drawn in fast shading comes from the shape's
+// vertex arrays, which must follow the rebuilt level, also when it is shown
+// below the top.
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/InnerShape.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kCreaseEdges = 63;
 constexpr int kUncreaseEdges = 64;
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
 
 struct DrawnArrays {
     std::vector<float> positions;
@@ -56,7 +59,13 @@ TEST_P(CreaseCommandLevels, DrawnArraysFollowTheRebuiltLevel)
     run(kCreaseEdges);
     EXPECT_EQ(box->currentLevel(), shown);
     EXPECT_EQ(box->topLevel(), 2);
-    EXPECT_NE(arraysOf(*box).positions, smooth.positions);
+    const DrawnArrays creased = arraysOf(*box);
+    EXPECT_NE(creased.positions, smooth.positions);
+
+    run(kUndo);
+    EXPECT_EQ(arraysOf(*box).positions, smooth.positions);
+    run(kRedo);
+    EXPECT_EQ(arraysOf(*box).positions, creased.positions);
 
     run(kUncreaseEdges);
     const DrawnArrays back = arraysOf(*box);

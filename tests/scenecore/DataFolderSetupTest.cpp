@@ -135,7 +135,8 @@ TEST(ShippedSettings, BindTheCommonMouseButtonsAndKeys)
     struct MouseCase {
         int button, modifiers, command;
     } mouse[] = { { 0, 0, 9010 }, { 0, kShift, 9009 }, { 0, kCtrl, 9008 }, { 0, kCtrlShift, 9007 }, { 0, kAlt, 9013 },
-        { 1, kAlt, 9011 }, { 2, kAlt, 9012 }, { 5, 0, 228 }, { 6, 0, 229 } };
+        { 1, 0, 9013 }, { 1, kShift, 9011 }, { 1, kCtrl, 9012 }, { 1, kAlt, 9011 }, { 2, kAlt, 9012 }, { 5, 0, 228 },
+        { 6, 0, 229 } };
     for (const MouseCase& c : mouse)
         EXPECT_EQ(application.mouseBindingCommand(c.button, c.modifiers), c.command)
             << "button " << c.button << " modifiers " << c.modifiers;

@@ -140,6 +140,29 @@ TEST_F(Groups, DeletingAGroupedObjectDropsItFromItsGroupsAndUndoBringsItBack)
     EXPECT_EQ(asVector(objectGroup->members), (std::vector<Geometry*> { cube, other }));
 }
 
+// A point move leaves its own scratch value in the keys of the vertices it
+// recorded; taking another object out of the scene must not read that as a
+// mark.
+TEST_F(Groups, AKeyLeftByAPointMoveIsNotTakenForAMark)
+{
+    selection.setSelectionMode(kVertexMode);
+    select({ other->vertices[0] });
+    run(kGroupSelection);
+    Group* vertexGroup = groups().last();
+    URaddShapes* record = new URaddShapes(objects, true);
+    addShape([](Shape& s) { mesh_fixtures::buildCube(s); });
+    controller.commandManager().recordUndo(record);
+    Array<Vertex*> moved;
+    moved.append(other->vertices[0]);
+    Array<Shape*> owners;
+    owners.append(other);
+    controller.commandManager().recordPointMove(moved, owners, true, false);
+
+    controller.commandManager().undo();
+    controller.commandManager().undo();
+    EXPECT_EQ(asVector(vertexGroup->members), std::vector<Geometry*> { other->vertices[0] });
+}
+
 TEST_F(Groups, UndoingAnAddDropsTheMembershipsAndRedoRestoresThem)
 {
     URaddShapes* record = new URaddShapes(objects, true);

@@ -219,19 +219,35 @@ TEST_F(MeshEditCommands, FillHoleInAMeshWithASlitUndoesAndRedoes)
     EXPECT_TRUE(mesh_invariants::holds(*box));
 }
 
-TEST_F(MeshEditCommands, CreasingSetsAndClearsTheFlagWithoutAnUndoStepOrModifiedMark)
+// Creases shape the saved surface: each change is an undo step and leaves
+// the scene modified, so quitting asks to save; a crease already there
+// changes nothing and records nothing.
+TEST_F(MeshEditCommands, CreasingIsAnUndoStepThatMarksTheSceneModified)
 {
     Shape* box = cube();
     Edge* edge = box->edges[3];
     selectIn(kEdgeMode, { edge });
+    edits.markSaved();
     const int stepsBefore = edits.undoCount();
-    const bool modifiedBefore = edits.isModified();
     run(kCreaseEdges);
     EXPECT_TRUE(edge->hasFlag(kCrease));
-    EXPECT_EQ(edits.undoCount(), stepsBefore);
-    EXPECT_EQ(edits.isModified(), modifiedBefore);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
+    EXPECT_TRUE(edits.isModified());
+    run(kCreaseEdges);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1) << "nothing changed";
+
+    run(kUndo);
+    EXPECT_FALSE(edge->hasFlag(kCrease));
+    EXPECT_FALSE(edits.isModified());
+    run(kRedo);
+    EXPECT_TRUE(edge->hasFlag(kCrease));
+
+    selectIn(kEdgeMode, { edge });
     run(kUncreaseEdges);
     EXPECT_FALSE(edge->hasFlag(kCrease));
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 2);
+    run(kUndo);
+    EXPECT_TRUE(edge->hasFlag(kCrease));
 }
 
 TEST_F(MeshEditCommands, ReverseAndUnifyNormalsTurnFacesAndUndoBack)

@@ -137,3 +137,34 @@ TEST_F(RecreateUvs, AMarkedSeamLetsAClosedCubeUnwrap)
     run(278);
     EXPECT_FALSE(keepsMark(*cube->faces[0]));
 }
+
+// The seams a mode marks are saved with the scene and drive unwrapping and
+// Select All UV Seams, so its step must trade them, with the shape's own
+// seam bit and texture display, when undone and redone. The step is taken
+// back directly: once the UV views show, the upkeep after every command
+// gives each border edge the seam bit of its own.
+TEST_F(RecreateUvs, UndoAndRedoTradeTheSeamsAndShapeBitsTheModeSet)
+{
+    const auto bits = [](const Shape& shape) {
+        std::vector<bool> flags { shape.hasFlag(kSeam), shape.showsTexture() };
+        for (const Edge* edge : shape.edges)
+            flags.push_back(edge->hasFlag(kSeam));
+        return flags;
+    };
+    for (int id : { 248, 276, 277, 278 }) {
+        SCOPED_TRACE(id);
+        Shape* grid = created(107);
+        grid->setFlag(kSeam, false);
+        grid->setShowsTexture(false);
+        for (Edge* edge : grid->edges)
+            edge->setFlag(kSeam, false);
+        const std::vector<bool> before = bits(*grid);
+        run(id);
+        const std::vector<bool> after = bits(*grid);
+        ASSERT_NE(after, before);
+        edits.undoLast();
+        EXPECT_EQ(bits(*grid), before);
+        edits.redoNext();
+        EXPECT_EQ(bits(*grid), after);
+    }
+}

@@ -62,9 +62,9 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     selectIn(kEdgeMode, { box->edges[0] });
     run(63);
     selectInOrder({ box });
-    const std::string before = describe(*box);
     run(kSubdivide);
     ASSERT_EQ(box->currentLevel(), 1);
+    const std::string before = describe(*box);
     std::set<Position> shown;
     std::multiset<std::pair<float, float>> shownUvs;
     {
@@ -85,7 +85,11 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     const std::string refined = describe(*box);
 
     run(kUndo);
-    EXPECT_EQ(describe(*box), before);
+    EXPECT_EQ(describe(*box), before) << "the old base comes back as it was shown";
+    {
+        const SubdivisionLevels::LevelSurface surface(*box);
+        EXPECT_EQ(positionsOf(surface.mesh()), shown);
+    }
     run(kRedo);
     EXPECT_EQ(describe(*box), refined);
     run(kSubdivide);

@@ -1,5 +1,5 @@
 // Remake Subdivided Line through the dispatcher: a reduced copy of each
-// selected curve beside it.
+// selected curve beside it, held by its undo step.
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveWithoutAnUndoStep)
+TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveAsOneUndoStep)
 {
     SettingsGuard guard;
     SceneFixture scene;
@@ -20,14 +20,24 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveWithoutAnUndoStep)
     auto run = [&](int id) { scene.window.executeCommand(id, String(), 0, 0, 0); };
     const Array<Shape*>& shapes = controller.objectManager().shapes3D();
     SceneApplicationManager& application = controller.applicationManager();
+    UndoHistory& edits = controller.commandManager().editHistory();
 
     *application.prefIntAddress(174, "Sections") = 8;
     run(102);
-    const int steps = controller.commandManager().editHistory().undoCount();
+    const int steps = edits.undoCount();
+    edits.markSaved();
     run(307); // every corner turns 45 degrees, more than the default 7
     ASSERT_EQ(shapes.count, 2);
-    EXPECT_EQ(shapes[1]->vertices.count, 8);
-    EXPECT_EQ(controller.commandManager().editHistory().undoCount(), steps);
+    Shape* line = shapes[1];
+    EXPECT_EQ(line->vertices.count, 8);
+    EXPECT_EQ(edits.undoCount(), steps + 1);
+    EXPECT_TRUE(edits.isModified()) << "closing asks to save the new object";
+    run(68);
+    EXPECT_EQ(shapes.count, 1);
+    EXPECT_FALSE(edits.isModified());
+    run(69);
+    ASSERT_EQ(shapes.count, 2);
+    EXPECT_EQ(shapes[1], line);
 
     Array<Geometry*> circle;
     circle.append(shapes[0]);
@@ -38,4 +48,9 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveWithoutAnUndoStep)
     ASSERT_EQ(shapes.count, 3);
     EXPECT_LT(shapes[2]->vertices.count, 8);
     EXPECT_EQ(shapes[0]->vertices.count, 8);
+    // Undone, then dropped by a new step: the step recycles the copy it holds.
+    run(68);
+    EXPECT_EQ(shapes.count, 2);
+    run(102);
+    EXPECT_EQ(edits.redoCount(), 0);
 }

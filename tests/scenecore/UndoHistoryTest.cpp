@@ -326,3 +326,24 @@ TEST_F(History, TheUndoLevelPreferenceSetsTheLevelOfEveryHistory)
         EXPECT_EQ(each->undoCount(), 2);
     }
 }
+
+// A tool keeps the mark of the step it recorded last and acts on it only
+// while it is still newest, so every way the newest step changes must show,
+// even one that brings back the same count of steps.
+TEST_F(History, TheNewestStepMarkNeverComesBack)
+{
+    std::vector<int> seen { history.newestStepMark() };
+    const auto expectNew = [&](const char* script) {
+        run(script);
+        const int mark = history.newestStepMark();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), mark), 0) << script;
+        seen.push_back(mark);
+    };
+    for (const char* script : { "r", "u", "R", "ur", "bre" })
+        expectNew(script);
+    history.clear();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), history.newestStepMark()), 0) << "clear";
+    const int afterClear = history.newestStepMark();
+    run("s");
+    EXPECT_EQ(history.newestStepMark(), afterClear) << "saving keeps the newest step";
+}

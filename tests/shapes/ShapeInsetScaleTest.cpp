@@ -30,7 +30,7 @@ void buildFlat(
 
 struct Expected {
     Point3D start;
-    Point3D end; // after moving by -0.1
+    Point3D end; // after moving by 0.1
 };
 
 } // namespace
@@ -58,8 +58,8 @@ TEST(ShapeInsetScale, RimVerticesMoveSoThatEverySideMovesByTheAmount)
             { { { 1, 0, 0 }, { 1, 0.1f, 0 } }, { { 2, 0, 0 }, { 2, 0.1f, 0 } }, { { 1, 1, 0 }, { 1, 0.9f, 0 } },
                 { { 2, 1, 0 }, { 2, 0.9f, 0 } }, { { 0, 0, 0 }, { 0.1f, 0.1f, 0 } }, { { 3, 0, 0 }, { 2.9f, 0.1f, 0 } },
                 { { 3, 1, 0 }, { 2.9f, 0.9f, 0 } }, { { 0, 1, 0 }, { 0.1f, 0.9f, 0 } } } },
-        { "an L of three squares: the reflex corner moves out of the region too",
-            [](InnerShape& m) { buildGrid(m, 2); }, { 0, 1, 2 },
+        { "an L of three squares: the reflex corner moves into the region too", [](InnerShape& m) { buildGrid(m, 2); },
+            { 0, 1, 2 },
             { { { 1, 0, 0 }, { 1, 0.1f, 0 } }, { { 0, 1, 0 }, { 0.1f, 1, 0 } }, { { 0, 0, 0 }, { 0.1f, 0.1f, 0 } },
                 { { 2, 0, 0 }, { 1.9f, 0.1f, 0 } }, { { 2, 1, 0 }, { 1.9f, 0.9f, 0 } },
                 { { 1, 1, 0 }, { 0.9f, 0.9f, 0 } }, { { 1, 2, 0 }, { 0.9f, 1.9f, 0 } },
@@ -93,10 +93,10 @@ TEST(ShapeInsetScale, RimVerticesMoveSoThatEverySideMovesByTheAmount)
             ASSERT_GE(found, 0) << c.name;
             const Point3D direction = context.directions[found];
             // A corner of two square sides moves the square root of 2 per unit.
-            const Point3D offset = move.end.minus(move.start).scaled(-10);
+            const Point3D offset = move.end.minus(move.start).scaled(10);
             EXPECT_POINT_NEAR(direction, offset) << c.name;
         }
-        context.moveByAmount(-0.1f);
+        context.moveByAmount(0.1f);
         for (const Expected& move : c.moves) {
             bool reached = false;
             for (const Vertex* vertex : context.vertices)
@@ -138,7 +138,7 @@ TEST(ShapeInsetScale, SymmetryDoesNotExtendTheRegion)
     ASSERT_EQ(context.vertices.count, 4);
     for (const Vertex* vertex : context.vertices)
         EXPECT_EQ(vertex->x, 1);
-    context.moveByAmount(-0.5f);
+    context.moveByAmount(0.5f);
     for (const Vertex* vertex : context.vertices)
         EXPECT_NEAR(std::fabs(vertex->y) + std::fabs(vertex->z), 1, 1e-5f);
     EXPECT_TRUE(mesh_invariants::holds(cube));

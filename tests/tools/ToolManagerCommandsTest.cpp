@@ -49,6 +49,17 @@ protected:
             out.push_back(at(*vertex));
         return out;
     }
+    // Every position and texture coordinate, to compare whole states.
+    static std::vector<float> state(const Shape& shape)
+    {
+        std::vector<float> numbers;
+        for (const Vertex* vertex : shape.vertices)
+            numbers.insert(numbers.end(), { vertex->x, vertex->y, vertex->z });
+        for (const Face* face : shape.faces)
+            for (const FaceCorner& corner : face->corners)
+                numbers.insert(numbers.end(), { corner.u, corner.v });
+        return numbers;
+    }
     // The shape and its own frame turned about the world origin.
     void turn(Shape& shape, const Point3D& axis, double degrees)
     {
@@ -208,6 +219,67 @@ TEST_F(ToolManagerCommands, TheExtrudeAmountMovesTheContextFromItsStartWhateverT
         run(kExtrudeAmount);
         EXPECT_POINT_NEAR(at(*corner), start.plus(Point3D(0, amount, 0))) << "amount " << amount;
     }
+}
+
+TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
+{
+    Shape* shape = cube();
+    const std::vector<float> start = state(*shape);
+    run(39);
+    const int steps = edits.undoCount();
+    const std::vector<float> opened = state(*shape);
+    *application.prefFloatAddress(140, "Default Amount") = 0.3f;
+    run(100053);
+    EXPECT_NE(state(*shape), opened);
+    EXPECT_EQ(edits.undoCount(), steps);
+    run(kUndo);
+    EXPECT_EQ(state(*shape), start);
+}
+
+// A value tool stays active while other commands run; its amount command
+// must not then move what it left behind, out of every undo step.
+TEST_F(ToolManagerCommands, AnAmountLeavesAToolWhoseStepIsNoLongerTheNewestAlone)
+{
+    struct Case {
+        std::vector<int> commands; // after a cube
+        int amount;
+    };
+    const Case cases[] = {
+        { { 66, 109 }, kExtrudeAmount }, // shell, cylinder
+        { { 39, 277, 108 }, 100053 }, // bevel, planar UVs, a second cube
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        tools.endTemporaryTools();
+        Shape* first = cube();
+        for (size_t i = 0; i + 1 < c.commands.size(); ++i)
+            run(c.commands[i]);
+        const std::vector<float> before = state(*first);
+        run(c.commands.back());
+        const std::vector<float> after = state(*first);
+        const int steps = edits.undoCount();
+        run(c.amount);
+        EXPECT_EQ(state(*first), after);
+        EXPECT_EQ(edits.undoCount(), steps);
+        run(kUndo);
+        EXPECT_EQ(state(*first), before) << "the last command taken back";
+    }
+}
+
+// A restart on a new selection records nothing for inset, so its step is
+// still the old face's: the amount must not move the new face's rim.
+TEST_F(ToolManagerCommands, AnAmountAfterARestartOnANewSelectionMovesNothing)
+{
+    Shape* shape = cube();
+    selectIn<Face>(kFaceMode, { shape->faces[0] });
+    run(215);
+    selectIn<Face>(kFaceMode, { shape->faces[1] });
+    ASSERT_TRUE(tools.activeTools().contains(&tools.insetManipulator()));
+    const std::vector<float> restarted = state(*shape);
+    const int steps = edits.undoCount();
+    run(100056);
+    EXPECT_EQ(state(*shape), restarted);
+    EXPECT_EQ(edits.undoCount(), steps);
 }
 
 } // namespace

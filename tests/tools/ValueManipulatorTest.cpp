@@ -123,7 +123,7 @@ TEST_F(ValueToolTest, InsetGrowsWithRightwardMotionReturnsWithTheXAndIgnoresVert
     EXPECT_NEAR(context().amount(), pixels(2), 1e-4f);
     EXPECT_EQ(edits().undoCount(), steps + 2) << "the first motion records the movement";
     const float corner = std::fabs(front->corners[0].vertex->x);
-    EXPECT_NEAR(corner, 1 + pixels(2), 1e-3f) << "positive amounts widen the face";
+    EXPECT_NEAR(corner, 1 - pixels(2), 1e-3f) << "positive amounts shrink the face";
     hover({ { 130, 20 }, { 130, 240 } });
     EXPECT_NEAR(context().amount(), pixels(2), 1e-4f) << "vertical motion alone changes nothing";
     hover({ { 128, 100 } });
@@ -363,7 +363,7 @@ TEST_F(ValueToolTest, DefaultAmountsApplyAtOnceAsTheirOwnStep)
     select(kFaceMode, { front });
     const int steps = edits().undoCount();
     run(kInsetScale);
-    EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 1.25f, 1e-4f);
+    EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 0.75f, 1e-4f) << "the face shrinks by the amount";
     EXPECT_EQ(edits().undoCount(), steps + 2) << "the start, then the default amount";
     run(kUndo);
     expectPositions(start);
@@ -407,7 +407,7 @@ TEST_F(ValueToolTest, TheMultiManipulatorStacksTheLocalToolsAndDragsTheOneWhoseH
     multi.currentHandle = 3;
     controller().mousePress(128, 100, 0, 0);
     controller().mouseDrag(130, 100);
-    EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 1 + pixels(2), 1e-3f) << "the inset member drags";
+    EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 1 - pixels(2), 1e-3f) << "the inset member drags";
     controller().mouseRelease(130, 100);
     EXPECT_EQ(onlyTool(), &multi) << "the member ends, the stack stays";
     run(kUndo);

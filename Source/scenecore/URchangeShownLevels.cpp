@@ -1,0 +1,20 @@
+// Shown levels traded back and forth.
+#include "scenecore/URchangeShownLevels.h"
+
+#include "shapes/Shape.h"
+
+URchangeShownLevels::URchangeShownLevels(const Array<Shape*>& shapes)
+{
+    for (Shape* shape : shapes)
+        shown.append({ shape, shape->currentLevel() });
+}
+
+bool URchangeShownLevels::undo()
+{
+    for (ShownLevel& stored : shown) {
+        const int live = stored.shape->currentLevel();
+        stored.shape->setLevel(stored.level);
+        stored.level = live;
+    }
+    return true;
+}
