@@ -41,6 +41,7 @@ void InnerShape::wholeEdgeLoops(const Array<Edge*>& list, Array<Edge*>& out)
         // The collection is the walk's own queue: it grows while it is read.
         for (int i = firstWalked; i < collected.count; ++i) {
             Edge* walked = collected[i];
+            ++walkSteps;
             for (Vertex* end : {walked->vertex1, walked->vertex2}) {
                 if (end->number != 4 && !(threeWayStart && end->number <= 4))
                     continue;
@@ -132,6 +133,7 @@ void InnerShape::edgeLoopFromEdges(const Array<Edge*>& list, Array<Edge*>& out, 
         for (LoopSide& side : sides) {
             if (!side.edge)
                 continue;
+            ++walkSteps;
             side.vertex = side.edge->otherVertex(side.vertex);
             const Array<Edge*>& here = around[side.vertex->key];
             Edge* next = border ? nextBorderEdge(here, side.edge, nullptr) : nextLoopEdge(around, side.edge, side.vertex->key);

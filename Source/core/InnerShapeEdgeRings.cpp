@@ -28,6 +28,7 @@ void InnerShape::wholeEdgeRings(const Array<Edge*>& list, Array<Edge*>& out)
             ring.append(edge);
     for (int i = 0; i < ring.count; ++i) {
         Edge* edge = ring[i];
+        ++walkSteps;
         for (const Face* face : edge->faces) {
             if (face->corners.count != 4)
                 continue;
@@ -81,6 +82,7 @@ void InnerShape::edgeRingFromEdges(const Array<Edge*>& list, Array<Edge*>& out, 
         level.sortByKey();
         Array<Face*> nextLevel;
         for (Face* face : level) {
+            ++walkSteps;
             // Reached again from a later face of this level: crossed at the next one.
             if (face->number != depth)
                 continue;

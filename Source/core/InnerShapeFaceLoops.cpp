@@ -43,6 +43,7 @@ void InnerShape::wholeFaceLoops(const Array<Face*>& list, Array<Face*>& out)
     const int collected = takeFreshMarks();
     for (int i = 0; i < walk.count; ++i) {
         Edge* edge = walk[i];
+        ++walkSteps;
         if (edge->faces.count != 2)
             continue;
         for (Face* face : edge->faces) {
@@ -96,6 +97,7 @@ void InnerShape::faceLoopFromFaces(const Array<Face*>& list, Array<Face*>& out, 
         strip.append(side.edge);
         for (int i = 0; i < strip.count; ++i) {
             Edge* edge = strip[i];
+            ++walkSteps;
             if (edge->faces.count != 2)
                 continue;
             Face* beyond = edge->faces[0]->number != visited ? edge->faces[0] : edge->faces[1];

@@ -11,6 +11,8 @@
 #include <functional>
 #include <utility>
 
+int64_t mirrorPairingVisits = 0;
+
 namespace {
 
 // Shorter in-plane edges say nothing about the faces around them.
@@ -153,6 +155,7 @@ void collectUnpaired(const InnerShape& mesh, Array<Face*>& faces, Array<Vertex*>
 void InnerShape::rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance)
 {
     tolerance = std::max(tolerance, kMirrorTolerance);
+    mirrorPairingVisits += vertices.count + faces.count;
     for (Vertex* vertex : vertices) {
         vertex->mirrorPartner = nullptr;
         vertex->clearFlag(kOnMirrorPlane);

@@ -3,6 +3,8 @@
 #include "core/InnerShape.h"
 #include "core/VertexEdgeLists.h"
 
+int64_t walkSteps = 0;
+
 namespace {
 
 // Lists (edges or faces) that the selection commands hand to every mesh:
@@ -75,6 +77,7 @@ public:
         };
         while (pending.count > 0) {
             const Vertex* vertex = pending[--pending.count];
+            ++walkSteps;
             const int slot = edgesAt.slotOf(vertex);
             for (int k = 0; k < edgesAt.countAt(slot); ++k)
                 take(edgesAt.edgeAt(slot, k)->otherVertex(vertex));

@@ -6,6 +6,8 @@
 
 #include <utility>
 
+int64_t cutFaceSearches = 0;
+
 namespace {
 
 enum class CutKind {
@@ -30,12 +32,16 @@ bool onOutlineOrHole(const Face* face, const Vertex* vertex)
 
 Face* findFaceToCut(const InnerShape& mesh, const Vertex* first, const Vertex* last)
 {
-    for (Face* face : mesh.faces)
+    for (Face* face : mesh.faces) {
+        ++cutFaceSearches;
         if (face->cornerIndexOfVertex(first) >= 0 && face->cornerIndexOfVertex(last) >= 0)
             return face;
-    for (Face* face : mesh.faces)
+    }
+    for (Face* face : mesh.faces) {
+        ++cutFaceSearches;
         if (onOutlineOrHole(face, first) && onOutlineOrHole(face, last))
             return face;
+    }
     return nullptr;
 }
 

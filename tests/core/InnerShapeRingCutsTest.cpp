@@ -164,11 +164,20 @@ TEST(InnerShapeRingCuts, WithSymmetryOnTheMirroredRingIsCutToo)
     }
 }
 
-// A long mirrored strip: one loop through both halves, with the mirror
-// pairs rebuilt once rather than after every cut (which would crawl).
-TEST(InnerShapeRingCuts, ALongMirroredStripTakesItsLoopInOnePass)
+namespace {
+
+// The work a run of cuts did: faces searched for the face to cut, and
+// elements passed by mirror-pair rebuilds.
+struct CutWork {
+    int64_t faceSearches = 0;
+    int64_t mirrorVisits = 0;
+};
+
+// Takes one loop through both halves of a mirrored strip of n quads a side,
+// checks the result, and answers the work the cuts did.
+CutWork cutLoopThroughMirroredStrip(int n)
 {
-    const int n = 3000;
+    SCOPED_TRACE(n);
     InnerShape mesh;
     buildStrip(mesh, n, 1);
     buildStrip(mesh, n, -1.0f - float(n));
@@ -178,11 +187,29 @@ TEST(InnerShapeRingCuts, ALongMirroredStripTakesItsLoopInOnePass)
     for (int i = 0; i < n; ++i)
         half.append(mesh.faces[i]);
 
+    const CutWork before{cutFaceSearches, mirrorPairingVisits};
     mesh.splitLoopThroughFaces(half, nullptr);
+    const CutWork work{cutFaceSearches - before.faceSearches, mirrorPairingVisits - before.mirrorVisits};
     EXPECT_EQ(mesh.faces.count, 4 * n);
     EXPECT_EQ(facesWithCorners(mesh, 4), 4 * n);
     int paired = 0;
     for (const Face* face : mesh.faces)
         paired += face->mirrorPartner && face->mirrorPartner != face ? 1 : 0;
     EXPECT_EQ(paired, 4 * n);
+    return work;
+}
+
+} // namespace
+
+// A long mirrored strip: one loop through both halves, each cut made in the
+// face it lies in and the mirror pairs rebuilt once, so twice the strip
+// costs twice the work; a search of the face list or a rebuild of the pairs
+// per cut would cost four times as much.
+TEST(InnerShapeRingCuts, ALongMirroredStripTakesItsLoopInOnePass)
+{
+    const CutWork work = cutLoopThroughMirroredStrip(1000);
+    const CutWork doubled = cutLoopThroughMirroredStrip(2000);
+    EXPECT_LE(doubled.faceSearches, 5 * work.faceSearches / 2);
+    EXPECT_GT(work.mirrorVisits, 0);
+    EXPECT_LE(doubled.mirrorVisits, 5 * work.mirrorVisits / 2);
 }

@@ -309,11 +309,14 @@ TEST(InnerShapeSelectionQueries, MarkConnectedStaysOnItsIsland)
         EXPECT_EQ(vertex->number, mark);
 }
 
-// Every walk over a 20000-quad band: per-level or per-step scans of the
-// whole mesh would take minutes here, mark-based walks take moments.
-TEST(InnerShapeSelectionQueries, LongWalksStayLinear)
+namespace {
+
+// Runs every walk along a band of the given length, checks what each finds,
+// and answers the walk steps they took.
+int64_t walkEveryWayAlong(int length)
 {
-    const int length = 20000;
+    SCOPED_TRACE(length);
+    const int64_t stepsBefore = walkSteps;
     InnerShape mesh;
     const Band band = buildBand(mesh, length, 2, false);
 
@@ -356,6 +359,20 @@ TEST(InnerShapeSelectionQueries, LongWalksStayLinear)
         marked += vertex->number == mark ? 1 : 0;
     EXPECT_EQ(marked, sideless.vertices.count);
     EXPECT_EQ(sideless.faces[0]->number, mark);
+    return walkSteps - stepsBefore;
+}
+
+} // namespace
+
+// Walks that take each element a bounded number of times take twice the
+// steps along a band twice as long; per-level or per-step rescans of what
+// they walked take four times as many.
+TEST(InnerShapeSelectionQueries, LongWalksStayLinear)
+{
+    const int64_t steps = walkEveryWayAlong(4000);
+    const int64_t doubled = walkEveryWayAlong(8000);
+    EXPECT_GT(steps, 0);
+    EXPECT_LE(doubled, 5 * steps / 2);
 }
 
 // A cycle of border edges that the loop walk from an inner edge runs into

@@ -1,6 +1,7 @@
 // Every primitive at small, default and degenerate counts: finite numbers,
 // real faces, texture coordinates in the unit square, solids that are
 // closed and face outward, and curves of real edges.
+#include "core/ObjectPool.h"
 #include "scene/Primitives.h"
 #include "scenecore/PreferenceCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using curve_fixtures::buildChain;
 using namespace mesh_soundness;
@@ -144,6 +146,22 @@ protected:
         };
     }
 
+    // Line segments or a polygon through pooled points, as the tools hand
+    // them over and recycle them afterwards.
+    template <class P>
+    static std::function<Shape*()> throughPoints(std::vector<Point3D> points, int segmentsPerSide)
+    {
+        return [=] {
+            Array<Vertex*> pooled;
+            for (const Point3D& point : points)
+                pooled.append(ObjectPool<Vertex>::create(point));
+            Shape* shape = new P(pooled, segmentsPerSide);
+            for (Vertex* vertex : pooled)
+                vertex->recycle();
+            return shape;
+        };
+    }
+
     static void quad(InnerShape& mesh)
     {
         mesh_fixtures::addVertex(mesh, -1, 0, -1);
@@ -164,6 +182,9 @@ TEST_F(PrimitiveSoundness, EveryPrimitiveAtSmallDefaultAndDegenerateCounts)
     spokedCylinder.spokes = true;
     ConeOptions spokedCone = defaultCone();
     spokedCone.spokes = true;
+
+    // Points of a quad in the ground plane, given counter-clockwise from above.
+    const Point3D a(0, 0, 0), b(2, 0, 0), c(2, 0, -1), d(0, 0, -2);
 
     const Case cases[] = {
         {"box default", maker<Box>(defaultBox()), Expect::Solid},
@@ -234,6 +255,19 @@ TEST_F(PrimitiveSoundness, EveryPrimitiveAtSmallDefaultAndDegenerateCounts)
         {"path extrusion capped outline", pathExtrusion(true, PathExtrusionOptions{2, 90, true}), Expect::Sheet},
         {"path extrusion capped faces", pathExtrusion(false, PathExtrusionOptions{0.5f, -40, true}), Expect::Sheet},
         {"path extrusion negative scale", pathExtrusion(true, PathExtrusionOptions{-3, 0, true}), Expect::Flat},
+
+        {"line segments open", throughPoints<Lineseg>({a, b, c}, 1), Expect::Curve},
+        {"line segments divided", throughPoints<Lineseg>({a, b, c}, 4), Expect::Curve},
+        {"line segments closed", throughPoints<Lineseg>({a, b, c, a}, 2), Expect::Curve},
+        {"line segments zero counts", throughPoints<Lineseg>({a, b, c}, 0), Expect::Curve},
+        {"line segments negative counts", throughPoints<Lineseg>({a, b, c}, -3), Expect::Curve},
+        {"line segments repeated points", throughPoints<Lineseg>({a, a, b, b, c}, 2), Expect::Curve},
+
+        {"polygon", throughPoints<SPolygon>({a, b, c, d}, 1), Expect::Sheet},
+        {"polygon divided", throughPoints<SPolygon>({a, b, c, d}, 3), Expect::Sheet},
+        {"polygon zero counts", throughPoints<SPolygon>({a, b, c}, 0), Expect::Sheet},
+        {"polygon negative counts", throughPoints<SPolygon>({a, b, c}, -2), Expect::Sheet},
+        {"polygon repeated points", throughPoints<SPolygon>({a, b, b, c, d, a}, 2), Expect::Sheet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -43,6 +44,11 @@ protected:
         window().savePaths.push_back(file(name));
         run(kSaveSceneAs);
     }
+    std::string autosave(int n)
+    {
+        return std::string(application().autosaveFolder().c_str()) + "save" + std::to_string(n) + ".vnb";
+    }
+    void secondsSinceLastAutosave(int seconds) { application().setLastAutosaveTime(std::time(nullptr) - seconds); }
 
     SceneFixture scene;
     TemporaryFolder folder;
@@ -98,20 +104,32 @@ TEST_F(FileCommands, RecentFilesHoldEachPathOnceNewestFirstAndExportLeavesThemAl
     EXPECT_EQ(application().recentFiles().count, 2);
 }
 
-TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheNameAndTheModifiedStateAndSaysSo)
+TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheModifiedStateAndSaysSo)
 {
     saveCube("scene.vnb");
     const std::string previous = readWholeFile(file("scene.vnb"));
     run(kCube);
+    // Ten autosaves of the scene as it was, and the next one due.
+    *application().prefIntAddress(113, "Minutes To Autosave") = 15;
+    fs::remove_all(application().autosaveFolder().c_str());
+    fs::create_directories(application().autosaveFolder().c_str());
+    for (int n = 0; n < 10; ++n)
+        writeWholeFile(autosave(n), previous + std::to_string(n));
+    secondsSinceLastAutosave(1000);
     {
         // A full disk: the save into the scene's own file fails, and so
-        // does the one into the path the user then picks.
+        // do the one into the path the user then picks and the autosave
+        // that falls due after the command.
         FileSizeLimit limit(100);
         ASSERT_TRUE(limit.active);
         window().savePaths.push_back(file("scene.vnb"));
         run(kSaveScene);
     }
     EXPECT_EQ(readWholeFile(file("scene.vnb")), previous);
+    EXPECT_EQ(lastStatus().rfind("Autosave failed", 0), 0u) << lastStatus();
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(readWholeFile(autosave(n)), previous + std::to_string(n)) << n;
+    EXPECT_EQ(filesIn(application().autosaveFolder().c_str()), 10) << "nothing half written is left beside them";
     EXPECT_TRUE(modified());
     EXPECT_EQ(application().fileName().c_str(), file("scene.vnb"));
     ASSERT_FALSE(window().questions.empty());
@@ -236,11 +254,6 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
 class Autosave : public FileCommands {
 protected:
     void SetUp() override { *application().prefIntAddress(113, "Minutes To Autosave") = 15; }
-    std::string autosave(int n)
-    {
-        return std::string(application().autosaveFolder().c_str()) + "save" + std::to_string(n) + ".vnb";
-    }
-    void secondsSinceLastAutosave(int seconds) { application().setLastAutosaveTime(std::time(nullptr) - seconds); }
 };
 
 TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)

@@ -61,6 +61,58 @@ TEST_F(PrimitiveRecreation, TheNewestCubeIsReplacedAndOneUndoRemovesIt)
     EXPECT_FLOAT_EQ(heightOf(*shapes()[1]), 4.0f);
 }
 
+// Every re-creation id rebuilds its own primitive from the changed section
+// count: the replacement has the vertices a fresh creation with that count
+// has, and an earlier primitive of the kind is left alone.
+TEST_F(PrimitiveRecreation, EachRecreationIdRebuildsItsOwnPrimitiveFromTheChangedOption)
+{
+    const struct {
+        const char* name;
+        int recreate;
+        int create;
+        int group;
+        const char* sections;
+    } cases[] = {
+        { "cube", 100051, 108, 164, "Width Sections" },
+        { "circle", 100060, 102, 174, "Sections" },
+        { "cone", 100061, 103, 167, "Sections" },
+        { "torus", 100062, 104, 168, "Radial Sections" },
+        { "sphere", 100063, 105, 166, "Sections" },
+        { "arc", 100064, 106, 175, "Sections" },
+        { "grid", 100065, 107, 176, "Width Sections" },
+        { "cylinder", 100066, 109, 165, "Sections" },
+        { "grid, second id", 100067, 107, 176, "Depth Sections" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int& sections = *application.prefIntAddress(c.group, c.sections);
+        sections = 4;
+        run(c.create);
+        const Shape* earlier = shapes().last();
+        run(c.create);
+        const int before = shapes().last()->vertices.count;
+        const int count = shapes().count;
+        const int steps = edits.undoCount();
+
+        sections = 7;
+        run(c.recreate);
+        ASSERT_EQ(shapes().count, count);
+        EXPECT_EQ(shapes()[count - 2], earlier);
+        const int after = shapes().last()->vertices.count;
+        EXPECT_NE(after, before) << "the changed option was read";
+        EXPECT_TRUE(shapes().last()->isSelected());
+        EXPECT_EQ(edits.undoCount(), steps);
+        EXPECT_EQ(edits.redoCount(), 0);
+
+        run(c.create);
+        EXPECT_EQ(shapes().last()->vertices.count, after) << "the same primitive as a fresh creation";
+        run(kUndo);
+        run(kUndo);
+        EXPECT_EQ(shapes().count, count - 1);
+        EXPECT_EQ(shapes().last(), earlier);
+    }
+}
+
 TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
 {
     const struct {

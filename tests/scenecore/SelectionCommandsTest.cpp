@@ -28,7 +28,9 @@ constexpr int kCreasedEdges = 298;
 constexpr int kUvSeams = 299;
 
 // Five quads round a pole of valence five: the pole, five spokes (valence
-// three) and five rim vertices between them (valence two).
+// three) and five rim vertices between them (valence two). A sixth quad on
+// the rim gives spoke 1 a fourth edge and rim vertex 2 a third, so one
+// vertex sits exactly at four edges.
 void buildPole(InnerShape& mesh)
 {
     mesh_fixtures::addVertex(mesh, 0, 0, 0);
@@ -39,6 +41,9 @@ void buildPole(InnerShape& mesh)
     }
     for (int i = 0; i < 5; ++i)
         mesh_fixtures::addFace(mesh, { 0, 1 + 2 * i, 2 + 2 * i, 1 + (2 * i + 2) % 10 });
+    mesh_fixtures::addVertex(mesh, 2, 0, 0);
+    mesh_fixtures::addVertex(mesh, 1.9f, 1.2f, 0);
+    mesh_fixtures::addFace(mesh, { 2, 1, 11, 12 });
     mesh.buildEdgesFromFaces();
     mesh.updateNormals(true, false, -1);
 }
@@ -283,10 +288,12 @@ TEST_F(SelectionCommands, SpecialGeometryChoosesByCountAndSwitchesMode)
         int mode;
         int found;
     } cases[] = {
-        { 7, 4, kVertexMode, 1 }, // "Vertices with edges >" 4: the pole alone
-        { 4, 3, kVertexMode, 5 }, // the spokes
-        { 0, 4, kFaceMode, 5 }, // "Faces with sides =" 4
-        { 10, 2, kEdgeMode, 10 }, // "Edges with faces <" 2: the rim
+        { 7, 4, kVertexMode, 1 }, // "Vertices with edges >" 4: the pole, not the four-edge spoke
+        { 7, 3, kVertexMode, 2 }, // the pole and the four-edge spoke
+        { 4, 4, kVertexMode, 1 }, // "Vertices with edges =" 4: that spoke
+        { 4, 3, kVertexMode, 5 }, // the other four spokes and rim vertex 2
+        { 0, 4, kFaceMode, 6 }, // "Faces with sides =" 4
+        { 10, 2, kEdgeMode, 12 }, // "Edges with faces <" 2: the rim
     };
     for (const auto& c : cases) {
         setSpecial(c.type, c.n);

@@ -5,6 +5,9 @@
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/ReferenceAgreement.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,42 @@ TEST(LevelArraysEvaluate, PositionsAndNormalsAreTheStacksLevels)
         }
     }
 }
+
+#if VANTO_HAVE_OPENSUBDIV
+// The arrays refined apart and evaluated over a moved base put every vertex
+// of every level where OpenSubdiv does: the check that does not lean on the
+// array code itself.
+TEST(LevelArraysEvaluate, UndisplacedPositionsAreOpenSubdivs)
+{
+    const NamedMesh meshes[] = {
+        { "cube", [](InnerShape& mesh) { buildCube(mesh); } },
+        { "open box", buildOpenBox },
+        { "creased cube", buildCreasedCube },
+        { "cube with a creased rim",
+            [](InnerShape& mesh) {
+                buildCube(mesh);
+                for (const FaceCorner& corner : mesh.faces[0]->corners)
+                    corner.edge->setFlag(kCrease);
+            } },
+        { "pentagon pyramid", buildPentagonPyramid },
+        { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 4, 6); } },
+    };
+    for (const auto& mesh : meshes) {
+        SCOPED_TRACE(mesh.name);
+        Levels levels(mesh.build);
+        moveBase(levels.shape, 0.2f);
+        ASSERT_TRUE(reference_agreement::refinesAlike(levels.shape));
+        levels.evaluateArrays(true);
+        for (int level = 1; level <= kTopLevel; ++level) {
+            const LevelArrays& arrays = levels.arrays[level];
+            std::vector<float> ours;
+            for (int v = 0; v < arrays.vertexCount; ++v)
+                ours.insert(ours.end(), { arrays.positions[v].x, arrays.positions[v].y, arrays.positions[v].z });
+            EXPECT_EQ(reference_agreement::unlikeOpenSubdiv(levels.shape, level, ours), "") << "level " << level;
+        }
+    }
+}
+#endif
 
 // Slots evaluated alone, in an order where no face point comes before the
 // rows that read it and over positions that hold nothing of the last

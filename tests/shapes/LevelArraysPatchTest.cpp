@@ -6,6 +6,9 @@
 #include "shapes/Shape.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/ReferenceAgreement.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@ struct Stacks {
     Shape shape;
     std::vector<LevelArrays> levels;
     PatchBaseOrder order;
+    bool movedBase = false; // an edit moved a vertex it kept
 
     Stacks(void (*build)(InnerShape&), int top)
     {
@@ -53,8 +57,13 @@ struct Stacks {
     // The arrays' patch, then the stack's own; answers whether both patched.
     bool edit(const std::function<void(Shape&)>& change)
     {
+        std::vector<Point3D> before;
+        for (const Vertex* vertex : shape.vertices)
+            before.push_back(*vertex);
         shape.markChanged();
         change(shape);
+        for (int i = 0; i < shape.vertices.count && size_t(i) < before.size(); ++i)
+            movedBase = movedBase || shape.vertices[i]->distanceTo(before[size_t(i)]) > 0;
         if (!readLooseElements(levels[0], order))
             return false;
         PatchClassification classification(shape, shape.levels.snapshot(), order);
@@ -114,6 +123,14 @@ void expectSameStacks(const Stacks& stacks)
         SCOPED_TRACE("level " + std::to_string(level));
         EXPECT_EQ(contentsOf(stacks.levels[size_t(level - 1)]), contentsOf(*stacks.shape.levels.arrays(level)));
     }
+}
+
+bool hasCrease(const InnerShape& mesh)
+{
+    for (const Edge* edge : mesh.edges)
+        if (edge->hasFlag(kCrease))
+            return true;
+    return false;
 }
 
 void deleteFace(InnerShape& mesh, Face* face)
@@ -187,6 +204,13 @@ TEST(LevelArraysPatch, PatchedArraysMatchTheStacksPatchedLevels)
             Stacks stacks(edit.build, top);
             ASSERT_TRUE(stacks.edit(edit.change));
             expectSameStacks(stacks);
+#if VANTO_HAVE_OPENSUBDIV
+            // Where the patch is known to fall short, moved vertices and
+            // creases, the two disabled SubdivisionPatch tests show it.
+            if (!stacks.movedBase && !hasCrease(stacks.shape) && reference_agreement::refinesAlike(stacks.shape)) {
+                EXPECT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(stacks.shape), "");
+            }
+#endif
             if (HasFailure())
                 return;
         }

@@ -5,6 +5,7 @@
 #if VANTO_HAVE_OPENSUBDIV
 #include "shapes/Shape.h"
 #include "support/OpenSubdivReference.h"
+#include "support/ReferenceAgreement.h"
 #include "support/PlainMeshConversion.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+using reference_agreement::matchPositions;
 
 namespace {
 
@@ -91,36 +94,6 @@ PlainMesh pentagonHouse()
         mesh.addFace({ 5 + i, 5 + j, apex });
     }
     return mesh;
-}
-
-// Pairs every position of ours with a distinct reference position within
-// the tolerance; answers the first failure, or an empty text.
-std::string matchPositions(const std::vector<float>& ours, const std::vector<float>& reference, float tolerance)
-{
-    if (ours.size() != reference.size())
-        return "vertex counts differ: " + std::to_string(ours.size() / 3) + " and "
-            + std::to_string(reference.size() / 3);
-    std::vector<bool> taken(reference.size() / 3, false);
-    for (size_t i = 0; i < ours.size(); i += 3) {
-        size_t best = taken.size();
-        double bestDistance = 0;
-        for (size_t j = 0; j < taken.size(); ++j) {
-            if (taken[j])
-                continue;
-            const double dx = ours[i] - reference[3 * j], dy = ours[i + 1] - reference[3 * j + 1],
-                         dz = ours[i + 2] - reference[3 * j + 2];
-            const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-            if (best == taken.size() || distance < bestDistance) {
-                best = j;
-                bestDistance = distance;
-            }
-        }
-        if (bestDistance > tolerance)
-            return "vertex (" + std::to_string(ours[i]) + ", " + std::to_string(ours[i + 1]) + ", "
-                + std::to_string(ours[i + 2]) + ") is " + std::to_string(bestDistance) + " from the nearest reference";
-        taken[best] = true;
-    }
-    return "";
 }
 
 } // namespace

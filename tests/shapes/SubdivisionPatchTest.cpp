@@ -7,9 +7,13 @@
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
 #include "support/SubdivisionChecks.h"
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/ReferenceAgreement.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -56,6 +60,12 @@ void expectSameAsRebuild(const Shape& shape)
         for (size_t i = 0; i < actual.size(); ++i)
             ASSERT_TRUE(pointNear(actual[i], expected[i], 1e-6f)) << "corner " << i;
     }
+#if VANTO_HAVE_OPENSUBDIV
+    // A rebuild shares the patch's code; OpenSubdiv does not.
+    if (reference_agreement::refinesAlike(shape)) {
+        ASSERT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");
+    }
+#endif
 }
 
 // A closed level: every edge between two faces, every corner edge joining
@@ -124,15 +134,20 @@ void afterEdit(Shape& shape)
 
 class RandomLocalEdits {
 public:
-    explicit RandomLocalEdits(unsigned seed)
+    // Without reversals a face turns its corners instead, so the faces stay
+    // wound alike and OpenSubdiv can hold the levels too.
+    RandomLocalEdits(unsigned seed, bool reverses)
         : random(seed)
+        , reverses(reverses)
     {
     }
 
     // Answers whether the edit changed the topology.
     bool run(Shape& shape)
     {
-        const int kind = pick(6);
+        int kind = pick(6);
+        if (kind == 1 && !reverses)
+            kind = 3;
         if (kind == 1) {
             Array<Face*> list;
             for (int i = 1 + pick(3); i > 0; --i)
@@ -170,6 +185,7 @@ private:
     Face* anyFace(Shape& shape) { return shape.faces[pick(shape.faces.count)]; }
 
     std::mt19937 random;
+    const bool reverses;
 };
 
 } // namespace
@@ -180,14 +196,16 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
         unsigned seed;
         int level;
         int edits;
+        bool reverses = true;
     };
-    const Case cases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 }, { 6, 3, 30 } };
+    const Case cases[] = { { 1, 2, 60 }, { 2, 2, 60 }, { 3, 2, 60 }, { 4, 1, 60 }, { 5, 3, 30 }, { 6, 3, 30 },
+        { 7, 2, 60, false }, { 8, 3, 30, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         std::unique_ptr<Shape> owner = roundedCube();
         Shape& shape = *owner;
         shape.setLevel(c.level);
-        RandomLocalEdits edits(c.seed);
+        RandomLocalEdits edits(c.seed, c.reverses);
         for (int step = 0; step < c.edits; ++step) {
             SCOPED_TRACE(step);
             edits.run(shape);

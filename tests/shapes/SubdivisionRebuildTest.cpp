@@ -5,6 +5,9 @@
 #include "shapes/DisplacementSnapshot.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/ReferenceAgreement.h"
+#endif
 #include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +259,13 @@ TEST_P(SubdivisionRebuild, LeavesTheShapeAsTheWholeUpdateDid)
         rebuilt.rebuildLevels();
     rebuildWithWholeUpdate(reference);
     expectSameState(stateOf(rebuilt), stateOf(reference));
+#if VANTO_HAVE_OPENSUBDIV
+    // Both routes above run the same array code; OpenSubdiv holds the
+    // positions of every level, creases changed or not, on its own.
+    if (!c.displaced && !c.symmetric && reference_agreement::refinesAlike(rebuilt)) {
+        EXPECT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(rebuilt), "");
+    }
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubdivisionRebuild, ::testing::ValuesIn(kRebuildCases),

@@ -146,6 +146,8 @@ protected:
     Shape* other = nullptr;
 };
 
+// 5 pixels are 0.05 units here: 4.9 pixels from a grid line snap onto it,
+// 5.1 pixels stay.
 TEST_F(SnappingTest, GridSnappingAtFivePixelsToTheHundredthMovesTheFrameAndWhatItCarries)
 {
     selectWholeMoving();
@@ -153,20 +155,27 @@ TEST_F(SnappingTest, GridSnappingAtFivePixelsToTheHundredthMovesTheFrameAndWhatI
     snapWith(kGridSnapping);
     const struct {
         const char* name;
+        Point3D origin;
         Point3D direction;
         Point3D expected;
     } cases[] = {
-        { "free", Point3D(), Point3D(1, 2.5f, 0) },
-        { "constrained to X", Point3D(1, 0, 0), Point3D(1, 2.5f, -0.03f) },
+        { "free", kOffGrid, Point3D(), Point3D(1, 2.5f, 0) },
+        { "constrained to X", kOffGrid, Point3D(1, 0, 0), Point3D(1, 2.5f, -0.03f) },
+        { "free, x just inside, z just outside", Point3D(1.049f, 2.5f, -0.051f), Point3D(),
+            Point3D(1, 2.5f, -0.051f) },
+        { "free, x just outside, z just inside", Point3D(0.949f, 2.5f, 0.049f), Point3D(),
+            Point3D(0.949f, 2.5f, 0) },
+        { "along X just inside", Point3D(0.951f, 2.5f, 0.3f), Point3D(1, 0, 0), Point3D(1, 2.5f, 0.3f) },
+        { "along X just outside", Point3D(0.949f, 2.5f, 0.3f), Point3D(1, 0, 0), Point3D(0.949f, 2.5f, 0.3f) },
     };
     for (const auto& c : cases) {
-        context().setOrigin(kOffGrid);
+        context().setOrigin(c.origin);
         context().captureStart();
         const Point3D corner = *moving->vertices[0];
         tools().snapToGrid(c.direction);
         EXPECT_POINT_NEAR(*context().origin(), c.expected) << c.name;
-        EXPECT_POINT_NEAR(*moving->vertices[0], corner.plus(c.expected.minus(kOffGrid))) << c.name;
-        context().moveTo(kOffGrid);
+        EXPECT_POINT_NEAR(*moving->vertices[0], corner.plus(c.expected.minus(c.origin))) << c.name;
+        context().moveTo(c.origin);
     }
 }
 
