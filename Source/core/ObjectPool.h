@@ -100,6 +100,8 @@ public:
     static bool isResting(const T* object) { return pool_detail::isBodyPoisoned(object); }
 
     static int freeCount() { return freeList().count; }
+    // Pooled objects handed out and not yet released.
+    static int liveCount() { return blocks().count * kBlockObjects - freeList().count; }
 
 private:
     static constexpr int kTakeAhead = 8;

@@ -17,6 +17,7 @@ struct FreeBlock {
 };
 
 FreeBlock* freeLists[kClassCount] = {};
+int liveBlocks[kClassCount] = {};
 
 // Chunks are never freed; remembering them keeps leak checkers from
 // reporting the blocks that rest in the free lists.
@@ -52,6 +53,7 @@ void* take(int sizeClass)
         refill(sizeClass);
     FreeBlock* block = freeLists[sizeClass];
     freeLists[sizeClass] = block->next;
+    ++liveBlocks[sizeClass];
     // Once a level has been recycled its blocks lie scattered, and every take
     // would wait for the memory of the next link before it could pop again: a
     // serial chain of cache misses. Fetching the new head now lets its miss
@@ -66,6 +68,12 @@ void give(void* block, int sizeClass)
     FreeBlock* freed = static_cast<FreeBlock*>(block);
     freed->next = freeLists[sizeClass];
     freeLists[sizeClass] = freed;
+    --liveBlocks[sizeClass];
+}
+
+int liveCount(int sizeClass)
+{
+    return liveBlocks[sizeClass];
 }
 
 } // namespace small_blocks

@@ -24,5 +24,7 @@ inline int classFor(size_t bytes)
 
 void* take(int sizeClass);
 void give(void* block, int sizeClass);
+// Blocks of the class taken and not yet given back.
+int liveCount(int sizeClass);
 
 } // namespace small_blocks
