@@ -45,13 +45,10 @@ constexpr int kNotSceneEdits[] = {
 // Faults being mended elsewhere; each entry leaves the sessions until its
 // mend is in.
 constexpr int kPendingMends[] = {
-    70, // Combine Objects with a light selected uses a recycled light.
-    73, // Merge with a light selected, likewise.
-    248, 276, 277, 278, // Recreate UVs: the undo step loses seam flags.
-    63, 64, // Crease and Uncrease record no undo step.
-    48, // Refine Control Mesh: undo does not bring back the shown level.
-    307, // Remake Subdivided Line leaves an unrecorded object.
-    215, // Inset turns the wrong way.
+    // Not mended yet: these open the UV views, and from then on the UV proxy
+    // upkeep marks the border edges of every mesh as seams after each
+    // command, outside any undo step.
+    248, 276, 277, 278,
     // Not mended yet: the selection lists keep elements these took out of
     // the mesh (seed 26: "100029 125 187 o189:2 s4 o140:0 o218:0 s0 263
     // o177:4 o244:2 o142:2 s4 133 o142:2 s0 100124 o177:2 o244:1 33 36 s4
