@@ -11,6 +11,16 @@
 
 namespace {
 
+void enterAt(Array<Shape*>& list, Shape* shape, int index)
+{
+    if (list.contains(shape))
+        return;
+    if (index < 0 || index > list.count)
+        list.append(shape);
+    else
+        list.insert(index, shape);
+}
+
 bool passesFilter(const Shape* shape, bool includeHidden, bool includeLocked)
 {
     if (!includeHidden && shape->isHidden())
@@ -56,17 +66,29 @@ void SceneObjectManager::currentShapes(Array<Shape*>& out, bool includeHidden, b
     copyFiltered(currentSpaceList(), out, includeHidden, includeLocked);
 }
 
-void SceneObjectManager::enterLists(Shape* shape)
+SceneObjectManager::ShapePlace SceneObjectManager::placeOf(const Shape* shape) const
 {
-    (shape->shapeKind() == kUvProxyKind ? proxyList : objects3D).appendUnique(shape);
+    Shape* key = const_cast<Shape*>(shape);
+    return { everyShape.indexOf(key), (shape->shapeKind() == kUvProxyKind ? proxyList : objects3D).indexOf(key),
+        lightList.indexOf(key) };
+}
+
+void SceneObjectManager::enterLists(Shape* shape, const ShapePlace& place)
+{
+    enterAt(shape->shapeKind() == kUvProxyKind ? proxyList : objects3D, shape, place.space);
     if (shape->shapeKind() == kLightKind)
-        lightList.appendUnique(shape);
-    everyShape.appendUnique(shape);
+        enterAt(lightList, shape, place.light);
+    enterAt(everyShape, shape, place.all);
 }
 
 void SceneObjectManager::addShape(Shape* shape)
 {
-    enterLists(shape);
+    addShape(shape, ShapePlace());
+}
+
+void SceneObjectManager::addShape(Shape* shape, const ShapePlace& place)
+{
+    enterLists(shape, place);
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
@@ -78,7 +100,7 @@ void SceneObjectManager::addShape(Shape* shape)
 void SceneObjectManager::addShapes(const Array<Shape*>& list)
 {
     for (Shape* shape : list)
-        enterLists(shape);
+        enterLists(shape, ShapePlace());
     requestRedraw();
     applicationManagerOf(*managerTable()).markSceneListDirty();
     updateSceneBounds();

@@ -56,9 +56,20 @@ public:
     void currentShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const;
     const Array<Shape*>& currentSpaceList() const { return currentSpace == kUvSpace ? proxyList : objects3D; }
 
+    // An object's indices on the lists it is on, -1 on the others.
+    struct ShapePlace {
+        int all = -1;
+        int space = -1;
+        int light = -1;
+    };
+    ShapePlace placeOf(const Shape* shape) const;
+
     // Puts the object on its lists (once), switches the selection to object
     // mode with nothing selected, asks for a redraw and updates the bounds.
     void addShape(Shape* shape);
+    // As addShape, back at the place the object had; a place that is -1 or
+    // past the end of its list appends.
+    void addShape(Shape* shape, const ShapePlace& place);
     // As addShape for each object, without touching the selection (importers).
     void addShapes(const Array<Shape*>& list);
     // Takes each object off every list and out of every group, recycling it
@@ -174,8 +185,9 @@ private:
     void addNewObjects(const Array<Shape*>& made);
     // Selects a new object unless it is hidden or locked, then rebuilds the selection.
     void selectNewObject(Shape* shape);
-    // Puts the object on its space list, the light list and allShapes, each once.
-    void enterLists(Shape* shape);
+    // Puts the object on its space list, the light list and allShapes, each
+    // once, at the given place.
+    void enterLists(Shape* shape, const ShapePlace& place);
 
     int currentSpace = k3DSpace;
     Array<Shape*> everyShape;

@@ -49,17 +49,22 @@ URshapeTransfer::~URshapeTransfer()
 void URshapeTransfer::restoreShapes()
 {
     insideShapes.clear();
-    for (Shape* shape : outsideShapes) {
-        objects.addShape(shape);
-        insideShapes.append(shape);
+    // In list order, each going back before the objects that followed it.
+    for (int i = 0; i < outsideShapes.count; ++i) {
+        objects.addShape(outsideShapes[i], outsidePlaces[i]);
+        insideShapes.append(outsideShapes[i]);
     }
     outsideShapes.clear();
+    outsidePlaces.clear();
     memberships.restore(objects.groups());
 }
 
 void URshapeTransfer::removeShapes()
 {
     outsideShapes.clear();
+    outsidePlaces.clear();
+    for (Shape* shape : insideShapes)
+        outsidePlaces.append(objects.placeOf(shape));
     memberships.capture(objects.groups(), insideShapes);
     objects.removeShapes(insideShapes, false);
     outsideShapes = insideShapes;
@@ -94,13 +99,26 @@ URdeleteShapes::URdeleteShapes(SceneObjectManager& objectManager, bool ownsShape
     : URshapeTransfer(objectManager, ownsShapeElements)
 {
     outsideShapes = objects.allShapesList();
+    for (Shape* shape : outsideShapes)
+        outsidePlaces.append(objects.placeOf(shape));
     // The deletion that follows drops the memberships before execute runs.
     memberships.capture(objects.groups(), outsideShapes);
 }
 
 bool URdeleteShapes::execute()
 {
-    outsideShapes = shapesNotIn(outsideShapes, objects.allShapesList());
+    const int mark = takeFreshMarks();
+    for (Shape* shape : objects.allShapesList())
+        shape->key = mark;
+    Array<Shape*> left;
+    Array<SceneObjectManager::ShapePlace> leftPlaces;
+    for (int i = 0; i < outsideShapes.count; ++i)
+        if (outsideShapes[i]->key != mark) {
+            left.append(outsideShapes[i]);
+            leftPlaces.append(outsidePlaces[i]);
+        }
+    outsideShapes = left;
+    outsidePlaces = leftPlaces;
     memberships.keepOnly(outsideShapes);
     return true;
 }

@@ -3,9 +3,9 @@
 
 #include "core/Array.h"
 #include "scenecore/GroupMemberships.h"
+#include "scenecore/SceneObjectManager.h"
 #include "scenecore/UndoCommand.h"
 
-class SceneObjectManager;
 class Shape;
 
 // The objects of one record are always either in the scene or held by the
@@ -28,6 +28,9 @@ protected:
 
     SceneObjectManager& objects;
     Array<Shape*> outsideShapes;
+    // Where each outside object stood on the scene's lists, in the same
+    // order, so that putting them back keeps the scene order.
+    Array<SceneObjectManager::ShapePlace> outsidePlaces;
     Array<Shape*> insideShapes;
     GroupMemberships memberships;
     bool ownsElements;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,26 @@ TEST_F(CombineObjects, MergesIntoTheFirstSelectedAndUndoesInOneStep)
     run(69);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(sphere->vertices.count, sphereVertices + 16);
+}
+
+// The merged objects went back to the end of the scene's list, so every
+// object after them changed place.
+TEST_F(CombineObjects, UndoPutsTheMergedObjectsBackInTheirPlaces)
+{
+    run(108);
+    run(105);
+    run(108);
+    const Array<Shape*> before = shapes();
+    const Array<Shape*> everyBefore = objects.allShapesList();
+    selectInOrder({ before[2], before[0] });
+    run(73);
+    ASSERT_EQ(shapes().count, 2);
+
+    run(68);
+    EXPECT_EQ(std::vector<Shape*>(shapes().begin(), shapes().end()),
+        std::vector<Shape*>(before.begin(), before.end()));
+    EXPECT_EQ(std::vector<Shape*>(objects.allShapesList().begin(), objects.allShapesList().end()),
+        std::vector<Shape*>(everyBefore.begin(), everyBefore.end()));
 }
 
 TEST_F(CombineObjects, OneSelectedObjectIsRefused)

@@ -190,9 +190,14 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     auto context = [&session](const std::string& what) {
         return what + "\nreplay (ids; s<mode> selection, o<group>:<value> option): " + session.replay();
     };
+    // A depth first reached by undo or redo takes down the scene found there,
+    // so that every later visit, and a command that records nothing, is held
+    // to it.
     auto expectAt = [&](int depth, const char* when) {
         const SceneState state = now();
-        if (size_t(depth) < atDepth.size() && atDepth[size_t(depth)] && !(state == *atDepth[size_t(depth)]))
+        if (size_t(depth) < atDepth.size() && !atDepth[size_t(depth)])
+            atDepth[size_t(depth)] = state;
+        if (size_t(depth) < atDepth.size() && !(state == *atDepth[size_t(depth)]))
             return ::testing::AssertionFailure()
                 << difference(*atDepth[size_t(depth)], state) << context(std::string(when) + " to depth " + std::to_string(depth));
         if (auto live = selectionIsLive(); !live)

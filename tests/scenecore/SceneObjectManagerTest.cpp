@@ -190,3 +190,22 @@ TEST_F(Objects, ADeleteRecordKeepsTheObjectsThatLeftTheScene)
     controller.commandManager().editHistory().redoNext();
     EXPECT_EQ(asVector(objects.allShapesList()), std::vector<Shape*> { kept });
 }
+
+// Objects put back went to the end of the lists, so undoing a deletion moved
+// every object that followed them.
+TEST_F(Objects, UndoingADeletionPutsTheObjectsBackInTheirPlaces)
+{
+    Shape* first = scene.addCube();
+    Shape* second = scene.addCube();
+    Shape* third = scene.addCube();
+    Shape* fourth = scene.addCube();
+    URdeleteShapes* record = new URdeleteShapes(objects, true);
+    objects.removeShapes(listOf({ first, third }), false);
+    controller.commandManager().recordUndo(record);
+
+    controller.commandManager().editHistory().undoLast();
+    EXPECT_EQ(asVector(objects.allShapesList()), (std::vector<Shape*> { first, second, third, fourth }));
+    EXPECT_EQ(asVector(objects.shapes3D()), (std::vector<Shape*> { first, second, third, fourth }));
+    controller.commandManager().editHistory().redoNext();
+    EXPECT_EQ(asVector(objects.allShapesList()), (std::vector<Shape*> { second, fourth }));
+}
