@@ -13,6 +13,9 @@ void SceneCommandManager::recordUndo(UndoCommand* command)
     const bool wasModified = edits.isModified();
     newestPrimitive = nullptr;
     edits.recordCommand(command);
+    // Every edit is recorded once it is done; not every one rebuilds the
+    // selection after it, and none may while a tool holds the selection.
+    selectionManagerOf(*managerTable()).forgetWhatLeftTheScene();
     if (!wasModified)
         applicationManagerOf(*managerTable()).updateWindowTitle();
 }

@@ -29,8 +29,11 @@ Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
 void SceneCommandManager::editGeometry(
     const Array<Shape*>& shapes, const std::function<void(Shape&, DroppedElements&)>& edit)
 {
+    // A copy: the shapes may be a selection list, which recording an edit
+    // may shorten.
+    const Array<Shape*> targets = shapes;
     edits.beginGroup();
-    for (Shape* shape : shapes) {
+    for (Shape* shape : targets) {
         URChangeGeometry* record = new URChangeGeometry(*shape, true);
         // The record finds what went by comparing with its snapshot and
         // owns it from then on; only what the edit made and dropped again

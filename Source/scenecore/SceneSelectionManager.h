@@ -91,6 +91,10 @@ public:
     // Entries of the old lists are only read through their header (flags and
     // scratch key), which stays valid after their element was recycled.
     void selectionChanged(bool recentre);
+    // Drops from the lists only what left the scene, keeping their order and
+    // every flag: for edits that end without a rebuild, or under a tool that
+    // holds the selection and refuses one.
+    void forgetWhatLeftTheScene();
 
     // Switches modes, clearing the element selection; entering a component
     // mode with no object selected makes every selectable object of the

@@ -50,6 +50,29 @@ void rebuildInOrder(
     list = rebuilt;
 }
 
+// Keeps the entries carrying the mark, in their order; like the rebuild, it
+// reads old entries only through their scratch key. A list that loses
+// nothing is left untouched, as a caller may be walking it.
+template <class T> void keepMarked(Array<T*>& list, int mark)
+{
+    Array<T*> kept;
+    for (T* item : list)
+        if (item->key == mark)
+            kept.append(item);
+    if (kept.count != list.count)
+        list = kept;
+}
+
+// Keeps the entries that are still elements of the shapes.
+template <class T> void keepLive(Array<T*>& list, const Array<Shape*>& shapes, Array<T*> InnerShape::*elements)
+{
+    const int mark = takeFreshMarks();
+    for (Shape* shape : shapes)
+        for (T* element : shape->*elements)
+            element->key = mark;
+    keepMarked(list, mark);
+}
+
 // Keeps the last occurrence of each vertex.
 void removeDuplicatesKeepingLast(Array<Vertex*>& list)
 {
@@ -117,6 +140,20 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
     if (softSelectionOn && handedMode != kObjectMode)
         updateSoftSelection();
     applicationManagerOf(*managerTable()).markSelectionDirty();
+}
+
+void SceneSelectionManager::forgetWhatLeftTheScene()
+{
+    Array<Shape*> current;
+    currentShapes(current);
+    const int mark = takeFreshMarks();
+    for (Shape* shape : current)
+        shape->key = mark;
+    keepMarked(objects, mark);
+    keepMarked(active, mark);
+    keepLive(vertices, current, &InnerShape::vertices);
+    keepLive(edges, current, &InnerShape::edges);
+    keepLive(faces, current, &InnerShape::faces);
 }
 
 void SceneSelectionManager::rebuildObjects()

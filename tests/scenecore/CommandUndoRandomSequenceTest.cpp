@@ -7,6 +7,7 @@
 #include "scenecore/SceneCommandManager.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/LiveSelection.h"
 #include "support/RandomCommands.h"
 
 #include <gtest/gtest.h>
@@ -152,30 +153,11 @@ protected:
 
     SceneState now() const { return SceneState::of(objects); }
 
-    // Every selected object and element is still in the scene: undo may leave
-    // the selection as it finds it, but never on something it took out.
+    // Undo may leave the selection as it finds it, but never on something it
+    // took out.
     ::testing::AssertionResult selectionIsLive() const
     {
-        const Array<Shape*>& all = objects.allShapesList();
-        for (const Shape* shape : selection.selectedObjects())
-            if (!kPendingStaleSelectedObject && !all.contains(const_cast<Shape*>(shape)))
-                return ::testing::AssertionFailure() << "a selected object left the scene";
-        auto held = [&all](auto* element, auto member) {
-            for (const Shape* shape : all)
-                if ((shape->*member).contains(element))
-                    return true;
-            return false;
-        };
-        for (Vertex* vertex : selection.selectedVertices())
-            if (!held(vertex, &Shape::vertices))
-                return ::testing::AssertionFailure() << "a selected vertex left the scene";
-        for (Edge* edge : selection.selectedEdges())
-            if (!held(edge, &Shape::edges))
-                return ::testing::AssertionFailure() << "a selected edge left the scene";
-        for (Face* face : selection.selectedFaces())
-            if (!held(face, &Shape::faces))
-                return ::testing::AssertionFailure() << "a selected face left the scene";
-        return ::testing::AssertionSuccess();
+        return ::selectionIsLive(selection, objects, !kPendingStaleSelectedObject);
     }
 };
 

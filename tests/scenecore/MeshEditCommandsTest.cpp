@@ -12,8 +12,10 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/LiveSelection.h"
 #include "support/MeshInvariants.h"
 #include "support/SceneFixture.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@
 namespace {
 
 constexpr int kDelete = 10;
+constexpr int kShell = 66;
+constexpr int kBevel = 39;
+constexpr int kBreak = 223;
 constexpr int kTriangulate = 46;
 constexpr int kCreaseEdges = 63;
 constexpr int kUncreaseEdges = 64;
@@ -78,6 +83,51 @@ TEST_F(MeshEditCommands, DeletingAFaceAnEdgeOrAnObjectIsOneUndoStep)
     run(kUndo);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0]->faces.count, 6);
+}
+
+// The shell tool holds the selection while it stays active, yet Delete still
+// edits under it: nothing the deletion took out of the scene may stay listed.
+TEST_F(MeshEditCommands, DeletingUnderTheShellToolLeavesNothingRemovedSelected)
+{
+    for (int mode : { kObjectMode, kFaceMode }) {
+        SCOPED_TRACE(mode);
+        Shape* box = cube();
+        if (mode == kObjectMode)
+            selectIn(kObjectMode, { box });
+        else
+            selectIn(kFaceMode, { box->faces[2] });
+        run(kShell);
+        ASSERT_EQ(controller.toolManager().selectionChangeAllowed(), 0) << "the shell tool is active";
+        run(kDelete);
+        EXPECT_TRUE(selectionIsLive(selection, objects));
+        controller.toolManager().endTemporaryTools();
+    }
+}
+
+// Edits that take the selected elements out of the mesh without rebuilding
+// the selection after them.
+TEST_F(MeshEditCommands, EditsWithoutARebuildLeaveNothingRemovedSelected)
+{
+    struct Case {
+        int mode;
+        int command;
+    };
+    for (const Case& edit :
+        { Case { kObjectMode, kBevel }, Case { kFaceMode, kTriangulate }, Case { kEdgeMode, kBreak } }) {
+        SCOPED_TRACE(edit.command);
+        Shape* box = cube();
+        if (edit.mode == kObjectMode)
+            selectIn(kObjectMode, { box });
+        else if (edit.mode == kFaceMode)
+            selectIn(kFaceMode, { box->faces[0] });
+        else
+            selectIn(kEdgeMode, { box->edges[0] });
+        const int stepsBefore = edits.undoCount();
+        run(edit.command);
+        EXPECT_GT(edits.undoCount(), stepsBefore) << "the edit ran";
+        EXPECT_TRUE(selectionIsLive(selection, objects));
+        controller.toolManager().endTemporaryTools();
+    }
 }
 
 TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSilently)

@@ -49,11 +49,6 @@ constexpr int kPendingMends[] = {
     // upkeep marks the border edges of every mesh as seams after each
     // command, outside any undo step.
     248, 276, 277, 278,
-    // Not mended yet: the selection lists keep elements these took out of
-    // the mesh (seed 26: "100029 125 187 o189:2 s4 o140:0 o218:0 s0 263
-    // o177:4 o244:2 o142:2 s4 133 o142:2 s0 100124 o177:2 o244:1 33 36 s4
-    // o177:4 194 111 39"; seed 5 ends in 223, seed 83 in 46).
-    39, 46, 223,
 };
 
 template <size_t N> bool listed(const int (&list)[N], int id)
