@@ -39,6 +39,13 @@ void SceneCommandManager::setCreaseFlags(bool crease)
                 0);
         return;
     }
+    // A command that changes no edge records nothing, since recording would
+    // still empty the redo list.
+    bool changes = false;
+    for (Edge* edge : selection.selectedEdges())
+        changes = changes || edge->hasFlag(kCrease) != crease;
+    if (!changes)
+        return;
     // Creases shape the surface the user saves, so they are an edit.
     URchangeCreases* record = new URchangeCreases(selection.selectedEdges(), selection.activeShapes());
     for (Edge* edge : selection.selectedEdges())

@@ -300,6 +300,20 @@ TEST_F(MeshEditCommands, CreasingIsAnUndoStepThatMarksTheSceneModified)
     EXPECT_TRUE(edge->hasFlag(kCrease));
 }
 
+TEST_F(MeshEditCommands, ACreaseCommandThatChangesNothingKeepsTheRedoList)
+{
+    Shape* box = cube();
+    Edge* edge = box->edges[3];
+    selectIn(kEdgeMode, { edge });
+    run(kCreaseEdges);
+    run(kUndo);
+    ASSERT_EQ(edits.redoCount(), 1);
+    run(kUncreaseEdges);
+    EXPECT_EQ(edits.redoCount(), 1) << "nothing changed, so nothing was taken from the user";
+    run(kRedo);
+    EXPECT_TRUE(edge->hasFlag(kCrease));
+}
+
 TEST_F(MeshEditCommands, ReverseAndUnifyNormalsTurnFacesAndUndoBack)
 {
     Shape* box = cube();
