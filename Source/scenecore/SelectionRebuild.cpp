@@ -66,6 +66,9 @@ template <class T> void keepMarked(Array<T*>& list, int mark)
 // Keeps the entries that are still elements of the shapes.
 template <class T> void keepLive(Array<T*>& list, const Array<Shape*>& shapes, Array<T*> InnerShape::*elements)
 {
+    // Most edits select no elements of a kind: no pass over the meshes then.
+    if (list.isEmpty())
+        return;
     const int mark = takeFreshMarks();
     for (Shape* shape : shapes)
         for (T* element : shape->*elements)
