@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -27,12 +26,6 @@ namespace {
 // left the scene among the selected objects (seeds 15, 53, 225, 234 met it,
 // not in every run). While true, the object list is not checked.
 constexpr bool kPendingStaleSelectedObject = true;
-
-// Not mended yet: undoing all of this session does not give back the
-// scene it started from (an edge flag differs at depth 0; the session holds
-// Hide Unselected, Merge, Inset, Refine Control Mesh and Clear Higher
-// Subdivision among others). It leaves the seeds until its mend is in.
-constexpr unsigned kPendingSeeds[] = { 18 };
 
 constexpr int kUndo = 68;
 constexpr int kRedo = 69;
@@ -245,8 +238,7 @@ std::vector<Sequence> seeds(unsigned first, unsigned count, int steps)
 {
     std::vector<Sequence> list;
     for (unsigned seed = first; seed < first + count; ++seed)
-        if (std::find(std::begin(kPendingSeeds), std::end(kPendingSeeds), seed) == std::end(kPendingSeeds))
-            list.push_back({ seed, steps });
+        list.push_back({ seed, steps });
     return list;
 }
 
