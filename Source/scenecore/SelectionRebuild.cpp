@@ -107,8 +107,12 @@ void SceneSelectionManager::selectionChanged(bool recentre)
 
 void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
 {
-    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
+    // A tool or the manipulator's edit mode holds the lists, yet an undo or
+    // redo under it may still take listed things out of the scene.
+    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1) {
+        forgetWhatLeftTheScene();
         return;
+    }
     if (!transferring)
         transferSelectionBetweenSpaces();
     // The soft pass of the last rebuild weighed vertices the new list may

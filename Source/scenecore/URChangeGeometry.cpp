@@ -15,19 +15,35 @@ namespace {
 
 constexpr int kNotLive = -1;
 
+// The flags that are an element's own state, which an edit may change on
+// elements it otherwise leaves alone (hiding spreads over the neighbours of
+// what it made). The selection has its own records, the seams come back by
+// edge index, and the pool, change and border bits are bookkeeping.
+constexpr uint16_t kRestoredFlags = static_cast<uint16_t>(~(kSelected | kPooled | kChanged | kBorder | kSeam));
+
+bool sameFlags(const Geometry& a, const Geometry& b)
+{
+    return ((a.flags ^ b.flags) & kRestoredFlags) == 0;
+}
+
+void takeFlags(Geometry& to, uint16_t from)
+{
+    to.flags = static_cast<uint16_t>((to.flags & ~kRestoredFlags) | (from & kRestoredFlags));
+}
+
 bool sameContent(const Face& a, const Face& b)
 {
-    return a.mirrorPartner == b.mirrorPartner && a.equals(b);
+    return a.mirrorPartner == b.mirrorPartner && sameFlags(a, b) && a.equals(b);
 }
 
 bool sameContent(const Edge& a, const Edge& b)
 {
-    return a.equals(b);
+    return sameFlags(a, b) && a.equals(b);
 }
 
 bool sameContent(const Vertex& a, const Vertex& b)
 {
-    return a.mirrorPartner == b.mirrorPartner && a.x == b.x && a.y == b.y && a.z == b.z;
+    return a.mirrorPartner == b.mirrorPartner && sameFlags(a, b) && a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 // Copying a face leaves its mirror partner behind; the record keeps it, as
@@ -36,6 +52,7 @@ Face* copyOf(const Face& face)
 {
     Face* copy = ObjectPool<Face>::create(face);
     copy->mirrorPartner = face.mirrorPartner;
+    takeFlags(*copy, face.flags);
     return copy;
 }
 
@@ -43,6 +60,7 @@ template <class T> T* copyOf(const T& element)
 {
     T* copy = ObjectPool<T>::create();
     copy->copyFrom(element);
+    takeFlags(*copy, element.flags);
     return copy;
 }
 
@@ -55,10 +73,13 @@ template <class T> void copyAll(const Array<T*>& list, Array<T*>& copies)
 
 template <class T> void swapThrough(T& live, T& stored)
 {
+    const uint16_t liveFlags = live.flags;
     T held;
     held.copyFrom(live);
     live.copyFrom(stored);
+    takeFlags(live, stored.flags);
     stored.copyFrom(held);
+    takeFlags(stored, liveFlags);
 }
 
 // Each element once, also when listed twice.

@@ -9,10 +9,10 @@
 #include "support/CommandSceneTest.h"
 #include "support/LiveSelection.h"
 #include "support/RandomCommands.h"
+#include "tools/ManipulationContext.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -22,17 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Not mended yet: undoing a whole session now and then leaves an object that
-// left the scene among the selected objects (seeds 15, 53, 225, 234 met it,
-// not in every run). While true, the object list is not checked.
-constexpr bool kPendingStaleSelectedObject = true;
-
-// Not mended yet: undoing all of this session does not give back the
-// scene it started from (an edge flag differs at depth 0; the session holds
-// Hide Unselected, Merge, Inset, Refine Control Mesh and Clear Higher
-// Subdivision among others). It leaves the seeds until its mend is in.
-constexpr unsigned kPendingSeeds[] = { 18 };
 
 constexpr int kUndo = 68;
 constexpr int kRedo = 69;
@@ -156,16 +145,21 @@ void PrintTo(const Sequence& sequence, std::ostream* out)
 
 class CommandUndoRandomSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
 protected:
-    void SetUp() override { coreSettings().undoLevelLimit = 4 * GetParam().steps + 10; }
+    // The manipulator's edit mode outlives a scene: each seed starts and
+    // leaves it off, so that it replays alone as in a run and the tests after
+    // it start as their own.
+    void SetUp() override
+    {
+        coreSettings().undoLevelLimit = 4 * GetParam().steps + 10;
+        manipulatorEditMode = false;
+    }
+    void TearDown() override { manipulatorEditMode = false; }
 
     SceneState now() const { return SceneState::of(objects); }
 
     // Undo may leave the selection as it finds it, but never on something it
     // took out.
-    ::testing::AssertionResult selectionIsLive() const
-    {
-        return ::selectionIsLive(selection, objects, !kPendingStaleSelectedObject);
-    }
+    ::testing::AssertionResult selectionIsLive() const { return ::selectionIsLive(selection, objects); }
 };
 
 TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTheSceneAfterIt)
@@ -245,8 +239,7 @@ std::vector<Sequence> seeds(unsigned first, unsigned count, int steps)
 {
     std::vector<Sequence> list;
     for (unsigned seed = first; seed < first + count; ++seed)
-        if (std::find(std::begin(kPendingSeeds), std::end(kPendingSeeds), seed) == std::end(kPendingSeeds))
-            list.push_back({ seed, steps });
+        list.push_back({ seed, steps });
     return list;
 }
 

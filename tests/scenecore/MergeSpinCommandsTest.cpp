@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -104,6 +105,37 @@ TEST_F(MergeSpinCommands, MergeCollapsesEachSelectedEdgeOrFaceIntoOneVertexAndUn
         EXPECT_EQ(box->faces.count, 6) << c.mode;
         EXPECT_TRUE(mesh_invariants::holds(*box));
     }
+}
+
+// Merging beside hidden faces hides what ends up among them only; undo must
+// bring back every element's hidden flag, also of the elements the merge did
+// not otherwise change, and redo the merge's.
+TEST_F(MergeSpinCommands, UndoOfAMergeBesideHiddenFacesGivesBackTheHiddenFlags)
+{
+    constexpr int kHideUnselected = 13;
+    Shape* box = cube();
+    auto hiddenFlags = [box] {
+        std::vector<bool> hidden;
+        for (const Vertex* vertex : box->vertices)
+            hidden.push_back(vertex->isHidden());
+        for (const Edge* edge : box->edges)
+            hidden.push_back(edge->isHidden());
+        for (const Face* face : box->faces)
+            hidden.push_back(face->isHidden());
+        return hidden;
+    };
+    selectIn(kFaceMode, { box->faces[0] });
+    run(kHideUnselected);
+    const std::vector<bool> before = hiddenFlags();
+    ASSERT_NE(std::count(before.begin(), before.end(), true), 0);
+    selectIn(kFaceMode, { box->faces[0] });
+    run(kMerge);
+    ASSERT_EQ(box->faces.count, 5);
+    const std::vector<bool> merged = hiddenFlags();
+    run(kUndo);
+    EXPECT_EQ(hiddenFlags(), before);
+    run(kRedo);
+    EXPECT_EQ(hiddenFlags(), merged);
 }
 
 TEST_F(MergeSpinCommands, MergingAnEdgeWithSymmetryOnMergesItsMirrorAndSkipsTheGoneCluster)

@@ -130,6 +130,44 @@ TEST_F(MeshEditCommands, EditsWithoutARebuildLeaveNothingRemovedSelected)
     }
 }
 
+// The manipulator's edit mode holds the selection as a tool does, and Undo
+// and Redo still step under it: what a step took out may not stay listed.
+TEST_F(MeshEditCommands, UndoAndRedoUnderAHeldSelectionLeaveNothingRemovedSelected)
+{
+    constexpr int kManipulatorEditMode = 22;
+    auto stepHeld = [this](int step) {
+        run(kManipulatorEditMode);
+        EXPECT_EQ(controller.toolManager().selectionChangeAllowed(), 2) << "the edit mode holds the selection";
+        run(step);
+        EXPECT_TRUE(selectionIsLive(selection, objects));
+        run(kManipulatorEditMode);
+    };
+    cube();
+    Shape* newest = cube();
+    {
+        SCOPED_TRACE("undo of a new object");
+        selectIn(kObjectMode, { newest });
+        stepHeld(kUndo);
+    }
+    {
+        SCOPED_TRACE("redo of a deletion");
+        run(kRedo);
+        selectIn(kObjectMode, { newest });
+        run(kDelete);
+        run(kUndo);
+        selectIn(kObjectMode, { newest });
+        stepHeld(kRedo);
+    }
+    {
+        SCOPED_TRACE("undo of an edit that made the selected face");
+        Shape* box = cube();
+        selectIn(kFaceMode, { box->faces[0] });
+        run(kTriangulate);
+        selectIn(kFaceMode, { box->faces[box->faces.count - 1] });
+        stepHeld(kUndo);
+    }
+}
+
 TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSilently)
 {
     Shape* box = cube();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -92,7 +93,7 @@ TEST_F(GeometryRecord, SeamsComeBackByEdgeIndexAndAnEditThatChangesNothingKeepsO
     cube.edges[3]->clearFlag(kSeam);
     cube.edges[5]->setFlag(kSeam);
     record.execute();
-    EXPECT_EQ(record.changedCount(), 1) << "flags alone are no change of the elements";
+    EXPECT_EQ(record.changedCount(), 1) << "seams alone are no change of the elements";
 
     record.undo();
     for (int i = 0; i < cube.edges.count; ++i)
@@ -100,6 +101,34 @@ TEST_F(GeometryRecord, SeamsComeBackByEdgeIndexAndAnEditThatChangesNothingKeepsO
     record.redo();
     for (int i = 0; i < cube.edges.count; ++i)
         EXPECT_EQ(cube.edges[i]->hasFlag(kSeam), i == 5) << "edge " << i;
+}
+
+// Hiding spreads over the neighbours of what an edit made, so an edit may
+// change the flags of elements it otherwise keeps.
+TEST_F(GeometryRecord, FlagsTheEditChangedOnElementsItKeptComeBackAndGoAgain)
+{
+    const struct {
+        Geometry* element;
+        uint16_t flag;
+    } changes[] = {
+        { cube.vertices[0], kOnMirrorPlane },
+        { cube.edges[1], kHidden },
+        { cube.edges[2], kCrease },
+        { cube.faces[3], kHidden },
+        { cube.faces[4], kRefineMark },
+    };
+    URChangeGeometry record(cube, true);
+    for (const auto& change : changes)
+        change.element->setFlag(change.flag);
+    record.execute();
+    EXPECT_EQ(record.changedCount(), int(std::size(changes)) + 1) << "the elements and the shape";
+
+    record.undo();
+    for (const auto& change : changes)
+        EXPECT_FALSE(change.element->hasFlag(change.flag)) << change.flag;
+    record.redo();
+    for (const auto& change : changes)
+        EXPECT_TRUE(change.element->hasFlag(change.flag)) << change.flag;
 }
 
 // Symmetric edits end by pairing again, which can give a face the edit kept

@@ -11,13 +11,12 @@
 
 #include <gtest/gtest.h>
 
-// withObjects: also the selected objects.
 inline ::testing::AssertionResult selectionIsLive(
-    const SceneSelectionManager& selection, const SceneObjectManager& objects, bool withObjects = true)
+    const SceneSelectionManager& selection, const SceneObjectManager& objects)
 {
     const Array<Shape*>& all = objects.allShapesList();
     for (Shape* shape : selection.selectedObjects())
-        if (withObjects && !all.contains(shape))
+        if (!all.contains(shape))
             return ::testing::AssertionFailure() << "a selected object left the scene";
     auto inScene = [&all](auto* element, auto member) {
         for (const Shape* shape : all)
