@@ -1,6 +1,9 @@
 // Face loops: strips of quads crossed from side to opposite side, whole or
 // as the shortest strip between two chosen faces.
 #include "core/InnerShape.h"
+#include "core/LoopWalk.h"
+
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,121 @@ void appendFacesOfEdges(const Array<Edge*>& strip, int mark, Array<Face*>& out)
             out.append(face);
         }
     }
+}
+
+// Whole strips: from each inner edge (number 1) across both its quads to
+// their opposite sides, collecting each quad once (face number collected).
+class WholeStrips : public LoopWalkRules<Edge*> {
+public:
+    WholeStrips(int collected, Array<Face*>& out)
+        : collected(collected)
+        , out(out)
+    {
+    }
+
+    LoopStep step(Edge* edge, int /*round*/, Array<Edge*>& queue)
+    {
+        if (edge->faces.count != 2)
+            return LoopStep::Goes;
+        for (Face* face : edge->faces) {
+            if (face->corners.count != 4)
+                continue;
+            if (face->number != collected) {
+                face->number = collected;
+                out.append(face);
+            }
+            Edge* opposite = face->edgeAtOffset(edge, 2);
+            if (opposite && opposite != edge && opposite->number == 0) {
+                opposite->number = 1;
+                queue.append(opposite);
+            }
+        }
+        return LoopStep::Goes;
+    }
+
+private:
+    int collected;
+    Array<Face*>& out;
+};
+
+// One strip from a side of the start face, crossing quads until it reaches
+// the target face; faces it crossed carry the mark visited.
+class StripToTarget : public LoopWalkRules<Edge*> {
+public:
+    StripToTarget(Face* start, Face* target)
+        : start(start)
+        , target(target)
+    {
+    }
+
+    // The strip through side, ending at the edge into the target; empty
+    // when the strip stops first.
+    Array<Edge*> walkFrom(Edge* side)
+    {
+        // A fresh mark per side stands for clearing every face's visit.
+        visited = takeFreshMarks();
+        start->number = visited;
+        Array<Edge*> strip;
+        strip.append(side);
+        if (walkLoop(*this, strip) < 0)
+            strip.resize(0);
+        return strip;
+    }
+
+    LoopStep step(Edge* edge, int /*round*/, Array<Edge*>& queue) const
+    {
+        if (edge->faces.count != 2)
+            return LoopStep::Goes;
+        Face* beyond = edge->faces[0]->number != visited ? edge->faces[0] : edge->faces[1];
+        if (beyond->number == visited)
+            return LoopStep::Goes;
+        if (beyond == target)
+            return LoopStep::ReachesTarget;
+        beyond->number = visited;
+        if (beyond->corners.count != 4)
+            return LoopStep::Goes;
+        Edge* opposite = beyond->edgeAtOffset(edge, 2);
+        if (opposite && opposite != edge)
+            queue.append(opposite);
+        return LoopStep::Goes;
+    }
+
+private:
+    Face* start;
+    Face* target;
+    int visited = 0;
+};
+
+// Whether the two faces share an edge.
+bool neighbours(const Face* a, const Face* b)
+{
+    const int side = takeFreshMarks();
+    for (const FaceCorner& corner : b->corners)
+        if (corner.edge)
+            corner.edge->number = side;
+    for (const FaceCorner& corner : a->corners)
+        if (corner.edge && corner.edge->number == side)
+            return true;
+    return false;
+}
+
+// The shortest strip from start to target, the first side's on a tie, as
+// the faces of its edges; false with nothing appended when no strip joins them.
+bool appendShortestStrip(Face* start, Face* target, Array<Face*>& out)
+{
+    StripToTarget strips(start, target);
+    Array<Edge*> best;
+    for (const FaceCorner& side : start->corners) {
+        if (!side.edge)
+            continue;
+        Array<Edge*> strip = strips.walkFrom(side.edge);
+        if (strip.count > 0 && (best.isEmpty() || strip.count < best.count))
+            best = std::move(strip);
+    }
+    if (best.isEmpty())
+        return false;
+    appendFacesOfEdges(best, takeFreshMarks(), out);
+    return true;
 }
 
 } // namespace
@@ -40,26 +158,8 @@ void InnerShape::wholeFaceLoops(const Array<Face*>& list, Array<Face*>& out)
     }
     // Walking every seed's strip in seed order through one growing list
     // visits the faces in the same order as one walk list per seed.
-    const int collected = takeFreshMarks();
-    for (int i = 0; i < walk.count; ++i) {
-        Edge* edge = walk[i];
-        ++walkSteps;
-        if (edge->faces.count != 2)
-            continue;
-        for (Face* face : edge->faces) {
-            if (face->corners.count != 4)
-                continue;
-            if (face->number != collected) {
-                face->number = collected;
-                out.append(face);
-            }
-            Edge* opposite = face->edgeAtOffset(edge, 2);
-            if (opposite && opposite != edge && opposite->number == 0) {
-                opposite->number = 1;
-                walk.append(opposite);
-            }
-        }
-    }
+    WholeStrips strips(takeFreshMarks(), out);
+    walkLoop(strips, walk);
 }
 
 void InnerShape::faceLoopFromFaces(const Array<Face*>& list, Array<Face*>& out, bool whole)
@@ -68,59 +168,8 @@ void InnerShape::faceLoopFromFaces(const Array<Face*>& list, Array<Face*>& out, 
     ownFaces(list, own);
     if (own.count < 2)
         return;
-    if (whole) {
-        wholeFaceLoops(own, out);
-        return;
-    }
     Face* start = own[own.count - 1];
     Face* target = own[own.count - 2];
-    const int targetSide = takeFreshMarks();
-    for (const FaceCorner& corner : target->corners)
-        if (corner.edge)
-            corner.edge->number = targetSide;
-    for (const FaceCorner& corner : start->corners) {
-        if (corner.edge && corner.edge->number == targetSide) {
-            wholeFaceLoops(own, out);
-            return;
-        }
-    }
-
-    Array<Edge*> best;
-    bool haveBest = false;
-    for (const FaceCorner& side : start->corners) {
-        if (!side.edge)
-            continue;
-        // A fresh mark per side stands for clearing every face's visit.
-        const int visited = takeFreshMarks();
-        start->number = visited;
-        Array<Edge*> strip;
-        strip.append(side.edge);
-        for (int i = 0; i < strip.count; ++i) {
-            Edge* edge = strip[i];
-            ++walkSteps;
-            if (edge->faces.count != 2)
-                continue;
-            Face* beyond = edge->faces[0]->number != visited ? edge->faces[0] : edge->faces[1];
-            if (beyond->number == visited)
-                continue;
-            if (beyond == target) {
-                if (!haveBest || strip.count < best.count) {
-                    best = strip;
-                    haveBest = true;
-                }
-                break;
-            }
-            beyond->number = visited;
-            if (beyond->corners.count != 4)
-                continue;
-            Edge* opposite = beyond->edgeAtOffset(edge, 2);
-            if (opposite && opposite != edge)
-                strip.append(opposite);
-        }
-    }
-    if (!haveBest) {
+    if (whole || neighbours(start, target) || !appendShortestStrip(start, target, out))
         wholeFaceLoops(own, out);
-        return;
-    }
-    appendFacesOfEdges(best, takeFreshMarks(), out);
 }
