@@ -92,8 +92,10 @@ public:
         const int reached = walkLoop(*this, sides);
         if (reached < 0)
             return false;
+        // Where both sides reach the target in one round the later one's
+        // mark is on it, so the target is taken whatever its mark.
         for (Edge* edge : mesh.edges)
-            if (edge->number == sides[reached].id && edge != start)
+            if ((edge->number == sides[reached].id || edge == target) && edge != start)
                 out.append(edge);
         return true;
     }

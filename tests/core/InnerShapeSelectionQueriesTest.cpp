@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -75,6 +76,24 @@ TEST(InnerShapeSelectionQueries, EdgeLoopFollowsTheBorder)
     Array<Edge*> out;
     mesh.edgeLoopFromEdges(listOf({grid.rowEdge(mesh, 0, 0), grid.rowEdge(mesh, 3, 0)}), out, false);
     EXPECT_EQ(asSet(out), asSet(listOf({grid.rowEdge(mesh, 1, 0), grid.rowEdge(mesh, 2, 0), grid.rowEdge(mesh, 3, 0)})));
+}
+
+TEST(InnerShapeSelectionQueries, EdgeLoopRoundACylinderTakesTheShorterWayToTheTarget)
+{
+    // Where the two ways are equally long, both reach the target in one
+    // round: the path kept must still end on it.
+    for (int columns : {6, 7}) {
+        InnerShape cylinder;
+        const Band band = buildBand(cylinder, columns, 2, true);
+        for (int target = 2; target <= columns - 2; ++target) {
+            SCOPED_TRACE(testing::Message() << columns << " columns, target " << target);
+            Edge* const targetEdge = band.rowEdge(cylinder, target, 1);
+            Array<Edge*> out;
+            cylinder.edgeLoopFromEdges(listOf({band.rowEdge(cylinder, 0, 1), targetEdge}), out, false);
+            EXPECT_EQ(out.count, std::min(target, columns - target));
+            EXPECT_TRUE(asSet(out).count(targetEdge));
+        }
+    }
 }
 
 TEST(InnerShapeSelectionQueries, EdgeLoopStopsAtPolesUnlessStartedBetweenThreeEdgeVertices)
