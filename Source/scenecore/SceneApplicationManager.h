@@ -16,6 +16,17 @@
 class VantoApplicationWindow;
 class VantoWindow;
 
+// What a save does besides writing the file; the default is "Save Scene".
+struct SaveOptions {
+    bool addToRecent = true;
+    // The path becomes the scene's file and the scene counts as saved.
+    bool becomeCurrent = true;
+    bool selectedOnly = false;
+    // An empty path is asked for in the "Export Scene" dialog rather than
+    // the "Save Scene" one.
+    bool exportDialog = false;
+};
+
 // The last path chosen in the file dialog of that title, so that the dialog
 // reopens where the user left it.
 struct DialogFolder {
@@ -125,15 +136,16 @@ public:
     // go to the status bar; a cancelled dialog answers false and changes
     // nothing; a failed save leaves the file on disk, the file name, the
     // recent files and the modified state as they were, and says so.
-    // An empty path asks for one in the "Save Scene" dialog (with
-    // exportDialog the "Export Scene" dialog). becomeCurrent: the path
-    // becomes the scene's file and the scene counts as saved.
-    bool saveScene(const String& path, bool addToRecent, bool becomeCurrent, bool selectedOnly, bool exportDialog);
+    // An empty path asks for one in the dialog the options name.
+    bool saveScene(const String& path, const SaveOptions& options);
     // Into the current file without a word; the dialog when there is none
     // or writing it failed.
     bool saveCurrent();
     // The selected objects alone, through the "Export Scene" dialog.
     bool saveSelected();
+    // The whole scene through the "Export Scene" dialog; the scene keeps
+    // its file and the recent files stay as they were.
+    bool exportScene();
     // Asks "Save current file?" when the scene is modified; true when the
     // caller may go on (saved, or the user said No).
     bool saveIfModifiedPrompt();

@@ -267,8 +267,9 @@ TEST(ProgramStart, OpensTheSceneNamedOnItsCommandLine)
         ScopedDocumentsFolder documents { home.path() };
         qtApplicationWindow maker;
         maker.adapter().executeCommand(108, String(), 0, 0, 0);
-        ASSERT_TRUE(
-            maker.sceneController().applicationManager().saveScene(String(scene.c_str()), false, true, false, false));
+        SaveOptions keepRecentFiles;
+        keepRecentFiles.addToRecent = false;
+        ASSERT_TRUE(maker.sceneController().applicationManager().saveScene(String(scene.c_str()), keepRecentFiles));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", QString::fromStdString(home.path()));
