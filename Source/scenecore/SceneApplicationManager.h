@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 
+class SceneController;
 class VantoApplicationWindow;
 class VantoWindow;
 
@@ -46,6 +47,8 @@ public:
     SceneApplicationManager& operator=(const SceneApplicationManager&) = delete;
 
     VantoApplicationWindow& window() const { return *mainWindow; }
+    // The controller that owns the manager; commands run through it.
+    void attachController(SceneController& owner) { controller = &owner; }
 
     // Start-up (after the settings file was read): the main window goes back
     // to its stored geometry, fitted to the screen; with none stored yet it
@@ -96,9 +99,9 @@ public:
     void showMessage(const String& text, int level);
     void showHelpText(int commandId);
 
-    // Runs a command through the main window, which hands it to the
-    // controller (dispatcher, after-command step, update pass); answers the
-    // dispatcher's result.
+    // Runs a command through the controller (dispatcher, after-command
+    // step, update pass) and answers the dispatcher's result; a manager
+    // without a controller runs nothing and answers 0.
     int runCommand(int commandId, const String& text, int phase, int x, int y);
     // The update pass that ends every input event and command: when any
     // manager reports a scene change, every manager is told (the display
@@ -298,6 +301,7 @@ private:
     void storeWindowGeometry();
 
     VantoApplicationWindow* mainWindow;
+    SceneController* controller = nullptr;
     InputBindings* inputBindings;
     Array<PrefGroup*> groups;
     String userDataFolder;
