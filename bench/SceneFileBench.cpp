@@ -49,7 +49,7 @@ void BM_SaveScene(benchmark::State& state)
     buildScene(controller);
     const double built = peakResidentMegabytes();
     for (auto _ : state)
-        if (!exportFile(kScenePath, controller.managerTable(), false))
+        if (exportFile(kScenePath, controller.managerTable(), false) != ExportProblem::None)
             state.SkipWithError("the scene could not be saved");
     state.counters["fileMB"] = fileMegabytes();
     state.counters["rssSceneMB"] = built;

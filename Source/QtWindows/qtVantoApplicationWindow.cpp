@@ -1,12 +1,11 @@
-// The main window as the core sees it: commands, redraws, cursors, status,
-// title, geometry, dock layout, colour scheme and desktop opening.
+// The main window as the core sees it: redraws, cursors, status, title,
+// geometry, dock layout, colour scheme and desktop opening.
 #include "qtVantoApplicationWindow.h"
 
 #include "qsInterfaceColors.h"
 #include "qsStringConversion.h"
 #include "qsStyleImages.h"
 #include "qtApplicationWindow.h"
-#include "qtCoreCall.h"
 #include "qtVantoGLWidget.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
@@ -80,12 +79,6 @@ void qtVantoApplicationWindow::loadIconAndCursors()
 void qtVantoApplicationWindow::close()
 {
     mainWindow.close();
-}
-
-int qtVantoApplicationWindow::executeCommand(int commandId, const String& text, int phase, int x, int y)
-{
-    CoreCallScope call;
-    return mainWindow.sceneController().runCommand(commandId, text, phase, x, y);
 }
 
 void qtVantoApplicationWindow::saveWindowLayout(Array<char>& layout)

@@ -1,6 +1,6 @@
-// How the scene core reaches the main window: commands, file dialogs,
-// message boxes, the status bar and title, cursors, redraws, geometry, the
-// dock layout, the colour scheme and the desktop's web and file opening.
+// How the scene core reaches the main window: file dialogs, message boxes,
+// the status bar and title, cursors, redraws, geometry, the dock layout,
+// the colour scheme and the desktop's web and file opening.
 // Bodies: qtVantoApplicationWindow.cpp (window, view and status),
 // qtVantoApplicationWindowDialogs.cpp (file dialogs and message box).
 #pragma once
@@ -26,7 +26,6 @@ public:
 
     // Closes the main window, which asks the save question first.
     void close() override;
-    int executeCommand(int commandId, const String& text, int phase, int x, int y) override;
     String openFileDialog(const String& title, const String& startFolder, const StringArray& filters) override;
     String saveFileDialog(const String& title, const String& startFolderOrFile, const StringArray& filters) override;
     void saveWindowLayout(Array<char>& layout) override;

@@ -87,13 +87,17 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
     return read;
 }
 
-bool exportFile(const char* path, const ManagerTable& managers, bool selectedOnly)
+ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly)
 {
     applicationManagerOf(managers).removeDegenerateFaces();
     const String target(path);
     const WriterEntry* entry = entryFor(kWriters, target);
     if (!entry)
-        return false;
+        return ExportProblem::NoWriter;
     AtomicFile file(target, exportTemporaryPath(target, std::rand() % 10000000));
-    return file.open() && entry->write(file, target, managers, selectedOnly) && file.commit();
+    if (!file.open())
+        return ExportProblem::CannotCreate;
+    if (!entry->write(file, target, managers, selectedOnly) || !file.commit())
+        return ExportProblem::CannotWrite;
+    return ExportProblem::None;
 }

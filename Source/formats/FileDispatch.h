@@ -14,12 +14,20 @@ class ManagerTable;
 // for a failure or for damage it read past, empty when there was none.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
 
+// Why an export wrote nothing.
+enum class ExportProblem {
+    None,
+    NoWriter, // no writer takes files of the target's extension
+    CannotCreate, // the target's folder takes no new file
+    CannotWrite, // the content did not reach the disk whole, or could not replace the target
+};
+
 // Every object first drops its faces with fewer than three corners; then
 // the scene (with selectedOnly only the selected objects) is written to the
 // temporary file, which replaces the target only once it is complete and
-// on disk. Returns false for an extension no writer takes and for any
-// failed write; the target is then untouched and no temporary file remains.
-bool exportFile(const char* path, const ManagerTable& managers, bool selectedOnly);
+// on disk. Answers why nothing was saved; the target is then untouched and
+// no temporary file remains.
+ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly);
 
 // Whether a reader or a writer takes files of that extension (without its
 // dot, in any case): the file dialogs offer only these.

@@ -13,8 +13,20 @@
 #include <cstdio>
 #include <ctime>
 
+class SceneController;
 class VantoApplicationWindow;
 class VantoWindow;
+
+// What a save does besides writing the file; the default is "Save Scene".
+struct SaveOptions {
+    bool addToRecent = true;
+    // The path becomes the scene's file and the scene counts as saved.
+    bool becomeCurrent = true;
+    bool selectedOnly = false;
+    // An empty path is asked for in the "Export Scene" dialog rather than
+    // the "Save Scene" one.
+    bool exportDialog = false;
+};
 
 // The last path chosen in the file dialog of that title, so that the dialog
 // reopens where the user left it.
@@ -35,6 +47,8 @@ public:
     SceneApplicationManager& operator=(const SceneApplicationManager&) = delete;
 
     VantoApplicationWindow& window() const { return *mainWindow; }
+    // The controller that owns the manager; commands run through it.
+    void attachController(SceneController& owner) { controller = &owner; }
 
     // Start-up (after the settings file was read): the main window goes back
     // to its stored geometry, fitted to the screen; with none stored yet it
@@ -85,9 +99,9 @@ public:
     void showMessage(const String& text, int level);
     void showHelpText(int commandId);
 
-    // Runs a command through the main window, which hands it to the
-    // controller (dispatcher, after-command step, update pass); answers the
-    // dispatcher's result.
+    // Runs a command through the controller (dispatcher, after-command
+    // step, update pass) and answers the dispatcher's result; a manager
+    // without a controller runs nothing and answers 0.
     int runCommand(int commandId, const String& text, int phase, int x, int y);
     // The update pass that ends every input event and command: when any
     // manager reports a scene change, every manager is told (the display
@@ -125,15 +139,16 @@ public:
     // go to the status bar; a cancelled dialog answers false and changes
     // nothing; a failed save leaves the file on disk, the file name, the
     // recent files and the modified state as they were, and says so.
-    // An empty path asks for one in the "Save Scene" dialog (with
-    // exportDialog the "Export Scene" dialog). becomeCurrent: the path
-    // becomes the scene's file and the scene counts as saved.
-    bool saveScene(const String& path, bool addToRecent, bool becomeCurrent, bool selectedOnly, bool exportDialog);
+    // An empty path asks for one in the dialog the options name.
+    bool saveScene(const String& path, const SaveOptions& options);
     // Into the current file without a word; the dialog when there is none
     // or writing it failed.
     bool saveCurrent();
     // The selected objects alone, through the "Export Scene" dialog.
     bool saveSelected();
+    // The whole scene through the "Export Scene" dialog; the scene keeps
+    // its file and the recent files stay as they were.
+    bool exportScene();
     // Asks "Save current file?" when the scene is modified; true when the
     // caller may go on (saved, or the user said No).
     bool saveIfModifiedPrompt();
@@ -286,6 +301,7 @@ private:
     void storeWindowGeometry();
 
     VantoApplicationWindow* mainWindow;
+    SceneController* controller = nullptr;
     InputBindings* inputBindings;
     Array<PrefGroup*> groups;
     String userDataFolder;

@@ -48,7 +48,7 @@ String SceneApplicationManager::nextIncrementalName(const String& base, int maxi
 bool SceneApplicationManager::saveIncremental()
 {
     if (sceneFileName.isEmpty())
-        return saveScene(String(), true, true, false, false);
+        return saveScene(String(), SaveOptions());
     const String name = sceneFileName.fileName();
     // Empty for a name without a folder.
     const String folder = sceneFileName.substring(0, sceneFileName.length() - name.length() - 1);
@@ -71,8 +71,8 @@ bool SceneApplicationManager::saveIncremental()
         showMessage(String::format("Could not find a free numbered name for %s.", sceneFileName.c_str()), 3);
         return false;
     }
-    if (!exportFile(candidate.c_str(), *managerTable(), false))
-        return saveScene(String(), true, true, false, false);
+    if (exportFile(candidate.c_str(), *managerTable(), false) != ExportProblem::None)
+        return saveScene(String(), SaveOptions());
     commandManagerOf(*managerTable()).editHistory().markSaved();
     while (recentFileList.removeFirst(sceneFileName)) { }
     addRecentFile(candidate);
@@ -115,7 +115,7 @@ void SceneApplicationManager::autosaveTick()
     fs::create_directories(fs::path(folder.c_str()), error);
     // The new autosave is written whole before any older one moves, so a
     // failing disk never rotates the good autosaves away.
-    if (!exportFile(fresh.c_str(), *managerTable(), false)) {
+    if (exportFile(fresh.c_str(), *managerTable(), false) != ExportProblem::None) {
         showMessage(String::format("Autosave failed: could not write into %s", folder.c_str()), 0);
         return;
     }

@@ -41,30 +41,29 @@ void SceneApplicationManager::addRecentFile(const String& path)
     recentFileList.insert(0, path);
 }
 
-bool SceneApplicationManager::saveScene(
-    const String& path, bool addToRecent, bool becomeCurrent, bool selectedOnly, bool exportDialog)
+bool SceneApplicationManager::saveScene(const String& path, const SaveOptions& options)
 {
     String target = path;
     if (target.isEmpty()) {
         StringArray types;
         sceneExportFormats(types);
-        target = exportDialog ? saveFileDialog(String("Export Scene"), types, String(), String())
-                              : saveFileDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
+        target = options.exportDialog ? saveFileDialog(String("Export Scene"), types, String(), String())
+                                      : saveFileDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
         if (target.isEmpty())
             return false;
     }
     showMessage(savingText(target), 0);
-    if (!exportFile(target.c_str(), *managerTable(), selectedOnly)) {
+    if (exportFile(target.c_str(), *managerTable(), options.selectedOnly) != ExportProblem::None) {
         showMessage(String(), 0);
         showMessage(saveFailedText(target), 3);
         return false;
     }
     showMessage(String("File saved successfully."), 0);
-    if (becomeCurrent) {
+    if (options.becomeCurrent) {
         commandManagerOf(*managerTable()).editHistory().markSaved();
         setFileName(target);
     }
-    if (addToRecent)
+    if (options.addToRecent)
         addRecentFile(target);
     showMessage(String("File saved to ").concat(target), 0);
     return true;
@@ -73,11 +72,11 @@ bool SceneApplicationManager::saveScene(
 bool SceneApplicationManager::saveCurrent()
 {
     if (sceneFileName.isEmpty())
-        return saveScene(String(), true, true, false, false);
-    if (!exportFile(sceneFileName.c_str(), *managerTable(), false)) {
+        return saveScene(String(), SaveOptions());
+    if (exportFile(sceneFileName.c_str(), *managerTable(), false) != ExportProblem::None) {
         // The dialog that follows lets the user pick another place.
         showMessage(saveFailedText(sceneFileName), 0);
-        return saveScene(String(), true, true, false, false);
+        return saveScene(String(), SaveOptions());
     }
     commandManagerOf(*managerTable()).editHistory().markSaved();
     updateWindowTitle();
@@ -90,7 +89,20 @@ bool SceneApplicationManager::saveSelected()
         showMessage(String("At least one object must be selected to save selection."), 0);
         return false;
     }
-    return saveScene(String(), true, false, true, true);
+    SaveOptions options;
+    options.becomeCurrent = false;
+    options.selectedOnly = true;
+    options.exportDialog = true;
+    return saveScene(String(), options);
+}
+
+bool SceneApplicationManager::exportScene()
+{
+    SaveOptions options;
+    options.addToRecent = false;
+    options.becomeCurrent = false;
+    options.exportDialog = true;
+    return saveScene(String(), options);
 }
 
 bool SceneApplicationManager::saveIfModifiedPrompt()

@@ -2,12 +2,13 @@
 #include "display/SceneDisplayManager.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "tools/SceneToolManager.h"
 
 int SceneApplicationManager::runCommand(int commandId, const String& text, int phase, int x, int y)
 {
-    return mainWindow->executeCommand(commandId, text, phase, x, y);
+    return controller ? controller->runCommand(commandId, text, phase, x, y) : 0;
 }
 
 void SceneApplicationManager::redrawWindow()

@@ -183,7 +183,7 @@ private:
     // Cut's work in the edge, vertex or face mode, on a selection that is
     // not empty.
     void cutSelection(int mode, int sections, Array<Edge*>& newEdges);
-    // A nested run through the main window, with phase 0 and no position.
+    // A nested run through the controller, with phase 0 and no position.
     void run(int commandId);
     void runReleaseAfterHold(int commandId, const String& text, int x, int y);
     void runReleaseAfterTap(int commandId);

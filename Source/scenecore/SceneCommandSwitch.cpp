@@ -125,7 +125,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 95: application.newScene(); break;
     case 96: application.openScene(String(), true); break;
     case 97: application.saveCurrent(); break;
-    case 98: application.saveScene(String(), true, true, false, false); break;
+    case 98: application.saveScene(String(), SaveOptions()); break;
     case 99: application.loadIntoScene(); break;
     case 100: toggleCurrentSubdivision(); break;
     case 101: application.saveSelected(); break;
@@ -224,7 +224,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case 298: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case 299: runSelectionCommand(&S::selectUVSeams, false); break;
     case 301: runSelectionCommand(&S::unselectedToGhost, false); break;
-    case 303: application.saveScene(String(), false, false, false, true); break;
+    case 303: application.exportScene(); break;
     case 304: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
     case 307: remakeSubdividedLine(); break;
     case 308: toolManagerOf(*managerTable()).activateTestTool(); break;

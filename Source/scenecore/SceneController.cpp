@@ -28,6 +28,7 @@ SceneController::SceneController(VantoApplicationWindow* window)
         startOrder.append(manager);
     for (SceneManager* manager : startOrder)
         manager->registerManagers(*table);
+    application->attachController(*this);
     // Reading the settings asks for a redraw long before the views exist.
     application->holdRedraws(true);
     definePreferences(*application);

@@ -91,8 +91,8 @@ public:
     SceneApplicationManager& applicationManager() const { return *application; }
 
 private:
-    // A command started by input goes through the main window, like every
-    // command of the shell.
+    // A command started by input runs here, like every command; the window
+    // only hears of it through the status text and the redraw.
     void runFromInput(int commandId, int phase, int x, int y);
     // Offers the key to the tools, else runs its bound command with the
     // phase; pendingCommand becomes what ran (150 when a tool claimed the

@@ -12,7 +12,7 @@
 
 void SceneController::runFromInput(int commandId, int phase, int x, int y)
 {
-    application->runCommand(commandId, String(), phase, x, y);
+    runCommand(commandId, String(), phase, x, y);
 }
 
 void SceneController::mousePress(int x, int y, int button, int modifiers)

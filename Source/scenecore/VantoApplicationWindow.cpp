@@ -2,11 +2,6 @@
 // nothing and answers every question as if cancelled.
 #include "scenecore/VantoApplicationWindow.h"
 
-int VantoApplicationWindow::executeCommand(int, const String&, int, int, int)
-{
-    return 0;
-}
-
 String VantoApplicationWindow::openFileDialog(const String&, const String&, const StringArray&)
 {
     return String();

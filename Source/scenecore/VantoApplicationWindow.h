@@ -1,5 +1,6 @@
-// How the scene core reaches the main window: commands, dialogs, message
-// boxes, status bar, title, cursors, redraw and window geometry.
+// How the scene core reaches the main window: dialogs, message boxes,
+// status bar, title, cursors, redraw and window geometry. Commands run in
+// the core; the window hears of them through these alone.
 #pragma once
 
 #include "core/StringArray.h"
@@ -8,13 +9,10 @@
 // Answers of messageBox.
 enum MessageAnswer { kAnswerNo = 0, kAnswerYes = 1, kAnswerCancel = 2 };
 
-// The base behaviour is that of a window that shows nothing: commands
-// answer 0, dialogs answer as if cancelled, message boxes answer 0.
+// The base behaviour is that of a window that shows nothing: dialogs
+// answer as if cancelled, message boxes answer 0.
 class VantoApplicationWindow : public VantoWindow {
 public:
-    // Runs the command through the controller (dispatcher, after-command
-    // step, update pass) before returning, and answers the dispatcher's result.
-    virtual int executeCommand(int commandId, const String& text, int phase, int x, int y);
     // filters: pairs of (extension without dot, description). Both dialogs
     // answer the chosen path, or an empty text when the user cancelled.
     virtual String openFileDialog(const String& title, const String& startFolder, const StringArray& filters);

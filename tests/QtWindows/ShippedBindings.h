@@ -131,7 +131,7 @@ protected:
         const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
         ASSERT_GE(seen.size(), 1u);
         // No manipulator handle over the face centre.
-        EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+        EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
         click(seen[0].centre);
         ASSERT_EQ(selectedFaces().count, 1);
     }

@@ -124,7 +124,7 @@ TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
 {
     showOnScreen();
     const QImage before = renderedFrame();
-    EXPECT_EQ(window.adapter().executeCommand(kCube, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(kCube, String(), 0, 0, 0), 1);
     const QImage after = renderedFrame();
     ASSERT_EQ(before.size(), after.size());
 
@@ -181,12 +181,12 @@ TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
     // The cube stands at the origin, in the middle of the perspective view.
     const QPoint middle((pane.x0 + pane.x1) / 2, empty.height() - 1 - (pane.y0 + pane.y1) / 2);
 
-    window.adapter().executeCommand(kHideSelection, String(), 0, 0, 0);
+    window.sceneController().runCommand(kHideSelection, String(), 0, 0, 0);
     EXPECT_EQ(
         window.statusBar()->currentMessage(), QStringLiteral("You must select at least one object or face to hide"));
 
-    window.adapter().executeCommand(kCube, String(), 0, 0, 0);
-    window.adapter().executeCommand(kSelectAll, String(), 0, 0, 0);
+    window.sceneController().runCommand(kCube, String(), 0, 0, 0);
+    window.sceneController().runCommand(kSelectAll, String(), 0, 0, 0);
     Shape* cube = controller.objectManager().allShapesList()[0];
     ASSERT_TRUE(cube->isSelected());
     ASSERT_NE(renderedFrame().pixel(middle), empty.pixel(middle));
@@ -196,7 +196,7 @@ TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
     EXPECT_TRUE(controller.selectionManager().selectedObjects().isEmpty());
     EXPECT_EQ(renderedFrame(), empty);
 
-    window.adapter().executeCommand(kShowAll, String(), 0, 0, 0);
+    window.sceneController().runCommand(kShowAll, String(), 0, 0, 0);
     EXPECT_FALSE(cube->isHidden());
     EXPECT_NE(renderedFrame().pixel(middle), empty.pixel(middle));
 

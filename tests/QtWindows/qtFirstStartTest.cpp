@@ -78,7 +78,7 @@ TEST_F(FirstStart, AFolderThatCannotBeMadeIsShownAndTheProgramRunsOnItsDefaults)
     qtApplicationWindow window;
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Could not make the data folder ")))
         << window.statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(window.adapter().executeCommand(108, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(108, String(), 0, 0, 0), 1);
     EXPECT_EQ(window.sceneController().objectManager().shapes3D().count, 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ShippedBindings, KeysCreateAndSwitchModesAndClicksSelectFaces)
     const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
     ASSERT_GE(seen.size(), 2u) << "the perspective view shows two faces of the cube";
     // The move manipulator would take the clicks that land on its handles.
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
     click(seen[0].centre);
     ASSERT_EQ(selectedFaces().count, 1);
     EXPECT_EQ(selectedFaces()[0], seen[0].face);
@@ -354,7 +354,7 @@ TEST_F(ShippedBindings, BridgeMirrorAndRefineKeysEditTheSphereAndCtrlZUndoesEach
                 farthest = { a.centre, b.centre };
             }
         }
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
     click(farthest.first);
     click(farthest.second, Qt::ShiftModifier);
     ASSERT_EQ(selectedFaces().count, 2);
@@ -421,7 +421,7 @@ TEST_F(ShippedBindings, AltEExtrudesTheClickedFaceAndCtrlZBringsTheCubeBack)
     key(Qt::Key_3);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_GE(seen.size(), 1u);
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
     click(seen[0].centre);
     ASSERT_EQ(selectedFaces().count, 1);
     const Point3D before = seen[0].face->centroid();
@@ -447,7 +447,7 @@ TEST_F(ShippedBindings, MMergesTheClickedVerticesAndCtrlZBringsThemBack)
     Shape& cube = *shapes()[0];
     key(Qt::Key_1);
     ASSERT_EQ(mode(), kVertexMode);
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_GE(seen.size(), 1u);
     const Face* face = seen[0].face;
@@ -477,7 +477,7 @@ TEST_F(ShippedBindings, CtrlShiftTSpinsTheClickedEdgeAndCtrlZTurnsItBack)
     Shape& cube = *shapes()[0];
     key(Qt::Key_2);
     ASSERT_EQ(mode(), kEdgeMode);
-    EXPECT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_GE(seen.size(), 1u);
     const Face* face = seen[0].face;

@@ -233,7 +233,7 @@ TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
     controller().applicationManager().redrawNow();
     FileDialogScript save(path("shot.png"));
     save.arm();
-    window.adapter().executeCommand(128, String(), 0, 0, 0);
+    window.sceneController().runCommand(128, String(), 0, 0, 0);
     ASSERT_TRUE(save.answered());
     EXPECT_EQ(save.title(), QStringLiteral("Save Screenshot"));
     const QImage shot(path("shot.png"));
@@ -266,9 +266,10 @@ TEST(ProgramStart, OpensTheSceneNamedOnItsCommandLine)
     {
         ScopedDocumentsFolder documents { home.path() };
         qtApplicationWindow maker;
-        maker.adapter().executeCommand(108, String(), 0, 0, 0);
-        ASSERT_TRUE(
-            maker.sceneController().applicationManager().saveScene(String(scene.c_str()), false, true, false, false));
+        maker.sceneController().runCommand(108, String(), 0, 0, 0);
+        SaveOptions keepRecentFiles;
+        keepRecentFiles.addToRecent = false;
+        ASSERT_TRUE(maker.sceneController().applicationManager().saveScene(String(scene.c_str()), keepRecentFiles));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", QString::fromStdString(home.path()));

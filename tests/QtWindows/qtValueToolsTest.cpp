@@ -36,7 +36,7 @@ protected:
         moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
         display().setActiveViewCamera(kFrontView);
         // The move manipulator's handles would take the clicks.
-        ASSERT_EQ(window.adapter().executeCommand(265, String(), 0, 0, 0), 1);
+        ASSERT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
         repaint();
     }
 

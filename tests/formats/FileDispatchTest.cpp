@@ -50,7 +50,7 @@ TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
 {
     scene.addCube();
     const std::string upper = scene.documents.file("scene.VNB");
-    EXPECT_TRUE(exportFile(upper.c_str(), managers(), false));
+    EXPECT_EQ(exportFile(upper.c_str(), managers(), false), ExportProblem::None);
     const std::string bytes = readWholeFile(upper);
     EXPECT_EQ(bytes.substr(0, 4), "HEAD");
 
@@ -69,7 +69,9 @@ TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
         String problem;
         EXPECT_FALSE(importFile(path.c_str(), managers(), &problem)) << name;
         EXPECT_FALSE(problem.isEmpty()) << name;
-        EXPECT_FALSE(exportFile(scene.documents.file(std::string("out-") + name).c_str(), managers(), false)) << name;
+        EXPECT_EQ(exportFile(scene.documents.file(std::string("out-") + name).c_str(), managers(), false),
+            ExportProblem::NoWriter)
+            << name;
     }
     EXPECT_EQ(objects().allShapesList().count, 3);
 }
@@ -83,7 +85,7 @@ TEST_F(FileDispatch, EveryImportAndExportDropsFacesOfFewerThanThreeCorners)
         EXPECT_LE(edge->faces.count, 2);
 
     addCubeWithSliver();
-    EXPECT_TRUE(exportFile(scene.documents.file("out.vnb").c_str(), managers(), false));
+    EXPECT_EQ(exportFile(scene.documents.file("out.vnb").c_str(), managers(), false), ExportProblem::None);
     EXPECT_EQ(objects().allShapesList()[1]->faces.count, 5);
 }
 
@@ -96,15 +98,16 @@ TEST_F(FileDispatch, AFailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile)
     {
         FileSizeLimit limit(100);
         ASSERT_TRUE(limit.active);
-        EXPECT_FALSE(exportFile(target.c_str(), managers(), false));
+        EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::CannotWrite);
     }
     EXPECT_EQ(readWholeFile(target), "previous content");
     EXPECT_EQ(filesIn(scene.documents.path()), before);
 
-    EXPECT_FALSE(exportFile(scene.documents.file("no-such-folder/x.vnb").c_str(), managers(), false));
+    EXPECT_EQ(exportFile(scene.documents.file("no-such-folder/x.vnb").c_str(), managers(), false),
+        ExportProblem::CannotCreate);
     EXPECT_EQ(filesIn(scene.documents.path()), before);
 
-    EXPECT_TRUE(exportFile(target.c_str(), managers(), false));
+    EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::None);
     EXPECT_EQ(readWholeFile(target).substr(0, 4), "HEAD");
     EXPECT_EQ(filesIn(scene.documents.path()), before);
 }
@@ -119,13 +122,13 @@ TEST_F(FileDispatch, ASaveTheFileSystemRefusesFailsAndLeavesEverythingAsItWas)
     const std::string plainFile = scene.documents.file("plain");
     writeWholeFile(plainFile, "previous content");
     const int before = filesIn(scene.documents.path());
-    EXPECT_FALSE(exportFile((plainFile + "/scene.vnb").c_str(), managers(), false));
+    EXPECT_EQ(exportFile((plainFile + "/scene.vnb").c_str(), managers(), false), ExportProblem::CannotCreate);
     EXPECT_EQ(readWholeFile(plainFile), "previous content");
     EXPECT_EQ(filesIn(scene.documents.path()), before);
 
     const std::string folderTarget = scene.documents.file("taken.vnb");
     std::filesystem::create_directory(folderTarget);
-    EXPECT_FALSE(exportFile(folderTarget.c_str(), managers(), false));
+    EXPECT_EQ(exportFile(folderTarget.c_str(), managers(), false), ExportProblem::CannotWrite);
     EXPECT_TRUE(std::filesystem::is_directory(folderTarget));
     EXPECT_EQ(filesIn(folderTarget), 0);
     EXPECT_EQ(filesIn(scene.documents.path()), before + 1);
@@ -144,7 +147,7 @@ TEST_F(FileDispatch, ASaveIntoAReadOnlyFolderFailsAndKeepsThePreviousFile)
         chmod(folder.c_str(), 0755);
         GTEST_SKIP() << "permissions do not bind this user";
     }
-    EXPECT_FALSE(exportFile(target.c_str(), managers(), false));
+    EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::CannotCreate);
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(readWholeFile(target), "previous content");
     EXPECT_EQ(filesIn(folder), 1);
@@ -154,7 +157,7 @@ TEST_F(FileDispatch, AFilesMenuEntryImportsItsFileIntoTheScene)
 {
     scene.addCube();
     const std::string primitive = scene.documents.file("Box.vnb");
-    ASSERT_TRUE(exportFile(primitive.c_str(), managers(), false));
+    ASSERT_EQ(exportFile(primitive.c_str(), managers(), false), ExportProblem::None);
     emptyScene(objects());
     scene.window.fileEntries[200001] = primitive;
     scene.controller->runCommand(200001, String(), kPhaseDirect, 0, 0);

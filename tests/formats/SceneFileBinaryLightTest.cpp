@@ -27,7 +27,7 @@ protected:
     std::string save(bool selectedOnly)
     {
         const std::string path = scene.documents.file("lights.vnb");
-        EXPECT_TRUE(exportFile(path.c_str(), scene.controller->managerTable(), selectedOnly));
+        EXPECT_EQ(exportFile(path.c_str(), scene.controller->managerTable(), selectedOnly), ExportProblem::None);
         return readWholeFile(path);
     }
 

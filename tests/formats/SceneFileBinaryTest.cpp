@@ -31,7 +31,7 @@ protected:
     std::string save(const std::string& name = "scene.vnb", bool selectedOnly = false)
     {
         const std::string path = scene.documents.file(name);
-        EXPECT_TRUE(exportFile(path.c_str(), managers(), selectedOnly));
+        EXPECT_EQ(exportFile(path.c_str(), managers(), selectedOnly), ExportProblem::None);
         return readWholeFile(path);
     }
 
@@ -553,7 +553,7 @@ TEST_F(SceneFileTextures, ATextureBesideTheSceneMovesWithIt)
     brick->texturePath = String(scene.documents.file("brick.png").c_str());
     objects.addMaterial(brick, false);
     const std::string original = scene.documents.file("scene.vnb");
-    ASSERT_TRUE(exportFile(original.c_str(), scene.controller->managerTable(), false));
+    ASSERT_EQ(exportFile(original.c_str(), scene.controller->managerTable(), false), ExportProblem::None);
     emptyScene(objects);
 
     writeWholeFile(moved.file("scene.vnb"), readWholeFile(original));
@@ -575,7 +575,7 @@ TEST_F(SceneFileTextures, ARefusedTextureIsReportedAndLeavesNoTexture)
     brick->texturePath = String(scene.documents.file("brick.png").c_str());
     objects.addMaterial(brick, false);
     const std::string path = scene.documents.file("scene.vnb");
-    ASSERT_TRUE(exportFile(path.c_str(), scene.controller->managerTable(), false));
+    ASSERT_EQ(exportFile(path.c_str(), scene.controller->managerTable(), false), ExportProblem::None);
     emptyScene(objects);
 
     scene.window.fileEntries[200000] = path;

@@ -27,7 +27,7 @@ protected:
     std::string save(bool selectedOnly = false)
     {
         const std::string path = scene.documents.file("proxy.vnb");
-        EXPECT_TRUE(exportFile(path.c_str(), managers(), selectedOnly));
+        EXPECT_EQ(exportFile(path.c_str(), managers(), selectedOnly), ExportProblem::None);
         return readWholeFile(path);
     }
 

@@ -154,7 +154,7 @@ TEST(SceneFileFuzzSeeds, TheSeedsHoldEveryChunkTheWriterMakesAndReadWhole)
         const ManagerTable& managers = scene.controller->managerTable();
         const std::string saved = scene.documents.file(std::string(seed.name) + ".vnb");
         seed.build(objects, scene.documents.path());
-        ASSERT_TRUE(exportFile(saved.c_str(), managers, false)) << seed.name;
+        ASSERT_EQ(exportFile(saved.c_str(), managers, false), ExportProblem::None) << seed.name;
         const std::string bytes = readWholeFile(saved);
         collectTags(bytes, 0, bytes.size(), "", written);
         if (remake)

@@ -167,10 +167,8 @@ public:
         if (!settings.empty())
             writeWholeFile(preferences + "vantodata.vnp", settings);
         controller.reset(new SceneController(&window));
-        window.controller = controller.get();
         controller->initialize();
     }
-    ~PlacedScene() { window.controller = nullptr; }
 
     int stored(const char* name) const { return controller->applicationManager().prefInt(100107, name); }
 

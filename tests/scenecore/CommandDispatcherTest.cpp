@@ -23,8 +23,8 @@ protected:
     ControllerWindow& window = scene.window;
     SceneCommandManager& commands = controller.commandManager();
 
-    // Through the window, so that nested runs and the outer one are recorded alike.
-    void run(int id, int phase = 0) { window.executeCommand(id, String(), phase, 0, 0); }
+    // Through the controller, which records nested runs and the outer one alike.
+    void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
 };
 
 } // namespace
@@ -84,7 +84,7 @@ TEST_F(Dispatcher, RepeatAfterUndoRepeatsTheCommandBeforeIt)
     run(34);
     run(68);
     run(181);
-    EXPECT_EQ(window.runs(), (Runs { { 34, 0 }, { 68, 0 }, { 181, 0 }, { 34, 0 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { 34, 0 }, { 68, 0 }, { 181, 0 }, { 34, 0 } }));
     EXPECT_EQ(commands.repeatCommand(), 34);
     // Repeat, Undo, Redo and "No Function" are never the command Repeat runs.
     for (int id : { 68, 69, 150, 181 }) {
@@ -96,20 +96,20 @@ TEST_F(Dispatcher, RepeatAfterUndoRepeatsTheCommandBeforeIt)
 TEST_F(Dispatcher, RepeatBeforeAnyCommandRunsNothing)
 {
     run(181);
-    EXPECT_EQ(window.runs(), (Runs { { 181, 0 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { 181, 0 } }));
 }
 
 TEST_F(Dispatcher, HeldDisplayTogglesRunOnceMoreAtTheReleaseAndOtherReleasesRunNothing)
 {
     for (int id : { 92, 132, 149, 302 }) {
-        window.commands.clear();
+        scene.controller->commands.clear();
         run(id, 3);
-        EXPECT_EQ(window.runs(), (Runs { { id, 3 }, { id, 0 } })) << id;
+        EXPECT_EQ(scene.controller->runs(), (Runs { { id, 3 }, { id, 0 } })) << id;
     }
-    window.commands.clear();
+    scene.controller->commands.clear();
     run(92, 4);
     run(34, 3);
-    EXPECT_EQ(window.runs(), (Runs { { 92, 4 }, { 34, 3 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { 92, 4 }, { 34, 3 } }));
     EXPECT_EQ(controller.selectionManager().selectionMode(), kObjectMode);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Dispatcher, TheFirstRepeatOfAPrimitiveOpensItsOptions)
     run(108, 2);
     run(105, 2);
     run(34, 2);
-    EXPECT_EQ(window.runs(), (Runs { { 108, 2 }, { 164, 0 }, { 105, 2 }, { 166, 0 }, { 34, 2 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { 108, 2 }, { 164, 0 }, { 105, 2 }, { 166, 0 }, { 34, 2 } }));
     EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
 }
 

@@ -107,7 +107,6 @@ TEST(DataFolderSetup, StartUpReportsAFolderThatCannotBeMadeAndRunsOnItsDefaults)
     ScopedDocumentsFolder documents(home.path());
     ControllerWindow window;
     SceneController controller(&window);
-    window.controller = &controller;
     controller.initialize();
     ASSERT_FALSE(window.statusMessages.empty());
     EXPECT_EQ(window.statusMessages.front().rfind("Could not make the data folder ", 0), 0u);
@@ -127,7 +126,6 @@ TEST(ShippedSettings, BindTheCommonMouseButtonsAndKeys)
     ScopedShippedDataFolder shipped(VANTO_SHIPPED_DATA_DIR);
     ControllerWindow window;
     SceneController controller(&window);
-    window.controller = &controller;
     controller.initialize();
     EXPECT_TRUE(fs::exists(home.file("Vanto Data/Preferences/Icons/vanto_logo_16.png")));
     const SceneApplicationManager& application = controller.applicationManager();
@@ -182,14 +180,12 @@ TEST(KeyCommands, AnAddedBindingComesBackAtTheNextStart)
     {
         ControllerWindow window;
         SceneController controller(&window);
-        window.controller = &controller;
         controller.initialize();
         controller.applicationManager().assignShortcut(108, 'J', 0);
         ASSERT_TRUE(controller.closeRequested());
     }
     ControllerWindow window;
     SceneController controller(&window);
-    window.controller = &controller;
     controller.initialize();
     EXPECT_EQ(controller.applicationManager().commandForKey('J', 0), 108);
 }

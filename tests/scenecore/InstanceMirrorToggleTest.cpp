@@ -14,7 +14,7 @@ TEST(InstanceMirrorToggle, SwitchesEachSelectedObjectAboutTheChosenAxis)
     SettingsGuard guard;
     SceneFixture scene;
     SceneController& controller = *scene.controller;
-    auto run = [&](int id) { scene.window.executeCommand(id, String(), 0, 0, 0); };
+    auto run = [&](int id) { scene.controller->runCommand(id, String(), 0, 0, 0); };
 
     run(182);
     EXPECT_EQ(scene.window.statusMessages.back(), "You must select at least one object to set instance mirroring");

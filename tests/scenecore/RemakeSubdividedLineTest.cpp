@@ -17,7 +17,7 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveAsOneUndoStep)
     SettingsGuard guard;
     SceneFixture scene;
     SceneController& controller = *scene.controller;
-    auto run = [&](int id) { scene.window.executeCommand(id, String(), 0, 0, 0); };
+    auto run = [&](int id) { scene.controller->runCommand(id, String(), 0, 0, 0); };
     const Array<Shape*>& shapes = controller.objectManager().shapes3D();
     SceneApplicationManager& application = controller.applicationManager();
     UndoHistory& edits = controller.commandManager().editHistory();

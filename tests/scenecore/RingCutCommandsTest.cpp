@@ -69,7 +69,7 @@ protected:
                 return tool;
         return nullptr;
     }
-    void runPhase(int command, int phase) { window.executeCommand(command, String(), phase, 0, 0); }
+    void runPhase(int command, int phase) { controller.runCommand(command, String(), phase, 0, 0); }
     // The edge across the first face of the edge from it.
     Edge* oppositeEdge(Edge* edge)
     {

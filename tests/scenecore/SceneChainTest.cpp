@@ -24,7 +24,7 @@ protected:
     SceneSelectionManager& selection = controller.selectionManager();
     SceneCommandManager& commands = controller.commandManager();
 
-    void run(int id, int phase = 0) { window.executeCommand(id, String(), phase, 0, 0); }
+    void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
     bool modified() { return commands.editHistory().isModified(); }
 };
 
@@ -104,7 +104,8 @@ TEST_F(SceneChain, TheCubeTakesItsSizeFromItsOptionsAndAHeldKeyOpensThem)
     controller.keyPress('C', 0);
     controller.keyRepeat('C', 0);
     controller.keyReleaseAfterHold('C');
-    EXPECT_EQ(window.runs(), (std::vector<std::pair<int, int>> { { 108, 1 }, { 108, 2 }, { 164, 0 }, { 108, 3 } }));
+    EXPECT_EQ(scene.controller->runs(),
+        (std::vector<std::pair<int, int>> { { 108, 1 }, { 108, 2 }, { 164, 0 }, { 108, 3 } }));
     ASSERT_EQ(objects.allShapesList().count, 1);
     EXPECT_FLOAT_EQ(objects.boundsMax().x - objects.boundsMin().x, 4);
 }

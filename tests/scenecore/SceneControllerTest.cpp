@@ -9,6 +9,7 @@
 #include "support/SceneFixture.h"
 #include "tools/SceneToolManager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@ namespace {
 using Runs = std::vector<std::pair<int, int>>;
 
 constexpr int kSelectAll = 14;
+constexpr int kCube = 108;
 constexpr int kKey = 'K';
 
 class Controller : public ::testing::Test {
@@ -85,12 +87,12 @@ TEST_F(Controller, KeysRunTheirCommandWithThePhasesOfAHoldOrATap)
     controller.keyPress(kKey, 0);
     controller.keyRepeat(kKey, 0);
     controller.keyReleaseAfterHold(kKey);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 2 }, { kSelectAll, 3 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 2 }, { kSelectAll, 3 } }));
 
-    window.commands.clear();
+    scene.controller->commands.clear();
     controller.keyPress(kKey, 0);
     controller.keyReleaseAfterTap(kKey);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 } }));
 }
 
 TEST_F(Controller, AHoldWhoseRepeatRanNothingEndsLikeATapBeforeItsHoldRelease)
@@ -100,7 +102,7 @@ TEST_F(Controller, AHoldWhoseRepeatRanNothingEndsLikeATapBeforeItsHoldRelease)
     // The repeat arrives with a modifier that nothing is bound to.
     controller.keyRepeat(kKey, 4);
     controller.keyReleaseAfterHold(kKey);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 }, { kNoFunctionCommand, 3 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 }, { kNoFunctionCommand, 3 } }));
 }
 
 TEST_F(Controller, AnUnboundKeyRunsNothing)
@@ -108,7 +110,7 @@ TEST_F(Controller, AnUnboundKeyRunsNothing)
     controller.keyPress(kKey, 0);
     controller.keyReleaseAfterTap(kKey);
     // The tap release offers the pending "No Function" and nothing else.
-    EXPECT_EQ(window.runs(), (Runs { { kNoFunctionCommand, 4 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kNoFunctionCommand, 4 } }));
 }
 
 TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
@@ -116,33 +118,34 @@ TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
     bindLeftButton(kSelectAll);
     controller.mousePress(10, 20, 0, 0);
     controller.mouseRelease(10, 20);
-    ASSERT_EQ(window.commands.size(), 1u);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 } }));
-    EXPECT_EQ(window.commands[0].x, 10);
-    EXPECT_EQ(window.commands[0].y, 20);
+    ASSERT_EQ(scene.controller->commands.size(), 1u);
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(scene.controller->commands[0].x, 10);
+    EXPECT_EQ(scene.controller->commands[0].y, 20);
 
-    window.commands.clear();
+    scene.controller->commands.clear();
     controller.mousePress(10, 20, 0, 0);
     controller.mouseDrag(30, 40);
     controller.mouseRelease(50, 60);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 3 } }));
-    EXPECT_EQ(window.commands[1].x, 50);
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 3 } }));
+    EXPECT_EQ(scene.controller->commands[1].x, 50);
 
     // The drag ended the pending press: a plain release afterwards runs nothing.
-    window.commands.clear();
+    scene.controller->commands.clear();
     controller.mouseDrag(1, 1);
     controller.mouseRelease(1, 1);
-    EXPECT_TRUE(window.commands.empty());
+    EXPECT_TRUE(scene.controller->commands.empty());
 }
 
 TEST_F(Controller, AnUnboundPressRunsNothingAndLeavesRepeatAlone)
 {
     controller.runCommand(35, String(), 0, 0, 0);
+    scene.controller->commands.clear();
     controller.mousePress(10, 20, 2, 0);
     controller.mouseDrag(30, 40);
     controller.mouseRelease(30, 40);
     controller.mouseWheel(5, 5, 5, 0);
-    EXPECT_TRUE(window.commands.empty());
+    EXPECT_TRUE(scene.controller->commands.empty());
     EXPECT_EQ(controller.commandManager().repeatCommand(), 35);
 }
 
@@ -150,17 +153,39 @@ TEST_F(Controller, TheWheelRunsItsBindingWithPhaseOne)
 {
     controller.applicationManager().bindings().mouse[InputBindings::mouseEntry(5, 1)] = kSelectAll;
     controller.mouseWheel(3, 4, 5, 1);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 } }));
 }
 
 TEST_F(Controller, BackspaceWithNoToolRunsDeleteDirectly)
 {
     controller.keyDelete();
-    EXPECT_EQ(window.runs(), (Runs { { 10, 0 } }));
-    window.commands.clear();
+    EXPECT_EQ(scene.controller->runs(), (Runs { { 10, 0 } }));
+    scene.controller->commands.clear();
     controller.keyReturn();
     controller.keyEscape();
-    EXPECT_TRUE(window.commands.empty());
+    EXPECT_TRUE(scene.controller->commands.empty());
+}
+
+// The window only hears what became of a command: its status text and the
+// redraw. It takes no part in running the command a key is bound to.
+TEST(ControllerCommands, AKeysCommandRunsInTheCoreAndTheWindowIsToldTheStatusAndTheRedraw)
+{
+    TemporaryFolder documents;
+    ScopedDocumentsFolder hook(documents.path());
+    ScriptedApplicationWindow window;
+    SceneController controller(&window);
+    controller.initialize();
+    KeyBinding binding;
+    binding.key = kKey;
+    binding.command = kCube;
+    controller.applicationManager().bindings().keys.append(binding);
+    window.redraws = 0;
+
+    controller.keyPress(kKey, 0);
+    controller.keyReleaseAfterTap(kKey);
+    EXPECT_EQ(controller.objectManager().shapes3D().count, 1);
+    EXPECT_THAT(window.statusMessages, ::testing::Contains("Cube"));
+    EXPECT_GT(window.redraws, 0);
 }
 
 TEST(ControllerStart, DrawsNoFrameBeforeItsStartUpHasReturned)
@@ -176,7 +201,6 @@ TEST(ControllerStart, DrawsNoFrameBeforeItsStartUpHasReturned)
 
     ControllerWindow window;
     SceneController controller(&window);
-    window.controller = &controller;
     controller.initialize();
     EXPECT_EQ(window.redraws, 0);
     // Proof that the file was read: its value replaced the default.
@@ -217,7 +241,6 @@ TEST(ControllerStart, ASettingsFileThatCannotBeUsedIsReportedAndTheStartGoesOn)
 
         ControllerWindow window;
         SceneController controller(&window);
-        window.controller = &controller;
         controller.initialize();
         EXPECT_EQ(window.statusMessages, c.messages) << c.name;
         EXPECT_EQ(controller.applicationManager().prefFloat(161, "Radius"), c.radius) << c.name;

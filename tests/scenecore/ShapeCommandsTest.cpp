@@ -28,7 +28,7 @@ protected:
     SceneController& controller = *scene.controller;
     ControllerWindow& window = scene.window;
 
-    void run(int id, int phase = 0) { window.executeCommand(id, String(), phase, 0, 0); }
+    void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
     const Array<Shape*>& shapes() const { return controller.objectManager().shapes3D(); }
     const Array<Shape*>& selected() const { return controller.selectionManager().selectedObjects(); }
 };

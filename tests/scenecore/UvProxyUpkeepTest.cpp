@@ -27,7 +27,7 @@ protected:
     SceneController& controller = *scene.controller;
     SceneObjectManager& objects = controller.objectManager();
 
-    void run(int id) { scene.window.executeCommand(id, String(), 0, 0, 0); }
+    void run(int id) { scene.controller->runCommand(id, String(), 0, 0, 0); }
 
     TextureProxy* proxyOf(const Shape* source) const
     {

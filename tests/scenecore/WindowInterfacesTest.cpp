@@ -13,7 +13,6 @@ TEST(WindowInterfaces, BaseBehaviourIsHarmless)
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isDocked());
     EXPECT_TRUE(window.name().isEmpty());
-    EXPECT_EQ(window.executeCommand(181, String(), 0, 0, 0), 0);
     EXPECT_TRUE(window.openFileDialog("Open Scene", String(), StringArray()).isEmpty());
     EXPECT_TRUE(window.saveFileDialog("Save Scene", String(), StringArray()).isEmpty());
     EXPECT_EQ(window.messageBox("Save current file before closing?", false), 0);

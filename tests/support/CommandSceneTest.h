@@ -30,8 +30,8 @@ protected:
     SceneApplicationManager& application = controller.applicationManager();
     UndoHistory& edits = controller.commandManager().editHistory();
 
-    // Through the window, as a menu or key runs it.
-    void run(int id) { window.executeCommand(id, String(), 0, 0, 0); }
+    // Through the controller, as a menu or key runs it.
+    void run(int id) { controller.runCommand(id, String(), 0, 0, 0); }
     std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
     const Array<Shape*>& shapes() const { return objects.shapes3D(); }
 

@@ -120,7 +120,7 @@ public:
     {
         log << id << ' ';
         // The middle of the view, where a pick finds what the camera faces.
-        window.executeCommand(id, String(), 0, window.width / 2, window.height / 2);
+        controller.runCommand(id, String(), 0, window.width / 2, window.height / 2);
         return id;
     }
 

@@ -1,4 +1,4 @@
-// The scripted window that runs commands through the controller.
+// The recording controller and the started scene around it.
 #include "support/SceneFixture.h"
 
 #include "core/ObjectPool.h"
@@ -7,34 +7,28 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 
-int ControllerWindow::executeCommand(int commandId, const String& text, int phase, int x, int y)
+int RecordingController::runCommand(int commandId, const String& text, int phase, int x, int y)
 {
-    ScriptedApplicationWindow::executeCommand(commandId, text, phase, x, y);
-    return controller ? controller->runCommand(commandId, text, phase, x, y) : 0;
+    commands.push_back(Run { commandId, phase, x, y });
+    return SceneController::runCommand(commandId, text, phase, x, y);
 }
 
-std::vector<std::pair<int, int>> ControllerWindow::runs() const
+std::vector<std::pair<int, int>> RecordingController::runs() const
 {
     std::vector<std::pair<int, int>> out;
-    for (const Command& command : commands)
-        out.emplace_back(command.id, command.phase);
+    for (const Run& run : commands)
+        out.emplace_back(run.id, run.phase);
     return out;
 }
 
 SceneFixture::SceneFixture()
-    : controller(new SceneController(&window))
+    : controller(new RecordingController(&window))
 {
-    window.controller = controller.get();
     controller->initialize();
     // The start-up leaves the window size as a pending change; the first
     // pass draws it, so every test starts from a drawn, unchanged scene.
     controller->applicationManager().updateManagers();
     window.redraws = 0;
-}
-
-SceneFixture::~SceneFixture()
-{
-    window.controller = nullptr;
 }
 
 Shape* SceneFixture::addCube()

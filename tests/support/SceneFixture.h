@@ -1,6 +1,6 @@
-// A whole scene core behind the scripted main window: the window hands every
-// command back to the controller, as the shell's adapter does, and records
-// each run with its phase, the help texts and the title.
+// A whole scene core behind the scripted main window. The controller
+// records every command it runs, nested runs included, with its phase and
+// position; the window records the help texts and the title.
 #pragma once
 
 #include "scenecore/SceneController.h"
@@ -15,18 +15,32 @@ class Shape;
 
 class ControllerWindow : public ScriptedApplicationWindow {
 public:
-    SceneController* controller = nullptr;
     std::vector<int> helpTexts;
     int width = 640;
     int height = 480;
 
-    int executeCommand(int commandId, const String& text, int phase, int x, int y) override;
     void showHelpText(int commandId) override { helpTexts.push_back(commandId); }
     void windowSize(int& w, int& h) override
     {
         w = width;
         h = height;
     }
+};
+
+class RecordingController : public SceneController {
+public:
+    struct Run {
+        int id;
+        int phase;
+        int x;
+        int y;
+    };
+
+    using SceneController::SceneController;
+
+    std::vector<Run> commands;
+
+    int runCommand(int commandId, const String& text, int phase, int x, int y) override;
     // The (id, phase) pairs run so far.
     std::vector<std::pair<int, int>> runs() const;
 };
@@ -36,7 +50,6 @@ public:
     // A started controller, its first frame drawn, whose data folder lies in
     // a fresh folder.
     SceneFixture();
-    ~SceneFixture();
 
     // A pooled cube [-1, 1]^3 put into the scene through the object manager.
     Shape* addCube();
@@ -44,5 +57,5 @@ public:
     TemporaryFolder documents;
     ScopedDocumentsFolder documentsHook { documents.path() };
     ControllerWindow window;
-    std::unique_ptr<SceneController> controller;
+    std::unique_ptr<RecordingController> controller;
 };

@@ -1,12 +1,6 @@
 // Scripted answers of the main-window double.
 #include "support/ScriptedWindows.h"
 
-int ScriptedApplicationWindow::executeCommand(int commandId, const String& text, int phase, int x, int y)
-{
-    commands.push_back(Command { commandId, text.c_str(), phase, x, y });
-    return commandResult;
-}
-
 namespace {
 
 String takePath(std::deque<std::string>& paths)

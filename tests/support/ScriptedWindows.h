@@ -52,14 +52,6 @@ using ScriptedWindow = ScriptedWindowState<VantoWindow>;
 
 class ScriptedApplicationWindow : public ScriptedWindowState<VantoApplicationWindow> {
 public:
-    struct Command {
-        int id;
-        std::string text;
-        int phase;
-        int x;
-        int y;
-    };
-
     // Answers of message boxes, used in order; once they run out a question
     // gets unscriptedAnswer and is still recorded.
     std::deque<int> answers;
@@ -79,13 +71,10 @@ public:
     std::string restoredLayout;
     // The files behind files-menu entry ids; other ids have none.
     std::map<int, std::string> fileEntries;
-    std::vector<Command> commands;
-    int commandResult = 0;
     std::vector<std::string> statusMessages;
     std::string title;
     int redraws = 0;
 
-    int executeCommand(int commandId, const String& text, int phase, int x, int y) override;
     String openFileDialog(const String& title, const String& startFolder, const StringArray& filters) override;
     String saveFileDialog(const String& title, const String& startFolderOrFile, const StringArray& filters) override;
     String fileNameForCommand(int commandId) override

@@ -49,7 +49,7 @@ protected:
         for (RecordingTool* tool : list)
             tools.appendActiveTool(*tool);
         log.clear();
-        window.commands.clear();
+        scene.controller->commands.clear();
     }
     // M stands alone as the default tool.
     void makeManipulatorDefault()
@@ -109,9 +109,11 @@ TEST_F(ToolManager, EachEventReachesTheActiveToolsInOrderAndStopsAtTheFirstThatC
         second.consumes = { route.event };
         route.send();
         EXPECT_EQ(entries(route.event), route.reached) << route.event;
+        // The Delete key that a tool consumed ran no Delete command.
+        if (std::string(route.event) == "delete") {
+            EXPECT_TRUE(scene.controller->commands.empty());
+        }
     }
-    // The Delete key that a tool consumed ran no Delete command.
-    EXPECT_TRUE(window.commands.empty());
 }
 
 TEST_F(ToolManager, AConsumedPressIsFollowedAtOnceByADragAtThePressPoint)
@@ -193,11 +195,11 @@ TEST_F(ToolManager, AKeyAToolClaimsRunsNoCommandAtThePressOrTheRelease)
     controller.keyPress(kKey, 0);
     controller.keyReleaseAfterTap(kKey);
     EXPECT_EQ(log, (Log { "A:key 1,14", "A:key 4,150" }));
-    EXPECT_TRUE(window.commands.empty());
+    EXPECT_TRUE(scene.controller->commands.empty());
 
     first.consumes.clear();
     controller.keyPress(kKey, 0);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 } }));
 }
 
 TEST_F(ToolManager, TheTestToolConsumesNothingAndReturnEndsItForTheDefaultTool)
@@ -208,9 +210,9 @@ TEST_F(ToolManager, TheTestToolConsumesNothingAndReturnEndsItForTheDefaultTool)
     EXPECT_EQ(active(), (std::vector<Tool*> { &tools.testTool() }));
     EXPECT_EQ(tools.defaultTool(), &manipulator);
 
-    window.commands.clear();
+    scene.controller->commands.clear();
     controller.keyDelete();
-    EXPECT_EQ(window.runs(), (Runs { { 10, 0 } })) << "Delete reaches the Delete command";
+    EXPECT_EQ(scene.controller->runs(), (Runs { { 10, 0 } })) << "Delete reaches the Delete command";
     controller.mousePress(5, 5, 0, 0);
     controller.mouseRelease(5, 5);
     EXPECT_EQ(active(), (std::vector<Tool*> { &tools.testTool() }));

@@ -53,7 +53,6 @@ TEST(ToolTest, TheManagersReachTheToolsOnlyWithTheToolManagersStartUp)
     ScopedDocumentsFolder hook(documents.path());
     ControllerWindow window;
     SceneController controller(&window);
-    window.controller = &controller;
     EXPECT_EQ(Tool::managers, nullptr);
     controller.initialize();
     EXPECT_EQ(Tool::managers, &controller.managerTable());
