@@ -2,6 +2,8 @@
 // between two chosen edges, following the border along open edges.
 #include "core/InnerShape.h"
 
+#include "core/WorkCounters.h"
+
 namespace {
 
 // A border walk may bounce back and forth along an open chain; it gives up
@@ -41,7 +43,7 @@ void InnerShape::wholeEdgeLoops(const Array<Edge*>& list, Array<Edge*>& out)
         // The collection is the walk's own queue: it grows while it is read.
         for (int i = firstWalked; i < collected.count; ++i) {
             Edge* walked = collected[i];
-            ++walkSteps;
+            ++workCounters().walkSteps;
             for (Vertex* end : {walked->vertex1, walked->vertex2}) {
                 if (end->number != 4 && !(threeWayStart && end->number <= 4))
                     continue;
@@ -133,7 +135,7 @@ void InnerShape::edgeLoopFromEdges(const Array<Edge*>& list, Array<Edge*>& out, 
         for (LoopSide& side : sides) {
             if (!side.edge)
                 continue;
-            ++walkSteps;
+            ++workCounters().walkSteps;
             side.vertex = side.edge->otherVertex(side.vertex);
             const Array<Edge*>& here = around[side.vertex->key];
             Edge* next = border ? nextBorderEdge(here, side.edge, nullptr) : nextLoopEdge(around, side.edge, side.vertex->key);

@@ -2,6 +2,8 @@
 // path across faces between two chosen edges.
 #include "core/InnerShape.h"
 
+#include "core/WorkCounters.h"
+
 namespace {
 
 // Marks of the path search kept in each edge's key.
@@ -28,7 +30,7 @@ void InnerShape::wholeEdgeRings(const Array<Edge*>& list, Array<Edge*>& out)
             ring.append(edge);
     for (int i = 0; i < ring.count; ++i) {
         Edge* edge = ring[i];
-        ++walkSteps;
+        ++workCounters().walkSteps;
         for (const Face* face : edge->faces) {
             if (face->corners.count != 4)
                 continue;
@@ -82,7 +84,7 @@ void InnerShape::edgeRingFromEdges(const Array<Edge*>& list, Array<Edge*>& out, 
         level.sortByKey();
         Array<Face*> nextLevel;
         for (Face* face : level) {
-            ++walkSteps;
+            ++workCounters().walkSteps;
             // Reached again from a later face of this level: crossed at the next one.
             if (face->number != depth)
                 continue;

@@ -2,6 +2,8 @@
 // as the shortest strip between two chosen faces.
 #include "core/InnerShape.h"
 
+#include "core/WorkCounters.h"
+
 namespace {
 
 // Appends each face of the edges not yet in out, marking with mark.
@@ -43,7 +45,7 @@ void InnerShape::wholeFaceLoops(const Array<Face*>& list, Array<Face*>& out)
     const int collected = takeFreshMarks();
     for (int i = 0; i < walk.count; ++i) {
         Edge* edge = walk[i];
-        ++walkSteps;
+        ++workCounters().walkSteps;
         if (edge->faces.count != 2)
             continue;
         for (Face* face : edge->faces) {
@@ -97,7 +99,7 @@ void InnerShape::faceLoopFromFaces(const Array<Face*>& list, Array<Face*>& out, 
         strip.append(side.edge);
         for (int i = 0; i < strip.count; ++i) {
             Edge* edge = strip[i];
-            ++walkSteps;
+            ++workCounters().walkSteps;
             if (edge->faces.count != 2)
                 continue;
             Face* beyond = edge->faces[0]->number != visited ? edge->faces[0] : edge->faces[1];
