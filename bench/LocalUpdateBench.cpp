@@ -15,7 +15,17 @@
 // rebuild of the levels, which is what either would cost without them.
 // An object turn step turns the whole torus shown at level 2 with
 // displacement on its levels, as the rotate manipulator does per mouse move.
+// A drag release records the move of one selected vertex or face in a scene
+// of many meshes: the record should cost what the selection holds, whatever
+// the number of meshes beside it.
+#include "BenchGrid.h"
+#include "core/Face.h"
 #include "core/ObjectPool.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "support/PlainMesh.h"
 #include "tools/ManipulationContext.h"
@@ -310,8 +320,43 @@ void BM_DragSetupByCageSize(benchmark::State& state)
     state.counters["baseFaces"] = double(shape->faces.count);
 }
 
+// Meshes of 40 x 40 quads side by side; one element of the first is selected
+// in the mode, and each step records its move as a drag release does.
+void BM_DragReleaseAmongMeshes(benchmark::State& state)
+{
+    const int meshes = int(state.range(0));
+    const int mode = int(state.range(1));
+    SceneController controller(nullptr);
+    for (int i = 0; i < meshes; ++i) {
+        Shape* shape = ObjectPool<Shape>::create();
+        addGrid(*shape, 40);
+        shape->buildEdgesFromFaces();
+        controller.objectManager().addShape(shape);
+    }
+    Shape* first = controller.objectManager().shapes3D()[0];
+    SceneSelectionManager& selection = controller.selectionManager();
+    selection.setSelectionMode(mode);
+    Array<Geometry*> chosen;
+    if (mode == kFaceMode)
+        chosen.append(first->faces[0]);
+    else
+        chosen.append(first->vertices[0]);
+    selection.selectElements(chosen);
+    SceneCommandManager& commands = controller.commandManager();
+    for (auto _ : state)
+        commands.recordPointMove(selection.selectedVertices(), selection.activeShapes(), false, false);
+    state.counters["selectedVertices"] = double(selection.selectedVertices().count);
+}
+
 } // namespace
 
+BENCHMARK(BM_DragReleaseAmongMeshes)
+    ->ArgNames({ "meshes", "mode" })
+    ->Args({ 1, kVertexMode })
+    ->Args({ 400, kVertexMode })
+    ->Args({ 1, kFaceMode })
+    ->Args({ 400, kFaceMode })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepLocal)->ArgName("tracked")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragFirstStep)->Unit(benchmark::kMillisecond);
 #if VANTO_HAVE_OPENSUBDIV

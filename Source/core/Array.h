@@ -4,7 +4,7 @@
 
 #include "core/SmallBlocks.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -283,11 +283,14 @@ public:
 
     // Sorts the whole array by a three-way comparison (negative, zero or
     // positive as a sorts before, with or after b), with the same random-pivot
-    // quicksort as the key sort. Not stable.
+    // quicksort as the key sort. Not stable, but the pivots come from the
+    // sort's own generator, so equal elements end in an order that depends on
+    // the input alone, never on what ran before in the program.
     template <class Compare>
     void sortBy(Compare compare)
     {
-        quickSort(0, count - 1, compare);
+        uint32_t pivotDraws = 0x9E3779B9u;
+        quickSort(0, count - 1, compare, pivotDraws);
     }
 
     // Index of the first element of a key-sorted array whose key equals key; -1 when none.
@@ -357,13 +360,22 @@ private:
             small_blocks::give(buffer, sizeClass);
     }
 
+    // A xorshift step: never zero from a state that is not.
+    static uint32_t nextDraw(uint32_t& state)
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+
     // Random pivot, three-way partition; recursion only on the smaller side,
     // so the depth stays logarithmic.
     template <class Compare>
-    void quickSort(int lo, int hi, Compare& compare)
+    void quickSort(int lo, int hi, Compare& compare, uint32_t& draws)
     {
         while (lo < hi) {
-            const T pivot = items[lo + std::rand() % (hi - lo)];
+            const T pivot = items[lo + int(nextDraw(draws) % uint32_t(hi - lo))];
             int less = lo;
             int scan = lo;
             int greater = hi;
@@ -377,10 +389,10 @@ private:
                     ++scan;
             }
             if (less - lo < hi - greater) {
-                quickSort(lo, less - 1, compare);
+                quickSort(lo, less - 1, compare, draws);
                 lo = greater + 1;
             } else {
-                quickSort(greater + 1, hi, compare);
+                quickSort(greater + 1, hi, compare, draws);
                 hi = less - 1;
             }
         }

@@ -22,22 +22,6 @@ class ShapeInstance;
 // other code writes into the same fields, so a fresh value never collides.
 extern int markGeneration;
 
-// How many whole-mesh edge derivations (buildEdgesFromFaces, rebuildEdges)
-// have run, over every mesh. Each passes every edge, so an edit that adds
-// many faces must not run one per face; tests read the count.
-extern int edgeDerivations;
-
-// How many elements the selection walks (edge loops and rings, face loops,
-// connected marks) have taken in turn, over every mesh; tests read it to
-// hold the walks linear in the mesh.
-extern int64_t walkSteps;
-
-// How many faces cuts given no face have examined to find it, and how many
-// vertices and faces mirror-pair rebuilds have passed; tests read them to
-// hold a run of cuts linear in the mesh.
-extern int64_t cutFaceSearches;
-extern int64_t mirrorPairingVisits;
-
 // Takes count consecutive fresh values and answers the first.
 inline int takeFreshMarks(int count = 1)
 {

@@ -4,10 +4,9 @@
 
 #include "core/EdgeLookup.h"
 #include "core/ObjectPool.h"
+#include "core/WorkCounters.h"
 
 #include <algorithm>
-
-int edgeDerivations = 0;
 
 namespace {
 
@@ -69,7 +68,7 @@ private:
         : lookup(expected, vertexCount)
         , mark(keptMark)
     {
-        ++edgeDerivations;
+        ++workCounters().edgeDerivations;
         kept.reserveUninitialized(expected);
     }
     static int expectedEdges(const InnerShape& mesh);

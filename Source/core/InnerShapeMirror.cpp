@@ -5,13 +5,12 @@
 #include "core/InnerShape.h"
 
 #include "core/MirrorSides.h"
+#include "core/WorkCounters.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
-
-int64_t mirrorPairingVisits = 0;
 
 namespace {
 
@@ -155,7 +154,7 @@ void collectUnpaired(const InnerShape& mesh, Array<Face*>& faces, Array<Vertex*>
 void InnerShape::rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance)
 {
     tolerance = std::max(tolerance, kMirrorTolerance);
-    mirrorPairingVisits += vertices.count + faces.count;
+    workCounters().mirrorPairingVisits += vertices.count + faces.count;
     for (Vertex* vertex : vertices) {
         vertex->mirrorPartner = nullptr;
         vertex->clearFlag(kOnMirrorPlane);

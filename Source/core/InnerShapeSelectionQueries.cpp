@@ -2,8 +2,7 @@
 // counts, and marking everything connected to a set of vertices.
 #include "core/InnerShape.h"
 #include "core/VertexEdgeLists.h"
-
-int64_t walkSteps = 0;
+#include "core/WorkCounters.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ public:
         };
         while (pending.count > 0) {
             const Vertex* vertex = pending[--pending.count];
-            ++walkSteps;
+            ++workCounters().walkSteps;
             const int slot = edgesAt.slotOf(vertex);
             for (int k = 0; k < edgesAt.countAt(slot); ++k)
                 take(edgesAt.edgeAt(slot, k)->otherVertex(vertex));

@@ -3,10 +3,9 @@
 
 #include "core/ObjectPool.h"
 #include "core/Scalar.h"
+#include "core/WorkCounters.h"
 
 #include <utility>
-
-int64_t cutFaceSearches = 0;
 
 namespace {
 
@@ -33,12 +32,12 @@ bool onOutlineOrHole(const Face* face, const Vertex* vertex)
 Face* findFaceToCut(const InnerShape& mesh, const Vertex* first, const Vertex* last)
 {
     for (Face* face : mesh.faces) {
-        ++cutFaceSearches;
+        ++workCounters().cutFaceSearches;
         if (face->cornerIndexOfVertex(first) >= 0 && face->cornerIndexOfVertex(last) >= 0)
             return face;
     }
     for (Face* face : mesh.faces) {
-        ++cutFaceSearches;
+        ++workCounters().cutFaceSearches;
         if (onOutlineOrHole(face, first) && onOutlineOrHole(face, last))
             return face;
     }

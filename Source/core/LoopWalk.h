@@ -5,6 +5,7 @@
 
 #include "core/Array.h"
 #include "core/InnerShape.h"
+#include "core/WorkCounters.h"
 
 #include <climits>
 
@@ -49,7 +50,7 @@ int walkLoop(Rules& rules, Array<typename Rules::Strand>& queue, int from = 0)
             if (rules.standsOnTarget(queue[i]))
                 return i;
         for (int i = begin; i < end; ++i) {
-            ++walkSteps;
+            ++workCounters().walkSteps;
             const Strand strand = queue[i];
             if (rules.step(strand, round, queue) == LoopStep::ReachesTarget)
                 return i;

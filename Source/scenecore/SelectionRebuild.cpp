@@ -63,16 +63,37 @@ template <class T> void keepMarked(Array<T*>& list, int mark)
         list = kept;
 }
 
-// Keeps the entries that are still elements of the shapes.
-template <class T> void keepLive(Array<T*>& list, const Array<Shape*>& shapes, Array<T*> InnerShape::*elements)
+template <class T> void markElements(const Array<Shape*>& shapes, Array<T*> InnerShape::*elements, int mark)
+{
+    for (Shape* shape : shapes)
+        for (T* element : shape->*elements)
+            element->key = mark;
+}
+
+template <class T> bool allMarked(const Array<T*>& list, int mark)
+{
+    for (const T* item : list)
+        if (item->key != mark)
+            return false;
+    return true;
+}
+
+// Keeps the entries that are still elements of the current shapes. The
+// holders, the shapes the list was taken from, are searched first, so an edit
+// on one object of a large scene passes over that object alone; the other
+// shapes are searched only for an entry the holders lack, which either left
+// the scene or was moved into another mesh by the edit.
+template <class T>
+void keepLive(
+    Array<T*>& list, const Array<Shape*>& holders, const Array<Shape*>& current, Array<T*> InnerShape::*elements)
 {
     // Most edits select no elements of a kind: no pass over the meshes then.
     if (list.isEmpty())
         return;
     const int mark = takeFreshMarks();
-    for (Shape* shape : shapes)
-        for (T* element : shape->*elements)
-            element->key = mark;
+    markElements(holders, elements, mark);
+    if (!allMarked(list, mark))
+        markElements(current, elements, mark);
     keepMarked(list, mark);
 }
 
@@ -158,9 +179,11 @@ void SceneSelectionManager::forgetWhatLeftTheScene()
         shape->key = mark;
     keepMarked(objects, mark);
     keepMarked(active, mark);
-    keepLive(vertices, current, &InnerShape::vertices);
-    keepLive(edges, current, &InnerShape::edges);
-    keepLive(faces, current, &InnerShape::faces);
+    // Every listed element was taken from an active shape; what is still
+    // active is still in the scene.
+    keepLive(vertices, active, current, &InnerShape::vertices);
+    keepLive(edges, active, current, &InnerShape::edges);
+    keepLive(faces, active, current, &InnerShape::faces);
 }
 
 void SceneSelectionManager::rebuildObjects()

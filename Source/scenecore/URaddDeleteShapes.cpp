@@ -7,17 +7,24 @@
 
 namespace {
 
-// The objects of list whose scratch key does not carry the mark of the
-// other list, in list order.
-Array<Shape*> shapesNotIn(const Array<Shape*>& list, const Array<Shape*>& other)
+// The positions in list of the objects not also on other, in list order.
+Array<int> positionsNotIn(const Array<Shape*>& list, const Array<Shape*>& other)
 {
     const int mark = takeFreshMarks();
     for (Shape* shape : other)
         shape->key = mark;
-    Array<Shape*> out;
-    for (Shape* shape : list)
-        if (shape->key != mark)
-            out.append(shape);
+    Array<int> out;
+    for (int i = 0; i < list.count; ++i)
+        if (list[i]->key != mark)
+            out.append(i);
+    return out;
+}
+
+template <class T> Array<T> entriesAt(const Array<T>& list, const Array<int>& positions)
+{
+    Array<T> out;
+    for (int i : positions)
+        out.append(list[i]);
     return out;
 }
 
@@ -79,7 +86,8 @@ URaddShapes::URaddShapes(SceneObjectManager& objectManager, bool ownsShapeElemen
 
 bool URaddShapes::execute()
 {
-    insideShapes = shapesNotIn(objects.allShapesList(), insideShapes);
+    const Array<Shape*>& all = objects.allShapesList();
+    insideShapes = entriesAt(all, positionsNotIn(all, insideShapes));
     return true;
 }
 
@@ -107,18 +115,9 @@ URdeleteShapes::URdeleteShapes(SceneObjectManager& objectManager, bool ownsShape
 
 bool URdeleteShapes::execute()
 {
-    const int mark = takeFreshMarks();
-    for (Shape* shape : objects.allShapesList())
-        shape->key = mark;
-    Array<Shape*> left;
-    Array<SceneObjectManager::ShapePlace> leftPlaces;
-    for (int i = 0; i < outsideShapes.count; ++i)
-        if (outsideShapes[i]->key != mark) {
-            left.append(outsideShapes[i]);
-            leftPlaces.append(outsidePlaces[i]);
-        }
-    outsideShapes = left;
-    outsidePlaces = leftPlaces;
+    const Array<int> left = positionsNotIn(outsideShapes, objects.allShapesList());
+    outsideShapes = entriesAt(outsideShapes, left);
+    outsidePlaces = entriesAt(outsidePlaces, left);
     memberships.keepOnly(outsideShapes);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <type_traits>
 #include <vector>
@@ -211,4 +212,24 @@ TEST_F(KeySortTest, AllEqualKeysSortQuickly)
     Array<Geometry*> list = keyed(std::vector<int>(200000, 7));
     list.sortByKey();
     EXPECT_EQ(list.findFirstByKey(7), 0);
+}
+
+// The order a sort leaves equal keys in is its own choice, but it must not
+// depend on what ran before it in the program: callers that pair or weld
+// coincident entries would otherwise give other results in a longer session.
+TEST_F(KeySortTest, EqualKeysEndInOneOrderWhateverRanBefore)
+{
+    std::vector<int> keys;
+    for (int i = 0; i < 300; ++i)
+        keys.push_back(i % 7);
+    const Array<Geometry*> unsorted = keyed(keys);
+    auto sortedAfter = [&unsorted](unsigned seed) {
+        std::srand(seed);
+        Array<Geometry*> list = unsorted;
+        list.sortByKey();
+        return std::vector<Geometry*>(list.begin(), list.end());
+    };
+    const std::vector<Geometry*> first = sortedAfter(1);
+    for (unsigned seed : { 2u, 3u, 12345u })
+        EXPECT_EQ(sortedAfter(seed), first) << "C library random state seeded with " << seed;
 }

@@ -1,5 +1,6 @@
 // Bridging border loops and chains with quads, and faces by removing them.
 #include "core/InnerShape.h"
+#include "core/WorkCounters.h"
 
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
@@ -243,10 +244,10 @@ TEST(InnerShapeBridge, ALongBandDerivesTheEdgesOnce)
     InnerShape mesh;
     stackSheets(mesh, 100, 1, 100, 1);
     const int faces = mesh.faces.count;
-    const int derivationsBefore = edgeDerivations;
+    const int derivationsBefore = workCounters().edgeDerivations;
 
     EXPECT_TRUE(mesh.bridgeEdges(borderEdges(mesh)));
-    EXPECT_LE(edgeDerivations - derivationsBefore, 1);
+    EXPECT_LE(workCounters().edgeDerivations - derivationsBefore, 1);
     EXPECT_EQ(mesh.faces.count, faces + 202);
     EXPECT_TRUE(borderEdges(mesh).isEmpty()) << "the band closes both loops";
     EXPECT_TRUE(mesh_invariants::holds(mesh));

@@ -1,6 +1,7 @@
 // Cuts across edge rings: sections along a ring, once across faces, between
 // listed vertices, along a strip of faces, and across the mirror.
 #include "core/InnerShape.h"
+#include "core/WorkCounters.h"
 
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
@@ -187,9 +188,9 @@ CutWork cutLoopThroughMirroredStrip(int n)
     for (int i = 0; i < n; ++i)
         half.append(mesh.faces[i]);
 
-    const CutWork before{cutFaceSearches, mirrorPairingVisits};
+    const CutWork before{workCounters().cutFaceSearches, workCounters().mirrorPairingVisits};
     mesh.splitLoopThroughFaces(half, nullptr);
-    const CutWork work{cutFaceSearches - before.faceSearches, mirrorPairingVisits - before.mirrorVisits};
+    const CutWork work{workCounters().cutFaceSearches - before.faceSearches, workCounters().mirrorPairingVisits - before.mirrorVisits};
     EXPECT_EQ(mesh.faces.count, 4 * n);
     EXPECT_EQ(facesWithCorners(mesh, 4), 4 * n);
     int paired = 0;

@@ -1,4 +1,5 @@
 #include "core/InnerShape.h"
+#include "core/WorkCounters.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/QuadBands.h"
@@ -335,7 +336,7 @@ namespace {
 int64_t walkEveryWayAlong(int length)
 {
     SCOPED_TRACE(length);
-    const int64_t stepsBefore = walkSteps;
+    const int64_t stepsBefore = workCounters().walkSteps;
     InnerShape mesh;
     const Band band = buildBand(mesh, length, 2, false);
 
@@ -378,7 +379,7 @@ int64_t walkEveryWayAlong(int length)
         marked += vertex->number == mark ? 1 : 0;
     EXPECT_EQ(marked, sideless.vertices.count);
     EXPECT_EQ(sideless.faces[0]->number, mark);
-    return walkSteps - stepsBefore;
+    return workCounters().walkSteps - stepsBefore;
 }
 
 } // namespace
