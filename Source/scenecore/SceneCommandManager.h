@@ -15,6 +15,8 @@
 
 #include "core/Array.h"
 #include "core/String.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionSnapshot.h"
 #include "scenecore/UndoHistory.h"
@@ -39,9 +41,6 @@ enum CommandPhase : int {
     kPhaseReleaseHold = 3, // key release after a hold, release after a drag
     kPhaseReleaseTap = 4, // release of a tapped key
 };
-
-// 150 "No Function" runs nothing; it also stands for "no command pending".
-constexpr int kNoFunctionCommand = 150;
 
 class SceneCommandManager : public SceneManager {
 public:
@@ -212,7 +211,7 @@ private:
     // the one selected object and its creation the last echoed command, its
     // creation step is taken back and the creation runs again with the
     // options as they are now, recording a step of its own.
-    void recreatePrimitive(int creationCommand);
+    void recreatePrimitive(Command creationCommand);
     // Command 231 (SceneCommandBridge.cpp), by selection mode: two faces, two
     // groups of border edges, or each selected object to the next. Objects
     // the bridge spans are combined first; one undo step. A selection that
@@ -248,7 +247,7 @@ private:
     void remakeSubdividedLine();
     // The apply command of a value tool's options: the tool manager takes
     // the group's new "Default Amount", and the views show it at once.
-    void applyDefaultAmount(int optionGroup, void (SceneToolManager::*setAmount)(float));
+    void applyDefaultAmount(SettingsGroup optionGroup, void (SceneToolManager::*setAmount)(float));
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.
@@ -283,7 +282,7 @@ private:
     UndoHistory selections;
     SelectionSnapshot clipboard;
     bool clipboardHoldsObjects = false;
-    int repeatTarget = kNoFunctionCommand;
+    int repeatTarget = commandNumber(Command::NoFunction);
     Array<Shape*> steppedShapes;
     // The object the newest edit step created, while that step is the
     // newest; every other recorded or stepped edit forgets it.

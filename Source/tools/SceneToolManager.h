@@ -12,6 +12,7 @@
 
 #include "core/Array.h"
 #include "display/ColorPickBuffer.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneManager.h"
 #include "tools/BevelManipulator.h"
 #include "tools/InsetManipulator.h"
@@ -385,11 +386,11 @@ private:
     void makeOnlyActive(Tool& tool);
     // The context's vertices moved by the option group's "Default Amount"
     // as a recorded point move; nothing for 0.
-    void applyDefaultAmount(int optionGroup);
+    void applyDefaultAmount(SettingsGroup optionGroup);
     // The activations of the tools whose start records its edit (bevel,
     // shell), and of those whose start changes nothing and is recorded here.
-    void activateEditingTool(Tool& tool, int optionGroup);
-    void activateRecordedTool(Tool& tool, int optionGroup);
+    void activateEditingTool(Tool& tool, SettingsGroup optionGroup);
+    void activateRecordedTool(Tool& tool, SettingsGroup optionGroup);
     void moveByAmountWhileActive(Tool& tool, float amount);
     // The newest step becomes the active tool's own (ownsNewestStep).
     void claimNewestStep();

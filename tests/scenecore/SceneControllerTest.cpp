@@ -100,7 +100,8 @@ TEST_F(Controller, AHoldWhoseRepeatRanNothingEndsLikeATapBeforeItsHoldRelease)
     // The repeat arrives with a modifier that nothing is bound to.
     controller.keyRepeat(kKey, 4);
     controller.keyReleaseAfterHold(kKey);
-    EXPECT_EQ(window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 }, { kNoFunctionCommand, 3 } }));
+    EXPECT_EQ(
+        window.runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 }, { commandNumber(Command::NoFunction), 3 } }));
 }
 
 TEST_F(Controller, AnUnboundKeyRunsNothing)
@@ -108,7 +109,7 @@ TEST_F(Controller, AnUnboundKeyRunsNothing)
     controller.keyPress(kKey, 0);
     controller.keyReleaseAfterTap(kKey);
     // The tap release offers the pending "No Function" and nothing else.
-    EXPECT_EQ(window.runs(), (Runs { { kNoFunctionCommand, 4 } }));
+    EXPECT_EQ(window.runs(), (Runs { { commandNumber(Command::NoFunction), 4 } }));
 }
 
 TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
