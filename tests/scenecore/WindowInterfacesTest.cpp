@@ -1,4 +1,5 @@
 #include "prefs/PrefGroup.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "scenecore/VantoDialog.h"
 
@@ -13,7 +14,7 @@ TEST(WindowInterfaces, BaseBehaviourIsHarmless)
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isDocked());
     EXPECT_TRUE(window.name().isEmpty());
-    EXPECT_EQ(window.executeCommand(181, String(), 0, 0, 0), 0);
+    EXPECT_EQ(window.executeCommand(commandNumber(Command::Repeat), String(), 0, 0, 0), 0);
     EXPECT_TRUE(window.openFileDialog("Open Scene", String(), StringArray()).isEmpty());
     EXPECT_TRUE(window.saveFileDialog("Save Scene", String(), StringArray()).isEmpty());
     EXPECT_EQ(window.messageBox("Save current file before closing?", false), 0);
