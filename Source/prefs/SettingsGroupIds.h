@@ -70,10 +70,17 @@
     X(ExportUVsToImageOptions, 296)
 
 // Groups the program fills itself and the settings file keeps beside the
-// built-in ones.
+// built-in ones; a view layout's group is named after the command that
+// selects the layout.
 #define VANTO_PROGRAM_SETTINGS_GROUPS(X) \
     X(DefaultLights, 51) \
+    X(FourViewLayout, 91) \
+    X(SingleViewLayout, 92) \
+    X(HorizontalSplitLayout, 93) \
+    X(VerticalSplitLayout, 94) \
     X(KeyboardSettings, 116) \
+    X(ThreeViewLayoutRight, 255) \
+    X(ThreeViewLayoutLeft, 256) \
     X(RecentFiles, 100010) \
     X(DialogFolders, 100111)
 // clang-format on

@@ -258,7 +258,7 @@ TEST_F(PrefCatalogue, ItemsCarryTheirLimitsAndFlags)
 
 TEST_F(PrefCatalogue, ColorSettingsHoldFortyThreeItemsSixOfThemHidden)
 {
-    PrefGroup* colors = manager.preferenceGroup(114);
+    PrefGroup* colors = manager.preferenceGroup(SettingsGroup::ColorSettings);
     ASSERT_EQ(colors->itemCount(), 43);
     int hidden = 0;
     for (int i = 0; i < colors->itemCount(); ++i)
@@ -323,7 +323,7 @@ TEST_F(PrefCatalogue, ItemsOfTheModelAreBoundToItsVariables)
 
 TEST_F(PrefCatalogue, TheMouseGroupIsBoundToTheBindingTable)
 {
-    PrefGroup* mouse = manager.preferenceGroup(217);
+    PrefGroup* mouse = manager.preferenceGroup(SettingsGroup::MouseSettings);
     ASSERT_EQ(mouse->itemCount(), InputBindings::kMouseEntryCount);
     EXPECT_STREQ(mouse->itemAt(13)->name().c_str(), "CtrlAltMMB");
     manager.bindings().mouse[13] = 42;
