@@ -118,7 +118,7 @@ public:
     // Window pass-throughs. Cursor 0 is the arrow, 1 to 4 the tool cursors.
     void setViewportCursor(int cursor);
     void showContextMenu();
-    // Command 9 "Exit": closes the main window, which asks the save question.
+    // Command::Exit: closes the main window, which asks the save question.
     void closeMainWindow();
     void openOnlineManual();
 
