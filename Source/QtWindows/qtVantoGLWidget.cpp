@@ -1,6 +1,7 @@
 // The viewport widget's painting and its translation of input events.
 #include "qtVantoGLWidget.h"
 
+#include "prefs/ViewportCodes.h"
 #include "qtCoreCall.h"
 #include "qtViewportCodes.h"
 #include "scenecore/SceneController.h"
@@ -14,9 +15,6 @@
 #include <QWindow>
 
 namespace {
-
-constexpr int kWheelAway = 5;
-constexpr int kWheelTowards = 6;
 
 // Keys that only change what other keys mean.
 bool isModifierKey(int key)
@@ -135,7 +133,8 @@ void qtVantoGLWidget::wheelEvent(QWheelEvent* event)
 {
     CoreCallScope call;
     const QPoint position = event->position().toPoint();
-    const int code = event->angleDelta().y() >= 0 ? kWheelAway : kWheelTowards;
+    const int code = event->angleDelta().y() >= 0 ? viewportCode(ViewportButton::WheelAway)
+                                                  : viewportCode(ViewportButton::WheelTowards);
     controller.mouseWheel(position.x(), flippedY(position.y()), code,
         viewportModifierIndex(event->modifiers(), ModifierSource::Wheel, tabHeld));
 }

@@ -1,21 +1,14 @@
 // Translating the toolkit's modifier and button sets into viewport codes.
 #include "qtViewportCodes.h"
-
-namespace {
-
-constexpr int kPanView = 9011;
-constexpr int kZoomView = 9012;
-constexpr int kRotateView = 9013;
-constexpr int kAltModifier = 2;
-
-} // namespace
+#include "prefs/ViewportCodes.h"
+#include "scenecore/CommandIds.h"
 
 int viewportModifierIndex(Qt::KeyboardModifiers modifiers, ModifierSource source, bool tabHeld)
 {
     if (source != ModifierSource::Wheel && (modifiers & Qt::MetaModifier))
         modifiers = Qt::ControlModifier;
     if (tabHeld)
-        return kTabHeldModifier;
+        return viewportCode(ViewportModifier::TabHeld);
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
@@ -73,8 +66,10 @@ int chordCommand(Qt::MouseButtons held, int modifierIndex)
     if (!(held & Qt::LeftButton))
         return -1;
     if (held & Qt::MiddleButton)
-        return modifierIndex == kAltModifier ? kZoomView : kRotateView;
+        return modifierIndex == viewportCode(ViewportModifier::Alt) ? commandNumber(Command::ZoomView)
+                                                                    : commandNumber(Command::RotateView);
     if (held & Qt::RightButton)
-        return modifierIndex == kAltModifier ? kZoomView : kPanView;
+        return modifierIndex == viewportCode(ViewportModifier::Alt) ? commandNumber(Command::ZoomView)
+                                                                    : commandNumber(Command::PanView);
     return -1;
 }

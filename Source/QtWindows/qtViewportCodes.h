@@ -8,8 +8,6 @@
 // keys know Ctrl+Alt+Shift (7).
 enum class ModifierSource { KeyPress, MousePress, Wheel };
 
-constexpr int kTabHeldModifier = 8;
-
 // Ctrl 1, Alt 2, Shift 4 alone or in pairs (Ctrl+Alt+Shift 7 from keys);
 // any other set, keypad and other flags included, is 0. 8 while Tab is held.
 int viewportModifierIndex(Qt::KeyboardModifiers modifiers, ModifierSource source, bool tabHeld);

@@ -2,13 +2,12 @@
 // Lights Default": one run of items per light, keyed "<field> <light>".
 #include "core/ObjectPool.h"
 #include "display/SceneDisplayManager.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scene/Light.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 
 namespace {
-
-constexpr int kDefaultLightsGroup = 51;
 
 // The light fields kept as floats, in writing order.
 struct FloatField {
@@ -87,7 +86,7 @@ void readLightField(PrefItem& item, const String& key, Light& light)
 
 void SceneDisplayManager::writeLightSettings()
 {
-    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(kDefaultLightsGroup);
+    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights);
     group->clear();
     if (defaultLightList.isEmpty() || (defaultLightList.count == 1 && defaultLightList[0] == builtIn))
         return;
@@ -100,7 +99,7 @@ void SceneDisplayManager::readLightSettings()
 {
     lockDefaultLights = true;
     releaseDefaultLights();
-    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(kDefaultLightsGroup);
+    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights);
     Light* newest = nullptr;
     for (int i = 0; i < group->itemCount(); ++i) {
         PrefItem& item = *group->itemAt(i);

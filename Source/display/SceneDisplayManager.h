@@ -96,12 +96,12 @@ public:
 
     // --- View navigation (SceneDisplayManagerNavigation.cpp). The active
     // pane's camera moves; every move asks for a redraw.
-    // Commands 9013, 9012 and 9011: a drag from the press point rotates,
+    // Command::RotateView, Command::ZoomView and Command::PanView: a drag from the press point rotates,
     // zooms or pans until the release, about the navigation pivot.
     void beginRotateView(int x, int y);
     void beginZoomView(int x, int y);
     void beginPanView(int x, int y);
-    // Command 9014: the view follows the hovering mouse (rotating), the
+    // Command::OrlenStyleViewManipulation: the view follows the hovering mouse (rotating), the
     // middle button zooms and the right one pans, until another button.
     void startOrlenStyleNavigation();
     // Half a degree per pixel: vertical motion tilts about the screen's
@@ -163,7 +163,7 @@ public:
     // The first eight of the list as GL lights 0-7 in the current matrices.
     void enableDefaultLights() const;
     void enableSceneLights() const;
-    // Command 51: copies of the scene's lights (hidden and locked ones too)
+    // Command::MakeSceneLightsDefault: copies of the scene's lights (hidden and locked ones too)
     // become the default lights, locked to the camera as "Lock Lights To
     // Camera" says; a scene without lights leaves the built-in light alone.
     void makeSceneLightsDefault();

@@ -6,18 +6,11 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "prefs/ViewportCodes.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
-
-namespace {
-
-constexpr int kMiddleButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kPanView = 9011;
-constexpr int kZoomView = 9012;
-
-} // namespace
 
 bool SceneDisplayManager::mousePress(int x, int y, int button, int /*modifiers*/, int /*boundCommand*/, bool consumed)
 {
@@ -46,8 +39,9 @@ bool SceneDisplayManager::mousePress(int x, int y, int button, int /*modifiers*/
     }
     if (!orlenStyle)
         return false;
-    if (button == kMiddleButton || button == kRightButton) {
-        const int command = button == kMiddleButton ? kZoomView : kPanView;
+    if (button == viewportCode(ViewportButton::Middle) || button == viewportCode(ViewportButton::Right)) {
+        const int command = button == viewportCode(ViewportButton::Middle) ? commandNumber(Command::ZoomView)
+                                                                           : commandNumber(Command::PanView);
         applicationManagerOf(*managerTable()).runCommand(command, String(), kPhasePress, x, y);
     } else {
         dragMode = kDragIdle;

@@ -4,6 +4,7 @@
 #include "display/DisplaySettings.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scene/Light.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kMaxGLLights = 8;
-constexpr int kLightOptionsGroup = 194;
 
 void bindAsGLLight(Light& light, int index)
 {
@@ -91,5 +91,6 @@ void SceneDisplayManager::makeSceneLightsDefault()
     if (defaultLightList.isEmpty())
         defaultLightList.append(builtIn);
     else
-        lockDefaultLights = applicationManagerOf(*managerTable()).prefBool(kLightOptionsGroup, "Lock Lights To Camera");
+        lockDefaultLights
+            = applicationManagerOf(*managerTable()).prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera");
 }

@@ -7,6 +7,8 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -19,9 +21,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kDisplaySettingsGroup = 117;
-constexpr int kZoomView = 9012;
 constexpr double kDegreesPerPixel = 0.5;
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kSoftRadiusRate = 0.007f;
@@ -42,7 +41,7 @@ void SceneDisplayManager::beginNavigation(DragMode mode, int x, int y)
     pressY = y;
     // "Selection" turns the view about what is being worked on; "Framed
     // Selection" keeps the pivot where focusing or framing put it.
-    if (applicationManagerOf(*managerTable()).prefInt(kDisplaySettingsGroup, "Rotate Camera Around") == 0)
+    if (applicationManagerOf(*managerTable()).prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around") == 0)
         pivot = toolManagerOf(*managerTable()).navigationPivot();
     if (exceedsFastDrawThreshold())
         for (Shape* shape : objectManagerOf(*managerTable()).allShapesList())
@@ -67,7 +66,8 @@ void SceneDisplayManager::beginPanView(int x, int y)
 void SceneDisplayManager::startOrlenStyleNavigation()
 {
     orlenStyle = true;
-    applicationManagerOf(*managerTable()).runCommand(kZoomView, String(), kPhasePress, mouseX, mouseY);
+    applicationManagerOf(*managerTable())
+        .runCommand(commandNumber(Command::ZoomView), String(), kPhasePress, mouseX, mouseY);
 }
 
 bool SceneDisplayManager::pixelSteps(Point3D& right, Point3D& up) const
@@ -109,8 +109,8 @@ void SceneDisplayManager::zoomViewStep(double step)
     if (!pane || !pane->camera)
         return;
     if (walkthrough)
-        pane->camera->walk(
-            step, applicationManagerOf(*managerTable()).prefFloat(kDisplaySettingsGroup, "Walkthrough Mode Speed"));
+        pane->camera->walk(step,
+            applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::DisplaySettings, "Walkthrough Mode Speed"));
     else
         pane->camera->zoom(step, pivot);
     requestRedraw();

@@ -5,6 +5,7 @@
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
 #include "display/ViewportLayout.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -12,9 +13,6 @@
 #include "shapes/Shape.h"
 
 namespace {
-
-constexpr int kDisplaySettingsGroup = 117;
-constexpr int kLightOptionsGroup = 194;
 constexpr int kShadingModeCount = 5;
 
 // One step of the cycle through the modes, each of flat .. ghosted without
@@ -48,7 +46,7 @@ void SceneDisplayManager::initialize()
     // The first frame already sees the scene and grid inside its planes.
     fitClipPlanesToScene();
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    if (bool* customLights = application.prefBoolAddress(kLightOptionsGroup, "Use Custom Lights"))
+    if (bool* customLights = application.prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"))
         *customLights = false;
 }
 
@@ -74,7 +72,8 @@ void SceneDisplayManager::readSettings()
 
 void SceneDisplayManager::applyFieldOfViewSetting()
 {
-    cameras->applyFieldOfView(applicationManagerOf(*managerTable()).prefFloat(kDisplaySettingsGroup, "Camera Field Of View"));
+    cameras->applyFieldOfView(
+        applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"));
 }
 
 void SceneDisplayManager::cycleShadingMode(int direction)

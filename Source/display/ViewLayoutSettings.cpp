@@ -4,17 +4,20 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 
 namespace {
 
 struct LayoutGroup {
     int layout;
-    int groupId; // the command that selects the layout
+    SettingsGroup group;
 };
 
 // In writing and reading order.
-const LayoutGroup kLayoutGroups[] = { { 1, 91 }, { 3, 93 }, { 2, 94 }, { 4, 255 }, { 5, 256 }, { 0, 92 } };
+const LayoutGroup kLayoutGroups[] = { { 1, SettingsGroup::FourViewLayout }, { 3, SettingsGroup::HorizontalSplitLayout },
+    { 2, SettingsGroup::VerticalSplitLayout }, { 4, SettingsGroup::ThreeViewLayoutRight },
+    { 5, SettingsGroup::ThreeViewLayoutLeft }, { 0, SettingsGroup::SingleViewLayout } };
 
 const char* const kBorderKeys[4] = { "LeftSide", "RightSide", "BottomSide", "TopSide" };
 
@@ -28,7 +31,7 @@ float* borderOfKey(Viewport& pane, int key)
 void ViewLayouts::writeSettings(SceneApplicationManager& application) const
 {
     for (const LayoutGroup& entry : kLayoutGroups) {
-        PrefGroup* group = application.preferenceGroup(entry.groupId);
+        PrefGroup* group = application.preferenceGroup(entry.group);
         group->clear();
         ViewportLayout* stored = layout(entry.layout);
         for (int j = 0; j < stored->paneCount(); ++j) {
@@ -49,7 +52,7 @@ void ViewLayouts::writeSettings(SceneApplicationManager& application) const
 void ViewLayouts::readSettings(SceneApplicationManager& application, const CameraSet& cameras)
 {
     for (const LayoutGroup& entry : kLayoutGroups) {
-        PrefGroup* group = application.preferenceGroup(entry.groupId);
+        PrefGroup* group = application.preferenceGroup(entry.group);
         ViewportLayout* reading = layout(entry.layout);
         Viewport* pane = nullptr;
         int nextPane = 0;

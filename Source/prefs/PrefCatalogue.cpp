@@ -5,12 +5,14 @@
 namespace {
 
 // The settings file writes the groups in this order.
-const int kBuiltInGroupOrder[] = {161, 140, 139, 218, 263, 141, 264, 142, 244, 164, 174, 167, 168, 100120, 166, 175,
-    176, 169, 170, 171, 165, 273, 189, 177, 124, 230, 74, 138, 113, 214, 172, 173, 300, 100107, 194, 114, 117, 217, 240,
-    147, 305, 119, 100131, 49, 271, 204, 100000, 100002, 100001, 100003, 100005, 100004, 100006, 197, 191, 100023, 125,
-    283, 284, 293, 296};
+#define VANTO_GROUP_IN_ORDER(name, id) SettingsGroup::name,
+const SettingsGroup kBuiltInGroupOrder[] = { VANTO_BUILT_IN_SETTINGS_GROUPS(VANTO_GROUP_IN_ORDER) };
+#undef VANTO_GROUP_IN_ORDER
 
-const PrefGroupDefinition kMouseSettings = {kMouseSettingsGroupId, "Mouse Settings", kNoApplyCommand, nullptr, 0};
+// The mouse group's items are the binding table's entries, so its
+// definition carries no item rows; the bindings add them.
+const PrefGroupDefinition kMouseSettings
+    = { groupNumber(SettingsGroup::MouseSettings), "Mouse Settings", kNoApplyCommand, nullptr, 0 };
 
 } // namespace
 
@@ -21,12 +23,12 @@ int builtInGroupCount()
 
 int builtInGroupId(int index)
 {
-    return index >= 0 && index < builtInGroupCount() ? kBuiltInGroupOrder[index] : -1;
+    return index >= 0 && index < builtInGroupCount() ? groupNumber(kBuiltInGroupOrder[index]) : -1;
 }
 
 const PrefGroupDefinition* builtInGroupDefinition(int id)
 {
-    if (id == kMouseSettingsGroupId)
+    if (id == groupNumber(SettingsGroup::MouseSettings))
         return &kMouseSettings;
     const PrefGroupDefinitions areas[] = {
         toolOptionGroups(), primitiveAndLightGroups(), generalDisplayAndColorGroups(), uvBakeFormatAndRenderGroups()};

@@ -5,6 +5,7 @@
 
 #include "prefs/PrefItemRow.h"
 #include "prefs/PrefLimits.h"
+#include "prefs/SettingsGroupIds.h"
 
 struct PrefGroupDefinition {
     int id;
@@ -16,9 +17,9 @@ struct PrefGroupDefinition {
 
 template <int N>
 constexpr PrefGroupDefinition groupDefinition(
-    int id, const char* name, int applyCommandId, const PrefItemRow (&items)[N])
+    SettingsGroup group, const char* name, int applyCommandId, const PrefItemRow (&items)[N])
 {
-    return PrefGroupDefinition{id, name, applyCommandId, items, N};
+    return PrefGroupDefinition { groupNumber(group), name, applyCommandId, items, N };
 }
 
 struct PrefGroupDefinitions {
@@ -40,10 +41,6 @@ PrefGroupDefinitions toolOptionGroups();
 PrefGroupDefinitions primitiveAndLightGroups();
 PrefGroupDefinitions generalDisplayAndColorGroups();
 PrefGroupDefinitions uvBakeFormatAndRenderGroups();
-
-// The mouse group's items are the binding table's entries, so its
-// definition carries no item rows; the bindings add them.
-constexpr int kMouseSettingsGroupId = 217;
 
 // Built-in group ids in the order they are made.
 int builtInGroupCount();

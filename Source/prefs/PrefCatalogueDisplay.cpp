@@ -152,13 +152,14 @@ PrefGroupDefinitions generalDisplayAndColorGroups()
         S::boolItem("Draw Viewport Gradient", false),
     };
     static const PrefGroupDefinition groups[] = {
-        groupDefinition(273, "Save Incremental Options", kNoApplyCommand, kSaveIncremental),
-        groupDefinition(113, "General Settings", 100074, general),
-        groupDefinition(214, "Subdivision Settings", kNoApplyCommand, subdivision),
-        groupDefinition(100107, "Window Options", kNoApplyCommand, kWindow),
-        groupDefinition(114, "Color Settings", 100070, colors),
-        groupDefinition(117, "Display Settings", 100071, display),
-        groupDefinition(100131, "Display", kNoApplyCommand, kDisplayToggles),
+        groupDefinition(
+            SettingsGroup::SaveIncrementalOptions, "Save Incremental Options", kNoApplyCommand, kSaveIncremental),
+        groupDefinition(SettingsGroup::GeneralSettings, "General Settings", 100074, general),
+        groupDefinition(SettingsGroup::SubdivisionSettings, "Subdivision Settings", kNoApplyCommand, subdivision),
+        groupDefinition(SettingsGroup::WindowOptions, "Window Options", kNoApplyCommand, kWindow),
+        groupDefinition(SettingsGroup::ColorSettings, "Color Settings", 100070, colors),
+        groupDefinition(SettingsGroup::DisplaySettings, "Display Settings", 100071, display),
+        groupDefinition(SettingsGroup::Display, "Display", kNoApplyCommand, kDisplayToggles),
     };
     return groupDefinitions(groups);
 }

@@ -109,7 +109,10 @@ const PrefItemRow kPov[] = {
 };
 
 // The format groups, offered as the pages of one options dialog.
-const int kFormatPages[] = {100000, 100002, 100001, 100003, 100005, 100004, 100006};
+const int kFormatPages[] = { groupNumber(SettingsGroup::ObjOptions), groupNumber(SettingsGroup::DxfOptions),
+    groupNumber(SettingsGroup::ThreeDsOptions), groupNumber(SettingsGroup::FactOptions),
+    groupNumber(SettingsGroup::RibOptions), groupNumber(SettingsGroup::StlOptions),
+    groupNumber(SettingsGroup::PovOptions) };
 
 const PrefItemRow kFileFormats[] = {
     S::optionPagesItem("File Format", 0, kFormatPages, sizeof kFormatPages / sizeof kFormatPages[0]),
@@ -161,21 +164,25 @@ PrefGroupDefinitions uvBakeFormatAndRenderGroups()
         S::buttonItem("Recreate UVs Using Neighbors", 279, "Neighbors"),
     };
     static const PrefGroupDefinition groups[] = {
-        groupDefinition(271, "Displacement Map Options", kNoApplyCommand, kDisplacementMap),
-        groupDefinition(204, "Normal Map Options", kNoApplyCommand, kNormalMap),
-        groupDefinition(100000, "Obj Options", kNoApplyCommand, kObj),
-        groupDefinition(100002, "Dxf Options", kNoApplyCommand, kDxf),
-        groupDefinition(100001, "3ds Options", kNoApplyCommand, k3ds),
-        groupDefinition(100003, "Fact Options", kNoApplyCommand, kFact),
-        groupDefinition(100005, "Rib Options", kNoApplyCommand, kRib),
-        groupDefinition(100004, "Stl Options", kNoApplyCommand, kStl),
-        groupDefinition(100006, "Pov Options", kNoApplyCommand, kPov),
-        groupDefinition(197, "File Format Settings", kNoApplyCommand, kFileFormats),
-        groupDefinition(191, "Render External Options", kNoApplyCommand, kRenderExternal),
-        groupDefinition(283, "Recreate UVs Planar Regions Options", kNoApplyCommand, planarRegions),
-        groupDefinition(284, "Recreate UVs Options", kNoApplyCommand, recreateUvs),
-        groupDefinition(293, "Nudge UVs Options", kNoApplyCommand, kNudgeUvs),
-        groupDefinition(296, "Export UVs To Image Options", kNoApplyCommand, kExportUvsToImage),
+        groupDefinition(
+            SettingsGroup::DisplacementMapOptions, "Displacement Map Options", kNoApplyCommand, kDisplacementMap),
+        groupDefinition(SettingsGroup::NormalMapOptions, "Normal Map Options", kNoApplyCommand, kNormalMap),
+        groupDefinition(SettingsGroup::ObjOptions, "Obj Options", kNoApplyCommand, kObj),
+        groupDefinition(SettingsGroup::DxfOptions, "Dxf Options", kNoApplyCommand, kDxf),
+        groupDefinition(SettingsGroup::ThreeDsOptions, "3ds Options", kNoApplyCommand, k3ds),
+        groupDefinition(SettingsGroup::FactOptions, "Fact Options", kNoApplyCommand, kFact),
+        groupDefinition(SettingsGroup::RibOptions, "Rib Options", kNoApplyCommand, kRib),
+        groupDefinition(SettingsGroup::StlOptions, "Stl Options", kNoApplyCommand, kStl),
+        groupDefinition(SettingsGroup::PovOptions, "Pov Options", kNoApplyCommand, kPov),
+        groupDefinition(SettingsGroup::FileFormatSettings, "File Format Settings", kNoApplyCommand, kFileFormats),
+        groupDefinition(
+            SettingsGroup::RenderExternalOptions, "Render External Options", kNoApplyCommand, kRenderExternal),
+        groupDefinition(SettingsGroup::RecreateUVsPlanarRegionsOptions, "Recreate UVs Planar Regions Options",
+            kNoApplyCommand, planarRegions),
+        groupDefinition(SettingsGroup::RecreateUVsOptions, "Recreate UVs Options", kNoApplyCommand, recreateUvs),
+        groupDefinition(SettingsGroup::NudgeUVsOptions, "Nudge UVs Options", kNoApplyCommand, kNudgeUvs),
+        groupDefinition(
+            SettingsGroup::ExportUVsToImageOptions, "Export UVs To Image Options", kNoApplyCommand, kExportUvsToImage),
     };
     return groupDefinitions(groups);
 }

@@ -136,18 +136,18 @@ PrefGroupDefinitions primitiveAndLightGroups()
         S::buttonItem("Create", 192, "Create"),
     };
     static const PrefGroupDefinition groups[] = {
-        groupDefinition(164, "Cube", 100051, kCube),
-        groupDefinition(174, "Circle", 100060, kCircle),
-        groupDefinition(167, "Cone", 100061, kCone),
-        groupDefinition(168, "Torus", 100062, kTorus),
-        groupDefinition(166, "Sphere", 100063, kSphere),
-        groupDefinition(175, "Arc", 100064, kArc),
-        groupDefinition(176, "Grid", 100065, kGrid),
-        groupDefinition(169, "Lathe", kNoApplyCommand, kLathe),
-        groupDefinition(170, "Extrusion", 100068, kExtrusion),
-        groupDefinition(171, "Path Extrusion", 100069, kPathExtrusion),
-        groupDefinition(165, "Cylinder", 100066, kCylinder),
-        groupDefinition(194, "Light Options", 100072, lights),
+        groupDefinition(SettingsGroup::Cube, "Cube", 100051, kCube),
+        groupDefinition(SettingsGroup::Circle, "Circle", 100060, kCircle),
+        groupDefinition(SettingsGroup::Cone, "Cone", 100061, kCone),
+        groupDefinition(SettingsGroup::Torus, "Torus", 100062, kTorus),
+        groupDefinition(SettingsGroup::Sphere, "Sphere", 100063, kSphere),
+        groupDefinition(SettingsGroup::Arc, "Arc", 100064, kArc),
+        groupDefinition(SettingsGroup::Grid, "Grid", 100065, kGrid),
+        groupDefinition(SettingsGroup::Lathe, "Lathe", kNoApplyCommand, kLathe),
+        groupDefinition(SettingsGroup::Extrusion, "Extrusion", 100068, kExtrusion),
+        groupDefinition(SettingsGroup::PathExtrusion, "Path Extrusion", 100069, kPathExtrusion),
+        groupDefinition(SettingsGroup::Cylinder, "Cylinder", 100066, kCylinder),
+        groupDefinition(SettingsGroup::LightOptions, "Light Options", 100072, lights),
     };
     return groupDefinitions(groups);
 }

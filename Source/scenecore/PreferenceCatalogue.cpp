@@ -10,7 +10,7 @@ void definePreferences(SceneApplicationManager& manager)
         const PrefGroupDefinition* definition = builtInGroupDefinition(builtInGroupId(i));
         PrefGroup* group = manager.addPreferenceGroup(
             definition->name, definition->id, definition->applyCommandId, definition->items, definition->itemCount);
-        if (group && definition->id == kMouseSettingsGroupId)
+        if (group && definition->id == groupNumber(SettingsGroup::MouseSettings))
             manager.bindings().addMouseItems(*group);
     }
 }

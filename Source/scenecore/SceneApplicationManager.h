@@ -6,6 +6,7 @@
 #include "prefs/InputBindings.h"
 #include "prefs/PrefGroup.h"
 #include "prefs/PrefItemRow.h"
+#include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsProblem.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/ToolWindowSet.h"
@@ -131,7 +132,7 @@ public:
     // Window pass-throughs. Cursor 0 is the arrow, 1 to 4 the tool cursors.
     void setViewportCursor(int cursor);
     void showContextMenu();
-    // Command 9 "Exit": closes the main window, which asks the save question.
+    // Command::Exit: closes the main window, which asks the save question.
     void closeMainWindow();
     void openOnlineManual();
 
@@ -257,6 +258,22 @@ public:
     bool* prefBoolAddress(int groupId, const char* name);
     String prefString(int groupId, const char* name);
     String prefChoiceText(int groupId, const char* name);
+    // The same for a group the code names.
+    PrefGroup* preferenceGroup(SettingsGroup group) { return preferenceGroup(groupNumber(group)); }
+    PrefItem* findPrefItem(SettingsGroup group, const char* name) const
+    {
+        return findPrefItem(groupNumber(group), name);
+    }
+    float prefFloat(SettingsGroup group, const char* name) { return prefFloat(groupNumber(group), name); }
+    float* prefFloatAddress(SettingsGroup group, const char* name)
+    {
+        return prefFloatAddress(groupNumber(group), name);
+    }
+    int prefInt(SettingsGroup group, const char* name) { return prefInt(groupNumber(group), name); }
+    int* prefIntAddress(SettingsGroup group, const char* name) { return prefIntAddress(groupNumber(group), name); }
+    bool prefBool(SettingsGroup group, const char* name) { return prefBool(groupNumber(group), name); }
+    bool* prefBoolAddress(SettingsGroup group, const char* name) { return prefBoolAddress(groupNumber(group), name); }
+    String prefString(SettingsGroup group, const char* name) { return prefString(groupNumber(group), name); }
 
     // Settings file (SceneApplicationManagerSettingsRead/Write.cpp).
     // Writes the groups that hold items, in list order, replacing the file

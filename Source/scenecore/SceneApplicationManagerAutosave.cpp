@@ -1,6 +1,7 @@
 // Saving under the next free numbered name, the autosave that runs after
 // commands, and going back to the newest autosave.
 #include "formats/FileDispatch.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -12,9 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kGeneralSettingsGroup = 113;
-constexpr int kSaveIncrementalGroup = 273;
 constexpr int kMaxPadding = 32;
 constexpr int kAutosaveCount = 10;
 // Without a maximum the search for a free name is linear in the names
@@ -53,8 +51,8 @@ bool SceneApplicationManager::saveIncremental()
     // Empty for a name without a folder.
     const String folder = sceneFileName.substring(0, sceneFileName.length() - name.length() - 1);
     const String extension = sceneFileName.extension();
-    const int maximum = prefInt(kSaveIncrementalGroup, "Max Index (0 to disable)");
-    int padding = prefInt(kSaveIncrementalGroup, "Number Padding");
+    const int maximum = prefInt(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)");
+    int padding = prefInt(SettingsGroup::SaveIncrementalOptions, "Number Padding");
     padding = padding < 1 ? 1 : (padding > kMaxPadding ? kMaxPadding : padding);
     // Every index from 1 to a maximum may be taken; the search then gives up
     // rather than overwrite one of them.
@@ -101,7 +99,7 @@ void SceneApplicationManager::commandExecuted(int, int)
 
 void SceneApplicationManager::autosaveTick()
 {
-    const int minutes = prefInt(kGeneralSettingsGroup, "Minutes To Autosave");
+    const int minutes = prefInt(SettingsGroup::GeneralSettings, "Minutes To Autosave");
     if (minutes == 0)
         return;
     const time_t now = std::time(nullptr);

@@ -1,15 +1,10 @@
 // Start-up and shut-down of the application manager: the main window's
 // geometry comes back from, and goes into, the "Window Options" group; the
 // dock layout comes back from its own file.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "scenecore/WindowGeometry.h"
-
-namespace {
-
-constexpr int kWindowOptionsGroup = 100107;
-
-} // namespace
 
 void SceneApplicationManager::initialize()
 {
@@ -28,11 +23,11 @@ void SceneApplicationManager::shutdown()
 void SceneApplicationManager::restoreWindowGeometry()
 {
     WindowGeometry stored;
-    stored.x = prefInt(kWindowOptionsGroup, "Window X");
-    stored.y = prefInt(kWindowOptionsGroup, "Window Y");
-    stored.width = prefInt(kWindowOptionsGroup, "Window Width");
-    stored.height = prefInt(kWindowOptionsGroup, "Window Height");
-    stored.maximized = prefBool(kWindowOptionsGroup, "Window Maximized");
+    stored.x = prefInt(SettingsGroup::WindowOptions, "Window X");
+    stored.y = prefInt(SettingsGroup::WindowOptions, "Window Y");
+    stored.width = prefInt(SettingsGroup::WindowOptions, "Window Width");
+    stored.height = prefInt(SettingsGroup::WindowOptions, "Window Height");
+    stored.maximized = prefBool(SettingsGroup::WindowOptions, "Window Maximized");
     // Nothing stored yet (a first start): a 100-pixel window would be a poor
     // welcome, so the window keeps the size the shell chose for it.
     if (stored.width == 0 && stored.height == 0)
@@ -46,11 +41,11 @@ void SceneApplicationManager::restoreWindowGeometry()
 
 void SceneApplicationManager::storeWindowGeometry()
 {
-    int* x = prefIntAddress(kWindowOptionsGroup, "Window X");
-    int* y = prefIntAddress(kWindowOptionsGroup, "Window Y");
-    int* width = prefIntAddress(kWindowOptionsGroup, "Window Width");
-    int* height = prefIntAddress(kWindowOptionsGroup, "Window Height");
-    bool* maximized = prefBoolAddress(kWindowOptionsGroup, "Window Maximized");
+    int* x = prefIntAddress(SettingsGroup::WindowOptions, "Window X");
+    int* y = prefIntAddress(SettingsGroup::WindowOptions, "Window Y");
+    int* width = prefIntAddress(SettingsGroup::WindowOptions, "Window Width");
+    int* height = prefIntAddress(SettingsGroup::WindowOptions, "Window Height");
+    bool* maximized = prefBoolAddress(SettingsGroup::WindowOptions, "Window Maximized");
     if (!x || !y || !width || !height || !maximized)
         return;
     if (!mainWindow->isMaximized() && !mainWindow->isMinimized()) {

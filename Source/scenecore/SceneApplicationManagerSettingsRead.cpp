@@ -3,6 +3,7 @@
 #include "scenecore/SceneApplicationManager.h"
 
 #include "prefs/PrefNumbers.h"
+#include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsText.h"
 #include "scenecore/DataFolderSetup.h"
 
@@ -22,7 +23,6 @@ constexpr int kMaxAttributes = 4;
 
 constexpr int kItemAttributeEntries = 8;
 constexpr int kGroupAttributeEntries = 6;
-constexpr int kKeyboardGroupId = 116;
 
 enum class TagRead { Tag, End, Broken };
 
@@ -124,7 +124,7 @@ private:
         PrefGroup* group = manager.preferenceGroup(saturatingInt(attributes[5].toDouble()));
         current = filter.count == 0 || filter.contains(group) ? group : nullptr;
         // The key commands of a file replace the present ones.
-        if (current && current->id() == kKeyboardGroupId) {
+        if (current && current->id() == groupNumber(SettingsGroup::KeyboardSettings)) {
             manager.bindings().keys.clear();
             current->clear();
         }

@@ -3,12 +3,9 @@
 #include "scenecore/SceneApplicationManager.h"
 
 #include "prefs/PrefNumbers.h"
+#include "prefs/SettingsGroupIds.h"
 
 namespace {
-
-constexpr int kKeyboardGroup = 116;
-constexpr int kRecentFilesGroup = 100010;
-constexpr int kDialogFoldersGroup = 100111;
 // Only this many recent files are kept between runs.
 constexpr int kStoredRecentFiles = 5;
 
@@ -50,7 +47,7 @@ void SceneApplicationManager::readSettings()
 void SceneApplicationManager::storeKeyCommands()
 {
     removeDuplicateKeys();
-    PrefGroup* group = preferenceGroup(kKeyboardGroup);
+    PrefGroup* group = preferenceGroup(SettingsGroup::KeyboardSettings);
     group->clear();
     for (const KeyBinding& binding : inputBindings->keys) {
         const String value = String::format("%i %i", binding.key, binding.modifiers);
@@ -61,7 +58,7 @@ void SceneApplicationManager::storeKeyCommands()
 void SceneApplicationManager::applyKeyCommands()
 {
     inputBindings->keys.clear();
-    const PrefGroup* group = preferenceGroup(kKeyboardGroup);
+    const PrefGroup* group = preferenceGroup(SettingsGroup::KeyboardSettings);
     for (int i = 0; i < group->itemCount(); ++i) {
         const PrefItem* item = group->itemAt(i);
         if (item->baseType() != kPrefText)
@@ -81,7 +78,7 @@ void SceneApplicationManager::applyKeyCommands()
 
 void SceneApplicationManager::storeRecentFiles()
 {
-    PrefGroup* group = preferenceGroup(kRecentFilesGroup);
+    PrefGroup* group = preferenceGroup(SettingsGroup::RecentFiles);
     group->clear();
     for (int i = 0; i < recentFileList.count && i < kStoredRecentFiles; ++i)
         group->addItem(PrefItem::newText(numberedName("RecentFile", i), recentFileList[i]));
@@ -90,7 +87,7 @@ void SceneApplicationManager::storeRecentFiles()
 void SceneApplicationManager::applyRecentFiles()
 {
     recentFileList.clear();
-    const PrefGroup* group = preferenceGroup(kRecentFilesGroup);
+    const PrefGroup* group = preferenceGroup(SettingsGroup::RecentFiles);
     for (int i = 0; i < group->itemCount() && i < kStoredRecentFiles; ++i) {
         const PrefItem* item = group->itemAt(i);
         if (textItemWord(*item).equals(String("RecentFile")))
@@ -100,7 +97,7 @@ void SceneApplicationManager::applyRecentFiles()
 
 void SceneApplicationManager::storeDialogFolders()
 {
-    PrefGroup* group = preferenceGroup(kDialogFoldersGroup);
+    PrefGroup* group = preferenceGroup(SettingsGroup::DialogFolders);
     group->clear();
     for (int i = 0; i < folders.count; ++i) {
         group->addItem(PrefItem::newText(numberedName("DirectoryTitle", i), folders[i].title));
@@ -111,7 +108,7 @@ void SceneApplicationManager::storeDialogFolders()
 void SceneApplicationManager::applyDialogFolders()
 {
     folders.clear();
-    const PrefGroup* group = preferenceGroup(kDialogFoldersGroup);
+    const PrefGroup* group = preferenceGroup(SettingsGroup::DialogFolders);
     for (int i = 0; i < group->itemCount(); ++i) {
         const PrefItem* item = group->itemAt(i);
         const String word = textItemWord(*item);

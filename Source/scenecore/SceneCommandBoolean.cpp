@@ -1,5 +1,6 @@
 // The boolean commands: subtract, combine and intersect two selected shapes
 // into a new one, as one undo step.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -8,12 +9,6 @@
 #include "scenecore/SelectionFlags.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "shapes/Shape.h"
-
-namespace {
-
-constexpr int kBooleansGroup = 138;
-
-} // namespace
 
 void SceneCommandManager::booleanOperation(int operation)
 {
@@ -46,7 +41,7 @@ void SceneCommandManager::booleanOperation(int operation)
     second->clearFlag(kSelected);
     if (isSelectable(result))
         result->setFlag(kSelected);
-    if (application.prefBool(kBooleansGroup, "Delete Originals")) {
+    if (application.prefBool(SettingsGroup::Booleans, "Delete Originals")) {
         URdeleteShapes* removed = new URdeleteShapes(objects, true);
         Array<Shape*> originals;
         originals.append(first);

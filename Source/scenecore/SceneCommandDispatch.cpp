@@ -2,6 +2,7 @@
 // tools' claim, the refusal in UV space and the phases of held keys.
 #include "display/SceneDisplayManager.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -12,21 +13,19 @@
 
 namespace {
 
-constexpr int kSplitLoop = 45;
-
 // Extrude and the value tools' activations: their keys, held or tapped,
 // end the same way.
 bool startsValueTool(int commandId)
 {
-    switch (commandId) {
-    case 37:
-    case 39:
-    case 66:
-    case 130:
-    case 205:
-    case 215:
-    case 216:
-    case 242:
+    switch (static_cast<Command>(commandId)) {
+    case Command::Extrude:
+    case Command::Bevel:
+    case Command::Shell:
+    case Command::Orient:
+    case Command::LocalMove:
+    case Command::InsetScale:
+    case Command::LocalScale:
+    case Command::Slide:
         return true;
     default:
         return false;
@@ -72,43 +71,43 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
 
 void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text, int x, int y)
 {
-    switch (commandId) {
+    switch (static_cast<Command>(commandId)) {
     // Display toggles run once more, so a held key shows the state only while held.
-    case 92:
-    case 132:
-    case 149:
-    case 302:
+    case Command::SingleViewLayout:
+    case Command::ShowButtonsToggle:
+    case Command::ShowViewportImagesToggle:
+    case Command::ShowUVSeamsToggle:
         applicationManagerOf(*managerTable()).runCommand(commandId, text, kPhaseDirect, x, y);
         break;
     // A held level key shows the other level only while it is held.
-    case 47:
+    case Command::Subdivide:
         stepHeldLevelsBack(&Shape::levelDown);
         break;
-    case 50:
+    case Command::Unsubdivide:
         stepHeldLevelsBack(&Shape::levelUp);
         break;
-    case 100:
+    case Command::ToggleCurrentSubdivision:
         stepHeldLevelsBack(&Shape::toggleBaseAndTopLevel);
         break;
     // A held manipulator key switches manipulators only while it is held.
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 265:
-    case 304:
+    case Command::UniversalManipulatorTool:
+    case Command::MoveManipulatorTool:
+    case Command::RotateManipulatorTool:
+    case Command::ScaleManipulatorTool:
+    case Command::NoManipulatorTool:
+    case Command::SnapManipulatorTool:
         toolManagerOf(*managerTable()).restoreDefaultTool();
         break;
     // A held snapping key snaps only while it is held.
-    case 148:
-    case 184:
-    case 247:
+    case Command::SurfaceSnapping:
+    case Command::ComponentSnapping:
+    case Command::GridSnapping:
         toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping);
         break;
     default:
         // A held tool key uses the tool only while it is held (Split Loop's
         // slide too).
-        if (startsValueTool(commandId) || commandId == kSplitLoop)
+        if (startsValueTool(commandId) || commandId == commandNumber(Command::SplitLoop))
             toolManagerOf(*managerTable()).endTemporaryTools();
         break;
     }
@@ -120,15 +119,15 @@ void SceneCommandManager::runReleaseAfterTap(int commandId)
     // after a split loop lasts only while its key is held.
     if (startsValueTool(commandId))
         toolManagerOf(*managerTable()).stopDragging();
-    else if (commandId == kSplitLoop)
+    else if (commandId == commandNumber(Command::SplitLoop))
         toolManagerOf(*managerTable()).endTemporaryTools();
 }
 
 void SceneCommandManager::runFirstRepeat(int commandId)
 {
     // Holding a primitive's key opens its options.
-    if (commandId == 105)
-        run(166);
-    else if (commandId == 108)
-        run(164);
+    if (commandId == commandNumber(Command::Sphere))
+        run(commandNumber(Command::SphereOptions));
+    else if (commandId == commandNumber(Command::Cube))
+        run(commandNumber(Command::CubeOptions));
 }

@@ -1,16 +1,11 @@
 // Instance Mirror Toggle: each selected object gains or loses the mirror
 // image that follows its edits.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
-
-namespace {
-
-constexpr int kInstanceMirrorOptions = 124;
-
-} // namespace
 
 void SceneCommandManager::toggleInstanceMirror()
 {
@@ -20,7 +15,7 @@ void SceneCommandManager::toggleInstanceMirror()
         application.showMessage(String("You must select at least one object to set instance mirroring"), 0);
         return;
     }
-    const int axis = application.prefInt(kInstanceMirrorOptions, "Mirror From Axis");
+    const int axis = application.prefInt(SettingsGroup::InstanceMirror, "Mirror From Axis");
     for (Shape* shape : selected)
         shape->setInstanceMirroring(!shape->mirrorInstance, axis);
     requestRedraw();

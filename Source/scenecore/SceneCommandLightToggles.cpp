@@ -1,18 +1,13 @@
 // The on/off switches of the scene lighting: using the scene's own lights,
 // locking them to the camera, and showing them in the views.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 
-namespace {
-
-constexpr int kLightOptions = 194;
-
-} // namespace
-
 void SceneCommandManager::toggleLightSetting(const char* name)
 {
-    if (bool* setting = applicationManagerOf(*managerTable()).prefBoolAddress(kLightOptions, name))
+    if (bool* setting = applicationManagerOf(*managerTable()).prefBoolAddress(SettingsGroup::LightOptions, name))
         *setting = !*setting;
     requestRedraw();
 }

@@ -94,7 +94,7 @@ bool SceneCommandManager::mousePress(int x, int y, int, int, int boundCommand, b
 
 bool SceneCommandManager::onDeleteKey()
 {
-    run(10);
+    run(commandNumber(Command::Delete));
     return true;
 }
 

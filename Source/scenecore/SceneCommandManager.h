@@ -15,6 +15,8 @@
 
 #include "core/Array.h"
 #include "core/String.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionSnapshot.h"
 #include "scenecore/UndoHistory.h"
@@ -40,9 +42,6 @@ enum CommandPhase : int {
     kPhaseReleaseTap = 4, // release of a tapped key
 };
 
-// 150 "No Function" runs nothing; it also stands for "no command pending".
-constexpr int kNoFunctionCommand = 150;
-
 class SceneCommandManager : public SceneManager {
 public:
     SceneCommandManager() = default;
@@ -62,7 +61,7 @@ public:
     // positions they hold now; build it before the move.
     void recordPointMove(
         const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement);
-    // Commands 68 and 69: the active tools are asked first, and the edit
+    // Command::Undo and Command::Redo: the active tools are asked first, and the edit
     // history steps only when none takes the step; the selection is
     // rebuilt, the title follows the modified state, and the update pass
     // runs inside the command.
@@ -70,11 +69,11 @@ public:
     void redo();
     // Empties both histories and marks them saved (a cleared scene).
     void clearHistories();
-    // Commands 5 to 8: the manipulated vertices move by one pixel of the
+    // Command::MoveSelectionUp to Command::MoveSelectionRight: the manipulated vertices move by one pixel of the
     // active pane (dx, dy each -1, 0 or 1) at the selection's centre, as one
     // undo step. Nothing without an active pane.
     void moveSelectionByPixel(int dx, int dy);
-    // Commands 59 to 61 on the two selected shapes, the second selected
+    // Command::BooleanSubtract to Command::BooleanIntersect on the two selected shapes, the second selected
     // taken out of the first for kBooleanSubtract: the result joins the scene
     // selected and, with "Delete Originals", replaces both; one undo step.
     // Other selections and open meshes are refused with a message.
@@ -99,7 +98,7 @@ public:
     void uncreaseEdges();
     void unifyNormals();
     void reverseNormals();
-    // Command 223 (SceneCommandBreak.cpp): breakUvSelection in UV space,
+    // Command::Break (SceneCommandBreak.cpp): breakUvSelection in UV space,
     // breakGeometry otherwise.
     void breakSelection();
     // Breaks the UV proxies along the effective edges, around the effective
@@ -120,17 +119,17 @@ public:
     // start the bevel tool instead. selectNewEdges: the new loop becomes the
     // edge selection (SceneCommandRingCuts.cpp).
     void splitLoop(bool selectNewEdges);
-    // Command 45: the split, then the slide tool on the new loop unless a
+    // Command::SplitLoop: the split, then the slide tool on the new loop unless a
     // tool other than a transform manipulator is already active.
     void splitLoopThenSlide();
     // Edges: each cut into "Cut Sections" pieces, joined across the faces
     // between two of them; vertices: edges between each face's chosen
     // corners; faces: Split Loop. The new edges become the selection.
     void cut();
-    // Command 143 (SceneCommandSpinEdge.cpp): each effective edge turns one
+    // Command::SpinEdge (SceneCommandSpinEdge.cpp): each effective edge turns one
     // step around its two faces; two selected edges of one face are refused.
     void spinEdge();
-    // Command 73 (SceneCommandMerge.cpp): in UV space the UV vertices'
+    // Command::Merge (SceneCommandMerge.cpp): in UV space the UV vertices'
     // coordinates, otherwise the geometry: several selected objects combine;
     // in vertex mode the vertices closer than "Vertex Tolerance" weld.
     void merge();
@@ -141,7 +140,7 @@ public:
     // with the shape and place that held it; Paste copies those still in
     // the scene. Emptied by Copy before it fills it and by a cleared scene.
     void clearClipboard();
-    // Commands 0, 1 and 62 (SceneCommandClipboard.cpp). Paste makes one
+    // Command::Copy, Command::Paste and Command::Duplicate (SceneCommandClipboard.cpp). Paste makes one
     // undo step; Duplicate is Copy then Paste.
     void copy();
     void paste();
@@ -205,15 +204,16 @@ private:
     void deInstantiateInstances();
     // The light options onto every selected light; no undo step.
     void applyLightOptions();
-    // Commands 36, 195 and 196: flips the light option of that name; no
+    // Command::LockSceneLightingToCamera, Command::UseSceneLightsToggle and
+    // Command::ShowLightsToggle: flips the light option of that name; no
     // undo step.
     void toggleLightSetting(const char* name);
     // The apply ids of the primitive options: when the newest primitive is
     // the one selected object and its creation the last echoed command, its
     // creation step is taken back and the creation runs again with the
     // options as they are now, recording a step of its own.
-    void recreatePrimitive(int creationCommand);
-    // Command 231 (SceneCommandBridge.cpp), by selection mode: two faces, two
+    void recreatePrimitive(Command creationCommand);
+    // Command::Bridge (SceneCommandBridge.cpp), by selection mode: two faces, two
     // groups of border edges, or each selected object to the next. Objects
     // the bridge spans are combined first; one undo step. A selection that
     // does not fit is refused with a message, faces or edges that would
@@ -225,30 +225,30 @@ private:
     void bridgeShapes();
     // The first shape, with the others combined into it when there are several.
     Array<Shape*> shapesToBridge(const Array<Shape*>& shapes);
-    // Command 67: every active shape mirrored across the plane of the
+    // Command::MirrorGeometry: every active shape mirrored across the plane of the
     // mirror options, its symmetry switched on when they ask; one undo step.
     void mirrorGeometry();
-    // Command 48: the shown level of the active shapes (with none, every
+    // Command::RefineControlMesh: the shown level of the active shapes (with none, every
     // visible, unlocked shape) becomes their control mesh; one undo step.
     void refineControlMesh();
-    // Command 70: the selected meshes merged into the first selected; lights,
+    // Command::CombineObjects: the selected meshes merged into the first selected; lights,
     // instances and UV proxies stay as they are.
     void combineObjects();
-    // Command 182: each selected object's instance mirror on or off, about
+    // Command::InstanceMirrorToggle: each selected object's instance mirror on or off, about
     // the axis of the instance-mirror options; no undo step.
     void toggleInstanceMirror();
-    // Commands 100010 to 100014: the n-th recent file (from 0) opened; an
+    // Command::OpenRecentFile0 to Command::OpenRecentFile4: the n-th recent file (from 0) opened; an
     // index past the list does nothing.
     void openRecentFile(int index);
-    // Command 100116.
+    // Command::ClearFileHistory.
     void clearFileHistory();
-    // Command 307: each selected object's shown curve reduced to the points
+    // Command::RemakeSubdividedLine: each selected object's shown curve reduced to the points
     // where it turns by more than the golf-hole tolerance, added as a new
     // object; one undo step.
     void remakeSubdividedLine();
     // The apply command of a value tool's options: the tool manager takes
     // the group's new "Default Amount", and the views show it at once.
-    void applyDefaultAmount(int optionGroup, void (SceneToolManager::*setAmount)(float));
+    void applyDefaultAmount(SettingsGroup optionGroup, void (SceneToolManager::*setAmount)(float));
     void changeSelectionMode(int mode);
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.
@@ -283,7 +283,7 @@ private:
     UndoHistory selections;
     SelectionSnapshot clipboard;
     bool clipboardHoldsObjects = false;
-    int repeatTarget = kNoFunctionCommand;
+    int repeatTarget = commandNumber(Command::NoFunction);
     Array<Shape*> steppedShapes;
     // The object the newest edit step created, while that step is the
     // newest; every other recorded or stepped edit forgets it.

@@ -1,5 +1,6 @@
 // The Merge command: selected objects combine, selected vertices weld, and
 // in UV space selected UV vertices share their texture coordinates.
+#include "prefs/SettingsGroupIds.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -9,12 +10,6 @@
 #include "scenecore/SelectionMode.h"
 #include "scenecore/URchangeTextures.h"
 #include "shapes/Shape.h"
-
-namespace {
-
-constexpr int kMergeGroup = 74;
-
-} // namespace
 
 void SceneCommandManager::merge()
 {
@@ -52,7 +47,7 @@ void SceneCommandManager::mergeGeometry()
     // Combining moved the elements of the other shapes into the first.
     const Array<Shape*> shapes = meshObjectsOf(selection.effectiveShapes());
     recordPointMove(vertices, shapes, true, false);
-    const float tolerance = application.prefFloat(kMergeGroup, "Vertex Tolerance");
+    const float tolerance = application.prefFloat(SettingsGroup::Merge, "Vertex Tolerance");
     editGeometry(shapes, [&](Shape& shape, DroppedElements& dropped) {
         if (components)
             shape.mergeComponents(edges, faces, &dropped);
@@ -75,7 +70,7 @@ void SceneCommandManager::mergeUvCoordinates()
         application.showMessage(String("You must select at least two UV vertices to merge UV coordinates."), 0);
         return;
     }
-    const float tolerance = application.prefFloat(kMergeGroup, "Vertex Tolerance");
+    const float tolerance = application.prefFloat(SettingsGroup::Merge, "Vertex Tolerance");
     edits.beginGroup();
     for (Shape* shape : selection.effectiveShapes()) {
         if (shape->shapeKind() != TextureProxy::kKind)

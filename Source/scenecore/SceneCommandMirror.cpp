@@ -1,5 +1,6 @@
 // Mirror Geometry: each active shape keeps one half across a world plane
 // and gains its mirror image, as one undo step.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -8,12 +9,6 @@
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/URchangeSymmetry.h"
 #include "shapes/Shape.h"
-
-namespace {
-
-constexpr int kMirrorGeometryOptions = 177;
-
-} // namespace
 
 void SceneCommandManager::mirrorGeometry()
 {
@@ -29,9 +24,9 @@ void SceneCommandManager::mirrorGeometry()
         application.showMessage(String("You must select at least one object to perform the mirror command"), 0);
         return;
     }
-    const int axis = application.prefInt(kMirrorGeometryOptions, "Mirror From Axis");
-    const float tolerance = application.prefFloat(kMirrorGeometryOptions, "Tolerance");
-    const bool enableSymmetry = application.prefBool(kMirrorGeometryOptions, "Enable Symmetry");
+    const int axis = application.prefInt(SettingsGroup::MirrorGeometry, "Mirror From Axis");
+    const float tolerance = application.prefFloat(SettingsGroup::MirrorGeometry, "Tolerance");
+    const bool enableSymmetry = application.prefBool(SettingsGroup::MirrorGeometry, "Enable Symmetry");
     edits.beginGroup();
     for (Shape* shape : shapes) {
         // Mirroring also moves the frame and the symmetry plane, which the

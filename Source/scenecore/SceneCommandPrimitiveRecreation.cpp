@@ -4,17 +4,18 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 
-void SceneCommandManager::recreatePrimitive(int creationCommand)
+void SceneCommandManager::recreatePrimitive(Command creationCommand)
 {
     const ManagerTable& table = *managerTable();
     const Array<Shape*>& selected = selectionManagerOf(table).selectedObjects();
-    if (repeatTarget != creationCommand || !newestPrimitive || selected.count != 1 || selected[0] != newestPrimitive)
+    if (repeatTarget != commandNumber(creationCommand) || !newestPrimitive || selected.count != 1
+        || selected[0] != newestPrimitive)
         return;
     // The creation step is taken back rather than the object removed behind
     // it: the step still holds the object, and the new creation's step
     // empties the redo list, which frees the old object with its step. The
     // history so keeps one step per primitive.
     edits.undoLast();
-    run(creationCommand);
+    run(commandNumber(creationCommand));
     applicationManagerOf(table).redrawNow();
 }

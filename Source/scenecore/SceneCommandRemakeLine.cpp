@@ -1,5 +1,6 @@
 // Remake Subdivided Line: a curve's subdivided level reduced to the points
 // where it turns, as a new object beside it, in one undo step.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -8,16 +9,10 @@
 #include "scenecore/URaddDeleteShapes.h"
 #include "shapes/Shape.h"
 
-namespace {
-
-constexpr int kGolfHoleOptions = 100120;
-
-} // namespace
-
 void SceneCommandManager::remakeSubdividedLine()
 {
     const ManagerTable& table = *managerTable();
-    const float tolerance = applicationManagerOf(table).prefFloat(kGolfHoleOptions, "Degree Tolerance");
+    const float tolerance = applicationManagerOf(table).prefFloat(SettingsGroup::GolfHole, "Degree Tolerance");
     Array<Shape*> lines;
     for (const Shape* shape : selectionManagerOf(table).selectedObjects())
         if (Shape* line = shape->reduceCurveByAngle(tolerance))

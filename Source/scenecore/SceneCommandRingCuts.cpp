@@ -2,6 +2,7 @@
 // and between chosen vertices, each command one undo step.
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kCutOptions = 49;
 // The slide mode that clears the selection when the slide ends.
 constexpr int kSplitLoopSlide = 1;
 
@@ -112,7 +111,7 @@ void SceneCommandManager::cut()
     requestRedraw();
     markSceneChanged();
     // A fresh start holds 0, below the least that makes a cut.
-    const int sections = std::max(1, applicationManagerOf(table).prefInt(kCutOptions, "Cut Sections"));
+    const int sections = std::max(1, applicationManagerOf(table).prefInt(SettingsGroup::CutOptions, "Cut Sections"));
     const int mode = selection.selectionMode();
     const bool nothingSelected = selection.selectedVertices().isEmpty();
     if (mode == kVertexMode && nothingSelected && selection.selectedObjects().isEmpty())

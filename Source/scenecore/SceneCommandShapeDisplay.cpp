@@ -1,5 +1,6 @@
 // Commands that change which subdivision level shapes show and how they are
 // drawn. They change no geometry, so they record no undo step.
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -18,14 +19,14 @@ Array<Shape*> targetsOf(const ManagerTable& table)
 
 int shadingModeOfCommand(int commandId)
 {
-    switch (commandId) {
-    case 80:
+    switch (static_cast<Command>(commandId)) {
+    case Command::WireframeMode:
         return kShadeWireframe;
-    case 219:
+    case Command::SmoothShadeMode:
         return kShadeSmooth;
-    case 220:
+    case Command::FastShadeMode:
         return kShadeFastSmooth;
-    case 183:
+    case Command::GhostedShadeMode:
         return kShadeGhosted;
     default:
         return kShadeFlat;

@@ -1,6 +1,7 @@
 // Smooth and Flatten: the selection's vertices move, the topology stays, so
 // each is one point move for Undo.
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -13,9 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kSmoothOptions = 244;
-constexpr int kFlattenOptions = 189;
 
 enum FlattenAxis : int {
     kLocalX = 0,
@@ -69,9 +67,9 @@ void SceneCommandManager::smooth()
             shape->addMirrorVertices(vertices);
     // A settings file may hold any number; a push past 1 (or NaN) would blow
     // the mesh up instead of keeping its volume.
-    const float read = application.prefFloat(kSmoothOptions, "Volume Preservation");
+    const float read = application.prefFloat(SettingsGroup::Smooth, "Volume Preservation");
     const float inflation = std::isfinite(read) ? std::clamp(read, 0.0f, 1.0f) : 0.0f;
-    const int passes = application.prefInt(kSmoothOptions, "Iterations");
+    const int passes = application.prefInt(SettingsGroup::Smooth, "Iterations");
     recordPointMove(vertices, shapes, false, false);
     for (Shape* shape : shapes)
         shape->smoothVertices(vertices, inflation, passes);
@@ -93,7 +91,7 @@ void SceneCommandManager::flatten()
         return;
     }
     recordPointMove(vertices, shapes, true, false);
-    const int axis = applicationManagerOf(table).prefInt(kFlattenOptions, "Axis");
+    const int axis = applicationManagerOf(table).prefInt(SettingsGroup::Flatten, "Axis");
     const Point3D direction = flattenDirection(axis, toolManagerOf(table).manipulationContext(), selection);
     // A context of its own, so the manipulators keep their frame and start.
     ManipulationContext flattening;

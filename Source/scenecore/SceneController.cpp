@@ -19,8 +19,8 @@ SceneController::SceneController(VantoApplicationWindow* window)
     , tools(new SceneToolManager)
     , application(new SceneApplicationManager(window))
     , table(new ManagerTable(*objects, *tools, *selection, *display, *application, *commands))
-    , keyPressCommand(kNoFunctionCommand)
-    , keyHoldCommand(kNoFunctionCommand)
+    , keyPressCommand(commandNumber(Command::NoFunction))
+    , keyHoldCommand(commandNumber(Command::NoFunction))
 {
     for (SceneManager* manager : { static_cast<SceneManager*>(display), static_cast<SceneManager*>(commands),
              static_cast<SceneManager*>(objects), static_cast<SceneManager*>(selection),

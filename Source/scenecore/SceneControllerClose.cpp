@@ -1,5 +1,6 @@
 // The close sequence: the save question, then every manager's shut-down,
 // the settings file and the dock layout file.
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -7,7 +8,6 @@
 #include "scenecore/VantoApplicationWindow.h"
 
 namespace {
-constexpr int kSaveSceneCommand = 97;
 }
 
 bool SceneController::closeRequested()
@@ -20,7 +20,7 @@ bool SceneController::closeRequested()
         // A save that did not happen (failed, cancelled in its dialog) leaves
         // the history modified, and closing then would lose the edits.
         if (answer == kAnswerYes) {
-            application->runCommand(kSaveSceneCommand, String(), kPhaseDirect, 0, 0);
+            application->runCommand(commandNumber(Command::SaveScene), String(), kPhaseDirect, 0, 0);
             if (commands->editHistory().isModified())
                 return false;
         }

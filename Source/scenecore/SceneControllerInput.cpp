@@ -94,7 +94,7 @@ void SceneController::runKey(int key, int modifiers, int phase, int& pendingComm
 {
     const int id = application->commandForKey(key, modifiers);
     if (tools->dispatchKeyToTools(key, modifiers, phase, id)) {
-        pendingCommand = kNoFunctionCommand;
+        pendingCommand = commandNumber(Command::NoFunction);
     } else if (id != -1) {
         runFromInput(id, phase, 0, 0);
         pendingCommand = id;
@@ -104,7 +104,7 @@ void SceneController::runKey(int key, int modifiers, int phase, int& pendingComm
 void SceneController::keyPress(int key, int modifiers)
 {
     runKey(key, modifiers, kPhasePress, keyPressCommand);
-    keyHoldCommand = kNoFunctionCommand;
+    keyHoldCommand = commandNumber(Command::NoFunction);
     updatePass();
 }
 
@@ -118,7 +118,7 @@ void SceneController::releaseTappedKey(int key)
 {
     if (!tools->dispatchKeyToTools(key, 0, kPhaseReleaseTap, keyPressCommand))
         runFromInput(keyPressCommand, kPhaseReleaseTap, 0, 0);
-    keyPressCommand = kNoFunctionCommand;
+    keyPressCommand = commandNumber(Command::NoFunction);
 }
 
 void SceneController::keyReleaseAfterTap(int key)
@@ -130,7 +130,7 @@ void SceneController::keyReleaseAfterTap(int key)
 void SceneController::keyReleaseAfterHold(int key)
 {
     // A repeat that a tool claimed, or that had nothing bound, ends like a tap.
-    if (keyHoldCommand == kNoFunctionCommand)
+    if (keyHoldCommand == commandNumber(Command::NoFunction))
         releaseTappedKey(key);
     if (!tools->dispatchKeyToTools(key, 0, kPhaseReleaseHold, keyPressCommand))
         runFromInput(keyHoldCommand, kPhaseReleaseHold, 0, 0);

@@ -1,6 +1,7 @@
 // The commands that put new objects into the scene.
 #include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scene/Light.h"
 #include "scene/Primitives.h"
 #include "scenecore/ManagerAccess.h"
@@ -10,18 +11,6 @@
 #include "scenecore/SelectionFlags.h"
 
 namespace {
-
-constexpr int kCubeOptions = 164;
-constexpr int kCylinderOptions = 165;
-constexpr int kSphereOptions = 166;
-constexpr int kConeOptions = 167;
-constexpr int kTorusOptions = 168;
-constexpr int kLatheOptions = 169;
-constexpr int kExtrusionOptions = 170;
-constexpr int kPathExtrusionOptions = 171;
-constexpr int kCircleOptions = 174;
-constexpr int kArcOptions = 175;
-constexpr int kGridOptions = 176;
 
 // Lathe "Axis" choices past the world axes.
 constexpr int kLocalXAxis = 3;
@@ -62,12 +51,12 @@ void SceneObjectManager::createCube()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     BoxOptions options;
-    options.width = application.prefFloat(kCubeOptions, "Width");
-    options.height = application.prefFloat(kCubeOptions, "Height");
-    options.depth = application.prefFloat(kCubeOptions, "Depth");
-    options.widthSections = application.prefInt(kCubeOptions, "Width Sections");
-    options.heightSections = application.prefInt(kCubeOptions, "Height Sections");
-    options.depthSections = application.prefInt(kCubeOptions, "Depth Sections");
+    options.width = application.prefFloat(SettingsGroup::Cube, "Width");
+    options.height = application.prefFloat(SettingsGroup::Cube, "Height");
+    options.depth = application.prefFloat(SettingsGroup::Cube, "Depth");
+    options.widthSections = application.prefInt(SettingsGroup::Cube, "Width Sections");
+    options.heightSections = application.prefInt(SettingsGroup::Cube, "Height Sections");
+    options.depthSections = application.prefInt(SettingsGroup::Cube, "Depth Sections");
     addNewObject(ObjectPool<Shape>::createAs<Box>(options));
 }
 
@@ -75,11 +64,11 @@ void SceneObjectManager::createCylinder()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     CylinderOptions options;
-    options.radius = application.prefFloat(kCylinderOptions, "Radius");
-    options.height = application.prefFloat(kCylinderOptions, "Height");
-    options.sections = application.prefInt(kCylinderOptions, "Sections");
-    options.heightSections = application.prefInt(kCylinderOptions, "Height Sections");
-    options.spokes = application.prefBool(kCylinderOptions, "Spokes");
+    options.radius = application.prefFloat(SettingsGroup::Cylinder, "Radius");
+    options.height = application.prefFloat(SettingsGroup::Cylinder, "Height");
+    options.sections = application.prefInt(SettingsGroup::Cylinder, "Sections");
+    options.heightSections = application.prefInt(SettingsGroup::Cylinder, "Height Sections");
+    options.spokes = application.prefBool(SettingsGroup::Cylinder, "Spokes");
     addNewObject(ObjectPool<Shape>::createAs<Cylinder>(options));
 }
 
@@ -87,9 +76,9 @@ void SceneObjectManager::createSphere()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     SphereOptions options;
-    options.radius = application.prefFloat(kSphereOptions, "Radius");
-    options.sections = application.prefInt(kSphereOptions, "Sections");
-    options.heightSections = application.prefInt(kSphereOptions, "Height Sections");
+    options.radius = application.prefFloat(SettingsGroup::Sphere, "Radius");
+    options.sections = application.prefInt(SettingsGroup::Sphere, "Sections");
+    options.heightSections = application.prefInt(SettingsGroup::Sphere, "Height Sections");
     addNewObject(ObjectPool<Shape>::createAs<Sphere>(options));
 }
 
@@ -97,12 +86,12 @@ void SceneObjectManager::createCone()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ConeOptions options;
-    options.topRadius = application.prefFloat(kConeOptions, "Top Radius");
-    options.bottomRadius = application.prefFloat(kConeOptions, "Bottom Radius");
-    options.height = application.prefFloat(kConeOptions, "Height");
-    options.sections = application.prefInt(kConeOptions, "Sections");
-    options.heightSections = application.prefInt(kConeOptions, "Height Sections");
-    options.spokes = application.prefBool(kConeOptions, "Spokes");
+    options.topRadius = application.prefFloat(SettingsGroup::Cone, "Top Radius");
+    options.bottomRadius = application.prefFloat(SettingsGroup::Cone, "Bottom Radius");
+    options.height = application.prefFloat(SettingsGroup::Cone, "Height");
+    options.sections = application.prefInt(SettingsGroup::Cone, "Sections");
+    options.heightSections = application.prefInt(SettingsGroup::Cone, "Height Sections");
+    options.spokes = application.prefBool(SettingsGroup::Cone, "Spokes");
     addNewObject(ObjectPool<Shape>::createAs<Cone>(options));
 }
 
@@ -110,10 +99,10 @@ void SceneObjectManager::createTorus()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     TorusOptions options;
-    options.innerRadius = application.prefFloat(kTorusOptions, "Inner Radius");
-    options.outerRadius = application.prefFloat(kTorusOptions, "Outer Radius");
-    options.radialSections = application.prefInt(kTorusOptions, "Radial Sections");
-    options.circumferenceSections = application.prefInt(kTorusOptions, "Circumference Sections");
+    options.innerRadius = application.prefFloat(SettingsGroup::Torus, "Inner Radius");
+    options.outerRadius = application.prefFloat(SettingsGroup::Torus, "Outer Radius");
+    options.radialSections = application.prefInt(SettingsGroup::Torus, "Radial Sections");
+    options.circumferenceSections = application.prefInt(SettingsGroup::Torus, "Circumference Sections");
     addNewObject(ObjectPool<Shape>::createAs<Torus>(options));
 }
 
@@ -121,12 +110,12 @@ void SceneObjectManager::createGrid()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     GridOptions options;
-    options.width = application.prefFloat(kGridOptions, "Width");
-    options.depth = application.prefFloat(kGridOptions, "Depth");
-    options.height = application.prefFloat(kGridOptions, "Height");
-    options.widthSections = application.prefInt(kGridOptions, "Width Sections");
-    options.depthSections = application.prefInt(kGridOptions, "Depth Sections");
-    options.heightSections = application.prefInt(kGridOptions, "Height Sections");
+    options.width = application.prefFloat(SettingsGroup::Grid, "Width");
+    options.depth = application.prefFloat(SettingsGroup::Grid, "Depth");
+    options.height = application.prefFloat(SettingsGroup::Grid, "Height");
+    options.widthSections = application.prefInt(SettingsGroup::Grid, "Width Sections");
+    options.depthSections = application.prefInt(SettingsGroup::Grid, "Depth Sections");
+    options.heightSections = application.prefInt(SettingsGroup::Grid, "Height Sections");
     addNewObject(ObjectPool<Shape>::createAs<Grid>(options));
 }
 
@@ -134,10 +123,10 @@ void SceneObjectManager::createCircle()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     CircleOptions options;
-    options.radius = application.prefFloat(kCircleOptions, "Radius");
-    options.sections = application.prefInt(kCircleOptions, "Sections");
-    options.fill = application.prefBool(kCircleOptions, "Fill");
-    options.spokes = application.prefBool(kCircleOptions, "Spokes");
+    options.radius = application.prefFloat(SettingsGroup::Circle, "Radius");
+    options.sections = application.prefInt(SettingsGroup::Circle, "Sections");
+    options.fill = application.prefBool(SettingsGroup::Circle, "Fill");
+    options.spokes = application.prefBool(SettingsGroup::Circle, "Spokes");
     addNewObject(ObjectPool<Shape>::createAs<Circle>(options));
 }
 
@@ -145,11 +134,11 @@ void SceneObjectManager::createArc()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ArcOptions options;
-    options.radius = application.prefFloat(kArcOptions, "Radius");
-    options.innerRadius = application.prefFloat(kArcOptions, "Inner Radius");
-    options.height = application.prefFloat(kArcOptions, "Height");
-    options.degrees = application.prefFloat(kArcOptions, "Degrees");
-    options.sections = application.prefInt(kArcOptions, "Sections");
+    options.radius = application.prefFloat(SettingsGroup::Arc, "Radius");
+    options.innerRadius = application.prefFloat(SettingsGroup::Arc, "Inner Radius");
+    options.height = application.prefFloat(SettingsGroup::Arc, "Height");
+    options.degrees = application.prefFloat(SettingsGroup::Arc, "Degrees");
+    options.sections = application.prefInt(SettingsGroup::Arc, "Sections");
     addNewObject(ObjectPool<Shape>::createAs<ArcSpiral>(options));
 }
 
@@ -164,9 +153,9 @@ void SceneObjectManager::createExtrusions()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ExtrusionOptions options;
-    options.height = application.prefFloat(kExtrusionOptions, "Height");
-    options.sections = application.prefInt(kExtrusionOptions, "Sections");
-    options.axis = application.prefInt(kExtrusionOptions, "Axis");
+    options.height = application.prefFloat(SettingsGroup::Extrusion, "Height");
+    options.sections = application.prefInt(SettingsGroup::Extrusion, "Sections");
+    options.axis = application.prefInt(SettingsGroup::Extrusion, "Axis");
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
     Array<Shape*> made(chosen.count);
     for (const Shape* shape : chosen)
@@ -189,9 +178,9 @@ void SceneObjectManager::createPathExtrusion()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     PathExtrusionOptions options;
-    options.scale = application.prefFloat(kPathExtrusionOptions, "Scale");
-    options.rotation = application.prefFloat(kPathExtrusionOptions, "Rotation");
-    options.capEnds = application.prefBool(kPathExtrusionOptions, "Cap Ends");
+    options.scale = application.prefFloat(SettingsGroup::PathExtrusion, "Scale");
+    options.rotation = application.prefFloat(SettingsGroup::PathExtrusion, "Rotation");
+    options.capEnds = application.prefBool(SettingsGroup::PathExtrusion, "Cap Ends");
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
     const ShownSurface profile(*chosen[0]);
     const ShownSurface path(*chosen[1]);
@@ -209,11 +198,11 @@ void SceneObjectManager::createLathes()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     LatheOptions options;
-    options.degrees = application.prefFloat(kLatheOptions, "Degrees");
-    options.mergeTolerance = application.prefFloat(kLatheOptions, "Merge Tolerance");
-    options.sections = application.prefInt(kLatheOptions, "Sections");
-    options.capEnds = application.prefBool(kLatheOptions, "Cap Ends");
-    const int axis = application.prefInt(kLatheOptions, "Axis");
+    options.degrees = application.prefFloat(SettingsGroup::Lathe, "Degrees");
+    options.mergeTolerance = application.prefFloat(SettingsGroup::Lathe, "Merge Tolerance");
+    options.sections = application.prefInt(SettingsGroup::Lathe, "Sections");
+    options.capEnds = application.prefBool(SettingsGroup::Lathe, "Cap Ends");
+    const int axis = application.prefInt(SettingsGroup::Lathe, "Axis");
     const Point3D worldAxes[] = { Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1) };
     options.axisEnd = axis >= 0 && axis < kLocalXAxis ? worldAxes[axis] : Point3D(0, 1, 0);
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();

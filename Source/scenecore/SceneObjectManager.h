@@ -172,7 +172,8 @@ public:
     // vertex as "Axis" chooses.
     void createLathes();
 
-    // Commands 248 and 276 to 279: new texture coordinates for the active
+    // Command::RecreateUVsUsingXYZCoords and Command::RecreateUVsPerFace to
+    // Command::RecreateUVsUsingNeighbors: new texture coordinates for the active
     // objects, or only their selected faces, in the command's creation
     // mode; one undo step.
     void recreateUVs(int commandId);

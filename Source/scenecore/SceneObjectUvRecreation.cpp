@@ -4,6 +4,7 @@
 
 #include "core/ObjectPool.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -15,16 +16,16 @@ namespace {
 
 int creationModeOf(int commandId)
 {
-    switch (commandId) {
-    case 248:
+    switch (static_cast<Command>(commandId)) {
+    case Command::RecreateUVsUsingXYZCoords:
         return kUvFromXyz;
-    case 276:
+    case Command::RecreateUVsPerFace:
         return kUvPerFace;
-    case 277:
+    case Command::RecreateUVsUsingPlanarRegions:
         return kUvPlanarRegions;
-    case 278:
+    case Command::RecreateUVsUsingLSCMUnwrapping:
         return kUvLscm;
-    case 279:
+    case Command::RecreateUVsUsingNeighbors:
         return kUvFromNeighbours;
     default:
         return kUvKeep;
@@ -67,7 +68,7 @@ void SceneObjectManager::recreateUVs(int commandId)
             String("You must select at least one object or face to recreate UVs"), 0);
         return;
     }
-    if (commandId == 278 && faces.isEmpty()) {
+    if (commandId == commandNumber(Command::RecreateUVsUsingLSCMUnwrapping) && faces.isEmpty()) {
         for (const Shape* shape : targets) {
             if (!hasBorderOrSeam(*shape)) {
                 applicationManagerOf(table).showMessage(

@@ -2,14 +2,13 @@
 // Options"), creased edges and texture seams.
 #include "scenecore/SceneSelectionManager.h"
 
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SelectableElements.h"
 
 namespace {
-
-constexpr int kSelectSpecialOptions = 119;
 // The choice entries come in fours per element kind: faces by sides,
 // vertices by edges, edges by faces; each four are the count tests in order.
 constexpr int kTestsPerKind = 4;
@@ -67,8 +66,8 @@ void SceneSelectionManager::selectFacesWithMaterials(const Array<Material*>& mat
 void SceneSelectionManager::selectSpecialGeometry()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const int type = application.prefInt(kSelectSpecialOptions, "Type");
-    const int n = application.prefInt(kSelectSpecialOptions, "");
+    const int type = application.prefInt(SettingsGroup::SelectSpecialOptions, "Type");
+    const int n = application.prefInt(SettingsGroup::SelectSpecialOptions, "");
     Array<Shape*> shapes = objects;
     if (shapes.isEmpty())
         objectManagerOf(*managerTable()).currentShapes(shapes, false, false);

@@ -5,6 +5,7 @@
 
 #include "display/SceneDisplayManager.h"
 #include "prefs/PrefItem.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "shapes/Shape.h"
@@ -13,10 +14,6 @@
 #include <GL/gl.h>
 
 namespace {
-
-constexpr int kGeneralSettings = 113;
-constexpr int kColorSettings = 114;
-constexpr int kDisplaySettings = 117;
 // Within this many pixels multi mode prefers a vertex, then an edge.
 constexpr int kMultiHoverSnap = 5;
 
@@ -35,7 +32,7 @@ void SceneSelectionManager::updateHover(int x, int y)
     if (mode == kObjectMode)
         return;
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const int radius = application.prefInt(kGeneralSettings, "Selection Radius");
+    const int radius = application.prefInt(SettingsGroup::GeneralSettings, "Selection Radius");
     Geometry* element = nullptr;
     Shape* shape = nullptr;
     displayManagerOf(*managerTable())
@@ -58,7 +55,8 @@ void SceneSelectionManager::drawOverlay3D()
     if (element && element->elementType() != ElementType::Face)
         glDisable(GL_DEPTH_TEST);
     if (hoverShape && element
-        && applicationManagerOf(*managerTable()).prefBool(kDisplaySettings, "Show Selection Highlighting"))
+        && applicationManagerOf(*managerTable())
+               .prefBool(SettingsGroup::DisplaySettings, "Show Selection Highlighting"))
         hoverShape->drawElementHighlight(element, -1);
     glEnable(GL_LIGHTING);
     if (depthTest)
@@ -72,7 +70,8 @@ void SceneSelectionManager::drawOverlay2D()
     if (style == kPaintRegion || selectingDrag == kNoSelectionDrag)
         return;
     float colour[3] = { 1, 1, 1 };
-    if (PrefItem* item = applicationManagerOf(*managerTable()).findPrefItem(kColorSettings, "Selection Tools"))
+    if (PrefItem* item
+        = applicationManagerOf(*managerTable()).findPrefItem(SettingsGroup::ColorSettings, "Selection Tools"))
         if (const float* value = item->colorValuePtr())
             for (int i = 0; i < 3; ++i)
                 colour[i] = value[i];

@@ -7,6 +7,7 @@
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "prefs/PrefItem.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/LassoOutline.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -20,9 +21,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int kSelectionStyleGroup = 100023;
-constexpr int kAreaSelectionGroup = 125;
 // A drag is clearly a region, not a wobbly click, past these.
 constexpr int kAreaDragPixels = 30;
 constexpr int kLassoDragPoints = 20;
@@ -61,13 +59,15 @@ int clampInto(int value, int low, int high)
 
 int SceneSelectionManager::regionStyle() const
 {
-    const PrefItem* item = applicationManagerOf(*managerTable()).findPrefItem(kSelectionStyleGroup, "Selection Style");
+    const PrefItem* item
+        = applicationManagerOf(*managerTable()).findPrefItem(SettingsGroup::SelectionStyleOptions, "Selection Style");
     return item ? item->intValue() : kPaintRegion;
 }
 
 void SceneSelectionManager::setRegionStyle(int style)
 {
-    int* stored = applicationManagerOf(*managerTable()).prefIntAddress(kSelectionStyleGroup, "Selection Style");
+    int* stored
+        = applicationManagerOf(*managerTable()).prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
     if (!stored)
         return;
     const int current = *stored;
@@ -224,7 +224,8 @@ bool SceneSelectionManager::collectArea(Array<Geometry*>& region)
 {
     SceneDisplayManager& display = displayManagerOf(*managerTable());
     const int x0 = anchorPoint.x, y0 = anchorPoint.y, x1 = releasePoint.x, y1 = releasePoint.y;
-    if (!applicationManagerOf(*managerTable()).prefBool(kAreaSelectionGroup, "Only Select Fully Enclosed")) {
+    if (!applicationManagerOf(*managerTable())
+             .prefBool(SettingsGroup::AreaSelectionOptions, "Only Select Fully Enclosed")) {
         display.pickElements(x0, y0, x1, y1, region, selectThrough, false);
         return true;
     }

@@ -3,17 +3,12 @@
 // back into exact mirror images.
 #include "scenecore/SceneSelectionManager.h"
 
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
-
-namespace {
-
-constexpr int kSymmetryOptions = 230;
-
-} // namespace
 
 Array<Shape*> SceneSelectionManager::activeOrVisibleShapes() const
 {
@@ -26,8 +21,8 @@ Array<Shape*> SceneSelectionManager::activeOrVisibleShapes() const
 void SceneSelectionManager::computeSymmetry(Shape* shape, Edge* edge)
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const int axis = application.prefInt(kSymmetryOptions, "Symmetry Axis");
-    const float tolerance = application.prefFloat(kSymmetryOptions, "Tolerance");
+    const int axis = application.prefInt(SettingsGroup::Symmetry, "Symmetry Axis");
+    const float tolerance = application.prefFloat(SettingsGroup::Symmetry, "Tolerance");
     shape->setSymmetry(true);
     if (edge) {
         shape->rebuildMirrorPairs(nullptr, nullptr, edge, tolerance);

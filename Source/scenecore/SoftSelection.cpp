@@ -5,6 +5,7 @@
 
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SelectableElements.h"
@@ -15,8 +16,6 @@
 #include <GL/gl.h>
 
 namespace {
-
-constexpr int kSoftSelectionOptions = 161;
 constexpr int kSphericalDistance = 0;
 constexpr float kFalloffStep = 0.05f;
 // A radius step is this share of the world length of kRadiusStepPixels.
@@ -53,14 +52,14 @@ template <class T, class Where> float distanceOfPair(const Array<T*>& selected, 
 
 void SceneSelectionManager::initialize()
 {
-    if (bool* enabled = applicationManagerOf(*managerTable()).prefBoolAddress(kSoftSelectionOptions, "Enabled"))
+    if (bool* enabled = applicationManagerOf(*managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = false;
     softSelectionOn = false;
 }
 
 void SceneSelectionManager::applySoftSelectionOptions()
 {
-    softSelectionOn = applicationManagerOf(*managerTable()).prefBool(kSoftSelectionOptions, "Enabled");
+    softSelectionOn = applicationManagerOf(*managerTable()).prefBool(SettingsGroup::SoftSelection, "Enabled");
     rebuildFalloffCurve();
     selectionChanged(false);
     requestRedraw();
@@ -68,14 +67,14 @@ void SceneSelectionManager::applySoftSelectionOptions()
 
 void SceneSelectionManager::toggleSoftSelection()
 {
-    if (bool* enabled = applicationManagerOf(*managerTable()).prefBoolAddress(kSoftSelectionOptions, "Enabled"))
+    if (bool* enabled = applicationManagerOf(*managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = !*enabled;
     applySoftSelectionOptions();
 }
 
 void SceneSelectionManager::rebuildFalloffCurve()
 {
-    const float f = applicationManagerOf(*managerTable()).prefFloat(kSoftSelectionOptions, "Falloff");
+    const float f = applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::SoftSelection, "Falloff");
     float x1 = 0.5f, y1 = 0.5f, x2 = 0.5f, y2 = 0.5f;
     if (f > 1) {
         x1 = 0.5f + 0.75f * (f - 1);
@@ -96,8 +95,8 @@ void SceneSelectionManager::updateSoftSelection()
 {
     rebuildFalloffCurve();
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const float radius = application.prefFloat(kSoftSelectionOptions, "Radius");
-    const bool overSurface = application.prefInt(kSoftSelectionOptions, "Type") != kSphericalDistance;
+    const float radius = application.prefFloat(SettingsGroup::SoftSelection, "Radius");
+    const bool overSurface = application.prefInt(SettingsGroup::SoftSelection, "Type") != kSphericalDistance;
     Array<Vertex*> soft;
     Array<float> distances;
     Array<int> triangles;
@@ -155,7 +154,7 @@ void SceneSelectionManager::stepSoftOption(const char* name, float step, bool ke
 {
     if (!softSelectionOn)
         return;
-    float* value = applicationManagerOf(*managerTable()).prefFloatAddress(kSoftSelectionOptions, name);
+    float* value = applicationManagerOf(*managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, name);
     if (!value)
         return;
     *value += step;
@@ -202,7 +201,8 @@ void SceneSelectionManager::assignSoftRadius()
             held, hoveredVertex, [](const Vertex* vertex) { return Point3D(vertex->x, vertex->y, vertex->z); });
     }
     if (d != 0) {
-        if (float* radius = applicationManagerOf(*managerTable()).prefFloatAddress(kSoftSelectionOptions, "Radius"))
+        if (float* radius
+            = applicationManagerOf(*managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
             *radius = d;
         selectionChanged(true);
     }

@@ -4,8 +4,8 @@
 class VantoWindow;
 
 enum ToolWindowEntry {
-    kToolPropertiesWindow, // tool options dialog (command 253)
-    kCreatePropertiesWindow, // creation options dialog (command 254)
+    kToolPropertiesWindow, // tool options dialog (Command::ToolProperties)
+    kCreatePropertiesWindow, // creation options dialog (Command::CreateProperties)
     kBrushEditorWindow,
     kMaterialEditorWindow,
     kSceneEditorWindow,
@@ -14,9 +14,9 @@ enum ToolWindowEntry {
     kKeyboardWindow,
     kButtonEditorWindow,
     kMouseWindow,
-    kColorSettingsWindow, // command 114
-    kDisplaySettingsWindow, // command 117
-    kGeneralSettingsWindow, // command 113
+    kColorSettingsWindow, // Command::ColorSettings
+    kDisplaySettingsWindow, // Command::DisplaySettings
+    kGeneralSettingsWindow, // Command::GeneralSettings
     kObjectPropertiesWindow,
     kContextHelpWindow,
     kTutorialsWindow,

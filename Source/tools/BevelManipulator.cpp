@@ -4,6 +4,7 @@
 
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -15,8 +16,6 @@
 #include "tools/URinitTool.h"
 
 namespace {
-
-constexpr int kBevel = 39;
 
 // Each side of the faces once.
 Array<Edge*> sidesOf(const Array<Face*>& faces)
@@ -44,7 +43,7 @@ Array<Edge*> everyEdgeOf(const Array<Shape*>& shapes)
 } // namespace
 
 BevelManipulator::BevelManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kBevel, true)
+    : ValueManipulator(shared, commandNumber(Command::Bevel), true)
 {
 }
 

@@ -1,19 +1,14 @@
 // Starting the inset on the selected faces.
 #include "tools/InsetManipulator.h"
 
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 
-namespace {
-
-constexpr int kInsetScale = 215;
-
-} // namespace
-
 InsetManipulator::InsetManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kInsetScale, true)
+    : ValueManipulator(shared, commandNumber(Command::InsetScale), true)
 {
 }
 

@@ -1,16 +1,11 @@
 // Starting the local rotate on whatever the context holds.
 #include "tools/LocalRotateManipulator.h"
 
+#include "scenecore/CommandIds.h"
 #include "tools/ManipulationContext.h"
 
-namespace {
-
-constexpr int kLocalRotate = 100118;
-
-} // namespace
-
 LocalRotateManipulator::LocalRotateManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kLocalRotate, true)
+    : ValueManipulator(shared, commandNumber(Command::LocalRotate), true)
 {
 }
 

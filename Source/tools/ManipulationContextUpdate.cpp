@@ -4,6 +4,7 @@
 // proxies hold.
 #include "tools/ManipulationContext.h"
 
+#include "prefs/SettingsGroupIds.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kInstanceMirrorGroup = 124;
-
 // How far from an instance mirror's plane a border vertex may start and
 // still be kept on the seam. Read at each update, so an edited value
 // applies to the next drag.
@@ -22,7 +21,7 @@ float seamTolerance()
 {
     if (!Tool::managers)
         return 0;
-    return applicationManagerOf(*Tool::managers).prefFloat(kInstanceMirrorGroup, "Tolerance");
+    return applicationManagerOf(*Tool::managers).prefFloat(SettingsGroup::InstanceMirror, "Tolerance");
 }
 
 template <class Test> bool anyShape(const Array<Shape*>& shapes, Test test)

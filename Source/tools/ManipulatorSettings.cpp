@@ -2,20 +2,17 @@
 #include "tools/ManipulatorSettings.h"
 
 #include "prefs/PrefItem.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "tools/Tool.h"
 
 namespace {
 
-constexpr int kManipulatorOptions = 147;
-constexpr int kGeneralSettings = 113;
-constexpr int kColorSettings = 114;
-
 // The colour items hold RGB; each handle keeps its own fixed opacity.
 void readColour(SceneApplicationManager& application, const char* name, float* rgb)
 {
-    if (PrefItem* item = application.findPrefItem(kColorSettings, name))
+    if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, name))
         if (const float* value = item->colorValuePtr())
             for (int i = 0; i < 3; ++i)
                 rgb[i] = value[i];
@@ -29,10 +26,10 @@ ManipulatorSettings ManipulatorSettings::current()
     if (!manipulatorManagers)
         return settings;
     SceneApplicationManager& application = applicationManagerOf(*manipulatorManagers);
-    settings.size = application.prefInt(kManipulatorOptions, "Manipulator Size");
-    settings.handleOffset = application.prefFloat(kManipulatorOptions, "Manipulator Handle Offset");
-    settings.planarHandles = application.prefBool(kManipulatorOptions, "Show Planar Handles");
-    settings.sensitivity = application.prefInt(kGeneralSettings, "Manipulator Sensitivity");
+    settings.size = application.prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size");
+    settings.handleOffset = application.prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
+    settings.planarHandles = application.prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
+    settings.sensitivity = application.prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
     readColour(application, "Manipulator X", settings.xColour);
     readColour(application, "Manipulator Y", settings.yColour);
     readColour(application, "Manipulator Z", settings.zColour);

@@ -3,19 +3,14 @@
 #include "tools/NormalMoveManipulator.h"
 
 #include "core/InnerShape.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 
-namespace {
-
-constexpr int kLocalMove = 205;
-
-} // namespace
-
 NormalMoveManipulator::NormalMoveManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kLocalMove, true)
+    : ValueManipulator(shared, commandNumber(Command::LocalMove), true)
 {
 }
 

@@ -2,19 +2,14 @@
 #include "tools/NormalScaleManipulator.h"
 
 #include "core/InnerShape.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 
-namespace {
-
-constexpr int kLocalScale = 216;
-
-} // namespace
-
 NormalScaleManipulator::NormalScaleManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kLocalScale, false)
+    : ValueManipulator(shared, commandNumber(Command::LocalScale), false)
 {
 }
 

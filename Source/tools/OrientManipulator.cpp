@@ -4,6 +4,7 @@
 #include "core/Edge.h"
 #include "core/Vertex.h"
 #include "display/Viewport.h"
+#include "prefs/ViewportCodes.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -16,8 +17,6 @@
 #include <GL/gl.h>
 
 namespace {
-
-constexpr int kRightButton = 2;
 constexpr int kUnmarked = -1;
 constexpr int kSelectedMark = 1;
 
@@ -89,7 +88,7 @@ void OrientManipulator::end()
 
 bool OrientManipulator::mousePress(int, int, int button, int, int, Viewport*)
 {
-    if (button == kRightButton) {
+    if (button == viewportCode(ViewportButton::Right)) {
         if (manipulatorManagers)
             toolManagerOf(*manipulatorManagers).endTemporaryTools();
         return true;

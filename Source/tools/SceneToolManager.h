@@ -12,6 +12,7 @@
 
 #include "core/Array.h"
 #include "display/ColorPickBuffer.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneManager.h"
 #include "tools/BevelManipulator.h"
 #include "tools/InsetManipulator.h"
@@ -151,13 +152,14 @@ public:
     // The first active transform manipulator becomes the default tool; with
     // none, the default stays.
     void rememberDefaultTool();
-    // Commands 53, 55, 54, 52, 304 and 265 (kinds 0 move, 1 scale, 2 rotate,
-    // 3 universal, 4 snap, 5 none): the manipulator of the kind replaces the active
+    // Command::MoveManipulatorTool, ::ScaleManipulatorTool, ::RotateManipulatorTool,
+    // ::UniversalManipulatorTool, ::SnapManipulatorTool and ::NoManipulatorTool
+    // (kinds 0 move, 1 scale, 2 rotate, 3 universal, 4 snap, 5 none): the manipulator of the kind replaces the active
     // transform manipulators; temporary tools stay unless it was the only
     // active tool. The one active before becomes the default tool, which a
     // held key's release brings back.
     void activateManipulatorTool(int kind);
-    // Command 130: when the orient tool starts (it refuses without a
+    // Command::Orient: when the orient tool starts (it refuses without a
     // selected face), it becomes the only active tool, and Undo ends it.
     void activateOrientTool();
     // The undo step of a manipulation, taken as a drag begins: the frame and
@@ -175,10 +177,10 @@ public:
     // Puts a tool at the end of the active list without starting it; the
     // activations start it in the order their tool needs.
     void appendActiveTool(Tool& tool);
-    // Command 308: every active tool ends, the test tool becomes the only
+    // Command::TestTool: every active tool ends, the test tool becomes the only
     // active tool, then it starts.
     void activateTestTool();
-    // Command 37 (SceneToolManagerExtrude.cpp): the effective faces (else
+    // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
     // "Default Amount" along their normals and stay selected under the local
@@ -192,26 +194,26 @@ public:
     // tool; Undo of its start ends it. Each then moves by its options'
     // "Default Amount" (recorded as a point move where the tool's start
     // recorded no edit; an amount of 0 moves nothing there).
-    // Command 39.
+    // Command::Bevel.
     void activateBevelTool();
-    // Command 242 with mode 0 and applyDefault; the split loop's mode 1
+    // Command::Slide with mode 0 and applyDefault; the split loop's mode 1
     // clears the selection when the slide ends.
     void activateSlideTool(int mode, bool applyDefault);
-    // Commands 215, 205, 216 and 66.
+    // Command::InsetScale, Command::LocalMove, Command::LocalScale and Command::Shell.
     void activateInsetScale();
     void activateLocalMove();
     void activateLocalScale();
     void activateShellTool();
-    // Command 100118: with nothing of the mode selected, the element under
+    // Command::LocalRotate: with nothing of the mode selected, the element under
     // the pointer is taken alone; the tool starts whatever there is.
     void activateLocalRotate();
-    // Commands 65 and 232: the shapes that hold the selection (else the
+    // Command::SetObjectAxis and Command::RecenterObjectAxis: the shapes that hold the selection (else the
     // selected objects) take the frame as their own axis frame, or centre
     // theirs on their bounds with world axes (the frame then follows). No
     // shape: refused with a status-bar message.
     void setObjectAxis();
     void recenterObjectAxis();
-    // Command 78: one undo step that turns the selection about the frame's
+    // Command::OrientSelectionToWorld: one undo step that turns the selection about the frame's
     // origin until the frame lines up with the world axes.
     void orientSelectionToWorld();
     // Orients the frame now by an OrientationMode, leaving the mode alone.
@@ -219,18 +221,20 @@ public:
     // The OrientationMode a new selection orients the frame by.
     int autoOrientMode() const { return context.orientationMode(); }
     void setAutoOrientMode(int mode) { context.setOrientationMode(mode); }
-    // Commands 198 and 200: the mode becomes preferred, or other when it
+    // Command::AutoOrientManipToWorld and Command::AutoOrientManipToNormal: the
+    // mode becomes preferred, or other when it
     // already was preferred, and the frame is oriented by it at once.
     void toggleAutoOrient(int preferred, int other);
-    // Command 22: manipulator edit mode on or off; leaving it with one object
+    // Command::ManipulatorEditModeToggle: manipulator edit mode on or off; leaving it with one object
     // manipulated gives that object the frame as its axis.
     void toggleManipulatorEditMode();
-    // Command 121: while off, a new selection leaves the frame's origin alone.
+    // Command::EnableManipRepositioningToggle: while off, a new selection leaves the frame's origin alone.
     bool isManipRepositioning() const { return manipulatorRepositioning; }
     void setManipRepositioning(bool on) { manipulatorRepositioning = on; }
-    // Commands 206 to 212 (an AxisConstraint) and 213 (the screen plane),
-    // on every active tool: the next drag, or the motion of the pointer
-    // until a press, moves along that handle.
+    // Command::ConstrainToXAxis to Command::ConstrainFree (an AxisConstraint)
+    // and Command::ConstrainToScreen (the screen plane), on every active tool:
+    // the next drag, or the motion of the pointer until a press, moves along
+    // that handle.
     void setAxisConstraint(int handle);
     void constrainToScreen();
     // Apply command of the extrude options: the context moves by the amount
@@ -385,11 +389,11 @@ private:
     void makeOnlyActive(Tool& tool);
     // The context's vertices moved by the option group's "Default Amount"
     // as a recorded point move; nothing for 0.
-    void applyDefaultAmount(int optionGroup);
+    void applyDefaultAmount(SettingsGroup optionGroup);
     // The activations of the tools whose start records its edit (bevel,
     // shell), and of those whose start changes nothing and is recorded here.
-    void activateEditingTool(Tool& tool, int optionGroup);
-    void activateRecordedTool(Tool& tool, int optionGroup);
+    void activateEditingTool(Tool& tool, SettingsGroup optionGroup);
+    void activateRecordedTool(Tool& tool, SettingsGroup optionGroup);
     void moveByAmountWhileActive(Tool& tool, float amount);
     // The newest step becomes the active tool's own (ownsNewestStep).
     void claimNewestStep();

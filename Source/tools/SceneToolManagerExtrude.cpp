@@ -2,6 +2,7 @@
 // step, the faces pushed out by the default amount along their normals and
 // left to the local move tool to drag further.
 #include "core/Edge.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -13,8 +14,6 @@
 #include "tools/URinitTool.h"
 
 namespace {
-
-constexpr int kExtrudeOptions = 218;
 
 template <class T> Array<Geometry*> asElements(const Array<T*>& list)
 {
@@ -39,7 +38,7 @@ void SceneToolManager::extrude()
         application.showMessage(String("You must select edges or faces to perform an extrude"), 0);
         return;
     }
-    const bool together = application.prefBool(kExtrudeOptions, "Keep Faces Together");
+    const bool together = application.prefBool(SettingsGroup::Extrude, "Keep Faces Together");
     Array<Edge*> made;
     commands.editHistory().beginGroup();
     if (!faces.isEmpty())
@@ -71,7 +70,7 @@ void SceneToolManager::extrude()
     // local move tool drags them out along their normals from there.
     selection.selectElements(asElements(faces));
     localMoving.startWithElements(shapes, faces, Array<Edge*>(), selection.effectiveVertices(true));
-    applyDefaultAmount(kExtrudeOptions);
+    applyDefaultAmount(SettingsGroup::Extrude);
     commands.editHistory().endGroup();
     makeOnlyActive(localMoving);
     claimNewestStep();

@@ -1,6 +1,7 @@
 // Offering the viewport input, the keys, the commands and undo to the active
 // tools, in list order, up to the first that consumes them.
 #include "display/SceneDisplayManager.h"
+#include "prefs/ViewportCodes.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "tools/SceneToolManager.h"
@@ -9,7 +10,6 @@
 namespace {
 
 // Tab held: the press belongs to view navigation and selection, never to a tool.
-constexpr int kTabHeld = 8;
 
 } // namespace
 
@@ -20,7 +20,7 @@ Viewport* SceneToolManager::activeViewport() const
 
 Tool* SceneToolManager::offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers)
 {
-    if (modifiers == kTabHeld)
+    if (modifiers == viewportCode(ViewportModifier::TabHeld))
         return nullptr;
     Viewport* viewport = activeViewport();
     return toolTaking([&](Tool& tool) {

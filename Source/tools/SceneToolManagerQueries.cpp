@@ -1,5 +1,6 @@
 // What the active tools answer together: the questions of the selection and
 // the update pass, the flags they raise, and their overlays.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "tools/SceneToolManager.h"
@@ -8,13 +9,12 @@
 namespace {
 
 // The "Display" toggles group.
-constexpr int kDisplayToggles = 100131;
 
 } // namespace
 
 bool SceneToolManager::showManipulators() const
 {
-    return applicationManagerOf(*managerTable()).prefBool(kDisplayToggles, "Show Manipulators");
+    return applicationManagerOf(*managerTable()).prefBool(SettingsGroup::Display, "Show Manipulators");
 }
 
 bool SceneToolManager::suppressesSceneUpdate()

@@ -8,6 +8,7 @@
 #include "display/ReferenceGrid.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -22,8 +23,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kDisplaySettings = 117;
 constexpr int kSnapSearchRadius = 20;
 constexpr int kSnapSquare = 5;
 // The scratch key of a vertex that moves with the manipulation.
@@ -221,7 +220,7 @@ void SceneToolManager::snapToGrid(const Point3D& direction)
     if (!pane || !pane->camera || !pane->camera->grid)
         return;
     const char* spacingName = pane->camera->grid->centred ? "UV Grid Spacing" : "Work Grid Spacing";
-    const float spacing = applicationManagerOf(*managerTable()).prefFloat(kDisplaySettings, spacingName);
+    const float spacing = applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::DisplaySettings, spacingName);
     const Point3D origin = *context.origin();
     const float radius = pane->pixelsToWorldLength(float(snapPixelDistance), origin);
     Point3D target;

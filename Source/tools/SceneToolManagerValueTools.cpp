@@ -1,6 +1,7 @@
 // Starting the value tools: each starts on the selection first and becomes
 // the only active tool only when it accepted it, then moves by the default
 // amount of its options.
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -11,15 +12,9 @@
 namespace {
 
 // The option groups holding each tool's "Default Amount".
-constexpr int kSlideOptions = 139;
-constexpr int kBevelOptions = 140;
-constexpr int kInsetOptions = 141;
-constexpr int kShellOptions = 142;
-constexpr int kLocalMoveOptions = 263;
-constexpr int kLocalScaleOptions = 264;
 constexpr int kSplitLoopMode = 1;
 
-float defaultAmount(const ManagerTable& table, int optionGroup)
+float defaultAmount(const ManagerTable& table, SettingsGroup optionGroup)
 {
     return applicationManagerOf(table).prefFloat(optionGroup, "Default Amount");
 }
@@ -44,7 +39,7 @@ void SceneToolManager::makeOnlyActive(Tool& tool)
     requestRedraw();
 }
 
-void SceneToolManager::applyDefaultAmount(int optionGroup)
+void SceneToolManager::applyDefaultAmount(SettingsGroup optionGroup)
 {
     const float amount = defaultAmount(*managerTable(), optionGroup);
     if (amount == 0)
@@ -53,7 +48,7 @@ void SceneToolManager::applyDefaultAmount(int optionGroup)
     context.moveByAmount(amount);
 }
 
-void SceneToolManager::activateEditingTool(Tool& tool, int optionGroup)
+void SceneToolManager::activateEditingTool(Tool& tool, SettingsGroup optionGroup)
 {
     if (tool.start()) {
         makeOnlyActive(tool);
@@ -63,7 +58,7 @@ void SceneToolManager::activateEditingTool(Tool& tool, int optionGroup)
     requestRedraw();
 }
 
-void SceneToolManager::activateRecordedTool(Tool& tool, int optionGroup)
+void SceneToolManager::activateRecordedTool(Tool& tool, SettingsGroup optionGroup)
 {
     if (tool.start()) {
         makeOnlyActive(tool);
@@ -75,11 +70,11 @@ void SceneToolManager::activateRecordedTool(Tool& tool, int optionGroup)
 }
 
 // clang-format off
-void SceneToolManager::activateBevelTool() { activateEditingTool(bevelling, kBevelOptions); }
-void SceneToolManager::activateShellTool() { activateEditingTool(shelling, kShellOptions); }
-void SceneToolManager::activateInsetScale() { activateRecordedTool(insetting, kInsetOptions); }
-void SceneToolManager::activateLocalMove() { activateRecordedTool(localMoving, kLocalMoveOptions); }
-void SceneToolManager::activateLocalScale() { activateRecordedTool(localScaling, kLocalScaleOptions); }
+void SceneToolManager::activateBevelTool() { activateEditingTool(bevelling, SettingsGroup::Bevel); }
+void SceneToolManager::activateShellTool() { activateEditingTool(shelling, SettingsGroup::Shell); }
+void SceneToolManager::activateInsetScale() { activateRecordedTool(insetting, SettingsGroup::InsetScale); }
+void SceneToolManager::activateLocalMove() { activateRecordedTool(localMoving, SettingsGroup::LocalMove); }
+void SceneToolManager::activateLocalScale() { activateRecordedTool(localScaling, SettingsGroup::LocalScale); }
 // clang-format on
 
 void SceneToolManager::activateSlideTool(int mode, bool applyDefault)
@@ -89,7 +84,7 @@ void SceneToolManager::activateSlideTool(int mode, bool applyDefault)
         makeOnlyActive(sliding);
         commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
         if (applyDefault)
-            applyDefaultAmount(kSlideOptions);
+            applyDefaultAmount(SettingsGroup::Slide);
         claimNewestStep();
     }
     requestRedraw();

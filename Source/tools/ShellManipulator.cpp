@@ -1,6 +1,7 @@
 // Starting the shell on the objects, as one undo step with the tool's start.
 #include "tools/ShellManipulator.h"
 
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -10,14 +11,8 @@
 #include "tools/SceneToolManager.h"
 #include "tools/URinitTool.h"
 
-namespace {
-
-constexpr int kShell = 66;
-
-} // namespace
-
 ShellManipulator::ShellManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kShell, true)
+    : ValueManipulator(shared, commandNumber(Command::Shell), true)
 {
 }
 

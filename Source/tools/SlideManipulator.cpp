@@ -2,19 +2,14 @@
 // selection at its end.
 #include "tools/SlideManipulator.h"
 
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 
-namespace {
-
-constexpr int kSlide = 242;
-
-} // namespace
-
 SlideManipulator::SlideManipulator(ManipulationContext* shared)
-    : ValueManipulator(shared, kSlide, true)
+    : ValueManipulator(shared, commandNumber(Command::Slide), true)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "core/String.h"
 #include "core/Vertex.h"
 #include "prefs/LengthUnits.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "tools/HandleShapes.h"
@@ -22,7 +23,6 @@ constexpr int kCentre = 3;
 constexpr int kPointSnapOffset = 100;
 constexpr int kTurnOffset = 4;
 constexpr float kPlaneInset = 0.2f;
-constexpr int kSnapOptions = 305;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 bool isAxisHandle(int handle, int first)
@@ -32,7 +32,9 @@ bool isAxisHandle(int handle, int first)
 
 float snapSetting(const char* name)
 {
-    return manipulatorManagers ? applicationManagerOf(*manipulatorManagers).prefFloat(kSnapOptions, name) : 0;
+    return manipulatorManagers
+        ? applicationManagerOf(*manipulatorManagers).prefFloat(SettingsGroup::SnapManipulatorToolOptions, name)
+        : 0;
 }
 
 } // namespace

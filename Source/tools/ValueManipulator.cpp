@@ -5,6 +5,7 @@
 #include "core/Vertex.h"
 #include "display/Viewport.h"
 #include "prefs/LengthUnits.h"
+#include "prefs/ViewportCodes.h"
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -15,8 +16,6 @@
 #include <GL/gl.h>
 
 namespace {
-
-constexpr int kRightButton = 2;
 constexpr int kHandle = 0;
 // Picked far around the small drawn sphere, so that a press anywhere near
 // the pivot takes the handle.
@@ -51,7 +50,7 @@ void ValueManipulator::refuse(const char* message)
 
 bool ValueManipulator::mousePress(int, int, int button, int, int, Viewport*)
 {
-    if (button == kRightButton) {
+    if (button == viewportCode(ViewportButton::Right)) {
         if (manipulatorManagers)
             toolManagerOf(*manipulatorManagers).endTemporaryTools();
         return true;

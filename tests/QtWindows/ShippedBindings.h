@@ -12,6 +12,7 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -131,7 +132,7 @@ protected:
         const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
         ASSERT_GE(seen.size(), 1u);
         // No manipulator handle over the face centre.
-        EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+        EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
         click(seen[0].centre);
         ASSERT_EQ(selectedFaces().count, 1);
     }

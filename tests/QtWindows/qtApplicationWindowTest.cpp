@@ -6,9 +6,11 @@
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
+#include "prefs/SettingsGroupIds.h"
 #include "qtCoreCall.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -31,8 +33,6 @@
 #include <set>
 
 namespace {
-
-constexpr int kCube = 108;
 
 // Counts the close events the window receives, refused ones included.
 class CloseCounter : public QObject {
@@ -115,7 +115,7 @@ TEST(MainWindowStart, ADamagedSettingsFileIsNamedInsteadOfTheGreeting)
     qtApplicationWindow window;
     EXPECT_EQ(window.statusBar()->currentMessage(),
         QStringLiteral("The settings file is damaged at line 3; the settings it could not read were left unchanged."));
-    EXPECT_EQ(window.sceneController().applicationManager().prefFloat(161, "Radius"), 2.0f);
+    EXPECT_EQ(window.sceneController().applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
 }
 
 // The whole road: a command through the adapter, the scene drawn by the
@@ -124,7 +124,7 @@ TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
 {
     showOnScreen();
     const QImage before = renderedFrame();
-    EXPECT_EQ(window.sceneController().runCommand(kCube, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0), 1);
     const QImage after = renderedFrame();
     ASSERT_EQ(before.size(), after.size());
 
@@ -167,12 +167,9 @@ TEST_F(MainWindow, CubeIsDrawnInThePerspectivePaneAndClosingAsksToSave)
 // written into the status bar.
 TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
 {
-    constexpr int kHideSelection = 11;
-    constexpr int kShowAll = 12;
-    constexpr int kSelectAll = 14;
     showOnScreen();
     SceneController& controller = window.sceneController();
-    controller.applicationManager().assignShortcut(kHideSelection, Qt::Key_H, 0);
+    controller.applicationManager().assignShortcut(commandNumber(Command::HideSelection), Qt::Key_H, 0);
     window.viewport().setFocus();
     const QImage empty = renderedFrame();
     const Viewport* perspective = perspectivePane();
@@ -181,12 +178,12 @@ TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
     // The cube stands at the origin, in the middle of the perspective view.
     const QPoint middle((pane.x0 + pane.x1) / 2, empty.height() - 1 - (pane.y0 + pane.y1) / 2);
 
-    window.sceneController().runCommand(kHideSelection, String(), 0, 0, 0);
+    window.sceneController().runCommand(commandNumber(Command::HideSelection), String(), 0, 0, 0);
     EXPECT_EQ(
         window.statusBar()->currentMessage(), QStringLiteral("You must select at least one object or face to hide"));
 
-    window.sceneController().runCommand(kCube, String(), 0, 0, 0);
-    window.sceneController().runCommand(kSelectAll, String(), 0, 0, 0);
+    window.sceneController().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    window.sceneController().runCommand(commandNumber(Command::SelectAll), String(), 0, 0, 0);
     Shape* cube = controller.objectManager().allShapesList()[0];
     ASSERT_TRUE(cube->isSelected());
     ASSERT_NE(renderedFrame().pixel(middle), empty.pixel(middle));
@@ -196,7 +193,7 @@ TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
     EXPECT_TRUE(controller.selectionManager().selectedObjects().isEmpty());
     EXPECT_EQ(renderedFrame(), empty);
 
-    window.sceneController().runCommand(kShowAll, String(), 0, 0, 0);
+    window.sceneController().runCommand(commandNumber(Command::ShowAll), String(), 0, 0, 0);
     EXPECT_FALSE(cube->isHidden());
     EXPECT_NE(renderedFrame().pixel(middle), empty.pixel(middle));
 

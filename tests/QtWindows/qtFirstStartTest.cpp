@@ -2,6 +2,7 @@
 // settings kept between runs, and the shipped bindings driving the real
 // main window through keys and clicks.
 #include "ShippedBindings.h"
+#include "prefs/SettingsGroupIds.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
@@ -12,6 +13,7 @@
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "scene/Light.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -41,8 +43,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kGeneralSettings = 113;
-
 TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart)
 {
     {
@@ -54,7 +54,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
         showOnScreen(window);
         window.adapter().setWindowGeometry(40, 50, 700, 500, false);
         SceneApplicationManager& application = window.sceneController().applicationManager();
-        *application.prefIntAddress(kGeneralSettings, "Undo Level") = 42;
+        *application.prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level") = 42;
         application.assignShortcut(108, 'J', 0);
         ASSERT_TRUE(window.close());
     }
@@ -63,7 +63,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
 
     qtApplicationWindow window;
     SceneApplicationManager& application = window.sceneController().applicationManager();
-    EXPECT_EQ(application.prefInt(kGeneralSettings, "Undo Level"), 42);
+    EXPECT_EQ(application.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
     EXPECT_EQ(application.commandForKey('J', 0), 108);
     EXPECT_EQ(application.commandForKey('Z', 1), 68) << "the shipped keys are kept beside the added one";
     int width = 0, height = 0;
@@ -78,7 +78,7 @@ TEST_F(FirstStart, AFolderThatCannotBeMadeIsShownAndTheProgramRunsOnItsDefaults)
     qtApplicationWindow window;
     EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(QStringLiteral("Could not make the data folder ")))
         << window.statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(window.sceneController().runCommand(108, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0), 1);
     EXPECT_EQ(window.sceneController().objectManager().shapes3D().count, 1);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ShippedBindings, KeysCreateAndSwitchModesAndClicksSelectFaces)
     const std::vector<VisibleFace> seen = facesSeenInPerspective(*shapes()[0]);
     ASSERT_GE(seen.size(), 2u) << "the perspective view shows two faces of the cube";
     // The move manipulator would take the clicks that land on its handles.
-    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
     click(seen[0].centre);
     ASSERT_EQ(selectedFaces().count, 1);
     EXPECT_EQ(selectedFaces()[0], seen[0].face);
@@ -354,7 +354,7 @@ TEST_F(ShippedBindings, BridgeMirrorAndRefineKeysEditTheSphereAndCtrlZUndoesEach
                 farthest = { a.centre, b.centre };
             }
         }
-    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
     click(farthest.first);
     click(farthest.second, Qt::ShiftModifier);
     ASSERT_EQ(selectedFaces().count, 2);
@@ -421,7 +421,7 @@ TEST_F(ShippedBindings, AltEExtrudesTheClickedFaceAndCtrlZBringsTheCubeBack)
     key(Qt::Key_3);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_GE(seen.size(), 1u);
-    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
     click(seen[0].centre);
     ASSERT_EQ(selectedFaces().count, 1);
     const Point3D before = seen[0].face->centroid();
@@ -447,7 +447,7 @@ TEST_F(ShippedBindings, MMergesTheClickedVerticesAndCtrlZBringsThemBack)
     Shape& cube = *shapes()[0];
     key(Qt::Key_1);
     ASSERT_EQ(mode(), kVertexMode);
-    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_GE(seen.size(), 1u);
     const Face* face = seen[0].face;
@@ -477,7 +477,7 @@ TEST_F(ShippedBindings, CtrlShiftTSpinsTheClickedEdgeAndCtrlZTurnsItBack)
     Shape& cube = *shapes()[0];
     key(Qt::Key_2);
     ASSERT_EQ(mode(), kEdgeMode);
-    EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+    EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_GE(seen.size(), 1u);
     const Face* face = seen[0].face;

@@ -5,6 +5,7 @@
 
 #include "core/Edge.h"
 #include "core/Vertex.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
@@ -41,7 +42,7 @@ protected:
         const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
         EXPECT_GE(seen.size(), 2u);
         // No manipulator handle over the face centres.
-        EXPECT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+        EXPECT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
         if (seen.size() >= 2) {
             click(seen[0].centre);
             click(seen[1].centre, Qt::ShiftModifier);

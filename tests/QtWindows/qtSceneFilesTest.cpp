@@ -12,6 +12,7 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -233,7 +234,7 @@ TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
     controller().applicationManager().redrawNow();
     FileDialogScript save(path("shot.png"));
     save.arm();
-    window.sceneController().runCommand(128, String(), 0, 0, 0);
+    window.sceneController().runCommand(commandNumber(Command::SaveScreenshot), String(), 0, 0, 0);
     ASSERT_TRUE(save.answered());
     EXPECT_EQ(save.title(), QStringLiteral("Save Screenshot"));
     const QImage shot(path("shot.png"));
@@ -266,7 +267,7 @@ TEST(ProgramStart, OpensTheSceneNamedOnItsCommandLine)
     {
         ScopedDocumentsFolder documents { home.path() };
         qtApplicationWindow maker;
-        maker.sceneController().runCommand(108, String(), 0, 0, 0);
+        maker.sceneController().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
         SaveOptions keepRecentFiles;
         keepRecentFiles.addToRecent = false;
         ASSERT_TRUE(maker.sceneController().applicationManager().saveScene(String(scene.c_str()), keepRecentFiles));

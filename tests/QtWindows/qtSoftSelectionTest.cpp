@@ -5,6 +5,7 @@
 
 #include "core/CoreSettings.h"
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SelectionMode.h"
 #include "support/PointExpect.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kGridOptions = 176;
-constexpr int kSoftSelectionOptions = 161;
-
 class SoftSelectionInWindow : public ShippedBindings {
 protected:
     void SetUp() override
@@ -25,9 +23,9 @@ protected:
         ShippedBindings::SetUp();
         SceneApplicationManager& application = controller().applicationManager();
         for (const char* side : { "Width", "Depth" })
-            *application.prefFloatAddress(kGridOptions, side) = 4;
+            *application.prefFloatAddress(SettingsGroup::Grid, side) = 4;
         for (const char* sections : { "Width Sections", "Depth Sections" })
-            *application.prefIntAddress(kGridOptions, sections) = 4;
+            *application.prefIntAddress(SettingsGroup::Grid, sections) = 4;
         key(Qt::Key_G, Qt::ShiftModifier);
         ASSERT_EQ(shapes().count, 1);
         grid = shapes()[0];
@@ -96,7 +94,7 @@ TEST_F(SoftSelectionInWindow, BTakesTheNeighboursOfTheDraggedVertexAlongByTheirW
     const QColor plain = shownAt(*diagonal);
     key(Qt::Key_S);
     ASSERT_TRUE(controller().selectionManager().softSelectionEnabled());
-    const float radius = controller().applicationManager().prefFloat(kSoftSelectionOptions, "Radius");
+    const float radius = controller().applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius");
     ASSERT_GT(diagonal->weight, 0.05f);
     ASSERT_LT(diagonal->weight, 0.95f);
     const float* near = coreSettings().softSelectionNear;

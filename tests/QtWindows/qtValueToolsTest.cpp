@@ -8,6 +8,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "display/Camera.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -36,7 +37,7 @@ protected:
         moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
         display().setActiveViewCamera(kFrontView);
         // The move manipulator's handles would take the clicks.
-        ASSERT_EQ(window.sceneController().runCommand(265, String(), 0, 0, 0), 1);
+        ASSERT_EQ(window.sceneController().runCommand(commandNumber(Command::NoManipulatorTool), String(), 0, 0, 0), 1);
         repaint();
     }
 

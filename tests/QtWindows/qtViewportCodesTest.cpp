@@ -1,4 +1,5 @@
 #include "qtViewportCodes.h"
+#include "scenecore/CommandIds.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +60,13 @@ TEST(ViewportButtons, PressIndexDoubleClickCodeAndChords)
         { x1, 3, 10, -1, -1 },
         { x2, 4, 11, -1, -1 },
         { Qt::NoButton, 0, 7, -1, -1 },
-        { left | middle, 1, 7, 9013, 9012 },
-        { left | right, 2, 7, 9011, 9012 },
+        { left | middle, 1, 7, commandNumber(Command::RotateView), commandNumber(Command::ZoomView) },
+        { left | right, 2, 7, commandNumber(Command::PanView), commandNumber(Command::ZoomView) },
         { middle | right, 1, 9, -1, -1 },
         { left | x1, 3, 7, -1, -1 },
         { x1 | x2, 3, 10, -1, -1 },
         // With left and right both down the extras do not decide.
-        { left | right | x1, 2, 7, 9011, 9012 },
+        { left | right | x1, 2, 7, commandNumber(Command::PanView), commandNumber(Command::ZoomView) },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pressedButtonIndex(c.held), c.press) << c.held;
@@ -74,7 +75,7 @@ TEST(ViewportButtons, PressIndexDoubleClickCodeAndChords)
         EXPECT_EQ(chordCommand(c.held, 2), c.altChord) << c.held;
     }
     // Only Alt turns a chord into zooming.
-    EXPECT_EQ(chordCommand(left | middle, 6), 9013);
+    EXPECT_EQ(chordCommand(left | middle, 6), commandNumber(Command::RotateView));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // default, group 51 in the settings file) and which lights light a pane.
 #include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scene/Light.h"
 #include "support/DisplaySceneFixture.h"
 
@@ -10,14 +11,14 @@
 
 namespace {
 
-constexpr int kLightOptions = 194;
-constexpr int kDefaultLightsGroup = 51;
-
 class DefaultLights : public DisplaySceneTest {
 protected:
     SceneApplicationManager& application() { return controller().applicationManager(); }
-    bool& useCustomLights() { return *application().prefBoolAddress(kLightOptions, "Use Custom Lights"); }
-    bool& lockLightsToCamera() { return *application().prefBoolAddress(kLightOptions, "Lock Lights To Camera"); }
+    bool& useCustomLights() { return *application().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"); }
+    bool& lockLightsToCamera()
+    {
+        return *application().prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera");
+    }
 
     Light* addLight(int kind, const Point3D& at)
     {
@@ -71,7 +72,7 @@ TEST_F(DefaultLights, AFreshStartHasTheBuiltInLightAloneAndWritesNothing)
     EXPECT_EQ(builtIn.diffuse[0], 0.9f);
 
     display().writeSettings();
-    EXPECT_EQ(application().preferenceGroup(kDefaultLightsGroup)->itemCount(), 0);
+    EXPECT_EQ(application().preferenceGroup(SettingsGroup::DefaultLights)->itemCount(), 0);
 }
 
 TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
@@ -98,7 +99,7 @@ TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
     objects().clearScene();
     display().makeSceneLightsDefault();
     ASSERT_EQ(display().defaultLights().count, 1);
-    application().preferenceGroup(kDefaultLightsGroup)->clear();
+    application().preferenceGroup(SettingsGroup::DefaultLights)->clear();
 
     ASSERT_TRUE(application().readSettingsFile(path, Array<PrefGroup*>()));
     display().readLightSettings();
@@ -110,7 +111,7 @@ TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
 
 TEST_F(DefaultLights, ItemsWithoutALightAreIgnoredAndAnEmptyGroupRestoresTheBuiltInLight)
 {
-    PrefGroup& group = *application().preferenceGroup(kDefaultLightsGroup);
+    PrefGroup& group = *application().preferenceGroup(SettingsGroup::DefaultLights);
     group.addItem(PrefItem::newColor("Diffuse 0", 1, 0, 0));
     group.addItem(PrefItem::newBool("LockDefaultLights", false));
     display().readLightSettings();

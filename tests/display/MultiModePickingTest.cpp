@@ -4,6 +4,7 @@
 #include "core/ObjectPool.h"
 #include "display/Camera.h"
 #include "display/Viewport.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
 #include "support/MeshFixtures.h"
@@ -36,7 +37,8 @@ protected:
             vertex->setCoordinates(vertex->x * 8, vertex->y * 8, vertex->z * 8);
         cube->updateNormals(true, false, -1);
         objects().addShape(cube);
-        controller().applicationManager().bindings().mouse[InputBindings::mouseEntry(0, 0)] = 9010;
+        controller().applicationManager().bindings().mouse[InputBindings::mouseEntry(0, 0)]
+            = commandNumber(Command::SelectVisibleNew);
         ASSERT_EQ(selection().setSelectionMode(kMultiMode), kMultiMode);
         findFrontFace();
     }

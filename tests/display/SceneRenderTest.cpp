@@ -1,6 +1,7 @@
 #include "core/CoreSettings.h"
 #include "display/Camera.h"
 #include "display/CameraSet.h"
+#include "prefs/SettingsGroupIds.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(SceneRenderTest, TheTopViewShowsElevenWorkGridLinesEachWay)
     // 8 pixels per unit and opaque lines, so each line stands on its own.
     Camera* topCamera = display().cameraSet().cameraForView(kTopView);
     topCamera->setOrthoHalfHeight(8);
-    *controller().applicationManager().prefFloatAddress(117, "Work Grid Alpha") = 1;
+    *controller().applicationManager().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Alpha") = 1;
     controller().paint();
 
     auto countLines = [](bool alongRow, int fixed) {

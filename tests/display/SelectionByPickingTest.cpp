@@ -2,6 +2,9 @@
 // bound mouse commands and the real pick buffer.
 #include "core/CoreSettings.h"
 #include "display/Camera.h"
+#include "prefs/SettingsGroupIds.h"
+#include "prefs/ViewportCodes.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
@@ -14,11 +17,11 @@
 
 namespace {
 
-constexpr int kCtrl = 1;
-constexpr int kAlt = 2;
-constexpr int kShift = 4;
-constexpr int kCtrlShift = 5;
-constexpr int kRightButton = 2;
+constexpr int kCtrl = viewportCode(ViewportModifier::Ctrl);
+constexpr int kAlt = viewportCode(ViewportModifier::Alt);
+constexpr int kShift = viewportCode(ViewportModifier::Shift);
+constexpr int kCtrlShift = viewportCode(ViewportModifier::Ctrl) + viewportCode(ViewportModifier::Shift);
+constexpr int kRightButton = viewportCode(ViewportButton::Right);
 
 struct Pixel {
     int x, y;
@@ -34,11 +37,11 @@ protected:
         DisplaySceneTest::SetUp();
         display().setActiveViewCamera(kFrontView);
         grid = addGridShape(objects(), 4, 20, 0);
-        bind(0, 0, 9010);
-        bind(0, kShift, 9009);
-        bind(0, kCtrl, 9008);
-        bind(0, kCtrlShift, 9007);
-        bind(0, kAlt, 9006);
+        bind(0, 0, commandNumber(Command::SelectVisibleNew));
+        bind(0, kShift, commandNumber(Command::SelectVisibleAdd));
+        bind(0, kCtrl, commandNumber(Command::SelectVisibleSubtract));
+        bind(0, kCtrlShift, commandNumber(Command::SelectVisibleComplement));
+        bind(0, kAlt, commandNumber(Command::SelectThruNew));
     }
 
     void bind(int button, int modifiers, int command)
@@ -179,10 +182,10 @@ TEST_F(PickingSelectionTest, ModifiersAddSubtractAndComplementAndUndoSelectionSt
     }
     // Each click is one Undo Selection step.
     for (auto before = history.rbegin(); before != history.rend(); ++before) {
-        controller().runCommand(233, String(), kPhaseDirect, 0, 0);
+        controller().runCommand(commandNumber(Command::UndoSelection), String(), kPhaseDirect, 0, 0);
         EXPECT_EQ(setOf(listOf(selection().selectedFaces())), setOf(*before));
     }
-    controller().runCommand(234, String(), kPhaseDirect, 0, 0);
+    controller().runCommand(commandNumber(Command::RedoSelection), String(), kPhaseDirect, 0, 0);
     EXPECT_EQ(listOf(selection().selectedFaces()), std::vector<Geometry*> { face(0, 0) });
 }
 
@@ -217,7 +220,9 @@ TEST_F(PickingSelectionTest, ARectangleSelectsWhatItCoversVisibleOrThroughTheMod
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "modifiers " << c.modifiers << " enclosed " << c.fullyEnclosed);
-        *controller().applicationManager().prefBoolAddress(125, "Only Select Fully Enclosed") = c.fullyEnclosed;
+        *controller().applicationManager().prefBoolAddress(
+            SettingsGroup::AreaSelectionOptions, "Only Select Fully Enclosed")
+            = c.fullyEnclosed;
         drag({ { 30, 30 }, { 90, 90 }, { 150, 150 } }, c.modifiers);
         std::vector<Geometry*> expected = facesIn(c.columns, c.rows);
         if (c.behindToo)
@@ -389,7 +394,7 @@ TEST_F(PickingSelectionTest, ARegionAfterAClickThatSettledMultiModePicksOnlyTheS
 TEST_F(PickingSelectionTest, TweakSelectsTheClickedElementUntilTheRelease)
 {
     useMode(kFaceMode);
-    bind(0, 0, 9001);
+    bind(0, 0, commandNumber(Command::Tweak));
     SceneToolManager& tools = controller().toolManager();
     controller().mousePress(faceCentre(1, 1).x, faceCentre(1, 1).y, 0, 0);
     EXPECT_EQ(listOf(selection().selectedFaces()), std::vector<Geometry*> { face(1, 1) });
@@ -399,7 +404,7 @@ TEST_F(PickingSelectionTest, TweakSelectsTheClickedElementUntilTheRelease)
     EXPECT_FALSE(tools.manipulatorsSuppressed());
 
     // With a selection present, tweak drags it and keeps it.
-    bind(0, kShift, 9009);
+    bind(0, kShift, commandNumber(Command::SelectVisibleAdd));
     click(faceCentre(2, 2), kShift);
     click(faceCentre(1, 1), 0);
     EXPECT_EQ(listOf(selection().selectedFaces()), std::vector<Geometry*> { face(2, 2) });

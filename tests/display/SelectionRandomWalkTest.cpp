@@ -4,6 +4,8 @@
 // Redo Selection must bring back exactly the state its record was taken from.
 #include "core/CoreSettings.h"
 #include "display/Camera.h"
+#include "prefs/ViewportCodes.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "support/DisplaySceneFixture.h"
 #include "support/MeshFixtures.h"
@@ -19,9 +21,7 @@ namespace {
 constexpr int kRuns = 8;
 constexpr int kStepsPerRun = 80;
 
-constexpr int kUndoSelection = 233;
-constexpr int kRedoSelection = 234;
-constexpr int kTweakButton = 2;
+constexpr int kTweakButton = viewportCode(ViewportButton::Right);
 
 struct MouseBinding {
     int button, modifiers, command;
@@ -29,14 +29,14 @@ struct MouseBinding {
 // The eight selecting mouse commands: through the model or visible only,
 // each with the styles new, add, subtract and complement.
 const MouseBinding kSelectBindings[] = {
-    { 0, 0, 9010 },
-    { 0, 4, 9009 },
-    { 0, 1, 9008 },
-    { 0, 5, 9007 },
-    { 0, 2, 9006 },
-    { 0, 6, 9005 },
-    { 0, 3, 9004 },
-    { 1, 0, 9003 },
+    { 0, 0, commandNumber(Command::SelectVisibleNew) },
+    { 0, 4, commandNumber(Command::SelectVisibleAdd) },
+    { 0, 1, commandNumber(Command::SelectVisibleSubtract) },
+    { 0, 5, commandNumber(Command::SelectVisibleComplement) },
+    { 0, 2, commandNumber(Command::SelectThruNew) },
+    { 0, 6, commandNumber(Command::SelectThruAdd) },
+    { 0, 3, commandNumber(Command::SelectThruSubtract) },
+    { 1, 0, commandNumber(Command::SelectThruComplement) },
 };
 const int kModeCommands[] = { 32, 33, 34, 35, 246 };
 const int kRegionStyleCommands[] = { 185, 186, 42 };
@@ -112,7 +112,7 @@ protected:
         int* mouse = controller().applicationManager().bindings().mouse;
         for (const MouseBinding& b : kSelectBindings)
             mouse[InputBindings::mouseEntry(b.button, b.modifiers)] = b.command;
-        mouse[InputBindings::mouseEntry(kTweakButton, 0)] = 9001;
+        mouse[InputBindings::mouseEntry(kTweakButton, 0)] = commandNumber(Command::Tweak);
         controller().applicationManager().updateManagers();
     }
 
@@ -189,7 +189,7 @@ protected:
     void stepHistory(bool undo)
     {
         const SelectionState expected = history.step(undo, state());
-        runCommand(undo ? kUndoSelection : kRedoSelection);
+        runCommand(undo ? commandNumber(Command::UndoSelection) : commandNumber(Command::RedoSelection));
         EXPECT_EQ(describe(state(), cubes), describe(expected, cubes)) << (undo ? "Undo Selection" : "Redo Selection");
     }
 

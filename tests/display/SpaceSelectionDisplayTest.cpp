@@ -5,6 +5,7 @@
 #include "display/Camera.h"
 #include "display/Viewport.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
 #include "support/GridShapes.h"
@@ -88,7 +89,7 @@ TEST_F(SpaceSelectionDisplayTest, TheHoverReadsAsAProxyElementInEitherSpace)
 
     // The UV 3D view command, with its update pass; the UV 2D view shows
     // faces as wireframe, found only near their sides.
-    controller().runCommand(261, String(), 0, 0, 0);
+    controller().runCommand(commandNumber(Command::UV3DView), String(), 0, 0, 0);
     EXPECT_EQ(selection().hoveredElement(), nullptr);
     Face* target = proxyFaceOf(grid->faces[9]);
     const Point3D at = pixelOf(target);

@@ -1,6 +1,7 @@
 #include "formats/SceneFileBinary.h"
 
 #include "formats/FileDispatch.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerTable.h"
 #include "support/GLTestContext.h"
 #include "support/LocalEdits.h"
@@ -583,7 +584,7 @@ TEST_F(SceneFileTextures, ARefusedTextureIsReportedAndLeavesNoTexture)
     writeWholeFile(scene.documents.file("brick.png"), "no picture");
     for (int attempt = 0; attempt < 2; ++attempt) {
         scene.window.statusMessages.clear();
-        scene.controller->runCommand(200000, String(), 0, 0, 0);
+        scene.controller->runCommand(commandNumber(Command::FirstFileEntry), String(), 0, 0, 0);
         ASSERT_EQ(objects.materials().count, 1);
         EXPECT_FALSE(objects.materials()[0]->hasTexture());
         ASSERT_EQ(scene.window.statusMessages.size(), 1u);

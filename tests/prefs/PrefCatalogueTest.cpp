@@ -3,6 +3,7 @@
 // program variables and the bounds that hold whatever a file brings.
 #include "prefs/PrefCatalogue.h"
 #include "core/CoreSettings.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/PreferenceCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "support/TestFolders.h"
@@ -179,31 +180,32 @@ TEST_F(PrefCatalogue, GroupsCarryTheirOwnNamesAndApplyCommands)
 
 TEST_F(PrefCatalogue, AFreshStartReadsTheCatalogueDefaults)
 {
-    EXPECT_EQ(manager.prefFloat(166, "Radius"), 1.0f);
-    EXPECT_EQ(manager.prefInt(166, "Sections"), 12);
-    EXPECT_EQ(manager.prefInt(166, "Height Sections"), 6);
-    EXPECT_EQ(manager.prefFloat(161, "Radius"), 2.0f);
-    EXPECT_STREQ(manager.prefChoiceText(169, "Axis").c_str(), "World Y");
-    EXPECT_EQ(manager.prefFloat(169, "Degrees"), 1.0f);
-    EXPECT_EQ(manager.prefFloat(169, "Merge Tolerance"), 1.0f);
-    EXPECT_EQ(manager.prefInt(49, "Cut Sections"), 0);
-    EXPECT_EQ(manager.prefFloat(139, "Default Amount"), 0.2f);
-    EXPECT_EQ(manager.prefFloat(165, "Radius"), 1.0f);
-    EXPECT_EQ(manager.prefFloat(165, "Height"), 2.0f);
-    EXPECT_EQ(manager.prefInt(165, "Height Sections"), 4);
-    EXPECT_EQ(manager.prefInt(240, "Maximum Face Size"), 6);
-    EXPECT_TRUE(manager.prefBool(240, "Use Auto Tolerance"));
-    EXPECT_EQ(manager.prefInt(176, "Height Sections"), 0);
-    EXPECT_EQ(manager.prefInt(113, "Units"), 0);
-    EXPECT_EQ(manager.prefFloat(113, "Unit Scale"), 1.0f);
-    EXPECT_EQ(manager.prefInt(100023, "Selection Style"), 1);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Sphere, "Radius"), 1.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Sections"), 12);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Height Sections"), 6);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
+    EXPECT_STREQ(manager.prefChoiceText(groupNumber(SettingsGroup::Lathe), "Axis").c_str(), "World Y");
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Lathe, "Degrees"), 1.0f);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 1.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Slide, "Default Amount"), 0.2f);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Cylinder, "Radius"), 1.0f);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Cylinder, "Height"), 2.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Cylinder, "Height Sections"), 4);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::TopologyToolOptions, "Maximum Face Size"), 6);
+    EXPECT_TRUE(manager.prefBool(SettingsGroup::TopologyToolOptions, "Use Auto Tolerance"));
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Grid, "Height Sections"), 0);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Units"), 0);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::GeneralSettings, "Unit Scale"), 1.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::SelectionStyleOptions, "Selection Style"), 1);
     for (int bake : {271, 204}) {
         EXPECT_EQ(manager.prefInt(bake, "Width"), 512);
         EXPECT_EQ(manager.prefInt(bake, "Height"), 512);
         EXPECT_EQ(manager.prefInt(bake, "Raycast Samples"), 1000000);
         EXPECT_EQ(manager.prefFloat(bake, "Raycast Distance"), 1.0f);
     }
-    EXPECT_STREQ(manager.prefChoiceText(191, "File Format").c_str(), "vnb");
+    EXPECT_STREQ(
+        manager.prefChoiceText(groupNumber(SettingsGroup::RenderExternalOptions), "File Format").c_str(), "vnb");
     EXPECT_EQ(manager.preferenceGroups().count, 61);
 }
 
@@ -256,7 +258,7 @@ TEST_F(PrefCatalogue, ItemsCarryTheirLimitsAndFlags)
 
 TEST_F(PrefCatalogue, ColorSettingsHoldFortyThreeItemsSixOfThemHidden)
 {
-    PrefGroup* colors = manager.preferenceGroup(114);
+    PrefGroup* colors = manager.preferenceGroup(SettingsGroup::ColorSettings);
     ASSERT_EQ(colors->itemCount(), 43);
     int hidden = 0;
     for (int i = 0; i < colors->itemCount(); ++i)
@@ -306,7 +308,7 @@ TEST_F(PrefCatalogue, ItemsOfTheModelAreBoundToItsVariables)
     EXPECT_EQ(settings.textureResolution, 3);
     EXPECT_EQ(settings.optimizedFaceDrawLimit, 500);
     // One variable stands behind the item of both groups.
-    EXPECT_EQ(manager.prefInt(214, "Optimized Face Draw Limit"), 500);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::SubdivisionSettings, "Optimized Face Draw Limit"), 500);
     // The colour items hold red, green and blue; alpha stays opaque.
     EXPECT_EQ(settings.uvSeamEdges[0], 0.5f);
     EXPECT_EQ(settings.uvSeamEdges[2], 0.125f);
@@ -316,16 +318,16 @@ TEST_F(PrefCatalogue, ItemsOfTheModelAreBoundToItsVariables)
     EXPECT_EQ(settings.lightType, 0);
 
     coreSettings().maxSubdivisionLevel = 4;
-    EXPECT_EQ(manager.prefInt(214, "Max Subdivision Level"), 4);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), 4);
 }
 
 TEST_F(PrefCatalogue, TheMouseGroupIsBoundToTheBindingTable)
 {
-    PrefGroup* mouse = manager.preferenceGroup(217);
+    PrefGroup* mouse = manager.preferenceGroup(SettingsGroup::MouseSettings);
     ASSERT_EQ(mouse->itemCount(), InputBindings::kMouseEntryCount);
     EXPECT_STREQ(mouse->itemAt(13)->name().c_str(), "CtrlAltMMB");
     manager.bindings().mouse[13] = 42;
-    EXPECT_EQ(manager.prefInt(217, "CtrlAltMMB"), 42);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::MouseSettings, "CtrlAltMMB"), 42);
 }
 
 // Counts that size allocations or loops, and divisors, stay inside safe
@@ -363,23 +365,23 @@ TEST_F(PrefCatalogue, BoundsHoldForValuesFromASettingsFile)
                  "<item type=\"float\" name=\"UV Grid Spacing\" val=\"-1\"></item>\n"
                  "<item type=\"float\" name=\"UV Grid Width\" val=\"1e9\"></item>\n"
                  "</prefgrp>\n");
-    EXPECT_EQ(manager.prefInt(166, "Sections"), kMaxSections);
-    EXPECT_EQ(manager.prefInt(176, "Height Sections"), kMaxSections);
-    EXPECT_EQ(manager.prefInt(49, "Cut Sections"), kMaxSections);
-    EXPECT_EQ(manager.prefInt(214, "Max Subdivision Level"), kMaxSubdivisionLevel);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Sections"), kMaxSections);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Grid, "Height Sections"), kMaxSections);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::CutOptions, "Cut Sections"), kMaxSections);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), kMaxSubdivisionLevel);
     EXPECT_EQ(coreSettings().maxSubdivisionLevel, kMaxSubdivisionLevel);
-    EXPECT_EQ(manager.prefInt(113, "Undo Level"), kMaxUndoLevels);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), kMaxUndoLevels);
     EXPECT_EQ(coreSettings().undoLevelLimit, kMaxUndoLevels);
-    EXPECT_EQ(manager.prefInt(113, "Selection Radius"), kMaxSelectionRadius);
-    EXPECT_EQ(manager.prefInt(271, "Width"), kMaxMapSize);
-    EXPECT_EQ(manager.prefInt(271, "Raycast Samples"), kMaxRaycastSamples);
-    EXPECT_EQ(manager.prefInt(296, "Image Height"), kMaxMapSize);
-    EXPECT_LT(manager.prefFloat(117, "Camera Field Of View"), 90.0f);
-    EXPECT_EQ(manager.prefFloat(117, "Work Grid Width"), kMaxWorkGridSize);
-    EXPECT_EQ(manager.prefFloat(117, "Work Grid Spacing"), kMinGridSpacing);
-    EXPECT_EQ(manager.prefInt(117, "Work Grid Heavy Step"), 1);
-    EXPECT_EQ(manager.prefFloat(117, "UV Grid Spacing"), kMinGridSpacing);
-    EXPECT_EQ(manager.prefFloat(117, "UV Grid Width"), kMaxUvGridSize);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Selection Radius"), kMaxSelectionRadius);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::DisplacementMapOptions, "Width"), kMaxMapSize);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::DisplacementMapOptions, "Raycast Samples"), kMaxRaycastSamples);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height"), kMaxMapSize);
+    EXPECT_LT(manager.prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 90.0f);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "Work Grid Width"), kMaxWorkGridSize);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "Work Grid Spacing"), kMinGridSpacing);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::DisplaySettings, "Work Grid Heavy Step"), 1);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Spacing"), kMinGridSpacing);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Width"), kMaxUvGridSize);
 }
 
 TEST_F(PrefCatalogue, BoundsHoldForValuesSetInCode)

@@ -2,6 +2,7 @@
 // real faces, texture coordinates in the unit square, solids that are
 // closed and face outward, and curves of real edges.
 #include "core/ObjectPool.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scene/Primitives.h"
 #include "scenecore/PreferenceCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -44,60 +45,72 @@ protected:
     // The options as the create commands read them from a fresh store.
     BoxOptions defaultBox()
     {
-        return {manager.prefFloat(164, "Width"),        manager.prefFloat(164, "Height"),
-                manager.prefFloat(164, "Depth"),        manager.prefInt(164, "Width Sections"),
-                manager.prefInt(164, "Height Sections"), manager.prefInt(164, "Depth Sections")};
+        return { manager.prefFloat(SettingsGroup::Cube, "Width"), manager.prefFloat(SettingsGroup::Cube, "Height"),
+            manager.prefFloat(SettingsGroup::Cube, "Depth"), manager.prefInt(SettingsGroup::Cube, "Width Sections"),
+            manager.prefInt(SettingsGroup::Cube, "Height Sections"),
+            manager.prefInt(SettingsGroup::Cube, "Depth Sections") };
     }
     CylinderOptions defaultCylinder()
     {
-        return {manager.prefFloat(165, "Radius"), manager.prefFloat(165, "Height"), manager.prefInt(165, "Sections"),
-                manager.prefInt(165, "Height Sections"), manager.prefBool(165, "Spokes")};
+        return { manager.prefFloat(SettingsGroup::Cylinder, "Radius"),
+            manager.prefFloat(SettingsGroup::Cylinder, "Height"), manager.prefInt(SettingsGroup::Cylinder, "Sections"),
+            manager.prefInt(SettingsGroup::Cylinder, "Height Sections"),
+            manager.prefBool(SettingsGroup::Cylinder, "Spokes") };
     }
     ConeOptions defaultCone()
     {
-        return {manager.prefFloat(167, "Top Radius"), manager.prefFloat(167, "Bottom Radius"),
-                manager.prefFloat(167, "Height"),     manager.prefInt(167, "Sections"),
-                manager.prefInt(167, "Height Sections"), manager.prefBool(167, "Spokes")};
+        return { manager.prefFloat(SettingsGroup::Cone, "Top Radius"),
+            manager.prefFloat(SettingsGroup::Cone, "Bottom Radius"), manager.prefFloat(SettingsGroup::Cone, "Height"),
+            manager.prefInt(SettingsGroup::Cone, "Sections"), manager.prefInt(SettingsGroup::Cone, "Height Sections"),
+            manager.prefBool(SettingsGroup::Cone, "Spokes") };
     }
     SphereOptions defaultSphere()
     {
-        return {manager.prefFloat(166, "Radius"), manager.prefInt(166, "Sections"),
-                manager.prefInt(166, "Height Sections")};
+        return { manager.prefFloat(SettingsGroup::Sphere, "Radius"), manager.prefInt(SettingsGroup::Sphere, "Sections"),
+            manager.prefInt(SettingsGroup::Sphere, "Height Sections") };
     }
     TorusOptions defaultTorus()
     {
-        return {manager.prefFloat(168, "Inner Radius"), manager.prefFloat(168, "Outer Radius"),
-                manager.prefInt(168, "Radial Sections"), manager.prefInt(168, "Circumference Sections")};
+        return { manager.prefFloat(SettingsGroup::Torus, "Inner Radius"),
+            manager.prefFloat(SettingsGroup::Torus, "Outer Radius"),
+            manager.prefInt(SettingsGroup::Torus, "Radial Sections"),
+            manager.prefInt(SettingsGroup::Torus, "Circumference Sections") };
     }
     GridOptions defaultGrid()
     {
-        return {manager.prefFloat(176, "Width"),          manager.prefFloat(176, "Depth"),
-                manager.prefFloat(176, "Height"),         manager.prefInt(176, "Width Sections"),
-                manager.prefInt(176, "Depth Sections"),   manager.prefInt(176, "Height Sections")};
+        return { manager.prefFloat(SettingsGroup::Grid, "Width"), manager.prefFloat(SettingsGroup::Grid, "Depth"),
+            manager.prefFloat(SettingsGroup::Grid, "Height"), manager.prefInt(SettingsGroup::Grid, "Width Sections"),
+            manager.prefInt(SettingsGroup::Grid, "Depth Sections"),
+            manager.prefInt(SettingsGroup::Grid, "Height Sections") };
     }
 
     CircleOptions defaultCircle()
     {
-        return {manager.prefFloat(174, "Radius"), manager.prefInt(174, "Sections"), manager.prefBool(174, "Fill"),
-                manager.prefBool(174, "Spokes")};
+        return { manager.prefFloat(SettingsGroup::Circle, "Radius"), manager.prefInt(SettingsGroup::Circle, "Sections"),
+            manager.prefBool(SettingsGroup::Circle, "Fill"), manager.prefBool(SettingsGroup::Circle, "Spokes") };
     }
     ArcOptions defaultArc()
     {
-        return {manager.prefFloat(175, "Radius"), manager.prefFloat(175, "Inner Radius"),
-                manager.prefFloat(175, "Height"), manager.prefFloat(175, "Degrees"), manager.prefInt(175, "Sections")};
+        return { manager.prefFloat(SettingsGroup::Arc, "Radius"), manager.prefFloat(SettingsGroup::Arc, "Inner Radius"),
+            manager.prefFloat(SettingsGroup::Arc, "Height"), manager.prefFloat(SettingsGroup::Arc, "Degrees"),
+            manager.prefInt(SettingsGroup::Arc, "Sections") };
     }
     LatheOptions defaultLathe()
     {
-        return {manager.prefInt(169, "Sections"), manager.prefFloat(169, "Degrees"), Point3D(0, 0, 0),
-                Point3D(0, 1, 0), manager.prefFloat(169, "Merge Tolerance"), manager.prefBool(169, "Cap Ends")};
+        return { manager.prefInt(SettingsGroup::Lathe, "Sections"), manager.prefFloat(SettingsGroup::Lathe, "Degrees"),
+            Point3D(0, 0, 0), Point3D(0, 1, 0), manager.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"),
+            manager.prefBool(SettingsGroup::Lathe, "Cap Ends") };
     }
     ExtrusionOptions defaultExtrusion()
     {
-        return {manager.prefFloat(170, "Height"), manager.prefInt(170, "Sections"), manager.prefInt(170, "Axis")};
+        return { manager.prefFloat(SettingsGroup::Extrusion, "Height"),
+            manager.prefInt(SettingsGroup::Extrusion, "Sections"), manager.prefInt(SettingsGroup::Extrusion, "Axis") };
     }
     PathExtrusionOptions defaultPathExtrusion()
     {
-        return {manager.prefFloat(171, "Scale"), manager.prefFloat(171, "Rotation"), manager.prefBool(171, "Cap Ends")};
+        return { manager.prefFloat(SettingsGroup::PathExtrusion, "Scale"),
+            manager.prefFloat(SettingsGroup::PathExtrusion, "Rotation"),
+            manager.prefBool(SettingsGroup::PathExtrusion, "Cap Ends") };
     }
 
     template <class P, class O>

@@ -1,5 +1,7 @@
 // Messages, questions, the window title, the main window's geometry and the
 // refresh of out-of-date tool windows.
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/WindowGeometry.h"
@@ -79,7 +81,7 @@ TEST(ApplicationTitle, ShowsTheFileNameAndTheModifiedMark)
     SceneApplicationManager& application = scene.controller->applicationManager();
     application.setFileName("C:\\models\\robot.vnb");
     EXPECT_EQ(scene.window.title, "robot.vnb");
-    scene.controller->runCommand(108, String(), 0, 0, 0);
+    scene.controller->runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
     application.updateWindowTitle();
     EXPECT_EQ(scene.window.title, "robot.vnb*");
 }
@@ -219,7 +221,8 @@ TEST(ApplicationGeometry, AMaximizedOrMinimizedCloseKeepsTheLastNormalGeometry)
         EXPECT_EQ(scene.stored("Window Y"), 20);
         EXPECT_EQ(scene.stored("Window Width"), 800);
         EXPECT_EQ(scene.stored("Window Height"), 600);
-        EXPECT_EQ(scene.controller->applicationManager().prefBool(100107, "Window Maximized"), maximized);
+        EXPECT_EQ(scene.controller->applicationManager().prefBool(SettingsGroup::WindowOptions, "Window Maximized"),
+            maximized);
     }
 }
 

@@ -1,6 +1,8 @@
 // Subtract, Combine and Intersect through the dispatcher: the result and the
 // originals in the scene, the selection, the refusals and the undo step.
 #include "core/ObjectPool.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -19,10 +21,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int kSubtract = 59;
-constexpr int kCombine = 60;
-constexpr int kIntersect = 61;
 
 class BooleanCommands : public CommandSceneTest {
 protected:
@@ -57,9 +55,9 @@ TEST_F(BooleanCommands, EachOperationReplacesBothShapesWithTheSelectedResultInOn
     // The second selected shape is taken out of the first. The boolean moves
     // one mesh by a few thousandths to keep faces apart, hence the tolerance.
     const Case cases[] = {
-        { kSubtract, { -1, 1 }, { -1, 1 } },
-        { kCombine, { -1, 2 }, { -1, 1.5f } },
-        { kIntersect, { 0, 1 }, { -0.5f, 1 } },
+        { commandNumber(Command::BooleanSubtract), { -1, 1 }, { -1, 1 } },
+        { commandNumber(Command::BooleanCombine), { -1, 2 }, { -1, 1.5f } },
+        { commandNumber(Command::BooleanIntersect), { 0, 1 }, { -0.5f, 1 } },
     };
     for (const Case& c : cases) {
         Shape *left, *right;
@@ -79,12 +77,12 @@ TEST_F(BooleanCommands, EachOperationReplacesBothShapesWithTheSelectedResultInOn
         EXPECT_EQ(selection.selectedObjects()[0], result);
         EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
 
-        run(68);
+        run(Command::Undo);
         ASSERT_EQ(objects.allShapesList().count, 2) << c.command;
         EXPECT_TRUE(objects.allShapesList().contains(left));
         EXPECT_TRUE(objects.allShapesList().contains(right));
         EXPECT_EQ(left->faces.count, 6);
-        run(69);
+        run(Command::Redo);
         ASSERT_EQ(objects.allShapesList().count, 1);
         EXPECT_EQ(objects.allShapesList()[0], result);
         objects.clearScene();
@@ -93,12 +91,12 @@ TEST_F(BooleanCommands, EachOperationReplacesBothShapesWithTheSelectedResultInOn
 
 TEST_F(BooleanCommands, WithoutDeleteOriginalsBothStayUnselectedBesideTheResult)
 {
-    *controller.applicationManager().prefBoolAddress(138, "Delete Originals") = false;
+    *controller.applicationManager().prefBoolAddress(SettingsGroup::Booleans, "Delete Originals") = false;
     Shape *left, *right;
     addOverlappingCubes(left, right);
     selectInOrder({ left, right });
 
-    run(kCombine);
+    run(Command::BooleanCombine);
     ASSERT_EQ(objects.allShapesList().count, 3);
     EXPECT_FALSE(left->isSelected());
     EXPECT_FALSE(right->isSelected());
@@ -106,7 +104,7 @@ TEST_F(BooleanCommands, WithoutDeleteOriginalsBothStayUnselectedBesideTheResult)
     Shape* result = selection.selectedObjects()[0];
     EXPECT_NE(result, left);
     EXPECT_NE(result, right);
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(objects.allShapesList().count, 2);
 }
 
@@ -119,12 +117,12 @@ TEST_F(BooleanCommands, RefusalsRecordNothingAndLeaveTheShapesAlone)
     const int stepsBefore = edits.undoCount();
 
     selectInOrder({ cube });
-    run(kSubtract);
+    run(Command::BooleanSubtract);
     EXPECT_EQ(lastMessage(), "You must select exactly two shapes in order to perform a boolean operation");
 
     selectInOrder({ cube, open });
     window.statusMessages.clear();
-    run(kCombine);
+    run(Command::BooleanCombine);
     EXPECT_NE(lastMessage(), "");
     EXPECT_EQ(objects.allShapesList().count, 2);
     EXPECT_EQ(cube->faces.count, 6);

@@ -2,6 +2,7 @@
 // objects, objects into their pieces; each one undo step, and the refusal.
 #include "core/ObjectPool.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshFixtures.h"
@@ -10,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kBreak = 223;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kBevelTool = 39;
-constexpr int kShellTool = 66;
-constexpr int kNoManipulator = 265;
 
 class BreakCommand : public CommandSceneTest {
 protected:
@@ -56,19 +50,19 @@ TEST_F(BreakCommand, BreakingAnEdgeOrAVertexIsOneUndoStep)
     Shape* box = cube();
     selectIn(kEdgeMode, box->edges[0]);
     const int steps = edits.undoCount();
-    run(kBreak);
+    run(Command::Break);
     EXPECT_EQ(box->edges.count, 13);
     EXPECT_EQ(edits.undoCount(), steps + 1);
     EXPECT_TRUE(mesh_invariants::holds(*box));
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->edges.count, 12);
     EXPECT_TRUE(mesh_invariants::holds(*box));
 
     selectIn(kVertexMode, box->vertices[0]);
-    run(kBreak);
+    run(Command::Break);
     EXPECT_EQ(box->vertices.count, 10);
     EXPECT_TRUE(mesh_invariants::holds(*box));
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->vertices.count, 8);
     EXPECT_TRUE(mesh_invariants::holds(*box));
 }
@@ -77,7 +71,7 @@ TEST_F(BreakCommand, BreakingAFaceMakesANewObjectAndUndoTakesItBack)
 {
     Shape* box = cube();
     selectIn(kFaceMode, box->faces[1]);
-    run(kBreak);
+    run(Command::Break);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(box->faces.count, 5);
     EXPECT_EQ(shapes()[1]->faces.count, 1);
@@ -85,7 +79,7 @@ TEST_F(BreakCommand, BreakingAFaceMakesANewObjectAndUndoTakesItBack)
     EXPECT_TRUE(mesh_invariants::holds(*box));
     EXPECT_TRUE(mesh_invariants::holds(*shapes()[1]));
 
-    run(kUndo);
+    run(Command::Undo);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(box->vertices.count, 8);
@@ -93,7 +87,7 @@ TEST_F(BreakCommand, BreakingAFaceMakesANewObjectAndUndoTakesItBack)
         EXPECT_EQ(edge->faces.count, 2);
     EXPECT_TRUE(mesh_invariants::holds(*box));
 
-    run(kRedo);
+    run(Command::Redo);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(box->faces.count, 5);
     EXPECT_TRUE(mesh_invariants::holds(*shapes()[1]));
@@ -103,13 +97,13 @@ TEST_F(BreakCommand, AnObjectOfThreePiecesBecomesThreeObjects)
 {
     Shape* pieces = threeCubes();
     selectInOrder({ pieces });
-    run(kBreak);
+    run(Command::Break);
     ASSERT_EQ(shapes().count, 3);
     for (const Shape* shape : shapes()) {
         EXPECT_EQ(shape->faces.count, 6);
         EXPECT_EQ(shape->vertices.count, 8);
     }
-    run(kUndo);
+    run(Command::Undo);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(pieces->faces.count, 18);
     EXPECT_TRUE(mesh_invariants::holds(*pieces));
@@ -120,13 +114,13 @@ TEST_F(BreakCommand, AConnectedObjectStaysWholeAndNothingSelectedIsRefused)
     Shape* box = cube();
     selectInOrder({ box });
     const int steps = edits.undoCount();
-    run(kBreak);
+    run(Command::Break);
     EXPECT_EQ(shapes().count, 1);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(edits.undoCount(), steps);
 
     selection.clearSelection();
-    run(kBreak);
+    run(Command::Break);
     EXPECT_EQ(lastMessage(), "You must select vertices, edges, faces, or objects to use the break command");
     EXPECT_EQ(edits.undoCount(), steps);
 }
@@ -150,16 +144,16 @@ TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamInOneUndoStep)
     const int steps = edits.undoCount();
     edits.markSaved();
 
-    run(kBreak);
+    run(Command::Break);
     EXPECT_TRUE(source->hasFlag(kSeam));
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(edits.undoCount(), steps + 1);
     EXPECT_TRUE(edits.isModified());
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_FALSE(source->hasFlag(kSeam));
     EXPECT_FALSE(edits.isModified());
-    run(kRedo);
+    run(Command::Redo);
     objects.setSpace(SceneObjectManager::k3DSpace);
     EXPECT_TRUE(source->hasFlag(kSeam));
 }
@@ -170,17 +164,17 @@ TEST_F(BreakCommand, InUvSpaceTheEdgeBecomesASeamInOneUndoStep)
 // back to its pool.
 TEST_F(BreakCommand, ToolsStartedOnASlitUndoToIt)
 {
-    for (const int tool : { kShellTool, kBevelTool }) {
+    for (const int tool : { commandNumber(Command::Shell), commandNumber(Command::Bevel) }) {
         Shape* box = cube();
         selectIn(kEdgeMode, box->edges[0]);
-        run(kBreak);
+        run(Command::Break);
         ASSERT_EQ(box->edges.count, 13);
         const Edge* slit = nullptr;
         for (const Edge* edge : box->edges)
             if (edge->faces.count == 1)
                 slit = edge;
         ASSERT_NE(slit, nullptr);
-        if (tool == kShellTool) {
+        if (tool == commandNumber(Command::Shell)) {
             selectInOrder({ box });
         } else {
             // An edge away from the slit, so that the bevel leaves its ends be.
@@ -192,13 +186,13 @@ TEST_F(BreakCommand, ToolsStartedOnASlitUndoToIt)
             selectIn(kEdgeMode, apart);
         }
         run(tool);
-        run(kNoManipulator);
+        run(Command::NoManipulatorTool);
         EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
-        run(kUndo);
+        run(Command::Undo);
         EXPECT_EQ(box->edges.count, 13) << "tool " << tool;
         EXPECT_EQ(box->faces.count, 6) << "tool " << tool;
         EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
-        run(kRedo);
+        run(Command::Redo);
         EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
     }
 }

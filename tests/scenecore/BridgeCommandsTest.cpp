@@ -4,6 +4,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "scene/Light.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -19,12 +20,6 @@
 using shape_description::describe;
 
 namespace {
-
-constexpr int kDelete = 10;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kAddLight = 192;
-constexpr int kBridge = 231;
 
 class BridgeCommands : public CommandSceneTest {
 protected:
@@ -59,9 +54,9 @@ protected:
     {
         EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
         const std::vector<std::string> bridged = describeAll();
-        run(kUndo);
+        run(Command::Undo);
         EXPECT_EQ(describeAll(), before);
-        run(kRedo);
+        run(Command::Redo);
         EXPECT_EQ(describeAll(), bridged);
         for (const Shape* shape : shapes())
             EXPECT_TRUE(mesh_invariants::holds(*shape));
@@ -72,13 +67,13 @@ protected:
 
 TEST_F(BridgeCommands, TwoFacesOfOneObjectBecomeATunnel)
 {
-    run(105);
+    run(Command::Sphere);
     Shape* sphere = shapes()[0];
     const int faces = sphere->faces.count;
     selectIn(kFaceMode, { faceTowards(*sphere, 1), faceTowards(*sphere, -1) });
     const std::vector<std::string> before = describeAll();
     const int stepsBefore = edits.undoCount();
-    run(kBridge);
+    run(Command::Bridge);
     EXPECT_EQ(sphere->faces.count, faces - 2 + 4);
     for (const Edge* edge : sphere->edges)
         EXPECT_EQ(edge->faces.count, 2) << "the tunnel leaves no border";
@@ -94,7 +89,7 @@ TEST_F(BridgeCommands, FacesOnTwoObjectsAreBridgedAfterCombiningThem)
     selectIn(kFaceMode, { faceTowards(*left, 1), faceTowards(*right, -1) });
     const std::vector<std::string> before = describeAll();
     const int stepsBefore = edits.undoCount();
-    run(kBridge);
+    run(Command::Bridge);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0], left) << "the first shape takes in the other";
     EXPECT_EQ(left->faces.count, 12 - 2 + 4);
@@ -109,7 +104,7 @@ TEST_F(BridgeCommands, TheBorderLoopsOfTwoOpenObjectsAreJoined)
     for (auto [shape, sign] : { std::pair(left, 1.0f), std::pair(right, -1.0f) }) {
         selectInOrder({ shape });
         selectIn(kFaceMode, { faceTowards(*shape, sign) });
-        run(kDelete);
+        run(Command::Delete);
     }
     selectInOrder({ left, right });
     selection.setSelectionMode(kEdgeMode);
@@ -122,7 +117,7 @@ TEST_F(BridgeCommands, TheBorderLoopsOfTwoOpenObjectsAreJoined)
     selection.selectElements(border);
     const std::vector<std::string> before = describeAll();
     const int stepsBefore = edits.undoCount();
-    run(kBridge);
+    run(Command::Bridge);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(left->faces.count, 5 + 5 + 4);
     for (const Edge* edge : left->edges)
@@ -139,7 +134,7 @@ TEST_F(BridgeCommands, ThreeObjectsBridgeFirstToSecondAndSecondToThird)
     selectInOrder({ first, second, third });
     const std::vector<std::string> before = describeAll();
     const int stepsBefore = edits.undoCount();
-    run(kBridge);
+    run(Command::Bridge);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0], first);
     EXPECT_EQ(first->faces.count, 18 - 4 + 8);
@@ -154,14 +149,14 @@ TEST_F(BridgeCommands, ThreeObjectsBridgeFirstToSecondAndSecondToThird)
 TEST_F(BridgeCommands, ALightAmongTheObjectsStaysOut)
 {
     Shape* first = cubeAt(0);
-    run(kAddLight);
+    run(Command::AddLight);
     Shape* light = objects.lights()[0];
     const int lightVertices = light->vertices.count;
     Shape* second = cubeAt(3);
     selectInOrder({ first, light, second });
     const std::vector<std::string> before = describeAll();
     const int stepsBefore = edits.undoCount();
-    run(kBridge);
+    run(Command::Bridge);
     EXPECT_FALSE(shapes().contains(second));
     EXPECT_TRUE(shapes().contains(light));
     EXPECT_EQ(light->vertices.count, lightVertices);
@@ -175,10 +170,10 @@ TEST_F(BridgeCommands, APairWhoseNearestFacesDifferInCornersIsLeftOut)
     Shape* second = cubeAt(3);
     Shape* third = cubeAt(6);
     selectInOrder({ third });
-    run(46);
+    run(Command::Triangulate);
     ASSERT_EQ(third->faces.count, 12);
     selectInOrder({ first, second, third });
-    run(kBridge);
+    run(Command::Bridge);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(first->faces.count, 6 + 6 + 12 - 2 + 4) << "only the first two are bridged";
 }
@@ -186,7 +181,7 @@ TEST_F(BridgeCommands, APairWhoseNearestFacesDifferInCornersIsLeftOut)
 TEST_F(BridgeCommands, SelectionsThatDoNotFitAreRefusedWithoutAStep)
 {
     Shape* box = cube();
-    run(kAddLight);
+    run(Command::AddLight);
     ASSERT_EQ(objects.lights().count, 1);
     Shape* light = objects.lights()[0];
     const struct {
@@ -217,7 +212,7 @@ TEST_F(BridgeCommands, SelectionsThatDoNotFitAreRefusedWithoutAStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.select();
-        run(kBridge);
+        run(Command::Bridge);
         EXPECT_EQ(lastMessage(), c.message);
     }
     // Neighbouring faces leave one border run, not two: nothing to build.
@@ -227,7 +222,7 @@ TEST_F(BridgeCommands, SelectionsThatDoNotFitAreRefusedWithoutAStep)
         if (!neighbour && face->normal.x > -0.1f && face->normal.x < 0.1f)
             neighbour = face;
     selectIn(kFaceMode, { side, neighbour });
-    run(kBridge);
+    run(Command::Bridge);
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_EQ(describe(*box), cube);
 }

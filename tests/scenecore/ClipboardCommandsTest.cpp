@@ -1,6 +1,7 @@
 // Copy, Paste and Duplicate through the dispatcher: what each copied kind
 // pastes as, the entries that no longer exist, and the undo step.
 #include "core/Face.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kCopy = 0;
-constexpr int kPaste = 1;
-constexpr int kDuplicate = 62;
 constexpr const char* kNothingToPaste = "There is nothing copied to the clipboard to paste";
 
 using ClipboardCommands = CommandSceneTest;
@@ -34,9 +32,9 @@ TEST_F(ClipboardCommands, PastedFacesMakeOneUnselectedObjectThatKeepsItsUvsAndUn
     for (int i = 0; i < top->corners.count; ++i)
         top->corners[i].u = 0.1f * static_cast<float>(i + 1);
     selectIn(kFaceMode, { top, side });
-    run(kCopy);
+    run(Command::Copy);
     const int stepsBefore = edits.undoCount();
-    run(kPaste);
+    run(Command::Paste);
     ASSERT_EQ(shapes().count, 2);
     Shape* pasted = shapes()[1];
     EXPECT_EQ(pasted->faces.count, 2);
@@ -47,7 +45,7 @@ TEST_F(ClipboardCommands, PastedFacesMakeOneUnselectedObjectThatKeepsItsUvsAndUn
     EXPECT_EQ(selection.selectionMode(), kObjectMode);
     EXPECT_TRUE(selection.selectedObjects().isEmpty());
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes().count, 1);
 }
 
@@ -55,16 +53,16 @@ TEST_F(ClipboardCommands, EdgesAndVerticesPasteAsLooseElements)
 {
     Shape* source = cube();
     selectIn(kEdgeMode, { source->edges[0], source->edges[1] });
-    run(kCopy);
-    run(kPaste);
+    run(Command::Copy);
+    run(Command::Paste);
     Shape* edges = shapes()[1];
     EXPECT_EQ(edges->edges.count, 2);
     EXPECT_EQ(edges->faces.count, 0);
     EXPECT_GE(edges->vertices.count, 3);
 
     selectIn(kVertexMode, { source->vertices[0], source->vertices[5], source->vertices[6] });
-    run(kCopy);
-    run(kPaste);
+    run(Command::Copy);
+    run(Command::Paste);
     Shape* points = shapes()[2];
     EXPECT_EQ(points->vertices.count, 3);
     EXPECT_EQ(points->edges.count, 0);
@@ -74,12 +72,12 @@ TEST_F(ClipboardCommands, EdgesAndVerticesPasteAsLooseElements)
 TEST_F(ClipboardCommands, PastedObjectsAreSelectedInsteadOfTheirSources)
 {
     Shape* first = cube();
-    run(105);
+    run(Command::Sphere);
     Shape* sphere = shapes()[1];
     selection.clearSelection();
     selectIn(kObjectMode, { first, sphere });
-    run(kCopy);
-    run(kPaste);
+    run(Command::Copy);
+    run(Command::Paste);
     ASSERT_EQ(shapes().count, 4);
     EXPECT_FALSE(first->isSelected());
     EXPECT_FALSE(sphere->isSelected());
@@ -108,24 +106,24 @@ TEST_F(ClipboardCommands, NothingLiveToPasteIsRefused)
             selection.setSelectionMode(kMultiMode);
         else
             selectIn(kFaceMode, { source->faces[0], source->faces[1] });
-        run(kCopy);
+        run(Command::Copy);
         if (c.deleteFaces) {
             Array<Face*> both;
             both.append(source->faces[0]);
             both.append(source->faces[1]);
             source->deleteFaces(both);
             // A new face may reuse a recycled one's storage.
-            run(108);
+            run(Command::Cube);
         }
         if (c.removeObject) {
             Array<Shape*> one;
             one.append(source);
             objects.removeShapes(one, true);
-            run(108);
+            run(Command::Cube);
         }
         const int count = shapes().count;
         const int stepsBefore = edits.undoCount();
-        run(kPaste);
+        run(Command::Paste);
         EXPECT_EQ(lastMessage(), kNothingToPaste);
         EXPECT_EQ(shapes().count, count);
         EXPECT_EQ(edits.undoCount(), stepsBefore);
@@ -137,14 +135,14 @@ TEST_F(ClipboardCommands, DuplicateCopiesAndPastesAndRefusesAnEmptySelection)
 {
     Shape* source = cube();
     selectIn(kFaceMode, { source->faces[2] });
-    run(kDuplicate);
+    run(Command::Duplicate);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(shapes()[1]->faces.count, 1);
 
     selection.clearSelection();
-    run(kDuplicate);
+    run(Command::Duplicate);
     EXPECT_EQ(lastMessage(), "You must select vertices, edges, faces, or objects to duplicate");
     EXPECT_EQ(shapes().count, 2);
-    run(kPaste);
+    run(Command::Paste);
     EXPECT_EQ(shapes().count, 3) << "the refusal leaves the clipboard as it was";
 }

@@ -1,5 +1,6 @@
 // Combine Objects through the dispatcher: the merge into the first selected
 // object, its one undo step, its refusal and the objects it leaves out.
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -22,27 +23,27 @@ class CombineObjects : public CommandSceneTest { };
 
 TEST_F(CombineObjects, MergesIntoTheFirstSelectedAndUndoesInOneStep)
 {
-    run(108);
-    run(105);
-    run(108);
+    run(Command::Cube);
+    run(Command::Sphere);
+    run(Command::Cube);
     Shape* cube = shapes()[0];
     Shape* sphere = shapes()[1];
     Shape* second = shapes()[2];
     const int sphereVertices = sphere->vertices.count;
     selectInOrder({ sphere, cube, second });
     const int stepsBefore = edits.undoCount();
-    run(70);
+    run(Command::CombineObjects);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0], sphere);
     EXPECT_EQ(sphere->vertices.count, sphereVertices + 16);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
 
-    run(68);
+    run(Command::Undo);
     ASSERT_EQ(shapes().count, 3);
     EXPECT_EQ(sphere->vertices.count, sphereVertices);
     EXPECT_EQ(cube->vertices.count, 8);
     EXPECT_EQ(second->faces.count, 6);
-    run(69);
+    run(Command::Redo);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(sphere->vertices.count, sphereVertices + 16);
 }
@@ -51,16 +52,16 @@ TEST_F(CombineObjects, MergesIntoTheFirstSelectedAndUndoesInOneStep)
 // object after them changed place.
 TEST_F(CombineObjects, UndoPutsTheMergedObjectsBackInTheirPlaces)
 {
-    run(108);
-    run(105);
-    run(108);
+    run(Command::Cube);
+    run(Command::Sphere);
+    run(Command::Cube);
     const Array<Shape*> before = shapes();
     const Array<Shape*> everyBefore = objects.allShapesList();
     selectInOrder({ before[2], before[0] });
-    run(73);
+    run(Command::Merge);
     ASSERT_EQ(shapes().count, 2);
 
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(std::vector<Shape*>(shapes().begin(), shapes().end()),
         std::vector<Shape*>(before.begin(), before.end()));
     EXPECT_EQ(std::vector<Shape*>(objects.allShapesList().begin(), objects.allShapesList().end()),
@@ -69,9 +70,9 @@ TEST_F(CombineObjects, UndoPutsTheMergedObjectsBackInTheirPlaces)
 
 TEST_F(CombineObjects, OneSelectedObjectIsRefused)
 {
-    run(108);
+    run(Command::Cube);
     const int stepsBefore = edits.undoCount();
-    run(70);
+    run(Command::CombineObjects);
     EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_EQ(shapes().count, 1);
@@ -84,16 +85,16 @@ TEST_F(CombineObjects, LightsAndInstancesStayOutThroughUndoAndRedo)
 {
     Shape* first = cube();
     selectInOrder({ first });
-    run(3);
+    run(Command::Instance);
     Shape* instance = shapes()[shapes().count - 1];
     ASSERT_EQ(instance->shapeKind(), kInstanceKind);
-    run(192);
+    run(Command::AddLight);
     Shape* light = objects.lights()[objects.lights().count - 1];
     const int lightVertices = light->vertices.count;
     Shape* second = cube();
     const int objectsBefore = shapes().count;
     selectInOrder({ first, instance, light, second });
-    run(70);
+    run(Command::CombineObjects);
     EXPECT_EQ(shapes().count, objectsBefore - 1);
     EXPECT_FALSE(shapes().contains(second));
     EXPECT_EQ(first->vertices.count, 16);
@@ -101,10 +102,10 @@ TEST_F(CombineObjects, LightsAndInstancesStayOutThroughUndoAndRedo)
     EXPECT_EQ(light->vertices.count, lightVertices);
 
     while (edits.undoCount() > 0)
-        run(68);
+        run(Command::Undo);
     EXPECT_EQ(first->vertices.count, 8);
     while (edits.redoCount() > 0)
-        run(69);
+        run(Command::Redo);
     EXPECT_EQ(shapes().count, objectsBefore - 1);
     EXPECT_EQ(first->vertices.count, 16);
     EXPECT_EQ(light->vertices.count, lightVertices);
@@ -112,18 +113,18 @@ TEST_F(CombineObjects, LightsAndInstancesStayOutThroughUndoAndRedo)
 
 TEST_F(CombineObjects, MergeOfALightAndOneMeshIsRefused)
 {
-    run(192);
+    run(Command::AddLight);
     Shape* box = cube();
-    run(14);
+    run(Command::SelectAll);
     const int stepsBefore = edits.undoCount();
-    run(73);
+    run(Command::Merge);
     EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_EQ(box->vertices.count, 8);
     while (edits.undoCount() > 0)
-        run(68);
+        run(Command::Undo);
     while (edits.redoCount() > 0)
-        run(69);
+        run(Command::Redo);
     EXPECT_EQ(box->vertices.count, 8);
 }
 
@@ -135,9 +136,9 @@ TEST_F(CombineObjects, UvProxiesAreNotCombined)
     cube();
     controller.commandManager().updateUvProxies(true);
     objects.setSpace(SceneObjectManager::kUvSpace);
-    run(14);
+    run(Command::SelectAll);
     const int stepsBefore = edits.undoCount();
-    run(70);
+    run(Command::CombineObjects);
     const int proxies = objects.uvProxies().count;
     objects.setSpace(SceneObjectManager::k3DSpace);
     EXPECT_EQ(proxies, 2);

@@ -1,3 +1,4 @@
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 
 #include "scenecore/SceneController.h"
@@ -23,15 +24,16 @@ protected:
     ControllerWindow& window = scene.window;
     SceneCommandManager& commands = controller.commandManager();
 
-    // Through the controller, which records nested runs and the outer one alike.
+    // Through the window, so that nested runs and the outer one are recorded alike.
     void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
+    void run(Command command, int phase = 0) { run(commandNumber(command), phase); }
 };
 
 } // namespace
 
 TEST_F(Dispatcher, IdsWithoutANameAndBeyondTheRangesDoNothingAtAll)
 {
-    run(35);
+    run(Command::ObjectSelectionMode);
     window.statusMessages.clear();
     window.helpTexts.clear();
     for (int id : { 9000, 100147, 300000 }) {
@@ -67,23 +69,23 @@ TEST_F(Dispatcher, OddIdsTakeOnlyTheCommonStepsAndNeverCrash)
 TEST_F(Dispatcher, ACommandRefusedInUvSpaceIsStillEchoedAndRepeated)
 {
     controller.objectManager().setSpace(SceneObjectManager::kUvSpace);
-    run(108);
+    run(Command::Cube);
     EXPECT_EQ(
         window.statusMessages, (std::vector<std::string> { "Cube", "You cannot perform that operation in UV space" }));
     EXPECT_EQ(commands.repeatCommand(), 108);
     EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
     // Commands allowed in UV space run.
     window.statusMessages.clear();
-    run(34);
+    run(Command::FaceSelectionMode);
     EXPECT_EQ(window.statusMessages, (std::vector<std::string> { "Face Selection Mode" }));
 }
 
 TEST_F(Dispatcher, RepeatAfterUndoRepeatsTheCommandBeforeIt)
 {
     scene.addCube();
-    run(34);
-    run(68);
-    run(181);
+    run(Command::FaceSelectionMode);
+    run(Command::Undo);
+    run(Command::Repeat);
     EXPECT_EQ(scene.controller->runs(), (Runs { { 34, 0 }, { 68, 0 }, { 181, 0 }, { 34, 0 } }));
     EXPECT_EQ(commands.repeatCommand(), 34);
     // Repeat, Undo, Redo and "No Function" are never the command Repeat runs.
@@ -95,7 +97,7 @@ TEST_F(Dispatcher, RepeatAfterUndoRepeatsTheCommandBeforeIt)
 
 TEST_F(Dispatcher, RepeatBeforeAnyCommandRunsNothing)
 {
-    run(181);
+    run(Command::Repeat);
     EXPECT_EQ(scene.controller->runs(), (Runs { { 181, 0 } }));
 }
 
@@ -107,17 +109,17 @@ TEST_F(Dispatcher, HeldDisplayTogglesRunOnceMoreAtTheReleaseAndOtherReleasesRunN
         EXPECT_EQ(scene.controller->runs(), (Runs { { id, 3 }, { id, 0 } })) << id;
     }
     scene.controller->commands.clear();
-    run(92, 4);
-    run(34, 3);
+    run(Command::SingleViewLayout, 4);
+    run(Command::FaceSelectionMode, 3);
     EXPECT_EQ(scene.controller->runs(), (Runs { { 92, 4 }, { 34, 3 } }));
     EXPECT_EQ(controller.selectionManager().selectionMode(), kObjectMode);
 }
 
 TEST_F(Dispatcher, TheFirstRepeatOfAPrimitiveOpensItsOptions)
 {
-    run(108, 2);
-    run(105, 2);
-    run(34, 2);
+    run(Command::Cube, 2);
+    run(Command::Sphere, 2);
+    run(Command::FaceSelectionMode, 2);
     EXPECT_EQ(scene.controller->runs(), (Runs { { 108, 2 }, { 164, 0 }, { 105, 2 }, { 166, 0 }, { 34, 2 } }));
     EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
 }
@@ -125,14 +127,14 @@ TEST_F(Dispatcher, TheFirstRepeatOfAPrimitiveOpensItsOptions)
 TEST_F(Dispatcher, SelectionModeCommandsRecordTheSelectionFirst)
 {
     scene.addCube();
-    run(34);
-    run(33);
-    run(246);
+    run(Command::FaceSelectionMode);
+    run(Command::EdgeSelectionMode);
+    run(Command::MultiSelectionMode);
     EXPECT_EQ(controller.selectionManager().selectionMode(), kMultiMode);
     EXPECT_EQ(commands.selectionHistory().undoCount(), 3);
     EXPECT_EQ(commands.editHistory().undoCount(), 0);
-    run(233);
+    run(Command::UndoSelection);
     EXPECT_EQ(controller.selectionManager().selectionMode(), kEdgeMode);
-    run(234);
+    run(Command::RedoSelection);
     EXPECT_EQ(controller.selectionManager().selectionMode(), kMultiMode);
 }

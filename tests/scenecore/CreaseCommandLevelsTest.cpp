@@ -5,6 +5,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/InnerShape.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kCreaseEdges = 63;
-constexpr int kUncreaseEdges = 64;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
 
 struct DrawnArrays {
     std::vector<float> positions;
@@ -56,18 +52,18 @@ TEST_P(CreaseCommandLevels, DrawnArraysFollowTheRebuiltLevel)
     const Array<FaceCorner>& loop = box->faces[0]->corners;
     selectIn(kEdgeMode, { loop[0].edge, loop[1].edge, loop[2].edge, loop[3].edge });
 
-    run(kCreaseEdges);
+    run(Command::CreaseEdges);
     EXPECT_EQ(box->currentLevel(), shown);
     EXPECT_EQ(box->topLevel(), 2);
     const DrawnArrays creased = arraysOf(*box);
     EXPECT_NE(creased.positions, smooth.positions);
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(arraysOf(*box).positions, smooth.positions);
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(arraysOf(*box).positions, creased.positions);
 
-    run(kUncreaseEdges);
+    run(Command::UncreaseEdges);
     const DrawnArrays back = arraysOf(*box);
     EXPECT_EQ(back.positions, smooth.positions);
     EXPECT_EQ(back.normals, smooth.normals);

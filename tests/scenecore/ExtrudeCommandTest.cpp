@@ -3,6 +3,8 @@
 // to their copies, one undo step, and the refusal.
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -14,17 +16,12 @@
 
 namespace {
 
-constexpr int kExtrude = 37;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kExtrudeOptions = 218;
-
 class ExtrudeCommand : public CommandSceneTest {
 protected:
     void setOptions(float amount, bool together)
     {
-        *application.prefFloatAddress(kExtrudeOptions, "Default Amount") = amount;
-        *application.prefBoolAddress(kExtrudeOptions, "Keep Faces Together") = together;
+        *application.prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = amount;
+        *application.prefBoolAddress(SettingsGroup::Extrude, "Keep Faces Together") = together;
     }
     SceneToolManager& tools() { return controller.toolManager(); }
 };
@@ -41,7 +38,7 @@ TEST_F(ExtrudeCommand, AFaceIsPushedOutByTheDefaultAmountAndOneUndoTakesItBack)
     selectIn(kFaceMode, { face });
     const int steps = edits.undoCount();
 
-    run(kExtrude);
+    run(Command::Extrude);
 
     EXPECT_EQ(box->faces.count, 10);
     EXPECT_EQ(box->vertices.count, 12);
@@ -55,13 +52,13 @@ TEST_F(ExtrudeCommand, AFaceIsPushedOutByTheDefaultAmountAndOneUndoTakesItBack)
     EXPECT_POINT_NEAR(*tools().manipulationContext().origin(), centre, 1e-5f)
         << "the handle sits where the extrusion began";
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(box->vertices.count, 8);
     EXPECT_TRUE(mesh_invariants::holds(*box));
     EXPECT_POINT_NEAR(face->centroid(), centre, 1e-5f);
 
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(box->faces.count, 10);
     EXPECT_POINT_NEAR(face->centroid(), centre.plus(normal.scaled(0.5f)), 1e-5f);
 }
@@ -74,7 +71,7 @@ TEST_F(ExtrudeCommand, WithoutKeepingFacesTogetherEachFaceGetsItsOwnWallsAndZero
     Face* b = box->faces[2];
     const Point3D centre = a->centroid();
     selectIn(kFaceMode, { a, b });
-    run(kExtrude);
+    run(Command::Extrude);
     EXPECT_EQ(box->faces.count, 14);
     EXPECT_TRUE(mesh_invariants::holds(*box));
     EXPECT_POINT_NEAR(a->centroid(), centre, 1e-6f);
@@ -86,7 +83,7 @@ TEST_F(ExtrudeCommand, EdgesHandTheirSelectionToTheirCopies)
     Shape* box = cube();
     Edge* edge = box->edges[0];
     selectIn(kEdgeMode, { edge });
-    run(kExtrude);
+    run(Command::Extrude);
     EXPECT_EQ(box->faces.count, 7);
     EXPECT_EQ(box->edges.count, 15);
     ASSERT_EQ(selection.selectedEdges().count, 1);
@@ -94,7 +91,7 @@ TEST_F(ExtrudeCommand, EdgesHandTheirSelectionToTheirCopies)
     EXPECT_NE(copy, edge);
     EXPECT_FALSE(edge->isSelected());
     EXPECT_POINT_NEAR(*copy->vertex1, *edge->vertex1, 1e-6f);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(box->edges.count, 12);
 }
@@ -105,7 +102,7 @@ TEST_F(ExtrudeCommand, NothingSelectedIsRefused)
     selection.setSelectionMode(kFaceMode);
     selection.clearSelection();
     const int steps = edits.undoCount();
-    run(kExtrude);
+    run(Command::Extrude);
     EXPECT_EQ(lastMessage(), "You must select edges or faces to perform an extrude");
     EXPECT_EQ(edits.undoCount(), steps);
 }
@@ -116,8 +113,8 @@ TEST_F(ExtrudeCommand, UndoAndRedoAtLevelTwoLeaveTheLevelsAFreshBuildWouldGive)
     box->setLevel(2);
     setOptions(0.5f, true);
     selectIn(kFaceMode, { box->faces[2] });
-    run(kExtrude);
-    for (int command : { kUndo, kRedo, kUndo }) {
+    run(Command::Extrude);
+    for (int command : { commandNumber(Command::Undo), commandNumber(Command::Redo), commandNumber(Command::Undo) }) {
         run(command);
         ASSERT_EQ(box->currentLevel(), 2) << command;
         std::vector<std::vector<std::array<long, 3>>> levels;

@@ -1,3 +1,5 @@
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -15,20 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNewScene = 95;
-constexpr int kOpenScene = 96;
-constexpr int kSaveScene = 97;
-constexpr int kSaveSceneAs = 98;
-constexpr int kLoadIntoScene = 99;
-constexpr int kSaveSelected = 101;
-constexpr int kRevertToAutosaved = 122;
-constexpr int kSaveIncremental = 272;
-constexpr int kExportScene = 303;
-constexpr int kCube = 108;
-
 class FileCommands : public ::testing::Test {
 protected:
     void run(int id) { scene.controller->runCommand(id, String(), 0, 0, 0); }
+    void run(Command command) { run(commandNumber(command)); }
     SceneApplicationManager& application() { return scene.controller->applicationManager(); }
     SceneObjectManager& objects() { return scene.controller->objectManager(); }
     bool modified() { return scene.controller->commandManager().editHistory().isModified(); }
@@ -40,9 +32,9 @@ protected:
     // A modified scene with one cube, saved as name in the folder.
     void saveCube(const std::string& name)
     {
-        run(kCube);
+        run(Command::Cube);
         window().savePaths.push_back(file(name));
-        run(kSaveSceneAs);
+        run(Command::SaveSceneAs);
     }
     std::string autosave(int n)
     {
@@ -56,8 +48,8 @@ protected:
 
 TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
 {
-    run(kCube);
-    run(kSaveScene);
+    run(Command::Cube);
+    run(Command::SaveScene);
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
     EXPECT_EQ(window().dialogStarts[0], "Scene");
@@ -66,21 +58,21 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     EXPECT_EQ(window().title, "*");
 
     window().savePaths.push_back(file("chair.vnb"));
-    run(kSaveScene);
+    run(Command::SaveScene);
     EXPECT_FALSE(modified());
     EXPECT_EQ(window().title, "chair.vnb");
     EXPECT_EQ(lastStatus(), "File saved to " + file("chair.vnb"));
     EXPECT_EQ(readWholeFile(file("chair.vnb")).substr(0, 4), "HEAD");
 
     // A named scene saves silently into its file; the dialog starts there.
-    run(kCube);
+    run(Command::Cube);
     const size_t statuses = window().statusMessages.size();
-    run(kSaveScene);
+    run(Command::SaveScene);
     EXPECT_FALSE(modified());
     EXPECT_EQ(window().title, "chair.vnb");
     EXPECT_EQ(window().statusMessages.size(), statuses + 1) << "only the command's name is echoed";
     window().savePaths.push_back(file("other.vnb"));
-    run(kSaveSceneAs);
+    run(Command::SaveSceneAs);
     EXPECT_EQ(window().dialogStarts.back(), file("Scene"));
 }
 
@@ -88,15 +80,15 @@ TEST_F(FileCommands, RecentFilesHoldEachPathOnceNewestFirstAndExportLeavesThemAl
 {
     saveCube("a.vnb");
     window().savePaths.push_back(file("b.vnb"));
-    run(kSaveSceneAs);
+    run(Command::SaveSceneAs);
     window().savePaths.push_back(file("a.vnb"));
-    run(kSaveSceneAs);
+    run(Command::SaveSceneAs);
     ASSERT_EQ(application().recentFiles().count, 2);
     EXPECT_EQ(recent(0), file("a.vnb"));
     EXPECT_EQ(recent(1), file("b.vnb"));
 
     window().savePaths.push_back(file("exported.vnb"));
-    run(kExportScene);
+    run(Command::ExportScene);
     EXPECT_EQ(window().dialogTitles.back(), "Export Scene");
     EXPECT_TRUE(fs::exists(file("exported.vnb")));
     EXPECT_EQ(application().fileName().c_str(), file("a.vnb"));
@@ -108,9 +100,9 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
 {
     saveCube("scene.vnb");
     const std::string previous = readWholeFile(file("scene.vnb"));
-    run(kCube);
+    run(Command::Cube);
     // Ten autosaves of the scene as it was, and the next one due.
-    *application().prefIntAddress(113, "Minutes To Autosave") = 15;
+    *application().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15;
     fs::remove_all(application().autosaveFolder().c_str());
     fs::create_directories(application().autosaveFolder().c_str());
     for (int n = 0; n < 10; ++n)
@@ -123,7 +115,7 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
         FileSizeLimit limit(100);
         ASSERT_TRUE(limit.active);
         window().savePaths.push_back(file("scene.vnb"));
-        run(kSaveScene);
+        run(Command::SaveScene);
     }
     EXPECT_EQ(readWholeFile(file("scene.vnb")), previous);
     EXPECT_EQ(lastStatus().rfind("Autosave failed", 0), 0u) << lastStatus();
@@ -139,7 +131,7 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     // A folder that cannot take the file.
     writeWholeFile(file("not-a-folder"), "x");
     window().savePaths.push_back(file("not-a-folder/scene.vnb"));
-    run(kSaveSceneAs);
+    run(Command::SaveSceneAs);
     EXPECT_EQ(window().questions.back(),
         "Could not save " + file("not-a-folder/scene.vnb") + ". The file on disk was left as it was.");
     EXPECT_EQ(application().recentFiles().count, 1);
@@ -148,16 +140,16 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
 TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
 {
     saveCube("one.vnb");
-    run(kCube);
+    run(Command::Cube);
     ASSERT_EQ(objects().shapes3D().count, 2);
     window().answers.push_back(kAnswerCancel);
-    run(kNewScene);
+    run(Command::NewScene);
     EXPECT_EQ(window().questions.back(), "Save current file?");
     EXPECT_EQ(objects().shapes3D().count, 2) << "Cancel changes nothing";
 
     window().answers.push_back(kAnswerNo);
     window().openPaths.push_back(file("one.vnb"));
-    run(kOpenScene);
+    run(Command::OpenScene);
     EXPECT_EQ(window().dialogTitles.back(), "Open Scene");
     EXPECT_EQ(window().dialogTypes.back(), "vnb");
     EXPECT_EQ(objects().shapes3D().count, 1);
@@ -166,12 +158,12 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     EXPECT_EQ(lastStatus(), "File loaded successfully.");
 
     window().openPaths.push_back(file("one.vnb"));
-    run(kLoadIntoScene);
+    run(Command::LoadIntoScene);
     EXPECT_EQ(objects().shapes3D().count, 2);
     EXPECT_EQ(window().title, "one.vnb") << "the file loaded into the scene does not become its file";
 
     window().answers.push_back(kAnswerNo);
-    run(kNewScene);
+    run(Command::NewScene);
     EXPECT_TRUE(objects().shapes3D().isEmpty());
     EXPECT_EQ(window().title, "");
 }
@@ -183,7 +175,7 @@ TEST_F(FileCommands, AFailedOpenLeavesAnEmptySceneWithoutAFileNameAndSaysWhy)
     saveCube("good.vnb");
     writeWholeFile(file("broken.vnb"), "not a scene");
     window().openPaths.push_back(file("broken.vnb"));
-    run(kOpenScene);
+    run(Command::OpenScene);
     EXPECT_TRUE(objects().shapes3D().isEmpty());
     EXPECT_EQ(application().fileName().c_str(), std::string());
     EXPECT_EQ(window().title, "");
@@ -192,19 +184,19 @@ TEST_F(FileCommands, AFailedOpenLeavesAnEmptySceneWithoutAFileNameAndSaysWhy)
         << window().questions.back();
 
     const std::string good = readWholeFile(file("good.vnb"));
-    run(kSaveScene);
+    run(Command::SaveScene);
     EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
     EXPECT_EQ(readWholeFile(file("good.vnb")), good);
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
 {
-    run(kSaveSelected);
+    run(Command::SaveSelectedObjects);
     EXPECT_EQ(lastStatus(), "At least one object must be selected to save selection.");
     EXPECT_TRUE(window().dialogTitles.empty());
-    run(kCube);
+    run(Command::Cube);
     window().savePaths.push_back(file("part.vnb"));
-    run(kSaveSelected);
+    run(Command::SaveSelectedObjects);
     EXPECT_EQ(window().dialogTitles.back(), "Export Scene");
     EXPECT_TRUE(fs::exists(file("part.vnb")));
     EXPECT_EQ(window().title, "*");
@@ -234,42 +226,42 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
 {
     saveCube("chair7.vnb");
     writeWholeFile(file("chair008.vnb"), "taken");
-    run(kCube);
-    run(kSaveIncremental);
+    run(Command::Cube);
+    run(Command::SaveIncremental);
     EXPECT_EQ(application().fileName().c_str(), file("chair009.vnb"));
     EXPECT_EQ(readWholeFile(file("chair008.vnb")), "taken");
     EXPECT_FALSE(modified());
     EXPECT_EQ(recent(0), file("chair009.vnb"));
     EXPECT_EQ(application().recentFiles().count, 1) << "the old name leaves the list";
 
-    *application().prefIntAddress(273, "Max Index (0 to disable)") = 9;
-    *application().prefIntAddress(273, "Number Padding") = 1;
+    *application().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)") = 9;
+    *application().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Number Padding") = 1;
     for (int n = 1; n <= 9; ++n)
         writeWholeFile(file("chair" + std::to_string(n) + ".vnb"), "taken");
-    run(kSaveIncremental);
+    run(Command::SaveIncremental);
     EXPECT_EQ(window().questions.back(), "Could not find a free numbered name for " + file("chair009.vnb") + ".");
     EXPECT_EQ(application().fileName().c_str(), file("chair009.vnb"));
 }
 
 class Autosave : public FileCommands {
 protected:
-    void SetUp() override { *application().prefIntAddress(113, "Minutes To Autosave") = 15; }
+    void SetUp() override { *application().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15; }
 };
 
 TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
 {
     fs::remove_all(application().autosaveFolder().c_str());
-    run(kCube);
+    run(Command::Cube);
     secondsSinceLastAutosave(890);
-    run(kCube);
+    run(Command::Cube);
     EXPECT_FALSE(fs::exists(autosave(0)));
     secondsSinceLastAutosave(910);
-    run(kCube);
+    run(Command::Cube);
     ASSERT_TRUE(fs::exists(autosave(0))) << "the folder is made when missing";
     EXPECT_EQ(lastStatus(), "Autosaved");
     EXPECT_TRUE(modified()) << "the scene's own state stays";
     EXPECT_EQ(window().title, "*");
-    run(kCube);
+    run(Command::Cube);
     EXPECT_FALSE(fs::exists(autosave(1))) << "the next one waits a whole interval";
 }
 
@@ -282,14 +274,14 @@ TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
         FileSizeLimit limit(100);
         ASSERT_TRUE(limit.active);
         secondsSinceLastAutosave(1000);
-        run(kCube);
+        run(Command::Cube);
     }
     EXPECT_EQ(lastStatus().rfind("Autosave failed", 0), 0u) << lastStatus();
     for (int n = 0; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n)) << "a failed autosave moves nothing";
 
     secondsSinceLastAutosave(1000);
-    run(kCube);
+    run(Command::Cube);
     EXPECT_EQ(readWholeFile(autosave(0)).substr(0, 4), "HEAD");
     for (int n = 1; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n - 1));
@@ -298,14 +290,14 @@ TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
 
 TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
 {
-    run(kRevertToAutosaved);
+    run(Command::RevertToAutosaved);
     EXPECT_EQ(lastStatus(), "No autosaves found - check the Autosaves folder in your install directory");
-    run(kCube);
+    run(Command::Cube);
     secondsSinceLastAutosave(1000);
-    run(kCube);
+    run(Command::Cube);
     ASSERT_TRUE(fs::exists(autosave(0)));
     window().answers.push_back(kAnswerNo);
-    run(kRevertToAutosaved);
+    run(Command::RevertToAutosaved);
     EXPECT_EQ(objects().shapes3D().count, 2);
     EXPECT_EQ(application().fileName().c_str(), std::string());
     EXPECT_EQ(application().recentFiles().count, 0);
@@ -316,11 +308,11 @@ TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
 {
     saveCube("first.vnb");
     window().openPaths.push_back(file("first.vnb"));
-    run(kOpenScene);
+    run(Command::OpenScene);
     EXPECT_EQ(window().dialogStarts.back(), "") << "a first dialog starts nowhere in particular";
-    run(kOpenScene);
+    run(Command::OpenScene);
     EXPECT_EQ(window().dialogStarts.back(), folder.path());
-    run(kLoadIntoScene);
+    run(Command::LoadIntoScene);
     EXPECT_EQ(window().dialogStarts.back(), "") << "each title remembers its own";
 
     // A save dialog with a default name starts at that name in the folder
@@ -402,9 +394,9 @@ TEST_F(FileCommands, TheDockLayoutFileRoundTripsAndAnEmptyOrMissingOneRestoresNo
 
 TEST_F(FileCommands, ExitClosesTheMainWindowAndTheManualOpensInTheBrowser)
 {
-    run(9);
+    run(Command::Exit);
     EXPECT_EQ(window().closes, 1);
-    run(120);
+    run(Command::OnlineManual);
     ASSERT_EQ(window().openedUrls.size(), 1u);
     EXPECT_NE(window().openedUrls[0].find("/vanto/manual_referral"), std::string::npos);
 }
@@ -415,18 +407,18 @@ TEST_F(FileCommands, RecentFileEntriesOpenTheirFileAndClearFileHistoryEmptiesThe
 {
     saveCube("a.vnb");
     window().savePaths.push_back(file("b.vnb"));
-    run(kSaveSceneAs);
-    run(kNewScene);
+    run(Command::SaveSceneAs);
+    run(Command::NewScene);
     ASSERT_EQ(objects().shapes3D().count, 0);
-    run(100013); // past the two remembered files
+    run(Command::OpenRecentFile3); // past the two remembered files
     EXPECT_EQ(objects().shapes3D().count, 0);
     EXPECT_EQ(application().fileName().c_str(), std::string());
 
-    run(100011);
+    run(Command::OpenRecentFile1);
     EXPECT_EQ(application().fileName().c_str(), file("a.vnb"));
     EXPECT_EQ(objects().shapes3D().count, 1);
     EXPECT_EQ(recent(0), file("a.vnb"));
 
-    run(100116);
+    run(Command::ClearFileHistory);
     EXPECT_EQ(application().recentFiles().count, 0);
 }

@@ -1,16 +1,13 @@
 // Groups of the selection: the commands, the scene's group list, and the
 // memberships that objects take with them when they leave the scene.
 #include "scene/Group.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "support/MeshFixtures.h"
 #include "support/SelectionScene.h"
 
 namespace {
-
-constexpr int kGroupSelection = 4;
-constexpr int kSelectAffectedGroups = 135;
-constexpr int kSelectNextGroup = 162;
 
 class Groups : public SelectionScene {
 protected:
@@ -26,7 +23,7 @@ protected:
         selection.clearSelection();
         for (int i : indices)
             select({ cube->faces[i] });
-        run(kGroupSelection);
+        run(Command::GroupSelection);
         return groups().last();
     }
 
@@ -44,12 +41,12 @@ protected:
 
 TEST_F(Groups, GroupSelectionMakesAGroupOfTheModesKind)
 {
-    run(kGroupSelection);
+    run(Command::GroupSelection);
     EXPECT_EQ(lastMessage(), "You must select vertices, edges, faces, or objects to group");
     EXPECT_TRUE(groups().isEmpty());
 
     select({ other, cube });
-    run(kGroupSelection);
+    run(Command::GroupSelection);
     ASSERT_EQ(groups().count, 1);
     EXPECT_EQ(groups()[0]->type(), kObjectGroup);
     EXPECT_EQ(asVector(groups()[0]->members), (std::vector<Geometry*> { cube, other }));
@@ -62,7 +59,7 @@ TEST_F(Groups, GroupSelectionMakesAGroupOfTheModesKind)
 
 TEST_F(Groups, SelectNextGroupStepsThroughTheGroupsOfTheModeAndWraps)
 {
-    run(kSelectNextGroup);
+    run(Command::SelectNextGroup);
     EXPECT_EQ(lastMessage(), "There are no groups in the scene to select next group");
     Group* a = groupFaces({ 0 });
     Group* b = groupFaces({ 1, 2 });
@@ -70,33 +67,33 @@ TEST_F(Groups, SelectNextGroupStepsThroughTheGroupsOfTheModeAndWraps)
     selection.setSelectionMode(kFaceMode);
     a->selectMembers();
     selection.selectionChanged(true);
-    run(kSelectNextGroup);
+    run(Command::SelectNextGroup);
     EXPECT_EQ(asVector(selection.selectedFaces()), (std::vector<Face*> { cube->faces[1], cube->faces[2] }));
     EXPECT_TRUE(b->allVisibleMembersSelected());
-    run(kSelectNextGroup);
+    run(Command::SelectNextGroup);
     EXPECT_TRUE(c->allVisibleMembersSelected());
-    run(kSelectNextGroup);
+    run(Command::SelectNextGroup);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[0] });
     // A group whose members are all hidden is passed over.
     cube->faces[1]->setFlag(kHidden);
     cube->faces[2]->setFlag(kHidden);
-    run(kSelectNextGroup);
+    run(Command::SelectNextGroup);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[3] });
 }
 
 TEST_F(Groups, AffectedGroupsCountByTheSelectionBeforeTheCommand)
 {
     select({ cube });
-    run(kSelectAffectedGroups);
+    run(Command::SelectAffectedGroups);
     EXPECT_EQ(lastMessage(), "There are no groups in the scene to select affected groups");
     groupFaces({ 0, 1 });
     groupFaces({ 1, 2 });
     groupFaces({ 2, 3 });
     selection.clearSelection();
-    run(kSelectAffectedGroups);
+    run(Command::SelectAffectedGroups);
     EXPECT_EQ(lastMessage(), "You must select vertices, edges, faces, or objects to select affected groups");
     select({ cube->faces[0] });
-    run(kSelectAffectedGroups);
+    run(Command::SelectAffectedGroups);
     EXPECT_EQ(asVector(selection.selectedFaces()), (std::vector<Face*> { cube->faces[0], cube->faces[1] }));
 }
 
@@ -118,7 +115,7 @@ TEST_F(Groups, FillingAGroupTakesTheSelectionOfTheMode)
 TEST_F(Groups, DeletingAGroupedObjectDropsItFromItsGroupsAndUndoBringsItBack)
 {
     select({ cube, other });
-    run(kGroupSelection);
+    run(Command::GroupSelection);
     Group* objectGroup = groups()[0];
     Group* faceGroup = groupFaces({ 2, 5 });
 
@@ -147,7 +144,7 @@ TEST_F(Groups, AKeyLeftByAPointMoveIsNotTakenForAMark)
 {
     selection.setSelectionMode(kVertexMode);
     select({ other->vertices[0] });
-    run(kGroupSelection);
+    run(Command::GroupSelection);
     Group* vertexGroup = groups().last();
     URaddShapes* record = new URaddShapes(objects, true);
     addShape([](Shape& s) { mesh_fixtures::buildCube(s); });
@@ -169,7 +166,7 @@ TEST_F(Groups, UndoingAnAddDropsTheMembershipsAndRedoRestoresThem)
     Shape* added = addShape([](Shape& s) { mesh_fixtures::buildCube(s); });
     controller.commandManager().recordUndo(record);
     select({ added });
-    run(kGroupSelection);
+    run(Command::GroupSelection);
     Group* group = groups().last();
 
     controller.commandManager().undo();

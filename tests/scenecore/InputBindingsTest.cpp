@@ -1,5 +1,7 @@
+#include "prefs/ViewportCodes.h"
 #include "scenecore/SceneApplicationManager.h"
 
+#include "scenecore/CommandIds.h"
 #include "support/ScriptedWindows.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +11,9 @@
 
 namespace {
 
-constexpr int kNone = 0;
-constexpr int kCtrl = 1;
-constexpr int kAlt = 2;
+constexpr int kNone = viewportCode(ViewportModifier::None);
+constexpr int kCtrl = viewportCode(ViewportModifier::Ctrl);
+constexpr int kAlt = viewportCode(ViewportModifier::Alt);
 
 class Bindings : public ::testing::Test {
 protected:
@@ -74,8 +76,8 @@ TEST_F(Bindings, MouseItemsAreBoundToTheTable)
     PrefGroup group("Mouse Settings", 217);
     manager.bindings().addMouseItems(group);
     ASSERT_EQ(group.itemCount(), InputBindings::kMouseEntryCount);
-    group.findItem("ShiftSD")->setIntValue(9013);
-    EXPECT_EQ(manager.mouseBindingCommand(6, 4), 9013);
+    group.findItem("ShiftSD")->setIntValue(commandNumber(Command::RotateView));
+    EXPECT_EQ(manager.mouseBindingCommand(6, 4), commandNumber(Command::RotateView));
     EXPECT_STREQ(group.itemAt(24)->name().c_str(), "LMMB");
 }
 

@@ -1,4 +1,6 @@
 // Instance Mirror Toggle through the dispatcher.
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -14,17 +16,17 @@ TEST(InstanceMirrorToggle, SwitchesEachSelectedObjectAboutTheChosenAxis)
     SettingsGuard guard;
     SceneFixture scene;
     SceneController& controller = *scene.controller;
-    auto run = [&](int id) { scene.controller->runCommand(id, String(), 0, 0, 0); };
+    auto run = [&](Command command) { scene.controller->runCommand(commandNumber(command), String(), 0, 0, 0); };
 
-    run(182);
+    run(Command::InstanceMirrorToggle);
     EXPECT_EQ(scene.window.statusMessages.back(), "You must select at least one object to set instance mirroring");
 
-    *controller.applicationManager().prefIntAddress(124, "Mirror From Axis") = 2;
-    run(108);
+    *controller.applicationManager().prefIntAddress(SettingsGroup::InstanceMirror, "Mirror From Axis") = 2;
+    run(Command::Cube);
     Shape* cube = controller.objectManager().shapes3D()[0];
-    run(182);
+    run(Command::InstanceMirrorToggle);
     ASSERT_NE(cube->mirrorInstance, nullptr);
     EXPECT_EQ(cube->mirrorType, 2);
-    run(182);
+    run(Command::InstanceMirrorToggle);
     EXPECT_EQ(cube->mirrorInstance, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "core/CoreSettings.h"
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -22,22 +23,6 @@
 using namespace subdivision_checks;
 
 namespace {
-
-constexpr int kDelete = 10;
-constexpr int kHide = 11;
-constexpr int kShowAll = 12;
-constexpr int kExtrude = 37;
-constexpr int kTriangulate = 46;
-constexpr int kLevelUp = 47;
-constexpr int kLevelDown = 50;
-constexpr int kCreaseEdges = 63;
-constexpr int kUncreaseEdges = 64;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kSpinEdge = 143;
-constexpr int kBreak = 223;
-constexpr int kSmooth = 243;
-constexpr int kFillHole = 245;
 
 // A sequence: its seed, the highest level a user steps up to, its length.
 struct Sequence {
@@ -130,31 +115,38 @@ protected:
             selectSome(kVertexMode, shape.vertices, 1 + pick(3), random);
             return "select vertices";
         case 4:
-            return command(kExtrude, "extrude");
+            return command(commandNumber(Command::Extrude), "extrude");
         case 5:
             // Deleting the object, or the shape down to a few faces, ends the story.
-            return shape.faces.count > 4 && selection.selectionMode() != kObjectMode ? command(kDelete, "delete")
-                                                                                     : "kept";
+            return shape.faces.count > 4 && selection.selectionMode() != kObjectMode
+                ? command(commandNumber(Command::Delete), "delete")
+                : "kept";
         case 6:
-            return command(pick(2) ? kCreaseEdges : kUncreaseEdges, "crease or uncrease");
+            return command(pick(2) ? commandNumber(Command::CreaseEdges) : commandNumber(Command::UncreaseEdges),
+                "crease or uncrease");
         case 7:
-            return command(pick(2) ? kHide : kShowAll, "hide or show all");
+            return command(
+                pick(2) ? commandNumber(Command::HideSelection) : commandNumber(Command::ShowAll), "hide or show all");
         case 8:
-            return command(kSmooth, "smooth");
+            return command(commandNumber(Command::Smooth), "smooth");
         case 9:
-            return shape.currentLevel() < GetParam().topLevel ? command(kLevelUp, "level up") : "kept";
+            return shape.currentLevel() < GetParam().topLevel ? command(commandNumber(Command::Subdivide), "level up")
+                                                              : "kept";
         case 10:
-            return command(kLevelDown, "level down");
+            return command(commandNumber(Command::Unsubdivide), "level down");
         case 11:
         case 12:
             // Undoing past the start would take the cube itself away.
-            return pick(3) && edits.undoCount() > undoFloor ? command(kUndo, "undo") : command(kRedo, "redo");
+            return pick(3) && edits.undoCount() > undoFloor ? command(commandNumber(Command::Undo), "undo")
+                                                            : command(commandNumber(Command::Redo), "redo");
         case 13:
-            return command(pick(2) ? kSmooth : kTriangulate, "smooth or triangulate");
+            return command(pick(2) ? commandNumber(Command::Smooth) : commandNumber(Command::Triangulate),
+                "smooth or triangulate");
         case 14:
-            return command(pick(2) ? kSpinEdge : kBreak, "spin edge or break");
+            return command(
+                pick(2) ? commandNumber(Command::SpinEdge) : commandNumber(Command::Break), "spin edge or break");
         default:
-            return command(kFillHole, "fill hole");
+            return command(commandNumber(Command::FillHole), "fill hole");
         }
     }
 
@@ -267,12 +259,12 @@ TEST_P(LevelCommandSequence, EveryStepKeepsTheLevelsAndUndoingAllGivesTheStartBa
         ASSERT_TRUE(levelsFollowTheBase(*box)) << "step " << step << ": " << what;
     }
     while (edits.redoCount() > 0)
-        run(kRedo);
+        run(Command::Redo);
     forgetCreases(*box);
     const Surface end = Surface::of(*box);
 
     while (edits.undoCount() > undoFloor) {
-        run(kUndo);
+        run(Command::Undo);
         ASSERT_TRUE(levelsFollowTheBase(*box)) << "undoing, " << edits.undoCount() << " left";
     }
     box->setLevel(start.shownLevel);
@@ -280,7 +272,7 @@ TEST_P(LevelCommandSequence, EveryStepKeepsTheLevelsAndUndoingAllGivesTheStartBa
     EXPECT_TRUE(sameSurface(start, Surface::of(*box))) << "after undoing everything";
 
     while (edits.redoCount() > 0) {
-        run(kRedo);
+        run(Command::Redo);
         ASSERT_TRUE(levelsFollowTheBase(*box)) << "redoing, " << edits.redoCount() << " left";
     }
     box->setLevel(end.shownLevel);

@@ -3,6 +3,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kMerge = 73;
-constexpr int kSpinEdge = 143;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
 
 class MergeSpinCommands : public CommandSceneTest {
 protected:
@@ -47,7 +43,7 @@ TEST_F(MergeSpinCommands, MergingTwoVerticesIsOneUndoStep)
     const Point3D at[2] = { *ends[0], *ends[1] };
     selectIn(kVertexMode, { ends[0], ends[1] });
     const int stepsBefore = edits.undoCount();
-    run(kMerge);
+    run(Command::Merge);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
     EXPECT_EQ(box->vertices.count, 7);
     EXPECT_EQ(box->edges.count, 11);
@@ -58,13 +54,13 @@ TEST_F(MergeSpinCommands, MergingTwoVerticesIsOneUndoStep)
     EXPECT_FALSE(box->vertices.contains(ends[1 - kept]));
     EXPECT_EQ(ends[kept]->distanceTo(at[kept]), 0);
     EXPECT_TRUE(mesh_invariants::holds(*box));
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->vertices.count, 8);
     EXPECT_EQ(box->edges.count, 12);
     for (const Face* face : box->faces)
         EXPECT_EQ(face->corners.count, 4);
     EXPECT_TRUE(mesh_invariants::holds(*box));
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(box->vertices.count, 7);
 }
 
@@ -73,11 +69,11 @@ TEST_F(MergeSpinCommands, MergeInObjectModeCombinesTheSelectedObjects)
     Shape* first = cube();
     Shape* second = cube();
     selectInOrder({ first, second });
-    run(kMerge);
+    run(Command::Merge);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0], first);
     EXPECT_EQ(first->vertices.count, 16);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(shapes().count, 2);
     EXPECT_EQ(first->vertices.count, 8);
 }
@@ -95,12 +91,12 @@ TEST_F(MergeSpinCommands, MergeCollapsesEachSelectedEdgeOrFaceIntoOneVertexAndUn
             selectIn(kEdgeMode, { box->edges[0] });
         else
             selectIn(kFaceMode, { box->faces[0] });
-        run(kMerge);
+        run(Command::Merge);
         EXPECT_EQ(edits.undoCount(), stepsBefore + 1) << c.mode;
         EXPECT_EQ(box->vertices.count, c.vertices) << c.mode;
         EXPECT_EQ(box->faces.count, c.faces) << c.mode;
         EXPECT_TRUE(mesh_invariants::holds(*box));
-        run(kUndo);
+        run(Command::Undo);
         EXPECT_EQ(box->vertices.count, 8) << c.mode;
         EXPECT_EQ(box->faces.count, 6) << c.mode;
         EXPECT_TRUE(mesh_invariants::holds(*box));
@@ -112,7 +108,6 @@ TEST_F(MergeSpinCommands, MergeCollapsesEachSelectedEdgeOrFaceIntoOneVertexAndUn
 // not otherwise change, and redo the merge's.
 TEST_F(MergeSpinCommands, UndoOfAMergeBesideHiddenFacesGivesBackTheHiddenFlags)
 {
-    constexpr int kHideUnselected = 13;
     Shape* box = cube();
     auto hiddenFlags = [box] {
         std::vector<bool> hidden;
@@ -125,16 +120,16 @@ TEST_F(MergeSpinCommands, UndoOfAMergeBesideHiddenFacesGivesBackTheHiddenFlags)
         return hidden;
     };
     selectIn(kFaceMode, { box->faces[0] });
-    run(kHideUnselected);
+    run(Command::HideUnselected);
     const std::vector<bool> before = hiddenFlags();
     ASSERT_NE(std::count(before.begin(), before.end(), true), 0);
     selectIn(kFaceMode, { box->faces[0] });
-    run(kMerge);
+    run(Command::Merge);
     ASSERT_EQ(box->faces.count, 5);
     const std::vector<bool> merged = hiddenFlags();
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(hiddenFlags(), before);
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(hiddenFlags(), merged);
 }
 
@@ -153,7 +148,7 @@ TEST_F(MergeSpinCommands, MergingAnEdgeWithSymmetryOnMergesItsMirrorAndSkipsTheG
     box->addMirrorEdges(both);
     ASSERT_EQ(both.count, 2);
     selectIn(kEdgeMode, { both[0], both[1] });
-    run(kMerge);
+    run(Command::Merge);
     EXPECT_EQ(box->vertices.count, 6);
     EXPECT_TRUE(mesh_invariants::holds(*box));
 }
@@ -163,13 +158,13 @@ TEST_F(MergeSpinCommands, MergeRefusesTooFewVertices)
     Shape* box = cube();
     const int stepsBefore = edits.undoCount();
     selectIn(kVertexMode, { box->vertices[0] });
-    run(kMerge);
+    run(Command::Merge);
     EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
     EXPECT_EQ(box->vertices.count, 8);
 
     objects.setSpace(SceneObjectManager::kUvSpace);
     selection.setSelectionMode(kFaceMode);
-    run(kMerge);
+    run(Command::Merge);
     objects.setSpace(SceneObjectManager::k3DSpace);
     EXPECT_EQ(lastMessage(), "You must select at least two UV vertices to merge UV coordinates.");
     EXPECT_EQ(edits.undoCount(), stepsBefore);
@@ -188,10 +183,10 @@ TEST_F(MergeSpinCommands, MergeInUvSpaceJoinsTheTextureCoordinatesAndUndoes)
     const std::vector<float> before = cornerUvs(*box);
     objects.setSpace(SceneObjectManager::kUvSpace);
     selectIn(kVertexMode, { a, b });
-    run(kMerge);
+    run(Command::Merge);
     const std::vector<float> merged = cornerUvs(*box);
     EXPECT_NE(merged, before);
-    run(kUndo);
+    run(Command::Undo);
     objects.setSpace(SceneObjectManager::k3DSpace);
     EXPECT_EQ(cornerUvs(*box), before);
 }
@@ -204,13 +199,13 @@ TEST_F(MergeSpinCommands, SpinEdgeTurnsTheEdgeAndUndoTurnsItBack)
     Vertex* second = edge->vertex2;
     selectIn(kEdgeMode, { edge });
     const int stepsBefore = edits.undoCount();
-    run(kSpinEdge);
+    run(Command::SpinEdge);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
     EXPECT_FALSE(edge->hasVertex(first) && edge->hasVertex(second));
     EXPECT_TRUE(mesh_invariants::holds(*box));
     for (const Face* face : box->faces)
         EXPECT_EQ(face->corners.count, 4);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_TRUE(edge->hasVertex(first) && edge->hasVertex(second));
     EXPECT_TRUE(mesh_invariants::holds(*box));
 }
@@ -221,12 +216,12 @@ TEST_F(MergeSpinCommands, SpinEdgeRefusesNoEdgeAndTwoEdgesOfOneFace)
     const int stepsBefore = edits.undoCount();
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
-    run(kSpinEdge);
+    run(Command::SpinEdge);
     EXPECT_EQ(lastMessage(), "You must select at least one edge to perform a spin edge command");
 
     Face* face = box->faces[0];
     selectIn(kEdgeMode, { face->corners[0].edge, face->corners[1].edge });
-    run(kSpinEdge);
+    run(Command::SpinEdge);
     EXPECT_EQ(lastMessage(), "Cannot Spin Edge because more than one edge per face is selected.");
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_TRUE(face->corners[0].edge->hasVertex(face->corners[0].vertex));

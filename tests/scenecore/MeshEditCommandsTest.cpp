@@ -5,6 +5,7 @@
 #include "core/Geometry.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -25,22 +26,6 @@
 
 namespace {
 
-constexpr int kDelete = 10;
-constexpr int kShell = 66;
-constexpr int kBevel = 39;
-constexpr int kBreak = 223;
-constexpr int kTriangulate = 46;
-constexpr int kCreaseEdges = 63;
-constexpr int kUncreaseEdges = 64;
-constexpr int kUnifyNormals = 75;
-constexpr int kReverseNormals = 76;
-constexpr int kFillHole = 245;
-constexpr int kSmooth = 243;
-constexpr int kFlatten = 187;
-constexpr int kSplitLoop = 45;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-
 using MeshEditCommands = CommandSceneTest;
 
 std::vector<std::array<float, 3>> positionsOf(const Shape& shape)
@@ -58,29 +43,29 @@ TEST_F(MeshEditCommands, DeletingAFaceAnEdgeOrAnObjectIsOneUndoStep)
     Shape* box = cube();
     selectIn(kFaceMode, { box->faces[2] });
     const int stepsBefore = edits.undoCount();
-    run(kDelete);
+    run(Command::Delete);
     EXPECT_EQ(box->faces.count, 5);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 6);
     for (Edge* edge : box->edges)
         EXPECT_EQ(edge->faces.count, 2);
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(box->faces.count, 5);
-    run(kUndo);
+    run(Command::Undo);
 
     // An edge goes with its two faces merged into one.
     selectIn(kEdgeMode, { box->edges[0] });
-    run(kDelete);
+    run(Command::Delete);
     EXPECT_EQ(box->faces.count, 5);
     EXPECT_EQ(box->edges.count, 11);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->edges.count, 12);
 
     selectIn(kObjectMode, { box });
-    run(kDelete);
+    run(Command::Delete);
     EXPECT_EQ(shapes().count, 0);
-    run(kUndo);
+    run(Command::Undo);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0]->faces.count, 6);
 }
@@ -96,9 +81,9 @@ TEST_F(MeshEditCommands, DeletingUnderTheShellToolLeavesNothingRemovedSelected)
             selectIn(kObjectMode, { box });
         else
             selectIn(kFaceMode, { box->faces[2] });
-        run(kShell);
+        run(Command::Shell);
         ASSERT_EQ(controller.toolManager().selectionChangeAllowed(), 0) << "the shell tool is active";
-        run(kDelete);
+        run(Command::Delete);
         EXPECT_TRUE(selectionIsLive(selection, objects));
         controller.toolManager().endTemporaryTools();
     }
@@ -113,7 +98,8 @@ TEST_F(MeshEditCommands, EditsWithoutARebuildLeaveNothingRemovedSelected)
         int command;
     };
     for (const Case& edit :
-        { Case { kObjectMode, kBevel }, Case { kFaceMode, kTriangulate }, Case { kEdgeMode, kBreak } }) {
+        { Case { kObjectMode, commandNumber(Command::Bevel) }, Case { kFaceMode, commandNumber(Command::Triangulate) },
+            Case { kEdgeMode, commandNumber(Command::Break) } }) {
         SCOPED_TRACE(edit.command);
         Shape* box = cube();
         if (edit.mode == kObjectMode)
@@ -134,37 +120,36 @@ TEST_F(MeshEditCommands, EditsWithoutARebuildLeaveNothingRemovedSelected)
 // and Redo still step under it: what a step took out may not stay listed.
 TEST_F(MeshEditCommands, UndoAndRedoUnderAHeldSelectionLeaveNothingRemovedSelected)
 {
-    constexpr int kManipulatorEditMode = 22;
-    auto stepHeld = [this](int step) {
-        run(kManipulatorEditMode);
+    auto stepHeld = [this](Command step) {
+        run(Command::ManipulatorEditModeToggle);
         EXPECT_EQ(controller.toolManager().selectionChangeAllowed(), 2) << "the edit mode holds the selection";
         run(step);
         EXPECT_TRUE(selectionIsLive(selection, objects));
-        run(kManipulatorEditMode);
+        run(Command::ManipulatorEditModeToggle);
     };
     cube();
     Shape* newest = cube();
     {
         SCOPED_TRACE("undo of a new object");
         selectIn(kObjectMode, { newest });
-        stepHeld(kUndo);
+        stepHeld(Command::Undo);
     }
     {
         SCOPED_TRACE("redo of a deletion");
-        run(kRedo);
+        run(Command::Redo);
         selectIn(kObjectMode, { newest });
-        run(kDelete);
-        run(kUndo);
+        run(Command::Delete);
+        run(Command::Undo);
         selectIn(kObjectMode, { newest });
-        stepHeld(kRedo);
+        stepHeld(Command::Redo);
     }
     {
         SCOPED_TRACE("undo of an edit that made the selected face");
         Shape* box = cube();
         selectIn(kFaceMode, { box->faces[0] });
-        run(kTriangulate);
+        run(Command::Triangulate);
         selectIn(kFaceMode, { box->faces[box->faces.count - 1] });
-        stepHeld(kUndo);
+        stepHeld(Command::Undo);
     }
 }
 
@@ -175,13 +160,13 @@ TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSil
     selection.clearSelection();
     const int stepsBefore = edits.undoCount();
     const size_t messagesBefore = window.statusMessages.size();
-    run(kDelete);
+    run(Command::Delete);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_EQ(window.statusMessages.size(), messagesBefore + 1) << "the command's name only";
 
     objects.setSpace(SceneObjectManager::kUvSpace);
-    run(kDelete);
+    run(Command::Delete);
     objects.setSpace(SceneObjectManager::k3DSpace);
     EXPECT_EQ(lastMessage(), "UV components cannot be deleted.");
     EXPECT_EQ(box->faces.count, 6);
@@ -198,16 +183,22 @@ TEST_F(MeshEditCommands, EachCommandRefusesTheWrongSelectionWithItsMessage)
         Chosen chosen;
         const char* message;
     } cases[] = {
-        { kTriangulate, kNothing, "You must select at least one object or face in order to triangulate" },
-        { kFillHole, kOneFace, "You must select at least one edge to use the fill hole command" },
-        { kCreaseEdges, kOneVertex, "You must select at least one edge to crease" },
-        { kUncreaseEdges, kOneFace, "You must select at least one edge to uncrease" },
-        { kUnifyNormals, kNothing, "You must select faces or objects to unify normals" },
-        { kReverseNormals, kNothing, "You must select faces or objects to reverse normals" },
-        { kSmooth, kNothing, "You must select shapes, faces, edges, or vertices to use the smooth command" },
-        { kFlatten, kNothing, "You must select vertices, edges, faces, or objects to use flatten" },
-        { kSplitLoop, kOneVertex, "You must select multiple edges or faces to use the split loop command" },
-        { kSplitLoop, kNothing, "You must select multiple edges or faces to use the split loop command" },
+        { commandNumber(Command::Triangulate), kNothing,
+            "You must select at least one object or face in order to triangulate" },
+        { commandNumber(Command::FillHole), kOneFace,
+            "You must select at least one edge to use the fill hole command" },
+        { commandNumber(Command::CreaseEdges), kOneVertex, "You must select at least one edge to crease" },
+        { commandNumber(Command::UncreaseEdges), kOneFace, "You must select at least one edge to uncrease" },
+        { commandNumber(Command::UnifyNormals), kNothing, "You must select faces or objects to unify normals" },
+        { commandNumber(Command::ReverseNormals), kNothing, "You must select faces or objects to reverse normals" },
+        { commandNumber(Command::Smooth), kNothing,
+            "You must select shapes, faces, edges, or vertices to use the smooth command" },
+        { commandNumber(Command::Flatten), kNothing,
+            "You must select vertices, edges, faces, or objects to use flatten" },
+        { commandNumber(Command::SplitLoop), kOneVertex,
+            "You must select multiple edges or faces to use the split loop command" },
+        { commandNumber(Command::SplitLoop), kNothing,
+            "You must select multiple edges or faces to use the split loop command" },
     };
     const auto before = positionsOf(*box);
     edits.markSaved();
@@ -231,17 +222,17 @@ TEST_F(MeshEditCommands, TriangulateTakesTheSelectedFacesOrTheWholeObject)
 {
     Shape* box = cube();
     selectIn(kFaceMode, { box->faces[0] });
-    run(kTriangulate);
+    run(Command::Triangulate);
     EXPECT_EQ(box->faces.count, 7);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 6);
 
     selectIn(kObjectMode, { box });
-    run(kTriangulate);
+    run(Command::Triangulate);
     EXPECT_EQ(box->faces.count, 12);
     for (Face* face : box->faces)
         EXPECT_EQ(face->corners.count, 3);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 6);
     for (Face* face : box->faces)
         EXPECT_EQ(face->corners.count, 4);
@@ -251,7 +242,7 @@ TEST_F(MeshEditCommands, FillHoleClosesTheHoleOfABorderEdgeAndUndoes)
 {
     Shape* box = cube();
     selectIn(kFaceMode, { box->faces[2] });
-    run(kDelete);
+    run(Command::Delete);
     ASSERT_EQ(box->faces.count, 5);
     Edge* border = nullptr;
     for (Edge* edge : box->edges)
@@ -259,11 +250,11 @@ TEST_F(MeshEditCommands, FillHoleClosesTheHoleOfABorderEdgeAndUndoes)
             border = edge;
     ASSERT_NE(border, nullptr);
     selectIn(kEdgeMode, { border });
-    run(kFillHole);
+    run(Command::FillHole);
     EXPECT_EQ(box->faces.count, 6);
     for (Edge* edge : box->edges)
         EXPECT_EQ(edge->faces.count, 2);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 5);
 }
 
@@ -274,7 +265,7 @@ TEST_F(MeshEditCommands, FillHoleInAMeshWithASlitUndoesAndRedoes)
 {
     Shape* box = cube();
     selectIn(kFaceMode, { box->faces[2] });
-    run(kDelete);
+    run(Command::Delete);
     Edge* border = nullptr;
     Edge* inner = nullptr;
     for (Edge* edge : box->edges) {
@@ -295,14 +286,14 @@ TEST_F(MeshEditCommands, FillHoleInAMeshWithASlitUndoesAndRedoes)
     const int edgesWithSlit = box->edges.count;
 
     selectIn(kEdgeMode, { border });
-    run(kFillHole);
+    run(Command::FillHole);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(box->edges.count, edgesWithSlit - 1);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(box->faces.count, 5);
     EXPECT_EQ(box->edges.count, edgesWithSlit);
     EXPECT_TRUE(mesh_invariants::holds(*box));
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_TRUE(mesh_invariants::holds(*box));
 }
@@ -317,24 +308,24 @@ TEST_F(MeshEditCommands, CreasingIsAnUndoStepThatMarksTheSceneModified)
     selectIn(kEdgeMode, { edge });
     edits.markSaved();
     const int stepsBefore = edits.undoCount();
-    run(kCreaseEdges);
+    run(Command::CreaseEdges);
     EXPECT_TRUE(edge->hasFlag(kCrease));
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
     EXPECT_TRUE(edits.isModified());
-    run(kCreaseEdges);
+    run(Command::CreaseEdges);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1) << "nothing changed";
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_FALSE(edge->hasFlag(kCrease));
     EXPECT_FALSE(edits.isModified());
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_TRUE(edge->hasFlag(kCrease));
 
     selectIn(kEdgeMode, { edge });
-    run(kUncreaseEdges);
+    run(Command::UncreaseEdges);
     EXPECT_FALSE(edge->hasFlag(kCrease));
     EXPECT_EQ(edits.undoCount(), stepsBefore + 2);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_TRUE(edge->hasFlag(kCrease));
 }
 
@@ -343,12 +334,12 @@ TEST_F(MeshEditCommands, ACreaseCommandThatChangesNothingKeepsTheRedoList)
     Shape* box = cube();
     Edge* edge = box->edges[3];
     selectIn(kEdgeMode, { edge });
-    run(kCreaseEdges);
-    run(kUndo);
+    run(Command::CreaseEdges);
+    run(Command::Undo);
     ASSERT_EQ(edits.redoCount(), 1);
-    run(kUncreaseEdges);
+    run(Command::UncreaseEdges);
     EXPECT_EQ(edits.redoCount(), 1) << "nothing changed, so nothing was taken from the user";
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_TRUE(edge->hasFlag(kCrease));
 }
 
@@ -358,20 +349,20 @@ TEST_F(MeshEditCommands, ReverseAndUnifyNormalsTurnFacesAndUndoBack)
     Face* face = box->faces[1];
     const Point3D outward = face->normal;
     selectIn(kFaceMode, { face });
-    run(kReverseNormals);
+    run(Command::ReverseNormals);
     EXPECT_LT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
 
     // One face turned over, then the whole object unified: it agrees with
     // its neighbours again.
-    run(kRedo);
+    run(Command::Redo);
     selectIn(kObjectMode, { box });
-    run(kUnifyNormals);
+    run(Command::UnifyNormals);
     EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
 
-    run(kReverseNormals);
+    run(Command::ReverseNormals);
     EXPECT_LT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_GT(face->normal.x * outward.x + face->normal.y * outward.y + face->normal.z * outward.z, 0);
 }

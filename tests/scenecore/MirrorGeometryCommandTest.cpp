@@ -2,6 +2,8 @@
 // the symmetry it switches on, its refusal, and an undo step that gives
 // back exactly the shape it started from, frame and symmetry plane included.
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -15,11 +17,6 @@
 using shape_description::describe;
 
 namespace {
-
-constexpr int kMirrorGeometry = 67;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kMirrorOptions = 177;
 
 class MirrorGeometryCommand : public CommandSceneTest {
 protected:
@@ -35,8 +32,8 @@ protected:
     }
     void setOptions(int axis, bool symmetry)
     {
-        *application.prefIntAddress(kMirrorOptions, "Mirror From Axis") = axis;
-        *application.prefBoolAddress(kMirrorOptions, "Enable Symmetry") = symmetry;
+        *application.prefIntAddress(SettingsGroup::MirrorGeometry, "Mirror From Axis") = axis;
+        *application.prefBoolAddress(SettingsGroup::MirrorGeometry, "Enable Symmetry") = symmetry;
     }
     static float highestX(const Shape& shape)
     {
@@ -60,7 +57,7 @@ TEST_F(MirrorGeometryCommand, TheOptionsChooseTheKeptHalfAndTheSymmetry)
         SCOPED_TRACE(c.axis);
         setOptions(c.axis, c.symmetry);
         Shape* box = offCentreCube();
-        run(kMirrorGeometry);
+        run(Command::MirrorGeometry);
         EXPECT_EQ(box->vertices.count, 8);
         EXPECT_EQ(box->faces.count, 6);
         EXPECT_FLOAT_EQ(highestX(*box), c.extent);
@@ -76,30 +73,30 @@ TEST_F(MirrorGeometryCommand, UndoGivesBackTheShapeExactlyAndRedoTheMirroredOne)
     Shape* box = offCentreCube();
     const std::string before = describe(*box);
     const int stepsBefore = edits.undoCount();
-    run(kMirrorGeometry);
+    run(Command::MirrorGeometry);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
     const std::string mirrored = describe(*box);
     ASSERT_NE(mirrored, before);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(describe(*box), before);
     EXPECT_FALSE(box->isSymmetryOn());
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(describe(*box), mirrored);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(describe(*box), before);
 }
 
 TEST_F(MirrorGeometryCommand, WithoutAnObjectItIsRefusedWithoutAStep)
 {
     cube();
-    run(192);
+    run(Command::AddLight);
     selectInOrder({ objects.lights()[0] });
     const int stepsBefore = edits.undoCount();
     for (bool withLight : { true, false }) {
         SCOPED_TRACE(withLight);
         if (!withLight)
             selectInOrder({});
-        run(kMirrorGeometry);
+        run(Command::MirrorGeometry);
         EXPECT_EQ(lastMessage(), "You must select at least one object to perform the mirror command");
     }
     EXPECT_EQ(edits.undoCount(), stepsBefore);

@@ -5,6 +5,7 @@
 #include "core/ObjectPool.h"
 #include "display/SceneDisplayManager.h"
 #include "scene/Light.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -39,7 +40,7 @@ TEST_F(ObjectInstancing, AnArrayPutsOneSelectedInstanceOnEveryVertexOfTheSecondO
         v->setCoordinates(v->x * 10, v->y * 10, v->z * 10);
     selectInOrder({ original, places });
 
-    run(2);
+    run(Command::Array);
     ASSERT_EQ(countOfKind(kInstanceKind), 8);
     ASSERT_EQ(selection.selectedObjects().count, 8);
     for (int i = 0; i < 8; ++i) {
@@ -53,7 +54,7 @@ TEST_F(ObjectInstancing, AnArrayPutsOneSelectedInstanceOnEveryVertexOfTheSecondO
         EXPECT_EQ(made->axisOrigin().z, place->z);
     }
     EXPECT_EQ(edits.undoCount(), 1);
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(countOfKind(kInstanceKind), 0) << "one Undo takes the whole array back";
     EXPECT_EQ(objects.allShapesList().count, 2);
 }
@@ -86,16 +87,16 @@ TEST_F(ObjectInstancing, InstancesOfTheSelectedObjectsAreSelectedAndOneUndoStep)
     Shape* a = scene.addCube();
     Shape* b = scene.addCube();
     selectInOrder({ a, b });
-    run(3);
+    run(Command::Instance);
     ASSERT_EQ(countOfKind(kInstanceKind), 2);
     ASSERT_EQ(selection.selectedObjects().count, 2);
     EXPECT_EQ(static_cast<ShapeInstance*>(selection.selectedObjects()[0])->sourceShape(), a);
     EXPECT_EQ(static_cast<ShapeInstance*>(selection.selectedObjects()[1])->sourceShape(), b);
     EXPECT_FALSE(a->isSelected());
 
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(countOfKind(kInstanceKind), 0);
-    run(69);
+    run(Command::Redo);
     EXPECT_EQ(countOfKind(kInstanceKind), 2);
 }
 
@@ -107,7 +108,7 @@ TEST_F(ObjectInstancing, DeInstantiatingPlacesACopyAndUndoBringsTheInstanceBack)
     objects.addShape(instance);
     selectInOrder({ instance });
 
-    run(85);
+    run(Command::DeInstantiateInstance);
     ASSERT_EQ(countOfKind(kInstanceKind), 0);
     ASSERT_EQ(objects.allShapesList().count, 2);
     Shape* copy = objects.allShapesList()[1];
@@ -118,11 +119,11 @@ TEST_F(ObjectInstancing, DeInstantiatingPlacesACopyAndUndoBringsTheInstanceBack)
         EXPECT_FLOAT_EQ(copy->vertices[i]->x, cube->vertices[i]->x + 5);
     EXPECT_FLOAT_EQ(copy->axisOrigin().x, 5);
 
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(objects.allShapesList().count, 2) << "the copy goes, the instance comes back";
     EXPECT_TRUE(objects.allShapesList().contains(instance));
     EXPECT_FALSE(objects.allShapesList().contains(copy));
-    run(69);
+    run(Command::Redo);
     EXPECT_FALSE(objects.allShapesList().contains(instance));
     EXPECT_TRUE(objects.allShapesList().contains(copy));
 }
@@ -136,7 +137,7 @@ TEST_F(ObjectInstancing, AMirroredInstanceBecomesAShapeWhoseFacesStillFaceOut)
     objects.addShape(instance);
     selectInOrder({ instance });
 
-    run(85);
+    run(Command::DeInstantiateInstance);
     ASSERT_EQ(objects.allShapesList().count, 2);
     Shape* copy = objects.allShapesList()[1];
     ASSERT_EQ(copy->faces.count, 6);
@@ -149,7 +150,7 @@ TEST_F(ObjectInstancing, AddLightMakesALightOfTheTypeOptionShownAndUndoable)
     coreSettings().lightType = kPointLight;
     coreSettings().showLights = false;
     scene.addCube();
-    run(192);
+    run(Command::AddLight);
     ASSERT_EQ(objects.lights().count, 1);
     const Light& light = *static_cast<const Light*>(objects.lights()[0]);
     EXPECT_EQ(light.kind, kPointLight);
@@ -160,7 +161,7 @@ TEST_F(ObjectInstancing, AddLightMakesALightOfTheTypeOptionShownAndUndoable)
     EXPECT_TRUE(coreSettings().showLights);
     EXPECT_TRUE(edits.isModified());
 
-    run(68);
+    run(Command::Undo);
     EXPECT_TRUE(objects.lights().isEmpty());
     EXPECT_EQ(objects.allShapesList().count, 1);
 }
@@ -168,8 +169,8 @@ TEST_F(ObjectInstancing, AddLightMakesALightOfTheTypeOptionShownAndUndoable)
 TEST_F(ObjectInstancing, LightOptionsApplyToTheSelectedLightsOnly)
 {
     coreSettings().lightType = kPointLight;
-    run(192);
-    run(192);
+    run(Command::AddLight);
+    run(Command::AddLight);
     Light& chosen = *static_cast<Light*>(objects.lights()[1]);
     Light& other = *static_cast<Light*>(objects.lights()[0]);
     Shape* cube = scene.addCube();
@@ -182,7 +183,7 @@ TEST_F(ObjectInstancing, LightOptionsApplyToTheSelectedLightsOnly)
         options.lightDiffuse[i] = red[i];
     options.lightSpotCutoff = 30;
     options.lightQuadraticFalloff = 0.25f;
-    run(100072);
+    run(Command::ApplyLightOptions);
 
     EXPECT_EQ(chosen.kind, kDirectionalLight);
     EXPECT_EQ(chosen.vertices.count, 2) << "a directional light has a target";
@@ -196,14 +197,14 @@ TEST_F(ObjectInstancing, LightOptionsApplyToTheSelectedLightsOnly)
 TEST_F(ObjectInstancing, MakeSceneLightsDefaultCopiesTheSceneLights)
 {
     SceneDisplayManager& display = controller.displayManager();
-    run(51);
+    run(Command::MakeSceneLightsDefault);
     ASSERT_EQ(display.defaultLights().count, 1);
     EXPECT_EQ(display.defaultLights()[0], display.builtInLight()) << "no scene lights: the built-in one alone";
 
-    run(192);
+    run(Command::AddLight);
     objects.lights()[0]->setFlag(kHidden);
-    run(192);
-    run(51);
+    run(Command::AddLight);
+    run(Command::MakeSceneLightsDefault);
     ASSERT_EQ(display.defaultLights().count, 2) << "hidden lights count too";
     for (int i = 0; i < 2; ++i) {
         EXPECT_NE(display.defaultLights()[i], objects.lights()[i]) << "copies, not the scene's lights";

@@ -1,5 +1,6 @@
 #include "scenecore/SceneApplicationManager.h"
 
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/DocumentsFolder.h"
 #include "support/ScriptedWindows.h"
 
@@ -29,27 +30,27 @@ protected:
 
 TEST_F(PreferenceStore, TypedGettersReadTheGroupsItems)
 {
-    EXPECT_EQ(manager.prefFloat(166, "Radius"), 1.0f);
-    EXPECT_EQ(manager.prefInt(166, "Sections"), 16);
-    EXPECT_EQ(manager.prefInt(166, "Axis"), 1);
-    EXPECT_STREQ(manager.prefChoiceText(166, "Axis").c_str(), "World Y");
-    EXPECT_TRUE(manager.prefBool(166, "Smooth"));
-    EXPECT_STREQ(manager.prefString(166, "Label").c_str(), "ball");
-    *manager.prefFloatAddress(166, "Radius") = 2.5f;
-    EXPECT_EQ(manager.prefFloat(166, "Radius"), 2.5f);
-    EXPECT_EQ(manager.prefIntAddress(166, "Radius"), nullptr);
-    EXPECT_NE(manager.prefBoolAddress(166, "Smooth"), nullptr);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Sphere, "Radius"), 1.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Sections"), 16);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Axis"), 1);
+    EXPECT_STREQ(manager.prefChoiceText(groupNumber(SettingsGroup::Sphere), "Axis").c_str(), "World Y");
+    EXPECT_TRUE(manager.prefBool(SettingsGroup::Sphere, "Smooth"));
+    EXPECT_STREQ(manager.prefString(SettingsGroup::Sphere, "Label").c_str(), "ball");
+    *manager.prefFloatAddress(SettingsGroup::Sphere, "Radius") = 2.5f;
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Sphere, "Radius"), 2.5f);
+    EXPECT_EQ(manager.prefIntAddress(SettingsGroup::Sphere, "Radius"), nullptr);
+    EXPECT_NE(manager.prefBoolAddress(SettingsGroup::Sphere, "Smooth"), nullptr);
 }
 
 TEST_F(PreferenceStore, MissingItemsReadAsNothing)
 {
-    EXPECT_EQ(manager.prefFloat(166, "Missing"), 0.0f);
-    EXPECT_EQ(manager.prefInt(166, "Missing"), 0);
-    EXPECT_FALSE(manager.prefBool(166, "Missing"));
-    EXPECT_TRUE(manager.prefString(166, "Missing").isEmpty());
-    EXPECT_TRUE(manager.prefChoiceText(166, "Missing").isEmpty());
-    EXPECT_EQ(manager.prefFloatAddress(166, "Missing"), nullptr);
-    EXPECT_EQ(manager.prefIntAddress(166, "Missing"), nullptr);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::Sphere, "Missing"), 0.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Missing"), 0);
+    EXPECT_FALSE(manager.prefBool(SettingsGroup::Sphere, "Missing"));
+    EXPECT_TRUE(manager.prefString(SettingsGroup::Sphere, "Missing").isEmpty());
+    EXPECT_TRUE(manager.prefChoiceText(groupNumber(SettingsGroup::Sphere), "Missing").isEmpty());
+    EXPECT_EQ(manager.prefFloatAddress(SettingsGroup::Sphere, "Missing"), nullptr);
+    EXPECT_EQ(manager.prefIntAddress(SettingsGroup::Sphere, "Missing"), nullptr);
     EXPECT_EQ(manager.preferenceGroups().count, 1);
 }
 
@@ -71,8 +72,8 @@ TEST_F(PreferenceStore, AGetterOnAMissingGroupMakesExactlyOneEmptyGroup)
 TEST_F(PreferenceStore, FindPrefItemMakesNothing)
 {
     EXPECT_EQ(manager.findPrefItem(5001, "Radius"), emptyPrefItem());
-    EXPECT_EQ(manager.findPrefItem(166, "Nothing"), nullptr);
-    EXPECT_EQ(manager.findPrefItem(166, "Radius")->floatValue(), 1.0f);
+    EXPECT_EQ(manager.findPrefItem(SettingsGroup::Sphere, "Nothing"), nullptr);
+    EXPECT_EQ(manager.findPrefItem(SettingsGroup::Sphere, "Radius")->floatValue(), 1.0f);
     EXPECT_EQ(manager.prefBoolAddress(5001, "Smooth"), nullptr);
     EXPECT_EQ(manager.preferenceGroups().count, 1);
     EXPECT_EQ(emptyPrefItem()->intValue(), 0);

@@ -3,6 +3,8 @@
 // for it, and anything done since its creation turns the change into a
 // plain option change.
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 
@@ -12,13 +14,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kCube = 108;
-constexpr int kSphere = 105;
-constexpr int kCubeOptions = 164;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kRecreateCube = 100051;
 
 float heightOf(const Shape& shape)
 {
@@ -33,7 +28,7 @@ float heightOf(const Shape& shape)
 
 class PrimitiveRecreation : public CommandSceneTest {
 protected:
-    void setCubeHeight(float height) { *application.prefFloatAddress(kCubeOptions, "Height") = height; }
+    void setCubeHeight(float height) { *application.prefFloatAddress(SettingsGroup::Cube, "Height") = height; }
 };
 
 } // namespace
@@ -45,7 +40,7 @@ TEST_F(PrimitiveRecreation, TheNewestCubeIsReplacedAndOneUndoRemovesIt)
     const int steps = edits.undoCount();
     for (float height : { 3.0f, 4.0f }) {
         setCubeHeight(height);
-        run(kRecreateCube);
+        run(Command::ApplyCube);
         ASSERT_EQ(shapes().count, 2);
         EXPECT_EQ(shapes()[0], earlier);
         EXPECT_FLOAT_EQ(heightOf(*shapes()[1]), height);
@@ -53,10 +48,10 @@ TEST_F(PrimitiveRecreation, TheNewestCubeIsReplacedAndOneUndoRemovesIt)
         EXPECT_EQ(edits.undoCount(), steps) << "one step per primitive";
         EXPECT_EQ(edits.redoCount(), 0) << "no step of a replaced cube is left";
     }
-    run(kUndo);
+    run(Command::Undo);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0], earlier);
-    run(kRedo);
+    run(Command::Redo);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_FLOAT_EQ(heightOf(*shapes()[1]), 4.0f);
 }
@@ -106,8 +101,8 @@ TEST_F(PrimitiveRecreation, EachRecreationIdRebuildsItsOwnPrimitiveFromTheChange
 
         run(c.create);
         EXPECT_EQ(shapes().last()->vertices.count, after) << "the same primitive as a fresh creation";
-        run(kUndo);
-        run(kUndo);
+        run(Command::Undo);
+        run(Command::Undo);
         EXPECT_EQ(shapes().count, count - 1);
         EXPECT_EQ(shapes().last(), earlier);
     }
@@ -119,13 +114,13 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
         const char* name;
         std::function<void()> since;
     } cases[] = {
-        { "another command", [&] { run(35); } },
+        { "another command", [&] { run(Command::ObjectSelectionMode); } },
         { "undo and redo",
             [&] {
-                run(kUndo);
-                run(kRedo);
+                run(Command::Undo);
+                run(Command::Redo);
             } },
-        { "another primitive", [&] { run(kSphere); } },
+        { "another primitive", [&] { run(Command::Sphere); } },
         { "two objects selected",
             [&] {
                 cube();
@@ -134,7 +129,7 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
         { "a repeated creation undone",
             [&] {
                 cube();
-                run(kUndo);
+                run(Command::Undo);
             } },
     };
     for (const auto& c : cases) {
@@ -146,12 +141,12 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
         const Shape* newest = shapes().last();
         const int steps = edits.undoCount();
         setCubeHeight(2);
-        run(kRecreateCube);
+        run(Command::ApplyCube);
         EXPECT_EQ(shapes().count, count);
         EXPECT_EQ(shapes().last(), newest);
         EXPECT_EQ(edits.undoCount(), steps);
-        EXPECT_EQ(application.prefFloat(kCubeOptions, "Height"), 2.0f);
-        run(kCube);
+        EXPECT_EQ(application.prefFloat(SettingsGroup::Cube, "Height"), 2.0f);
+        run(Command::Cube);
         EXPECT_FLOAT_EQ(heightOf(*shapes().last()), 2.0f) << "the next cube takes the option";
     }
 }

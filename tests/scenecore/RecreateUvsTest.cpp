@@ -2,6 +2,7 @@
 // rewrite, their refusals and their one undo step.
 #include "core/Face.h"
 #include "display/SceneDisplayManager.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -74,7 +75,7 @@ TEST_F(RecreateUvs, EachModeRewritesTheSelectedObjectInOneUndoStep)
         for (Face* face : grid->faces)
             rewritten += keepsMark(*face) ? 0 : 1;
         EXPECT_EQ(rewritten, grid->faces.count);
-        run(68);
+        run(Command::Undo);
         for (Face* face : grid->faces)
             EXPECT_TRUE(keepsMark(*face));
     }
@@ -134,7 +135,7 @@ TEST_F(RecreateUvs, AMarkedSeamLetsAClosedCubeUnwrap)
     Shape* cube = created(108);
     for (Edge* edge : cube->edges)
         edge->setFlag(kSeam);
-    run(278);
+    run(Command::RecreateUVsUsingLSCMUnwrapping);
     EXPECT_FALSE(keepsMark(*cube->faces[0]));
 }
 

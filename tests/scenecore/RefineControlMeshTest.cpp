@@ -4,6 +4,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -19,11 +20,6 @@
 using shape_description::describe;
 
 namespace {
-
-constexpr int kSubdivide = 47;
-constexpr int kRefineControlMesh = 48;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
 
 using Position = std::tuple<float, float, float>;
 
@@ -60,9 +56,9 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
 {
     Shape* box = cube();
     selectIn(kEdgeMode, { box->edges[0] });
-    run(63);
+    run(Command::CreaseEdges);
     selectInOrder({ box });
-    run(kSubdivide);
+    run(Command::Subdivide);
     ASSERT_EQ(box->currentLevel(), 1);
     const std::string before = describe(*box);
     std::set<Position> shown;
@@ -73,7 +69,7 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
         shownUvs = uvsOf(surface.mesh());
     }
     const int stepsBefore = edits.undoCount();
-    run(kRefineControlMesh);
+    run(Command::RefineControlMesh);
     EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
     EXPECT_EQ(box->currentLevel(), 0);
     EXPECT_EQ(box->topLevel(), 0);
@@ -84,15 +80,15 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     EXPECT_TRUE(mesh_invariants::holds(*box));
     const std::string refined = describe(*box);
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(describe(*box), before) << "the old base comes back as it was shown";
     {
         const SubdivisionLevels::LevelSurface surface(*box);
         EXPECT_EQ(positionsOf(surface.mesh()), shown);
     }
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(describe(*box), refined);
-    run(kSubdivide);
+    run(Command::Subdivide);
     EXPECT_EQ(box->levelView(1).faceCount(), 96) << "the new base subdivides as any mesh";
 }
 
@@ -102,15 +98,15 @@ TEST_F(RefineControlMesh, WithNothingActiveEveryVisibleShapeIsRefined)
     Shape* second = cube();
     Shape* flat = cube();
     selectInOrder({});
-    run(kSubdivide);
+    run(Command::Subdivide);
     selectInOrder({ flat });
-    run(50);
+    run(Command::Unsubdivide);
     selectInOrder({});
-    run(kRefineControlMesh);
+    run(Command::RefineControlMesh);
     EXPECT_EQ(first->faces.count, 24);
     EXPECT_EQ(second->faces.count, 24);
     EXPECT_EQ(flat->faces.count, 6) << "a shape on its base level is left alone";
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(first->faces.count, 6);
     EXPECT_EQ(second->faces.count, 6);
 }
@@ -120,7 +116,7 @@ TEST_F(RefineControlMesh, ShapesOnTheirBaseLevelMakeNoStep)
     Shape* box = cube();
     const std::string before = describe(*box);
     const int stepsBefore = edits.undoCount();
-    run(kRefineControlMesh);
+    run(Command::RefineControlMesh);
     EXPECT_EQ(edits.undoCount(), stepsBefore);
     EXPECT_EQ(describe(*box), before);
 }

@@ -1,5 +1,7 @@
 // Remake Subdivided Line through the dispatcher: a reduced copy of each
 // selected curve beside it, held by its undo step.
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -17,25 +19,25 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveAsOneUndoStep)
     SettingsGuard guard;
     SceneFixture scene;
     SceneController& controller = *scene.controller;
-    auto run = [&](int id) { scene.controller->runCommand(id, String(), 0, 0, 0); };
+    auto run = [&](Command command) { scene.controller->runCommand(commandNumber(command), String(), 0, 0, 0); };
     const Array<Shape*>& shapes = controller.objectManager().shapes3D();
     SceneApplicationManager& application = controller.applicationManager();
     UndoHistory& edits = controller.commandManager().editHistory();
 
-    *application.prefIntAddress(174, "Sections") = 8;
-    run(102);
+    *application.prefIntAddress(SettingsGroup::Circle, "Sections") = 8;
+    run(Command::Circle);
     const int steps = edits.undoCount();
     edits.markSaved();
-    run(307); // every corner turns 45 degrees, more than the default 7
+    run(Command::RemakeSubdividedLine); // every corner turns 45 degrees, more than the default 7
     ASSERT_EQ(shapes.count, 2);
     Shape* line = shapes[1];
     EXPECT_EQ(line->vertices.count, 8);
     EXPECT_EQ(edits.undoCount(), steps + 1);
     EXPECT_TRUE(edits.isModified()) << "closing asks to save the new object";
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes.count, 1);
     EXPECT_FALSE(edits.isModified());
-    run(69);
+    run(Command::Redo);
     ASSERT_EQ(shapes.count, 2);
     EXPECT_EQ(shapes[1], line);
 
@@ -43,14 +45,14 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveAsOneUndoStep)
     circle.append(shapes[0]);
     controller.selectionManager().clearSelection();
     controller.selectionManager().selectElements(circle);
-    *application.prefFloatAddress(100120, "Degree Tolerance") = 60;
-    run(307);
+    *application.prefFloatAddress(SettingsGroup::GolfHole, "Degree Tolerance") = 60;
+    run(Command::RemakeSubdividedLine);
     ASSERT_EQ(shapes.count, 3);
     EXPECT_LT(shapes[2]->vertices.count, 8);
     EXPECT_EQ(shapes[0]->vertices.count, 8);
     // Undone, then dropped by a new step: the step recycles the copy it holds.
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes.count, 2);
-    run(102);
+    run(Command::Circle);
     EXPECT_EQ(edits.redoCount(), 0);
 }

@@ -3,6 +3,8 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
@@ -13,12 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kSplitLoop = 45;
-constexpr int kCut = 178;
-constexpr int kUndo = 68;
-constexpr int kCutOptions = 49;
-constexpr int kTestTool = 308;
 
 class RingCutCommands : public CommandSceneTest {
 protected:
@@ -48,18 +44,18 @@ protected:
     void expectCutThenUndo(int command, int faces, int edges, int vertices, int newEdges)
     {
         const int steps = edits.undoCount();
-        const bool slides = command == kSplitLoop;
+        const bool slides = command == commandNumber(Command::SplitLoop);
         run(command);
         expectCube(faces, edges, vertices);
         expectNewEdgesSelected(newEdges);
         EXPECT_EQ(onlyTool(), slides ? static_cast<Tool*>(&tools.slideManipulator()) : nullptr);
         EXPECT_EQ(edits.undoCount(), steps + (slides ? 2 : 1));
         if (slides) {
-            run(kUndo);
+            run(Command::Undo);
             EXPECT_FALSE(tools.hasTemporaryTool());
             expectCube(faces, edges, vertices);
         }
-        run(kUndo);
+        run(Command::Undo);
         expectCube(6, 12, 8);
     }
     Tool* onlyTool() const
@@ -99,23 +95,23 @@ protected:
 TEST_F(RingCutCommands, SplitLoopOnOneEdgeCutsItsWholeRingAsOneUndoStep)
 {
     selectIn(kEdgeMode, { box->edges[0] });
-    expectCutThenUndo(kSplitLoop, 10, 20, 12, 4);
+    expectCutThenUndo(commandNumber(Command::SplitLoop), 10, 20, 12, 4);
 }
 
 TEST_F(RingCutCommands, SplitLoopOnEdgesSharingFacesCutsBetweenThemAndOnEdgesApartBevels)
 {
     Edge* first = box->edges[0];
     selectIn(kEdgeMode, { first, oppositeEdge(first) });
-    expectCutThenUndo(kSplitLoop, 7, 15, 10, 1);
+    expectCutThenUndo(commandNumber(Command::SplitLoop), 7, 15, 10, 1);
 
     selectIn(kEdgeMode, { box->edges[0], edgeApart(box->edges[0]) });
     const int steps = edits.undoCount();
-    run(kSplitLoop);
+    run(Command::SplitLoop);
     EXPECT_EQ(onlyTool(), &tools.bevelManipulator()) << "and no slide after it";
     EXPECT_EQ(box->faces.count, 8) << "each edge bevelled into a face of its own";
     EXPECT_TRUE(mesh_invariants::holds(*box));
     EXPECT_EQ(edits.undoCount(), steps + 1);
-    run(kUndo);
+    run(Command::Undo);
     expectCube(6, 12, 8);
     EXPECT_FALSE(tools.hasTemporaryTool());
 }
@@ -125,15 +121,15 @@ TEST_F(RingCutCommands, SplitLoopKeyReleaseEndsTheSlideAndClearsTheNewLoop)
     for (int phase : { kPhaseReleaseTap, kPhaseReleaseHold }) {
         SCOPED_TRACE(phase);
         selectIn(kEdgeMode, { box->edges[0] });
-        run(kSplitLoop);
+        run(Command::SplitLoop);
         ASSERT_EQ(onlyTool(), &tools.slideManipulator());
         EXPECT_TRUE(tools.slideManipulator().clearSelectionOnEnd);
-        runPhase(kSplitLoop, phase);
+        runPhase(commandNumber(Command::SplitLoop), phase);
         EXPECT_EQ(onlyTool(), nullptr);
         EXPECT_TRUE(selection.selectedEdges().isEmpty());
         EXPECT_EQ(box->faces.count, 10) << "the loop stays";
-        run(kUndo);
-        run(kUndo);
+        run(Command::Undo);
+        run(Command::Undo);
         expectCube(6, 12, 8);
     }
 }
@@ -142,9 +138,9 @@ TEST_F(RingCutCommands, SplitLoopWhileAnotherToolIsActiveSplitsButStartsNoSlide)
 {
     Edge* shared = box->edges[0];
     selectIn(kFaceMode, { shared->faces[0], shared->faces[1] });
-    run(kTestTool);
+    run(Command::TestTool);
     ASSERT_EQ(onlyTool(), &tools.testTool());
-    run(kSplitLoop);
+    run(Command::SplitLoop);
     expectCube(8, 17, 11);
     EXPECT_EQ(onlyTool(), &tools.testTool());
 }
@@ -153,13 +149,13 @@ TEST_F(RingCutCommands, SplitLoopOnFacesCutsAlongTheStripAndShowsTheLoopAsEdges)
 {
     Edge* shared = box->edges[0];
     selectIn(kFaceMode, { shared->faces[0], shared->faces[1] });
-    run(kSplitLoop);
+    run(Command::SplitLoop);
     expectCube(8, 17, 11);
     EXPECT_EQ(selection.selectionMode(), kEdgeMode);
     expectNewEdgesSelected(2);
     EXPECT_EQ(onlyTool(), &tools.slideManipulator());
-    run(kUndo);
-    run(kUndo);
+    run(Command::Undo);
+    run(Command::Undo);
     expectCube(6, 12, 8);
 }
 
@@ -167,7 +163,7 @@ TEST_F(RingCutCommands, CutInFaceModeSplitsTheLoopAndStaysWithTheFaces)
 {
     Edge* shared = box->edges[0];
     selectIn(kFaceMode, { shared->faces[0], shared->faces[1] });
-    run(kCut);
+    run(Command::Cut);
     expectCube(8, 17, 11);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);
     EXPECT_EQ(selection.selectedEdges().count, 0);
@@ -176,17 +172,17 @@ TEST_F(RingCutCommands, CutInFaceModeSplitsTheLoopAndStaysWithTheFaces)
 TEST_F(RingCutCommands, CutDividesTheEdgesIntoTheOptionsSectionsAtLeastOne)
 {
     // A fresh start holds 0 sections: one cut still divides the edge once.
-    ASSERT_EQ(application.prefInt(kCutOptions, "Cut Sections"), 0);
+    ASSERT_EQ(application.prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
     selectIn(kEdgeMode, { box->edges[0] });
-    run(kCut);
+    run(Command::Cut);
     expectCube(6, 13, 9);
-    run(kUndo);
+    run(Command::Undo);
     expectCube(6, 12, 8);
 
-    *application.prefIntAddress(kCutOptions, "Cut Sections") = 3;
+    *application.prefIntAddress(SettingsGroup::CutOptions, "Cut Sections") = 3;
     Edge* first = box->edges[0];
     selectIn(kEdgeMode, { first, oppositeEdge(first) });
-    expectCutThenUndo(kCut, 9, 21, 14, 3);
+    expectCutThenUndo(commandNumber(Command::Cut), 9, 21, 14, 3);
 }
 
 TEST_F(RingCutCommands, CutInVertexModeJoinsTheChosenCornersOfEachFace)
@@ -195,9 +191,9 @@ TEST_F(RingCutCommands, CutInVertexModeJoinsTheChosenCornersOfEachFace)
     selectIn(kVertexMode, { face->corners[0].vertex, face->corners[2].vertex });
     UndoHistory& selections = controller.commandManager().selectionHistory();
     const int selectionSteps = selections.undoCount();
-    run(kCut);
+    run(Command::Cut);
     expectCube(7, 13, 8);
     EXPECT_EQ(selections.undoCount(), selectionSteps + 1) << "the selection is kept for Undo Selection";
-    run(kUndo);
+    run(Command::Undo);
     expectCube(6, 12, 8);
 }

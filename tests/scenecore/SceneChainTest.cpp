@@ -1,5 +1,7 @@
 // The whole chain from a command through the dispatcher, the object and
 // selection managers and both histories to the window's title.
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -25,6 +27,7 @@ protected:
     SceneCommandManager& commands = controller.commandManager();
 
     void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
+    void run(Command command, int phase = 0) { run(commandNumber(command), phase); }
     bool modified() { return commands.editHistory().isModified(); }
 };
 
@@ -36,7 +39,7 @@ TEST_F(SceneChain, ACubeMadeByCommandIsUndoneAndRedoneWithTheModifiedMark)
     commands.editHistory().markSaved();
     EXPECT_EQ(window.title, "box.vnb");
 
-    run(108);
+    run(Command::Cube);
     ASSERT_EQ(objects.allShapesList().count, 1);
     Shape* cube = objects.allShapesList()[0];
     EXPECT_EQ(cube->faces.count, 6);
@@ -47,7 +50,7 @@ TEST_F(SceneChain, ACubeMadeByCommandIsUndoneAndRedoneWithTheModifiedMark)
     EXPECT_EQ(window.title, "box.vnb*");
     EXPECT_GE(window.redraws, 1);
 
-    run(34);
+    run(Command::FaceSelectionMode);
     commands.recordSelection();
     Array<Geometry*> face;
     face.append(cube->faces[2]);
@@ -55,14 +58,14 @@ TEST_F(SceneChain, ACubeMadeByCommandIsUndoneAndRedoneWithTheModifiedMark)
     ASSERT_EQ(selection.selectedFaces().count, 1);
     EXPECT_EQ(selection.selectedFaces()[0], cube->faces[2]);
 
-    run(68);
+    run(Command::Undo);
     EXPECT_TRUE(objects.allShapesList().isEmpty());
     EXPECT_TRUE(selection.selectedFaces().isEmpty());
     EXPECT_TRUE(selection.selectedObjects().isEmpty());
     EXPECT_FALSE(modified());
     EXPECT_EQ(window.title, "box.vnb");
 
-    run(69);
+    run(Command::Redo);
     ASSERT_EQ(objects.allShapesList().count, 1);
     EXPECT_EQ(objects.allShapesList()[0], cube);
     EXPECT_EQ(selection.selectionMode(), kObjectMode);
@@ -70,21 +73,21 @@ TEST_F(SceneChain, ACubeMadeByCommandIsUndoneAndRedoneWithTheModifiedMark)
     EXPECT_EQ(window.title, "box.vnb*");
 
     // Undo Selection goes back to the face mode the selection was recorded in.
-    run(233);
+    run(Command::UndoSelection);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);
     EXPECT_EQ(commands.editHistory().undoCount(), 1);
 }
 
 TEST_F(SceneChain, ACubeMadeWhileFacesAreSelectedBecomesTheOnlySelection)
 {
-    run(108);
+    run(Command::Cube);
     Shape* first = objects.allShapesList()[0];
-    run(34);
+    run(Command::FaceSelectionMode);
     Array<Geometry*> face;
     face.append(first->faces[0]);
     selection.replaceSelection(face);
 
-    run(108);
+    run(Command::Cube);
     ASSERT_EQ(objects.allShapesList().count, 2);
     Shape* second = objects.allShapesList()[1];
     EXPECT_EQ(selection.selectionMode(), kObjectMode);
@@ -96,7 +99,7 @@ TEST_F(SceneChain, ACubeMadeWhileFacesAreSelectedBecomesTheOnlySelection)
 
 TEST_F(SceneChain, TheCubeTakesItsSizeFromItsOptionsAndAHeldKeyOpensThem)
 {
-    controller.findPrefItem(164, "Width")->setFloatValue(4);
+    controller.findPrefItem(groupNumber(SettingsGroup::Cube), "Width")->setFloatValue(4);
     KeyBinding binding;
     binding.key = 'C';
     binding.command = 108;

@@ -1,3 +1,4 @@
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "support/SceneFixture.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kCube = 108;
 const char* const kQuestion = "Save current file before closing?";
 
 // A scene whose settings file can be written.
@@ -19,7 +19,7 @@ struct ClosingScene : SceneFixture {
     {
         std::filesystem::create_directories(controller->applicationManager().preferencesFolder().c_str());
     }
-    void edit() { controller->runCommand(kCube, String(), 0, 0, 0); }
+    void edit() { controller->runCommand(commandNumber(Command::Cube), String(), 0, 0, 0); }
     bool settingsWritten() const
     {
         return std::filesystem::exists(controller->applicationManager().settingsFilePath().c_str());

@@ -1,6 +1,8 @@
 #include "scenecore/SceneController.h"
 
 #include "display/SceneDisplayManager.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -21,8 +23,6 @@ namespace {
 
 using Runs = std::vector<std::pair<int, int>>;
 
-constexpr int kSelectAll = 14;
-constexpr int kCube = 108;
 constexpr int kKey = 'K';
 
 class Controller : public ::testing::Test {
@@ -75,7 +75,7 @@ TEST_F(Controller, EveryManagerListsTheSixInUpdateOrderAndTheTableHoldsThemAtFix
 
 TEST_F(Controller, BuiltInPreferencesExistAndTheWindowSizeReachesTheDisplay)
 {
-    EXPECT_NE(controller.findPrefItem(164, "Width"), nullptr);
+    EXPECT_NE(controller.findPrefItem(groupNumber(SettingsGroup::Cube), "Width"), nullptr);
     EXPECT_EQ(controller.preferenceGroup(164)->id(), 164);
     EXPECT_EQ(controller.displayManager().windowWidth(), 640);
     EXPECT_EQ(controller.displayManager().windowHeight(), 480);
@@ -83,26 +83,31 @@ TEST_F(Controller, BuiltInPreferencesExistAndTheWindowSizeReachesTheDisplay)
 
 TEST_F(Controller, KeysRunTheirCommandWithThePhasesOfAHoldOrATap)
 {
-    bindKey(kKey, kSelectAll);
+    bindKey(kKey, commandNumber(Command::SelectAll));
     controller.keyPress(kKey, 0);
     controller.keyRepeat(kKey, 0);
     controller.keyReleaseAfterHold(kKey);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 2 }, { kSelectAll, 3 } }));
+    EXPECT_EQ(scene.controller->runs(),
+        (Runs { { commandNumber(Command::SelectAll), 1 }, { commandNumber(Command::SelectAll), 2 },
+            { commandNumber(Command::SelectAll), 3 } }));
 
     scene.controller->commands.clear();
     controller.keyPress(kKey, 0);
     controller.keyReleaseAfterTap(kKey);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 } }));
+    EXPECT_EQ(
+        scene.controller->runs(), (Runs { { commandNumber(Command::SelectAll), 1 }, { commandNumber(Command::SelectAll), 4 } }));
 }
 
 TEST_F(Controller, AHoldWhoseRepeatRanNothingEndsLikeATapBeforeItsHoldRelease)
 {
-    bindKey(kKey, kSelectAll);
+    bindKey(kKey, commandNumber(Command::SelectAll));
     controller.keyPress(kKey, 0);
     // The repeat arrives with a modifier that nothing is bound to.
     controller.keyRepeat(kKey, 4);
     controller.keyReleaseAfterHold(kKey);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 4 }, { kNoFunctionCommand, 3 } }));
+    EXPECT_EQ(scene.controller->runs(),
+        (Runs { { commandNumber(Command::SelectAll), 1 }, { commandNumber(Command::SelectAll), 4 },
+            { commandNumber(Command::NoFunction), 3 } }));
 }
 
 TEST_F(Controller, AnUnboundKeyRunsNothing)
@@ -110,16 +115,16 @@ TEST_F(Controller, AnUnboundKeyRunsNothing)
     controller.keyPress(kKey, 0);
     controller.keyReleaseAfterTap(kKey);
     // The tap release offers the pending "No Function" and nothing else.
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kNoFunctionCommand, 4 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { commandNumber(Command::NoFunction), 4 } }));
 }
 
 TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
 {
-    bindLeftButton(kSelectAll);
+    bindLeftButton(commandNumber(Command::SelectAll));
     controller.mousePress(10, 20, 0, 0);
     controller.mouseRelease(10, 20);
     ASSERT_EQ(scene.controller->commands.size(), 1u);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { commandNumber(Command::SelectAll), 1 } }));
     EXPECT_EQ(scene.controller->commands[0].x, 10);
     EXPECT_EQ(scene.controller->commands[0].y, 20);
 
@@ -127,7 +132,8 @@ TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
     controller.mousePress(10, 20, 0, 0);
     controller.mouseDrag(30, 40);
     controller.mouseRelease(50, 60);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 }, { kSelectAll, 3 } }));
+    EXPECT_EQ(
+        scene.controller->runs(), (Runs { { commandNumber(Command::SelectAll), 1 }, { commandNumber(Command::SelectAll), 3 } }));
     EXPECT_EQ(scene.controller->commands[1].x, 50);
 
     // The drag ended the pending press: a plain release afterwards runs nothing.
@@ -139,8 +145,7 @@ TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
 
 TEST_F(Controller, AnUnboundPressRunsNothingAndLeavesRepeatAlone)
 {
-    controller.runCommand(35, String(), 0, 0, 0);
-    scene.controller->commands.clear();
+    controller.runCommand(commandNumber(Command::ObjectSelectionMode), String(), 0, 0, 0);
     controller.mousePress(10, 20, 2, 0);
     controller.mouseDrag(30, 40);
     controller.mouseRelease(30, 40);
@@ -151,9 +156,10 @@ TEST_F(Controller, AnUnboundPressRunsNothingAndLeavesRepeatAlone)
 
 TEST_F(Controller, TheWheelRunsItsBindingWithPhaseOne)
 {
-    controller.applicationManager().bindings().mouse[InputBindings::mouseEntry(5, 1)] = kSelectAll;
+    controller.applicationManager().bindings().mouse[InputBindings::mouseEntry(5, 1)]
+        = commandNumber(Command::SelectAll);
     controller.mouseWheel(3, 4, 5, 1);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { commandNumber(Command::SelectAll), 1 } }));
 }
 
 TEST_F(Controller, BackspaceWithNoToolRunsDeleteDirectly)
@@ -177,7 +183,7 @@ TEST(ControllerCommands, AKeysCommandRunsInTheCoreAndTheWindowIsToldTheStatusAnd
     controller.initialize();
     KeyBinding binding;
     binding.key = kKey;
-    binding.command = kCube;
+    binding.command = commandNumber(Command::Cube);
     controller.applicationManager().bindings().keys.append(binding);
     window.redraws = 0;
 
@@ -204,7 +210,7 @@ TEST(ControllerStart, DrawsNoFrameBeforeItsStartUpHasReturned)
     controller.initialize();
     EXPECT_EQ(window.redraws, 0);
     // Proof that the file was read: its value replaced the default.
-    EXPECT_EQ(controller.applicationManager().prefFloat(161, "Radius"), 7.5f);
+    EXPECT_EQ(controller.applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius"), 7.5f);
 
     controller.applicationManager().redrawNow();
     EXPECT_EQ(window.redraws, 1);
@@ -243,8 +249,9 @@ TEST(ControllerStart, ASettingsFileThatCannotBeUsedIsReportedAndTheStartGoesOn)
         SceneController controller(&window);
         controller.initialize();
         EXPECT_EQ(window.statusMessages, c.messages) << c.name;
-        EXPECT_EQ(controller.applicationManager().prefFloat(161, "Radius"), c.radius) << c.name;
-        EXPECT_EQ(controller.applicationManager().prefInt(166, "Sections"), 12) << c.name;
+        EXPECT_EQ(controller.applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius"), c.radius)
+            << c.name;
+        EXPECT_EQ(controller.applicationManager().prefInt(SettingsGroup::Sphere, "Sections"), 12) << c.name;
     }
 }
 
@@ -264,6 +271,6 @@ TEST_F(Controller, TheUpdatePassRedrawsOnlyWhenAManagerAskedForIt)
 
 TEST_F(Controller, UndoRedrawsInsideTheCommandAndOnceMoreAfterIt)
 {
-    controller.runCommand(68, String(), 0, 0, 0);
+    controller.runCommand(commandNumber(Command::Undo), String(), 0, 0, 0);
     EXPECT_EQ(window.redraws, 2);
 }

@@ -1,5 +1,7 @@
 // The commands that change the selection as a whole, run by id.
+#include "prefs/SettingsGroupIds.h"
 #include "scene/Material.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "support/MeshFixtures.h"
@@ -11,21 +13,6 @@
 using quad_bands::Band;
 
 namespace {
-
-constexpr int kSelectAll = 14;
-constexpr int kInvert = 16;
-constexpr int kDeselectInactive = 15;
-constexpr int kToFaces = 17;
-constexpr int kToEdges = 18;
-constexpr int kToVertices = 19;
-constexpr int kExpand = 20;
-constexpr int kSpecial = 43;
-constexpr int kUndoSelection = 233;
-constexpr int kGrow = 235;
-constexpr int kShrink = 236;
-constexpr int kSameMaterial = 297;
-constexpr int kCreasedEdges = 298;
-constexpr int kUvSeams = 299;
 
 // Five quads round a pole of valence five: the pole, five spokes (valence
 // three) and five rim vertices between them (valence two). A sixth quad on
@@ -70,8 +57,8 @@ protected:
     void setSpecial(int type, int n)
     {
         SceneApplicationManager& application = controller.applicationManager();
-        *application.prefIntAddress(119, "Type") = type;
-        *application.prefIntAddress(119, "") = n;
+        *application.prefIntAddress(SettingsGroup::SelectSpecialOptions, "Type") = type;
+        *application.prefIntAddress(SettingsGroup::SelectSpecialOptions, "") = n;
     }
 };
 
@@ -81,15 +68,15 @@ TEST_F(SelectionCommands, SelectAllTakesEveryVisibleObjectOrEveryElementOfTheMod
 {
     Shape* hidden = addShape([](Shape& s) { mesh_fixtures::buildCube(s); });
     hidden->setFlag(kHidden);
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(asVector(selection.selectedObjects()), std::vector<Shape*> { grid });
 
     selection.setSelectionMode(kFaceMode);
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(selection.selectedFaces().count, 16);
 
     selection.setSelectionMode(kMultiMode);
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_TRUE(selection.selectedFaces().isEmpty());
     EXPECT_TRUE(selection.selectedEdges().isEmpty());
     EXPECT_TRUE(selection.selectedVertices().isEmpty());
@@ -98,13 +85,13 @@ TEST_F(SelectionCommands, SelectAllTakesEveryVisibleObjectOrEveryElementOfTheMod
 TEST_F(SelectionCommands, InvertFlipsTheElementsOfTheModeAndNeedsASelection)
 {
     selection.setSelectionMode(kFaceMode);
-    run(kInvert);
+    run(Command::InvertSelection);
     EXPECT_EQ(lastMessage(), "Nothing is selected");
     EXPECT_TRUE(selection.selectedFaces().isEmpty());
 
     band.face(*grid, 0, 0)->setFlag(kLocked);
     select({ band.face(*grid, 1, 0) });
-    run(kInvert);
+    run(Command::InvertSelection);
     // The locked face is left out, the one selected before is dropped.
     EXPECT_EQ(selection.selectedFaces().count, 14);
     EXPECT_FALSE(band.face(*grid, 1, 0)->isSelected());
@@ -117,12 +104,12 @@ TEST_F(SelectionCommands, DeselectInactiveKeepsOnlyObjectsHoldingSelectedElement
     selection.setSelectionMode(kFaceMode);
     EXPECT_EQ(selection.selectedObjects().count, 2);
     select({ band.face(*grid, 2, 2) });
-    run(kDeselectInactive);
+    run(Command::DeselectInactive);
     EXPECT_EQ(asVector(selection.selectedObjects()), std::vector<Shape*> { grid });
     EXPECT_FALSE(idle->isSelected());
     // With nothing active, object mode returns.
     selection.clearSelection();
-    run(kDeselectInactive);
+    run(Command::DeselectInactive);
     EXPECT_EQ(selection.selectionMode(), kObjectMode);
 }
 
@@ -131,7 +118,7 @@ TEST_F(SelectionCommands, TheCornersOfAQuadConvertToItsEdgesAndTheseToTheQuad)
     selection.setSelectionMode(kVertexMode);
     Face* quad = band.face(*grid, 1, 2);
     select({ band.vertex(*grid, 1, 2), band.vertex(*grid, 2, 2), band.vertex(*grid, 2, 3), band.vertex(*grid, 1, 3) });
-    run(kToEdges);
+    run(Command::ConvertToEdges);
     EXPECT_EQ(selection.selectionMode(), kEdgeMode);
     std::vector<Edge*> sides;
     for (const FaceCorner& corner : quad->corners)
@@ -142,28 +129,28 @@ TEST_F(SelectionCommands, TheCornersOfAQuadConvertToItsEdgesAndTheseToTheQuad)
     EXPECT_EQ(edges, sides);
     EXPECT_TRUE(selection.selectedVertices().count == 4);
 
-    run(kToFaces);
+    run(Command::ConvertToFaces);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { quad });
     EXPECT_TRUE(selection.selectedEdges().isEmpty());
 
     // Back to the corners, and Undo Selection brings the face back.
-    run(kToVertices);
+    run(Command::ConvertToVertices);
     EXPECT_EQ(selection.selectionMode(), kVertexMode);
     EXPECT_EQ(selection.selectedVertices().count, 4);
     EXPECT_TRUE(selection.selectedFaces().isEmpty());
-    run(kUndoSelection);
+    run(Command::UndoSelection);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { quad });
 }
 
 TEST_F(SelectionCommands, ConvertingFromObjectModeTakesEveryElementOfTheObjects)
 {
-    run(kToVertices);
+    run(Command::ConvertToVertices);
     // No object selected: object mode stays in force.
     EXPECT_EQ(selection.selectionMode(), kObjectMode);
     select({ grid });
-    run(kToEdges);
+    run(Command::ConvertToEdges);
     EXPECT_EQ(selection.selectionMode(), kEdgeMode);
     EXPECT_EQ(selection.selectedEdges().count, grid->edges.count);
 }
@@ -186,10 +173,10 @@ TEST_F(SelectionCommands, EdgesAroundTheOuterLoopOfAFaceWithAHoleConvertToIt)
     for (const FaceCorner& corner : framed->faces[0]->corners)
         outline.append(corner.edge);
     selection.selectElements(outline);
-    run(kToFaces);
+    run(Command::ConvertToFaces);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { framed->faces[0] });
     // Back to edges: the hole's sides come too.
-    run(kToEdges);
+    run(Command::ConvertToEdges);
     EXPECT_EQ(selection.selectedEdges().count, 7);
 }
 
@@ -197,18 +184,18 @@ TEST_F(SelectionCommands, GrowAddsOneRingOfNeighboursInEachMode)
 {
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*grid, 1, 1) });
-    run(kGrow);
+    run(Command::GrowSelection);
     EXPECT_EQ(selection.selectedFaces().count, 5);
 
     selection.setSelectionMode(kEdgeMode);
     select({ band.rowEdge(*grid, 0, 0) });
-    run(kGrow);
+    run(Command::GrowSelection);
     // The edge, the next one along the border and the two sides up from its ends.
     EXPECT_EQ(selection.selectedEdges().count, 4);
 
     selection.setSelectionMode(kVertexMode);
     select({ band.vertex(*grid, 2, 2) });
-    run(kGrow);
+    run(Command::GrowSelection);
     EXPECT_EQ(selection.selectedVertices().count, 5);
 }
 
@@ -216,32 +203,32 @@ TEST_F(SelectionCommands, GrowWithoutFacesTakesTheHoveredFaceElseEveryFace)
 {
     selection.setSelectionMode(kFaceMode);
     selection.setHover(grid, band.face(*grid, 3, 3));
-    run(kGrow);
+    run(Command::GrowSelection);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { band.face(*grid, 3, 3) });
     selection.clearSelection();
     selection.clearHover();
-    run(kGrow);
+    run(Command::GrowSelection);
     EXPECT_EQ(selection.selectedFaces().count, 16);
 }
 
 TEST_F(SelectionCommands, ShrinkDropsTheBorderOfTheSelection)
 {
     selection.setSelectionMode(kFaceMode);
-    run(kShrink);
+    run(Command::ShrinkSelection);
     EXPECT_EQ(lastMessage(), "Nothing is selected");
 
     select({ band.face(*grid, 1, 1) });
-    run(kShrink);
+    run(Command::ShrinkSelection);
     EXPECT_EQ(selection.selectedFaces().count, 1);
 
-    run(kGrow);
-    run(kShrink);
+    run(Command::GrowSelection);
+    run(Command::ShrinkSelection);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { band.face(*grid, 1, 1) });
 
     selection.setSelectionMode(kVertexMode);
     select({ band.vertex(*grid, 2, 2) });
-    run(kGrow);
-    run(kShrink);
+    run(Command::GrowSelection);
+    run(Command::ShrinkSelection);
     EXPECT_EQ(asVector(selection.selectedVertices()), std::vector<Vertex*> { band.vertex(*grid, 2, 2) });
 }
 
@@ -256,8 +243,8 @@ TEST_F(SelectionCommands, ShrinkOfWholeMeshesKeepsClosedOnesAndTrimsTheBorderOfO
     for (const auto& c : cases) {
         selection.setSelectionMode(kObjectMode);
         selection.replaceSelection(listOfGeometry({ c.shape }));
-        run(kToFaces);
-        run(kShrink);
+        run(Command::ConvertToFaces);
+        run(Command::ShrinkSelection);
         EXPECT_EQ(selection.selectedFaces().count, c.kept);
     }
 }
@@ -265,16 +252,16 @@ TEST_F(SelectionCommands, ShrinkOfWholeMeshesKeepsClosedOnesAndTrimsTheBorderOfO
 TEST_F(SelectionCommands, ExpandTakesTheWholePieceOfTheSelection)
 {
     Shape* pieces = addShape(buildTwoPieces);
-    run(kExpand);
+    run(Command::ExpandSelection);
     selection.setSelectionMode(kVertexMode);
     select({ pieces->vertices[0] });
-    run(kExpand);
+    run(Command::ExpandSelection);
     EXPECT_EQ(selection.selectedVertices().count, 4);
     EXPECT_FALSE(pieces->vertices[4]->isSelected());
 
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*grid, 0, 0) });
-    run(kExpand);
+    run(Command::ExpandSelection);
     EXPECT_EQ(selection.selectedFaces().count, 16);
 }
 
@@ -297,7 +284,7 @@ TEST_F(SelectionCommands, SpecialGeometryChoosesByCountAndSwitchesMode)
     };
     for (const auto& c : cases) {
         setSpecial(c.type, c.n);
-        run(kSpecial);
+        run(Command::SelectSpecialGeometry);
         EXPECT_EQ(selection.selectionMode(), c.mode) << c.type;
         const int found = c.mode == kVertexMode ? selection.selectedVertices().count
             : c.mode == kEdgeMode               ? selection.selectedEdges().count
@@ -314,12 +301,12 @@ TEST_F(SelectionCommands, CreasedEdgesAndSeamsSwitchToEdgeMode)
     band.columnEdge(*grid, 2, 0)->setFlag(kSeam);
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*grid, 3, 3) });
-    run(kCreasedEdges);
+    run(Command::SelectAllCreasedEdges);
     EXPECT_EQ(selection.selectionMode(), kEdgeMode);
     EXPECT_EQ(asVector(selection.selectedEdges()),
         (std::vector<Edge*> { band.rowEdge(*grid, 0, 1), band.rowEdge(*grid, 1, 1) }));
     // In edge mode the seams join the selection.
-    run(kUvSeams);
+    run(Command::SelectAllUVSeams);
     EXPECT_EQ(selection.selectedEdges().count, 3);
 }
 
@@ -329,13 +316,13 @@ TEST_F(SelectionCommands, SameMaterialSelectsEveryFaceWearingTheMaterialsOfTheSe
     for (int column : { 0, 2, 3 })
         band.face(*grid, column, 1)->material = &paint;
     selection.setSelectionMode(kFaceMode);
-    run(kSameMaterial);
+    run(Command::SelectAllWithSameMaterial);
     EXPECT_EQ(lastMessage(), "You must select at least one face to select all with same material");
     select({ band.face(*grid, 2, 1) });
-    run(kSameMaterial);
+    run(Command::SelectAllWithSameMaterial);
     EXPECT_EQ(selection.selectedFaces().count, 3);
     select({ band.face(*grid, 0, 0) });
-    run(kSameMaterial);
+    run(Command::SelectAllWithSameMaterial);
     EXPECT_EQ(selection.selectedFaces().count, 16);
     for (Face* face : grid->faces)
         face->material = defaultMaterial();

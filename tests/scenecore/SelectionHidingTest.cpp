@@ -1,14 +1,9 @@
 // Hiding, showing and the shading of unselected objects, run by id.
+#include "scenecore/CommandIds.h"
 #include "support/MeshFixtures.h"
 #include "support/SelectionScene.h"
 
 namespace {
-
-constexpr int kHideSelection = 11;
-constexpr int kShowAll = 12;
-constexpr int kHideUnselected = 13;
-constexpr int kToWireframe = 84;
-constexpr int kToGhost = 301;
 
 class SelectionHiding : public SelectionScene {
 protected:
@@ -29,10 +24,10 @@ protected:
 TEST_F(SelectionHiding, HideSelectionHidesTheHoveredFaceWhenNoneIsSelected)
 {
     selection.setSelectionMode(kFaceMode);
-    run(kHideSelection);
+    run(Command::HideSelection);
     EXPECT_EQ(lastMessage(), "You must select at least one object or face to hide");
     selection.setHover(cube, cube->faces[2]);
-    run(kHideSelection);
+    run(Command::HideSelection);
     EXPECT_TRUE(cube->faces[2]->isHidden());
     EXPECT_EQ(hiddenFaces(cube), 1);
 }
@@ -41,38 +36,38 @@ TEST_F(SelectionHiding, HideSelectionClearsTheSelectionAndHideUnselectedKeepsIt)
 {
     selection.setSelectionMode(kFaceMode);
     select({ cube->faces[0], cube->faces[1] });
-    run(kHideSelection);
+    run(Command::HideSelection);
     EXPECT_EQ(hiddenFaces(cube), 2);
     EXPECT_TRUE(selection.selectedFaces().isEmpty());
     EXPECT_FALSE(cube->faces[0]->isSelected());
 
     select({ cube->faces[3] });
-    run(kHideUnselected);
+    run(Command::HideUnselected);
     // Only the active cube hides its unselected faces.
     EXPECT_EQ(hiddenFaces(cube), 5);
     EXPECT_EQ(hiddenFaces(other), 0);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { cube->faces[3] });
 
     selection.setSelectionMode(kEdgeMode);
-    run(kHideUnselected);
+    run(Command::HideUnselected);
     EXPECT_EQ(lastMessage(), "You must select at least one face or object to hide unselected");
     selection.setSelectionMode(kFaceMode);
-    run(kHideUnselected);
+    run(Command::HideUnselected);
     EXPECT_EQ(lastMessage(), "You must select at least one face to hide unselected faces");
 }
 
 TEST_F(SelectionHiding, ObjectsHideAndShowAllBringsBackWhatTheModeReaches)
 {
-    run(kHideSelection);
+    run(Command::HideSelection);
     EXPECT_EQ(lastMessage(), "You must select at least one object or face to hide");
     select({ other });
-    run(kHideUnselected);
+    run(Command::HideUnselected);
     EXPECT_TRUE(cube->isHidden());
     EXPECT_FALSE(other->isHidden());
-    run(kHideSelection);
+    run(Command::HideSelection);
     EXPECT_TRUE(other->isHidden());
     EXPECT_TRUE(selection.selectedObjects().isEmpty());
-    run(kShowAll);
+    run(Command::ShowAll);
     EXPECT_FALSE(cube->isHidden());
     EXPECT_FALSE(other->isHidden());
 
@@ -80,8 +75,8 @@ TEST_F(SelectionHiding, ObjectsHideAndShowAllBringsBackWhatTheModeReaches)
     other->setFlag(kHidden);
     selection.setSelectionMode(kFaceMode);
     select({ cube->faces[0] });
-    run(kHideUnselected);
-    run(kShowAll);
+    run(Command::HideUnselected);
+    run(Command::ShowAll);
     EXPECT_EQ(hiddenFaces(cube), 0);
     EXPECT_TRUE(other->isHidden());
 }
@@ -91,7 +86,8 @@ TEST_F(SelectionHiding, UnselectedObjectsTurnWireframeOrGhosted)
     const struct {
         int command;
         int mode;
-    } cases[] = { { kToWireframe, kShadeWireframe }, { kToGhost, kShadeGhosted } };
+    } cases[] = { { commandNumber(Command::UnselectedToWireframe), kShadeWireframe },
+        { commandNumber(Command::UnselectedToGhostShading), kShadeGhosted } };
     for (const auto& c : cases) {
         cube->setShadingMode(kShadeFlat);
         selection.replaceSelection(listOfGeometry({ cube }));

@@ -1,14 +1,11 @@
 // Select Loop, Select Ring and Select Path, run by id.
+#include "scenecore/CommandIds.h"
 #include "support/MeshFixtures.h"
 #include "support/SelectionScene.h"
 
 using quad_bands::Band;
 
 namespace {
-
-constexpr int kSelectLoop = 56;
-constexpr int kSelectRing = 179;
-constexpr int kSelectPath = 241;
 
 class SelectionPaths : public SelectionScene {
 protected:
@@ -24,7 +21,7 @@ TEST_F(SelectionPaths, TwoFacesApartInARowSelectTheFacesBetweenWithTheTargetLast
     Face* target = band.face(*row, 5, 0);
     select({ band.face(*row, 0, 0) });
     select({ target });
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(selection.selectedFaces().count, 6);
     for (int column = 0; column <= 5; ++column)
         EXPECT_TRUE(band.face(*row, column, 0)->isSelected()) << column;
@@ -50,7 +47,7 @@ TEST_F(SelectionPaths, TouchingOrUnconnectedEndsSelectNothing)
         selection.clearSelection();
         select({ c.start });
         select({ c.target });
-        run(kSelectPath);
+        run(Command::SelectPath);
         EXPECT_EQ(selection.selectedFaces().count, 2);
     }
 }
@@ -60,7 +57,7 @@ TEST_F(SelectionPaths, LongEdgeAndVertexPathsFollowTheLinksBackToTheStart)
     selection.setSelectionMode(kVertexMode);
     select({ band.vertex(*row, 0, 0) });
     select({ band.vertex(*row, 30, 0) });
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(selection.selectedVertices().count, 31);
     for (int column = 0; column <= 30; ++column)
         EXPECT_TRUE(band.vertex(*row, column, 0)->isSelected()) << column;
@@ -69,7 +66,7 @@ TEST_F(SelectionPaths, LongEdgeAndVertexPathsFollowTheLinksBackToTheStart)
     selection.setSelectionMode(kEdgeMode);
     select({ band.rowEdge(*row, 0, 1) });
     select({ band.rowEdge(*row, 29, 1) });
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(selection.selectedEdges().count, 30);
     EXPECT_EQ(selection.selectedEdges().last(), band.rowEdge(*row, 29, 1));
 }
@@ -78,22 +75,22 @@ TEST_F(SelectionPaths, WithOneFaceSelectedTheHoveredFaceEndsThePath)
 {
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*row, 2, 0) });
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(lastMessage(), "Two or more faces from exactly one object must be selected to select face path");
     selection.setHover(row, band.face(*row, 6, 0));
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(selection.selectedFaces().count, 5);
     EXPECT_EQ(selection.selectedFaces().last(), band.face(*row, 6, 0));
 }
 
 TEST_F(SelectionPaths, PathsNeedComponentsOfOneObject)
 {
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(lastMessage(), "You must select vertices, edges, or faces to select a path");
     Shape* cube = addShape([](Shape& s) { mesh_fixtures::buildCube(s); });
     selection.setSelectionMode(kVertexMode);
     select({ band.vertex(*row, 0, 0), cube->vertices[0] });
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(lastMessage(), "Two or more vertices from exactly one object must be selected to select vertex path");
     EXPECT_EQ(selection.selectedVertices().count, 2);
 
@@ -101,7 +98,7 @@ TEST_F(SelectionPaths, PathsNeedComponentsOfOneObject)
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*row, 0, 0) });
     selection.setHover(cube, cube->faces[0]);
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(lastMessage(), "Two or more faces from exactly one object must be selected to select face path");
     EXPECT_EQ(selection.selectedFaces().count, 2);
 }
@@ -123,7 +120,7 @@ TEST_F(SelectionPaths, AFacePathAcrossAnEdgeOfThreeFacesStepsBackTheWayItCame)
     selection.setSelectionMode(kFaceMode);
     select({ fin->faces[2] });
     select({ fin->faces[3] });
-    run(kSelectPath);
+    run(Command::SelectPath);
     EXPECT_EQ(
         asVector(selection.selectedFaces()), (std::vector<Face*> { fin->faces[2], fin->faces[0], fin->faces[3] }));
 }
@@ -133,24 +130,24 @@ TEST_F(SelectionPaths, OneFaceLoopsOverItsPieceAndEdgesLoopAlongTheMesh)
     Shape* cube = addShape([](Shape& s) { mesh_fixtures::buildCube(s); });
     selection.setSelectionMode(kFaceMode);
     select({ cube->faces[0] });
-    run(kSelectLoop);
+    run(Command::SelectLoop);
     EXPECT_EQ(selection.selectedFaces().count, 6);
     EXPECT_FALSE(band.face(*row, 0, 0)->isSelected());
 
     // Nothing selected: the hovered edge stands in.
     selection.setSelectionMode(kEdgeMode);
-    run(kSelectLoop);
+    run(Command::SelectLoop);
     EXPECT_EQ(lastMessage(), "You must select at least one edge or two faces to select a loop");
     selection.setHover(row, band.rowEdge(*row, 4, 0));
-    run(kSelectLoop);
+    run(Command::SelectLoop);
     EXPECT_EQ(selection.selectedEdges().count, 30);
 
     selection.clearSelection();
     selection.clearHover();
-    run(kSelectRing);
+    run(Command::SelectRing);
     EXPECT_EQ(lastMessage(), "You must select at least one edge or two faces to select a ring");
     select({ band.columnEdge(*row, 3, 0) });
-    run(kSelectRing);
+    run(Command::SelectRing);
     EXPECT_EQ(selection.selectedEdges().count, 31);
 }
 
@@ -159,6 +156,6 @@ TEST_F(SelectionPaths, RingWithFacesSelectsTheFaceLoop)
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*row, 3, 0) });
     select({ band.face(*row, 8, 0) });
-    run(kSelectRing);
+    run(Command::SelectRing);
     EXPECT_EQ(selection.selectedFaces().count, 6);
 }

@@ -1,3 +1,4 @@
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneSelectionManager.h"
 
 #include "core/ObjectPool.h"
@@ -36,18 +37,13 @@ protected:
         return std::vector<T*>(array.begin(), array.end());
     }
     void run(int command) { controller.runCommand(command, String(), kPhaseDirect, 0, 0); }
+    void run(Command command) { run(commandNumber(command)); }
     std::vector<Shape*> sceneShapes() const
     {
         const Array<Shape*>& all = controller.objectManager().allShapesList();
         return std::vector<Shape*>(all.begin(), all.end());
     }
 };
-
-constexpr int kVertexModeCommand = 32;
-constexpr int kFaceModeCommand = 34;
-constexpr int kObjectModeCommand = 35;
-constexpr int kUndoSelection = 233;
-constexpr int kRedoSelection = 234;
 
 } // namespace
 
@@ -230,21 +226,21 @@ TEST_F(Selection, UndoSelectionBringsBackAComponentModeWithItsActiveSet)
     Shape* b = scene.addCube();
     Shape* c = scene.addCube();
     selection.selectElements(list({ cube }));
-    run(kVertexModeCommand);
+    run(Command::VertexSelectionMode);
     Vertex* picked = cube->vertices[0];
     selection.selectElements(list({ picked, cube }));
-    run(kObjectModeCommand);
+    run(Command::ObjectSelectionMode);
 
     const std::vector<Shape*> onlyA { cube };
     for (int redone = 0; redone < 2; ++redone) {
-        run(redone ? kRedoSelection : kUndoSelection);
+        run(redone ? commandNumber(Command::RedoSelection) : commandNumber(Command::UndoSelection));
         EXPECT_EQ(selection.selectionMode(), kVertexMode);
         EXPECT_EQ(asVector(selection.selectedObjects()), onlyA);
         EXPECT_EQ(asVector(selection.selectedVertices()), std::vector<Vertex*> { picked });
         EXPECT_FALSE(b->isSelected() || c->isSelected());
         EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
 
-        run(redone ? kRedoSelection : kUndoSelection);
+        run(redone ? commandNumber(Command::RedoSelection) : commandNumber(Command::UndoSelection));
         EXPECT_EQ(selection.selectionMode(), kObjectMode);
         EXPECT_EQ(asVector(selection.selectedObjects()), onlyA);
         EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
@@ -254,13 +250,13 @@ TEST_F(Selection, UndoSelectionBringsBackAComponentModeWithItsActiveSet)
 TEST_F(Selection, UndoSelectionOfAnEmptySelectionLeavesNothingSelected)
 {
     Shape* second = scene.addCube();
-    run(kFaceModeCommand);
+    run(Command::FaceSelectionMode);
     ASSERT_TRUE(cube->isSelected() && second->isSelected());
-    run(kUndoSelection);
+    run(Command::UndoSelection);
     EXPECT_EQ(selection.selectionMode(), kObjectMode);
     EXPECT_TRUE(selection.selectedObjects().isEmpty());
     EXPECT_TRUE(flagsMatchLists(selection, sceneShapes()));
-    run(kRedoSelection);
+    run(Command::RedoSelection);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);
     EXPECT_EQ(asVector(selection.selectedObjects()), (std::vector<Shape*> { cube, second }));
 }
@@ -273,7 +269,7 @@ TEST_F(Selection, UndoSelectionKeepsTheOrderOfSelectionNotTheSceneOrder)
     selection.selectElements(list({ third }));
     selection.selectElements(list({ cube }));
     commands.recordSelection();
-    run(kFaceModeCommand);
+    run(Command::FaceSelectionMode);
     selection.selectElements(list({ second->faces[4] }));
     selection.selectElements(list({ cube->faces[1] }));
     selection.selectElements(list({ second->faces[0] }));
@@ -281,11 +277,11 @@ TEST_F(Selection, UndoSelectionKeepsTheOrderOfSelectionNotTheSceneOrder)
     commands.recordSelection();
     selection.replaceSelection(list({ cube->faces[2] }));
 
-    run(kUndoSelection);
+    run(Command::UndoSelection);
     EXPECT_EQ(describe(selectionStateOf(selection), sceneShapes()), describe(faces, sceneShapes()));
-    run(kUndoSelection);
+    run(Command::UndoSelection);
     EXPECT_EQ(asVector(selection.selectedObjects()), (std::vector<Shape*> { third, cube }));
-    run(kRedoSelection);
+    run(Command::RedoSelection);
     EXPECT_EQ(describe(selectionStateOf(selection), sceneShapes()), describe(faces, sceneShapes()));
 }
 
@@ -344,12 +340,12 @@ TEST(SelectionUndoUnderATool, UndoSelectionWaitsWhileAToolHoldsTheSelection)
 
     holder.selectionChange = false;
     controller.toolManager().appendActiveTool(holder);
-    controller.runCommand(kUndoSelection, String(), kPhaseDirect, 0, 0);
+    controller.runCommand(commandNumber(Command::UndoSelection), String(), kPhaseDirect, 0, 0);
     EXPECT_FALSE(cube->isSelected());
     EXPECT_EQ(history.undoCount(), 1);
 
     holder.selectionChange = true;
-    controller.runCommand(kUndoSelection, String(), kPhaseDirect, 0, 0);
+    controller.runCommand(commandNumber(Command::UndoSelection), String(), kPhaseDirect, 0, 0);
     EXPECT_TRUE(cube->isSelected());
     EXPECT_EQ(history.redoCount(), 1);
     controller.toolManager().endAllTools();

@@ -1,16 +1,16 @@
 // The symmetry commands: switching symmetry on and off, computing the
 // pairs across an axis of the object, and restoring mirrored positions.
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/PointExpect.h"
 
 namespace {
 
-constexpr int kSymmetryOptions = 230;
-
 class SelectionSymmetry : public CommandSceneTest {
 protected:
-    void setAxis(int axis) { *application.prefIntAddress(kSymmetryOptions, "Symmetry Axis") = axis; }
+    void setAxis(int axis) { *application.prefIntAddress(SettingsGroup::Symmetry, "Symmetry Axis") = axis; }
 };
 
 // The vertex of the shape nearest the point.
@@ -29,7 +29,7 @@ TEST_F(SelectionSymmetry, TheToggleComputesMissingPairsAcrossTheChosenAxisAndKee
         Shape* shape = cube();
         ASSERT_FALSE(shape->hasMirrorPairs());
         setAxis(axis);
-        run(259);
+        run(Command::SymmetryModeToggle);
         EXPECT_TRUE(shape->isSymmetryOn()) << "axis " << axis;
         Vertex* corner = shape->vertices[0];
         ASSERT_TRUE(corner->mirrorPartner) << "axis " << axis;
@@ -39,21 +39,21 @@ TEST_F(SelectionSymmetry, TheToggleComputesMissingPairsAcrossTheChosenAxisAndKee
         expected[axis] = 2 * origin[axis] - expected[axis];
         EXPECT_POINT_NEAR(*corner->mirrorPartner, Point3D(expected)) << "axis " << axis;
 
-        run(259);
+        run(Command::SymmetryModeToggle);
         EXPECT_FALSE(shape->isSymmetryOn());
         EXPECT_TRUE(shape->hasMirrorPairs()) << "switching off keeps the pairs";
-        run(10);
+        run(Command::Delete);
     }
 }
 
 TEST_F(SelectionSymmetry, CommandsWithNothingToActOnSayWhy)
 {
-    run(259);
+    run(Command::SymmetryModeToggle);
     EXPECT_EQ(lastMessage(), "There are no shapes in the scene to toggle symmetry");
     cube();
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
-    run(40);
+    run(Command::CalculateSymmetry);
     EXPECT_EQ(lastMessage(), "You must select at least one object or edge to calculate symmetry");
     EXPECT_FALSE(shapes()[0]->isSymmetryOn());
 }
@@ -63,7 +63,7 @@ TEST_F(SelectionSymmetry, CalculateTurnsSymmetryOnForEverySelectedObject)
     Shape* first = cube();
     Shape* second = cube();
     selectInOrder({ first, second });
-    run(40);
+    run(Command::CalculateSymmetry);
     for (Shape* shape : { first, second }) {
         EXPECT_TRUE(shape->isSymmetryOn());
         EXPECT_TRUE(shape->hasMirrorPairs());
@@ -79,13 +79,13 @@ TEST_F(SelectionSymmetry, RestoreWithNothingSelectedMirrorsEveryVisibleShapeAndU
     Vertex* partner = vertexAt(*shape, Point3D(-1, 1, 1));
     const Point3D before = *corner;
     corner->setCoordinates(before.x + 0.4f, before.y, before.z);
-    run(163);
+    run(Command::RestoreSymmetry);
     EXPECT_FALSE(shape->isSymmetryOn()) << "restoring leaves the switch as it was";
     ASSERT_EQ(corner->mirrorPartner, partner);
     EXPECT_NEAR(corner->x, -partner->x, 1e-5f) << "the pair meets as mirror images";
     EXPECT_NEAR(corner->x, before.x + 0.2f, 1e-5f);
 
-    run(68);
+    run(Command::Undo);
     EXPECT_NEAR(corner->x, before.x + 0.4f, 1e-5f) << "Undo brings the lopsided corner back";
     EXPECT_NEAR(partner->x, -before.x, 1e-5f);
 }

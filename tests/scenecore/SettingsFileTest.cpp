@@ -1,5 +1,6 @@
 #include "scenecore/SceneApplicationManager.h"
 
+#include "prefs/SettingsGroupIds.h"
 #include "support/ScriptedWindows.h"
 #include "support/TestFolders.h"
 
@@ -92,19 +93,19 @@ TEST_F(SettingsFile, FreshStartWritesTheGroupsInListOrder)
 
 TEST_F(SettingsFile, WhatIsWrittenReadsBack)
 {
-    manager.findPrefItem(161, "Radius")->setFloatValue(0.0000001f);
-    manager.findPrefItem(113, "Render Command")->setStringValue("");
+    manager.findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(0.0000001f);
+    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
     ASSERT_TRUE(write("out.vnp"));
-    manager.findPrefItem(161, "Radius")->setFloatValue(9);
-    manager.findPrefItem(161, "Type")->setChoiceIndex(0);
-    manager.findPrefItem(113, "Render Command")->setStringValue("changed");
-    manager.findPrefItem(113, "Offset")->setPointValue(0, 0, 0);
+    manager.findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(9);
+    manager.findPrefItem(SettingsGroup::SoftSelection, "Type")->setChoiceIndex(0);
+    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("changed");
+    manager.findPrefItem(SettingsGroup::GeneralSettings, "Offset")->setPointValue(0, 0, 0);
     bevelAmount = 7;
     ASSERT_TRUE(read("out.vnp"));
-    EXPECT_EQ(manager.prefFloat(161, "Radius"), 0.0f);
-    EXPECT_EQ(manager.prefInt(161, "Type"), 1);
-    EXPECT_TRUE(manager.prefString(113, "Render Command").isEmpty());
-    EXPECT_EQ(manager.findPrefItem(113, "Offset")->pointValue().y, 2.0f);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::SoftSelection, "Radius"), 0.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::SoftSelection, "Type"), 1);
+    EXPECT_TRUE(manager.prefString(SettingsGroup::GeneralSettings, "Render Command").isEmpty());
+    EXPECT_EQ(manager.findPrefItem(SettingsGroup::GeneralSettings, "Offset")->pointValue().y, 2.0f);
     EXPECT_FLOAT_EQ(bevelAmount, 0.1f);
     EXPECT_EQ(window.redraws, 1);
 }
@@ -119,19 +120,19 @@ TEST_F(SettingsFile, TextsWithMarkupCharactersSurviveTheRoundTrip)
         "\"><item type=\"int\" name=\"Undo Level\" val=\"1\"></item>",
     };
     for (const char* text : texts) {
-        manager.findPrefItem(113, "Render Command")->setStringValue(text);
+        manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(text);
         ASSERT_TRUE(write("out.vnp"));
-        manager.findPrefItem(113, "Render Command")->setStringValue("");
+        manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
         ASSERT_TRUE(read("out.vnp"));
-        EXPECT_STREQ(manager.prefString(113, "Render Command").c_str(), text);
-        EXPECT_EQ(manager.prefInt(113, "Undo Level"), 10);
+        EXPECT_STREQ(manager.prefString(SettingsGroup::GeneralSettings, "Render Command").c_str(), text);
+        EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
     }
     std::string longText(5000, 'x');
-    manager.findPrefItem(113, "Render Command")->setStringValue(longText.c_str());
+    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(longText.c_str());
     ASSERT_TRUE(write("out.vnp"));
-    manager.findPrefItem(113, "Render Command")->setStringValue("");
+    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
     ASSERT_TRUE(read("out.vnp"));
-    EXPECT_EQ(manager.prefString(113, "Render Command").length(), 5000);
+    EXPECT_EQ(manager.prefString(SettingsGroup::GeneralSettings, "Render Command").length(), 5000);
 }
 
 TEST_F(SettingsFile, AttributesAreTakenByPositionNotByName)
@@ -140,8 +141,8 @@ TEST_F(SettingsFile, AttributesAreTakenByPositionNotByName)
                          "<item foo=\"int\" bar=\"Undo Level\" baz=\"25\"></item>\n"
                          "<item name=\"Pages\" type=\"int\" val=\"9\"></item>\n"
                          "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.prefInt(113, "Undo Level"), 25);
-    EXPECT_EQ(manager.prefInt(113, "Pages"), 4);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 25);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Pages"), 4);
 }
 
 TEST_F(SettingsFile, AnUnknownGroupIsKeptAndWrittenBack)
@@ -174,7 +175,7 @@ TEST_F(SettingsFile, BuiltInGroupsTakeNoNewItemsAndStrayLinesAreDropped)
                          "<prefgrp name=\"\" id=\"113\"><item type=\"int\" name=\"New\" val=\"3\"></item>"
                          "</prefgrp></preffile>"));
     EXPECT_EQ(manager.preferenceGroup(113)->itemCount(), 5);
-    EXPECT_EQ(manager.prefInt(113, "Undo Level"), 10);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
 }
 
 TEST_F(SettingsFile, AFilterLetsOnlyItsGroupsTakeValues)
@@ -184,8 +185,8 @@ TEST_F(SettingsFile, AFilterLetsOnlyItsGroupsTakeValues)
                          "</prefgrp><prefgrp name=\"\" id=\"6000\"><item type=\"int\" name=\"A\" val=\"3\">"
                          "</prefgrp><prefgrp name=\"\" id=\"161\"><item type=\"float\" name=\"Radius\" val=\"4\">"
                          "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.prefInt(113, "Undo Level"), 10);
-    EXPECT_EQ(manager.prefFloat(161, "Radius"), 4.0f);
+    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
+    EXPECT_EQ(manager.prefFloat(SettingsGroup::SoftSelection, "Radius"), 4.0f);
     // A group named by the file is made even when the filter leaves it out.
     EXPECT_EQ(manager.findPrefItem(6000, "A"), nullptr);
     EXPECT_EQ(manager.preferenceGroups().last()->id(), 6000);

@@ -1,5 +1,6 @@
 // Primitive creation, subdivision level and display commands through the
 // dispatcher, as a key or menu runs them.
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 
 #include "core/CoreSettings.h"
@@ -29,6 +30,7 @@ protected:
     ControllerWindow& window = scene.window;
 
     void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
+    void run(Command command, int phase = 0) { run(commandNumber(command), phase); }
     const Array<Shape*>& shapes() const { return controller.objectManager().shapes3D(); }
     const Array<Shape*>& selected() const { return controller.selectionManager().selectedObjects(); }
 };
@@ -50,18 +52,18 @@ TEST_F(ShapeCommands, EachPrimitiveCommandAddsItsShapeSelectedAloneWithOneUndoSt
         EXPECT_EQ(selected()[0], made) << p.name;
     }
     EXPECT_EQ(shapes().count, 6);
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes().count, 5) << "one Undo takes back the last primitive";
 }
 
 TEST_F(ShapeCommands, CreatingWhileFacesAreSelectedLeavesOnlyTheNewObjectInObjectMode)
 {
     Shape* cube = scene.addCube();
-    run(34);
+    run(Command::FaceSelectionMode);
     cube->faces[0]->setFlag(kSelected);
     controller.selectionManager().selectionChanged(true);
     ASSERT_EQ(controller.selectionManager().selectedFaces().count, 1);
-    run(105);
+    run(Command::Sphere);
     EXPECT_EQ(controller.selectionManager().selectionMode(), kObjectMode);
     ASSERT_EQ(selected().count, 1);
     EXPECT_STREQ(selected()[0]->name.c_str(), "Sphere");
@@ -74,23 +76,23 @@ TEST_F(ShapeCommands, LevelCommandsActOnTheSelectionOrOnEveryVisibleUnlockedShap
     Shape* hidden = scene.addCube();
     hidden->setFlag(kHidden);
     controller.selectionManager().selectionChanged(true);
-    run(47);
+    run(Command::Subdivide);
     EXPECT_EQ(a->currentLevel(), 1);
     EXPECT_EQ(b->currentLevel(), 1);
     EXPECT_EQ(hidden->currentLevel(), 0) << "nothing selected: only what the user sees";
 
     a->setFlag(kSelected);
     controller.selectionManager().selectionChanged(true);
-    run(47);
+    run(Command::Subdivide);
     EXPECT_EQ(a->currentLevel(), 2);
     EXPECT_EQ(b->currentLevel(), 1);
-    run(100);
+    run(Command::ToggleCurrentSubdivision);
     EXPECT_EQ(a->currentLevel(), 0);
-    run(100);
+    run(Command::ToggleCurrentSubdivision);
     EXPECT_EQ(a->currentLevel(), 2);
-    run(50);
+    run(Command::Unsubdivide);
     EXPECT_EQ(a->currentLevel(), 1);
-    run(88);
+    run(Command::ClearHigherSubdivision);
     EXPECT_EQ(a->levels.topLevel(), 1) << "the level above the shown one is gone";
     EXPECT_FALSE(controller.commandManager().editHistory().isModified()) << "level steps record no undo";
 }
@@ -99,7 +101,7 @@ TEST_F(ShapeCommands, AHeldLevelKeyShowsTheOtherLevelOnlyWhileHeld)
 {
     Shape* cube = scene.addCube();
     controller.selectionManager().selectionChanged(true);
-    run(47);
+    run(Command::Subdivide);
     const struct {
         int command;
         int whileHeld;
@@ -111,9 +113,9 @@ TEST_F(ShapeCommands, AHeldLevelKeyShowsTheOtherLevelOnlyWhileHeld)
         EXPECT_EQ(cube->currentLevel(), 1) << k.command;
     }
     // A press that could not step takes nothing back at its release.
-    run(50);
-    run(50, 1);
-    run(50, 3);
+    run(Command::Unsubdivide);
+    run(Command::Unsubdivide, 1);
+    run(Command::Unsubdivide, 3);
     EXPECT_EQ(cube->currentLevel(), 0);
 }
 
@@ -122,14 +124,14 @@ TEST_F(ShapeCommands, DisplaySwitchesChangeOnlyTheirTargets)
     Shape* a = scene.addCube();
     Shape* b = scene.addCube();
     controller.selectionManager().selectionChanged(true);
-    run(82);
-    run(89);
+    run(Command::ShowWireframe);
+    run(Command::ShowNormals);
     EXPECT_TRUE(a->hasDisplayFlag(kWireOverlay) && b->hasDisplayFlag(kWireOverlay));
     EXPECT_TRUE(a->hasDisplayFlag(kShowNormals) && b->hasDisplayFlag(kShowNormals));
     a->setFlag(kSelected);
     controller.selectionManager().selectionChanged(true);
-    run(83);
-    run(90);
+    run(Command::HideWireframe);
+    run(Command::HideNormals);
     EXPECT_FALSE(a->hasDisplayFlag(kWireOverlay));
     EXPECT_TRUE(b->hasDisplayFlag(kWireOverlay)) << "hiding the selection's wireframe leaves the others";
     EXPECT_FALSE(a->hasDisplayFlag(kShowNormals));
@@ -154,14 +156,14 @@ TEST_F(ShapeCommands, LightSwitchesFlipTheirOptionWithoutAStep)
         const char* option;
     } switches[] = { { 36, "Lock Lights To Camera" }, { 195, "Use Custom Lights" }, { 196, "Show Lights" } };
     for (const auto& s : switches) {
-        const bool before = application.prefBool(194, s.option);
+        const bool before = application.prefBool(SettingsGroup::LightOptions, s.option);
         run(s.command);
-        EXPECT_NE(application.prefBool(194, s.option), before) << s.option;
+        EXPECT_NE(application.prefBool(SettingsGroup::LightOptions, s.option), before) << s.option;
         if (s.command == 196) {
             EXPECT_EQ(coreSettings().showLights, !before) << "the lights are drawn by that switch";
         }
         run(s.command);
-        EXPECT_EQ(application.prefBool(194, s.option), before) << s.option;
+        EXPECT_EQ(application.prefBool(SettingsGroup::LightOptions, s.option), before) << s.option;
     }
     EXPECT_FALSE(controller.commandManager().editHistory().isModified());
 }

@@ -2,6 +2,8 @@
 // and that one Undo brings them back.
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "tools/ManipulationContext.h"
@@ -12,11 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kSmooth = 243;
-constexpr int kFlatten = 187;
-constexpr int kUndo = 68;
-constexpr int kFlattenOptions = 189;
 
 float dot(const Point3D& a, const Point3D& b)
 {
@@ -46,13 +43,13 @@ TEST_F(SmoothFlattenCommands, SmoothPullsAVertexInAndLeavesTheOthers)
     const Point3D other = *box->vertices[1];
     selectIn(kVertexMode, { corner });
     const int steps = edits.undoCount();
-    run(kSmooth);
+    run(Command::Smooth);
     EXPECT_LT(length(*corner), length(start) - 1e-3f) << "towards its neighbours, inside the cube";
     EXPECT_EQ(box->vertices[1]->x, other.x);
     EXPECT_EQ(box->vertices[1]->y, other.y);
     EXPECT_EQ(box->vertices[1]->z, other.z);
     EXPECT_EQ(edits.undoCount(), steps + 1);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(corner->x, start.x);
     EXPECT_EQ(corner->y, start.y);
     EXPECT_EQ(corner->z, start.z);
@@ -76,7 +73,7 @@ TEST_F(SmoothFlattenCommands, FlattenPressesTheVerticesOntoThePlaneAcrossItsAxis
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.axis);
-        *application.prefIntAddress(kFlattenOptions, "Axis") = c.axis;
+        *application.prefIntAddress(SettingsGroup::Flatten, "Axis") = c.axis;
         if (c.twoFaces)
             selectIn(kFaceMode, { sides[0], sides[1] });
         else
@@ -89,11 +86,11 @@ TEST_F(SmoothFlattenCommands, FlattenPressesTheVerticesOntoThePlaneAcrossItsAxis
         centre = centre.scaled(1.0f / float(moving.count));
         const Point3D start = *moving[0];
 
-        run(kFlatten);
+        run(Command::Flatten);
         for (const Vertex* vertex : moving)
             EXPECT_NEAR(dot(offset(centre, *vertex), c.direction), 0, 1e-4f);
         EXPECT_GT(length(offset(start, *moving[0])), 1e-3f);
-        run(kUndo);
+        run(Command::Undo);
         EXPECT_NEAR(length(offset(start, *moving[0])), 0, 1e-6f);
     }
 }
@@ -103,7 +100,7 @@ TEST_F(SmoothFlattenCommands, FlattenAlongLocalXFollowsTheManipulatorFrame)
     Shape* box = cube();
     selectInOrder({ box });
     const Point3D x = *controller.toolManager().manipulationContext().xAxis();
-    run(kFlatten);
+    run(Command::Flatten);
     const Point3D first = *box->vertices[0];
     for (const Vertex* vertex : box->vertices)
         EXPECT_NEAR(dot(offset(first, *vertex), x), 0, 1e-4f);

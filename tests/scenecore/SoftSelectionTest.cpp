@@ -2,6 +2,8 @@
 // weighs by (straight and over the surface), the step commands, and what
 // the manipulators then move.
 #include "core/ObjectPool.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SoftSelectionDistances.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
@@ -15,20 +17,19 @@
 
 namespace {
 
-constexpr int kSoftSelectionOptions = 161;
 constexpr int kSphericalDistance = 0;
 constexpr int kSurfaceDistance = 1;
 
 class SoftSelection : public CommandSceneTest {
 protected:
-    float& option(const char* name) { return *application.prefFloatAddress(kSoftSelectionOptions, name); }
-    void setType(int type) { *application.prefIntAddress(kSoftSelectionOptions, "Type") = type; }
+    float& option(const char* name) { return *application.prefFloatAddress(SettingsGroup::SoftSelection, name); }
+    void setType(int type) { *application.prefIntAddress(SettingsGroup::SoftSelection, "Type") = type; }
     void turnOn(int type, float radius, float falloff)
     {
         setType(type);
         option("Radius") = radius;
         option("Falloff") = falloff;
-        run(160);
+        run(Command::SoftSelectionToggle);
         ASSERT_TRUE(selection.softSelectionEnabled());
     }
     void selectVertex(Vertex* vertex) { selectIn<Vertex>(kVertexMode, { vertex }); }
@@ -73,18 +74,18 @@ TEST_F(SoftSelection, TheStepCommandsWaitForSoftSelectionAndFalloffGoesBelowZero
     EXPECT_FLOAT_EQ(option("Radius"), 1);
 
     turnOn(kSurfaceDistance, 1, 0.02f);
-    run(225);
+    run(Command::SoftSelectionFalloffDown);
     EXPECT_NEAR(option("Falloff"), -0.03f, 1e-6f);
     EXPECT_NEAR(selection.falloffCurve().evaluate(0.25f), 0.75f, 0.01f) << "below 0 the falloff is linear";
-    run(224);
-    run(224);
+    run(Command::SoftSelectionFalloffUp);
+    run(Command::SoftSelectionFalloffUp);
     EXPECT_NEAR(option("Falloff"), 0.07f, 1e-6f);
 
-    run(226);
+    run(Command::SoftSelectionRadiusUp);
     const float step = option("Radius") - 1;
     EXPECT_GT(step, 0) << "a step is a share of the world length of 20 pixels";
     option("Radius") = step / 2;
-    run(227);
+    run(Command::SoftSelectionRadiusDown);
     EXPECT_EQ(option("Radius"), 0) << "the radius never goes below 0";
 }
 
@@ -216,7 +217,7 @@ TEST_F(SoftSelection, VerticesLeftWeightedMoveFullyOnceSelected)
     Vertex* side = gridVertex(*grid, n, 3, 2);
     ASSERT_LT(side->weight, 1);
 
-    run(160);
+    run(Command::SoftSelectionToggle);
     EXPECT_FALSE(selection.softSelectionEnabled());
     EXPECT_FALSE(listed(side)) << "turning it off drops the weighted neighbours";
     selectVertex(side);
@@ -235,7 +236,7 @@ TEST_F(SoftSelection, UndoSelectionBringsBackTheSelectionWithoutItsWeightedNeigh
     selectVertex(centre);
     controller.commandManager().recordSelection();
     selectVertex(gridVertex(*grid, n, 0, 0));
-    run(233);
+    run(Command::UndoSelection);
     int selected = 0;
     for (const Vertex* vertex : grid->vertices)
         selected += vertex->isSelected() ? 1 : 0;
@@ -250,13 +251,13 @@ TEST_F(SoftSelection, TheRadiusIsTakenFromTwoSelectedFaces)
     Shape* grid = addGridShape(objects, n, 4, 0);
     option("Radius") = 0.5f;
     selectIn<Face>(kFaceMode, { grid->faces[0] });
-    run(274);
+    run(Command::AssignSoftSelectionRadius);
     EXPECT_FLOAT_EQ(option("Radius"), 0.5f) << "one face and none hovered: nothing to measure";
     selectIn<Face>(kFaceMode, { grid->faces[0], grid->faces[3] });
-    run(274);
+    run(Command::AssignSoftSelectionRadius);
     EXPECT_NEAR(option("Radius"), 3, 1e-5f);
     selectIn<Vertex>(kVertexMode, { gridVertex(*grid, n, 0, 0), gridVertex(*grid, n, 0, 2) });
-    run(274);
+    run(Command::AssignSoftSelectionRadius);
     EXPECT_NEAR(option("Radius"), 2, 1e-5f);
 }
 

@@ -2,6 +2,8 @@
 // through the dispatcher: the options they read, the selection they leave,
 // their refusals and their undo steps.
 #include "core/ObjectPool.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -36,36 +38,36 @@ protected:
 
 TEST_F(SweepCommands, CircleAndArcReadTheirOptionsAndAreOneUndoStepEach)
 {
-    *application.prefIntAddress(174, "Sections") = 7;
-    run(102);
+    *application.prefIntAddress(SettingsGroup::Circle, "Sections") = 7;
+    run(Command::Circle);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0]->name, String("Line Segment"));
     EXPECT_EQ(shapes()[0]->vertices.count, 7);
     EXPECT_TRUE(shapes()[0]->isSelected());
 
-    *application.prefBoolAddress(174, "Fill") = true;
-    run(102);
+    *application.prefBoolAddress(SettingsGroup::Circle, "Fill") = true;
+    run(Command::Circle);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(shapes()[1]->name, String("Polygon"));
     EXPECT_EQ(shapes()[1]->faces.count, 1);
 
-    *application.prefIntAddress(175, "Sections") = 4;
-    run(106);
+    *application.prefIntAddress(SettingsGroup::Arc, "Sections") = 4;
+    run(Command::Arc);
     ASSERT_EQ(shapes().count, 3);
     EXPECT_EQ(shapes()[2]->vertices.count, 5);
     EXPECT_EQ(selection.selectedObjects().count, 1);
     EXPECT_EQ(edits.undoCount(), 3);
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes().count, 2);
 }
 
 TEST_F(SweepCommands, ExtrusionsOfEverySelectedObjectAreSelectedAndOneUndoStep)
 {
-    run(102);
-    run(102);
+    run(Command::Circle);
+    run(Command::Circle);
     selectInOrder({ shapes()[0], shapes()[1] });
-    *application.prefIntAddress(170, "Sections") = 3;
-    run(111);
+    *application.prefIntAddress(SettingsGroup::Extrusion, "Sections") = 3;
+    run(Command::ExtrusionObject);
     ASSERT_EQ(shapes().count, 4);
     ASSERT_EQ(selection.selectedObjects().count, 2) << "both extrusions stay selected";
     for (const Shape* made : selection.selectedObjects()) {
@@ -73,18 +75,18 @@ TEST_F(SweepCommands, ExtrusionsOfEverySelectedObjectAreSelectedAndOneUndoStep)
         EXPECT_EQ(made->faces.count, 5 * 3) << "walls of a five-sided ring in three sections";
     }
     EXPECT_EQ(edits.undoCount(), 3);
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes().count, 2) << "one Undo takes both back";
 }
 
 TEST_F(SweepCommands, PathExtrusionSweepsTheFirstObjectAlongTheSecond)
 {
-    run(102);
+    run(Command::Circle);
     Shape* profile = shapes()[0];
-    run(106);
+    run(Command::Arc);
     Shape* path = shapes()[1];
     selectInOrder({ profile, path });
-    run(112);
+    run(Command::PathExtrusionObject);
     ASSERT_EQ(shapes().count, 3);
     const Shape* made = shapes()[2];
     EXPECT_EQ(made->name, String("Path Extrusion"));
@@ -92,19 +94,19 @@ TEST_F(SweepCommands, PathExtrusionSweepsTheFirstObjectAlongTheSecond)
     ASSERT_EQ(selection.selectedObjects().count, 1);
     EXPECT_EQ(selection.selectedObjects()[0], made);
     EXPECT_EQ(path->edges.count, 20) << "the path is read, never changed";
-    run(68);
+    run(Command::Undo);
     EXPECT_EQ(shapes().count, 2);
 }
 
 TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
 {
-    *application.prefFloatAddress(169, "Degrees") = 90;
-    *application.prefFloatAddress(169, "Merge Tolerance") = 0;
+    *application.prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
+    *application.prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
     Shape* single = addPoints({ Point3D(1, 0, 0) });
     Shape* line = addPoints({ Point3D(2, 0, 0), Point3D(3, 0, 0.5f), Point3D(2, 0, 1) });
-    *application.prefIntAddress(169, "Axis") = 6;
+    *application.prefIntAddress(SettingsGroup::Lathe, "Axis") = 6;
     selectInOrder({ single, line });
-    run(110);
+    run(Command::LatheObject);
     ASSERT_EQ(shapes().count, 4);
     ASSERT_EQ(shapes()[2]->vertices.count, 2);
     EXPECT_POINT_NEAR(*shapes()[2]->vertices[1], Point3D(0, 0, 1)) << "one vertex: the Y axis stands in";
@@ -112,40 +114,40 @@ TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
     EXPECT_POINT_NEAR(*shapes()[3]->vertices[3], Point3D(2, -1, 0.5f)) << "about the line through the ends";
     EXPECT_EQ(selection.selectedObjects().count, 2);
 
-    *application.prefIntAddress(169, "Axis") = 0;
+    *application.prefIntAddress(SettingsGroup::Lathe, "Axis") = 0;
     selectInOrder({ single });
-    run(110);
+    run(Command::LatheObject);
     ASSERT_EQ(shapes().count, 5);
     EXPECT_EQ(shapes()[4]->vertices.count, 1) << "a vertex on the X axis is shared by every column";
 
     Shape* moved = addPoints({ Point3D(1, 0, 0) });
     moved->setAxisOrigin(Point3D(1, 0, 1));
-    *application.prefIntAddress(169, "Axis") = 4;
+    *application.prefIntAddress(SettingsGroup::Lathe, "Axis") = 4;
     selectInOrder({ moved });
-    run(110);
+    run(Command::LatheObject);
     EXPECT_POINT_NEAR(*shapes().last()->vertices[1], Point3D(2, 0, 1)) << "about its own Y axis";
 }
 
 TEST_F(SweepCommands, SweepsTakeTheLevelTheObjectShows)
 {
-    *application.prefIntAddress(174, "Sections") = 4;
-    *application.prefBoolAddress(174, "Fill") = true;
-    run(102);
+    *application.prefIntAddress(SettingsGroup::Circle, "Sections") = 4;
+    *application.prefBoolAddress(SettingsGroup::Circle, "Fill") = true;
+    run(Command::Circle);
     Shape* square = shapes()[0];
     square->setLevel(1);
     ASSERT_EQ(square->levelView(1).faceCount(), 4);
-    *application.prefIntAddress(170, "Sections") = 1;
+    *application.prefIntAddress(SettingsGroup::Extrusion, "Sections") = 1;
     selectInOrder({ square });
-    run(111);
+    run(Command::ExtrusionObject);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(shapes()[1]->faces.count, 8 + 2 * 4) << "walls along the level's eight border edges, a cap pair per quad";
 
-    *application.prefFloatAddress(169, "Degrees") = 90;
-    *application.prefFloatAddress(169, "Merge Tolerance") = 0;
-    *application.prefIntAddress(169, "Sections") = 2;
-    *application.prefIntAddress(169, "Axis") = 0;
+    *application.prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
+    *application.prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
+    *application.prefIntAddress(SettingsGroup::Lathe, "Sections") = 2;
+    *application.prefIntAddress(SettingsGroup::Lathe, "Axis") = 0;
     selectInOrder({ square });
-    run(110);
+    run(Command::LatheObject);
     ASSERT_EQ(shapes().count, 3);
     EXPECT_EQ(shapes()[2]->vertices.count, 3 * 9) << "three columns of the level's nine vertices";
     EXPECT_EQ(square->faces.count, 1);
@@ -154,7 +156,7 @@ TEST_F(SweepCommands, SweepsTakeTheLevelTheObjectShows)
 TEST_F(SweepCommands, RefusalsShowTheirMessageAndRecordNothing)
 {
     Shape* cube = scene.addCube();
-    run(102);
+    run(Command::Circle);
     Shape* circle = shapes()[1];
     const struct {
         int command;

@@ -4,6 +4,7 @@
 // steps, undo and redo. After every step the base and each level must be
 // whole and every mirror partner an element of its own mesh.
 #include "core/CoreSettings.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -15,25 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kDelete = 10;
-constexpr int kExtrude = 37;
-constexpr int kCalculateSymmetry = 40;
-constexpr int kTriangulate = 46;
-constexpr int kLevelUp = 47;
-constexpr int kLevelDown = 50;
-constexpr int kVertexModeCommand = 32;
-constexpr int kEdgeModeCommand = 33;
-constexpr int kFaceModeCommand = 34;
-constexpr int kObjectModeCommand = 35;
-constexpr int kMirrorGeometry = 67;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kMerge = 73;
-constexpr int kCircle = 102;
-constexpr int kSphere = 105;
-constexpr int kRestoreSymmetry = 163;
-constexpr int kToggleSymmetry = 259;
 
 // The base and every level are whole and keep their partners at home.
 ::testing::AssertionResult soundWithPartners(const Shape& shape)
@@ -60,11 +42,11 @@ protected:
     // A sphere beside a circle, both selected and shown a level up.
     Shape* sphereBesideCircle()
     {
-        run(kSphere);
+        run(Command::Sphere);
         Shape* ball = shapes()[shapes().count - 1];
-        run(kCircle);
+        run(Command::Circle);
         selectInOrder({ ball, shapes()[shapes().count - 1] });
-        run(kLevelUp);
+        run(Command::Subdivide);
         undoFloor = edits.undoCount();
         return ball;
     }
@@ -78,9 +60,9 @@ protected:
         selection.clearSelection();
         Array<Geometry*> list;
         for (int index : indices) {
-            if (modeCommand == kVertexModeCommand)
+            if (modeCommand == commandNumber(Command::VertexSelectionMode))
                 list.append(shape.vertices[index]);
-            else if (modeCommand == kEdgeModeCommand)
+            else if (modeCommand == commandNumber(Command::EdgeSelectionMode))
                 list.append(shape.edges[index]);
             else
                 list.append(shape.faces[index]);
@@ -112,35 +94,42 @@ protected:
         auto roll = [&random](int n) { return int(random() % unsigned(n)); };
         switch (roll(15)) {
         case 0:
-            pickSome(kFaceModeCommand, ball.faces, 1 + roll(2), random);
+            pickSome(commandNumber(Command::FaceSelectionMode), ball.faces, 1 + roll(2), random);
             return "select faces";
         case 1:
-            pickSome(kEdgeModeCommand, ball.edges, 1 + roll(2), random);
+            pickSome(commandNumber(Command::EdgeSelectionMode), ball.edges, 1 + roll(2), random);
             return "select edges";
         case 2:
         case 3:
-            pickSome(kVertexModeCommand, ball.vertices, 2 + roll(2), random);
+            pickSome(commandNumber(Command::VertexSelectionMode), ball.vertices, 2 + roll(2), random);
             return "select vertices";
         case 4:
-            return command(kMirrorGeometry, "mirror geometry");
+            return command(commandNumber(Command::MirrorGeometry), "mirror geometry");
         case 5:
-            return command(roll(2) ? kToggleSymmetry : kCalculateSymmetry, "toggle or calculate symmetry");
+            return command(
+                roll(2) ? commandNumber(Command::SymmetryModeToggle) : commandNumber(Command::CalculateSymmetry),
+                "toggle or calculate symmetry");
         case 6:
-            return command(kRestoreSymmetry, "restore symmetry");
+            return command(commandNumber(Command::RestoreSymmetry), "restore symmetry");
         case 7:
         case 8:
-            return command(kMerge, "merge");
+            return command(commandNumber(Command::Merge), "merge");
         case 9:
-            return command(kTriangulate, "triangulate");
+            return command(commandNumber(Command::Triangulate), "triangulate");
         case 10:
-            return ball.faces.count > 8 && selection.selectionMode() != kObjectMode ? command(kDelete, "delete")
-                                                                                    : "kept";
+            return ball.faces.count > 8 && selection.selectionMode() != kObjectMode
+                ? command(commandNumber(Command::Delete), "delete")
+                : "kept";
         case 11:
-            return roll(3) ? command(kExtrude, "extrude") : command(kObjectModeCommand, "object mode");
+            return roll(3) ? command(commandNumber(Command::Extrude), "extrude")
+                           : command(commandNumber(Command::ObjectSelectionMode), "object mode");
         case 12:
-            return command(roll(2) && ball.currentLevel() < 2 ? kLevelUp : kLevelDown, "level up or down");
+            return command(roll(2) && ball.currentLevel() < 2 ? commandNumber(Command::Subdivide)
+                                                              : commandNumber(Command::Unsubdivide),
+                "level up or down");
         default:
-            return roll(3) && edits.undoCount() > undoFloor ? command(kUndo, "undo") : command(kRedo, "redo");
+            return roll(3) && edits.undoCount() > undoFloor ? command(commandNumber(Command::Undo), "undo")
+                                                            : command(commandNumber(Command::Redo), "redo");
         }
     }
 };
@@ -161,12 +150,17 @@ TEST_F(SymmetryScene, SequencesThatLeftPartnersOutsideTheMesh)
         const char* name;
         std::vector<Step> steps;
     } cases[] = {
-        { "mirror undone at a level", { { 0, {}, kMirrorGeometry }, { 0, {}, kUndo } } },
+        { "mirror undone at a level",
+            { { 0, {}, commandNumber(Command::MirrorGeometry) }, { 0, {}, commandNumber(Command::Undo) } } },
         { "extrude undone after the pairs were calculated",
-            { { kFaceModeCommand, { 0 }, kExtrude }, { 0, {}, kCalculateSymmetry }, { 0, {}, kUndo } } },
+            { { commandNumber(Command::FaceSelectionMode), { 0 }, commandNumber(Command::Extrude) },
+                { 0, {}, commandNumber(Command::CalculateSymmetry) }, { 0, {}, commandNumber(Command::Undo) } } },
         { "merges undone, then triangulate",
-            { { kFaceModeCommand, { 0, 1 }, kMirrorGeometry }, { kVertexModeCommand, { 0, 1 }, kMerge },
-                { 0, {}, kUndo }, { 0, {}, kUndo }, { 0, {}, kMerge }, { 0, {}, kUndo }, { 0, {}, kTriangulate } } },
+            { { commandNumber(Command::FaceSelectionMode), { 0, 1 }, commandNumber(Command::MirrorGeometry) },
+                { commandNumber(Command::VertexSelectionMode), { 0, 1 }, commandNumber(Command::Merge) },
+                { 0, {}, commandNumber(Command::Undo) }, { 0, {}, commandNumber(Command::Undo) },
+                { 0, {}, commandNumber(Command::Merge) }, { 0, {}, commandNumber(Command::Undo) },
+                { 0, {}, commandNumber(Command::Triangulate) } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,11 +189,11 @@ TEST_P(SymmetryCommandSequence, EveryStepKeepsPartnersInTheMesh)
         ASSERT_TRUE(soundWithPartners(*ball)) << "step " << step << ": " << what;
     }
     while (edits.undoCount() > undoFloor) {
-        run(kUndo);
+        run(Command::Undo);
         ASSERT_TRUE(soundWithPartners(*ball)) << "undoing, " << edits.undoCount() << " left";
     }
     while (edits.redoCount() > 0) {
-        run(kRedo);
+        run(Command::Redo);
         ASSERT_TRUE(soundWithPartners(*ball)) << "redoing, " << edits.redoCount() << " left";
     }
 }

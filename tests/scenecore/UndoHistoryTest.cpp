@@ -1,6 +1,7 @@
 #include "scenecore/UndoHistory.h"
 
 #include "core/CoreSettings.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/PreferenceCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/UndoCommand.h"
@@ -314,7 +315,7 @@ TEST_F(History, TheUndoLevelPreferenceSetsTheLevelOfEveryHistory)
     ScriptedApplicationWindow window;
     SceneApplicationManager manager(&window);
     definePreferences(manager);
-    PrefItem* level = manager.findPrefItem(113, "Undo Level");
+    PrefItem* level = manager.findPrefItem(SettingsGroup::GeneralSettings, "Undo Level");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->setIntValue(2));
     EXPECT_EQ(coreSettings().undoLevelLimit, 2);

@@ -6,6 +6,7 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int kSelectAll = 14;
-constexpr int kShowUv = 260;
-
 class UvProxyUpkeep : public ::testing::Test {
 protected:
     SettingsGuard guard;
@@ -28,6 +26,7 @@ protected:
     SceneObjectManager& objects = controller.objectManager();
 
     void run(int id) { scene.controller->runCommand(id, String(), 0, 0, 0); }
+    void run(Command command) { run(commandNumber(command)); }
 
     TextureProxy* proxyOf(const Shape* source) const
     {
@@ -50,7 +49,7 @@ TEST_F(UvProxyUpkeep, ProxiesWaitForAUvPaneOrAForcedUpkeep)
 {
     Shape* cube = scene.addCube();
     ASSERT_FALSE(controller.displayManager().anyPaneShowsUV());
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(objects.uvProxies().count, 0);
 
     controller.commandManager().updateUvProxies(true);
@@ -58,18 +57,18 @@ TEST_F(UvProxyUpkeep, ProxiesWaitForAUvPaneOrAForcedUpkeep)
     EXPECT_EQ(proxyOf(cube)->faces.count, 6);
 
     Shape* second = scene.addCube();
-    run(kShowUv);
+    run(Command::UV2DView);
     ASSERT_TRUE(controller.displayManager().anyPaneShowsUV());
     EXPECT_EQ(objects.uvProxies().count, 2);
     EXPECT_NE(proxyOf(second), nullptr);
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(objects.uvProxies().count, 2) << "one proxy per shape";
 }
 
 TEST_F(UvProxyUpkeep, AChangedSourceRebuildsItsProxyAtTheNextCommand)
 {
     Shape* cube = scene.addCube();
-    run(kShowUv);
+    run(Command::UV2DView);
     TextureProxy* proxy = proxyOf(cube);
     ASSERT_NE(proxy, nullptr);
     EXPECT_FALSE(hasVertexAt(*proxy, 0.5f, 0.25f));
@@ -77,10 +76,10 @@ TEST_F(UvProxyUpkeep, AChangedSourceRebuildsItsProxyAtTheNextCommand)
     FaceCorner& corner = cube->faces[0]->corners[0];
     corner.u = 0.5f;
     corner.v = 0.25f;
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_FALSE(hasVertexAt(*proxy, 0.5f, 0.25f)) << "an unmarked change is not seen";
     cube->markChanged();
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(proxyOf(cube), proxy);
     EXPECT_TRUE(hasVertexAt(*proxy, 0.5f, 0.25f));
 }
@@ -88,7 +87,7 @@ TEST_F(UvProxyUpkeep, AChangedSourceRebuildsItsProxyAtTheNextCommand)
 TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)
 {
     Shape* cube = scene.addCube();
-    run(kShowUv);
+    run(Command::UV2DView);
     TextureProxy* first = proxyOf(cube);
     ASSERT_NE(first, nullptr);
     Shape* outside = ObjectPool<Shape>::create();
@@ -100,7 +99,7 @@ TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)
     extra.append(orphan);
     objects.addShapes(extra);
 
-    run(kSelectAll);
+    run(Command::SelectAll);
     ASSERT_EQ(objects.uvProxies().count, 1);
     EXPECT_EQ(objects.uvProxies()[0], first);
     duplicate->recycle();

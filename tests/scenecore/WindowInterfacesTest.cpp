@@ -1,4 +1,5 @@
 #include "prefs/PrefGroup.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "scenecore/VantoDialog.h"
 

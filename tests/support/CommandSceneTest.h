@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Geometry.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
@@ -32,13 +33,14 @@ protected:
 
     // Through the controller, as a menu or key runs it.
     void run(int id) { controller.runCommand(id, String(), 0, 0, 0); }
+    void run(Command command) { run(commandNumber(command)); }
     std::string lastMessage() const { return window.statusMessages.empty() ? "" : window.statusMessages.back(); }
     const Array<Shape*>& shapes() const { return objects.shapes3D(); }
 
     // A cube made by its command, the newest object.
     Shape* cube()
     {
-        run(108);
+        run(Command::Cube);
         return shapes()[shapes().count - 1];
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/ObjectPool.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -38,6 +39,7 @@ protected:
     }
 
     void run(int commandId) { controller.runCommand(commandId, String(), 0, 0, 0); }
+    void run(Command command) { run(commandNumber(command)); }
 
     static Array<Geometry*> listOfGeometry(std::initializer_list<Geometry*> items)
     {

@@ -3,6 +3,7 @@
 // the levels themselves.
 #include "core/Matrix4.h"
 #include "core/Vertex.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneController.h"
 #include "shapes/Shape.h"
 #include "support/PointExpect.h"
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
 
 Point3D position(const Vertex& vertex)
 {
@@ -42,6 +40,7 @@ protected:
         tools.recordMoveUndoAndUpdate(true, true);
     }
     void run(int id) { controller.runCommand(id, String(), 0, 0, 0); }
+    void run(Command command) { run(commandNumber(command)); }
 
     // Vectors on a few vertices of levels 1 and 2, positions evaluated.
     static void displace(Shape& shape)
@@ -84,9 +83,9 @@ TEST_F(ObjectMoveLevels, ThePlaneFollowsTheMoveItsUndoAndRedoWithLevels)
     context.translateFromStart(Point3D(0, 3, 0));
     EXPECT_POINT_NEAR(position(cube->symmetryPlane.planeNormal), Point3D(0, -1, 0));
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_POINT_NEAR(position(cube->symmetryPlane.point), Point3D(0, 0, 0));
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_POINT_NEAR(position(cube->symmetryPlane.point), Point3D(0, 3, 0));
 }
 
@@ -105,7 +104,7 @@ TEST_F(ObjectMoveLevels, UndoingAMoveAfterTheLevelsWereRecycledLeavesAnotherShap
     other->setLevel(1);
     ASSERT_EQ(other->topLevel(), 1);
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_POINT_NEAR(position(moved->symmetryPlane.point), Point3D(0, 0, 0));
     EXPECT_POINT_NEAR(position(other->symmetryPlane.point), Point3D(0, 0, -2));
 
@@ -148,7 +147,7 @@ TEST_F(ObjectMoveLevels, DisplacementTurnsAndScalesWithTheObjectAndComesBackOnUn
         EXPECT_EQ(vectorCount(*cube, 1) + vectorCount(*cube, 2), vectorsBefore)
             << c.name << ": only the vectors there were move";
 
-        run(kUndo);
+        run(Command::Undo);
         const std::vector<Point3D> undone = levelPositions(*cube, 2);
         for (size_t i = 0; i < before.size(); ++i)
             EXPECT_POINT_NEAR(undone[i], before[i], 1e-5f) << c.name << " undone, vertex " << i;

@@ -1,5 +1,7 @@
 #include "tools/SceneToolManager.h"
 
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -21,11 +23,6 @@ using Log = std::vector<std::string>;
 using Runs = std::vector<std::pair<int, int>>;
 
 constexpr int kKey = 'K';
-constexpr int kSelectAll = 14;
-constexpr int kCube = 108;
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-constexpr int kTestTool = 308;
 
 class ToolManager : public ::testing::Test {
 protected:
@@ -73,6 +70,7 @@ protected:
         return out;
     }
     void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
+    void run(Command command, int phase = 0) { run(commandNumber(command), phase); }
     int shapeCount() const { return controller.objectManager().shapes3D().count; }
     void bindKey(int key, int command)
     {
@@ -100,9 +98,9 @@ TEST_F(ToolManager, EachEventReachesTheActiveToolsInOrderAndStopsAtTheFirstThatC
         { "key", [&] { controller.keyPress(kKey, 0); }, { "A:key 1,-1", "B:key 1,-1" } },
         { "enter", [&] { controller.keyReturn(); }, { "A:enter", "B:enter" } },
         { "delete", [&] { controller.keyDelete(); }, { "A:delete", "B:delete" } },
-        { "command", [&] { run(kSelectAll); }, { "A:command 14,0", "B:command 14,0" } },
-        { "undo", [&] { run(kUndo); }, { "A:undo", "B:undo" } },
-        { "redo", [&] { run(kRedo); }, { "A:redo", "B:redo" } },
+        { "command", [&] { run(Command::SelectAll); }, { "A:command 14,0", "B:command 14,0" } },
+        { "undo", [&] { run(Command::Undo); }, { "A:undo", "B:undo" } },
+        { "redo", [&] { run(Command::Redo); }, { "A:redo", "B:redo" } },
     };
     for (const Route& route : routes) {
         activate({ &first, &second, &third });
@@ -146,12 +144,12 @@ TEST_F(ToolManager, ACommandRunDirectlyEndsTheDragFirstThenEveryToolHearsOfIt)
 {
     activate({ &first, &second });
     first.consumes = { "release" };
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(
         log, (Log { "A:command 14,0", "B:command 14,0", "A:release -1,-1", "A:executed 14,0", "B:executed 14,0" }));
 
     log.clear();
-    run(kSelectAll, 1);
+    run(Command::SelectAll, 1);
     EXPECT_TRUE(entries("release").empty()) << "a pressed command leaves the drag alone";
     EXPECT_EQ(entries("executed"), (Log { "A:executed 14,1", "B:executed 14,1" }));
 }
@@ -160,36 +158,37 @@ TEST_F(ToolManager, AClaimedCommandDoesNotRun)
 {
     activate({ &first });
     first.consumes = { "command" };
-    run(kCube);
+    run(Command::Cube);
     EXPECT_EQ(shapeCount(), 0);
-    EXPECT_EQ(controller.commandManager().repeatCommand(), kCube) << "the claim comes after the echo";
+    EXPECT_EQ(controller.commandManager().repeatCommand(), commandNumber(Command::Cube))
+        << "the claim comes after the echo";
 
     first.consumes.clear();
-    run(kCube);
+    run(Command::Cube);
     EXPECT_EQ(shapeCount(), 1);
 }
 
 TEST_F(ToolManager, UndoAndRedoTakenByAToolLeaveTheHistoryAlone)
 {
     activate({ &first });
-    run(kCube);
+    run(Command::Cube);
     first.consumes = { "undo", "redo" };
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(shapeCount(), 1);
     first.consumes.clear();
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(shapeCount(), 0);
     first.consumes = { "redo" };
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(shapeCount(), 0);
     first.consumes.clear();
-    run(kRedo);
+    run(Command::Redo);
     EXPECT_EQ(shapeCount(), 1);
 }
 
 TEST_F(ToolManager, AKeyAToolClaimsRunsNoCommandAtThePressOrTheRelease)
 {
-    bindKey(kKey, kSelectAll);
+    bindKey(kKey, commandNumber(Command::SelectAll));
     activate({ &first });
     first.consumes = { "key" };
     controller.keyPress(kKey, 0);
@@ -199,13 +198,13 @@ TEST_F(ToolManager, AKeyAToolClaimsRunsNoCommandAtThePressOrTheRelease)
 
     first.consumes.clear();
     controller.keyPress(kKey, 0);
-    EXPECT_EQ(scene.controller->runs(), (Runs { { kSelectAll, 1 } }));
+    EXPECT_EQ(scene.controller->runs(), (Runs { { commandNumber(Command::SelectAll), 1 } }));
 }
 
 TEST_F(ToolManager, TheTestToolConsumesNothingAndReturnEndsItForTheDefaultTool)
 {
     makeManipulatorDefault();
-    run(kTestTool);
+    run(Command::TestTool);
     EXPECT_EQ(entries("end"), (Log { "M:end" }));
     EXPECT_EQ(active(), (std::vector<Tool*> { &tools.testTool() }));
     EXPECT_EQ(tools.defaultTool(), &manipulator);
@@ -295,18 +294,18 @@ TEST_F(ToolManager, TheDefaultToolIsTheFirstActiveTransformManipulatorRemembered
 TEST_F(ToolManager, AManipulatorKeyEndsATemporaryToolAloneButWorksBesideOneAmongOthers)
 {
     activate({ &first });
-    run(54);
+    run(Command::RotateManipulatorTool);
     EXPECT_EQ(entries("end"), (Log { "A:end" })) << "the tool alone ends";
     EXPECT_EQ(active(), (std::vector<Tool*> { &tools.rotateManipulator() }));
     EXPECT_EQ(tools.defaultTool(), &tools.moveManipulator()) << "the default stays what it was before the tool";
 
     tools.appendActiveTool(first);
     log.clear();
-    run(55);
+    run(Command::ScaleManipulatorTool);
     EXPECT_EQ(entries("end"), Log {}) << "the temporary tool keeps working under the new manipulator";
     EXPECT_EQ(active(), (std::vector<Tool*> { &first, &tools.scaleManipulator() }));
     EXPECT_EQ(tools.defaultTool(), &tools.rotateManipulator());
-    run(55, kPhaseReleaseHold);
+    run(Command::ScaleManipulatorTool, kPhaseReleaseHold);
     EXPECT_EQ(active(), (std::vector<Tool*> { &tools.rotateManipulator() })) << "a held key's release";
 }
 
@@ -345,7 +344,7 @@ TEST_F(ToolManager, TheSelectionQuestionsAreAnsweredForAllActiveTools)
 
     // A refused change leaves the selection as it was.
     scene.addCube();
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_TRUE(controller.selectionManager().selectedObjects().isEmpty());
 }
 
@@ -369,7 +368,7 @@ TEST_F(ToolManager, TransformManipulatorsDrawOnTopOnlyWhileShownAndNotSuppressed
     tools.drawOverlayOnTop();
     EXPECT_TRUE(log.empty());
     tools.setManipulatorsSuppressed(false);
-    *controller.applicationManager().prefBoolAddress(100131, "Show Manipulators") = false;
+    *controller.applicationManager().prefBoolAddress(SettingsGroup::Display, "Show Manipulators") = false;
     tools.drawOverlayOnTop();
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(tools.hasActiveHandle());

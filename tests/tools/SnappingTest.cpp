@@ -7,6 +7,8 @@
 #include "core/Vertex.h"
 #include "display/Camera.h"
 #include "display/Viewport.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
@@ -295,11 +297,12 @@ TEST_F(SnappingTest, SurfaceSnappingPutsVerticesOnTheFaceBehindThemAndLeavesTheO
 TEST_F(SnappingTest, TheSnappingManipulatorsAxisSphereSnapsToAVertexWithSnappingOff)
 {
     selectWholeMoving();
-    controller().runCommand(304, String(), kPhaseDirect, 0, 0);
+    controller().runCommand(commandNumber(Command::SnapManipulatorTool), String(), kPhaseDirect, 0, 0);
     ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
     const Point3D pivot = *context().origin();
     const float unit = pane().pixelsToWorldLength(80, pivot);
-    const float offset = controller().applicationManager().prefFloat(147, "Manipulator Handle Offset");
+    const float offset
+        = controller().applicationManager().prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
     const Pixel sphere = pixelOf(pivot.plus(Point3D(offset * unit, 0, 0)));
     // The axis line through the sphere is picked first, so the handle is
     // chosen as a hover on the sphere's edge would.

@@ -3,6 +3,8 @@
 // world axes, the orientation modes, edit mode and the typed amounts.
 #include "core/PointTransforms.h"
 #include "core/Vertex.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/PointExpect.h"
@@ -11,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kSetObjectAxis = 65;
-constexpr int kRecenterObjectAxis = 232;
-constexpr int kOrientSelectionToWorld = 78;
-constexpr int kUndo = 68;
-constexpr int kTestTool = 308;
-constexpr int kExtrudeOptions = 218;
-constexpr int kExtrudeAmount = 100054;
 
 Point3D at(const Vertex& vertex)
 {
@@ -81,9 +75,9 @@ TEST_F(ToolManagerCommands, WithNothingSelectedBothAxisCommandsAreRefused)
     scene.addCube();
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
-    run(kSetObjectAxis);
+    run(Command::SetObjectAxis);
     EXPECT_EQ(lastMessage(), "You must select at least one shape to set axis");
-    run(kRecenterObjectAxis);
+    run(Command::RecenterObjectAxis);
     EXPECT_EQ(lastMessage(), "You must select at least one shape to reset axis");
 }
 
@@ -96,7 +90,7 @@ TEST_F(ToolManagerCommands, RecenteringPutsTheAxisInTheMiddleOfTheBoundsWithWorl
     box->setAxisFrame(Point3D(7, 7, 7), Point3D(), Point3D(0, 0, 1), Point3D(0, 1, 0));
     selectInOrder({ box });
 
-    run(kRecenterObjectAxis);
+    run(Command::RecenterObjectAxis);
     EXPECT_POINT_NEAR(at(box->axisOrigin()), Point3D(1, 2, 3));
     EXPECT_POINT_NEAR(at(box->axisX()), Point3D(1, 0, 0));
     EXPECT_POINT_NEAR(at(box->axisY()), Point3D(0, 1, 0));
@@ -114,7 +108,7 @@ TEST_F(ToolManagerCommands, SettingTheAxisGivesTheShapesHoldingTheSelectionTheFr
     const float h = 0.70710678f;
     context.setAxes(Point3D(h, h, 0), Point3D(-h, h, 0), Point3D(0, 0, 1));
 
-    run(kSetObjectAxis);
+    run(Command::SetObjectAxis);
     EXPECT_POINT_NEAR(at(cube->axisOrigin()), Point3D(0.5f, -2, 3));
     EXPECT_POINT_NEAR(at(cube->axisX()), Point3D(h, h, 0));
     EXPECT_POINT_NEAR(at(cube->axisY()), Point3D(-h, h, 0));
@@ -137,14 +131,14 @@ TEST_F(ToolManagerCommands, OrientingToTheWorldTurnsTheObjectBackOntoTheWorldAxe
         // In object mode the frame stands on the object's own axes.
         selectInOrder({ cube });
 
-        run(kOrientSelectionToWorld);
+        run(Command::OrientSelectionToWorld);
         expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
         const std::vector<Point3D> now = positions(*cube);
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_POINT_NEAR(now[i], square[i], 1e-4f) << "turn of " << t.degrees << ", vertex " << i;
         EXPECT_POINT_NEAR(at(cube->axisY()), Point3D(0, 1, 0), 1e-4f) << "the object's axes turn with it";
 
-        run(kUndo);
+        run(Command::Undo);
         const std::vector<Point3D> back = positions(*cube);
         for (size_t i = 0; i < back.size(); ++i)
             EXPECT_POINT_NEAR(back[i], turned[i], 1e-4f) << "undo of the turn of " << t.degrees;
@@ -179,15 +173,15 @@ TEST_F(ToolManagerCommands, TheOrientCommandsTurnTheFrameNowAndLeaveTheModeAlone
     ASSERT_TRUE(front);
     selectIn<Face>(kFaceMode, { front });
 
-    run(200);
+    run(Command::AutoOrientManipToNormal);
     EXPECT_EQ(tools.autoOrientMode(), kOrientNormal);
     EXPECT_POINT_NEAR(at(*context.yAxis()), Point3D(0, 0, 1), 1e-4f) << "Y along the face normal at once";
-    run(77);
+    run(Command::OrientManipulatorToWorld);
     expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
     EXPECT_EQ(tools.autoOrientMode(), kOrientNormal);
-    run(79);
+    run(Command::OrientManipulatorToNormal);
     EXPECT_POINT_NEAR(at(*context.yAxis()), Point3D(0, 0, 1), 1e-4f);
-    run(200);
+    run(Command::AutoOrientManipToNormal);
     EXPECT_EQ(tools.autoOrientMode(), kOrientWorld);
     expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
 }
@@ -195,13 +189,13 @@ TEST_F(ToolManagerCommands, TheOrientCommandsTurnTheFrameNowAndLeaveTheModeAlone
 TEST_F(ToolManagerCommands, EditModeAndRepositioningToggle)
 {
     selectInOrder({ scene.addCube() });
-    run(22);
+    run(Command::ManipulatorEditModeToggle);
     EXPECT_TRUE(manipulatorEditMode);
-    run(22);
+    run(Command::ManipulatorEditModeToggle);
     EXPECT_FALSE(manipulatorEditMode);
-    run(121);
+    run(Command::EnableManipRepositioningToggle);
     EXPECT_FALSE(manipulatorRepositioning);
-    run(121);
+    run(Command::EnableManipRepositioningToggle);
     EXPECT_TRUE(manipulatorRepositioning);
 }
 
@@ -211,12 +205,12 @@ TEST_F(ToolManagerCommands, TheExtrudeAmountMovesTheContextFromItsStartWhateverT
     Vertex* corner = cube->vertices[0];
     const Point3D start = at(*corner);
     selectIn<Vertex>(kVertexMode, { corner });
-    run(kTestTool);
+    run(Command::TestTool);
     context.clearVertices();
     context.addVertex(corner, Point3D(0, 1, 0));
     for (float amount : { 0.5f, 0.25f }) {
-        *application.prefFloatAddress(kExtrudeOptions, "Default Amount") = amount;
-        run(kExtrudeAmount);
+        *application.prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = amount;
+        run(Command::ApplyExtrude);
         EXPECT_POINT_NEAR(at(*corner), start.plus(Point3D(0, amount, 0))) << "amount " << amount;
     }
 }
@@ -225,14 +219,14 @@ TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
 {
     Shape* shape = cube();
     const std::vector<float> start = state(*shape);
-    run(39);
+    run(Command::Bevel);
     const int steps = edits.undoCount();
     const std::vector<float> opened = state(*shape);
-    *application.prefFloatAddress(140, "Default Amount") = 0.3f;
-    run(100053);
+    *application.prefFloatAddress(SettingsGroup::Bevel, "Default Amount") = 0.3f;
+    run(Command::ApplyBevel);
     EXPECT_NE(state(*shape), opened);
     EXPECT_EQ(edits.undoCount(), steps);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(state(*shape), start);
 }
 
@@ -245,7 +239,7 @@ TEST_F(ToolManagerCommands, AnAmountLeavesAToolWhoseStepIsNoLongerTheNewestAlone
         int amount;
     };
     const Case cases[] = {
-        { { 66, 109 }, kExtrudeAmount }, // shell, cylinder
+        { { 66, 109 }, commandNumber(Command::ApplyExtrude) }, // shell, cylinder
         { { 39, 277, 108 }, 100053 }, // bevel, planar UVs, a second cube
     };
     for (const Case& c : cases) {
@@ -261,7 +255,7 @@ TEST_F(ToolManagerCommands, AnAmountLeavesAToolWhoseStepIsNoLongerTheNewestAlone
         run(c.amount);
         EXPECT_EQ(state(*first), after);
         EXPECT_EQ(edits.undoCount(), steps);
-        run(kUndo);
+        run(Command::Undo);
         EXPECT_EQ(state(*first), before) << "the last command taken back";
     }
 }
@@ -272,12 +266,12 @@ TEST_F(ToolManagerCommands, AnAmountAfterARestartOnANewSelectionMovesNothing)
 {
     Shape* shape = cube();
     selectIn<Face>(kFaceMode, { shape->faces[0] });
-    run(215);
+    run(Command::InsetScale);
     selectIn<Face>(kFaceMode, { shape->faces[1] });
     ASSERT_TRUE(tools.activeTools().contains(&tools.insetManipulator()));
     const std::vector<float> restarted = state(*shape);
     const int steps = edits.undoCount();
-    run(100056);
+    run(Command::ApplyInsetScale);
     EXPECT_EQ(state(*shape), restarted);
     EXPECT_EQ(edits.undoCount(), steps);
 }

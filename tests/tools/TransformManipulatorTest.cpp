@@ -5,6 +5,8 @@
 #include "core/Vertex.h"
 #include "display/Camera.h"
 #include "display/Viewport.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
@@ -16,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kUndo = 68;
-constexpr int kTestTool = 308;
 
 struct Pixel {
     int x, y;
@@ -43,6 +42,7 @@ protected:
     SceneToolManager& tools() { return controller().toolManager(); }
     Viewport& pane() { return *display().activeViewport(); }
     void run(int command, int phase = kPhaseDirect) { controller().runCommand(command, String(), phase, 0, 0); }
+    void run(Command command, int phase = kPhaseDirect) { run(commandNumber(command), phase); }
 
     std::vector<Point3D> positions() const
     {
@@ -108,13 +108,13 @@ TEST_F(TransformManipulatorTest, DraggingTheXConeMovesAlongXOnlyAndOneUndoPutsIt
     for (size_t i = 0; i < moved.size(); ++i)
         EXPECT_POINT_NEAR(moved[i], Point3D(start[i].x + travel, start[i].y, start[i].z));
 
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
 }
 
 TEST_F(TransformManipulatorTest, AUniformScaleOfNinePixelsIsOnePointOneAndItsInverseLeftwards)
 {
-    run(55);
+    run(Command::ScaleManipulatorTool);
     ASSERT_EQ(tools().manipulatorKind(), kScaleManipulator);
     const Pixel centre = handlePixel(Point3D(), 0);
     for (int direction : { 1, -1 }) {
@@ -123,7 +123,7 @@ TEST_F(TransformManipulatorTest, AUniformScaleOfNinePixelsIsOnePointOneAndItsInv
         const std::vector<Point3D> now = positions();
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_POINT_NEAR(now[i], start[i].scaled(factor));
-        run(kUndo);
+        run(Command::Undo);
         expectPositions(start);
     }
     EXPECT_FLOAT_EQ(ScaleManipulator::uniformFactor(100, 100), 1.01f) << "no travel still counts one pixel";
@@ -131,7 +131,7 @@ TEST_F(TransformManipulatorTest, AUniformScaleOfNinePixelsIsOnePointOneAndItsInv
 
 TEST_F(TransformManipulatorTest, TheXBarTurnsAboutZ)
 {
-    run(54);
+    run(Command::RotateManipulatorTool);
     const Pixel bar = handlePixel(Point3D(1, 0, 0), 0.8f);
     controller().mouseHover(bar.x, bar.y);
     ASSERT_EQ(tools().rotateManipulator().activeHandle(), 0);
@@ -146,13 +146,13 @@ TEST_F(TransformManipulatorTest, TheXBarTurnsAboutZ)
     EXPECT_TRUE(turned);
     // Dragging up on the right turns counter-clockwise seen from the front.
     EXPECT_GT(std::atan2(now[0].y, now[0].x), std::atan2(start[0].y, start[0].x));
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
 }
 
 TEST_F(TransformManipulatorTest, TheUniversalConeMovesAndItsCubeScalesAlongTheAxis)
 {
-    run(52);
+    run(Command::UniversalManipulatorTool);
     ASSERT_EQ(tools().manipulatorKind(), kUniversalManipulator);
     const Pixel cone = handlePixel(Point3D(0, 1, 0), 0.62f);
     drag(cone, { { cone.x + 15, cone.y + 20 } });
@@ -160,7 +160,7 @@ TEST_F(TransformManipulatorTest, TheUniversalConeMovesAndItsCubeScalesAlongTheAx
     EXPECT_NEAR(travel, pane().pixelsToWorldLength(20, Point3D()), 1e-3f);
     for (size_t i = 0; i < start.size(); ++i)
         EXPECT_POINT_NEAR(positions()[i], Point3D(start[i].x, start[i].y + travel, start[i].z));
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
 
     const Pixel cube = handlePixel(Point3D(1, 0, 0), 0.98f);
@@ -173,18 +173,18 @@ TEST_F(TransformManipulatorTest, TheUniversalConeMovesAndItsCubeScalesAlongTheAx
 
 TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeySwitchesOnlyWhileHeld)
 {
-    run(kTestTool);
+    run(Command::TestTool);
     controller().keyReturn();
     ASSERT_EQ(tools().activeTools().count, 1);
     EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
 
-    run(55, kPhasePress);
+    run(Command::ScaleManipulatorTool, kPhasePress);
     EXPECT_EQ(tools().manipulatorKind(), kScaleManipulator);
-    run(55, kPhaseReleaseHold);
+    run(Command::ScaleManipulatorTool, kPhaseReleaseHold);
     EXPECT_EQ(tools().manipulatorKind(), kMoveManipulator);
     EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator());
 
-    run(265);
+    run(Command::NoManipulatorTool);
     EXPECT_EQ(tools().manipulatorKind(), kNoManipulator);
     const Pixel centre = handlePixel(Point3D(), 0);
     controller().mouseHover(centre.x, centre.y);
@@ -193,12 +193,14 @@ TEST_F(TransformManipulatorTest, TheTestToolLeavesTheMoveManipulatorAndAHeldKeyS
 
 TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixels)
 {
-    run(304);
+    run(Command::SnapManipulatorTool);
     ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
     const float pixel = pane().pixelsToWorldLength(1, Point3D());
-    *controller().applicationManager().prefFloatAddress(305, "Distance Snapping Amount") = 20 * pixel;
+    *controller().applicationManager().prefFloatAddress(
+        SettingsGroup::SnapManipulatorToolOptions, "Distance Snapping Amount")
+        = 20 * pixel;
     // The cones snap to the grid as well; lines far apart leave the steps alone.
-    *controller().applicationManager().prefFloatAddress(117, "Work Grid Spacing") = 1000;
+    *controller().applicationManager().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Spacing") = 1000;
     const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
     const struct {
         int pixels;
@@ -213,7 +215,7 @@ TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixel
         controller().paint();
         controller().mouseRelease(cone.x + d.pixels, cone.y + 4);
         EXPECT_NEAR(positions()[0].x - start[0].x, d.expected * pixel, 0.05f * pixel) << d.pixels << " pixels";
-        run(kUndo);
+        run(Command::Undo);
         expectPositions(start);
     }
 }
@@ -242,7 +244,7 @@ TEST_F(TransformManipulatorTest, TheHandlesShowOverTheSelectionAndNotWithoutOne)
     manipulatorEditMode = false;
     EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "edit mode draws every handle in the selected colour";
 
-    controller().runCommand(188, String(), kPhaseDirect, 0, 0);
+    controller().runCommand(commandNumber(Command::Deselect), String(), kPhaseDirect, 0, 0);
     ASSERT_FALSE(tools().manipulationContext().hasVertices());
     controller().paint();
     EXPECT_EQ(redPixelsAlongX(inner, outer), 0) << "nothing to move, no manipulator";
@@ -250,11 +252,12 @@ TEST_F(TransformManipulatorTest, TheHandlesShowOverTheSelectionAndNotWithoutOne)
 
 TEST_F(TransformManipulatorTest, AHigherSensitivityWidensThePickBox)
 {
-    run(55);
+    run(Command::ScaleManipulatorTool);
     // Above the pivot the centre cube (and the Z cube before it) reach 4
     // pixels; nothing else is near.
     const Pixel beside = handlePixel(Point3D(), 0);
-    int* sensitivity = controller().applicationManager().prefIntAddress(113, "Manipulator Sensitivity");
+    int* sensitivity
+        = controller().applicationManager().prefIntAddress(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
     *sensitivity = 7;
     EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), -1) << "a box of 8.4 pixels";
     *sensitivity = 10;
@@ -276,15 +279,15 @@ TEST_F(TransformManipulatorTest, TheArrowCommandsMoveTheSelectionOnePixelAsOneSt
         const std::vector<Point3D> now = positions();
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_POINT_NEAR(now[i], start[i].plus(m.step)) << "command " << m.command;
-        run(kUndo);
+        run(Command::Undo);
         expectPositions(start);
     }
 }
 
 TEST_F(TransformManipulatorTest, OrientMovesTheFaceWithThePointerTiltsItAndUndoesInTwoSteps)
 {
-    run(188);
-    run(130);
+    run(Command::Deselect);
+    run(Command::Orient);
     EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "no face, no orient tool";
     ASSERT_FALSE(scene->window.statusMessages.empty());
     EXPECT_EQ(scene->window.statusMessages.back(), "You must select at least one face to use the orient tool");
@@ -299,7 +302,7 @@ TEST_F(TransformManipulatorTest, OrientMovesTheFaceWithThePointerTiltsItAndUndoe
     one.append(front);
     selection().selectElements(one);
     // From its key: a command from a menu would end the drag at once.
-    run(130, kPhasePress);
+    run(Command::Orient, kPhasePress);
     ASSERT_EQ(tools().activeTools().count, 1);
     ASSERT_EQ(tools().activeTools()[0], &tools().orientManipulator());
 
@@ -313,10 +316,10 @@ TEST_F(TransformManipulatorTest, OrientMovesTheFaceWithThePointerTiltsItAndUndoe
     EXPECT_GT(front->normal.x, 0.05f) << "and tilts away from the ring around it";
     controller().mouseRelease(centre.x + 31, centre.y);
 
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
     EXPECT_EQ(tools().activeTools()[0], &tools().orientManipulator());
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(tools().activeTools()[0], &tools().moveManipulator()) << "the second Undo ends the tool";
 }
 
@@ -354,7 +357,7 @@ TEST(ManipulatorSnapping, LengthsAndAnglesSnapWithinTheirTolerance)
 TEST_F(TransformManipulatorTest, AConstraintKeyMakesTheNextDragAnywhereMoveAlongItsHandle)
 {
     // No handle is under the pointer: the constraint alone decides the drag.
-    run(265);
+    run(Command::NoManipulatorTool);
     const Pixel anywhere = pixelAt(Point3D(-0.5f, -0.5f, 0));
     const float length = pane().pixelsToWorldLength(20, Point3D());
     const struct {
@@ -369,7 +372,7 @@ TEST_F(TransformManipulatorTest, AConstraintKeyMakesTheNextDragAnywhereMoveAlong
         const std::vector<Point3D> now = positions();
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_POINT_NEAR(now[i], start[i].plus(c.travel), 1e-3f) << "command " << c.command << ", vertex " << i;
-        run(kUndo);
+        run(Command::Undo);
         expectPositions(start);
     }
     // A constraint lasts one drag: a press that follows without motion
@@ -380,23 +383,23 @@ TEST_F(TransformManipulatorTest, AConstraintKeyMakesTheNextDragAnywhereMoveAlong
 
 TEST_F(TransformManipulatorTest, ATweakDragsTheSelectionOrElseTheClickedVertexInTheViewPlane)
 {
-    run(265);
+    run(Command::NoManipulatorTool);
     const float length = pane().pixelsToWorldLength(20, Point3D());
     const Pixel empty = pixelAt(Point3D(2, 2, 0));
     controller().mouseHover(empty.x, empty.y);
-    controller().runCommand(9001, String(), kPhasePress, empty.x, empty.y);
+    controller().runCommand(commandNumber(Command::Tweak), String(), kPhasePress, empty.x, empty.y);
     // The press ran the command, so the drag is measured from the first motion.
     dragAndRelease({ { empty.x + 1, empty.y - 1 }, { empty.x + 21, empty.y - 21 } });
     std::vector<Point3D> now = positions();
     for (size_t i = 0; i < now.size(); ++i)
         EXPECT_POINT_NEAR(now[i], start[i].plus(Point3D(length, -length, 0)), 1e-3f) << "the whole selection";
     EXPECT_EQ(selection().selectedVertices().count, 8) << "a selection that was there stays";
-    run(kUndo);
+    run(Command::Undo);
 
-    run(188);
+    run(Command::Deselect);
     const Pixel corner = pixelAt(Point3D(1, 1, 1));
     controller().mouseHover(corner.x, corner.y);
-    controller().runCommand(9001, String(), kPhasePress, corner.x, corner.y);
+    controller().runCommand(commandNumber(Command::Tweak), String(), kPhasePress, corner.x, corner.y);
     ASSERT_EQ(selection().selectedVertices().count, 1) << "the vertex under the pointer";
     const Vertex* clicked = selection().selectedVertices()[0];
     EXPECT_TRUE(tools().manipulatorsSuppressed());

@@ -8,6 +8,8 @@
 #include "display/Camera.h"
 #include "display/Viewport.h"
 #include "prefs/LengthUnits.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
@@ -21,16 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kUndo = 68;
-constexpr int kBevel = 39;
-constexpr int kShell = 66;
-constexpr int kLocalMove = 205;
-constexpr int kInsetScale = 215;
-constexpr int kLocalScale = 216;
-constexpr int kSlide = 242;
-constexpr int kLocalRotate = 100118;
-constexpr int kExtrude = 37;
 
 class ValueToolTest : public DisplaySceneTest {
 protected:
@@ -53,6 +45,7 @@ protected:
     Viewport& pane() { return *display().activeViewport(); }
     // From its key: a command from a menu would stop the motion at once.
     void run(int command, int phase = kPhasePress) { controller().runCommand(command, String(), phase, 0, 0); }
+    void run(Command command, int phase = kPhasePress) { run(commandNumber(command), phase); }
     Tool* onlyTool() { return tools().activeTools().count == 1 ? tools().activeTools()[0] : nullptr; }
     std::string lastMessage()
     {
@@ -115,7 +108,7 @@ TEST_F(ValueToolTest, InsetGrowsWithRightwardMotionReturnsWithTheXAndIgnoresVert
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
     const int steps = edits().undoCount();
-    run(kInsetScale);
+    run(Command::InsetScale);
     ASSERT_EQ(onlyTool(), &tools().insetManipulator());
     EXPECT_EQ(edits().undoCount(), steps + 1) << "the start is a step of its own";
 
@@ -131,10 +124,10 @@ TEST_F(ValueToolTest, InsetGrowsWithRightwardMotionReturnsWithTheXAndIgnoresVert
     hover({ { 127, 100 } });
     EXPECT_NEAR(context().amount(), -pixels(1), 1e-4f);
 
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
     EXPECT_EQ(onlyTool(), &tools().insetManipulator());
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << "the second Undo ends the tool";
 }
 
@@ -142,7 +135,7 @@ TEST_F(ValueToolTest, BevelOpensTheEdgeByTheTravelReturnKeepsItAndUndoTakesItAll
 {
     select(kEdgeMode, { frontTopEdge() });
     const int steps = edits().undoCount();
-    run(kBevel);
+    run(Command::Bevel);
     ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
     EXPECT_EQ(cube->faces.count, 7) << "a strip along the edge";
     EXPECT_EQ(edits().undoCount(), steps + 1);
@@ -163,9 +156,9 @@ TEST_F(ValueToolTest, BevelOpensTheEdgeByTheTravelReturnKeepsItAndUndoTakesItAll
     EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << "Return ends the tool";
     EXPECT_EQ(cube->faces.count, 7) << "and keeps the bevel";
 
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(cube->faces.count, 7);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(cube->faces.count, 6);
     EXPECT_EQ(cube->vertices.count, 8);
     expectPositions(start);
@@ -176,14 +169,14 @@ TEST_F(ValueToolTest, AHeldKeyEndsTheToolOnReleaseAndATappedOneLeavesItForAPress
 {
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
-    run(kLocalMove);
+    run(Command::LocalMove);
     hover({ { 128, 100 }, { 130, 100 } });
-    run(kLocalMove, kPhaseReleaseHold);
+    run(Command::LocalMove, kPhaseReleaseHold);
     EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << "the tool is used only while its key is held";
     EXPECT_NEAR(front->centroid().z, 1 + pixels(2), 1e-3f) << "and its result stays";
 
-    run(kLocalMove);
-    run(kLocalMove, kPhaseReleaseTap);
+    run(Command::LocalMove);
+    run(Command::LocalMove, kPhaseReleaseTap);
     ASSERT_EQ(onlyTool(), &tools().localMoveManipulator());
     const float before = front->centroid().z;
     hover({ { 128, 100 }, { 131, 100 } });
@@ -201,16 +194,16 @@ TEST_F(ValueToolTest, AHeldKeyEndsTheToolOnReleaseAndATappedOneLeavesItForAPress
 TEST_F(ValueToolTest, BevelOfAFaceTakesItsSidesAndOfAnObjectEveryEdge)
 {
     select(kFaceMode, { faceFacing(Point3D(0, 0, 1)) });
-    run(kBevel);
+    run(Command::Bevel);
     ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
     EXPECT_EQ(cube->faces.count, 6 + 4) << "a strip along each side";
     EXPECT_TRUE(mesh_invariants::holds(*cube));
     controller().keyReturn();
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(cube->faces.count, 6);
 
     select(kObjectMode, { cube });
-    run(kBevel);
+    run(Command::Bevel);
     ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
     EXPECT_EQ(cube->faces.count, 6 + 12 + 8);
     EXPECT_TRUE(mesh_invariants::holds(*cube));
@@ -226,7 +219,7 @@ TEST_F(ValueToolTest, BevelOfAVertexCutsItsCornerAndTheTravelSlidesTheCopiesAlon
     const Point3D at(corner->x, corner->y, corner->z);
     select(kVertexMode, { corner });
     const int steps = edits().undoCount();
-    run(kBevel);
+    run(Command::Bevel);
     ASSERT_EQ(onlyTool(), &tools().bevelManipulator());
     EXPECT_EQ(cube->vertices.count, 8 + 2);
     EXPECT_EQ(cube->faces.count, 6 + 1) << "a triangle caps the corner";
@@ -242,8 +235,8 @@ TEST_F(ValueToolTest, BevelOfAVertexCutsItsCornerAndTheTravelSlidesTheCopiesAlon
     EXPECT_TRUE(mesh_invariants::holds(*cube));
 
     controller().keyReturn();
-    run(kUndo);
-    run(kUndo);
+    run(Command::Undo);
+    run(Command::Undo);
     EXPECT_EQ(cube->vertices.count, 8);
     EXPECT_EQ(cube->faces.count, 6);
     expectPositions(start);
@@ -256,14 +249,15 @@ TEST_F(ValueToolTest, RefusalsSayWhyAndStartNothing)
         int mode;
         const char* message;
     } cases[] = {
-        { kSlide, kFaceMode, "You must select at least one edge to use the slide command" },
-        { kInsetScale, kEdgeMode, "You must select at least one face to use inset scale" },
-        { kLocalScale, kFaceMode, "You must select vertices, edges, or faces to perform a local scale operation" },
-        { kBevel, kFaceMode, "You must select vertices, edges, faces, or objects to bevel" },
+        { commandNumber(Command::Slide), kFaceMode, "You must select at least one edge to use the slide command" },
+        { commandNumber(Command::InsetScale), kEdgeMode, "You must select at least one face to use inset scale" },
+        { commandNumber(Command::LocalScale), kFaceMode,
+            "You must select vertices, edges, or faces to perform a local scale operation" },
+        { commandNumber(Command::Bevel), kFaceMode, "You must select vertices, edges, faces, or objects to bevel" },
     };
     Face* front = faceFacing(Point3D(0, 0, 1));
     for (const auto& c : cases) {
-        if (c.command == kSlide)
+        if (c.command == commandNumber(Command::Slide))
             select(kFaceMode, { front });
         else
             select(c.mode, std::initializer_list<Face*>());
@@ -277,7 +271,7 @@ TEST_F(ValueToolTest, RefusalsSayWhyAndStartNothing)
     }
     const size_t said = scene->window.statusMessages.size();
     select(kFaceMode, std::initializer_list<Face*>());
-    run(kLocalMove);
+    run(Command::LocalMove);
     EXPECT_EQ(onlyTool(), &tools().moveManipulator());
     EXPECT_EQ(scene->window.statusMessages.size(), said + 1) << "only the command's name, no refusal";
 }
@@ -285,7 +279,7 @@ TEST_F(ValueToolTest, RefusalsSayWhyAndStartNothing)
 TEST_F(ValueToolTest, ShellThickensTheObjectOutwardsAndUndoEndsTheToolWithIt)
 {
     select(kObjectMode, { cube });
-    run(kShell);
+    run(Command::Shell);
     ASSERT_EQ(onlyTool(), &tools().shellManipulator());
     EXPECT_EQ(cube->faces.count, 12);
     hover({ { 128, 100 }, { 133, 100 } });
@@ -297,8 +291,8 @@ TEST_F(ValueToolTest, ShellThickensTheObjectOutwardsAndUndoEndsTheToolWithIt)
     controller().mousePress(133, 100, 2, 0);
     EXPECT_EQ(onlyTool(), &tools().moveManipulator());
     EXPECT_EQ(cube->faces.count, 12);
-    run(kUndo);
-    run(kUndo);
+    run(Command::Undo);
+    run(Command::Undo);
     EXPECT_EQ(cube->faces.count, 6);
     expectPositions(start);
 }
@@ -306,7 +300,7 @@ TEST_F(ValueToolTest, ShellThickensTheObjectOutwardsAndUndoEndsTheToolWithIt)
 TEST_F(ValueToolTest, SlideMovesTheEdgeAlongItsRailsBothWays)
 {
     select(kEdgeMode, { frontTopEdge() });
-    run(kSlide);
+    run(Command::Slide);
     ASSERT_EQ(onlyTool(), &tools().slideManipulator());
     EXPECT_FALSE(tools().allowsSelectionModeChange());
     Edge* edge = frontTopEdge();
@@ -320,7 +314,7 @@ TEST_F(ValueToolTest, SlideMovesTheEdgeAlongItsRailsBothWays)
     EXPECT_NEAR(left.distanceTo(before), pixels(2), 1e-3f) << "and toward the other";
     EXPECT_GT(right.distanceTo(left), pixels(2));
     EXPECT_NEAR(right.x, std::copysign(1.0f, right.x), 1e-4f) << "along the rails, not across the cube";
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
 }
 
@@ -328,7 +322,7 @@ TEST_F(ValueToolTest, LocalMoveAndScaleMoveTheFaceByTheAmountAndLabelIt)
 {
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
-    run(kLocalMove);
+    run(Command::LocalMove);
     ASSERT_EQ(onlyTool(), &tools().localMoveManipulator());
     hover({ { 128, 100 }, { 131, 100 } });
     EXPECT_NEAR(front->centroid().z, 1 + pixels(3), 1e-3f) << "out along the normal";
@@ -336,7 +330,7 @@ TEST_F(ValueToolTest, LocalMoveAndScaleMoveTheFaceByTheAmountAndLabelIt)
         String::format("Local Move: %s", lengthUnits.format(context().amount()).c_str()));
     controller().keyReturn();
 
-    run(kLocalScale);
+    run(Command::LocalScale);
     ASSERT_EQ(onlyTool(), &tools().localScaleManipulator());
     EXPECT_STREQ(tools().localScaleManipulator().labelText().c_str(), "Local Scale: 0");
     hover({ { 128, 100 }, { 130, 100 } });
@@ -348,7 +342,7 @@ TEST_F(ValueToolTest, LocalMoveAndScaleMoveTheFaceByTheAmountAndLabelIt)
 TEST_F(ValueToolTest, LocalRotateStartsOnAnythingAndItsMotionChangesOnlyTheAmount)
 {
     select(kFaceMode, std::initializer_list<Face*>());
-    run(kLocalRotate);
+    run(Command::LocalRotate);
     ASSERT_EQ(onlyTool(), &tools().localRotateManipulator());
     hover({ { 128, 100 }, { 130, 100 } });
     EXPECT_NEAR(context().amount(), pixels(2), 1e-4f);
@@ -358,31 +352,31 @@ TEST_F(ValueToolTest, LocalRotateStartsOnAnythingAndItsMotionChangesOnlyTheAmoun
 TEST_F(ValueToolTest, DefaultAmountsApplyAtOnceAsTheirOwnStep)
 {
     SceneApplicationManager& application = controller().applicationManager();
-    *application.prefFloatAddress(141, "Default Amount") = 0.25f;
+    *application.prefFloatAddress(SettingsGroup::InsetScale, "Default Amount") = 0.25f;
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
     const int steps = edits().undoCount();
-    run(kInsetScale);
+    run(Command::InsetScale);
     EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 0.75f, 1e-4f) << "the face shrinks by the amount";
     EXPECT_EQ(edits().undoCount(), steps + 2) << "the start, then the default amount";
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
     EXPECT_EQ(onlyTool(), &tools().insetManipulator());
 }
 
 TEST_F(ValueToolTest, AnExtrusionIsDraggedFurtherOutByTheLocalMoveTool)
 {
-    *controller().applicationManager().prefFloatAddress(218, "Default Amount") = 0.5f;
+    *controller().applicationManager().prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = 0.5f;
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
-    run(kExtrude);
+    run(Command::Extrude);
     ASSERT_EQ(onlyTool(), &tools().localMoveManipulator());
     EXPECT_NEAR(front->centroid().z, 1.5f, 1e-4f);
     hover({ { 128, 100 }, { 130, 100 } });
     EXPECT_NEAR(front->centroid().z, 1.5f + pixels(2), 1e-3f);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_NEAR(front->centroid().z, 1.5f, 1e-4f);
-    run(kUndo);
+    run(Command::Undo);
     EXPECT_EQ(cube->faces.count, 6);
     EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << "one Undo takes the extrusion and the tool";
 }
@@ -410,7 +404,7 @@ TEST_F(ValueToolTest, TheMultiManipulatorStacksTheLocalToolsAndDragsTheOneWhoseH
     EXPECT_NEAR(std::fabs(front->corners[0].vertex->x), 1 - pixels(2), 1e-3f) << "the inset member drags";
     controller().mouseRelease(130, 100);
     EXPECT_EQ(onlyTool(), &multi) << "the member ends, the stack stays";
-    run(kUndo);
+    run(Command::Undo);
     expectPositions(start);
 }
 
@@ -426,12 +420,12 @@ TEST_F(ValueToolTest, AChangedDefaultAmountMovesItsOwnToolOnlyWhileThatToolIsAct
     };
     // Each row's amount command is also tried on the next row's tool.
     const Row rows[] = {
-        { kBevel, 100053, 140, true },
-        { kLocalMove, 100055, 263, false },
-        { kInsetScale, 100056, 141, false },
-        { kLocalScale, 100057, 264, false },
-        { kShell, 100058, 142, false },
-        { kSlide, 100059, 139, true },
+        { commandNumber(Command::Bevel), 100053, 140, true },
+        { commandNumber(Command::LocalMove), 100055, 263, false },
+        { commandNumber(Command::InsetScale), 100056, 141, false },
+        { commandNumber(Command::LocalScale), 100057, 264, false },
+        { commandNumber(Command::Shell), 100058, 142, false },
+        { commandNumber(Command::Slide), 100059, 139, true },
     };
     const int count = int(sizeof rows / sizeof rows[0]);
     SceneApplicationManager& application = controller().applicationManager();
@@ -458,7 +452,7 @@ TEST_F(ValueToolTest, AChangedDefaultAmountMovesItsOwnToolOnlyWhileThatToolIsAct
         run(row.amountCommand);
         controller().keyReturn();
         while (edits().undoCount() > 0)
-            run(kUndo);
+            run(Command::Undo);
         expectPositions(start);
     }
 }
