@@ -1,5 +1,6 @@
 // The upkeep that gives every mesh shape its UV proxy and keeps the proxies
-// in step with their sources after each command.
+// in step with their sources after each command. It runs outside any undo
+// step, so it only reads the sources.
 #include "core/ObjectPool.h"
 #include "display/SceneDisplayManager.h"
 #include "scene/TextureProxy.h"
@@ -40,7 +41,7 @@ void SceneCommandManager::updateUvProxies(bool force)
     for (Shape* shape : everyMesh) {
         if (withProxy.count(shape))
             continue;
-        created.append(ObjectPool<TextureProxy>::create(shape, kUvKeep, Array<Face*>()));
+        created.append(ObjectPool<TextureProxy>::create(shape));
         shape->setChangeStamp(kProxyStamp);
     }
 
@@ -64,7 +65,7 @@ void SceneCommandManager::updateUvProxies(bool force)
     for (TextureProxy* proxy : kept) {
         if (!proxy->source->changedSinceStamp(kProxyStamp))
             continue;
-        proxy->rebuildFromSource(Array<Face*>(), true, false);
+        proxy->refreshFromSource();
         proxy->source->setChangeStamp(kProxyStamp);
         rebuilt = true;
     }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kSelectAll = 14;
@@ -83,6 +85,38 @@ TEST_F(UvProxyUpkeep, AChangedSourceRebuildsItsProxyAtTheNextCommand)
     run(kSelectAll);
     EXPECT_EQ(proxyOf(cube), proxy);
     EXPECT_TRUE(hasVertexAt(*proxy, 0.5f, 0.25f));
+}
+
+// The upkeep runs outside any undo step, so what it builds must leave the
+// source as it found it: a grid's border shows as the proxy's seams, never as
+// seam bits on the grid, which would be saved and selected as seams.
+TEST_F(UvProxyUpkeep, ProxiesShowTheirBordersAsSeamsWithoutMarkingTheSource)
+{
+    Shape* grid = ObjectPool<Shape>::create();
+    mesh_fixtures::buildGrid(*grid, 3);
+    for (Face* face : grid->faces)
+        for (FaceCorner& corner : face->corners) {
+            corner.u = corner.vertex->x;
+            corner.v = corner.vertex->y;
+        }
+    objects.addShape(grid);
+    const auto seamBits = [](const Shape& shape) {
+        std::vector<bool> bits { shape.hasFlag(kSeam) };
+        for (const Edge* edge : shape.edges)
+            bits.push_back(edge->hasFlag(kSeam));
+        return bits;
+    };
+    const std::vector<bool> before = seamBits(*grid);
+    run(kShowUv);
+    grid->markChanged();
+    run(kSelectAll);
+    EXPECT_EQ(seamBits(*grid), before);
+    const TextureProxy* proxy = proxyOf(grid);
+    ASSERT_NE(proxy, nullptr);
+    int seams = 0;
+    for (const Edge* edge : proxy->edges)
+        seams += edge->hasFlag(kSeam) ? 1 : 0;
+    EXPECT_EQ(seams, 12);
 }
 
 TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)
