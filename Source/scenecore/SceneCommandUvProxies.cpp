@@ -9,6 +9,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -25,6 +26,7 @@ void SceneCommandManager::commandExecuted(int, int)
 
 void SceneCommandManager::updateUvProxies(bool force)
 {
+    retiredProxies.release(std::min(edits.oldestSerial(), selections.oldestSerial()));
     const ManagerTable& table = *managerTable();
     if (!force && !displayManagerOf(table).anyPaneShowsUV())
         return;
@@ -56,10 +58,12 @@ void SceneCommandManager::updateUvProxies(bool force)
         else
             kept.append(proxy);
     }
-    // An undo record may still hold a stale proxy, so it leaves the scene
-    // without going back to its pool.
-    if (stale.count)
+    // An undo record may still reach a stale proxy, so it goes back to its
+    // pool only once those records are gone.
+    if (stale.count) {
         objects.removeShapes(stale, false);
+        retiredProxies.retire(stale);
+    }
 
     bool rebuilt = false;
     for (TextureProxy* proxy : kept) {
