@@ -9,6 +9,8 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/UndoCommand.h"
+#include "scenecore/UndoHistory.h"
 #include "support/MeshFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -117,6 +119,42 @@ TEST_F(UvProxyUpkeep, ProxiesShowTheirBordersAsSeamsWithoutMarkingTheSource)
     for (const Edge* edge : proxy->edges)
         seams += edge->hasFlag(kSeam) ? 1 : 0;
     EXPECT_EQ(seams, 12);
+}
+
+// A proxy whose source left the scene may still be reached by a record built
+// while it was shown (a point move in the UV view), so it goes back to its
+// pool only once every such record is gone, and then without a UV pane too.
+TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
+{
+    struct StepBefore : UndoCommand {
+        bool execute() override { return true; }
+        bool undo() override { return true; }
+        bool redo() override { return true; }
+    };
+    Shape* cube = scene.addCube();
+    run(kShowUv);
+    ASSERT_NE(proxyOf(cube), nullptr);
+    UndoHistory& edits = controller.commandManager().editHistory();
+    edits.clear();
+    controller.commandManager().selectionHistory().clear();
+    edits.recordCommand(new StepBefore);
+    const int live = ObjectPool<TextureProxy>::liveCount();
+    Array<Shape*> leaving;
+    leaving.append(cube);
+    objects.removeShapes(leaving, false);
+    run(kSelectAll);
+    EXPECT_EQ(objects.uvProxies().count, 0);
+    EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "the older step keeps it";
+
+    edits.recordCommand(new StepBefore);
+    run(kSelectAll);
+    EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "a newer step does not";
+
+    edits.clear();
+    controller.commandManager().selectionHistory().clear();
+    controller.commandManager().updateUvProxies(false);
+    EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live - 1);
+    cube->recycle();
 }
 
 TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)
