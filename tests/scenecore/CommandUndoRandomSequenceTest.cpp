@@ -31,10 +31,8 @@ constexpr bool kPendingStaleSelectedObject = true;
 // Not mended yet: undoing all of this session does not give back the
 // scene it started from (an edge flag differs at depth 0; the session holds
 // Hide Unselected, Merge, Inset, Refine Control Mesh and Clear Higher
-// Subdivision among others). Seeds 84, 93 and 163: undoing all leaves
-// vertices that left the scene among the selected ones, with the UV upkeep
-// off as well. They leave the seeds until their mends are in.
-constexpr unsigned kPendingSeeds[] = { 18, 84, 93, 163 };
+// Subdivision among others). It leaves the seeds until its mend is in.
+constexpr unsigned kPendingSeeds[] = { 18 };
 
 constexpr int kUndo = 68;
 constexpr int kRedo = 69;
