@@ -21,8 +21,8 @@ public:
     // Takes ownership of proxies already out of the scene; no record holds
     // them.
     void retire(const Array<Shape*>& proxies);
-    // Recycles every proxy retired after the record of serial oldestHeld was
-    // built, the oldest record any history still holds.
+    // Recycles every proxy retired before the record of serial oldestHeld,
+    // the oldest record any history still holds, was built.
     void release(int oldestHeld);
     int count() const { return retired.count; }
 
