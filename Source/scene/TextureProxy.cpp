@@ -25,6 +25,15 @@ void copyLoopUvs(Face& proxyLoop, Face& sourceLoop)
     }
 }
 
+void takeLoopUvs(Face& loop)
+{
+    for (FaceCorner& corner : loop.corners) {
+        corner.u = corner.vertex->x;
+        corner.v = corner.vertex->y;
+        corner.w = corner.vertex->z;
+    }
+}
+
 // Pairs follow the face order, so a face's index finds its pair unless an
 // edit has left the indices stale.
 int pairIndexOf(const Array<TextureProxy::FacePair>& pairs, const Face* proxyFace)
@@ -66,6 +75,13 @@ TextureProxy::TextureProxy(Shape* sourceShape, int mode, const Array<Face*>& sou
         break;
     }
     source->markChanged();
+}
+
+TextureProxy::TextureProxy(Shape* sourceShape)
+{
+    source = sourceShape;
+    initFromSource();
+    refreshFromSource();
 }
 
 TextureProxy::~TextureProxy()
@@ -139,11 +155,25 @@ void TextureProxy::copyUVsToSource()
         for (int h = 0; h < pair.proxy->holes.count; ++h)
             copyLoopUvs(pair.proxy->holes[h], pair.source->holes[h]);
     }
+    refreshSourceLevelUvs();
+}
+
+void TextureProxy::refreshSourceLevelUvs()
+{
     if (source && source->showsTexture() && source->shapeKind() == 1)
         source->updateLevelUvs();
 }
 
-void TextureProxy::markSeams()
+void TextureProxy::takeCornerUvsFromVertices()
+{
+    for (Face* face : faces) {
+        takeLoopUvs(*face);
+        for (Face& hole : face->holes)
+            takeLoopUvs(hole);
+    }
+}
+
+bool TextureProxy::markBorderSeams()
 {
     bool any = false;
     // A proxy's seams are its borders; the border flag keeps the mesh's own
@@ -154,6 +184,12 @@ void TextureProxy::markSeams()
         edge->setFlag(kBorder, seam);
         any = any || seam;
     }
+    return any;
+}
+
+void TextureProxy::markSeams()
+{
+    bool any = markBorderSeams();
     for (const FacePair& pair : facePairs) {
         const Array<FaceCorner>& proxyCorners = pair.proxy->corners;
         const Array<FaceCorner>& sourceCorners = pair.source->corners;

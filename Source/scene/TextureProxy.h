@@ -49,6 +49,9 @@ public:
     // in a creation mode; any mode outside 1-5 keeps the source's UVs.
     // Advances the source's change counter.
     TextureProxy(Shape* sourceShape, int mode, const Array<Face*>& sourceFaces);
+    // The proxy of the source's own UVs, built as refreshFromSource builds
+    // it: the source is only read.
+    explicit TextureProxy(Shape* sourceShape);
     TextureProxy(const TextureProxy&) = delete;
     TextureProxy& operator=(const TextureProxy&) = delete;
     ~TextureProxy() override;
@@ -89,6 +92,12 @@ public:
     // fewer than three vertices give no face. Writes the UVs back, marks
     // seams and centres the frame. The proxy's name is kept.
     void rebuildFromSource(const Array<Face*>& sourceFaces, bool honourSeams, bool weldAll);
+    // The proxy built as rebuildFromSource (all faces, honourSeams on,
+    // weldAll off) builds it, for keeping a proxy in step with its source
+    // outside any edit: the source's UVs and seam bits are only read, and
+    // only its subdivision levels follow its UVs. The proxy's borders are
+    // its seams.
+    void refreshFromSource();
 
     // Every pair with equal corner counts: each source corner (and, when the
     // hole counts agree, each hole corner of equal-sized loops) takes the
@@ -100,6 +109,14 @@ public:
     // bit; the source's corner edges follow their proxy edges; the source
     // shape's own seam bit says whether any edge of either is a seam.
     void markSeams();
+    // The proxy's own part of markSeams: answers whether any edge is a seam.
+    bool markBorderSeams();
+    // Each proxy corner takes its vertex's position as (u, v, w); the
+    // source keeps its own.
+    void takeCornerUvsFromVertices();
+    // A plain source that shows its texture derives its levels' UVs anew
+    // from its base.
+    void refreshSourceLevelUvs();
 
     // --- Selection between proxy and source (TextureProxySelection.cpp).
     // Hidden or locked objects and elements are never selected by these.

@@ -25,11 +25,15 @@ bool samePosition(const Vertex& a, const Vertex& b)
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+// Whether a build writes its UVs and seams back into the source.
+enum class SourceWrites { kWriteBack, kReadOnly };
+
 class ProxyBuilder {
 public:
-    explicit ProxyBuilder(TextureProxy& target)
+    ProxyBuilder(TextureProxy& target, SourceWrites sourceWrites)
         : proxy(target)
         , source(*target.source)
+        , writes(sourceWrites)
     {
     }
 
@@ -50,9 +54,16 @@ public:
             buildFace(sourceFace);
         if (honourSeams)
             weldAcrossEdges(listed, weldAll);
-        proxy.markSeams();
-        proxy.renumberElements();
-        proxy.copyUVsToSource();
+        if (writes == SourceWrites::kWriteBack) {
+            proxy.markSeams();
+            proxy.renumberElements();
+            proxy.copyUVsToSource();
+        } else {
+            proxy.markBorderSeams();
+            proxy.renumberElements();
+            proxy.takeCornerUvsFromVertices();
+            proxy.refreshSourceLevelUvs();
+        }
         proxy.updateNormals(true, false, -1);
         source.InnerShape::freeVertexLists();
         proxy.centerAxisOnBounds();
@@ -281,6 +292,7 @@ private:
 
     TextureProxy& proxy;
     Shape& source;
+    const SourceWrites writes;
     Array<Face*> proxyOf; // by source face number
     Array<RememberedPin> pins;
     Array<Vertex*> loopVertices;
@@ -297,6 +309,15 @@ void TextureProxy::rebuildFromSource(const Array<Face*>& sourceFaces, bool honou
     if (!source)
         return;
     const String kept = name;
-    ProxyBuilder(*this).build(sourceFaces, honourSeams, weldAll);
+    ProxyBuilder(*this, SourceWrites::kWriteBack).build(sourceFaces, honourSeams, weldAll);
+    name = kept;
+}
+
+void TextureProxy::refreshFromSource()
+{
+    if (!source)
+        return;
+    const String kept = name;
+    ProxyBuilder(*this, SourceWrites::kReadOnly).build(Array<Face*>(), true, false);
     name = kept;
 }

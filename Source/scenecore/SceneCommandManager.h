@@ -19,6 +19,7 @@
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionSnapshot.h"
+#include "scenecore/RetiredProxies.h"
 #include "scenecore/UndoHistory.h"
 
 #include <functional>
@@ -164,7 +165,8 @@ public:
     // Every mesh shape gets one UV proxy, proxies whose source left the scene
     // or that duplicate an earlier one leave it, and visible proxies whose
     // source changed are rebuilt; then the UV selection follows. Without
-    // force, nothing happens while no pane shows a UV camera.
+    // force, nothing but freeing the proxies that left and that no undo
+    // record can reach happens while no pane shows a UV camera.
     void updateUvProxies(bool force);
 
 private:
@@ -279,6 +281,8 @@ private:
     void undoSelection();
     void redoSelection();
 
+    // Before the histories, so that it outlives the records that reach it.
+    RetiredProxies retiredProxies;
     UndoHistory edits;
     UndoHistory selections;
     SelectionSnapshot clipboard;

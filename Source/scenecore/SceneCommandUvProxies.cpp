@@ -1,5 +1,6 @@
 // The upkeep that gives every mesh shape its UV proxy and keeps the proxies
-// in step with their sources after each command.
+// in step with their sources after each command. It runs outside any undo
+// step, so it only reads the sources.
 #include "core/ObjectPool.h"
 #include "display/SceneDisplayManager.h"
 #include "scene/TextureProxy.h"
@@ -8,6 +9,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -24,6 +26,7 @@ void SceneCommandManager::commandExecuted(int, int)
 
 void SceneCommandManager::updateUvProxies(bool force)
 {
+    retiredProxies.release(std::min(edits.oldestSerial(), selections.oldestSerial()));
     const ManagerTable& table = *managerTable();
     if (!force && !displayManagerOf(table).anyPaneShowsUV())
         return;
@@ -40,7 +43,7 @@ void SceneCommandManager::updateUvProxies(bool force)
     for (Shape* shape : everyMesh) {
         if (withProxy.count(shape))
             continue;
-        created.append(ObjectPool<TextureProxy>::create(shape, kUvKeep, Array<Face*>()));
+        created.append(ObjectPool<TextureProxy>::create(shape));
         shape->setChangeStamp(kProxyStamp);
     }
 
@@ -55,16 +58,18 @@ void SceneCommandManager::updateUvProxies(bool force)
         else
             kept.append(proxy);
     }
-    // An undo record may still hold a stale proxy, so it leaves the scene
-    // without going back to its pool.
-    if (stale.count)
+    // An undo record may still reach a stale proxy, so it goes back to its
+    // pool only once those records are gone.
+    if (stale.count) {
         objects.removeShapes(stale, false);
+        retiredProxies.retire(stale);
+    }
 
     bool rebuilt = false;
     for (TextureProxy* proxy : kept) {
         if (!proxy->source->changedSinceStamp(kProxyStamp))
             continue;
-        proxy->rebuildFromSource(Array<Face*>(), true, false);
+        proxy->refreshFromSource();
         proxy->source->setChangeStamp(kProxyStamp);
         rebuilt = true;
     }

@@ -70,11 +70,17 @@ void URshapeTransfer::removeShapes()
 {
     outsideShapes.clear();
     outsidePlaces.clear();
-    for (Shape* shape : insideShapes)
-        outsidePlaces.append(objects.placeOf(shape));
-    memberships.capture(objects.groups(), insideShapes);
-    objects.removeShapes(insideShapes, false);
-    outsideShapes = insideShapes;
+    // An object something else has taken out since (the UV upkeep retires
+    // proxies) belongs to that owner, not to this record.
+    for (Shape* shape : insideShapes) {
+        const SceneObjectManager::ShapePlace place = objects.placeOf(shape);
+        if (place.all < 0)
+            continue;
+        outsideShapes.append(shape);
+        outsidePlaces.append(place);
+    }
+    memberships.capture(objects.groups(), outsideShapes);
+    objects.removeShapes(outsideShapes, false);
     insideShapes.clear();
 }
 

@@ -23,7 +23,7 @@ protected:
     // object mode with nothing selected) and into its groups.
     void restoreShapes();
     // Takes every inside object out of the scene and its groups without
-    // recycling it.
+    // recycling it; one already out is left to whatever took it out.
     void removeShapes();
 
     SceneObjectManager& objects;

@@ -1,6 +1,8 @@
 // The group command: runs its children as one undo step.
 #include "scenecore/URcombinedCommands.h"
 
+#include <algorithm>
+
 URcombinedCommands::~URcombinedCommands()
 {
     for (UndoCommand* child : children)
@@ -26,4 +28,12 @@ bool URcombinedCommands::redo()
     for (UndoCommand* child : children)
         child->redo();
     return true;
+}
+
+int URcombinedCommands::oldestSerial() const
+{
+    int oldest = serial();
+    for (const UndoCommand* child : children)
+        oldest = std::min(oldest, child->oldestSerial());
+    return oldest;
 }

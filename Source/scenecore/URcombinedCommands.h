@@ -20,6 +20,8 @@ public:
     // In reverse order, so that each child finds the scene as it left it.
     bool undo() override;
     bool redo() override;
+    // A child may have been built before its group.
+    int oldestSerial() const override;
 
 private:
     Array<UndoCommand*> children;

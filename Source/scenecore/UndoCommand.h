@@ -17,6 +17,21 @@ public:
     virtual bool undo() = 0;
     virtual bool redo() = 0;
 
+    // Commands are numbered as they are built, so that what was in the scene
+    // when a command was built can be told from what came later.
+    int serial() const { return ownSerial; }
+    // The smallest serial of this command and any it holds.
+    virtual int oldestSerial() const { return ownSerial; }
+    // The serial the next command built will get.
+    static int nextSerial() { return lastSerial + 1; }
+
 protected:
-    UndoCommand() = default;
+    UndoCommand()
+        : ownSerial(++lastSerial)
+    {
+    }
+
+private:
+    static inline int lastSerial = 0;
+    const int ownSerial;
 };

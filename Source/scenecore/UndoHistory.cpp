@@ -4,6 +4,9 @@
 #include "core/CoreSettings.h"
 #include "scenecore/URcombinedCommands.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // A level of 0 or less would have push drop from an empty list.
@@ -91,6 +94,16 @@ void UndoHistory::endGroup()
     openGroup = nullptr;
     clearRedoList();
     push(group);
+}
+
+int UndoHistory::oldestSerial() const
+{
+    int oldest = openGroup ? openGroup->oldestSerial() : INT_MAX;
+    for (const UndoCommand* command : undoList)
+        oldest = std::min(oldest, command->oldestSerial());
+    for (const UndoCommand* command : redoList)
+        oldest = std::min(oldest, command->oldestSerial());
+    return oldest;
 }
 
 bool UndoHistory::isModified() const

@@ -54,6 +54,9 @@ public:
     // redone, the history cleared) and never returns to an earlier value, so
     // a caller can tell whether the step it saw newest still is.
     int newestStepMark() const { return stepMark; }
+    // The smallest UndoCommand serial among the commands held on both lists
+    // and in an open group; INT_MAX while it holds none.
+    int oldestSerial() const;
 
 private:
     // Appends to the undo list, first destroying the oldest command when the

@@ -60,11 +60,20 @@ protected:
     // A scene past this many elements is emptied, so the session stays small.
     static constexpr int kSceneElementLimit = 4000;
 
+    // The base meshes and their finest levels, an instance's through its
+    // source: one more level of a finely subdivided object costs four times
+    // its faces.
     int sceneElements() const
     {
         int total = 0;
-        for (const Shape* shape : objects.allShapesList())
+        for (const Shape* shape : objects.allShapesList()) {
             total += shape->vertices.count + shape->edges.count + shape->faces.count;
+            const Shape* levelled = shape->shapeKind() == kInstanceKind
+                ? static_cast<const ShapeInstance*>(shape)->sourceShape()
+                : shape;
+            if (levelled && levelled->topLevel() > 0)
+                total += levelled->levels.levelFaceCount(levelled->topLevel());
+        }
         return total;
     }
 

@@ -19,6 +19,9 @@
 
 namespace {
 
+constexpr int kUndo = 68;
+constexpr int kRedo = 69;
+
 class RecreateUvs : public CommandSceneTest {
 protected:
     // Marks every corner so that any rewrite shows.
@@ -141,9 +144,8 @@ TEST_F(RecreateUvs, AMarkedSeamLetsAClosedCubeUnwrap)
 
 // The seams a mode marks are saved with the scene and drive unwrapping and
 // Select All UV Seams, so its step must trade them, with the shape's own
-// seam bit and texture display, when undone and redone. The step is taken
-// back directly: once the UV views show, the upkeep after every command
-// gives each border edge the seam bit of its own.
+// seam bit and texture display, when undone and redone. Undo and Redo are
+// the commands, so the UV views' upkeep runs after them as well.
 TEST_F(RecreateUvs, UndoAndRedoTradeTheSeamsAndShapeBitsTheModeSet)
 {
     const auto bits = [](const Shape& shape) {
@@ -163,9 +165,9 @@ TEST_F(RecreateUvs, UndoAndRedoTradeTheSeamsAndShapeBitsTheModeSet)
         run(id);
         const std::vector<bool> after = bits(*grid);
         ASSERT_NE(after, before);
-        edits.undoLast();
+        run(kUndo);
         EXPECT_EQ(bits(*grid), before);
-        edits.redoNext();
+        run(kRedo);
         EXPECT_EQ(bits(*grid), after);
     }
 }

@@ -10,11 +10,15 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/UndoCommand.h"
+#include "scenecore/UndoHistory.h"
 #include "support/MeshFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,74 @@ TEST_F(UvProxyUpkeep, AChangedSourceRebuildsItsProxyAtTheNextCommand)
     run(Command::SelectAll);
     EXPECT_EQ(proxyOf(cube), proxy);
     EXPECT_TRUE(hasVertexAt(*proxy, 0.5f, 0.25f));
+}
+
+// The upkeep runs outside any undo step, so what it builds must leave the
+// source as it found it: a grid's border shows as the proxy's seams, never as
+// seam bits on the grid, which would be saved and selected as seams.
+TEST_F(UvProxyUpkeep, ProxiesShowTheirBordersAsSeamsWithoutMarkingTheSource)
+{
+    Shape* grid = ObjectPool<Shape>::create();
+    mesh_fixtures::buildGrid(*grid, 3);
+    for (Face* face : grid->faces)
+        for (FaceCorner& corner : face->corners) {
+            corner.u = corner.vertex->x;
+            corner.v = corner.vertex->y;
+        }
+    objects.addShape(grid);
+    const auto seamBits = [](const Shape& shape) {
+        std::vector<bool> bits { shape.hasFlag(kSeam) };
+        for (const Edge* edge : shape.edges)
+            bits.push_back(edge->hasFlag(kSeam));
+        return bits;
+    };
+    const std::vector<bool> before = seamBits(*grid);
+    run(kShowUv);
+    grid->markChanged();
+    run(kSelectAll);
+    EXPECT_EQ(seamBits(*grid), before);
+    const TextureProxy* proxy = proxyOf(grid);
+    ASSERT_NE(proxy, nullptr);
+    int seams = 0;
+    for (const Edge* edge : proxy->edges)
+        seams += edge->hasFlag(kSeam) ? 1 : 0;
+    EXPECT_EQ(seams, 12);
+}
+
+// A proxy whose source left the scene may still be reached by a record built
+// while it was shown (a point move in the UV view), so it goes back to its
+// pool only once every such record is gone, and then without a UV pane too.
+TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
+{
+    struct StepBefore : UndoCommand {
+        bool execute() override { return true; }
+        bool undo() override { return true; }
+        bool redo() override { return true; }
+    };
+    Shape* cube = scene.addCube();
+    run(kShowUv);
+    ASSERT_NE(proxyOf(cube), nullptr);
+    UndoHistory& edits = controller.commandManager().editHistory();
+    edits.clear();
+    controller.commandManager().selectionHistory().clear();
+    edits.recordCommand(new StepBefore);
+    const int live = ObjectPool<TextureProxy>::liveCount();
+    Array<Shape*> leaving;
+    leaving.append(cube);
+    objects.removeShapes(leaving, false);
+    run(kSelectAll);
+    EXPECT_EQ(objects.uvProxies().count, 0);
+    EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "the older step keeps it";
+
+    edits.recordCommand(new StepBefore);
+    run(kSelectAll);
+    EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "a newer step does not";
+
+    edits.clear();
+    controller.commandManager().selectionHistory().clear();
+    controller.commandManager().updateUvProxies(false);
+    EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live - 1);
+    cube->recycle();
 }
 
 TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)

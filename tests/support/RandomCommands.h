@@ -42,15 +42,6 @@ constexpr int kNotSceneEdits[] = {
     9011, 9012, 9013, 9014, // view drags
 };
 
-// Faults being mended elsewhere; each entry leaves the sessions until its
-// mend is in.
-constexpr int kPendingMends[] = {
-    // Not mended yet: these open the UV views, and from then on the UV proxy
-    // upkeep marks the border edges of every mesh as seams after each
-    // command, outside any undo step.
-    248, 276, 277, 278,
-};
-
 template <size_t N> bool listed(const int (&list)[N], int id)
 {
     return std::find(std::begin(list), std::end(list), id) != std::end(list);
@@ -63,7 +54,7 @@ inline std::vector<int> sessionCommands()
     std::vector<int> ids;
     for (int i = 0; i < kCommandTableSize; ++i) {
         const int id = kCommandTable[i].id;
-        if (!listed(kNotSceneEdits, id) && !listed(kPendingMends, id))
+        if (!listed(kNotSceneEdits, id))
             ids.push_back(id);
     }
     return ids;
