@@ -108,9 +108,9 @@ TEST_F(UvProxyUpkeep, ProxiesShowTheirBordersAsSeamsWithoutMarkingTheSource)
         return bits;
     };
     const std::vector<bool> before = seamBits(*grid);
-    run(kShowUv);
+    run(Command::UV2DView);
     grid->markChanged();
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(seamBits(*grid), before);
     const TextureProxy* proxy = proxyOf(grid);
     ASSERT_NE(proxy, nullptr);
@@ -131,7 +131,7 @@ TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
         bool redo() override { return true; }
     };
     Shape* cube = scene.addCube();
-    run(kShowUv);
+    run(Command::UV2DView);
     ASSERT_NE(proxyOf(cube), nullptr);
     UndoHistory& edits = controller.commandManager().editHistory();
     edits.clear();
@@ -141,12 +141,12 @@ TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
     Array<Shape*> leaving;
     leaving.append(cube);
     objects.removeShapes(leaving, false);
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(objects.uvProxies().count, 0);
     EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "the older step keeps it";
 
     edits.recordCommand(new StepBefore);
-    run(kSelectAll);
+    run(Command::SelectAll);
     EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "a newer step does not";
 
     edits.clear();
