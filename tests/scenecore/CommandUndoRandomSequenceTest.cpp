@@ -23,19 +23,16 @@
 
 namespace {
 
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-
 // Commands that change the scene without an undo step by design: hiding and
 // showing, and stepping the shown level, are display state like the
 // selection; groups and the objects' axes have no undo either. Repeat runs
 // whichever of them ran last.
-constexpr int kUnrecordedByDesign[] = {
-    4, // Group Selection
-    11, 12, 13, // Hide Selection, Show All, Hide Unselected
-    22, 65, 232, // the manipulator's edit mode, Set and Recenter Object Axis
-    47, 50, 100, // Subdivide, Unsubdivide, Toggle Current Subdivision
-    181, // Repeat
+constexpr Command kUnrecordedByDesign[] = {
+    Command::GroupSelection,
+    Command::HideSelection, Command::ShowAll, Command::HideUnselected,
+    Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
+    Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
+    Command::Repeat,
 };
 
 // What an undo step must put back: every object (texture proxies aside, as
@@ -193,11 +190,11 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         const int redoBefore = edits.redoCount();
         const int id = objects.shapes3D().isEmpty() ? session.runCommand(108) : session.step();
         const int depth = edits.undoCount();
-        if (id == kUndo && depth == depthBefore - 1 && edits.redoCount() == redoBefore + 1) {
+        if (id == commandNumber(Command::Undo) && depth == depthBefore - 1 && edits.redoCount() == redoBefore + 1) {
             ASSERT_TRUE(expectAt(depth, "undo"));
             continue;
         }
-        if (id == kRedo && depth == depthBefore + 1 && edits.redoCount() == redoBefore - 1) {
+        if (id == commandNumber(Command::Redo) && depth == depthBefore + 1 && edits.redoCount() == redoBefore - 1) {
             ASSERT_TRUE(expectAt(depth, "redo"));
             continue;
         }
@@ -222,15 +219,15 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     }
 
     while (edits.redoCount() > 0) {
-        session.runCommand(kRedo);
+        session.runCommand(commandNumber(Command::Redo));
         ASSERT_TRUE(expectAt(edits.undoCount(), "redoing what the session left undone"));
     }
     while (edits.undoCount() > 0) {
-        session.runCommand(kUndo);
+        session.runCommand(commandNumber(Command::Undo));
         ASSERT_TRUE(expectAt(edits.undoCount(), "undoing all"));
     }
     while (edits.redoCount() > 0) {
-        session.runCommand(kRedo);
+        session.runCommand(commandNumber(Command::Redo));
         ASSERT_TRUE(expectAt(edits.undoCount(), "redoing all"));
     }
 }

@@ -55,8 +55,6 @@ struct LiveObjects {
 
 class LongSession : public CommandSceneTest {
 protected:
-    static constexpr int kDelete = 10;
-    static constexpr int kNewScene = 95;
     // A scene past this many elements is emptied, so the session stays small.
     static constexpr int kSceneElementLimit = 4000;
 
@@ -85,13 +83,13 @@ protected:
         for (Shape* shape : objects.allShapesList())
             all.append(shape);
         selection.selectElements(all);
-        run(kDelete);
+        run(Command::Delete);
     }
 
     // Empties the scene and both histories.
     void forgetEverything()
     {
-        run(kNewScene);
+        run(Command::NewScene);
         controller.commandManager().editHistory().clear();
         controller.commandManager().selectionHistory().clear();
     }
@@ -108,7 +106,7 @@ protected:
                 emptyScene();
             // Hidden and locked objects cannot be selected for deleting.
             if (sceneElements() > kSceneElementLimit)
-                run(kNewScene);
+                run(Command::NewScene);
         }
         forgetEverything();
         return LiveObjects();

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kUndo = 68;
-constexpr int kRedo = 69;
-
 class RecreateUvs : public CommandSceneTest {
 protected:
     // Marks every corner so that any rewrite shows.
@@ -165,9 +162,9 @@ TEST_F(RecreateUvs, UndoAndRedoTradeTheSeamsAndShapeBitsTheModeSet)
         run(id);
         const std::vector<bool> after = bits(*grid);
         ASSERT_NE(after, before);
-        run(kUndo);
+        run(Command::Undo);
         EXPECT_EQ(bits(*grid), before);
-        run(kRedo);
+        run(Command::Redo);
         EXPECT_EQ(bits(*grid), after);
     }
 }

@@ -7,6 +7,8 @@
 #include "core/Face.h"
 #include "core/Vertex.h"
 #include "prefs/PrefItem.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/CommandTable.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -26,25 +28,29 @@ namespace random_commands {
 // Commands that cannot run unattended or do not edit the scene: they end the
 // program, wait on files, the network or another program, or only move the
 // camera and the layout.
-constexpr int kNotSceneEdits[] = {
-    9, // Exit closes the window the test runs in.
-    21, // Walkthrough mode takes over the camera.
-    24, 25, 26, 27, 28, 29, 30, 31, // views
-    91, 92, 93, 94, 255, 256, // layouts
-    95, // New Scene empties the history the test walks.
-    96, 97, 98, 99, 101, 122, 272, 303, // open, save, load, autosave, export
-    120, 129, // manual and tutorials open a browser
-    127, 180, 228, 229, // framing and zooming
-    260, 261, // the UV and 3-D views
-    128, 295, // screenshot and texture layout images are files
-    190, // Render External starts another program
-    237, 238, // settings files
-    9011, 9012, 9013, 9014, // view drags
+constexpr Command kNotSceneEdits[] = {
+    Command::Exit, // closes the window the test runs in
+    Command::WalkthroughModeToggle, // takes over the camera
+    Command::LeftOrthographicView, Command::RightOrthographicView, Command::FrontOrthographicView,
+    Command::BackOrthographicView, Command::TopOrthographicView, Command::BottomOrthographicView,
+    Command::FreePerspectiveView, Command::FreeOrthographicView,
+    Command::FourViewLayout, Command::SingleViewLayout, Command::HorizontalSplitLayout,
+    Command::VerticalSplitLayout, Command::ThreeViewLayoutRight, Command::ThreeViewLayoutLeft,
+    Command::NewScene, // empties the history the test walks
+    Command::OpenScene, Command::SaveScene, Command::SaveSceneAs, Command::LoadIntoScene,
+    Command::SaveSelectedObjects, Command::RevertToAutosaved, Command::SaveIncremental, Command::ExportScene,
+    Command::OnlineManual, Command::Tutorials, // open a browser
+    Command::FocusSelection, Command::FrameSelection, Command::ZoomViewIn, Command::ZoomViewOut,
+    Command::UV2DView, Command::UV3DView,
+    Command::SaveScreenshot, Command::ExportUVsToImage, // write image files
+    Command::RenderExternal, // starts another program
+    Command::SaveAllSettings, Command::LoadAllSettings,
+    Command::PanView, Command::ZoomView, Command::RotateView, Command::OrlenStyleViewManipulation,
 };
 
-template <size_t N> bool listed(const int (&list)[N], int id)
+template <size_t N> bool listed(const Command (&list)[N], int id)
 {
-    return std::find(std::begin(list), std::end(list), id) != std::end(list);
+    return std::find(std::begin(list), std::end(list), Command(id)) != std::end(list);
 }
 
 // Every command of the table that may run in a session, in table order; a
@@ -63,7 +69,7 @@ inline std::vector<int> sessionCommands()
 // An option a user may change between commands: its group, item and the
 // values tried.
 struct OptionChange {
-    int group;
+    SettingsGroup group;
     const char* item;
     int values;
 };
@@ -71,13 +77,13 @@ struct OptionChange {
 // Options that steer the edits: the amounts the tools start from and the
 // choices of the commands that read an option.
 constexpr OptionChange kOptionChanges[] = {
-    { 140, "Default Amount", 3 }, // Bevel
-    { 218, "Default Amount", 3 }, // Extrude
-    { 218, "Keep Faces Together", 2 },
-    { 142, "Default Amount", 3 }, // Shell
-    { 189, "Axis", 7 }, // Flatten
-    { 177, "Mirror From Axis", 6 }, // Mirror Geometry
-    { 244, "Iterations", 3 }, // Smooth
+    { SettingsGroup::Bevel, "Default Amount", 3 },
+    { SettingsGroup::Extrude, "Default Amount", 3 },
+    { SettingsGroup::Extrude, "Keep Faces Together", 2 },
+    { SettingsGroup::Shell, "Default Amount", 3 },
+    { SettingsGroup::Flatten, "Axis", 7 },
+    { SettingsGroup::MirrorGeometry, "Mirror From Axis", 6 },
+    { SettingsGroup::Smooth, "Iterations", 3 },
 };
 
 // One session over a scene: each step is a selection change, an option
@@ -152,8 +158,8 @@ private:
     {
         const OptionChange& option = kOptionChanges[pick(int(std::size(kOptionChanges)))];
         const int value = pick(option.values);
-        log << "o" << option.group << ':' << value << ' ';
-        PrefItem* item = controller.findPrefItem(option.group, option.item);
+        log << "o" << groupNumber(option.group) << ':' << value << ' ';
+        PrefItem* item = controller.findPrefItem(groupNumber(option.group), option.item);
         if (!item)
             return;
         if (item->baseType() == kPrefFloat)
