@@ -24,7 +24,7 @@ protected:
     ControllerWindow& window = scene.window;
     SceneCommandManager& commands = controller.commandManager();
 
-    // Through the window, so that nested runs and the outer one are recorded alike.
+    // Through the controller, which records nested runs and the outer one alike.
     void run(int id, int phase = 0) { controller.runCommand(id, String(), phase, 0, 0); }
     void run(Command command, int phase = 0) { run(commandNumber(command), phase); }
 };

@@ -146,6 +146,7 @@ TEST_F(Controller, AClickRunsTheBoundCommandOnceAndADragRunsItAgainAtTheRelease)
 TEST_F(Controller, AnUnboundPressRunsNothingAndLeavesRepeatAlone)
 {
     controller.runCommand(commandNumber(Command::ObjectSelectionMode), String(), 0, 0, 0);
+    scene.controller->commands.clear();
     controller.mousePress(10, 20, 2, 0);
     controller.mouseDrag(30, 40);
     controller.mouseRelease(30, 40);
