@@ -139,8 +139,11 @@ public:
     virtual void drawForPicking(const unsigned char* rgb) const;
     virtual void drawEdgesForPicking(const unsigned char* rgb) const;
 
-    // Brings derived levels up to date after the mesh changed; a bare mesh has none.
+    // Bring derived levels up to date after the mesh changed, by a local
+    // update or made anew; a bare mesh has none. Edits reach them through
+    // TopologyEdit.
     virtual void updateLevels() {}
+    virtual void rebuildLevels() {}
 
     // Moves each listed vertex a fifth of the way towards the mean of its
     // edge neighbours, scaled by its soft-selection weight, then pushes it

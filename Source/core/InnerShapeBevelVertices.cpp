@@ -4,6 +4,7 @@
 
 #include "core/ElementMembers.h"
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "core/VertexEdgeLists.h"
 
 namespace {
@@ -26,19 +27,23 @@ public:
         pickVertices(chosen);
         if (bevelled.isEmpty())
             return;
-        for (int b = 0; b < bevelled.count; ++b)
-            splitEnds(b);
-        for (int b = 0; b < bevelled.count; ++b)
-            walkAround(b);
-        cutCorners();
-        for (Face* cap : caps)
-            mesh.addFace(cap);
-        removeBevelled(dropped);
-        mesh.buildEdgesFromFaces(dropped);
-        changedFaces.appendAll(caps);
-        mesh.repairCornerUvs(changedFaces);
-        mesh.unifyNormals(caps);
-        mesh.updateLevels();
+        {
+            TopologyEdit edit(mesh);
+            // Normals and mirror pairs are taken with the bevel opened.
+            edit.leaveNormals();
+            for (int b = 0; b < bevelled.count; ++b)
+                splitEnds(b);
+            for (int b = 0; b < bevelled.count; ++b)
+                walkAround(b);
+            cutCorners();
+            for (Face* cap : caps)
+                mesh.addFace(cap);
+            removeBevelled(dropped);
+            mesh.buildEdgesFromFaces(dropped);
+            changedFaces.appendAll(caps);
+            mesh.unifyNormals(caps);
+            edit.repairUvsOf(changedFaces);
+        }
         settleOpened();
     }
 

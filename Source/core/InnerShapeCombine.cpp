@@ -1,5 +1,6 @@
 // Combines several meshes into this one by moving their elements over.
 #include "core/InnerShape.h"
+#include "core/TopologyEdit.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ template <class T> void moveElements(Array<T*>& into, Array<T*>& from)
 
 void InnerShape::combineShapes(const Array<InnerShape*>& shapes)
 {
-    markChanged();
+    TopologyEdit edit(*this);
+    edit.leaveNormals();
     const int seen = takeFreshMarks();
     key = seen;
     Array<InnerShape*> donors;
@@ -39,6 +41,5 @@ void InnerShape::combineShapes(const Array<InnerShape*>& shapes)
     }
     for (InnerShape* temporary : temporaries)
         temporary->recycle();
-    updateLevels();
     centerAxisOnBounds();
 }

@@ -1,5 +1,6 @@
 // Face and vertex normals of a mesh, consistent face orientation and reversal.
 #include "core/InnerShape.h"
+#include "core/TopologyEdit.h"
 
 namespace {
 
@@ -279,11 +280,11 @@ void InnerShape::reverseAllFaces()
 
 void InnerShape::unifyAllNormals()
 {
-    markChanged();
-    if (faces.count < 2)
+    if (faces.count < 2) {
+        markChanged();
         return;
+    }
+    TopologyEdit edit(*this);
     const Array<Face*> all(faces);
     unifyNormals(all);
-    updateLevels();
-    updateNormals(true, false, -1);
 }

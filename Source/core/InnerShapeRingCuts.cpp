@@ -3,6 +3,7 @@
 #include "core/InnerShape.h"
 
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 
 namespace {
 
@@ -184,7 +185,8 @@ void cutPairsAcross(InnerShape& mesh, Face* face, const NewVertices& made, Dropp
 
 void InnerShape::splitFacesAcross(const Array<Face*>& list, Array<VertexSlide>* slides, Array<Face*>* made)
 {
-    markChanged();
+    TopologyEdit edit(*this);
+    edit.leaveNormals();
     const Array<Face*> work = ownFacesOnce(*this, list);
     setEdgeMarks(0);
     for (const Face* face : work)
@@ -262,12 +264,11 @@ void InnerShape::splitFacesAcross(const Array<Face*>& list, Array<VertexSlide>* 
         for (int i = 0; i < middles.count; ++i)
             slides->append(VertexSlide { middles[i], directions[i] });
     selectAlongNewEdges(*this, fresh);
-    updateLevels();
 }
 
 void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int sections, DroppedElements* dropped)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     const int s = sections < 1 ? 1 : sections;
     Array<Edge*> ring = list;
     if (isSymmetryOn())
@@ -312,13 +313,11 @@ void InnerShape::splitEdgeRing(const Array<Edge*>& list, Array<Edge*>* made, int
                 if (edge->key != remembered)
                     made->append(edge);
     }
-    updateLevels();
-    updateNormals(true, false, -1);
 }
 
 void InnerShape::cutFacesBetweenVertices(const Array<Vertex*>& list, DroppedElements* dropped)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     Array<Vertex*> chosen = list;
     if (isSymmetryOn())
         extendVerticesByMirror(chosen);
@@ -355,8 +354,6 @@ void InnerShape::cutFacesBetweenVertices(const Array<Vertex*>& list, DroppedElem
         }
         buildEdgesFromFaces(dropped);
     }
-    updateLevels();
-    updateNormals(true, false, -1);
 }
 
 void InnerShape::splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made, DroppedElements* dropped)

@@ -1,5 +1,6 @@
 // Turns an edge one step around the polygon its two faces make.
 #include "core/InnerShape.h"
+#include "core/TopologyEdit.h"
 
 namespace {
 
@@ -103,9 +104,11 @@ bool joinsPartnersOf(const Edge* mirror, const Edge* edge)
 
 bool InnerShape::spinEdges(Edge* edge, bool withMirror)
 {
-    markChanged();
-    if (!edge || !canTurn(*this, edge))
+    if (!edge || !canTurn(*this, edge)) {
+        markChanged();
         return false;
+    }
+    TopologyEdit edit(*this);
     // An edge that is its own mirror has no partner to turn after it.
     Edge* mirror = isSymmetryOn() && withMirror ? mirrorEdgeOf(edge) : nullptr;
     if (mirror == edge)
@@ -118,9 +121,7 @@ bool InnerShape::spinEdges(Edge* edge, bool withMirror)
             if (joinsPartnersOf(mirror, edge))
                 break;
         }
-        rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
+        edit.pairMirrors();
     }
-    updateLevels();
-    updateNormals(true, false, -1);
     return true;
 }

@@ -8,7 +8,6 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
-#include "scenecore/URChangeGeometry.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "scenecore/URchangeTextures.h"
 #include "shapes/Shape.h"
@@ -75,19 +74,29 @@ void SceneCommandManager::breakUvSelection()
 
 bool SceneCommandManager::breakOffFaces(Shape& shape, const Array<Face*>& faces)
 {
-    // The faces that leave go on living in the new object, so this record
-    // must not recycle them.
-    URChangeGeometry* record = new URChangeGeometry(shape, false);
-    Shape* piece = shape.breakFaces(faces);
-    if (piece) {
-        SceneObjectManager& objects = objectManagerOf(*managerTable());
-        URaddShapes* added = new URaddShapes(objects, false);
-        objects.addShape(piece);
-        recordUndo(added);
-    }
-    shape.updateNormals(true, false, -1);
-    recordUndo(record);
-    return piece != nullptr;
+    // The faces that leave go on living in the new object; breaking them
+    // off rebuilds the levels itself.
+    GeometryEditOptions options;
+    options.editClosesItself = true;
+    options.removedLivesOn = true;
+    bool broken = false;
+    Array<Shape*> one;
+    one.append(&shape);
+    editGeometry(
+        one,
+        [&](Shape& target, DroppedElements&) {
+            Shape* piece = target.breakFaces(faces);
+            broken = piece != nullptr;
+            if (piece) {
+                SceneObjectManager& objects = objectManagerOf(*managerTable());
+                URaddShapes* added = new URaddShapes(objects, false);
+                objects.addShape(piece);
+                recordUndo(added);
+            }
+            target.updateNormals(true, false, -1);
+        },
+        options);
+    return broken;
 }
 
 void SceneCommandManager::breakGeometry()

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "scene/Light.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -41,9 +42,8 @@ private:
 
 void finishPastedShape(Shape& shape)
 {
+    TopologyEdit edit(shape);
     shape.centerAxisOnBounds();
-    shape.updateLevels();
-    shape.updateNormals(true, false, -1);
 }
 
 // The owners of the faces among the scene's shapes, in step with the faces;

@@ -43,6 +43,17 @@ enum CommandPhase : int {
     kPhaseReleaseTap = 4, // release of a tapped key
 };
 
+// How SceneCommandManager::editGeometry closes an edit.
+struct GeometryEditOptions {
+    // The edit runs its own TopologyEdit, as a tool's start does (its
+    // opening move sits between the levels and the normals); otherwise the
+    // edit runs inside one opened for it.
+    bool editClosesItself = false;
+    // What the edit takes out lives on outside the shape (faces broken off
+    // into a new object), so the record must not recycle it.
+    bool removedLivesOn = false;
+};
+
 class SceneCommandManager : public SceneManager {
 public:
     SceneCommandManager() = default;
@@ -55,6 +66,13 @@ public:
     // when that succeeds. The first edit of an unmodified scene puts the
     // modified mark into the title.
     void recordUndo(UndoCommand* command);
+    // Every edit of shapes' geometry records through here: runs the edit on
+    // each shape between a geometry record taken before it and recorded
+    // after it, all in one undo step (part of the group open around it);
+    // the records own what the edit takes out, and what it made and dropped
+    // again goes back to the pool.
+    void editGeometry(const Array<Shape*>& shapes, const std::function<void(Shape&, Array<Geometry*>&)>& edit,
+        GeometryEditOptions options = {});
     // Records the present selection in the selection history, before a
     // command changes it.
     void recordSelection();
@@ -170,10 +188,6 @@ public:
     void updateUvProxies(bool force);
 
 private:
-    // Runs the edit on each shape between a geometry record taken before it
-    // and recorded after it, all in one undo step; the records own what the
-    // edit drops.
-    void editGeometry(const Array<Shape*>& shapes, const std::function<void(Shape&, Array<Geometry*>&)>& edit);
     void setCreaseFlags(bool crease);
     // Moves the faces of the shape into a new object with its undo records;
     // answers whether one was made.

@@ -1,6 +1,7 @@
 // The mesh edits of the current selection that change topology: Delete,
 // Triangulate and Fill Hole, each one undo step.
 #include "core/Edge.h"
+#include "core/TopologyEdit.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -27,22 +28,24 @@ Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
 } // namespace
 
 void SceneCommandManager::editGeometry(
-    const Array<Shape*>& shapes, const std::function<void(Shape&, DroppedElements&)>& edit)
+    const Array<Shape*>& shapes, const std::function<void(Shape&, DroppedElements&)>& edit, GeometryEditOptions options)
 {
     // A copy: the shapes may be a selection list, which recording an edit
     // may shorten.
     const Array<Shape*> targets = shapes;
     edits.beginGroup();
     for (Shape* shape : targets) {
-        URChangeGeometry* record = new URChangeGeometry(*shape, true);
+        URChangeGeometry* record = new URChangeGeometry(*shape, !options.removedLivesOn);
         // The record finds what went by comparing with its snapshot and
         // owns it from then on; only what the edit made and dropped again
         // is left to recycle here.
         DroppedElements dropped;
-        shape->markChanged();
-        edit(*shape, dropped);
-        shape->updateLevels();
-        shape->updateNormals(true, false, -1);
+        if (options.editClosesItself) {
+            edit(*shape, dropped);
+        } else {
+            TopologyEdit topology(*shape);
+            edit(*shape, dropped);
+        }
         // Inside the group the record stays alive while it is read.
         recordUndo(record);
         record->recycleMadeAndDropped(dropped);

@@ -1,6 +1,7 @@
 // Crease flags of the selected edges and the orientation of faces.
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "core/TopologyEdit.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -82,8 +83,11 @@ void SceneCommandManager::unifyNormals()
         if (faces.count > 0) {
             const Array<Face*> own = facesOf(*shape, faces);
             URchangeFaceNormals* record = new URchangeFaceNormals(own, oneShape(shape));
-            shape->unifyNormals(own);
-            shape->updateLevels();
+            {
+                TopologyEdit edit(*shape);
+                edit.leaveNormals();
+                shape->unifyNormals(own);
+            }
             recordUndo(record);
         } else {
             URchangeFaceNormals* record = new URchangeFaceNormals(oneShape(shape), true);

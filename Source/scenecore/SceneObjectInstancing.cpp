@@ -1,6 +1,7 @@
 // Array, Instance and De-Instantiate Instance: instances made from the
 // selection, and instances turned into shapes of their own.
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -19,14 +20,14 @@ bool isInstanceWithSource(const Shape* shape)
 Shape* shapeFromInstance(ShapeInstance& instance)
 {
     Shape* shape = ObjectPool<Shape>::create(*instance.sourceShape());
-    shape->markChanged();
-    for (Vertex* vertex : shape->vertices) {
-        const Point3D at = instance.transformPoint(*vertex);
-        vertex->setCoordinates(at.x, at.y, at.z);
+    {
+        TopologyEdit edit(*shape);
+        for (Vertex* vertex : shape->vertices) {
+            const Point3D at = instance.transformPoint(*vertex);
+            vertex->setCoordinates(at.x, at.y, at.z);
+        }
+        shape->axisFrame = instance.axisFrame;
     }
-    shape->axisFrame = instance.axisFrame;
-    shape->updateLevels();
-    shape->updateNormals(true, false, -1);
     if (instance.isMirrored()) {
         const Array<Face*> faces = shape->faces;
         shape->reverseFaces(faces);

@@ -1,5 +1,6 @@
 // A mesh edit undone by trading the changed elements, and the shape's
 // element arrays, with the copies taken before the edit.
+#include "core/TopologyEdit.h"
 #include "scenecore/URChangeGeometry.h"
 
 #include "core/Edge.h"
@@ -244,22 +245,22 @@ bool URChangeGeometry::undo()
     for (int i = 0; i < shape->edges.count; ++i)
         if (shape->edges[i]->hasFlag(kSeam))
             seamsNow.append(i);
-    shape->markChanged();
-    for (int i = 0; i < liveItems.count; ++i)
-        swapPair(liveItems[i], storedItems[i]);
-    std::swap(removedElements, addedElements);
-    for (Geometry* element : removedElements)
-        element->clearFlag(kSelected);
-    unpairFromRemoved();
-    // Edge copies carry no border bit, and the edit may have changed it.
-    for (Edge* edge : shape->edges)
-        edge->setFlag(kBorder, edge->faces.count < 2);
-    // The base alone, as every edit renumbers it: the levels keep their own
-    // numbering through the patch that follows, and walking them here cost
-    // a pass over every level element on each undo and redo.
-    shape->InnerShape::renumberElements();
-    shape->updateLevels();
-    shape->updateNormals(true, false, -1);
+    {
+        TopologyEdit edit(*shape);
+        for (int i = 0; i < liveItems.count; ++i)
+            swapPair(liveItems[i], storedItems[i]);
+        std::swap(removedElements, addedElements);
+        for (Geometry* element : removedElements)
+            element->clearFlag(kSelected);
+        unpairFromRemoved();
+        // Edge copies carry no border bit, and the edit may have changed it.
+        for (Edge* edge : shape->edges)
+            edge->setFlag(kBorder, edge->faces.count < 2);
+        // The base alone, as every edit renumbers it: the levels keep their
+        // own numbering through the patch that follows, and walking them
+        // here cost a pass over every level element on each undo and redo.
+        shape->InnerShape::renumberElements();
+    }
     if (displacement) {
         displacement->restore();
         delete displacement;

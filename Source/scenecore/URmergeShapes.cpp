@@ -1,4 +1,5 @@
 // A merge undone and redone by copying the shapes' element arrays back.
+#include "core/TopologyEdit.h"
 #include "scenecore/URmergeShapes.h"
 
 #include "core/ObjectPool.h"
@@ -52,10 +53,9 @@ bool URmergeShapes::restore(const Array<Shape*>& copies)
         return false;
     for (int i = 0; i < shapes.count; ++i) {
         Shape* shape = shapes[i];
+        TopologyEdit edit(*shape);
         shape->copyFrom(*copies[i]);
         shape->renumberElements();
-        shape->updateLevels();
-        shape->updateNormals(true, false, -1);
     }
     return true;
 }

@@ -22,9 +22,9 @@ class ManipulationSink;
 class ShapeInstance;
 class VertexEdgeLists;
 
-// Every edit of a shape's topology that is not a manipulator drag runs, in
-// order: markChanged, the mesh operation on the base, updateLevels, and
-// updateNormals(true, false, -1).
+// Every edit of a shape's topology that is not a manipulator drag runs the
+// mesh operation on the base inside a TopologyEdit, which marks the change
+// and then brings the mirror pairs, levels and normals after it.
 class Shape : public InnerShape {
 public:
     // An empty mesh showing level 0, toggle level 1.
@@ -378,7 +378,7 @@ public:
     // writers call it before saving levels.
     void rebuildLevelsIfDirty();
     // Every level made anew from the base, as after a crease change.
-    void rebuildLevels();
+    void rebuildLevels() override;
 
     // --- Level texture coordinates (ShapeNormals.cpp).
     // Every level up to the shown one, interpolated from the parent faces.

@@ -3,6 +3,7 @@
 // drags them apart.
 #include "core/ManipulationSink.h"
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 #include <cmath>
@@ -440,12 +441,15 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
         return false;
     if (run.isEmpty())
         return true;
-    markChanged();
-    if (context)
-        context->addShape(this);
-    run.build(dropped);
-    freeVertexLists();
-    updateLevels();
+    {
+        TopologyEdit edit(*this);
+        // The opening move comes between the levels and the normals.
+        edit.leaveNormals();
+        if (context)
+            context->addShape(this);
+        run.build(dropped);
+        freeVertexLists();
+    }
     // The faces collected for the last drag may be gone: the opening move
     // updates every normal instead.
     resetChangedFaces();

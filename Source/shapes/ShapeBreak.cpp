@@ -1,5 +1,6 @@
 // Cuts a shape open at vertices or along edges, giving each side its own copies.
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -75,7 +76,8 @@ bool cuttable(const Edge* edge)
 
 void Shape::breakVertices(const Array<Vertex*>& list, DroppedElements* dropped)
 {
-    markChanged();
+    TopologyEdit edit(*this);
+    edit.leaveNormals();
     setVertexMarks(kUntouched);
     for (Vertex* vertex : list)
         vertex->number = 0;
@@ -103,12 +105,12 @@ void Shape::breakVertices(const Array<Vertex*>& list, DroppedElements* dropped)
     }
     dropNumbered(edges, kEdgeUnused, dropped);
     buildEdgesFromFaces(dropped);
-    updateLevels();
 }
 
 void Shape::breakEdges(const Array<Edge*>& list, DroppedElements* dropped)
 {
-    markChanged();
+    TopologyEdit edit(*this);
+    edit.leaveNormals();
     InnerShape::renumberElements();
     Array<Edge*> listed;
     ownEdges(list, listed);
@@ -180,9 +182,5 @@ void Shape::breakEdges(const Array<Edge*>& list, DroppedElements* dropped)
     dropNumbered(vertices, kSplit, dropped);
     dropNumbered(edges, kSplit, dropped);
     InnerShape::renumberElements();
-    updateLevels();
-    if (isSymmetryOn()) {
-        refreshMirrorPairs();
-        propagateSymmetryToLevels();
-    }
+    edit.pairMirrors();
 }

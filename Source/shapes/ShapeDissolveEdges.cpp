@@ -1,4 +1,5 @@
 // Deletes edges together with the end vertices that are left redundant.
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 void Shape::dissolveEdges(const Array<Edge*>& list)
@@ -7,7 +8,7 @@ void Shape::dissolveEdges(const Array<Edge*>& list)
     // their pool, and so do vertices it leaves without an edge.
     Array<Vertex*> ends;
     verticesOfEdges(list, ends);
-    markChanged();
+    TopologyEdit edit(*this);
     DroppedElements dropped;
     deleteEdges(list, &dropped);
 
@@ -30,6 +31,4 @@ void Shape::dissolveEdges(const Array<Edge*>& list)
         markChanged();
         deleteVertices(redundant);
     }
-    updateLevels();
-    updateNormals(true, false, -1);
 }

@@ -1,18 +1,14 @@
-// Shape edits that follow the edit protocol: change mark, the mesh
-// operation on the base, levels, normals.
+// Shape edits that follow the edit protocol: the mesh operation on the base
+// inside a TopologyEdit.
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 void Shape::reverseFaces(const Array<Face*>& list)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     InnerShape::reverseFaces(list);
-    // Most faces changed: a local update would re-subdivide nearly all of
-    // them, so every level is rebuilt instead (and none is dropped).
     if (list.count > faces.count / 2)
-        rebuildLevels();
-    else
-        updateLevels();
-    updateNormals(true, false, -1);
+        edit.rebuildLevels();
 }
 
 void Shape::rebuildLevels()
@@ -37,7 +33,7 @@ bool Shape::removeDegenerateFaces()
     }
     if (removed.isEmpty())
         return false;
-    markChanged();
+    TopologyEdit edit(*this);
     faces.resize(kept);
     for (Face* face : faces)
         if (face->mirrorPartner && face->mirrorPartner->number == removedMark)
@@ -47,7 +43,5 @@ bool Shape::removeDegenerateFaces()
     freeVertexLists();
     for (Face* face : removed)
         face->recycle();
-    updateLevels();
-    updateNormals(true, false, -1);
     return true;
 }

@@ -1,11 +1,12 @@
 // Extrudes edges into zero-width strips: every end gets a copy joined to it
 // by a rail, every edge a copy and a quad between the two.
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 void Shape::extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     Array<Edge*> work;
     ownEdges(list, work);
     const int listedCount = work.count;
@@ -77,10 +78,5 @@ void Shape::extrudeEdges(const Array<Edge*>& list, Array<Edge*>& made)
     for (Edge* edge : outer)
         edge->setFlag(kBorder, true);
     unifyNormals(stripFaces);
-    updateLevels();
-    updateNormals(true, false, -1);
-    if (isSymmetryOn()) {
-        refreshMirrorPairs();
-        propagateSymmetryToLevels();
-    }
+    edit.pairMirrors();
 }

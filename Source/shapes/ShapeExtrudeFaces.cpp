@@ -1,6 +1,7 @@
 // Extrudes faces into zero-height prisms: as connected regions with walls
 // along the region borders, or face by face with walls on every side.
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 namespace {
@@ -301,33 +302,23 @@ void extrudeOneFace(InnerShape& mesh, Face* face, Array<Face*>& walls)
 
 void Shape::extrudeFacesTogether(const Array<Face*>& list)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     Array<Face*> region;
     const int inRegion = collectRegion(*this, list, region);
     Array<Face*> walls;
     RegionExtrusion(*this, region, inRegion).run(walls);
-    repairCornerUvs(walls);
-    updateLevels();
-    updateNormals(true, false, -1);
-    if (isSymmetryOn()) {
-        refreshMirrorPairs();
-        propagateSymmetryToLevels();
-    }
+    edit.pairMirrors();
+    edit.repairUvsOf(walls);
 }
 
 void Shape::extrudeFacesSeparately(const Array<Face*>& list)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     Array<Face*> region;
     collectRegion(*this, list, region);
     Array<Face*> walls;
     for (Face* face : region)
         extrudeOneFace(*this, face, walls);
-    if (isSymmetryOn()) {
-        refreshMirrorPairs();
-        propagateSymmetryToLevels();
-    }
-    repairCornerUvs(walls);
-    updateLevels();
-    updateNormals(true, false, -1);
+    edit.pairMirrors();
+    edit.repairUvsOf(walls);
 }

@@ -1,5 +1,6 @@
 // Merging the components of selected edges or faces: the clusters of
 // vertices they join, each collapsed into one vertex.
+#include "core/TopologyEdit.h"
 #include "core/VertexEdgeLists.h"
 #include "shapes/Shape.h"
 
@@ -45,10 +46,8 @@ void Shape::mergeClusters(const Array<Edge*>& edgeList, const Array<Face*>& face
 
 void Shape::mergeComponents(const Array<Edge*>& edgeList, const Array<Face*>& faceList, DroppedElements* dropped)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     Array<Array<Vertex*>> clusters;
     mergeClusters(edgeList, faceList, clusters);
     collapseEach(clusters, dropped);
-    updateLevels();
-    updateNormals(true, false, -1);
 }

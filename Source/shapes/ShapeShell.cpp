@@ -4,6 +4,7 @@
 // manipulator drags them outwards.
 #include "core/ManipulationSink.h"
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 #include <cmath>
@@ -235,28 +236,25 @@ void ShellBuild::joinCopies()
 
 void Shape::shell(ManipulationSink* context, DroppedElements* dropped)
 {
-    markChanged();
-    // Face normals now point to what becomes the inside; the levels follow
-    // once, after the whole edit.
-    InnerShape::reverseFaces(faces);
     ShellBuild build(*this);
-    build.copyElements();
-    build.addOuterWall();
-    build.addRims();
-    build.findDirections();
-    if (context) {
-        context->addShape(this);
-        build.registerMoves(*context);
-    }
-    build.joinCopies();
-    buildEdgesFromFaces(dropped);
-    repairCornerUvs(build.rimFaces());
-    unifyNormals(build.rimFaces());
-    updateLevels();
-    updateNormals(true, false, -1);
-    if (isSymmetryOn()) {
-        refreshMirrorPairs();
-        propagateSymmetryToLevels();
+    {
+        TopologyEdit edit(*this);
+        // Face normals now point to what becomes the inside; the levels
+        // follow once, after the whole edit.
+        InnerShape::reverseFaces(faces);
+        build.copyElements();
+        build.addOuterWall();
+        build.addRims();
+        build.findDirections();
+        if (context) {
+            context->addShape(this);
+            build.registerMoves(*context);
+        }
+        build.joinCopies();
+        buildEdgesFromFaces(dropped);
+        unifyNormals(build.rimFaces());
+        edit.pairMirrors();
+        edit.repairUvsOf(build.rimFaces());
     }
     // A drag then refreshes the normals around the copies only.
     clearMovedMarks();

@@ -2,6 +2,7 @@
 // through the mesh, and a loop cut out of a face as a hole with its filling.
 #include "core/Intersections.h"
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
 
 #include <unordered_set>
@@ -20,6 +21,8 @@ bool atAnEnd(const Edge& edge, const Point3D& hit)
 
 void Shape::splitEdgeWithMirror(Edge* edge, const Array<Vertex*>& list)
 {
+    TopologyEdit edit(*this);
+    edit.leaveNormals();
     Edge* mirror = nullptr;
     if (isSymmetryOn()) {
         Array<Edge*> pair;
@@ -43,13 +46,12 @@ void Shape::splitEdgeWithMirror(Edge* edge, const Array<Vertex*>& list)
         for (Vertex* vertex : list)
             vertex->mirrorPartner = vertex;
     }
-    updateLevels();
 }
 
 void Shape::cutWithQuad(
     const Point3D& p0, const Point3D& p1, const Point3D& p2, const Point3D& p3, DroppedElements* dropped)
 {
-    markChanged();
+    TopologyEdit edit(*this);
     Vertex corners[4] = { Vertex(p0), Vertex(p1), Vertex(p2), Vertex(p3) };
     Face quad(&corners[0], &corners[1], &corners[2], &corners[3]);
     Array<Edge*> crossed;
@@ -85,16 +87,16 @@ void Shape::cutWithQuad(
         if (path.count == 2)
             splitFacesAtVertices(path, face, dropped);
     }
-    updateLevels();
-    updateNormals(true, false, -1);
 }
 
 void Shape::cutHoleInFace(const Array<Vertex*>& list, Face* face)
 {
-    markChanged();
     const int n = list.count;
-    if (n < 3 || !faces.contains(face))
+    if (n < 3 || !faces.contains(face)) {
+        markChanged();
         return;
+    }
+    TopologyEdit edit(*this);
     Face loop(list);
     Face* fill = ObjectPool<Face>::create(list);
     appendMissingVertices(list, 0, n - 1);
@@ -112,6 +114,4 @@ void Shape::cutHoleInFace(const Array<Vertex*>& list, Face* face)
         fill->reverse();
     face->holes.append(loop);
     addFace(fill);
-    updateLevels();
-    updateNormals(true, false, -1);
 }

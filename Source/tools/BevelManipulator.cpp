@@ -9,7 +9,6 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
-#include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
@@ -88,16 +87,11 @@ bool BevelManipulator::start()
         SceneCommandManager& commands = commandManagerOf(*manipulatorManagers);
         commands.editHistory().beginGroup();
         commands.recordUndo(new URinitTool(toolManagerOf(*manipulatorManagers)));
-        for (Shape* shape : bevelled) {
-            URChangeGeometry* record = new URChangeGeometry(*shape, true);
-            // The record finds what the bevel took out and owns it; what
-            // the bevel made and dropped again goes back to the pool here.
-            DroppedElements dropped;
-            shape->bevel(edges, context, &dropped);
-            // Inside the group the record stays alive while it is read.
-            commands.recordUndo(record);
-            record->recycleMadeAndDropped(dropped);
-        }
+        GeometryEditOptions options;
+        options.editClosesItself = true;
+        commands.editGeometry(
+            bevelled, [&](Shape& shape, DroppedElements& dropped) { shape.bevel(edges, context, &dropped); },
+            options);
         commands.editHistory().endGroup();
         // The bevel deselected every edge and took the selected ones out of
         // the mesh; the tool refuses selection changes, so the lists are
@@ -118,19 +112,20 @@ void BevelManipulator::bevelVertices(const Array<Shape*>& shapes, const Array<Ve
     SceneCommandManager& commands = commandManagerOf(*manipulatorManagers);
     commands.editHistory().beginGroup();
     commands.recordUndo(new URinitTool(toolManagerOf(*manipulatorManagers)));
-    for (Shape* shape : shapes) {
-        URChangeGeometry* record = new URChangeGeometry(*shape, true);
-        DroppedElements dropped;
-        Array<VertexSlide> slides;
-        shape->bevelVertices(vertices, slides, &dropped);
-        commands.recordUndo(record);
-        record->recycleMadeAndDropped(dropped);
-        if (slides.isEmpty())
-            continue;
-        context->addShape(shape);
-        for (const VertexSlide& slide : slides)
-            context->addVertex(slide.vertex, slide.direction);
-    }
+    GeometryEditOptions options;
+    options.editClosesItself = true;
+    commands.editGeometry(
+        shapes,
+        [&](Shape& shape, DroppedElements& dropped) {
+            Array<VertexSlide> slides;
+            shape.bevelVertices(vertices, slides, &dropped);
+            if (slides.isEmpty())
+                return;
+            context->addShape(&shape);
+            for (const VertexSlide& slide : slides)
+                context->addVertex(slide.vertex, slide.direction);
+        },
+        options);
     commands.editHistory().endGroup();
 }
 

@@ -175,9 +175,12 @@ public:
     // mode or without shapes.
     void updateShapes();
     // Object mode: the objects' next normal update covers every face.
-    // Otherwise the vertices carry the moved flag and each shape collects
-    // the faces around them.
+    // Otherwise each vertex is marked moved through the shape holding it
+    // (Shape::markMoved) and each shape collects the faces around them.
     void markMoved();
+    // With several shapes, one pass over their vertices tells whose each
+    // moved vertex is.
+    void markMovedOnOwners();
     // Leaving edit mode with one object manipulated gives that object's own
     // frame the context's; the mode stays off without shapes.
     void toggleManipulatorEditMode(bool on);

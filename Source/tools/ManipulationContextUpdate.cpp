@@ -162,15 +162,26 @@ void ManipulationContext::markMoved()
     for (Shape* shape : shapes)
         shape->clearMovedMarks();
     // A shape that lists what moved finds the faces around it without a
-    // pass over its whole mesh; with several shapes, which vertex is whose
-    // is not known here.
+    // pass over its whole mesh.
     if (shapes.count == 1) {
         for (Vertex* vertex : vertices)
             shapes[0]->markMoved(vertex);
     } else {
-        for (Vertex* vertex : vertices)
-            vertex->setFlag(kChanged);
+        markMovedOnOwners();
     }
     for (Shape* shape : shapes)
         shape->collectChangedFaces();
+}
+
+void ManipulationContext::markMovedOnOwners()
+{
+    const int first = takeFreshMarks(shapes.count);
+    for (int s = 0; s < shapes.count; ++s)
+        for (Vertex* vertex : shapes[s]->vertices)
+            vertex->number = first + s;
+    for (Vertex* vertex : vertices) {
+        const int s = vertex->number - first;
+        if (s >= 0 && s < shapes.count)
+            shapes[s]->markMoved(vertex);
+    }
 }

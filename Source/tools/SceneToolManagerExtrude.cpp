@@ -8,7 +8,6 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionFlags.h"
-#include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 #include "tools/URinitTool.h"
@@ -43,18 +42,19 @@ void SceneToolManager::extrude()
     commands.editHistory().beginGroup();
     if (!faces.isEmpty())
         commands.recordUndo(new URinitTool(*this));
-    for (Shape* shape : shapes) {
-        // Owning what is out of the mesh, the record recycles the new
-        // elements that an undo took out when it dies.
-        URChangeGeometry* record = new URChangeGeometry(*shape, true);
-        if (faces.isEmpty())
-            shape->extrudeEdges(edges, made);
-        else if (together)
-            shape->extrudeFacesTogether(faces);
-        else
-            shape->extrudeFacesSeparately(faces);
-        commands.recordUndo(record);
-    }
+    GeometryEditOptions options;
+    options.editClosesItself = true;
+    commands.editGeometry(
+        shapes,
+        [&](Shape& shape, DroppedElements&) {
+            if (faces.isEmpty())
+                shape.extrudeEdges(edges, made);
+            else if (together)
+                shape.extrudeFacesTogether(faces);
+            else
+                shape.extrudeFacesSeparately(faces);
+        },
+        options);
     if (faces.isEmpty()) {
         commands.editHistory().endGroup();
         Array<Edge*> shown;

@@ -5,7 +5,6 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
-#include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
@@ -30,15 +29,10 @@ bool ShellManipulator::start()
     SceneCommandManager& commands = commandManagerOf(*manipulatorManagers);
     commands.editHistory().beginGroup();
     commands.recordUndo(new URinitTool(toolManagerOf(*manipulatorManagers)));
-    for (Shape* shape : shapes) {
-        URChangeGeometry* record = new URChangeGeometry(*shape, true);
-        // The record finds what the shell took out (the spare edge of a
-        // slit) and owns it; what the shell made and dropped goes back here.
-        DroppedElements dropped;
-        shape->shell(context, &dropped);
-        commands.recordUndo(record);
-        record->recycleMadeAndDropped(dropped);
-    }
+    GeometryEditOptions options;
+    options.editClosesItself = true;
+    commands.editGeometry(
+        shapes, [&](Shape& shape, DroppedElements& dropped) { shape.shell(context, &dropped); }, options);
     commands.editHistory().endGroup();
     return beginValue();
 }

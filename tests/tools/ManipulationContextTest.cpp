@@ -309,4 +309,37 @@ TEST(ManipulationContextSeams, BorderVerticesStartingOnAnInstanceMirrorStayOnIt)
     mirrored.setInstanceMirroring(false, 0);
 }
 
+TEST(ManipulationContextShapes, EachShapeCollectsTheFacesAroundItsOwnMovedVertices)
+{
+    Shape first;
+    Shape second;
+    buildGrid(first, 3);
+    buildGrid(second, 3);
+    Array<Vertex*> moving;
+    moving.append(first.vertices[5]);
+    moving.append(second.vertices[2]);
+    Array<Shape*> shapes;
+    shapes.append(&first);
+    shapes.append(&second);
+    ManipulationContext together;
+    together.setVertices(moving, shapes, false);
+    const Array<Face*> firstFaces = first.changedFaces;
+    const Array<Face*> secondFaces = second.changedFaces;
+
+    for (int s = 0; s < shapes.count; ++s) {
+        SCOPED_TRACE(s);
+        Array<Vertex*> own;
+        own.append(moving[s]);
+        Array<Shape*> alone;
+        alone.append(shapes[s]);
+        ManipulationContext single;
+        single.setVertices(own, alone, false);
+        const Array<Face*>& collected = s == 0 ? firstFaces : secondFaces;
+        ASSERT_FALSE(collected.isEmpty());
+        ASSERT_EQ(collected.count, shapes[s]->changedFaces.count);
+        for (int f = 0; f < collected.count; ++f)
+            EXPECT_EQ(collected[f], shapes[s]->changedFaces[f]);
+    }
+}
+
 } // namespace

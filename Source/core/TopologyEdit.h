@@ -1,0 +1,43 @@
+// The scope every edit of a mesh's topology runs in, so that the work that
+// follows each edit is written once and always runs in the same order.
+#pragma once
+
+#include "core/Array.h"
+
+class Face;
+class InnerShape;
+
+// Opening marks the mesh changed (what reads the change counter, the draw
+// lists and the vertex-to-face table among them, builds itself anew).
+// Closing runs, in this order and for what the edit asked:
+//   1. mirror pairs derived anew, when symmetry is on (pairMirrors);
+//   2. corner texture coordinates repaired on the faces the edit made
+//      (repairUvsOf);
+//   3. the levels updated, or rebuilt whole (rebuildLevels);
+//   4. the normals in the effective mode, unless the caller updates them
+//      itself (leaveNormals).
+// Levels come after the pairs, so they take their mirror pairs from the
+// base as the edit left it.
+class TopologyEdit {
+public:
+    explicit TopologyEdit(InnerShape& mesh);
+    ~TopologyEdit();
+    TopologyEdit(const TopologyEdit&) = delete;
+    TopologyEdit& operator=(const TopologyEdit&) = delete;
+
+    void pairMirrors() { pairs = true; }
+    void repairUvsOf(const Array<Face*>& list) { uvFaces.appendAll(list); }
+    // Most of the mesh changed: a local update would re-subdivide nearly
+    // everything, so every level is made anew instead.
+    void rebuildLevels() { rebuild = true; }
+    // The caller refreshes the normals afterwards (a tool's opening move,
+    // or an edit whose normals need a wider pass than this mesh).
+    void leaveNormals() { normals = false; }
+
+private:
+    InnerShape& mesh;
+    Array<Face*> uvFaces;
+    bool pairs = false;
+    bool rebuild = false;
+    bool normals = true;
+};
