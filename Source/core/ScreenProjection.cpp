@@ -11,12 +11,16 @@ using GluMapping = decltype(&gluProject);
 
 bool mapThroughCurrentMatrices(GluMapping mapping, const Point3D& from, Point3D& to)
 {
-    GLdouble modelview[16];
-    GLdouble projection[16];
-    GLint viewport[4];
+    // With no current context the reads below leave the arrays as they
+    // were: zeros then make the mapping fail instead of reading stack garbage.
+    GLdouble modelview[16] = {};
+    GLdouble projection[16] = {};
+    GLint viewport[4] = {};
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0)
+        return false;
     GLdouble x, y, z;
     if (mapping(from.x, from.y, from.z, modelview, projection, viewport, &x, &y, &z) != GL_TRUE)
         return false;
