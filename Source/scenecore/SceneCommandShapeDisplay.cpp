@@ -7,6 +7,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
+#include "shapes/ShapeInstance.h"
 
 namespace {
 
@@ -15,6 +16,18 @@ Array<Shape*> targetsOf(const ManagerTable& table)
     Array<Shape*> targets;
     selectionManagerOf(table).commandTargets(targets);
     return targets;
+}
+
+// The shape whose levels a step changes: an instance steps its source's.
+const Shape* levelOwner(const Shape* shape)
+{
+    while (shape->shapeKind() == kInstanceKind) {
+        const Shape* source = static_cast<const ShapeInstance*>(shape)->sourceShape();
+        if (!source)
+            break;
+        shape = source;
+    }
+    return shape;
 }
 
 int shadingModeOfCommand(int commandId)
@@ -38,7 +51,15 @@ int shadingModeOfCommand(int commandId)
 void SceneCommandManager::stepLevels(void (Shape::*step)())
 {
     steppedShapes.clear();
+    // One step per press for every shape: a source selected with its
+    // instances, or several instances of one source, must not climb a level
+    // for each of them, up to millions of faces in one press.
+    Array<const Shape*> owners;
     for (Shape* shape : targetsOf(*managerTable())) {
+        const Shape* owner = levelOwner(shape);
+        if (owners.contains(owner))
+            continue;
+        owners.append(owner);
         const int before = shape->currentLevel();
         (shape->*step)();
         if (shape->currentLevel() != before)
