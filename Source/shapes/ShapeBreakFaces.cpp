@@ -1,6 +1,7 @@
 // Moves faces out of a shape into a new shape of their own.
 #include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "core/TopologyEdit.h"
 #include "shapes/DisplacementSnapshot.h"
 #include "shapes/Shape.h"
 
@@ -200,9 +201,16 @@ Shape* Shape::breakFaces(const Array<Face*>& list)
         displacement = std::make_unique<DisplacementSnapshot>(*this);
     }
     const int shownLevel = currentLevel();
-    Shape* piece = FaceBreak(*this).run(moving);
-
-    rebuildLevels();
+    Shape* piece = nullptr;
+    {
+        // What stays loses faces all over the mesh; the levels are made
+        // anew before the painted displacement goes back onto them. The
+        // caller refreshes the normals of both halves.
+        TopologyEdit edit(*this);
+        edit.rebuildLevels();
+        edit.leaveNormals();
+        piece = FaceBreak(*this).run(moving);
+    }
     piece->setShadingMode(shadingMode());
     piece->setDisplayFlag(kWireOverlay, hasDisplayFlag(kWireOverlay));
     piece->centerAxisOnBounds();
