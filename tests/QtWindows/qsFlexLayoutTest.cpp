@@ -1,6 +1,7 @@
 // How the palettes' flow layout wraps real widgets and how much height it
 // claims from the widget it lays out.
 #include "qsFlexLayout.h"
+#include "SizedWidget.h"
 
 #include <QTest>
 #include <QWidget>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-class SizedWidget : public QWidget {
-public:
-    SizedWidget(int width, int height)
-        : hint(width, height)
-    {
-    }
-    QSize sizeHint() const override { return hint; }
-
-private:
-    QSize hint;
-};
 
 // A shown palette of the given width holding items of the given sizes.
 struct Palette {

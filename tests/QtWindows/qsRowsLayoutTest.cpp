@@ -1,6 +1,7 @@
 // Where the form layout of the tool windows puts real widgets, in aligned
 // columns and in independent rows, and what it keeps when items leave.
 #include "qsRowsLayout.h"
+#include "SizedWidget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,19 +15,6 @@
 #include <memory>
 
 namespace {
-
-// A widget that asks for a size but may be given less, as most controls do.
-class SizedWidget : public QWidget {
-public:
-    SizedWidget(int width, int height)
-        : hint(width, height)
-    {
-    }
-    QSize sizeHint() const override { return hint; }
-
-private:
-    QSize hint;
-};
 
 // A shown form of the given size; widgets of hidden forms take no room.
 struct Form {
