@@ -1,0 +1,254 @@
+// Showing, placing and closing tool windows in their docks, their layouts,
+// and the adapter the core holds.
+#include "qsWindow.h"
+
+#include "prefs/SettingsGroupIds.h"
+#include "qsRowsLayout.h"
+#include "qsStringConversion.h"
+#include "scenecore/SceneApplicationManager.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QScrollArea>
+
+namespace {
+
+// Where a floating dock goes: near the main window's left or right top
+// corner, or centred over it.
+QPoint floatingDockPosition(
+    OpenWindowsChoice choice, const QPoint& mainCorner, const QSize& mainSize, const QSize& dockSize)
+{
+    const int x = mainCorner.x();
+    const int y = mainCorner.y();
+    switch (choice) {
+    case OpenWindowsChoice::FloatingLeft:
+        return QPoint(x + 20, y + 60);
+    case OpenWindowsChoice::FloatingRight:
+        return QPoint(x + mainSize.width() - dockSize.width() - 20, y + 60);
+    default:
+        return QPoint(
+            (x + (x + mainSize.width() - dockSize.width())) / 2, (2 * y - dockSize.height() + mainSize.height()) / 2);
+    }
+}
+
+} // namespace
+
+qsWindow::qsWindow(QMainWindow* mainWindow, const String& name, SceneApplicationManager& application)
+    : QWidget(mainWindow)
+    , mainWindow(mainWindow)
+    , application(application)
+    , windowName(name)
+{
+    hide();
+}
+
+qsWindow::~qsWindow() = default;
+
+void qsWindow::setName(const String& name)
+{
+    windowName = name;
+}
+
+qsWindowVantoWindow* qsWindow::adapter()
+{
+    if (!windowAdapter)
+        windowAdapter = std::make_unique<qsWindowVantoWindow>(this);
+    return windowAdapter.get();
+}
+
+OpenWindowsChoice qsWindow::placement(int hintHeight)
+{
+    const auto choice
+        = static_cast<OpenWindowsChoice>(application.prefInt(SettingsGroup::GeneralSettings, "Open Windows"));
+    // A dock area no higher than the main window would squeeze the window.
+    if (hintHeight + mainWindow->minimumHeight() > mainWindow->height()) {
+        if (choice == OpenWindowsChoice::DockedLeft)
+            return OpenWindowsChoice::FloatingLeft;
+        if (choice == OpenWindowsChoice::DockedRight)
+            return OpenWindowsChoice::FloatingRight;
+    }
+    return choice;
+}
+
+void qsWindow::showWindow()
+{
+    open();
+    if (!currentDock)
+        currentDock = new qsDockWidget(mainWindow, windowName, this);
+    const QSize dockMinimum = currentDock->minimumSize();
+    // A window without a layout has no size hint and asks for no room.
+    const QSize hint = sizeHint().expandedTo(QSize(0, 0));
+    const OpenWindowsChoice choice = placement(hint.height());
+    currentDock->setMinimumHeight(hint.height());
+    currentDock->setMinimumWidth(hint.width());
+    switch (choice) {
+    case OpenWindowsChoice::DockedLeft:
+        mainWindow->addDockWidget(Qt::LeftDockWidgetArea, currentDock);
+        break;
+    case OpenWindowsChoice::DockedRight:
+        mainWindow->addDockWidget(Qt::RightDockWidgetArea, currentDock);
+        break;
+    default:
+        mainWindow->addDockWidget(Qt::LeftDockWidgetArea, currentDock);
+        currentDock->setFloating(true);
+        break;
+    }
+    openFlag = true;
+    currentDock->adjustSize();
+    if (currentDock->isFloating())
+        currentDock->move(floatingDockPosition(choice, mainWindow->pos(), mainWindow->size(), currentDock->size()));
+    currentDock->show();
+    show();
+    // The size hint only opens the dock at a useful size; the user may
+    // make it smaller afterwards.
+    currentDock->setMinimumSize(dockMinimum);
+}
+
+void qsWindow::closeWindow()
+{
+    if (currentDock)
+        currentDock->close();
+    else
+        closed();
+    openFlag = false;
+    currentDock = nullptr;
+    hide();
+}
+
+void qsWindow::leaveDock()
+{
+    setParent(mainWindow);
+    closed();
+    openFlag = false;
+    currentDock = nullptr;
+    hide();
+}
+
+void qsWindow::open()
+{
+    show();
+    openFlag = true;
+}
+
+void qsWindow::closed()
+{
+    openFlag = false;
+}
+
+void qsWindow::refresh()
+{
+    if (currentDock)
+        currentDock->setWindowTitle(qStringFromString(windowName));
+}
+
+void qsWindow::saveSectionStates(Array<bool>&)
+{
+}
+
+void qsWindow::restoreSectionStates(const Array<bool>&)
+{
+}
+
+qsRowsLayout* qsWindow::setupRowsLayout(bool scrollable)
+{
+    QWidget* owner = scrollable ? addScrollArea(QSizePolicy::Preferred) : this;
+    return new qsRowsLayout(owner, qsRowsLayout::AlignedColumns);
+}
+
+QGridLayout* qsWindow::setupGridLayout(bool scrollable)
+{
+    QWidget* owner = scrollable ? addScrollArea(QSizePolicy::Expanding) : this;
+    auto* grid = new QGridLayout(owner);
+    grid->setContentsMargins(0, 0, 0, 0);
+    if (!scrollable)
+        grid->setSpacing(0);
+    return grid;
+}
+
+QWidget* qsWindow::addScrollArea(QSizePolicy::Policy policy)
+{
+    auto* outer = new qsRowsLayout(this, qsRowsLayout::IndependentRows);
+    auto* area = new QScrollArea(this);
+    auto* inner = new QWidget;
+    // Inside a scroll area a widget would take the viewport's Base colour.
+    inner->setBackgroundRole(QPalette::Window);
+    inner->setAutoFillBackground(true);
+    area->setWidget(inner);
+    area->setWidgetResizable(true);
+    area->setSizePolicy(policy, policy);
+    outer->addRow(area);
+    return inner;
+}
+
+qsDockWidget::qsDockWidget(QMainWindow* mainWindow, const String& name, qsWindow* content)
+    : QDockWidget(qStringFromString(name), mainWindow)
+    , content(content)
+{
+    setObjectName(qStringFromString(name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(content);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void qsDockWidget::closeEvent(QCloseEvent* event)
+{
+    if (content) {
+        // Taken out first, or the dock would delete the window with itself.
+        setWidget(nullptr);
+        content->leaveDock();
+    }
+    event->accept();
+}
+
+void qsWindowVantoWindow::show()
+{
+    if (window)
+        window->showWindow();
+}
+
+void qsWindowVantoWindow::close()
+{
+    if (window)
+        window->closeWindow();
+}
+
+void qsWindowVantoWindow::refresh()
+{
+    if (window)
+        window->refresh();
+}
+
+bool qsWindowVantoWindow::isVisible()
+{
+    return window && window->isOpen();
+}
+
+bool qsWindowVantoWindow::isDocked()
+{
+    return window && window->dock() && !window->dock()->isFloating();
+}
+
+void qsWindowVantoWindow::setDocked(bool docked)
+{
+    if (window && window->dock())
+        window->dock()->setFloating(!docked);
+}
+
+String qsWindowVantoWindow::name()
+{
+    return window ? window->name() : String();
+}
+
+void qsWindowVantoWindow::saveSectionStates(Array<bool>& sectionsOpen)
+{
+    if (window)
+        window->saveSectionStates(sectionsOpen);
+}
+
+void qsWindowVantoWindow::restoreSectionStates(const Array<bool>& sectionsOpen)
+{
+    if (window)
+        window->restoreSectionStates(sectionsOpen);
+}

@@ -1,0 +1,135 @@
+// The base of every dockable tool window: a name, a body built at the first
+// opening, a dock frame made at each show after a close and placed by the
+// "Open Windows" setting, and the adapter through which the core opens,
+// closes, refreshes and queries the window.
+#pragma once
+
+#include "core/Array.h"
+#include "core/String.h"
+#include "scenecore/VantoWindow.h"
+
+#include <QDockWidget>
+#include <QPointer>
+#include <QSizePolicy>
+#include <QWidget>
+
+#include <memory>
+
+class QGridLayout;
+class QMainWindow;
+class SceneApplicationManager;
+class qsDockWidget;
+class qsRowsLayout;
+class qsWindowVantoWindow;
+
+// The choices of "Open Windows" in the general settings, in stored order.
+enum class OpenWindowsChoice {
+    DockedLeft,
+    DockedRight,
+    FloatingLeft,
+    FloatingRight,
+    FloatingCenter,
+};
+
+class qsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // A hidden child of the main window, which also owns the docks. The
+    // application manager supplies the "Open Windows" setting at each show.
+    qsWindow(QMainWindow* mainWindow, const String& name, SceneApplicationManager& application);
+    ~qsWindow() override;
+
+    // The dock's title follows at the next refresh.
+    void setName(const String& name);
+    String name() const { return windowName; }
+    bool isOpen() const { return openFlag; }
+    // Null before the first show and after every close.
+    qsDockWidget* dock() const { return currentDock; }
+    // Made at the first call and deleted with the window.
+    qsWindowVantoWindow* adapter();
+
+    // Opens the window and places its dock (a new one after a close). A
+    // docked placement turns floating on the same side when the main window
+    // is too low for the window.
+    void showWindow();
+    // Closes the dock, leaving the window hidden with its widgets kept.
+    void closeWindow();
+
+    // Give the window its top-level layout and return the layout its
+    // controls go into; a scrollable one sits in a scroll area that fills
+    // the window.
+    qsRowsLayout* setupRowsLayout(bool scrollable);
+    QGridLayout* setupGridLayout(bool scrollable);
+
+    // Makes the window visible and marks it open. Windows build their
+    // widgets at the first call and refresh at every call.
+    virtual void open();
+    // Marks the window closed; windows may clear their content.
+    virtual void closed();
+    // Shows the current values; the base renews the dock's title.
+    virtual void refresh();
+    // One flag per collapsible section, true when open; the base has none.
+    virtual void saveSectionStates(Array<bool>& sectionsOpen);
+    virtual void restoreSectionStates(const Array<bool>& sectionsOpen);
+
+private:
+    friend class qsDockWidget;
+
+    // The dock is closing, by its own button or by closeWindow. The window
+    // goes back to the main window, so the main window still deletes it.
+    void leaveDock();
+    OpenWindowsChoice placement(int hintHeight);
+    // A scroll area as the only row of a new outer layout; answers the
+    // inner widget that the returned layout manages.
+    QWidget* addScrollArea(QSizePolicy::Policy policy);
+
+    QMainWindow* mainWindow;
+    SceneApplicationManager& application;
+    std::unique_ptr<qsWindowVantoWindow> windowAdapter;
+    qsDockWidget* currentDock = nullptr;
+    String windowName;
+    bool openFlag = false;
+};
+
+// The frame a tool window is docked or floats in. It deletes itself when
+// closed, handing its window back first.
+class qsDockWidget : public QDockWidget {
+    Q_OBJECT
+
+public:
+    // Dockable left, right and at the bottom; the title and the object
+    // name (by which the stored dock layout finds it) are the name.
+    qsDockWidget(QMainWindow* mainWindow, const String& name, qsWindow* content);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<qsWindow> content;
+};
+
+// What the core holds of a tool window. Without a window every operation
+// does nothing and every question answers false or an empty text.
+class qsWindowVantoWindow : public VantoWindow {
+public:
+    explicit qsWindowVantoWindow(qsWindow* window)
+        : window(window)
+    {
+    }
+
+    void show() override;
+    void close() override;
+    void refresh() override;
+    // Whether the window is open, docked or floating.
+    bool isVisible() override;
+    bool isDocked() override;
+    // Changes nothing while the window is closed.
+    void setDocked(bool docked) override;
+    String name() override;
+    void saveSectionStates(Array<bool>& sectionsOpen) override;
+    void restoreSectionStates(const Array<bool>& sectionsOpen) override;
+
+private:
+    qsWindow* window;
+};
