@@ -12,7 +12,8 @@
 
 namespace {
 
-// The plot leaves a border of 5 pixels on each side.
+// The plot leaves a border of 5 pixels on each side; heights are drawn one
+// row higher, so that height 0 lies on the plot's last row.
 constexpr int kPlotBorder = 5;
 constexpr int kSide = 90;
 const QColor kHandleColor(35, 35, 35);
