@@ -267,10 +267,16 @@ void qsCustomMenu::pressAt(const QPoint& point)
     if (parentMenu) {
         parentMenu->pressAt(parentMenu->mapFromGlobal(mapToGlobal(point)));
     } else if (menuBar) {
-        const QPoint onBar = menuBar->mapFromGlobal(mapToGlobal(point));
-        if (!menuBar->rect().contains(onBar))
-            menuBar->setOpenItem(nullptr, false);
+        qsCustomMenuBar* bar = menuBar;
+        const QPoint onBar = bar->mapFromGlobal(mapToGlobal(point));
+        const bool pressOnBar = bar->rect().contains(onBar);
+        if (!pressOnBar)
+            bar->setOpenItem(nullptr, false);
         hide();
+        // The bar decides what a press on a title means (a second press on
+        // the open title closes it); the toolkit does not pass it on.
+        if (pressOnBar)
+            bar->pressAt(onBar);
     }
     if (!menuBar)
         closeChain(true);
@@ -304,7 +310,19 @@ void qsCustomMenu::mouseMoveEvent(QMouseEvent* event)
 void qsCustomMenu::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+    // The toolkit may replay a press that closes its last popup to the
+    // widget beneath; a press on the bar is handed over by pressAt instead,
+    // and must not arrive twice.
+    setAttribute(Qt::WA_NoMouseReplay, isOnMenuBar(event->globalPos()));
     pressAt(event->pos());
+}
+
+bool qsCustomMenu::isOnMenuBar(const QPoint& globalPoint) const
+{
+    const qsCustomMenu* root = this;
+    while (root->parentMenu)
+        root = root->parentMenu;
+    return root->menuBar && root->menuBar->rect().contains(root->menuBar->mapFromGlobal(globalPoint));
 }
 
 void qsCustomMenu::keyPressEvent(QKeyEvent* event)

@@ -89,6 +89,8 @@ private:
     void keepOnScreen();
     // The cell under the point that can be highlighted, -1 for none.
     int cellAt(const QPoint& point) const;
+    // Whether the point lies on the bar that opened this menu's chain.
+    bool isOnMenuBar(const QPoint& globalPoint) const;
     QStyleOptionMenuItem cellOption(int cellIndex);
 
     Array<Entry> entries;
