@@ -27,9 +27,10 @@ qtApplicationWindow::qtApplicationWindow()
     setContentsMargins(1, 0, 1, 3);
     sizeForFirstStart();
     // The tool windows join here, before the start-up that restores their
-    // docks; the menus after the cursors, once the dock layout is restored.
+    // docks; the menus come after it, once the dock layout is restored.
     startScene();
     windowAdapter->loadIconAndCursors();
+    buildMenus();
     controller->applicationManager().updateWindowTitle();
     showWelcome();
     qApp->installEventFilter(this);
