@@ -45,11 +45,7 @@ qsCustomMenu::qsCustomMenu(int commandId, QWidget* parent)
 
 void qsCustomMenu::addAction(QAction* action, QAction* optionAction)
 {
-    Entry entry;
-    entry.action = action;
-    entry.optionAction = optionAction;
-    entry.kind = EntryKind::Action;
-    entries.append(entry);
+    entries.append(Entry {action, optionAction, nullptr, EntryKind::Action});
     if (action)
         actions.append(action);
     if (optionAction)
@@ -59,11 +55,7 @@ void qsCustomMenu::addAction(QAction* action, QAction* optionAction)
 
 void qsCustomMenu::addSubMenu(qsCustomMenu* subMenu, QAction* optionAction)
 {
-    Entry entry;
-    entry.subMenu = subMenu;
-    entry.optionAction = optionAction;
-    entry.kind = EntryKind::SubMenu;
-    entries.append(entry);
+    entries.append(Entry {nullptr, optionAction, subMenu, EntryKind::SubMenu});
     layoutEntries();
     if (optionAction)
         actions.append(optionAction);
@@ -71,9 +63,7 @@ void qsCustomMenu::addSubMenu(qsCustomMenu* subMenu, QAction* optionAction)
 
 void qsCustomMenu::addSeparator()
 {
-    Entry entry;
-    entry.kind = EntryKind::Separator;
-    entries.append(entry);
+    entries.append(Entry {nullptr, nullptr, nullptr, EntryKind::Separator});
     layoutEntries();
 }
 
@@ -140,37 +130,25 @@ void qsCustomMenu::layoutEntries()
     textColumn += shortcutWidth;
     shortcutColumnWidth = shortcutWidth;
 
+    const int right = textColumn + kOptionColumnWidth - 1;
     int y = 0;
     for (const Entry& entry : entries) {
         if (entry.kind == EntryKind::Separator) {
-            appendCell(nullptr, QRect(QPoint(0, y), QPoint(textColumn + kOptionColumnWidth - 1, y)), nullptr,
-                       CellKind::Separator);
+            cells.append(Cell {nullptr, QRect(QPoint(0, y), QPoint(right, y)), nullptr, CellKind::Separator});
             y += 1;
             continue;
         }
-        const QPoint rowBottom(0, y + kRowHeight - 1);
+        const QRect textRect(QPoint(0, y), QPoint(textColumn - 1, y + kRowHeight - 1));
         if (entry.kind == EntryKind::SubMenu)
-            appendCell(nullptr, QRect(QPoint(0, y), QPoint(textColumn - 1, rowBottom.y())), entry.subMenu,
-                       CellKind::SubMenu);
+            cells.append(Cell {nullptr, textRect, entry.subMenu, CellKind::SubMenu});
         else if (entry.action)
-            appendCell(entry.action, QRect(QPoint(0, y), QPoint(textColumn - 1, rowBottom.y())), nullptr,
-                       CellKind::Text);
-        appendCell(entry.optionAction,
-                   QRect(QPoint(textColumn, y), QPoint(textColumn + kOptionColumnWidth - 1, rowBottom.y())), nullptr,
-                   entry.optionAction ? CellKind::Option : CellKind::EmptyOption);
+            cells.append(Cell {entry.action, textRect, nullptr, CellKind::Text});
+        const CellKind optionKind = entry.optionAction ? CellKind::Option : CellKind::EmptyOption;
+        cells.append(Cell {entry.optionAction, QRect(QPoint(textColumn, y), QPoint(right, textRect.bottom())), nullptr,
+                           optionKind});
         y += kRowHeight;
     }
     setFixedSize(hasOptions ? textColumn + kOptionColumnWidth : textColumn, y);
-}
-
-void qsCustomMenu::appendCell(QAction* action, const QRect& rect, qsCustomMenu* subMenu, CellKind kind)
-{
-    Cell cell;
-    cell.action = action;
-    cell.rect = rect;
-    cell.subMenu = subMenu;
-    cell.kind = kind;
-    cells.append(cell);
 }
 
 void qsCustomMenu::popupAt(const QPoint& globalPoint)
@@ -228,7 +206,8 @@ void qsCustomMenu::setHoverIndex(int cellIndex, bool closeOthers)
                 cell.subMenu->hide();
     }
     highlighted = cellIndex;
-    const Cell& cell = cells[cellIndex];
+    // A copy: the sub-menu's owner may refill menus while it shows.
+    const Cell cell = cells[cellIndex];
     if (cell.subMenu) {
         cell.subMenu->move(mapToGlobal(QPoint(cell.rect.right(), cell.rect.top() - 1)));
         cell.subMenu->setParentMenu(this);

@@ -84,7 +84,6 @@ private:
     void removeEntry(int index);
     void forgetUnshownAction(QAction* action);
     int textWidth(const QString& text) const;
-    void appendCell(QAction* action, const QRect& rect, qsCustomMenu* subMenu, CellKind kind);
     // Moves the menu back inside the right and bottom edges of its screen.
     void keepOnScreen();
     // The cell under the point that can be highlighted, -1 for none.

@@ -77,6 +77,10 @@ TEST(CustomFilesMenuMissingFolderTest, MissingFolderGivesAnEmptyMenu)
     EXPECT_EQ(menu.actionList().count, 0);
     EXPECT_EQ(menu.height(), 0);
     EXPECT_TRUE(menu.entryPath(kFirstEntry).isEmpty());
+
+    menu.popupAt(QPoint(100, 100));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 } // namespace

@@ -135,6 +135,18 @@ TEST_F(CustomMenuBarTest, PressOutsideEveryMenuClosesThem)
     EXPECT_FALSE(editMenu.isVisible());
 }
 
+TEST_F(CustomMenuBarTest, MenuClosedByTheToolkitReturnsTheBarToHoverMode)
+{
+    clickAt(centreOf(0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+    fileMenu.close();
+    EXPECT_FALSE(fileMenu.isVisible());
+    EXPECT_FALSE(title(0)->isOpen());
+    moveTo(centreOf(1));
+    EXPECT_TRUE(title(1)->isHovered());
+    EXPECT_FALSE(editMenu.isVisible());
+}
+
 TEST_F(CustomMenuBarTest, OpenTitleIsFilledAndHoveredTitleLooksRaised)
 {
     qsCustomMenuBarItem* item = title(1);

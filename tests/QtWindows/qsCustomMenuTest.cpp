@@ -119,6 +119,26 @@ TEST(CustomMenuTest, RemoveCommandDropsItsEntriesAndTheirActions)
     EXPECT_EQ(menu.actionList()[0], &open);
 }
 
+TEST(CustomMenuTest, ShowingLetsTheOwnerRefreshEntriesBeforeTheLayout)
+{
+    qsCustomMenu menu(kMenuId, nullptr);
+    qsMenuAction open(kOpenScene, &menu);
+    qsMenuAction save(kSaveScene, &menu);
+    menu.addAction(&open);
+    const int bareWidth = menu.width();
+    QObject::connect(&menu, &qsCustomMenu::aboutToShowSelf, [&](qsCustomMenu* shown) {
+        open.setShortcutText("Ctrl+O");
+        if (shown->actionList().count == 1)
+            shown->addAction(&save);
+    });
+    QSignalSpy closed(&menu, &qsCustomMenu::menuClosed);
+    showAt(menu, QPoint(100, 100));
+    EXPECT_EQ(menu.height(), 40);
+    EXPECT_GE(menu.width(), bareWidth + measured(menu, "Ctrl+O"));
+    menu.hide();
+    EXPECT_GE(closed.count(), 1);
+}
+
 const QPoint kSeparatorPoint(30, 20);
 
 class ShownMenuTest : public ::testing::Test {
