@@ -5,7 +5,6 @@
 #include "qsVantoStyle.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
