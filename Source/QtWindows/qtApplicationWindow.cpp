@@ -31,7 +31,7 @@ qtApplicationWindow::qtApplicationWindow()
     startScene();
     windowAdapter->loadIconAndCursors();
     buildMenus();
-    controller->applicationManager().updateWindowTitle();
+    updateActionStates();
     showWelcome();
     qApp->installEventFilter(this);
 }

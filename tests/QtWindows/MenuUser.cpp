@@ -102,9 +102,13 @@ qsCustomMenu& MenuUser::openTitle(Command id)
             continue;
         const QPoint centre = window.mapFromGlobal(title->mapToGlobal(title->rect().center()));
         QTest::mouseMove(window.windowHandle(), centre);
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
-        // A menu that does not show is seen by the caller.
-        static_cast<void>(QTest::qWaitForWindowExposed(title->menu()));
+        // Two clicks on one title in quick succession may arrive as a double
+        // click, whose second press closes the menu again; a user then
+        // clicks once more.
+        for (int attempt = 0; attempt < 2 && !title->menu()->isVisible(); ++attempt) {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+            static_cast<void>(QTest::qWaitFor([title] { return title->menu()->isVisible(); }, 1000));
+        }
         return *title->menu();
     }
     return barMenu(id);

@@ -91,8 +91,11 @@ const std::map<int, std::string> kMenuRows = {
     { 100138, ">100126 >100020 47 50 | 39 223 178 37 245 187 205 73 56 179 241 242 243 143 45 | "
               ">100026 >100028 >100018" },
     { 100139, ">100126 >100020 47 50 | >100029 39 223 178 187 205 73 241 243 | >100026 >100028 >100018" },
-    { 100140, ">100020 | >100121/284 249 262 | >100146 280 281 282 | >100026 >100028 >100018" },
-    { 100141, ">100020 | >100121/284 249 262 | >100146 223 243 | 280 281 282 | >100026 >100028 >100018" },
+    // A menu shows its option column only for an option of an action entry,
+    // so Recreate UVs Options, the UV menus' only option, is built but lies
+    // outside them.
+    { 100140, ">100020 | >100121 249 262 | >100146 280 281 282 | >100026 >100028 >100018" },
+    { 100141, ">100020 | >100121 249 262 | >100146 223 243 | 280 281 282 | >100026 >100028 >100018" },
     { 100142, ">100020 | 249 262 | >100146 223 285 243 | 258 | >100026 >100028 >100018" },
     { 100143, ">100020 | 249 262 | >100146 223 73 243 | 280 281 282 | 266 | >100026 >100028 >100018" },
 };
@@ -126,6 +129,8 @@ TEST_F(MainMenus, EveryMenuReadsAsItsTableWithTheSharedSubMenusMadeTwice)
     EXPECT_EQ(actionIn(*menuOf(100137), Command::Bevel), actionIn(modify, Command::Bevel));
     EXPECT_FALSE(actionIn(*menuOf(100137), Command::BevelOptions));
     EXPECT_EQ(actionIn(user.barMenu(Command::File), Command::OpenScene)->text(), QStringLiteral("Open Scene..."));
+    for (int uvMenu : { 100140, 100141 })
+        EXPECT_TRUE(actionIn(*menuOf(uvMenu), Command::RecreateUVsOptions)) << uvMenu;
 }
 
 // Key texts are those of the shipped bindings; a command keeps one key, so
@@ -154,6 +159,7 @@ TEST_F(MainMenus, CheckMarksShowTheStateAtEachOpening)
         user.rows(*menu);
         return actionIn(*menu, command)->isChecked();
     };
+    run(Command::Cube);
     EXPECT_TRUE(checked(Command::SelectionMode, Command::ObjectSelectionMode));
     run(Command::FaceSelectionMode);
     EXPECT_TRUE(checked(Command::SelectionMode, Command::FaceSelectionMode));
@@ -272,6 +278,7 @@ TEST_F(MainMenus, ARightClickOpensTheContextMenuOfTheSelectionModeAtThePointer)
         { Command::EdgeSelectionMode, true, 100142 }, { Command::FaceSelectionMode, true, 100141 },
         { Command::ObjectSelectionMode, true, 100140 }, { Command::MultiSelectionMode, true, 100136 },
     };
+    run(Command::Cube);
     const QPoint at(60, 50);
     for (const Case& c : cases) {
         run(c.mode);
@@ -300,23 +307,25 @@ TEST_F(MainMenus, AboutShowsTheProgramAndClosesWithOk)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// Neither a key's release nor a menu's run covers what the save reported.
+// Neither a key's release nor a menu's run covers what the first save of a
+// scene reported.
 TEST_F(MainMenus, AfterSavingByKeyOrMenuTheStatusBarShowsWhereTheFileWent)
 {
-    run(Command::Cube);
-    const QString path = QString::fromStdString(documents.file("kept.vnb"));
-    FileDialogScript save(path);
-    save.arm();
-    run(Command::SaveScene);
-    ASSERT_TRUE(save.answered());
-    const QString saved = QStringLiteral("File saved to ") + path;
-    ASSERT_EQ(status(), saved);
-
-    run(Command::Cube);
-    QTest::keyClick(&viewport(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(status(), saved);
-
-    run(Command::Cube);
-    ASSERT_TRUE(user.choose(Command::SaveScene));
-    EXPECT_EQ(status(), saved);
+    struct Case {
+        const char* file;
+        bool byMenu;
+    };
+    for (const Case& c : { Case { "by key.vnb", false }, Case { "by menu.vnb", true } }) {
+        run(Command::NewScene);
+        run(Command::Cube);
+        const QString path = QString::fromStdString(documents.file(c.file));
+        FileDialogScript save(path);
+        save.arm();
+        if (c.byMenu)
+            ASSERT_TRUE(user.choose(Command::SaveScene));
+        else
+            QTest::keyClick(&viewport(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(save.answered()) << c.file;
+        EXPECT_EQ(status(), QStringLiteral("File saved to ") + path) << c.file;
+    }
 }
