@@ -245,6 +245,55 @@ const MenuEntry kContextTail[] = {
 };
 // clang-format on
 
+// The entries checked while a state holds the entry's value.
+struct NumberCheck {
+    Command command;
+    int MenuCheckStates::*state;
+    int value;
+};
+using M = MenuCheckStates;
+// clang-format off
+const NumberCheck kNumberChecks[] = {
+    { C::VertexSelectionMode, &M::selectionMode, 0 }, { C::EdgeSelectionMode, &M::selectionMode, 1 },
+    { C::FaceSelectionMode, &M::selectionMode, 2 }, { C::MultiSelectionMode, &M::selectionMode, 3 },
+    { C::ObjectSelectionMode, &M::selectionMode, 4 },
+    { C::MoveManipulatorTool, &M::manipulatorTool, 0 }, { C::ScaleManipulatorTool, &M::manipulatorTool, 1 },
+    { C::RotateManipulatorTool, &M::manipulatorTool, 2 }, { C::UniversalManipulatorTool, &M::manipulatorTool, 3 },
+    { C::SnapManipulatorTool, &M::manipulatorTool, 4 }, { C::NoManipulatorTool, &M::manipulatorTool, 5 },
+    { C::AreaStyleSelection, &M::selectionStyle, 0 }, { C::PaintStyleSelection, &M::selectionStyle, 1 },
+    { C::LassoStyleSelection, &M::selectionStyle, 2 },
+    { C::NoSnapping, &M::snapping, 0 }, { C::GridSnapping, &M::snapping, 1 },
+    { C::ComponentSnapping, &M::snapping, 2 }, { C::SurfaceSnapping, &M::snapping, 3 },
+    { C::AutoOrientManipStandard, &M::autoOrient, 0 }, { C::AutoOrientManipToWorld, &M::autoOrient, 1 },
+    { C::AutoOrientManipToObject, &M::autoOrient, 2 }, { C::AutoOrientManipToNormal, &M::autoOrient, 3 },
+    { C::AutoOrientManipOff, &M::autoOrient, 4 },
+    { C::SingleViewLayout, &M::layout, 0 }, { C::FourViewLayout, &M::layout, 1 },
+    { C::VerticalSplitLayout, &M::layout, 2 }, { C::HorizontalSplitLayout, &M::layout, 3 },
+    { C::ThreeViewLayoutRight, &M::layout, 4 }, { C::ThreeViewLayoutLeft, &M::layout, 5 },
+};
+// clang-format on
+
+// The on/off entries, checked while their state is on.
+struct FlagCheck {
+    Command command;
+    bool MenuCheckStates::*state;
+};
+const FlagCheck kFlagChecks[] = {
+    { C::SoftSelectionToggle, &M::softSelection },
+    { C::WalkthroughModeToggle, &M::walkthrough },
+    { C::ManipulatorEditModeToggle, &M::manipulatorEditMode },
+    { C::LockSceneLightingToCamera, &M::lightsLockedToCamera },
+    { C::EnableManipRepositioningToggle, &M::manipulatorRepositioning },
+    { C::ShowManipulatorToggle, &M::showManipulators },
+    { C::ShowWorkGridsToggle, &M::showGrids },
+    { C::ShowButtonsToggle, &M::showButtons },
+    { C::ShowViewportImagesToggle, &M::showViewportImages },
+    { C::UseSceneLightsToggle, &M::useSceneLights },
+    { C::ShowLightsToggle, &M::showLights },
+    { C::LiveUVUnwrappingToggle, &M::liveUvUnwrapping },
+    { C::ShowUVSeamsToggle, &M::showUvSeams },
+};
+
 struct MenuContents {
     Command menu;
     const MenuEntry* entries;
@@ -392,52 +441,13 @@ qsCustomMenu* qtApplicationWindow::findMenu(Command id, bool contextCopy) const
 qsMenuAction* qtApplicationWindow::newAction(Command command)
 {
     const int id = commandNumber(command);
-    MenuCheckStates& s = checkStates;
-    switch (command) {
-    case C::VertexSelectionMode: return new qsMenuAction(id, this, &s.selectionMode, 0);
-    case C::EdgeSelectionMode: return new qsMenuAction(id, this, &s.selectionMode, 1);
-    case C::FaceSelectionMode: return new qsMenuAction(id, this, &s.selectionMode, 2);
-    case C::MultiSelectionMode: return new qsMenuAction(id, this, &s.selectionMode, 3);
-    case C::ObjectSelectionMode: return new qsMenuAction(id, this, &s.selectionMode, 4);
-    case C::MoveManipulatorTool: return new qsMenuAction(id, this, &s.manipulatorTool, 0);
-    case C::ScaleManipulatorTool: return new qsMenuAction(id, this, &s.manipulatorTool, 1);
-    case C::RotateManipulatorTool: return new qsMenuAction(id, this, &s.manipulatorTool, 2);
-    case C::UniversalManipulatorTool: return new qsMenuAction(id, this, &s.manipulatorTool, 3);
-    case C::SnapManipulatorTool: return new qsMenuAction(id, this, &s.manipulatorTool, 4);
-    case C::NoManipulatorTool: return new qsMenuAction(id, this, &s.manipulatorTool, 5);
-    case C::AreaStyleSelection: return new qsMenuAction(id, this, &s.selectionStyle, 0);
-    case C::PaintStyleSelection: return new qsMenuAction(id, this, &s.selectionStyle, 1);
-    case C::LassoStyleSelection: return new qsMenuAction(id, this, &s.selectionStyle, 2);
-    case C::NoSnapping: return new qsMenuAction(id, this, &s.snapping, 0);
-    case C::GridSnapping: return new qsMenuAction(id, this, &s.snapping, 1);
-    case C::ComponentSnapping: return new qsMenuAction(id, this, &s.snapping, 2);
-    case C::SurfaceSnapping: return new qsMenuAction(id, this, &s.snapping, 3);
-    case C::AutoOrientManipStandard: return new qsMenuAction(id, this, &s.autoOrient, 0);
-    case C::AutoOrientManipToWorld: return new qsMenuAction(id, this, &s.autoOrient, 1);
-    case C::AutoOrientManipToObject: return new qsMenuAction(id, this, &s.autoOrient, 2);
-    case C::AutoOrientManipToNormal: return new qsMenuAction(id, this, &s.autoOrient, 3);
-    case C::AutoOrientManipOff: return new qsMenuAction(id, this, &s.autoOrient, 4);
-    case C::SingleViewLayout: return new qsMenuAction(id, this, &s.layout, 0);
-    case C::FourViewLayout: return new qsMenuAction(id, this, &s.layout, 1);
-    case C::VerticalSplitLayout: return new qsMenuAction(id, this, &s.layout, 2);
-    case C::HorizontalSplitLayout: return new qsMenuAction(id, this, &s.layout, 3);
-    case C::ThreeViewLayoutRight: return new qsMenuAction(id, this, &s.layout, 4);
-    case C::ThreeViewLayoutLeft: return new qsMenuAction(id, this, &s.layout, 5);
-    case C::SoftSelectionToggle: return new qsMenuAction(id, this, &s.softSelection);
-    case C::WalkthroughModeToggle: return new qsMenuAction(id, this, &s.walkthrough);
-    case C::ManipulatorEditModeToggle: return new qsMenuAction(id, this, &s.manipulatorEditMode);
-    case C::LockSceneLightingToCamera: return new qsMenuAction(id, this, &s.lightsLockedToCamera);
-    case C::EnableManipRepositioningToggle: return new qsMenuAction(id, this, &s.manipulatorRepositioning);
-    case C::ShowManipulatorToggle: return new qsMenuAction(id, this, &s.showManipulators);
-    case C::ShowWorkGridsToggle: return new qsMenuAction(id, this, &s.showGrids);
-    case C::ShowButtonsToggle: return new qsMenuAction(id, this, &s.showButtons);
-    case C::ShowViewportImagesToggle: return new qsMenuAction(id, this, &s.showViewportImages);
-    case C::UseSceneLightsToggle: return new qsMenuAction(id, this, &s.useSceneLights);
-    case C::ShowLightsToggle: return new qsMenuAction(id, this, &s.showLights);
-    case C::LiveUVUnwrappingToggle: return new qsMenuAction(id, this, &s.liveUvUnwrapping);
-    case C::ShowUVSeamsToggle: return new qsMenuAction(id, this, &s.showUvSeams);
-    default: return new qsMenuAction(id, this);
-    }
+    for (const NumberCheck& check : kNumberChecks)
+        if (check.command == command)
+            return new qsMenuAction(id, this, &(checkStates.*check.state), check.value);
+    for (const FlagCheck& check : kFlagChecks)
+        if (check.command == command)
+            return new qsMenuAction(id, this, &(checkStates.*check.state));
+    return new qsMenuAction(id, this);
 }
 
 qsMenuAction* qtApplicationWindow::barAction(Command command) const
