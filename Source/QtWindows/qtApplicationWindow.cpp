@@ -27,10 +27,11 @@ qtApplicationWindow::qtApplicationWindow()
     setContentsMargins(1, 0, 1, 3);
     sizeForFirstStart();
     // The tool windows join here, before the start-up that restores their
-    // docks; the menus after the cursors, once the dock layout is restored.
+    // docks; the menus come after it, once the dock layout is restored.
     startScene();
     windowAdapter->loadIconAndCursors();
-    controller->applicationManager().updateWindowTitle();
+    buildMenus();
+    updateActionStates();
     showWelcome();
     qApp->installEventFilter(this);
 }

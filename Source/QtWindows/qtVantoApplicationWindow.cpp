@@ -167,6 +167,11 @@ void qtVantoApplicationWindow::setViewportCursor(int cursor)
     mainWindow.viewport().setCursor(*chosen);
 }
 
+void qtVantoApplicationWindow::showContextMenu(const StringArray&)
+{
+    mainWindow.popupContextMenu();
+}
+
 bool qtVantoApplicationWindow::isMaximized()
 {
     return mainWindow.isMaximized();
@@ -212,4 +217,9 @@ void qtVantoApplicationWindow::applyColorScheme(const float colors[7][3])
 void qtVantoApplicationWindow::openUrl(const String& text)
 {
     QDesktopServices::openUrl(desktopUrlFor(text));
+}
+
+String qtVantoApplicationWindow::fileNameForCommand(int commandId)
+{
+    return mainWindow.customFilePath(commandId);
 }

@@ -46,6 +46,9 @@ public:
     void swapBuffers() override;
     // Other kinds leave the cursor as it is.
     void setViewportCursor(int cursor) override;
+    // The context menu of the current selection mode, at the pointer; the
+    // list is not read.
+    void showContextMenu(const StringArray& items) override;
     bool isMaximized() override;
     bool isMinimized() override;
     // Shown until replaced.
@@ -54,6 +57,8 @@ public:
     void setWindowTitle(const String& text) override;
     void applyColorScheme(const float colors[7][3]) override;
     void openUrl(const String& text) override;
+    // The file of a Custom Primitives entry.
+    String fileNameForCommand(int commandId) override;
 
 private:
     qtApplicationWindow& mainWindow;

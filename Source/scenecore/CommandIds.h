@@ -373,7 +373,8 @@
 
 // Ids the table does not name: what the options dialogs run after a change
 // (Apply and the group's name), the recent-file entries of the File menu,
-// and the range of the files menus' custom primitives.
+// the viewport's context menus, and the range of the files menus' custom
+// primitives.
 #define VANTO_UNLISTED_COMMANDS(X) \
     X(OpenRecentFile0, 100010) \
     X(OpenRecentFile1, 100011) \
@@ -404,6 +405,15 @@
     X(ApplyLightOptions, 100072) \
     X(ApplyGeneralSettings, 100074) \
     X(ApplyManipulatorOptions, 100110) \
+    X(ObjectContextMenu, 100135) \
+    X(MultiContextMenu, 100136) \
+    X(FaceContextMenu, 100137) \
+    X(EdgeContextMenu, 100138) \
+    X(VertexContextMenu, 100139) \
+    X(UvObjectContextMenu, 100140) \
+    X(UvFaceContextMenu, 100141) \
+    X(UvEdgeContextMenu, 100142) \
+    X(UvVertexContextMenu, 100143) \
     X(FirstFileEntry, 200000) \
     X(LastFileEntry, 299999)
 // clang-format on

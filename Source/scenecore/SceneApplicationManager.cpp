@@ -40,6 +40,11 @@ String SceneApplicationManager::preferencesFolder() const
     return userDataFolder.concat("Preferences/");
 }
 
+String SceneApplicationManager::primitivesFolder() const
+{
+    return userDataFolder.concat("Primitives/");
+}
+
 String SceneApplicationManager::settingsFilePath() const
 {
     return preferencesFolder().concat("vantodata.vnp");

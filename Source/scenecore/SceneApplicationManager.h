@@ -135,6 +135,12 @@ public:
     // Command::Exit: closes the main window, which asks the save question.
     void closeMainWindow();
     void openOnlineManual();
+    // Command::AboutDialog: the program's name and version, then its
+    // credits, in an OK box.
+    void showAbout();
+    // The data folder followed by "Primitives/": the user's own model files
+    // that the Create menu lists.
+    String primitivesFolder() const;
 
     // Scene files (SceneApplicationManagerFiles.cpp). Progress and results
     // go to the status bar; a cancelled dialog answers false and changes

@@ -46,6 +46,13 @@ void SceneApplicationManager::openOnlineManual()
     mainWindow->openUrl(String("https://www.brenhollow.com/vanto/manual_referral"));
 }
 
+void SceneApplicationManager::showAbout()
+{
+    askUser(String(kProductTitle).concat("\n\nPolygon and subdivision surface modeling.\n"
+                                           "Built with Qt, OpenGL and libtiff."),
+        1);
+}
+
 void SceneApplicationManager::setFileName(const String& path)
 {
     sceneFileName = path;

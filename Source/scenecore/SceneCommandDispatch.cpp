@@ -39,11 +39,15 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
     const ManagerTable& table = *managerTable();
     SceneApplicationManager& application = applicationManagerOf(table);
     // A command claimed by a tool or refused in UV space has still become
-    // the one Repeat runs.
+    // the one Repeat runs. Its name and help go out at the press alone: a
+    // key's release or a menu's run must not cover what the command itself
+    // reported, such as the path a save wrote.
     if (commandEchoesName(commandId)) {
         repeatTarget = commandId;
-        application.showMessage(String(commandName(commandId)), 0);
-        application.showHelpText(commandId);
+        if (phase == kPhasePress) {
+            application.showMessage(String(commandName(commandId)), 0);
+            application.showHelpText(commandId);
+        }
     }
     if (commandShowsUvViews(commandId))
         displayManagerOf(table).showUVViews();

@@ -220,10 +220,11 @@ private:
     void deInstantiateInstances();
     // The light options onto every selected light; no undo step.
     void applyLightOptions();
-    // Command::LockSceneLightingToCamera, Command::UseSceneLightsToggle and
-    // Command::ShowLightsToggle: flips the light option of that name; no
-    // undo step.
-    void toggleLightSetting(const char* name);
+    // The light toggles and Command::ShowUVSeamsToggle: flips the bool
+    // setting of that group and name; no undo step.
+    void toggleSetting(SettingsGroup group, const char* name);
+    // Command::ShowManipulatorToggle: flips "Show Manipulators"; no undo step.
+    void toggleShowManipulators();
     // The apply ids of the primitive options: when the newest primitive is
     // the one selected object and its creation the last echoed command, its
     // creation step is taken back and the creation runs again with the

@@ -65,7 +65,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::EdgeSelectionMode: changeSelectionMode(kEdgeMode); break;
     case Command::FaceSelectionMode: changeSelectionMode(kFaceMode); break;
     case Command::ObjectSelectionMode: changeSelectionMode(kObjectMode); break;
-    case Command::LockSceneLightingToCamera: toggleLightSetting("Lock Lights To Camera"); break;
+    case Command::LockSceneLightingToCamera: toggleSetting(SettingsGroup::LightOptions, "Lock Lights To Camera"); break;
     case Command::Extrude: toolManagerOf(*managerTable()).extrude(); break;
     case Command::NoSnapping: toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping); break;
     case Command::Bevel: toolManagerOf(*managerTable()).activateBevelTool(); break;
@@ -159,8 +159,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::Flatten: flatten(); break;
     case Command::Deselect: runSelectionCommand(&S::clearSelection, true); break;
     case Command::AddLight: createObjects(&SceneObjectManager::addLight); break;
-    case Command::UseSceneLightsToggle: toggleLightSetting("Use Custom Lights"); break;
-    case Command::ShowLightsToggle: toggleLightSetting("Show Lights"); break;
+    case Command::UseSceneLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Use Custom Lights"); break;
+    case Command::ShowLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Show Lights"); break;
     case Command::AutoOrientManipToWorld: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;
     case Command::AutoOrientManipToObject: tools.setAutoOrientMode(kOrientObject); break;
     case Command::AutoOrientManipToNormal: tools.toggleAutoOrient(kOrientNormal, kOrientWorld); break;
@@ -205,6 +205,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::SymmetryModeToggle: runSelectionCommand(&S::toggleSymmetry, false); break;
     case Command::UV2DView: display.setActiveViewCamera(kUv2DView); break;
     case Command::UV3DView: display.setActiveViewCamera(kUv3DView); break;
+    case Command::ShowUVSeamsToggle: toggleSetting(SettingsGroup::Display, "Show UV Seams"); break;
+    case Command::ShowManipulatorToggle: toggleShowManipulators(); break;
+    case Command::ContextMenu: application.showContextMenu(); break;
+    case Command::AboutDialog: application.showAbout(); break;
     case Command::LiveUVUnwrappingToggle: liveUvUnwrapping = !liveUvUnwrapping; break;
     case Command::NoManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case Command::SaveIncremental: application.saveIncremental(); break;

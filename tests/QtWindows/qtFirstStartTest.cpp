@@ -52,7 +52,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
         EXPECT_FALSE(window.windowIcon().isNull()) << "the shipped icon is found in the new folder";
         EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Welcome to Vanto"));
         showOnScreen(window);
-        window.adapter().setWindowGeometry(40, 50, 700, 500, false);
+        window.adapter().setWindowGeometry(40, 50, 900, 500, false);
         SceneApplicationManager& application = window.sceneController().applicationManager();
         *application.prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level") = 42;
         application.assignShortcut(108, 'J', 0);
@@ -68,7 +68,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
     EXPECT_EQ(application.commandForKey('Z', 1), 68) << "the shipped keys are kept beside the added one";
     int width = 0, height = 0;
     window.adapter().windowSize(width, height);
-    EXPECT_EQ(width, 700);
+    EXPECT_EQ(width, 900);
     EXPECT_EQ(height, 500);
 }
 

@@ -1,10 +1,13 @@
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "support/SceneFixture.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +53,7 @@ TEST_F(Dispatcher, OddIdsTakeOnlyTheCommonStepsAndNeverCrash)
     for (int id : { -1, 306, INT_MIN }) {
         window.statusMessages.clear();
         window.helpTexts.clear();
-        run(id);
+        run(id, kPhasePress);
         // The echo shows the (empty) name, passes the help text and makes
         // the id the Repeat command; nothing else happens.
         ASSERT_EQ(window.statusMessages.size(), 1u) << id;
@@ -69,15 +72,31 @@ TEST_F(Dispatcher, OddIdsTakeOnlyTheCommonStepsAndNeverCrash)
 TEST_F(Dispatcher, ACommandRefusedInUvSpaceIsStillEchoedAndRepeated)
 {
     controller.objectManager().setSpace(SceneObjectManager::kUvSpace);
-    run(Command::Cube);
+    run(Command::Cube, kPhasePress);
     EXPECT_EQ(
         window.statusMessages, (std::vector<std::string> { "Cube", "You cannot perform that operation in UV space" }));
     EXPECT_EQ(commands.repeatCommand(), 108);
     EXPECT_EQ(controller.objectManager().allShapesList().count, 0);
     // Commands allowed in UV space run.
     window.statusMessages.clear();
-    run(Command::FaceSelectionMode);
+    run(Command::FaceSelectionMode, kPhasePress);
     EXPECT_EQ(window.statusMessages, (std::vector<std::string> { "Face Selection Mode" }));
+}
+
+// A key's release and a menu's run would otherwise cover what the command
+// reported at its press, such as the path a save wrote; Repeat still takes
+// the command at every phase.
+TEST_F(Dispatcher, OnlyThePressEchoesTheNameAndHelp)
+{
+    for (int phase : { kPhaseDirect, kPhaseFirstRepeat, kPhaseReleaseHold, kPhaseReleaseTap }) {
+        run(Command::ObjectSelectionMode, kPhasePress);
+        window.statusMessages.clear();
+        window.helpTexts.clear();
+        run(Command::FaceSelectionMode, phase);
+        EXPECT_TRUE(window.statusMessages.empty()) << phase;
+        EXPECT_TRUE(window.helpTexts.empty()) << phase;
+        EXPECT_EQ(commands.repeatCommand(), commandNumber(Command::FaceSelectionMode)) << phase;
+    }
 }
 
 TEST_F(Dispatcher, RepeatAfterUndoRepeatsTheCommandBeforeIt)
@@ -137,4 +156,36 @@ TEST_F(Dispatcher, SelectionModeCommandsRecordTheSelectionFirst)
     EXPECT_EQ(controller.selectionManager().selectionMode(), kEdgeMode);
     run(Command::RedoSelection);
     EXPECT_EQ(controller.selectionManager().selectionMode(), kMultiMode);
+}
+
+TEST_F(Dispatcher, ShowTogglesFlipTheirSettingsAndAHeldSeamsKeyShowsThemOnlyWhileHeld)
+{
+    SceneApplicationManager& application = controller.applicationManager();
+    struct Toggle {
+        Command command;
+        const char* setting;
+    };
+    for (const Toggle& toggle :
+        { Toggle { Command::ShowManipulatorToggle, "Show Manipulators" }, Toggle { Command::ShowUVSeamsToggle, "Show UV Seams" } }) {
+        const bool before = application.prefBool(SettingsGroup::Display, toggle.setting);
+        run(toggle.command);
+        EXPECT_EQ(application.prefBool(SettingsGroup::Display, toggle.setting), !before) << toggle.setting;
+        run(toggle.command);
+        EXPECT_EQ(application.prefBool(SettingsGroup::Display, toggle.setting), before) << toggle.setting;
+    }
+    EXPECT_TRUE(controller.toolManager().showManipulators());
+    run(Command::ShowUVSeamsToggle, kPhasePress);
+    EXPECT_TRUE(application.prefBool(SettingsGroup::Display, "Show UV Seams"));
+    run(Command::ShowUVSeamsToggle, kPhaseReleaseHold);
+    EXPECT_FALSE(application.prefBool(SettingsGroup::Display, "Show UV Seams"));
+}
+
+TEST_F(Dispatcher, ContextMenuAndAboutReachTheWindow)
+{
+    run(Command::ContextMenu);
+    EXPECT_EQ(window.contextMenus, 1);
+    run(Command::AboutDialog);
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_EQ(window.questions[0].rfind(kProductTitle, 0), 0u) << "the name and version come first";
+    EXPECT_GT(window.questions[0].size(), std::string(kProductTitle).size());
 }

@@ -70,7 +70,7 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     run(Command::SaveScene);
     EXPECT_FALSE(modified());
     EXPECT_EQ(window().title, "chair.vnb");
-    EXPECT_EQ(window().statusMessages.size(), statuses + 1) << "only the command's name is echoed";
+    EXPECT_EQ(window().statusMessages.size(), statuses) << "nothing is shown from a direct run";
     window().savePaths.push_back(file("other.vnb"));
     run(Command::SaveSceneAs);
     EXPECT_EQ(window().dialogStarts.back(), file("Scene"));

@@ -163,7 +163,7 @@ TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSil
     run(Command::Delete);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_EQ(edits.undoCount(), stepsBefore);
-    EXPECT_EQ(window.statusMessages.size(), messagesBefore + 1) << "the command's name only";
+    EXPECT_EQ(window.statusMessages.size(), messagesBefore) << "no message";
 
     objects.setSpace(SceneObjectManager::kUvSpace);
     run(Command::Delete);

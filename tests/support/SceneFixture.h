@@ -1,6 +1,7 @@
 // A whole scene core behind the scripted main window. The controller
 // records every command it runs, nested runs included, with its phase and
-// position; the window records the help texts and the title.
+// position; the window records the help texts, the title and the context
+// menus asked for.
 #pragma once
 
 #include "scenecore/SceneController.h"
@@ -18,8 +19,10 @@ public:
     std::vector<int> helpTexts;
     int width = 640;
     int height = 480;
+    int contextMenus = 0;
 
     void showHelpText(int commandId) override { helpTexts.push_back(commandId); }
+    void showContextMenu(const StringArray&) override { ++contextMenus; }
     void windowSize(int& w, int& h) override
     {
         w = width;

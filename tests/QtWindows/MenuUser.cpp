@@ -1,0 +1,188 @@
+#include "MenuUser.h"
+
+#include "qsCustomMenu.h"
+#include "qsCustomMenuBar.h"
+#include "qsMenuAction.h"
+#include "qtApplicationWindow.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sstream>
+
+namespace {
+
+int commandOf(const QVariant& action)
+{
+    const qsMenuAction* entry = qobject_cast<qsMenuAction*>(action.value<QAction*>());
+    return entry ? entry->commandId() : -2;
+}
+
+qsCustomMenu* openSubMenuOf(const qtApplicationWindow& window, const qsCustomMenu& menu)
+{
+    for (qsCustomMenu* candidate : window.menus())
+        if (candidate->isVisible() && candidate->parentMenuOf() == &menu)
+            return candidate;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<MenuRow> MenuUser::rows(qsCustomMenu& menu)
+{
+    qRegisterMetaType<QAction*>();
+    // Showing resets the highlight, so the first row counts as a change.
+    menu.popupAt(window.mapToGlobal(QPoint(40, 60)));
+    std::vector<MenuRow> found;
+    int last = menu.highlightedCell();
+    for (int y = 0; y < menu.height();) {
+        QSignalSpy hovered(&menu, &qsCustomMenu::hovered);
+        menu.trackPointer(QPoint(30, y));
+        MenuRow row;
+        row.top = y;
+        if (menu.highlightedCell() == last) {
+            found.push_back(row);
+            y += 1;
+            continue;
+        }
+        last = menu.highlightedCell();
+        if (!hovered.isEmpty()) {
+            row.kind = MenuRow::Entry;
+            row.id = commandOf(hovered.last().at(0));
+        } else {
+            row.kind = MenuRow::SubMenu;
+            row.subMenu = openSubMenuOf(window, menu);
+            row.id = row.subMenu ? row.subMenu->commandId() : -2;
+        }
+        hovered.clear();
+        menu.trackPointer(QPoint(menu.width() - 10, y + 10));
+        if (menu.highlightedCell() != last && !hovered.isEmpty()) {
+            row.optionId = commandOf(hovered.last().at(0));
+            last = menu.highlightedCell();
+        }
+        found.push_back(row);
+        y += 20;
+    }
+    menu.closeSubmenus(true);
+    return found;
+}
+
+std::string MenuUser::describe(const std::vector<MenuRow>& rows)
+{
+    std::ostringstream text;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            text << ' ';
+        const MenuRow& row = rows[i];
+        if (row.kind == MenuRow::Separator) {
+            text << '|';
+            continue;
+        }
+        if (row.kind == MenuRow::SubMenu)
+            text << '>';
+        text << row.id;
+        if (row.optionId != -1)
+            text << '/' << row.optionId;
+    }
+    return text.str();
+}
+
+qsCustomMenu& MenuUser::barMenu(Command id)
+{
+    for (qsCustomMenuBarItem* title : window.customMenuBar().titles())
+        if (title->menu()->commandId() == commandNumber(id))
+            return *title->menu();
+    return *window.customMenuBar().titles()[0]->menu();
+}
+
+qsCustomMenu& MenuUser::openTitle(Command id)
+{
+    for (qsCustomMenuBarItem* title : window.customMenuBar().titles()) {
+        if (title->menu()->commandId() != commandNumber(id))
+            continue;
+        const QPoint centre = window.mapFromGlobal(title->mapToGlobal(title->rect().center()));
+        QTest::mouseMove(window.windowHandle(), centre);
+        // Two clicks on one title in quick succession may arrive as a double
+        // click, whose second press closes the menu again; a user then
+        // clicks once more.
+        for (int attempt = 0; attempt < 2 && !title->menu()->isVisible(); ++attempt) {
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+            static_cast<void>(QTest::qWaitFor([title] { return title->menu()->isVisible(); }, 1000));
+        }
+        return *title->menu();
+    }
+    return barMenu(id);
+}
+
+MenuPath MenuUser::find(Command command)
+{
+    MenuPath path;
+    for (qsCustomMenuBarItem* title : window.customMenuBar().titles()) {
+        const std::vector<MenuRow> barRows = rows(*title->menu());
+        for (const MenuRow& row : barRows)
+            if (row.kind == MenuRow::Entry && row.id == commandNumber(command)) {
+                path.barMenu = title->menu();
+                path.entryRow = row;
+                return path;
+            }
+        for (const MenuRow& row : barRows) {
+            if (row.kind != MenuRow::SubMenu || !row.subMenu)
+                continue;
+            for (const MenuRow& inner : rows(*row.subMenu))
+                if (inner.kind == MenuRow::Entry && inner.id == commandNumber(command)) {
+                    path.barMenu = title->menu();
+                    path.subMenuRow = row;
+                    path.subMenu = row.subMenu;
+                    path.entryRow = inner;
+                    return path;
+                }
+        }
+    }
+    return path;
+}
+
+bool MenuUser::hoverEntry(const MenuPath& path)
+{
+    if (!path.barMenu)
+        return false;
+    qsCustomMenu& bar = openTitle(static_cast<Command>(path.barMenu->commandId()));
+    if (!bar.isVisible())
+        return false;
+    qsCustomMenu* target = &bar;
+    if (path.subMenu) {
+        moveTo(bar, textCell(path.subMenuRow));
+        if (!QTest::qWaitForWindowExposed(path.subMenu))
+            return false;
+        target = path.subMenu;
+    }
+    moveTo(*target, textCell(path.entryRow));
+    return true;
+}
+
+bool MenuUser::choose(Command command)
+{
+    const MenuPath path = find(command);
+    if (!hoverEntry(path))
+        return false;
+    clickAt(path.subMenu ? *path.subMenu : *path.barMenu, textCell(path.entryRow));
+    return true;
+}
+
+void MenuUser::moveTo(qsCustomMenu& menu, const QPoint& point)
+{
+    QTest::mouseMove(window.windowHandle(), window.mapFromGlobal(menu.mapToGlobal(point)));
+}
+
+void MenuUser::clickAt(qsCustomMenu& menu, const QPoint& point)
+{
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        window.mapFromGlobal(menu.mapToGlobal(point)));
+}
+
+void MenuUser::closeAll()
+{
+    window.customMenuBar().setOpenItem(nullptr, false);
+    for (qsCustomMenu* menu : window.menus())
+        if (menu->isVisible())
+            menu->hide();
+}

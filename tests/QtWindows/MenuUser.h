@@ -1,0 +1,67 @@
+// Reads the main window's menus row by row and drives them with the pointer
+// as a user does: a press on a bar title, moves down to an entry (opening
+// the sub-menu on the way), a click.
+#pragma once
+
+#include "scenecore/CommandIds.h"
+
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+class qsCustomMenu;
+class qtApplicationWindow;
+
+struct MenuRow {
+    enum Kind { Entry, SubMenu, Separator };
+    Kind kind = Separator;
+    int top = 0;
+    // The entry's command, or the sub-menu's id; -1 for a separator.
+    int id = -1;
+    int optionId = -1;
+    qsCustomMenu* subMenu = nullptr;
+};
+
+// Where a user finds an entry: the bar menu, the sub-menu row within it
+// (when the entry lies in a sub-menu) and the entry's row.
+struct MenuPath {
+    qsCustomMenu* barMenu = nullptr;
+    MenuRow subMenuRow;
+    qsCustomMenu* subMenu = nullptr;
+    MenuRow entryRow;
+};
+
+class MenuUser {
+public:
+    explicit MenuUser(qtApplicationWindow& window)
+        : window(window)
+    {
+    }
+
+    // The rows of a closed menu, read by hovering each row in turn while it
+    // is shown on its own; the menu is closed again afterwards.
+    std::vector<MenuRow> rows(qsCustomMenu& menu);
+    // The rows as "95 96/197 | >100145": entries by command (and option
+    // command), sub-menus by ">" and their id, separators by "|".
+    static std::string describe(const std::vector<MenuRow>& rows);
+
+    qsCustomMenu& barMenu(Command id);
+    // A press on the bar title; answers the menu it opened.
+    qsCustomMenu& openTitle(Command id);
+    // A menu-bar road to the command, left to right across the bar, entries
+    // before sub-menus; no bar menu when none leads there.
+    MenuPath find(Command command);
+    // Opens the road's menus with the pointer and leaves it over the entry.
+    bool hoverEntry(const MenuPath& path);
+    // Hovers, then clicks the entry.
+    bool choose(Command command);
+
+    void moveTo(qsCustomMenu& menu, const QPoint& point);
+    void clickAt(qsCustomMenu& menu, const QPoint& point);
+    static QPoint textCell(const MenuRow& row) { return QPoint(30, row.top + 10); }
+    void closeAll();
+
+private:
+    qtApplicationWindow& window;
+};
