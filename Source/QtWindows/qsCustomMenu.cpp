@@ -117,6 +117,10 @@ void qsCustomMenu::layoutEntries()
     int shortcutWidth = 0;
     bool hasOptions = false;
     for (const Entry& entry : entries) {
+        // A sub-menu entry's option ("Recreate UVs Options") needs the
+        // option column as much as an action entry's does.
+        if (entry.optionAction)
+            hasOptions = true;
         if (!entry.action || entry.kind != EntryKind::Action)
             continue;
         textColumn = std::max(textColumn, textWidth(entry.action->text()) + kOptionColumnWidth);
@@ -124,8 +128,6 @@ void qsCustomMenu::layoutEntries()
             if (!menuAction->shortcutText().isEmpty())
                 shortcutWidth = std::max(shortcutWidth, textWidth(qStringFromString(menuAction->shortcutText())));
         }
-        if (entry.optionAction)
-            hasOptions = true;
     }
     textColumn += shortcutWidth;
     shortcutColumnWidth = shortcutWidth;

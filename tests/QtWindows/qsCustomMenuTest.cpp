@@ -93,6 +93,16 @@ TEST(CustomMenuTest, OneOptionActionAddsTheOptionColumnToEveryRow)
     EXPECT_EQ(menu.size(), QSize(textColumn + 50, 61));
     EXPECT_EQ(menu.actionList().count, 4);
     EXPECT_EQ(menu.actionList()[3], &options);
+
+    // A sub-menu entry's option alone still opens the column, or the option
+    // would be built but drawn outside the menu.
+    qsCustomMenu onlySubMenu(kMenuId, nullptr);
+    qsCustomMenu subMenu(kEditorsOptionsMenu, &onlySubMenu);
+    QAction subMenuOptions("Options", &onlySubMenu);
+    onlySubMenu.addAction(new qsMenuAction(kSelectAll, &onlySubMenu));
+    const int plainWidth = onlySubMenu.width();
+    onlySubMenu.addSubMenu(&subMenu, &subMenuOptions);
+    EXPECT_EQ(onlySubMenu.size(), QSize(plainWidth + 50, 40));
 }
 
 TEST(CustomMenuTest, SeparatorsOnlyMenuIsAHundredWideAndOnePixelPerSeparator)
