@@ -174,9 +174,14 @@ bool readBinaryScene(
         return refuse(BinarySceneProblem::LevelBudgetExceeded, problem);
     }
     switch (buildAskedLevels(reading.levelRequests, levelFaces)) {
-    case LevelBuildProblem::LevelTooDeep: reading.note(BinarySceneProblem::LevelTooDeep); break;
-    case LevelBuildProblem::BadIndex: reading.note(BinarySceneProblem::BadIndex); break;
-    case LevelBuildProblem::None: break;
+    case LevelBuildProblem::LevelTooDeep:
+        reading.note(BinarySceneProblem::LevelTooDeep);
+        break;
+    case LevelBuildProblem::BadIndex:
+        reading.note(BinarySceneProblem::BadIndex);
+        break;
+    case LevelBuildProblem::None:
+        break;
     }
     SceneObjectManager& objects = objectManagerOf(managers);
     for (Shape* object : reading.objects)

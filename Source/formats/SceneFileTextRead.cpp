@@ -104,9 +104,14 @@ void addToScene(TextSceneReading& reading, const ManagerTable& managers)
 void buildLevels(TextSceneReading& reading, uint64_t faces)
 {
     switch (buildAskedLevels(reading.levelRequests, faces)) {
-    case LevelBuildProblem::LevelTooDeep: reading.note(TextSceneProblem::LevelTooDeep); break;
-    case LevelBuildProblem::BadIndex: reading.note(TextSceneProblem::BadIndex); break;
-    case LevelBuildProblem::None: break;
+    case LevelBuildProblem::LevelTooDeep:
+        reading.note(TextSceneProblem::LevelTooDeep);
+        break;
+    case LevelBuildProblem::BadIndex:
+        reading.note(TextSceneProblem::BadIndex);
+        break;
+    case LevelBuildProblem::None:
+        break;
     }
     for (const TextSceneReading::ShownLevel& shown : reading.shownLevels)
         shown.shape->setLevel(shown.level);
@@ -164,8 +169,10 @@ void TextSceneReading::discardRead()
 const char* textSceneProblemText(TextSceneProblem problem)
 {
     switch (problem) {
-    case TextSceneProblem::None: return "";
-    case TextSceneProblem::CannotOpen: return "The file could not be opened.";
+    case TextSceneProblem::None:
+        return "";
+    case TextSceneProblem::CannotOpen:
+        return "The file could not be opened.";
     case TextSceneProblem::NotASceneFile:
         return "The file is empty or not a Vanto text scene; nothing was loaded.";
     case TextSceneProblem::LevelBudgetExceeded:

@@ -4,6 +4,7 @@
 
 #include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "formats/GroupElements.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
@@ -229,24 +230,6 @@ ShapeInstance* makeInstance(const InstanceFields& fields)
     return instance;
 }
 
-int elementCount(const Shape& shape, int type)
-{
-    switch (type) {
-    case kVertexGroup: return shape.vertices.count;
-    case kEdgeGroup: return shape.edges.count;
-    default: return shape.faces.count;
-    }
-}
-
-Geometry* elementAt(const Shape& shape, int type, int index)
-{
-    switch (type) {
-    case kVertexGroup: return shape.vertices[index];
-    case kEdgeGroup: return shape.edges[index];
-    default: return shape.faces[index];
-    }
-}
-
 // Element members belong to meshes: shapes and UV proxies.
 bool readGroupMember(TextSceneReading& reading, Group& group, const String& word)
 {
@@ -263,11 +246,11 @@ bool readGroupMember(TextSceneReading& reading, Group& group, const String& word
     Geometry* member = object;
     if (type != kObjectGroup) {
         const bool mesh = object->shapeKind() == kShapeKind || object->shapeKind() == kUvProxyKind;
-        if (!mesh || index < 0 || index >= elementCount(*object, type)) {
+        if (!mesh || index < 0 || index >= groupElementCount(*object, type)) {
             reading.note(TextSceneProblem::BadIndex);
             return true;
         }
-        member = elementAt(*object, type, index);
+        member = groupElementAt(*object, type, index);
     }
     group.addMember(member);
     // The key marks objects already on this group's list, so that a long
@@ -374,7 +357,6 @@ void readDisplacementBlock(TextSceneReading& reading)
         return;
     }
     ShapeLevelRequest& request = reading.levelRequestOf(*object);
-    reading.readBlock("-endDisp", [&](const String& word) {
-        return word != String("-disl") || readLevelDisplacement(reading, request);
-    });
+    reading.readBlock("-endDisp",
+        [&](const String& word) { return word != String("-disl") || readLevelDisplacement(reading, request); });
 }

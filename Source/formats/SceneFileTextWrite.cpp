@@ -64,12 +64,14 @@ private:
     bool holds(const Shape& shape) const
     {
         switch (shape.shapeKind()) {
-        case kShapeKind: return chosen(shape) && hasElements(shape);
+        case kShapeKind:
+            return chosen(shape) && hasElements(shape);
         case kUvProxyKind: {
             const Shape* source = static_cast<const TextureProxy&>(shape).source;
             return source && holds(*source) && hasElements(shape);
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -121,7 +123,6 @@ bool writeTextScene(AtomicFile& file, const String& scenePath, const ManagerTabl
     TextSceneWriter(out, objectManagerOf(managers), selectedOnly).write(scenePath.directory());
     if (out.changedText())
         applicationManagerOf(managers).showMessage(
-            String("Names holding a double quote or longer than 2047 characters were saved with ' for \" and cut."),
-            0);
+            String("Names holding a double quote or longer than 2047 characters were saved with ' for \" and cut."), 0);
     return out.flush();
 }

@@ -1,6 +1,7 @@
 // Writes the text scene file's material, instance, light and group blocks.
 #include "formats/SceneFileTextBlocks.h"
 
+#include "formats/GroupElements.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
@@ -44,37 +45,6 @@ void writeIntegerLine(TextSceneOutput& out, const char* keyword, int value)
 }
 
 const char* const kGroupKeywords[] = { "-Vgrp", "-Egrp", "-Fgrp", "-Sgrp" };
-
-int elementCount(const Shape& shape, int type)
-{
-    switch (type) {
-    case kVertexGroup: return shape.vertices.count;
-    case kEdgeGroup: return shape.edges.count;
-    default: return shape.faces.count;
-    }
-}
-
-const Geometry* elementAt(const Shape& shape, int type, int index)
-{
-    switch (type) {
-    case kVertexGroup: return shape.vertices[index];
-    case kEdgeGroup: return shape.edges[index];
-    default: return shape.faces[index];
-    }
-}
-
-// The written object of the group whose base mesh holds the element at its
-// number (written objects are renumbered); null when none does.
-const Shape* writtenHolder(const Group& group, const Geometry* member)
-{
-    for (const Shape* object : group.objects) {
-        if (object->key < 0 || member->index < 0 || member->index >= elementCount(*object, group.type()))
-            continue;
-        if (elementAt(*object, group.type(), member->index) == member)
-            return object;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -159,7 +129,7 @@ void writeGroupBlock(TextSceneOutput& out, const Group& group)
         if (type == kObjectGroup) {
             if (member->key >= 0)
                 writeIntegerLine(out, "-mem", member->key);
-        } else if (const Shape* holder = writtenHolder(group, member)) {
+        } else if (const Shape* holder = writtenGroupHolder(group, member)) {
             out.keyword("-mem");
             out.integer(holder->key);
             out.integer(member->index);

@@ -66,10 +66,7 @@ protected:
         return objects().allShapesList().count > 0 ? objects().allShapesList()[0] : nullptr;
     }
 
-    std::string lastStatus()
-    {
-        return scene.window.statusMessages.empty() ? "" : scene.window.statusMessages.back();
-    }
+    std::string lastStatus() { return scene.window.statusMessages.empty() ? "" : scene.window.statusMessages.back(); }
 
     SceneFixture scene;
 };
@@ -78,8 +75,8 @@ protected:
 std::string quadBlock(const std::string& extra = "", const char* keyword = "-Shape")
 {
     return std::string(keyword) + "\n-vert 0 0 0\n-vert 1 0 0\n-vert 1 1 0\n-vert 0 1 0\n"
-        + "-edge 0 1\n-edge 1 2\n-edge 2 3\n-edge 3 0\n"
-        + "-face 4 0 0 0 0 1 1 1 0 2 2 1 1 3 3 0 1\n" + extra + "-endShape\n";
+        + "-edge 0 1\n-edge 1 2\n-edge 2 3\n-edge 3 0\n" + "-face 4 0 0 0 0 1 1 1 0 2 2 1 1 3 3 0 1\n" + extra
+        + "-endShape\n";
 }
 
 const std::string kHeader = "-Version 1.0\n";
@@ -212,9 +209,9 @@ TEST_F(SceneFileText, NaNIsWrittenAsZeroAndTheSceneKeepsItAndNaNOrInfinityReadAs
 // orphan until the file is whole, then finds its source by its face pairs.
 TEST_F(SceneFileText, AProxyWhoseSourceStandsLaterIsReattached)
 {
-    const std::string proxy
-        = "-Texshape\n-vert -5 0 5\n-vert 5 0 5\n-vert 5 0 -5\n-vert -5 0 -5\n"
-          "-edge 0 1\n-edge 1 2\n-edge 2 3\n-edge 3 0\n-face 4 0 0 0 0 1 1 0 0 2 2 0 0 3 3 0 0\n-texp 1\n-texf 0 0\n-endShape\n";
+    const std::string proxy = "-Texshape\n-vert -5 0 5\n-vert 5 0 5\n-vert 5 0 -5\n-vert -5 0 -5\n"
+                              "-edge 0 1\n-edge 1 2\n-edge 2 3\n-edge 3 0\n-face 4 0 0 0 0 1 1 0 0 2 2 0 0 3 3 0 "
+                              "0\n-texp 1\n-texf 0 0\n-endShape\n";
     EXPECT_EQ(load(kHeader + proxy + quadBlock()), TextSceneProblem::None);
     ASSERT_EQ(objects().uvProxies().count, 1);
     ASSERT_EQ(objects().shapes3D().count, 1);
@@ -288,9 +285,9 @@ TEST_F(SceneFileText, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)
         int objects;
     };
     const Case cases[] = {
-        { "cut inside a block", kHeader + quadBlock() + "-Shape\n-vert 0 0 0\n-vert 1", TextSceneProblem::Truncated, 2 },
-        { "a word for a number", kHeader + quadBlock("-shad smooth\n") + quadBlock(), TextSceneProblem::Truncated,
-            1 },
+        { "cut inside a block", kHeader + quadBlock() + "-Shape\n-vert 0 0 0\n-vert 1", TextSceneProblem::Truncated,
+            2 },
+        { "a word for a number", kHeader + quadBlock("-shad smooth\n") + quadBlock(), TextSceneProblem::Truncated, 1 },
         { "a corner naming no vertex", kHeader + quadBlock("-hole 3 0 0 0 0 1 1 0 0 9 2 0 0\n"),
             TextSceneProblem::BadIndex, 1 },
         { "displacement of no object", kHeader + "-Disp 4\n-disl 1 0\n-endDisp\n" + quadBlock(),
