@@ -70,14 +70,13 @@ public:
     // as at its end keyword.
     template <class Handler> void readBlock(const char* endKeyword, Handler handle)
     {
-        const String end(endKeyword);
         String word;
         for (;;) {
             if (!in.word(word)) {
                 note(TextSceneProblem::Truncated);
                 return;
             }
-            if (word == end)
+            if (isKeyword(word, endKeyword))
                 return;
             if (!handle(word)) {
                 note(TextSceneProblem::Truncated);
@@ -102,6 +101,10 @@ public:
     Array<ShownLevel> shownLevels;
     Array<PendingProxyLink> proxyLinks;
 };
+
+// Materials named "Default" or "Material0" stand for the default material:
+// faces that name them take the default material, and they never join the scene.
+bool standsForDefaultMaterial(const Material& material);
 
 // Each reader reads up to its block's end keyword; a failed read ends the
 // block as that keyword would.

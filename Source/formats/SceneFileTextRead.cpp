@@ -2,6 +2,7 @@
 // until the whole file is known, and what joins the scene at the end.
 #include "formats/SceneFileText.h"
 
+#include "formats/SceneFileReadContent.h"
 #include "formats/SceneFileTextBlocks.h"
 #include "scene/Group.h"
 #include "scene/Material.h"
@@ -50,7 +51,7 @@ int groupTypeOf(const String& word)
 {
     const char* const keywords[] = { "-Vgrp", "-Egrp", "-Fgrp", "-Sgrp" };
     for (int type = kVertexGroup; type <= kObjectGroup; ++type)
-        if (word == String(keywords[type]))
+        if (isKeyword(word, keywords[type]))
             return type;
     return -1;
 }
@@ -58,29 +59,22 @@ int groupTypeOf(const String& word)
 // Any other word (a stray number, an unknown or misplaced keyword) is skipped.
 void readTopLevelWord(TextSceneReading& reading, const String& word, SceneApplicationManager& application)
 {
-    if (word == String("-Version"))
+    if (isKeyword(word, "-Version"))
         readVersion(reading, application);
-    else if (word == String("-camimg"))
+    else if (isKeyword(word, "-camimg"))
         skipReferenceImage(reading);
-    else if (word == String("-Mat"))
+    else if (isKeyword(word, "-Mat"))
         readMaterialBlock(reading);
-    else if (word == String("-Light"))
+    else if (isKeyword(word, "-Light"))
         readLightBlock(reading);
-    else if (word == String("-Shape") || word == String("-Texshape"))
-        readShapeBlock(reading, word == String("-Texshape"));
-    else if (word == String("-Disp"))
+    else if (isKeyword(word, "-Shape") || isKeyword(word, "-Texshape"))
+        readShapeBlock(reading, isKeyword(word, "-Texshape"));
+    else if (isKeyword(word, "-Disp"))
         readDisplacementBlock(reading);
-    else if (word == String("-Inst"))
+    else if (isKeyword(word, "-Inst"))
         readInstanceBlock(reading);
     else if (groupTypeOf(word) >= 0)
         readGroupBlock(reading, groupTypeOf(word));
-}
-
-// Materials named "Default" or "Material0" stand for the default material,
-// which faces already took in their place.
-bool standsForDefault(const Material& material)
-{
-    return material.name == String("Default") || material.name == String("Material0");
 }
 
 void addToScene(TextSceneReading& reading, const ManagerTable& managers)
@@ -93,7 +87,7 @@ void addToScene(TextSceneReading& reading, const ManagerTable& managers)
     bindProxies(reading, managers);
     Array<Material*> kept;
     for (Material* material : reading.materials) {
-        if (standsForDefault(*material))
+        if (standsForDefaultMaterial(*material))
             delete material;
         else
             kept.append(material);
@@ -152,18 +146,15 @@ ShapeLevelRequest& TextSceneReading::levelRequestOf(Shape& shape)
 
 void TextSceneReading::discardRead()
 {
-    for (int i = objects.count - 1; i >= 0; --i)
-        objects[i]->recycle();
-    objects.clear();
+    discardReadContent(objects, groups, materials);
     levelRequests.clear();
     shownLevels.clear();
     proxyLinks.clear();
-    for (Group* group : groups)
-        delete group;
-    groups.clear();
-    for (Material* material : materials)
-        delete material;
-    materials.clear();
+}
+
+bool standsForDefaultMaterial(const Material& material)
+{
+    return isKeyword(material.name, "Default") || isKeyword(material.name, "Material0");
 }
 
 const char* textSceneProblemText(TextSceneProblem problem)
@@ -200,7 +191,7 @@ bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProb
     // An empty or cut-off save, or a file of another kind, must not open as
     // an empty scene.
     String word;
-    if (!in.word(word) || word != String("-Version"))
+    if (!in.word(word) || !isKeyword(word, "-Version"))
         return refuse(TextSceneProblem::NotASceneFile, problem);
     TextSceneReading reading(in, String(path));
     SceneApplicationManager& application = applicationManagerOf(managers);

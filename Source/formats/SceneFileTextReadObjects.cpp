@@ -43,22 +43,22 @@ void readTexture(TextSceneReading& reading, Material& material)
 bool readMaterialWord(TextSceneReading& reading, Material& material, const String& word)
 {
     TextSceneInput& in = reading.in;
-    if (word == String("-dif"))
+    if (isKeyword(word, "-dif"))
         return readColour(in, [&](const float* c) { material.setDiffuse(c); });
-    if (word == String("-amb"))
+    if (isKeyword(word, "-amb"))
         return readColour(in, [&](const float* c) { material.setAmbient(c); });
-    if (word == String("-spec"))
+    if (isKeyword(word, "-spec"))
         return readColour(in, [&](const float* c) { material.setSpecular(c); });
-    if (word == String("-emis"))
+    if (isKeyword(word, "-emis"))
         return readColour(in, [&](const float* c) { material.setEmission(c); });
-    if (word == String("-shin")) {
+    if (isKeyword(word, "-shin")) {
         float shininess = 0;
         if (!in.real(shininess))
             return false;
         material.setShininess(shininess);
-    } else if (word == String("-tex")) {
+    } else if (isKeyword(word, "-tex")) {
         readTexture(reading, material);
-    } else if (word == String("-name")) {
+    } else if (isKeyword(word, "-name")) {
         material.name = readQuotedString(in);
     }
     return true;
@@ -67,7 +67,7 @@ bool readMaterialWord(TextSceneReading& reading, Material& material, const Strin
 bool readLightWord(TextSceneInput& in, Light& light, const String& word)
 {
     Point3D point;
-    if (word == String("-ltyp")) {
+    if (isKeyword(word, "-ltyp")) {
         int kind = 0;
         if (!in.integer(kind))
             return false;
@@ -77,34 +77,34 @@ bool readLightWord(TextSceneInput& in, Light& light, const String& word)
             light.makeSpot();
         else if (kind == kDirectionalLight)
             light.makeDirectional();
-    } else if (word == String("-snam")) {
+    } else if (isKeyword(word, "-snam")) {
         light.name = readQuotedString(in);
-    } else if (word == String("-lpos")) {
+    } else if (isKeyword(word, "-lpos")) {
         if (!in.point(point))
             return false;
         // The target keeps its place relative to the light.
         const Point3D offset = Point3D(light.target).minus(light.position());
         light.setPosition(point);
         light.setTargetOffset(offset);
-    } else if (word == String("-ldir")) {
+    } else if (isKeyword(word, "-ldir")) {
         if (!in.point(point))
             return false;
         light.setTargetOffset(point);
-    } else if (word == String("-ldif")) {
+    } else if (isKeyword(word, "-ldif")) {
         return readColour(in, [&](const float* c) { light.setDiffuse(c); });
-    } else if (word == String("-lamb")) {
+    } else if (isKeyword(word, "-lamb")) {
         return readColour(in, [&](const float* c) { light.setAmbient(c); });
-    } else if (word == String("-lspec")) {
+    } else if (isKeyword(word, "-lspec")) {
         return readColour(in, [&](const float* c) { light.setSpecular(c); });
-    } else if (word == String("-sptex")) {
+    } else if (isKeyword(word, "-sptex")) {
         return readReal(in, light.spotExponent);
-    } else if (word == String("-sptcut")) {
+    } else if (isKeyword(word, "-sptcut")) {
         return readReal(in, light.spotCutoff);
-    } else if (word == String("-catt")) {
+    } else if (isKeyword(word, "-catt")) {
         return readReal(in, light.constantAttenuation);
-    } else if (word == String("-latt")) {
+    } else if (isKeyword(word, "-latt")) {
         return readReal(in, light.linearAttenuation);
-    } else if (word == String("-qatt")) {
+    } else if (isKeyword(word, "-qatt")) {
         return readReal(in, light.quadraticAttenuation);
     }
     return true;
@@ -172,28 +172,28 @@ bool readInstanceWord(TextSceneReading& reading, InstanceFields& fields, const S
     TextSceneInput& in = reading.in;
     int number = 0;
     bool flag = false;
-    if (word == String("-ihid")) {
+    if (isKeyword(word, "-ihid")) {
         fields.hidden = true;
-    } else if (word == String("-snam")) {
+    } else if (isKeyword(word, "-snam")) {
         fields.name = readQuotedString(in);
-    } else if (word == String("-inorm")) {
+    } else if (isKeyword(word, "-inorm")) {
         fields.showsNormals = true;
-    } else if (word == String("-ihidtex")) {
+    } else if (isKeyword(word, "-ihidtex")) {
         fields.showsTexture = false;
-    } else if (word == String("-shlok")) {
+    } else if (isKeyword(word, "-shlok")) {
         fields.locked = true;
-    } else if (word == String("-shad")) {
+    } else if (isKeyword(word, "-shad")) {
         if (!in.integer(number))
             return false;
         if (number >= kShadeFlat && number <= kShadeWireframe)
             fields.shading = number;
         else
             reading.note(TextSceneProblem::BadIndex);
-    } else if (word == String("-shadw")) {
+    } else if (isKeyword(word, "-shadw")) {
         if (!in.flag(flag))
             return false;
         fields.wireOverlay = flag ? 1 : 0;
-    } else if (word == String("-snum")) {
+    } else if (isKeyword(word, "-snum")) {
         if (!in.integer(number))
             return false;
         // Only a shape can be a source, as in the binary file.
@@ -202,11 +202,11 @@ bool readInstanceWord(TextSceneReading& reading, InstanceFields& fields, const S
             fields.source = named;
         else if (named)
             reading.note(TextSceneProblem::BadIndex);
-    } else if (word == String("-mtx")) {
+    } else if (isKeyword(word, "-mtx")) {
         return readMatrix(in, fields.matrix);
-    } else if (word == String("-axis")) {
+    } else if (isKeyword(word, "-axis")) {
         return readInstanceFrame(in, fields);
-    } else if (word == String("-sca") || word == String("-rev")) {
+    } else if (isKeyword(word, "-sca") || isKeyword(word, "-rev")) {
         // The instance derives scaling and mirroring from its matrix.
         return in.flag(flag);
     }
@@ -233,7 +233,7 @@ ShapeInstance* makeInstance(const InstanceFields& fields)
 // Element members belong to meshes: shapes and UV proxies.
 bool readGroupMember(TextSceneReading& reading, Group& group, const String& word)
 {
-    if (word != String("-mem"))
+    if (!isKeyword(word, "-mem"))
         return true;
     const int type = group.type();
     int number = 0;
@@ -334,7 +334,7 @@ void readGroupBlock(TextSceneReading& reading, int type)
     group->setType(type);
     reading.groups.append(group);
     reading.readBlock("-endGrp", [&](const String& word) {
-        if (word == String("-name")) {
+        if (isKeyword(word, "-name")) {
             group->name = readQuotedString(reading.in);
             return true;
         }
@@ -358,5 +358,5 @@ void readDisplacementBlock(TextSceneReading& reading)
     }
     ShapeLevelRequest& request = reading.levelRequestOf(*object);
     reading.readBlock("-endDisp",
-        [&](const String& word) { return word != String("-disl") || readLevelDisplacement(reading, request); });
+        [&](const String& word) { return !isKeyword(word, "-disl") || readLevelDisplacement(reading, request); });
 }

@@ -36,49 +36,49 @@ public:
 private:
     bool readWord(const String& word)
     {
-        if (word == String("-vert"))
+        if (isKeyword(word, "-vert"))
             return readVertex();
-        if (word == String("-edge"))
+        if (isKeyword(word, "-edge"))
             return readEdge();
-        if (word == String("-face"))
+        if (isKeyword(word, "-face"))
             return readFace();
-        if (word == String("-hole"))
+        if (isKeyword(word, "-hole"))
             return readHole();
-        if (word == String("-setmat"))
+        if (isKeyword(word, "-setmat"))
             return readMaterial();
-        if (word == String("-mvrt"))
+        if (isKeyword(word, "-mvrt"))
             return readVertexPartner();
-        if (word == String("-mfac"))
+        if (isKeyword(word, "-mfac"))
             return readFacePartner();
-        if (word == String("-fhid"))
+        if (isKeyword(word, "-fhid"))
             return hideLastFace();
-        if (word == String("-creas"))
+        if (isKeyword(word, "-creas"))
             return readFlagged(fileEdges, kCrease);
-        if (word == String("-tseam"))
+        if (isKeyword(word, "-tseam"))
             return readSeams();
-        if (word == String("-psubf"))
+        if (isKeyword(word, "-psubf"))
             return readPartial(fileFaces);
-        if (word == String("-psube"))
+        if (isKeyword(word, "-psube"))
             return readPartial(fileEdges);
-        if (word == String("-snam")) {
+        if (isKeyword(word, "-snam")) {
             shape.name = readQuotedString(in);
             return true;
         }
-        if (word == String("-texp"))
+        if (isKeyword(word, "-texp"))
             return readProxySource();
-        if (word == String("-texf"))
+        if (isKeyword(word, "-texf"))
             return readProxyPair();
-        if (word == String("-axis"))
+        if (isKeyword(word, "-axis"))
             return readFrame();
-        if (word == String("-mirp"))
+        if (isKeyword(word, "-mirp"))
             return readMirrorPlane();
-        if (word == String("-shad"))
+        if (isKeyword(word, "-shad"))
             return readShading();
-        if (word == String("-shadw"))
+        if (isKeyword(word, "-shadw"))
             return readWireOverlay();
-        if (word == String("-subl"))
+        if (isKeyword(word, "-subl"))
             return readShownLevel();
-        if (word == String("-simir"))
+        if (isKeyword(word, "-simir"))
             return readInstanceMirror();
         readSwitch(word);
         return true;
@@ -86,15 +86,15 @@ private:
 
     void readSwitch(const String& word)
     {
-        if (word == String("-snorm"))
+        if (isKeyword(word, "-snorm"))
             shape.setDisplayFlag(kShowNormals, true);
-        else if (word == String("-shidtex"))
+        else if (isKeyword(word, "-shidtex"))
             shape.setShowsTexture(false);
-        else if (word == String("-shid"))
+        else if (isKeyword(word, "-shid"))
             shape.setFlag(kHidden);
-        else if (word == String("-shlok"))
+        else if (isKeyword(word, "-shlok"))
             shape.setDisplayFlag(kShapeLocked, true);
-        else if (word == String("-smir"))
+        else if (isKeyword(word, "-smir"))
             shape.setSymmetry(true);
     }
 
@@ -192,7 +192,6 @@ private:
         return true;
     }
 
-    // Materials named "Default" or "Material0" stand for the default material.
     bool readMaterial()
     {
         int number = 0;
@@ -201,9 +200,7 @@ private:
         Material* material = reading.materials.isValidIndex(number) ? reading.materials[number] : nullptr;
         if (!material && number != -1)
             reading.note(TextSceneProblem::BadIndex);
-        const bool standsForDefault
-            = material && (material->name == String("Default") || material->name == String("Material0"));
-        reading.currentMaterial = material && !standsForDefault ? material : defaultMaterial();
+        reading.currentMaterial = material && !standsForDefaultMaterial(*material) ? material : defaultMaterial();
         return true;
     }
 

@@ -116,12 +116,13 @@ int TextSceneInput::get()
 
 bool TextSceneInput::word(String& out)
 {
-    out = String("");
     int c = get();
     while (c != EOF && isSpace(c))
         c = get();
-    if (c == EOF)
+    if (c == EOF) {
+        out = String();
         return false;
+    }
     char text[kTextSceneMaxText + 1];
     int length = 0;
     for (; c != EOF && !isSpace(c); c = getc(file))

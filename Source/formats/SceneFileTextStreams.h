@@ -8,6 +8,7 @@
 #include "formats/ModelStream.h"
 
 #include <cstdio>
+#include <cstring>
 
 class AtomicFile;
 
@@ -45,6 +46,12 @@ private:
 // A text as the format can hold it: ' for ", cut to kTextSceneMaxText.
 // Answers whether anything changed.
 bool cleanText(String& text);
+
+// Whether the word is exactly the keyword (case counts).
+inline bool isKeyword(const String& word, const char* keyword)
+{
+    return strcmp(word.c_str(), keyword) == 0;
+}
 
 // Reads words and values through a buffered file. A value that is not
 // there, or not a number of its kind, fails the input: every later read

@@ -10,7 +10,6 @@
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
-#include "support/ShapeDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -52,13 +51,7 @@ protected:
         return problem;
     }
 
-    std::vector<std::string> describeScene()
-    {
-        std::vector<std::string> shapes;
-        for (const Shape* shape : objects().allShapesList())
-            shapes.push_back(shape_description::describe(*shape));
-        return shapes;
-    }
+    std::vector<std::string> describeScene() { return describeShapes(objects()); }
 
     Shape* onlyShape()
     {

@@ -6,8 +6,8 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "support/FileSizeLimit.h"
+#include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
-#include "support/ShapeDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -171,28 +171,20 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     EXPECT_EQ(window().title, "");
 }
 
-std::vector<std::string> describeScene(const SceneObjectManager& objects)
-{
-    std::vector<std::string> shapes;
-    for (const Shape* shape : objects.allShapesList())
-        shapes.push_back(shape_description::describe(*shape));
-    return shapes;
-}
-
 // A file that does not load costs the user nothing: the open scene, its
 // file name and its saved state stay, and a message box says why.
 TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
 {
     saveCube("good.vnb");
     objects().allShapesList()[0]->name = "Kept";
-    const std::vector<std::string> before = describeScene(objects());
+    const std::vector<std::string> before = scene_file_fixtures::describeShapes(objects());
     writeWholeFile(file("broken.vnb"), "not a scene");
     writeWholeFile(file("words.vna"), "not a scene either");
     for (const char* name : { "broken.vnb", "words.vna", "missing.vna" }) {
         window().answers.push_back(kAnswerNo);
         window().openPaths.push_back(file(name));
         run(Command::OpenScene);
-        EXPECT_EQ(describeScene(objects()), before) << name;
+        EXPECT_EQ(scene_file_fixtures::describeShapes(objects()), before) << name;
         EXPECT_EQ(application().fileName().c_str(), file("good.vnb")) << name;
         EXPECT_EQ(window().title, "good.vnb") << name;
         ASSERT_FALSE(window().questions.empty());

@@ -12,6 +12,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeDescription.h"
 
 #include <cstdint>
 #include <cstring>
@@ -130,6 +131,15 @@ inline std::vector<int32_t> intsOf(const std::string& bytes, const Chunk& chunk)
     std::vector<int32_t> values(static_cast<size_t>(chunk.length) / 4);
     memcpy(values.data(), &bytes[chunk.payload], values.size() * 4);
     return values;
+}
+
+// Every object of the scene described, in list order.
+inline std::vector<std::string> describeShapes(const SceneObjectManager& objects)
+{
+    std::vector<std::string> shapes;
+    for (const Shape* shape : objects.allShapesList())
+        shapes.push_back(shape_description::describe(*shape));
+    return shapes;
 }
 
 // Recycles every object and deletes the materials the scene was given.
