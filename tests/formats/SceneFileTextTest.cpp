@@ -319,3 +319,19 @@ TEST_F(SceneFileText, MaterialsNamedDefaultStandForTheDefaultMaterialAndFacesKee
     EXPECT_EQ(second.faces[0]->material, wood) << "the material set in the block before";
     EXPECT_EQ(second.faces[1]->material, defaultMaterial());
 }
+
+TEST_F(SceneFileText, ANewerVersionWarnsAndPartialMarksKeepTheBaseMeshShown)
+{
+    EXPECT_EQ(load("-Version 2.0\n"), TextSceneProblem::None);
+    ASSERT_FALSE(scene.window.questions.empty());
+    EXPECT_EQ(
+        scene.window.questions.back(), "This file was created in a newer version of Vanto and may not load properly.");
+    EXPECT_EQ(objects().allShapesList().count, 0);
+
+    EXPECT_EQ(load(kHeader + quadBlock("-subl 2\n-psubf 1 0\n") + quadBlock("-subl 2\n")), TextSceneProblem::None);
+    ASSERT_EQ(objects().allShapesList().count, 2);
+    const Shape& marked = *objects().allShapesList()[0];
+    EXPECT_EQ(marked.currentLevel(), 0);
+    EXPECT_TRUE(marked.faces[0]->hasFlag(kRefineMark));
+    EXPECT_EQ(objects().allShapesList()[1]->currentLevel(), 2);
+}
