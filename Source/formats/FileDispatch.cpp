@@ -4,8 +4,10 @@
 
 #include "core/AtomicFile.h"
 #include "formats/SceneFileBinary.h"
+#include "formats/SceneFileText.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
 
 #include <cstdlib>
 
@@ -26,6 +28,14 @@ bool readBinarySceneFile(const char* path, const ManagerTable& managers, String&
     return read;
 }
 
+bool readTextSceneFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    TextSceneProblem found = TextSceneProblem::None;
+    const bool read = readTextScene(path, managers, &found);
+    problem = textSceneProblemText(found);
+    return read;
+}
+
 struct ReaderEntry {
     const char* extension;
     Reader read;
@@ -39,10 +49,12 @@ struct WriterEntry {
 // In the order the extensions are tried.
 const ReaderEntry kReaders[] = {
     { "vnb", readBinarySceneFile },
+    { "vna", readTextSceneFile },
 };
 
 const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
+    { "vna", writeTextScene },
 };
 
 template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)
@@ -85,6 +97,24 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
     if (problem)
         *problem = reason;
     return read;
+}
+
+bool openFile(const char* path, const ManagerTable& managers, String* problem)
+{
+    SceneObjectManager& objects = objectManagerOf(managers);
+    SceneObjectManager::Content open = objects.takeContent();
+    const bool read = importFile(path, managers, problem);
+    SceneObjectManager::Content loaded = objects.takeContent();
+    objects.restoreContent(open);
+    if (!read) {
+        SceneObjectManager::destroyContent(loaded);
+        return false;
+    }
+    // The open scene goes as New takes it: objects, materials, groups, undo
+    // histories and selection.
+    objects.clearScene();
+    objects.restoreContent(loaded);
+    return true;
 }
 
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly)

@@ -14,6 +14,13 @@ class ManagerTable;
 // for a failure or for damage it read past, empty when there was none.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
 
+// Reads the file as importFile does, into an empty scene that replaces the
+// open one only when the read succeeds: the open scene's objects,
+// materials, groups, undo histories and selection then go as New takes
+// them. A file the reader refuses leaves the open scene as it was. Answers
+// and sets problem as importFile does.
+bool openFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
+
 // Why an export wrote nothing.
 enum class ExportProblem {
     None,

@@ -168,12 +168,21 @@ bool readBinaryScene(
         readChunk(reading, header, applicationManagerOf(managers));
     while (reading.readHeader(header));
 
-    const uint64_t levelFaces = levelFacesAskedFor(reading);
+    const uint64_t levelFaces = levelFacesAskedFor(reading.levelRequests);
     if (levelFaces > levelFaceBudget) {
         reading.discardRead();
         return refuse(BinarySceneProblem::LevelBudgetExceeded, problem);
     }
-    buildAskedLevels(reading, levelFaces);
+    switch (buildAskedLevels(reading.levelRequests, levelFaces)) {
+    case LevelBuildProblem::LevelTooDeep:
+        reading.note(BinarySceneProblem::LevelTooDeep);
+        break;
+    case LevelBuildProblem::BadIndex:
+        reading.note(BinarySceneProblem::BadIndex);
+        break;
+    case LevelBuildProblem::None:
+        break;
+    }
     SceneObjectManager& objects = objectManagerOf(managers);
     for (Shape* object : reading.objects)
         if (object)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "formats/SceneFileLevels.h"
 
 #include <cstdint>
 
@@ -39,10 +40,6 @@ const char* binarySceneProblemText(BinarySceneProblem problem);
 // materials' index words and object numbers in the objects' keys.
 // Returns false when a write failed; the caller's file is then not committed.
 bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly);
-
-// How many subdivision level faces one read may build on this machine: a
-// fixed share of its memory at what a level face costs.
-uint64_t machineLevelFaceBudget();
 
 // Adds the file's materials and objects to the scene (nothing is cleared).
 // Requires the file to begin with the header chunk. Every subdivision level

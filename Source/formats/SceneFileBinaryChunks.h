@@ -5,6 +5,7 @@
 
 #include "formats/ModelStream.h"
 #include "formats/SceneFileBinary.h"
+#include "formats/SceneFileLevels.h"
 
 #include <cstdint>
 
@@ -34,23 +35,6 @@ struct ChunkHeader {
     uint64_t end = 0;
 
     bool is(const char* name) const;
-};
-
-// The displacement one DISL chunk gives its level, kept until the file's
-// levels are known to fit the budget.
-struct LevelDisplacement {
-    struct Entry {
-        uint32_t index = 0; // of a vertex of the level's mesh
-        float vector[3] = { 0, 0, 0 };
-    };
-    int level = 0;
-    Array<Entry> entries;
-};
-
-// The levels one shape's displacement asks for, in file order.
-struct ShapeLevelRequest {
-    Shape* shape = nullptr;
-    Array<LevelDisplacement> levels;
 };
 
 class BinarySceneReading {
@@ -131,15 +115,6 @@ void writeProxyLinkChunks(ModelOutputStream& out, const TextureProxy& proxy);
 // back to the source; null (nothing kept) when no SHAP shape of the file is
 // its source.
 TextureProxy* readProxyChunk(BinarySceneReading& reading, uint64_t end);
-
-// --- Subdivision levels of the read (SceneFileBinaryLevels.cpp).
-// The faces of every level the file's displacement makes its shapes build
-// (saturating: a file can ask for more than any count holds).
-uint64_t levelFacesAskedFor(const BinarySceneReading& reading);
-// Builds the levels asked for, applies their displacement and leaves each
-// shape showing its last level with displacement; builds of many faces
-// report their progress.
-void buildAskedLevels(BinarySceneReading& reading, uint64_t faces);
 
 // --- Instance chunks (SceneFileBinaryInstance.cpp).
 // Writes the INST chunk of an instance whose source has an object number

@@ -2,9 +2,7 @@
 // and the bookkeeping of one read.
 #include "formats/SceneFileBinaryChunks.h"
 
-#include "scene/Group.h"
-#include "scene/Material.h"
-#include "shapes/Shape.h"
+#include "formats/SceneFileReadContent.h"
 
 #include <climits>
 #include <cstring>
@@ -108,18 +106,9 @@ void BinarySceneReading::note(BinarySceneProblem found)
 
 void BinarySceneReading::discardRead()
 {
-    for (int i = objects.count - 1; i >= 0; --i)
-        if (objects[i])
-            objects[i]->recycle();
-    objects.clear();
+    discardReadContent(objects, groups, materials);
     shapes.clear();
     levelRequests.clear();
-    for (Group* group : groups)
-        delete group;
-    groups.clear();
-    for (Material* material : materials)
-        delete material;
-    materials.clear();
 }
 
 const char* binarySceneProblemText(BinarySceneProblem problem)

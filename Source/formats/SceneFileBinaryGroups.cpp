@@ -3,6 +3,7 @@
 // groups) followed by the group's name as a string field.
 #include "formats/SceneFileBinaryChunks.h"
 
+#include "formats/GroupElements.h"
 #include "scene/Group.h"
 #include "shapes/Shape.h"
 
@@ -12,44 +13,6 @@ namespace {
 constexpr int kMaxGroupRecords = 1000;
 
 const char* const kRecordTags[] = { "VGRP", "EGRP", "FGRP", "SGRP" };
-
-// The elements of one kind in a group object's base mesh.
-int baseCount(const Shape& shape, int type)
-{
-    switch (type) {
-    case kVertexGroup:
-        return shape.vertices.count;
-    case kEdgeGroup:
-        return shape.edges.count;
-    default:
-        return shape.faces.count;
-    }
-}
-
-Geometry* baseElement(const Shape& shape, int type, int index)
-{
-    switch (type) {
-    case kVertexGroup:
-        return shape.vertices[index];
-    case kEdgeGroup:
-        return shape.edges[index];
-    default:
-        return shape.faces[index];
-    }
-}
-
-// The written object of the group whose base mesh holds the element at its
-// index; null when none does (the member's object is not in this file).
-const Shape* writtenHolder(const Group& group, const Geometry* member)
-{
-    for (const Shape* object : group.objects) {
-        if (object->key < 0 || member->index < 0 || member->index >= baseCount(*object, group.type()))
-            continue;
-        if (baseElement(*object, group.type(), member->index) == member)
-            return object;
-    }
-    return nullptr;
-}
 
 void writeGroupRecord(ModelOutputStream& out, const Group& group)
 {
@@ -67,7 +30,7 @@ void writeGroupRecord(ModelOutputStream& out, const Group& group)
         if (type == kObjectGroup) {
             if (member->key >= 0)
                 writeInt(out, member->key);
-        } else if (const Shape* holder = writtenHolder(group, member)) {
+        } else if (const Shape* holder = writtenGroupHolder(group, member)) {
             writeInt(out, holder->key);
             writeInt(out, member->index);
         }
@@ -94,11 +57,11 @@ Group* readGroupRecord(BinarySceneReading& reading, const ChunkHeader& sub, int 
         const int number = readInt(reading.in);
         const int index = type == kObjectGroup ? 0 : readInt(reading.in);
         Shape* object = reading.objects.isValidIndex(number) ? reading.objects[number] : nullptr;
-        if (!object || index < 0 || (type != kObjectGroup && index >= baseCount(*object, type))) {
+        if (!object || index < 0 || (type != kObjectGroup && index >= groupElementCount(*object, type))) {
             reading.note(BinarySceneProblem::BadIndex);
             continue;
         }
-        members.append(type == kObjectGroup ? static_cast<Geometry*>(object) : baseElement(*object, type, index));
+        members.append(type == kObjectGroup ? static_cast<Geometry*>(object) : groupElementAt(*object, type, index));
         objects.appendUnique(object);
     }
     if (reading.within(sub.end))

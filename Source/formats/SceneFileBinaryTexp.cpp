@@ -2,6 +2,7 @@
 // positions are UVs, plus TEXF (the source shape and the face pairs) and
 // PINV (the pinned vertices).
 #include "formats/SceneFileBinaryChunks.h"
+#include "formats/SceneFileProxyVertices.h"
 
 #include "core/ObjectPool.h"
 #include "scene/TextureProxy.h"
@@ -54,49 +55,6 @@ bool readProxyLinkChunk(BinarySceneReading& reading, const ChunkHeader& sub, Sha
     else
         return false;
     return true;
-}
-
-// The file's vertices become proxy vertices at their UVs, each standing
-// for the source vertex at its corners, so that selections pass between
-// the two as they do for a proxy built in the program.
-void adoptProxyVertices(TextureProxy& proxy)
-{
-    // A proxy has no subdivision levels; any a file built would refer to the
-    // vertices replaced here.
-    proxy.levels.reset();
-    proxy.renumberElements();
-    Array<Vertex*> adopted(proxy.vertices.count);
-    for (Vertex* vertex : proxy.vertices) {
-        ProxyVertex* proxyVertex = ObjectPool<ProxyVertex>::create(proxyPositionToUV(*vertex));
-        proxyVertex->setFlag(static_cast<uint16_t>(vertex->flags & ~kPooled));
-        adopted.append(proxyVertex);
-    }
-    auto adoptedOf = [&adopted](Vertex* vertex) { return adopted[vertex->index]; };
-    for (int i = 0; i < adopted.count; ++i)
-        if (Vertex* partner = proxy.vertices[i]->mirrorPartner)
-            adopted[i]->mirrorPartner = adoptedOf(partner);
-    for (Edge* edge : proxy.edges) {
-        edge->vertex1 = adoptedOf(edge->vertex1);
-        edge->vertex2 = adoptedOf(edge->vertex2);
-    }
-    auto adoptLoop = [&adoptedOf](Face& loop) {
-        for (FaceCorner& corner : loop.corners)
-            corner.vertex = adoptedOf(corner.vertex);
-    };
-    for (Face* face : proxy.faces) {
-        adoptLoop(*face);
-        for (Face& hole : face->holes)
-            adoptLoop(hole);
-    }
-    for (const TextureProxy::FacePair& pair : proxy.facePairs) {
-        if (pair.proxy->corners.count != pair.source->corners.count)
-            continue;
-        for (int i = 0; i < pair.proxy->corners.count; ++i)
-            static_cast<ProxyVertex*>(pair.proxy->corners[i].vertex)->source = pair.source->corners[i].vertex;
-    }
-    for (Vertex* vertex : proxy.vertices)
-        vertex->recycle();
-    proxy.vertices = std::move(adopted);
 }
 
 } // namespace

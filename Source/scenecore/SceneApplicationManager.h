@@ -160,9 +160,10 @@ public:
     // caller may go on (saved, or the user said No).
     bool saveIfModifiedPrompt();
     void newScene();
-    // An empty path asks for one. A failed open leaves an empty scene
-    // without a file name, so that no later save overwrites the file that
-    // did not load, and says why in a message box.
+    // An empty path asks for one. The file is read into an empty scene that
+    // replaces the open one only when it loaded: a refused or unreadable
+    // file leaves the open scene and its file name as they were and says
+    // why in a message box; damage read past is told in the status bar.
     bool openScene(const String& path, bool addToRecent);
     // Adds a file's objects to the scene; its file name and state stay.
     bool loadIntoScene();

@@ -144,11 +144,10 @@ bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
             return false;
     }
     toolManagerOf(*managerTable()).endTemporaryTools();
-    objectManagerOf(*managerTable()).clearScene();
-    redrawNow();
     showMessage(loadingText(source), 0);
     String problem;
-    const bool loaded = importFile(source.c_str(), *managerTable(), &problem);
+    const bool loaded = openFile(source.c_str(), *managerTable(), &problem);
+    redrawNow();
     if (loaded) {
         showMessage(String("File loaded successfully."), 0);
         // Damage the reader went past: the user should know what is missing.
@@ -159,9 +158,8 @@ bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
         if (addToRecent)
             addRecentFile(source);
     } else {
-        // The empty scene must not keep the name of the file that did not
-        // load, or the next Save would overwrite it with nothing.
-        setFileName(String());
+        // The open scene stays, with its own file name.
+        showMessage(String(), 0);
         showMessage(openFailedText(source, problem), 3);
     }
     return loaded;

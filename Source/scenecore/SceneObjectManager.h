@@ -4,7 +4,8 @@
 // SceneObjectManagerBounds.cpp, SceneObjectManagerMaterials.cpp,
 // SceneObjectCreation.cpp (the commands that create objects), GroupList.cpp,
 // SceneObjectInstancing.cpp (array, instance and de-instantiation),
-// SceneObjectUvRecreation.cpp (Recreate UVs).
+// SceneObjectUvRecreation.cpp (Recreate UVs), SceneContent.cpp (taking the
+// scene's content aside for Open), OrphanProxies.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -14,6 +15,7 @@
 class Group;
 class Material;
 class Shape;
+class TextureProxy;
 
 // Object kinds as Shape::shapeKind answers them.
 enum ShapeKind : int {
@@ -80,6 +82,33 @@ public:
     // the materials and the groups, empties both undo histories, selects
     // nothing in object mode, updates the title and the bounds.
     void clearScene();
+
+    // Everything the scene's lists hold, taken out of the manager
+    // (SceneContent.cpp): Open reads a file into an empty scene and keeps the
+    // scene it replaces until the file is known to have loaded.
+    struct Content {
+        Array<Shape*> all;
+        Array<Shape*> space3D;
+        Array<Shape*> lights;
+        Array<Shape*> proxies;
+        Array<Material*> materials;
+        Array<Group*> groups;
+    };
+    // Empties every list into the content without touching the objects, the
+    // selection or the histories; the scene looks empty until restoreContent.
+    Content takeContent();
+    // Puts taken content back onto the lists, which must be empty; then the
+    // selection is rebuilt from the objects' flags, the bounds updated and
+    // the scene-list windows marked.
+    void restoreContent(Content& content);
+    // Recycles the objects and deletes the materials and groups of content
+    // no scene holds.
+    static void destroyContent(Content& content);
+
+    // A UV proxy without a source takes the first 3-D shape holding a face
+    // that one of its face pairs names (OrphanProxies.cpp). Answers whether
+    // one was found; the proxy is unchanged otherwise.
+    bool reattachOrphanProxy(TextureProxy& proxy);
 
     // Materials (SceneObjectManagerMaterials.cpp). The default material is
     // never on the list.

@@ -189,13 +189,15 @@ TEST_F(ShippedBindingsFiles, ASceneTheDesktopHandsOverOpensAndAFailedOneIsExplai
     EXPECT_EQ(shapes().count, 1);
 
     writeWholeFile(documents.file("broken.vnb"), "HEAD but nothing else");
+    const QString openTitle = window.windowTitle();
     ModalScript ok(QStringLiteral("OK"));
     ok.arm();
     window.openSceneFile(path("broken.vnb"));
     ASSERT_TRUE(ok.answered());
     EXPECT_TRUE(ok.shownText().startsWith(QStringLiteral("Could not open ") + path("broken.vnb")))
         << ok.shownText().toStdString();
-    EXPECT_EQ(window.windowTitle(), kTitle) << "the empty scene is no longer the file that failed";
+    EXPECT_EQ(window.windowTitle(), openTitle) << "the open scene keeps its file";
+    EXPECT_EQ(shapes().count, 1);
 }
 
 // Whether two pictures of one size agree in every channel of every pixel

@@ -63,7 +63,7 @@ TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
     }
     EXPECT_EQ(objects().allShapesList().count, 3);
 
-    for (const char* name : { "scene.stl", "scene", "scene.vnb.bak", "archive.tar.vna" }) {
+    for (const char* name : { "scene.stl", "scene", "scene.vnb.bak", "archive.vna.gz" }) {
         const std::string path = scene.documents.file(name);
         writeWholeFile(path, bytes);
         String problem;

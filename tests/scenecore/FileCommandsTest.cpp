@@ -1,3 +1,4 @@
+#include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -5,6 +6,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "support/FileSizeLimit.h"
+#include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,7 +56,7 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
     EXPECT_EQ(window().dialogStarts[0], "Scene");
-    EXPECT_EQ(window().dialogTypes[0], "vnb") << "only formats with a writer are offered";
+    EXPECT_EQ(window().dialogTypes[0], "vnb vna") << "only formats with a writer are offered";
     EXPECT_TRUE(modified());
     EXPECT_EQ(window().title, "*");
 
@@ -151,7 +154,7 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     window().openPaths.push_back(file("one.vnb"));
     run(Command::OpenScene);
     EXPECT_EQ(window().dialogTitles.back(), "Open Scene");
-    EXPECT_EQ(window().dialogTypes.back(), "vnb");
+    EXPECT_EQ(window().dialogTypes.back(), "vnb vna");
     EXPECT_EQ(objects().shapes3D().count, 1);
     EXPECT_FALSE(modified());
     EXPECT_EQ(window().title, "one.vnb");
@@ -168,25 +171,50 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     EXPECT_EQ(window().title, "");
 }
 
-// The empty scene a failed open leaves must not keep the old name: the next
-// Save would write that empty scene over the user's file.
-TEST_F(FileCommands, AFailedOpenLeavesAnEmptySceneWithoutAFileNameAndSaysWhy)
+// A file that does not load costs the user nothing: the open scene, its
+// file name and its saved state stay, and a message box says why.
+TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
 {
     saveCube("good.vnb");
+    objects().allShapesList()[0]->name = "Kept";
+    const std::vector<std::string> before = scene_file_fixtures::describeShapes(objects());
     writeWholeFile(file("broken.vnb"), "not a scene");
-    window().openPaths.push_back(file("broken.vnb"));
-    run(Command::OpenScene);
-    EXPECT_TRUE(objects().shapes3D().isEmpty());
-    EXPECT_EQ(application().fileName().c_str(), std::string());
-    EXPECT_EQ(window().title, "");
-    ASSERT_FALSE(window().questions.empty());
-    EXPECT_EQ(window().questions.back().rfind("Could not open " + file("broken.vnb") + ". ", 0), 0u)
-        << window().questions.back();
+    writeWholeFile(file("words.vna"), "not a scene either");
+    for (const char* name : { "broken.vnb", "words.vna", "missing.vna" }) {
+        window().answers.push_back(kAnswerNo);
+        window().openPaths.push_back(file(name));
+        run(Command::OpenScene);
+        EXPECT_EQ(scene_file_fixtures::describeShapes(objects()), before) << name;
+        EXPECT_EQ(application().fileName().c_str(), file("good.vnb")) << name;
+        EXPECT_EQ(window().title, "good.vnb") << name;
+        ASSERT_FALSE(window().questions.empty());
+        EXPECT_EQ(window().questions.back().rfind("Could not open " + file(name) + ". ", 0), 0u)
+            << window().questions.back();
+    }
+}
 
-    const std::string good = readWholeFile(file("good.vnb"));
-    run(Command::SaveScene);
-    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
-    EXPECT_EQ(readWholeFile(file("good.vnb")), good);
+// Damage the reader goes past still opens what is sound, and the status bar
+// says what is missing.
+TEST_F(FileCommands, ATruncatedFileOpensItsSoundPartWithANoteInTheStatusBar)
+{
+    run(Command::Cube);
+    run(Command::Cube);
+    window().savePaths.push_back(file("two.vna"));
+    run(Command::SaveSceneAs);
+    const std::string text = readWholeFile(file("two.vna"));
+    // Cut inside the last face of the second cube.
+    const size_t lastFace = text.rfind("-face");
+    ASSERT_NE(lastFace, std::string::npos);
+    writeWholeFile(file("cut.vna"), text.substr(0, lastFace + 8));
+    const size_t questions = window().questions.size();
+
+    window().openPaths.push_back(file("cut.vna"));
+    run(Command::OpenScene);
+    EXPECT_EQ(objects().shapes3D().count, 2);
+    EXPECT_EQ(objects().shapes3D()[1]->faces.count, 5);
+    EXPECT_EQ(application().fileName().c_str(), file("cut.vna"));
+    EXPECT_EQ(window().questions.size(), questions) << "no message box";
+    EXPECT_EQ(lastStatus(), textSceneProblemText(TextSceneProblem::Truncated));
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
@@ -362,8 +390,9 @@ TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
     EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("OBJ")).c_str(), "Not Found");
     StringArray types;
     SceneApplicationManager::sceneOpenFormats(types);
-    ASSERT_EQ(types.count, 2);
+    ASSERT_EQ(types.count, 4);
     EXPECT_STREQ(types[1].c_str(), "Vanto File");
+    EXPECT_STREQ(types[3].c_str(), "Vanto Ascii File");
     types.clear();
     SceneApplicationManager::imageOpenFormats(types);
     EXPECT_EQ(types.count, 16);

@@ -6,10 +6,13 @@
 
 #include "core/ObjectPool.h"
 #include "scene/Group.h"
+#include "scene/Light.h"
 #include "scene/Material.h"
+#include "scene/TextureProxy.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeDescription.h"
 
 #include <cstdint>
 #include <cstring>
@@ -130,6 +133,15 @@ inline std::vector<int32_t> intsOf(const std::string& bytes, const Chunk& chunk)
     return values;
 }
 
+// Every object of the scene described, in list order.
+inline std::vector<std::string> describeShapes(const SceneObjectManager& objects)
+{
+    std::vector<std::string> shapes;
+    for (const Shape* shape : objects.allShapesList())
+        shapes.push_back(shape_description::describe(*shape));
+    return shapes;
+}
+
 // Recycles every object and deletes the materials the scene was given.
 inline void emptyScene(SceneObjectManager& objects)
 {
@@ -235,6 +247,29 @@ inline void buildRichScene(SceneObjectManager& objects)
     group(kFaceGroup, { cube->faces[5], cube->faces[0], cube->faces[3] }, { cube });
     group(kObjectGroup, { copy, framed }, { copy, framed });
     objects.groups().last()->name = "Framed and copy";
+}
+
+// The rich scene with what the scene files keep besides: a spot light with
+// every value set, and a UV proxy of the creased cube.
+inline void buildFullScene(SceneObjectManager& objects)
+{
+    buildRichScene(objects);
+    Light* spot = ObjectPool<Light>::create(kSpotLight, Point3D(1, 2, 3), nullptr);
+    spot->name = "Spot";
+    spot->target.setCoordinates(4, 5, 6);
+    spot->setDiffuse(0.1f, 0.2f, 0.3f, 0.4f);
+    spot->setAmbient(0.5f, 0.6f, 0.7f, 0.8f);
+    spot->setSpecular(0.9f, 0.25f, 0.35f, 0.45f);
+    spot->spotExponent = 3;
+    spot->spotCutoff = 30;
+    spot->constantAttenuation = 1.5f;
+    spot->linearAttenuation = 0.25f;
+    spot->quadraticAttenuation = 0.125f;
+    objects.addShape(spot);
+    Shape* cube = objects.allShapesList()[0];
+    TextureProxy* proxy = ObjectPool<TextureProxy>::create(cube, kUvKeep, Array<Face*>());
+    proxy->name = "Cube UVs";
+    objects.addShape(proxy);
 }
 
 // Each group as its type, name and members (object position in the scene,

@@ -1,6 +1,6 @@
-// The subdivision levels a binary scene file asks for: what they would cost,
-// how much this machine can give them, and building them once they fit.
-#include "formats/SceneFileBinaryChunks.h"
+// The subdivision levels a scene file asks for: what they would cost, how
+// much this machine can give them, and building them once they fit.
+#include "formats/SceneFileLevels.h"
 
 #include "core/Progress.h"
 #include "shapes/Shape.h"
@@ -118,15 +118,24 @@ void climbTo(Shape& shape, int level, LevelProgress& progress)
     shape.setLevel(level);
 }
 
-void displaceLevel(BinarySceneReading& reading, SubdivisionLevels& levels, const LevelDisplacement& asked)
+// Answers whether every entry named a vertex of the level.
+bool displaceLevel(SubdivisionLevels& levels, const LevelDisplacement& asked)
 {
     const uint32_t count = static_cast<uint32_t>(levels.levelVertexCount(asked.level));
+    bool allNamed = true;
     for (const LevelDisplacement::Entry& entry : asked.entries) {
         if (entry.index < count)
             levels.setDisplacementAt(asked.level, static_cast<int>(entry.index), Point3D(entry.vector));
         else
-            reading.note(BinarySceneProblem::BadIndex);
+            allNamed = false;
     }
+    return allNamed;
+}
+
+void noteFirst(LevelBuildProblem& first, LevelBuildProblem found)
+{
+    if (first == LevelBuildProblem::None)
+        first = found;
 }
 
 } // namespace
@@ -140,10 +149,10 @@ uint64_t machineLevelFaceBudget()
     return memory / kMemoryShareDivisor / kLevelBytesPerFace;
 }
 
-uint64_t levelFacesAskedFor(const BinarySceneReading& reading)
+uint64_t levelFacesAskedFor(const Array<ShapeLevelRequest>& requests)
 {
     uint64_t faces = 0;
-    for (const ShapeLevelRequest& request : reading.levelRequests) {
+    for (const ShapeLevelRequest& request : requests) {
         const uint64_t levelOne = levelOneFaces(*request.shape);
         const int top = topLevelAsked(request);
         for (int level = 1; level <= top && faces != UINT64_MAX; ++level)
@@ -152,19 +161,22 @@ uint64_t levelFacesAskedFor(const BinarySceneReading& reading)
     return faces;
 }
 
-void buildAskedLevels(BinarySceneReading& reading, uint64_t faces)
+LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uint64_t faces)
 {
     LevelProgress progress(faces);
-    for (const ShapeLevelRequest& request : reading.levelRequests) {
+    LevelBuildProblem first = LevelBuildProblem::None;
+    for (const ShapeLevelRequest& request : requests) {
         Shape& shape = *request.shape;
         for (const LevelDisplacement& asked : request.levels) {
             climbTo(shape, asked.level, progress);
             if (shape.currentLevel() != asked.level) {
-                reading.note(BinarySceneProblem::LevelTooDeep);
+                noteFirst(first, LevelBuildProblem::LevelTooDeep);
                 continue;
             }
-            displaceLevel(reading, shape.levels, asked);
+            if (!displaceLevel(shape.levels, asked))
+                noteFirst(first, LevelBuildProblem::BadIndex);
         }
         shape.updateNormals(true, true, -1);
     }
+    return first;
 }

@@ -1,0 +1,61 @@
+// The text scene file (.vna): the whole scene as keyword text, one keyword
+// with its values per line, readable and editable by hand.
+#pragma once
+
+#include "core/String.h"
+#include "formats/SceneFileLevels.h"
+
+#include <cstdint>
+
+class AtomicFile;
+class ManagerTable;
+class TextSceneInput;
+
+// Why a text file did not load whole. The reader goes on past every problem
+// it can and reports the first one it met; the refusals load nothing.
+enum class TextSceneProblem {
+    None,
+    CannotOpen, // refused
+    NotASceneFile, // refused: the file does not begin with "-Version"
+    LevelBudgetExceeded, // refused: its levels would not fit this machine's memory
+    Truncated, // the text ends, or holds a word that is no value, inside a block
+    BadIndex, // a number names no element, object or material of the file
+    LevelTooDeep, // a subdivision level beyond the setting
+    TextureNotLoaded, // a material's picture is missing or was refused; the material has no texture
+    ReferenceImageSkipped, // view reference images are not read yet
+};
+
+// The message of a problem, for the user.
+const char* textSceneProblemText(TextSceneProblem problem);
+
+// The longest name or path the format keeps.
+constexpr int kTextSceneMaxText = 2047;
+
+// Writes the scene (with selectedOnly only the selected objects, the UV
+// proxies of selected shapes and the instances whose source is written)
+// into the open file; texture paths inside the scene's folder are stored
+// relative to it. A name or path holding a double quote or longer than the
+// format keeps is written with ' for " and cut, with a note in the status
+// bar. NaN and infinite values are written as 0; the scene is left alone,
+// but for the numbers left in the index words and keys of its materials,
+// objects and elements.
+// Returns false when a write failed; the caller's file is then not committed.
+bool writeTextScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly);
+
+// Adds the file's materials, objects and groups to the scene (nothing is
+// cleared), all at once when the whole file is read. Requires the file to
+// begin with "-Version". Every subdivision level the file asks for is
+// counted before any is built: when their faces together pass
+// levelFaceBudget, nothing is built.
+// Returns false, the scene untouched and problem (when given) saying why,
+// when the file cannot be opened, does not begin with "-Version" or passes
+// the budget; otherwise a damaged file loads as far as it is sound, and
+// problem tells the first damage.
+bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProblem* problem = nullptr,
+    uint64_t levelFaceBudget = machineLevelFaceBudget());
+
+// The text between the next pair of double quotes, line ends included.
+// Empty when no quote opens within 2048 characters, when the text is longer
+// than kTextSceneMaxText (the input then stands past its closing quote), or
+// when the input ends first.
+String readQuotedString(TextSceneInput& in);

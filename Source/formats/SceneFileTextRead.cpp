@@ -1,0 +1,212 @@
+// Reads the text scene file: the top-level words, the state one read keeps
+// until the whole file is known, and what joins the scene at the end.
+#include "formats/SceneFileText.h"
+
+#include "formats/SceneFileReadContent.h"
+#include "formats/SceneFileTextBlocks.h"
+#include "scene/Group.h"
+#include "scene/Material.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+namespace {
+
+constexpr float kFileVersion = 1.0f;
+
+bool refuse(TextSceneProblem why, TextSceneProblem* problem)
+{
+    if (problem)
+        *problem = why;
+    return false;
+}
+
+void readVersion(TextSceneReading& reading, SceneApplicationManager& application)
+{
+    float version = 0;
+    if (!reading.in.real(version)) {
+        reading.note(TextSceneProblem::Truncated);
+        return;
+    }
+    if (version > kFileVersion)
+        application.showMessage(
+            String("This file was created in a newer version of Vanto and may not load properly."), 3);
+}
+
+// View reference images are not kept yet: the line is read past whole.
+void skipReferenceImage(TextSceneReading& reading)
+{
+    TextSceneInput& in = reading.in;
+    String view;
+    float value = 0;
+    bool read = in.word(view);
+    readQuotedString(in);
+    for (int i = 0; i < 20 && read; ++i)
+        read = in.real(value);
+    reading.note(read ? TextSceneProblem::ReferenceImageSkipped : TextSceneProblem::Truncated);
+}
+
+int groupTypeOf(const String& word)
+{
+    const char* const keywords[] = { "-Vgrp", "-Egrp", "-Fgrp", "-Sgrp" };
+    for (int type = kVertexGroup; type <= kObjectGroup; ++type)
+        if (isKeyword(word, keywords[type]))
+            return type;
+    return -1;
+}
+
+// Any other word (a stray number, an unknown or misplaced keyword) is skipped.
+void readTopLevelWord(TextSceneReading& reading, const String& word, SceneApplicationManager& application)
+{
+    if (isKeyword(word, "-Version"))
+        readVersion(reading, application);
+    else if (isKeyword(word, "-camimg"))
+        skipReferenceImage(reading);
+    else if (isKeyword(word, "-Mat"))
+        readMaterialBlock(reading);
+    else if (isKeyword(word, "-Light"))
+        readLightBlock(reading);
+    else if (isKeyword(word, "-Shape") || isKeyword(word, "-Texshape"))
+        readShapeBlock(reading, isKeyword(word, "-Texshape"));
+    else if (isKeyword(word, "-Disp"))
+        readDisplacementBlock(reading);
+    else if (isKeyword(word, "-Inst"))
+        readInstanceBlock(reading);
+    else if (groupTypeOf(word) >= 0)
+        readGroupBlock(reading, groupTypeOf(word));
+}
+
+void addToScene(TextSceneReading& reading, const ManagerTable& managers)
+{
+    SceneObjectManager& objects = objectManagerOf(managers);
+    objects.addShapes(reading.objects);
+    // Groups join first: a proxy that finds no source leaves them as it leaves the scene.
+    for (Group* group : reading.groups)
+        objects.addGroup(group);
+    bindProxies(reading, managers);
+    Array<Material*> kept;
+    for (Material* material : reading.materials) {
+        if (standsForDefaultMaterial(*material))
+            delete material;
+        else
+            kept.append(material);
+    }
+    objects.addMaterials(kept);
+}
+
+void buildLevels(TextSceneReading& reading, uint64_t faces)
+{
+    switch (buildAskedLevels(reading.levelRequests, faces)) {
+    case LevelBuildProblem::LevelTooDeep:
+        reading.note(TextSceneProblem::LevelTooDeep);
+        break;
+    case LevelBuildProblem::BadIndex:
+        reading.note(TextSceneProblem::BadIndex);
+        break;
+    case LevelBuildProblem::None:
+        break;
+    }
+    for (const TextSceneReading::ShownLevel& shown : reading.shownLevels)
+        shown.shape->setLevel(shown.level);
+}
+
+} // namespace
+
+TextSceneReading::TextSceneReading(TextSceneInput& input, const String& scenePath)
+    : in(input)
+    , folder(scenePath.directory())
+    , currentMaterial(defaultMaterial())
+{
+}
+
+void TextSceneReading::note(TextSceneProblem found)
+{
+    if (problem == TextSceneProblem::None)
+        problem = found;
+}
+
+Shape* TextSceneReading::objectAt(int number)
+{
+    if (objects.isValidIndex(number))
+        return objects[number];
+    note(TextSceneProblem::BadIndex);
+    return nullptr;
+}
+
+ShapeLevelRequest& TextSceneReading::levelRequestOf(Shape& shape)
+{
+    for (ShapeLevelRequest& request : levelRequests)
+        if (request.shape == &shape)
+            return request;
+    ShapeLevelRequest& request = levelRequests.append(ShapeLevelRequest());
+    request.shape = &shape;
+    return request;
+}
+
+void TextSceneReading::discardRead()
+{
+    discardReadContent(objects, groups, materials);
+    levelRequests.clear();
+    shownLevels.clear();
+    proxyLinks.clear();
+}
+
+bool standsForDefaultMaterial(const Material& material)
+{
+    return isKeyword(material.name, "Default") || isKeyword(material.name, "Material0");
+}
+
+const char* textSceneProblemText(TextSceneProblem problem)
+{
+    switch (problem) {
+    case TextSceneProblem::None:
+        return "";
+    case TextSceneProblem::CannotOpen:
+        return "The file could not be opened.";
+    case TextSceneProblem::NotASceneFile:
+        return "The file is empty or not a Vanto text scene; nothing was loaded.";
+    case TextSceneProblem::LevelBudgetExceeded:
+        return "The file asks for more subdivision levels than this computer's memory can hold; nothing was "
+               "loaded.";
+    case TextSceneProblem::Truncated:
+        return "The file ends early or holds a word where a number belongs; what it holds up to there was loaded.";
+    case TextSceneProblem::BadIndex:
+        return "The file refers to elements or objects it does not hold; those references were ignored.";
+    case TextSceneProblem::LevelTooDeep:
+        return "The file asks for a subdivision level beyond the maximum; its displacement was left out.";
+    case TextSceneProblem::TextureNotLoaded:
+        return "A texture picture is missing, damaged or too large; its material was loaded without a texture.";
+    case TextSceneProblem::ReferenceImageSkipped:
+        return "The file's view reference images were not loaded.";
+    }
+    return "";
+}
+
+bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProblem* problem, uint64_t levelFaceBudget)
+{
+    TextSceneInput in;
+    if (!in.open(path))
+        return refuse(TextSceneProblem::CannotOpen, problem);
+    // An empty or cut-off save, or a file of another kind, must not open as
+    // an empty scene.
+    String word;
+    if (!in.word(word) || !isKeyword(word, "-Version"))
+        return refuse(TextSceneProblem::NotASceneFile, problem);
+    TextSceneReading reading(in, String(path));
+    SceneApplicationManager& application = applicationManagerOf(managers);
+    readVersion(reading, application);
+    while (!in.failed() && in.word(word))
+        readTopLevelWord(reading, word, application);
+
+    const uint64_t levelFaces = levelFacesAskedFor(reading.levelRequests);
+    if (levelFaces > levelFaceBudget) {
+        reading.discardRead();
+        return refuse(TextSceneProblem::LevelBudgetExceeded, problem);
+    }
+    buildLevels(reading, levelFaces);
+    addToScene(reading, managers);
+    if (problem)
+        *problem = reading.problem;
+    return true;
+}

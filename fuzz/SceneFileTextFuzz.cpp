@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the text scene reader. One started scene core
+// serves every input and is cleared after each. The seed in
+// fuzz/corpus/scene_text/ is the full test scene saved by the program's own
+// writer; tests/formats/SceneFileTextMutationTest.cpp makes it and says how
+// to remake it.
+#include "FuzzScene.h"
+#include "FuzzScratch.h"
+#include "formats/SceneFileText.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+
+namespace {
+
+// A small file may rightly ask for deep levels; a budget far below the
+// machine's keeps each input fast while still reaching the refusal.
+constexpr uint64_t kFuzzLevelFaceBudget = 1u << 18;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = writeScratchFile(data, size, ".vna");
+    SceneController& scene = startedFuzzScene();
+    readTextScene(path.c_str(), scene.managerTable(), nullptr, kFuzzLevelFaceBudget);
+    // Clearing the scene deletes its materials too.
+    scene.objectManager().clearScene();
+    return 0;
+}
