@@ -3,6 +3,7 @@
 #include "formats/FileDispatch.h"
 
 #include "core/AtomicFile.h"
+#include "formats/ObjFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -26,6 +27,14 @@ bool readBinarySceneFile(const char* path, const ManagerTable& managers, String&
     return read;
 }
 
+bool readObjFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    ObjProblem found = ObjProblem::None;
+    const bool read = importObj(path, managers, &found);
+    problem = objProblemText(found);
+    return read;
+}
+
 struct ReaderEntry {
     const char* extension;
     Reader read;
@@ -39,10 +48,12 @@ struct WriterEntry {
 // In the order the extensions are tried.
 const ReaderEntry kReaders[] = {
     { "vnb", readBinarySceneFile },
+    { "obj", readObjFile },
 };
 
 const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
+    { "obj", exportObj },
 };
 
 template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)
