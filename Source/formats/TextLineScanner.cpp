@@ -89,7 +89,10 @@ bool TextLineScanner::open(const char* path)
         return false;
     }
     size = static_cast<long long>(status.st_size);
-    buffer.reserve(static_cast<int>(kBlockBytes));
+    // A small file takes a buffer of its own size (a file that grows while
+    // it is read grows the buffer as a long line does).
+    const long long first = size < static_cast<long long>(kBlockBytes) ? size + 1 : static_cast<long long>(kBlockBytes);
+    buffer.reserveUninitialized(static_cast<int>(first));
     return true;
 }
 
@@ -106,7 +109,7 @@ bool TextLineScanner::refill()
     // line is found to pass the limit.
     if (fill == static_cast<size_t>(buffer.capacity)) {
         Array<char> larger;
-        larger.reserve(buffer.capacity * 2);
+        larger.reserveUninitialized(buffer.capacity * 2);
         memcpy(larger.items, buffer.items, fill);
         buffer = std::move(larger);
     }
