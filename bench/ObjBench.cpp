@@ -129,20 +129,6 @@ void BM_ObjExport(benchmark::State& state)
     state.counters["faces"] = faces;
 }
 
-long residentKilobytesOf(const char* field)
-{
-    long value = 0;
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return 0;
-    char line[256];
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, std::strlen(field)) == 0 && std::sscanf(line + std::strlen(field), "%ld", &value) == 1)
-            break;
-    std::fclose(status);
-    return value;
-}
-
 // Resets the kernel's high-water mark of this process to what it holds now.
 void resetPeakResident()
 {
@@ -162,14 +148,14 @@ void BM_ObjExportLevel3(benchmark::State& state)
     cage->setLevel(3);
     controller.objectManager().addShape(cage);
     *controller.applicationManager().prefBoolAddress(SettingsGroup::ObjOptions, "Export Subdivision Mesh") = true;
-    const double scene = double(residentKilobytesOf("VmRSS:"));
+    const double scene = double(cold_process::residentKilobytesNow());
     double growth = 0;
     for (auto _ : state) {
         resetPeakResident();
-        const double before = double(residentKilobytesOf("VmRSS:"));
+        const double before = double(cold_process::residentKilobytesNow());
         if (exportFile(kLevelPath, controller.managerTable(), false) != ExportProblem::None)
             state.SkipWithError("the file could not be written");
-        growth = std::max(growth, double(residentKilobytesOf("VmHWM:")) - before);
+        growth = std::max(growth, double(cold_process::peakKilobytes()) - before);
     }
     state.counters["levelFaces"] = cage->levelView(3).liveFaceCount();
     state.counters["sceneMB"] = scene / 1024.0;

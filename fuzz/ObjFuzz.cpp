@@ -9,25 +9,10 @@
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 
-namespace {
-
-SceneController& startedScene()
-{
-    static SceneController* controller = [] {
-        useScratchDocumentsFolder();
-        SceneController* made = new SceneController(nullptr);
-        made->initialize();
-        return made;
-    }();
-    return *controller;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".obj");
-    SceneController& scene = startedScene();
+    SceneController& scene = startedFuzzScene();
     importObj(path.c_str(), scene.managerTable());
     // Clearing the scene deletes its materials too.
     scene.objectManager().clearScene();

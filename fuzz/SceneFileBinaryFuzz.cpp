@@ -14,23 +14,12 @@ namespace {
 // machine's keeps each input fast while still reaching the refusal.
 constexpr uint64_t kFuzzLevelFaceBudget = 1u << 18;
 
-SceneController& startedScene()
-{
-    static SceneController* controller = [] {
-        useScratchDocumentsFolder();
-        SceneController* made = new SceneController(nullptr);
-        made->initialize();
-        return made;
-    }();
-    return *controller;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".vnb");
-    SceneController& scene = startedScene();
+    SceneController& scene = startedFuzzScene();
     readBinaryScene(path.c_str(), scene.managerTable(), nullptr, kFuzzLevelFaceBudget);
     // Clearing the scene deletes its materials too.
     scene.objectManager().clearScene();

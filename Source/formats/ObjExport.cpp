@@ -4,31 +4,15 @@
 #include "formats/ObjFormat.h"
 
 #include "core/AtomicFile.h"
+#include "formats/ObjOptions.h"
 #include "formats/TextOutput.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
 namespace {
-
-struct ObjExportOptions {
-    float scale = 1;
-    bool uvs = true;
-    bool objectsAsGroups = true;
-    bool subdivisionMesh = false;
-
-    explicit ObjExportOptions(SceneApplicationManager& application)
-    {
-        const float asked = application.prefFloat(SettingsGroup::ObjOptions, "Export Scale Factor");
-        scale = asked > 0 ? asked : 1;
-        uvs = application.prefBool(SettingsGroup::ObjOptions, "Export UVs");
-        objectsAsGroups = application.prefBool(SettingsGroup::ObjOptions, "Export Objects As Groups");
-        subdivisionMesh = application.prefBool(SettingsGroup::ObjOptions, "Export Subdivision Mesh");
-    }
-};
 
 // The library's name: the target's, spaces made "_", so that the "mtllib"
 // line reads as one word.
@@ -39,7 +23,7 @@ String mtlFileName(const String& target)
 
 class ObjWriting {
 public:
-    ObjWriting(TextOutput& output, const SceneObjectManager& sceneObjects, const ObjExportOptions& exportOptions)
+    ObjWriting(TextOutput& output, const SceneObjectManager& sceneObjects, const ObjOptions& exportOptions)
         : out(output)
         , scene(sceneObjects)
         , options(exportOptions)
@@ -69,7 +53,7 @@ private:
     {
         if (instance)
             at = instance->transformPoint(at);
-        point("v ", at.scaled(options.scale));
+        point("v ", at.scaled(options.exportScale));
     }
 
     void normal(Point3D direction) { point("vn ", instance ? instance->transformDirection(direction) : direction); }
@@ -109,7 +93,7 @@ private:
         for (const Vertex* vertex : mesh.vertices)
             normal(vertex->normalVector());
         Array<Face*> paired;
-        if (options.uvs)
+        if (options.exportUvs)
             writeTexturePairs(mesh, paired);
         nameLine("g ", mesh);
         // Faces whose proxy face gives each corner a texture pair first, then the rest.
@@ -198,7 +182,7 @@ private:
 
     TextOutput& out;
     const SceneObjectManager& scene;
-    const ObjExportOptions& options;
+    const ObjOptions& options;
     ShapeInstance* instance = nullptr;
     long long vertexOffset = 0;
     long long textureCount = 0;
@@ -222,7 +206,7 @@ bool libraryStarted(AtomicFile& library, const String& target, const SceneObject
 
 bool exportObj(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly)
 {
-    const ObjExportOptions options(applicationManagerOf(managers));
+    const ObjOptions options(applicationManagerOf(managers));
     const SceneObjectManager& scene = objectManagerOf(managers);
     const String libraryName = mtlFileName(target);
     AtomicFile library(target.directory().concat(libraryName));

@@ -4,10 +4,10 @@
 #include "formats/ObjFormat.h"
 
 #include "core/ObjectPool.h"
+#include "formats/ObjOptions.h"
 #include "formats/TextLineScanner.h"
 #include "scene/Material.h"
 #include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 
@@ -20,20 +20,6 @@ namespace {
 struct TexturePair {
     float u = 0;
     float v = 0;
-};
-
-struct ObjImportOptions {
-    float scale = 1;
-    bool uvs = true;
-    bool groupsAsObjects = true;
-
-    explicit ObjImportOptions(SceneApplicationManager& application)
-    {
-        const float asked = application.prefFloat(SettingsGroup::ObjOptions, "Import Scale Factor");
-        scale = asked > 0 ? asked : 1;
-        uvs = application.prefBool(SettingsGroup::ObjOptions, "Import UVs");
-        groupsAsObjects = application.prefBool(SettingsGroup::ObjOptions, "Import Groups As Objects");
-    }
 };
 
 // The decimal integer at the front of text, with an optional sign; false
@@ -111,7 +97,7 @@ private:
             return readVertex(line);
         if (keyword.size() == 1 && *keyword.begin == 'f')
             readFace(line);
-        else if (keyword.equals("vt") && options.uvs)
+        else if (keyword.equals("vt") && options.importUvs)
             return readTexturePair(line);
         else if (keyword.equals("o") || (keyword.equals("g") && options.groupsAsObjects))
             nameObject(line.trimmed());
@@ -134,7 +120,7 @@ private:
             }
         }
         Vertex* vertex = ObjectPool<Vertex>::create(
-            xyz[0] * options.scale, xyz[1] * options.scale, xyz[2] * options.scale);
+            xyz[0] * options.importScale, xyz[1] * options.importScale, xyz[2] * options.importScale);
         // No object owns it yet; index is its place in the file.
         vertex->key = -1;
         vertex->index = fileVertices.count;
@@ -172,7 +158,7 @@ private:
         vertex = fileVertices[index];
         if (at < word.end && *at == '/') {
             ++at;
-            if (takeIndex(at, word.end, number) && options.uvs)
+            if (takeIndex(at, word.end, number) && options.importUvs)
                 pair = resolveIndex(number, texturePairs.count);
         }
         return true;
@@ -311,7 +297,7 @@ private:
         return copyOf[at];
     }
 
-    const ObjImportOptions options;
+    const ObjOptions options;
     const String folder;
     Array<Shape*> objects;
     Shape* current = nullptr;

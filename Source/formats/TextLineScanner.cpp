@@ -1,10 +1,11 @@
 // Block-buffered line splitting for the text format readers.
 #include "formats/TextLineScanner.h"
 
+#include "formats/ModelStream.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -77,18 +78,13 @@ TextLineScanner::~TextLineScanner()
 
 bool TextLineScanner::open(const char* path)
 {
-    if (file || !path)
+    if (file)
         return false;
-    file = fopen(path, "rb");
+    uint64_t bytes = 0;
+    file = openRegularFile(path, bytes);
     if (!file)
         return false;
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        fclose(file);
-        file = nullptr;
-        return false;
-    }
-    size = static_cast<long long>(status.st_size);
+    size = static_cast<long long>(bytes);
     // A small file takes a buffer of its own size (a file that grows while
     // it is read grows the buffer as a long line does).
     const long long first = size < static_cast<long long>(kBlockBytes) ? size + 1 : static_cast<long long>(kBlockBytes);

@@ -15,20 +15,19 @@ TextOutput& TextOutput::integer(long long value)
 
 TextOutput& TextOutput::fixed(float value)
 {
-    char digits[64];
-    const double written = std::isfinite(value) ? double(value) : 0.0;
-    const std::to_chars_result result
-        = std::to_chars(digits, digits + sizeof digits, written, std::chars_format::fixed, 6);
-    out.write(digits, static_cast<size_t>(result.ptr - digits));
-    return *this;
+    return number(value, std::chars_format::fixed, 6);
 }
 
 TextOutput& TextOutput::general(float value)
 {
-    char digits[32];
+    return number(value, std::chars_format::general, 6);
+}
+
+TextOutput& TextOutput::number(float value, std::chars_format format, int precision)
+{
+    char digits[64];
     const double written = std::isfinite(value) ? double(value) : 0.0;
-    const std::to_chars_result result
-        = std::to_chars(digits, digits + sizeof digits, written, std::chars_format::general, 6);
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, written, format, precision);
     out.write(digits, static_cast<size_t>(result.ptr - digits));
     return *this;
 }

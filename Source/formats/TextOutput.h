@@ -4,6 +4,7 @@
 
 #include "formats/ModelStream.h"
 
+#include <charconv>
 #include <cstring>
 
 class TextOutput {
@@ -33,6 +34,9 @@ public:
     bool flush() { return out.flush(); }
 
 private:
+    // Up to 39 digits before the point and precision after it fit.
+    TextOutput& number(float value, std::chars_format format, int precision);
+
     ModelOutputStream out;
 };
 

@@ -5,10 +5,10 @@
 #include "formats/ObjFormat.h"
 
 #include "core/CoreSettings.h"
+#include "support/ByteDamage.h"
 #include "support/ObjFixtures.h"
 #include "support/SettingsGuard.h"
 
-#include <random>
 
 using namespace obj_fixtures;
 
@@ -19,34 +19,21 @@ using ObjMutation = ObjScene;
 std::string mutated(const std::string& original, std::mt19937& random)
 {
     std::string text = original;
-    auto position = [&](size_t size) { return size == 0 ? 0 : static_cast<size_t>(random() % size); };
-    switch (random() % 4) {
-    case 0: // flip a few bits
-        for (int flips = 1 + int(random() % 4); flips > 0 && !text.empty(); --flips)
-            text[position(text.size())] ^= static_cast<char>(1u << (random() % 8));
-        break;
-    case 1: // truncate
-        text.resize(position(text.size()));
-        break;
-    case 2: { // duplicate a stretch somewhere else
-        const size_t from = position(text.size());
-        const size_t length = std::min<size_t>(1 + random() % 200, text.size() - from);
-        text.insert(position(text.size()), text.substr(from, length));
-        break;
+    const int kind = int(random() % 4);
+    if (kind < 3) {
+        byte_damage::damage(text, kind, random, 200);
+        return text;
     }
-    default: { // a telling value in place of the number at some place
-        const char* const values[] = { "0", "-1", "-99999", "99999999999999999999", "-2147483648", "nan", "1e39",
-            "/", "//", "\n", "-0", "+3" };
-        size_t at = position(text.size());
-        while (at < text.size() && !(text[at] >= '0' && text[at] <= '9'))
-            ++at;
-        size_t end = at;
-        while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
-            ++end;
-        text.replace(at, end - at, values[random() % 12]);
-        break;
-    }
-    }
+    // A telling value in place of the number at some place.
+    const char* const values[] = { "0", "-1", "-99999", "99999999999999999999", "-2147483648", "nan", "1e39", "/",
+        "//", "\n", "-0", "+3" };
+    size_t at = byte_damage::randomPosition(random, text.size());
+    while (at < text.size() && !(text[at] >= '0' && text[at] <= '9'))
+        ++at;
+    size_t end = at;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
+        ++end;
+    text.replace(at, end - at, values[random() % 12]);
     return text;
 }
 
