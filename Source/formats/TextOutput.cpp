@@ -2,14 +2,45 @@
 // printf gives, many times faster, which matters for files of millions of lines.
 #include "formats/TextOutput.h"
 
+#include "core/AtomicFile.h"
+
 #include <charconv>
 #include <cmath>
 
+TextOutput::TextOutput(AtomicFile& target)
+    : file(target)
+{
+    block.reserveUninitialized(static_cast<int>(kBlockBytes));
+}
+
+void TextOutput::writeBlock()
+{
+    if (!failed && used > 0 && !file.write(block.items, used))
+        failed = true;
+    used = 0;
+}
+
+bool TextOutput::flush()
+{
+    writeBlock();
+    return !failed;
+}
+
+void TextOutput::append(const char* bytes, size_t count)
+{
+    while (count > 0) {
+        const size_t taken = count < kBlockBytes ? count : kBlockBytes;
+        memcpy(room(taken), bytes, taken);
+        used += taken;
+        bytes += taken;
+        count -= taken;
+    }
+}
+
 TextOutput& TextOutput::integer(long long value)
 {
-    char digits[24];
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
-    out.write(digits, static_cast<size_t>(result.ptr - digits));
+    char* at = room(24);
+    used = static_cast<size_t>(std::to_chars(at, at + 24, value).ptr - block.items);
     return *this;
 }
 
@@ -25,10 +56,9 @@ TextOutput& TextOutput::general(float value)
 
 TextOutput& TextOutput::number(float value, std::chars_format format, int precision)
 {
-    char digits[64];
     const double written = std::isfinite(value) ? double(value) : 0.0;
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, written, format, precision);
-    out.write(digits, static_cast<size_t>(result.ptr - digits));
+    char* at = room(64);
+    used = static_cast<size_t>(std::to_chars(at, at + 64, written, format, precision).ptr - block.items);
     return *this;
 }
 

@@ -1,28 +1,33 @@
-// Text written through the buffered model stream, with number formats that
-// need no locale and no allocation, for writers of large text files.
+// Text written in blocks into an AtomicFile, numbers formatted in place
+// without locale or allocation, for writers of files of millions of lines.
 #pragma once
 
-#include "formats/ModelStream.h"
+#include "core/Array.h"
+#include "core/String.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 
+class AtomicFile;
+
+// Remembers the first failed write; everything after it is dropped.
 class TextOutput {
 public:
-    explicit TextOutput(AtomicFile& target)
-        : out(target)
-    {
-    }
+    explicit TextOutput(AtomicFile& target);
+    TextOutput(const TextOutput&) = delete;
+    TextOutput& operator=(const TextOutput&) = delete;
 
     TextOutput& text(const char* words)
     {
-        out.write(words, strlen(words));
+        append(words, strlen(words));
         return *this;
     }
     TextOutput& text(const String& words) { return text(words.c_str()); }
     TextOutput& character(char c)
     {
-        out.write(&c, 1);
+        *room(1) = c;
+        ++used;
         return *this;
     }
     TextOutput& integer(long long value);
@@ -31,13 +36,27 @@ public:
     // C's "%g": six significant digits; NaN and infinity are written as 0.
     TextOutput& general(float value);
     // Hands everything to the file; false when any write failed.
-    bool flush() { return out.flush(); }
+    bool flush();
 
 private:
+    static constexpr size_t kBlockBytes = size_t(1) << 16;
+
+    void append(const char* bytes, size_t count);
+    // Where at least count more bytes (at most a block) fit.
+    char* room(size_t count)
+    {
+        if (kBlockBytes - used < count)
+            writeBlock();
+        return block.items + used;
+    }
+    void writeBlock();
     // Up to 39 digits before the point and precision after it fit.
     TextOutput& number(float value, std::chars_format format, int precision);
 
-    ModelOutputStream out;
+    AtomicFile& file;
+    Array<char> block;
+    size_t used = 0;
+    bool failed = false;
 };
 
 // A name for the rest of a line: line ends become "_", so that no name
