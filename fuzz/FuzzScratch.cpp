@@ -2,6 +2,7 @@
 #include "FuzzScratch.h"
 
 #include "scenecore/DocumentsFolder.h"
+#include "scenecore/SceneController.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,4 +58,15 @@ std::string writeScratchFile(const uint8_t* data, size_t size, const char* suffi
 void useScratchDocumentsFolder()
 {
     setDocumentsFolderHook(answerScratchDocuments);
+}
+
+SceneController& startedFuzzScene()
+{
+    static SceneController* controller = [] {
+        useScratchDocumentsFolder();
+        SceneController* made = new SceneController(nullptr);
+        made->initialize();
+        return made;
+    }();
+    return *controller;
 }

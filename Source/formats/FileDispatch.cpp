@@ -3,6 +3,7 @@
 #include "formats/FileDispatch.h"
 
 #include "core/AtomicFile.h"
+#include "formats/ObjFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileText.h"
 #include "scenecore/ManagerAccess.h"
@@ -36,6 +37,14 @@ bool readTextSceneFile(const char* path, const ManagerTable& managers, String& p
     return read;
 }
 
+bool readObjFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    ObjProblem found = ObjProblem::None;
+    const bool read = importObj(path, managers, &found);
+    problem = objProblemText(found);
+    return read;
+}
+
 struct ReaderEntry {
     const char* extension;
     Reader read;
@@ -50,11 +59,13 @@ struct WriterEntry {
 const ReaderEntry kReaders[] = {
     { "vnb", readBinarySceneFile },
     { "vna", readTextSceneFile },
+    { "obj", readObjFile },
 };
 
 const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
     { "vna", writeTextScene },
+    { "obj", exportObj },
 };
 
 template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)

@@ -20,20 +20,27 @@ ModelInputStream::~ModelInputStream()
         fclose(file);
 }
 
-bool ModelInputStream::open(const char* path)
+FILE* openRegularFile(const char* path, uint64_t& size)
 {
-    if (file || !path)
-        return false;
-    file = fopen(path, "rb");
+    FILE* file = path ? fopen(path, "rb") : nullptr;
     if (!file)
-        return false;
+        return nullptr;
     struct stat status;
     if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
         fclose(file);
-        file = nullptr;
-        return false;
+        return nullptr;
     }
-    fileSize = static_cast<uint64_t>(status.st_size);
+    size = static_cast<uint64_t>(status.st_size);
+    return file;
+}
+
+bool ModelInputStream::open(const char* path)
+{
+    if (file)
+        return false;
+    file = openRegularFile(path, fileSize);
+    if (!file)
+        return false;
     buffer.reserve(static_cast<int>(kBlockBytes));
     return true;
 }

@@ -12,6 +12,10 @@
 
 class AtomicFile;
 
+// Opens a regular file for reading in binary mode and answers its size;
+// null for anything else (a folder, a device) or when it cannot be opened.
+FILE* openRegularFile(const char* path, uint64_t& size);
+
 // A binary file read through a block buffer. A read that finds fewer bytes
 // than it asks for puts the stream into its failed state: every later read
 // fails too and the position reads as kFailedPosition, the largest position

@@ -6,6 +6,7 @@
 
 #include "core/CoreSettings.h"
 #include "scenecore/ManagerTable.h"
+#include "support/ByteDamage.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -33,30 +34,17 @@ const char* const kCorpus[] = { "rich.vnb", "proxy.vnb" };
 std::string mutated(const std::string& original, std::mt19937& random)
 {
     std::string bytes = original;
-    auto position = [&](size_t size) { return size == 0 ? 0 : static_cast<size_t>(random() % size); };
-    switch (random() % 4) {
-    case 0: // flip a few bits
-        for (int flips = 1 + int(random() % 4); flips > 0 && !bytes.empty(); --flips)
-            bytes[position(bytes.size())] ^= static_cast<char>(1u << (random() % 8));
-        break;
-    case 1: // truncate
-        bytes.resize(position(bytes.size()));
-        break;
-    case 2: { // duplicate a stretch somewhere else
-        const size_t from = position(bytes.size());
-        const size_t length = std::min<size_t>(1 + random() % 64, bytes.size() - from);
-        bytes.insert(position(bytes.size()), bytes.substr(from, length));
-        break;
+    const int kind = int(random() % 4);
+    if (kind < 3) {
+        byte_damage::damage(bytes, kind, random, 64);
+        return bytes;
     }
-    default: { // a telling value over an aligned word (counts, lengths, indices)
-        const int32_t values[] = { 0, -1, 1, 2, 0x7FFFFFFF, int32_t(0x80000000), 0x10000, 11 };
-        const int32_t value = values[random() % 8];
-        const size_t at = position(bytes.size() / 4) * 4;
-        if (at + 4 <= bytes.size())
-            memcpy(&bytes[at], &value, 4);
-        break;
-    }
-    }
+    // A telling value over an aligned word (counts, lengths, indices).
+    const int32_t values[] = { 0, -1, 1, 2, 0x7FFFFFFF, int32_t(0x80000000), 0x10000, 11 };
+    const int32_t value = values[random() % 8];
+    const size_t at = byte_damage::randomPosition(random, bytes.size() / 4) * 4;
+    if (at + 4 <= bytes.size())
+        memcpy(&bytes[at], &value, 4);
     return bytes;
 }
 

@@ -1,0 +1,54 @@
+// Wavefront OBJ with its MTL material library: the scene's shapes and
+// instances out as one OBJ file and its companion library, and OBJ files
+// (with the libraries they name) in as new shapes and materials.
+#pragma once
+
+#include "core/Array.h"
+#include "core/String.h"
+
+class AtomicFile;
+class ManagerTable;
+class Material;
+
+// Why an import did not read the whole file. Reading goes on past every
+// problem but the refusal, and the first problem met is the one reported.
+enum class ObjProblem {
+    None,
+    CannotOpen, // refused: nothing read
+    MalformedNumber, // a coordinate that is no number ends the reading; what came before is kept
+    BadIndex, // a face corner naming no vertex or texture pair; the corner is left out
+    DegenerateFace, // a face with fewer than three usable corners; the face is left out
+    LineTooLong, // a line past the reader's limit; its end is skipped
+    MaterialLibraryMissing, // an "mtllib" file that cannot be opened; its faces get the default material
+};
+
+// The message of a problem, for the user.
+const char* objProblemText(ObjProblem problem);
+
+// Writes every shape and instance (with selectedOnly only the selected
+// ones) into the open file, the whole file's vertices numbered from 1;
+// with "Export Subdivision Mesh" each shape's shown level is streamed from
+// its level arrays, live faces only. The materials go to an MTL file beside
+// target, committed only after the last OBJ line was written.
+// Overwrites the scratch index and key words of the written meshes.
+// Returns false when any write to either file failed; the caller then does
+// not commit the OBJ file, and the MTL file on disk is unchanged.
+bool exportObj(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+
+// Adds the file's objects as new shapes and the materials of the libraries
+// it names as new materials; nothing of the scene is changed or removed.
+// Each object keeps its own copy of a vertex that several objects use, one
+// per object and vertex. Faces left with fewer than three corners are
+// dropped before the edges are built.
+// Returns false, adding nothing, only when the file cannot be opened;
+// problem (when given) tells the first damage read past.
+bool importObj(const char* path, const ManagerTable& managers, ObjProblem* problem = nullptr);
+
+// One "newmtl" block per material of the list, in list order; texture
+// paths inside folder are written relative to it. Returns false when a
+// write failed; the caller then does not commit the file.
+bool writeMtl(AtomicFile& file, const String& folder, const Array<Material*>& materials);
+
+// Appends the library's materials to the list (the caller owns them).
+// Returns false, appending nothing, when the file cannot be opened.
+bool readMtl(const char* path, Array<Material*>& materials);

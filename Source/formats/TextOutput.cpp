@@ -1,0 +1,85 @@
+// Number formatting of the text writers: std::to_chars gives exactly what
+// printf gives, many times faster, which matters for files of millions of lines.
+#include "formats/TextOutput.h"
+
+#include "core/AtomicFile.h"
+
+#include <charconv>
+#include <cmath>
+
+TextOutput::TextOutput(AtomicFile& target)
+    : file(target)
+{
+    block.reserveUninitialized(static_cast<int>(kBlockBytes));
+}
+
+void TextOutput::writeBlock()
+{
+    if (!failed && used > 0 && !file.write(block.items, used))
+        failed = true;
+    used = 0;
+}
+
+bool TextOutput::flush()
+{
+    writeBlock();
+    return !failed;
+}
+
+void TextOutput::append(const char* bytes, size_t count)
+{
+    while (count > 0) {
+        const size_t taken = count < kBlockBytes ? count : kBlockBytes;
+        memcpy(room(taken), bytes, taken);
+        used += taken;
+        bytes += taken;
+        count -= taken;
+    }
+}
+
+TextOutput& TextOutput::integer(long long value)
+{
+    char* at = room(24);
+    used = static_cast<size_t>(std::to_chars(at, at + 24, value).ptr - block.items);
+    return *this;
+}
+
+TextOutput& TextOutput::fixed(float value)
+{
+    return number(value, std::chars_format::fixed, 6);
+}
+
+TextOutput& TextOutput::general(float value)
+{
+    return number(value, std::chars_format::general, 6);
+}
+
+TextOutput& TextOutput::number(float value, std::chars_format format, int precision)
+{
+    const double written = std::isfinite(value) ? double(value) : 0.0;
+    char* at = room(64);
+    used = static_cast<size_t>(std::to_chars(at, at + 64, written, format, precision).ptr - block.items);
+    return *this;
+}
+
+namespace {
+
+String replacingEach(const String& name, const char* replaced)
+{
+    String kept;
+    for (const char* c = name.c_str(); *c; ++c)
+        kept.appendChar(strchr(replaced, *c) ? '_' : *c);
+    return kept;
+}
+
+} // namespace
+
+String singleLineText(const String& name)
+{
+    return replacingEach(name, "\n\r");
+}
+
+String singleWordName(const String& name)
+{
+    return replacingEach(name, " \t\n\r");
+}

@@ -1,0 +1,93 @@
+// A scene core for the OBJ tests: options by name, export to and import
+// from text, and a textured cube with its UV proxy.
+#pragma once
+
+#include "core/ObjectPool.h"
+#include "formats/FileDispatch.h"
+#include "formats/ObjFormat.h"
+#include "scene/TextureProxy.h"
+#include "scenecore/ManagerTable.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "support/SceneFileFixtures.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace obj_fixtures {
+
+class ObjScene : public ::testing::Test {
+protected:
+    ~ObjScene() override { scene_file_fixtures::emptyScene(objects()); }
+
+    SceneObjectManager& objects() { return scene.controller->objectManager(); }
+    const ManagerTable& managers() { return scene.controller->managerTable(); }
+    bool& option(const char* name)
+    {
+        return *scene.controller->applicationManager().prefBoolAddress(SettingsGroup::ObjOptions, name);
+    }
+    float& scaleOption(const char* name)
+    {
+        return *scene.controller->applicationManager().prefFloatAddress(SettingsGroup::ObjOptions, name);
+    }
+
+    // The OBJ text the scene exports to the file name in the test folder.
+    std::string exported(const std::string& name = "scene.obj", bool selectedOnly = false)
+    {
+        const std::string path = scene.documents.file(name);
+        EXPECT_EQ(exportFile(path.c_str(), managers(), selectedOnly), ExportProblem::None);
+        return readWholeFile(path);
+    }
+
+    // Imports the text as a file of that name (beside the files written before).
+    ObjProblem imported(const std::string& text, const std::string& name = "read.obj")
+    {
+        const std::string path = scene.documents.file(name);
+        writeWholeFile(path, text);
+        ObjProblem problem = ObjProblem::CannotOpen;
+        EXPECT_TRUE(importObj(path.c_str(), managers(), &problem));
+        return problem;
+    }
+
+    // A cube named "Cube", each face's corners at (0, 0), (1, 0), (1, 1) and
+    // (0, 1) of the texture, and its UV proxy.
+    Shape* addTexturedCube()
+    {
+        Shape* cube = scene.addCube();
+        cube->name = "Cube";
+        const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+        for (Face* face : cube->faces)
+            for (int k = 0; k < 4; ++k) {
+                face->corners[k].u = uv[k][0];
+                face->corners[k].v = uv[k][1];
+            }
+        objects().addShape(ObjectPool<TextureProxy>::create(cube, kUvKeep, Array<Face*>()));
+        return cube;
+    }
+
+    SceneFixture scene;
+};
+
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines that start with the keyword and a space.
+inline std::vector<std::string> linesWith(const std::string& text, const std::string& keyword)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(text))
+        if (line.compare(0, keyword.size() + 1, keyword + " ") == 0)
+            found.push_back(line);
+    return found;
+}
+
+} // namespace obj_fixtures
