@@ -59,6 +59,12 @@ void FileDialogScript::typeChosenName(QFileDialog& dialog)
     const QFileInfo chosen(chosenPath);
     if (chosen.absoluteDir().canonicalPath() != dialog.directory().canonicalPath())
         dialog.setDirectory(chosen.absolutePath());
+    if (!typeStart.isEmpty())
+        for (const QString& filter : dialog.nameFilters())
+            if (filter.startsWith(typeStart)) {
+                dialog.selectNameFilter(filter);
+                break;
+            }
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, chosen.fileName());
     for (QAbstractButton* button : buttons->buttons())

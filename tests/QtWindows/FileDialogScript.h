@@ -17,6 +17,9 @@ public:
     // most five seconds) before it answers.
     explicit FileDialogScript(const QString& path, const QString& listedName = QString());
 
+    // The file type picked before the name is typed: the first of the
+    // dialog's filters that starts with the text ("Vanto Ascii File").
+    void chooseType(const QString& filterStart) { typeStart = filterStart; }
     void arm();
     bool answered() const { return done; }
     const QString& title() const { return shownTitle; }
@@ -31,6 +34,7 @@ private:
 
     QString chosenPath;
     QString expectedName;
+    QString typeStart;
     QString shownTitle;
     QString shownFolder;
     QStringList listedNames;
