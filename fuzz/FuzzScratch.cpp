@@ -2,7 +2,6 @@
 #include "FuzzScratch.h"
 
 #include "scenecore/DocumentsFolder.h"
-#include "scenecore/SceneController.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,15 +57,4 @@ std::string writeScratchFile(const uint8_t* data, size_t size, const char* suffi
 void useScratchDocumentsFolder()
 {
     setDocumentsFolderHook(answerScratchDocuments);
-}
-
-SceneController& startedFuzzScene()
-{
-    static SceneController* controller = [] {
-        useScratchDocumentsFolder();
-        SceneController* made = new SceneController(nullptr);
-        made->initialize();
-        return made;
-    }();
-    return *controller;
 }

@@ -11,12 +11,6 @@
 // holding exactly the given bytes.
 std::string writeScratchFile(const uint8_t* data, size_t size, const char* suffix);
 
-class SceneController;
-
-// One started scene core for every input of a target (building it costs
-// more than most reads), its documents folder the scratch one.
-SceneController& startedFuzzScene();
-
 // Makes the program take an empty scratch folder for the user's documents
 // folder, so that no target reads or writes the real one. Call before any
 // manager is made.

@@ -3,6 +3,7 @@
 // each. The seeds in fuzz/corpus/obj/ are files the program's own OBJ and
 // MTL writers made; tests/formats/ObjFuzzSeedsTest.cpp makes them and says
 // how to remake them.
+#include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/ObjFormat.h"
 #include "scene/Material.h"
