@@ -10,7 +10,7 @@
 
 namespace {
 
-// POV-Ray 3.7 refuses longer identifiers.
+// POV-Ray before 3.7 took identifiers of at most 40 characters.
 constexpr int kIdentifierLength = 40;
 
 bool isAsciiLetterOrDigit(char c)
