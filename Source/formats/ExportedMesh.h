@@ -50,7 +50,8 @@ public:
     Point3D faceNormal(int slot) const;
     // The face's own material; null stands for the default one.
     const Material* faceMaterial(int slot) const;
-    // Appends three corners per triangle of a live face, holes cut out.
+    // Appends three corners per triangle of a live face, holes cut out; a
+    // base face notes its corners in its vertices' key words for it.
     void appendTriangles(int slot, Array<ExportedCorner>& corners) const;
     // Triangles over every live face; the base mesh is triangulated for it.
     long long triangleCount() const;

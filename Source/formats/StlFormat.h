@@ -17,7 +17,8 @@ bool stlSurfacesClosed(const ManagerTable& managers, bool selectedOnly);
 // ones) into the open file as triangles, each carrying its face's normal;
 // with "Export Subdivision Mesh" each shape's shown level is streamed from
 // its level arrays, live faces only. "Export Scale Factor" scales the
-// positions before they are moved. Overwrites the vertices' number words.
+// positions before they are moved. Overwrites the number and key words of
+// the written base meshes' vertices.
 // Refuses, writing nothing, when stlSurfacesClosed does not hold: shows
 // kStlNotClosedText in the status bar and returns false. Returns false as
 // well when a write failed; the caller then does not commit the file.

@@ -53,6 +53,16 @@ TEST_F(StlExport, AHalfUnitCubeLandsWithItsCornersOnZeroAndOneInTwelveFacets)
     EXPECT_EQ(coordinates, (std::set<float> { 0.0f, 1.0f }));
 }
 
+TEST_F(StlExport, TheScaleFactorScalesBeforeTheMove)
+{
+    addHalfUnitCube();
+    *scene.controller->applicationManager().prefFloatAddress(SettingsGroup::StlOptions, "Export Scale Factor") = 3;
+    std::set<float> coordinates;
+    for (const Point3D& at : vertexLines(exported("scaled.stl")))
+        coordinates.insert({ at.x, at.y, at.z });
+    EXPECT_EQ(coordinates, (std::set<float> { 0.0f, 3.0f }));
+}
+
 TEST_F(StlExport, AnOpenQuadIsRefusedWithTheStatusTextAndTheTargetStays)
 {
     Shape* quad = ObjectPool<Shape>::create();
