@@ -121,6 +121,27 @@ TEST_F(PovrayExport, MaterialsWhoseIdentifiersMeetAreNumbered)
             "\t\ttexture { Red_Metal_3 }", "\t\ttexture { Material0 }" }));
 }
 
+TEST_F(PovrayExport, HeaderAndFooterFrameTheSceneAndNoLightGivesThreeAreaLights)
+{
+    SceneApplicationManager& application = scene.controller->applicationManager();
+    const std::string header = scene.documents.file("header.inc");
+    writeWholeFile(header, "#version 3.7;");
+    application.findPrefItem(SettingsGroup::PovOptions, "Header File")->setStringValue(String(header.c_str()));
+    application.findPrefItem(SettingsGroup::PovOptions, "Footer File")->setStringValue(String("/no/such/footer"));
+    scene.addCube();
+    const std::string text = exported("framed.pov");
+    EXPECT_EQ(text.rfind("#version 3.7;\n\nglobal_settings {\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 5), "\t}\n\n\n") << "a footer that cannot be read gives its line end";
+    size_t lights = 0;
+    for (size_t at = text.find("\tarea_light\n"); at != std::string::npos; at = text.find("\tarea_light\n", at + 1))
+        ++lights;
+    EXPECT_EQ(lights, 3u);
+    EXPECT_NE(text.find("light_source {\n\t<0, 2, 0.1>\n"), std::string::npos);
+
+    option(SettingsGroup::PovOptions, "Include Lights") = false;
+    EXPECT_EQ(exported("dark.pov").find("light_source"), std::string::npos);
+}
+
 // POV-Ray itself reads the file: no parse error, and the cube shows.
 TEST_F(PovrayExport, TheCubeSceneRendersWithPovray)
 {
