@@ -88,6 +88,17 @@ inline long peakKilobytes()
     return peak;
 }
 
+// Resets the kernel's high-water mark of this process to what it holds now,
+// so that peakKilobytes then tells the peak of the work that follows.
+inline void resetPeakResident()
+{
+    FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+    if (!clear)
+        return;
+    std::fputs("5", clear);
+    std::fclose(clear);
+}
+
 // The child's side: runs the named case once and prints its figures.
 inline int runColdChild(const std::string& name)
 {

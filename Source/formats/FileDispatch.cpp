@@ -4,8 +4,10 @@
 
 #include "core/AtomicFile.h"
 #include "formats/ObjFormat.h"
+#include "formats/PovrayFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileText.h"
+#include "formats/StlFormat.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -66,6 +68,8 @@ const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
     { "vna", writeTextScene },
     { "obj", exportObj },
+    { "stl", exportStl },
+    { "pov", exportPovray },
 };
 
 template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)

@@ -63,7 +63,7 @@ TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
     }
     EXPECT_EQ(objects().allShapesList().count, 3);
 
-    for (const char* name : { "scene.stl", "scene", "scene.vnb.bak", "archive.vna.gz" }) {
+    for (const char* name : { "scene", "scene.vnb.bak", "archive.vna.gz" }) {
         const std::string path = scene.documents.file(name);
         writeWholeFile(path, bytes);
         String problem;
@@ -72,6 +72,12 @@ TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
         EXPECT_EQ(exportFile(scene.documents.file(std::string("out-") + name).c_str(), managers(), false),
             ExportProblem::NoWriter)
             << name;
+    }
+    // Export-only formats are written but never read.
+    for (const char* name : { "scene.stl", "scene.pov" }) {
+        const std::string path = scene.documents.file(name);
+        EXPECT_EQ(exportFile(path.c_str(), managers(), false), ExportProblem::None) << name;
+        EXPECT_FALSE(importFile(path.c_str(), managers())) << name;
     }
     EXPECT_EQ(objects().allShapesList().count, 3);
 }

@@ -56,7 +56,7 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
     EXPECT_EQ(window().dialogStarts[0], "Scene");
-    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj") << "only formats with a writer are offered";
+    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj stl pov") << "only formats with a writer are offered";
     EXPECT_TRUE(modified());
     EXPECT_EQ(window().title, "*");
 

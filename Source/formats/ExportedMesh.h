@@ -1,0 +1,68 @@
+// One exported object as the writers of triangles see it: its base mesh or
+// its shown subdivision level, an instance's source placed where the
+// instance shows it. A level is read in place from its arrays, live slots
+// only, so exporting it copies nothing of it.
+#pragma once
+
+#include "core/Array.h"
+#include "core/Point3D.h"
+#include "shapes/LevelView.h"
+
+class Face;
+class Material;
+class Shape;
+class ShapeInstance;
+
+// A triangle corner: the vertex by slot and the face corner's texture pair.
+struct ExportedCorner {
+    int vertex = 0;
+    float u = 0;
+    float v = 0;
+};
+
+// The writers export plain shapes and instances, with selectedOnly only the
+// selected ones; lights and UV proxies never.
+bool isExportedObject(const Shape& entry, bool selectedOnly);
+
+class ExportedMesh {
+public:
+    // entry is a plain shape or an instance. With shownLevel a shape shown
+    // above level 0 gives that level, otherwise its base mesh, whose
+    // vertices then get their list positions as numbers (the triangulation
+    // reports them by that word). An instance without a source gives no
+    // slots at all.
+    ExportedMesh(Shape& entry, bool shownLevel);
+
+    // The shape whose mesh is exported; null for an instance without source.
+    const Shape* meshShape() const { return mesh; }
+
+    // Slots include those a local update left dead; the live vertices are
+    // numbered 0, 1, ... in slot order.
+    int vertexSlots() const;
+    bool isLiveVertex(int slot) const;
+    int liveVertexCount() const;
+    int vertexNumber(int slot) const { return numbers.isEmpty() ? slot : numbers[slot]; }
+    Point3D position(int slot) const;
+    Point3D vertexNormal(int slot) const;
+
+    int faceSlots() const;
+    bool isLiveFace(int slot) const;
+    Point3D faceNormal(int slot) const;
+    // The face's own material; null stands for the default one.
+    const Material* faceMaterial(int slot) const;
+    // Appends three corners per triangle of a live face, holes cut out; a
+    // base face notes its corners in its vertices' key words for it.
+    void appendTriangles(int slot, Array<ExportedCorner>& corners) const;
+    // Triangles over every live face; the base mesh is triangulated for it.
+    long long triangleCount() const;
+
+private:
+    void appendBaseTriangles(const Face& face, Array<ExportedCorner>& corners) const;
+
+    const Shape* mesh = nullptr;
+    ShapeInstance* instance = nullptr;
+    bool levelShown = false;
+    LevelView view;
+    // Slot to number, only when the level holds dead vertex slots.
+    Array<int> numbers;
+};

@@ -1,0 +1,241 @@
+// Writes the scene as a POV-Ray scene description: the user's header,
+// preamble, background, camera, lights, textures, meshes and footer.
+#include "formats/PovrayFormat.h"
+
+#include "display/Camera.h"
+#include "display/DisplaySettings.h"
+#include "display/SceneDisplayManager.h"
+#include "display/Viewport.h"
+#include "formats/ExportedMesh.h"
+#include "formats/PovrayMesh.h"
+#include "formats/TextOutput.h"
+#include "scene/Light.h"
+#include "scene/Material.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+struct PovOptions {
+    String headerFile;
+    String footerFile;
+    bool camera = true;
+    bool lights = true;
+    bool materials = true;
+    bool subdivisionMesh = true;
+
+    explicit PovOptions(SceneApplicationManager& application)
+        : headerFile(application.prefString(SettingsGroup::PovOptions, "Header File"))
+        , footerFile(application.prefString(SettingsGroup::PovOptions, "Footer File"))
+        , camera(application.prefBool(SettingsGroup::PovOptions, "Include Camera"))
+        , lights(application.prefBool(SettingsGroup::PovOptions, "Include Lights"))
+        , materials(application.prefBool(SettingsGroup::PovOptions, "Include Materials"))
+        , subdivisionMesh(application.prefBool(SettingsGroup::PovOptions, "Export Subdivision Mesh"))
+    {
+    }
+};
+
+// The image keyword of a texture file, by its extension as written.
+const char* imageKeyword(const String& textureFile)
+{
+    static const char* const kKeywords[][2] = { { "jpg", "jpeg" }, { "tga", "tga" }, { "iff", "iff" },
+        { "gif", "gif" }, { "ppm", "ppm" }, { "pgm", "pgm" }, { "png", "png" }, { "tif", "tiff" },
+        { "bmp", "sys" } };
+    const String extension = textureFile.extension();
+    for (const auto& row : kKeywords)
+        if (extension == String(row[0]))
+            return row[1];
+    return nullptr;
+}
+
+class PovrayWriting {
+public:
+    PovrayWriting(TextOutput& output, const ManagerTable& managers, const PovOptions& exportOptions)
+        : out(output)
+        , application(applicationManagerOf(managers))
+        , display(displayManagerOf(managers))
+        , scene(objectManagerOf(managers))
+        , options(exportOptions)
+    {
+    }
+
+    void write(bool selectedOnly)
+    {
+        copyUserFile(options.headerFile);
+        out.text("\nglobal_settings {\n\tcharset ascii\n\t}\n\n"
+                 "default {\n\ttexture {\n\t\tpigment { rgb <.9,.9,.9> }\n\t\t}\n\t}\n\n");
+        background();
+        if (options.camera)
+            camera();
+        if (options.lights)
+            lights(selectedOnly);
+        out.character('\n');
+        const PovrayTextures textures(scene.materials());
+        if (options.materials)
+            for (int i = 0; i < textures.count(); ++i)
+                declareTexture(textures.material(i), textures.identifier(i));
+        for (Shape* entry : scene.shapes3D())
+            if (isExportedObject(*entry, selectedOnly))
+                writePovrayMesh(out, ExportedMesh(*entry, options.subdivisionMesh), textures);
+        copyUserFile(options.footerFile);
+    }
+
+private:
+    // Separators: a bare comma for the camera and background, comma and
+    // blank for the lights.
+    TextOutput& vector(const Point3D& value, const char* separator)
+    {
+        return out.character('<')
+            .general(value.x)
+            .text(separator)
+            .general(value.y)
+            .text(separator)
+            .general(value.z)
+            .character('>');
+    }
+
+    // The file's bytes as they are, then a line end; a file that cannot be
+    // read gives the line end alone.
+    void copyUserFile(const String& path)
+    {
+        if (path.isEmpty())
+            return;
+        if (FILE* in = fopen(path.c_str(), "rb")) {
+            char block[4096];
+            for (size_t got; (got = fread(block, 1, sizeof block, in)) > 0;)
+                for (size_t i = 0; i < got; ++i)
+                    out.character(block[i]);
+            fclose(in);
+        }
+        out.character('\n');
+    }
+
+    void background()
+    {
+        const DisplaySettings settings = readDisplaySettings(application);
+        const float* rgb = settings.backgroundTop;
+        out.text("background { color ");
+        vector(Point3D(rgb[0], rgb[1], rgb[2]), ",").text(" }\n\n");
+    }
+
+    void camera()
+    {
+        const Viewport* viewport = display.activeViewport();
+        if (!viewport || !viewport->camera)
+            return;
+        const Camera& view = *viewport->camera;
+        const Point3D eye = view.eyePosition();
+        out.text("camera {\n\tlocation ");
+        vector(eye, ",").text("\n\tsky <0.00000, 1.00000, 0.00000>\n\tup <0.0, 1.0, 0.0>\n"
+                              "\tright <-1.34197, 0.0, 0.0>\n\tangle ")
+            .general(float(2 * view.fieldOfView()))
+            .text("\n\tlook_at ");
+        vector(eye.plus(view.viewDirection()), ",").text("\n\t}\n\n");
+    }
+
+    void lights(bool selectedOnly)
+    {
+        Array<Shape*> all;
+        scene.shapesOfKind(all, kLightKind, true, true);
+        bool any = false;
+        for (Shape* shape : all) {
+            if (selectedOnly && !shape->isSelected())
+                continue;
+            any = true;
+            light(*static_cast<Light*>(shape));
+        }
+        if (!any)
+            areaLights();
+    }
+
+    void light(const Light& light)
+    {
+        if (light.kind < kPointLight || light.kind > kDirectionalLight)
+            return;
+        out.text("light_source {\n\t");
+        vector(light.axisOrigin(), ", ").text("\n\tcolor rgb ");
+        vector(Point3D(light.diffuse[0], light.diffuse[1], light.diffuse[2]), ", ").character('\n');
+        if (light.kind != kPointLight) {
+            out.text(light.kind == kSpotLight ? "\tspotlight\n\tpoint_at " : "\tparallel\n\tpoint_at ");
+            vector(light.target, ", ").character('\n');
+        }
+        if (light.kind == kSpotLight)
+            out.text("\tfalloff ")
+                .general(light.spotCutoff)
+                .text("\n\tradius ")
+                .general(light.spotCutoff / (light.spotExponent + 1))
+                .character('\n');
+        if (light.kind != kDirectionalLight) {
+            const float fade = light.linearAttenuation == 0 ? 1000 : 1 / light.linearAttenuation;
+            out.text("\tfade_distance ").general(fade).text("\n\tfade_power 1\n");
+        }
+        out.text("\t}\n");
+    }
+
+    // Three soft lights above the scene, sized by its plain shapes.
+    void areaLights()
+    {
+        Array<Shape*> shapes;
+        scene.shapesOfKind(shapes, kShapeKind, true, true);
+        Point3D reach(0, 0, 0);
+        for (const Shape* shape : shapes)
+            for (const Vertex* vertex : shape->vertices)
+                reach = Point3D(std::max(reach.x, std::fabs(vertex->x)), std::max(reach.y, std::fabs(vertex->y)),
+                    std::max(reach.z, std::fabs(vertex->z)));
+        const float size = 0.5f * std::max(reach.x, reach.z);
+        const Point3D places[3] = { { 0, 2 * reach.y, 0.1f * reach.z }, { -2 * reach.x, 2 * reach.y, 1.5f * reach.z },
+            { 2 * reach.x, reach.y, -1.5f * reach.z } };
+        for (int i = 0; i < 3; ++i) {
+            out.text("light_source {\n\t<").general(places[i].x).text(", ").general(places[i].y);
+            out.text(i == 0 ? ", " : ",").general(places[i].z).text(">\n\tcolor rgb .3\n\tarea_light\n\t<1, 0, 0>*");
+            out.general(size).text(" <0, 0, 1>*").general(size).text(", 5, 5\n");
+            if (i == 0)
+                out.text("\tshadowless\n");
+            out.text("\tadaptive 1          // 0,1,2,3...\n"
+                     "\tjitter              // adds random softening of light\n"
+                     "\tcircular            // make the shape of the light circular\n"
+                     "\torient              // orient light\n"
+                     "\t}\n");
+        }
+    }
+
+    void declareTexture(const Material& material, const String& identifier)
+    {
+        out.text("#declare ").text(identifier).text(" =\ntexture{\n");
+        if (material.hasTexture()) {
+            const String file = material.textureFile();
+            const char* keyword = imageKeyword(file);
+            out.text("\tuv_mapping pigment{\n\t\timage_map{\n\t\t\t");
+            if (keyword)
+                out.text(keyword).character(' ');
+            out.character('"').text(singleLineText(file)).text("\"\n\t\t\tmap_type 0\n\t\t\tinterpolate 2\n\t\t\t}\n\t\t}\n");
+        } else {
+            float rgb[3];
+            material.getDiffuse(rgb);
+            out.text("\tpigment {\n\t\tcolor rgb ");
+            vector(Point3D(rgb[0], rgb[1], rgb[2]), ", ").text("\n\t\t}\n");
+        }
+        out.text("\t}\n\n");
+    }
+
+    TextOutput& out;
+    SceneApplicationManager& application;
+    SceneDisplayManager& display;
+    const SceneObjectManager& scene;
+    const PovOptions& options;
+};
+
+} // namespace
+
+bool exportPovray(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+{
+    const PovOptions options(applicationManagerOf(managers));
+    TextOutput out(file);
+    PovrayWriting(out, managers, options).write(selectedOnly);
+    return out.flush();
+}

@@ -1,0 +1,71 @@
+// STL and POV-Ray export of level 3 of a closed 100k-quad cage (a torus
+// of 316 x 316 quads, 6.4 million level faces): how much each export adds
+// to the peak resident memory, against what the scene holds. The level is
+// streamed from its arrays, so the growth should stay a small part of the
+// scene. The kernel's mark is reset before each export; run one format at
+// a time:
+//   StlPovExportBench --benchmark_filter=BM_StlExportLevel3
+//   StlPovExportBench --benchmark_filter=BM_PovrayExportLevel3
+#include "ExportPeak.h"
+#include "core/InnerShape.h"
+#include "core/ObjectPool.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSide = 316;
+
+// A torus of side x side quads: every edge between two faces, as STL needs.
+void addClosedTorus(InnerShape& mesh, int side)
+{
+    const double pi = std::acos(-1.0);
+    mesh.vertices.reserve(side * side);
+    mesh.faces.reserve(side * side);
+    for (int column = 0; column < side; ++column)
+        for (int row = 0; row < side; ++row) {
+            const double ring = 2 * pi * column / side, tube = 2 * pi * row / side;
+            const double reach = 3.0 + std::cos(tube);
+            mesh.addVertex(ObjectPool<Vertex>::create(
+                float(reach * std::cos(ring)), float(reach * std::sin(ring)), float(std::sin(tube))));
+        }
+    auto at = [&](int column, int row) { return mesh.vertices[(column % side) * side + row % side]; };
+    for (int column = 0; column < side; ++column)
+        for (int row = 0; row < side; ++row)
+            mesh.addFace(ObjectPool<Face>::create(
+                at(column, row), at(column + 1, row), at(column + 1, row + 1), at(column, row + 1)));
+}
+
+void exportLevel3(benchmark::State& state, SettingsGroup options, const char* path)
+{
+    SceneController controller(nullptr);
+    Shape* cage = ObjectPool<Shape>::create();
+    addClosedTorus(*cage, kSide);
+    cage->buildEdgesFromFaces();
+    cage->setLevel(3);
+    controller.objectManager().addShape(cage);
+    *controller.applicationManager().prefBoolAddress(options, "Export Subdivision Mesh") = true;
+    measureExportPeak(state, controller, path);
+    std::remove(path);
+    state.counters["levelFaces"] = cage->levelView(3).liveFaceCount();
+}
+
+void BM_StlExportLevel3(benchmark::State& state)
+{
+    exportLevel3(state, SettingsGroup::StlOptions, "/tmp/vanto-stlpov-bench-level.stl");
+}
+
+void BM_PovrayExportLevel3(benchmark::State& state)
+{
+    exportLevel3(state, SettingsGroup::PovOptions, "/tmp/vanto-stlpov-bench-level.pov");
+}
+
+} // namespace
+
+BENCHMARK(BM_StlExportLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PovrayExportLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
