@@ -72,9 +72,13 @@ public:
             if (in.failed())
                 break;
             const uint64_t end = in.position() + length;
+            // What the chunk holds is still read, up to the file's end.
+            cutShort = cutShort || end > in.size();
             if (!readChunk(tag, end))
                 skipChunk(length);
         }
+        if (cutShort)
+            note(FactProblem::Truncated);
     }
 
     void finish(SceneObjectManager& scene) { scene.addShapes(shapes); }
@@ -231,6 +235,7 @@ private:
 
     ModelInputStream& in;
     float scale = 1;
+    bool cutShort = false;
     Array<Shape*> shapes;
     Shape* current = nullptr;
     Array<Point3D> texturePoints;

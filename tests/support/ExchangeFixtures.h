@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace exchange_fixtures {
@@ -79,6 +80,13 @@ inline uint32_t bigEndianAt(const std::string& bytes, size_t at, int size = 4)
     uint32_t value = 0;
     for (int i = 0; i < size; ++i)
         value = value << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
+    return value;
+}
+
+inline float floatFromBits(uint32_t bits)
+{
+    float value;
+    memcpy(&value, &bits, 4);
     return value;
 }
 
