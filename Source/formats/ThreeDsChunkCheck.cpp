@@ -48,8 +48,17 @@ bool isContainer(uint16_t id, uint32_t& dataBytes)
             dataBytes = container.dataBytes;
             return true;
         }
-    // Material colours, percentages and maps, keyframer nodes: sub-chunks only.
-    if ((id >= 0xA010 && id <= 0xA0FF) || (id >= 0xA200 && id <= 0xA3FF) || (id >= 0xB001 && id <= 0xB00A)) {
+    // Material colours and percentages, texture maps and masks, keyframer
+    // nodes: sub-chunks only.
+    static const uint16_t kWrappers[] = { 0xA010, 0xA020, 0xA030, 0xA040, 0xA041, 0xA050, 0xA052, 0xA053, 0xA084,
+        0xA200, 0xA204, 0xA210, 0xA220, 0xA230, 0xA33A, 0xA33C, 0xA33D, 0xA33E, 0xA340, 0xA342, 0xA344, 0xA346,
+        0xA348, 0xA34A, 0xA34C };
+    for (uint16_t wrapper : kWrappers)
+        if (wrapper == id) {
+            dataBytes = 0;
+            return true;
+        }
+    if (id >= 0xB001 && id <= 0xB00A) {
         dataBytes = 0;
         return true;
     }
@@ -105,6 +114,8 @@ private:
         const uint32_t data = offset + kHeaderSize;
         if (!listFits(id, data, end))
             return false;
+        if (!pointsNamedFit(id, data) || !facesNamedFit(id, data, end))
+            return false;
         uint32_t dataBytes = 0;
         if (id == 0x4000)
             return children(nameEnd(data, end), end, depth);
@@ -112,6 +123,42 @@ private:
             return children(data + 2 + 8 * littleEndian(bytes + data, 2), end, depth);
         if (isContainer(id, dataBytes))
             return data + dataBytes <= end && children(data + dataBytes, end, depth);
+        return true;
+    }
+
+    // lib3ds takes each face's normal from its points as it reads the face
+    // list, so the points must come first and every face name one of them.
+    bool pointsNamedFit(uint16_t id, uint32_t data)
+    {
+        if (id == 0x4100)
+            meshPoints = 0;
+        else if (id == 0x4110)
+            meshPoints = littleEndian(bytes + data, 2);
+        else if (id == 0x4120) {
+            const uint32_t faces = littleEndian(bytes + data, 2);
+            for (uint32_t f = 0; f < faces; ++f)
+                for (uint32_t k = 0; k < 3; ++k)
+                    if (littleEndian(bytes + data + 2 + 8 * f + 2 * k, 2) >= meshPoints)
+                        return false;
+        }
+        return true;
+    }
+
+    // A material's face group names faces of the face list it lies in, by
+    // numbers lib3ds writes to unchecked.
+    bool facesNamedFit(uint16_t id, uint32_t data, uint32_t end)
+    {
+        if (id == 0x4120)
+            meshFaces = littleEndian(bytes + data, 2);
+        if (id != 0x4130)
+            return true;
+        const uint32_t listAt = nameEnd(data, end);
+        if (listAt > end || listAt - data > 64 || !counted(listAt, 2, 2, end))
+            return false;
+        const uint32_t faces = littleEndian(bytes + listAt, 2);
+        for (uint32_t f = 0; f < faces; ++f)
+            if (littleEndian(bytes + listAt + 2 + 2 * f, 2) >= meshFaces)
+                return false;
         return true;
     }
 
@@ -156,6 +203,9 @@ private:
 
     const unsigned char* bytes;
     uint32_t size;
+    // Of the triangle object and the face list being walked.
+    uint32_t meshPoints = 0;
+    uint32_t meshFaces = 0;
 };
 
 } // namespace

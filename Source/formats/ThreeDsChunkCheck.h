@@ -5,5 +5,6 @@
 
 // Whether the bytes hold one chunk tree lib3ds can walk: every chunk at
 // least a header long and within its parent and the file, the chunks lib3ds
-// descends into nested soundly, and every counted list within its chunk.
+// descends into nested soundly, every counted list within its chunk, and
+// every face naming points its mesh read before it.
 bool threeDsChunksNest(const Array<unsigned char>& bytes);

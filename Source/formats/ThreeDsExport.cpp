@@ -143,18 +143,28 @@ private:
                 written->texelL[v][1] = texels.uv[v].y;
             }
         }
-        lib3ds_mesh_new_face_list(written, Lib3dsDword(triangles->faces.count));
-        for (int f = 0; f < triangles->faces.count; ++f)
-            writeFace(*triangles->faces[f], written->faceL[f]);
+        Array<const Face*> sound;
+        for (const Face* face : triangles->faces)
+            if (isSoundTriangle(*face))
+                sound.append(face);
+        lib3ds_mesh_new_face_list(written, Lib3dsDword(sound.count));
+        for (int f = 0; f < sound.count; ++f)
+            writeFace(*sound[f], written->faceL[f]);
         lib3ds_file_insert_mesh(&file, written);
         triangles->recycle();
         return true;
     }
 
+    // The tessellator can leave a sliver on one point twice out of a warped
+    // face; a file face cannot say anything of it.
+    static bool isSoundTriangle(const Face& face)
+    {
+        const Array<FaceCorner>& c = face.corners;
+        return c.count == 3 && c[0].vertex != c[1].vertex && c[1].vertex != c[2].vertex && c[2].vertex != c[0].vertex;
+    }
+
     void writeFace(const Face& face, Lib3dsFace& written) const
     {
-        if (face.corners.count != 3)
-            return;
         copyName(written.material, (face.material ? face.material : defaultMaterial())->name);
         written.flags = 0x07;
         for (int k = 0; k < 3; ++k) {

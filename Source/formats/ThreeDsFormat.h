@@ -11,9 +11,9 @@ class ManagerTable;
 enum class ThreeDsProblem {
     None,
     CannotOpen, // the file could not be read
-    DamagedChunks, // a chunk runs past its parent or the file: nothing read
+    DamagedChunks, // a chunk runs past its parent or the file, or a face names a point its mesh lacks: nothing read
     Unreadable, // lib3ds could not read the file: nothing read
-    BadIndex, // faces naming points the mesh lacks were left out
+    BadIndex, // faces naming one point twice were left out
     TooManyPoints, // a mesh needs more points than a 3DS face can name: nothing written
     CannotWrite, // the file did not take the bytes
 };
@@ -23,7 +23,8 @@ const char* threeDsProblemText(ThreeDsProblem problem);
 
 // Adds the file's meshes as new shapes (with UV proxies) and its materials
 // after the scene's own. The chunk tree is checked whole before lib3ds
-// reads, and lib3ds reads only the file's bytes.
+// reads (with every face's point numbers, which lib3ds uses unchecked), and
+// lib3ds reads only the file's bytes.
 // Returns false, adding nothing, when the file cannot be read or its chunks
 // do not nest; problem (when given) also tells of faces left out.
 bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem = nullptr);

@@ -166,11 +166,11 @@ const char* threeDsProblemText(ThreeDsProblem problem)
     case ThreeDsProblem::CannotOpen:
         return "The file could not be opened.";
     case ThreeDsProblem::DamagedChunks:
-        return "The file is damaged: its chunks run past their bounds.";
+        return "The file is damaged: its chunks run past their bounds or its faces name missing points.";
     case ThreeDsProblem::Unreadable:
         return "The file is not a 3DS file that can be read.";
     case ThreeDsProblem::BadIndex:
-        return "Some faces name points the mesh lacks; they were left out.";
+        return "Some faces name one point twice; they were left out.";
     case ThreeDsProblem::TooManyPoints:
         return "A mesh has more than 65,535 points, more than a 3DS file can hold; nothing was exported.";
     case ThreeDsProblem::CannotWrite:

@@ -163,8 +163,11 @@ TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)
 
 TEST_F(ThreeDs, HostileFilesAreRefusedOrReadWithoutTheirBadFaces)
 {
-    const std::string sound = fileOfMesh({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { { 0, 1, 2 }, { 0, 1, 7 } });
-    EXPECT_EQ(imported(sound, "bad index.3ds"), threeDsProblemText(ThreeDsProblem::BadIndex));
+    const std::vector<std::array<float, 3>> points { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } };
+    EXPECT_EQ(imported(fileOfMesh(points, { { 0, 1, 2 }, { 0, 1, 7 } }), "bad index.3ds", false),
+        threeDsProblemText(ThreeDsProblem::DamagedChunks));
+    const std::string sound = fileOfMesh(points, { { 0, 1, 2 }, { 0, 1, 1 } });
+    EXPECT_EQ(imported(sound, "point twice.3ds"), threeDsProblemText(ThreeDsProblem::BadIndex));
     ASSERT_EQ(objects().shapes3D().count, 1);
     EXPECT_EQ(objects().shapes3D()[0]->faces.count, 1);
 
