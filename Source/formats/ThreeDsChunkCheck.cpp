@@ -7,7 +7,8 @@
 namespace {
 
 constexpr uint32_t kHeaderSize = 6;
-constexpr int kDeepestNesting = 64;
+// lib3ds traces its nesting in a small buffer; sound files nest a few deep.
+constexpr int kDeepestNesting = 24;
 
 uint32_t littleEndian(const unsigned char* bytes, int size)
 {
@@ -96,8 +97,10 @@ public:
 
     bool walk()
     {
+        // lib3ds leaves its nesting trace unbalanced for a file of another kind.
+        const uint16_t root = size >= kHeaderSize ? uint16_t(littleEndian(bytes, 2)) : 0;
         uint32_t end = 0;
-        return size >= kHeaderSize && chunk(0, size, 0, end);
+        return (root == 0x4D4D || root == 0x3DAA || root == 0xC23D) && chunk(0, size, 0, end);
     }
 
 private:

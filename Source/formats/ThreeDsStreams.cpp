@@ -14,19 +14,6 @@ namespace {
 constexpr size_t kReadPasses = 16;
 constexpr size_t kReadAllowance = 1 << 20;
 
-long targetOffset(long position, long size, long offset, Lib3dsIoSeek origin)
-{
-    switch (origin) {
-    case LIB3DS_SEEK_SET:
-        return offset;
-    case LIB3DS_SEEK_CUR:
-        return position + offset;
-    case LIB3DS_SEEK_END:
-        return size + offset;
-    }
-    return -1;
-}
-
 } // namespace
 
 bool readWholeFile(const char* path, Array<unsigned char>& bytes)
@@ -41,108 +28,93 @@ bool readWholeFile(const char* path, Array<unsigned char>& bytes)
     return read && uint64_t(bytes.count) == size;
 }
 
-ThreeDsByteReader::ThreeDsByteReader(const Array<unsigned char>& bytes)
-    : data(bytes)
-    , stream(lib3ds_io_new(this, error, seek, tell, read, write))
+ThreeDsStream::ThreeDsStream()
+    : stream(lib3ds_io_new(this, error, seek, tell, read, write))
 {
 }
 
-ThreeDsByteReader::~ThreeDsByteReader()
+ThreeDsStream::~ThreeDsStream()
 {
     lib3ds_io_free(stream);
 }
 
-Lib3dsBool ThreeDsByteReader::error(void* self)
+Lib3dsBool ThreeDsStream::error(void* self)
 {
-    return static_cast<ThreeDsByteReader*>(self)->failed;
+    return static_cast<ThreeDsStream*>(self)->failed();
 }
 
-long ThreeDsByteReader::seek(void* self, long offset, Lib3dsIoSeek origin)
+long ThreeDsStream::seek(void* self, long offset, Lib3dsIoSeek origin)
 {
-    ThreeDsByteReader& reader = *static_cast<ThreeDsByteReader*>(self);
-    const long to = targetOffset(reader.position, reader.data.count, offset, origin);
-    if (to < 0 || to > reader.data.count) {
-        reader.failed = true;
+    ThreeDsStream& stream = *static_cast<ThreeDsStream*>(self);
+    const long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? stream.position : stream.length();
+    const long to = base + offset;
+    if (to < 0 || to > stream.length())
         return -1;
-    }
-    reader.position = to;
+    stream.position = to;
     return 0;
 }
 
-long ThreeDsByteReader::tell(void* self)
+long ThreeDsStream::tell(void* self)
 {
-    return static_cast<ThreeDsByteReader*>(self)->position;
+    return static_cast<ThreeDsStream*>(self)->position;
 }
 
-size_t ThreeDsByteReader::read(void* self, void* buffer, size_t size)
+size_t ThreeDsStream::read(void* self, void* buffer, size_t size)
 {
-    ThreeDsByteReader& reader = *static_cast<ThreeDsByteReader*>(self);
-    const size_t left = size_t(reader.data.count - reader.position);
-    const size_t allowance = size_t(reader.data.count) * kReadPasses + kReadAllowance;
-    if (reader.failed || size > left || reader.delivered + size > allowance) {
-        reader.failed = true;
+    return static_cast<ThreeDsStream*>(self)->readBytes(buffer, size);
+}
+
+size_t ThreeDsStream::write(void* self, const void* buffer, size_t size)
+{
+    return static_cast<ThreeDsStream*>(self)->writeBytes(buffer, size);
+}
+
+ThreeDsByteReader::ThreeDsByteReader(const Array<unsigned char>& bytes)
+    : data(bytes)
+{
+}
+
+// Past the end the stream reads zeros, which lib3ds takes for the end of
+// every chunk list, rather than failing: lib3ds keeps a trace of its chunk
+// nesting across files that a failed read leaves unbalanced, and enough of
+// them overrun it.
+size_t ThreeDsByteReader::readBytes(void* buffer, size_t size)
+{
+    const size_t allowance = size_t(data.count) * kReadPasses + kReadAllowance;
+    if (hasFailed || delivered + size > allowance) {
+        hasFailed = true;
         memset(buffer, 0, size);
         return 0;
     }
-    memcpy(buffer, reader.data.items + reader.position, size);
-    reader.position += long(size);
-    reader.delivered += size;
+    const size_t inside = std::min(size, size_t(data.count - position));
+    memcpy(buffer, data.items + position, inside);
+    memset(static_cast<unsigned char*>(buffer) + inside, 0, size - inside);
+    position += long(inside);
+    delivered += size;
     return size;
-}
-
-size_t ThreeDsByteReader::write(void*, const void*, size_t)
-{
-    return 0;
 }
 
 ThreeDsFileWriter::ThreeDsFileWriter(AtomicFile& target)
     : file(target)
-    , stream(lib3ds_io_new(this, error, seek, tell, read, write))
 {
 }
 
-ThreeDsFileWriter::~ThreeDsFileWriter()
+bool ThreeDsFileWriter::failed() const
 {
-    lib3ds_io_free(stream);
-}
-
-Lib3dsBool ThreeDsFileWriter::error(void* self)
-{
-    return static_cast<ThreeDsFileWriter*>(self)->file.failed();
-}
-
-long ThreeDsFileWriter::seek(void* self, long offset, Lib3dsIoSeek origin)
-{
-    ThreeDsFileWriter& writer = *static_cast<ThreeDsFileWriter*>(self);
-    const long to = targetOffset(writer.position, writer.size, offset, origin);
-    if (to < 0 || to > writer.size)
-        return -1;
-    writer.position = to;
-    return 0;
-}
-
-long ThreeDsFileWriter::tell(void* self)
-{
-    return static_cast<ThreeDsFileWriter*>(self)->position;
-}
-
-size_t ThreeDsFileWriter::read(void*, void*, size_t)
-{
-    return 0;
+    return file.failed();
 }
 
 // Bytes before the end overwrite what lib3ds wrote there (chunk lengths);
 // the rest is appended.
-size_t ThreeDsFileWriter::write(void* self, const void* buffer, size_t size)
+size_t ThreeDsFileWriter::writeBytes(const void* buffer, size_t count)
 {
-    ThreeDsFileWriter& writer = *static_cast<ThreeDsFileWriter*>(self);
     const unsigned char* bytes = static_cast<const unsigned char*>(buffer);
-    const size_t inside = std::min<size_t>(size, size_t(writer.size - writer.position));
-    if (inside > 0 && !writer.file.writeAt(writer.position, bytes, inside))
+    const size_t inside = std::min<size_t>(count, size_t(size - position));
+    if (inside > 0 && !file.writeAt(position, bytes, inside))
         return 0;
-    if (size > inside && !writer.file.write(bytes + inside, size - inside))
+    if (count > inside && !file.write(bytes + inside, count - inside))
         return 0;
-    writer.position += long(size);
-    writer.size = std::max(writer.size, writer.position);
-    return size;
+    position += long(count);
+    size = std::max(size, position);
+    return count;
 }

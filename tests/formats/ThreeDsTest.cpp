@@ -2,10 +2,12 @@
 
 #include "core/AtomicFile.h"
 #include "core/ObjectPool.h"
+#include "scene/Material.h"
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
 
 #include <lib3ds/file.h>
+#include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
 #include <array>
@@ -232,4 +234,18 @@ TEST_F(ThreeDs, ARefusedFileThroughOpenLeavesTheSceneAndItsName)
     EXPECT_EQ(std::string(problem.c_str()), threeDsProblemText(ThreeDsProblem::DamagedChunks));
     EXPECT_EQ(objects().shapes3D().count, 1);
     EXPECT_EQ(std::string(application.fileName().c_str()), "kept.vnb");
+}
+
+TEST_F(ThreeDs, NamesLongerThanTheFileHoldsAreCutTo63Characters)
+{
+    const std::string longName(100, 'n');
+    scene.addCube()->name = longName.c_str();
+    Material* material = new Material(1, 0, 0, 1);
+    material->name = longName.c_str();
+    objects().addMaterial(material, false);
+    exported("long.3ds");
+    const FileOf3ds file = loaded(scene.documents.file("long.3ds"));
+    ASSERT_TRUE(file && file->meshes && file->materials);
+    EXPECT_EQ(std::string(file->meshes->name), longName.substr(0, 63));
+    EXPECT_EQ(std::string(file->materials->name), longName.substr(0, 63));
 }

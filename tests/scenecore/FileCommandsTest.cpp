@@ -390,10 +390,12 @@ TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
     EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("OBJ")).c_str(), "Not Found");
     StringArray types;
     SceneApplicationManager::sceneOpenFormats(types);
-    ASSERT_EQ(types.count, 6);
+    ASSERT_EQ(types.count, 10);
     EXPECT_STREQ(types[1].c_str(), "Vanto File");
     EXPECT_STREQ(types[3].c_str(), "Vanto Ascii File");
     EXPECT_STREQ(types[5].c_str(), "Obj File");
+    EXPECT_STREQ(types[7].c_str(), "3ds File");
+    EXPECT_STREQ(types[9].c_str(), "Fact File");
     types.clear();
     SceneApplicationManager::imageOpenFormats(types);
     EXPECT_EQ(types.count, 16);
