@@ -7,6 +7,7 @@
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "shapes/Shape.h"
+#include "support/LevelDeadSlots.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/TestFolders.h"
@@ -53,20 +54,13 @@ protected:
         return problem.c_str();
     }
 
-    // A cube on level 2 whose top face was taken out afterwards: the level
-    // update patches the arrays and leaves dead vertex and face slots.
+    // A cube on level 2 whose top face was taken out afterwards, leaving
+    // dead vertex and face slots.
     Shape* addCubeWithDeadLevelSlots()
     {
         Shape* cube = scene.addCube();
         cube->setLevel(2);
-        Face* top = cube->faces[1];
-        cube->markChanged();
-        for (const FaceCorner& corner : top->corners)
-            corner.edge->faces.removeFirst(top);
-        cube->faces.removeFirst(top);
-        top->recycle();
-        cube->updateLevels();
-        cube->updateNormals(true, false, -1);
+        takeFaceOutOfLevels(*cube, cube->faces[1]);
         return cube;
     }
 
