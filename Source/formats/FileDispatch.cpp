@@ -3,11 +3,13 @@
 #include "formats/FileDispatch.h"
 
 #include "core/AtomicFile.h"
+#include "formats/FactFormat.h"
 #include "formats/ObjFormat.h"
 #include "formats/PovrayFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileText.h"
 #include "formats/StlFormat.h"
+#include "formats/ThreeDsFormat.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -47,6 +49,22 @@ bool readObjFile(const char* path, const ManagerTable& managers, String& problem
     return read;
 }
 
+bool read3dsFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    ThreeDsProblem found = ThreeDsProblem::None;
+    const bool read = import3ds(path, managers, &found);
+    problem = threeDsProblemText(found);
+    return read;
+}
+
+bool readFactFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    FactProblem found = FactProblem::None;
+    const bool read = importFact(path, managers, &found);
+    problem = factProblemText(found);
+    return read;
+}
+
 struct ReaderEntry {
     const char* extension;
     Reader read;
@@ -62,12 +80,18 @@ const ReaderEntry kReaders[] = {
     { "vnb", readBinarySceneFile },
     { "vna", readTextSceneFile },
     { "obj", readObjFile },
+    { "3ds", read3dsFile },
+    { "fac", readFactFile },
+    { "fact", readFactFile },
 };
 
 const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
     { "vna", writeTextScene },
     { "obj", exportObj },
+    { "3ds", export3ds },
+    { "fac", exportFact },
+    { "fact", exportFact },
     { "stl", exportStl },
     { "pov", exportPovray },
 };

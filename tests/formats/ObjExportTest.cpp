@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "shapes/ShapeInstance.h"
+#include "support/LevelDeadSlots.h"
 #include "support/ObjFixtures.h"
 
 #include <algorithm>
@@ -126,15 +127,7 @@ TEST_F(ObjExport, ALevelAfterALocalEditWritesItsLiveFacesAndVerticesOnly)
     option("Export Subdivision Mesh") = true;
     Shape* cube = scene.addCube();
     cube->setLevel(2);
-    // Taking a face out patches the levels, which leaves its slots dead.
-    Face* top = cube->faces[1];
-    cube->markChanged();
-    for (const FaceCorner& corner : top->corners)
-        corner.edge->faces.removeFirst(top);
-    cube->faces.removeFirst(top);
-    top->recycle();
-    cube->updateLevels();
-    cube->updateNormals(true, false, -1);
+    takeFaceOutOfLevels(*cube, cube->faces[1]);
     const LevelView view = cube->levelView(2);
     ASSERT_TRUE(cube->levels.isOutOfDate());
     ASSERT_LT(view.liveVertexCount(), view.vertexCount());

@@ -1,0 +1,10 @@
+// The guard in front of lib3ds, which trusts every length it reads.
+#pragma once
+
+#include "core/Array.h"
+
+// Whether the bytes hold one chunk tree lib3ds can walk: every chunk at
+// least a header long and within its parent and the file, the chunks lib3ds
+// descends into nested soundly, every counted list within its chunk, and
+// every face naming points its mesh read before it.
+bool threeDsChunksNest(const Array<unsigned char>& bytes);

@@ -1,0 +1,227 @@
+// Writes the scene's materials and meshes as a 3DS file through lib3ds,
+// each mesh triangulated with its added diagonals marked invisible.
+#include "formats/ThreeDsFormat.h"
+
+#include "core/AtomicFile.h"
+#include "core/ObjectPool.h"
+#include "formats/ThreeDsStreams.h"
+#include "scene/Material.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/ShapeInstance.h"
+#include "shapes/SubdivisionLevels.h"
+
+#include <lib3ds/file.h>
+#include <lib3ds/material.h>
+#include <lib3ds/mesh.h>
+
+#include <cstring>
+
+namespace {
+
+// What a face's three 16-bit point numbers can name.
+constexpr int kMostPoints = 65535;
+
+struct ThreeDsExportOptions {
+    float scale;
+    bool yUp;
+    bool subdivisionMesh;
+
+    explicit ThreeDsExportOptions(SceneApplicationManager& application)
+        : scale(application.prefFloat(SettingsGroup::ThreeDsOptions, "Export Scale Factor"))
+        , yUp(application.prefBool(SettingsGroup::ThreeDsOptions, "Convert To Y Up"))
+        , subdivisionMesh(application.prefBool(SettingsGroup::ThreeDsOptions, "Export Subdivision Mesh"))
+    {
+        if (!(scale > 0))
+            scale = 1;
+    }
+};
+
+// Names past the 63 characters of lib3ds's fields are cut.
+void copyName(char (&field)[64], const String& name)
+{
+    strncpy(field, name.c_str(), sizeof field - 1);
+    field[sizeof field - 1] = 0;
+}
+
+void copyColour(Lib3dsRgba rgba, const float* rgb)
+{
+    for (int i = 0; i < 3; ++i)
+        rgba[i] = rgb[i];
+}
+
+// The visibility bit of the side a corner starts: A-B, B-C, C-A.
+const Lib3dsWord kSideVisible[3] = { 0x04, 0x02, 0x01 };
+
+struct TexelTable {
+    Array<Point3D> uv; // per vertex index
+    bool used = false;
+};
+
+// Faces whose corners all share one (u, v) carry no mapping and write nothing.
+TexelTable texelsOf(const InnerShape& mesh)
+{
+    TexelTable table;
+    table.uv.resize(mesh.vertices.count);
+    for (Point3D& uv : table.uv)
+        uv = Point3D(0, 0, 0);
+    for (const Face* face : mesh.faces) {
+        const Array<FaceCorner>& corners = face->corners;
+        bool varies = false;
+        for (int k = 1; k < corners.count && !varies; ++k)
+            varies = corners[k].u != corners[0].u || corners[k].v != corners[0].v;
+        if (!varies)
+            continue;
+        table.used = true;
+        for (const FaceCorner& corner : corners)
+            table.uv[corner.vertex->index] = Point3D(corner.u, corner.v, 0);
+    }
+    return table;
+}
+
+class ThreeDsWriting {
+public:
+    ThreeDsWriting(Lib3dsFile& target, const ThreeDsExportOptions& exportOptions)
+        : file(target)
+        , options(exportOptions)
+    {
+    }
+
+    void addMaterials(const Array<Material*>& materials)
+    {
+        for (const Material* material : materials) {
+            Lib3dsMaterial* written = lib3ds_material_new();
+            copyName(written->name, material->name);
+            float rgb[3];
+            material->getDiffuse(rgb);
+            copyColour(written->ambient, rgb);
+            copyColour(written->diffuse, rgb);
+            copyColour(written->specular, rgb);
+            if (material->hasTexture())
+                copyName(written->texture1_map.name, material->textureFile());
+            lib3ds_file_insert_material(&file, written);
+        }
+    }
+
+    // False when the mesh has more points than a face can name; nothing of
+    // it is then added.
+    bool addObject(Shape& entry)
+    {
+        instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
+        Shape* source = instance ? instance->sourceShape() : &entry;
+        if (!source)
+            return true;
+        if (options.subdivisionMesh && source->currentLevel() > 0) {
+            // The shown level is copied for the length of this object alone.
+            const SubdivisionLevels::LevelSurface surface(*source);
+            return addMesh(surface.mesh(), source->name);
+        }
+        return addMesh(*source, source->name);
+    }
+
+private:
+    bool addMesh(const InnerShape& mesh, const String& name)
+    {
+        if (mesh.vertices.count > kMostPoints)
+            return false;
+        Shape* triangles = ObjectPool<Shape>::create(mesh);
+        triangles->renumberElements();
+        const TexelTable texels = texelsOf(*triangles);
+        triangles->triangulateAll();
+        triangles->renumberElements();
+
+        Lib3dsMesh* written = lib3ds_mesh_new("");
+        copyName(written->name, name);
+        lib3ds_mesh_new_point_list(written, Lib3dsDword(triangles->vertices.count));
+        for (int v = 0; v < triangles->vertices.count; ++v)
+            filePoint(*triangles->vertices[v], written->pointL[v].pos);
+        if (texels.used) {
+            lib3ds_mesh_new_texel_list(written, Lib3dsDword(texels.uv.count));
+            for (int v = 0; v < texels.uv.count; ++v) {
+                written->texelL[v][0] = texels.uv[v].x;
+                written->texelL[v][1] = texels.uv[v].y;
+            }
+        }
+        Array<const Face*> sound;
+        for (const Face* face : triangles->faces)
+            if (isSoundTriangle(*face))
+                sound.append(face);
+        lib3ds_mesh_new_face_list(written, Lib3dsDword(sound.count));
+        for (int f = 0; f < sound.count; ++f)
+            writeFace(*sound[f], written->faceL[f]);
+        lib3ds_file_insert_mesh(&file, written);
+        triangles->recycle();
+        return true;
+    }
+
+    // The tessellator can leave a sliver on one point twice out of a warped
+    // face; a file face cannot say anything of it.
+    static bool isSoundTriangle(const Face& face)
+    {
+        const Array<FaceCorner>& c = face.corners;
+        return c.count == 3 && c[0].vertex != c[1].vertex && c[1].vertex != c[2].vertex && c[2].vertex != c[0].vertex;
+    }
+
+    void writeFace(const Face& face, Lib3dsFace& written) const
+    {
+        copyName(written.material, (face.material ? face.material : defaultMaterial())->name);
+        written.flags = 0x07;
+        for (int k = 0; k < 3; ++k) {
+            written.points[k] = Lib3dsWord(face.corners[k].vertex->index);
+            const Edge* side = face.corners[k].edge;
+            if (side && side->hasFlag(kDiagonal))
+                written.flags = Lib3dsWord(written.flags & ~kSideVisible[k]);
+        }
+    }
+
+    void filePoint(Point3D at, Lib3dsVector out) const
+    {
+        if (instance)
+            at = instance->transformPoint(at);
+        at = at.scaled(options.scale);
+        const Point3D stored = options.yUp ? Point3D(at.x, -at.z, at.y) : at;
+        out[0] = stored.x;
+        out[1] = stored.y;
+        out[2] = stored.z;
+    }
+
+    Lib3dsFile& file;
+    const ThreeDsExportOptions& options;
+    ShapeInstance* instance = nullptr;
+};
+
+} // namespace
+
+ThreeDsProblem write3ds(AtomicFile& target, const ManagerTable& managers, bool selectedOnly)
+{
+    const ThreeDsExportOptions options(applicationManagerOf(managers));
+    const SceneObjectManager& scene = objectManagerOf(managers);
+    Lib3dsFile* file = lib3ds_file_new();
+    ThreeDsWriting writing(*file, options);
+    writing.addMaterials(scene.materials());
+    ThreeDsProblem problem = ThreeDsProblem::None;
+    for (Shape* entry : scene.shapes3D()) {
+        const int kind = entry->shapeKind();
+        if ((kind == kShapeKind || kind == kInstanceKind) && (!selectedOnly || entry->isSelected())
+            && !writing.addObject(*entry)) {
+            problem = ThreeDsProblem::TooManyPoints;
+            break;
+        }
+    }
+    if (problem == ThreeDsProblem::None) {
+        ThreeDsFileWriter writer(target);
+        if (!lib3ds_file_write(file, writer.io()) || target.failed())
+            problem = ThreeDsProblem::CannotWrite;
+    }
+    lib3ds_file_free(file);
+    return problem;
+}
+
+bool export3ds(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+{
+    const ThreeDsProblem problem = write3ds(file, managers, selectedOnly);
+    if (problem == ThreeDsProblem::TooManyPoints)
+        applicationManagerOf(managers).showMessage(String(threeDsProblemText(problem)), 3);
+    return problem == ThreeDsProblem::None;
+}

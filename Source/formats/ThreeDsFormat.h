@@ -1,0 +1,41 @@
+// 3D Studio (.3ds) meshes and materials in and out, through lib3ds: triangles
+// whose invisible sides are the diagonals of the polygons they came from.
+#pragma once
+
+#include "core/String.h"
+
+class AtomicFile;
+class ManagerTable;
+
+// Why a 3DS file was refused or not written.
+enum class ThreeDsProblem {
+    None,
+    CannotOpen, // the file could not be read
+    DamagedChunks, // a chunk runs past its parent or the file, or a face names a point its mesh lacks: nothing read
+    Unreadable, // lib3ds could not read the file: nothing read
+    BadIndex, // faces naming one point twice were left out
+    TooManyPoints, // a mesh needs more points than a 3DS face can name: nothing written
+    CannotWrite, // the file did not take the bytes
+};
+
+// The message of a problem, for the user.
+const char* threeDsProblemText(ThreeDsProblem problem);
+
+// Adds the file's meshes as new shapes (with UV proxies) and its materials
+// after the scene's own. The chunk tree is checked whole before lib3ds
+// reads (with every face's point numbers, which lib3ds uses unchecked), and
+// lib3ds reads only the file's bytes.
+// Returns false, adding nothing, when the file cannot be read or its chunks
+// do not nest; problem (when given) also tells of faces left out.
+bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem = nullptr);
+
+// Writes the materials and every shape and instance (with selectedOnly the
+// selected ones) into the open file, each mesh as triangles whose added
+// diagonals are flagged invisible; with "Export Subdivision Mesh" the shown
+// level, copied one shape at a time. Overwrites scratch index words.
+// Returns false when a mesh has more than 65,535 points or a write failed;
+// the caller then does not commit the file.
+ThreeDsProblem write3ds(AtomicFile& file, const ManagerTable& managers, bool selectedOnly);
+
+// The dispatch's writer: write3ds, with a refusal shown on the status bar.
+bool export3ds(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);

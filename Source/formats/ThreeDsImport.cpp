@@ -1,0 +1,213 @@
+// Reads a 3DS file's materials and meshes into new materials and shapes,
+// merging the triangles whose shared side the file marks invisible.
+#include "formats/ThreeDsFormat.h"
+
+#include "core/ObjectPool.h"
+#include "formats/ThreeDsChunkCheck.h"
+#include "formats/ThreeDsStreams.h"
+#include "scene/Material.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+#include <lib3ds/file.h>
+#include <lib3ds/material.h>
+#include <lib3ds/mesh.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct ThreeDsImportOptions {
+    float scale;
+    bool yUp;
+    bool detriangulate;
+
+    explicit ThreeDsImportOptions(SceneApplicationManager& application)
+        : scale(application.prefFloat(SettingsGroup::ThreeDsOptions, "Import Scale Factor"))
+        , yUp(application.prefBool(SettingsGroup::ThreeDsOptions, "Convert To Y Up"))
+        , detriangulate(application.prefBool(SettingsGroup::ThreeDsOptions, "De-Triangulate On Import"))
+    {
+        if (!(scale > 0))
+            scale = 1;
+    }
+};
+
+// A face's visibility bits, by the corner that starts the side: A-B, B-C, C-A.
+const Lib3dsWord kSideVisible[3] = { 0x04, 0x02, 0x01 };
+
+// lib3ds keeps names in 64-byte fields; a file may fill one without a terminator.
+String fieldText(const char (&field)[64])
+{
+    return String(std::string(field, strnlen(field, sizeof field)).c_str());
+}
+
+class ThreeDsReading {
+public:
+    ThreeDsReading(SceneApplicationManager& application, const String& path)
+        : options(application)
+        , folder(path.directory())
+    {
+    }
+
+    void readMaterials(const Lib3dsFile& file)
+    {
+        for (const Lib3dsMaterial* read = file.materials; read; read = read->next) {
+            Material* material = new Material(read->diffuse);
+            material->setAmbient(read->ambient);
+            material->setShininess(read->shininess);
+            material->name = fieldText(read->name);
+            const String texture = fieldText(read->texture1_map.name);
+            if (!texture.isEmpty() && !material->setTexture(texture))
+                material->setTexture(folder.concat(texture));
+            materials.append(material);
+        }
+    }
+
+    void readMesh(const Lib3dsMesh& mesh)
+    {
+        Shape* shape = ObjectPool<Shape>::create();
+        shape->vertices.reserve(int(mesh.points));
+        for (Lib3dsDword p = 0; p < mesh.points; ++p)
+            shape->addVertex(ObjectPool<Vertex>::create(filePoint(mesh.pointL[p].pos)));
+        Array<int> hiddenSides; // face index * 3 + side
+        for (Lib3dsDword f = 0; f < mesh.faces; ++f) {
+            const Lib3dsFace& read = mesh.faceL[f];
+            if (!cornersSound(read, mesh.points)) {
+                note(ThreeDsProblem::BadIndex);
+                continue;
+            }
+            Face* face = ObjectPool<Face>::create();
+            face->material = materialNamed(fieldText(read.material));
+            for (int k = 0; k < 3; ++k) {
+                const Lib3dsWord point = read.points[k];
+                face->addVertex(shape->vertices[point]);
+                if (point < mesh.texels) {
+                    face->corners[k].u = mesh.texelL[point][0];
+                    face->corners[k].v = mesh.texelL[point][1];
+                }
+                if (!(read.flags & kSideVisible[k]))
+                    hiddenSides.append(shape->faces.count * 3 + k);
+            }
+            shape->addFace(face);
+        }
+        shape->buildEdgesFromFaces();
+        if (options.detriangulate)
+            mergeAcrossHiddenSides(*shape, hiddenSides);
+        shape->updateNormals(true, true, -1);
+        shape->centerAxisOnBounds();
+        shapes.append(shape);
+    }
+
+    void finish(SceneObjectManager& scene)
+    {
+        scene.addShapes(shapes);
+        scene.addMaterials(materials);
+    }
+
+    ThreeDsProblem problem = ThreeDsProblem::None;
+
+private:
+    void note(ThreeDsProblem found)
+    {
+        if (problem == ThreeDsProblem::None)
+            problem = found;
+    }
+
+    Point3D filePoint(const Lib3dsVector at) const
+    {
+        const Point3D scaled(at[0] * options.scale, at[1] * options.scale, at[2] * options.scale);
+        return options.yUp ? Point3D(scaled.x, scaled.z, -scaled.y) : scaled;
+    }
+
+    static bool cornersSound(const Lib3dsFace& face, Lib3dsDword points)
+    {
+        const Lib3dsWord* p = face.points;
+        return p[0] < points && p[1] < points && p[2] < points && p[0] != p[1] && p[1] != p[2] && p[2] != p[0];
+    }
+
+    Material* materialNamed(const String& name) const
+    {
+        for (Material* material : materials)
+            if (material->name == name)
+                return material;
+        return defaultMaterial();
+    }
+
+    // Only a side between two faces is a diagonal to remove: deleting a
+    // border side would delete the face it bounds.
+    static void mergeAcrossHiddenSides(Shape& shape, const Array<int>& hiddenSides)
+    {
+        Array<Edge*> diagonals;
+        for (int side : hiddenSides) {
+            Edge* edge = shape.faces[side / 3]->corners[side % 3].edge;
+            if (edge && edge->faces.count == 2)
+                diagonals.appendUnique(edge);
+        }
+        if (!diagonals.isEmpty())
+            shape.InnerShape::deleteEdges(diagonals);
+    }
+
+    const ThreeDsImportOptions options;
+    const String folder;
+    Array<Material*> materials;
+    Array<Shape*> shapes;
+};
+
+} // namespace
+
+const char* threeDsProblemText(ThreeDsProblem problem)
+{
+    switch (problem) {
+    case ThreeDsProblem::None:
+        return "";
+    case ThreeDsProblem::CannotOpen:
+        return "The file could not be opened.";
+    case ThreeDsProblem::DamagedChunks:
+        return "The file is damaged: its chunks run past their bounds or its faces name missing points.";
+    case ThreeDsProblem::Unreadable:
+        return "The file is not a 3DS file that can be read.";
+    case ThreeDsProblem::BadIndex:
+        return "Some faces name one point twice; they were left out.";
+    case ThreeDsProblem::TooManyPoints:
+        return "A mesh has more than 65,535 points, more than a 3DS file can hold; nothing was exported.";
+    case ThreeDsProblem::CannotWrite:
+        return "The file could not be written.";
+    }
+    return "";
+}
+
+bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem)
+{
+    ThreeDsProblem refusal = ThreeDsProblem::None;
+    Array<unsigned char> bytes;
+    Lib3dsFile* file = nullptr;
+    if (!readWholeFile(path, bytes))
+        refusal = ThreeDsProblem::CannotOpen;
+    else if (!threeDsChunksNest(bytes))
+        refusal = ThreeDsProblem::DamagedChunks;
+    else {
+        ThreeDsByteReader reader(bytes);
+        file = lib3ds_file_new();
+        if (!file || !lib3ds_file_read(file, reader.io()))
+            refusal = ThreeDsProblem::Unreadable;
+    }
+    if (refusal != ThreeDsProblem::None) {
+        if (file)
+            lib3ds_file_free(file);
+        if (problem)
+            *problem = refusal;
+        return false;
+    }
+    ThreeDsReading reading(applicationManagerOf(managers), String(path));
+    reading.readMaterials(*file);
+    for (const Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next)
+        reading.readMesh(*mesh);
+    lib3ds_file_free(file);
+    reading.finish(objectManagerOf(managers));
+    if (problem)
+        *problem = reading.problem;
+    return true;
+}

@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes to the FACT reader. One started scene core serves
+// every input and is cleared after each. The seeds in fuzz/corpus/fact/ are
+// files the program's own FACT writer made;
+// tests/formats/ExchangeFuzzSeedsTest.cpp makes them and says how to remake
+// them.
+#include "FuzzScratch.h"
+#include "formats/FactFormat.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = writeScratchFile(data, size, ".fac");
+    SceneController& scene = startedFuzzScene();
+    importFact(path.c_str(), scene.managerTable());
+    scene.objectManager().clearScene();
+    return 0;
+}

@@ -1,0 +1,216 @@
+#include "formats/FactFormat.h"
+
+#include "core/ObjectPool.h"
+#include "shapes/ShapeInstance.h"
+#include "support/ExchangeFixtures.h"
+#include "support/FileSizeLimit.h"
+#include "support/GridShapes.h"
+
+#include <map>
+
+using namespace exchange_fixtures;
+
+namespace {
+
+// Where each chunk's payload starts and how long it is, FORMs entered.
+struct ChunkSpan {
+    size_t payload;
+    uint32_t length;
+};
+
+std::multimap<std::string, ChunkSpan> chunksOf(const std::string& bytes)
+{
+    std::multimap<std::string, ChunkSpan> chunks;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const std::string tag = bytes.substr(at, 4);
+        const uint32_t length = bigEndianAt(bytes, at + 4);
+        chunks.emplace(tag, ChunkSpan { at + 8, length });
+        at += tag == "FORM" ? 12 : 8 + length;
+    }
+    return chunks;
+}
+
+ChunkSpan only(const std::multimap<std::string, ChunkSpan>& chunks, const std::string& tag)
+{
+    EXPECT_EQ(chunks.count(tag), 1u) << tag;
+    const auto found = chunks.find(tag);
+    return found == chunks.end() ? ChunkSpan { 0, 0 } : found->second;
+}
+
+class Fact : public ExchangeScene {
+protected:
+    Fact()
+        : ExchangeScene(SettingsGroup::FactOptions)
+    {
+    }
+
+    // A cube with one texture island per face, side by side: 24 distinct texture points.
+    Shape* addTexturedCube()
+    {
+        Shape* cube = scene.addCube();
+        const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+        for (int f = 0; f < cube->faces.count; ++f)
+            for (int k = 0; k < 4; ++k) {
+                cube->faces[f]->corners[k].u = uv[k][0] + 2 * float(f);
+                cube->faces[f]->corners[k].v = uv[k][1];
+            }
+        return cube;
+    }
+};
+
+} // namespace
+
+TEST_F(Fact, ACubeWithTwentyFourTexturePointsWritesTwentyFourEntriesAndSixReversedQuads)
+{
+    Shape* cube = addTexturedCube();
+    const bool smooth = cube->isSmoothShaded();
+    const std::string bytes = exported("cube.fac");
+    const auto chunks = chunksOf(bytes);
+    EXPECT_EQ(bytes.substr(8, 4), "3DFL");
+    EXPECT_EQ(bigEndianAt(bytes, 4), bytes.size() - 8);
+    EXPECT_EQ(only(chunks, "CORD").length, 24u * 12);
+    EXPECT_EQ(only(chunks, "TVRT").length, 24u * 12);
+    EXPECT_EQ(chunks.count("NVRT"), smooth ? 1u : 0u);
+    EXPECT_EQ(only(chunks, "TMAP").length, 840u);
+    const ChunkSpan info = only(chunks, "FINF");
+    EXPECT_EQ(bigEndianAt(bytes, info.payload), 24u);
+    EXPECT_EQ(bigEndianAt(bytes, info.payload + 4), 6u);
+    EXPECT_EQ(bigEndianAt(bytes, info.payload + 8), 1u);
+    const ChunkSpan group = only(chunks, "GINF");
+    EXPECT_EQ(group.length, 858u);
+    EXPECT_EQ(bigEndianAt(bytes, group.payload), 24u);
+    EXPECT_EQ(bigEndianAt(bytes, group.payload + 4), 6u);
+    const ChunkSpan elements = only(chunks, "ELEM");
+    ASSERT_EQ(elements.length, 6u * (6 + 4));
+
+    // The first record names the first face's corners from the last to the first.
+    const Face* first = cube->faces[0];
+    const size_t record = elements.payload + 6;
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t entry = uint32_t(static_cast<unsigned char>(bytes[record + size_t(3 - k)])) - 1;
+        const size_t at = only(chunks, "CORD").payload + 12 * entry;
+        const Vertex* vertex = first->corners[k].vertex;
+        EXPECT_FLOAT_EQ(floatFromBits(bigEndianAt(bytes, at)), vertex->x);
+        EXPECT_FLOAT_EQ(floatFromBits(bigEndianAt(bytes, at + 8)), -vertex->z);
+    }
+}
+
+TEST_F(Fact, IndicesTakeTheBytesTheEntryCountNeeds)
+{
+    struct Case {
+        int gridSide;
+        uint32_t width;
+    };
+    for (const Case& test : { Case { 14, 1 }, Case { 16, 2 }, Case { 264, 3 } }) {
+        scene_file_fixtures::emptyScene(objects());
+        // Without texture points: one entry per vertex.
+        for (Face* face : addGridShape(objects(), test.gridSide, 2, 0)->faces)
+            for (FaceCorner& corner : face->corners)
+                corner.u = corner.v = corner.w = 0;
+        const std::string bytes = exported("grid.fact");
+        const auto chunks = chunksOf(bytes);
+        const uint32_t entries = uint32_t((test.gridSide + 1) * (test.gridSide + 1));
+        EXPECT_EQ(only(chunks, "CORD").length, entries * 12);
+        const uint32_t records = uint32_t(test.gridSide * test.gridSide);
+        EXPECT_EQ(only(chunks, "ELEM").length, records * (6 + 4 * test.width)) << entries;
+    }
+}
+
+TEST_F(Fact, ExportThenImportBringsBackPositionsPolygonsAndTexturePoints)
+{
+    const Shape* cube = addTexturedCube();
+    const std::string bytes = exported("round.fac");
+    imported(bytes, "round read.fac");
+    ASSERT_EQ(objects().shapes3D().count, 2);
+    const Shape* read = objects().shapes3D()[1];
+    EXPECT_EQ(read->vertices.count, 24);
+    ASSERT_EQ(read->faces.count, 6);
+    for (int f = 0; f < 6; ++f)
+        for (int k = 0; k < 4; ++k) {
+            const FaceCorner& was = cube->faces[f]->corners[k];
+            const FaceCorner& is = read->faces[f]->corners[k];
+            EXPECT_FLOAT_EQ(is.vertex->x, was.vertex->x);
+            EXPECT_FLOAT_EQ(is.vertex->y, was.vertex->y);
+            EXPECT_FLOAT_EQ(is.vertex->z, was.vertex->z);
+            EXPECT_EQ(is.u, was.u);
+            EXPECT_EQ(is.v, was.v);
+        }
+}
+
+TEST_F(Fact, AnInstanceWritesTrianglesWhereItsSourceWritesQuads)
+{
+    Shape* cube = scene.addCube();
+    objects().addShape(ObjectPool<ShapeInstance>::create(cube, false));
+    const auto chunks = chunksOf(exported("instance.fac"));
+    ASSERT_EQ(chunks.count("ELEM"), 2u);
+    auto element = chunks.equal_range("ELEM").first;
+    EXPECT_EQ(element->second.length, 6u * (6 + 4));
+    EXPECT_EQ((++element)->second.length, 12u * (6 + 4));
+}
+
+TEST_F(Fact, HostileFilesEndTheReadingAtTheirFirstDamage)
+{
+    scene.addCube();
+    const std::string sound = exported("sound.fac");
+    const auto chunks = chunksOf(sound);
+    const ChunkSpan positions = only(chunks, "CORD");
+    const ChunkSpan elements = only(chunks, "ELEM");
+    auto withNumber = [&](size_t at, uint32_t value, int size) {
+        std::string bytes = sound;
+        for (int i = size - 1; i >= 0; --i, value >>= 8)
+            bytes[at + size_t(i)] = char(value);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        FactProblem problem;
+        int faces;
+    };
+    const Case cases[] = {
+        { "an index past the vertices", withNumber(elements.payload + 6, 9, 1), FactProblem::BadIndex, 0 },
+        // One-based: the last vertex is number 8, so this names it.
+        { "the last vertex", withNumber(elements.payload + 6, 8, 1), FactProblem::None, 6 },
+        { "positions longer than the file", withNumber(positions.payload - 4, 0x7FFFFFF0, 4), FactProblem::Truncated, 0 },
+        { "a record longer than its chunk", withNumber(elements.payload + 1, 1, 1) , FactProblem::Truncated, 0 },
+        { "cut inside the polygons", sound.substr(0, elements.payload + 15), FactProblem::Truncated, 1 },
+        { "polygons before any vertices", std::string("ELEM\0\0\0\x0a\0\0\xff\xff\xff\xff\1\2\3\0", 18),
+            FactProblem::NoGroup, 0 },
+    };
+    for (const Case& test : cases) {
+        scene_file_fixtures::emptyScene(objects());
+        EXPECT_EQ(imported(test.bytes, "hostile.fac"), factProblemText(test.problem)) << test.name;
+        int faces = 0;
+        for (const Shape* shape : objects().shapes3D())
+            faces += shape->faces.count;
+        EXPECT_EQ(faces, test.faces) << test.name;
+    }
+}
+
+TEST_F(Fact, ALevelAfterALocalEditWritesItsLiveFacesOnly)
+{
+    option("Export Subdivision Mesh") = true;
+    const Shape* cube = addCubeWithDeadLevelSlots();
+    const LevelView view = cube->levelView(2);
+    ASSERT_LT(view.liveFaceCount(), view.faceCount());
+    const std::string bytes = exported("level.fac");
+    const ChunkSpan info = only(chunksOf(bytes), "FINF");
+    EXPECT_EQ(bigEndianAt(bytes, info.payload), uint32_t(view.liveVertexCount()));
+    // Level quads go out as two triangles each.
+    EXPECT_EQ(bigEndianAt(bytes, info.payload + 4), uint32_t(2 * view.liveFaceCount()));
+}
+
+TEST_F(Fact, AFailedWriteKeepsThePreviousFile)
+{
+    for (int i = 0; i < 20; ++i)
+        scene.addCube();
+    const std::string target = scene.documents.file("kept.fact");
+    writeWholeFile(target, "previous content");
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active);
+        EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::CannotWrite);
+    }
+    EXPECT_EQ(readWholeFile(target), "previous content");
+}
