@@ -3,7 +3,9 @@
 #include "formats/FileDispatch.h"
 
 #include "core/AtomicFile.h"
+#include "formats/DxfFormat.h"
 #include "formats/ObjFormat.h"
+#include "formats/RibFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileText.h"
 #include "scenecore/ManagerAccess.h"
@@ -45,6 +47,14 @@ bool readObjFile(const char* path, const ManagerTable& managers, String& problem
     return read;
 }
 
+bool readDxfFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    DxfProblem found = DxfProblem::None;
+    const bool read = importDxf(path, managers, &found);
+    problem = dxfProblemText(found);
+    return read;
+}
+
 struct ReaderEntry {
     const char* extension;
     Reader read;
@@ -60,12 +70,15 @@ const ReaderEntry kReaders[] = {
     { "vnb", readBinarySceneFile },
     { "vna", readTextSceneFile },
     { "obj", readObjFile },
+    { "dxf", readDxfFile },
 };
 
 const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
     { "vna", writeTextScene },
     { "obj", exportObj },
+    { "dxf", exportDxf },
+    { "rib", exportRib },
 };
 
 template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)
