@@ -56,7 +56,7 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
     EXPECT_EQ(window().dialogStarts[0], "Scene");
-    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj") << "only formats with a writer are offered";
+    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj dxf rib") << "only formats with a writer are offered";
     EXPECT_TRUE(modified());
     EXPECT_EQ(window().title, "*");
 
@@ -154,7 +154,7 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     window().openPaths.push_back(file("one.vnb"));
     run(Command::OpenScene);
     EXPECT_EQ(window().dialogTitles.back(), "Open Scene");
-    EXPECT_EQ(window().dialogTypes.back(), "vnb vna obj");
+    EXPECT_EQ(window().dialogTypes.back(), "vnb vna obj dxf");
     EXPECT_EQ(objects().shapes3D().count, 1);
     EXPECT_FALSE(modified());
     EXPECT_EQ(window().title, "one.vnb");
@@ -390,7 +390,7 @@ TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
     EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("OBJ")).c_str(), "Not Found");
     StringArray types;
     SceneApplicationManager::sceneOpenFormats(types);
-    ASSERT_EQ(types.count, 6);
+    ASSERT_EQ(types.count, 8);
     EXPECT_STREQ(types[1].c_str(), "Vanto File");
     EXPECT_STREQ(types[3].c_str(), "Vanto Ascii File");
     EXPECT_STREQ(types[5].c_str(), "Obj File");
