@@ -192,6 +192,7 @@ private:
             state = EntityState::PolylineHeader;
             startShape(String());
             polyfaceMap.count = 0;
+            polyfaceOwners.count = 0;
         } else if (vertex) {
             state = EntityState::PolyfaceVertex;
             indices.count = 0;

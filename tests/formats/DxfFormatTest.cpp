@@ -42,23 +42,6 @@ std::vector<Pairs> entities(const Pairs& pairs, const std::string& name)
     return found;
 }
 
-// A regular polygon of n corners in the plane z = 0.
-Shape* addPolygon(SceneFixture& scene, int n)
-{
-    Shape* shape = ObjectPool<Shape>::create();
-    for (int i = 0; i < n; ++i) {
-        const float angle = 6.2831853f * float(i) / float(n);
-        mesh_fixtures::addVertex(*shape, std::cos(angle), std::sin(angle), 0);
-    }
-    Array<Vertex*> corners;
-    for (Vertex* vertex : shape->vertices)
-        corners.append(vertex);
-    shape->addFace(ObjectPool<Face>::create(corners));
-    shape->buildEdgesFromFaces();
-    scene.controller->objectManager().addShape(shape);
-    return shape;
-}
-
 class DxfFormat : public ExchangeScene {
 protected:
     float& scaleOf(const char* name) { return number(SettingsGroup::DxfOptions, name); }
@@ -140,7 +123,7 @@ TEST_F(DxfFormat, ACubeIsOnePolyfaceMeshOrSixFaceEntities)
 
 TEST_F(DxfFormat, APentagonIsSplitWithHiddenDiagonalsAndComesBackWhole)
 {
-    addPolygon(scene, 5)->name = "Pentagon";
+    addPolygon(5)->name = "Pentagon";
     const Pairs mesh = pairsOf(exported("pentagon.dxf"));
     std::vector<Pairs> records;
     for (const Pairs& vertex : entities(mesh, "VERTEX"))

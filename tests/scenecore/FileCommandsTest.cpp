@@ -180,7 +180,8 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
     const std::vector<std::string> before = scene_file_fixtures::describeShapes(objects());
     writeWholeFile(file("broken.vnb"), "not a scene");
     writeWholeFile(file("words.vna"), "not a scene either");
-    for (const char* name : { "broken.vnb", "words.vna", "missing.vna" }) {
+    writeWholeFile(file("program.dxf"), std::string("\x7f" "ELF\x02\x01", 6));
+    for (const char* name : { "broken.vnb", "words.vna", "missing.vna", "program.dxf" }) {
         window().answers.push_back(kAnswerNo);
         window().openPaths.push_back(file(name));
         run(Command::OpenScene);

@@ -5,6 +5,7 @@
 
 #include "support/ObjFixtures.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,34 @@ protected:
         const std::string path = scene.documents.file(name);
         writeWholeFile(path, text);
         return importFile(path.c_str(), managers(), problem);
+    }
+
+    // A regular polygon of n corners in the plane z = 0.
+    Shape* addPolygon(int n)
+    {
+        Shape* shape = ObjectPool<Shape>::create();
+        Array<Vertex*> corners;
+        for (int i = 0; i < n; ++i) {
+            const float angle = 6.2831853f * float(i) / float(n);
+            corners.append(ObjectPool<Vertex>::create(std::cos(angle), std::sin(angle), 0.0f));
+            shape->addVertex(corners.last());
+        }
+        shape->addFace(ObjectPool<Face>::create(corners));
+        shape->buildEdgesFromFaces();
+        objects().addShape(shape);
+        return shape;
+    }
+
+    // The rich scene with a pentagon beside it that holds a loose edge:
+    // every kind of entity the DXF writer makes.
+    void buildDxfScene()
+    {
+        scene_file_fixtures::buildRichScene(objects());
+        Shape* pentagon = addPolygon(5);
+        pentagon->name = "Pentagon";
+        Vertex* end = ObjectPool<Vertex>::create(0.0f, 0.0f, 2.0f);
+        pentagon->addVertex(end);
+        pentagon->addEdge(ObjectPool<Edge>::create(pentagon->vertices[0], end));
     }
 
     // A cube shown at level 2 after a face was taken out, which patches the
