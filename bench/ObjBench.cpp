@@ -26,6 +26,7 @@
 //   ObjBench --benchmark_filter=BM_ObjExportLevel3
 #include "BenchGrid.h"
 #include "ColdProcess.h"
+#include "LevelExportMemory.h"
 #include "core/AtomicFile.h"
 #include "formats/FileDispatch.h"
 #include "formats/ObjFormat.h"
@@ -129,38 +130,9 @@ void BM_ObjExport(benchmark::State& state)
     state.counters["faces"] = faces;
 }
 
-// Resets the kernel's high-water mark of this process to what it holds now.
-void resetPeakResident()
-{
-    FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-    if (!clear)
-        return;
-    std::fputs("5", clear);
-    std::fclose(clear);
-}
-
 void BM_ObjExportLevel3(benchmark::State& state)
 {
-    SceneController controller(nullptr);
-    Shape* cage = ObjectPool<Shape>::create();
-    addGrid(*cage, 316);
-    cage->buildEdgesFromFaces();
-    cage->setLevel(3);
-    controller.objectManager().addShape(cage);
-    *controller.applicationManager().prefBoolAddress(SettingsGroup::ObjOptions, "Export Subdivision Mesh") = true;
-    const double scene = double(cold_process::residentKilobytesNow());
-    double growth = 0;
-    for (auto _ : state) {
-        resetPeakResident();
-        const double before = double(cold_process::residentKilobytesNow());
-        if (exportFile(kLevelPath, controller.managerTable(), false) != ExportProblem::None)
-            state.SkipWithError("the file could not be written");
-        growth = std::max(growth, double(cold_process::peakKilobytes()) - before);
-    }
-    state.counters["levelFaces"] = cage->levelView(3).liveFaceCount();
-    state.counters["sceneMB"] = scene / 1024.0;
-    state.counters["peakGrowthMB"] = growth / 1024.0;
-    state.counters["growthOfScene"] = growth / scene;
+    measureLevel3Export(state, SettingsGroup::ObjOptions, kLevelPath);
 }
 
 #if VANTO_HAVE_TINYOBJLOADER

@@ -1,6 +1,6 @@
 // A scene core for the tests of the exchange formats: options of any
-// format group by name, import through the dispatch, a level-2 cube whose
-// levels a local edit left with dead slots, and the words of a file.
+// format group by name, import through the dispatch, a scene of every
+// kind of DXF entity, and the words of a file.
 #pragma once
 
 #include "support/ObjFixtures.h"
@@ -52,26 +52,6 @@ protected:
         Vertex* end = ObjectPool<Vertex>::create(0.0f, 0.0f, 2.0f);
         pentagon->addVertex(end);
         pentagon->addEdge(ObjectPool<Edge>::create(pentagon->vertices[0], end));
-    }
-
-    // A cube shown at level 2 after a face was taken out, which patches the
-    // levels and leaves the face's slots dead.
-    LevelView cubeWithDeadLevelSlots()
-    {
-        Shape* cube = scene.addCube();
-        cube->setLevel(2);
-        Face* top = cube->faces[1];
-        cube->markChanged();
-        for (const FaceCorner& corner : top->corners)
-            corner.edge->faces.removeFirst(top);
-        cube->faces.removeFirst(top);
-        top->recycle();
-        cube->updateLevels();
-        cube->updateNormals(true, false, -1);
-        const LevelView view = cube->levelView(2);
-        EXPECT_LT(view.liveVertexCount(), view.vertexCount());
-        EXPECT_LT(view.liveFaceCount(), view.faceCount());
-        return view;
     }
 };
 
