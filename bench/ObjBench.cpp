@@ -26,7 +26,7 @@
 //   ObjBench --benchmark_filter=BM_ObjExportLevel3
 #include "BenchGrid.h"
 #include "ColdProcess.h"
-#include "ExportPeak.h"
+#include "LevelExportMemory.h"
 #include "core/AtomicFile.h"
 #include "formats/FileDispatch.h"
 #include "formats/ObjFormat.h"
@@ -132,15 +132,7 @@ void BM_ObjExport(benchmark::State& state)
 
 void BM_ObjExportLevel3(benchmark::State& state)
 {
-    SceneController controller(nullptr);
-    Shape* cage = ObjectPool<Shape>::create();
-    addGrid(*cage, 316);
-    cage->buildEdgesFromFaces();
-    cage->setLevel(3);
-    controller.objectManager().addShape(cage);
-    *controller.applicationManager().prefBoolAddress(SettingsGroup::ObjOptions, "Export Subdivision Mesh") = true;
-    measureExportPeak(state, controller, kLevelPath);
-    state.counters["levelFaces"] = cage->levelView(3).liveFaceCount();
+    measureLevel3Export(state, SettingsGroup::ObjOptions, kLevelPath);
 }
 
 #if VANTO_HAVE_TINYOBJLOADER

@@ -3,9 +3,11 @@
 #include "formats/FileDispatch.h"
 
 #include "core/AtomicFile.h"
+#include "formats/DxfFormat.h"
 #include "formats/FactFormat.h"
 #include "formats/ObjFormat.h"
 #include "formats/PovrayFormat.h"
+#include "formats/RibFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileText.h"
 #include "formats/StlFormat.h"
@@ -65,6 +67,14 @@ bool readFactFile(const char* path, const ManagerTable& managers, String& proble
     return read;
 }
 
+bool readDxfFile(const char* path, const ManagerTable& managers, String& problem)
+{
+    DxfProblem found = DxfProblem::None;
+    const bool read = importDxf(path, managers, &found);
+    problem = dxfProblemText(found);
+    return read;
+}
+
 struct ReaderEntry {
     const char* extension;
     Reader read;
@@ -83,6 +93,7 @@ const ReaderEntry kReaders[] = {
     { "3ds", read3dsFile },
     { "fac", readFactFile },
     { "fact", readFactFile },
+    { "dxf", readDxfFile },
 };
 
 const WriterEntry kWriters[] = {
@@ -94,6 +105,8 @@ const WriterEntry kWriters[] = {
     { "fact", exportFact },
     { "stl", exportStl },
     { "pov", exportPovray },
+    { "dxf", exportDxf },
+    { "rib", exportRib },
 };
 
 template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)

@@ -1,4 +1,4 @@
-// The text scene and OBJ files reached as a user reaches them: from the
+// The text scene, OBJ, DXF and RIB files reached as a user reaches them: from the
 // File menu, with the file dialog answered.
 #include "FileDialogScript.h"
 #include "MenuUser.h"
@@ -70,4 +70,24 @@ TEST_F(ExchangeFilesMenu, SaveAsTextOpensAgainAndObjExportsAndLoadsIntoTheScene)
     ASSERT_EQ(shapes().count, 2) << "the OBJ cube joins the open scene";
     EXPECT_EQ(shapes()[1]->vertices.count, 8);
     EXPECT_EQ(shapes()[1]->faces.count, 6);
+}
+
+TEST_F(ExchangeFilesMenu, DxfAndRibExportAndTheDxfLoadsIntoTheScene)
+{
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    ASSERT_EQ(shapes().count, 1);
+    const int faces = shapes()[0]->faces.count;
+
+    EXPECT_EQ(chooseWithFile(Command::ExportScene, path("box.dxf"), "Dxf File"), QStringLiteral("Export Scene"));
+    ASSERT_TRUE(std::filesystem::exists(documents.file("box.dxf")));
+    EXPECT_EQ(firstLine(documents.file("box.dxf")), "0") << "a group code first";
+
+    EXPECT_EQ(chooseWithFile(Command::ExportScene, path("box.rib"), "Rib File"), QStringLiteral("Export Scene"));
+    ASSERT_TRUE(std::filesystem::exists(documents.file("box.rib")));
+    EXPECT_EQ(firstLine(documents.file("box.rib")), "version 3.2");
+
+    EXPECT_EQ(chooseWithFile(Command::LoadIntoScene, path("box.dxf")), QStringLiteral("Load Into Scene"));
+    ASSERT_EQ(shapes().count, 2) << "the DXF cube joins the open scene";
+    EXPECT_EQ(shapes()[1]->faces.count, faces);
+    EXPECT_EQ(shapes()[1]->vertices.count, shapes()[0]->vertices.count);
 }

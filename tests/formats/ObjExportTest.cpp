@@ -125,13 +125,8 @@ TEST_F(ObjExport, ScaleMultipliesPositionsAndNothingAtZero)
 TEST_F(ObjExport, ALevelAfterALocalEditWritesItsLiveFacesAndVerticesOnly)
 {
     option("Export Subdivision Mesh") = true;
-    Shape* cube = scene.addCube();
-    cube->setLevel(2);
-    takeFaceOutOfLevels(*cube, cube->faces[1]);
-    const LevelView view = cube->levelView(2);
-    ASSERT_TRUE(cube->levels.isOutOfDate());
-    ASSERT_LT(view.liveVertexCount(), view.vertexCount());
-    ASSERT_LT(view.liveFaceCount(), view.faceCount());
+    const LevelView view = cubeWithDeadLevelSlots();
+    ASSERT_TRUE(objects().shapes3D()[0]->levels.isOutOfDate());
 
     const std::string text = exported();
     EXPECT_EQ(linesWith(text, "f").size(), size_t(view.liveFaceCount()));

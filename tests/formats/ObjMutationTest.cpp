@@ -16,26 +16,9 @@ namespace {
 
 using ObjMutation = ObjScene;
 
-std::string mutated(const std::string& original, std::mt19937& random)
-{
-    std::string text = original;
-    const int kind = int(random() % 4);
-    if (kind < 3) {
-        byte_damage::damage(text, kind, random, 200);
-        return text;
-    }
-    // A telling value in place of the number at some place.
-    const char* const values[] = { "0", "-1", "-99999", "99999999999999999999", "-2147483648", "nan", "1e39", "/",
-        "//", "\n", "-0", "+3" };
-    size_t at = byte_damage::randomPosition(random, text.size());
-    while (at < text.size() && !(text[at] >= '0' && text[at] <= '9'))
-        ++at;
-    size_t end = at;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
-        ++end;
-    text.replace(at, end - at, values[random() % 12]);
-    return text;
-}
+// Telling values for the place of a number.
+const char* const kTellingValues[] = { "0", "-1", "-99999", "99999999999999999999", "-2147483648", "nan", "1e39", "/",
+    "//", "\n", "-0", "+3" };
 
 } // namespace
 
@@ -54,7 +37,7 @@ TEST_F(ObjMutation, DamagedCopiesReadCleanly)
     int mutants = 0;
     for (const std::string& original : originals) {
         for (int i = 0; i < 500; ++i, ++mutants) {
-            imported(mutated(original, random), "mutant.obj");
+            imported(byte_damage::mutatedText(original, random, kTellingValues), "mutant.obj");
             for (Shape* shape : objects().shapes3D()) {
                 for (const Face* face : shape->faces)
                     ASSERT_GE(face->corners.count, 3) << "mutant " << mutants;

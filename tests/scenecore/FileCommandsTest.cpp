@@ -56,7 +56,7 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
     EXPECT_EQ(window().dialogStarts[0], "Scene");
-    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj 3ds fac stl pov") << "only formats with a writer are offered";
+    EXPECT_EQ(window().dialogTypes[0], "vnb vna obj dxf 3ds fac rib stl pov") << "only formats with a writer are offered";
     EXPECT_TRUE(modified());
     EXPECT_EQ(window().title, "*");
 
@@ -154,7 +154,7 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     window().openPaths.push_back(file("one.vnb"));
     run(Command::OpenScene);
     EXPECT_EQ(window().dialogTitles.back(), "Open Scene");
-    EXPECT_EQ(window().dialogTypes.back(), "vnb vna obj 3ds fac");
+    EXPECT_EQ(window().dialogTypes.back(), "vnb vna obj dxf 3ds fac");
     EXPECT_EQ(objects().shapes3D().count, 1);
     EXPECT_FALSE(modified());
     EXPECT_EQ(window().title, "one.vnb");
@@ -180,7 +180,8 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
     const std::vector<std::string> before = scene_file_fixtures::describeShapes(objects());
     writeWholeFile(file("broken.vnb"), "not a scene");
     writeWholeFile(file("words.vna"), "not a scene either");
-    for (const char* name : { "broken.vnb", "words.vna", "missing.vna" }) {
+    writeWholeFile(file("program.dxf"), std::string("\x7f" "ELF\x02\x01", 6));
+    for (const char* name : { "broken.vnb", "words.vna", "missing.vna", "program.dxf" }) {
         window().answers.push_back(kAnswerNo);
         window().openPaths.push_back(file(name));
         run(Command::OpenScene);
@@ -390,12 +391,13 @@ TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
     EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("OBJ")).c_str(), "Not Found");
     StringArray types;
     SceneApplicationManager::sceneOpenFormats(types);
-    ASSERT_EQ(types.count, 10);
+    ASSERT_EQ(types.count, 12);
     EXPECT_STREQ(types[1].c_str(), "Vanto File");
     EXPECT_STREQ(types[3].c_str(), "Vanto Ascii File");
     EXPECT_STREQ(types[5].c_str(), "Obj File");
-    EXPECT_STREQ(types[7].c_str(), "3ds File");
-    EXPECT_STREQ(types[9].c_str(), "Fact File");
+    EXPECT_STREQ(types[7].c_str(), "Dxf File");
+    EXPECT_STREQ(types[9].c_str(), "3ds File");
+    EXPECT_STREQ(types[11].c_str(), "Fact File");
     types.clear();
     SceneApplicationManager::imageOpenFormats(types);
     EXPECT_EQ(types.count, 16);

@@ -34,4 +34,31 @@ inline void damage(std::string& bytes, int kind, std::mt19937& random, size_t lo
     }
 }
 
+// One of the values in place of the number at a random place (digits and
+// points), or appended where no digit follows that place.
+template <size_t N> void replaceNumber(std::string& bytes, std::mt19937& random, const char* const (&values)[N])
+{
+    size_t at = randomPosition(random, bytes.size());
+    while (at < bytes.size() && !(bytes[at] >= '0' && bytes[at] <= '9'))
+        ++at;
+    size_t end = at;
+    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == '.'))
+        ++end;
+    bytes.replace(at, end - at, values[random() % N]);
+}
+
+// A damaged copy of a text file: flipped bits, a cut, a copied stretch of
+// up to 200 bytes or a telling value in place of a number, in equal shares.
+template <size_t N>
+std::string mutatedText(const std::string& original, std::mt19937& random, const char* const (&values)[N])
+{
+    std::string text = original;
+    const int kind = int(random() % 4);
+    if (kind < 3)
+        damage(text, kind, random, 200);
+    else
+        replaceNumber(text, random, values);
+    return text;
+}
+
 } // namespace byte_damage

@@ -1,5 +1,6 @@
 // A scene core for the OBJ tests: options by name, export to and import
-// from text, and a textured cube with its UV proxy.
+// from text, a textured cube with its UV proxy, and a cube whose levels a
+// local edit left with dead slots.
 #pragma once
 
 #include "core/ObjectPool.h"
@@ -66,6 +67,26 @@ protected:
             }
         objects().addShape(ObjectPool<TextureProxy>::create(cube, kUvKeep, Array<Face*>()));
         return cube;
+    }
+
+    // A cube shown at level 2 after a face was taken out, which patches the
+    // levels and leaves the face's slots dead.
+    LevelView cubeWithDeadLevelSlots()
+    {
+        Shape* cube = scene.addCube();
+        cube->setLevel(2);
+        Face* top = cube->faces[1];
+        cube->markChanged();
+        for (const FaceCorner& corner : top->corners)
+            corner.edge->faces.removeFirst(top);
+        cube->faces.removeFirst(top);
+        top->recycle();
+        cube->updateLevels();
+        cube->updateNormals(true, false, -1);
+        const LevelView view = cube->levelView(2);
+        EXPECT_LT(view.liveVertexCount(), view.vertexCount());
+        EXPECT_LT(view.liveFaceCount(), view.faceCount());
+        return view;
     }
 
     SceneFixture scene;

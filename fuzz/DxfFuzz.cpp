@@ -1,0 +1,17 @@
+// Feeds arbitrary bytes to the DXF reader. One started scene core serves
+// every input and is cleared after each. The seeds in fuzz/corpus/dxf/ are
+// files the program's own DXF writer made; tests/formats/DxfFuzzSeedsTest.cpp
+// makes them and says how to remake them.
+#include "FuzzScratch.h"
+#include "formats/DxfFormat.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = writeScratchFile(data, size, ".dxf");
+    SceneController& scene = startedFuzzScene();
+    importDxf(path.c_str(), scene.managerTable());
+    scene.objectManager().clearScene();
+    return 0;
+}

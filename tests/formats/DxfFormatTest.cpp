@@ -1,0 +1,275 @@
+#include "formats/DxfFormat.h"
+
+#include "core/AtomicFile.h"
+#include "support/TextExchangeFixtures.h"
+#include "support/MeshFixtures.h"
+
+#include <utility>
+
+using namespace text_exchange_fixtures;
+using obj_fixtures::linesOf;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, std::string>>;
+
+// The group-code/value pairs of a DXF text.
+Pairs pairsOf(const std::string& text)
+{
+    const std::vector<std::string> lines = linesOf(text);
+    Pairs pairs;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2)
+        pairs.emplace_back(std::stoi(lines[i]), lines[i + 1]);
+    return pairs;
+}
+
+size_t countPairs(const Pairs& pairs, int code, const std::string& value)
+{
+    return size_t(std::count(pairs.begin(), pairs.end(), std::make_pair(code, value)));
+}
+
+// The values of the codes after each entity of that name, up to the next entity.
+std::vector<Pairs> entities(const Pairs& pairs, const std::string& name)
+{
+    std::vector<Pairs> found;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i] != std::make_pair(0, name))
+            continue;
+        found.emplace_back();
+        for (size_t j = i + 1; j < pairs.size() && pairs[j].first != 0; ++j)
+            found.back().push_back(pairs[j]);
+    }
+    return found;
+}
+
+class DxfFormat : public TextExchangeScene {
+protected:
+    float& scaleOf(const char* name) { return number(SettingsGroup::DxfOptions, name); }
+    void faceMode(int choice)
+    {
+        *application().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = choice;
+    }
+
+    // A triangle with its first corner at (1, 2, 3), named Point.
+    void addTriangleAtOneTwoThree()
+    {
+        Shape* shape = ObjectPool<Shape>::create();
+        Vertex* a = ObjectPool<Vertex>::create(1, 2, 3);
+        Vertex* b = ObjectPool<Vertex>::create(0, 0, 0);
+        Vertex* c = ObjectPool<Vertex>::create(1, 0, 0);
+        for (Vertex* vertex : { a, b, c })
+            shape->addVertex(vertex);
+        Array<Vertex*> corners;
+        for (Vertex* vertex : { a, b, c })
+            corners.append(vertex);
+        shape->addFace(ObjectPool<Face>::create(corners));
+        shape->buildEdgesFromFaces();
+        shape->name = "Point";
+        objects().addShape(shape);
+    }
+
+    std::vector<Shape*> shapes()
+    {
+        std::vector<Shape*> list;
+        for (Shape* shape : objects().shapes3D())
+            list.push_back(shape);
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(DxfFormat, APointIsScaledAndTurnedToTheFileAxesAndReadBack)
+{
+    addTriangleAtOneTwoThree();
+    scaleOf("Export Scale Factor") = 2;
+    const Pairs pairs = pairsOf(exported("point.dxf"));
+    const std::vector<Pairs> vertices = entities(pairs, "VERTEX");
+    ASSERT_FALSE(vertices.empty());
+    const Pairs expected { { 8, "Point" }, { 10, "2" }, { 20, "-6" }, { 30, "4" }, { 70, "192" } };
+    EXPECT_EQ(vertices[0], expected);
+
+    scene_file_fixtures::emptyScene(objects());
+    scaleOf("Import Scale Factor") = 0.5f;
+    ASSERT_TRUE(importFile(scene.documents.file("point.dxf").c_str(), managers()));
+    ASSERT_EQ(shapes().size(), 1u);
+    const Shape* read = shapes()[0];
+    EXPECT_EQ(read->name, "Point");
+    ASSERT_EQ(read->faces.count, 1);
+    const Vertex& first = *read->faces[0]->corners[0].vertex;
+    EXPECT_EQ(std::vector<float>({ first.x, first.y, first.z }), std::vector<float>({ 1, 2, 3 }));
+}
+
+TEST_F(DxfFormat, ACubeIsOnePolyfaceMeshOrSixFaceEntities)
+{
+    scene.addCube()->name = "Cube";
+    const Pairs mesh = pairsOf(exported("cube.dxf"));
+    EXPECT_EQ(entities(mesh, "POLYLINE").size(), 1u);
+    EXPECT_EQ(countPairs(mesh, 70, "192"), 8u);
+    EXPECT_EQ(countPairs(mesh, 70, "128"), 6u);
+    for (int code = 71; code <= 74; ++code)
+        EXPECT_EQ(std::count_if(mesh.begin(), mesh.end(), [code](const auto& pair) { return pair.first == code; }), 6);
+    EXPECT_EQ(entities(mesh, "SEQEND").size(), 1u);
+    EXPECT_TRUE(entities(mesh, "LINE").empty());
+    EXPECT_EQ(mesh.back(), std::make_pair(0, std::string("EOF")));
+
+    faceMode(1);
+    const Pairs faces = pairsOf(exported("faces.dxf"));
+    const std::vector<Pairs> found = entities(faces, "3DFACE");
+    ASSERT_EQ(found.size(), 6u);
+    for (const Pairs& face : found)
+        EXPECT_EQ(face.size(), 13u); // the layer and four points
+}
+
+TEST_F(DxfFormat, APentagonIsSplitWithHiddenDiagonalsAndComesBackWhole)
+{
+    addPolygon(5)->name = "Pentagon";
+    const Pairs mesh = pairsOf(exported("pentagon.dxf"));
+    std::vector<Pairs> records;
+    for (const Pairs& vertex : entities(mesh, "VERTEX"))
+        if (std::count(vertex.begin(), vertex.end(), std::make_pair(70, std::string("128"))))
+            records.push_back(vertex);
+    ASSERT_EQ(records.size(), 3u);
+    int hidden = 0;
+    for (const Pairs& record : records)
+        for (const auto& pair : record)
+            hidden += pair.first >= 71 && pair.first <= 73 && pair.second[0] == '-';
+    EXPECT_EQ(hidden, 4); // two diagonals, each hidden from both of its triangles
+
+    scene_file_fixtures::emptyScene(objects());
+    ASSERT_TRUE(importFile(scene.documents.file("pentagon.dxf").c_str(), managers()));
+    ASSERT_EQ(shapes().size(), 1u);
+    ASSERT_EQ(shapes()[0]->faces.count, 1);
+    EXPECT_EQ(shapes()[0]->faces[0]->corners.count, 5);
+
+    faceMode(1);
+    const std::vector<Pairs> triangles = entities(pairsOf(exported("triangles.dxf")), "3DFACE");
+    ASSERT_EQ(triangles.size(), 3u);
+    for (const Pairs& face : triangles)
+        EXPECT_EQ(std::vector<std::string>({ face[7].second, face[8].second, face[9].second }),
+            std::vector<std::string>({ face[10].second, face[11].second, face[12].second }));
+}
+
+// A hidden side on the border has one face: deleting its edge would take
+// the face with it.
+TEST_F(DxfFormat, AHiddenSideWithOneFaceKeepsItsFace)
+{
+    const std::string file = "0\nPOLYLINE\n8\nA\n66\n1\n70\n64\n"
+                             "0\nVERTEX\n8\nA\n10\n0\n20\n0\n30\n0\n70\n192\n"
+                             "0\nVERTEX\n8\nA\n10\n1\n20\n0\n30\n0\n70\n192\n"
+                             "0\nVERTEX\n8\nA\n10\n0\n20\n1\n30\n0\n70\n192\n"
+                             "0\nVERTEX\n8\nA\n10\n0\n20\n0\n30\n0\n70\n128\n71\n-1\n72\n2\n73\n3\n"
+                             "0\nSEQEND\n0\nEOF";
+    ASSERT_TRUE(importedText(file, "border.dxf"));
+    ASSERT_EQ(shapes().size(), 1u);
+    EXPECT_EQ(shapes()[0]->faces.count, 1);
+}
+
+// Vertex entities naming another layer than their mesh's header still
+// belong to the mesh, so that no face uses another shape's vertices.
+TEST_F(DxfFormat, APolyfaceMeshKeepsItsVerticesInTheShapeOfItsLayer)
+{
+    std::string file = "0\nPOLYLINE\n8\nMesh\n66\n1\n70\n64\n";
+    for (const char* corner : { "10\n0\n20\n0\n", "10\n1\n20\n0\n", "10\n0\n20\n1\n" })
+        file += std::string("0\nVERTEX\n8\nOther\n") + corner + "30\n0\n70\n192\n";
+    file += "0\nVERTEX\n8\nThird\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n2\n73\n3\n0\nSEQEND\n0\nEOF";
+    ASSERT_TRUE(importedText(file, "layers.dxf"));
+    ASSERT_EQ(shapes().size(), 1u);
+    const Shape* mesh = shapes()[0];
+    EXPECT_EQ(mesh->name, "Mesh");
+    ASSERT_EQ(mesh->faces.count, 1);
+    for (const FaceCorner& corner : mesh->faces[0]->corners)
+        EXPECT_GE(mesh->vertices.indexOf(corner.vertex), 0);
+}
+
+TEST_F(DxfFormat, ALooseEdgeIsOneLineAfterEveryFaceAndReadsBackAsAnEdge)
+{
+    Shape* cube = scene.addCube();
+    cube->name = "Cube";
+    Vertex* end = ObjectPool<Vertex>::create(3, 0, 0);
+    cube->addVertex(end);
+    cube->addEdge(ObjectPool<Edge>::create(cube->vertices[0], end));
+    scene.addCube()->name = "Second";
+    const std::string text = exported("loose.dxf");
+    EXPECT_EQ(occurrences(text, "\nLINE\n"), 1u);
+    EXPECT_GT(text.find("\nLINE\n"), text.rfind("\nSEQEND\n"));
+
+    scene_file_fixtures::emptyScene(objects());
+    ASSERT_TRUE(importFile(scene.documents.file("loose.dxf").c_str(), managers()));
+    ASSERT_EQ(shapes().size(), 2u);
+    int loose = 0;
+    for (const Edge* edge : shapes()[0]->edges)
+        loose += edge->faces.count == 0;
+    EXPECT_EQ(loose, 1);
+}
+
+TEST_F(DxfFormat, AFaceEntityWithARepeatedLastPointIsATriangle)
+{
+    const struct {
+        const char* fourthPoint;
+        int corners;
+    } cases[] = { { "13\n1\n23\n1\n33\n0\n", 3 }, { "13\n0\n23\n0\n33\n0\n", 4 } };
+    for (const auto& c : cases) {
+        const std::string file = std::string("0\n3DFACE\n8\nF\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                                             "12\n1\n22\n1\n32\n0\n")
+            + c.fourthPoint + "0\nEOF";
+        ASSERT_TRUE(importedText(file, "face.dxf"));
+        ASSERT_EQ(shapes().size(), 1u);
+        ASSERT_EQ(shapes()[0]->faces.count, 1);
+        EXPECT_EQ(shapes()[0]->faces[0]->corners.count, c.corners);
+        scene_file_fixtures::emptyScene(objects());
+    }
+}
+
+TEST_F(DxfFormat, ALevelAfterALocalEditWritesItsLiveFacesOnly)
+{
+    const LevelView view = cubeWithDeadLevelSlots();
+    const Pairs mesh = pairsOf(exported("level.dxf"));
+    EXPECT_EQ(countPairs(mesh, 70, "128"), size_t(view.liveFaceCount()));
+    EXPECT_EQ(countPairs(mesh, 70, "192"), size_t(view.liveVertexCount()));
+    int highest = 0;
+    for (const auto& pair : mesh)
+        if (pair.first >= 71 && pair.first <= 74)
+            highest = std::max(highest, std::stoi(pair.second));
+    EXPECT_EQ(highest, view.liveVertexCount());
+
+    faceMode(1);
+    EXPECT_EQ(entities(pairsOf(exported("level faces.dxf")), "3DFACE").size(), size_t(view.liveFaceCount()));
+}
+
+TEST_F(DxfFormat, HostileFilesAreRefusedOrReadAsFarAsTheyAreSound)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+        const char* problem;
+        int faces;
+    } cases[] = {
+        { "binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), false, "The file is not a DXF text file.", 0 },
+        { "empty", "", false, "The file is not a DXF text file.", 0 },
+        { "index past the map",
+            "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n"
+            "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n99999999999\n73\n-2147483648\n0\nEOF",
+            true, "Some polyface corners name no vertex of their mesh; they were left out.", 0 },
+        { "word for a coordinate",
+            "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\nx\n", true,
+            "A coordinate is not a number; the file was read up to it.", 0 },
+        { "repeated corners",
+            "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n"
+            "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n1\n73\n2\n74\n1\n0\nEOF",
+            true, "", 0 },
+        { "long line", "0\n3DFACE\n8\n" + std::string((1 << 24) + 10, 'L') + "\n0\nEOF", true,
+            "A line is too long; its end was skipped.", 0 },
+    };
+    for (const auto& c : cases) {
+        String problem;
+        EXPECT_EQ(importedText(c.text, "hostile.dxf", &problem), c.read) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+        int faces = 0;
+        for (Shape* shape : shapes())
+            faces += shape->faces.count;
+        EXPECT_EQ(faces, c.faces) << c.name;
+        scene_file_fixtures::emptyScene(objects());
+    }
+}

@@ -1,0 +1,47 @@
+// Thousands of damaged copies of DXF files the writer made, by flipping,
+// truncating and duplicating bytes and by putting telling values in place
+// of numbers, with a fixed seed: each must read cleanly (the sanitizers
+// watch every one), and what it reads must stand being subdivided.
+#include "formats/DxfFormat.h"
+
+#include "core/CoreSettings.h"
+#include "support/ByteDamage.h"
+#include "support/TextExchangeFixtures.h"
+#include "support/SettingsGuard.h"
+
+using namespace text_exchange_fixtures;
+
+namespace {
+
+using DxfMutation = TextExchangeScene;
+
+// Telling values for the place of a number.
+const char* const kTellingValues[] = { "0", "-1", "-99999", "99999999999999999999", "-2147483648", "nan", "1e39", "x",
+    "\n", "-0", "+3", "192", "128", "71" };
+
+} // namespace
+
+TEST_F(DxfMutation, DamagedCopiesReadCleanly)
+{
+    SettingsGuard guard;
+    coreSettings().maxSubdivisionLevel = 4;
+    buildDxfScene();
+    std::vector<std::string> originals { exported("seed.dxf") };
+    *application().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = 1;
+    originals.push_back(exported("seed faces.dxf"));
+    scene_file_fixtures::emptyScene(objects());
+
+    std::mt19937 random(20261214);
+    int mutants = 0;
+    for (const std::string& original : originals) {
+        for (int i = 0; i < 500; ++i, ++mutants) {
+            importedText(byte_damage::mutatedText(original, random, kTellingValues), "mutant.dxf");
+            for (Shape* shape : objects().shapes3D()) {
+                for (const Face* face : shape->faces)
+                    ASSERT_GE(face->corners.count, 3) << "mutant " << mutants;
+                shape->setLevel(2);
+            }
+            scene_file_fixtures::emptyScene(objects());
+        }
+    }
+}
