@@ -1,6 +1,7 @@
-// The export of the shown level 3 of a 100k-quad cage (6.4 million level
-// faces) through the dispatch, in the format of the path: how much it adds
-// to the peak resident memory, against what the scene holds.
+// The export of the shown level 3 of a square grid cage (316 quads a side:
+// 100k quads, 6.4 million level faces) through the dispatch, in the format
+// of the path: its time, and how much it adds to the peak resident memory
+// against what the scene holds.
 #pragma once
 
 #include "BenchGrid.h"
@@ -13,11 +14,11 @@
 
 // The format's "Export Subdivision Mesh" option in group is turned on; the
 // file is removed afterwards.
-inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, const char* path)
+inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, const char* path, int cageSide = 316)
 {
     SceneController controller(nullptr);
     Shape* cage = ObjectPool<Shape>::create();
-    addGrid(*cage, 316);
+    addGrid(*cage, cageSide);
     cage->buildEdgesFromFaces();
     cage->setLevel(3);
     controller.objectManager().addShape(cage);
