@@ -10,6 +10,11 @@
 
 namespace {
 
+void addSmallGrid(Shape& cage)
+{
+    addGrid(cage, 30);
+}
+
 void BM_FactExportLevel3(benchmark::State& state)
 {
     measureLevel3Export(state, SettingsGroup::FactOptions, "/tmp/vanto-fact-bench-level.fac");
@@ -17,12 +22,12 @@ void BM_FactExportLevel3(benchmark::State& state)
 
 void BM_ThreeDsExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::ThreeDsOptions, "/tmp/vanto-3ds-bench-level.3ds", 30);
+    measureLevel3Export(state, SettingsGroup::ThreeDsOptions, "/tmp/vanto-3ds-bench-level.3ds", addSmallGrid);
 }
 
 void BM_FactExportLevel3SmallCage(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::FactOptions, "/tmp/vanto-fact-bench-small.fac", 30);
+    measureLevel3Export(state, SettingsGroup::FactOptions, "/tmp/vanto-fact-bench-small.fac", addSmallGrid);
 }
 
 } // namespace

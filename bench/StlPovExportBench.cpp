@@ -6,16 +6,11 @@
 // a time:
 //   StlPovExportBench --benchmark_filter=BM_StlExportLevel3
 //   StlPovExportBench --benchmark_filter=BM_PovrayExportLevel3
-#include "ExportPeak.h"
+#include "LevelExportMemory.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneController.h"
-#include "scenecore/SceneObjectManager.h"
-#include "shapes/Shape.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -41,28 +36,19 @@ void addClosedTorus(InnerShape& mesh, int side)
                 at(column, row), at(column + 1, row), at(column + 1, row + 1), at(column, row + 1)));
 }
 
-void exportLevel3(benchmark::State& state, SettingsGroup options, const char* path)
+void addClosedCage(Shape& cage)
 {
-    SceneController controller(nullptr);
-    Shape* cage = ObjectPool<Shape>::create();
-    addClosedTorus(*cage, kSide);
-    cage->buildEdgesFromFaces();
-    cage->setLevel(3);
-    controller.objectManager().addShape(cage);
-    *controller.applicationManager().prefBoolAddress(options, "Export Subdivision Mesh") = true;
-    measureExportPeak(state, controller, path);
-    std::remove(path);
-    state.counters["levelFaces"] = cage->levelView(3).liveFaceCount();
+    addClosedTorus(cage, kSide);
 }
 
 void BM_StlExportLevel3(benchmark::State& state)
 {
-    exportLevel3(state, SettingsGroup::StlOptions, "/tmp/vanto-stlpov-bench-level.stl");
+    measureLevel3Export(state, SettingsGroup::StlOptions, "/tmp/vanto-stlpov-bench-level.stl", addClosedCage);
 }
 
 void BM_PovrayExportLevel3(benchmark::State& state)
 {
-    exportLevel3(state, SettingsGroup::PovOptions, "/tmp/vanto-stlpov-bench-level.pov");
+    measureLevel3Export(state, SettingsGroup::PovOptions, "/tmp/vanto-stlpov-bench-level.pov", addClosedCage);
 }
 
 } // namespace
