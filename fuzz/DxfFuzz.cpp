@@ -2,6 +2,7 @@
 // every input and is cleared after each. The seeds in fuzz/corpus/dxf/ are
 // files the program's own DXF writer made; tests/formats/DxfFuzzSeedsTest.cpp
 // makes them and says how to remake them.
+#include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/DxfFormat.h"
 #include "scenecore/SceneController.h"

@@ -3,6 +3,7 @@
 // files the program's own FACT writer made;
 // tests/formats/ExchangeFuzzSeedsTest.cpp makes them and says how to remake
 // them.
+#include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/FactFormat.h"
 #include "scenecore/SceneController.h"

@@ -3,6 +3,7 @@
 // and is cleared after each. The seeds in fuzz/corpus/three_ds/ are files
 // the program's own 3DS writer made; tests/formats/ExchangeFuzzSeedsTest.cpp
 // makes them and says how to remake them.
+#include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/ThreeDsFormat.h"
 #include "scenecore/SceneController.h"
