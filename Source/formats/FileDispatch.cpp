@@ -27,52 +27,25 @@ using Reader = bool (*)(const char* path, const ManagerTable& managers, String& 
 // will live (texture paths are stored relative to its folder).
 using Writer = bool (*)(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
 
-bool readBinarySceneFile(const char* path, const ManagerTable& managers, String& problem)
+// A reader that tells its problem as its own enumeration, telling it as text.
+template <class Problem, bool (*read)(const char*, const ManagerTable&, Problem*), const char* (*text)(Problem)>
+bool readTellingProblem(const char* path, const ManagerTable& managers, String& problem)
 {
-    BinarySceneProblem found = BinarySceneProblem::None;
-    const bool read = readBinaryScene(path, managers, &found);
-    problem = binarySceneProblemText(found);
-    return read;
+    Problem found = Problem::None;
+    const bool done = read(path, managers, &found);
+    problem = text(found);
+    return done;
 }
 
-bool readTextSceneFile(const char* path, const ManagerTable& managers, String& problem)
+// The scene readers within the level budget the machine allows.
+bool readBinarySceneFile(const char* path, const ManagerTable& managers, BinarySceneProblem* problem)
 {
-    TextSceneProblem found = TextSceneProblem::None;
-    const bool read = readTextScene(path, managers, &found);
-    problem = textSceneProblemText(found);
-    return read;
+    return readBinaryScene(path, managers, problem);
 }
 
-bool readObjFile(const char* path, const ManagerTable& managers, String& problem)
+bool readTextSceneFile(const char* path, const ManagerTable& managers, TextSceneProblem* problem)
 {
-    ObjProblem found = ObjProblem::None;
-    const bool read = importObj(path, managers, &found);
-    problem = objProblemText(found);
-    return read;
-}
-
-bool read3dsFile(const char* path, const ManagerTable& managers, String& problem)
-{
-    ThreeDsProblem found = ThreeDsProblem::None;
-    const bool read = import3ds(path, managers, &found);
-    problem = threeDsProblemText(found);
-    return read;
-}
-
-bool readFactFile(const char* path, const ManagerTable& managers, String& problem)
-{
-    FactProblem found = FactProblem::None;
-    const bool read = importFact(path, managers, &found);
-    problem = factProblemText(found);
-    return read;
-}
-
-bool readDxfFile(const char* path, const ManagerTable& managers, String& problem)
-{
-    DxfProblem found = DxfProblem::None;
-    const bool read = importDxf(path, managers, &found);
-    problem = dxfProblemText(found);
-    return read;
+    return readTextScene(path, managers, problem);
 }
 
 struct ReaderEntry {
@@ -87,13 +60,13 @@ struct WriterEntry {
 
 // In the order the extensions are tried.
 const ReaderEntry kReaders[] = {
-    { "vnb", readBinarySceneFile },
-    { "vna", readTextSceneFile },
-    { "obj", readObjFile },
-    { "3ds", read3dsFile },
-    { "fac", readFactFile },
-    { "fact", readFactFile },
-    { "dxf", readDxfFile },
+    { "vnb", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText> },
+    { "vna", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText> },
+    { "obj", readTellingProblem<ObjProblem, importObj, objProblemText> },
+    { "3ds", readTellingProblem<ThreeDsProblem, import3ds, threeDsProblemText> },
+    { "fac", readTellingProblem<FactProblem, importFact, factProblemText> },
+    { "fact", readTellingProblem<FactProblem, importFact, factProblemText> },
+    { "dxf", readTellingProblem<DxfProblem, importDxf, dxfProblemText> },
 };
 
 const WriterEntry kWriters[] = {
