@@ -1,9 +1,7 @@
-// Normals around a region of a level, walking each vertex's fan of faces
-// across the edges' faces, so that a drag renews what it moved and not
-// the whole level.
+// What the normal pass over a region of a level renews, found by walking
+// each vertex's fan of faces across the edges' faces, so that a drag renews
+// what it moved and not the whole level.
 #include "shapes/LevelArrays.h"
-
-#include "core/Point3D.h"
 
 #include <algorithm>
 
@@ -162,29 +160,6 @@ bool LevelArrays::planNormalsAround(const Array<int>& faces, RegionNormals& plan
 {
     plan.walkable = Fans(*this).plan(faces, plan);
     return plan.walkable;
-}
-
-void LevelArrays::renewNormalsAround(const RegionNormals& plan, bool smooth)
-{
-    renewFaceNormals(plan.renewedFaces);
-    const int* fanFaces = plan.fanFaces.items;
-    for (int i = 0, from = 0; i < plan.vertices.count; from = plan.fanEnds[i++]) {
-        LevelPoint& normal = normals[size_t(plan.vertices[i])];
-        if (!smooth) {
-            normal = LevelPoint { 0, 0, 0 };
-            continue;
-        }
-        // Summed from zero in face order, as the whole pass adds them.
-        float sum[3] = { 0, 0, 0 };
-        for (int k = from; k < plan.fanEnds[i]; ++k) {
-            const LevelPoint& faceNormal = faceNormals[size_t(fanFaces[k])];
-            sum[0] += faceNormal.x;
-            sum[1] += faceNormal.y;
-            sum[2] += faceNormal.z;
-        }
-        const Point3D unit = Point3D(sum[0], sum[1], sum[2]).normalized();
-        normal = LevelPoint { unit.x, unit.y, unit.z };
-    }
 }
 
 void LevelArrays::cornersOf(const Array<int>& faces, Array<int>& corners)
