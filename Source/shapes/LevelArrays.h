@@ -113,12 +113,6 @@ public:
     // vertex border and crease flags and its edges' border flags.
     void refineFrom(LevelArrays& below);
 
-    // Every face normal (faceNormalOf), and every vertex normal as the
-    // normalised sum of its faces' normals in face order: a mesh's smooth
-    // normal update but for the face normals' rounding
-    // (LevelArraysNormals.cpp).
-    void updateNormals();
-
     // The faces of an edge in the order they were made.
     int edgeFaceCount(int edge) const;
     template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
@@ -168,50 +162,50 @@ public:
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
-    // Every pass sums a row as the object levels' passes do (terms over the
-    // level below, then its face points' sums, which hold no displacement),
-    // so every position comes out to the same bit, and every normal pass
-    // gives the same bits as the whole one. Dead vertex slots keep what they
-    // hold; dead faces add to no vertex normal and keep their face normal.
+    // A row is summed in one order (terms over the level below, then its
+    // face points' sums, which hold no displacement), so a position, and a
+    // normal, has the same bits whether the whole level or a list of slots
+    // is renewed. Dead vertex slots keep what they hold; dead faces add to
+    // no vertex normal and keep their face normal.
 
     // A live face's unit normal from its corners' positions: the cross
     // product of its diagonals, normalised. Every pass computes it so.
     LevelPoint faceNormalOf(int face) const;
-    // faceNormalOf into faceNormals for each listed live face, four at a time.
+    // faceNormalOf into faceNormals for each listed live face, four at a
+    // time, as the whole normal pass computes them.
     void renewFaceNormals(const Array<int>& faces);
 
     // What level 1's rows read as the level below: the base's vertex
     // positions by list position, gathered into kept, which is meant to be
-    // kept from one pass to the next.
-    static const LevelPoint* gatherBasePositions(const InnerShape& base, ScratchBuffer<LevelPoint>& kept);
-    // For level 1: only the base positions that the rows of the listed
-    // slots read, into kept (gathered whole when it is smaller than the base).
-    void gatherBasePositions(const InnerShape& base, const Array<int>& slots, ScratchBuffer<LevelPoint>& kept) const;
-    // Every live vertex at its row's sum over below (the level below's
-    // positions by slot) plus its displacement vector where it holds one.
-    void evaluate(const LevelPoint* below);
-    // The listed slots alone, each at the sum the whole pass gives it, its
-    // face points' sums taken from their rows where the list does not hold
-    // them: the region of a drag. below must hold what those rows read.
-    void evaluate(const LevelPoint* below, const Array<int>& slots);
-    // evaluate, then every normal: updateNormals when smooth,
-    // updateFlatNormals otherwise.
-    void evaluateWithNormals(const LevelPoint* below, bool smooth);
-    // Every face normal, and every vertex normal zero: what a mesh's flat
-    // normal update gives.
-    void updateFlatNormals();
-    // After the corners of the listed faces moved, every normal the whole
-    // pass would change, in two halves so that the steps of a drag walk the
-    // level once. planNormalsAround lists, into plan, every face around
-    // their corners and the corners of those faces, each with its fan of
-    // faces in slot order; it answers false where a corner's faces cannot be
-    // walked as one fan across its edges (an edge of more than two faces, a
-    // face using the vertex twice), which leaves the whole pass to the
-    // caller. renewNormalsAround, over a walkable plan made on this
-    // topology, renews those face normals, then those vertex normals summed
-    // over their fans (zero when not smooth).
+    // kept from one pass to the next. With slots, only the base positions
+    // that the rows of the listed slots read (all of them while kept is
+    // smaller than the base).
+    const LevelPoint* gatherBasePositions(
+        const InnerShape& base, ScratchBuffer<LevelPoint>& kept, const Array<int>* slots = nullptr) const;
+    // Every live vertex, or the listed slots alone, at its row's sum over
+    // below (the level below's positions by slot) plus its displacement
+    // vector where it holds one. A listed slot takes the floats the whole
+    // pass gives it, whatever the list's order and whatever the slots
+    // outside it hold: the face points its row reads are summed from their
+    // own rows where the list does not hold them. below must hold what the
+    // rows read.
+    void evaluate(const LevelPoint* below, const Array<int>* slots = nullptr);
+    // The face and vertex normals of the whole level, or of the region a
+    // plan names: smooth, each vertex normal is the normalised sum of its
+    // faces' normals in face order (a mesh's smooth update but for the face
+    // normals' rounding); flat, every vertex normal is zero (a mesh's flat
+    // update). The region gives, to the bit, what the whole pass would
+    // change after the corners of its faces moved; it requires a walkable
+    // plan made on this topology.
+    void renewNormals(bool smooth, const RegionNormals* region = nullptr);
+    // Lists, into plan, every face around the corners of the listed faces
+    // and the corners of those faces, each with its fan of faces in slot
+    // order: what a region pass renews, walked once so that the steps of a
+    // drag walk the level once. Answers false where a corner's faces cannot
+    // be walked as one fan across its edges (an edge of more than two
+    // faces, a face using the vertex twice): only the whole pass then
+    // renews them.
     bool planNormalsAround(const Array<int>& faces, RegionNormals& plan);
-    void renewNormalsAround(const RegionNormals& plan, bool smooth);
     // Each corner slot of the listed live faces once, in the order first met.
     void cornersOf(const Array<int>& faces, Array<int>& corners);
     // Scratch of the region passes, sized on first use and clear between

@@ -1,6 +1,6 @@
 // A level's positions from its rows over the level below's positions, in
-// place: whole after a move of the level below, or slot by slot for the
-// region of a drag.
+// place: one pass, over every slot after a move of the level below or over
+// the slots of a drag's region.
 #include "shapes/LevelArrays.h"
 
 #include "core/InnerShape.h"
@@ -38,56 +38,24 @@ Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
     return sum;
 }
 
-} // namespace
-
-const LevelPoint* LevelArrays::gatherBasePositions(const InnerShape& base, ScratchBuffer<LevelPoint>& kept)
-{
-    const int count = base.vertices.count;
-    kept.resize(size_t(count));
-    LevelPoint* out = kept.data();
-    Vertex* const* vertices = base.vertices.items;
-    for (int i = 0; i < count; ++i)
-        out[i] = LevelPoint { vertices[i]->x, vertices[i]->y, vertices[i]->z };
-    return out;
-}
-
-void LevelArrays::gatherBasePositions(
-    const InnerShape& base, const Array<int>& slots, ScratchBuffer<LevelPoint>& kept) const
-{
-    if (kept.size() < size_t(base.vertices.count)) {
-        gatherBasePositions(base, kept);
-        return;
-    }
-    const RowTerm* terms = rows.termData();
-    auto gatherRow = [&](int slot) {
-        for (const RowTerm *term = terms + rows.begin(slot), *end = terms + rows.own(slot); term < end; ++term) {
-            const Vertex* vertex = base.vertices[term->source];
-            kept[size_t(term->source)] = LevelPoint { vertex->x, vertex->y, vertex->z };
-        }
-    };
-    for (int slot : slots) {
-        gatherRow(slot);
-        for (const RowTerm *term = terms + rows.own(slot), *end = terms + rows.end(slot); term < end; ++term)
-            gatherRow(term->source);
-    }
-}
-
 // Rows run two at a time, so that the loads of one fill the waits of the
 // other: first both rows' terms over the level below, then the first row's
 // face points, whose sum is stored before the second row's may read it.
 // Displacement is added once every sum is in place, since face points are
 // read without it.
-void LevelArrays::evaluate(const LevelPoint* below)
+void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
 {
+    const LevelRows& rows = level.rows;
+    const int vertexCount = level.vertexCount;
     const int* begin = rows.beginData();
     const int* own = rows.ownData();
     const int* end = rows.endData();
     const RowTerm* terms = rows.termData();
-    const uint8_t* flags = vertexFlags.data();
-    LevelPoint* sums = positions.data();
+    const uint8_t* flags = level.vertexFlags.data();
+    LevelPoint* sums = level.positions.data();
     auto finish = [terms, own, end, flags, sums](int row, Lanes sum) {
         sum = addTerms(sum, sums, terms + own[row], terms + end[row]);
-        if (!(flags[row] & kVertexDead))
+        if (!(flags[row] & LevelArrays::kVertexDead))
             sums[row] = pointOf(sum);
     };
     int row = 0;
@@ -106,19 +74,55 @@ void LevelArrays::evaluate(const LevelPoint* below)
     }
     if (row < vertexCount)
         finish(row, addTerms(Lanes { 0, 0, 0, 0 }, below, terms + begin[row], terms + own[row]));
-    if (displacement.size() == 0)
+    if (level.displacement.size() == 0)
         return;
+    const LevelPoint* vectors = level.displacement.data();
     for (int v = 0; v < vertexCount; ++v)
-        if ((flags[v] & (kVertexDisplaced | kVertexDead)) == kVertexDisplaced)
-            sums[v] = pointOf(lanesOf(sums[v]) + lanesOf(displacement[v]));
+        if ((flags[v] & (LevelArrays::kVertexDisplaced | LevelArrays::kVertexDead)) == LevelArrays::kVertexDisplaced)
+            sums[v] = pointOf(lanesOf(sums[v]) + lanesOf(vectors[v]));
 }
 
-// Rows that read the level below alone go first, so that the rest read
-// the face points among the slots from their stored sums, as the whole pass
-// reads them, rather than summing each face point's row once per reader.
-// A displaced face point stores more than its sum, so its readers sum it.
-void LevelArrays::evaluate(const LevelPoint* below, const Array<int>& slots)
+} // namespace
+
+const LevelPoint* LevelArrays::gatherBasePositions(
+    const InnerShape& base, ScratchBuffer<LevelPoint>& kept, const Array<int>* slots) const
 {
+    const int count = base.vertices.count;
+    Vertex* const* vertices = base.vertices.items;
+    if (!slots || kept.size() < size_t(count)) {
+        kept.resize(size_t(count));
+        LevelPoint* out = kept.data();
+        for (int i = 0; i < count; ++i)
+            out[i] = LevelPoint { vertices[i]->x, vertices[i]->y, vertices[i]->z };
+        return out;
+    }
+    const RowTerm* terms = rows.termData();
+    auto gatherRow = [&](int slot) {
+        for (const RowTerm *term = terms + rows.begin(slot), *end = terms + rows.own(slot); term < end; ++term) {
+            const Vertex* vertex = vertices[term->source];
+            kept[size_t(term->source)] = LevelPoint { vertex->x, vertex->y, vertex->z };
+        }
+    };
+    for (int slot : *slots) {
+        gatherRow(slot);
+        for (const RowTerm *term = terms + rows.own(slot), *end = terms + rows.end(slot); term < end; ++term)
+            gatherRow(term->source);
+    }
+    return kept.data();
+}
+
+// Over a list, rows that read the level below alone go first, so that the
+// rest read the face points among the slots from their stored sums, as the
+// pass over every slot reads them, rather than summing each face point's
+// row once per reader. A displaced face point stores more than its sum, so
+// its readers sum it.
+void LevelArrays::evaluate(const LevelPoint* below, const Array<int>* listed)
+{
+    if (!listed) {
+        evaluateEverySlot(*this, below);
+        return;
+    }
+    const Array<int>& slots = *listed;
     const RowTerm* terms = rows.termData();
     vertexMarks.reserve(vertexCount);
     for (int slot : slots) {
@@ -147,13 +151,4 @@ void LevelArrays::evaluate(const LevelPoint* below, const Array<int>& slots)
         positions[slot] = pointOf(sum);
     }
     vertexMarks.clear(slots);
-}
-
-void LevelArrays::evaluateWithNormals(const LevelPoint* below, bool smooth)
-{
-    evaluate(below);
-    if (smooth)
-        updateNormals();
-    else
-        updateFlatNormals();
 }

@@ -1,6 +1,8 @@
-// A level's face and vertex normals over its arrays.
+// A level's face and vertex normals over its arrays: one pass, over every
+// face or over the region a drag moved.
 #include "shapes/LevelArrays.h"
 
+#include "core/Point3D.h"
 #include "shapes/FourLaneNormals.h"
 
 #include <algorithm>
@@ -99,32 +101,111 @@ void takeFour(int q, const FourVectors& normal, const int* base, LevelPoint* out
 }
 #endif
 
-// Every live face's normal into faceNormals, and handed to
-// atFace(q, x, y, z) in face order. Quads go four at a time through the
-// lanes; a dead face's corners are whatever it held, so its lane is
-// computed and dropped, its stored normal left as it was.
-template <class AtFace> void forEachFaceNormal(LevelArrays& level, AtFace atFace)
+// Every face of a level by slot, or the live faces of a list.
+struct EveryFace {
+    static constexpr bool kEvery = true;
+    int count;
+    int operator[](int i) const { return i; }
+};
+
+struct ListedFaces {
+    static constexpr bool kEvery = false;
+    const Array<int>& list;
+    int count;
+    int operator[](int i) const { return list[i]; }
+};
+
+// The normal of each live face of faces into faceNormals, and handed to
+// atFace(face, x, y, z) in the faces' order. Quads go four at a time through
+// the lanes; over every face, a dead face's corners are whatever it held,
+// so its lane is computed and dropped, its stored normal left as it was.
+template <class Faces, class AtFace> void forEachFaceNormal(LevelArrays& level, const Faces& faces, AtFace atFace)
 {
     const int* quads = level.faceVertices.data();
     const int* base = level.faceBase.data();
     LevelPoint* out = level.faceNormals.data();
-    int q = 0;
+    int i = 0;
 #if defined(__SSE2__)
     const LevelPoint* at = level.positions.data();
     const int lastSlot = int(level.positions.size()) - 1;
-    for (; q + kLanes <= level.faceCount; q += kLanes) {
-        const int* const corners[kLanes] = { quads + 4 * size_t(q), quads + 4 * size_t(q + 1),
-            quads + 4 * size_t(q + 2), quads + 4 * size_t(q + 3) };
-        const FourVectors normal = namesLastSlot(corners[0], lastSlot) ? diagonalNormals(at, corners, pointAt)
-                                                                       : diagonalNormals(at, corners, wholePointAt);
-        takeFour(q, normal, base, out, atFace);
+    for (; i + kLanes <= faces.count; i += kLanes) {
+        const int* const corners[kLanes] = { quads + 4 * size_t(faces[i]), quads + 4 * size_t(faces[i + 1]),
+            quads + 4 * size_t(faces[i + 2]), quads + 4 * size_t(faces[i + 3]) };
+        if constexpr (Faces::kEvery) {
+            // Consecutive quads: whole vector loads, but for the array's last point.
+            const FourVectors normal = namesLastSlot(corners[0], lastSlot) ? diagonalNormals(at, corners, pointAt)
+                                                                           : diagonalNormals(at, corners, wholePointAt);
+            takeFour(i, normal, base, out, atFace);
+        } else {
+            float lanes[3][kLanes];
+            diagonalNormals(at, corners, pointAt).store(lanes);
+            for (int j = 0; j < kLanes; ++j) {
+                out[faces[i + j]] = LevelPoint { lanes[0][j], lanes[1][j], lanes[2][j] };
+                atFace(faces[i + j], lanes[0][j], lanes[1][j], lanes[2][j]);
+            }
+        }
     }
 #endif
-    for (; q < level.faceCount; ++q) {
-        if (base[q] < 0)
+    for (; i < faces.count; ++i) {
+        const int face = faces[i];
+        if (base[face] < 0)
             continue;
-        out[q] = level.faceNormalOf(q);
-        atFace(q, out[q].x, out[q].y, out[q].z);
+        out[face] = level.faceNormalOf(face);
+        atFace(face, out[face].x, out[face].y, out[face].z);
+    }
+}
+
+// Each face adds its normal to its corners' sums in corner order, faces in
+// face order, from zero; the sums are normalised where they lie.
+void renewEveryNormal(LevelArrays& level, bool smooth)
+{
+    const int vertexCount = level.vertexCount;
+    LevelPoint* sums = level.normals.data();
+    std::fill_n(sums, vertexCount, LevelPoint { 0, 0, 0 });
+    const EveryFace every { level.faceCount };
+    if (!smooth) {
+        forEachFaceNormal(level, every, [](int, float, float, float) {});
+        return;
+    }
+    if (vertexCount == 0)
+        return;
+    const int* quads = level.faceVertices.data();
+    forEachFaceNormal(level, every, [quads, sums](int q, float x, float y, float z) {
+        for (int k = 0; k < 4; ++k) {
+            LevelPoint& sum = sums[quads[4 * q + k]];
+            sum.x += x;
+            sum.y += y;
+            sum.z += z;
+        }
+    });
+    four_lane_normals::normalizeEach(
+        &sums->x, vertexCount, [](int) {},
+        [sums](int i, float x, float y, float z) {
+            sums[i] = LevelPoint { x, y, z };
+        });
+}
+
+// The plan's face normals, then each of its vertices' normals summed over
+// its fan, in face order and from zero as the pass over every face adds them.
+void renewNormalsAround(LevelArrays& level, const RegionNormals& plan, bool smooth)
+{
+    level.renewFaceNormals(plan.renewedFaces);
+    const int* fanFaces = plan.fanFaces.items;
+    for (int i = 0, from = 0; i < plan.vertices.count; from = plan.fanEnds[i++]) {
+        LevelPoint& normal = level.normals[size_t(plan.vertices[i])];
+        if (!smooth) {
+            normal = LevelPoint { 0, 0, 0 };
+            continue;
+        }
+        float sum[3] = { 0, 0, 0 };
+        for (int k = from; k < plan.fanEnds[i]; ++k) {
+            const LevelPoint& faceNormal = level.faceNormals[size_t(fanFaces[k])];
+            sum[0] += faceNormal.x;
+            sum[1] += faceNormal.y;
+            sum[2] += faceNormal.z;
+        }
+        const Point3D unit = Point3D(sum[0], sum[1], sum[2]).normalized();
+        normal = LevelPoint { unit.x, unit.y, unit.z };
     }
 }
 
@@ -150,50 +231,13 @@ LevelPoint LevelArrays::faceNormalOf(int face) const
 
 void LevelArrays::renewFaceNormals(const Array<int>& faces)
 {
-    int i = 0;
-#if defined(__SSE2__)
-    const LevelPoint* at = positions.data();
-    const int* quads = faceVertices.data();
-    for (; i + kLanes <= faces.count; i += kLanes) {
-        const int* const corners[kLanes] = { quads + 4 * size_t(faces[i]), quads + 4 * size_t(faces[i + 1]),
-            quads + 4 * size_t(faces[i + 2]), quads + 4 * size_t(faces[i + 3]) };
-        float lanes[3][kLanes];
-        diagonalNormals(at, corners, pointAt).store(lanes);
-        for (int j = 0; j < kLanes; ++j)
-            faceNormals[size_t(faces[i + j])] = LevelPoint { lanes[0][j], lanes[1][j], lanes[2][j] };
-    }
-#endif
-    for (; i < faces.count; ++i)
-        faceNormals[size_t(faces[i])] = faceNormalOf(faces[i]);
+    forEachFaceNormal(*this, ListedFaces { faces, faces.count }, [](int, float, float, float) {});
 }
 
-// Each face adds its normal to its corners' sums in corner order, faces in
-// face order: the order in which a pass over any region sums them. The
-// sums are normalised where they lie.
-void LevelArrays::updateNormals()
+void LevelArrays::renewNormals(bool smooth, const RegionNormals* region)
 {
-    if (vertexCount == 0)
-        return;
-    const int* quads = faceVertices.data();
-    LevelPoint* sums = normals.data();
-    std::fill_n(sums, vertexCount, LevelPoint { 0, 0, 0 });
-    forEachFaceNormal(*this, [quads, sums](int q, float x, float y, float z) {
-        for (int k = 0; k < 4; ++k) {
-            LevelPoint& sum = sums[quads[4 * q + k]];
-            sum.x += x;
-            sum.y += y;
-            sum.z += z;
-        }
-    });
-    four_lane_normals::normalizeEach(
-        &sums->x, vertexCount, [](int) {},
-        [sums](int i, float x, float y, float z) {
-            sums[i] = LevelPoint { x, y, z };
-        });
-}
-
-void LevelArrays::updateFlatNormals()
-{
-    std::fill_n(normals.data(), vertexCount, LevelPoint { 0, 0, 0 });
-    forEachFaceNormal(*this, [](int, float, float, float) {});
+    if (region)
+        renewNormalsAround(*this, *region, smooth);
+    else
+        renewEveryNormal(*this, smooth);
 }

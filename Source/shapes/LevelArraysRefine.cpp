@@ -33,7 +33,7 @@ public:
         in.edgeRefs.clear();
         createChildFaces(baseOf);
         out.finishEdgeFaces();
-        out.updateNormals();
+        out.renewNormals(true);
     }
 
 private:

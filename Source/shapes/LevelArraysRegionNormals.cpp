@@ -1,16 +1,40 @@
-// Normals around a region of a level, walking each vertex's fan of faces
-// across the edges' faces, so that a drag renews what it moved and not
-// the whole level.
+// What the normal pass over a region of a level renews, found by walking
+// each vertex's fan of faces across the edges' faces, so that a drag renews
+// what it moved and not the whole level.
 #include "shapes/LevelArrays.h"
 
-#include "core/Point3D.h"
+#include "shapes/FaceFans.h"
 
 #include <algorithm>
 
 namespace {
 
-// A fan longer than this is taken for a walk gone astray.
-constexpr int kLongestFan = 4096;
+// A level's arrays as the fan walk names them.
+struct LevelSlots {
+    using FaceId = int;
+    using EdgeId = int;
+    using VertexId = int;
+
+    const LevelArrays& level;
+
+    int cornerCount(int) const { return 4; }
+    int cornerVertex(int face, int c) const { return level.faceVertices[4 * size_t(face) + size_t(c)]; }
+    int leavingEdge(int face, int c) const { return level.faceEdges[4 * size_t(face) + size_t(c)]; }
+    int arrivingEdge(int face, int c) const { return level.faceEdges[4 * size_t(face) + size_t((c + 3) % 4)]; }
+    int noEdge() const { return -1; }
+    int faceCount(int edge) const
+    {
+        if (level.edgeFlags[edge] & LevelArrays::kEdgeExtraFaces)
+            return 3;
+        const int* pair = level.edgeFaces.data() + 2 * size_t(edge);
+        return (pair[0] >= 0) + (pair[1] >= 0);
+    }
+    int otherFace(int edge, int face) const
+    {
+        const int* pair = level.edgeFaces.data() + 2 * size_t(edge);
+        return pair[0] == face ? pair[1] : pair[0];
+    }
+};
 
 // A vertex and a face whose corner it is, from which its fan is walked.
 struct VertexInFace {
@@ -52,44 +76,10 @@ public:
         level.vertexMarks.clear(out, vertexOf);
     }
 
-    // The faces around vertex from start, turning across the edges that
-    // meet there. False where they cannot be walked that way: an edge with
-    // more than two faces, a face that uses the vertex twice, a fan met
-    // again from its other side.
+    // The faces around vertex from start (see face_fans::walkFan).
     bool collectFacesAround(int vertex, int start, Array<int>& fan) const
     {
-        fan.resize(0);
-        const int c = onlyCornerOf(start, vertex);
-        if (c < 0)
-            return false;
-        fan.append(start);
-        const int sides[2] = { edgeAt(start, c), edgeAt(start, c + 3) };
-        for (int side = 0; side < 2; ++side) {
-            int face = start;
-            int edge = sides[side];
-            while (true) {
-                if (level.edgeFlags[edge] & LevelArrays::kEdgeExtraFaces)
-                    return false;
-                const int* pair = level.edgeFaces.data() + 2 * size_t(edge);
-                if (pair[0] < 0 || pair[1] < 0)
-                    break;
-                const int next = pair[0] == face ? pair[1] : pair[0];
-                if (next == start)
-                    return side == 0; // a closed fan is whole; met again from the other side, it is not a fan
-                const int k = next == face ? -1 : onlyCornerOf(next, vertex);
-                if (k < 0 || fan.count >= kLongestFan)
-                    return false;
-                const int leaving = edgeAt(next, k);
-                const int arriving = edgeAt(next, k + 3);
-                const int onward = leaving == edge ? arriving : (arriving == edge ? leaving : -1);
-                if (onward < 0 || onward == edge)
-                    return false;
-                fan.append(next);
-                face = next;
-                edge = onward;
-            }
-        }
-        return true;
+        return face_fans::walkFan(LevelSlots { level }, vertex, start, fan);
     }
 
     // The region's plan; false where a fan cannot be walked.
@@ -137,22 +127,6 @@ private:
         out.fanEnds.append(out.fanFaces.count);
     }
 
-    int onlyCornerOf(int face, int vertex) const
-    {
-        int found = -1;
-        for (int c = 0; c < 4; ++c) {
-            if (level.faceVertices[4 * size_t(face) + size_t(c)] != vertex)
-                continue;
-            if (found >= 0)
-                return -1;
-            found = c;
-        }
-        return found;
-    }
-
-    // The edge leaving corner c of a face (c taken round the quad).
-    int edgeAt(int face, int c) const { return level.faceEdges[4 * size_t(face) + size_t(c % 4)]; }
-
     LevelArrays& level;
 };
 
@@ -162,29 +136,6 @@ bool LevelArrays::planNormalsAround(const Array<int>& faces, RegionNormals& plan
 {
     plan.walkable = Fans(*this).plan(faces, plan);
     return plan.walkable;
-}
-
-void LevelArrays::renewNormalsAround(const RegionNormals& plan, bool smooth)
-{
-    renewFaceNormals(plan.renewedFaces);
-    const int* fanFaces = plan.fanFaces.items;
-    for (int i = 0, from = 0; i < plan.vertices.count; from = plan.fanEnds[i++]) {
-        LevelPoint& normal = normals[size_t(plan.vertices[i])];
-        if (!smooth) {
-            normal = LevelPoint { 0, 0, 0 };
-            continue;
-        }
-        // Summed from zero in face order, as the whole pass adds them.
-        float sum[3] = { 0, 0, 0 };
-        for (int k = from; k < plan.fanEnds[i]; ++k) {
-            const LevelPoint& faceNormal = faceNormals[size_t(fanFaces[k])];
-            sum[0] += faceNormal.x;
-            sum[1] += faceNormal.y;
-            sum[2] += faceNormal.z;
-        }
-        const Point3D unit = Point3D(sum[0], sum[1], sum[2]).normalized();
-        normal = LevelPoint { unit.x, unit.y, unit.z };
-    }
 }
 
 void LevelArrays::cornersOf(const Array<int>& faces, Array<int>& corners)

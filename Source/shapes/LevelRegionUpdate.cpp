@@ -7,43 +7,30 @@
 
 #include "core/InnerShape.h"
 
-bool SubdivisionLevels::planHolds(const Array<int>& baseFaceSlots) const
-{
-    const RegionPlan& plan = regionPlan;
-    if (plan.level != shownLevel || plan.baseFaces.count != baseFaceSlots.count)
-        return false;
-    for (int i = 0; i < baseFaceSlots.count; ++i)
-        if (plan.baseFaces[i] != baseFaceSlots[i])
-            return false;
-    for (int level = 1; level <= shownLevel; ++level)
-        if (plan.stamps[level - 1] == 0 || plan.stamps[level - 1] != records[level]->arrays.topologyStamp)
-            return false;
-    return true;
-}
-
-const SubdivisionLevels::RegionPlan& SubdivisionLevels::planRegion(const Array<Face*>& baseFaces)
+const RegionPlan& SubdivisionLevels::planRegion(const Array<Face*>& baseFaces)
 {
     Array<int> slots(baseFaces.count);
     for (const Face* face : baseFaces)
         slots.append(baseFaceSlotOf(face));
-    if (planHolds(slots))
-        return regionPlan;
-    RegionPlan& plan = regionPlan;
+    Array<uint64_t> stamps(shownLevel);
+    for (int level = 1; level <= shownLevel; ++level)
+        stamps.append(records[level]->arrays.topologyStamp);
+    RegionPlan& plan = upkeep.plan();
+    if (upkeep.planHolds(slots, shownLevel, stamps))
+        return plan;
     plan.baseFaces = slots;
     plan.level = shownLevel;
-    plan.stamps.resize(0);
+    plan.stamps = stamps;
     plan.corners.resize(size_t(shownLevel));
     Array<int> children;
     for (int level = 1; level <= shownLevel; ++level) {
-        LevelArrays& arrays = records[level]->arrays;
         children.resize(0);
         for (int slot : slots) {
             const LevelRun run = faceRunOf(slot, level);
             for (int c = 0; c < run.count; ++c)
                 children.append(run.first + c);
         }
-        arrays.cornersOf(children, plan.corners[size_t(level - 1)]);
-        plan.stamps.append(arrays.topologyStamp);
+        records[level]->arrays.cornersOf(children, plan.corners[size_t(level - 1)]);
     }
     // The fans are walked even for a level shaded flat: its plan then
     // names the normals to zero.
@@ -51,28 +38,19 @@ const SubdivisionLevels::RegionPlan& SubdivisionLevels::planRegion(const Array<F
     return plan;
 }
 
-bool SubdivisionLevels::updateRegion(
-    const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach)
+void SubdivisionLevels::followRegion(const Array<Face*>& baseFaces, const LevelChange& change)
 {
     if (!record(shownLevel))
-        return true;
+        return;
     const RegionPlan& plan = planRegion(baseFaces);
-    for (int level = 1; level <= shownLevel; ++level) {
-        if (positions)
-            evaluateLevelVertices(level, plan.corners[size_t(level - 1)]);
-        // Nothing draws the levels below the shown one: their normals are
-        // only marked.
-        if (normals && level < shownLevel)
-            markNormalsStale(level, mode);
-    }
-    if (!normals)
-        return true;
+    if (change.positions)
+        for (int level = 1; level <= shownLevel; ++level)
+            reevaluatePositions(level, &plan.corners[size_t(level - 1)]);
+    if (!change.normals)
+        return;
     // Summing around a region reads the normals just outside it, so stale
     // ones are renewed whole.
-    if (reach == RegionReach::Whole || !plan.normals.walkable || hasStaleNormals(shownLevel)) {
-        updateLevelNormals(shownLevel, mode);
-        return false;
-    }
-    records[shownLevel]->arrays.renewNormalsAround(plan.normals, InnerShape::isSmoothMode(mode));
-    return true;
+    const bool around
+        = plan.normals.walkable && !hasStaleNormals(shownLevel) && !(change.patched && !change.fansWalkable);
+    renewShownNormals(change.mode, around ? &plan.normals : nullptr);
 }

@@ -1,16 +1,50 @@
-// The shading mode the levels take over from the shape that owns them.
-#include "shapes/SubdivisionLevels.h"
+// The marks and kept passes of the levels, and the rule each follows.
+#include "shapes/LevelUpkeep.h"
 
-#include "shapes/Shape.h"
-
-void SubdivisionLevels::setLevelShadingMode(int mode)
+void LevelUpkeep::markCurrent(int level)
 {
-    for (int level = 1; level <= topLevel(); ++level)
-        records[level]->shadingMode = mode;
+    if (staleModes.isValidIndex(level))
+        staleModes[level] = -1;
 }
 
-bool SubdivisionLevels::shownLevelIsSmoothShaded() const
+void LevelUpkeep::markStale(int level, int mode)
 {
-    const LevelRecord* shown = record(shownLevel);
-    return InnerShape::isSmoothMode(shown ? shown->shadingMode : shape->shadingMode());
+    while (staleModes.count <= level)
+        staleModes.append(-1);
+    staleModes[level] = mode;
+}
+
+void LevelUpkeep::markShownCurrent(int level, int mode)
+{
+    shownCurrentLevel = level;
+    shownCurrentMode = mode;
+}
+
+bool LevelUpkeep::takeShownCurrent(int level, int mode)
+{
+    const bool current = shownCurrentLevel == level && shownCurrentMode == mode;
+    shownCurrentLevel = -1;
+    return current;
+}
+
+bool LevelUpkeep::planHolds(const Array<int>& baseFaces, int level, const Array<uint64_t>& stamps) const
+{
+    const RegionPlan& plan = regionPlan;
+    if (plan.level != level || plan.baseFaces.count != baseFaces.count || plan.stamps.count != stamps.count)
+        return false;
+    for (int i = 0; i < baseFaces.count; ++i)
+        if (plan.baseFaces[i] != baseFaces[i])
+            return false;
+    for (int i = 0; i < stamps.count; ++i)
+        if (plan.stamps[i] == 0 || plan.stamps[i] != stamps[i])
+            return false;
+    return true;
+}
+
+void LevelUpkeep::release()
+{
+    staleModes.clear();
+    shownCurrentLevel = -1;
+    keptBase.release();
+    regionPlan = RegionPlan();
 }

@@ -46,7 +46,7 @@ public:
     // Base normals (base positions are never re-evaluated), positions from
     // the stencils for levels 1 up to the shown one, and the shown level's
     // normals; the levels below are marked for theirs (see
-    // SubdivisionLevels::markNormalsStale), levels above the shown one are
+    // SubdivisionLevels::follow), levels above the shown one are
     // left as they are. mode -1: the effective mode.
     void updateNormals(bool normals, bool positions, int mode) override;
     // True when a level above the base holds displacement.

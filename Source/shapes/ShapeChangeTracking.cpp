@@ -227,23 +227,30 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
         updateNormals(normals, positions, mode);
         return;
     }
-    levels.takeLevelNormalsCurrent(mode);
     InnerShape::updateFaceNormals(list, normals, false, mode);
-    levels.updateRegion(list, normals, positions, mode, SubdivisionLevels::RegionReach::Around);
+    LevelChange change;
+    change.faces = &list;
+    change.positions = positions;
+    change.normals = normals;
+    change.mode = mode;
+    levels.follow(change);
 }
 
 void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
 {
-    const int mode = effectiveShadingMode();
+    LevelChange change;
+    change.positions = true;
+    change.normals = true;
+    change.mode = effectiveShadingMode();
+    change.patched = true;
+    change.fansWalkable = fansWalkable;
     if (list.isEmpty() || list.count == faces.count) {
-        updateNormals(true, true, mode);
-        levels.markLevelNormalsCurrent(mode);
-        return;
+        InnerShape::updateNormals(true, false, change.mode);
+    } else {
+        InnerShape::updateFaceNormals(list, true, false, change.mode);
+        change.faces = &list;
     }
-    InnerShape::updateFaceNormals(list, true, false, mode);
-    levels.updateRegion(list, true, true, mode,
-        fansWalkable ? SubdivisionLevels::RegionReach::Around : SubdivisionLevels::RegionReach::Whole);
-    levels.markLevelNormalsCurrent(mode);
+    levels.follow(change);
 }
 
 void Shape::rebuildLevelsIfDirty()

@@ -10,15 +10,12 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
 {
     if (mode == -1)
         mode = effectiveShadingMode();
-    const bool levelNormalsCurrent = levels.takeLevelNormalsCurrent(mode) && !positions;
     InnerShape::updateNormals(normals, false, mode);
-    // A level's positions depend on the level below alone, never on normals.
-    if (positions && normals)
-        levels.reevaluateLevelsWithShownNormals(mode);
-    else if (positions)
-        levels.reevaluateLevels(currentLevel());
-    else if (normals && !levelNormalsCurrent)
-        levels.updateShownLevelNormals(mode);
+    LevelChange change;
+    change.positions = positions;
+    change.normals = normals;
+    change.mode = mode;
+    levels.follow(change);
 }
 
 void Shape::updateNormalsAfterStep(int currentThrough, bool shownCurrent)

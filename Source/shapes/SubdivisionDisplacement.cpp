@@ -142,7 +142,7 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
 
 void SubdivisionLevels::propagateDisplacementDown(int from, int to)
 {
-    normalsCurrentLevel = -1;
+    upkeep.forgetShownCurrent();
     const CoreSettings& settings = coreSettings();
     if (!settings.propagateDisplacementToLowerSubdivisions)
         return;

@@ -1,25 +1,57 @@
 // Re-deriving a level's positions from its rows after the level below
-// moved, and its normals after that.
+// moved, and its normals after that: what an edit of the base renews on the
+// levels, decided in one place.
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/InnerShape.h"
 #include "shapes/Shape.h"
 
+void SubdivisionLevels::follow(const LevelChange& change)
+{
+    // Any update forgets a patch's mark; only a whole one without positions
+    // may use it.
+    const bool shownCurrent = upkeep.takeShownCurrent(shownLevel, change.mode);
+    if (change.faces) {
+        followRegion(*change.faces, change);
+    } else if (change.positions) {
+        for (int level = 1; level <= shownLevel; ++level)
+            reevaluatePositions(level);
+        if (change.normals)
+            renewShownNormals(change.mode, nullptr);
+    } else if (change.normals && !shownCurrent) {
+        renewShownNormals(change.mode, nullptr);
+    }
+    if (change.patched)
+        upkeep.markShownCurrent(shownLevel, change.mode);
+}
+
+void SubdivisionLevels::renewShownNormals(int mode, const RegionNormals* region)
+{
+    for (int level = 1; level < shownLevel; ++level)
+        upkeep.markStale(level, mode);
+    if (region && record(shownLevel))
+        records[shownLevel]->arrays.renewNormals(InnerShape::isSmoothMode(mode), region);
+    else
+        updateLevelNormals(shownLevel, mode);
+}
+
 const LevelPoint* SubdivisionLevels::positionsBelow(int level, const Array<int>* slots)
 {
     if (level > 1)
         return records[level - 1]->arrays.positions.data();
-    if (!slots)
-        return LevelArrays::gatherBasePositions(*shape, basePositions);
-    records[1]->arrays.gatherBasePositions(*shape, *slots, basePositions);
-    return basePositions.data();
+    return records[1]->arrays.gatherBasePositions(*shape, upkeep.basePositions(), slots);
 }
 
-void SubdivisionLevels::evaluateLevelVertices(int level, const Array<int>& slots)
+void SubdivisionLevels::reevaluatePositions(int level, const Array<int>* slots)
 {
-    LevelRecord* levelRecord = record(level);
-    if (levelRecord)
-        levelRecord->arrays.evaluate(positionsBelow(level, &slots), slots);
+    if (LevelRecord* levelRecord = record(level))
+        levelRecord->arrays.evaluate(positionsBelow(level, slots), slots);
+}
+
+void SubdivisionLevels::reevaluateLevels(int top)
+{
+    for (int level = 1; level <= top; ++level)
+        reevaluatePositions(level);
 }
 
 void SubdivisionLevels::stencilOf(int level, int slot, Array<StencilTerm>& out) const
@@ -29,55 +61,15 @@ void SubdivisionLevels::stencilOf(int level, int slot, Array<StencilTerm>& out) 
         levelRecord->arrays.rows.stencilOf(slot, out);
 }
 
-void SubdivisionLevels::reevaluatePositions(int level)
-{
-    LevelRecord* levelRecord = record(level);
-    if (levelRecord)
-        levelRecord->arrays.evaluate(positionsBelow(level));
-}
-
-void SubdivisionLevels::reevaluateLevels(int top)
-{
-    for (int level = 1; level <= top; ++level)
-        reevaluatePositions(level);
-}
-
-void SubdivisionLevels::reevaluateLevelsWithShownNormals(int mode)
-{
-    for (int level = 1; level < shownLevel; ++level) {
-        reevaluatePositions(level);
-        markNormalsStale(level, mode);
-    }
-    LevelRecord* shown = record(shownLevel);
-    if (!shown)
-        return;
-    shown->staleNormalsMode = -1;
-    shown->arrays.evaluateWithNormals(positionsBelow(shownLevel), InnerShape::isSmoothMode(mode));
-}
-
-void SubdivisionLevels::updateShownLevelNormals(int mode)
-{
-    for (int level = 1; level < shownLevel; ++level)
-        markNormalsStale(level, mode);
-    updateLevelNormals(shownLevel, mode);
-}
-
-void SubdivisionLevels::markNormalsStale(int level, int mode)
-{
-    if (LevelRecord* levelRecord = record(level))
-        levelRecord->staleNormalsMode = mode;
-}
-
 bool SubdivisionLevels::hasStaleNormals(int level) const
 {
-    const LevelRecord* levelRecord = record(level);
-    return levelRecord && levelRecord->staleNormalsMode != -1;
+    return record(level) && upkeep.staleMode(level) != -1;
 }
 
 void SubdivisionLevels::updateStaleNormals(int level)
 {
     if (hasStaleNormals(level))
-        updateLevelNormals(level, records[level]->staleNormalsMode);
+        updateLevelNormals(level, upkeep.staleMode(level));
 }
 
 void SubdivisionLevels::updateLevelNormals(int level, int mode)
@@ -85,22 +77,18 @@ void SubdivisionLevels::updateLevelNormals(int level, int mode)
     LevelRecord* levelRecord = record(level);
     if (!levelRecord)
         return;
-    levelRecord->staleNormalsMode = -1;
-    if (InnerShape::isSmoothMode(mode))
-        levelRecord->arrays.updateNormals();
-    else
-        levelRecord->arrays.updateFlatNormals();
+    upkeep.markCurrent(level);
+    levelRecord->arrays.renewNormals(InnerShape::isSmoothMode(mode));
 }
 
-void SubdivisionLevels::markLevelNormalsCurrent(int mode)
+void SubdivisionLevels::setLevelShadingMode(int mode)
 {
-    normalsCurrentLevel = shownLevel;
-    normalsCurrentMode = mode;
+    for (int level = 1; level <= topLevel(); ++level)
+        records[level]->shadingMode = mode;
 }
 
-bool SubdivisionLevels::takeLevelNormalsCurrent(int mode)
+bool SubdivisionLevels::shownLevelIsSmoothShaded() const
 {
-    const bool current = normalsCurrentLevel == shownLevel && normalsCurrentMode == mode;
-    normalsCurrentLevel = -1;
-    return current;
+    const LevelRecord* shown = record(shownLevel);
+    return InnerShape::isSmoothMode(shown ? shown->shadingMode : shape->shadingMode());
 }

@@ -8,6 +8,7 @@
 #include "core/Array.h"
 #include "core/Face.h"
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelUpkeep.h"
 #include "shapes/LevelView.h"
 
 #include <vector>
@@ -26,9 +27,6 @@ struct LevelRecord {
     // The shading mode the level takes from the shape; refinement computes
     // vertex normals only when it is smooth.
     int shadingMode = 0;
-    // The shading mode of the normal update the level missed while below
-    // the shown level; -1 while its normals follow its positions.
-    int staleNormalsMode = -1;
 };
 
 // A base face as it was when the levels last followed the base: the local
@@ -152,42 +150,34 @@ public:
     void sendEdgeChildrenHighlight(int baseEdgeIndex, int level, bool symmetry) const;
     void drawFaceChildrenHighlight(int baseFaceIndex, int level, bool symmetry) const;
 
-    // --- Evaluation and normals (SubdivisionEvaluate.cpp).
-    // Positions of a level's vertices from their rows (the level below must
-    // be current) plus displacement.
-    void reevaluatePositions(int level);
+    // --- Evaluation and normals (SubdivisionEvaluate.cpp, LevelRegionUpdate.cpp).
+    // After an edit of the base: renews what the change reaches on the
+    // levels and marks or forgets what the levels keep (LevelUpkeep), the
+    // base's own normals being the caller's. Positions of levels 1 up to the
+    // shown one follow, level by level, over the region's corners or whole;
+    // normals are renewed on the shown level alone, around the region where
+    // its fans can be walked and its normals are current, whole otherwise,
+    // and the levels below are marked stale in the mode. Levels above the
+    // shown one are left as they are.
+    void follow(const LevelChange& change);
+    // Positions of a level's vertices, or of the listed slots alone, from
+    // their rows (what the rows read on the level below must be current)
+    // plus displacement. Nothing outside 1 .. topLevel().
+    void reevaluatePositions(int level, const Array<int>* slots = nullptr);
     // reevaluatePositions of levels 1 up to top, in rising order, each
     // reading the positions the one below just took.
     void reevaluateLevels(int top);
     // The face and vertex normals of a level above 0 in the given shading
-    // mode, as InnerShape::updateNormals computes them.
+    // mode, as InnerShape::updateNormals computes them; the level is then
+    // current.
     void updateLevelNormals(int level, int mode);
-    // Only the shown level's normals are drawn, so normal updates compute
-    // them alone: every level below is marked stale in mode instead, and
-    // gets its normals when it is shown or read again (updateStaleNormals).
-    void markNormalsStale(int level, int mode);
+    // Whether a level's normals missed an update while it lay below the
+    // shown one.
     bool hasStaleNormals(int level) const;
-    // updateLevelNormals in the mode a marked level missed; nothing for a
+    // updateLevelNormals in the mode a stale level missed; nothing for a
     // level whose normals are current. Every reader of a level that may lie
     // below the shown one calls it first.
     void updateStaleNormals(int level);
-    // updateLevelNormals of the shown level; the levels below are marked.
-    void updateShownLevelNormals(int mode);
-    // reevaluateLevels up to the shown level, then the shown level's
-    // normals; the levels below are marked.
-    void reevaluateLevelsWithShownNormals(int mode);
-    // The shown level's normals already follow its positions in mode, and
-    // the levels below are marked, as the patch leaves them: the shape's
-    // next whole normal update without positions skips the levels.
-    // Forgotten by that update, the next partial one and every change of
-    // the shown level or of displacement.
-    void markLevelNormalsCurrent(int mode);
-    // Whether marked for the shown level and mode; forgets the mark.
-    bool takeLevelNormalsCurrent(int mode);
-    // Each listed vertex slot of the level alone at its row's sum plus its
-    // displacement, the floats reevaluatePositions gives it; the level
-    // below must be current. Nothing outside 1 .. topLevel().
-    void evaluateLevelVertices(int level, const Array<int>& slots);
     // The stencil of vertex slot of the level as its row lists it: terms
     // over the level below, then face points of the level
     // (kStencilExpandSource); the parent's term carries kStencilParent.
@@ -255,7 +245,7 @@ public:
     // nothing changes.
     void takeShownLevelAsMesh(InnerShape& out);
 
-    // --- The shading mode every level takes from the owner (LevelUpkeep.cpp).
+    // --- The shading mode every level takes from the owner (SubdivisionEvaluate.cpp).
     // Levels 1 .. topLevel() alone; the owner sees to its own mesh.
     void setLevelShadingMode(int mode);
     // Whether the shown level (the owner on level 0) shades smooth.
@@ -281,25 +271,6 @@ public:
     bool interpolateLevelUvsOf(int baseFace, int level);
     // interpolateLevelUvsOf for every base face, in base order.
     bool interpolateLevelUvs(int level);
-
-    // How far updateRegion renews the shown level's normals.
-    enum class RegionReach {
-        // What a whole pass would change: the children's normals and those
-        // just outside them that their moved corners change, summed over
-        // whole fans (the whole level where a fan cannot be walked or the
-        // level's normals are stale).
-        Around,
-        // The whole level.
-        Whole,
-    };
-    // After the corners of the listed base faces moved (the base's own
-    // normals are the caller's): on levels 1 up to the shown one, with
-    // positions, the corner vertices of their children are re-derived from
-    // the rows first, level by level; with normals, the levels below the
-    // shown one are marked stale in mode and the shown level's normals are
-    // renewed as far as reach says. Answers false when the shown level's
-    // normals were renewed whole.
-    bool updateRegion(const Array<Face*>& baseFaces, bool normals, bool positions, int mode, RegionReach reach);
 
     // Makes the displacement of the listed vertices of the level and of
     // their mirror partners exact mirror images across the owner's plane (a
@@ -355,20 +326,14 @@ private:
     // What a level's rows read, for the displacement that sets a vertex at
     // its row's sum (LevelDisplacementAccess.cpp).
     LevelArrays::Below rowsBelow(int level) const;
-    // What the steps of a drag share: for one list of base faces, the
-    // corner slots each level re-derives and the shown level's normal plan,
-    // kept while every level's topology stands.
-    struct RegionPlan {
-        Array<int> baseFaces; // by map position
-        int level = 0;
-        Array<uint64_t> stamps; // levels 1 .. level
-        std::vector<Array<int>> corners; // levels 1 .. level at 0 .. level - 1
-        RegionNormals normals;
-    };
     // The plan for the base faces on the shown level, made again unless the
     // one kept still holds.
     const RegionPlan& planRegion(const Array<Face*>& baseFaces);
-    bool planHolds(const Array<int>& baseFaceSlots) const;
+    // After the corners of the listed base faces moved: follow over a region.
+    void followRegion(const Array<Face*>& baseFaces, const LevelChange& change);
+    // The shown level's normals in mode (whole, or around a walkable plan),
+    // every level below marked stale.
+    void renewShownNormals(int mode, const RegionNormals* region);
 
     Array<LevelRecord*> records; // entry 0 is &baseRecord
     LevelRecord baseRecord;
@@ -380,16 +345,12 @@ private:
     Array<FaceSnapshotEntry> faceSnapshot;
     Array<Edge*> seenEdges;
     Array<Vertex*> seenVertices;
-    RegionPlan regionPlan;
-    // The base's positions as level 1's rows read them, kept between passes.
-    ScratchBuffer<LevelPoint> basePositions;
+    LevelUpkeep upkeep;
     bool outOfDate = false;
     bool patchedWhole = true;
     Array<Face*> patched;
     // During a rebuild, the storage of the levels still to refine, the
     // highest first.
     std::vector<LevelArrays> spareArrays;
-    int normalsCurrentLevel = -1; // -1: no mark
-    int normalsCurrentMode = 0;
     bool levelsPaired = false;
 };

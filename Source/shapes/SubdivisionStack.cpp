@@ -123,11 +123,9 @@ void SubdivisionLevels::release()
     faceSnapshot.clear();
     seenEdges.clear();
     seenVertices.clear();
-    basePositions.release();
-    regionPlan = RegionPlan();
+    upkeep.release();
     patched.clear();
     patchedWhole = true;
-    normalsCurrentLevel = -1;
     shownLevel = 0;
 }
 
@@ -137,7 +135,7 @@ void SubdivisionLevels::dropLevelsAbove(int level)
         level = shownLevel;
     if (level < 0 || level >= records.count)
         return;
-    normalsCurrentLevel = -1;
+    upkeep.forgetShownCurrent();
     for (int i = level + 1; i < records.count; ++i)
         delete records[i];
     records.resize(level + 1);
@@ -150,7 +148,7 @@ int SubdivisionLevels::levelUp()
         return shownLevel;
     if (records.isEmpty())
         reset();
-    normalsCurrentLevel = -1;
+    upkeep.forgetShownCurrent();
     if (shownLevel < topLevel()) {
         ++shownLevel;
         reevaluatePositions(shownLevel);
@@ -216,8 +214,9 @@ bool SubdivisionLevels::refineShownLevel()
     }
     // Refinement sums smooth vertex normals; a flat level has none.
     if (!InnerShape::isSmoothMode(levelRecord->shadingMode))
-        arrays.updateFlatNormals();
+        arrays.renewNormals(false);
     records.append(levelRecord);
+    upkeep.markCurrent(records.count - 1);
     shownLevel = records.count - 1;
     return true;
 }
@@ -240,7 +239,7 @@ int SubdivisionLevels::levelDown(bool propagate)
 {
     if (shownLevel <= 0 || records.count <= 1)
         return 0;
-    normalsCurrentLevel = -1;
+    upkeep.forgetShownCurrent();
     if (propagate) {
         const bool displaced = holdsDisplacement();
         const CoreSettings& settings = coreSettings();
@@ -297,7 +296,7 @@ void SubdivisionLevels::keepRefinedLevels(int mode)
     const bool smooth = InnerShape::isSmoothMode(mode);
     for (int level = 1; level <= topLevel(); ++level)
         if (InnerShape::isSmoothMode(records[level]->shadingMode) != smooth)
-            markNormalsStale(level, mode);
+            upkeep.markStale(level, mode);
     updateStaleNormals(topLevel());
 }
 

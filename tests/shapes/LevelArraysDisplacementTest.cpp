@@ -230,7 +230,7 @@ TEST(LevelArraysDisplacement, PropagateDownAsTheStacksLevels)
             both->set(1, 20, Point3D(0.2f, 0, 0.1f));
             for (int level = 1; level <= kTopLevel; ++level) {
                 both->shape.levels.updateLevelNormals(level, kShadeSmooth);
-                both->arrays[level].updateNormals();
+                both->arrays[level].renewNormals(true);
             }
         }
         stack.shape.levels.propagateDisplacementDown(span.from, span.to);

@@ -1,7 +1,7 @@
 // Array levels evaluated from their rows and given their normals, against
-// the levels the stack evaluates: the same floats, smooth and flat, with
-// displacement, slot by slot as whole; and normals renewed around a region
-// against the whole pass.
+// what does not lean on the passes themselves: OpenSubdiv's refinement of
+// the same base, each row summed in double here, and each normal computed
+// here from the positions, whole and over a list of slots or a region.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
@@ -92,33 +92,63 @@ struct Levels {
             const int slots[] = { 0, at.vertexCounterpart[0], at.faceCount / 4 + 1 };
             for (int slot : slots) {
                 const Point3D vector(0.01f * float(level), -0.02f, 0.03f * float(slot % 5));
-                shape.levels.setDisplacementAt(level, slot, vector);
                 at.displacement[size_t(slot)] = LevelPoint { vector.x, vector.y, vector.z };
                 at.vertexFlags[slot] |= LevelArrays::kVertexDisplaced;
             }
         }
     }
 
-    void evaluateStack(int mode, int top = kTopLevel)
-    {
-        for (int level = 1; level <= top; ++level) {
-            shape.levels.reevaluatePositions(level);
-            shape.levels.updateLevelNormals(level, mode);
-        }
-    }
-
     void evaluateArrays(bool smooth, int top = kTopLevel)
     {
-        LevelArrays::gatherBasePositions(shape, base);
-        for (int level = 1; level <= top; ++level)
-            arrays[level].evaluateWithNormals(below(level), smooth);
+        arrays[1].gatherBasePositions(shape, base);
+        for (int level = 1; level <= top; ++level) {
+            arrays[level].evaluate(below(level));
+            arrays[level].renewNormals(smooth);
+        }
     }
 };
 
-void expectSamePositions(const LevelArrays& stack, const LevelArrays& arrays, const Array<int>& slots)
+// A row summed in double from the level below's positions, its face
+// points' rows too, plus its displacement: the row as a stencil, summed
+// here.
+Point3D rowSumOf(const LevelArrays& level, const LevelPoint* below, int slot, bool displaced)
 {
-    for (int v : slots)
-        ASSERT_TRUE(sameBits(arrays.positions[v], stack.positions[v])) << "vertex " << v;
+    const LevelRows& rows = level.rows;
+    const RowTerm* terms = rows.termData();
+    double sum[3] = { 0, 0, 0 };
+    for (int t = rows.begin(slot); t < rows.own(slot); ++t) {
+        const LevelPoint& p = below[terms[t].source];
+        sum[0] += double(terms[t].weight) * p.x;
+        sum[1] += double(terms[t].weight) * p.y;
+        sum[2] += double(terms[t].weight) * p.z;
+    }
+    for (int t = rows.own(slot); t < rows.end(slot); ++t) {
+        const Point3D p = rowSumOf(level, below, terms[t].source, false);
+        sum[0] += double(terms[t].weight) * p.x;
+        sum[1] += double(terms[t].weight) * p.y;
+        sum[2] += double(terms[t].weight) * p.z;
+    }
+    if (displaced && (level.vertexFlags[slot] & LevelArrays::kVertexDisplaced)) {
+        const LevelPoint& d = level.displacement[size_t(slot)];
+        sum[0] += d.x;
+        sum[1] += d.y;
+        sum[2] += d.z;
+    }
+    return Point3D(float(sum[0]), float(sum[1]), float(sum[2]));
+}
+
+// The listed slots where their rows, summed here, put them.
+void expectRowSums(const LevelArrays& level, const LevelPoint* below, const Array<int>& slots)
+{
+    for (int v : slots) {
+        if (level.vertexFlags[v] & LevelArrays::kVertexDead)
+            continue;
+        const Point3D expected = rowSumOf(level, below, v, true);
+        const LevelPoint& got = level.positions[size_t(v)];
+        ASSERT_NEAR(got.x, expected.x, 1e-5f) << "vertex " << v;
+        ASSERT_NEAR(got.y, expected.y, 1e-5f) << "vertex " << v;
+        ASSERT_NEAR(got.z, expected.z, 1e-5f) << "vertex " << v;
+    }
 }
 
 Array<int> allSlots(const LevelArrays& arrays)
@@ -129,39 +159,92 @@ Array<int> allSlots(const LevelArrays& arrays)
     return slots;
 }
 
-// Every slot's position and normal, and every face's normal.
-void expectSameLevel(const LevelArrays& stack, const LevelArrays& arrays)
+// Every live face's normal and every vertex normal as computed here from
+// the positions: the unit cross product of a quad's diagonals, and the
+// normalised sum of a vertex's live faces' normals (zero when flat).
+void expectNormalsOfPositions(const LevelArrays& level, bool smooth)
 {
-    ASSERT_EQ(arrays.vertexCount, stack.vertexCount);
-    ASSERT_EQ(arrays.faceCount, stack.faceCount);
-    for (int v = 0; v < arrays.vertexCount; ++v) {
-        ASSERT_TRUE(sameBits(arrays.positions[v], stack.positions[v])) << "vertex " << v;
-        ASSERT_TRUE(sameBits(arrays.normals[v], stack.normals[v])) << "vertex " << v;
+    std::vector<Point3D> sums(size_t(level.vertexCount), Point3D(0, 0, 0));
+    for (int f = 0; f < level.faceCount; ++f) {
+        if (level.isDeadFace(f))
+            continue;
+        const int* quad = level.faceVertices.data() + 4 * f;
+        const LevelPoint &a = level.positions[size_t(quad[0])], &b = level.positions[size_t(quad[1])],
+                         &c = level.positions[size_t(quad[2])], &d = level.positions[size_t(quad[3])];
+        const Point3D u(c.x - a.x, c.y - a.y, c.z - a.z);
+        const Point3D v(d.x - b.x, d.y - b.y, d.z - b.z);
+        const Point3D normal
+            = Point3D(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x).normalized();
+        const LevelPoint& got = level.faceNormals[size_t(f)];
+        ASSERT_NEAR(got.x, normal.x, 1e-5f) << "face " << f;
+        ASSERT_NEAR(got.y, normal.y, 1e-5f) << "face " << f;
+        ASSERT_NEAR(got.z, normal.z, 1e-5f) << "face " << f;
+        for (int k = 0; k < 4; ++k) {
+            Point3D& sum = sums[size_t(quad[k])];
+            sum = Point3D(sum.x + normal.x, sum.y + normal.y, sum.z + normal.z);
+        }
     }
-    for (int f = 0; f < arrays.faceCount; ++f)
-        ASSERT_TRUE(sameBits(arrays.faceNormals[f], stack.faceNormals[f])) << "face " << f;
+    for (int v = 0; v < level.vertexCount; ++v) {
+        if (level.vertexFlags[v] & LevelArrays::kVertexDead)
+            continue;
+        const Point3D expected = smooth ? sums[size_t(v)].normalized() : Point3D(0, 0, 0);
+        const LevelPoint& got = level.normals[size_t(v)];
+        ASSERT_NEAR(got.x, expected.x, 1e-5f) << "vertex " << v;
+        ASSERT_NEAR(got.y, expected.y, 1e-5f) << "vertex " << v;
+        ASSERT_NEAR(got.z, expected.z, 1e-5f) << "vertex " << v;
+    }
 }
 
 const struct {
     const char* name;
-    int mode;
-} kModes[] = { { "smooth", kShadeSmooth }, { "flat", kShadeFlat } };
+    void (*build)(InnerShape&);
+    int movedVertex;
+    int freedBaseFace; // -1: none
+    bool walks; // false: the whole level is renewed
+} kRegions[] = {
+    { "grid inside", [](InnerShape& mesh) { buildGrid(mesh, 4); }, 12, -1, true },
+    { "grid at a freed run", [](InnerShape& mesh) { buildGrid(mesh, 4); }, 6, 5, true },
+    { "open box rim", buildOpenBox, 4, -1, true },
+    { "creased cube corner", buildCreasedCube, 0, -1, true },
+    { "sphere pole", [](InnerShape& mesh) { buildSphere(mesh, 4, 6); }, 0, -1, true },
+    { "pentagon pyramid apex", buildPentagonPyramid, 5, -1, true },
+    { "non-manifold edge", buildNonManifoldEdge, 0, -1, false },
+};
+
+constexpr int kRegionLevel = 2;
+
+void freeRun(LevelArrays& level, int baseFace)
+{
+    const Array<int> run = runOf(level, kRegionLevel, baseFace);
+    Array<int> around;
+    for (int f = 0; f < level.faceCount; ++f)
+        if (f < run[0] || f > run[run.count - 1])
+            around.append(f);
+    level.freeFaceRun(run[0], run.count, around, Array<int>());
+}
 
 } // namespace
 
-TEST(LevelArraysEvaluate, PositionsAndNormalsAreTheStacksLevels)
+// Whole passes, smooth and flat, with displacement on a face point that
+// later rows read, a vertex point and an edge point of every level, and a
+// run of level 2 freed, whose lanes the normal pass computes and drops.
+TEST(LevelArraysEvaluate, WholePassesAreTheRowSumsAndTheirNormals)
 {
     for (const auto& mesh : kLevelReferenceMeshes) {
-        for (const auto& mode : kModes) {
-            SCOPED_TRACE(std::string(mesh.name) + ", " + mode.name);
+        for (const bool smooth : { true, false }) {
+            SCOPED_TRACE(std::string(mesh.name) + (smooth ? ", smooth" : ", flat"));
             Levels levels(mesh.build);
             moveBase(levels.shape, 0.2f);
             levels.displace();
-            levels.evaluateStack(mode.mode);
-            levels.evaluateArrays(mode.mode == kShadeSmooth);
+            levels.evaluateArrays(smooth);
+            freeRun(levels.arrays[kRegionLevel], 0);
             for (int level = 1; level <= kTopLevel; ++level) {
                 SCOPED_TRACE("level " + std::to_string(level));
-                expectSameLevel(*levels.shape.levels.arrays(level), levels.arrays[level]);
+                LevelArrays& arrays = levels.arrays[level];
+                if (level != kRegionLevel)
+                    expectRowSums(arrays, levels.below(level), allSlots(arrays));
+                arrays.renewNormals(smooth);
+                expectNormalsOfPositions(arrays, smooth);
             }
         }
     }
@@ -205,8 +288,9 @@ TEST(LevelArraysEvaluate, UndisplacedPositionsAreOpenSubdivs)
 
 // Slots evaluated alone, in an order where no face point comes before the
 // rows that read it and over positions that hold nothing of the last
-// pass; level 1 gathers only the base vertices its slots read.
-TEST(LevelArraysEvaluate, ListedSlotsAreTheStacksLevels)
+// pass; level 1 gathers only the base vertices its slots read, over
+// positions gathered before the base moved.
+TEST(LevelArraysEvaluate, ListedSlotsAreTheirRowSums)
 {
     for (const auto& mesh : kLevelReferenceMeshes) {
         SCOPED_TRACE(mesh.name);
@@ -214,13 +298,14 @@ TEST(LevelArraysEvaluate, ListedSlotsAreTheStacksLevels)
         levels.displace();
         levels.evaluateArrays(true);
         moveBase(levels.shape, -0.3f);
-        levels.evaluateStack(kShadeSmooth);
 
         LevelArrays& one = levels.arrays[1];
         const Array<int> firstRun = cornersOf(one, runOf(one, 1, 0));
-        one.gatherBasePositions(levels.shape, firstRun, levels.base);
-        one.evaluate(levels.base.data(), firstRun);
-        expectSamePositions(*levels.shape.levels.arrays(1), one, firstRun);
+        one.gatherBasePositions(levels.shape, levels.base, &firstRun);
+        one.evaluate(levels.base.data(), &firstRun);
+        ScratchBuffer<LevelPoint> movedBase;
+        one.gatherBasePositions(levels.shape, movedBase);
+        expectRowSums(one, movedBase.data(), firstRun);
 
         for (int level = 1; level <= kTopLevel; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
@@ -229,69 +314,34 @@ TEST(LevelArraysEvaluate, ListedSlotsAreTheStacksLevels)
             std::reverse(slots.begin(), slots.end());
             std::fill_n(arrays.positions.data(), arrays.vertexCount, LevelPoint { 1e30f, 1e30f, 1e30f });
             if (level == 1)
-                arrays.gatherBasePositions(levels.shape, slots, levels.base);
-            arrays.evaluate(levels.below(level), slots);
-            expectSamePositions(*levels.shape.levels.arrays(level), arrays, allSlots(arrays));
+                arrays.gatherBasePositions(levels.shape, levels.base, &slots);
+            arrays.evaluate(levels.below(level), &slots);
+            expectRowSums(arrays, levels.below(level), slots);
         }
     }
 }
 
-namespace {
-
-const struct {
-    const char* name;
-    void (*build)(InnerShape&);
-    int movedVertex;
-    int freedBaseFace; // -1: none
-    bool walks; // false: the whole level is renewed
-} kRegions[] = {
-    { "grid inside", [](InnerShape& mesh) { buildGrid(mesh, 4); }, 12, -1, true },
-    { "grid at a freed run", [](InnerShape& mesh) { buildGrid(mesh, 4); }, 6, 5, true },
-    { "open box rim", buildOpenBox, 4, -1, true },
-    { "creased cube corner", buildCreasedCube, 0, -1, true },
-    { "sphere pole", [](InnerShape& mesh) { buildSphere(mesh, 4, 6); }, 0, -1, true },
-    { "pentagon pyramid apex", buildPentagonPyramid, 5, -1, true },
-    { "non-manifold edge", buildNonManifoldEdge, 0, -1, false },
-};
-
-constexpr int kRegionLevel = 2;
-
-void freeRun(LevelArrays& level, int baseFace)
-{
-    const Array<int> run = runOf(level, kRegionLevel, baseFace);
-    Array<int> around;
-    for (int f = 0; f < level.faceCount; ++f)
-        if (f < run[0] || f > run[run.count - 1])
-            around.append(f);
-    level.freeFaceRun(run[0], run.count, around, Array<int>());
-}
-
-} // namespace
-
 // One base vertex moves; the faces of level 2 with a corner that moved are
-// renewed around, and every normal is then what the whole pass gives.
-TEST(LevelArraysEvaluate, RegionNormalsAreTheWholePasses)
+// renewed around, and every normal of the level is then what its positions
+// give, the region's plan naming each vertex whose normal changed.
+TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
 {
     for (const auto& region : kRegions) {
         for (const bool smooth : { true, false }) {
             SCOPED_TRACE(std::string(region.name) + (smooth ? ", smooth" : ", flat"));
             Levels around(region.build, kRegionLevel);
-            Levels whole(region.build, kRegionLevel);
-            for (Levels* levels : { &around, &whole }) {
-                if (region.freedBaseFace >= 0)
-                    freeRun(levels->arrays[kRegionLevel], region.freedBaseFace);
-                levels->evaluateArrays(smooth, kRegionLevel);
-                levels->shape.vertices[region.movedVertex]->x += 0.3f;
-                levels->shape.vertices[region.movedVertex]->z -= 0.2f;
-            }
+            if (region.freedBaseFace >= 0)
+                freeRun(around.arrays[kRegionLevel], region.freedBaseFace);
+            around.evaluateArrays(smooth, kRegionLevel);
+            around.shape.vertices[region.movedVertex]->x += 0.3f;
+            around.shape.vertices[region.movedVertex]->z -= 0.2f;
             LevelArrays& level = around.arrays[kRegionLevel];
             const std::vector<LevelPoint> positionsBefore(
                 level.positions.data(), level.positions.data() + level.vertexCount);
             const std::vector<LevelPoint> normalsBefore(level.normals.data(), level.normals.data() + level.vertexCount);
-            LevelArrays::gatherBasePositions(around.shape, around.base);
+            around.arrays[1].gatherBasePositions(around.shape, around.base);
             for (int l = 1; l <= kRegionLevel; ++l)
                 around.arrays[l].evaluate(around.below(l));
-            whole.evaluateArrays(smooth, kRegionLevel);
 
             Array<int> moved;
             for (int f = 0; f < level.faceCount; ++f)
@@ -305,60 +355,15 @@ TEST(LevelArraysEvaluate, RegionNormalsAreTheWholePasses)
             ASSERT_GT(moved.count, 0);
             RegionNormals plan;
             EXPECT_EQ(level.planNormalsAround(moved, plan), region.walks);
-            if (plan.walkable)
-                level.renewNormalsAround(plan, smooth);
-            else if (smooth)
-                level.updateNormals();
-            else
-                level.updateFlatNormals();
-            const Array<int>& renormalised = plan.vertices;
-
-            const LevelArrays& expected = whole.arrays[kRegionLevel];
+            level.renewNormals(smooth, plan.walkable ? &plan : nullptr);
+            expectNormalsOfPositions(level, smooth);
+            if (!region.walks)
+                continue;
             for (int v = 0; v < level.vertexCount; ++v) {
-                ASSERT_TRUE(sameBits(level.normals[v], expected.normals[v])) << "vertex " << v;
-                if (region.walks && !sameBits(level.normals[v], normalsBefore[size_t(v)])) {
-                    EXPECT_NE(std::find(renormalised.begin(), renormalised.end(), v), renormalised.end())
+                if (!sameBits(level.normals[v], normalsBefore[size_t(v)])) {
+                    EXPECT_NE(std::find(plan.vertices.begin(), plan.vertices.end(), v), plan.vertices.end())
                         << "vertex " << v;
                 }
-            }
-            for (int f = 0; f < level.faceCount; ++f) {
-                if (level.isDeadFace(f))
-                    continue;
-                ASSERT_TRUE(sameBits(level.faceNormals[f], expected.faceNormals[f])) << "face " << f;
-            }
-        }
-    }
-}
-
-// The whole pass takes quads four at a time: every lane, the faces past the
-// last four and the lanes of a freed run give what one face at a time and a
-// sum in face order give, to the bit.
-TEST(LevelArraysEvaluate, WholePassIsFaceByFace)
-{
-    for (const auto& mesh : kLevelReferenceMeshes) {
-        SCOPED_TRACE(mesh.name);
-        Levels levels(mesh.build);
-        freeRun(levels.arrays[kRegionLevel], 0);
-        moveBase(levels.shape, 0.2f);
-        levels.evaluateArrays(true);
-        for (int level = 1; level <= kTopLevel; ++level) {
-            SCOPED_TRACE("level " + std::to_string(level));
-            const LevelArrays& arrays = levels.arrays[level];
-            std::vector<LevelPoint> sums(size_t(arrays.vertexCount), LevelPoint { 0, 0, 0 });
-            for (int f = 0; f < arrays.faceCount; ++f) {
-                if (arrays.isDeadFace(f))
-                    continue;
-                const LevelPoint normal = arrays.faceNormalOf(f);
-                ASSERT_TRUE(sameBits(arrays.faceNormals[f], normal)) << "face " << f;
-                for (int k = 0; k < 4; ++k) {
-                    LevelPoint& sum = sums[size_t(arrays.faceVertices[4 * f + k])];
-                    sum = LevelPoint { sum.x + normal.x, sum.y + normal.y, sum.z + normal.z };
-                }
-            }
-            for (int v = 0; v < arrays.vertexCount; ++v) {
-                const LevelPoint& sum = sums[size_t(v)];
-                const Point3D normal = Point3D(sum.x, sum.y, sum.z).normalized();
-                ASSERT_TRUE(sameBits(arrays.normals[v], normal.x, normal.y, normal.z)) << "vertex " << v;
             }
         }
     }

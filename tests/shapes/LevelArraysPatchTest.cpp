@@ -47,7 +47,7 @@ struct Stacks {
         for (size_t i = 1; i < levels.size(); ++i)
             levels[i].refineFrom(levels[i - 1]);
         for (LevelArrays& level : levels)
-            level.updateNormals();
+            level.renewNormals(true);
         for (Edge* edge : shape.edges)
             order.edges.append(edge);
         for (Vertex* vertex : shape.vertices)

@@ -117,7 +117,7 @@ void moveEveryVertex(Shape& shape)
 
 // A topology edit under the edit protocol: one face's corners turned, which
 // the levels follow by a local patch.
-void turnOneFace(Shape& shape)
+void patchAfterTurningOneFace(Shape& shape)
 {
     shape.markChanged();
     Face* face = shape.faces[6];
@@ -126,6 +126,11 @@ void turnOneFace(Shape& shape)
         face->corners[i] = face->corners[i + 1];
     face->corners[face->corners.count - 1] = first;
     shape.updateLevels();
+}
+
+void turnOneFace(Shape& shape)
+{
+    patchAfterTurningOneFace(shape);
     shape.updateNormals(true, false, -1);
 }
 
@@ -258,11 +263,36 @@ TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole
     ASSERT_EQ(shape.currentLevel(), 2);
     EXPECT_FALSE(shape.levels.hasStaleNormals(2));
     EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
+}
 
-    shape.levels.markNormalsStale(2, kShadeSmooth);
-    poisonNormals(shape, 2);
-    dragOneVertex(shape);
-    EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
+// A local patch renews the shown level's normals itself: the edit's own
+// whole update that follows, in the same mode and without positions, skips
+// the level, and only that one update does.
+TEST(ShownLevelNormals, APatchSparesTheEditsOwnNormalUpdateOnce)
+{
+    const struct {
+        const char* name;
+        int mode;
+        bool positions;
+        bool skipped;
+    } cases[] = {
+        { "the same mode", kShadeSmooth, false, true },
+        { "another mode", kShadeFlat, false, false },
+        { "with positions", kShadeSmooth, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildGrid(shape, 6);
+        shape.setShadingMode(kShadeSmooth);
+        shape.setLevel(2);
+        patchAfterTurningOneFace(shape);
+        poisonNormals(shape, 2);
+        shape.updateNormals(true, c.positions, c.mode);
+        EXPECT_EQ(holdsPoison(shape.levelView(2)), c.skipped);
+        shape.updateNormals(true, false, c.mode);
+        EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, c.mode), "");
+    }
 }
 
 // The steps of a drag keep what the levels' topology decides of their
