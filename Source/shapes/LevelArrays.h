@@ -1,6 +1,6 @@
-// One subdivision level above 0 held as flat arrays by slot instead of mesh
-// objects: what the level needs to be drawn, refined again and evaluated,
-// at a fraction of the objects' memory.
+// One subdivision level above 0 held as flat arrays by slot: what the level
+// needs to be drawn, refined again and evaluated, and nothing per element
+// that its base element decides.
 //
 // Layout. Vertex slots are in creation order: the face points (one per face
 // of the level below), the edge points (one per edge), then the vertex
@@ -99,7 +99,7 @@ public:
     // --- Refinement (LevelArraysRefine.cpp).
     // Level 1 of a whole base mesh, which must have been prepared for
     // refinement as the level stack prepares it. Marks the base's border and
-    // crease vertices and border edges as the object refinement does.
+    // crease vertices and border edges, which the crease rules read.
     // Answers false, leaving the arrays empty, when the base holds an
     // element that would lead outside its own lists.
     bool refineFrom(InnerShape& base);
@@ -168,10 +168,10 @@ public:
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
-    // Every pass sums a row as the object levels' passes do (terms over the
-    // level below, then its face points' sums, which hold no displacement),
-    // so every position comes out to the same bit, and every normal pass
-    // gives the same bits as the whole one. Dead vertex slots keep what they
+    // Every pass sums a row in one order (terms over the level below, then
+    // its face points' sums, which hold no displacement), so a position
+    // comes out to the same bit whichever pass computes it, and every
+    // normal pass gives the same bits as the whole one. Dead vertex slots keep what they
     // hold; dead faces add to no vertex normal and keep their face normal.
 
     // A live face's unit normal from its corners' positions: the cross
