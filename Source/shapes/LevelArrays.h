@@ -299,8 +299,6 @@ public:
     // position and normal to its parent, then every level from max(to, 1)
     // up keeps its shape as displacement over the new lower positions.
     static void propagateDisplacementDown(InnerShape& base, LevelArrays* const* levels, int from, int to);
-    // How many vertices hold a vector other than (0, 0, 0).
-    int nonZeroDisplacements = 0;
 
     // Takes a value no level has held before whenever the level's elements
     // or the links between them change (refining, freeing, splicing): what
@@ -361,15 +359,21 @@ public:
     // the maps.
     Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
 
+    Array<int> freeVertices;
+    Array<int> freeEdges;
+
+private:
+    // Kept by freeFaceRun and takeFaceRun alone, so that a run is listed
+    // free exactly while its faces are dead.
     struct FaceRun {
         int first;
         int count;
     };
-    Array<int> freeVertices;
-    Array<int> freeEdges;
     Array<FaceRun> freeFaceRuns;
+    // How many vertices hold a vector other than (0, 0, 0), kept by the
+    // displacement setters alone (holdsDisplacement reads it).
+    int nonZeroDisplacements = 0;
 
-private:
     bool refineFromMesh(InnerShape& mesh, bool inputIsPart);
     // Forgets the edge's dead faces; answers how many live ones it keeps.
     int dropDeadFaces(int edge);
