@@ -188,8 +188,6 @@ public:
     virtual int shadingMode() const;
     // The current mode becomes the previous one; only the low 5 bits are kept.
     virtual void setShadingMode(int mode);
-    // A bare mesh serves as the mesh of a subdivision level.
-    virtual bool isSubdivisionLevel() const { return true; }
 
     // --- Lifecycle.
     // Marks the change, recycles every element, frees the element arrays and

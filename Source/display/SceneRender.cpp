@@ -247,7 +247,7 @@ bool SceneDisplayManager::exceedsFastDrawThreshold() const
     currentShapes(shapes);
     long long faces = 0;
     for (const Shape* shape : shapes)
-        faces += shape->levels.levelFaceCount(shape->currentLevel());
+        faces += shape->levelView(shape->currentLevel()).faceCount();
     return faces > coreSettings().optimizedFaceDrawLimit;
 }
 

@@ -40,8 +40,8 @@ public:
     {
         if (!begin(entry))
             return;
-        if (levelShown())
-            writeLevelFaces(source->levelView(source->currentLevel()));
+        if (exportedLevel() > 0)
+            writeLevelFaces(source->levelView(exportedLevel()));
         else
             writeBaseFaces();
     }
@@ -50,16 +50,10 @@ public:
     {
         if (!begin(entry))
             return;
-        if (levelShown()) {
-            const LevelView view = source->levelView(source->currentLevel());
-            for (int e = 0; e < view.edgeCount(); ++e)
-                if (!view.isDeadEdge(e) && view.edgeFaceCount(e) == 0)
-                    line(view.position(view.edgeVertex(e, 0)), view.position(view.edgeVertex(e, 1)));
-            return;
-        }
-        for (const Edge* edge : source->edges)
-            if (edge->faces.count == 0)
-                line(*edge->vertex1, *edge->vertex2);
+        const LevelView view = source->levelView(exportedLevel());
+        for (int e = 0; e < view.edgeCount(); ++e)
+            if (!view.isDeadEdge(e) && view.edgeFaceCount(e) == 0)
+                line(view.position(view.edgeVertex(e, 0)), view.position(view.edgeVertex(e, 1)));
     }
 
 private:
@@ -75,7 +69,9 @@ private:
         return source != nullptr;
     }
 
-    bool levelShown() const { return options.subdivisionMesh && source->currentLevel() > 0; }
+    // The base's polygons, holes included, are triangulated; a level's
+    // quads are written as they are.
+    int exportedLevel() const { return options.subdivisionMesh ? source->currentLevel() : 0; }
 
     void entity(const char* name) { out.text("0\n").text(name).text("\n8\n").text(layer).character('\n'); }
 

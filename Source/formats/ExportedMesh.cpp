@@ -17,7 +17,7 @@ ShapeInstance* instanceOf(Shape& entry)
     return entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
 }
 
-int shownLevelOf(const Shape* mesh, bool shownLevel)
+int exportedLevelOf(const Shape* mesh, bool shownLevel)
 {
     return mesh && shownLevel ? mesh->currentLevel() : 0;
 }
@@ -33,76 +33,75 @@ bool isExportedObject(const Shape& entry, bool selectedOnly)
 ExportedMesh::ExportedMesh(Shape& entry, bool shownLevel)
     : mesh(sourceOf(entry, instanceOf(entry)))
     , instance(instanceOf(entry))
-    , levelShown(shownLevelOf(mesh, shownLevel) > 0)
-    , view(entry.levels, 0)
+    , baseShown(exportedLevelOf(mesh, shownLevel) == 0)
+    , view(mesh ? mesh->levelView(exportedLevelOf(mesh, shownLevel)) : entry.levelView(-1))
 {
     if (!mesh)
         return;
-    if (levelShown) {
-        view = mesh->levelView(mesh->currentLevel());
-        if (view.liveVertexCount() == view.vertexCount())
-            return;
-        numbers.resize(view.vertexCount());
-        int live = 0;
-        for (int v = 0; v < view.vertexCount(); ++v)
-            numbers[v] = view.isDeadVertex(v) ? -1 : live++;
+    if (baseShown) {
+        for (int i = 0; i < mesh->vertices.count; ++i)
+            mesh->vertices[i]->number = i;
         return;
     }
-    for (int i = 0; i < mesh->vertices.count; ++i)
-        mesh->vertices[i]->number = i;
+    if (view.liveVertexCount() == view.vertexCount())
+        return;
+    numbers.resize(view.vertexCount());
+    int live = 0;
+    for (int v = 0; v < view.vertexCount(); ++v)
+        numbers[v] = view.isDeadVertex(v) ? -1 : live++;
 }
 
 int ExportedMesh::vertexSlots() const
 {
-    return !mesh ? 0 : levelShown ? view.vertexCount() : mesh->vertices.count;
+    return view.vertexCount();
 }
 
 bool ExportedMesh::isLiveVertex(int slot) const
 {
-    return !levelShown || !view.isDeadVertex(slot);
+    return !view.isDeadVertex(slot);
 }
 
 int ExportedMesh::liveVertexCount() const
 {
-    return levelShown ? view.liveVertexCount() : vertexSlots();
+    return view.liveVertexCount();
 }
 
 Point3D ExportedMesh::position(int slot) const
 {
-    const Point3D at = levelShown ? view.position(slot) : Point3D(*mesh->vertices[slot]);
+    const Point3D at = view.position(slot);
     return instance ? instance->transformPoint(at) : at;
 }
 
 Point3D ExportedMesh::vertexNormal(int slot) const
 {
-    const Point3D normal = levelShown ? view.normal(slot) : mesh->vertices[slot]->normalVector();
+    const Point3D normal = view.normal(slot);
     return instance ? instance->transformDirection(normal) : normal;
 }
 
 int ExportedMesh::faceSlots() const
 {
-    return !mesh ? 0 : levelShown ? view.faceCount() : mesh->faces.count;
+    return view.faceCount();
 }
 
 bool ExportedMesh::isLiveFace(int slot) const
 {
-    return !levelShown || !view.isDeadFace(slot);
+    return !view.isDeadFace(slot);
 }
 
 Point3D ExportedMesh::faceNormal(int slot) const
 {
-    const Point3D normal = levelShown ? view.faceNormal(slot) : mesh->faces[slot]->normal;
+    const Point3D normal = view.faceNormal(slot);
     return instance ? instance->transformDirection(normal) : normal;
 }
 
 const Material* ExportedMesh::faceMaterial(int slot) const
 {
-    return levelShown ? view.faceMaterial(slot) : mesh->faces[slot]->material;
+    return view.faceMaterial(slot);
 }
 
 void ExportedMesh::appendTriangles(int slot, Array<ExportedCorner>& corners) const
 {
-    if (!levelShown) {
+    if (baseShown) {
         appendBaseTriangles(*mesh->faces[slot], corners);
         return;
     }
@@ -115,15 +114,13 @@ void ExportedMesh::appendTriangles(int slot, Array<ExportedCorner>& corners) con
 
 long long ExportedMesh::triangleCount() const
 {
-    if (!mesh)
-        return 0;
-    if (levelShown)
+    if (!baseShown)
         return 2LL * view.liveFaceCount();
     long long count = 0;
     Array<int> triangles;
-    for (const Face* face : mesh->faces) {
+    for (int f = 0; f < faceSlots(); ++f) {
         triangles.clear();
-        face->triangulate(triangles);
+        mesh->faces[f]->triangulate(triangles);
         count += triangles.count / 3;
     }
     return count;

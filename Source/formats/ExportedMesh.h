@@ -1,7 +1,7 @@
 // One exported object as the writers of triangles see it: its base mesh or
 // its shown subdivision level, an instance's source placed where the
-// instance shows it. A level is read in place from its arrays, live slots
-// only, so exporting it copies nothing of it.
+// instance shows it. Either is read in place through its level view, live
+// slots only, so exporting a level copies nothing of it.
 #pragma once
 
 #include "core/Array.h"
@@ -61,7 +61,10 @@ private:
 
     const Shape* mesh = nullptr;
     ShapeInstance* instance = nullptr;
-    bool levelShown = false;
+    // The base's faces may be any polygon with holes and are triangulated
+    // as such; a level's are quads.
+    bool baseShown = true;
+    // Empty for an instance without source.
     LevelView view;
     // Slot to number, only when the level holds dead vertex slots.
     Array<int> numbers;

@@ -9,7 +9,6 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
-#include "shapes/SubdivisionLevels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -181,15 +180,11 @@ public:
         if (!source)
             return;
         const bool smooth = source->isSmoothShaded();
-        if (options.subdivisionMesh && source->currentLevel() > 0) {
-            // The shown level is copied for the length of this object alone.
-            source->updateNormals(true, false, kShadeSmooth);
-            const SubdivisionLevels::LevelSurface surface(*source);
-            writeGroup(surface.mesh(), smooth, false);
-        } else {
-            source->InnerShape::updateNormals(true, false, kShadeSmooth);
-            writeGroup(*source, smooth, !instance);
-        }
+        const int level = options.subdivisionMesh ? source->currentLevel() : 0;
+        source->updateSmoothNormalsForExport(level);
+        // A shown level is copied for the length of this object alone.
+        const Shape::LevelSurface surface(*source, level);
+        writeGroup(surface.mesh(), smooth, !instance && level == 0);
     }
 
     void finish()

@@ -37,10 +37,10 @@ public:
         Shape* mesh = instance ? instance->sourceShape() : &entry;
         if (!mesh)
             return;
-        if (options.subdivisionMesh && mesh->currentLevel() > 0)
-            writeLevel(*mesh, mesh->levelView(mesh->currentLevel()));
-        else
-            writeBase(*mesh);
+        const int level = options.subdivisionMesh ? mesh->currentLevel() : 0;
+        mesh->renumberElements();
+        mesh->updateSmoothNormalsForExport(level);
+        writeMesh(*mesh, mesh->levelView(level), level == 0);
     }
 
 private:
@@ -80,41 +80,6 @@ private:
         out.character('/').integer(vertexNumber).character(' ');
     }
 
-    void writeBase(Shape& mesh)
-    {
-        mesh.renumberElements();
-        // Smooth vertex normals of the base alone: the levels above are not
-        // written and need not be touched.
-        mesh.InnerShape::updateNormals(true, false, kShadeSmooth);
-        if (!options.objectsAsGroups)
-            nameLine("o ", mesh);
-        for (const Vertex* vertex : mesh.vertices)
-            position(*vertex);
-        for (const Vertex* vertex : mesh.vertices)
-            normal(vertex->normalVector());
-        Array<Face*> paired;
-        if (options.exportUvs)
-            writeTexturePairs(mesh, paired);
-        nameLine("g ", mesh);
-        // Faces whose proxy face gives each corner a texture pair first, then the rest.
-        for (bool textured : { true, false }) {
-            bool first = true;
-            for (const Face* face : mesh.faces) {
-                const Face* proxyFace = paired.isEmpty() ? nullptr : paired[face->index];
-                if (textured != (proxyFace && proxyFace->corners.count >= face->corners.count))
-                    continue;
-                materialBefore(face->material, first);
-                first = false;
-                out.text("f ");
-                for (int k = 0; k < face->corners.count; ++k)
-                    corner(vertexOffset + face->corners[k].vertex->index + 1,
-                        textured ? proxyFace->corners[k].vertex->key : 0);
-                out.character('\n');
-            }
-        }
-        vertexOffset += mesh.vertices.count;
-    }
-
     // One "vt" line per vertex of each proxy of the mesh, numbered in the
     // proxy vertices' keys; paired gets the proxy face of each mesh face
     // (by face index), the first proxy's where several have one.
@@ -140,10 +105,10 @@ private:
     }
 
     // Live slots only; numbers are given to the live vertices in slot order,
-    // through a map only when a local update left dead slots.
-    void writeLevel(Shape& mesh, const LevelView& view)
+    // through a map only when a local update left dead slots. Texture pairs
+    // come from the proxies of base faces, so only the base (onBase) takes them.
+    void writeMesh(Shape& mesh, const LevelView& view, bool onBase)
     {
-        mesh.updateNormals(true, false, kShadeSmooth);
         if (!options.objectsAsGroups)
             nameLine("o ", mesh);
         const int slots = view.vertexCount();
@@ -163,19 +128,30 @@ private:
         for (int v = 0; v < slots; ++v)
             if (!view.isDeadVertex(v))
                 normal(view.normal(v));
+        Array<Face*> paired;
+        if (options.exportUvs && onBase)
+            writeTexturePairs(mesh, paired);
         nameLine("g ", mesh);
-        bool first = true;
-        for (int f = 0; f < view.faceCount(); ++f) {
-            if (view.isDeadFace(f))
-                continue;
-            materialBefore(view.faceMaterial(f), first);
-            first = false;
-            out.text("f ");
-            for (int k = 0; k < 4; ++k) {
-                const int v = view.faceVertex(f, k);
-                corner(vertexOffset + (compact ? v : numbers[v]) + 1, 0);
+        // Faces whose proxy face gives each corner a texture pair first, then the rest.
+        for (bool textured : { true, false }) {
+            bool first = true;
+            for (int f = 0; f < view.faceCount(); ++f) {
+                if (view.isDeadFace(f))
+                    continue;
+                const Face* proxyFace = paired.isEmpty() ? nullptr : paired[f];
+                const int corners = view.faceCornerCount(f);
+                if (textured != (proxyFace && proxyFace->corners.count >= corners))
+                    continue;
+                materialBefore(view.faceMaterial(f), first);
+                first = false;
+                out.text("f ");
+                for (int k = 0; k < corners; ++k) {
+                    const int v = view.faceVertex(f, k);
+                    corner(vertexOffset + (compact ? v : numbers[v]) + 1,
+                        textured ? proxyFace->corners[k].vertex->key : 0);
+                }
+                out.character('\n');
             }
-            out.character('\n');
         }
         vertexOffset += live;
     }

@@ -193,16 +193,15 @@ private:
 
     void writeDisplacement()
     {
-        const SubdivisionLevels& levels = shape.levels;
         const uint64_t chunk = beginChunk(out, "DISP");
-        for (int level = 1; level <= levels.topLevel(); ++level) {
+        for (int level = 1; level <= shape.topLevel(); ++level) {
             const uint64_t entries = beginChunk(out, "DISL");
             writeInt(out, level);
-            const int count = levels.levelVertexCount(level);
-            Point3D vector;
-            for (int i = 0; i < count; ++i) {
-                if (!levels.displacementAt(level, i, vector))
+            const LevelView view = shape.levelView(level);
+            for (int i = 0; i < view.vertexCount(); ++i) {
+                if (!view.holdsDisplacement(i))
                     continue;
+                const Point3D vector = view.displacement(i);
                 writeInt(out, i);
                 writeFloat(out, vector.x);
                 writeFloat(out, vector.y);

@@ -119,13 +119,13 @@ void climbTo(Shape& shape, int level, LevelProgress& progress)
 }
 
 // Answers whether every entry named a vertex of the level.
-bool displaceLevel(SubdivisionLevels& levels, const LevelDisplacement& asked)
+bool displaceLevel(Shape& shape, const LevelDisplacement& asked)
 {
-    const uint32_t count = static_cast<uint32_t>(levels.levelVertexCount(asked.level));
+    const uint32_t count = static_cast<uint32_t>(shape.levelView(asked.level).vertexCount());
     bool allNamed = true;
     for (const LevelDisplacement::Entry& entry : asked.entries) {
         if (entry.index < count)
-            levels.setDisplacementAt(asked.level, static_cast<int>(entry.index), Point3D(entry.vector));
+            shape.setLevelDisplacement(asked.level, static_cast<int>(entry.index), Point3D(entry.vector));
         else
             allNamed = false;
     }
@@ -173,7 +173,7 @@ LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uin
                 noteFirst(first, LevelBuildProblem::LevelTooDeep);
                 continue;
             }
-            if (!displaceLevel(shape.levels, asked))
+            if (!displaceLevel(shape, asked))
                 noteFirst(first, LevelBuildProblem::BadIndex);
         }
         shape.updateNormals(true, true, -1);

@@ -10,7 +10,7 @@ void adoptProxyVertices(TextureProxy& proxy)
 {
     // A proxy has no subdivision levels; any a file built would refer to the
     // vertices replaced here.
-    proxy.levels.reset();
+    proxy.forgetLevels();
     proxy.renumberElements();
     Array<Vertex*> adopted(proxy.vertices.count);
     for (Vertex* vertex : proxy.vertices) {

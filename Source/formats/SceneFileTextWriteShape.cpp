@@ -227,24 +227,23 @@ void writeShapeBlock(TextSceneOutput& out, Shape& shape, const Array<Material*>&
 
 void writeDisplacementBlock(TextSceneOutput& out, const Shape& shape)
 {
-    const SubdivisionLevels& levels = shape.levels;
     out.keyword("-Disp");
     out.integer(shape.key);
     out.endLine();
-    Point3D vector;
-    for (int level = 1; level <= levels.topLevel(); ++level) {
-        const int count = levels.levelVertexCount(level);
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        const int count = view.vertexCount();
         int displaced = 0;
         for (int i = 0; i < count; ++i)
-            displaced += levels.displacementAt(level, i, vector) ? 1 : 0;
+            displaced += view.holdsDisplacement(i) ? 1 : 0;
         out.keyword("-disl");
         out.integer(level);
         out.integer(displaced);
         for (int i = 0; i < count; ++i) {
-            if (!levels.displacementAt(level, i, vector))
+            if (!view.holdsDisplacement(i))
                 continue;
             out.integer(i);
-            out.point(vector);
+            out.point(view.displacement(i));
         }
         out.endLine();
     }

@@ -10,7 +10,6 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
-#include "shapes/SubdivisionLevels.h"
 
 #include <lib3ds/file.h>
 #include <lib3ds/material.h>
@@ -112,12 +111,9 @@ public:
         Shape* source = instance ? instance->sourceShape() : &entry;
         if (!source)
             return true;
-        if (options.subdivisionMesh && source->currentLevel() > 0) {
-            // The shown level is copied for the length of this object alone.
-            const SubdivisionLevels::LevelSurface surface(*source);
-            return addMesh(surface.mesh(), source->name);
-        }
-        return addMesh(*source, source->name);
+        // A shown level is copied for the length of this object alone.
+        const Shape::LevelSurface surface(*source, options.subdivisionMesh ? source->currentLevel() : 0);
+        return addMesh(surface.mesh(), source->name);
     }
 
 private:

@@ -105,7 +105,7 @@ bool generateNormalMap(
     if (raycast)
         bakeNormalMap(shape, image, targets, budget, distance);
     else
-        rasterizeCurrentNormalsInUV(SubdivisionLevels::LevelSurface(shape).mesh(), image);
+        rasterizeCurrentNormalsInUV(Shape::LevelSurface(shape).mesh(), image);
     if (tangentSpace)
         convertToTangentSpace(shape, image);
     else

@@ -18,7 +18,7 @@ constexpr int kLocalZAxis = 5;
 constexpr int kEndpointsAxis = 6;
 
 // The sweeps take what an object shows, at whatever level.
-using ShownSurface = SubdivisionLevels::LevelSurface;
+using ShownSurface = Shape::LevelSurface;
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// One subdivision level above 0 held as flat arrays by slot instead of mesh
-// objects: what the level needs to be drawn, refined again and evaluated,
-// at a fraction of the objects' memory.
+// One subdivision level above 0 held as flat arrays by slot: what the level
+// needs to be drawn, refined again and evaluated, and nothing per element
+// that its base element decides.
 //
 // Layout. Vertex slots are in creation order: the face points (one per face
 // of the level below), the edge points (one per edge), then the vertex
@@ -99,7 +99,7 @@ public:
     // --- Refinement (LevelArraysRefine.cpp).
     // Level 1 of a whole base mesh, which must have been prepared for
     // refinement as the level stack prepares it. Marks the base's border and
-    // crease vertices and border edges as the object refinement does.
+    // crease vertices and border edges, which the crease rules read.
     // Answers false, leaving the arrays empty, when the base holds an
     // element that would lead outside its own lists.
     bool refineFrom(InnerShape& base);
@@ -293,8 +293,6 @@ public:
     // position and normal to its parent, then every level from max(to, 1)
     // up keeps its shape as displacement over the new lower positions.
     static void propagateDisplacementDown(InnerShape& base, LevelArrays* const* levels, int from, int to);
-    // How many vertices hold a vector other than (0, 0, 0).
-    int nonZeroDisplacements = 0;
 
     // Takes a value no level has held before whenever the level's elements
     // or the links between them change (refining, freeing, splicing): what
@@ -355,15 +353,21 @@ public:
     // the maps.
     Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
 
+    Array<int> freeVertices;
+    Array<int> freeEdges;
+
+private:
+    // Kept by freeFaceRun and takeFaceRun alone, so that a run is listed
+    // free exactly while its faces are dead.
     struct FaceRun {
         int first;
         int count;
     };
-    Array<int> freeVertices;
-    Array<int> freeEdges;
     Array<FaceRun> freeFaceRuns;
+    // How many vertices hold a vector other than (0, 0, 0), kept by the
+    // displacement setters alone (holdsDisplacement reads it).
+    int nonZeroDisplacements = 0;
 
-private:
     bool refineFromMesh(InnerShape& mesh, bool inputIsPart);
     // Forgets the edge's dead faces; answers how many live ones it keeps.
     int dropDeadFaces(int edge);

@@ -1,5 +1,6 @@
-// One Catmull-Clark step into arrays: the same points, rows, quads and
-// edges, in the same order, as the step into mesh objects makes.
+// One Catmull-Clark step into arrays: the face, edge and vertex points
+// with their rows, then the quads and edges between them, in the order the
+// layout in LevelArrays.h sets.
 #include "shapes/LevelArrays.h"
 
 #include "shapes/RefinementPoints.h"

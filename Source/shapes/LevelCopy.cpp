@@ -16,6 +16,11 @@ SubdivisionLevels::LevelSurface::LevelSurface(const SubdivisionLevels& levels, i
     surface = copy;
 }
 
+SubdivisionLevels::LevelSurface::LevelSurface(const Shape& shape, int level)
+    : LevelSurface(shape.levels, level)
+{
+}
+
 SubdivisionLevels::LevelSurface::LevelSurface(const Shape& shape)
     : LevelSurface(shape.levels, shape.currentLevel())
 {

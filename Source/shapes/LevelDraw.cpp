@@ -1,8 +1,10 @@
 // Drawing, picking and highlighting a level, whole or as the children of
 // one base element, for the shape's draw and pick passes: the base as the
-// mesh draws itself, a level above 0 from its arrays.
+// mesh draws itself, a level above 0 from its arrays: the one place that
+// tells the two apart, so that the shape's passes draw any level alike.
 #include "shapes/SubdivisionLevels.h"
 
+#include "core/DrawMaterial.h"
 #include "core/ElementHighlight.h"
 #include "shapes/LevelArraysDraw.h"
 #include "shapes/Shape.h"
@@ -31,8 +33,17 @@ void SubdivisionLevels::drawLevelFaces(int level, bool smooth, bool grouped) con
 
 void SubdivisionLevels::drawLevelFastSmooth(int level) const
 {
-    if (record(level))
+    if (record(level)) {
         drawOf(level).drawFastSmooth();
+        return;
+    }
+    if (shape->isHidden())
+        return;
+    applyMaterial(defaultFaceMaterial());
+    glShadeModel(GL_SMOOTH);
+    useSmoothTessellatorCallbacks();
+    for (const Face* face : shape->faces)
+        face->drawSmooth();
 }
 
 void SubdivisionLevels::drawLevelInColor(int level, const unsigned char* rgb) const
@@ -81,10 +92,18 @@ bool SubdivisionLevels::drawFaceChildrenPositions(int baseFaceIndex, int level) 
         return drawOf(level).drawFaceChildrenPositions(baseFaceIndex);
     if (!shape->faces.isValidIndex(baseFaceIndex))
         return false;
-    glBegin(GL_QUADS);
-    for (const FaceCorner& corner : shape->faces[baseFaceIndex]->corners)
-        glVertex3fv(&corner.vertex->x);
-    glEnd();
+    // A base face may have any corner count and holes: the flat draw
+    // tessellates it, colour and all but the current one being ignored by
+    // the picking passes.
+    const Face& face = *shape->faces[baseFaceIndex];
+    if (face.corners.count == 3 || face.isHidden()) {
+        glBegin(GL_POLYGON);
+        for (const FaceCorner& corner : face.corners)
+            glVertex3fv(&corner.vertex->x);
+        glEnd();
+    } else {
+        face.drawFlat();
+    }
     return true;
 }
 
@@ -94,6 +113,19 @@ void SubdivisionLevels::drawLevelFacePositions(int level, int i) const
         drawOf(level).drawFacePositions(i);
     else if (shape->faces.isValidIndex(i))
         shape->faces[i]->drawPositionsOnly();
+}
+
+void SubdivisionLevels::drawBaseEdges(int level) const
+{
+    if (!record(level)) {
+        drawVisibleEdges(shape->edges);
+        return;
+    }
+    const LevelArraysDraw draw = drawOf(level);
+    glBegin(GL_LINES);
+    for (int i = 0; i < shape->edges.count; ++i)
+        draw.sendEdgeChildren(i, true);
+    glEnd();
 }
 
 void SubdivisionLevels::sendEdgeChildren(int baseEdgeIndex, int level, bool visibleOnly) const

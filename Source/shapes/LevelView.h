@@ -1,8 +1,10 @@
-// A read-only look at one subdivision level above 0 by slot: vertices,
-// edges and faces by their position in the level, the runs of children of
-// base elements, stencils and displacement. It names a level, not its
-// elements, so it reads the level as it stands at each call; slots are
-// good until the next edit of the shape or its levels.
+// A read-only look at one subdivision level by slot: vertices, edges and
+// faces by their position in the level, the runs of children of base
+// elements, stencils and displacement. Level 0 is the base mesh itself:
+// its elements by list position, each base element its own run of one and
+// its own counterpart, nothing dead, no stencils or displacement. It names
+// a level, not its elements, so it reads the level as it stands at each
+// call; slots are good until the next edit of the shape or its levels.
 #pragma once
 
 #include "core/Point3D.h"
@@ -21,7 +23,7 @@ struct LevelRun {
 
 class LevelView {
 public:
-    // Outside 1 .. topLevel() the view holds no elements.
+    // Outside 0 .. topLevel() the view holds no elements.
     LevelView(const SubdivisionLevels& levels, int level);
 
     int vertexCount() const;
@@ -51,7 +53,7 @@ public:
     // between two or more crease edges.
     bool isBorderVertex(int v) const;
     bool isCreaseVertex(int v) const;
-    // The counterpart of a vertex of the level below.
+    // The counterpart of a vertex of the level below (none on level 0).
     bool isVertexPoint(int v) const;
     bool isHiddenVertex(int v) const;
     // The stencil as its row lists it: terms over the level below, then
@@ -59,8 +61,10 @@ public:
     // carries kStencilParent.
     void stencilOf(int v, Array<StencilTerm>& out) const;
 
-    // --- Faces: every face of a level is a quad, corner k's edge running to
-    // corner k + 1.
+    // --- Faces: corner k's edge runs to corner k + 1. Every face above
+    // level 0 is a quad; a base face has its outer loop's corners (its
+    // holes are the base's own business).
+    int faceCornerCount(int f) const;
     int faceVertex(int f, int k) const;
     int faceEdge(int f, int k) const;
     Point3D faceNormal(int f) const;
@@ -92,6 +96,7 @@ private:
     // Null outside the stack's levels above 0.
     const LevelArrays* arrays() const;
     const InnerShape& base() const;
+    bool onBase() const { return viewed == 0; }
 
     const SubdivisionLevels* levels;
     int viewed;

@@ -99,3 +99,11 @@ void Shape::propagateSymmetryToLevels()
 {
     levels.buildLevelMirrorPairs(faces);
 }
+
+void Shape::updateSmoothNormalsForExport(int level)
+{
+    if (level == 0)
+        InnerShape::updateNormals(true, false, kShadeSmooth);
+    else
+        updateNormals(true, false, kShadeSmooth);
+}

@@ -55,7 +55,6 @@ public:
     // Stores the chosen mode on the base, hands the effective mode to every
     // level and updates the normals.
     void setShadingMode(int mode) override;
-    bool isSubdivisionLevel() const override { return false; }
 
     // --- Operations a shape adds.
     // The shape in one selection mode (ShapeDrawModes.cpp): the faces by the
@@ -71,8 +70,8 @@ public:
     virtual void drawMultiMode() const;
     // The base edges in the edge-mode colours (ShapeDrawSelection.cpp).
     virtual void drawEdgeSelection() const;
-    // The 2^level children of every base edge on the shown level, in the
-    // current colour; nothing on level 0.
+    // Every visible base edge where the shown level puts it, in the current
+    // colour: the edge itself on level 0, its 2^level children above.
     virtual void drawBaseEdgesOnLevel() const;
     // Everything OpenGL selection-mode picking of objects needs (ShapePick.cpp).
     virtual void drawForSelectBuffer() const;
@@ -298,8 +297,27 @@ public:
         return levels.shownPosition(baseVertex, currentLevel());
     }
     int topLevel() const { return levels.topLevel(); }
+    // Every level by slot, level 0 being this mesh; see LevelView.
     LevelView levelView(int level) const { return levels.view(level); }
+    // A level as one mesh for a reader that takes it whole once: this
+    // mesh itself on level 0 (see SubdivisionLevels::LevelSurface).
+    using LevelSurface = SubdivisionLevels::LevelSurface;
     void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
+    // Only level 0 remains, shown, without the refinement a rebuild would
+    // bring back: for a mesh whose elements are about to be replaced.
+    void forgetLevels() { levels.reset(); }
+    // Displacement of a level's vertices by index (see
+    // SubdivisionLevels::setDisplacementAt and transformDisplacement);
+    // read it through levelView.
+    void setLevelDisplacement(int level, int i, const Point3D& vector) { levels.setDisplacementAt(level, i, vector); }
+    void transformLevelDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform)
+    {
+        levels.transformDisplacement(level, startVectors, transform);
+    }
+    // Smooth vertex normals on the level a writer exports, whatever the
+    // shape shades in: the base's alone on level 0 (the levels are not
+    // written and need not be touched), the shape's whole update otherwise.
+    void updateSmoothNormalsForExport(int level);
     // Flat becomes smooth on levels at or above "Smooth Shade At SubD Level"
     // when that setting is above 0; otherwise the chosen mode.
     int effectiveShadingMode() const;
@@ -500,8 +518,6 @@ private:
     bool cageShown() const;
     // Wireframe shading or the wire overlay bit.
     bool wireShown() const;
-    // The base edges on level 0, their children on a level.
-    void drawWireLines() const;
 
     // The tail of every level change: hidden flags, level texture
     // coordinates, with symmetry on the level mirror pairs, and the shown

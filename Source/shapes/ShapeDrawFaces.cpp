@@ -4,8 +4,6 @@
 #include "shapes/Shape.h"
 
 #include "core/CoreSettings.h"
-#include "core/DrawMaterial.h"
-#include "core/Face.h"
 
 #include <GL/gl.h>
 
@@ -17,14 +15,6 @@ bool Shape::cageShown() const
 bool Shape::wireShown() const
 {
     return effectiveShadingMode() == kShadeWireframe || hasDisplayFlag(kWireOverlay);
-}
-
-void Shape::drawWireLines() const
-{
-    if (currentLevel() == 0)
-        drawEdges();
-    else
-        drawBaseEdgesOnLevel();
 }
 
 void Shape::drawFacePass(SelectionDraw mode) const
@@ -61,15 +51,7 @@ void Shape::drawShadedFaces(int mode, bool grouped) const
         levels.drawLevelFaces(level, true, grouped);
         break;
     case kShadeFastSmooth:
-        if (level > 0) {
-            levels.drawLevelFastSmooth(level);
-        } else if (!isHidden()) {
-            applyMaterial(defaultFaceMaterial());
-            glShadeModel(GL_SMOOTH);
-            useSmoothTessellatorCallbacks();
-            for (const Face* face : faces)
-                face->drawSmooth();
-        }
+        levels.drawLevelFastSmooth(level);
         break;
     case kShadeGhosted:
         glEnable(GL_POLYGON_STIPPLE);

@@ -44,7 +44,7 @@ void Shape::drawVertexMode() const
     if (wireShown()) {
         if (!isSelected()) {
             colourWithAlpha(settings.shapeWireframe, settings.edgeAlpha);
-            drawWireLines();
+            drawBaseEdgesOnLevel();
         } else if (onLevel) {
             colourWithAlpha(settings.vertexModeWireframe, settings.edgeAlpha);
             drawBaseEdgesOnLevel();
@@ -70,7 +70,7 @@ void Shape::drawEdgeMode() const
     }
     if (wireShown() && !isSelected()) {
         colourWithAlpha(settings.shapeWireframe, settings.edgeAlpha);
-        drawWireLines();
+        drawBaseEdgesOnLevel();
     }
     glDisable(GL_BLEND);
     if (hasDisplayFlag(kShowNormals))
@@ -106,7 +106,7 @@ void Shape::drawFaceMode() const
     if (wireShown() && (!isSelected() || currentLevel() > 0)) {
         enableBlending();
         colourWithAlpha(isSelected() ? settings.faceModeWireframe : settings.shapeWireframe, settings.edgeAlpha);
-        drawWireLines();
+        drawBaseEdgesOnLevel();
         glDisable(GL_BLEND);
     }
     glEnable(GL_LIGHTING);
@@ -147,7 +147,7 @@ void Shape::drawFaceCentreMode() const
         drawNormals();
     if (wireShown() && (!isSelected() || currentLevel() > 0)) {
         glColor3fv(coreSettings().shapeWireframe);
-        drawWireLines();
+        drawBaseEdgesOnLevel();
     }
     glEnable(GL_LIGHTING);
     if (mirrorInstance)
@@ -165,7 +165,7 @@ void Shape::drawObjectMode() const
     enableBlending();
     if ((wireShown() || faces.isEmpty()) && !isSelected()) {
         colourWithAlpha(settings.shapeWireframe, settings.edgeAlpha);
-        drawWireLines();
+        drawBaseEdgesOnLevel();
         // A point cloud has nothing else to show.
         if (edges.isEmpty())
             levels.drawLevelPoints(currentLevel());
@@ -175,13 +175,8 @@ void Shape::drawObjectMode() const
         colourWithAlpha(settings.selectedShapeWireframe, 1.0f);
         glLineWidth(settings.selectedEdgeWidth);
         glPointSize(settings.selectedEdgeWidth + 1);
-        if (currentLevel() == 0) {
-            drawEdges();
-            drawVertices();
-        } else {
-            drawBaseEdgesOnLevel();
-            drawLevelVertices();
-        }
+        drawBaseEdgesOnLevel();
+        drawLevelVertices();
         glPointSize(settings.vertexSize);
     }
     glDisable(GL_BLEND);
@@ -205,7 +200,7 @@ void Shape::drawMultiMode() const
     if (wireShown()) {
         glDisable(GL_LIGHTING);
         colourWithAlpha(isSelected() ? settings.multiModeWireframe : settings.shapeWireframe, settings.edgeAlpha);
-        drawWireLines();
+        drawBaseEdgesOnLevel();
         glEnable(GL_LIGHTING);
     }
     glDisable(GL_BLEND);

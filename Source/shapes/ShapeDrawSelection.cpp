@@ -210,13 +210,7 @@ void Shape::drawSelectedFacesOnLevel() const
 
 void Shape::drawBaseEdgesOnLevel() const
 {
-    const int level = currentLevel();
-    if (level == 0)
-        return;
-    glBegin(GL_LINES);
-    for (int i = 0; i < edges.count; ++i)
-        levels.sendEdgeChildren(i, level, true);
-    glEnd();
+    levels.drawBaseEdges(currentLevel());
 }
 
 void Shape::drawLevelVertices() const

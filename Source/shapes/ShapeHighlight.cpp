@@ -12,39 +12,37 @@ public:
     explicit LevelHighlight(const Shape& highlighted)
         : shape(highlighted)
         , level(highlighted.currentLevel())
-        , baseShown(level == 0 || coreSettings().showSubdivisionCages || coreSettings().showSelectionSubdivisionCages)
+        , cageShown(level > 0 && (coreSettings().showSubdivisionCages || coreSettings().showSelectionSubdivisionCages))
         , symmetry(highlighted.isSymmetryOn())
     {
     }
 
     void sendVertex(const Vertex& vertex, int) const override
     {
-        if (level > 0)
-            shape.levels.sendVertexHighlight(&vertex, level, symmetry);
-        if (baseShown)
+        shape.levels.sendVertexHighlight(&vertex, level, symmetry);
+        if (cageShown)
             sendPointWithPartner(vertex, symmetry);
     }
 
     void sendEdge(const Edge& edge, int at) const override
     {
-        if (level > 0)
-            shape.levels.sendEdgeChildrenHighlight(at, level, symmetry);
-        if (baseShown)
+        shape.levels.sendEdgeChildrenHighlight(at, level, symmetry);
+        if (cageShown)
             sendLineWithPartner(edge, symmetry);
     }
 
     void drawFace(const Face& face, int at) const override
     {
-        if (level > 0)
-            shape.levels.drawFaceChildrenHighlight(at, level, symmetry);
-        if (baseShown)
+        shape.levels.drawFaceChildrenHighlight(at, level, symmetry);
+        if (cageShown)
             drawFaceWithPartner(face, symmetry);
     }
 
 private:
     const Shape& shape;
     int level;
-    bool baseShown;
+    // The base drawn besides a level above it.
+    bool cageShown;
     bool symmetry;
 };
 

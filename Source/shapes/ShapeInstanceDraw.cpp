@@ -102,7 +102,7 @@ void ShapeInstance::drawInstance() const
         enableBlending();
         colourWithAlpha(settings.shapeWireframe, settings.edgeAlpha);
         glLineWidth(settings.edgeWidth);
-        onLevel ? shown.drawBaseEdgesOnLevel() : shown.drawEdges();
+        shown.drawBaseEdgesOnLevel();
         glDisable(GL_BLEND);
         if (shown.edges.isEmpty())
             shown.levels.drawLevelPoints(level);

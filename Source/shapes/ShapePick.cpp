@@ -39,32 +39,20 @@ template <class T, class Send> void drawWithNames(const Array<T*>& elements, con
 
 void Shape::drawFaceForPicking(int index, const unsigned char* rgb) const
 {
-    const Face* face = pickableElement(*this, faces, index);
-    if (!face)
+    if (!pickableElement(*this, faces, index))
         return;
-    const int level = currentLevel();
-    if (level == 0) {
-        face->drawInColor(rgb);
-        return;
-    }
     // Name and colour picking need positions only.
     glColor3ubv(rgb);
-    levels.drawFaceChildrenPositions(index, level);
+    levels.drawFaceChildrenPositions(index, currentLevel());
 }
 
 void Shape::drawEdgeForPicking(int index, const unsigned char* rgb) const
 {
-    const Edge* edge = pickableElement(*this, edges, index);
-    if (!edge)
+    if (!pickableElement(*this, edges, index))
         return;
-    const int level = currentLevel();
-    if (level == 0) {
-        edge->drawInColor(rgb);
-        return;
-    }
     glColor3ubv(rgb);
     glBegin(GL_LINES);
-    levels.sendEdgeChildren(index, level, false);
+    levels.sendEdgeChildren(index, currentLevel(), false);
     glEnd();
 }
 

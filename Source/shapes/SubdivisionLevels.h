@@ -105,8 +105,8 @@ public:
     // do not know it.
     int baseFaceSlotOf(const Face* baseFace) const;
     int baseVertexSlotOf(const Vertex* baseVertex) const;
-    // A level above 0 by slot, for readers that keep nothing of it across
-    // an edit (LevelView.cpp).
+    // A level by slot (level 0 the owner's mesh), for readers that keep
+    // nothing of it across an edit (LevelView.cpp).
     LevelView view(int level) const;
 
     // --- Drawing and picking a level (LevelDraw.cpp).
@@ -120,8 +120,8 @@ public:
     // paths (grouped: by the parent quad, for navigation), any other face by
     // face. smooth: with vertex normals, otherwise flat.
     void drawLevelFaces(int level, bool smooth, bool grouped) const;
-    // A level above 0 smooth under the default material, straight from its
-    // position, normal and corner arrays.
+    // A level smooth under the default material: above level 0 straight
+    // from its position, normal and corner arrays.
     void drawLevelFastSmooth(int level) const;
     // Every face in rgb, positions only.
     void drawLevelInColor(int level, const unsigned char* rgb) const;
@@ -132,20 +132,24 @@ public:
     // The children of a base face flat, with their face normals and
     // texture coordinates.
     void drawFaceChildrenFlat(int baseFaceIndex, int level) const;
-    // The children of a base face above level 0 as positions alone, in one
-    // GL_QUADS run; answers whether the face has children on the level.
+    // The children of a base face as positions alone, in one GL_QUADS run
+    // (on level 0 the face itself, tessellated where it needs it); answers
+    // whether the face has children on the level.
     bool drawFaceChildrenPositions(int baseFaceIndex, int level) const;
     // Face i of the level as positions, nothing when there is none.
     void drawLevelFacePositions(int level, int i) const;
+    // Every visible base edge where the level puts it, as one GL_LINES run:
+    // the edge itself on level 0, its children above.
+    void drawBaseEdges(int level) const;
     // The children of a base edge as segments inside the caller's GL_LINES
     // run; visibleOnly skips the hidden ones.
     void sendEdgeChildren(int baseEdgeIndex, int level, bool visibleOnly) const;
     // Where the level puts a base vertex: its counterpart's position, the
     // base vertex's own where it has none.
     const float* shownPosition(const Vertex* baseVertex, int level) const;
-    // The hover highlight of a base element on a level above 0: its
-    // counterpart point or its children, each followed, with symmetry on,
-    // by its mirror partner (see sendPointWithPartner).
+    // The hover highlight of a base element on a level: its counterpart
+    // point or its children (the element itself on level 0), each followed,
+    // with symmetry on, by its mirror partner (see sendPointWithPartner).
     void sendVertexHighlight(const Vertex* baseVertex, int level, bool symmetry) const;
     void sendEdgeChildrenHighlight(int baseEdgeIndex, int level, bool symmetry) const;
     void drawFaceChildrenHighlight(int baseFaceIndex, int level, bool symmetry) const;
@@ -227,6 +231,7 @@ public:
     class LevelSurface {
     public:
         LevelSurface(const SubdivisionLevels& levels, int level);
+        LevelSurface(const Shape& shape, int level);
         // The level the shape shows.
         explicit LevelSurface(const Shape& shape);
         ~LevelSurface();

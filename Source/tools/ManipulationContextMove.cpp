@@ -82,16 +82,12 @@ void ManipulationContext::captureStart()
     for (const Vertex* vertex : vertices)
         startPositions.append(*vertex);
     for (DisplacedLevel& displaced : displacedLevels) {
-        const SubdivisionLevels& levels = displaced.shape->levels;
-        const int count = levels.levelVertexCount(displaced.level);
+        const LevelView view = displaced.shape->levelView(displaced.level);
         Array<Point3D>& start = displaced.startVectors;
         start.clear();
-        start.reserve(count);
-        Point3D vector;
-        for (int i = 0; i < count; ++i) {
-            levels.displacementAt(displaced.level, i, vector);
-            start.append(vector);
-        }
+        start.reserve(view.vertexCount());
+        for (int i = 0; i < view.vertexCount(); ++i)
+            start.append(view.displacement(i));
     }
     applied = 0;
     startDirectionPositions.clear();
@@ -193,7 +189,7 @@ void ManipulationContext::turnFromStart(const Point3D& pivotPoint, const Point3D
 void ManipulationContext::transformDisplacement(const Matrix4& transform)
 {
     for (const DisplacedLevel& displaced : displacedLevels)
-        displaced.shape->levels.transformDisplacement(displaced.level, displaced.startVectors, transform);
+        displaced.shape->transformLevelDisplacement(displaced.level, displaced.startVectors, transform);
 }
 
 void ManipulationContext::rotate(const Point3D& pivotPoint, const Point3D& axis, float degrees, bool recapture)

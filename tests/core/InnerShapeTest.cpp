@@ -16,7 +16,6 @@ TEST(InnerShape, StartsWithItsDefaults)
     EXPECT_EQ(mesh.changeCounter, 0);
     EXPECT_EQ(mesh.elementType(), ElementType::Mesh);
     EXPECT_EQ(mesh.shapeKind(), 0);
-    EXPECT_TRUE(mesh.isSubdivisionLevel());
     EXPECT_POINT_NEAR(mesh.axisY(), Point3D(0, 1, 0));
     EXPECT_GE(takeFreshMarks(), 100000000);
 }

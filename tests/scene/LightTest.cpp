@@ -87,7 +87,6 @@ TEST(LightTest, NewLightsTakeTheNewLightOptions)
     EXPECT_EQ(light.kind, kSpotLight);
     EXPECT_EQ(light.shapeKind(), 3);
     EXPECT_FALSE(light.isEditableMesh());
-    EXPECT_FALSE(light.isSubdivisionLevel());
     EXPECT_STREQ(light.name.c_str(), "Light");
     expectFloats(light.diffuse, { 0.25f, 0.5f, 0.5f, 1 }, "diffuse");
     expectFloats(light.ambient, { 0.7f, 0.125f, 0.7f, 1 }, "ambient");

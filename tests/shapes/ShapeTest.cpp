@@ -19,7 +19,6 @@ TEST(Shape, NewShapeShowsItsBase)
     EXPECT_EQ(shape.topLevel(), 0);
     EXPECT_EQ(shape.toggleLevel, 1);
     EXPECT_EQ(shape.shapeKind(), 1);
-    EXPECT_FALSE(shape.isSubdivisionLevel());
     EXPECT_TRUE(shape.isEditableMesh());
 }
 

@@ -145,7 +145,7 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     EXPECT_EQ(one.faceRunOf(99).count, 0);
     EXPECT_EQ(one.faceRunOf(-1).count, 0);
     EXPECT_EQ(shape.levelView(7).faceRunOf(0).count, 0);
-    EXPECT_EQ(shape.levelView(0).faceRunOf(0).count, 0);
+    EXPECT_EQ(shape.levelView(0).faceRunOf(6).count, 0);
     EXPECT_EQ(one.edgeRunOf(99).count, 0);
     EXPECT_EQ(shape.levelView(-3).edgeRunOf(0).count, 0);
     EXPECT_EQ(shape.levels.faceRunOf(99, 1).count, 0);
