@@ -383,7 +383,7 @@ bool PatchClassification::collectSeamEdges()
 Array<Face*> PatchClassification::refreshedFaces(int top) const
 {
     Array<Face*> faces(affected);
-    for (int level = 3; level <= top; ++level) {
+    for (int level = 2; level <= top; ++level) {
         const int inList = takeFreshMarks(2);
         const int cornerMark = inList + 1;
         for (Face* face : faces) {

@@ -54,8 +54,10 @@ public:
     // Whether the fans of faces at every corner the region's normals sum
     // stay whole. Runs once the base is renumbered.
     bool fansAreWhole() const;
-    // The affected faces and, from level 3 up to top, a further ring per
-    // level: the faces whose children the patch may have moved.
+    // The affected faces and, from level 2 up to top, a further ring per
+    // level: the faces whose children the patch may have moved. An edit
+    // that moves a touched corner (a merge) moves the rim's points on
+    // level 1, which the next level's faces outside the region read.
     Array<Face*> refreshedFaces(int top) const;
 
     InnerShape& base;

@@ -374,9 +374,10 @@ public:
     void updatePatchedNormals(const Array<Face*>& list, bool fansWalkable);
     // Empties changedFaces, keeping its storage.
     void resetChangedFaces() { changedFaces.resize(0); }
-    // Rebuilds every level when a local update left them approximate;
-    // writers call it before saving levels.
-    void rebuildLevelsIfDirty();
+    // Rebuilds every level when a local update left their slots out of
+    // creation order (see SubdivisionLevels::slotsInCreationOrder); the
+    // surface stays what it was but for rounding.
+    void putLevelSlotsInCreationOrder();
     // Every level made anew from the base, as after a crease change.
     void rebuildLevels() override;
 

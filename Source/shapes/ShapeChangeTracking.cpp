@@ -246,8 +246,8 @@ void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
     levels.markLevelNormalsCurrent(mode);
 }
 
-void Shape::rebuildLevelsIfDirty()
+void Shape::putLevelSlotsInCreationOrder()
 {
-    if (levels.isOutOfDate())
+    if (!levels.slotsInCreationOrder())
         rebuildLevels();
 }

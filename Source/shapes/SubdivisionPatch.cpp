@@ -28,7 +28,7 @@ bool SubdivisionLevels::patchLevels()
         records[level]->arrays = std::move(levels[size_t(level - 1)]);
     if (!done)
         return false;
-    outOfDate = true;
+    slotsReordered = true;
     seenEdges = shape->edges;
     seenVertices = shape->vertices;
     takeFaceSnapshot();

@@ -4,6 +4,7 @@
 #include "scenecore/CommandIds.h"
 #include "scenecore/ManagerTable.h"
 #include "support/GLTestContext.h"
+#include "support/LevelRebuildMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"
@@ -683,6 +684,25 @@ TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
     EXPECT_EQ(objects().allShapesList().count, 2);
 }
 
+// A patch next to creased edges holds what a rebuild would; without
+// displacement the writer leaves the levels as shown.
+TEST_F(SceneFileBinary, SavingLeavesPatchedLevelsAsShown)
+{
+    Shape* cube = scene.addCube();
+    for (const FaceCorner& corner : cube->faces[0]->corners)
+        corner.edge->setFlag(kCrease);
+    cube->setLevel(2);
+    cube->markChanged();
+    local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
+    cube->updateLevels();
+    cube->updateNormals(true, false, -1);
+    ASSERT_FALSE(cube->levels.slotsInCreationOrder());
+    const std::vector<float> before = level_rebuild_match::levelPositionsBySlot(*cube);
+
+    save();
+    EXPECT_EQ(level_rebuild_match::levelPositionsBySlot(*cube), before);
+}
+
 TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn)
 {
     Shape* cube = scene.addCube();
@@ -693,10 +713,10 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
     local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
     cube->updateLevels();
     cube->updateNormals(true, false, -1);
-    ASSERT_TRUE(cube->levels.isOutOfDate());
+    ASSERT_FALSE(cube->levels.slotsInCreationOrder());
 
     const std::string bytes = save();
-    EXPECT_FALSE(cube->levels.isOutOfDate());
+    EXPECT_TRUE(cube->levels.slotsInCreationOrder());
     const auto before = sortedPositions(cube->levelView(1));
     emptyScene(objects());
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);

@@ -210,7 +210,7 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
             SCOPED_TRACE(step);
             edits.run(shape);
             ASSERT_EQ(shape.topLevel(), c.level);
-            EXPECT_TRUE(shape.levels.isOutOfDate());
+            EXPECT_FALSE(shape.levels.slotsInCreationOrder());
             expectClosedAndMapped(shape);
             expectSameAsRebuild(shape);
             if (HasFatalFailure())
@@ -232,7 +232,7 @@ TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
     extrudeFace(shape, top, 0.5f);
     afterEdit(shape);
 
-    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
     expectClosedAndMapped(shape);
     expectSameAsRebuild(shape);
     // Each old corner of the top now joins two unchanged sides and two walls;
@@ -274,7 +274,7 @@ TEST(SubdivisionPatch, DeletedFaceOpensABorderOnEveryLevel)
     top->recycle();
     afterEdit(shape);
 
-    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);
         EXPECT_EQ(view.liveFaceCount(), 5 << (2 * level));
@@ -309,15 +309,15 @@ TEST(SubdivisionPatch, ReversingHalfTheFacesPatchesAndMoreRebuilds)
         shape.faces.resize(10);
         shape.buildEdgesFromFaces();
         shape.setLevel(2);
-        ASSERT_FALSE(shape.levels.isOutOfDate());
+        ASSERT_TRUE(shape.levels.slotsInCreationOrder());
         Array<Face*> list;
         for (int i = 0; i < c.reversed; ++i)
             list.append(shape.faces[i]);
         shape.reverseFaces(list);
-        EXPECT_EQ(shape.levels.isOutOfDate(), c.patched);
+        EXPECT_EQ(!shape.levels.slotsInCreationOrder(), c.patched);
         EXPECT_EQ(shape.topLevel(), 2);
-        shape.rebuildLevelsIfDirty();
-        EXPECT_FALSE(shape.levels.isOutOfDate());
+        shape.putLevelSlotsInCreationOrder();
+        EXPECT_TRUE(shape.levels.slotsInCreationOrder());
     }
 }
 
@@ -331,7 +331,7 @@ TEST(SubdivisionPatch, MovedVerticesOnlyRefreshTheWholeShape)
     shape.markChanged();
     shape.vertices[6]->setCoordinates(2, 2, 2);
     afterEdit(shape);
-    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
     EXPECT_EQ(two.vertexCount(), counts[0]);
     EXPECT_EQ(two.edgeCount(), counts[1]);
     EXPECT_EQ(two.faceCount(), counts[2]);
@@ -353,14 +353,14 @@ TEST(SubdivisionPatch, BaseKeepsItsEdgeBitsAcrossAPatch)
     shape.markChanged();
     turnCorners(shape.faces[1]);
     afterEdit(shape);
-    ASSERT_TRUE(shape.levels.isOutOfDate());
+    ASSERT_FALSE(shape.levels.slotsInCreationOrder());
     for (int i = 0; i < shape.edges.count; ++i) {
         EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
         EXPECT_FALSE(shape.edges[i]->hasFlag(kBorder));
     }
     for (const Vertex* vertex : shape.vertices)
         EXPECT_FALSE(vertex->hasFlag(kBorder));
-    shape.rebuildLevelsIfDirty();
+    shape.putLevelSlotsInCreationOrder();
     for (int i = 0; i < shape.edges.count; ++i)
         EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
 }
@@ -405,7 +405,7 @@ TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
     shape.markChanged();
     Vertex* loose = addVertex(shape, 3, 3, 3);
     afterEdit(shape);
-    EXPECT_FALSE(shape.levels.isOutOfDate());
+    EXPECT_TRUE(shape.levels.slotsInCreationOrder());
     for (int level = 1; level <= 2; ++level)
         EXPECT_GE(shape.levelView(level).vertexCounterpart(shape.vertices.indexOf(loose)), 0);
 }
@@ -439,7 +439,7 @@ TEST(SubdivisionPatch, FansMeetingAtAVertexKeepItsRuleAndTheOtherFanFollows)
     turnCorners(beside);
     afterEdit(shape);
 
-    ASSERT_TRUE(shape.levels.isOutOfDate()) << "the edit must be patched, not rebuilt";
+    ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
     EXPECT_POINT_NEAR(one.position(one.vertexCounterpart(0)), before, 1e-6f);
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);
