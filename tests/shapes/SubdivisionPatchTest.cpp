@@ -2,6 +2,7 @@
 // what a rebuild gives (positions, counts, shared seams), on every level.
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
+#include "support/LevelRebuildMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
@@ -25,43 +26,15 @@ using namespace subdivision_checks;
 
 namespace {
 
-// The corners of every base face's children on a level, in base face,
-// child and corner order: the same for any two stacks over the same base.
-std::vector<Point3D> childCorners(const Shape& shape, int level)
-{
-    std::vector<Point3D> corners;
-    const LevelView view = shape.levelView(level);
-    for (int i = 0; i < shape.faces.count; ++i) {
-        const LevelRun children = view.faceRunOf(i);
-        for (int f = children.first; f < children.first + children.count; ++f)
-            for (int k = 0; k < 4; ++k)
-                corners.push_back(view.position(view.faceVertex(f, k)));
-    }
-    return corners;
-}
-
-// Counts, and positions within 1e-6, against levels built from scratch over
-// a copy of the base.
+// Counts, crease flags, stencils and positions against levels built from
+// scratch over a copy of the base, and OpenSubdiv's levels where it refines
+// by our rules: a rebuild shares the patch's rules, OpenSubdiv does not.
 void expectSameAsRebuild(const Shape& shape)
 {
-    Shape fresh(static_cast<const InnerShape&>(shape));
-    fresh.setLevel(shape.currentLevel());
-    ASSERT_EQ(fresh.topLevel(), shape.topLevel());
-    for (int level = 1; level <= shape.topLevel(); ++level) {
-        SCOPED_TRACE(level);
-        const LevelView patched = shape.levelView(level);
-        const LevelView rebuilt = fresh.levelView(level);
-        ASSERT_EQ(patched.liveVertexCount(), rebuilt.vertexCount());
-        ASSERT_EQ(patched.liveEdgeCount(), rebuilt.edgeCount());
-        ASSERT_EQ(patched.liveFaceCount(), rebuilt.faceCount());
-        const std::vector<Point3D> expected = childCorners(fresh, level);
-        const std::vector<Point3D> actual = childCorners(shape, level);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (size_t i = 0; i < actual.size(); ++i)
-            ASSERT_TRUE(pointNear(actual[i], expected[i], 1e-6f)) << "corner " << i;
-    }
+    level_rebuild_match::Distance apart;
+    ASSERT_EQ(level_rebuild_match::unlikeARebuild(shape, apart), "");
+    ASSERT_LT(apart.absolute, level_rebuild_match::kRoundingApart);
 #if VANTO_HAVE_OPENSUBDIV
-    // A rebuild shares the patch's code; OpenSubdiv does not.
     if (reference_agreement::refinesAlike(shape)) {
         ASSERT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");
     }

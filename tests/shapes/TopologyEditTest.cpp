@@ -55,7 +55,7 @@ TEST_P(TopologyEditLevels, MatchARebuildAfterTheEdit)
         paired.push_back(pairedVertices(shape, level));
     shape.rebuildLevels();
     // Without symmetry a patch may keep pairs a rebuild drops unasked.
-    if (symmetric && c.levelPairsFollow) {
+    if (symmetric) {
         for (int level = 1; level <= shape.topLevel(); ++level)
             EXPECT_EQ(paired[size_t(level - 1)], pairedVertices(shape, level)) << "level " << level;
     }

@@ -105,9 +105,6 @@ inline Array<Vertex*> pointsInside(const Face* face)
 struct EditCase {
     const char* name;
     void (*edit)(Shape&);
-    // The vertex bevel derives the base's pairs again at its opened
-    // positions, after the levels took theirs.
-    bool levelPairsFollow = true;
 };
 
 inline void PrintTo(const EditCase& c, std::ostream* out)
@@ -156,8 +153,7 @@ inline const EditCase kEdits[] = {
         [](Shape& s) {
             Array<VertexSlide> slides;
             s.bevelVertices(oneVertex(s), slides);
-        },
-        false },
+        } },
     { "CombineShapes",
         [](Shape& s) {
             Shape* other = ObjectPool<Shape>::create();
