@@ -684,23 +684,11 @@ TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
     EXPECT_EQ(objects().allShapesList().count, 2);
 }
 
-// A patch next to creased edges holds what a rebuild would; without
-// displacement the writer leaves the levels as shown.
+// Without displacement the writer has no level index to keep: the patched
+// levels, which hold what a rebuild holds, stay as shown.
 TEST_F(SceneFileBinary, SavingLeavesPatchedLevelsAsShown)
 {
-    Shape* cube = scene.addCube();
-    for (const FaceCorner& corner : cube->faces[0]->corners)
-        corner.edge->setFlag(kCrease);
-    cube->setLevel(2);
-    cube->markChanged();
-    local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
-    cube->updateLevels();
-    cube->updateNormals(true, false, -1);
-    ASSERT_FALSE(cube->levels.slotsInCreationOrder());
-    const std::vector<float> before = level_rebuild_match::levelPositionsBySlot(*cube);
-
-    save();
-    EXPECT_EQ(level_rebuild_match::levelPositionsBySlot(*cube), before);
+    EXPECT_TRUE(level_rebuild_match::saveLeavesPatchedLevelsAsShown(*scene.addCube(), [this] { save(); }));
 }
 
 TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn)

@@ -8,7 +8,6 @@
 #include "formats/SceneFileBinary.h"
 #include "scenecore/ManagerTable.h"
 #include "support/LevelRebuildMatch.h"
-#include "support/LocalEdits.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -122,23 +121,9 @@ TEST_F(SceneFileText, TheFullSceneSurvivesBinaryToTextToBinary)
     EXPECT_EQ(static_cast<TextureProxy*>(objects().uvProxies()[0])->source, objects().allShapesList()[0]);
 }
 
-// A patch next to creased edges holds what a rebuild would; without
-// displacement the writer leaves the levels as shown.
 TEST_F(SceneFileText, SavingLeavesPatchedLevelsAsShown)
 {
-    Shape* cube = scene.addCube();
-    for (const FaceCorner& corner : cube->faces[0]->corners)
-        corner.edge->setFlag(kCrease);
-    cube->setLevel(2);
-    cube->markChanged();
-    local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
-    cube->updateLevels();
-    cube->updateNormals(true, false, -1);
-    ASSERT_FALSE(cube->levels.slotsInCreationOrder());
-    const std::vector<float> before = level_rebuild_match::levelPositionsBySlot(*cube);
-
-    save();
-    EXPECT_EQ(level_rebuild_match::levelPositionsBySlot(*cube), before);
+    EXPECT_TRUE(level_rebuild_match::saveLeavesPatchedLevelsAsShown(*scene.addCube(), [this] { save(); }));
 }
 
 TEST_F(SceneFileText, SavingWhatWasReadGivesTheSameText)

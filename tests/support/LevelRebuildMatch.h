@@ -6,6 +6,7 @@
 
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "support/LocalEdits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +20,52 @@
 
 namespace level_rebuild_match {
 
-// The corners of every base face's children on a level, in base face,
-// child and corner order: the same for any two stacks over the same base.
-inline std::vector<Point3D> childCorners(const Shape& shape, int level)
+// What read(view, face, k) answers for corner k of every base face's
+// children on a level, in base face, child and corner order: the same order
+// for any two stacks over the same base.
+template <class T, class Read> std::vector<T> ofChildCorners(const Shape& shape, int level, Read read)
 {
-    std::vector<Point3D> corners;
+    std::vector<T> out;
     const LevelView view = shape.levelView(level);
     for (int i = 0; i < shape.faces.count; ++i) {
         const LevelRun children = view.faceRunOf(i);
         for (int f = children.first; f < children.first + children.count; ++f)
             for (int k = 0; k < 4; ++k)
-                corners.push_back(view.position(view.faceVertex(f, k)));
+                out.push_back(read(view, f, k));
     }
-    return corners;
+    return out;
+}
+
+inline std::vector<Point3D> childCorners(const Shape& shape, int level)
+{
+    return ofChildCorners<Point3D>(
+        shape, level, [](const LevelView& view, int f, int k) { return view.position(view.faceVertex(f, k)); });
+}
+
+inline std::vector<int> childCornerSlots(const Shape& shape, int level)
+{
+    return ofChildCorners<int>(shape, level, [](const LevelView& view, int f, int k) { return view.faceVertex(f, k); });
+}
+
+// The crease flag of the side from each corner.
+inline std::vector<bool> childSideCreases(const Shape& shape, int level)
+{
+    return ofChildCorners<bool>(
+        shape, level, [](const LevelView& view, int f, int k) { return view.isCreaseEdge(view.faceEdge(f, k)); });
+}
+
+// A cube shown at level 2 whose first face, its sides creased, was
+// extruded: levels patched next to creases.
+inline void extrudeBesideCreases(Shape& cube)
+{
+    Face* face = cube.faces[0];
+    for (const FaceCorner& corner : face->corners)
+        corner.edge->setFlag(kCrease);
+    cube.setLevel(2);
+    cube.markChanged();
+    local_edits::extrudeFace(cube, face, 0.5f);
+    cube.updateLevels();
+    cube.updateNormals(true, false, -1);
 }
 
 // Every level's positions slot by slot, dead slots included: what the
@@ -47,20 +81,6 @@ inline std::vector<float> levelPositionsBySlot(const Shape& shape)
         }
     }
     return positions;
-}
-
-// The slot of every corner of those children, in the same order.
-inline std::vector<int> childCornerSlots(const Shape& shape, int level)
-{
-    std::vector<int> slots;
-    const LevelView view = shape.levelView(level);
-    for (int i = 0; i < shape.faces.count; ++i) {
-        const LevelRun children = view.faceRunOf(i);
-        for (int f = children.first; f < children.first + children.count; ++f)
-            for (int k = 0; k < 4; ++k)
-                slots.push_back(view.faceVertex(f, k));
-    }
-    return slots;
 }
 
 // A vertex's stencil over the level below alone, its face points' rows
@@ -92,20 +112,6 @@ inline std::vector<std::pair<int, float>> expandedStencil(
     }
     std::sort(terms.begin(), terms.end());
     return terms;
-}
-
-// The crease flag of every side of those children, in the same order.
-inline std::vector<bool> childSideCreases(const Shape& shape, int level)
-{
-    std::vector<bool> creases;
-    const LevelView view = shape.levelView(level);
-    for (int i = 0; i < shape.faces.count; ++i) {
-        const LevelRun children = view.faceRunOf(i);
-        for (int f = children.first; f < children.first + children.count; ++f)
-            for (int k = 0; k < 4; ++k)
-                creases.push_back(view.isCreaseEdge(view.faceEdge(f, k)));
-    }
-    return creases;
 }
 
 // How many floats lie between a and b; 0 for the same bits (or 0 and -0).
@@ -186,6 +192,18 @@ inline void copyBase(const InnerShape& base, InnerShape& copy)
         for (const Face* face : edge->faces)
             edgeCopies.at(edge)->faces.append(faceCopies.at(face));
     copy.InnerShape::updateNormals(true, false, -1);
+}
+
+// Whether save() leaves the levels of a cube patched beside creases as
+// they were shown, to the bit (false too when the edit was not patched).
+template <class Save> bool saveLeavesPatchedLevelsAsShown(Shape& cube, Save save)
+{
+    extrudeBesideCreases(cube);
+    if (cube.levels.slotsInCreationOrder())
+        return false;
+    const std::vector<float> before = levelPositionsBySlot(cube);
+    save();
+    return levelPositionsBySlot(cube) == before;
 }
 
 // Empty when every built level of shape has a rebuild's counts, crease
