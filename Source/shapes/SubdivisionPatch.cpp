@@ -35,7 +35,7 @@ bool SubdivisionLevels::patchLevels()
     // The patch leaves smooth normals around the region; a level shaded
     // flat has none, so it is renewed whole.
     const bool smooth = InnerShape::isSmoothMode(shape->effectiveShadingMode());
-    shape->updatePatchedNormals(classification.refreshedFaces(top), smooth && classification.fansAreWhole());
+    shape->updatePatchedNormals(classification.refreshed, smooth && classification.fansAreWhole());
     // The faces whose children the shape must give texture coordinates
     // again: those whose children are new, and those whose texture
     // coordinates or material the edit changed.
