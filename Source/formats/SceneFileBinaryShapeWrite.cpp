@@ -246,8 +246,10 @@ void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*
 {
     // Displacement is written by level vertex index, and a reader builds the
     // levels afresh: levels that were patched list their vertices in another
-    // order, so they are rebuilt first or the displacement would come back
-    // on other vertices.
-    shape.rebuildLevelsIfDirty();
+    // order, so with displacement they are put in creation order first or it
+    // would come back on other vertices. Without, the levels are left as
+    // shown.
+    if (shape.hasDisplacement())
+        shape.putLevelSlotsInCreationOrder();
     ShapeChunkWriter(out, shape, materials).write();
 }

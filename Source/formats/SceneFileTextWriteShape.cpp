@@ -218,9 +218,11 @@ void writeShapeBlock(TextSceneOutput& out, Shape& shape, const Array<Material*>&
 {
     // Displacement is written by level vertex number, and a reader builds
     // the levels afresh: levels that were patched list their vertices in
-    // another order, so they are rebuilt first or the displacement would
-    // come back on other vertices.
-    shape.rebuildLevelsIfDirty();
+    // another order, so with displacement they are put in creation order
+    // first or it would come back on other vertices. Without, the levels are
+    // left as shown.
+    if (shape.hasDisplacement())
+        shape.putLevelSlotsInCreationOrder();
     shape.renumberElements();
     ShapeBlockWriter(out, shape, materials).write();
 }

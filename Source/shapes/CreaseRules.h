@@ -27,6 +27,27 @@ inline VertexRule vertexRule(int valence, int sharpEdgeCount, bool sharp)
     return sharp ? VertexRule::Crease : VertexRule::Smooth;
 }
 
+// What a vertex is, from the counts of the edges that end at it: the
+// whole refinement and the restencil of a patched region both classify by
+// this alone, so a patched level follows the rules a rebuild follows.
+struct VertexCounts {
+    int valence = 0; // edges ending here
+    int creaseEdges = 0;
+    int sharpEdges = 0; // creased or border
+    bool onBorder = false;
+};
+
+struct VertexClass {
+    bool sharp; // its edges' midpoint rule may hold (see isSharpEdgeRule)
+    VertexRule rule;
+};
+
+inline VertexClass classifyVertex(const VertexCounts& counts)
+{
+    const bool sharp = isSharpVertex(counts.onBorder, counts.creaseEdges);
+    return VertexClass { sharp, vertexRule(counts.valence, counts.sharpEdges, sharp) };
+}
+
 // The midpoint rule needs both ends sharp; a creased edge with a dart end
 // takes the smooth rule so the crease tapers off.
 inline bool isSharpEdgeRule(bool creasedOrBorder, bool firstEndSharp, bool secondEndSharp)

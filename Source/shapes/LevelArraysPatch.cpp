@@ -73,7 +73,8 @@ public:
         if (!classification.changed.isEmpty() && !spliceChangedFaces())
             return false;
         restencilLevelArrays(levels, base, classification.affected);
-        evaluateLevelArraysRegion(levels, base, classification.refreshedFaces(top));
+        classification.collectRefreshedFaces(top);
+        evaluateLevelArraysRegion(levels, base, classification.refreshed);
         return true;
     }
 

@@ -1,67 +1,64 @@
 // New rows for the children of a patched region of array levels, by the
-// smooth and border rules, the region's border bits, and its positions
-// and normals evaluated again.
+// crease, corner and border rules of refinement over the level below's
+// whole neighbourhoods, and the region's border bits.
 #include "shapes/LevelArraysPatch.h"
 
 #include "core/InnerShape.h"
 #include "shapes/CreaseRules.h"
-#include "shapes/FourLaneNormals.h"
 #include "shapes/PatchClassification.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace {
 
 // A vertex of the level being re-stencilled: still to be replaced, on the
-// rim (its row stays), or taken, holding 2 x its entry in the pending list,
-// plus 1 once it is an edge point whose end terms are written. faces
-// counts the region's faces at it, which stands for the valence below.
+// rim (its row stays), or taken, holding its entry in the points to write.
 constexpr int kRegionVertex = -1;
 constexpr int kRimVertex = -2;
 
-struct RegionVertex {
-    int mark = kRegionVertex;
-    int faces = 0;
+// An edge of the level below at one of its ends.
+struct Spoke {
+    int edge;
+    int other; // the vertex at its other end
+    bool sharp; // creased or border
 };
 
-// A term over the level below, or over a face point of the level itself
-// (kStencilExpandSource).
-struct PendingTerm {
-    int source;
-    float weight;
-    unsigned int flags;
+// What refinement reads around a vertex of the level below: its class, its
+// edges in edge order and its faces in face order, one entry per corner.
+struct Neighbourhood {
+    crease_rules::VertexClass kind;
+    int valence;
+    int firstSpoke;
+    int spokeEnd;
+    int firstFace;
+    int faceEnd;
 };
 
-struct PendingStencil {
-    int vertex = -1;
-    Array<PendingTerm> terms;
-};
-
-// The level below the one re-stencilled, as its parents' corners read it:
-// the base on level 0, the arrays above.
+// The level below the one re-stencilled, read as refinement reads it: the
+// base on level 1, the arrays above. Its elements go in the order a rebuild
+// numbers them where the patch keeps that order: the base's lists, and on
+// arrays the faces by base face then slot (a base face's children form one
+// run in creation order); edges on arrays by slot.
 class LevelBelow {
 public:
-    LevelBelow(const InnerShape& base, const LevelArrays* arrays)
+    LevelBelow(const InnerShape& base, const LevelArrays* arrays, const LevelArrays& level)
         : base(base)
         , arrays(arrays)
+        , level(level)
     {
     }
 
-    bool isSharpEdge(int edge) const
+    bool isCrease(int edge) const
     {
-        if (!arrays)
-            return base.edges[edge]->hasFlag(kCrease) || base.edges[edge]->hasFlag(kBorder);
-        return (arrays->edgeFlags[edge] & (LevelArrays::kEdgeCrease | LevelArrays::kEdgeBorder)) != 0;
+        return arrays ? (arrays->edgeFlags[edge] & LevelArrays::kEdgeCrease) != 0 : base.edges[edge]->hasFlag(kCrease);
     }
-    bool isBorderEdge(int edge) const
+    // As refinement counts it: a base edge by its own face list, an edge of
+    // arrays by its live faces.
+    bool isBorder(int edge) const
     {
-        return arrays ? (arrays->edgeFlags[edge] & LevelArrays::kEdgeBorder) != 0 : base.edges[edge]->hasFlag(kBorder);
-    }
-    bool isBorderVertex(int vertex) const
-    {
-        return arrays ? (arrays->vertexFlags[vertex] & LevelArrays::kVertexBorder) != 0
-                      : base.vertices[vertex]->hasFlag(kBorder);
+        return arrays ? arrays->edgeFaceCount(edge) <= 1 : base.edges[edge]->faces.count <= 1;
     }
     int edgeEnd(int edge, int k) const
     {
@@ -70,12 +67,44 @@ public:
         return (k == 0 ? base.edges[edge]->vertex1 : base.edges[edge]->vertex2)->index;
     }
 
+    // The face point that a face below has on the level above.
+    int facePointOf(int face) const
+    {
+        int first;
+        if (arrays) {
+            const int owner = arrays->faceBase[face];
+            first = level.faceFirstChild[owner] + 4 * (face - arrays->faceFirstChild[owner]);
+        } else {
+            first = level.faceFirstChild[face];
+        }
+        return level.faceVertices[4 * size_t(first)];
+    }
+
+    // The faces of an edge in the order refinement visits them; a base
+    // face that holds the edge on a hole alone is none of them.
+    void facesOfEdge(int edge, Array<int>& out) const
+    {
+        out.resize(0);
+        if (arrays) {
+            arrays->forEachFaceOf(edge, [&out](int face) { out.append(face); });
+            sortByFaceOrder(out);
+            return;
+        }
+        const Edge* at = base.edges[edge];
+        for (const Face* face : at->faces)
+            if (face->cornerIndexOfEdge(at) >= 0)
+                out.append(face->index);
+    }
+
     // The corners of the parents of a base face's children: the face
-    // itself on level 0, its children on the arrays. Appends each parent's
-    // corner count, and its corners' vertices and edges.
-    void parentsOf(const Face* face, int level, Array<int>& counts, Array<int>& vertices, Array<int>& edges) const
+    // itself on level 0, its children on the arrays. Appends each parent,
+    // its corner count, and its corners' vertices and edges.
+    void parentsOf(
+        const Face* face, int levelBelow, Array<int>& parents, Array<int>& counts, Array<int>& vertices,
+        Array<int>& edges) const
     {
         if (!arrays) {
+            parents.append(face->index);
             counts.append(face->corners.count);
             for (const FaceCorner& corner : face->corners) {
                 vertices.append(corner.vertex->index);
@@ -84,8 +113,9 @@ public:
             return;
         }
         const int first = arrays->faceFirstChild[face->index];
-        const int count = arrays->faceCornerCount[face->index] << (2 * (level - 1));
+        const int count = arrays->faceCornerCount[face->index] << (2 * (levelBelow - 1));
         for (int q = first; q < first + count; ++q) {
+            parents.append(q);
             counts.append(4);
             for (int k = 0; k < 4; ++k) {
                 vertices.append(arrays->faceVertices[4 * size_t(q) + k]);
@@ -94,34 +124,202 @@ public:
         }
     }
 
+    // Asks for the neighbourhood of a vertex, a corner of the face given.
+    void want(int vertex, int face)
+    {
+        if (entries.emplace(vertex, wanted.count).second)
+            wanted.append(Wanted { vertex, face });
+    }
+
+    // The neighbourhood of every vertex asked for.
+    void gather()
+    {
+        neighbourhoods.resize(wanted.count);
+        spokes.resize(0);
+        faces.resize(0);
+        if (!arrays)
+            gatherSpokesOfBase();
+        for (int i = 0; i < wanted.count; ++i) {
+            if (arrays)
+                gatherAround(i);
+            else
+                gatherFacesOfBase(i);
+        }
+    }
+
+    const Neighbourhood& at(int vertex) const { return neighbourhoods[entries.at(vertex)]; }
+    const Spoke& spoke(int k) const { return spokes[k]; }
+    int face(int k) const { return faces[k]; }
+
 private:
+    struct Wanted {
+        int vertex;
+        int face;
+    };
+
+    int64_t faceOrder(int face) const
+    {
+        return arrays ? (int64_t(arrays->faceBase[face]) << 32) | uint32_t(face) : int64_t(face);
+    }
+
+    void sortByFaceOrder(Array<int>& list) const
+    {
+        std::sort(list.begin(), list.end(), [this](int a, int b) { return faceOrder(a) < faceOrder(b); });
+    }
+
+    void classify(int i, int valence)
+    {
+        Neighbourhood& around = neighbourhoods[i];
+        crease_rules::VertexCounts counts;
+        counts.valence = valence;
+        for (int k = around.firstSpoke; k < around.spokeEnd; ++k) {
+            const int edge = spokes[k].edge;
+            counts.creaseEdges += isCrease(edge) ? 1 : 0;
+            counts.sharpEdges += spokes[k].sharp ? 1 : 0;
+            counts.onBorder = counts.onBorder || isBorder(edge);
+        }
+        around.valence = valence;
+        around.kind = crease_rules::classifyVertex(counts);
+    }
+
+    // Every base edge in list order, as refinement lists a vertex's edges;
+    // loose edges count too.
+    void gatherSpokesOfBase()
+    {
+        Array<int> spokeCount;
+        spokeCount.resize(wanted.count + 1);
+        std::fill_n(spokeCount.items, spokeCount.count, 0);
+        baseEntries.resize(base.vertices.count);
+        std::fill_n(baseEntries.items, baseEntries.count, -1);
+        for (int i = 0; i < wanted.count; ++i)
+            baseEntries[wanted[i].vertex] = i;
+        for (const Edge* edge : base.edges)
+            for (const Vertex* end : { edge->vertex1, edge->vertex2 })
+                if (baseEntries[end->index] >= 0)
+                    ++spokeCount[baseEntries[end->index] + 1];
+        for (int i = 0; i < wanted.count; ++i) {
+            spokeCount[i + 1] += spokeCount[i];
+            neighbourhoods[i].firstSpoke = neighbourhoods[i].spokeEnd = spokeCount[i];
+        }
+        spokes.resize(spokeCount[wanted.count]);
+        for (const Edge* edge : base.edges) {
+            const bool sharp = edge->hasFlag(kCrease) || edge->faces.count <= 1;
+            for (int k = 0; k < 2; ++k) {
+                const int entry = baseEntries[(k == 0 ? edge->vertex1 : edge->vertex2)->index];
+                if (entry < 0)
+                    continue;
+                const Vertex* other = k == 0 ? edge->vertex2 : edge->vertex1;
+                spokes[neighbourhoods[entry].spokeEnd++] = Spoke { edge->index, other->index, sharp };
+            }
+        }
+        for (int i = 0; i < wanted.count; ++i)
+            classify(i, neighbourhoods[i].spokeEnd - neighbourhoods[i].firstSpoke);
+    }
+
+    // A base vertex's faces, once per outer-loop corner at it, in list order.
+    void gatherFacesOfBase(int i)
+    {
+        Neighbourhood& around = neighbourhoods[i];
+        const Vertex* vertex = base.vertices[wanted[i].vertex];
+        scratch.resize(0);
+        for (int k = around.firstSpoke; k < around.spokeEnd; ++k)
+            for (const Face* face : base.edges[spokes[k].edge]->faces)
+                scratch.appendUnique(face->index);
+        std::sort(scratch.begin(), scratch.end());
+        around.firstFace = faces.count;
+        for (int face : scratch)
+            for (const FaceCorner& corner : base.faces[face]->corners)
+                if (corner.vertex == vertex)
+                    faces.append(face);
+        around.faceEnd = faces.count;
+    }
+
+    // A vertex of arrays: its faces walked across its edges from the face
+    // given, then its edges by slot and its faces in face order.
+    void gatherAround(int i)
+    {
+        const int vertex = wanted[i].vertex;
+        scratch.resize(0);
+        scratch.append(wanted[i].face);
+        edgesAt.resize(0);
+        for (int next = 0; next < scratch.count; ++next) {
+            const size_t face = 4 * size_t(scratch[next]);
+            for (int k = 0; k < 4; ++k) {
+                if (arrays->faceVertices[face + k] != vertex)
+                    continue;
+                for (int edge : { arrays->faceEdges[face + k], arrays->faceEdges[face + (k + 3) % 4] }) {
+                    if (edgesAt.contains(edge))
+                        continue;
+                    edgesAt.append(edge);
+                    arrays->forEachFaceOf(edge, [this](int other) { scratch.appendUnique(other); });
+                }
+            }
+        }
+        std::sort(edgesAt.begin(), edgesAt.end());
+        Neighbourhood& around = neighbourhoods[i];
+        around.firstSpoke = spokes.count;
+        for (int edge : edgesAt) {
+            const int first = arrays->edgeVertices[2 * size_t(edge)];
+            const int other = first == vertex ? arrays->edgeVertices[2 * size_t(edge) + 1] : first;
+            spokes.append(Spoke { edge, other, isCrease(edge) || isBorder(edge) });
+        }
+        around.spokeEnd = spokes.count;
+        classify(i, edgesAt.count);
+        sortByFaceOrder(scratch);
+        around.firstFace = faces.count;
+        for (int face : scratch)
+            for (int k = 0; k < 4; ++k)
+                if (arrays->faceVertices[4 * size_t(face) + k] == vertex)
+                    faces.append(face);
+        around.faceEnd = faces.count;
+    }
+
     const InnerShape& base;
     const LevelArrays* arrays;
+    const LevelArrays& level;
+    std::unordered_map<int, int> entries; // by vertex slot, into wanted
+    Array<Wanted> wanted;
+    Array<Neighbourhood> neighbourhoods; // by entry
+    Array<Spoke> spokes;
+    Array<int> faces;
+    Array<int> baseEntries; // by base vertex
+    Array<int> scratch;
+    Array<int> edgesAt;
 };
 
-// The new stencils of one level, gathered face by face (a vertex point
-// takes terms from every face around it) before they become rows.
+// What each vertex of the region becomes, by its parent on the level below.
+enum class PointKind { Face, Edge, Vertex };
+
+struct PointToWrite {
+    int vertex;
+    PointKind kind;
+    int parent; // a vertex or edge slot below; for a face point, its first corner in the corner list
+    int cornerCount; // a face point's
+};
+
+// The new rows of one level, each written whole as refinement writes it:
+// the same terms in the same order, over the level below's neighbourhoods.
 class LevelRestencil {
 public:
-    LevelRestencil(LevelArrays& level, const LevelBelow& below)
+    LevelRestencil(LevelArrays& level, LevelBelow& below)
         : level(level)
         , below(below)
     {
     }
 
-    // The level's vertices of the children of the listed faces, their
-    // face counts, and the rim: the ends of the rim edges' children and the
-    // counterparts of the shared corners.
+    // The level's vertices of the children of the listed faces, and the
+    // rim: the ends of the rim edges' children and the counterparts of the
+    // shared corners.
     void markRegion(
         const Array<int>& region, const Array<Edge*>& rimEdges, const Array<Vertex*>& sharedCorners, int levelIndex)
     {
         for (int face : region)
             for (int k = 0; k < 4; ++k)
-                ++vertices[level.faceVertices[4 * size_t(face) + k]].faces;
+                vertices.emplace(level.faceVertices[4 * size_t(face) + k], kRegionVertex);
         auto markRim = [this](int vertex) {
             auto found = vertices.find(vertex);
             if (found != vertices.end())
-                found->second.mark = kRimVertex;
+                found->second = kRimVertex;
         };
         for (const Edge* rim : rimEdges) {
             const int first = level.edgeFirstChild[rim->index];
@@ -133,69 +331,44 @@ public:
             markRim(level.vertexCounterpart[corner->index]);
     }
 
-    // How many border edges of the parents end at each of their corners.
-    void countBorderEdges(const Array<int>& parentEdges)
-    {
-        for (int edge : parentEdges) {
-            for (int k = 0; k < 2; ++k) {
-                int& count = borderEdges[below.edgeEnd(edge, k)];
-                if (below.isBorderEdge(edge))
-                    ++count;
-            }
-        }
-    }
-
-    // Parent P with n corners and its n children; child i lies around
-    // corner i + 1: face point, edge point of edge i, vertex point of corner
-    // i + 1, edge point of edge i + 1. Each face point term of a vertex
-    // point comes from the corner where the vertex starts the parent's
-    // edge, so every adjacent face adds it once.
-    void restencilFace(int n, const int* corners, const int* edges, int firstChild)
+    // Parent P (a face below) with n corners and its n children; child i
+    // lies around corner i + 1: face point, edge point of edge i, vertex
+    // point of corner i + 1, edge point of edge i + 1. corner is where P's
+    // corners start in corners.
+    void takeChildren(int parent, int n, const Array<int>& corners, const Array<int>& edges, int corner, int firstChild)
     {
         for (int i = 0; i < n; ++i) {
-            const int g = corners[i];
-            const int h = corners[(i + 1) % n];
-            const int e = edges[i];
             const size_t child = 4 * size_t(firstChild + i);
             const int s = level.faceVertices[child];
             const int t = level.faceVertices[child + 1];
             const int o = level.faceVertices[child + 2];
-            const int m = level.faceVertices[4 * size_t(firstChild + (i + n - 1) % n) + 2];
             if (take(s))
-                append(s, g, 1.0f / float(n));
+                points.append(PointToWrite { s, PointKind::Face, corner, n });
             if (take(t)) {
-                if (!endTermsWritten(t)) {
-                    const float end
-                        = below.isSharpEdge(e) ? crease_rules::kMidpointWeight : crease_rules::kSmoothEdgeWeight;
-                    append(t, g, end);
-                    append(t, h, end);
-                    vertices[t].mark |= 1;
-                }
-                if (!below.isSharpEdge(e))
-                    append(t, s, crease_rules::kSmoothEdgeWeight, kStencilExpandSource);
+                const int edge = edges[corner + i];
+                points.append(PointToWrite { t, PointKind::Edge, edge, 0 });
+                below.want(below.edgeEnd(edge, 0), parent);
+                below.want(below.edgeEnd(edge, 1), parent);
             }
-            if (take(m))
-                addVertexPointTerms(m, g, h, e, s);
-            if (take(o))
-                addVertexPointTerms(o, h, g, e, -1);
+            if (take(o)) {
+                const int vertex = corners[corner + (i + 1) % n];
+                points.append(PointToWrite { o, PointKind::Vertex, vertex, 0 });
+                below.want(vertex, parent);
+            }
         }
     }
 
-    // Every stencil gathered becomes its vertex's row: the parent first,
-    // then the other terms over the level below, then the face points.
-    // Rows without face points go first, so that the face points the
-    // others read already have their new rows.
-    void writeRows()
+    // Face points first: the edge and vertex points read their rows.
+    void writeRows(const Array<int>& corners)
     {
-        for (bool withFacePoints : { false, true }) {
-            for (int k = 0; k < count; ++k) {
-                const Array<PendingTerm>& terms = pending[k].terms;
-                bool hasFacePoints = false;
-                for (const PendingTerm& term : terms)
-                    hasFacePoints = hasFacePoints || (term.flags & kStencilExpandSource);
-                if (hasFacePoints == withFacePoints)
-                    writeRow(pending[k]);
-            }
+        for (const PointToWrite& point : points)
+            if (point.kind == PointKind::Face)
+                writeFacePoint(point, corners);
+        for (const PointToWrite& point : points) {
+            if (point.kind == PointKind::Edge)
+                writeEdgePoint(point);
+            else if (point.kind == PointKind::Vertex)
+                writeVertexPoint(point);
         }
         level.rows.compactIfSparse();
     }
@@ -208,7 +381,7 @@ public:
         for (int face : region) {
             for (int k = 0; k < 4; ++k) {
                 const int vertex = level.faceVertices[4 * size_t(face) + k];
-                if (vertices[vertex].mark != kRimVertex)
+                if (vertices[vertex] != kRimVertex)
                     level.vertexFlags[vertex] &= uint8_t(~LevelArrays::kVertexBorder);
             }
         }
@@ -228,95 +401,89 @@ public:
     }
 
 private:
-    // False for a rim vertex; a region vertex gets an empty stencil on first sight.
+    // False for a rim vertex or one taken before.
     bool take(int vertex)
     {
-        RegionVertex& state = vertices[vertex];
-        if (state.mark == kRimVertex)
+        auto found = vertices.find(vertex);
+        if (found == vertices.end() || found->second != kRegionVertex)
             return false;
-        if (state.mark == kRegionVertex) {
-            state.mark = 2 * count;
-            if (count == pending.count)
-                pending.append(PendingStencil());
-            pending[count].vertex = vertex;
-            pending[count].terms.resize(0);
-            ++count;
-        }
+        found->second = points.count;
         return true;
     }
 
-    Array<PendingTerm>& termsOf(int vertex) { return pending[vertices[vertex].mark / 2].terms; }
-    bool endTermsWritten(int vertex) { return vertices[vertex].mark % 2 == 1; }
-
-    void append(int target, int source, float weight, unsigned int flags = 0)
+    void begin(int vertex, bool parentFirst)
     {
-        termsOf(target).append(PendingTerm { source, weight, flags });
-    }
-
-    // Appends unless the stencil already has a term from that vertex below.
-    void appendUnique(int target, int source, float weight, unsigned int flags = 0)
-    {
-        for (const PendingTerm& term : termsOf(target))
-            if (term.source == source && !(term.flags & kStencilExpandSource))
-                return;
-        append(target, source, weight, flags);
-    }
-
-    // The vertex point of a corner: on a border edge the crease weights, at
-    // an inner vertex the smooth ones with the region's face count at it; a
-    // border vertex takes nothing across an inner edge. A vertex where more
-    // than two border edges meet stays where it is, as refinement keeps it:
-    // the crease weights of three or more neighbours would sum past one.
-    void addVertexPointTerms(int point, int own, int neighbour, int edge, int facePoint)
-    {
-        if (borderEdges[own] > 2) {
-            if (termsOf(point).isEmpty())
-                append(point, own, 1.0f);
-            return;
-        }
-        if (below.isBorderEdge(edge)) {
-            appendUnique(point, own, crease_rules::kCreaseSelfWeight, kStencilParent);
-            appendUnique(point, neighbour, crease_rules::kCreaseNeighbourWeight);
-            return;
-        }
-        if (below.isBorderVertex(own))
-            return;
-        const int faces = vertices[point].faces;
-        appendUnique(point, neighbour, crease_rules::smoothNeighbourWeight(faces));
-        appendUnique(point, own, crease_rules::smoothSelfWeight(faces), kStencilParent);
-        if (facePoint >= 0)
-            append(point, facePoint, crease_rules::smoothNeighbourWeight(faces), kStencilExpandSource);
-    }
-
-    void writeRow(const PendingStencil& stencil)
-    {
-        const PendingTerm* parent = nullptr;
-        for (const PendingTerm& term : stencil.terms)
-            if (term.flags & kStencilParent)
-                parent = &term;
-        LevelRows& rows = level.rows;
-        rows.beginRow(stencil.vertex, parent != nullptr);
-        if (parent)
-            rows.appendTerm(parent->source, parent->weight);
+        level.rows.beginRow(vertex, parentFirst);
+        uint8_t& flags = level.vertexFlags[vertex];
+        flags = parentFirst ? uint8_t(flags | LevelArrays::kVertexParent) : uint8_t(flags & ~LevelArrays::kVertexParent);
         facePoints.resize(0);
-        for (const PendingTerm& term : stencil.terms) {
-            if (term.flags & kStencilExpandSource)
-                facePoints.append(RowTerm { term.source, term.weight });
-            else if (&term != parent)
-                rows.appendTerm(term.source, term.weight);
+    }
+
+    void finish() { level.rows.finishRow(facePoints.items, facePoints.count); }
+
+    void writeFacePoint(const PointToWrite& point, const Array<int>& corners)
+    {
+        begin(point.vertex, false);
+        const float weight = 1.0f / float(point.cornerCount);
+        for (int k = 0; k < point.cornerCount; ++k)
+            level.rows.appendTerm(corners[point.parent + k], weight);
+        finish();
+    }
+
+    void writeEdgePoint(const PointToWrite& point)
+    {
+        const int edge = point.parent;
+        const int ends[2] = { below.edgeEnd(edge, 0), below.edgeEnd(edge, 1) };
+        const bool midpoint = crease_rules::isSharpEdgeRule(below.isCrease(edge) || below.isBorder(edge),
+            below.at(ends[0]).kind.sharp, below.at(ends[1]).kind.sharp);
+        begin(point.vertex, false);
+        const float weight = midpoint ? crease_rules::kMidpointWeight : crease_rules::kSmoothEdgeWeight;
+        level.rows.appendTerm(ends[0], weight);
+        level.rows.appendTerm(ends[1], weight);
+        if (!midpoint) {
+            below.facesOfEdge(edge, edgeFaces);
+            for (int face : edgeFaces)
+                facePoints.append(RowTerm { below.facePointOf(face), crease_rules::kSmoothEdgeWeight });
         }
-        rows.finishRow(facePoints.items, facePoints.count);
-        uint8_t& flags = level.vertexFlags[stencil.vertex];
-        flags = parent ? uint8_t(flags | LevelArrays::kVertexParent) : uint8_t(flags & ~LevelArrays::kVertexParent);
+        finish();
+    }
+
+    void writeVertexPoint(const PointToWrite& point)
+    {
+        using crease_rules::VertexRule;
+        const int own = point.parent;
+        const Neighbourhood& around = below.at(own);
+        LevelRows& rows = level.rows;
+        begin(point.vertex, around.kind.rule != VertexRule::Fixed);
+        switch (around.kind.rule) {
+        case VertexRule::Fixed:
+            rows.appendTerm(own, 1.0f);
+            break;
+        case VertexRule::Crease:
+            rows.appendTerm(own, crease_rules::kCreaseSelfWeight);
+            for (int k = around.firstSpoke; k < around.spokeEnd; ++k)
+                if (below.spoke(k).sharp)
+                    rows.appendTerm(below.spoke(k).other, crease_rules::kCreaseNeighbourWeight);
+            break;
+        case VertexRule::Smooth: {
+            rows.appendTerm(own, crease_rules::smoothSelfWeight(around.valence));
+            const float weight = crease_rules::smoothNeighbourWeight(around.valence);
+            for (int k = around.firstSpoke; k < around.spokeEnd; ++k)
+                rows.appendTerm(below.spoke(k).other, weight);
+            for (int k = around.firstFace; k < around.faceEnd; ++k)
+                facePoints.append(RowTerm { below.facePointOf(below.face(k)), weight });
+            break;
+        }
+        }
+        finish();
     }
 
     LevelArrays& level;
-    const LevelBelow& below;
-    std::unordered_map<int, RegionVertex> vertices;
-    std::unordered_map<int, int> borderEdges; // by vertex slot of the level below
-    Array<PendingStencil> pending;
-    int count = 0;
+    LevelBelow& below;
+    std::unordered_map<int, int> vertices; // mark by vertex slot
+    Array<PointToWrite> points;
     Array<RowTerm> facePoints;
+    Array<int> edgeFaces;
 };
 
 } // namespace
@@ -327,20 +494,20 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& ba
     Array<Vertex*> sharedCorners;
     collectRegionRim(base, faces, rimEdges, sharedCorners);
 
-    Array<int> region, counts, corners, edges;
+    Array<int> region, parents, counts, corners, edges;
     for (int level = 1; level <= int(levels.size()); ++level) {
         LevelArrays& arrays = levels[size_t(level - 1)];
-        const LevelBelow below(base, level == 1 ? nullptr : &levels[size_t(level - 2)]);
+        LevelBelow below(base, level == 1 ? nullptr : &levels[size_t(level - 2)], arrays);
         LevelRestencil restencil(arrays, below);
         region.resize(0);
         appendChildFaces(arrays, level, faces, region);
         restencil.markRegion(region, rimEdges, sharedCorners, level);
+        parents.resize(0);
         counts.resize(0);
         corners.resize(0);
         edges.resize(0);
         for (const Face* face : faces)
-            below.parentsOf(face, level - 1, counts, corners, edges);
-        restencil.countBorderEdges(edges);
+            below.parentsOf(face, level - 1, parents, counts, corners, edges);
         int parent = 0;
         int corner = 0;
         for (const Face* face : faces) {
@@ -350,12 +517,13 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& ba
             for (int first = 0, p = 0; p < parentCount; ++p, ++parent) {
                 const int n = counts[parent];
                 if (first + n <= childCount)
-                    restencil.restencilFace(n, corners.items + corner, edges.items + corner, firstChild + first);
+                    restencil.takeChildren(parents[parent], n, corners, edges, corner, firstChild + first);
                 first += n;
                 corner += n;
             }
         }
-        restencil.writeRows();
+        below.gather();
+        restencil.writeRows(corners);
         restencil.rederiveBorders(region);
     }
 }

@@ -380,10 +380,11 @@ bool PatchClassification::collectSeamEdges()
 // The region's smooth rules can move a level's rim vertices from level
 // 2 on, and the level above reads those from outside the region: from
 // the third level each one takes a further ring of faces to refresh.
-Array<Face*> PatchClassification::refreshedFaces(int top) const
+void PatchClassification::collectRefreshedFaces(int top)
 {
-    Array<Face*> faces(affected);
-    for (int level = 3; level <= top; ++level) {
+    Array<Face*>& faces = refreshed;
+    faces = affected;
+    for (int level = 2; level <= top; ++level) {
         const int inList = takeFreshMarks(2);
         const int cornerMark = inList + 1;
         for (Face* face : faces) {
@@ -403,7 +404,6 @@ Array<Face*> PatchClassification::refreshedFaces(int top) const
             }
         }
     }
-    return faces;
 }
 
 // A level keeps one vertex point per base vertex. The patch finds the

@@ -54,9 +54,12 @@ public:
     // Whether the fans of faces at every corner the region's normals sum
     // stay whole. Runs once the base is renumbered.
     bool fansAreWhole() const;
-    // The affected faces and, from level 3 up to top, a further ring per
-    // level: the faces whose children the patch may have moved.
-    Array<Face*> refreshedFaces(int top) const;
+    // Fills refreshed with the affected faces and, from level 2 up to top,
+    // a further ring per level: the faces whose children the patch may have
+    // moved. An edit that moves a touched corner (a merge) moves the rim's
+    // points on level 1, which the next level's faces outside the region
+    // read.
+    void collectRefreshedFaces(int top);
 
     InnerShape& base;
     const Array<FaceSnapshotEntry>& snapshot;
@@ -69,6 +72,7 @@ public:
     Array<Face*> changed; // changed faces, then new ones
     Array<Face*> retextured; // unchanged faces with new texture or material
     Array<Face*> affected; // changed list, then unchanged faces with a touched corner
+    Array<Face*> refreshed; // see collectRefreshedFaces
     Array<Edge*> seamEdges;
     Array<int> seamSlots; // each seam edge's slot in the levels' edge maps
 

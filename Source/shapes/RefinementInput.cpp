@@ -38,9 +38,10 @@ void Input::finish()
     sizeMapped(rules, vertexCount);
     sizeMapped(sharpVertices, vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
-        const bool sharp = crease_rules::isSharpVertex(borderVertices[i], creaseEdges[i]);
-        sharpVertices[i] = sharp;
-        rules[i] = crease_rules::vertexRule(valence[i], sharpEdges[i], sharp);
+        const crease_rules::VertexClass kind
+            = crease_rules::classifyVertex({ valence[i], creaseEdges[i], sharpEdges[i], borderVertices[i] });
+        sharpVertices[i] = kind.sharp;
+        rules[i] = kind.rule;
     }
     creaseEdges.clear();
     borderVertices.clear();

@@ -192,6 +192,9 @@ public:
     //          coordinates and mirror pairs, then closed again.
     //   refuses false, the mesh unchanged, when canBevel is false.
     bool bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedElements* dropped = nullptr);
+    // InnerShape::bevelVertices, then the mirror pairs it took at the opened
+    // bevel handed to the levels, which the edit paired before.
+    void bevelVertices(const Array<Vertex*>& list, Array<VertexSlide>& slides, DroppedElements* dropped = nullptr);
     // Registers the rim vertices of the listed faces' region (outer loops;
     // faces of other meshes skipped), then the shape: a corner along the
     // bisector of its two rim edges, scaled so that both rim lines move by
@@ -392,9 +395,10 @@ public:
     void updatePatchedNormals(const Array<Face*>& list, bool fansWalkable);
     // Empties changedFaces, keeping its storage.
     void resetChangedFaces() { changedFaces.resize(0); }
-    // Rebuilds every level when a local update left them approximate;
-    // writers call it before saving levels.
-    void rebuildLevelsIfDirty();
+    // Rebuilds every level when a local update left their slots out of
+    // creation order (see SubdivisionLevels::slotsInCreationOrder); the
+    // surface stays what it was but for rounding.
+    void putLevelSlotsInCreationOrder();
     // Every level made anew from the base, as after a crease change.
     void rebuildLevels() override;
 

@@ -1,6 +1,6 @@
 // Bevels edges: each edge becomes a strip face and each of its ends a ring
 // of new vertices, all at the old positions until the bevel manipulator
-// drags them apart.
+// drags them apart. A vertex bevel's mirror pairs are handed to the levels.
 #include "core/ManipulationSink.h"
 #include "core/ObjectPool.h"
 #include "core/TopologyEdit.h"
@@ -472,4 +472,11 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
         markMoved(vertex);
     collectChangedFaces();
     return true;
+}
+
+void Shape::bevelVertices(const Array<Vertex*>& list, Array<VertexSlide>& slides, DroppedElements* dropped)
+{
+    InnerShape::bevelVertices(list, slides, dropped);
+    if (isSymmetryOn())
+        propagateSymmetryToLevels();
 }

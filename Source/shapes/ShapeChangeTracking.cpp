@@ -253,8 +253,8 @@ void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
     levels.follow(change);
 }
 
-void Shape::rebuildLevelsIfDirty()
+void Shape::putLevelSlotsInCreationOrder()
 {
-    if (levels.isOutOfDate())
+    if (!levels.slotsInCreationOrder())
         rebuildLevels();
 }

@@ -6,9 +6,9 @@ void Shape::refineControlMesh(DroppedElements* dropped)
     if (currentLevel() == 0)
         return;
     markChanged();
-    // After a local update the levels are only approximate; the new control
-    // mesh must be the true surface.
-    rebuildLevelsIfDirty();
+    // The new control mesh lists its vertices as the shown level's slots
+    // run: in creation order, as after a rebuild, whatever was patched.
+    putLevelSlotsInCreationOrder();
     InnerShape lifted;
     levels.takeShownLevelAsMesh(lifted);
     lifted.axisFrame = axisFrame;

@@ -287,9 +287,12 @@ public:
     void symmetrizeDisplacement(int level, const Array<int>& slots);
 
     // --- Local update (SubdivisionPatch.cpp).
-    // True after a local patch until the next rebuild: creases, corners and
-    // fixed vertices inside a patched region follow the smooth rules until then.
-    bool isOutOfDate() const { return outOfDate; }
+    // False after a local patch until the next rebuild: the patch puts new
+    // children in freed or appended slots, so the levels' slots no longer
+    // run in creation order, which level vertex indices (displacement by
+    // index, a level taken as a mesh) follow. The patched levels hold what
+    // a rebuild holds.
+    bool slotsInCreationOrder() const { return !slotsReordered; }
     // The base faces as the levels last saw them.
     const Array<FaceSnapshotEntry>& snapshot() const { return faceSnapshot; }
     // After update: when the levels were patched, the base faces whose
@@ -315,7 +318,7 @@ private:
     void takeFaceSnapshot();
     // Re-subdivides only the base faces that changed, appeared or vanished
     // since the snapshot and splices them into every level. Requires levels
-    // above 0. Sets outOfDate. Answers false when the levels cannot be
+    // above 0. Sets slotsReordered. Answers false when the levels cannot be
     // patched (the caller rebuilds them).
     bool patchLevels();
     void prepareBaseForRefinement();
@@ -351,7 +354,7 @@ private:
     Array<Edge*> seenEdges;
     Array<Vertex*> seenVertices;
     LevelUpkeep upkeep;
-    bool outOfDate = false;
+    bool slotsReordered = false;
     bool patchedWhole = true;
     Array<Face*> patched;
     // During a rebuild, the storage of the levels still to refine, the

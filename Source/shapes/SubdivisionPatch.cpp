@@ -28,14 +28,14 @@ bool SubdivisionLevels::patchLevels()
         records[level]->arrays = std::move(levels[size_t(level - 1)]);
     if (!done)
         return false;
-    outOfDate = true;
+    slotsReordered = true;
     seenEdges = shape->edges;
     seenVertices = shape->vertices;
     takeFaceSnapshot();
     // The patch leaves smooth normals around the region; a level shaded
     // flat has none, so it is renewed whole.
     const bool smooth = InnerShape::isSmoothMode(shape->effectiveShadingMode());
-    shape->updatePatchedNormals(classification.refreshedFaces(top), smooth && classification.fansAreWhole());
+    shape->updatePatchedNormals(classification.refreshed, smooth && classification.fansAreWhole());
     // The faces whose children the shape must give texture coordinates
     // again: those whose children are new, and those whose texture
     // coordinates or material the edit changed.

@@ -277,7 +277,7 @@ void SubdivisionLevels::rebuild()
     const int top = topLevel();
     if (formerShown <= top)
         shownLevel = formerShown;
-    outOfDate = false;
+    slotsReordered = false;
     // Shown below the top, a level is drawn from its own normals.
     if (top > 0 && (!reevaluated || shownLevel < top))
         updateStaleNormals(shownLevel);

@@ -126,7 +126,7 @@ TEST_F(ObjExport, ALevelAfterALocalEditWritesItsLiveFacesAndVerticesOnly)
 {
     option("Export Subdivision Mesh") = true;
     const LevelView view = cubeWithDeadLevelSlots();
-    ASSERT_TRUE(objects().shapes3D()[0]->levels.isOutOfDate());
+    ASSERT_FALSE(objects().shapes3D()[0]->levels.slotsInCreationOrder());
 
     const std::string text = exported();
     EXPECT_EQ(linesWith(text, "f").size(), size_t(view.liveFaceCount()));

@@ -4,6 +4,7 @@
 #include "scenecore/CommandIds.h"
 #include "scenecore/ManagerTable.h"
 #include "support/GLTestContext.h"
+#include "support/LevelRebuildMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"
@@ -683,6 +684,13 @@ TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
     EXPECT_EQ(objects().allShapesList().count, 2);
 }
 
+// Without displacement the writer has no level index to keep: the patched
+// levels, which hold what a rebuild holds, stay as shown.
+TEST_F(SceneFileBinary, SavingLeavesPatchedLevelsAsShown)
+{
+    EXPECT_TRUE(level_rebuild_match::saveLeavesPatchedLevelsAsShown(*scene.addCube(), [this] { save(); }));
+}
+
 TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn)
 {
     Shape* cube = scene.addCube();
@@ -693,10 +701,10 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
     local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
     cube->updateLevels();
     cube->updateNormals(true, false, -1);
-    ASSERT_TRUE(cube->levels.isOutOfDate());
+    ASSERT_FALSE(cube->levels.slotsInCreationOrder());
 
     const std::string bytes = save();
-    EXPECT_FALSE(cube->levels.isOutOfDate());
+    EXPECT_TRUE(cube->levels.slotsInCreationOrder());
     const auto before = sortedPositions(cube->levelView(1));
     emptyScene(objects());
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);

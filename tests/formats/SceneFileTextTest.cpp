@@ -7,6 +7,7 @@
 #include "formats/FileDispatch.h"
 #include "formats/SceneFileBinary.h"
 #include "scenecore/ManagerTable.h"
+#include "support/LevelRebuildMatch.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -118,6 +119,11 @@ TEST_F(SceneFileText, TheFullSceneSurvivesBinaryToTextToBinary)
     EXPECT_FLOAT_EQ(spot->quadraticAttenuation, 0.125f);
     ASSERT_EQ(objects().uvProxies().count, 1);
     EXPECT_EQ(static_cast<TextureProxy*>(objects().uvProxies()[0])->source, objects().allShapesList()[0]);
+}
+
+TEST_F(SceneFileText, SavingLeavesPatchedLevelsAsShown)
+{
+    EXPECT_TRUE(level_rebuild_match::saveLeavesPatchedLevelsAsShown(*scene.addCube(), [this] { save(); }));
 }
 
 TEST_F(SceneFileText, SavingWhatWasReadGivesTheSameText)

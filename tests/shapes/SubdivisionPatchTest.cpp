@@ -2,6 +2,7 @@
 // what a rebuild gives (positions, counts, shared seams), on every level.
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
+#include "support/LevelRebuildMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
@@ -25,43 +26,15 @@ using namespace subdivision_checks;
 
 namespace {
 
-// The corners of every base face's children on a level, in base face,
-// child and corner order: the same for any two stacks over the same base.
-std::vector<Point3D> childCorners(const Shape& shape, int level)
-{
-    std::vector<Point3D> corners;
-    const LevelView view = shape.levelView(level);
-    for (int i = 0; i < shape.faces.count; ++i) {
-        const LevelRun children = view.faceRunOf(i);
-        for (int f = children.first; f < children.first + children.count; ++f)
-            for (int k = 0; k < 4; ++k)
-                corners.push_back(view.position(view.faceVertex(f, k)));
-    }
-    return corners;
-}
-
-// Counts, and positions within 1e-6, against levels built from scratch over
-// a copy of the base.
+// Counts, crease flags, stencils and positions against levels built from
+// scratch over a copy of the base, and OpenSubdiv's levels where it refines
+// by our rules: a rebuild shares the patch's rules, OpenSubdiv does not.
 void expectSameAsRebuild(const Shape& shape)
 {
-    Shape fresh(static_cast<const InnerShape&>(shape));
-    fresh.setLevel(shape.currentLevel());
-    ASSERT_EQ(fresh.topLevel(), shape.topLevel());
-    for (int level = 1; level <= shape.topLevel(); ++level) {
-        SCOPED_TRACE(level);
-        const LevelView patched = shape.levelView(level);
-        const LevelView rebuilt = fresh.levelView(level);
-        ASSERT_EQ(patched.liveVertexCount(), rebuilt.vertexCount());
-        ASSERT_EQ(patched.liveEdgeCount(), rebuilt.edgeCount());
-        ASSERT_EQ(patched.liveFaceCount(), rebuilt.faceCount());
-        const std::vector<Point3D> expected = childCorners(fresh, level);
-        const std::vector<Point3D> actual = childCorners(shape, level);
-        ASSERT_EQ(actual.size(), expected.size());
-        for (size_t i = 0; i < actual.size(); ++i)
-            ASSERT_TRUE(pointNear(actual[i], expected[i], 1e-6f)) << "corner " << i;
-    }
+    level_rebuild_match::Distance apart;
+    ASSERT_EQ(level_rebuild_match::unlikeARebuild(shape, apart), "");
+    ASSERT_LT(apart.absolute, level_rebuild_match::kRoundingApart);
 #if VANTO_HAVE_OPENSUBDIV
-    // A rebuild shares the patch's code; OpenSubdiv does not.
     if (reference_agreement::refinesAlike(shape)) {
         ASSERT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");
     }
@@ -210,7 +183,7 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
             SCOPED_TRACE(step);
             edits.run(shape);
             ASSERT_EQ(shape.topLevel(), c.level);
-            EXPECT_TRUE(shape.levels.isOutOfDate());
+            EXPECT_FALSE(shape.levels.slotsInCreationOrder());
             expectClosedAndMapped(shape);
             expectSameAsRebuild(shape);
             if (HasFatalFailure())
@@ -232,7 +205,7 @@ TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
     extrudeFace(shape, top, 0.5f);
     afterEdit(shape);
 
-    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
     expectClosedAndMapped(shape);
     expectSameAsRebuild(shape);
     // Each old corner of the top now joins two unchanged sides and two walls;
@@ -274,7 +247,7 @@ TEST(SubdivisionPatch, DeletedFaceOpensABorderOnEveryLevel)
     top->recycle();
     afterEdit(shape);
 
-    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);
         EXPECT_EQ(view.liveFaceCount(), 5 << (2 * level));
@@ -309,15 +282,15 @@ TEST(SubdivisionPatch, ReversingHalfTheFacesPatchesAndMoreRebuilds)
         shape.faces.resize(10);
         shape.buildEdgesFromFaces();
         shape.setLevel(2);
-        ASSERT_FALSE(shape.levels.isOutOfDate());
+        ASSERT_TRUE(shape.levels.slotsInCreationOrder());
         Array<Face*> list;
         for (int i = 0; i < c.reversed; ++i)
             list.append(shape.faces[i]);
         shape.reverseFaces(list);
-        EXPECT_EQ(shape.levels.isOutOfDate(), c.patched);
+        EXPECT_EQ(!shape.levels.slotsInCreationOrder(), c.patched);
         EXPECT_EQ(shape.topLevel(), 2);
-        shape.rebuildLevelsIfDirty();
-        EXPECT_FALSE(shape.levels.isOutOfDate());
+        shape.putLevelSlotsInCreationOrder();
+        EXPECT_TRUE(shape.levels.slotsInCreationOrder());
     }
 }
 
@@ -331,7 +304,7 @@ TEST(SubdivisionPatch, MovedVerticesOnlyRefreshTheWholeShape)
     shape.markChanged();
     shape.vertices[6]->setCoordinates(2, 2, 2);
     afterEdit(shape);
-    EXPECT_TRUE(shape.levels.isOutOfDate());
+    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
     EXPECT_EQ(two.vertexCount(), counts[0]);
     EXPECT_EQ(two.edgeCount(), counts[1]);
     EXPECT_EQ(two.faceCount(), counts[2]);
@@ -353,14 +326,14 @@ TEST(SubdivisionPatch, BaseKeepsItsEdgeBitsAcrossAPatch)
     shape.markChanged();
     turnCorners(shape.faces[1]);
     afterEdit(shape);
-    ASSERT_TRUE(shape.levels.isOutOfDate());
+    ASSERT_FALSE(shape.levels.slotsInCreationOrder());
     for (int i = 0; i < shape.edges.count; ++i) {
         EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
         EXPECT_FALSE(shape.edges[i]->hasFlag(kBorder));
     }
     for (const Vertex* vertex : shape.vertices)
         EXPECT_FALSE(vertex->hasFlag(kBorder));
-    shape.rebuildLevelsIfDirty();
+    shape.putLevelSlotsInCreationOrder();
     for (int i = 0; i < shape.edges.count; ++i)
         EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
 }
@@ -405,7 +378,7 @@ TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
     shape.markChanged();
     Vertex* loose = addVertex(shape, 3, 3, 3);
     afterEdit(shape);
-    EXPECT_FALSE(shape.levels.isOutOfDate());
+    EXPECT_TRUE(shape.levels.slotsInCreationOrder());
     for (int level = 1; level <= 2; ++level)
         EXPECT_GE(shape.levelView(level).vertexCounterpart(shape.vertices.indexOf(loose)), 0);
 }
@@ -439,7 +412,7 @@ TEST(SubdivisionPatch, FansMeetingAtAVertexKeepItsRuleAndTheOtherFanFollows)
     turnCorners(beside);
     afterEdit(shape);
 
-    ASSERT_TRUE(shape.levels.isOutOfDate()) << "the edit must be patched, not rebuilt";
+    ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
     EXPECT_POINT_NEAR(one.position(one.vertexCounterpart(0)), before, 1e-6f);
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);

@@ -149,7 +149,7 @@ using ShapeState = std::map<std::string, std::vector<uint32_t>>;
 ShapeState stateOf(Shape& shape)
 {
     ShapeState state;
-    state["stack"] = { uint32_t(shape.topLevel()), uint32_t(shape.currentLevel()), shape.levels.isOutOfDate() };
+    state["stack"] = { uint32_t(shape.topLevel()), uint32_t(shape.currentLevel()), !shape.levels.slotsInCreationOrder() };
     shape.levels.updateStaleNormals(0);
     const std::string atBase = " on level 0";
     for (const Vertex* vertex : shape.vertices) {

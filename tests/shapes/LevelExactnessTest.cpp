@@ -1,0 +1,145 @@
+// Seeded random sequences of edits (moves, creases, topology edits, level
+// changes, symmetry) on a creased sphere: after every step each built level
+// holds what levels built afresh over a copy of the base hold, stencil by
+// stencil, and what OpenSubdiv makes of the base where it refines by our
+// rules.
+#include "shapes/Shape.h"
+#include "support/LevelRebuildMatch.h"
+#include "support/MeshFixtures.h"
+#include "support/TopologyEdits.h"
+#if VANTO_HAVE_OPENSUBDIV
+#include "support/ReferenceAgreement.h"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+
+using namespace level_rebuild_match;
+using namespace mesh_fixtures;
+using namespace topology_edits;
+
+namespace {
+
+class RandomEdits {
+public:
+    RandomEdits(unsigned seed, int highestLevel)
+        : random(seed)
+        , highestLevel(highestLevel)
+    {
+    }
+
+    // One edit, named for the trace.
+    std::string run(Shape& shape)
+    {
+        switch (pick(6)) {
+        case 0:
+            return move(shape);
+        case 1:
+            return crease(shape);
+        case 2:
+            shape.setLevel(pick(highestLevel + 1));
+            return "level " + std::to_string(shape.currentLevel());
+        case 3:
+            return toggleSymmetry(shape);
+        default: {
+            const EditCase& edit = kEdits[pick(int(std::size(kEdits)))];
+            edit.edit(shape);
+            return edit.name;
+        }
+        }
+    }
+
+private:
+    int pick(int n) { return int(random() % unsigned(n)); }
+    float offset() { return std::uniform_real_distribution<float>(-0.1f, 0.1f)(random); }
+
+    std::string move(Shape& shape)
+    {
+        shape.markChanged();
+        Vertex* vertex = shape.vertices[pick(shape.vertices.count)];
+        vertex->setCoordinates(vertex->x + offset(), vertex->y + offset(), vertex->z + offset());
+        shape.updateLevels();
+        shape.updateNormals(true, false, -1);
+        return "move";
+    }
+
+    // An edge near where the table's edits pick theirs, flipped and the
+    // levels built again, as the crease commands do.
+    std::string crease(Shape& shape)
+    {
+        Array<Edge*> near(shape.edges);
+        const Point3D at = edgeAt(someEdge(shape));
+        std::sort(near.begin(), near.end(),
+            [&at](const Edge* a, const Edge* b) { return edgeAt(a).distanceTo(at) < edgeAt(b).distanceTo(at); });
+        Edge* edge = near[pick(std::min(near.count, 12))];
+        const bool creased = !edge->hasFlag(kCrease);
+        edge->setFlag(kCrease, creased);
+        shape.rebuildLevels();
+        return creased ? "crease" : "uncrease";
+    }
+
+    std::string toggleSymmetry(Shape& shape)
+    {
+        const bool on = !shape.isSymmetryOn();
+        shape.setSymmetryOn(on);
+        if (on) {
+            const Point3D origin(0, 0, 0), normal(1, 0, 0);
+            shape.rebuildMirrorPairs(&origin, &normal, nullptr, InnerShape::kMirrorTolerance);
+        }
+        return on ? "symmetry on" : "symmetry off";
+    }
+
+    std::mt19937 random;
+    const int highestLevel;
+};
+
+// A sphere with a loop of creases beside the elements the edits pick.
+void buildCreasedSphere(Shape& shape)
+{
+    buildSphere(shape, 4, 8);
+    for (const FaceCorner& corner : someFace(shape)->corners)
+        corner.edge->setFlag(kCrease);
+}
+
+TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
+{
+    struct Case {
+        unsigned seed;
+        int highestLevel;
+        int steps;
+    };
+    const Case cases[] = { { 1, 2, 40 }, { 2, 2, 40 }, { 3, 2, 40 }, { 4, 2, 40 }, { 5, 3, 15 } };
+    Distance farthest;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Shape shape;
+        buildCreasedSphere(shape);
+        shape.setLevel(2);
+        RandomEdits edits(c.seed, c.highestLevel);
+        for (int step = 0; step < c.steps; ++step) {
+            const std::string edit = edits.run(shape);
+            SCOPED_TRACE(std::to_string(step) + ": " + edit);
+            Distance apart;
+            ASSERT_EQ(unlikeARebuild(shape, apart), "");
+            EXPECT_LT(apart.absolute, kRoundingApart);
+            farthest.widen(apart);
+#if VANTO_HAVE_OPENSUBDIV
+            if (shape.topLevel() > 0 && reference_agreement::refinesAlike(shape)) {
+                ASSERT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");
+            }
+#endif
+            if (HasFailure())
+                return;
+        }
+    }
+    RecordProperty("largestUlps", std::to_string(farthest.ulps));
+    std::ostringstream difference;
+    difference << farthest.absolute;
+    RecordProperty("largestDifference", difference.str());
+}
+
+} // namespace

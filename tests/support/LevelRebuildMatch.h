@@ -1,0 +1,264 @@
+// How far the levels of a shape stand from levels built afresh over a copy
+// of its base: counts, crease flags, every corner's stencil term by term,
+// and the corners of every base face's children, position by position in
+// units in the last place.
+#pragma once
+
+#include "core/ObjectPool.h"
+#include "shapes/Shape.h"
+#include "support/LocalEdits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace level_rebuild_match {
+
+// What read(view, face, k) answers for corner k of every base face's
+// children on a level, in base face, child and corner order: the same order
+// for any two stacks over the same base.
+template <class T, class Read> std::vector<T> ofChildCorners(const Shape& shape, int level, Read read)
+{
+    std::vector<T> out;
+    const LevelView view = shape.levelView(level);
+    for (int i = 0; i < shape.faces.count; ++i) {
+        const LevelRun children = view.faceRunOf(i);
+        for (int f = children.first; f < children.first + children.count; ++f)
+            for (int k = 0; k < 4; ++k)
+                out.push_back(read(view, f, k));
+    }
+    return out;
+}
+
+inline std::vector<Point3D> childCorners(const Shape& shape, int level)
+{
+    return ofChildCorners<Point3D>(
+        shape, level, [](const LevelView& view, int f, int k) { return view.position(view.faceVertex(f, k)); });
+}
+
+inline std::vector<int> childCornerSlots(const Shape& shape, int level)
+{
+    return ofChildCorners<int>(shape, level, [](const LevelView& view, int f, int k) { return view.faceVertex(f, k); });
+}
+
+// The crease flag of the side from each corner.
+inline std::vector<bool> childSideCreases(const Shape& shape, int level)
+{
+    return ofChildCorners<bool>(
+        shape, level, [](const LevelView& view, int f, int k) { return view.isCreaseEdge(view.faceEdge(f, k)); });
+}
+
+// A cube shown at level 2 whose first face, its sides creased, was
+// extruded: levels patched next to creases.
+inline void extrudeBesideCreases(Shape& cube)
+{
+    Face* face = cube.faces[0];
+    for (const FaceCorner& corner : face->corners)
+        corner.edge->setFlag(kCrease);
+    cube.setLevel(2);
+    cube.markChanged();
+    local_edits::extrudeFace(cube, face, 0.5f);
+    cube.updateLevels();
+    cube.updateNormals(true, false, -1);
+}
+
+// Every level's positions slot by slot, dead slots included: what the
+// levels show, to the bit.
+inline std::vector<float> levelPositionsBySlot(const Shape& shape)
+{
+    std::vector<float> positions;
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v) {
+            const Point3D at = view.position(v);
+            positions.insert(positions.end(), { at.x, at.y, at.z });
+        }
+    }
+    return positions;
+}
+
+// A vertex's stencil over the level below alone, its face points' rows
+// summed in: (source, weight) sorted, the sources through toRebuilt (the
+// identity on level 1, whose sources are the shared base's vertices).
+inline std::vector<std::pair<int, float>> expandedStencil(
+    const Shape& shape, int level, int slot, const std::unordered_map<int, int>* toRebuilt)
+{
+    std::vector<std::pair<int, float>> terms;
+    Array<StencilTerm> row, facePoint;
+    shape.levels.stencilOf(level, slot, row);
+    auto add = [&](int source, float weight) {
+        int mapped = source;
+        if (toRebuilt) {
+            const auto found = toRebuilt->find(source);
+            mapped = found == toRebuilt->end() ? -1 : found->second;
+        }
+        terms.emplace_back(mapped, weight);
+    };
+    for (const StencilTerm& term : row) {
+        if (!(term.flags & kStencilExpandSource)) {
+            add(term.source, term.weight);
+            continue;
+        }
+        facePoint.resize(0);
+        shape.levels.stencilOf(level, term.source, facePoint);
+        for (const StencilTerm& inner : facePoint)
+            add(inner.source, term.weight * inner.weight);
+    }
+    std::sort(terms.begin(), terms.end());
+    return terms;
+}
+
+// How many floats lie between a and b; 0 for the same bits (or 0 and -0).
+inline int64_t ulpsApart(float a, float b)
+{
+    auto ordered = [](float value) {
+        int32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits < 0 ? int64_t(INT32_MIN) - bits : int64_t(bits);
+    };
+    const int64_t apart = ordered(a) - ordered(b);
+    return apart < 0 ? -apart : apart;
+}
+
+// The farthest a patched level's corner may stand from its rebuilt place:
+// its stencil holds the rebuild's terms, but a face point whose slot comes
+// after its reader's is summed in term by term rather than read whole,
+// which rounds differently.
+constexpr float kRoundingApart = 1e-6f;
+
+struct Distance {
+    int64_t ulps = 0;
+    float absolute = 0;
+
+    void widen(const Distance& other)
+    {
+        ulps = std::max(ulps, other.ulps);
+        absolute = std::max(absolute, other.absolute);
+    }
+};
+
+inline Distance distanceOf(const std::vector<Point3D>& a, const std::vector<Point3D>& b)
+{
+    Distance farthest;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (const auto& [p, q] : { std::pair { a[i].x, b[i].x }, { a[i].y, b[i].y }, { a[i].z, b[i].z } }) {
+            farthest.ulps = std::max(farthest.ulps, ulpsApart(p, q));
+            farthest.absolute = std::max(farthest.absolute, std::fabs(p - q));
+        }
+    }
+    return farthest;
+}
+
+// Fresh pooled copies of the base's vertices, edges and faces, wired as
+// the base wires them: a copy that built its edges from its faces would
+// join two edges a cut keeps apart on the same two vertices.
+inline void copyBase(const InnerShape& base, InnerShape& copy)
+{
+    std::unordered_map<const Vertex*, Vertex*> vertexCopies;
+    std::unordered_map<const Edge*, Edge*> edgeCopies;
+    std::unordered_map<const Face*, Face*> faceCopies;
+    for (const Vertex* vertex : base.vertices) {
+        Vertex* made = ObjectPool<Vertex>::create(*vertex);
+        copy.vertices.append(made);
+        vertexCopies[vertex] = made;
+    }
+    for (const Edge* edge : base.edges) {
+        Edge* made = ObjectPool<Edge>::create(vertexCopies.at(edge->vertex1), vertexCopies.at(edge->vertex2));
+        made->setFlag(kCrease, edge->hasFlag(kCrease));
+        copy.edges.append(made);
+        edgeCopies[edge] = made;
+    }
+    for (const Face* face : base.faces) {
+        Face* made = ObjectPool<Face>::create(*face);
+        auto redirect = [&](Array<FaceCorner>& corners) {
+            for (FaceCorner& corner : corners) {
+                corner.vertex = vertexCopies.at(corner.vertex);
+                corner.edge = corner.edge ? edgeCopies.at(corner.edge) : nullptr;
+            }
+        };
+        redirect(made->corners);
+        for (Face& hole : made->holes)
+            redirect(hole.corners);
+        copy.faces.append(made);
+        faceCopies[face] = made;
+    }
+    for (const Edge* edge : base.edges)
+        for (const Face* face : edge->faces)
+            edgeCopies.at(edge)->faces.append(faceCopies.at(face));
+    copy.InnerShape::updateNormals(true, false, -1);
+}
+
+// Whether save() leaves the levels of a cube patched beside creases as
+// they were shown, to the bit (false too when the edit was not patched).
+template <class Save> bool saveLeavesPatchedLevelsAsShown(Shape& cube, Save save)
+{
+    extrudeBesideCreases(cube);
+    if (cube.levels.slotsInCreationOrder())
+        return false;
+    const std::vector<float> before = levelPositionsBySlot(cube);
+    save();
+    return levelPositionsBySlot(cube) == before;
+}
+
+// Empty when every built level of shape has a rebuild's counts, crease
+// flags and stencils (the same terms, face points summed in, whatever
+// their order), else what differs first; apart takes the largest distance
+// of a corner from its rebuilt place, which the order of the terms alone
+// decides.
+inline std::string unlikeARebuild(const Shape& shape, Distance& apart)
+{
+    Shape fresh;
+    copyBase(shape, fresh);
+    fresh.setLevel(shape.topLevel());
+    std::ostringstream out;
+    if (fresh.topLevel() != shape.topLevel()) {
+        out << "top level " << shape.topLevel() << ", rebuilt " << fresh.topLevel();
+        return out.str();
+    }
+    std::unordered_map<int, int> belowToRebuilt; // vertex slots of the level below
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const LevelView patched = shape.levelView(level);
+        const LevelView rebuilt = fresh.levelView(level);
+        const int counts[3][2] = { { patched.liveVertexCount(), rebuilt.vertexCount() },
+            { patched.liveEdgeCount(), rebuilt.edgeCount() }, { patched.liveFaceCount(), rebuilt.faceCount() } };
+        for (int k = 0; k < 3; ++k) {
+            if (counts[k][0] != counts[k][1]) {
+                out << "level " << level << ": " << (k == 0 ? "vertices " : k == 1 ? "edges " : "faces ")
+                    << counts[k][0] << ", rebuilt " << counts[k][1];
+                return out.str();
+            }
+        }
+        const std::vector<Point3D> actual = childCorners(shape, level);
+        const std::vector<Point3D> expected = childCorners(fresh, level);
+        if (actual.size() != expected.size()) {
+            out << "level " << level << ": " << actual.size() << " child corners, rebuilt " << expected.size();
+            return out.str();
+        }
+        if (childSideCreases(shape, level) != childSideCreases(fresh, level)) {
+            out << "level " << level << ": crease flags differ";
+            return out.str();
+        }
+        apart.widen(distanceOf(actual, expected));
+        const std::vector<int> patchedSlots = childCornerSlots(shape, level);
+        const std::vector<int> rebuiltSlots = childCornerSlots(fresh, level);
+        for (size_t i = 0; i < patchedSlots.size(); ++i) {
+            const auto terms = expandedStencil(shape, level, patchedSlots[i], level == 1 ? nullptr : &belowToRebuilt);
+            if (terms != expandedStencil(fresh, level, rebuiltSlots[i], nullptr)) {
+                out << "level " << level << ": the stencil of corner " << i << " differs";
+                return out.str();
+            }
+        }
+        belowToRebuilt.clear();
+        for (size_t i = 0; i < patchedSlots.size(); ++i)
+            belowToRebuilt[patchedSlots[i]] = rebuiltSlots[i];
+    }
+    return std::string();
+}
+
+} // namespace level_rebuild_match
