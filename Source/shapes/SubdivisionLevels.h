@@ -1,8 +1,55 @@
-// The stack of Catmull-Clark levels of a shape. Level 0 is the shape's own
-// mesh; every higher level is held as flat arrays whose vertices are rows
-// over the level below. Topology and rows are built only when a level is
-// built or rebuilt; moving base vertices sums the rows again and nothing
-// else.
+// The stack of Catmull-Clark levels of a shape.
+//
+// WHAT IS STORED. Level 0 is the shape's own mesh (Vertex, Edge and Face
+// objects). Each level above is one LevelArrays, flat arrays by slot:
+//   vertices  position, normal, flags, and a row: the stencil over the level
+//             below (own parent first, neighbours, then face points of the
+//             same level), written once when the level is built (LevelRows);
+//   faces     four corner vertices and edges each, face normal, the base face
+//             whose run holds it;
+//   edges     two ends, two faces (more in a side list), crease and border;
+//   maps      per base face, edge and vertex: its first child face, first
+//             child edge and counterpart vertex, so the children of a base
+//             element are one run found by arithmetic;
+//   in use    displacement vectors, mirror partners, corner texture
+//             coordinates, held only while something has them.
+// Slots freed by a patch go on free lists and are reused by the next one.
+// Every reader, on every level including 0, goes through a LevelView: one
+// way to read positions, faces, runs and counterparts whatever the level.
+//
+// WHICH ROUTE RUNS ON WHICH EDIT. One refinement rule set (crease_rules)
+// serves both the whole build and the patch, so a patched level holds the
+// terms a rebuild holds.
+//   level up          refine the shown level into a new LevelArrays
+//                     (RefinementInput, RefinementPoints) and show it;
+//   vertices moved    follow(): the rows are summed again, over the region's
+//                     corner slots on levels 1 .. shown (a drag step) or
+//                     whole; displacement is added to the sum;
+//   topology edited   update(): the faces changed since the snapshot are
+//                     re-subdivided and spliced into every level, their rows
+//                     re-stencilled with the full rules (patchLevels); a
+//                     rebuild instead where the base has an edge without
+//                     faces or the patch cannot be made;
+//   creases changed,  rebuild(): every level from the base again, keeping
+//   Refine Control    displacement whose face kept its corners;
+//   Mesh, a save with
+//   displacement      (level vertex indices in files are creation order,
+//                     which a patch does not keep: slotsInCreationOrder).
+// Normals are renewed on the shown level alone, around the region where its
+// fans can be walked, whole otherwise; the levels below are marked stale.
+//
+// WHAT IS KEPT BETWEEN PASSES (LevelUpkeep, renewed by follow()):
+//   stale modes       per level, the shading mode a lower level missed; the
+//                     level is renewed when it is shown or read;
+//   shown current     the shown level's normals a patch just renewed, so the
+//                     edit's own whole update skips them once;
+//   base positions    the base as level 1's rows read it, gathered whole or
+//                     only where a drag's rows read;
+//   region plan       a drag's corner slots per level and normal fans, kept
+//                     while its faces, the shown level and every level's
+//                     topologyStamp stand.
+// The face snapshot and the seen edges and vertices are what the patch
+// compares the live base with to find what changed.
 #pragma once
 
 #include "core/Array.h"
