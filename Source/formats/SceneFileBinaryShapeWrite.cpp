@@ -193,16 +193,20 @@ private:
 
     void writeDisplacement()
     {
+        // A reader builds the levels afresh, so vertices go by the index a
+        // build gives them, whatever slot a patch put them in.
+        const std::vector<std::vector<int>> creationOrder = shape.levelVerticesInCreationOrder();
         const uint64_t chunk = beginChunk(out, "DISP");
         for (int level = 1; level <= shape.topLevel(); ++level) {
             const uint64_t entries = beginChunk(out, "DISL");
             writeInt(out, level);
             const LevelView view = shape.levelView(level);
-            for (int i = 0; i < view.vertexCount(); ++i) {
-                if (!view.holdsDisplacement(i))
+            const std::vector<int>& slots = creationOrder[size_t(level - 1)];
+            for (size_t i = 0; i < slots.size(); ++i) {
+                if (slots[i] < 0 || !view.holdsDisplacement(slots[i]))
                     continue;
-                const Point3D vector = view.displacement(i);
-                writeInt(out, i);
+                const Point3D vector = view.displacement(slots[i]);
+                writeInt(out, int(i));
                 writeFloat(out, vector.x);
                 writeFloat(out, vector.y);
                 writeFloat(out, vector.z);
@@ -244,12 +248,5 @@ void writeObjectState(ModelOutputStream& out, const Shape& shape)
 
 void writeShapeChunk(ModelOutputStream& out, Shape& shape, const Array<Material*>& materials)
 {
-    // Displacement is written by level vertex index, and a reader builds the
-    // levels afresh: levels that were patched list their vertices in another
-    // order, so with displacement they are put in creation order first or it
-    // would come back on other vertices. Without, the levels are left as
-    // shown.
-    if (shape.hasDisplacement())
-        shape.putLevelSlotsInCreationOrder();
     ShapeChunkWriter(out, shape, materials).write();
 }

@@ -216,13 +216,6 @@ private:
 
 void writeShapeBlock(TextSceneOutput& out, Shape& shape, const Array<Material*>& materials)
 {
-    // Displacement is written by level vertex number, and a reader builds
-    // the levels afresh: levels that were patched list their vertices in
-    // another order, so with displacement they are put in creation order
-    // first or it would come back on other vertices. Without, the levels are
-    // left as shown.
-    if (shape.hasDisplacement())
-        shape.putLevelSlotsInCreationOrder();
     shape.renumberElements();
     ShapeBlockWriter(out, shape, materials).write();
 }
@@ -232,20 +225,24 @@ void writeDisplacementBlock(TextSceneOutput& out, const Shape& shape)
     out.keyword("-Disp");
     out.integer(shape.key);
     out.endLine();
+    // A reader builds the levels afresh, so vertices go by the number a
+    // build gives them, whatever slot a patch put them in.
+    const std::vector<std::vector<int>> creationOrder = shape.levelVerticesInCreationOrder();
     for (int level = 1; level <= shape.topLevel(); ++level) {
         const LevelView view = shape.levelView(level);
-        const int count = view.vertexCount();
-        int displaced = 0;
-        for (int i = 0; i < count; ++i)
-            displaced += view.holdsDisplacement(i) ? 1 : 0;
+        const std::vector<int>& slots = creationOrder[size_t(level - 1)];
+        auto displaced = [&view, &slots](size_t i) { return slots[i] >= 0 && view.holdsDisplacement(slots[i]); };
+        int displacedCount = 0;
+        for (size_t i = 0; i < slots.size(); ++i)
+            displacedCount += displaced(i) ? 1 : 0;
         out.keyword("-disl");
         out.integer(level);
-        out.integer(displaced);
-        for (int i = 0; i < count; ++i) {
-            if (!view.holdsDisplacement(i))
+        out.integer(displacedCount);
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (!displaced(i))
                 continue;
-            out.integer(i);
-            out.point(view.displacement(i));
+            out.integer(int(i));
+            out.point(view.displacement(slots[i]));
         }
         out.endLine();
     }

@@ -17,6 +17,7 @@
 #include "shapes/SubdivisionLevels.h"
 
 #include <cstdint>
+#include <vector>
 
 class ManipulationSink;
 class ShapeInstance;
@@ -302,6 +303,13 @@ public:
     int topLevel() const { return levels.topLevel(); }
     // Every level by slot, level 0 being this mesh; see LevelView.
     LevelView levelView(int level) const { return levels.view(level); }
+    // Per level 1 .. topLevel() (entry level - 1), its vertex slots in the
+    // order a rebuild would number them: what a file's level vertex indices
+    // mean. A local patch leaves the slots in another order and with dead
+    // ones; this reads the levels as they stand and changes nothing
+    // (ShapeLevelCreationOrder.cpp). An index no slot answers to is -1,
+    // which levels a build or a patch left never hold.
+    std::vector<std::vector<int>> levelVerticesInCreationOrder() const;
     // A level as one mesh for a reader that takes it whole once: this
     // mesh itself on level 0 (see SubdivisionLevels::LevelSurface).
     using LevelSurface = SubdivisionLevels::LevelSurface;

@@ -31,10 +31,11 @@
 //                     rebuild instead where the base has an edge without
 //                     faces or the patch cannot be made;
 //   creases changed,  rebuild(): every level from the base again, keeping
-//   Refine Control    displacement whose face kept its corners;
-//   Mesh, a save with
-//   displacement      (level vertex indices in files are creation order,
-//                     which a patch does not keep: slotsInCreationOrder).
+//   Refine Control    displacement whose face kept its corners (the new
+//   Mesh              control mesh lists the level's slots, which a patch
+//                     leaves out of creation order: slotsInCreationOrder).
+// A save reads the levels as they stand: level vertex indices in files are
+// creation order, which Shape::levelVerticesInCreationOrder finds.
 // Normals are renewed on the shown level alone, around the region where its
 // fans can be walked, whole otherwise; the levels below are marked stale.
 //

@@ -686,9 +686,22 @@ TEST_F(SceneFileBinary, AtMostAThousandGroupsAreRead)
 
 // Without displacement the writer has no level index to keep: the patched
 // levels, which hold what a rebuild holds, stay as shown.
-TEST_F(SceneFileBinary, SavingLeavesPatchedLevelsAsShown)
+// Displacement goes to the file by the vertex index a read's fresh build
+// gives, which the patched levels find without being rebuilt: a save leaves
+// them as shown, with displacement or without, and writes what it would
+// after a rebuild.
+TEST_F(SceneFileBinary, SavingLeavesPatchedLevelsAsShownAndWritesWhatARebuildWould)
 {
-    EXPECT_TRUE(level_rebuild_match::saveLeavesPatchedLevelsAsShown(*scene.addCube(), [this] { save(); }));
+    for (const bool displaced : { false, true }) {
+        SCOPED_TRACE(displaced ? "displaced" : "not displaced");
+        const level_rebuild_match::PatchedSave saved
+            = level_rebuild_match::savePatchedCube(*scene.addCube(), displaced, [this] { return save(); });
+        ASSERT_TRUE(saved.patched);
+        ASSERT_EQ(saved.displaced, displaced);
+        EXPECT_TRUE(saved.leftAsShown);
+        EXPECT_EQ(saved.written, saved.writtenAfterRebuild);
+        emptyScene(objects());
+    }
 }
 
 TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn)
@@ -704,7 +717,7 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
     ASSERT_FALSE(cube->levels.slotsInCreationOrder());
 
     const std::string bytes = save();
-    EXPECT_TRUE(cube->levels.slotsInCreationOrder());
+    EXPECT_FALSE(cube->levels.slotsInCreationOrder()) << "the save must not rebuild the levels";
     const auto before = sortedPositions(cube->levelView(1));
     emptyScene(objects());
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);

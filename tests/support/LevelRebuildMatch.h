@@ -54,14 +54,29 @@ inline std::vector<bool> childSideCreases(const Shape& shape, int level)
         shape, level, [](const LevelView& view, int f, int k) { return view.isCreaseEdge(view.faceEdge(f, k)); });
 }
 
+// Every live vertex of every level a vector of its own, growing with the
+// slot: a vector written on the wrong vertex reads back changed.
+inline void displaceEveryLevelVertex(Shape& shape)
+{
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const LevelView view = shape.levelView(level);
+        for (int v = 0; v < view.vertexCount(); ++v)
+            if (!view.isDeadVertex(v))
+                shape.levels.setDisplacementAt(level, v, Point3D(1e-4f * float(v), 2e-4f * float(level), -3e-5f * float(v)));
+    }
+}
+
 // A cube shown at level 2 whose first face, its sides creased, was
-// extruded: levels patched next to creases.
-inline void extrudeBesideCreases(Shape& cube)
+// extruded: levels patched next to creases. With displaced, every level
+// vertex held its own vector before the edit.
+inline void extrudeBesideCreases(Shape& cube, bool displaced = false)
 {
     Face* face = cube.faces[0];
     for (const FaceCorner& corner : face->corners)
         corner.edge->setFlag(kCrease);
     cube.setLevel(2);
+    if (displaced)
+        displaceEveryLevelVertex(cube);
     cube.markChanged();
     local_edits::extrudeFace(cube, face, 0.5f);
     cube.updateLevels();
@@ -194,16 +209,32 @@ inline void copyBase(const InnerShape& base, InnerShape& copy)
     copy.InnerShape::updateNormals(true, false, -1);
 }
 
-// Whether save() leaves the levels of a cube patched beside creases as
-// they were shown, to the bit (false too when the edit was not patched).
-template <class Save> bool saveLeavesPatchedLevelsAsShown(Shape& cube, Save save)
+// What save() made of a cube patched beside creases (extrudeBesideCreases).
+struct PatchedSave {
+    bool patched = false;
+    bool displaced = false; // the patched levels held displacement
+    // The levels kept their slots and showed the same positions, to the bit.
+    bool leftAsShown = false;
+    std::string written;
+    // What save() wrote once the levels were rebuilt, as a file read builds
+    // them.
+    std::string writtenAfterRebuild;
+};
+
+template <class Save> PatchedSave savePatchedCube(Shape& cube, bool displaced, Save save)
 {
-    extrudeBesideCreases(cube);
-    if (cube.levels.slotsInCreationOrder())
-        return false;
+    PatchedSave result;
+    extrudeBesideCreases(cube, displaced);
+    result.patched = !cube.levels.slotsInCreationOrder();
+    result.displaced = cube.hasDisplacement();
+    if (!result.patched)
+        return result;
     const std::vector<float> before = levelPositionsBySlot(cube);
-    save();
-    return levelPositionsBySlot(cube) == before;
+    result.written = save();
+    result.leftAsShown = !cube.levels.slotsInCreationOrder() && levelPositionsBySlot(cube) == before;
+    cube.putLevelSlotsInCreationOrder();
+    result.writtenAfterRebuild = save();
+    return result;
 }
 
 // Empty when every built level of shape has a rebuild's counts, crease
