@@ -72,8 +72,8 @@ private:
     // corner k + 1 and the point of edge k + 1; its edges spoke k, the half
     // of edge k at corner k + 1, the half of edge k + 1 there and spoke
     // k + 1.
-    void followFaceRuns(const LevelView& below, const LevelView& above, std::vector<int>& childFaces,
-        std::vector<int>& spokes)
+    void followFaceRuns(
+        const LevelView& below, const LevelView& above, std::vector<int>& childFaces, std::vector<int>& spokes)
     {
         const int baseFaces = shape.levelView(0).faceCount();
         for (int b = 0; b < baseFaces; ++b) {

@@ -121,22 +121,10 @@ TEST_F(SceneFileText, TheFullSceneSurvivesBinaryToTextToBinary)
     EXPECT_EQ(static_cast<TextureProxy*>(objects().uvProxies()[0])->source, objects().allShapesList()[0]);
 }
 
-// Displacement goes to the file by the vertex index a read's fresh build
-// gives, which the patched levels find without being rebuilt: a save leaves
-// them as shown, with displacement or without, and writes what it would
-// after a rebuild.
 TEST_F(SceneFileText, SavingLeavesPatchedLevelsAsShownAndWritesWhatARebuildWould)
 {
-    for (const bool displaced : { false, true }) {
-        SCOPED_TRACE(displaced ? "displaced" : "not displaced");
-        const level_rebuild_match::PatchedSave saved
-            = level_rebuild_match::savePatchedCube(*scene.addCube(), displaced, [this] { return save(); });
-        ASSERT_TRUE(saved.patched);
-        ASSERT_EQ(saved.displaced, displaced);
-        EXPECT_TRUE(saved.leftAsShown);
-        EXPECT_EQ(saved.written, saved.writtenAfterRebuild);
-        emptyScene(objects());
-    }
+    level_rebuild_match::expectSavingLeavesPatchedLevelsAsShown(
+        [this]() -> Shape& { return *scene.addCube(); }, [this] { return save(); }, [this] { emptyScene(objects()); });
 }
 
 TEST_F(SceneFileText, SavingWhatWasReadGivesTheSameText)

@@ -88,7 +88,8 @@ TEST(ShapeLevelCreationOrder, OfPatchedLevelsIsARebuildsNumbering)
     const Case cases[] = {
         { "cube extruded", [](InnerShape& mesh) { buildCube(mesh); }, { extrude(1) } },
         { "cube extruded twice", [](InnerShape& mesh) { buildCube(mesh); }, { extrude(1), extrude(3) } },
-        { "cube with an edge split, then extruded", [](InnerShape& mesh) { buildCube(mesh); }, { split(2), extrude(0) } },
+        { "cube with an edge split, then extruded", [](InnerShape& mesh) { buildCube(mesh); },
+            { split(2), extrude(0) } },
         { "cube with corners turned", [](InnerShape& mesh) { buildCube(mesh); },
             { [](Shape& shape) { turnCorners(shape.faces[2]); } } },
         { "creased cube with a face replaced", buildCreasedCube,

@@ -8,6 +8,8 @@
 #include "shapes/Shape.h"
 #include "support/LocalEdits.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -62,7 +64,8 @@ inline void displaceEveryLevelVertex(Shape& shape)
         const LevelView view = shape.levelView(level);
         for (int v = 0; v < view.vertexCount(); ++v)
             if (!view.isDeadVertex(v))
-                shape.levels.setDisplacementAt(level, v, Point3D(1e-4f * float(v), 2e-4f * float(level), -3e-5f * float(v)));
+                shape.levels.setDisplacementAt(
+                    level, v, Point3D(1e-4f * float(v), 2e-4f * float(level), -3e-5f * float(v)));
     }
 }
 
@@ -235,6 +238,24 @@ template <class Save> PatchedSave savePatchedCube(Shape& cube, bool displaced, S
     cube.putLevelSlotsInCreationOrder();
     result.writtenAfterRebuild = save();
     return result;
+}
+
+// That save() leaves the levels of a cube addCube() makes as patched and
+// shown, with displacement and without, and writes what it writes after a
+// rebuild: a file gives displacement by the index a read's fresh build
+// gives each level vertex. clear() empties the scene after each cube.
+template <class AddCube, class Save, class Clear>
+void expectSavingLeavesPatchedLevelsAsShown(AddCube addCube, Save save, Clear clear)
+{
+    for (const bool displaced : { false, true }) {
+        SCOPED_TRACE(displaced ? "displaced" : "not displaced");
+        const PatchedSave saved = savePatchedCube(addCube(), displaced, save);
+        EXPECT_TRUE(saved.patched);
+        EXPECT_EQ(saved.displaced, displaced);
+        EXPECT_TRUE(saved.leftAsShown);
+        EXPECT_EQ(saved.written, saved.writtenAfterRebuild);
+        clear();
+    }
 }
 
 // Empty when every built level of shape has a rebuild's counts, crease
