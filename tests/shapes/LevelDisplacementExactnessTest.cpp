@@ -160,11 +160,8 @@ public:
         case 6:
             keptBefore = false;
             return symmetrize(shape);
-        default: {
-            const EditCase& edit = kEdits[pick(int(std::size(kEdits)))];
-            edit.edit(shape);
-            return edit.name;
-        }
+        default:
+            return runDrawnEdit(shape, [this](int n) { return pick(n); });
         }
     }
 
