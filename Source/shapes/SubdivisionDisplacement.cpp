@@ -31,12 +31,18 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
         return;
     faceRecords.reserve(source.faces.count);
     faceRecords.resize(source.faces.count);
+    const Array<FaceSnapshotEntry>& seen = source.levels.snapshot();
     Array<int> slots;
     Point3D vector;
     for (int i = 0; i < source.faces.count; ++i) {
         Record& record = faceRecords[i];
         record.face = source.faces[i];
-        record.face->appendCornerVertices(record.cornerVertices);
+        // The corners the levels were made over: taken after an edit the
+        // levels have not followed yet (a rebuild's own snapshot), a face
+        // whose corners changed must lose its vectors, not hand them to
+        // children laid out anew.
+        const int seenSlot = source.levels.baseFaceSlotOf(record.face);
+        (seenSlot >= 0 ? seen[seenSlot].copy : *record.face).appendCornerVertices(record.cornerVertices);
         // A face none of whose level vertices is displaced keeps an empty
         // list: restoring it would give nothing back.
         bool faceDisplaced = false;

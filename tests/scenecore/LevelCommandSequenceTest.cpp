@@ -106,13 +106,13 @@ protected:
         switch (pick(16)) {
         case 0:
         case 1:
-            selectSome(kFaceMode, shape.faces, 1 + pick(2), random);
+            selectAtRandom(kFaceMode, shape.faces, 1 + pick(2), random);
             return "select faces";
         case 2:
-            selectSome(kEdgeMode, shape.edges, 1 + pick(2), random);
+            selectAtRandom(kEdgeMode, shape.edges, 1 + pick(2), random);
             return "select edges";
         case 3:
-            selectSome(kVertexMode, shape.vertices, 1 + pick(3), random);
+            selectAtRandom(kVertexMode, shape.vertices, 1 + pick(3), random);
             return "select vertices";
         case 4:
             return command(commandNumber(Command::Extrude), "extrude");
@@ -163,16 +163,6 @@ protected:
     {
         run(id);
         return name;
-    }
-
-    template <class T> void selectSome(int mode, const Array<T*>& elements, int n, std::mt19937& random)
-    {
-        selection.setSelectionMode(mode);
-        selection.clearSelection();
-        Array<Geometry*> chosen;
-        for (int i = 0; i < n && !elements.isEmpty(); ++i)
-            chosen.append(elements[int(random() % unsigned(elements.count))]);
-        selection.selectElements(chosen);
     }
 };
 

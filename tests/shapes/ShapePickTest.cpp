@@ -301,3 +301,43 @@ TEST_F(ShapePickTest, SelectBufferDrawOfAWireframeShapeHasNoFaces)
     const auto shaded = recordFeedback([&] { shape.drawForSelectBuffer(); });
     EXPECT_EQ(countPrimitives(shaded, FeedbackPrimitive::Polygon), 2 * shape.levelView(1).faceCount());
 }
+
+// On level 0 a face of five or more corners is picked as its tessellation
+// covers it: an L-shaped hexagon whose loop starts where a fan would span
+// its notch, and a convex pentagon beside it. A click inside either, the
+// spot beside the hexagon's inner corner included, finds that face; a
+// click in the notch, or just outside the inner corner, finds nothing.
+TEST_F(ShapePickTest, ClicksInsideAnNGonOnTheBasePickItAndClicksBesideItMissIt)
+{
+    Shape shape;
+    const float corners[][2] = { { 3, 0 }, { 3, 1 }, { 1, 1 }, { 1, 3 }, { 0, 3 }, { 0, 0 }, // the L
+        { 2, 2 }, { 3, 2 }, { 3, 2.7f }, { 2.5f, 3 }, { 2, 2.7f } }; // the pentagon
+    for (const auto& corner : corners)
+        mesh_fixtures::addVertex(shape, corner[0], corner[1], 0);
+    mesh_fixtures::addFace(shape, { 0, 1, 2, 3, 4, 5 });
+    mesh_fixtures::addFace(shape, { 6, 7, 8, 9, 10 });
+    shape.buildEdgesFromFaces();
+    shape.updateNormals(true, false, -1);
+    ASSERT_EQ(shape.currentLevel(), 0);
+
+    const struct {
+        float x, y;
+        unsigned face; // 1 + its index, 0 for none
+    } clicks[] = {
+        { 0.5f, 2.5f, 1 }, { 2.5f, 0.5f, 1 }, { 0.9f, 0.9f, 1 }, // inside the L, beside its inner corner
+        { 2.5f, 2.4f, 2 }, // inside the pentagon
+        { 1.1f, 1.1f, 0 }, { 1.5f, 1.5f, 0 }, { 1.9f, 2.5f, 0 }, // in the notch, just outside
+    };
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int i = 0; i < shape.faces.count; ++i)
+        shape.drawFaceForPicking(i, pickColour(unsigned(i + 1)).rgb);
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(std::to_string(click.x) + ", " + std::to_string(click.y));
+        EXPECT_EQ(idAt(gridPixel(click.x, click.y)), click.face);
+        const std::vector<GLuint> names = namesHitAt(click.x, click.y, [&] { shape.drawFacesWithNames(false); });
+        if (click.face == 0)
+            EXPECT_TRUE(names.empty());
+        else
+            EXPECT_EQ(names, std::vector<GLuint>(1, click.face - 1));
+    }
+}

@@ -73,6 +73,21 @@ TEST(DisplacementSnapshot, FaceWhoseCornersChangedLosesItsDisplacementNeighbours
     EXPECT_POINT_NEAR(facePointDisplacement(shape, 8), kLift, 0);
 }
 
+// Reversing most faces rebuilds the levels after the base changed: the
+// reversed faces' corners differ from those the levels were made over, so
+// their vectors go rather than landing on children laid out anew.
+TEST(DisplacementSnapshot, RebuildAfterAnEditDropsTheVectorsOfFacesWhoseCornersChanged)
+{
+    LiftedGrid grid;
+    Shape& shape = grid.shape;
+    Array<Face*> reversed;
+    for (int i = 0; i < 5; ++i)
+        reversed.append(shape.faces[i]);
+    shape.reverseFaces(reversed);
+    EXPECT_FALSE(hasDisplacementVector(shape, 0));
+    EXPECT_POINT_NEAR(facePointDisplacement(shape, 8), kLift, 0);
+}
+
 TEST(DisplacementSnapshot, ExcludedFacesAreSkipped)
 {
     LiftedGrid grid;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 
 class CommandSceneTest : public ::testing::Test {
@@ -53,6 +54,17 @@ protected:
         for (T* item : chosen)
             list.append(item);
         selection.selectElements(list);
+    }
+    // Switches to the mode and selects n elements drawn at random (one may
+    // come twice), as a random session's selection step does.
+    template <class T> void selectAtRandom(int mode, const Array<T*>& elements, int n, std::mt19937& random)
+    {
+        selection.setSelectionMode(mode);
+        selection.clearSelection();
+        Array<Geometry*> chosen;
+        for (int i = 0; i < n && !elements.isEmpty(); ++i)
+            chosen.append(elements[int(random() % unsigned(elements.count))]);
+        selection.selectElements(chosen);
     }
     // Object mode with nothing selected.
     void deselectAll()

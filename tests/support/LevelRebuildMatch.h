@@ -313,4 +313,15 @@ inline std::string unlikeARebuild(const Shape& shape, Distance& apart)
     return std::string();
 }
 
+// The largest distance of a corner of the shown levels (1 up to the shown
+// one) from its place on rebuilt, levels built over a copy of shape's base:
+// a level above the shown one follows the base only when it is next shown.
+inline Distance shownLevelsApart(const Shape& shape, const Shape& rebuilt)
+{
+    Distance farthest;
+    for (int level = 1; level <= shape.currentLevel() && level <= rebuilt.topLevel(); ++level)
+        farthest.widen(distanceOf(childCorners(shape, level), childCorners(rebuilt, level)));
+    return farthest;
+}
+
 } // namespace level_rebuild_match

@@ -7,6 +7,7 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 
+#include <iterator>
 #include <ostream>
 
 namespace topology_edits {
@@ -182,5 +183,14 @@ inline const EditCase kEdits[] = {
         } },
     { "SpinEdges", [](Shape& s) { s.spinEdges(someEdge(s), true); } },
 };
+
+// One of the table's edits, drawn by pick (pick(n) answers 0 .. n - 1), run
+// on the shape; answers its name.
+template <class Pick> const char* runDrawnEdit(Shape& shape, Pick pick)
+{
+    const EditCase& edit = kEdits[pick(int(std::size(kEdits)))];
+    edit.edit(shape);
+    return edit.name;
+}
 
 } // namespace topology_edits

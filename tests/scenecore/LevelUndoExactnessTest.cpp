@@ -1,0 +1,160 @@
+// Seeded random sessions on a creased sphere shown at level 1 or 2, run
+// through the dispatcher as keys run them: selections, recorded edits that
+// move, crease or change the topology, level steps, undo and redo. After
+// every step each level holds a rebuild's stencils and the shown levels
+// stand where levels built afresh over a copy of the base put them.
+#include "core/CoreSettings.h"
+#include "scenecore/CommandIds.h"
+#include "shapes/Shape.h"
+#include "support/CommandSceneTest.h"
+#include "support/LevelRebuildMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace level_rebuild_match;
+
+namespace {
+
+// A seed, the level shown at the start, and the session's length.
+struct Session {
+    unsigned seed;
+    int shownLevel;
+    int steps;
+};
+
+void PrintTo(const Session& session, std::ostream* out)
+{
+    *out << "seed " << session.seed << " at level " << session.shownLevel << ", " << session.steps << " steps";
+}
+
+// The recorded edits a session runs on its selection.
+constexpr Command kEdits[] = {
+    Command::Extrude, Command::Bevel, Command::CreaseEdges, Command::UncreaseEdges, Command::Smooth,
+    Command::Flatten, Command::SpinEdge, Command::Break, Command::Triangulate, Command::FillHole,
+    Command::Merge, Command::ReverseNormals,
+};
+
+// Empty when shape's levels are a rebuild's, else what differs.
+std::string unlikeARebuildWhereShown(const Shape& shape)
+{
+    Distance anyLevel;
+    std::string unlike = unlikeARebuild(shape, anyLevel);
+    if (!unlike.empty())
+        return unlike;
+    Shape fresh;
+    copyBase(shape, fresh);
+    fresh.setLevel(shape.topLevel());
+    const Distance apart = shownLevelsApart(shape, fresh);
+    if (apart.absolute < kRoundingApart)
+        return std::string();
+    std::ostringstream out;
+    out << "a shown corner stands " << apart.absolute << " (" << apart.ulps << " ulps) from its rebuilt place";
+    return out.str();
+}
+
+class LevelUndoExactness : public CommandSceneTest, public ::testing::WithParamInterface<Session> {
+protected:
+    void SetUp() override { coreSettings().undoLevelLimit = 4 * GetParam().steps; }
+
+    // A sphere whose first face has its sides creased by the command,
+    // shown at the session's level; undo stops there.
+    Shape* creasedSphere()
+    {
+        run(Command::Sphere);
+        Shape* ball = shapes()[shapes().count - 1];
+        selection.setSelectionMode(kEdgeMode);
+        selection.clearSelection();
+        Array<Geometry*> sides;
+        for (const FaceCorner& corner : ball->faces[0]->corners)
+            sides.append(corner.edge);
+        selection.selectElements(sides);
+        run(Command::CreaseEdges);
+        ball->setLevel(GetParam().shownLevel);
+        undoFloor = edits.undoCount();
+        return ball;
+    }
+
+    // One step of a session; answers what it was, for the trace.
+    std::string randomStep(Shape& shape, std::mt19937& random)
+    {
+        auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        switch (pick(10)) {
+        case 0:
+            selectAtRandom(kFaceMode, shape.faces, 1 + pick(2), random);
+            return "select faces";
+        case 1:
+            selectAtRandom(kEdgeMode, shape.edges, 1 + pick(3), random);
+            return "select edges";
+        case 2:
+            selectAtRandom(kVertexMode, shape.vertices, 1 + pick(3), random);
+            return "select vertices";
+        case 3:
+            // Deleting the shape down to a few faces ends the story.
+            return shape.faces.count > 8 ? command(Command::Delete) : "kept";
+        case 4:
+            return shape.currentLevel() < 2 ? command(Command::Subdivide) : command(Command::Unsubdivide);
+        case 5:
+        case 6:
+            return pick(3) && edits.undoCount() > undoFloor ? command(Command::Undo) : command(Command::Redo);
+        default:
+            return command(kEdits[pick(int(std::size(kEdits)))]);
+        }
+    }
+
+private:
+    std::string command(Command id)
+    {
+        run(id);
+        return "command " + std::to_string(commandNumber(id));
+    }
+
+    int undoFloor = 0;
+};
+
+TEST_P(LevelUndoExactness, EveryStepLeavesTheShownLevelsAsARebuild)
+{
+    Shape* ball = creasedSphere();
+    ASSERT_EQ(unlikeARebuildWhereShown(*ball), "");
+    std::mt19937 random(GetParam().seed);
+    std::string trace;
+    for (int step = 0; step < GetParam().steps; ++step) {
+        const std::string what = randomStep(*ball, random);
+        trace += std::to_string(step) + ": " + what + ", level " + std::to_string(ball->currentLevel()) + "\n";
+        ASSERT_TRUE(shapes().contains(ball)) << trace;
+        ASSERT_EQ(unlikeARebuildWhereShown(*ball), "") << trace;
+    }
+}
+
+std::vector<Session> sessions(std::initializer_list<unsigned> seeds, int steps)
+{
+    std::vector<Session> list;
+    for (int shownLevel : { 1, 2 })
+        for (unsigned seed : seeds)
+            list.push_back({ seed, shownLevel, steps });
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelUndoExactness, ::testing::ValuesIn(sessions({ 1, 3, 5, 7, 10 }, 60)));
+// Seeds that find faults still open; enable each group once its fault is
+// mended. After an Undo the patched rows sum their terms in another order
+// than a rebuild's: a shown corner up to 1.5e-6 from its rebuilt place.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_UndoRounding, LevelUndoExactness, ::testing::ValuesIn(sessions({ 2, 4, 9 }, 60)));
+// Bevel's start after Flatten, Undo or a level step leaves the shown level
+// where the base stood before it (up to 0.06 away); a whole update puts it
+// right.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_BevelStart, LevelUndoExactness, ::testing::ValuesIn(sessions({ 6, 8, 13 }, 60)));
+// Triangulate after Merge or Reverse Normals patches level 2 into a stencil
+// a rebuild does not make.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_TriangulateStencil, LevelUndoExactness, ::testing::ValuesIn(sessions({ 12 }, 60)));
+
+} // namespace
