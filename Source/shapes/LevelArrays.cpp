@@ -20,7 +20,7 @@ template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 void LevelArrays::renewTopologyStamp()
 {
     static std::atomic<uint64_t> lastStamp { 0 };
-    topologyStamp = ++lastStamp;
+    stamp = ++lastStamp;
 }
 
 void LevelArrays::reset()

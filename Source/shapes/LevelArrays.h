@@ -80,6 +80,10 @@ struct RegionNormals {
 };
 
 class LevelArrays {
+    // The read view and drawing read the arrays in their hot loops.
+    friend class LevelView;
+    friend class LevelArraysDraw;
+
 public:
     enum VertexFlag : uint8_t {
         kVertexBorder = 1, // set while the level is refined: on an edge with fewer than two faces
@@ -137,7 +141,6 @@ public:
     ScratchBuffer<int> edgeVertices; // 2 each
     ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
     ScratchBuffer<uint8_t> edgeFlags;
-    Array<ExtraEdgeFace> extraEdgeFaces; // by edge, then in the order made
 
     // Per base element: the first child face and the corner count of each
     // base face (its run holds cornerCount x 4^(level - 1) faces), the first
@@ -157,8 +160,6 @@ public:
     // Per vertex and face slot, the mirror partner's slot, -1 for none.
     ScratchBuffer<int> vertexMirror;
     ScratchBuffer<int> faceMirror;
-    // Per face, its four corners' texture coordinates (u, v, w).
-    ScratchBuffer<LevelPoint> cornerUvs;
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
@@ -208,10 +209,6 @@ public:
     bool planNormalsAround(const Array<int>& faces, RegionNormals& plan);
     // Each corner slot of the listed live faces once, in the order first met.
     void cornersOf(const Array<int>& faces, Array<int>& corners);
-    // Scratch of the region passes, sized on first use and clear between
-    // passes.
-    SlotMarks vertexMarks;
-    SlotMarks faceMarks;
 
     // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
     // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
@@ -229,6 +226,11 @@ public:
     bool interpolateCornerUvsOf(int baseFace, int level, const InnerShape& base, const LevelArrays* below);
     // The same for every base face, as after a build.
     bool interpolateCornerUvs(int level, const InnerShape& base, const LevelArrays* below);
+    // Corner k's (u, v, w); zeros where the level holds none.
+    LevelPoint cornerUv(int face, int k) const;
+    // The faces the held coordinates reach: 0 while none are held, short of
+    // faceCount while a patch's new faces still hold +0.
+    int cornerUvFaceCount() const { return int(cornerUvs.size() / 4); }
 
     // --- Mirror partners, copies and displacement (LevelArraysMirror.cpp,
     // LevelArraysCopy.cpp, LevelArraysDisplacement.cpp).
@@ -298,7 +300,7 @@ public:
     // or the links between them change (refining, freeing, splicing): what
     // was derived from the topology holds while the stamp stays. 0 before
     // the first.
-    uint64_t topologyStamp = 0;
+    uint64_t topologyStamp() const { return stamp; }
     void renewTopologyStamp();
 
     // --- Filling (LevelArrays.cpp), for refinement.
@@ -352,11 +354,25 @@ public:
     // the level's slot; empty when the placement leads outside the part or
     // the maps.
     Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
-
-    Array<int> freeVertices;
-    Array<int> freeEdges;
+    // How many freed slots wait to be taken again.
+    int freeVertexCount() const { return freeVertices.count; }
+    int freeEdgeCount() const { return freeEdges.count; }
 
 private:
+    uint64_t stamp = 0;
+    // Per face, its four corners' texture coordinates (u, v, w), held only
+    // once one of them is not +0.
+    ScratchBuffer<LevelPoint> cornerUvs;
+    // By edge, then in the order made.
+    Array<ExtraEdgeFace> extraEdgeFaces;
+    // Scratch of the region passes, sized on first use and clear between
+    // passes.
+    SlotMarks vertexMarks;
+    SlotMarks faceMarks;
+    // Kept by freeFaceRun, the takers and reset alone, so that a slot is
+    // listed free exactly while it is dead.
+    Array<int> freeVertices;
+    Array<int> freeEdges;
     // Kept by freeFaceRun and takeFaceRun alone, so that a run is listed
     // free exactly while its faces are dead.
     struct FaceRun {

@@ -62,13 +62,10 @@ private:
             for (int k = 0; k < 4; ++k) {
                 FaceCorner corner;
                 corner.vertex = vertexAt[level.faceVertices[4 * size_t(f) + k]];
-                // Faces added since the coordinates were taken hold +0.
-                if (4 * size_t(f) + k < level.cornerUvs.size()) {
-                    const LevelPoint& uv = level.cornerUvs[4 * size_t(f) + k];
-                    corner.u = uv.x;
-                    corner.v = uv.y;
-                    corner.w = uv.z;
-                }
+                const LevelPoint uv = level.cornerUv(f, k);
+                corner.u = uv.x;
+                corner.v = uv.y;
+                corner.w = uv.z;
                 face->corners.append(corner);
             }
             const LevelPoint& n = level.faceNormals[f];

@@ -79,7 +79,7 @@ std::vector<double> contentsOf(const LevelArrays& level)
 {
     std::vector<double> all;
     for (int count : { level.vertexCount, level.edgeCount, level.faceCount, level.baseFaceCount, level.baseEdgeCount,
-             level.baseVertexCount, level.freeVertices.count, level.freeEdges.count })
+             level.baseVertexCount, level.freeVertexCount(), level.freeEdgeCount() })
         all.push_back(count);
     Array<StencilTerm> terms;
     for (int v = 0; v < level.vertexCount; ++v) {

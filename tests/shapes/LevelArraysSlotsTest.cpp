@@ -98,8 +98,8 @@ void expectFreedAsUsed(const LevelArrays& level, const Uses& uses)
         });
         ASSERT_EQ(live, uses.liveFacesOfEdge[size_t(e)]) << "edge " << e;
     }
-    EXPECT_EQ(int(std::count(uses.vertices.begin(), uses.vertices.end(), false)), level.freeVertices.count);
-    EXPECT_EQ(int(std::count(uses.edges.begin(), uses.edges.end(), false)), level.freeEdges.count);
+    EXPECT_EQ(int(std::count(uses.vertices.begin(), uses.vertices.end(), false)), level.freeVertexCount());
+    EXPECT_EQ(int(std::count(uses.edges.begin(), uses.edges.end(), false)), level.freeEdgeCount());
 }
 
 } // namespace
@@ -153,8 +153,8 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
     level.freeFaceRun(0, 4, around, Array<int>());
     // The corner face's own face point, the halves of its two border edges
     // and the grid's corner die; the spokes and the border halves go.
-    ASSERT_EQ(level.freeVertices.count, 4);
-    ASSERT_EQ(level.freeEdges.count, 8);
+    ASSERT_EQ(level.freeVertexCount(), 4);
+    ASSERT_EQ(level.freeEdgeCount(), 8);
 
     // A face added to an edge that lost one comes after the face it kept.
     int halved = -1;

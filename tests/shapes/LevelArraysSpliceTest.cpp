@@ -290,7 +290,7 @@ TEST(LevelArraysSplice, RefusesAPlacementOutsideTheMaps)
     LevelArrays part1;
     ASSERT_TRUE(part1.refinePartFrom(part.mesh));
     const int vertices = level.vertexCount, edges = level.edgeCount, faces = level.faceCount;
-    const int freeVertices = level.freeVertices.count;
+    const int freeVertices = level.freeVertexCount();
 
     const struct {
         const char* name;
@@ -316,6 +316,6 @@ TEST(LevelArraysSplice, RefusesAPlacementOutsideTheMaps)
         EXPECT_EQ(level.vertexCount, vertices);
         EXPECT_EQ(level.edgeCount, edges);
         EXPECT_EQ(level.faceCount, faces);
-        EXPECT_EQ(level.freeVertices.count, freeVertices);
+        EXPECT_EQ(level.freeVertexCount(), freeVertices);
     }
 }

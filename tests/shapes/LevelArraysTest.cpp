@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace array_levels;
 using namespace mesh_fixtures;
 
@@ -45,7 +47,13 @@ void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
     expectSameEntries(actual.faceCornerCount, fresh.faceCornerCount, size_t(actual.baseFaceCount), "corner count");
     expectSameEntries(actual.edgeFirstChild, fresh.edgeFirstChild, size_t(actual.baseEdgeCount), "edge run");
     expectSameEntries(actual.vertexCounterpart, fresh.vertexCounterpart, size_t(actual.baseVertexCount), "counterpart");
-    ASSERT_EQ(actual.extraEdgeFaces.count, fresh.extraEdgeFaces.count);
+    for (int e = 0; e < actual.edgeCount; ++e) {
+        Array<int> expected, faces;
+        fresh.forEachFaceOf(e, [&expected](int face) { expected.append(face); });
+        actual.forEachFaceOf(e, [&faces](int face) { faces.append(face); });
+        ASSERT_EQ(std::vector<int>(faces.begin(), faces.end()), std::vector<int>(expected.begin(), expected.end()))
+            << "edge " << e;
+    }
     for (int i = 0; i < actual.vertexCount; ++i) {
         Array<StencilTerm> expected, terms;
         fresh.rows.stencilOf(i, expected);
