@@ -121,6 +121,13 @@ public:
     int edgeFaceCount(int edge) const;
     template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
 
+    // --- Reading by slot. Counts include dead slots.
+    int vertexSlotCount() const { return vertexCount; }
+    int edgeSlotCount() const { return edgeCount; }
+    int faceSlotCount() const { return faceCount; }
+    // Corner k of a face, k in 0 .. 3.
+    int faceVertex(int face, int k) const { return faceVertices[4 * size_t(face) + k]; }
+
     int vertexCount = 0;
     int edgeCount = 0;
     int faceCount = 0;
@@ -157,9 +164,6 @@ public:
     // Held only while in use; empty otherwise.
     // Per vertex slot, the vector of each vertex flagged kVertexDisplaced.
     ScratchBuffer<LevelPoint> displacement;
-    // Per vertex and face slot, the mirror partner's slot, -1 for none.
-    ScratchBuffer<int> vertexMirror;
-    ScratchBuffer<int> faceMirror;
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
@@ -250,6 +254,12 @@ public:
     // no pair is made. Answers whether a listed face had a partner to pair.
     bool buildMirrorPairs(int level, const InnerShape& base, const Array<Face*>& listed);
     void dropMirrorPairs();
+    // Makes a and b each other's partner. The arrays come at the first
+    // pair, every other slot unpaired.
+    void pairVertexMirrors(int a, int b);
+    void pairFaceMirrors(int a, int b);
+    // Whether the arrays are held: some pair was made since the last drop.
+    bool holdsMirrorPairs() const { return vertexMirror.data() != nullptr; }
     // The partner's slot, -1 for none.
     int vertexMirrorOf(int slot) const;
     int faceMirrorOf(int face) const;
@@ -359,6 +369,12 @@ public:
     int freeEdgeCount() const { return freeEdges.count; }
 
 private:
+    // Held only while in use; empty otherwise. Per vertex and face slot,
+    // the mirror partner's slot, -1 for none, kept pairwise.
+    ScratchBuffer<int> vertexMirror;
+    ScratchBuffer<int> faceMirror;
+    void holdMirrorArrays();
+
     uint64_t stamp = 0;
     // Per face, its four corners' texture coordinates (u, v, w), held only
     // once one of them is not +0.

@@ -76,20 +76,14 @@ Point3D centroidOf(const LevelArrays& level, int face)
 // Partners across x = 0 by position, as symmetry pairs them on a level.
 void pairAcrossXNear(LevelArrays& level)
 {
-    level.vertexMirror.resize(size_t(level.vertexCount));
-    level.faceMirror.resize(size_t(level.faceCount));
-    for (int a = 0; a < level.vertexCount; ++a) {
-        level.vertexMirror[a] = -1;
-        for (int b = 0; b < level.vertexCount; ++b)
+    for (int a = 0; a < level.vertexSlotCount(); ++a)
+        for (int b = 0; b < level.vertexSlotCount(); ++b)
             if (nearMirror(pointOf(level.positions[a]), pointOf(level.positions[b])))
-                level.vertexMirror[a] = b;
-    }
-    for (int a = 0; a < level.faceCount; ++a) {
-        level.faceMirror[a] = -1;
-        for (int b = 0; b < level.faceCount; ++b)
+                level.pairVertexMirrors(a, b);
+    for (int a = 0; a < level.faceSlotCount(); ++a)
+        for (int b = 0; b < level.faceSlotCount(); ++b)
             if (nearMirror(centroidOf(level, a), centroidOf(level, b)))
-                level.faceMirror[a] = b;
-    }
+                level.pairFaceMirrors(a, b);
 }
 
 void giveUvs(Shape& shape)
@@ -168,9 +162,10 @@ public:
         pairAcrossXNear(arrays[level]);
         pairAcrossXNear(shape.levels.record(level)->arrays);
         const LevelArrays& held = arrays[level];
-        EXPECT_GT(std::count_if(held.faceMirror.data(), held.faceMirror.data() + held.faceCount,
-                      [](int partner) { return partner >= 0; }),
-            0);
+        int paired = 0;
+        for (int f = 0; f < held.faceSlotCount(); ++f)
+            paired += held.faceMirrorOf(f) >= 0;
+        EXPECT_GT(paired, 0);
     }
 
 private:

@@ -116,12 +116,11 @@ TEST(LevelArraysMirror, NoPartnerLeavesTheArraysEmpty)
     LevelArrays arrays[2];
     ASSERT_TRUE(refineLevels(shape, arrays, 1));
     ASSERT_TRUE(arrays[1].buildMirrorPairs(1, shape, shape.faces));
-    EXPECT_NE(arrays[1].vertexMirror.data(), nullptr);
+    EXPECT_TRUE(arrays[1].holdsMirrorPairs());
     for (Face* face : shape.faces)
         face->mirrorPartner = nullptr;
     EXPECT_FALSE(arrays[1].buildMirrorPairs(1, shape, shape.faces));
-    EXPECT_EQ(arrays[1].vertexMirror.data(), nullptr);
-    EXPECT_EQ(arrays[1].faceMirror.data(), nullptr);
+    EXPECT_FALSE(arrays[1].holdsMirrorPairs());
     EXPECT_EQ(arrays[1].vertexMirrorOf(0), -1);
     EXPECT_EQ(arrays[1].faceMirrorOf(0), -1);
 }
