@@ -161,9 +161,6 @@ public:
     ScratchBuffer<int> edgeFirstChild;
     ScratchBuffer<int> vertexCounterpart;
 
-    // Held only while in use; empty otherwise.
-    // Per vertex slot, the vector of each vertex flagged kVertexDisplaced.
-    ScratchBuffer<LevelPoint> displacement;
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
@@ -276,6 +273,9 @@ public:
     // refinement marks go with them.
     void copyInto(int level, InnerShape& out, const InnerShape& base) const;
 
+    // The vectors by vertex slot, for the passes that add them; null while
+    // none is held. Only a slot flagged kVertexDisplaced holds one.
+    const LevelPoint* displacementVectors() const { return displacement.size() > 0 ? displacement.data() : nullptr; }
     // Whether a vertex holds a vector other than (0, 0, 0).
     bool holdsDisplacement() const { return nonZeroDisplacements > 0; }
     // Whether the vertex holds a vector (a zero one counts); vector is that
@@ -374,6 +374,10 @@ private:
     ScratchBuffer<int> vertexMirror;
     ScratchBuffer<int> faceMirror;
     void holdMirrorArrays();
+    // Held only while in use; empty otherwise. Per vertex slot, the vector
+    // of each vertex flagged kVertexDisplaced, kept by the displacement
+    // setters.
+    ScratchBuffer<LevelPoint> displacement;
 
     uint64_t stamp = 0;
     // Per face, its four corners' texture coordinates (u, v, w), held only

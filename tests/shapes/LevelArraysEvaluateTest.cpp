@@ -88,12 +88,10 @@ struct Levels {
     {
         for (int level = 1; level <= top; ++level) {
             LevelArrays& at = arrays[level];
-            at.displacement.resize(size_t(at.vertexCount));
             const int slots[] = { 0, at.vertexCounterpart[0], at.faceCount / 4 + 1 };
             for (int slot : slots) {
                 const Point3D vector(0.01f * float(level), -0.02f, 0.03f * float(slot % 5));
-                at.displacement[size_t(slot)] = LevelPoint { vector.x, vector.y, vector.z };
-                at.vertexFlags[slot] |= LevelArrays::kVertexDisplaced;
+                at.setDisplacementAt(slot, vector, LevelArrays::Below());
             }
         }
     }
@@ -128,8 +126,8 @@ Point3D rowSumOf(const LevelArrays& level, const LevelPoint* below, int slot, bo
         sum[1] += double(terms[t].weight) * p.y;
         sum[2] += double(terms[t].weight) * p.z;
     }
-    if (displaced && (level.vertexFlags[slot] & LevelArrays::kVertexDisplaced)) {
-        const LevelPoint& d = level.displacement[size_t(slot)];
+    Point3D d;
+    if (displaced && level.displacementAt(slot, d)) {
         sum[0] += d.x;
         sum[1] += d.y;
         sum[2] += d.z;
