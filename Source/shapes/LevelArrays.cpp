@@ -112,3 +112,15 @@ int LevelArrays::edgeFaceCount(int edge) const
     forEachFaceOf(edge, [&count](int) { ++count; });
     return count;
 }
+
+void LevelArrays::swapBaseMaps(
+    ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount, ScratchBuffer<int>& edgeFirst, ScratchBuffer<int>& counterpart)
+{
+    faceFirstChild.swap(faceFirst);
+    faceCornerCount.swap(cornerCount);
+    edgeFirstChild.swap(edgeFirst);
+    vertexCounterpart.swap(counterpart);
+    baseFaceCount = int(faceFirstChild.size());
+    baseEdgeCount = int(edgeFirstChild.size());
+    baseVertexCount = int(vertexCounterpart.size());
+}

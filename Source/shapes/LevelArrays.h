@@ -127,10 +127,16 @@ public:
     int faceSlotCount() const { return faceCount; }
     // Corner k of a face, k in 0 .. 3.
     int faceVertex(int face, int k) const { return faceVertices[4 * size_t(face) + k]; }
-
-    int vertexCount = 0;
-    int edgeCount = 0;
-    int faceCount = 0;
+    // How many base elements the maps cover.
+    int mappedBaseFaceCount() const { return baseFaceCount; }
+    int mappedBaseEdgeCount() const { return baseEdgeCount; }
+    int mappedBaseVertexCount() const { return baseVertexCount; }
+    // A base face's first child face and corner count, a base edge's first
+    // child edge, a base vertex's counterpart; -1 where the level holds none.
+    int firstChildFace(int baseFace) const { return faceFirstChild[baseFace]; }
+    int baseFaceCornerCount(int baseFace) const { return faceCornerCount[baseFace]; }
+    int firstChildEdge(int baseEdge) const { return edgeFirstChild[baseEdge]; }
+    int counterpartOf(int baseVertex) const { return vertexCounterpart[baseVertex]; }
 
     // Per vertex slot.
     ScratchBuffer<LevelPoint> positions;
@@ -148,19 +154,6 @@ public:
     ScratchBuffer<int> edgeVertices; // 2 each
     ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
     ScratchBuffer<uint8_t> edgeFlags;
-
-    // Per base element: the first child face and the corner count of each
-    // base face (its run holds cornerCount x 4^(level - 1) faces), the first
-    // of each base edge's 2^level children, and each base vertex's
-    // counterpart.
-    int baseFaceCount = 0;
-    int baseEdgeCount = 0;
-    int baseVertexCount = 0;
-    ScratchBuffer<int> faceFirstChild;
-    ScratchBuffer<int> faceCornerCount;
-    ScratchBuffer<int> edgeFirstChild;
-    ScratchBuffer<int> vertexCounterpart;
-
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
@@ -364,11 +357,40 @@ public:
     // the level's slot; empty when the placement leads outside the part or
     // the maps.
     Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
+    // The maps name the children a splice or a patch placed: a base face's
+    // run and corner count, a base edge's run, a base vertex's counterpart.
+    void placeFaceRun(int baseFace, int first, int cornerCount)
+    {
+        faceFirstChild[baseFace] = first;
+        faceCornerCount[baseFace] = cornerCount;
+    }
+    void placeEdgeRun(int baseEdge, int first) { edgeFirstChild[baseEdge] = first; }
+    void placeCounterpart(int baseVertex, int slot) { vertexCounterpart[baseVertex] = slot; }
+    // Maps in a new base order, one entry per base element, taken whole by
+    // swapping: the old ones go back through the arguments.
+    void swapBaseMaps(ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount, ScratchBuffer<int>& edgeFirst,
+        ScratchBuffer<int>& counterpart);
     // How many freed slots wait to be taken again.
     int freeVertexCount() const { return freeVertices.count; }
     int freeEdgeCount() const { return freeEdges.count; }
 
 private:
+    int vertexCount = 0;
+    int edgeCount = 0;
+    int faceCount = 0;
+
+    // Per base element: the first child face and the corner count of each
+    // base face (its run holds cornerCount x 4^(level - 1) faces), the first
+    // of each base edge's 2^level children, and each base vertex's
+    // counterpart.
+    int baseFaceCount = 0;
+    int baseEdgeCount = 0;
+    int baseVertexCount = 0;
+    ScratchBuffer<int> faceFirstChild;
+    ScratchBuffer<int> faceCornerCount;
+    ScratchBuffer<int> edgeFirstChild;
+    ScratchBuffer<int> vertexCounterpart;
+
     // Held only while in use; empty otherwise. Per vertex and face slot,
     // the mirror partner's slot, -1 for none, kept pairwise.
     ScratchBuffer<int> vertexMirror;

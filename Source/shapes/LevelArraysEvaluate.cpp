@@ -46,7 +46,7 @@ Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
 void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
 {
     const LevelRows& rows = level.rows;
-    const int vertexCount = level.vertexCount;
+    const int vertexCount = level.vertexSlotCount();
     const int* begin = rows.beginData();
     const int* own = rows.ownData();
     const int* end = rows.endData();

@@ -94,8 +94,8 @@ void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextR
 void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face*>& baseFaces, Array<int>& out)
 {
     for (const Face* face : baseFaces) {
-        const int first = level.faceFirstChild[face->index];
-        const int count = level.faceCornerCount[face->index] << (2 * (levelIndex - 1));
+        const int first = level.firstChildFace(face->index);
+        const int count = level.baseFaceCornerCount(face->index) << (2 * (levelIndex - 1));
         for (int c = first; c < first + count; ++c)
             out.append(c);
     }

@@ -48,7 +48,7 @@ struct VertexInFace {
 template <class Take>
 void takeUnmarkedCorners(const LevelArrays& level, SlotMarks& marks, const Array<int>& faces, Take take)
 {
-    marks.reserve(level.vertexCount);
+    marks.reserve(level.vertexSlotCount());
     for (int face : faces)
         if (!level.isDeadFace(face))
             for (int k = 0; k < 4; ++k) {
@@ -73,7 +73,7 @@ public:
     void appendCorners(const Array<int>& faces, Array<VertexInFace>& out) const
     {
         auto vertexOf = [](const VertexInFace& corner) { return corner.vertex; };
-        vertexMarks.reserve(level.vertexCount);
+        vertexMarks.reserve(level.vertexSlotCount());
         for (const VertexInFace& corner : out)
             vertexMarks.mark(corner.vertex);
         takeUnmarkedCorners(
@@ -100,7 +100,7 @@ public:
         // for their own sums.
         const int moved = corners.count;
         Array<int> fan;
-        faceMarks.reserve(level.faceCount);
+        faceMarks.reserve(level.faceSlotCount());
         bool walked = true;
         for (int i = 0; i < moved && walked; ++i) {
             walked = collectFacesAround(corners[i].vertex, corners[i].face, fan);

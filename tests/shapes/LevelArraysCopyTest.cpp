@@ -215,14 +215,14 @@ TEST(LevelArraysCopy, DeadSlotsAreLeftOut)
     ASSERT_TRUE(refineLevels(shape, arrays, 1));
     LevelArrays& level = arrays[1];
     Array<int> facesAround;
-    for (int f = 4; f < level.faceCount; ++f)
+    for (int f = 4; f < level.faceSlotCount(); ++f)
         facesAround.append(f);
     level.freeFaceRun(0, 4, facesAround, Array<int>());
     InnerShape copy;
     level.copyInto(1, copy, shape);
-    ASSERT_EQ(copy.faces.count, level.faceCount - 4);
+    ASSERT_EQ(copy.faces.count, level.faceSlotCount() - 4);
     int liveVertices = 0;
-    for (int v = 0; v < level.vertexCount; ++v)
+    for (int v = 0; v < level.vertexSlotCount(); ++v)
         liveVertices += (level.vertexFlags[v] & LevelArrays::kVertexDead) ? 0 : 1;
     EXPECT_EQ(copy.vertices.count, liveVertices);
     for (int f = 0; f < copy.faces.count; ++f)

@@ -87,7 +87,7 @@ TEST(LevelArraysMirror, PairsAsTheStacksLevelsDo)
         }
         // Vertices on the plane are their own partners.
         int selfPartners = 0;
-        for (int v = 0; v < arrays[2].vertexCount; ++v)
+        for (int v = 0; v < arrays[2].vertexSlotCount(); ++v)
             selfPartners += arrays[2].vertexMirrorOf(v) == v ? 1 : 0;
         EXPECT_GT(selfPartners, 0);
     }

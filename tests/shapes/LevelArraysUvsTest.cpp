@@ -70,9 +70,9 @@ public:
         SCOPED_TRACE("level " + std::to_string(level));
         const LevelView stack = shape.levelView(level);
         const LevelArrays& held = arrays[level];
-        ASSERT_EQ(held.faceCount, stack.faceCount());
-        ASSERT_GE(held.cornerUvFaceCount(), held.faceCount);
-        for (int f = 0; f < held.faceCount; ++f)
+        ASSERT_EQ(held.faceSlotCount(), stack.faceCount());
+        ASSERT_GE(held.cornerUvFaceCount(), held.faceSlotCount());
+        for (int f = 0; f < held.faceSlotCount(); ++f)
             for (int k = 0; k < 4; ++k) {
                 const Point3D corner = stack.cornerUv(f, k);
                 const LevelPoint uvw = held.cornerUv(f, k);
@@ -167,17 +167,17 @@ TEST(LevelArraysUvs, ARunAppendedAfterTheCoordinatesWereTakenGetsItsOwn)
     LevelArrays& level = levels.arrays[1];
     ASSERT_TRUE(levels.interpolateAll(1));
     std::vector<LevelPoint> before;
-    for (int f = 0; f < level.faceCount; ++f)
+    for (int f = 0; f < level.faceSlotCount(); ++f)
         for (int k = 0; k < 4; ++k)
             before.push_back(level.cornerUv(f, k));
-    const int oldFirst = level.faceFirstChild[0];
-    const int count = level.faceCornerCount[0];
+    const int oldFirst = level.firstChildFace(0);
+    const int count = level.baseFaceCornerCount(0);
     const int newFirst = level.takeFaceRun(count);
     ASSERT_EQ(newFirst, int(before.size() / 4));
-    level.faceFirstChild[0] = newFirst;
+    level.placeFaceRun(0, newFirst, count);
 
     EXPECT_TRUE(levels.interpolateFace(0, 1));
-    ASSERT_GE(level.cornerUvFaceCount(), level.faceCount);
+    ASSERT_GE(level.cornerUvFaceCount(), level.faceSlotCount());
     auto sameCorner = [](const LevelPoint& a, const LevelPoint& b) {
         return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
     };
