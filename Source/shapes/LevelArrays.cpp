@@ -113,8 +113,8 @@ int LevelArrays::edgeFaceCount(int edge) const
     return count;
 }
 
-void LevelArrays::swapBaseMaps(
-    ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount, ScratchBuffer<int>& edgeFirst, ScratchBuffer<int>& counterpart)
+void LevelArrays::swapBaseMaps(ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount,
+    ScratchBuffer<int>& edgeFirst, ScratchBuffer<int>& counterpart)
 {
     faceFirstChild.swap(faceFirst);
     faceCornerCount.swap(cornerCount);

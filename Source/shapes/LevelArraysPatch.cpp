@@ -102,7 +102,8 @@ private:
     {
         const int first = level.firstChildFace(entry);
         const int64_t end = first + int64_t(level.baseFaceCornerCount(entry)) * scale;
-        return first >= 0 && first < level.faceSlotCount() && end <= level.faceSlotCount() && level.faceBase[first] == entry;
+        return first >= 0 && first < level.faceSlotCount() && end <= level.faceSlotCount()
+            && level.faceBase[first] == entry;
     }
 
     // The children of the faces that go or whose corners were touched, and
@@ -163,7 +164,8 @@ private:
                     facesAround.append(first + i);
             }
             const int k = classification.removedEntries[r];
-            arrays.freeFaceRun(arrays.firstChildFace(k), arrays.baseFaceCornerCount(k) * scale, facesAround, Array<int>());
+            arrays.freeFaceRun(
+                arrays.firstChildFace(k), arrays.baseFaceCornerCount(k) * scale, facesAround, Array<int>());
         }
     }
 

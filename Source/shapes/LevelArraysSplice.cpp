@@ -58,10 +58,12 @@ private:
     {
         if (placement.level < 1 || placement.level > kDeepestLevel || !placement.belowSlots)
             return false;
-        if (placement.baseFaces.count != part.mappedBaseFaceCount() || placement.baseEdges.count != part.mappedBaseEdgeCount()
+        if (placement.baseFaces.count != part.mappedBaseFaceCount()
+            || placement.baseEdges.count != part.mappedBaseEdgeCount()
             || placement.baseVertices.count != part.mappedBaseVertexCount())
             return false;
-        if (!allBelow(placement.baseFaces, level.mappedBaseFaceCount()) || !allBelow(placement.baseEdges, level.mappedBaseEdgeCount())
+        if (!allBelow(placement.baseFaces, level.mappedBaseFaceCount())
+            || !allBelow(placement.baseEdges, level.mappedBaseEdgeCount())
             || !allBelow(placement.baseVertices, level.mappedBaseVertexCount())
             || !allBelow(placement.seamEdges, part.mappedBaseEdgeCount()))
             return false;

@@ -336,7 +336,8 @@ LevelRun SubdivisionLevels::faceRunOf(int baseFace, int level) const
     if (level == 0)
         return shape && shape->faces.isValidIndex(baseFace) ? LevelRun { baseFace, 1 } : LevelRun {};
     const LevelRecord* levelRecord = record(level);
-    if (!levelRecord || level > kDeepestCountableLevel || baseFace < 0 || baseFace >= levelRecord->arrays.mappedBaseFaceCount())
+    if (!levelRecord || level > kDeepestCountableLevel || baseFace < 0
+        || baseFace >= levelRecord->arrays.mappedBaseFaceCount())
         return LevelRun {};
     const LevelArrays& arrays = levelRecord->arrays;
     const int first = arrays.firstChildFace(baseFace);

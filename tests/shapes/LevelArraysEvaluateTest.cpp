@@ -336,7 +336,8 @@ TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
             LevelArrays& level = around.arrays[kRegionLevel];
             const std::vector<LevelPoint> positionsBefore(
                 level.positions.data(), level.positions.data() + level.vertexSlotCount());
-            const std::vector<LevelPoint> normalsBefore(level.normals.data(), level.normals.data() + level.vertexSlotCount());
+            const std::vector<LevelPoint> normalsBefore(
+                level.normals.data(), level.normals.data() + level.vertexSlotCount());
             around.arrays[1].gatherBasePositions(around.shape, around.base);
             for (int l = 1; l <= kRegionLevel; ++l)
                 around.arrays[l].evaluate(around.below(l));

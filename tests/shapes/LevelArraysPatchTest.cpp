@@ -78,8 +78,9 @@ struct Stacks {
 std::vector<double> contentsOf(const LevelArrays& level)
 {
     std::vector<double> all;
-    for (int count : { level.vertexSlotCount(), level.edgeSlotCount(), level.faceSlotCount(), level.mappedBaseFaceCount(), level.mappedBaseEdgeCount(),
-             level.mappedBaseVertexCount(), level.freeVertexCount(), level.freeEdgeCount() })
+    for (int count : { level.vertexSlotCount(), level.edgeSlotCount(), level.faceSlotCount(),
+             level.mappedBaseFaceCount(), level.mappedBaseEdgeCount(), level.mappedBaseVertexCount(),
+             level.freeVertexCount(), level.freeEdgeCount() })
         all.push_back(count);
     Array<StencilTerm> terms;
     for (int v = 0; v < level.vertexSlotCount(); ++v) {

@@ -110,8 +110,8 @@ void freeRuns(LevelArrays& level, const std::vector<int>& changed, int runScale)
 // each base face's run of children.
 SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int runScale)
 {
-    SlotMatch m { std::vector<int>(size_t(spliced.vertexSlotCount()), -1), std::vector<int>(size_t(spliced.edgeSlotCount()), -1),
-        std::vector<int>(size_t(spliced.faceSlotCount()), -1) };
+    SlotMatch m { std::vector<int>(size_t(spliced.vertexSlotCount()), -1),
+        std::vector<int>(size_t(spliced.edgeSlotCount()), -1), std::vector<int>(size_t(spliced.faceSlotCount()), -1) };
     EXPECT_EQ(spliced.mappedBaseFaceCount(), fresh.mappedBaseFaceCount());
     for (int b = 0; b < fresh.mappedBaseFaceCount(); ++b) {
         EXPECT_EQ(spliced.baseFaceCornerCount(b), fresh.baseFaceCornerCount(b));

@@ -32,7 +32,8 @@ void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
     ASSERT_EQ(actual.mappedBaseFaceCount(), fresh.mappedBaseFaceCount());
     ASSERT_EQ(actual.mappedBaseEdgeCount(), fresh.mappedBaseEdgeCount());
     ASSERT_EQ(actual.mappedBaseVertexCount(), fresh.mappedBaseVertexCount());
-    const size_t v = size_t(actual.vertexSlotCount()), e = size_t(actual.edgeSlotCount()), f = size_t(actual.faceSlotCount());
+    const size_t v = size_t(actual.vertexSlotCount()), e = size_t(actual.edgeSlotCount()),
+                 f = size_t(actual.faceSlotCount());
     expectSameEntries(actual.positions, fresh.positions, v, "position");
     expectSameEntries(actual.normals, fresh.normals, v, "normal");
     expectSameEntries(actual.vertexFlags, fresh.vertexFlags, v, "vertex flags");
