@@ -20,7 +20,7 @@ template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 void LevelArrays::renewTopologyStamp()
 {
     static std::atomic<uint64_t> lastStamp { 0 };
-    topologyStamp = ++lastStamp;
+    stamp = ++lastStamp;
 }
 
 void LevelArrays::reset()
@@ -111,4 +111,16 @@ int LevelArrays::edgeFaceCount(int edge) const
     int count = 0;
     forEachFaceOf(edge, [&count](int) { ++count; });
     return count;
+}
+
+void LevelArrays::swapBaseMaps(ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount,
+    ScratchBuffer<int>& edgeFirst, ScratchBuffer<int>& counterpart)
+{
+    faceFirstChild.swap(faceFirst);
+    faceCornerCount.swap(cornerCount);
+    edgeFirstChild.swap(edgeFirst);
+    vertexCounterpart.swap(counterpart);
+    baseFaceCount = int(faceFirstChild.size());
+    baseEdgeCount = int(edgeFirstChild.size());
+    baseVertexCount = int(vertexCounterpart.size());
 }

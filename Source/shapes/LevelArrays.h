@@ -80,6 +80,10 @@ struct RegionNormals {
 };
 
 class LevelArrays {
+    // The read view and drawing read the arrays in their hot loops.
+    friend class LevelView;
+    friend class LevelArraysDraw;
+
 public:
     enum VertexFlag : uint8_t {
         kVertexBorder = 1, // set while the level is refined: on an edge with fewer than two faces
@@ -117,9 +121,22 @@ public:
     int edgeFaceCount(int edge) const;
     template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
 
-    int vertexCount = 0;
-    int edgeCount = 0;
-    int faceCount = 0;
+    // --- Reading by slot. Counts include dead slots.
+    int vertexSlotCount() const { return vertexCount; }
+    int edgeSlotCount() const { return edgeCount; }
+    int faceSlotCount() const { return faceCount; }
+    // Corner k of a face, k in 0 .. 3.
+    int faceVertex(int face, int k) const { return faceVertices[4 * size_t(face) + k]; }
+    // How many base elements the maps cover.
+    int mappedBaseFaceCount() const { return baseFaceCount; }
+    int mappedBaseEdgeCount() const { return baseEdgeCount; }
+    int mappedBaseVertexCount() const { return baseVertexCount; }
+    // A base face's first child face and corner count, a base edge's first
+    // child edge, a base vertex's counterpart; -1 where the level holds none.
+    int firstChildFace(int baseFace) const { return faceFirstChild[baseFace]; }
+    int baseFaceCornerCount(int baseFace) const { return faceCornerCount[baseFace]; }
+    int firstChildEdge(int baseEdge) const { return edgeFirstChild[baseEdge]; }
+    int counterpartOf(int baseVertex) const { return vertexCounterpart[baseVertex]; }
 
     // Per vertex slot.
     ScratchBuffer<LevelPoint> positions;
@@ -137,28 +154,6 @@ public:
     ScratchBuffer<int> edgeVertices; // 2 each
     ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
     ScratchBuffer<uint8_t> edgeFlags;
-    Array<ExtraEdgeFace> extraEdgeFaces; // by edge, then in the order made
-
-    // Per base element: the first child face and the corner count of each
-    // base face (its run holds cornerCount x 4^(level - 1) faces), the first
-    // of each base edge's 2^level children, and each base vertex's
-    // counterpart.
-    int baseFaceCount = 0;
-    int baseEdgeCount = 0;
-    int baseVertexCount = 0;
-    ScratchBuffer<int> faceFirstChild;
-    ScratchBuffer<int> faceCornerCount;
-    ScratchBuffer<int> edgeFirstChild;
-    ScratchBuffer<int> vertexCounterpart;
-
-    // Held only while in use; empty otherwise.
-    // Per vertex slot, the vector of each vertex flagged kVertexDisplaced.
-    ScratchBuffer<LevelPoint> displacement;
-    // Per vertex and face slot, the mirror partner's slot, -1 for none.
-    ScratchBuffer<int> vertexMirror;
-    ScratchBuffer<int> faceMirror;
-    // Per face, its four corners' texture coordinates (u, v, w).
-    ScratchBuffer<LevelPoint> cornerUvs;
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
@@ -208,10 +203,6 @@ public:
     bool planNormalsAround(const Array<int>& faces, RegionNormals& plan);
     // Each corner slot of the listed live faces once, in the order first met.
     void cornersOf(const Array<int>& faces, Array<int>& corners);
-    // Scratch of the region passes, sized on first use and clear between
-    // passes.
-    SlotMarks vertexMarks;
-    SlotMarks faceMarks;
 
     // --- The local patch (LevelArraysPatch.cpp, LevelArraysRestencil.cpp,
     // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
@@ -229,6 +220,11 @@ public:
     bool interpolateCornerUvsOf(int baseFace, int level, const InnerShape& base, const LevelArrays* below);
     // The same for every base face, as after a build.
     bool interpolateCornerUvs(int level, const InnerShape& base, const LevelArrays* below);
+    // Corner k's (u, v, w); zeros where the level holds none.
+    LevelPoint cornerUv(int face, int k) const;
+    // The faces the held coordinates reach: 0 while none are held, short of
+    // faceCount while a patch's new faces still hold +0.
+    int cornerUvFaceCount() const { return int(cornerUvs.size() / 4); }
 
     // --- Mirror partners, copies and displacement (LevelArraysMirror.cpp,
     // LevelArraysCopy.cpp, LevelArraysDisplacement.cpp).
@@ -248,6 +244,12 @@ public:
     // no pair is made. Answers whether a listed face had a partner to pair.
     bool buildMirrorPairs(int level, const InnerShape& base, const Array<Face*>& listed);
     void dropMirrorPairs();
+    // Makes a and b each other's partner. The arrays come at the first
+    // pair, every other slot unpaired.
+    void pairVertexMirrors(int a, int b);
+    void pairFaceMirrors(int a, int b);
+    // Whether the arrays are held: some pair was made since the last drop.
+    bool holdsMirrorPairs() const { return vertexMirror.data() != nullptr; }
     // The partner's slot, -1 for none.
     int vertexMirrorOf(int slot) const;
     int faceMirrorOf(int face) const;
@@ -264,6 +266,9 @@ public:
     // refinement marks go with them.
     void copyInto(int level, InnerShape& out, const InnerShape& base) const;
 
+    // The vectors by vertex slot, for the passes that add them; null while
+    // none is held. Only a slot flagged kVertexDisplaced holds one.
+    const LevelPoint* displacementVectors() const { return displacement.size() > 0 ? displacement.data() : nullptr; }
     // Whether a vertex holds a vector other than (0, 0, 0).
     bool holdsDisplacement() const { return nonZeroDisplacements > 0; }
     // Whether the vertex holds a vector (a zero one counts); vector is that
@@ -298,7 +303,7 @@ public:
     // or the links between them change (refining, freeing, splicing): what
     // was derived from the topology holds while the stamp stays. 0 before
     // the first.
-    uint64_t topologyStamp = 0;
+    uint64_t topologyStamp() const { return stamp; }
     void renewTopologyStamp();
 
     // --- Filling (LevelArrays.cpp), for refinement.
@@ -352,11 +357,64 @@ public:
     // the level's slot; empty when the placement leads outside the part or
     // the maps.
     Array<int> splice(const LevelArrays& part, const PartPlacement& placement);
-
-    Array<int> freeVertices;
-    Array<int> freeEdges;
+    // The maps name the children a splice or a patch placed: a base face's
+    // run and corner count, a base edge's run, a base vertex's counterpart.
+    void placeFaceRun(int baseFace, int first, int cornerCount)
+    {
+        faceFirstChild[baseFace] = first;
+        faceCornerCount[baseFace] = cornerCount;
+    }
+    void placeEdgeRun(int baseEdge, int first) { edgeFirstChild[baseEdge] = first; }
+    void placeCounterpart(int baseVertex, int slot) { vertexCounterpart[baseVertex] = slot; }
+    // Maps in a new base order, one entry per base element, taken whole by
+    // swapping: the old ones go back through the arguments.
+    void swapBaseMaps(ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount, ScratchBuffer<int>& edgeFirst,
+        ScratchBuffer<int>& counterpart);
+    // How many freed slots wait to be taken again.
+    int freeVertexCount() const { return freeVertices.count; }
+    int freeEdgeCount() const { return freeEdges.count; }
 
 private:
+    int vertexCount = 0;
+    int edgeCount = 0;
+    int faceCount = 0;
+
+    // Per base element: the first child face and the corner count of each
+    // base face (its run holds cornerCount x 4^(level - 1) faces), the first
+    // of each base edge's 2^level children, and each base vertex's
+    // counterpart.
+    int baseFaceCount = 0;
+    int baseEdgeCount = 0;
+    int baseVertexCount = 0;
+    ScratchBuffer<int> faceFirstChild;
+    ScratchBuffer<int> faceCornerCount;
+    ScratchBuffer<int> edgeFirstChild;
+    ScratchBuffer<int> vertexCounterpart;
+
+    // Held only while in use; empty otherwise. Per vertex and face slot,
+    // the mirror partner's slot, -1 for none, kept pairwise.
+    ScratchBuffer<int> vertexMirror;
+    ScratchBuffer<int> faceMirror;
+    void holdMirrorArrays();
+    // Held only while in use; empty otherwise. Per vertex slot, the vector
+    // of each vertex flagged kVertexDisplaced, kept by the displacement
+    // setters.
+    ScratchBuffer<LevelPoint> displacement;
+
+    uint64_t stamp = 0;
+    // Per face, its four corners' texture coordinates (u, v, w), held only
+    // once one of them is not +0.
+    ScratchBuffer<LevelPoint> cornerUvs;
+    // By edge, then in the order made.
+    Array<ExtraEdgeFace> extraEdgeFaces;
+    // Scratch of the region passes, sized on first use and clear between
+    // passes.
+    SlotMarks vertexMarks;
+    SlotMarks faceMarks;
+    // Kept by freeFaceRun, the takers and reset alone, so that a slot is
+    // listed free exactly while it is dead.
+    Array<int> freeVertices;
+    Array<int> freeEdges;
     // Kept by freeFaceRun and takeFaceRun alone, so that a run is listed
     // free exactly while its faces are dead.
     struct FaceRun {

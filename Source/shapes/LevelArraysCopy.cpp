@@ -32,8 +32,8 @@ private:
     // Dead slots left by a patch are skipped: out's lists close up.
     void copyVertices()
     {
-        vertexAt.resize(level.vertexCount);
-        for (int slot = 0; slot < level.vertexCount; ++slot) {
+        vertexAt.resize(level.vertexSlotCount());
+        for (int slot = 0; slot < level.vertexSlotCount(); ++slot) {
             const uint8_t flags = level.vertexFlags[slot];
             if (flags & LevelArrays::kVertexDead) {
                 vertexAt[slot] = nullptr;
@@ -52,8 +52,8 @@ private:
 
     void copyFaces()
     {
-        faceAt.resize(level.faceCount);
-        for (int f = 0; f < level.faceCount; ++f) {
+        faceAt.resize(level.faceSlotCount());
+        for (int f = 0; f < level.faceSlotCount(); ++f) {
             if (level.isDeadFace(f)) {
                 faceAt[f] = nullptr;
                 continue;
@@ -62,13 +62,10 @@ private:
             for (int k = 0; k < 4; ++k) {
                 FaceCorner corner;
                 corner.vertex = vertexAt[level.faceVertices[4 * size_t(f) + k]];
-                // Faces added since the coordinates were taken hold +0.
-                if (4 * size_t(f) + k < level.cornerUvs.size()) {
-                    const LevelPoint& uv = level.cornerUvs[4 * size_t(f) + k];
-                    corner.u = uv.x;
-                    corner.v = uv.y;
-                    corner.w = uv.z;
-                }
+                const LevelPoint uv = level.cornerUv(f, k);
+                corner.u = uv.x;
+                corner.v = uv.y;
+                corner.w = uv.z;
                 face->corners.append(corner);
             }
             const LevelPoint& n = level.faceNormals[f];
@@ -83,8 +80,8 @@ private:
     // The faces of each edge in the order the level made them.
     void copyEdges()
     {
-        edgeAt.resize(level.edgeCount);
-        for (int e = 0; e < level.edgeCount; ++e) {
+        edgeAt.resize(level.edgeSlotCount());
+        for (int e = 0; e < level.edgeSlotCount(); ++e) {
             const uint8_t flags = level.edgeFlags[e];
             if (flags & LevelArrays::kEdgeDead) {
                 edgeAt[e] = nullptr;
@@ -101,7 +98,7 @@ private:
             append(out.edges, edge);
             edgeAt[e] = edge;
         }
-        for (int f = 0; f < level.faceCount; ++f)
+        for (int f = 0; f < level.faceSlotCount(); ++f)
             if (faceAt[f])
                 for (int k = 0; k < 4; ++k)
                     faceAt[f]->corners[k].edge = edgeAt[level.faceEdges[4 * size_t(f) + k]];
@@ -112,18 +109,18 @@ private:
     // level still holds them.
     void copyHiddenBits()
     {
-        const int faces = std::min(level.baseFaceCount, base.faces.count);
+        const int faces = std::min(level.mappedBaseFaceCount(), base.faces.count);
         for (int b = 0; b < faces; ++b)
             if (base.faces[b]->isHidden())
-                hideRun(faceAt, level.faceFirstChild[b], level.faceRunCount(b, levelIndex));
-        const int edges = std::min(level.baseEdgeCount, base.edges.count);
+                hideRun(faceAt, level.firstChildFace(b), level.faceRunCount(b, levelIndex));
+        const int edges = std::min(level.mappedBaseEdgeCount(), base.edges.count);
         for (int b = 0; b < edges; ++b)
             if (base.edges[b]->isHidden())
-                hideRun(edgeAt, level.edgeFirstChild[b], 1 << levelIndex);
-        const int vertices = std::min(level.baseVertexCount, base.vertices.count);
+                hideRun(edgeAt, level.firstChildEdge(b), 1 << levelIndex);
+        const int vertices = std::min(level.mappedBaseVertexCount(), base.vertices.count);
         for (int b = 0; b < vertices; ++b)
             if (base.vertices[b]->isHidden())
-                hideRun(vertexAt, level.vertexCounterpart[b], 1);
+                hideRun(vertexAt, level.counterpartOf(b), 1);
     }
 
     template <class Element> static void hideRun(const Array<Element*>& copied, int first, int count)
@@ -135,12 +132,12 @@ private:
 
     void copyMirrorPartners()
     {
-        for (int slot = 0; slot < level.vertexCount; ++slot) {
+        for (int slot = 0; slot < level.vertexSlotCount(); ++slot) {
             const int partner = level.vertexMirrorOf(slot);
             if (vertexAt[slot] && partner >= 0)
                 vertexAt[slot]->mirrorPartner = vertexAt[partner];
         }
-        for (int f = 0; f < level.faceCount; ++f) {
+        for (int f = 0; f < level.faceSlotCount(); ++f) {
             const int partner = level.faceMirrorOf(f);
             if (faceAt[f] && partner >= 0)
                 faceAt[f]->mirrorPartner = faceAt[partner];

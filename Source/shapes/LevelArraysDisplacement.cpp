@@ -58,7 +58,7 @@ public:
     {
         enum : uint8_t { kOther, kListed, kDone };
         Array<uint8_t> state;
-        state.resize(level.vertexCount);
+        state.resize(level.vertexSlotCount());
         std::fill(state.begin(), state.end(), uint8_t(kOther));
         for (int slot : slots)
             if (!(level.vertexFlags[slot] & LevelArrays::kVertexDead))

@@ -46,7 +46,7 @@ Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
 void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
 {
     const LevelRows& rows = level.rows;
-    const int vertexCount = level.vertexCount;
+    const int vertexCount = level.vertexSlotCount();
     const int* begin = rows.beginData();
     const int* own = rows.ownData();
     const int* end = rows.endData();
@@ -74,9 +74,9 @@ void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
     }
     if (row < vertexCount)
         finish(row, addTerms(Lanes { 0, 0, 0, 0 }, below, terms + begin[row], terms + own[row]));
-    if (level.displacement.size() == 0)
+    const LevelPoint* vectors = level.displacementVectors();
+    if (!vectors)
         return;
-    const LevelPoint* vectors = level.displacement.data();
     for (int v = 0; v < vertexCount; ++v)
         if ((flags[v] & (LevelArrays::kVertexDisplaced | LevelArrays::kVertexDead)) == LevelArrays::kVertexDisplaced)
             sums[v] = pointOf(lanesOf(sums[v]) + lanesOf(vectors[v]));

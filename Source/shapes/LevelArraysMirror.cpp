@@ -29,52 +29,26 @@ public:
     // Two level-1 quads: the faces and their corners.
     void pairQuads(int a, int b)
     {
-        pairFaces(a, b);
+        level.pairFaceMirrors(a, b);
         for (int j = 0; j < 4; ++j)
-            pairVertices(corner(a, j), corner(b, kCornerOrder[j]));
+            level.pairVertexMirrors(corner(a, j), corner(b, kCornerOrder[j]));
     }
 
     // Two groups of four children of mirrored quads: the shared centres, the
     // faces, the vertex points and the edge points.
     void pairChildren(int a, int b)
     {
-        pairVertices(corner(a, 0), corner(b, 0));
+        level.pairVertexMirrors(corner(a, 0), corner(b, 0));
         for (int j = 0; j < 4; ++j) {
             const int m = kChildOrder[j];
-            pairFaces(a + j, b + m);
-            pairVertices(corner(a + j, 2), corner(b + m, 2));
-            pairVertices(corner(a + j, 1), corner(b + m, 3));
+            level.pairFaceMirrors(a + j, b + m);
+            level.pairVertexMirrors(corner(a + j, 2), corner(b + m, 2));
+            level.pairVertexMirrors(corner(a + j, 1), corner(b + m, 3));
         }
     }
 
 private:
-    int corner(int face, int k) const { return level.faceVertices[4 * size_t(face) + k]; }
-
-    // The arrays come at the first pair, every slot unpaired; building the
-    // pairs gave any earlier ones back.
-    void allocate()
-    {
-        if (level.vertexMirror.data())
-            return;
-        level.vertexMirror.resize(size_t(level.vertexCount));
-        level.faceMirror.resize(size_t(level.faceCount));
-        std::fill_n(level.vertexMirror.data(), level.vertexCount, -1);
-        std::fill_n(level.faceMirror.data(), level.faceCount, -1);
-    }
-
-    void pairVertices(int a, int b)
-    {
-        allocate();
-        level.vertexMirror[a] = b;
-        level.vertexMirror[b] = a;
-    }
-
-    void pairFaces(int a, int b)
-    {
-        allocate();
-        level.faceMirror[a] = b;
-        level.faceMirror[b] = a;
-    }
+    int corner(int face, int k) const { return level.faceVertex(face, k); }
 
     LevelArrays& level;
 };
@@ -85,6 +59,32 @@ void LevelArrays::dropMirrorPairs()
 {
     vertexMirror.release();
     faceMirror.release();
+}
+
+// Building the pairs gave any earlier ones back, so the arrays are sized
+// to the level as it stands.
+void LevelArrays::holdMirrorArrays()
+{
+    if (vertexMirror.data())
+        return;
+    vertexMirror.resize(size_t(vertexCount));
+    faceMirror.resize(size_t(faceCount));
+    std::fill_n(vertexMirror.data(), vertexCount, -1);
+    std::fill_n(faceMirror.data(), faceCount, -1);
+}
+
+void LevelArrays::pairVertexMirrors(int a, int b)
+{
+    holdMirrorArrays();
+    vertexMirror[a] = b;
+    vertexMirror[b] = a;
+}
+
+void LevelArrays::pairFaceMirrors(int a, int b)
+{
+    holdMirrorArrays();
+    faceMirror[a] = b;
+    faceMirror[b] = a;
 }
 
 int LevelArrays::vertexMirrorOf(int slot) const

@@ -159,10 +159,10 @@ template <class Faces, class AtFace> void forEachFaceNormal(LevelArrays& level, 
 // face order, from zero; the sums are normalised where they lie.
 void renewEveryNormal(LevelArrays& level, bool smooth)
 {
-    const int vertexCount = level.vertexCount;
+    const int vertexCount = level.vertexSlotCount();
     LevelPoint* sums = level.normals.data();
     std::fill_n(sums, vertexCount, LevelPoint { 0, 0, 0 });
-    const EveryFace every { level.faceCount };
+    const EveryFace every { level.faceSlotCount() };
     if (!smooth) {
         forEachFaceNormal(level, every, [](int, float, float, float) {});
         return;

@@ -12,16 +12,16 @@
 
 bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order)
 {
-    if (level1.baseEdgeCount != order.edges.count || level1.baseVertexCount != order.vertices.count)
+    if (level1.mappedBaseEdgeCount() != order.edges.count || level1.mappedBaseVertexCount() != order.vertices.count)
         return false;
     Array<char> onLoop;
-    onLoop.resize(level1.vertexCount);
+    onLoop.resize(level1.vertexSlotCount());
     std::fill_n(onLoop.items, onLoop.count, char(0));
     order.looseEdges.resize(0);
     order.looseVertices.resize(0);
-    for (int e = 0; e < level1.baseEdgeCount; ++e) {
-        const int first = level1.edgeFirstChild[e];
-        if (first < 0 || first + 2 > level1.edgeCount)
+    for (int e = 0; e < level1.mappedBaseEdgeCount(); ++e) {
+        const int first = level1.firstChildEdge(e);
+        if (first < 0 || first + 2 > level1.edgeSlotCount())
             return false;
         const bool loose = level1.edgeFaceCount(first) == 0;
         order.looseEdges.append(loose);
@@ -31,9 +31,9 @@ bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order)
             for (int k = 0; k < 2; ++k)
                 onLoop[level1.edgeVertices[2 * size_t(half) + k]] = 1;
     }
-    for (int v = 0; v < level1.baseVertexCount; ++v) {
-        const int point = level1.vertexCounterpart[v];
-        if (unsigned(point) >= unsigned(level1.vertexCount))
+    for (int v = 0; v < level1.mappedBaseVertexCount(); ++v) {
+        const int point = level1.counterpartOf(v);
+        if (unsigned(point) >= unsigned(level1.vertexSlotCount()))
             return false;
         order.looseVertices.append(!onLoop[point]);
     }
@@ -88,11 +88,11 @@ private:
         const Array<FaceSnapshotEntry>& snapshot = classification.snapshot;
         const PatchBaseOrder& order = classification.order;
         for (const LevelArrays& level : levels) {
-            if (level.baseFaceCount != snapshot.count || level.baseEdgeCount != order.edges.count
-                || level.baseVertexCount != order.vertices.count)
+            if (level.mappedBaseFaceCount() != snapshot.count || level.mappedBaseEdgeCount() != order.edges.count
+                || level.mappedBaseVertexCount() != order.vertices.count)
                 return false;
             for (int k = 0; k < snapshot.count; ++k)
-                if (level.faceCornerCount[k] != snapshot[k].copy.corners.count)
+                if (level.baseFaceCornerCount(k) != snapshot[k].copy.corners.count)
                     return false;
         }
         return true;
@@ -100,9 +100,10 @@ private:
 
     bool runIsWhole(const LevelArrays& level, int entry, int scale) const
     {
-        const int first = level.faceFirstChild[entry];
-        const int64_t end = first + int64_t(level.faceCornerCount[entry]) * scale;
-        return first >= 0 && first < level.faceCount && end <= level.faceCount && level.faceBase[first] == entry;
+        const int first = level.firstChildFace(entry);
+        const int64_t end = first + int64_t(level.baseFaceCornerCount(entry)) * scale;
+        return first >= 0 && first < level.faceSlotCount() && end <= level.faceSlotCount()
+            && level.faceBase[first] == entry;
     }
 
     // The children of the faces that go or whose corners were touched, and
@@ -116,8 +117,8 @@ private:
                     if (!runIsWhole(arrays, k, runScale(level)))
                         return false;
             for (int slot : classification.seamSlots) {
-                const int first = arrays.edgeFirstChild[slot];
-                if (first < 0 || first + (1 << level) > arrays.edgeCount)
+                const int first = arrays.firstChildEdge(slot);
+                if (first < 0 || first + (1 << level) > arrays.edgeSlotCount())
                     return false;
             }
         }
@@ -158,12 +159,13 @@ private:
         for (int r = 0; r < classification.removedEntries.count; ++r) {
             facesAround.resize(0);
             for (int k : runsAround[r]) {
-                const int first = arrays.faceFirstChild[k];
-                for (int i = 0; i < arrays.faceCornerCount[k] * scale; ++i)
+                const int first = arrays.firstChildFace(k);
+                for (int i = 0; i < arrays.baseFaceCornerCount(k) * scale; ++i)
                     facesAround.append(first + i);
             }
             const int k = classification.removedEntries[r];
-            arrays.freeFaceRun(arrays.faceFirstChild[k], arrays.faceCornerCount[k] * scale, facesAround, Array<int>());
+            arrays.freeFaceRun(
+                arrays.firstChildFace(k), arrays.baseFaceCornerCount(k) * scale, facesAround, Array<int>());
         }
     }
 
@@ -195,7 +197,7 @@ private:
         counterpart.resize(size_t(base.vertices.count));
         for (int f = 0; f < base.faces.count; ++f) {
             const int k = classification.entryOfFace[f];
-            faceFirst[size_t(f)] = k >= 0 ? level.faceFirstChild[k] : -1;
+            faceFirst[size_t(f)] = k >= 0 ? level.firstChildFace(k) : -1;
             cornerCount[size_t(f)] = base.faces[f]->corners.count;
         }
         for (const Face* face : classification.changed)
@@ -213,18 +215,12 @@ private:
         const PatchBaseOrder& order = classification.order;
         for (int j = 0; j < order.edges.count; ++j)
             if (isListed(base.edges, order.edges[j]))
-                edgeFirst[size_t(order.edges[j]->index)] = level.edgeFirstChild[j];
+                edgeFirst[size_t(order.edges[j]->index)] = level.firstChildEdge(j);
         std::fill_n(counterpart.data(), counterpart.size(), -1);
         for (int j = 0; j < order.vertices.count; ++j)
             if (isListed(base.vertices, order.vertices[j]))
-                counterpart[size_t(order.vertices[j]->index)] = level.vertexCounterpart[j];
-        level.faceFirstChild.swap(faceFirst);
-        level.faceCornerCount.swap(cornerCount);
-        level.edgeFirstChild.swap(edgeFirst);
-        level.vertexCounterpart.swap(counterpart);
-        level.baseFaceCount = base.faces.count;
-        level.baseEdgeCount = base.edges.count;
-        level.baseVertexCount = base.vertices.count;
+                counterpart[size_t(order.vertices[j]->index)] = level.counterpartOf(j);
+        level.swapBaseMaps(faceFirst, cornerCount, edgeFirst, counterpart);
     }
 
     // The changed and new faces, with their corners' vertices and edges,

@@ -37,7 +37,7 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
 {
     Array<int> corners;
     level.cornersOf(faces, corners);
-    const bool displaced = level.displacement.size() > 0;
+    const LevelPoint* vectors = level.displacementVectors();
     for (int vertex : corners) {
         float at[3];
         if (below) {
@@ -54,8 +54,8 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
         }
         LevelPoint& position = level.positions[vertex];
         position = LevelPoint { at[0], at[1], at[2] };
-        if (displaced && (level.vertexFlags[vertex] & LevelArrays::kVertexDisplaced)) {
-            const LevelPoint& offset = level.displacement[vertex];
+        if (vectors && (level.vertexFlags[vertex] & LevelArrays::kVertexDisplaced)) {
+            const LevelPoint& offset = vectors[vertex];
             position = LevelPoint { at[0] + offset.x, at[1] + offset.y, at[2] + offset.z };
         }
     }
@@ -94,8 +94,8 @@ void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextR
 void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face*>& baseFaces, Array<int>& out)
 {
     for (const Face* face : baseFaces) {
-        const int first = level.faceFirstChild[face->index];
-        const int count = level.faceCornerCount[face->index] << (2 * (levelIndex - 1));
+        const int first = level.firstChildFace(face->index);
+        const int count = level.baseFaceCornerCount(face->index) << (2 * (levelIndex - 1));
         for (int c = first; c < first + count; ++c)
             out.append(c);
     }

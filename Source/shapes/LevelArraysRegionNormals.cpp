@@ -43,24 +43,28 @@ struct VertexInFace {
 };
 
 // Hands take(vertex, face) each corner vertex of the live faces whose bit
-// is clear, with the first face listing it, and sets the bit: the caller
-// clears the bits over what it kept.
-template <class Take> void takeUnmarkedCorners(LevelArrays& level, const Array<int>& faces, Take take)
+// in marks is clear, with the first face listing it, and sets the bit: the
+// caller clears the bits over what it kept.
+template <class Take>
+void takeUnmarkedCorners(const LevelArrays& level, SlotMarks& marks, const Array<int>& faces, Take take)
 {
-    level.vertexMarks.reserve(level.vertexCount);
+    marks.reserve(level.vertexSlotCount());
     for (int face : faces)
         if (!level.isDeadFace(face))
             for (int k = 0; k < 4; ++k) {
                 const int vertex = level.faceVertices[4 * size_t(face) + k];
-                if (level.vertexMarks.mark(vertex))
+                if (marks.mark(vertex))
                     take(vertex, face);
             }
 }
 
 class Fans {
 public:
-    explicit Fans(LevelArrays& level)
+    // The marks are the level's scratch, clear between passes.
+    Fans(const LevelArrays& level, SlotMarks& vertexMarks, SlotMarks& faceMarks)
         : level(level)
+        , vertexMarks(vertexMarks)
+        , faceMarks(faceMarks)
     {
     }
 
@@ -69,11 +73,12 @@ public:
     void appendCorners(const Array<int>& faces, Array<VertexInFace>& out) const
     {
         auto vertexOf = [](const VertexInFace& corner) { return corner.vertex; };
-        level.vertexMarks.reserve(level.vertexCount);
+        vertexMarks.reserve(level.vertexSlotCount());
         for (const VertexInFace& corner : out)
-            level.vertexMarks.mark(corner.vertex);
-        takeUnmarkedCorners(level, faces, [&out](int vertex, int face) { out.append(VertexInFace { vertex, face }); });
-        level.vertexMarks.clear(out, vertexOf);
+            vertexMarks.mark(corner.vertex);
+        takeUnmarkedCorners(
+            level, vertexMarks, faces, [&out](int vertex, int face) { out.append(VertexInFace { vertex, face }); });
+        vertexMarks.clear(out, vertexOf);
     }
 
     // The faces around vertex from start (see face_fans::walkFan).
@@ -95,16 +100,16 @@ public:
         // for their own sums.
         const int moved = corners.count;
         Array<int> fan;
-        level.faceMarks.reserve(level.faceCount);
+        faceMarks.reserve(level.faceSlotCount());
         bool walked = true;
         for (int i = 0; i < moved && walked; ++i) {
             walked = collectFacesAround(corners[i].vertex, corners[i].face, fan);
             for (int face : fan)
-                if (level.faceMarks.mark(face))
+                if (faceMarks.mark(face))
                     out.renewedFaces.append(face);
             appendSortedFan(corners[i].vertex, fan, out);
         }
-        level.faceMarks.clear(out.renewedFaces);
+        faceMarks.clear(out.renewedFaces);
         if (!walked)
             return false;
         // Then the corners of the renewed faces that did not move.
@@ -127,20 +132,22 @@ private:
         out.fanEnds.append(out.fanFaces.count);
     }
 
-    LevelArrays& level;
+    const LevelArrays& level;
+    SlotMarks& vertexMarks;
+    SlotMarks& faceMarks;
 };
 
 } // namespace
 
 bool LevelArrays::planNormalsAround(const Array<int>& faces, RegionNormals& plan)
 {
-    plan.walkable = Fans(*this).plan(faces, plan);
+    plan.walkable = Fans(*this, vertexMarks, faceMarks).plan(faces, plan);
     return plan.walkable;
 }
 
 void LevelArrays::cornersOf(const Array<int>& faces, Array<int>& corners)
 {
     corners.resize(0);
-    takeUnmarkedCorners(*this, faces, [&corners](int vertex, int) { corners.append(vertex); });
+    takeUnmarkedCorners(*this, vertexMarks, faces, [&corners](int vertex, int) { corners.append(vertex); });
     vertexMarks.clear(corners);
 }

@@ -73,9 +73,9 @@ public:
         int first;
         if (arrays) {
             const int owner = arrays->faceBase[face];
-            first = level.faceFirstChild[owner] + 4 * (face - arrays->faceFirstChild[owner]);
+            first = level.firstChildFace(owner) + 4 * (face - arrays->firstChildFace(owner));
         } else {
-            first = level.faceFirstChild[face];
+            first = level.firstChildFace(face);
         }
         return level.faceVertices[4 * size_t(first)];
     }
@@ -112,8 +112,8 @@ public:
             }
             return;
         }
-        const int first = arrays->faceFirstChild[face->index];
-        const int count = arrays->faceCornerCount[face->index] << (2 * (levelBelow - 1));
+        const int first = arrays->firstChildFace(face->index);
+        const int count = arrays->baseFaceCornerCount(face->index) << (2 * (levelBelow - 1));
         for (int q = first; q < first + count; ++q) {
             parents.append(q);
             counts.append(4);
@@ -322,13 +322,13 @@ public:
                 found->second = kRimVertex;
         };
         for (const Edge* rim : rimEdges) {
-            const int first = level.edgeFirstChild[rim->index];
+            const int first = level.firstChildEdge(rim->index);
             for (int c = first; c < first + (1 << levelIndex); ++c)
                 for (int k = 0; k < 2; ++k)
                     markRim(level.edgeVertices[2 * size_t(c) + k]);
         }
         for (const Vertex* corner : sharedCorners)
-            markRim(level.vertexCounterpart[corner->index]);
+            markRim(level.counterpartOf(corner->index));
     }
 
     // Parent P (a face below) with n corners and its n children; child i
@@ -511,8 +511,8 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& ba
         int parent = 0;
         int corner = 0;
         for (const Face* face : faces) {
-            const int firstChild = arrays.faceFirstChild[face->index];
-            const int childCount = arrays.faceCornerCount[face->index] << (2 * (level - 1));
+            const int firstChild = arrays.firstChildFace(face->index);
+            const int childCount = arrays.baseFaceCornerCount(face->index) << (2 * (level - 1));
             const int parentCount = level == 1 ? 1 : childCount / 4;
             for (int first = 0, p = 0; p < parentCount; ++p, ++parent) {
                 const int n = counts[parent];

@@ -30,12 +30,12 @@ public:
     {
         if (!placementFits())
             return Array<int>();
-        vertexSlots.resize(part.vertexCount);
-        std::fill_n(vertexSlots.items, part.vertexCount, -1);
-        edgeSlots.resize(part.edgeCount);
-        std::fill_n(edgeSlots.items, part.edgeCount, -1);
-        seamChild.resize(part.edgeCount);
-        std::fill_n(seamChild.items, part.edgeCount, false);
+        vertexSlots.resize(part.vertexSlotCount());
+        std::fill_n(vertexSlots.items, part.vertexSlotCount(), -1);
+        edgeSlots.resize(part.edgeSlotCount());
+        std::fill_n(edgeSlots.items, part.edgeSlotCount(), -1);
+        seamChild.resize(part.edgeSlotCount());
+        std::fill_n(seamChild.items, part.edgeSlotCount(), false);
         matchSeams();
         placeEdgeRuns();
         for (int& slot : edgeSlots)
@@ -44,8 +44,8 @@ public:
         copyVertices();
         copyEdges();
         copyFaces();
-        for (int v = 0; v < part.baseVertexCount; ++v)
-            level.vertexCounterpart[placement.baseVertices[v]] = vertexSlots[part.vertexCounterpart[v]];
+        for (int v = 0; v < part.mappedBaseVertexCount(); ++v)
+            level.placeCounterpart(placement.baseVertices[v], vertexSlots[part.counterpartOf(v)]);
         level.finishEdgeFaces();
         return std::move(vertexSlots);
     }
@@ -58,25 +58,27 @@ private:
     {
         if (placement.level < 1 || placement.level > kDeepestLevel || !placement.belowSlots)
             return false;
-        if (placement.baseFaces.count != part.baseFaceCount || placement.baseEdges.count != part.baseEdgeCount
-            || placement.baseVertices.count != part.baseVertexCount)
+        if (placement.baseFaces.count != part.mappedBaseFaceCount()
+            || placement.baseEdges.count != part.mappedBaseEdgeCount()
+            || placement.baseVertices.count != part.mappedBaseVertexCount())
             return false;
-        if (!allBelow(placement.baseFaces, level.baseFaceCount) || !allBelow(placement.baseEdges, level.baseEdgeCount)
-            || !allBelow(placement.baseVertices, level.baseVertexCount)
-            || !allBelow(placement.seamEdges, part.baseEdgeCount))
+        if (!allBelow(placement.baseFaces, level.mappedBaseFaceCount())
+            || !allBelow(placement.baseEdges, level.mappedBaseEdgeCount())
+            || !allBelow(placement.baseVertices, level.mappedBaseVertexCount())
+            || !allBelow(placement.seamEdges, part.mappedBaseEdgeCount()))
             return false;
         for (int e : placement.seamEdges)
-            if (level.edgeFirstChild[placement.baseEdges[e]] + children > level.edgeCount)
+            if (level.firstChildEdge(placement.baseEdges[e]) + children > level.edgeSlotCount())
                 return false;
-        for (int e = 0; e < part.baseEdgeCount; ++e)
-            if (part.edgeFirstChild[e] + children > part.edgeCount)
+        for (int e = 0; e < part.mappedBaseEdgeCount(); ++e)
+            if (part.firstChildEdge(e) + children > part.edgeSlotCount())
                 return false;
-        for (int f = 0; f < part.baseFaceCount; ++f)
-            if (part.faceFirstChild[f] + int64_t(part.faceCornerCount[f]) * runScale > part.faceCount)
+        for (int f = 0; f < part.mappedBaseFaceCount(); ++f)
+            if (part.firstChildFace(f) + int64_t(part.baseFaceCornerCount(f)) * runScale > part.faceSlotCount())
                 return false;
         const int belowCount = placement.belowSlots->count;
         const RowTerm* terms = part.rows.termData();
-        for (int v = 0; v < part.vertexCount; ++v)
+        for (int v = 0; v < part.vertexSlotCount(); ++v)
             for (int t = part.rows.begin(v); t < part.rows.own(v); ++t)
                 if (unsigned(terms[t].source) >= unsigned(belowCount))
                     return false;
@@ -87,12 +89,12 @@ private:
     // both come from the same base edge.
     void matchSeams()
     {
-        seamEdge.resize(part.baseEdgeCount);
-        std::fill_n(seamEdge.items, part.baseEdgeCount, false);
+        seamEdge.resize(part.mappedBaseEdgeCount());
+        std::fill_n(seamEdge.items, part.mappedBaseEdgeCount(), false);
         for (int e : placement.seamEdges) {
             seamEdge[e] = true;
-            const int from = part.edgeFirstChild[e];
-            const int to = level.edgeFirstChild[placement.baseEdges[e]];
+            const int from = part.firstChildEdge(e);
+            const int to = level.firstChildEdge(placement.baseEdges[e]);
             for (int c = 0; c < children; ++c) {
                 edgeSlots[from + c] = to + c;
                 seamChild[from + c] = true;
@@ -105,13 +107,13 @@ private:
 
     void placeEdgeRuns()
     {
-        for (int e = 0; e < part.baseEdgeCount; ++e) {
+        for (int e = 0; e < part.mappedBaseEdgeCount(); ++e) {
             if (seamEdge[e])
                 continue;
             const int first = level.takeEdgeRun(children);
-            level.edgeFirstChild[placement.baseEdges[e]] = first;
+            level.placeEdgeRun(placement.baseEdges[e], first);
             for (int c = 0; c < children; ++c)
-                edgeSlots[part.edgeFirstChild[e] + c] = first + c;
+                edgeSlots[part.firstChildEdge(e) + c] = first + c;
         }
     }
 
@@ -120,7 +122,7 @@ private:
     void copyVertices()
     {
         Array<int> own;
-        for (int v = 0; v < part.vertexCount; ++v)
+        for (int v = 0; v < part.vertexSlotCount(); ++v)
             if (vertexSlots[v] < 0)
                 own.append(v);
         for (int v : own)
@@ -137,7 +139,7 @@ private:
     void copyEdges()
     {
         const uint8_t kept = LevelArrays::kEdgeCrease | LevelArrays::kEdgeBorder;
-        for (int e = 0; e < part.edgeCount; ++e) {
+        for (int e = 0; e < part.edgeSlotCount(); ++e) {
             const int slot = edgeSlots[e];
             if (seamChild[e])
                 continue;
@@ -152,14 +154,13 @@ private:
     void copyFaces()
     {
         Array<int> faceSlots;
-        faceSlots.resize(part.faceCount);
-        for (int f = 0; f < part.baseFaceCount; ++f) {
-            const int from = part.faceFirstChild[f];
-            const int count = part.faceCornerCount[f] * runScale;
+        faceSlots.resize(part.faceSlotCount());
+        for (int f = 0; f < part.mappedBaseFaceCount(); ++f) {
+            const int from = part.firstChildFace(f);
+            const int count = part.baseFaceCornerCount(f) * runScale;
             const int first = level.takeFaceRun(count);
             const int base = placement.baseFaces[f];
-            level.faceFirstChild[base] = first;
-            level.faceCornerCount[base] = part.faceCornerCount[f];
+            level.placeFaceRun(base, first, part.baseFaceCornerCount(f));
             for (int i = 0; i < count; ++i) {
                 const size_t at = size_t(first + i), source = size_t(from + i);
                 faceSlots[from + i] = first + i;
@@ -171,7 +172,7 @@ private:
                 level.faceBase[at] = base;
             }
         }
-        for (int e = 0; e < part.edgeCount; ++e)
+        for (int e = 0; e < part.edgeSlotCount(); ++e)
             part.forEachFaceOf(e, [&](int face) { level.addEdgeFace(edgeSlots[e], faceSlots[face]); });
     }
 

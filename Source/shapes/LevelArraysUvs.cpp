@@ -21,20 +21,22 @@ bool sameBits(float a, float b)
 // for a value that is not +0; faces added since it was taken start at +0.
 class CornerWriter {
 public:
-    explicit CornerWriter(LevelArrays& target)
-        : level(target)
+    // uvs holds the corners of faceCount faces once taken.
+    CornerWriter(ScratchBuffer<LevelPoint>& uvs, int faceCount)
+        : uvs(uvs)
+        , faceCount(faceCount)
     {
     }
 
     void set(int face, int corner, const LevelPoint& uvw)
     {
         const size_t at = 4 * size_t(face) + corner;
-        if (at >= level.cornerUvs.size()) {
+        if (at >= uvs.size()) {
             if (sameBits(uvw.x, 0) && sameBits(uvw.y, 0) && sameBits(uvw.z, 0))
                 return;
             holdEveryFace();
         }
-        LevelPoint& slot = level.cornerUvs[at];
+        LevelPoint& slot = uvs[at];
         for (auto [target, value] :
             { std::pair<float*, float> { &slot.x, uvw.x }, { &slot.y, uvw.y }, { &slot.z, uvw.z } }) {
             if (sameBits(*target, value))
@@ -54,14 +56,14 @@ public:
 private:
     void holdEveryFace()
     {
-        const size_t held = level.cornerUvs.size();
-        const size_t needed = 4 * size_t(level.faceCount);
-        level.cornerUvs.resize(needed, held);
-        std::fill(
-            level.cornerUvs.data() + held, level.cornerUvs.data() + std::max(held, needed), LevelPoint { 0, 0, 0 });
+        const size_t held = uvs.size();
+        const size_t needed = 4 * size_t(faceCount);
+        uvs.resize(needed, held);
+        std::fill(uvs.data() + held, uvs.data() + std::max(held, needed), LevelPoint { 0, 0, 0 });
     }
 
-    LevelArrays& level;
+    ScratchBuffer<LevelPoint>& uvs;
+    int faceCount;
 };
 
 // The children of one n-corner parent, first + (i - 1) mod n holding its
@@ -90,13 +92,13 @@ template <class CornerOf> void interpolateChildren(int n, CornerOf cornerOf, int
     }
 }
 
-LevelPoint cornerUvOf(const LevelArrays& level, int face, int corner)
+} // namespace
+
+LevelPoint LevelArrays::cornerUv(int face, int corner) const
 {
     const size_t at = 4 * size_t(face) + corner;
-    return at < level.cornerUvs.size() ? level.cornerUvs[at] : LevelPoint { 0, 0, 0 };
+    return at < cornerUvs.size() ? cornerUvs[at] : LevelPoint { 0, 0, 0 };
 }
-
-} // namespace
 
 bool LevelArrays::interpolateCornerUvsOf(int baseFace, int level, const InnerShape& base, const LevelArrays* below)
 {
@@ -106,7 +108,7 @@ bool LevelArrays::interpolateCornerUvsOf(int baseFace, int level, const InnerSha
     const int count = faceCornerCount[baseFace] << (2 * (level - 1));
     if (first < 0 || first + count > faceCount)
         return false;
-    CornerWriter out(*this);
+    CornerWriter out(cornerUvs, faceCount);
     if (level == 1) {
         if (!base.faces.isValidIndex(baseFace))
             return false;
@@ -130,7 +132,7 @@ bool LevelArrays::interpolateCornerUvsOf(int baseFace, int level, const InnerSha
     for (int p = 0; p < parents; ++p) {
         const int parent = parentFirst + p;
         interpolateChildren(
-            4, [below, parent](int i) { return cornerUvOf(*below, parent, i); }, first + 4 * p, out);
+            4, [below, parent](int i) { return below->cornerUv(parent, i); }, first + 4 * p, out);
     }
     return out.changed;
 }

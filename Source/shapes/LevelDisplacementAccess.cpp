@@ -18,7 +18,7 @@ LevelArrays::Below SubdivisionLevels::rowsBelow(int level) const
 int SubdivisionLevels::levelVertexCount(int level) const
 {
     const LevelRecord* levelRecord = record(level);
-    return levelRecord ? levelRecord->arrays.vertexCount : 0;
+    return levelRecord ? levelRecord->arrays.vertexSlotCount() : 0;
 }
 
 bool SubdivisionLevels::displacementAt(int level, int i, Point3D& vector) const
@@ -41,6 +41,6 @@ void SubdivisionLevels::levelVertexSlotsOfBaseFace(const Face* baseFace, int lev
 {
     const LevelRecord* levelRecord = record(level);
     const int slot = levelRecord ? baseFaceSlotOf(baseFace) : -1;
-    if (slot >= 0 && slot < levelRecord->arrays.baseFaceCount)
+    if (slot >= 0 && slot < levelRecord->arrays.mappedBaseFaceCount())
         levelRecord->arrays.vertexSlotsOfBaseFace(slot, level, out);
 }

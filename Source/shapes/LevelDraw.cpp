@@ -19,7 +19,7 @@ LevelArraysDraw SubdivisionLevels::drawOf(int level) const
 int SubdivisionLevels::levelFaceCount(int level) const
 {
     const LevelRecord* levelRecord = record(level);
-    return levelRecord ? levelRecord->arrays.faceCount : shape->faces.count;
+    return levelRecord ? levelRecord->arrays.faceSlotCount() : shape->faces.count;
 }
 
 void SubdivisionLevels::drawLevelFaces(int level, bool smooth, bool grouped) const

@@ -14,7 +14,7 @@ const RegionPlan& SubdivisionLevels::planRegion(const Array<Face*>& baseFaces)
         slots.append(baseFaceSlotOf(face));
     Array<uint64_t> stamps(shownLevel);
     for (int level = 1; level <= shownLevel; ++level)
-        stamps.append(records[level]->arrays.topologyStamp);
+        stamps.append(records[level]->arrays.topologyStamp());
     RegionPlan& plan = upkeep.plan();
     if (upkeep.planHolds(slots, shownLevel, stamps))
         return plan;

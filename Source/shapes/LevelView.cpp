@@ -225,9 +225,7 @@ Point3D LevelView::cornerUv(int f, int k) const
         const FaceCorner& corner = base().faces[f]->corners[k];
         return Point3D(corner.u, corner.v, corner.w);
     }
-    const LevelArrays& a = *arrays();
-    const size_t at = 4 * size_t(f) + k;
-    return at < a.cornerUvs.size() ? pointOf(a.cornerUvs[at]) : Point3D(0, 0, 0);
+    return pointOf(arrays()->cornerUv(f, k));
 }
 
 int LevelView::faceMirror(int f) const

@@ -93,13 +93,13 @@ void gatherFromArrays(LevelArrays& level, Input& input)
 {
     input.arrays = &level;
     input.positions = level.positions.data();
-    input.beginVertices(level.vertexCount);
+    input.beginVertices(level.vertexSlotCount());
     uint8_t* vertexFlags = level.vertexFlags.data();
-    for (int i = 0; i < level.vertexCount; ++i)
+    for (int i = 0; i < level.vertexSlotCount(); ++i)
         vertexFlags[i] &= uint8_t(~(LevelArrays::kVertexBorder | LevelArrays::kVertexCrease));
-    input.beginEdges(level.edgeCount);
+    input.beginEdges(level.edgeSlotCount());
     const int* ends = level.edgeVertices.data();
-    for (int e = 0; e < level.edgeCount; ++e) {
+    for (int e = 0; e < level.edgeSlotCount(); ++e) {
         uint8_t& flags = level.edgeFlags[e];
         const bool border = level.edgeFaceCount(e) <= 1;
         flags = border ? uint8_t(flags | LevelArrays::kEdgeBorder) : uint8_t(flags & ~LevelArrays::kEdgeBorder);
@@ -108,10 +108,10 @@ void gatherFromArrays(LevelArrays& level, Input& input)
             vertexFlags[vertex] |= mark == VertexMark::Border ? LevelArrays::kVertexBorder : LevelArrays::kVertexCrease;
         });
     }
-    input.beginFaces(level.faceCount, 4 * level.faceCount);
+    input.beginFaces(level.faceSlotCount(), 4 * level.faceSlotCount());
     const int* corners = level.faceVertices.data();
     const int* edges = level.faceEdges.data();
-    for (int f = 0; f < level.faceCount; ++f) {
+    for (int f = 0; f < level.faceSlotCount(); ++f) {
         input.beginFace(f);
         for (int k = 0; k < 4; ++k) {
             const int vertex = corners[4 * f + k];

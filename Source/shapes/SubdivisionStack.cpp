@@ -336,11 +336,12 @@ LevelRun SubdivisionLevels::faceRunOf(int baseFace, int level) const
     if (level == 0)
         return shape && shape->faces.isValidIndex(baseFace) ? LevelRun { baseFace, 1 } : LevelRun {};
     const LevelRecord* levelRecord = record(level);
-    if (!levelRecord || level > kDeepestCountableLevel || baseFace < 0 || baseFace >= levelRecord->arrays.baseFaceCount)
+    if (!levelRecord || level > kDeepestCountableLevel || baseFace < 0
+        || baseFace >= levelRecord->arrays.mappedBaseFaceCount())
         return LevelRun {};
     const LevelArrays& arrays = levelRecord->arrays;
-    const int first = arrays.faceFirstChild[baseFace];
-    return first < 0 ? LevelRun {} : LevelRun { first, arrays.faceCornerCount[baseFace] << (2 * (level - 1)) };
+    const int first = arrays.firstChildFace(baseFace);
+    return first < 0 ? LevelRun {} : LevelRun { first, arrays.baseFaceCornerCount(baseFace) << (2 * (level - 1)) };
 }
 
 LevelRun SubdivisionLevels::edgeRunOf(int baseEdge, int level) const
@@ -348,9 +349,9 @@ LevelRun SubdivisionLevels::edgeRunOf(int baseEdge, int level) const
     if (level == 0)
         return shape && shape->edges.isValidIndex(baseEdge) ? LevelRun { baseEdge, 1 } : LevelRun {};
     const LevelRecord* levelRecord = record(level);
-    if (!levelRecord || baseEdge < 0 || baseEdge >= levelRecord->arrays.baseEdgeCount)
+    if (!levelRecord || baseEdge < 0 || baseEdge >= levelRecord->arrays.mappedBaseEdgeCount())
         return LevelRun {};
-    const int first = levelRecord->arrays.edgeFirstChild[baseEdge];
+    const int first = levelRecord->arrays.firstChildEdge(baseEdge);
     return first < 0 ? LevelRun {} : LevelRun { first, childEdgeCountAt(level) };
 }
 
@@ -359,9 +360,9 @@ int SubdivisionLevels::vertexOf(int baseVertex, int level) const
     if (level == 0)
         return shape && shape->vertices.isValidIndex(baseVertex) ? baseVertex : -1;
     const LevelRecord* levelRecord = record(level);
-    if (!levelRecord || baseVertex < 0 || baseVertex >= levelRecord->arrays.baseVertexCount)
+    if (!levelRecord || baseVertex < 0 || baseVertex >= levelRecord->arrays.mappedBaseVertexCount())
         return -1;
-    return levelRecord->arrays.vertexCounterpart[baseVertex];
+    return levelRecord->arrays.counterpartOf(baseVertex);
 }
 
 int SubdivisionLevels::baseFaceSlotOf(const Face* baseFace) const

@@ -139,15 +139,6 @@ void dress(Shape& shape, const Dressing& dressing)
     shape.vertices[1]->setFlag(kHidden);
 }
 
-// As the level stack will fill them once levels are arrays, while the base
-// holds coordinates: what the stack's level interpolated.
-void takeCornerUvs(const LevelArrays& stack, LevelArrays& arrays)
-{
-    if (stack.cornerUvs.size() == 0)
-        return;
-    arrays.cornerUvs.resize(4 * size_t(arrays.faceCount));
-    std::copy_n(stack.cornerUvs.data(), 4 * size_t(arrays.faceCount), arrays.cornerUvs.data());
-}
 
 } // namespace
 
@@ -177,8 +168,7 @@ TEST(LevelArraysCopy, CopyIsTheStacksSurfaceAndTheTakenMesh)
             InnerShape copies[kTopLevel + 1];
             for (int level = 1; level <= kTopLevel; ++level) {
                 SCOPED_TRACE("level " + std::to_string(level));
-                if (uvs)
-                    takeCornerUvs(*shape.levels.arrays(level), arrays[level]);
+                arrays[level].interpolateCornerUvs(level, shape, level > 1 ? &arrays[level - 1] : nullptr);
                 arrays[level].copyInto(level, copies[level], shape);
                 EXPECT_TRUE(mesh_invariants::holds(copies[level]));
                 MeshComparison(copies[level], SubdivisionLevels::LevelSurface(shape.levels, level).mesh(), kCopiedFlags)
@@ -225,14 +215,14 @@ TEST(LevelArraysCopy, DeadSlotsAreLeftOut)
     ASSERT_TRUE(refineLevels(shape, arrays, 1));
     LevelArrays& level = arrays[1];
     Array<int> facesAround;
-    for (int f = 4; f < level.faceCount; ++f)
+    for (int f = 4; f < level.faceSlotCount(); ++f)
         facesAround.append(f);
     level.freeFaceRun(0, 4, facesAround, Array<int>());
     InnerShape copy;
     level.copyInto(1, copy, shape);
-    ASSERT_EQ(copy.faces.count, level.faceCount - 4);
+    ASSERT_EQ(copy.faces.count, level.faceSlotCount() - 4);
     int liveVertices = 0;
-    for (int v = 0; v < level.vertexCount; ++v)
+    for (int v = 0; v < level.vertexSlotCount(); ++v)
         liveVertices += (level.vertexFlags[v] & LevelArrays::kVertexDead) ? 0 : 1;
     EXPECT_EQ(copy.vertices.count, liveVertices);
     for (int f = 0; f < copy.faces.count; ++f)

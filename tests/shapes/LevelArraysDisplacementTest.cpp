@@ -93,7 +93,7 @@ struct Trio {
 Trio trioOn(const LevelArrays& level)
 {
     Trio trio;
-    for (int v = 0; v < level.vertexCount; ++v) {
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
         const int partner = level.vertexMirrorOf(v);
         if (partner == v && trio.onPlane < 0)
             trio.onPlane = v;
@@ -138,7 +138,7 @@ TEST(LevelArraysDisplacement, TransformTurnsEveryHeldVector)
     both.set(2, 11, Point3D(0, 0, 0));
     both.set(2, 20, Point3D(-0.3f, 0.1f, 0.05f));
     Array<Point3D> start;
-    for (int v = 0; v < both.arrays[2].vertexCount; ++v) {
+    for (int v = 0; v < both.arrays[2].vertexSlotCount(); ++v) {
         Point3D vector;
         both.arrays[2].displacementAt(v, vector);
         start.append(vector);
@@ -257,7 +257,7 @@ TEST(LevelArraysDisplacement, DeadSlotsHoldNothing)
     level.setDisplacementAt(0, Point3D(0.1f, 0, 0), both.below(1));
     ASSERT_TRUE(level.holdsDisplacement());
     Array<int> facesAround;
-    for (int f = 4; f < level.faceCount; ++f)
+    for (int f = 4; f < level.faceSlotCount(); ++f)
         facesAround.append(f);
     level.freeFaceRun(0, 4, facesAround, Array<int>());
     ASSERT_TRUE(level.vertexFlags[0] & LevelArrays::kVertexDead);

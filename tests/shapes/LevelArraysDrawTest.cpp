@@ -76,20 +76,14 @@ Point3D centroidOf(const LevelArrays& level, int face)
 // Partners across x = 0 by position, as symmetry pairs them on a level.
 void pairAcrossXNear(LevelArrays& level)
 {
-    level.vertexMirror.resize(size_t(level.vertexCount));
-    level.faceMirror.resize(size_t(level.faceCount));
-    for (int a = 0; a < level.vertexCount; ++a) {
-        level.vertexMirror[a] = -1;
-        for (int b = 0; b < level.vertexCount; ++b)
+    for (int a = 0; a < level.vertexSlotCount(); ++a)
+        for (int b = 0; b < level.vertexSlotCount(); ++b)
             if (nearMirror(pointOf(level.positions[a]), pointOf(level.positions[b])))
-                level.vertexMirror[a] = b;
-    }
-    for (int a = 0; a < level.faceCount; ++a) {
-        level.faceMirror[a] = -1;
-        for (int b = 0; b < level.faceCount; ++b)
+                level.pairVertexMirrors(a, b);
+    for (int a = 0; a < level.faceSlotCount(); ++a)
+        for (int b = 0; b < level.faceSlotCount(); ++b)
             if (nearMirror(centroidOf(level, a), centroidOf(level, b)))
-                level.faceMirror[a] = b;
-    }
+                level.pairFaceMirrors(a, b);
 }
 
 void giveUvs(Shape& shape)
@@ -168,9 +162,10 @@ public:
         pairAcrossXNear(arrays[level]);
         pairAcrossXNear(shape.levels.record(level)->arrays);
         const LevelArrays& held = arrays[level];
-        EXPECT_GT(std::count_if(held.faceMirror.data(), held.faceMirror.data() + held.faceCount,
-                      [](int partner) { return partner >= 0; }),
-            0);
+        int paired = 0;
+        for (int f = 0; f < held.faceSlotCount(); ++f)
+            paired += held.faceMirrorOf(f) >= 0;
+        EXPECT_GT(paired, 0);
     }
 
 private:
@@ -178,10 +173,10 @@ private:
     {
         LevelArrays& held = arrays[level];
         const LevelArrays& levelOfStack = stack();
-        ASSERT_EQ(held.vertexCount, levelOfStack.vertexCount);
-        ASSERT_EQ(held.faceCount, levelOfStack.faceCount);
-        std::copy_n(levelOfStack.normals.data(), held.vertexCount, held.normals.data());
-        std::copy_n(levelOfStack.faceNormals.data(), held.faceCount, held.faceNormals.data());
+        ASSERT_EQ(held.vertexSlotCount(), levelOfStack.vertexSlotCount());
+        ASSERT_EQ(held.faceSlotCount(), levelOfStack.faceSlotCount());
+        std::copy_n(levelOfStack.normals.data(), held.vertexSlotCount(), held.normals.data());
+        std::copy_n(levelOfStack.faceNormals.data(), held.faceSlotCount(), held.faceNormals.data());
     }
 
     Shape& shape;
@@ -500,7 +495,7 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
             const LevelArraysDraw draw = pair.draw();
             const LevelArrays& held = pair.shown();
             Array<uint32_t> every, visible;
-            for (int f = 0; f < held.faceCount; ++f)
+            for (int f = 0; f < held.faceSlotCount(); ++f)
                 for (int k = 0; k < 4; ++k) {
                     every.append(uint32_t(held.faceVertices[4 * f + k]));
                     if (!shape.faces[held.faceBase[f]]->isHidden())
@@ -540,17 +535,17 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
         LevelPair kept(shape, level);
         LevelPair freed(shape, level);
         LevelArrays& arrays = freed.shown();
-        const int first = arrays.faceFirstChild[freedBase];
-        const int count = arrays.faceCornerCount[freedBase] << (2 * (level - 1));
+        const int first = arrays.firstChildFace(freedBase);
+        const int count = arrays.baseFaceCornerCount(freedBase) << (2 * (level - 1));
         Array<int> facesAround;
-        for (int face = 0; face < arrays.faceCount; ++face)
+        for (int face = 0; face < arrays.faceSlotCount(); ++face)
             if (face < first || face >= first + count)
                 facesAround.append(face);
         arrays.freeFaceRun(first, count, facesAround, Array<int>());
 
         // What the faces outside the run use, from the arrays kept whole.
         const LevelArrays& whole = kept.shown();
-        std::vector<bool> usedVertices(size_t(whole.vertexCount)), usedEdges(size_t(whole.edgeCount));
+        std::vector<bool> usedVertices(size_t(whole.vertexSlotCount())), usedEdges(size_t(whole.edgeSlotCount()));
         for (int face : facesAround)
             for (int k = 0; k < 4; ++k) {
                 usedVertices[size_t(whole.faceVertices[4 * face + k])] = true;
@@ -559,7 +554,7 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
         auto position = [&whole](int vertex) { return &whole.positions[vertex].x; };
         const Frame usedEdgesFrame = frameOf(false, false, [&] {
             glBegin(GL_LINES);
-            for (int edge = 0; edge < whole.edgeCount; ++edge)
+            for (int edge = 0; edge < whole.edgeSlotCount(); ++edge)
                 if (usedEdges[size_t(edge)]) {
                     glVertex3fv(position(whole.edgeVertices[2 * edge]));
                     glVertex3fv(position(whole.edgeVertices[2 * edge + 1]));
@@ -568,7 +563,7 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
         });
         const Frame usedPointsFrame = frameOf(false, false, [&] {
             glBegin(GL_POINTS);
-            for (int vertex = 0; vertex < whole.vertexCount; ++vertex)
+            for (int vertex = 0; vertex < whole.vertexSlotCount(); ++vertex)
                 if (usedVertices[size_t(vertex)])
                     glVertex3fv(position(vertex));
             glEnd();

@@ -58,9 +58,9 @@ Array<int> cornersOf(const LevelArrays& level, const Array<int>& faces)
 Array<int> runOf(const LevelArrays& arrays, int level, int baseFace)
 {
     Array<int> faces;
-    const int count = arrays.faceCornerCount[baseFace] << (2 * (level - 1));
+    const int count = arrays.baseFaceCornerCount(baseFace) << (2 * (level - 1));
     for (int i = 0; i < count; ++i)
-        faces.append(arrays.faceFirstChild[baseFace] + i);
+        faces.append(arrays.firstChildFace(baseFace) + i);
     return faces;
 }
 
@@ -88,12 +88,10 @@ struct Levels {
     {
         for (int level = 1; level <= top; ++level) {
             LevelArrays& at = arrays[level];
-            at.displacement.resize(size_t(at.vertexCount));
-            const int slots[] = { 0, at.vertexCounterpart[0], at.faceCount / 4 + 1 };
+            const int slots[] = { 0, at.counterpartOf(0), at.faceSlotCount() / 4 + 1 };
             for (int slot : slots) {
                 const Point3D vector(0.01f * float(level), -0.02f, 0.03f * float(slot % 5));
-                at.displacement[size_t(slot)] = LevelPoint { vector.x, vector.y, vector.z };
-                at.vertexFlags[slot] |= LevelArrays::kVertexDisplaced;
+                at.setDisplacementAt(slot, vector, LevelArrays::Below());
             }
         }
     }
@@ -128,8 +126,8 @@ Point3D rowSumOf(const LevelArrays& level, const LevelPoint* below, int slot, bo
         sum[1] += double(terms[t].weight) * p.y;
         sum[2] += double(terms[t].weight) * p.z;
     }
-    if (displaced && (level.vertexFlags[slot] & LevelArrays::kVertexDisplaced)) {
-        const LevelPoint& d = level.displacement[size_t(slot)];
+    Point3D d;
+    if (displaced && level.displacementAt(slot, d)) {
         sum[0] += d.x;
         sum[1] += d.y;
         sum[2] += d.z;
@@ -154,7 +152,7 @@ void expectRowSums(const LevelArrays& level, const LevelPoint* below, const Arra
 Array<int> allSlots(const LevelArrays& arrays)
 {
     Array<int> slots;
-    for (int v = 0; v < arrays.vertexCount; ++v)
+    for (int v = 0; v < arrays.vertexSlotCount(); ++v)
         slots.append(v);
     return slots;
 }
@@ -164,8 +162,8 @@ Array<int> allSlots(const LevelArrays& arrays)
 // normalised sum of a vertex's live faces' normals (zero when flat).
 void expectNormalsOfPositions(const LevelArrays& level, bool smooth)
 {
-    std::vector<Point3D> sums(size_t(level.vertexCount), Point3D(0, 0, 0));
-    for (int f = 0; f < level.faceCount; ++f) {
+    std::vector<Point3D> sums(size_t(level.vertexSlotCount()), Point3D(0, 0, 0));
+    for (int f = 0; f < level.faceSlotCount(); ++f) {
         if (level.isDeadFace(f))
             continue;
         const int* quad = level.faceVertices.data() + 4 * f;
@@ -184,7 +182,7 @@ void expectNormalsOfPositions(const LevelArrays& level, bool smooth)
             sum = Point3D(sum.x + normal.x, sum.y + normal.y, sum.z + normal.z);
         }
     }
-    for (int v = 0; v < level.vertexCount; ++v) {
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
         if (level.vertexFlags[v] & LevelArrays::kVertexDead)
             continue;
         const Point3D expected = smooth ? sums[size_t(v)].normalized() : Point3D(0, 0, 0);
@@ -217,7 +215,7 @@ void freeRun(LevelArrays& level, int baseFace)
 {
     const Array<int> run = runOf(level, kRegionLevel, baseFace);
     Array<int> around;
-    for (int f = 0; f < level.faceCount; ++f)
+    for (int f = 0; f < level.faceSlotCount(); ++f)
         if (f < run[0] || f > run[run.count - 1])
             around.append(f);
     level.freeFaceRun(run[0], run.count, around, Array<int>());
@@ -278,7 +276,7 @@ TEST(LevelArraysEvaluate, UndisplacedPositionsAreOpenSubdivs)
         for (int level = 1; level <= kTopLevel; ++level) {
             const LevelArrays& arrays = levels.arrays[level];
             std::vector<float> ours;
-            for (int v = 0; v < arrays.vertexCount; ++v)
+            for (int v = 0; v < arrays.vertexSlotCount(); ++v)
                 ours.insert(ours.end(), { arrays.positions[v].x, arrays.positions[v].y, arrays.positions[v].z });
             EXPECT_EQ(reference_agreement::unlikeOpenSubdiv(levels.shape, level, ours), "") << "level " << level;
         }
@@ -312,7 +310,7 @@ TEST(LevelArraysEvaluate, ListedSlotsAreTheirRowSums)
             LevelArrays& arrays = levels.arrays[level];
             Array<int> slots = allSlots(arrays);
             std::reverse(slots.begin(), slots.end());
-            std::fill_n(arrays.positions.data(), arrays.vertexCount, LevelPoint { 1e30f, 1e30f, 1e30f });
+            std::fill_n(arrays.positions.data(), arrays.vertexSlotCount(), LevelPoint { 1e30f, 1e30f, 1e30f });
             if (level == 1)
                 arrays.gatherBasePositions(levels.shape, levels.base, &slots);
             arrays.evaluate(levels.below(level), &slots);
@@ -337,14 +335,15 @@ TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
             around.shape.vertices[region.movedVertex]->z -= 0.2f;
             LevelArrays& level = around.arrays[kRegionLevel];
             const std::vector<LevelPoint> positionsBefore(
-                level.positions.data(), level.positions.data() + level.vertexCount);
-            const std::vector<LevelPoint> normalsBefore(level.normals.data(), level.normals.data() + level.vertexCount);
+                level.positions.data(), level.positions.data() + level.vertexSlotCount());
+            const std::vector<LevelPoint> normalsBefore(
+                level.normals.data(), level.normals.data() + level.vertexSlotCount());
             around.arrays[1].gatherBasePositions(around.shape, around.base);
             for (int l = 1; l <= kRegionLevel; ++l)
                 around.arrays[l].evaluate(around.below(l));
 
             Array<int> moved;
-            for (int f = 0; f < level.faceCount; ++f)
+            for (int f = 0; f < level.faceSlotCount(); ++f)
                 for (int k = 0; k < 4 && !level.isDeadFace(f); ++k) {
                     const int v = level.faceVertices[4 * f + k];
                     if (!sameBits(level.positions[v], positionsBefore[size_t(v)])) {
@@ -359,7 +358,7 @@ TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
             expectNormalsOfPositions(level, smooth);
             if (!region.walks)
                 continue;
-            for (int v = 0; v < level.vertexCount; ++v) {
+            for (int v = 0; v < level.vertexSlotCount(); ++v) {
                 if (!sameBits(level.normals[v], normalsBefore[size_t(v)])) {
                     EXPECT_NE(std::find(plan.vertices.begin(), plan.vertices.end(), v), plan.vertices.end())
                         << "vertex " << v;

@@ -87,7 +87,7 @@ TEST(LevelArraysMirror, PairsAsTheStacksLevelsDo)
         }
         // Vertices on the plane are their own partners.
         int selfPartners = 0;
-        for (int v = 0; v < arrays[2].vertexCount; ++v)
+        for (int v = 0; v < arrays[2].vertexSlotCount(); ++v)
             selfPartners += arrays[2].vertexMirrorOf(v) == v ? 1 : 0;
         EXPECT_GT(selfPartners, 0);
     }
@@ -116,12 +116,11 @@ TEST(LevelArraysMirror, NoPartnerLeavesTheArraysEmpty)
     LevelArrays arrays[2];
     ASSERT_TRUE(refineLevels(shape, arrays, 1));
     ASSERT_TRUE(arrays[1].buildMirrorPairs(1, shape, shape.faces));
-    EXPECT_NE(arrays[1].vertexMirror.data(), nullptr);
+    EXPECT_TRUE(arrays[1].holdsMirrorPairs());
     for (Face* face : shape.faces)
         face->mirrorPartner = nullptr;
     EXPECT_FALSE(arrays[1].buildMirrorPairs(1, shape, shape.faces));
-    EXPECT_EQ(arrays[1].vertexMirror.data(), nullptr);
-    EXPECT_EQ(arrays[1].faceMirror.data(), nullptr);
+    EXPECT_FALSE(arrays[1].holdsMirrorPairs());
     EXPECT_EQ(arrays[1].vertexMirrorOf(0), -1);
     EXPECT_EQ(arrays[1].faceMirrorOf(0), -1);
 }

@@ -78,11 +78,12 @@ struct Stacks {
 std::vector<double> contentsOf(const LevelArrays& level)
 {
     std::vector<double> all;
-    for (int count : { level.vertexCount, level.edgeCount, level.faceCount, level.baseFaceCount, level.baseEdgeCount,
-             level.baseVertexCount, level.freeVertices.count, level.freeEdges.count })
+    for (int count : { level.vertexSlotCount(), level.edgeSlotCount(), level.faceSlotCount(),
+             level.mappedBaseFaceCount(), level.mappedBaseEdgeCount(), level.mappedBaseVertexCount(),
+             level.freeVertexCount(), level.freeEdgeCount() })
         all.push_back(count);
     Array<StencilTerm> terms;
-    for (int v = 0; v < level.vertexCount; ++v) {
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
         all.insert(all.end(),
             { level.positions[v].x, level.positions[v].y, level.positions[v].z, double(level.vertexFlags[v]) });
         terms.resize(0);
@@ -90,18 +91,18 @@ std::vector<double> contentsOf(const LevelArrays& level)
         for (const StencilTerm& term : terms)
             all.insert(all.end(), { double(term.source), term.weight });
     }
-    for (int e = 0; e < level.edgeCount; ++e)
+    for (int e = 0; e < level.edgeSlotCount(); ++e)
         all.insert(all.end(),
             { double(level.edgeVertices[2 * e]), double(level.edgeVertices[2 * e + 1]), double(level.edgeFaceCount(e)),
                 double(level.edgeFlags[e]) });
-    for (int f = 0; f < 4 * level.faceCount; ++f)
+    for (int f = 0; f < 4 * level.faceSlotCount(); ++f)
         all.insert(all.end(), { double(level.faceVertices[f]), double(level.faceEdges[f]) });
-    for (int b = 0; b < level.baseFaceCount; ++b)
-        all.insert(all.end(), { double(level.faceFirstChild[b]), double(level.faceCornerCount[b]) });
-    for (int b = 0; b < level.baseEdgeCount; ++b)
-        all.push_back(level.edgeFirstChild[b]);
-    for (int b = 0; b < level.baseVertexCount; ++b)
-        all.push_back(level.vertexCounterpart[b]);
+    for (int b = 0; b < level.mappedBaseFaceCount(); ++b)
+        all.insert(all.end(), { double(level.firstChildFace(b)), double(level.baseFaceCornerCount(b)) });
+    for (int b = 0; b < level.mappedBaseEdgeCount(); ++b)
+        all.push_back(level.firstChildEdge(b));
+    for (int b = 0; b < level.mappedBaseVertexCount(); ++b)
+        all.push_back(level.counterpartOf(b));
     return all;
 }
 

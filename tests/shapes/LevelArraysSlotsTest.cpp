@@ -54,10 +54,10 @@ struct Uses {
 Uses usesOf(const LevelArrays& level, const std::vector<int>& facelessEdges)
 {
     Uses uses;
-    uses.vertices.assign(size_t(level.vertexCount), false);
-    uses.edges.assign(size_t(level.edgeCount), false);
-    uses.liveFacesOfEdge.assign(size_t(level.edgeCount), 0);
-    for (int face = 0; face < level.faceCount; ++face) {
+    uses.vertices.assign(size_t(level.vertexSlotCount()), false);
+    uses.edges.assign(size_t(level.edgeSlotCount()), false);
+    uses.liveFacesOfEdge.assign(size_t(level.edgeSlotCount()), 0);
+    for (int face = 0; face < level.faceSlotCount(); ++face) {
         if (level.isDeadFace(face))
             continue;
         for (int k = 0; k < 4; ++k) {
@@ -77,14 +77,14 @@ Uses usesOf(const LevelArrays& level, const std::vector<int>& facelessEdges)
 
 void expectFreedAsUsed(const LevelArrays& level, const Uses& uses)
 {
-    for (int v = 0; v < level.vertexCount; ++v) {
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
         const bool dead = (level.vertexFlags[v] & LevelArrays::kVertexDead) != 0;
         ASSERT_EQ(dead, !uses.vertices[size_t(v)]) << "vertex " << v;
         if (dead) {
             ASSERT_EQ(level.rows.begin(v), level.rows.end(v)) << "vertex " << v;
         }
     }
-    for (int e = 0; e < level.edgeCount; ++e) {
+    for (int e = 0; e < level.edgeSlotCount(); ++e) {
         const bool dead = (level.edgeFlags[e] & LevelArrays::kEdgeDead) != 0;
         ASSERT_EQ(dead, !uses.edges[size_t(e)]) << "edge " << e;
         // Faces were added in face order and keep it, for later additions.
@@ -98,8 +98,8 @@ void expectFreedAsUsed(const LevelArrays& level, const Uses& uses)
         });
         ASSERT_EQ(live, uses.liveFacesOfEdge[size_t(e)]) << "edge " << e;
     }
-    EXPECT_EQ(int(std::count(uses.vertices.begin(), uses.vertices.end(), false)), level.freeVertices.count);
-    EXPECT_EQ(int(std::count(uses.edges.begin(), uses.edges.end(), false)), level.freeEdges.count);
+    EXPECT_EQ(int(std::count(uses.vertices.begin(), uses.vertices.end(), false)), level.freeVertexCount());
+    EXPECT_EQ(int(std::count(uses.edges.begin(), uses.edges.end(), false)), level.freeEdgeCount());
 }
 
 } // namespace
@@ -118,17 +118,17 @@ TEST(LevelArraysSlots, FreedRunsTakeWhatOnlyTheyUsed)
         ASSERT_TRUE(level.refineFrom(shape));
         std::vector<int> facelessEdges;
         Array<int> edgesAround;
-        for (int e = 0; e < level.edgeCount; ++e)
+        for (int e = 0; e < level.edgeSlotCount(); ++e)
             if (level.edgeFaceCount(e) == 0) {
                 facelessEdges.push_back(e);
                 edgesAround.append(e);
             }
-        for (int base = 0; base < level.baseFaceCount; ++base) {
+        for (int base = 0; base < level.mappedBaseFaceCount(); ++base) {
             SCOPED_TRACE("base face " + std::to_string(base));
-            const int first = level.faceFirstChild[base];
-            const int count = level.faceCornerCount[base];
+            const int first = level.firstChildFace(base);
+            const int count = level.baseFaceCornerCount(base);
             Array<int> facesAround;
-            for (int face = 0; face < level.faceCount; ++face)
+            for (int face = 0; face < level.faceSlotCount(); ++face)
                 if ((face < first || face >= first + count) && !level.isDeadFace(face))
                     facesAround.append(face);
             level.freeFaceRun(first, count, facesAround, edgesAround);
@@ -146,15 +146,15 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
     shape.levels.levelUp();
     LevelArrays level;
     ASSERT_TRUE(level.refineFrom(shape));
-    const int vertices = level.vertexCount, edges = level.edgeCount, faces = level.faceCount;
+    const int vertices = level.vertexSlotCount(), edges = level.edgeSlotCount(), faces = level.faceSlotCount();
     Array<int> around;
     for (int face = 4; face < faces; ++face)
         around.append(face);
     level.freeFaceRun(0, 4, around, Array<int>());
     // The corner face's own face point, the halves of its two border edges
     // and the grid's corner die; the spokes and the border halves go.
-    ASSERT_EQ(level.freeVertices.count, 4);
-    ASSERT_EQ(level.freeEdges.count, 8);
+    ASSERT_EQ(level.freeVertexCount(), 4);
+    ASSERT_EQ(level.freeEdgeCount(), 8);
 
     // A face added to an edge that lost one comes after the face it kept.
     int halved = -1;
@@ -174,7 +174,7 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
     level.forEachFaceOf(halved, [&](int face) { after.push_back(face); });
     EXPECT_EQ(after, order);
     EXPECT_EQ(level.takeFaceRun(4), faces + 3);
-    EXPECT_EQ(level.faceCount, faces + 7);
+    EXPECT_EQ(level.faceSlotCount(), faces + 7);
 
     std::vector<int> taken;
     for (int i = 0; i < 5; ++i)
@@ -184,7 +184,7 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
         EXPECT_EQ(level.vertexFlags[taken[size_t(i)]], 0);
     }
     EXPECT_EQ(taken[4], vertices);
-    EXPECT_EQ(level.vertexCount, vertices + 1);
+    EXPECT_EQ(level.vertexSlotCount(), vertices + 1);
     EXPECT_EQ(level.rows.count(), vertices + 1);
     EXPECT_EQ(level.rows.begin(vertices), level.rows.end(vertices));
 
@@ -194,5 +194,5 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
         EXPECT_EQ(level.edgeFlags[edge], 0);
         EXPECT_EQ(level.edgeFaceCount(edge), 0);
     }
-    EXPECT_EQ(level.edgeCount, edges + 1);
+    EXPECT_EQ(level.edgeSlotCount(), edges + 1);
 }

@@ -96,10 +96,10 @@ struct Part {
 void freeRuns(LevelArrays& level, const std::vector<int>& changed, int runScale)
 {
     for (int b : changed) {
-        const int first = level.faceFirstChild[b];
-        const int count = level.faceCornerCount[b] * runScale;
+        const int first = level.firstChildFace(b);
+        const int count = level.baseFaceCornerCount(b) * runScale;
         Array<int> around;
-        for (int face = 0; face < level.faceCount; ++face)
+        for (int face = 0; face < level.faceSlotCount(); ++face)
             if ((face < first || face >= first + count) && !level.isDeadFace(face))
                 around.append(face);
         level.freeFaceRun(first, count, around, Array<int>());
@@ -110,13 +110,13 @@ void freeRuns(LevelArrays& level, const std::vector<int>& changed, int runScale)
 // each base face's run of children.
 SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int runScale)
 {
-    SlotMatch m { std::vector<int>(size_t(spliced.vertexCount), -1), std::vector<int>(size_t(spliced.edgeCount), -1),
-        std::vector<int>(size_t(spliced.faceCount), -1) };
-    EXPECT_EQ(spliced.baseFaceCount, fresh.baseFaceCount);
-    for (int b = 0; b < fresh.baseFaceCount; ++b) {
-        EXPECT_EQ(spliced.faceCornerCount[b], fresh.faceCornerCount[b]);
-        for (int i = 0; i < fresh.faceCornerCount[b] * runScale; ++i) {
-            const int s = spliced.faceFirstChild[b] + i, f = fresh.faceFirstChild[b] + i;
+    SlotMatch m { std::vector<int>(size_t(spliced.vertexSlotCount()), -1),
+        std::vector<int>(size_t(spliced.edgeSlotCount()), -1), std::vector<int>(size_t(spliced.faceSlotCount()), -1) };
+    EXPECT_EQ(spliced.mappedBaseFaceCount(), fresh.mappedBaseFaceCount());
+    for (int b = 0; b < fresh.mappedBaseFaceCount(); ++b) {
+        EXPECT_EQ(spliced.baseFaceCornerCount(b), fresh.baseFaceCornerCount(b));
+        for (int i = 0; i < fresh.baseFaceCornerCount(b) * runScale; ++i) {
+            const int s = spliced.firstChildFace(b) + i, f = fresh.firstChildFace(b) + i;
             match(m.faces, s, f);
             EXPECT_EQ(spliced.faceBase[s], b);
             for (int k = 0; k < 4; ++k) {
@@ -125,12 +125,12 @@ SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int r
             }
         }
     }
-    expectBijective(m.vertices, fresh.vertexCount);
-    expectBijective(m.edges, fresh.edgeCount);
-    expectBijective(m.faces, fresh.faceCount);
-    for (int v = 0; v < spliced.vertexCount; ++v)
+    expectBijective(m.vertices, fresh.vertexSlotCount());
+    expectBijective(m.edges, fresh.edgeSlotCount());
+    expectBijective(m.faces, fresh.faceSlotCount());
+    for (int v = 0; v < spliced.vertexSlotCount(); ++v)
         EXPECT_EQ(m.vertices[size_t(v)] < 0, (spliced.vertexFlags[v] & LevelArrays::kVertexDead) != 0) << v;
-    for (int e = 0; e < spliced.edgeCount; ++e)
+    for (int e = 0; e < spliced.edgeSlotCount(); ++e)
         EXPECT_EQ(m.edges[size_t(e)] < 0, (spliced.edgeFlags[e] & LevelArrays::kEdgeDead) != 0) << e;
     return m;
 }
@@ -150,7 +150,7 @@ void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const
 {
     const uint8_t flagMask = LevelArrays::kVertexBorder | LevelArrays::kVertexCrease | LevelArrays::kVertexPoint
         | LevelArrays::kVertexParent;
-    for (int v = 0; v < spliced.vertexCount; ++v) {
+    for (int v = 0; v < spliced.vertexSlotCount(); ++v) {
         const int f = m.vertices[size_t(v)];
         if (f < 0)
             continue;
@@ -165,7 +165,7 @@ void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const
             EXPECT_NEAR(spliced.positions[v].z, fresh.positions[f].z, 1e-6);
         }
     }
-    for (int e = 0; e < spliced.edgeCount; ++e) {
+    for (int e = 0; e < spliced.edgeSlotCount(); ++e) {
         const int f = m.edges[size_t(e)];
         if (f < 0)
             continue;
@@ -175,33 +175,33 @@ void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const
         EXPECT_EQ(sortedFaces(spliced, e, &m.faces), sortedFaces(fresh, f, nullptr));
         EXPECT_EQ(spliced.edgeFlags[e] & LevelArrays::kEdgeBorder, fresh.edgeFlags[f] & LevelArrays::kEdgeBorder);
     }
-    for (int b = 0; b < fresh.baseEdgeCount; ++b)
-        EXPECT_EQ(m.edges[size_t(spliced.edgeFirstChild[b])], fresh.edgeFirstChild[b]) << "base edge " << b;
-    for (int b = 0; b < fresh.baseVertexCount; ++b)
-        EXPECT_EQ(m.vertices[size_t(spliced.vertexCounterpart[b])], fresh.vertexCounterpart[b]) << "base vertex " << b;
+    for (int b = 0; b < fresh.mappedBaseEdgeCount(); ++b)
+        EXPECT_EQ(m.edges[size_t(spliced.firstChildEdge(b))], fresh.firstChildEdge(b)) << "base edge " << b;
+    for (int b = 0; b < fresh.mappedBaseVertexCount(); ++b)
+        EXPECT_EQ(m.vertices[size_t(spliced.counterpartOf(b))], fresh.counterpartOf(b)) << "base vertex " << b;
 }
 
 // The slots the part took of its own: all it was given but the ends of the
 // seams' children, which stay the level's.
 std::vector<bool> splicedVertices(const LevelArrays& level, const Array<int>& slots, const PartPlacement& placement)
 {
-    std::vector<bool> spliced(size_t(level.vertexCount), false);
+    std::vector<bool> spliced(size_t(level.vertexSlotCount()), false);
     for (int slot : slots)
         spliced[size_t(slot)] = true;
     const int children = 1 << placement.level;
     for (int e : placement.seamEdges)
         for (int c = 0; c < children; ++c)
             for (int k = 0; k < 2; ++k)
-                spliced[size_t(level.edgeVertices[2 * size_t(level.edgeFirstChild[placement.baseEdges[e]] + c) + k])]
+                spliced[size_t(level.edgeVertices[2 * size_t(level.firstChildEdge(placement.baseEdges[e]) + c) + k])]
                     = false;
     return spliced;
 }
 
 std::vector<std::vector<StencilTerm>> keptRows(const LevelArrays& level)
 {
-    std::vector<std::vector<StencilTerm>> rows(size_t(level.vertexCount));
+    std::vector<std::vector<StencilTerm>> rows(size_t(level.vertexSlotCount()));
     Array<StencilTerm> terms;
-    for (int v = 0; v < level.vertexCount; ++v) {
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
         terms.resize(0);
         level.rows.stencilOf(v, terms);
         rows[size_t(v)].assign(terms.begin(), terms.end());
@@ -248,11 +248,11 @@ TEST(LevelArraysSplice, SplicedPartMatchesAFreshBuild)
         PartPlacement& placement = part.placement;
         placement.belowSlots = &placement.baseVertices;
         const Array<int> slots1 = level1.splice(part1, placement);
-        ASSERT_EQ(slots1.count, part1.vertexCount);
+        ASSERT_EQ(slots1.count, part1.vertexSlotCount());
         placement.level = 2;
         placement.belowSlots = &slots1;
         const Array<int> slots2 = level2.splice(part2, placement);
-        ASSERT_EQ(slots2.count, part2.vertexCount);
+        ASSERT_EQ(slots2.count, part2.vertexSlotCount());
 
         LevelArrays fresh1, fresh2;
         ASSERT_TRUE(fresh1.refineFrom(shape));
@@ -289,8 +289,8 @@ TEST(LevelArraysSplice, RefusesAPlacementOutsideTheMaps)
     Part part(shape, { 5 });
     LevelArrays part1;
     ASSERT_TRUE(part1.refinePartFrom(part.mesh));
-    const int vertices = level.vertexCount, edges = level.edgeCount, faces = level.faceCount;
-    const int freeVertices = level.freeVertices.count;
+    const int vertices = level.vertexSlotCount(), edges = level.edgeSlotCount(), faces = level.faceSlotCount();
+    const int freeVertices = level.freeVertexCount();
 
     const struct {
         const char* name;
@@ -313,9 +313,9 @@ TEST(LevelArraysSplice, RefusesAPlacementOutsideTheMaps)
         placement.belowSlots = &part.placement.baseVertices;
         spoiled.spoil(placement);
         EXPECT_TRUE(level.splice(part1, placement).isEmpty());
-        EXPECT_EQ(level.vertexCount, vertices);
-        EXPECT_EQ(level.edgeCount, edges);
-        EXPECT_EQ(level.faceCount, faces);
-        EXPECT_EQ(level.freeVertices.count, freeVertices);
+        EXPECT_EQ(level.vertexSlotCount(), vertices);
+        EXPECT_EQ(level.edgeSlotCount(), edges);
+        EXPECT_EQ(level.faceSlotCount(), faces);
+        EXPECT_EQ(level.freeVertexCount(), freeVertices);
     }
 }

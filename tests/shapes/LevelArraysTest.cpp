@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace array_levels;
 using namespace mesh_fixtures;
 
@@ -24,13 +26,14 @@ void expectSameEntries(const ScratchBuffer<T>& a, const ScratchBuffer<T>& b, siz
 
 void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
 {
-    ASSERT_EQ(actual.vertexCount, fresh.vertexCount);
-    ASSERT_EQ(actual.edgeCount, fresh.edgeCount);
-    ASSERT_EQ(actual.faceCount, fresh.faceCount);
-    ASSERT_EQ(actual.baseFaceCount, fresh.baseFaceCount);
-    ASSERT_EQ(actual.baseEdgeCount, fresh.baseEdgeCount);
-    ASSERT_EQ(actual.baseVertexCount, fresh.baseVertexCount);
-    const size_t v = size_t(actual.vertexCount), e = size_t(actual.edgeCount), f = size_t(actual.faceCount);
+    ASSERT_EQ(actual.vertexSlotCount(), fresh.vertexSlotCount());
+    ASSERT_EQ(actual.edgeSlotCount(), fresh.edgeSlotCount());
+    ASSERT_EQ(actual.faceSlotCount(), fresh.faceSlotCount());
+    ASSERT_EQ(actual.mappedBaseFaceCount(), fresh.mappedBaseFaceCount());
+    ASSERT_EQ(actual.mappedBaseEdgeCount(), fresh.mappedBaseEdgeCount());
+    ASSERT_EQ(actual.mappedBaseVertexCount(), fresh.mappedBaseVertexCount());
+    const size_t v = size_t(actual.vertexSlotCount()), e = size_t(actual.edgeSlotCount()),
+                 f = size_t(actual.faceSlotCount());
     expectSameEntries(actual.positions, fresh.positions, v, "position");
     expectSameEntries(actual.normals, fresh.normals, v, "normal");
     expectSameEntries(actual.vertexFlags, fresh.vertexFlags, v, "vertex flags");
@@ -41,12 +44,22 @@ void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
     expectSameEntries(actual.edgeVertices, fresh.edgeVertices, 2 * e, "edge end");
     expectSameEntries(actual.edgeFaces, fresh.edgeFaces, 2 * e, "edge face");
     expectSameEntries(actual.edgeFlags, fresh.edgeFlags, e, "edge flags");
-    expectSameEntries(actual.faceFirstChild, fresh.faceFirstChild, size_t(actual.baseFaceCount), "face run");
-    expectSameEntries(actual.faceCornerCount, fresh.faceCornerCount, size_t(actual.baseFaceCount), "corner count");
-    expectSameEntries(actual.edgeFirstChild, fresh.edgeFirstChild, size_t(actual.baseEdgeCount), "edge run");
-    expectSameEntries(actual.vertexCounterpart, fresh.vertexCounterpart, size_t(actual.baseVertexCount), "counterpart");
-    ASSERT_EQ(actual.extraEdgeFaces.count, fresh.extraEdgeFaces.count);
-    for (int i = 0; i < actual.vertexCount; ++i) {
+    for (int b = 0; b < actual.mappedBaseFaceCount(); ++b) {
+        ASSERT_EQ(actual.firstChildFace(b), fresh.firstChildFace(b)) << "face run " << b;
+        ASSERT_EQ(actual.baseFaceCornerCount(b), fresh.baseFaceCornerCount(b)) << "corner count " << b;
+    }
+    for (int b = 0; b < actual.mappedBaseEdgeCount(); ++b)
+        ASSERT_EQ(actual.firstChildEdge(b), fresh.firstChildEdge(b)) << "edge run " << b;
+    for (int b = 0; b < actual.mappedBaseVertexCount(); ++b)
+        ASSERT_EQ(actual.counterpartOf(b), fresh.counterpartOf(b)) << "counterpart " << b;
+    for (int e = 0; e < actual.edgeSlotCount(); ++e) {
+        Array<int> expected, faces;
+        fresh.forEachFaceOf(e, [&expected](int face) { expected.append(face); });
+        actual.forEachFaceOf(e, [&faces](int face) { faces.append(face); });
+        ASSERT_EQ(std::vector<int>(faces.begin(), faces.end()), std::vector<int>(expected.begin(), expected.end()))
+            << "edge " << e;
+    }
+    for (int i = 0; i < actual.vertexSlotCount(); ++i) {
         Array<StencilTerm> expected, terms;
         fresh.rows.stencilOf(i, expected);
         actual.rows.stencilOf(i, terms);
@@ -91,7 +104,7 @@ TEST(LevelArrays, RefusesABaseThatLeadsOutsideItsLists)
     addFace(shape, { 0, 1, 2 }); // corners without edges
     LevelArrays arrays;
     EXPECT_FALSE(arrays.refineFrom(shape));
-    EXPECT_EQ(arrays.vertexCount, 0);
-    EXPECT_EQ(arrays.faceCount, 0);
-    EXPECT_EQ(arrays.baseFaceCount, 0);
+    EXPECT_EQ(arrays.vertexSlotCount(), 0);
+    EXPECT_EQ(arrays.faceSlotCount(), 0);
+    EXPECT_EQ(arrays.mappedBaseFaceCount(), 0);
 }

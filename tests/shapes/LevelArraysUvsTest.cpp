@@ -70,12 +70,12 @@ public:
         SCOPED_TRACE("level " + std::to_string(level));
         const LevelView stack = shape.levelView(level);
         const LevelArrays& held = arrays[level];
-        ASSERT_EQ(held.faceCount, stack.faceCount());
-        ASSERT_GE(held.cornerUvs.size(), 4 * size_t(held.faceCount));
-        for (int f = 0; f < held.faceCount; ++f)
+        ASSERT_EQ(held.faceSlotCount(), stack.faceCount());
+        ASSERT_GE(held.cornerUvFaceCount(), held.faceSlotCount());
+        for (int f = 0; f < held.faceSlotCount(); ++f)
             for (int k = 0; k < 4; ++k) {
                 const Point3D corner = stack.cornerUv(f, k);
-                const LevelPoint& uvw = held.cornerUvs[4 * size_t(f) + k];
+                const LevelPoint uvw = held.cornerUv(f, k);
                 ASSERT_TRUE(sameBits(uvw.x, corner.x) && sameBits(uvw.y, corner.y) && sameBits(uvw.z, corner.z))
                     << "face " << f << " corner " << k;
             }
@@ -144,7 +144,7 @@ TEST(LevelArraysUvs, CoordinatesAreHeldOnlyWhereOneIsNotPlusZero)
         UvLevels levels(shape);
         for (int level = 1; level <= kTopLevel; ++level) {
             EXPECT_FALSE(levels.interpolateAll(level));
-            EXPECT_EQ(levels.arrays[level].cornerUvs.size(), 0u) << "level " << level;
+            EXPECT_EQ(levels.arrays[level].cornerUvFaceCount(), 0) << "level " << level;
         }
         shape.faces[0]->corners[1].v = -0.0f;
         for (int level = 1; level <= kTopLevel; ++level) {
@@ -166,21 +166,24 @@ TEST(LevelArraysUvs, ARunAppendedAfterTheCoordinatesWereTakenGetsItsOwn)
     UvLevels levels(shape);
     LevelArrays& level = levels.arrays[1];
     ASSERT_TRUE(levels.interpolateAll(1));
-    const std::vector<LevelPoint> before(level.cornerUvs.data(), level.cornerUvs.data() + 4 * level.faceCount);
-    const int oldFirst = level.faceFirstChild[0];
-    const int count = level.faceCornerCount[0];
+    std::vector<LevelPoint> before;
+    for (int f = 0; f < level.faceSlotCount(); ++f)
+        for (int k = 0; k < 4; ++k)
+            before.push_back(level.cornerUv(f, k));
+    const int oldFirst = level.firstChildFace(0);
+    const int count = level.baseFaceCornerCount(0);
     const int newFirst = level.takeFaceRun(count);
     ASSERT_EQ(newFirst, int(before.size() / 4));
-    level.faceFirstChild[0] = newFirst;
+    level.placeFaceRun(0, newFirst, count);
 
     EXPECT_TRUE(levels.interpolateFace(0, 1));
-    ASSERT_GE(level.cornerUvs.size(), 4 * size_t(level.faceCount));
+    ASSERT_GE(level.cornerUvFaceCount(), level.faceSlotCount());
     auto sameCorner = [](const LevelPoint& a, const LevelPoint& b) {
         return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
     };
     for (size_t corner = 0; corner < before.size(); ++corner)
-        EXPECT_TRUE(sameCorner(level.cornerUvs[corner], before[corner])) << "corner " << corner;
+        EXPECT_TRUE(sameCorner(level.cornerUv(int(corner / 4), int(corner % 4)), before[corner])) << "corner " << corner;
     for (int corner = 0; corner < 4 * count; ++corner)
-        EXPECT_TRUE(sameCorner(level.cornerUvs[4 * size_t(newFirst) + corner], before[4 * size_t(oldFirst) + corner]))
+        EXPECT_TRUE(sameCorner(level.cornerUv(newFirst + corner / 4, corner % 4), before[4 * size_t(oldFirst) + corner]))
             << "corner " << corner;
 }

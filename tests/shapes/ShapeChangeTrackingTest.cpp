@@ -242,7 +242,7 @@ TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheShownLevel)
     shape.setLevel(2);
     // Poison every slot: a drag must rewrite the region's slots and leave the rest.
     LevelArrays& arrays = shape.levels.record(2)->arrays;
-    for (int v = 0; v < arrays.vertexCount; ++v)
+    for (int v = 0; v < arrays.vertexSlotCount(); ++v)
         arrays.positions[v] = LevelPoint { 1000, 1000, 1000 };
     Vertex* vertex = shape.vertices[5 * 11 + 5];
     dragVertex(shape, vertex, Point3D(vertex->x + 0.3f, vertex->y, vertex->z));
@@ -312,9 +312,9 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     shape.setLevel(2);
     shape.setLevel(1);
     LevelArrays& hidden = shape.levels.record(2)->arrays;
-    for (int v = 0; v < hidden.vertexCount; ++v)
+    for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         hidden.normals[v] = LevelPoint { 0, 0, 7 };
     shape.updateNormals(true, true, -1);
-    for (int v = 0; v < hidden.vertexCount; ++v)
+    for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         EXPECT_POINT_NEAR(shape.levelView(2).normal(v), Point3D(0, 0, 7));
 }

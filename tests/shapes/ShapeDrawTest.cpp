@@ -247,7 +247,7 @@ TEST_F(ShapeDrawTest, SmoothShadingFromALevelOnDrawsThatLevelSmooth)
     buildGridShape(shape, 1);
     shape.setShadingMode(kShadeFlat);
     LevelArrays& shown = shape.levels.record(1)->arrays;
-    for (int v = 0; v < shown.vertexCount; ++v)
+    for (int v = 0; v < shown.vertexSlotCount(); ++v)
         shown.normals[v] = LevelPoint { 1, 0, 0 };
     NormalProbe probe;
     glDisable(GL_LIGHTING);

@@ -64,9 +64,9 @@ void poisonNormals(Shape& shape, int level)
 {
     LevelArrays& arrays = shape.levels.record(level)->arrays;
     const LevelPoint poison { kPoison.x, kPoison.y, kPoison.z };
-    for (int f = 0; f < arrays.faceCount; ++f)
+    for (int f = 0; f < arrays.faceSlotCount(); ++f)
         arrays.faceNormals[f] = poison;
-    for (int v = 0; v < arrays.vertexCount; ++v)
+    for (int v = 0; v < arrays.vertexSlotCount(); ++v)
         arrays.normals[v] = poison;
 }
 

@@ -354,10 +354,10 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
     }
     LevelArrays level;
     ASSERT_TRUE(level.refinePartFrom(part));
-    EXPECT_EQ(level.faceCount, 4);
+    EXPECT_EQ(level.faceSlotCount(), 4);
     // Within the part every edge is open: its edge point is the midpoint.
     for (int i = 0; i < 4; ++i) {
-        const int edgePoint = level.edgeVertices[2 * size_t(level.edgeFirstChild[i]) + 1];
+        const int edgePoint = level.edgeVertices[2 * size_t(level.firstChildEdge(i)) + 1];
         Array<StencilTerm> stencil;
         level.rows.stencilOf(edgePoint, stencil);
         ASSERT_EQ(stencil.count, 2);

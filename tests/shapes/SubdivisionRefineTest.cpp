@@ -421,7 +421,7 @@ TEST(SubdivisionRefine, UnpreparedBaseIsMendedThenRefinedAsIfPreparedFirst)
             mar.mar(base);
             LevelArrays level;
             EXPECT_FALSE(level.refineFrom(base));
-            EXPECT_EQ(level.faceCount, 0);
+            EXPECT_EQ(level.faceSlotCount(), 0);
         }
         Shape shape, prepared;
         for (Shape* each : { &shape, &prepared }) {
