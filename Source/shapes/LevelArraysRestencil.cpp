@@ -43,10 +43,16 @@ struct Neighbourhood {
 // run in creation order); edges on arrays by slot.
 class LevelBelow {
 public:
-    LevelBelow(const InnerShape& base, const LevelArrays* arrays, const LevelArrays& level)
+    // baseCornerUses: the outer-loop corners at each base vertex, which
+    // tell whether a walk around a base vertex found all its edges; null
+    // where they cannot (an edge on no outer loop), and every base edge is
+    // read.
+    LevelBelow(
+        const InnerShape& base, const LevelArrays* arrays, const LevelArrays& level, const Array<int>* baseCornerUses)
         : base(base)
         , arrays(arrays)
         , level(level)
+        , baseCornerUses(baseCornerUses)
     {
     }
 
@@ -137,8 +143,10 @@ public:
         neighbourhoods.resize(wanted.count);
         spokes.resize(0);
         faces.resize(0);
-        if (!arrays)
+        if (!arrays && !gatherSpokesAroundBase()) {
+            spokes.resize(0);
             gatherSpokesOfBase();
+        }
         for (int i = 0; i < wanted.count; ++i) {
             if (arrays)
                 gatherAround(i);
@@ -180,6 +188,52 @@ private:
         }
         around.valence = valence;
         around.kind = crease_rules::classifyVertex(counts);
+    }
+
+    // Each base vertex's edges found by turning across them from the face
+    // given, in list order as refinement lists them. Every edge lies on an
+    // outer loop, so the walk found them all when it met every outer-loop
+    // corner at the vertex; false where it did not (fans that meet at the
+    // vertex alone).
+    bool gatherSpokesAroundBase()
+    {
+        if (!baseCornerUses)
+            return false;
+        for (int i = 0; i < wanted.count; ++i) {
+            const Vertex* vertex = base.vertices[wanted[i].vertex];
+            scratch.resize(0);
+            scratch.append(wanted[i].face);
+            edgesAt.resize(0);
+            int cornersFound = 0;
+            for (int next = 0; next < scratch.count; ++next) {
+                const Array<FaceCorner>& corners = base.faces[scratch[next]]->corners;
+                for (int k = 0; k < corners.count; ++k) {
+                    if (corners[k].vertex != vertex)
+                        continue;
+                    ++cornersFound;
+                    for (const Edge* edge : { corners[k].edge, corners[(k + corners.count - 1) % corners.count].edge }) {
+                        if (edgesAt.contains(edge->index))
+                            continue;
+                        edgesAt.append(edge->index);
+                        for (const Face* face : edge->faces)
+                            scratch.appendUnique(face->index);
+                    }
+                }
+            }
+            if (cornersFound != (*baseCornerUses)[vertex->index])
+                return false;
+            std::sort(edgesAt.begin(), edgesAt.end());
+            Neighbourhood& around = neighbourhoods[i];
+            around.firstSpoke = spokes.count;
+            for (int index : edgesAt) {
+                const Edge* edge = base.edges[index];
+                const Vertex* other = edge->vertex1 == vertex ? edge->vertex2 : edge->vertex1;
+                spokes.append(Spoke { index, other->index, edge->hasFlag(kCrease) || edge->faces.count <= 1 });
+            }
+            around.spokeEnd = spokes.count;
+            classify(i, edgesAt.count);
+        }
+        return true;
     }
 
     // Every base edge in list order, as refinement lists a vertex's edges;
@@ -277,6 +331,7 @@ private:
     const InnerShape& base;
     const LevelArrays* arrays;
     const LevelArrays& level;
+    const Array<int>* baseCornerUses;
     std::unordered_map<int, int> entries; // by vertex slot, into wanted
     Array<Wanted> wanted;
     Array<Neighbourhood> neighbourhoods; // by entry
@@ -488,8 +543,11 @@ private:
 
 } // namespace
 
-void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces)
+void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassification& classification)
 {
+    const InnerShape& base = classification.base;
+    const Array<Face*>& faces = classification.affected;
+    const Array<int>* cornerUses = classification.everyEdgeOnLoop ? &classification.cornerUses : nullptr;
     Array<Edge*> rimEdges;
     Array<Vertex*> sharedCorners;
     collectRegionRim(base, faces, rimEdges, sharedCorners);
@@ -497,7 +555,7 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& ba
     Array<int> region, parents, counts, corners, edges;
     for (int level = 1; level <= int(levels.size()); ++level) {
         LevelArrays& arrays = levels[size_t(level - 1)];
-        LevelBelow below(base, level == 1 ? nullptr : &levels[size_t(level - 2)], arrays);
+        LevelBelow below(base, level == 1 ? nullptr : &levels[size_t(level - 2)], arrays, cornerUses);
         LevelRestencil restencil(arrays, below);
         region.resize(0);
         appendChildFaces(arrays, level, faces, region);
