@@ -41,6 +41,8 @@ Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
 // Rows run two at a time, so that the loads of one fill the waits of the
 // other: first both rows' terms over the level below, then the first row's
 // face points, whose sum is stored before the second row's may read it.
+// A face point in a later slot (a patch may place one there) is summed
+// from its row where it is read: the same floats as its stored sum.
 // Displacement is added once every sum is in place, since face points are
 // read without it.
 void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
@@ -53,8 +55,15 @@ void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
     const RowTerm* terms = rows.termData();
     const uint8_t* flags = level.vertexFlags.data();
     LevelPoint* sums = level.positions.data();
-    auto finish = [terms, own, end, flags, sums](int row, Lanes sum) {
-        sum = addTerms(sum, sums, terms + own[row], terms + end[row]);
+    const bool readsLater = rows.mayReadLaterFacePoints();
+    auto finish = [&rows, readsLater, below, terms, own, end, flags, sums](int row, Lanes sum) {
+        if (!readsLater) {
+            sum = addTerms(sum, sums, terms + own[row], terms + end[row]);
+        } else {
+            for (const RowTerm *term = terms + own[row], *last = terms + end[row]; term < last; ++term)
+                sum += term->weight
+                    * (term->source < row ? lanesOf(sums[term->source]) : rowSum(rows, term->source, below));
+        }
         if (!(flags[row] & LevelArrays::kVertexDead))
             sums[row] = pointOf(sum);
     };

@@ -72,7 +72,7 @@ public:
         }
         if (!classification.changed.isEmpty() && !spliceChangedFaces())
             return false;
-        restencilLevelArrays(levels, base, classification.affected);
+        restencilLevelArrays(levels, classification);
         classification.collectRefreshedFaces(top);
         evaluateLevelArraysRegion(levels, base, classification.refreshed);
         return true;

@@ -30,10 +30,11 @@ bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order);
 // base order are to be taken from again.
 bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification);
 
-// New rows for the children of the listed base faces on every level, with
-// the region's border bits (LevelArraysRestencil.cpp): what
-// patchLevelArrays does once the levels are spliced.
-void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces);
+// New rows for the children of the affected base faces on every level,
+// with the region's border bits (LevelArraysRestencil.cpp): what
+// patchLevelArrays does once the levels are spliced and the base
+// renumbered.
+void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassification& classification);
 
 // Positions from the rows of the corners of the children of the listed
 // base faces on every level, the level below first, then the face and

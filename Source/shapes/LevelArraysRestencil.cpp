@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -43,10 +44,17 @@ struct Neighbourhood {
 // run in creation order); edges on arrays by slot.
 class LevelBelow {
 public:
-    LevelBelow(const InnerShape& base, const LevelArrays* arrays, const LevelArrays& level)
+    // baseCornerUses: the outer-loop corners at each base vertex, which
+    // tell whether a walk around a base vertex found all its edges; null
+    // where they cannot (an edge on no outer loop), and every base edge is
+    // read.
+    LevelBelow(const InnerShape& base, const LevelArrays* arrays, int arraysLevel, const LevelArrays& level,
+        const Array<int>* baseCornerUses)
         : base(base)
         , arrays(arrays)
+        , arraysLevel(arraysLevel)
         , level(level)
+        , baseCornerUses(baseCornerUses)
     {
     }
 
@@ -137,8 +145,10 @@ public:
         neighbourhoods.resize(wanted.count);
         spokes.resize(0);
         faces.resize(0);
-        if (!arrays)
+        if (!arrays && !gatherSpokesAroundBase()) {
+            spokes.resize(0);
             gatherSpokesOfBase();
+        }
         for (int i = 0; i < wanted.count; ++i) {
             if (arrays)
                 gatherAround(i);
@@ -180,6 +190,52 @@ private:
         }
         around.valence = valence;
         around.kind = crease_rules::classifyVertex(counts);
+    }
+
+    // Each base vertex's edges found by turning across them from the face
+    // given, in list order as refinement lists them. Every edge lies on an
+    // outer loop, so the walk found them all when it met every outer-loop
+    // corner at the vertex; false where it did not (fans that meet at the
+    // vertex alone).
+    bool gatherSpokesAroundBase()
+    {
+        if (!baseCornerUses)
+            return false;
+        for (int i = 0; i < wanted.count; ++i) {
+            const Vertex* vertex = base.vertices[wanted[i].vertex];
+            scratch.resize(0);
+            scratch.append(wanted[i].face);
+            edgesAt.resize(0);
+            int cornersFound = 0;
+            for (int next = 0; next < scratch.count; ++next) {
+                const Array<FaceCorner>& corners = base.faces[scratch[next]]->corners;
+                for (int k = 0; k < corners.count; ++k) {
+                    if (corners[k].vertex != vertex)
+                        continue;
+                    ++cornersFound;
+                    for (const Edge* edge : { corners[k].edge, corners[(k + corners.count - 1) % corners.count].edge }) {
+                        if (edgesAt.contains(edge->index))
+                            continue;
+                        edgesAt.append(edge->index);
+                        for (const Face* face : edge->faces)
+                            scratch.appendUnique(face->index);
+                    }
+                }
+            }
+            if (cornersFound != (*baseCornerUses)[vertex->index])
+                return false;
+            std::sort(edgesAt.begin(), edgesAt.end());
+            Neighbourhood& around = neighbourhoods[i];
+            around.firstSpoke = spokes.count;
+            for (int index : edgesAt) {
+                const Edge* edge = base.edges[index];
+                const Vertex* other = edge->vertex1 == vertex ? edge->vertex2 : edge->vertex1;
+                spokes.append(Spoke { index, other->index, edge->hasFlag(kCrease) || edge->faces.count <= 1 });
+            }
+            around.spokeEnd = spokes.count;
+            classify(i, edgesAt.count);
+        }
+        return true;
     }
 
     // Every base edge in list order, as refinement lists a vertex's edges;
@@ -235,27 +291,37 @@ private:
     }
 
     // A vertex of arrays: its faces walked across its edges from the face
-    // given, then its edges by slot and its faces in face order.
+    // given, then its edges in the order a rebuild numbers them and its
+    // faces in face order.
     void gatherAround(int i)
     {
         const int vertex = wanted[i].vertex;
         scratch.resize(0);
         scratch.append(wanted[i].face);
         edgesAt.resize(0);
+        edgeOrders.resize(0);
         for (int next = 0; next < scratch.count; ++next) {
-            const size_t face = 4 * size_t(scratch[next]);
+            const int face = scratch[next];
             for (int k = 0; k < 4; ++k) {
-                if (arrays->faceVertices[face + k] != vertex)
+                if (arrays->faceVertices[4 * size_t(face) + k] != vertex)
                     continue;
-                for (int edge : { arrays->faceEdges[face + k], arrays->faceEdges[face + (k + 3) % 4] }) {
+                const CornerOrders orders = cornerOrders(face, k, vertex);
+                const int cornerEdges[2] = { arrays->faceEdges[4 * size_t(face) + k],
+                    arrays->faceEdges[4 * size_t(face) + (k + 3) % 4] };
+                for (int side = 0; side < 2; ++side) {
+                    const int edge = cornerEdges[side];
                     if (edgesAt.contains(edge))
                         continue;
                     edgesAt.append(edge);
+                    edgeOrders.append(EdgeOrder { side == 0 ? orders.leaving : orders.arriving, edge });
                     arrays->forEachFaceOf(edge, [this](int other) { scratch.appendUnique(other); });
                 }
             }
         }
-        std::sort(edgesAt.begin(), edgesAt.end());
+        std::sort(edgeOrders.begin(), edgeOrders.end(),
+            [](const EdgeOrder& a, const EdgeOrder& b) { return a.order < b.order; });
+        for (int k = 0; k < edgeOrders.count; ++k)
+            edgesAt[k] = edgeOrders[k].edge;
         Neighbourhood& around = neighbourhoods[i];
         around.firstSpoke = spokes.count;
         for (int edge : edgesAt) {
@@ -274,9 +340,67 @@ private:
         around.faceEnd = faces.count;
     }
 
+    // Where a rebuild numbers an edge of arrays among the edges of one of
+    // its vertices. A vertex keeps the edges it was made with, each halved
+    // on every later level, in the order they were made: a vertex of the
+    // base its base edges in list order; a face point its parent's spokes
+    // in corner order; an edge point its edge's two halves (the one leaving
+    // the edge's first end first), then its spokes in the order of their
+    // faces.
+    struct EdgeOrder {
+        std::tuple<int, int, int> order;
+        int edge;
+    };
+    struct CornerOrders {
+        std::tuple<int, int, int> leaving;
+        std::tuple<int, int, int> arriving;
+    };
+
+    // The orders of the edges leaving and arriving at corner k of face,
+    // found by following the vertex down to the level that made it: on
+    // every level a quad is child l of its parent, around the parent's
+    // corner l + 1, and holds that corner's vertex point at its corner 2,
+    // whose edges halve the parent's edges at that corner.
+    CornerOrders cornerOrders(int face, int k, int vertex) const
+    {
+        const int owner = arrays->faceBase[face];
+        const Face* baseFace = base.faces[owner];
+        const int n = baseFace->corners.count;
+        int position = face - arrays->faceFirstChild[owner];
+        int made = arraysLevel;
+        int corner = k;
+        while (corner == 2) {
+            const int child = made == 1 ? position : position & 3;
+            if (made == 1) {
+                const int at = (child + 1) % n;
+                return CornerOrders { { baseFace->corners[at].edge->index, 0, 0 },
+                    { baseFace->corners[(at + n - 1) % n].edge->index, 0, 0 } };
+            }
+            corner = (child + 1) & 3;
+            position >>= 2;
+            --made;
+        }
+        if (corner == 0) {
+            const int child = made == 1 ? position : position & 3;
+            const int count = made == 1 ? n : 4;
+            return CornerOrders { { child, 0, 0 }, { (child + 1) % count, 0, 0 } };
+        }
+        const std::tuple<int, int, int> spoke { 2, owner, made == 1 ? 0 : position >> 2 };
+        const int leavingEdge = arrays->faceEdges[4 * size_t(face) + k];
+        const int arrivingEdge = arrays->faceEdges[4 * size_t(face) + (k + 3) % 4];
+        auto halfOrder = [this, vertex](int edge) {
+            return std::tuple<int, int, int> { arrays->edgeVertices[2 * size_t(edge) + 1] == vertex ? 0 : 1, 0, 0 };
+        };
+        if (corner == 1)
+            return CornerOrders { halfOrder(leavingEdge), spoke };
+        return CornerOrders { spoke, halfOrder(arrivingEdge) };
+    }
+
     const InnerShape& base;
     const LevelArrays* arrays;
+    const int arraysLevel;
     const LevelArrays& level;
+    const Array<int>* baseCornerUses;
     std::unordered_map<int, int> entries; // by vertex slot, into wanted
     Array<Wanted> wanted;
     Array<Neighbourhood> neighbourhoods; // by entry
@@ -285,6 +409,7 @@ private:
     Array<int> baseEntries; // by base vertex
     Array<int> scratch;
     Array<int> edgesAt;
+    Array<EdgeOrder> edgeOrders;
 };
 
 // What each vertex of the region becomes, by its parent on the level below.
@@ -488,8 +613,11 @@ private:
 
 } // namespace
 
-void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces)
+void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassification& classification)
 {
+    const InnerShape& base = classification.base;
+    const Array<Face*>& faces = classification.affected;
+    const Array<int>* cornerUses = classification.everyEdgeOnLoop ? &classification.cornerUses : nullptr;
     Array<Edge*> rimEdges;
     Array<Vertex*> sharedCorners;
     collectRegionRim(base, faces, rimEdges, sharedCorners);
@@ -497,7 +625,7 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& ba
     Array<int> region, parents, counts, corners, edges;
     for (int level = 1; level <= int(levels.size()); ++level) {
         LevelArrays& arrays = levels[size_t(level - 1)];
-        LevelBelow below(base, level == 1 ? nullptr : &levels[size_t(level - 2)], arrays);
+        LevelBelow below(base, level == 1 ? nullptr : &levels[size_t(level - 2)], level - 1, arrays, cornerUses);
         LevelRestencil restencil(arrays, below);
         region.resize(0);
         appendChildFaces(arrays, level, faces, region);

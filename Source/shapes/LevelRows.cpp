@@ -71,6 +71,7 @@ void LevelRows::reset(int count, size_t termCapacity)
     tail = 0;
     dead = 0;
     writing = -1;
+    forward = false;
     if (terms.size() >= termCapacity && begins.size() >= size_t(count))
         return;
     // The smallest kept storage that fits, so that the levels of a stack
@@ -142,14 +143,16 @@ void LevelRows::beginRow(int slot, bool parentFirst)
 
 bool LevelRows::mayReference(int facePoint, int slot) const
 {
-    return facePoint >= 0 && facePoint < slot && owns[facePoint] == ends[facePoint];
+    return facePoint >= 0 && facePoint < writtenThrough && facePoint != slot && owns[facePoint] == ends[facePoint];
 }
 
 void LevelRows::finishRowReferencing(const RowTerm* facePoints, int count)
 {
     owns[writing] = int(tail);
-    for (int k = 0; k < count; ++k)
+    for (int k = 0; k < count; ++k) {
         append(facePoints[k]);
+        forward = forward || facePoints[k].source > writing;
+    }
     ends[writing] = int(tail);
     writing = -1;
 }
@@ -165,9 +168,12 @@ void LevelRows::finishRow(const RowTerm* facePoints, int count)
             append(RowTerm { terms[t].source, point.weight * terms[t].weight });
     }
     owns[slot] = int(tail);
-    for (int k = 0; k < count; ++k)
-        if (mayReference(facePoints[k].source, slot))
+    for (int k = 0; k < count; ++k) {
+        if (mayReference(facePoints[k].source, slot)) {
             append(facePoints[k]);
+            forward = forward || facePoints[k].source > slot;
+        }
+    }
     ends[slot] = int(tail);
     writing = -1;
 }
@@ -203,6 +209,7 @@ void LevelRows::moveRow(int from, int to)
     owns[to] = owns[from];
     ends[to] = ends[from];
     flags[to] = flags[from];
+    forward = forward || (to < from && owns[to] != ends[to]);
     begins[from] = owns[from] = ends[from] = 0;
 }
 
@@ -238,6 +245,7 @@ void LevelRows::remapFacePoints(int slot, const Array<int>& ownMap, bool belowDr
         if (!ownMap.isEmpty())
             terms[t].source = ownMap[terms[t].source];
         rewrite = rewrite || !mayReference(terms[t].source, slot);
+        forward = forward || terms[t].source > slot;
     }
     if (!rewrite)
         return;

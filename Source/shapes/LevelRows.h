@@ -58,10 +58,10 @@ public:
     // knows them), without looking at their rows.
     void finishRowReferencing(const RowTerm* facePoints, int count);
     // Ends the row with the listed face points of its level, in order. A
-    // face point is referenced where the whole passes can read its sum (an
-    // earlier slot whose row reads the level below alone); any other is
-    // expanded into terms over the level below, which go before the
-    // references. Requires each face point's row to read the level below alone.
+    // face point is referenced wherever its row is written and reads the
+    // level below alone, before or after the row's slot: the passes then
+    // sum it as a rebuild does, to the bit. Any other is expanded into
+    // terms over the level below, which go before the references.
     void finishRow(const RowTerm* facePoints, int count);
 
     int begin(int slot) const { return begins[slot]; }
@@ -71,6 +71,9 @@ public:
     const int* ownData() const { return owns.data(); }
     const int* endData() const { return ends.data(); }
     const RowTerm* termData() const { return terms.data(); }
+    // False when no row reads a face point of a later slot (true may be
+    // kept after such a row is gone, until reset).
+    bool mayReadLaterFacePoints() const { return forward; }
 
     // The storage rows keep, kept for reuse when they go.
     struct Storage {
@@ -98,8 +101,7 @@ public:
     void dropRow(int slot);
     // Sources of the rows of slots below rowsToMap: those over the level
     // below through belowMap, face points through ownMap (an empty map
-    // keeps them; -1 drops the term). A face point that no longer stands
-    // before its row is expanded.
+    // keeps them; -1 drops the term).
     void remap(const Array<int>& belowMap, const Array<int>& ownMap, int rowsToMap);
     // The row of fromSlot in other, its sources through the maps as remap
     // takes them, as the row of slot.
@@ -140,6 +142,7 @@ private:
     size_t tail = 0;
     size_t dead = 0;
     int writing = -1;
+    bool forward = false;
     Array<RowTerm> scratch;
 };
 

@@ -250,7 +250,7 @@ bool PatchClassification::verticesKeepTheirFaces()
 // The base order tells which elements were on a loop. Runs once
 // collectSeamEdges has left each edge's map slot in its key and the
 // corners at each vertex are counted.
-bool PatchClassification::looseElementsStayLoose() const
+bool PatchClassification::looseElementsStayLoose()
 {
     if (order.looseEdges.count != order.edges.count || order.looseVertices.count != order.vertices.count)
         return false;
@@ -273,6 +273,7 @@ bool PatchClassification::looseElementsStayLoose() const
     // Every vertex on no loop now must be one of those.
     if (stillLoose != std::count(cornerUses.begin(), cornerUses.end(), 0))
         return false;
+    const int looseVertices = stillLoose;
 
     const int onLoop = takeFreshMarks();
     for (const Face* face : base.faces)
@@ -290,6 +291,7 @@ bool PatchClassification::looseElementsStayLoose() const
             return false;
         stillLoose += loose;
     }
+    everyEdgeOnLoop = stillLoose == looseVertices;
     return stillLoose == looseBefore;
 }
 

@@ -66,6 +66,7 @@ public:
     const PatchBaseOrder& order;
 
     Array<int> cornerUses; // per base vertex: the outer-loop corners at it
+    bool everyEdgeOnLoop = false; // on some face's outer loop; set with the loose elements' check
     Array<int> entryOfFace; // per base face: its snapshot entry, -1 for a new face
     Array<int> removedEntries; // snapshot entries of changed and deleted faces
     Array<int> keptNeighbourEntries; // snapshot entries of the affected unchanged faces
@@ -87,7 +88,7 @@ private:
     bool verticesKeepTheirFaces();
     void collectAffected();
     bool collectSeamEdges();
-    bool looseElementsStayLoose() const;
+    bool looseElementsStayLoose();
     bool sharedCornersEndSeams() const;
 
     int untouched = 0;

@@ -2,7 +2,12 @@
 // changes, symmetry) on a creased sphere: after every step each built level
 // holds what levels built afresh over a copy of the base hold, stencil by
 // stencil, and what OpenSubdiv makes of the base where it refines by our
-// rules.
+// rules. Where a sequence is marked exact, every position equals the
+// rebuild's to the bit: the patch writes each row's terms in the order a
+// rebuild does, and face points are read whole wherever their slots lie.
+// Two sequences still meet edits that leave a few ulps: one whose edit
+// builds the base's edges again from its faces (which can reorder the
+// faces of edges far from the patched region), and a bevel of vertices.
 #include "shapes/Shape.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/MeshFixtures.h"
@@ -111,8 +116,10 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
         unsigned seed;
         int highestLevel;
         int steps;
+        bool exact; // positions to the bit; see the header
     };
-    const Case cases[] = { { 1, 2, 40 }, { 2, 2, 40 }, { 3, 2, 40 }, { 4, 2, 40 }, { 5, 3, 15 } };
+    const Case cases[] = { { 1, 2, 40, false }, { 2, 2, 40, true }, { 3, 2, 40, false }, { 4, 2, 40, true },
+        { 5, 3, 15, true } };
     Distance farthest;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -126,6 +133,9 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
             Distance apart;
             ASSERT_EQ(unlikeARebuild(shape, apart), "");
             EXPECT_LT(apart.absolute, kRoundingApart);
+            if (c.exact) {
+                EXPECT_EQ(apart.ulps, 0);
+            }
             farthest.widen(apart);
 #if VANTO_HAVE_OPENSUBDIV
             if (shape.topLevel() > 0 && reference_agreement::refinesAlike(shape)) {

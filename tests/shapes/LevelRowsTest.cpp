@@ -1,5 +1,5 @@
-// Rows of a level: face points referenced only where the whole pass can
-// read their sums, the same sums after the level's vertices move, and
+// Rows of a level: face points referenced wherever their rows read the
+// level below alone, the same sums after the level's vertices move, and
 // dead space given back without changing a row.
 #include "shapes/LevelRows.h"
 
@@ -67,23 +67,29 @@ int expandedTerms(const LevelRows& rows, int slot)
 
 } // namespace
 
-TEST(LevelRows, FacePointsAreReferencedOnlyFromLaterRows)
+TEST(LevelRows, FacePointsAreReferencedWhereverTheirSlotsLie)
 {
     RowsFixture fixture;
     LevelRows& rows = fixture.rows;
     EXPECT_EQ(expandedTerms(rows, 2), 1);
     EXPECT_EQ(fixture.sumOf(2), (std::vector<float> { 0.25f * 3 + 0.5f * 1, 0.25f * 6 + 0.5f * 2, 0.5f * 3 }));
 
-    // A row before the face point it reads takes the face point's terms.
+    // A row before the face point it reads references it too, and sums it
+    // whole: the same floats as the row after it.
     rows.resizeRows(5);
     fixture.writeFacePoint(4);
     fixture.writeEdgePoint(3, 4);
     Array<StencilTerm> terms;
     rows.stencilOf(3, terms);
-    EXPECT_EQ(expandedTerms(rows, 3), 0);
-    ASSERT_EQ(terms.count, 5);
-    EXPECT_FLOAT_EQ(terms[4].weight, 0.5f / 3.0f);
+    EXPECT_EQ(expandedTerms(rows, 3), 1);
+    ASSERT_EQ(terms.count, 3);
+    EXPECT_EQ(terms[2].source, 4);
     EXPECT_EQ(fixture.sumOf(3), fixture.sumOf(2));
+
+    // A face point whose own row reads a face point is expanded.
+    fixture.writeEdgePoint(4, 0);
+    fixture.writeEdgePoint(3, 4);
+    EXPECT_EQ(expandedTerms(rows, 3), 0);
 
     EXPECT_EQ(rows.parentOf(1), 2);
     EXPECT_EQ(rows.parentOf(0), -1);
@@ -118,7 +124,8 @@ TEST(LevelRows, RemappedRowsSumTheSameVertices)
     EXPECT_EQ(expandedTerms(rows, 2), 1);
     EXPECT_EQ(rows.parentOf(0), 1);
 
-    // The face point moves past the row that reads it, which must expand it.
+    // The face point moves past the row that reads it, which still
+    // references it.
     ownMap.resize(0);
     for (int slot : { 0, 2, 1 })
         ownMap.append(slot);
@@ -128,7 +135,7 @@ TEST(LevelRows, RemappedRowsSumTheSameVertices)
     rows.moveRow(3, 2);
     rows.resizeRows(3);
     rows.remap(Array<int>(), ownMap, 3);
-    EXPECT_EQ(expandedTerms(rows, 1), 0);
+    EXPECT_EQ(expandedTerms(rows, 1), 1);
     rows.sum(1, moved, sum);
     EXPECT_EQ(std::vector<float>(sum, sum + 3), edgePoint);
 }

@@ -144,10 +144,8 @@ inline int64_t ulpsApart(float a, float b)
     return apart < 0 ? -apart : apart;
 }
 
-// The farthest a patched level's corner may stand from its rebuilt place:
-// its stencil holds the rebuild's terms, but a face point whose slot comes
-// after its reader's is summed in term by term rather than read whole,
-// which rounds differently.
+// The farthest a patched level's corner may stand from its rebuilt place
+// where its terms are summed in another order than the rebuild's.
 constexpr float kRoundingApart = 1e-6f;
 
 struct Distance {
