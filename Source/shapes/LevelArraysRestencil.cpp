@@ -366,7 +366,7 @@ private:
         const int owner = arrays->faceBase[face];
         const Face* baseFace = base.faces[owner];
         const int n = baseFace->corners.count;
-        int position = face - arrays->faceFirstChild[owner];
+        int position = face - arrays->firstChildFace(owner);
         int made = arraysLevel;
         int corner = k;
         while (corner == 2) {
