@@ -194,7 +194,8 @@ public:
     //   refuses false, the mesh unchanged, when canBevel is false.
     bool bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedElements* dropped = nullptr);
     // InnerShape::bevelVertices, then the mirror pairs it took at the opened
-    // bevel handed to the levels, which the edit paired before.
+    // bevel handed to the levels, which the edit paired before; the faces
+    // around the slides' vertices become changedFaces, for the moves.
     void bevelVertices(const Array<Vertex*>& list, Array<VertexSlide>& slides, DroppedElements* dropped = nullptr);
     // Registers the rim vertices of the listed faces' region (outer loops;
     // faces of other meshes skipped), then the shape: a corner along the

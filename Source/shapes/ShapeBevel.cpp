@@ -476,7 +476,17 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
 
 void Shape::bevelVertices(const Array<Vertex*>& list, Array<VertexSlide>& slides, DroppedElements* dropped)
 {
+    const int firstSlide = slides.count;
     InnerShape::bevelVertices(list, slides, dropped);
     if (isSymmetryOn())
         propagateSymmetryToLevels();
+    if (slides.count == firstSlide)
+        return;
+    // The tool's moves slide the new corners alone; the faces kept from the
+    // last drag may be gone or lie elsewhere, and the levels follow only
+    // the faces listed here.
+    clearMovedMarks();
+    for (int s = firstSlide; s < slides.count; ++s)
+        markMoved(slides[s].vertex);
+    collectChangedFaces();
 }

@@ -2,6 +2,7 @@
 // and that refreshing only them and their children gives what a full
 // update gives.
 #include "shapes/Shape.h"
+#include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 #include "support/SubdivisionChecks.h"
@@ -317,4 +318,33 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     shape.updateNormals(true, true, -1);
     for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         EXPECT_POINT_NEAR(shape.levelView(2).normal(v), Point3D(0, 0, 7));
+}
+
+// A vertex bevel's tool slides the new corners with refreshes of the faces
+// listed for it: the list of the drag before, far from the bevel, would
+// leave the level where the corners stood.
+TEST(ShapeChangeTracking, AVertexBevelListsTheFacesAroundItsSlides)
+{
+    std::unique_ptr<Shape> owner = roundedCube();
+    Shape& shape = *owner;
+    shape.setLevel(1);
+    Vertex* dragged = shape.vertices[0];
+    dragVertex(shape, dragged, Point3D(dragged->x * 1.2f, dragged->y, dragged->z), true);
+    Vertex* farthest = dragged;
+    for (Vertex* vertex : shape.vertices)
+        if (vertex->distanceTo(*dragged) > farthest->distanceTo(*dragged))
+            farthest = vertex;
+    Array<VertexSlide> slides;
+    shape.bevelVertices(listOf({ farthest }), slides);
+    ASSERT_FALSE(slides.isEmpty());
+    for (const VertexSlide& slide : slides) {
+        const Point3D to = Point3D(*slide.vertex).plus(slide.direction.scaled(0.2f));
+        slide.vertex->setCoordinates(to.x, to.y, to.z);
+    }
+    shape.updateChangedNormals(true, true, -1);
+    const std::vector<LevelState> moved = levelStates(shape);
+    shape.updateNormals(true, true, -1);
+    const std::vector<LevelState> full = levelStates(shape);
+    for (size_t i = 0; i < full[1].positions.size(); ++i)
+        ASSERT_TRUE(pointNear(moved[1].positions[i], full[1].positions[i], 1e-6f)) << "vertex " << i;
 }
