@@ -131,6 +131,22 @@ public:
             wanted.append(Wanted { vertex, face });
     }
 
+    // Marks base vertex b, a corner of the region, whose point on arrays
+    // (level levelBelow) may hold fans that meet at the point alone, where
+    // no edge lets the walk around it pass from one fan to the next.
+    void wantFansOf(int b, int levelBelow)
+    {
+        const auto found = entries.find(arrays->vertexCounterpart[b]);
+        if (found == entries.end())
+            return;
+        if (baseEntries.isEmpty()) {
+            baseEntries.resize(base.vertices.count);
+            std::fill_n(baseEntries.items, baseEntries.count, -1);
+        }
+        baseEntries[b] = found->second;
+        fanLevel = levelBelow;
+    }
+
     // The neighbourhood of every vertex asked for.
     void gather()
     {
@@ -139,6 +155,8 @@ public:
         faces.resize(0);
         if (!arrays)
             gatherSpokesOfBase();
+        else if (!baseEntries.isEmpty())
+            gatherFanSeeds();
         for (int i = 0; i < wanted.count; ++i) {
             if (arrays)
                 gatherAround(i);
@@ -156,6 +174,12 @@ private:
         int vertex;
         int face;
     };
+    // A face at a base vertex's point that starts the walk of its fan.
+    struct FanSeed {
+        int entry;
+        int face;
+    };
+    static bool byEntry(const FanSeed& a, const FanSeed& b) { return a.entry < b.entry; }
 
     int64_t faceOrder(int face) const
     {
@@ -216,6 +240,33 @@ private:
             classify(i, neighbourhoods[i].spokeEnd - neighbourhoods[i].firstSpoke);
     }
 
+    // The children of every base face at each marked base vertex that have
+    // its point as a corner. One pass over the base's edges, as level 1's
+    // spokes take: the base keeps no faces per vertex.
+    void gatherFanSeeds()
+    {
+        fanSeeds.resize(0);
+        for (const Edge* edge : base.edges) {
+            for (const Vertex* end : { edge->vertex1, edge->vertex2 }) {
+                const int entry = baseEntries[end->index];
+                if (entry < 0)
+                    continue;
+                const int point = wanted[entry].vertex;
+                for (const Face* face : edge->faces) {
+                    const int first = arrays->faceFirstChild[face->index];
+                    if (first < 0)
+                        continue;
+                    const int count = arrays->faceCornerCount[face->index] << (2 * (fanLevel - 1));
+                    for (int q = first; q < first + count; ++q)
+                        for (int k = 0; k < 4; ++k)
+                            if (arrays->faceVertices[4 * size_t(q) + k] == point)
+                                fanSeeds.append(FanSeed { entry, q });
+                }
+            }
+        }
+        std::sort(fanSeeds.begin(), fanSeeds.end(), byEntry);
+    }
+
     // A base vertex's faces, once per outer-loop corner at it, in list order.
     void gatherFacesOfBase(int i)
     {
@@ -235,12 +286,16 @@ private:
     }
 
     // A vertex of arrays: its faces walked across its edges from the face
-    // given, then its edges by slot and its faces in face order.
+    // given and from its fan seeds, then its edges by slot and its faces in
+    // face order.
     void gatherAround(int i)
     {
         const int vertex = wanted[i].vertex;
         scratch.resize(0);
         scratch.append(wanted[i].face);
+        const auto seeds = std::equal_range(fanSeeds.begin(), fanSeeds.end(), FanSeed { i, 0 }, byEntry);
+        for (auto seed = seeds.first; seed != seeds.second; ++seed)
+            scratch.appendUnique(seed->face);
         edgesAt.resize(0);
         for (int next = 0; next < scratch.count; ++next) {
             const size_t face = 4 * size_t(scratch[next]);
@@ -283,6 +338,8 @@ private:
     Array<Spoke> spokes;
     Array<int> faces;
     Array<int> baseEntries; // by base vertex
+    Array<FanSeed> fanSeeds; // sorted by entry
+    int fanLevel = 0;
     Array<int> scratch;
     Array<int> edgesAt;
 };
@@ -522,6 +579,10 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const InnerShape& ba
                 corner += n;
             }
         }
+        if (level > 1)
+            for (const Face* face : faces)
+                for (const FaceCorner& corner : face->corners)
+                    below.wantFansOf(corner.vertex->index, level - 1);
         below.gather();
         restencil.writeRows(corners);
         restencil.rederiveBorders(region);
