@@ -139,6 +139,24 @@ public:
             wanted.append(Wanted { vertex, face });
     }
 
+    // Marks base vertex b, a corner of the region's face given, when its
+    // faces form fans that meet at it alone: on arrays (level levelBelow) no
+    // edge lets the walk around its point pass from one fan to the next.
+    void wantFansOf(int b, int face, int levelBelow)
+    {
+        const auto found = entries.find(arrays->counterpartOf(b));
+        if (found == entries.end())
+            return;
+        if (baseCornerUses && walkBaseFan(base.vertices[b], face))
+            return;
+        if (baseEntries.isEmpty()) {
+            baseEntries.resize(base.vertices.count);
+            std::fill_n(baseEntries.items, baseEntries.count, -1);
+        }
+        baseEntries[b] = found->second;
+        fanLevel = levelBelow;
+    }
+
     // The neighbourhood of every vertex asked for.
     void gather()
     {
@@ -148,6 +166,8 @@ public:
         if (!arrays && !gatherSpokesAroundBase()) {
             spokes.resize(0);
             gatherSpokesOfBase();
+        } else if (arrays && !baseEntries.isEmpty()) {
+            gatherFanSeeds();
         }
         for (int i = 0; i < wanted.count; ++i) {
             if (arrays)
@@ -166,6 +186,12 @@ private:
         int vertex;
         int face;
     };
+    // A face at a base vertex's point that starts the walk of its fan.
+    struct FanSeed {
+        int entry;
+        int face;
+    };
+    static bool byEntry(const FanSeed& a, const FanSeed& b) { return a.entry < b.entry; }
 
     int64_t faceOrder(int face) const
     {
@@ -192,6 +218,33 @@ private:
         around.kind = crease_rules::classifyVertex(counts);
     }
 
+    // Turns across a base vertex's edges from the face given, gathering its
+    // edges; true when the walk met every outer-loop corner at the vertex,
+    // so its faces form one fan.
+    bool walkBaseFan(const Vertex* vertex, int face)
+    {
+        scratch.resize(0);
+        scratch.append(face);
+        edgesAt.resize(0);
+        int cornersFound = 0;
+        for (int next = 0; next < scratch.count; ++next) {
+            const Array<FaceCorner>& corners = base.faces[scratch[next]]->corners;
+            for (int k = 0; k < corners.count; ++k) {
+                if (corners[k].vertex != vertex)
+                    continue;
+                ++cornersFound;
+                for (const Edge* edge : { corners[k].edge, corners[(k + corners.count - 1) % corners.count].edge }) {
+                    if (edgesAt.contains(edge->index))
+                        continue;
+                    edgesAt.append(edge->index);
+                    for (const Face* other : edge->faces)
+                        scratch.appendUnique(other->index);
+                }
+            }
+        }
+        return cornersFound == (*baseCornerUses)[vertex->index];
+    }
+
     // Each base vertex's edges found by turning across them from the face
     // given, in list order as refinement lists them. Every edge lies on an
     // outer loop, so the walk found them all when it met every outer-loop
@@ -203,26 +256,7 @@ private:
             return false;
         for (int i = 0; i < wanted.count; ++i) {
             const Vertex* vertex = base.vertices[wanted[i].vertex];
-            scratch.resize(0);
-            scratch.append(wanted[i].face);
-            edgesAt.resize(0);
-            int cornersFound = 0;
-            for (int next = 0; next < scratch.count; ++next) {
-                const Array<FaceCorner>& corners = base.faces[scratch[next]]->corners;
-                for (int k = 0; k < corners.count; ++k) {
-                    if (corners[k].vertex != vertex)
-                        continue;
-                    ++cornersFound;
-                    for (const Edge* edge : { corners[k].edge, corners[(k + corners.count - 1) % corners.count].edge }) {
-                        if (edgesAt.contains(edge->index))
-                            continue;
-                        edgesAt.append(edge->index);
-                        for (const Face* face : edge->faces)
-                            scratch.appendUnique(face->index);
-                    }
-                }
-            }
-            if (cornersFound != (*baseCornerUses)[vertex->index])
+            if (!walkBaseFan(vertex, wanted[i].face))
                 return false;
             std::sort(edgesAt.begin(), edgesAt.end());
             Neighbourhood& around = neighbourhoods[i];
@@ -272,6 +306,33 @@ private:
             classify(i, neighbourhoods[i].spokeEnd - neighbourhoods[i].firstSpoke);
     }
 
+    // The children of every base face at each marked base vertex that have
+    // its point as a corner. One pass over the base's edges, as level 1's
+    // spokes take: the base keeps no faces per vertex.
+    void gatherFanSeeds()
+    {
+        fanSeeds.resize(0);
+        for (const Edge* edge : base.edges) {
+            for (const Vertex* end : { edge->vertex1, edge->vertex2 }) {
+                const int entry = baseEntries[end->index];
+                if (entry < 0)
+                    continue;
+                const int point = wanted[entry].vertex;
+                for (const Face* face : edge->faces) {
+                    const int first = arrays->firstChildFace(face->index);
+                    if (first < 0)
+                        continue;
+                    const int count = arrays->baseFaceCornerCount(face->index) << (2 * (fanLevel - 1));
+                    for (int q = first; q < first + count; ++q)
+                        for (int k = 0; k < 4; ++k)
+                            if (arrays->faceVertices[4 * size_t(q) + k] == point)
+                                fanSeeds.append(FanSeed { entry, q });
+                }
+            }
+        }
+        std::sort(fanSeeds.begin(), fanSeeds.end(), byEntry);
+    }
+
     // A base vertex's faces, once per outer-loop corner at it, in list order.
     void gatherFacesOfBase(int i)
     {
@@ -291,13 +352,16 @@ private:
     }
 
     // A vertex of arrays: its faces walked across its edges from the face
-    // given, then its edges in the order a rebuild numbers them and its
-    // faces in face order.
+    // given and from its fan seeds, then its edges in the order a rebuild
+    // numbers them and its faces in face order.
     void gatherAround(int i)
     {
         const int vertex = wanted[i].vertex;
         scratch.resize(0);
         scratch.append(wanted[i].face);
+        const auto seeds = std::equal_range(fanSeeds.begin(), fanSeeds.end(), FanSeed { i, 0 }, byEntry);
+        for (auto seed = seeds.first; seed != seeds.second; ++seed)
+            scratch.appendUnique(seed->face);
         edgesAt.resize(0);
         edgeOrders.resize(0);
         for (int next = 0; next < scratch.count; ++next) {
@@ -407,6 +471,8 @@ private:
     Array<Spoke> spokes;
     Array<int> faces;
     Array<int> baseEntries; // by base vertex
+    Array<FanSeed> fanSeeds; // sorted by entry
+    int fanLevel = 0;
     Array<int> scratch;
     Array<int> edgesAt;
     Array<EdgeOrder> edgeOrders;
@@ -650,6 +716,10 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassific
                 corner += n;
             }
         }
+        if (level > 1)
+            for (const Face* face : faces)
+                for (const FaceCorner& corner : face->corners)
+                    below.wantFansOf(corner.vertex->index, face->index, level - 1);
         below.gather();
         restencil.writeRows(corners);
         restencil.rederiveBorders(region);

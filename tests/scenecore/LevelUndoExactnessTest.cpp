@@ -146,15 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LevelUndoExactness, ::testing::ValuesIn(sessions
 INSTANTIATE_TEST_SUITE_P(BevelStart, LevelUndoExactness, ::testing::ValuesIn(sessions({ 6, 13 }, 60)));
 INSTANTIATE_TEST_SUITE_P(BevelStartOnLevel2, LevelUndoExactness, ::testing::Values(Session { 8, 2, 60 }));
 // Seeds that find faults still open; enable each group once its fault is
-// mended. After an Undo the patched rows sum their terms in another order
-// than a rebuild's: a shown corner up to 1.5e-6 from its rebuilt place.
+// mended. After an Undo, or a patch that leaves a vertex's slot below its
+// face points' (which its row then sums term by term), the patched rows sum
+// their terms in another order than a rebuild's: a shown corner up to
+// 1.5e-6 from its rebuilt place.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_UndoRounding, LevelUndoExactness, ::testing::ValuesIn(sessions({ 2, 4, 9 }, 60)));
+    DISABLED_UndoRounding, LevelUndoExactness, ::testing::ValuesIn(sessions({ 2, 4, 9, 12 }, 60)));
 // Delete after Undo patches level 2 into a stencil a rebuild does not make.
 INSTANTIATE_TEST_SUITE_P(DISABLED_DeleteStencil, LevelUndoExactness, ::testing::Values(Session { 8, 1, 60 }));
-// Triangulate after Merge or Reverse Normals patches level 2 into a stencil
-// a rebuild does not make.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_TriangulateStencil, LevelUndoExactness, ::testing::ValuesIn(sessions({ 12 }, 60)));
 
 } // namespace

@@ -281,18 +281,8 @@ void expectDisplacedLevelsAsARebuild(const Case& c)
 
 TEST(LevelDisplacementExactness, RandomEditsKeepTheDisplacementARebuildKeeps)
 {
-    const Case cases[] = { { 1, 2, 50 }, { 3, 2, 50 }, { 4, 2, 50 }, { 5, 2, 50 }, { 7, 3, 20 }, { 8, 3, 20 } };
-    for (const Case& c : cases)
-        expectDisplacedLevelsAsARebuild(c);
-}
-
-// Seeds whose MergeComponents patches a level 2 that displacement kept
-// through earlier patches (shown or not) into a stencil a rebuild does not
-// make; the same seeds without displacement pass. Enable once the patch
-// of such a level holds a rebuild's stencils.
-TEST(LevelDisplacementExactness, DISABLED_MergeOnALevelKeptThroughPatchesHoldsARebuildsStencils)
-{
-    const Case cases[] = { { 2, 2, 50 }, { 6, 2, 50 } };
+    const Case cases[] = { { 1, 2, 50 }, { 2, 2, 50 }, { 3, 2, 50 }, { 4, 2, 50 }, { 5, 2, 50 }, { 6, 2, 50 },
+        { 7, 3, 20 }, { 8, 3, 20 } };
     for (const Case& c : cases)
         expectDisplacedLevelsAsARebuild(c);
 }

@@ -440,6 +440,42 @@ TEST(SubdivisionPatch, FansMeetingAtAnEditedCornerKeepOneVertexPointThere)
             << "level " << level;
 }
 
+// Two fans of two quads each that meet at vertex 0 alone, each fan with
+// its two border edges there, and a quad beside the first fan: vertex 0 is
+// a corner by its four border edges, a crease by either fan's two.
+void buildCreaseFansMeetingAtACorner(Shape& shape)
+{
+    for (const auto& p : { Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0), Point3D(-1, 1, 0),
+             Point3D(-1, 0, 0), Point3D(-1, 0, -1), Point3D(-1, -1, -1), Point3D(0, -1, -1), Point3D(1, -1, -1),
+             Point3D(1, 0, -1), Point3D(2, 0, 0), Point3D(2, 1, 0) })
+        addVertex(shape, p.x, p.y, p.z);
+    addFace(shape, { 0, 1, 2, 3 });
+    addFace(shape, { 0, 3, 4, 5 });
+    addFace(shape, { 0, 6, 7, 8 });
+    addFace(shape, { 0, 8, 9, 10 });
+    addFace(shape, { 1, 11, 12, 2 });
+    shape.buildEdgesFromFaces();
+    shape.updateNormals(true, false, -1);
+}
+
+// The patch walks a vertex's faces across its edges, which never leads
+// from one fan to the other: on level 2 the point of vertex 0 must still
+// read both fans' border edges, whichever face near it the edit turns.
+TEST(SubdivisionPatch, FansMeetingAtAVertexAloneGiveItsPointTheirBordersOnEveryLevel)
+{
+    for (int turned : { 0, 1, 2, 4 }) {
+        SCOPED_TRACE(turned);
+        Shape shape;
+        buildCreaseFansMeetingAtACorner(shape);
+        shape.setLevel(2);
+        shape.markChanged();
+        turnCorners(shape.faces[turned]);
+        afterEdit(shape);
+        ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
+        expectSameAsRebuild(shape);
+    }
+}
+
 namespace {
 
 // Two quads side by side (0 1 2 3 and 1 4 5 2) and vertex 6 beyond the second.
