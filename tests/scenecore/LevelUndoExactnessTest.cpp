@@ -141,18 +141,10 @@ std::vector<Session> sessions(std::initializer_list<unsigned> seeds, int steps)
     return list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LevelUndoExactness, ::testing::ValuesIn(sessions({ 1, 3, 5, 7, 10 }, 60)));
-// Seeds whose vertex bevel slides its new corners after an edit elsewhere.
-INSTANTIATE_TEST_SUITE_P(BevelStart, LevelUndoExactness, ::testing::ValuesIn(sessions({ 6, 13 }, 60)));
-INSTANTIATE_TEST_SUITE_P(BevelStartOnLevel2, LevelUndoExactness, ::testing::Values(Session { 8, 2, 60 }));
-// Seeds that find faults still open; enable each group once its fault is
-// mended. After an Undo, or a patch that leaves a vertex's slot below its
-// face points' (which its row then sums term by term), the patched rows sum
-// their terms in another order than a rebuild's: a shown corner up to
-// 1.5e-6 from its rebuilt place.
+// Among these, seeds 6, 8 and 13 bevel vertices right after an edit
+// elsewhere, 2 and 12 triangulate or merge where fans meet at a vertex alone,
+// and 2, 4 and 9 undo patches whose rows once summed in another order.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_UndoRounding, LevelUndoExactness, ::testing::ValuesIn(sessions({ 2, 4, 9, 12 }, 60)));
-// Delete after Undo patches level 2 into a stencil a rebuild does not make.
-INSTANTIATE_TEST_SUITE_P(DISABLED_DeleteStencil, LevelUndoExactness, ::testing::Values(Session { 8, 1, 60 }));
+    Seeds, LevelUndoExactness, ::testing::ValuesIn(sessions({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13 }, 60)));
 
 } // namespace
