@@ -83,6 +83,8 @@ class LevelArrays {
     // The read view and drawing read the arrays in their hot loops.
     friend class LevelView;
     friend class LevelArraysDraw;
+    // The file-local helpers of the level's own implementation files.
+    friend struct LevelArraysAccess;
 
 public:
     enum VertexFlag : uint8_t {
@@ -138,22 +140,22 @@ public:
     int firstChildEdge(int baseEdge) const { return edgeFirstChild[baseEdge]; }
     int counterpartOf(int baseVertex) const { return vertexCounterpart[baseVertex]; }
 
-    // Per vertex slot.
-    ScratchBuffer<LevelPoint> positions;
-    ScratchBuffer<LevelPoint> normals;
-    LevelRows rows;
-    ScratchBuffer<uint8_t> vertexFlags;
-
-    // Per face: 4 corners each, corner k's edge running to corner k + 1.
-    ScratchBuffer<int> faceVertices;
-    ScratchBuffer<int> faceEdges;
-    ScratchBuffer<LevelPoint> faceNormals;
-    ScratchBuffer<int> faceBase; // the base face whose run holds the face
-
-    // Per edge.
-    ScratchBuffer<int> edgeVertices; // 2 each
-    ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
-    ScratchBuffer<uint8_t> edgeFlags;
+    // Per vertex slot: its position, normal, flags and row.
+    const LevelPoint& position(int slot) const { return positions[slot]; }
+    const LevelPoint& normal(int slot) const { return normals[slot]; }
+    uint8_t vertexFlagsOf(int slot) const { return vertexFlags[slot]; }
+    const LevelRows& stencilRows() const { return rows; }
+    // Every slot's position at once, for the rows of the level above.
+    const LevelPoint* positionArray() const { return positions.data(); }
+    // Per face: corner k's edge (running to corner k + 1), the normal, and
+    // the base face whose run holds the face.
+    int faceEdge(int face, int k) const { return faceEdges[4 * size_t(face) + k]; }
+    const LevelPoint& faceNormal(int face) const { return faceNormals[face]; }
+    int baseFaceOf(int face) const { return faceBase[face]; }
+    // Per edge: end k (0 or 1), face k (-1 where there is none), flags.
+    int edgeVertex(int edge, int k) const { return edgeVertices[2 * size_t(edge) + k]; }
+    int edgeFace(int edge, int k) const { return edgeFaces[2 * size_t(edge) + k]; }
+    uint8_t edgeFlagsOf(int edge) const { return edgeFlags[edge]; }
 
     // --- Evaluation and normals (LevelArraysEvaluate.cpp,
     // LevelArraysNormals.cpp, LevelArraysRegionNormals.cpp).
@@ -341,10 +343,7 @@ public:
     int takeFaceRun(int count);
     bool isDeadFace(int face) const { return faceBase[face] < 0; }
     // Whether a patch freed slots that no splice has taken again.
-    bool holdsFreedSlots() const
-    {
-        return !freeVertices.isEmpty() || !freeEdges.isEmpty() || !freeFaceRuns.isEmpty();
-    }
+    bool holdsFreedSlots() const { return !freeVertices.isEmpty() || !freeEdges.isEmpty() || !freeFaceRuns.isEmpty(); }
     // count new edges past the end, one run: the children of a base edge
     // are found from the first.
     int takeEdgeRun(int count);
@@ -375,6 +374,23 @@ public:
     int freeEdgeCount() const { return freeEdges.count; }
 
 private:
+    // Per vertex slot.
+    ScratchBuffer<LevelPoint> positions;
+    ScratchBuffer<LevelPoint> normals;
+    LevelRows rows;
+    ScratchBuffer<uint8_t> vertexFlags;
+
+    // Per face: 4 corners each, corner k's edge running to corner k + 1.
+    ScratchBuffer<int> faceVertices;
+    ScratchBuffer<int> faceEdges;
+    ScratchBuffer<LevelPoint> faceNormals;
+    ScratchBuffer<int> faceBase; // the base face whose run holds the face
+
+    // Per edge.
+    ScratchBuffer<int> edgeVertices; // 2 each
+    ScratchBuffer<int> edgeFaces; // 2 each, -1 where there is none
+    ScratchBuffer<uint8_t> edgeFlags;
+
     int vertexCount = 0;
     int edgeCount = 0;
     int faceCount = 0;

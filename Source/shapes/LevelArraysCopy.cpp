@@ -34,13 +34,13 @@ private:
     {
         vertexAt.resize(level.vertexSlotCount());
         for (int slot = 0; slot < level.vertexSlotCount(); ++slot) {
-            const uint8_t flags = level.vertexFlags[slot];
+            const uint8_t flags = level.vertexFlagsOf(slot);
             if (flags & LevelArrays::kVertexDead) {
                 vertexAt[slot] = nullptr;
                 continue;
             }
-            const LevelPoint& p = level.positions[slot];
-            const LevelPoint& n = level.normals[slot];
+            const LevelPoint& p = level.position(slot);
+            const LevelPoint& n = level.normal(slot);
             Vertex* vertex = ObjectPool<Vertex>::create(p.x, p.y, p.z);
             vertex->setNormal(Point3D(n.x, n.y, n.z));
             vertex->setFlag(kBorder, (flags & LevelArrays::kVertexBorder) != 0);
@@ -61,17 +61,17 @@ private:
             Face* face = ObjectPool<Face>::create();
             for (int k = 0; k < 4; ++k) {
                 FaceCorner corner;
-                corner.vertex = vertexAt[level.faceVertices[4 * size_t(f) + k]];
+                corner.vertex = vertexAt[level.faceVertex(f, k)];
                 const LevelPoint uv = level.cornerUv(f, k);
                 corner.u = uv.x;
                 corner.v = uv.y;
                 corner.w = uv.z;
                 face->corners.append(corner);
             }
-            const LevelPoint& n = level.faceNormals[f];
+            const LevelPoint& n = level.faceNormal(f);
             face->normal = Point3D(n.x, n.y, n.z);
-            if (base.faces.isValidIndex(level.faceBase[f]))
-                face->material = base.faces[level.faceBase[f]]->material;
+            if (base.faces.isValidIndex(level.baseFaceOf(f)))
+                face->material = base.faces[level.baseFaceOf(f)]->material;
             append(out.faces, face);
             faceAt[f] = face;
         }
@@ -82,13 +82,12 @@ private:
     {
         edgeAt.resize(level.edgeSlotCount());
         for (int e = 0; e < level.edgeSlotCount(); ++e) {
-            const uint8_t flags = level.edgeFlags[e];
+            const uint8_t flags = level.edgeFlagsOf(e);
             if (flags & LevelArrays::kEdgeDead) {
                 edgeAt[e] = nullptr;
                 continue;
             }
-            Edge* edge = ObjectPool<Edge>::create(
-                vertexAt[level.edgeVertices[2 * size_t(e)]], vertexAt[level.edgeVertices[2 * size_t(e) + 1]]);
+            Edge* edge = ObjectPool<Edge>::create(vertexAt[level.edgeVertex(e, 0)], vertexAt[level.edgeVertex(e, 1)]);
             edge->setFlag(kCrease, (flags & LevelArrays::kEdgeCrease) != 0);
             edge->setFlag(kBorder, (flags & LevelArrays::kEdgeBorder) != 0);
             level.forEachFaceOf(e, [this, edge](int f) {
@@ -101,7 +100,7 @@ private:
         for (int f = 0; f < level.faceSlotCount(); ++f)
             if (faceAt[f])
                 for (int k = 0; k < 4; ++k)
-                    faceAt[f]->corners[k].edge = edgeAt[level.faceEdges[4 * size_t(f) + k]];
+                    faceAt[f]->corners[k].edge = edgeAt[level.faceEdge(f, k)];
     }
 
     // As the level stack hands them down: the children of hidden base faces

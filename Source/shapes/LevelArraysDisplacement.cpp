@@ -41,7 +41,7 @@ LevelArrays::Below belowOf(const InnerShape& base, LevelArrays* const* levels, i
     if (level == 1)
         below.vertices = base.vertices.items;
     else
-        below.positions = levels[level - 1]->positions.data();
+        below.positions = levels[level - 1]->positionArray();
     return below;
 }
 
@@ -61,7 +61,7 @@ public:
         state.resize(level.vertexSlotCount());
         std::fill(state.begin(), state.end(), uint8_t(kOther));
         for (int slot : slots)
-            if (!(level.vertexFlags[slot] & LevelArrays::kVertexDead))
+            if (!(level.vertexFlagsOf(slot) & LevelArrays::kVertexDead))
                 state[slot] = kListed;
         for (int slot : slots) {
             if (state[slot] != kListed)

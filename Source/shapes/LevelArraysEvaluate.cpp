@@ -2,6 +2,7 @@
 // place: one pass, over every slot after a move of the level below or over
 // the slots of a drag's region.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "core/InnerShape.h"
 
@@ -47,14 +48,14 @@ Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
 // read without it.
 void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
 {
-    const LevelRows& rows = level.rows;
+    const LevelRows& rows = level.stencilRows();
     const int vertexCount = level.vertexSlotCount();
     const int* begin = rows.beginData();
     const int* own = rows.ownData();
     const int* end = rows.endData();
     const RowTerm* terms = rows.termData();
-    const uint8_t* flags = level.vertexFlags.data();
-    LevelPoint* sums = level.positions.data();
+    const uint8_t* flags = LevelArraysAccess::vertexFlags(level).data();
+    LevelPoint* sums = LevelArraysAccess::positions(level).data();
     const bool readsLater = rows.mayReadLaterFacePoints();
     auto finish = [&rows, readsLater, below, terms, own, end, flags, sums](int row, Lanes sum) {
         if (!readsLater) {

@@ -1,6 +1,7 @@
 // A level's face and vertex normals over its arrays: one pass, over every
 // face or over the region a drag moved.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "core/Point3D.h"
 #include "shapes/FourLaneNormals.h"
@@ -121,13 +122,13 @@ struct ListedFaces {
 // so its lane is computed and dropped, its stored normal left as it was.
 template <class Faces, class AtFace> void forEachFaceNormal(LevelArrays& level, const Faces& faces, AtFace atFace)
 {
-    const int* quads = level.faceVertices.data();
-    const int* base = level.faceBase.data();
-    LevelPoint* out = level.faceNormals.data();
+    const int* quads = LevelArraysAccess::faceVertices(level).data();
+    const int* base = LevelArraysAccess::faceBase(level).data();
+    LevelPoint* out = LevelArraysAccess::faceNormals(level).data();
     int i = 0;
 #if defined(__SSE2__)
-    const LevelPoint* at = level.positions.data();
-    const int lastSlot = int(level.positions.size()) - 1;
+    const LevelPoint* at = LevelArraysAccess::positions(level).data();
+    const int lastSlot = int(LevelArraysAccess::positions(level).size()) - 1;
     for (; i + kLanes <= faces.count; i += kLanes) {
         const int* const corners[kLanes] = { quads + 4 * size_t(faces[i]), quads + 4 * size_t(faces[i + 1]),
             quads + 4 * size_t(faces[i + 2]), quads + 4 * size_t(faces[i + 3]) };
@@ -160,7 +161,7 @@ template <class Faces, class AtFace> void forEachFaceNormal(LevelArrays& level, 
 void renewEveryNormal(LevelArrays& level, bool smooth)
 {
     const int vertexCount = level.vertexSlotCount();
-    LevelPoint* sums = level.normals.data();
+    LevelPoint* sums = LevelArraysAccess::normals(level).data();
     std::fill_n(sums, vertexCount, LevelPoint { 0, 0, 0 });
     const EveryFace every { level.faceSlotCount() };
     if (!smooth) {
@@ -169,7 +170,7 @@ void renewEveryNormal(LevelArrays& level, bool smooth)
     }
     if (vertexCount == 0)
         return;
-    const int* quads = level.faceVertices.data();
+    const int* quads = LevelArraysAccess::faceVertices(level).data();
     forEachFaceNormal(level, every, [quads, sums](int q, float x, float y, float z) {
         for (int k = 0; k < 4; ++k) {
             LevelPoint& sum = sums[quads[4 * q + k]];
@@ -192,14 +193,14 @@ void renewNormalsAround(LevelArrays& level, const RegionNormals& plan, bool smoo
     level.renewFaceNormals(plan.renewedFaces);
     const int* fanFaces = plan.fanFaces.items;
     for (int i = 0, from = 0; i < plan.vertices.count; from = plan.fanEnds[i++]) {
-        LevelPoint& normal = level.normals[size_t(plan.vertices[i])];
+        LevelPoint& normal = LevelArraysAccess::normals(level)[size_t(plan.vertices[i])];
         if (!smooth) {
             normal = LevelPoint { 0, 0, 0 };
             continue;
         }
         float sum[3] = { 0, 0, 0 };
         for (int k = from; k < plan.fanEnds[i]; ++k) {
-            const LevelPoint& faceNormal = level.faceNormals[size_t(fanFaces[k])];
+            const LevelPoint& faceNormal = level.faceNormal(fanFaces[k]);
             sum[0] += faceNormal.x;
             sum[1] += faceNormal.y;
             sum[2] += faceNormal.z;

@@ -2,6 +2,7 @@
 // removed faces are freed, the changed and new faces refined as a part of
 // the base and spliced into every level, and the maps follow the base.
 #include "shapes/LevelArraysPatch.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "core/InnerShape.h"
 #include "shapes/PatchClassification.h"
@@ -29,7 +30,7 @@ bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order)
             continue;
         for (int half = first; half < first + 2; ++half)
             for (int k = 0; k < 2; ++k)
-                onLoop[level1.edgeVertices[2 * size_t(half) + k]] = 1;
+                onLoop[level1.edgeVertex(half, k)] = 1;
     }
     for (int v = 0; v < level1.mappedBaseVertexCount(); ++v) {
         const int point = level1.counterpartOf(v);
@@ -65,7 +66,7 @@ public:
             Array<int> baseSlotMoves;
             for (const Vertex* vertex : classification.order.vertices)
                 baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
-            LevelRows& rows = levels[0].rows;
+            LevelRows& rows = LevelArraysAccess::rows(levels[0]);
             rows.remap(baseSlotMoves, Array<int>(), rows.count());
             for (int level = 1; level <= top; ++level)
                 followBaseOrder(levels[size_t(level - 1)], runScale(level));
@@ -103,7 +104,7 @@ private:
         const int first = level.firstChildFace(entry);
         const int64_t end = first + int64_t(level.baseFaceCornerCount(entry)) * scale;
         return first >= 0 && first < level.faceSlotCount() && end <= level.faceSlotCount()
-            && level.faceBase[first] == entry;
+            && level.baseFaceOf(first) == entry;
     }
 
     // The children of the faces that go or whose corners were touched, and
@@ -206,10 +207,10 @@ private:
         // child: past a removed face, all that follow do.
         for (int f = 0; f < base.faces.count; ++f) {
             const int first = faceFirst[size_t(f)];
-            if (first < 0 || level.faceBase[first] == f)
+            if (first < 0 || level.baseFaceOf(first) == f)
                 continue;
             const int count = cornerCount[size_t(f)] * scale;
-            std::fill_n(level.faceBase.data() + first, count, f);
+            std::fill_n(LevelArraysAccess::faceBase(level).data() + first, count, f);
         }
         std::fill_n(edgeFirst.data(), edgeFirst.size(), -1);
         const PatchBaseOrder& order = classification.order;

@@ -1,5 +1,6 @@
 // Positions and normals of a patched region of array levels, computed
 // again from the rows and the faces around it.
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/LevelArraysPatch.h"
 
 #include "core/InnerShape.h"
@@ -41,10 +42,10 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
     for (int vertex : corners) {
         float at[3];
         if (below) {
-            level.rows.sumOver(
-                vertex, [below](int slot) -> const LevelPoint& { return below->positions[slot]; }, at);
+            level.stencilRows().sumOver(
+                vertex, [below](int slot) -> const LevelPoint& { return below->position(slot); }, at);
         } else {
-            level.rows.sumOver(
+            level.stencilRows().sumOver(
                 vertex,
                 [&base](int slot) {
                     const Vertex& source = *base.vertices[slot];
@@ -52,9 +53,9 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
                 },
                 at);
         }
-        LevelPoint& position = level.positions[vertex];
+        LevelPoint& position = LevelArraysAccess::positions(level)[vertex];
         position = LevelPoint { at[0], at[1], at[2] };
-        if (vectors && (level.vertexFlags[vertex] & LevelArrays::kVertexDisplaced)) {
+        if (vectors && (level.vertexFlagsOf(vertex) & LevelArrays::kVertexDisplaced)) {
             const LevelPoint& offset = vectors[vertex];
             position = LevelPoint { at[0] + offset.x, at[1] + offset.y, at[2] + offset.z };
         }
@@ -70,12 +71,12 @@ void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextR
     std::unordered_map<int, Point3D> sums;
     for (int face : around)
         for (int k = 0; k < 4; ++k)
-            sums[level.faceVertices[4 * size_t(face) + k]] = Point3D(0, 0, 0);
+            sums[level.faceVertex(face, k)] = Point3D(0, 0, 0);
     sortUnique(nextRing);
     for (int face : nextRing) {
-        const LevelPoint& normal = level.faceNormals[face];
+        const LevelPoint& normal = level.faceNormal(face);
         for (int k = 0; k < 4; ++k) {
-            auto sum = sums.find(level.faceVertices[4 * size_t(face) + k]);
+            auto sum = sums.find(level.faceVertex(face, k));
             if (sum == sums.end())
                 continue;
             sum->second.x += normal.x;
@@ -85,7 +86,7 @@ void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextR
     }
     for (const auto& [vertex, sum] : sums) {
         const Point3D normal = sum.normalized();
-        level.normals[vertex] = LevelPoint { normal.x, normal.y, normal.z };
+        LevelArraysAccess::normals(level)[vertex] = LevelPoint { normal.x, normal.y, normal.z };
     }
 }
 

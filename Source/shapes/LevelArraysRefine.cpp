@@ -2,6 +2,7 @@
 // with their rows, then the quads and edges between them, in the order the
 // layout in LevelArrays.h sets.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "shapes/RefinementPoints.h"
 
@@ -26,7 +27,7 @@ public:
     template <class BaseOf> void run(BaseOf baseOf)
     {
         out.reservePoints(vertexPoints + in.vertexCount);
-        refinement::writePoints(in, out.rows, out.positions.data());
+        refinement::writePoints(in, LevelArraysAccess::rows(out), LevelArraysAccess::positions(out).data());
         setVertexFlags();
         in.releasePointTables();
         out.reserveNormalsAndTopology(2 * in.edgeCount + in.cornerTotal, in.cornerTotal);
@@ -40,7 +41,7 @@ public:
 private:
     void setVertexFlags()
     {
-        uint8_t* flags = out.vertexFlags.data();
+        uint8_t* flags = LevelArraysAccess::vertexFlags(out).data();
         std::fill_n(flags, vertexPoints, uint8_t(0));
         for (int i = 0; i < in.vertexCount; ++i)
             flags[vertexPoints + i] = refinement::hasParentTerm(in, i)
@@ -50,9 +51,9 @@ private:
 
     void setEdge(int edge, int from, int to, uint8_t flags)
     {
-        out.edgeVertices[2 * size_t(edge)] = from;
-        out.edgeVertices[2 * size_t(edge) + 1] = to;
-        out.edgeFlags[edge] = flags;
+        LevelArraysAccess::edgeVertices(out)[2 * size_t(edge)] = from;
+        LevelArraysAccess::edgeVertices(out)[2 * size_t(edge) + 1] = to;
+        LevelArraysAccess::edgeFlags(out)[edge] = flags;
     }
 
     // Child 2i runs from the first end's vertex point to the edge point,
@@ -88,7 +89,7 @@ private:
             const int firstQuad = quad;
             for (int k = 0; k < n; ++k) {
                 setEdge(spoke, f, edgePoints + refs[k].edge, 0);
-                int* faces = out.edgeFaces.data() + 2 * size_t(spoke++);
+                int* faces = LevelArraysAccess::edgeFaces(out).data() + 2 * size_t(spoke++);
                 faces[0] = firstQuad + (k == 0 ? 0 : k - 1);
                 faces[1] = firstQuad + (k == 0 ? n - 1 : k);
             }
@@ -97,19 +98,19 @@ private:
                 const int next = l + 1 == n ? 0 : l + 1;
                 const CornerRef& from = refs[l];
                 const CornerRef& at = refs[next];
-                int* corners = out.faceVertices.data() + 4 * size_t(quad);
+                int* corners = LevelArraysAccess::faceVertices(out).data() + 4 * size_t(quad);
                 corners[0] = f;
                 corners[1] = edgePoints + from.edge;
                 corners[2] = vertexPoints + at.vertex;
                 corners[3] = edgePoints + at.edge;
-                int* edges = out.faceEdges.data() + 4 * size_t(quad);
+                int* edges = LevelArraysAccess::faceEdges(out).data() + 4 * size_t(quad);
                 edges[0] = firstSpoke + l;
                 edges[1] = childAt(from.edge, from.edgeStartsNext);
                 edges[2] = childAt(at.edge, at.edgeStartsHere);
                 edges[3] = firstSpoke + next;
                 out.addEdgeFace(edges[1], quad);
                 out.addEdgeFace(edges[2], quad);
-                out.faceBase[quad] = base;
+                LevelArraysAccess::faceBase(out)[quad] = base;
             }
         }
     }

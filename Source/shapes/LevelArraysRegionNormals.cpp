@@ -2,6 +2,7 @@
 // each vertex's fan of faces across the edges' faces, so that a drag renews
 // what it moved and not the whole level.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "shapes/FaceFans.h"
 
@@ -18,20 +19,20 @@ struct LevelSlots {
     const LevelArrays& level;
 
     int cornerCount(int) const { return 4; }
-    int cornerVertex(int face, int c) const { return level.faceVertices[4 * size_t(face) + size_t(c)]; }
-    int leavingEdge(int face, int c) const { return level.faceEdges[4 * size_t(face) + size_t(c)]; }
-    int arrivingEdge(int face, int c) const { return level.faceEdges[4 * size_t(face) + size_t((c + 3) % 4)]; }
+    int cornerVertex(int face, int c) const { return level.faceVertex(face, c); }
+    int leavingEdge(int face, int c) const { return level.faceEdge(face, c); }
+    int arrivingEdge(int face, int c) const { return level.faceEdge(face, (c + 3) % 4); }
     int noEdge() const { return -1; }
     int faceCount(int edge) const
     {
-        if (level.edgeFlags[edge] & LevelArrays::kEdgeExtraFaces)
+        if (level.edgeFlagsOf(edge) & LevelArrays::kEdgeExtraFaces)
             return 3;
-        const int* pair = level.edgeFaces.data() + 2 * size_t(edge);
+        const int* pair = LevelArraysAccess::edgeFaces(level).data() + 2 * size_t(edge);
         return (pair[0] >= 0) + (pair[1] >= 0);
     }
     int otherFace(int edge, int face) const
     {
-        const int* pair = level.edgeFaces.data() + 2 * size_t(edge);
+        const int* pair = LevelArraysAccess::edgeFaces(level).data() + 2 * size_t(edge);
         return pair[0] == face ? pair[1] : pair[0];
     }
 };
@@ -52,7 +53,7 @@ void takeUnmarkedCorners(const LevelArrays& level, SlotMarks& marks, const Array
     for (int face : faces)
         if (!level.isDeadFace(face))
             for (int k = 0; k < 4; ++k) {
-                const int vertex = level.faceVertices[4 * size_t(face) + k];
+                const int vertex = level.faceVertex(face, k);
                 if (marks.mark(vertex))
                     take(vertex, face);
             }
@@ -76,8 +77,9 @@ public:
         vertexMarks.reserve(level.vertexSlotCount());
         for (const VertexInFace& corner : out)
             vertexMarks.mark(corner.vertex);
-        takeUnmarkedCorners(
-            level, vertexMarks, faces, [&out](int vertex, int face) { out.append(VertexInFace { vertex, face }); });
+        takeUnmarkedCorners(level, vertexMarks, faces, [&out](int vertex, int face) {
+            out.append(VertexInFace { vertex, face });
+        });
         vertexMarks.clear(out, vertexOf);
     }
 

@@ -1,6 +1,7 @@
 // New rows for the children of a patched region of array levels, by the
 // crease, corner and border rules of refinement over the level below's
 // whole neighbourhoods, and the region's border bits.
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/LevelArraysPatch.h"
 
 #include "core/InnerShape.h"
@@ -60,7 +61,8 @@ public:
 
     bool isCrease(int edge) const
     {
-        return arrays ? (arrays->edgeFlags[edge] & LevelArrays::kEdgeCrease) != 0 : base.edges[edge]->hasFlag(kCrease);
+        return arrays ? (arrays->edgeFlagsOf(edge) & LevelArrays::kEdgeCrease) != 0
+                      : base.edges[edge]->hasFlag(kCrease);
     }
     // As refinement counts it: a base edge by its own face list, an edge of
     // arrays by its live faces.
@@ -71,7 +73,7 @@ public:
     int edgeEnd(int edge, int k) const
     {
         if (arrays)
-            return arrays->edgeVertices[2 * size_t(edge) + k];
+            return arrays->edgeVertex(edge, k);
         return (k == 0 ? base.edges[edge]->vertex1 : base.edges[edge]->vertex2)->index;
     }
 
@@ -80,12 +82,12 @@ public:
     {
         int first;
         if (arrays) {
-            const int owner = arrays->faceBase[face];
+            const int owner = arrays->baseFaceOf(face);
             first = level.firstChildFace(owner) + 4 * (face - arrays->firstChildFace(owner));
         } else {
             first = level.firstChildFace(face);
         }
-        return level.faceVertices[4 * size_t(first)];
+        return level.faceVertex(first, 0);
     }
 
     // The faces of an edge in the order refinement visits them; a base
@@ -107,8 +109,7 @@ public:
     // The corners of the parents of a base face's children: the face
     // itself on level 0, its children on the arrays. Appends each parent,
     // its corner count, and its corners' vertices and edges.
-    void parentsOf(
-        const Face* face, int levelBelow, Array<int>& parents, Array<int>& counts, Array<int>& vertices,
+    void parentsOf(const Face* face, int levelBelow, Array<int>& parents, Array<int>& counts, Array<int>& vertices,
         Array<int>& edges) const
     {
         if (!arrays) {
@@ -126,8 +127,8 @@ public:
             parents.append(q);
             counts.append(4);
             for (int k = 0; k < 4; ++k) {
-                vertices.append(arrays->faceVertices[4 * size_t(q) + k]);
-                edges.append(arrays->faceEdges[4 * size_t(q) + k]);
+                vertices.append(arrays->faceVertex(q, k));
+                edges.append(arrays->faceEdge(q, k));
             }
         }
     }
@@ -195,7 +196,7 @@ private:
 
     int64_t faceOrder(int face) const
     {
-        return arrays ? (int64_t(arrays->faceBase[face]) << 32) | uint32_t(face) : int64_t(face);
+        return arrays ? (int64_t(arrays->baseFaceOf(face)) << 32) | uint32_t(face) : int64_t(face);
     }
 
     void sortByFaceOrder(Array<int>& list) const
@@ -325,7 +326,7 @@ private:
                     const int count = arrays->baseFaceCornerCount(face->index) << (2 * (fanLevel - 1));
                     for (int q = first; q < first + count; ++q)
                         for (int k = 0; k < 4; ++k)
-                            if (arrays->faceVertices[4 * size_t(q) + k] == point)
+                            if (arrays->faceVertex(q, k) == point)
                                 fanSeeds.append(FanSeed { entry, q });
                 }
             }
@@ -367,11 +368,10 @@ private:
         for (int next = 0; next < scratch.count; ++next) {
             const int face = scratch[next];
             for (int k = 0; k < 4; ++k) {
-                if (arrays->faceVertices[4 * size_t(face) + k] != vertex)
+                if (arrays->faceVertex(face, k) != vertex)
                     continue;
                 const CornerOrders orders = cornerOrders(face, k, vertex);
-                const int cornerEdges[2] = { arrays->faceEdges[4 * size_t(face) + k],
-                    arrays->faceEdges[4 * size_t(face) + (k + 3) % 4] };
+                const int cornerEdges[2] = { arrays->faceEdge(face, k), arrays->faceEdge(face, (k + 3) % 4) };
                 for (int side = 0; side < 2; ++side) {
                     const int edge = cornerEdges[side];
                     if (edgesAt.contains(edge))
@@ -389,8 +389,8 @@ private:
         Neighbourhood& around = neighbourhoods[i];
         around.firstSpoke = spokes.count;
         for (int edge : edgesAt) {
-            const int first = arrays->edgeVertices[2 * size_t(edge)];
-            const int other = first == vertex ? arrays->edgeVertices[2 * size_t(edge) + 1] : first;
+            const int first = arrays->edgeVertex(edge, 0);
+            const int other = first == vertex ? arrays->edgeVertex(edge, 1) : first;
             spokes.append(Spoke { edge, other, isCrease(edge) || isBorder(edge) });
         }
         around.spokeEnd = spokes.count;
@@ -399,7 +399,7 @@ private:
         around.firstFace = faces.count;
         for (int face : scratch)
             for (int k = 0; k < 4; ++k)
-                if (arrays->faceVertices[4 * size_t(face) + k] == vertex)
+                if (arrays->faceVertex(face, k) == vertex)
                     faces.append(face);
         around.faceEnd = faces.count;
     }
@@ -427,7 +427,7 @@ private:
     // whose edges halve the parent's edges at that corner.
     CornerOrders cornerOrders(int face, int k, int vertex) const
     {
-        const int owner = arrays->faceBase[face];
+        const int owner = arrays->baseFaceOf(face);
         const Face* baseFace = base.faces[owner];
         const int n = baseFace->corners.count;
         int position = face - arrays->firstChildFace(owner);
@@ -450,10 +450,10 @@ private:
             return CornerOrders { { child, 0, 0 }, { (child + 1) % count, 0, 0 } };
         }
         const std::tuple<int, int, int> spoke { 2, owner, made == 1 ? 0 : position >> 2 };
-        const int leavingEdge = arrays->faceEdges[4 * size_t(face) + k];
-        const int arrivingEdge = arrays->faceEdges[4 * size_t(face) + (k + 3) % 4];
+        const int leavingEdge = arrays->faceEdge(face, k);
+        const int arrivingEdge = arrays->faceEdge(face, (k + 3) % 4);
         auto halfOrder = [this, vertex](int edge) {
-            return std::tuple<int, int, int> { arrays->edgeVertices[2 * size_t(edge) + 1] == vertex ? 0 : 1, 0, 0 };
+            return std::tuple<int, int, int> { arrays->edgeVertex(edge, 1) == vertex ? 0 : 1, 0, 0 };
         };
         if (corner == 1)
             return CornerOrders { halfOrder(leavingEdge), spoke };
@@ -506,7 +506,7 @@ public:
     {
         for (int face : region)
             for (int k = 0; k < 4; ++k)
-                vertices.emplace(level.faceVertices[4 * size_t(face) + k], kRegionVertex);
+                vertices.emplace(level.faceVertex(face, k), kRegionVertex);
         auto markRim = [this](int vertex) {
             auto found = vertices.find(vertex);
             if (found != vertices.end())
@@ -516,7 +516,7 @@ public:
             const int first = level.firstChildEdge(rim->index);
             for (int c = first; c < first + (1 << levelIndex); ++c)
                 for (int k = 0; k < 2; ++k)
-                    markRim(level.edgeVertices[2 * size_t(c) + k]);
+                    markRim(level.edgeVertex(c, k));
         }
         for (const Vertex* corner : sharedCorners)
             markRim(level.counterpartOf(corner->index));
@@ -529,10 +529,10 @@ public:
     void takeChildren(int parent, int n, const Array<int>& corners, const Array<int>& edges, int corner, int firstChild)
     {
         for (int i = 0; i < n; ++i) {
-            const size_t child = 4 * size_t(firstChild + i);
-            const int s = level.faceVertices[child];
-            const int t = level.faceVertices[child + 1];
-            const int o = level.faceVertices[child + 2];
+            const int child = firstChild + i;
+            const int s = level.faceVertex(child, 0);
+            const int t = level.faceVertex(child, 1);
+            const int o = level.faceVertex(child, 2);
             if (take(s))
                 points.append(PointToWrite { s, PointKind::Face, corner, n });
             if (take(t)) {
@@ -561,7 +561,7 @@ public:
             else if (point.kind == PointKind::Vertex)
                 writeVertexPoint(point);
         }
-        level.rows.compactIfSparse();
+        LevelArraysAccess::rows(level).compactIfSparse();
     }
 
     // Border bits of the region's edges from their face counts; region
@@ -571,22 +571,22 @@ public:
     {
         for (int face : region) {
             for (int k = 0; k < 4; ++k) {
-                const int vertex = level.faceVertices[4 * size_t(face) + k];
+                const int vertex = level.faceVertex(face, k);
                 if (vertices[vertex] != kRimVertex)
-                    level.vertexFlags[vertex] &= uint8_t(~LevelArrays::kVertexBorder);
+                    LevelArraysAccess::vertexFlags(level)[vertex] &= uint8_t(~LevelArrays::kVertexBorder);
             }
         }
         for (int face : region) {
             for (int k = 0; k < 4; ++k) {
-                const int edge = level.faceEdges[4 * size_t(face) + k];
+                const int edge = level.faceEdge(face, k);
                 const bool border = level.edgeFaceCount(edge) < 2;
                 if (!border) {
-                    level.edgeFlags[edge] &= uint8_t(~LevelArrays::kEdgeBorder);
+                    LevelArraysAccess::edgeFlags(level)[edge] &= uint8_t(~LevelArrays::kEdgeBorder);
                     continue;
                 }
-                level.edgeFlags[edge] |= LevelArrays::kEdgeBorder;
+                LevelArraysAccess::edgeFlags(level)[edge] |= LevelArrays::kEdgeBorder;
                 for (int end = 0; end < 2; ++end)
-                    level.vertexFlags[level.edgeVertices[2 * size_t(edge) + end]] |= LevelArrays::kVertexBorder;
+                    LevelArraysAccess::vertexFlags(level)[level.edgeVertex(edge, end)] |= LevelArrays::kVertexBorder;
             }
         }
     }
@@ -604,20 +604,21 @@ private:
 
     void begin(int vertex, bool parentFirst)
     {
-        level.rows.beginRow(vertex, parentFirst);
-        uint8_t& flags = level.vertexFlags[vertex];
-        flags = parentFirst ? uint8_t(flags | LevelArrays::kVertexParent) : uint8_t(flags & ~LevelArrays::kVertexParent);
+        LevelArraysAccess::rows(level).beginRow(vertex, parentFirst);
+        uint8_t& flags = LevelArraysAccess::vertexFlags(level)[vertex];
+        flags
+            = parentFirst ? uint8_t(flags | LevelArrays::kVertexParent) : uint8_t(flags & ~LevelArrays::kVertexParent);
         facePoints.resize(0);
     }
 
-    void finish() { level.rows.finishRow(facePoints.items, facePoints.count); }
+    void finish() { LevelArraysAccess::rows(level).finishRow(facePoints.items, facePoints.count); }
 
     void writeFacePoint(const PointToWrite& point, const Array<int>& corners)
     {
         begin(point.vertex, false);
         const float weight = 1.0f / float(point.cornerCount);
         for (int k = 0; k < point.cornerCount; ++k)
-            level.rows.appendTerm(corners[point.parent + k], weight);
+            LevelArraysAccess::rows(level).appendTerm(corners[point.parent + k], weight);
         finish();
     }
 
@@ -625,12 +626,12 @@ private:
     {
         const int edge = point.parent;
         const int ends[2] = { below.edgeEnd(edge, 0), below.edgeEnd(edge, 1) };
-        const bool midpoint = crease_rules::isSharpEdgeRule(below.isCrease(edge) || below.isBorder(edge),
-            below.at(ends[0]).kind.sharp, below.at(ends[1]).kind.sharp);
+        const bool midpoint = crease_rules::isSharpEdgeRule(
+            below.isCrease(edge) || below.isBorder(edge), below.at(ends[0]).kind.sharp, below.at(ends[1]).kind.sharp);
         begin(point.vertex, false);
         const float weight = midpoint ? crease_rules::kMidpointWeight : crease_rules::kSmoothEdgeWeight;
-        level.rows.appendTerm(ends[0], weight);
-        level.rows.appendTerm(ends[1], weight);
+        LevelArraysAccess::rows(level).appendTerm(ends[0], weight);
+        LevelArraysAccess::rows(level).appendTerm(ends[1], weight);
         if (!midpoint) {
             below.facesOfEdge(edge, edgeFaces);
             for (int face : edgeFaces)
@@ -644,7 +645,7 @@ private:
         using crease_rules::VertexRule;
         const int own = point.parent;
         const Neighbourhood& around = below.at(own);
-        LevelRows& rows = level.rows;
+        LevelRows& rows = LevelArraysAccess::rows(level);
         begin(point.vertex, around.kind.rule != VertexRule::Fixed);
         switch (around.kind.rule) {
         case VertexRule::Fixed:

@@ -2,6 +2,7 @@
 // same level of the whole: the part's children of its seam edges are the
 // level's own, and the rest of the part moves into free or new slots.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include <algorithm>
 
@@ -77,9 +78,9 @@ private:
             if (part.firstChildFace(f) + int64_t(part.baseFaceCornerCount(f)) * runScale > part.faceSlotCount())
                 return false;
         const int belowCount = placement.belowSlots->count;
-        const RowTerm* terms = part.rows.termData();
+        const RowTerm* terms = part.stencilRows().termData();
         for (int v = 0; v < part.vertexSlotCount(); ++v)
-            for (int t = part.rows.begin(v); t < part.rows.own(v); ++t)
+            for (int t = part.stencilRows().begin(v); t < part.stencilRows().own(v); ++t)
                 if (unsigned(terms[t].source) >= unsigned(belowCount))
                     return false;
         return true;
@@ -99,8 +100,7 @@ private:
                 edgeSlots[from + c] = to + c;
                 seamChild[from + c] = true;
                 for (int k = 0; k < 2; ++k)
-                    vertexSlots[part.edgeVertices[2 * size_t(from + c) + k]]
-                        = level.edgeVertices[2 * size_t(to + c) + k];
+                    vertexSlots[part.edgeVertex(from + c, k)] = level.edgeVertex(to + c, k);
             }
         }
     }
@@ -129,10 +129,10 @@ private:
             vertexSlots[v] = level.takeVertexSlot();
         for (int v : own) {
             const int slot = vertexSlots[v];
-            level.positions[slot] = part.positions[v];
-            level.normals[slot] = part.normals[v];
-            level.vertexFlags[slot] = part.vertexFlags[v];
-            level.rows.copyRow(part.rows, v, slot, *placement.belowSlots, vertexSlots);
+            LevelArraysAccess::positions(level)[slot] = part.position(v);
+            LevelArraysAccess::normals(level)[slot] = part.normal(v);
+            LevelArraysAccess::vertexFlags(level)[slot] = part.vertexFlagsOf(v);
+            LevelArraysAccess::rows(level).copyRow(part.stencilRows(), v, slot, *placement.belowSlots, vertexSlots);
         }
     }
 
@@ -144,8 +144,8 @@ private:
             if (seamChild[e])
                 continue;
             for (int k = 0; k < 2; ++k)
-                level.edgeVertices[2 * size_t(slot) + k] = vertexSlots[part.edgeVertices[2 * size_t(e) + k]];
-            level.edgeFlags[slot] = uint8_t(part.edgeFlags[e] & kept);
+                LevelArraysAccess::edgeVertices(level)[2 * size_t(slot) + k] = vertexSlots[part.edgeVertex(e, k)];
+            LevelArraysAccess::edgeFlags(level)[slot] = uint8_t(part.edgeFlagsOf(e) & kept);
         }
     }
 
@@ -165,11 +165,11 @@ private:
                 const size_t at = size_t(first + i), source = size_t(from + i);
                 faceSlots[from + i] = first + i;
                 for (int k = 0; k < 4; ++k) {
-                    level.faceVertices[4 * at + k] = vertexSlots[part.faceVertices[4 * source + k]];
-                    level.faceEdges[4 * at + k] = edgeSlots[part.faceEdges[4 * source + k]];
+                    LevelArraysAccess::faceVertices(level)[4 * at + k] = vertexSlots[part.faceVertex(source, k)];
+                    LevelArraysAccess::faceEdges(level)[4 * at + k] = edgeSlots[part.faceEdge(source, k)];
                 }
-                level.faceNormals[at] = part.faceNormals[source];
-                level.faceBase[at] = base;
+                LevelArraysAccess::faceNormals(level)[at] = part.faceNormal(source);
+                LevelArraysAccess::faceBase(level)[at] = base;
             }
         }
         for (int e = 0; e < part.edgeSlotCount(); ++e)

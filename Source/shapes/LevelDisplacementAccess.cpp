@@ -11,7 +11,7 @@ LevelArrays::Below SubdivisionLevels::rowsBelow(int level) const
     if (level == 1)
         below.vertices = shape->vertices.items;
     else
-        below.positions = records[level - 1]->arrays.positions.data();
+        below.positions = records[level - 1]->arrays.positionArray();
     return below;
 }
 

@@ -1,6 +1,7 @@
 // Classifying the input of a refinement step, and gathering a level held
 // as arrays.
 #include "shapes/RefinementInput.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "shapes/MappedTables.h"
 
@@ -92,15 +93,15 @@ void Input::releasePointTables()
 void gatherFromArrays(LevelArrays& level, Input& input)
 {
     input.arrays = &level;
-    input.positions = level.positions.data();
+    input.positions = level.positionArray();
     input.beginVertices(level.vertexSlotCount());
-    uint8_t* vertexFlags = level.vertexFlags.data();
+    uint8_t* vertexFlags = LevelArraysAccess::vertexFlags(level).data();
     for (int i = 0; i < level.vertexSlotCount(); ++i)
         vertexFlags[i] &= uint8_t(~(LevelArrays::kVertexBorder | LevelArrays::kVertexCrease));
     input.beginEdges(level.edgeSlotCount());
-    const int* ends = level.edgeVertices.data();
+    const int* ends = LevelArraysAccess::edgeVertices(level).data();
     for (int e = 0; e < level.edgeSlotCount(); ++e) {
-        uint8_t& flags = level.edgeFlags[e];
+        uint8_t& flags = LevelArraysAccess::edgeFlags(level)[e];
         const bool border = level.edgeFaceCount(e) <= 1;
         flags = border ? uint8_t(flags | LevelArrays::kEdgeBorder) : uint8_t(flags & ~LevelArrays::kEdgeBorder);
         const EdgeRef ref { ends[2 * e], ends[2 * e + 1], border, (flags & LevelArrays::kEdgeCrease) != 0 };
@@ -109,8 +110,8 @@ void gatherFromArrays(LevelArrays& level, Input& input)
         });
     }
     input.beginFaces(level.faceSlotCount(), 4 * level.faceSlotCount());
-    const int* corners = level.faceVertices.data();
-    const int* edges = level.faceEdges.data();
+    const int* corners = LevelArraysAccess::faceVertices(level).data();
+    const int* edges = LevelArraysAccess::faceEdges(level).data();
     for (int f = 0; f < level.faceSlotCount(); ++f) {
         input.beginFace(f);
         for (int k = 0; k < 4; ++k) {

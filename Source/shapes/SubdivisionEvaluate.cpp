@@ -38,7 +38,7 @@ void SubdivisionLevels::renewShownNormals(int mode, const RegionNormals* region)
 const LevelPoint* SubdivisionLevels::positionsBelow(int level, const Array<int>* slots)
 {
     if (level > 1)
-        return records[level - 1]->arrays.positions.data();
+        return records[level - 1]->arrays.positionArray();
     return records[1]->arrays.gatherBasePositions(*shape, upkeep.basePositions(), slots);
 }
 
@@ -57,8 +57,8 @@ void SubdivisionLevels::reevaluateLevels(int top)
 void SubdivisionLevels::stencilOf(int level, int slot, Array<StencilTerm>& out) const
 {
     const LevelRecord* levelRecord = record(level);
-    if (levelRecord && slot >= 0 && slot < levelRecord->arrays.rows.count())
-        levelRecord->arrays.rows.stencilOf(slot, out);
+    if (levelRecord && slot >= 0 && slot < levelRecord->arrays.stencilRows().count())
+        levelRecord->arrays.stencilRows().stencilOf(slot, out);
 }
 
 bool SubdivisionLevels::hasStaleNormals(int level) const

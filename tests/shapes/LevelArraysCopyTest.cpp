@@ -139,7 +139,6 @@ void dress(Shape& shape, const Dressing& dressing)
     shape.vertices[1]->setFlag(kHidden);
 }
 
-
 } // namespace
 
 // Displacement on the shown level shows in the copy's positions, as it does
@@ -163,7 +162,7 @@ TEST(LevelArraysCopy, CopyIsTheStacksSurfaceAndTheTakenMesh)
             ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
             const Point3D vector(0.01f, -0.02f, 0.03f);
             shape.levels.setDisplacementAt(kTopLevel, 3, vector);
-            arrays[kTopLevel].setDisplacementAt(3, vector, LevelArrays::Below { nullptr, arrays[1].positions.data() });
+            arrays[kTopLevel].setDisplacementAt(3, vector, LevelArrays::Below { nullptr, arrays[1].positionArray() });
 
             InnerShape copies[kTopLevel + 1];
             for (int level = 1; level <= kTopLevel; ++level) {
@@ -223,11 +222,11 @@ TEST(LevelArraysCopy, DeadSlotsAreLeftOut)
     ASSERT_EQ(copy.faces.count, level.faceSlotCount() - 4);
     int liveVertices = 0;
     for (int v = 0; v < level.vertexSlotCount(); ++v)
-        liveVertices += (level.vertexFlags[v] & LevelArrays::kVertexDead) ? 0 : 1;
+        liveVertices += (level.vertexFlagsOf(v) & LevelArrays::kVertexDead) ? 0 : 1;
     EXPECT_EQ(copy.vertices.count, liveVertices);
     for (int f = 0; f < copy.faces.count; ++f)
         for (int k = 0; k < 4; ++k) {
-            const LevelPoint& p = level.positions[level.faceVertices[4 * size_t(f + 4) + k]];
+            const LevelPoint& p = level.position(level.faceVertex(f + 4, k));
             const Vertex* corner = copy.faces[f]->corners[k].vertex;
             ASSERT_TRUE(samePoint(*corner, Point3D(p.x, p.y, p.z))) << "face " << f << " corner " << k;
         }

@@ -39,7 +39,7 @@ void expectSameDisplacement(const Shape& shape, const LevelArrays* arrays)
             ASSERT_EQ(arrays[level].displacementAt(v, actual), shape.levels.displacementAt(level, v, expected));
             ASSERT_TRUE(sameBits(levelPoint(actual), &expected.x));
             const Point3D position = view.position(v);
-            ASSERT_TRUE(sameBits(arrays[level].positions[v], &position.x));
+            ASSERT_TRUE(sameBits(arrays[level].position(v), &position.x));
         }
     }
 }
@@ -67,7 +67,7 @@ public:
         if (level == 1)
             rows.vertices = shape.vertices.items;
         else
-            rows.positions = arrays[level - 1].positions.data();
+            rows.positions = arrays[level - 1].positionArray();
         return rows;
     }
 
@@ -97,7 +97,7 @@ Trio trioOn(const LevelArrays& level)
         const int partner = level.vertexMirrorOf(v);
         if (partner == v && trio.onPlane < 0)
             trio.onPlane = v;
-        else if (partner >= 0 && partner != v && level.positions[v].x > 0.5f && trio.right < 0)
+        else if (partner >= 0 && partner != v && level.position(v).x > 0.5f && trio.right < 0)
             trio.right = v;
     }
     trio.left = trio.right >= 0 ? level.vertexMirrorOf(trio.right) : -1;
@@ -260,16 +260,16 @@ TEST(LevelArraysDisplacement, DeadSlotsHoldNothing)
     for (int f = 4; f < level.faceSlotCount(); ++f)
         facesAround.append(f);
     level.freeFaceRun(0, 4, facesAround, Array<int>());
-    ASSERT_TRUE(level.vertexFlags[0] & LevelArrays::kVertexDead);
+    ASSERT_TRUE(level.vertexFlagsOf(0) & LevelArrays::kVertexDead);
     EXPECT_FALSE(level.holdsDisplacement());
     Point3D vector;
     EXPECT_FALSE(level.displacementAt(0, vector));
 
-    const LevelPoint deadPosition = level.positions[0];
+    const LevelPoint deadPosition = level.position(0);
     LevelArrays* levels[kTopLevel + 1] = { nullptr, &both.arrays[1], &both.arrays[2], &both.arrays[3] };
     LevelArrays::propagateDisplacementDown(both.shape, levels, 1, 0);
     EXPECT_FALSE(level.displacementAt(0, vector));
-    EXPECT_TRUE(sameBits(level.positions[0], &deadPosition.x));
+    EXPECT_TRUE(sameBits(level.position(0), &deadPosition.x));
 }
 
 // A rebuild into the same arrays starts without vectors or partners.

@@ -3,6 +3,7 @@
 // a base element's children, on a cube and a sphere at levels 1 and 2,
 // with hidden base elements, two materials, a texture and mirror partners.
 #include "shapes/LevelArraysDraw.h"
+#include "shapes/LevelArraysAccess.h"
 
 #include "core/DrawMaterial.h"
 #include "scene/Material.h"
@@ -69,7 +70,7 @@ Point3D centroidOf(const LevelArrays& level, int face)
 {
     Point3D sum(0, 0, 0);
     for (int k = 0; k < 4; ++k)
-        sum = sum.plus(pointOf(level.positions[level.faceVertices[4 * size_t(face) + k]]));
+        sum = sum.plus(pointOf(level.position(level.faceVertex(face, k))));
     return sum.scaled(0.25f);
 }
 
@@ -78,7 +79,7 @@ void pairAcrossXNear(LevelArrays& level)
 {
     for (int a = 0; a < level.vertexSlotCount(); ++a)
         for (int b = 0; b < level.vertexSlotCount(); ++b)
-            if (nearMirror(pointOf(level.positions[a]), pointOf(level.positions[b])))
+            if (nearMirror(pointOf(level.position(a)), pointOf(level.position(b))))
                 level.pairVertexMirrors(a, b);
     for (int a = 0; a < level.faceSlotCount(); ++a)
         for (int b = 0; b < level.faceSlotCount(); ++b)
@@ -175,8 +176,10 @@ private:
         const LevelArrays& levelOfStack = stack();
         ASSERT_EQ(held.vertexSlotCount(), levelOfStack.vertexSlotCount());
         ASSERT_EQ(held.faceSlotCount(), levelOfStack.faceSlotCount());
-        std::copy_n(levelOfStack.normals.data(), held.vertexSlotCount(), held.normals.data());
-        std::copy_n(levelOfStack.faceNormals.data(), held.faceSlotCount(), held.faceNormals.data());
+        std::copy_n(LevelArraysAccess::normals(levelOfStack).data(), held.vertexSlotCount(),
+            LevelArraysAccess::normals(held).data());
+        std::copy_n(LevelArraysAccess::faceNormals(levelOfStack).data(), held.faceSlotCount(),
+            LevelArraysAccess::faceNormals(held).data());
     }
 
     Shape& shape;
@@ -438,7 +441,8 @@ TEST_F(LevelArraysDrawTest, LevelsShowTexturesWhenTheShapeDoes)
     ASSERT_TRUE(textured.textured);
     for (int mode : { kShadeFlat, kShadeSmooth })
         for (bool grouped : { false, true }) {
-            const std::string where = std::string(mode == kShadeFlat ? "flat" : "smooth") + (grouped ? ", grouped" : "");
+            const std::string where
+                = std::string(mode == kShadeFlat ? "flat" : "smooth") + (grouped ? ", grouped" : "");
             Shape shape;
             buildCube(shape);
             textured.prepare(shape, *materials);
@@ -497,9 +501,9 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
             Array<uint32_t> every, visible;
             for (int f = 0; f < held.faceSlotCount(); ++f)
                 for (int k = 0; k < 4; ++k) {
-                    every.append(uint32_t(held.faceVertices[4 * f + k]));
-                    if (!shape.faces[held.faceBase[f]]->isHidden())
-                        visible.append(uint32_t(held.faceVertices[4 * f + k]));
+                    every.append(uint32_t(held.faceVertex(f, k)));
+                    if (!shape.faces[held.baseFaceOf(f)]->isHidden())
+                        visible.append(uint32_t(held.faceVertex(f, k)));
                 }
             ASSERT_LT(visible.count, every.count) << where;
             auto drawQuads = [&held](const Array<uint32_t>& quads) {
@@ -507,8 +511,8 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
                 glShadeModel(GL_SMOOTH);
                 glEnableClientState(GL_VERTEX_ARRAY);
                 glEnableClientState(GL_NORMAL_ARRAY);
-                glVertexPointer(3, GL_FLOAT, 0, held.positions.data());
-                glNormalPointer(GL_FLOAT, 0, held.normals.data());
+                glVertexPointer(3, GL_FLOAT, 0, held.positionArray());
+                glNormalPointer(GL_FLOAT, 0, LevelArraysAccess::normals(held).data());
                 glDrawElements(GL_QUADS, quads.count, GL_UNSIGNED_INT, quads.items);
                 glDisableClientState(GL_VERTEX_ARRAY);
                 glDisableClientState(GL_NORMAL_ARRAY);
@@ -548,16 +552,16 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
         std::vector<bool> usedVertices(size_t(whole.vertexSlotCount())), usedEdges(size_t(whole.edgeSlotCount()));
         for (int face : facesAround)
             for (int k = 0; k < 4; ++k) {
-                usedVertices[size_t(whole.faceVertices[4 * face + k])] = true;
-                usedEdges[size_t(whole.faceEdges[4 * face + k])] = true;
+                usedVertices[size_t(whole.faceVertex(face, k))] = true;
+                usedEdges[size_t(whole.faceEdge(face, k))] = true;
             }
-        auto position = [&whole](int vertex) { return &whole.positions[vertex].x; };
+        auto position = [&whole](int vertex) { return &whole.position(vertex).x; };
         const Frame usedEdgesFrame = frameOf(false, false, [&] {
             glBegin(GL_LINES);
             for (int edge = 0; edge < whole.edgeSlotCount(); ++edge)
                 if (usedEdges[size_t(edge)]) {
-                    glVertex3fv(position(whole.edgeVertices[2 * edge]));
-                    glVertex3fv(position(whole.edgeVertices[2 * edge + 1]));
+                    glVertex3fv(position(whole.edgeVertex(edge, 0)));
+                    glVertex3fv(position(whole.edgeVertex(edge, 1)));
                 }
             glEnd();
         });

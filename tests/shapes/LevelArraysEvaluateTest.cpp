@@ -3,6 +3,7 @@
 // the same base, each row summed in double here, and each normal computed
 // here from the positions, whole and over a list of slots or a region.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #if VANTO_HAVE_OPENSUBDIV
@@ -50,7 +51,7 @@ Array<int> cornersOf(const LevelArrays& level, const Array<int>& faces)
     Array<int> corners;
     for (int face : faces)
         for (int k = 0; k < 4; ++k)
-            corners.appendUnique(level.faceVertices[4 * face + k]);
+            corners.appendUnique(level.faceVertex(face, k));
     return corners;
 }
 
@@ -80,7 +81,7 @@ struct Levels {
             arrays[level].refineFrom(arrays[level - 1]);
     }
 
-    const LevelPoint* below(int level) const { return level == 1 ? base.data() : arrays[level - 1].positions.data(); }
+    const LevelPoint* below(int level) const { return level == 1 ? base.data() : arrays[level - 1].positionArray(); }
 
     // A vector on the first face point (which later rows read), a
     // vertex point and an edge point of every level, both ways.
@@ -111,7 +112,7 @@ struct Levels {
 // here.
 Point3D rowSumOf(const LevelArrays& level, const LevelPoint* below, int slot, bool displaced)
 {
-    const LevelRows& rows = level.rows;
+    const LevelRows& rows = level.stencilRows();
     const RowTerm* terms = rows.termData();
     double sum[3] = { 0, 0, 0 };
     for (int t = rows.begin(slot); t < rows.own(slot); ++t) {
@@ -139,10 +140,10 @@ Point3D rowSumOf(const LevelArrays& level, const LevelPoint* below, int slot, bo
 void expectRowSums(const LevelArrays& level, const LevelPoint* below, const Array<int>& slots)
 {
     for (int v : slots) {
-        if (level.vertexFlags[v] & LevelArrays::kVertexDead)
+        if (level.vertexFlagsOf(v) & LevelArrays::kVertexDead)
             continue;
         const Point3D expected = rowSumOf(level, below, v, true);
-        const LevelPoint& got = level.positions[size_t(v)];
+        const LevelPoint& got = level.position(v);
         ASSERT_NEAR(got.x, expected.x, 1e-5f) << "vertex " << v;
         ASSERT_NEAR(got.y, expected.y, 1e-5f) << "vertex " << v;
         ASSERT_NEAR(got.z, expected.z, 1e-5f) << "vertex " << v;
@@ -166,27 +167,26 @@ void expectNormalsOfPositions(const LevelArrays& level, bool smooth)
     for (int f = 0; f < level.faceSlotCount(); ++f) {
         if (level.isDeadFace(f))
             continue;
-        const int* quad = level.faceVertices.data() + 4 * f;
-        const LevelPoint &a = level.positions[size_t(quad[0])], &b = level.positions[size_t(quad[1])],
-                         &c = level.positions[size_t(quad[2])], &d = level.positions[size_t(quad[3])];
+        const LevelPoint &a = level.position(level.faceVertex(f, 0)), &b = level.position(level.faceVertex(f, 1)),
+                         &c = level.position(level.faceVertex(f, 2)), &d = level.position(level.faceVertex(f, 3));
         const Point3D u(c.x - a.x, c.y - a.y, c.z - a.z);
         const Point3D v(d.x - b.x, d.y - b.y, d.z - b.z);
         const Point3D normal
             = Point3D(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x).normalized();
-        const LevelPoint& got = level.faceNormals[size_t(f)];
+        const LevelPoint& got = level.faceNormal(f);
         ASSERT_NEAR(got.x, normal.x, 1e-5f) << "face " << f;
         ASSERT_NEAR(got.y, normal.y, 1e-5f) << "face " << f;
         ASSERT_NEAR(got.z, normal.z, 1e-5f) << "face " << f;
         for (int k = 0; k < 4; ++k) {
-            Point3D& sum = sums[size_t(quad[k])];
+            Point3D& sum = sums[size_t(level.faceVertex(f, k))];
             sum = Point3D(sum.x + normal.x, sum.y + normal.y, sum.z + normal.z);
         }
     }
     for (int v = 0; v < level.vertexSlotCount(); ++v) {
-        if (level.vertexFlags[v] & LevelArrays::kVertexDead)
+        if (level.vertexFlagsOf(v) & LevelArrays::kVertexDead)
             continue;
         const Point3D expected = smooth ? sums[size_t(v)].normalized() : Point3D(0, 0, 0);
-        const LevelPoint& got = level.normals[size_t(v)];
+        const LevelPoint& got = level.normal(v);
         ASSERT_NEAR(got.x, expected.x, 1e-5f) << "vertex " << v;
         ASSERT_NEAR(got.y, expected.y, 1e-5f) << "vertex " << v;
         ASSERT_NEAR(got.z, expected.z, 1e-5f) << "vertex " << v;
@@ -277,7 +277,7 @@ TEST(LevelArraysEvaluate, UndisplacedPositionsAreOpenSubdivs)
             const LevelArrays& arrays = levels.arrays[level];
             std::vector<float> ours;
             for (int v = 0; v < arrays.vertexSlotCount(); ++v)
-                ours.insert(ours.end(), { arrays.positions[v].x, arrays.positions[v].y, arrays.positions[v].z });
+                ours.insert(ours.end(), { arrays.position(v).x, arrays.position(v).y, arrays.position(v).z });
             EXPECT_EQ(reference_agreement::unlikeOpenSubdiv(levels.shape, level, ours), "") << "level " << level;
         }
     }
@@ -310,7 +310,8 @@ TEST(LevelArraysEvaluate, ListedSlotsAreTheirRowSums)
             LevelArrays& arrays = levels.arrays[level];
             Array<int> slots = allSlots(arrays);
             std::reverse(slots.begin(), slots.end());
-            std::fill_n(arrays.positions.data(), arrays.vertexSlotCount(), LevelPoint { 1e30f, 1e30f, 1e30f });
+            std::fill_n(LevelArraysAccess::positions(arrays).data(), arrays.vertexSlotCount(),
+                LevelPoint { 1e30f, 1e30f, 1e30f });
             if (level == 1)
                 arrays.gatherBasePositions(levels.shape, levels.base, &slots);
             arrays.evaluate(levels.below(level), &slots);
@@ -335,9 +336,9 @@ TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
             around.shape.vertices[region.movedVertex]->z -= 0.2f;
             LevelArrays& level = around.arrays[kRegionLevel];
             const std::vector<LevelPoint> positionsBefore(
-                level.positions.data(), level.positions.data() + level.vertexSlotCount());
-            const std::vector<LevelPoint> normalsBefore(
-                level.normals.data(), level.normals.data() + level.vertexSlotCount());
+                level.positionArray(), level.positionArray() + level.vertexSlotCount());
+            const std::vector<LevelPoint> normalsBefore(LevelArraysAccess::normals(level).data(),
+                LevelArraysAccess::normals(level).data() + level.vertexSlotCount());
             around.arrays[1].gatherBasePositions(around.shape, around.base);
             for (int l = 1; l <= kRegionLevel; ++l)
                 around.arrays[l].evaluate(around.below(l));
@@ -345,8 +346,8 @@ TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
             Array<int> moved;
             for (int f = 0; f < level.faceSlotCount(); ++f)
                 for (int k = 0; k < 4 && !level.isDeadFace(f); ++k) {
-                    const int v = level.faceVertices[4 * f + k];
-                    if (!sameBits(level.positions[v], positionsBefore[size_t(v)])) {
+                    const int v = level.faceVertex(f, k);
+                    if (!sameBits(level.position(v), positionsBefore[size_t(v)])) {
                         moved.append(f);
                         break;
                     }
@@ -359,7 +360,7 @@ TEST(LevelArraysEvaluate, RegionNormalsAreThoseOfThePositions)
             if (!region.walks)
                 continue;
             for (int v = 0; v < level.vertexSlotCount(); ++v) {
-                if (!sameBits(level.normals[v], normalsBefore[size_t(v)])) {
+                if (!sameBits(level.normal(v), normalsBefore[size_t(v)])) {
                     EXPECT_NE(std::find(plan.vertices.begin(), plan.vertices.end(), v), plan.vertices.end())
                         << "vertex " << v;
                 }

@@ -85,18 +85,19 @@ std::vector<double> contentsOf(const LevelArrays& level)
     Array<StencilTerm> terms;
     for (int v = 0; v < level.vertexSlotCount(); ++v) {
         all.insert(all.end(),
-            { level.positions[v].x, level.positions[v].y, level.positions[v].z, double(level.vertexFlags[v]) });
+            { level.position(v).x, level.position(v).y, level.position(v).z, double(level.vertexFlagsOf(v)) });
         terms.resize(0);
-        level.rows.stencilOf(v, terms);
+        level.stencilRows().stencilOf(v, terms);
         for (const StencilTerm& term : terms)
             all.insert(all.end(), { double(term.source), term.weight });
     }
     for (int e = 0; e < level.edgeSlotCount(); ++e)
         all.insert(all.end(),
-            { double(level.edgeVertices[2 * e]), double(level.edgeVertices[2 * e + 1]), double(level.edgeFaceCount(e)),
-                double(level.edgeFlags[e]) });
-    for (int f = 0; f < 4 * level.faceSlotCount(); ++f)
-        all.insert(all.end(), { double(level.faceVertices[f]), double(level.faceEdges[f]) });
+            { double(level.edgeVertex(e, 0)), double(level.edgeVertex(e, 1)), double(level.edgeFaceCount(e)),
+                double(level.edgeFlagsOf(e)) });
+    for (int f = 0; f < level.faceSlotCount(); ++f)
+        for (int k = 0; k < 4; ++k)
+            all.insert(all.end(), { double(level.faceVertex(f, k)), double(level.faceEdge(f, k)) });
     for (int b = 0; b < level.mappedBaseFaceCount(); ++b)
         all.insert(all.end(), { double(level.firstChildFace(b)), double(level.baseFaceCornerCount(b)) });
     for (int b = 0; b < level.mappedBaseEdgeCount(); ++b)

@@ -1,6 +1,7 @@
 // Freeing face runs of an array level and handing the slots out again,
 // against a brute-force count of what the live faces still use.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 
@@ -61,16 +62,16 @@ Uses usesOf(const LevelArrays& level, const std::vector<int>& facelessEdges)
         if (level.isDeadFace(face))
             continue;
         for (int k = 0; k < 4; ++k) {
-            uses.vertices[size_t(level.faceVertices[4 * size_t(face) + k])] = true;
-            const int edge = level.faceEdges[4 * size_t(face) + k];
+            uses.vertices[size_t(level.faceVertex(face, k))] = true;
+            const int edge = level.faceEdge(face, k);
             uses.edges[size_t(edge)] = true;
             ++uses.liveFacesOfEdge[size_t(edge)];
         }
     }
     for (int edge : facelessEdges) {
         uses.edges[size_t(edge)] = true;
-        uses.vertices[size_t(level.edgeVertices[2 * size_t(edge)])] = true;
-        uses.vertices[size_t(level.edgeVertices[2 * size_t(edge) + 1])] = true;
+        uses.vertices[size_t(level.edgeVertex(edge, 0))] = true;
+        uses.vertices[size_t(level.edgeVertex(edge, 1))] = true;
     }
     return uses;
 }
@@ -78,14 +79,14 @@ Uses usesOf(const LevelArrays& level, const std::vector<int>& facelessEdges)
 void expectFreedAsUsed(const LevelArrays& level, const Uses& uses)
 {
     for (int v = 0; v < level.vertexSlotCount(); ++v) {
-        const bool dead = (level.vertexFlags[v] & LevelArrays::kVertexDead) != 0;
+        const bool dead = (level.vertexFlagsOf(v) & LevelArrays::kVertexDead) != 0;
         ASSERT_EQ(dead, !uses.vertices[size_t(v)]) << "vertex " << v;
         if (dead) {
-            ASSERT_EQ(level.rows.begin(v), level.rows.end(v)) << "vertex " << v;
+            ASSERT_EQ(level.stencilRows().begin(v), level.stencilRows().end(v)) << "vertex " << v;
         }
     }
     for (int e = 0; e < level.edgeSlotCount(); ++e) {
-        const bool dead = (level.edgeFlags[e] & LevelArrays::kEdgeDead) != 0;
+        const bool dead = (level.edgeFlagsOf(e) & LevelArrays::kEdgeDead) != 0;
         ASSERT_EQ(dead, !uses.edges[size_t(e)]) << "edge " << e;
         // Faces were added in face order and keep it, for later additions.
         int live = 0;
@@ -159,15 +160,15 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
     // A face added to an edge that lost one comes after the face it kept.
     int halved = -1;
     for (int k = 0; k < 16 && halved < 0; ++k)
-        if (!(level.edgeFlags[level.faceEdges[k]] & LevelArrays::kEdgeDead))
-            halved = level.faceEdges[k];
+        if (!(level.edgeFlagsOf(level.faceEdge(k / 4, k % 4)) & LevelArrays::kEdgeDead))
+            halved = level.faceEdge(k / 4, k % 4);
     ASSERT_GE(halved, 0);
     std::vector<int> order;
     level.forEachFaceOf(halved, [&](int face) { order.push_back(face); });
 
     EXPECT_EQ(level.takeFaceRun(3), faces);
     EXPECT_EQ(level.takeFaceRun(4), 0);
-    level.faceBase[0] = 0;
+    LevelArraysAccess::faceBase(level)[0] = 0;
     level.addEdgeFace(halved, 0);
     order.push_back(0);
     std::vector<int> after;
@@ -181,17 +182,17 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
         taken.push_back(level.takeVertexSlot());
     for (int i = 0; i < 4; ++i) {
         EXPECT_LT(taken[size_t(i)], vertices);
-        EXPECT_EQ(level.vertexFlags[taken[size_t(i)]], 0);
+        EXPECT_EQ(level.vertexFlagsOf(taken[size_t(i)]), 0);
     }
     EXPECT_EQ(taken[4], vertices);
     EXPECT_EQ(level.vertexSlotCount(), vertices + 1);
-    EXPECT_EQ(level.rows.count(), vertices + 1);
-    EXPECT_EQ(level.rows.begin(vertices), level.rows.end(vertices));
+    EXPECT_EQ(level.stencilRows().count(), vertices + 1);
+    EXPECT_EQ(level.stencilRows().begin(vertices), level.stencilRows().end(vertices));
 
     for (int i = 0; i < 9; ++i) {
         const int edge = level.takeEdgeSlot();
         EXPECT_EQ(edge < edges, i < 8);
-        EXPECT_EQ(level.edgeFlags[edge], 0);
+        EXPECT_EQ(level.edgeFlagsOf(edge), 0);
         EXPECT_EQ(level.edgeFaceCount(edge), 0);
     }
     EXPECT_EQ(level.edgeSlotCount(), edges + 1);

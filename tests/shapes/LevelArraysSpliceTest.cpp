@@ -118,10 +118,10 @@ SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int r
         for (int i = 0; i < fresh.baseFaceCornerCount(b) * runScale; ++i) {
             const int s = spliced.firstChildFace(b) + i, f = fresh.firstChildFace(b) + i;
             match(m.faces, s, f);
-            EXPECT_EQ(spliced.faceBase[s], b);
+            EXPECT_EQ(spliced.baseFaceOf(s), b);
             for (int k = 0; k < 4; ++k) {
-                match(m.vertices, spliced.faceVertices[4 * s + k], fresh.faceVertices[4 * f + k]);
-                match(m.edges, spliced.faceEdges[4 * s + k], fresh.faceEdges[4 * f + k]);
+                match(m.vertices, spliced.faceVertex(s, k), fresh.faceVertex(f, k));
+                match(m.edges, spliced.faceEdge(s, k), fresh.faceEdge(f, k));
             }
         }
     }
@@ -129,9 +129,9 @@ SlotMatch matchSlots(const LevelArrays& spliced, const LevelArrays& fresh, int r
     expectBijective(m.edges, fresh.edgeSlotCount());
     expectBijective(m.faces, fresh.faceSlotCount());
     for (int v = 0; v < spliced.vertexSlotCount(); ++v)
-        EXPECT_EQ(m.vertices[size_t(v)] < 0, (spliced.vertexFlags[v] & LevelArrays::kVertexDead) != 0) << v;
+        EXPECT_EQ(m.vertices[size_t(v)] < 0, (spliced.vertexFlagsOf(v) & LevelArrays::kVertexDead) != 0) << v;
     for (int e = 0; e < spliced.edgeSlotCount(); ++e)
-        EXPECT_EQ(m.edges[size_t(e)] < 0, (spliced.edgeFlags[e] & LevelArrays::kEdgeDead) != 0) << e;
+        EXPECT_EQ(m.edges[size_t(e)] < 0, (spliced.edgeFlagsOf(e) & LevelArrays::kEdgeDead) != 0) << e;
     return m;
 }
 
@@ -155,14 +155,14 @@ void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const
         if (f < 0)
             continue;
         SCOPED_TRACE("vertex " + std::to_string(v));
-        EXPECT_EQ(spliced.vertexFlags[v] & flagMask, fresh.vertexFlags[f] & flagMask);
+        EXPECT_EQ(spliced.vertexFlagsOf(v) & flagMask, fresh.vertexFlagsOf(f) & flagMask);
         if (!splicedVertex[size_t(v)])
             continue;
-        expectSameWeights(weightsOf(spliced.rows, v, belowMap), weightsOf(fresh.rows, f, nullptr));
+        expectSameWeights(weightsOf(spliced.stencilRows(), v, belowMap), weightsOf(fresh.stencilRows(), f, nullptr));
         if (comparePositions) {
-            EXPECT_NEAR(spliced.positions[v].x, fresh.positions[f].x, 1e-6);
-            EXPECT_NEAR(spliced.positions[v].y, fresh.positions[f].y, 1e-6);
-            EXPECT_NEAR(spliced.positions[v].z, fresh.positions[f].z, 1e-6);
+            EXPECT_NEAR(spliced.position(v).x, fresh.position(f).x, 1e-6);
+            EXPECT_NEAR(spliced.position(v).y, fresh.position(f).y, 1e-6);
+            EXPECT_NEAR(spliced.position(v).z, fresh.position(f).z, 1e-6);
         }
     }
     for (int e = 0; e < spliced.edgeSlotCount(); ++e) {
@@ -171,9 +171,9 @@ void expectSameLevel(const LevelArrays& spliced, const LevelArrays& fresh, const
             continue;
         SCOPED_TRACE("edge " + std::to_string(e));
         for (int k = 0; k < 2; ++k)
-            EXPECT_EQ(m.vertices[size_t(spliced.edgeVertices[2 * e + k])], fresh.edgeVertices[2 * f + k]);
+            EXPECT_EQ(m.vertices[size_t(spliced.edgeVertex(e, k))], fresh.edgeVertex(f, k));
         EXPECT_EQ(sortedFaces(spliced, e, &m.faces), sortedFaces(fresh, f, nullptr));
-        EXPECT_EQ(spliced.edgeFlags[e] & LevelArrays::kEdgeBorder, fresh.edgeFlags[f] & LevelArrays::kEdgeBorder);
+        EXPECT_EQ(spliced.edgeFlagsOf(e) & LevelArrays::kEdgeBorder, fresh.edgeFlagsOf(f) & LevelArrays::kEdgeBorder);
     }
     for (int b = 0; b < fresh.mappedBaseEdgeCount(); ++b)
         EXPECT_EQ(m.edges[size_t(spliced.firstChildEdge(b))], fresh.firstChildEdge(b)) << "base edge " << b;
@@ -192,8 +192,7 @@ std::vector<bool> splicedVertices(const LevelArrays& level, const Array<int>& sl
     for (int e : placement.seamEdges)
         for (int c = 0; c < children; ++c)
             for (int k = 0; k < 2; ++k)
-                spliced[size_t(level.edgeVertices[2 * size_t(level.firstChildEdge(placement.baseEdges[e]) + c) + k])]
-                    = false;
+                spliced[size_t(level.edgeVertex(level.firstChildEdge(placement.baseEdges[e]) + c, k))] = false;
     return spliced;
 }
 
@@ -203,7 +202,7 @@ std::vector<std::vector<StencilTerm>> keptRows(const LevelArrays& level)
     Array<StencilTerm> terms;
     for (int v = 0; v < level.vertexSlotCount(); ++v) {
         terms.resize(0);
-        level.rows.stencilOf(v, terms);
+        level.stencilRows().stencilOf(v, terms);
         rows[size_t(v)].assign(terms.begin(), terms.end());
     }
     return rows;
@@ -214,10 +213,10 @@ void expectRowsKept(
 {
     Array<StencilTerm> terms;
     for (size_t v = 0; v < before.size(); ++v) {
-        if (spliced[v] || (level.vertexFlags[int(v)] & LevelArrays::kVertexDead))
+        if (spliced[v] || (level.vertexFlagsOf(int(v)) & LevelArrays::kVertexDead))
             continue;
         terms.resize(0);
-        level.rows.stencilOf(int(v), terms);
+        level.stencilRows().stencilOf(int(v), terms);
         ASSERT_EQ(size_t(terms.count), before[v].size()) << "vertex " << v;
         for (int t = 0; t < terms.count; ++t)
             EXPECT_EQ(terms[t].source, before[v][size_t(t)].source) << "vertex " << v;

@@ -2,6 +2,7 @@
 // against the same levels refined afresh by the level stack: the same
 // slots, rows, topology, flags, maps and, to the bit, positions and normals.
 #include "shapes/LevelArrays.h"
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
@@ -34,16 +35,18 @@ void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
     ASSERT_EQ(actual.mappedBaseVertexCount(), fresh.mappedBaseVertexCount());
     const size_t v = size_t(actual.vertexSlotCount()), e = size_t(actual.edgeSlotCount()),
                  f = size_t(actual.faceSlotCount());
-    expectSameEntries(actual.positions, fresh.positions, v, "position");
-    expectSameEntries(actual.normals, fresh.normals, v, "normal");
-    expectSameEntries(actual.vertexFlags, fresh.vertexFlags, v, "vertex flags");
-    expectSameEntries(actual.faceVertices, fresh.faceVertices, 4 * f, "face corner");
-    expectSameEntries(actual.faceEdges, fresh.faceEdges, 4 * f, "face edge");
-    expectSameEntries(actual.faceNormals, fresh.faceNormals, f, "face normal");
-    expectSameEntries(actual.faceBase, fresh.faceBase, f, "face base");
-    expectSameEntries(actual.edgeVertices, fresh.edgeVertices, 2 * e, "edge end");
-    expectSameEntries(actual.edgeFaces, fresh.edgeFaces, 2 * e, "edge face");
-    expectSameEntries(actual.edgeFlags, fresh.edgeFlags, e, "edge flags");
+    expectSameEntries(LevelArraysAccess::positions(actual), LevelArraysAccess::positions(fresh), v, "position");
+    expectSameEntries(LevelArraysAccess::normals(actual), LevelArraysAccess::normals(fresh), v, "normal");
+    expectSameEntries(LevelArraysAccess::vertexFlags(actual), LevelArraysAccess::vertexFlags(fresh), v, "vertex flags");
+    expectSameEntries(
+        LevelArraysAccess::faceVertices(actual), LevelArraysAccess::faceVertices(fresh), 4 * f, "face corner");
+    expectSameEntries(LevelArraysAccess::faceEdges(actual), LevelArraysAccess::faceEdges(fresh), 4 * f, "face edge");
+    expectSameEntries(LevelArraysAccess::faceNormals(actual), LevelArraysAccess::faceNormals(fresh), f, "face normal");
+    expectSameEntries(LevelArraysAccess::faceBase(actual), LevelArraysAccess::faceBase(fresh), f, "face base");
+    expectSameEntries(
+        LevelArraysAccess::edgeVertices(actual), LevelArraysAccess::edgeVertices(fresh), 2 * e, "edge end");
+    expectSameEntries(LevelArraysAccess::edgeFaces(actual), LevelArraysAccess::edgeFaces(fresh), 2 * e, "edge face");
+    expectSameEntries(LevelArraysAccess::edgeFlags(actual), LevelArraysAccess::edgeFlags(fresh), e, "edge flags");
     for (int b = 0; b < actual.mappedBaseFaceCount(); ++b) {
         ASSERT_EQ(actual.firstChildFace(b), fresh.firstChildFace(b)) << "face run " << b;
         ASSERT_EQ(actual.baseFaceCornerCount(b), fresh.baseFaceCornerCount(b)) << "corner count " << b;
@@ -61,8 +64,8 @@ void expectSameLevel(const LevelArrays& actual, const LevelArrays& fresh)
     }
     for (int i = 0; i < actual.vertexSlotCount(); ++i) {
         Array<StencilTerm> expected, terms;
-        fresh.rows.stencilOf(i, expected);
-        actual.rows.stencilOf(i, terms);
+        fresh.stencilRows().stencilOf(i, expected);
+        actual.stencilRows().stencilOf(i, terms);
         ASSERT_EQ(terms.count, expected.count) << "row " << i;
         for (int t = 0; t < terms.count; ++t) {
             ASSERT_EQ(terms[t].source, expected[t].source) << "row " << i;

@@ -1,6 +1,7 @@
 // Partial normal updates around moved vertices: which faces are collected,
 // and that refreshing only them and their children gives what a full
 // update gives.
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
@@ -244,7 +245,7 @@ TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheShownLevel)
     // Poison every slot: a drag must rewrite the region's slots and leave the rest.
     LevelArrays& arrays = shape.levels.record(2)->arrays;
     for (int v = 0; v < arrays.vertexSlotCount(); ++v)
-        arrays.positions[v] = LevelPoint { 1000, 1000, 1000 };
+        LevelArraysAccess::positions(arrays)[v] = LevelPoint { 1000, 1000, 1000 };
     Vertex* vertex = shape.vertices[5 * 11 + 5];
     dragVertex(shape, vertex, Point3D(vertex->x + 0.3f, vertex->y, vertex->z));
     const LevelView level = shape.levelView(2);
@@ -314,7 +315,7 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     shape.setLevel(1);
     LevelArrays& hidden = shape.levels.record(2)->arrays;
     for (int v = 0; v < hidden.vertexSlotCount(); ++v)
-        hidden.normals[v] = LevelPoint { 0, 0, 7 };
+        LevelArraysAccess::normals(hidden)[v] = LevelPoint { 0, 0, 7 };
     shape.updateNormals(true, true, -1);
     for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         EXPECT_POINT_NEAR(shape.levelView(2).normal(v), Point3D(0, 0, 7));

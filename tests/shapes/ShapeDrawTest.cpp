@@ -1,6 +1,7 @@
 // Shapes on screen: faces in every shading mode, the overlays of every
 // selection mode on the base and on a level, the state every mode leaves,
 // the vertex-array path against the immediate one, soft selection and seams.
+#include "shapes/LevelArraysAccess.h"
 #include "support/GLFeedback.h"
 #include "support/ShapeDrawFixtures.h"
 
@@ -248,7 +249,7 @@ TEST_F(ShapeDrawTest, SmoothShadingFromALevelOnDrawsThatLevelSmooth)
     shape.setShadingMode(kShadeFlat);
     LevelArrays& shown = shape.levels.record(1)->arrays;
     for (int v = 0; v < shown.vertexSlotCount(); ++v)
-        shown.normals[v] = LevelPoint { 1, 0, 0 };
+        LevelArraysAccess::normals(shown)[v] = LevelPoint { 1, 0, 0 };
     NormalProbe probe;
     glDisable(GL_LIGHTING);
     const auto drawn = recordFeedback([&] {

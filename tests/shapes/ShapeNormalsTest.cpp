@@ -2,6 +2,7 @@
 // get their positions and a stale mark, and their normals when they are
 // shown or read again, to the bit what a whole pass over them gives then.
 #include "core/ObjectPool.h"
+#include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
@@ -65,9 +66,9 @@ void poisonNormals(Shape& shape, int level)
     LevelArrays& arrays = shape.levels.record(level)->arrays;
     const LevelPoint poison { kPoison.x, kPoison.y, kPoison.z };
     for (int f = 0; f < arrays.faceSlotCount(); ++f)
-        arrays.faceNormals[f] = poison;
+        LevelArraysAccess::faceNormals(arrays)[f] = poison;
     for (int v = 0; v < arrays.vertexSlotCount(); ++v)
-        arrays.normals[v] = poison;
+        LevelArraysAccess::normals(arrays)[v] = poison;
 }
 
 bool holdsPoison(const LevelView& level)

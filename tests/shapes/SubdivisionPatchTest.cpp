@@ -357,12 +357,13 @@ TEST(SubdivisionPatch, RefiningAPartCountsOnlyItsOwnFaces)
     EXPECT_EQ(level.faceSlotCount(), 4);
     // Within the part every edge is open: its edge point is the midpoint.
     for (int i = 0; i < 4; ++i) {
-        const int edgePoint = level.edgeVertices[2 * size_t(level.firstChildEdge(i)) + 1];
+        const int edgePoint = level.edgeVertex(level.firstChildEdge(i), 1);
         Array<StencilTerm> stencil;
-        level.rows.stencilOf(edgePoint, stencil);
+        level.stencilRows().stencilOf(edgePoint, stencil);
         ASSERT_EQ(stencil.count, 2);
-        const LevelPoint& at = level.positions[edgePoint];
-        EXPECT_POINT_NEAR(Point3D(at.x, at.y, at.z), part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
+        const LevelPoint& at = level.position(edgePoint);
+        EXPECT_POINT_NEAR(
+            Point3D(at.x, at.y, at.z), part.edges[i]->vertex1->plus(*part.edges[i]->vertex2).scaled(0.5f));
     }
     part.faces.clear();
     part.edges.clear();
