@@ -104,6 +104,7 @@ public:
         for (const Face* face : at->faces)
             if (face->cornerIndexOfEdge(at) >= 0)
                 out.append(face->index);
+        std::sort(out.begin(), out.end());
     }
 
     // The corners of the parents of a base face's children: the face

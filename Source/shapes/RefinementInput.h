@@ -10,6 +10,8 @@
 #include "shapes/CreaseRules.h"
 #include "shapes/LevelArrays.h"
 
+#include <algorithm>
+
 class InnerShape;
 
 namespace refinement {
@@ -68,8 +70,10 @@ public:
     void releasePointTables();
 
     int faceCountOf(int edge) const;
-    // Calls visit with the position of every face of the edge, in the
-    // edge's own face order.
+    // Calls visit with the position of every face of the edge, in face
+    // order: an edit may leave an edge's own list in any order (building
+    // the edges again from the faces puts it in face order), and the terms
+    // of the edge's point are summed in the order visited.
     template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
 
     int vertexCount = 0;
@@ -153,8 +157,23 @@ template <class Visit> void Input::forEachFaceOf(int edge, Visit visit) const
         for (int k = ownFaceStart[edge]; k < ownFaceStart[edge + 1]; ++k)
             visit(ownFaces[k]);
     } else {
-        for (const Face* face : (*edgeObjects)[edge]->faces)
-            visit(face->number);
+        const Array<Face*>& faces = (*edgeObjects)[edge]->faces;
+        if (faces.count == 2) {
+            const int a = faces[0]->number;
+            const int b = faces[1]->number;
+            visit(std::min(a, b));
+            visit(std::max(a, b));
+        } else if (faces.count > 2) {
+            Array<int> numbers(faces.count);
+            for (const Face* face : faces)
+                numbers.append(face->number);
+            std::sort(numbers.begin(), numbers.end());
+            for (int f : numbers)
+                visit(f);
+        } else {
+            for (const Face* face : faces)
+                visit(face->number);
+        }
     }
 }
 

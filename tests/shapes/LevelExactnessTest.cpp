@@ -4,10 +4,9 @@
 // stencil, and what OpenSubdiv makes of the base where it refines by our
 // rules. Where a sequence is marked exact, every position equals the
 // rebuild's to the bit: the patch writes each row's terms in the order a
-// rebuild does, and face points are read whole wherever their slots lie.
-// Two sequences still meet edits that leave a few ulps: one whose edit
-// builds the base's edges again from its faces (which can reorder the
-// faces of edges far from the patched region), and a bevel of vertices.
+// rebuild does (an edge's faces in face order, whatever order its list
+// holds), and face points are read whole wherever their slots lie. One
+// sequence still meets an edit that leaves a few ulps: a bevel of vertices.
 #include "shapes/Shape.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/MeshFixtures.h"
@@ -118,7 +117,7 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
         int steps;
         bool exact; // positions to the bit; see the header
     };
-    const Case cases[] = { { 1, 2, 40, false }, { 2, 2, 40, true }, { 3, 2, 40, false }, { 4, 2, 40, true },
+    const Case cases[] = { { 1, 2, 40, true }, { 2, 2, 40, true }, { 3, 2, 40, false }, { 4, 2, 40, true },
         { 5, 3, 15, true } };
     Distance farthest;
     for (const Case& c : cases) {
@@ -150,6 +149,33 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
     std::ostringstream difference;
     difference << farthest.absolute;
     RecordProperty("largestDifference", difference.str());
+}
+
+// Extrusions and cuts list new faces on old edges after the old ones,
+// out of face order; removing degenerate faces far from them builds every
+// edge's face list again, in face order. Levels that follow must still sum
+// each edge point's faces as a rebuild does.
+TEST(LevelExactness, EdgesBuiltAgainFromFacesLeaveEveryLevelAsARebuild)
+{
+    for (const char* name : { "ExtrudeFacesTogether", "ExtrudeFacesSeparately", "CutWithQuad" }) {
+        SCOPED_TRACE(name);
+        Shape shape;
+        buildSphere(shape, 4, 8);
+        shape.setLevel(2);
+        std::find_if(std::begin(kEdits), std::end(kEdits), [name](const EditCase& c) {
+            return std::string(c.name) == name;
+        })->edit(shape);
+        const bool listsOutOfFaceOrder = std::any_of(shape.edges.begin(), shape.edges.end(), [](const Edge* edge) {
+            return !std::is_sorted(edge->faces.begin(), edge->faces.end(),
+                [](const Face* a, const Face* b) { return a->index < b->index; });
+        });
+        ASSERT_TRUE(listsOutOfFaceOrder);
+        shape.faces[0]->corners.resize(2);
+        ASSERT_TRUE(shape.removeDegenerateFaces());
+        Distance apart;
+        ASSERT_EQ(unlikeARebuild(shape, apart), "");
+        EXPECT_EQ(apart.ulps, 0);
+    }
 }
 
 } // namespace
