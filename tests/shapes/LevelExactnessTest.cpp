@@ -5,9 +5,9 @@
 // rules. Where a sequence is marked exact, every position equals the
 // rebuild's to the bit: the patch writes each row's terms in the order a
 // rebuild does, and face points are read whole wherever their slots lie.
-// Two sequences still meet edits that leave a few ulps: one whose edit
-// builds the base's edges again from its faces (which can reorder the
-// faces of edges far from the patched region), and a bevel of vertices.
+// One sequence still meets an edit that leaves a few ulps: it builds the
+// base's edges again from their faces, which can reorder the faces of
+// edges far from the patched region.
 #include "shapes/Shape.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/MeshFixtures.h"
@@ -110,6 +110,33 @@ void buildCreasedSphere(Shape& shape)
         corner.edge->setFlag(kCrease);
 }
 
+// An extrusion lists its side faces on the old edges after the faces
+// already there, out of face order; a bevel of a vertex far from it builds
+// every edge's face list again, in face order, and leaves those edges
+// outside the region it patches.
+TEST(LevelExactness, AVertexBevelFarFromAnExtrusionLeavesEveryLevelAsARebuild)
+{
+    Shape shape;
+    buildSphere(shape, 4, 8);
+    shape.setLevel(2);
+    const Array<Face*> extruded = twoFaces(shape);
+    shape.extrudeFacesSeparately(extruded);
+    ASSERT_TRUE(std::any_of(shape.edges.begin(), shape.edges.end(), [](const Edge* edge) {
+        return !std::is_sorted(
+            edge->faces.begin(), edge->faces.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+    }));
+    const Point3D from = faceAt(extruded[0]);
+    Array<Vertex*> farthest;
+    farthest.append(*std::max_element(shape.vertices.begin(), shape.vertices.end(),
+        [&from](const Vertex* a, const Vertex* b) { return a->distanceTo(from) < b->distanceTo(from); }));
+    Array<VertexSlide> slides;
+    shape.bevelVertices(farthest, slides);
+    ASSERT_FALSE(slides.isEmpty());
+    Distance apart;
+    ASSERT_EQ(unlikeARebuild(shape, apart), "");
+    EXPECT_EQ(apart.ulps, 0);
+}
+
 TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
 {
     struct Case {
@@ -118,7 +145,7 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
         int steps;
         bool exact; // positions to the bit; see the header
     };
-    const Case cases[] = { { 1, 2, 40, false }, { 2, 2, 40, true }, { 3, 2, 40, false }, { 4, 2, 40, true },
+    const Case cases[] = { { 1, 2, 40, false }, { 2, 2, 40, true }, { 3, 2, 40, true }, { 4, 2, 40, true },
         { 5, 3, 15, true } };
     Distance farthest;
     for (const Case& c : cases) {
