@@ -2,11 +2,10 @@
 // changes, symmetry) on a creased sphere: after every step each built level
 // holds what levels built afresh over a copy of the base hold, stencil by
 // stencil, and what OpenSubdiv makes of the base where it refines by our
-// rules. Where a sequence is marked exact, every position equals the
-// rebuild's to the bit: the patch writes each row's terms in the order a
-// rebuild does (an edge's faces in face order, whatever order its list
-// holds), and face points are read whole wherever their slots lie. One
-// sequence still meets an edit that leaves a few ulps: a bevel of vertices.
+// rules, with every position equal to the rebuild's to the bit: the patch
+// writes each row's terms in the order a rebuild does (an edge's faces in
+// face order, whatever order its list holds), and face points are read
+// whole wherever their slots lie.
 #include "shapes/Shape.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/MeshFixtures.h"
@@ -115,10 +114,8 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
         unsigned seed;
         int highestLevel;
         int steps;
-        bool exact; // positions to the bit; see the header
     };
-    const Case cases[] = { { 1, 2, 40, true }, { 2, 2, 40, true }, { 3, 2, 40, false }, { 4, 2, 40, true },
-        { 5, 3, 15, true } };
+    const Case cases[] = { { 1, 2, 40 }, { 2, 2, 40 }, { 3, 2, 40 }, { 4, 2, 40 }, { 5, 3, 15 } };
     Distance farthest;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -131,10 +128,7 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
             SCOPED_TRACE(std::to_string(step) + ": " + edit);
             Distance apart;
             ASSERT_EQ(unlikeARebuild(shape, apart), "");
-            EXPECT_LT(apart.absolute, kRoundingApart);
-            if (c.exact) {
-                EXPECT_EQ(apart.ulps, 0);
-            }
+            EXPECT_EQ(apart.ulps, 0);
             farthest.widen(apart);
 #if VANTO_HAVE_OPENSUBDIV
             if (shape.topLevel() > 0 && reference_agreement::refinesAlike(shape)) {
@@ -151,30 +145,57 @@ TEST(LevelExactness, RandomEditsLeaveEveryLevelAsARebuild)
     RecordProperty("largestDifference", difference.str());
 }
 
-// Extrusions and cuts list new faces on old edges after the old ones,
-// out of face order; removing degenerate faces far from them builds every
-// edge's face list again, in face order. Levels that follow must still sum
-// each edge point's faces as a rebuild does.
-TEST(LevelExactness, EdgesBuiltAgainFromFacesLeaveEveryLevelAsARebuild)
+bool someEdgeListsItsFacesOutOfFaceOrder(const Shape& shape)
 {
-    for (const char* name : { "ExtrudeFacesTogether", "ExtrudeFacesSeparately", "CutWithQuad" }) {
-        SCOPED_TRACE(name);
-        Shape shape;
-        buildSphere(shape, 4, 8);
-        shape.setLevel(2);
-        std::find_if(std::begin(kEdits), std::end(kEdits), [name](const EditCase& c) {
-            return std::string(c.name) == name;
-        })->edit(shape);
-        const bool listsOutOfFaceOrder = std::any_of(shape.edges.begin(), shape.edges.end(), [](const Edge* edge) {
-            return !std::is_sorted(edge->faces.begin(), edge->faces.end(),
-                [](const Face* a, const Face* b) { return a->index < b->index; });
-        });
-        ASSERT_TRUE(listsOutOfFaceOrder);
-        shape.faces[0]->corners.resize(2);
-        ASSERT_TRUE(shape.removeDegenerateFaces());
-        Distance apart;
-        ASSERT_EQ(unlikeARebuild(shape, apart), "");
-        EXPECT_EQ(apart.ulps, 0);
+    return std::any_of(shape.edges.begin(), shape.edges.end(), [](const Edge* edge) {
+        return !std::is_sorted(
+            edge->faces.begin(), edge->faces.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+    });
+}
+
+void removeAFaceMadeDegenerate(Shape& shape)
+{
+    shape.faces[0]->corners.resize(2);
+    ASSERT_TRUE(shape.removeDegenerateFaces());
+}
+
+void bevelTheVertexFarthestFromTheFirstFace(Shape& shape)
+{
+    const Point3D from = faceAt(shape.faces[0]);
+    Array<Vertex*> farthest;
+    farthest.append(*std::max_element(shape.vertices.begin(), shape.vertices.end(),
+        [&from](const Vertex* a, const Vertex* b) { return a->distanceTo(from) < b->distanceTo(from); }));
+    Array<VertexSlide> slides;
+    shape.bevelVertices(farthest, slides);
+    ASSERT_FALSE(slides.isEmpty());
+}
+
+// Extrusions and cuts list new faces on old edges after the old ones, out of
+// face order; an edit far from them that builds every edge's face list again
+// puts those lists back in face order outside the region it patches. Levels
+// that follow must still sum each edge point's faces as a rebuild does.
+TEST(LevelExactness, EdgesBuiltAgainFromFacesFarFromAnEditLeaveEveryLevelAsARebuild)
+{
+    const struct {
+        const char* name;
+        void (*edit)(Shape&);
+    } rebuildingEdits[] = { { "remove degenerate faces", removeAFaceMadeDegenerate },
+        { "bevel a vertex", bevelTheVertexFarthestFromTheFirstFace } };
+    for (const char* first : { "ExtrudeFacesTogether", "ExtrudeFacesSeparately", "CutWithQuad" }) {
+        for (const auto& second : rebuildingEdits) {
+            SCOPED_TRACE(std::string(first) + ", then " + second.name);
+            Shape shape;
+            buildSphere(shape, 4, 8);
+            shape.setLevel(2);
+            std::find_if(std::begin(kEdits), std::end(kEdits), [first](const EditCase& c) {
+                return std::string(c.name) == first;
+            })->edit(shape);
+            ASSERT_TRUE(someEdgeListsItsFacesOutOfFaceOrder(shape));
+            second.edit(shape);
+            Distance apart;
+            ASSERT_EQ(unlikeARebuild(shape, apart), "");
+            EXPECT_EQ(apart.ulps, 0);
+        }
     }
 }
 
