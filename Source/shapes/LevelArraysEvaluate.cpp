@@ -43,10 +43,10 @@ Lanes rowSum(const LevelRows& rows, int slot, const LevelPoint* below)
 // other: first both rows' terms over the level below, then the first row's
 // face points, whose sum is stored before the second row's may read it.
 // A face point in a later slot (a patch may place one there) is summed
-// from its row where it is read: the same floats as its stored sum.
-// Displacement is added once every sum is in place, since face points are
-// read without it.
-void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
+// from its row where it is read: the same floats as its stored sum. The
+// usual pass is compiled without that case, which cost a whole
+// re-evaluation a few percent.
+template <bool ReadsLater> void sumEverySlot(LevelArrays& level, const LevelPoint* below)
 {
     const LevelRows& rows = level.stencilRows();
     const int vertexCount = level.vertexSlotCount();
@@ -56,9 +56,8 @@ void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
     const RowTerm* terms = rows.termData();
     const uint8_t* flags = LevelArraysAccess::vertexFlags(level).data();
     LevelPoint* sums = LevelArraysAccess::positions(level).data();
-    const bool readsLater = rows.mayReadLaterFacePoints();
-    auto finish = [&rows, readsLater, below, terms, own, end, flags, sums](int row, Lanes sum) {
-        if (!readsLater) {
+    auto finish = [&](int row, Lanes sum) {
+        if constexpr (!ReadsLater) {
             sum = addTerms(sum, sums, terms + own[row], terms + end[row]);
         } else {
             for (const RowTerm *term = terms + own[row], *last = terms + end[row]; term < last; ++term)
@@ -84,6 +83,19 @@ void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
     }
     if (row < vertexCount)
         finish(row, addTerms(Lanes { 0, 0, 0, 0 }, below, terms + begin[row], terms + own[row]));
+}
+
+// Displacement is added once every sum is in place, since face points are
+// read without it.
+void evaluateEverySlot(LevelArrays& level, const LevelPoint* below)
+{
+    if (level.stencilRows().mayReadLaterFacePoints())
+        sumEverySlot<true>(level, below);
+    else
+        sumEverySlot<false>(level, below);
+    const int vertexCount = level.vertexSlotCount();
+    const uint8_t* flags = LevelArraysAccess::vertexFlags(level).data();
+    LevelPoint* sums = LevelArraysAccess::positions(level).data();
     const LevelPoint* vectors = level.displacementVectors();
     if (!vectors)
         return;

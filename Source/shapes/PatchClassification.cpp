@@ -125,12 +125,17 @@ void PatchClassification::classifyFaces()
         alive = 0;
     entryOfFace.reserve(base.faces.count);
     Array<Face*> added;
+    int latestEntry = -1;
     for (Face* face : base.faces) {
         const int k = face->key;
         if (snapshot.isValidIndex(k) && snapshot[k].face == face) {
             entryAlive[k] = 1;
             entryOfFace.append(k);
-            if (face->equals(snapshot[k].copy)) {
+            // Refinement sums a vertex's faces in face order: a face now
+            // listed after one that used to follow it sums elsewhere.
+            const bool keptItsPlace = k > latestEntry;
+            latestEntry = std::max(latestEntry, k);
+            if (keptItsPlace && face->equals(snapshot[k].copy)) {
                 face->number = unchangedFace;
                 if (!sameTexture(*face, snapshot[k].copy))
                     retextured.append(face);

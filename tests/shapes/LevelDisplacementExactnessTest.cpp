@@ -270,7 +270,7 @@ void expectDisplacedLevelsAsARebuild(const Case& c)
         std::string unlike = unlikeARebuild(shape, rounding);
         if (unlike.empty())
             unlike = unlikeADisplacedRebuild(shape, kept, apart);
-        if (unlike.empty() && apart.absolute >= kRoundingApart)
+        if (unlike.empty() && apart.ulps != 0)
             unlike = "a shown corner stands " + std::to_string(apart.absolute) + " from its rebuilt place";
         if (!unlike.empty()) {
             ADD_FAILURE() << "seed " << c.seed << ": " << unlike << "\n" << trace;

@@ -33,7 +33,7 @@ void expectSameAsRebuild(const Shape& shape)
 {
     level_rebuild_match::Distance apart;
     ASSERT_EQ(level_rebuild_match::unlikeARebuild(shape, apart), "");
-    ASSERT_LT(apart.absolute, level_rebuild_match::kRoundingApart);
+    ASSERT_EQ(apart.ulps, 0);
 #if VANTO_HAVE_OPENSUBDIV
     if (reference_agreement::refinesAlike(shape)) {
         ASSERT_EQ(reference_agreement::levelsUnlikeOpenSubdiv(shape), "");

@@ -49,7 +49,7 @@ TEST_P(TopologyEditLevels, MatchARebuildAfterTheEdit)
     c.edit(shape);
     Distance apart;
     EXPECT_EQ(unlikeARebuild(shape, apart), "");
-    EXPECT_LT(apart.absolute, kRoundingApart);
+    EXPECT_EQ(apart.ulps, 0);
     std::vector<int> paired;
     for (int level = 1; level <= shape.topLevel(); ++level)
         paired.push_back(pairedVertices(shape, level));
