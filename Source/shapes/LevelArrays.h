@@ -342,8 +342,6 @@ public:
     // faces past the end.
     int takeFaceRun(int count);
     bool isDeadFace(int face) const { return faceBase[face] < 0; }
-    // Whether a patch freed slots that no splice has taken again.
-    bool holdsFreedSlots() const { return !freeVertices.isEmpty() || !freeEdges.isEmpty() || !freeFaceRuns.isEmpty(); }
     // count new edges past the end, one run: the children of a base edge
     // are found from the first.
     int takeEdgeRun(int count);

@@ -21,7 +21,9 @@
 // serves both the whole build and the patch, so a patched level holds the
 // terms a rebuild holds.
 //   level up          refine the shown level into a new LevelArrays
-//                     (RefinementInput, RefinementPoints) and show it;
+//                     (RefinementInput, RefinementPoints) and show it,
+//                     after a rebuild where a patch left the slots out of
+//                     creation order, whose order refinement sums in;
 //   vertices moved    follow(): the rows are summed again, over the region's
 //                     corner slots on levels 1 .. shown (a drag step) or
 //                     whole; displacement is added to the sum;

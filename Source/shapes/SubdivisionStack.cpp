@@ -160,9 +160,11 @@ int SubdivisionLevels::levelUp()
 
 int SubdivisionLevels::buildNextLevel()
 {
-    // Refinement reads every slot of the level below: slots a patch freed
-    // go first, with a rebuild of the levels there are.
-    if (shownLevel > 0 && records[shownLevel]->arrays.holdsFreedSlots())
+    // Refinement reads every slot of the level below and sums each new
+    // row's terms in the order those slots list them: levels a patch left
+    // out of creation order (freed slots among them) are rebuilt first, so
+    // the new level holds a rebuild's sums to the bit.
+    if (shownLevel > 0 && slotsReordered)
         rebuild();
     // A base as users leave it is almost always fit to refine as it stands:
     // refinement checks it on its own passes, so the base is prepared, and
@@ -264,6 +266,7 @@ void SubdivisionLevels::rebuild()
     for (int level = formerTop; level >= 1; --level)
         spareArrays.push_back(std::move(records[level]->arrays));
     reset();
+    slotsReordered = false;
     for (int i = 0; i < formerTop; ++i)
         levelUp();
     // Shapes live in a pool that never destroys them: nothing may stay
@@ -277,7 +280,6 @@ void SubdivisionLevels::rebuild()
     const int top = topLevel();
     if (formerShown <= top)
         shownLevel = formerShown;
-    slotsReordered = false;
     // Shown below the top, a level is drawn from its own normals.
     if (top > 0 && (!reevaluated || shownLevel < top))
         updateStaleNormals(shownLevel);

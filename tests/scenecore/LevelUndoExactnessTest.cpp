@@ -52,7 +52,7 @@ std::string unlikeARebuildWhereShown(const Shape& shape)
     copyBase(shape, fresh);
     fresh.setLevel(shape.topLevel());
     const Distance apart = shownLevelsApart(shape, fresh);
-    if (apart.absolute < kRoundingApart)
+    if (apart.ulps == 0)
         return std::string();
     std::ostringstream out;
     out << "a shown corner stands " << apart.absolute << " (" << apart.ulps << " ulps) from its rebuilt place";

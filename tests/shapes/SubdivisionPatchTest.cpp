@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -657,6 +658,59 @@ TEST(SubdivisionPatch, StrayEdgeOrVertexEditedMatchesARebuild)
         }
         afterEdit(shape);
 
+        expectSameAsRebuild(shape);
+    }
+}
+
+// The listed faces reversed, as Reverse Normals reverses them.
+void reverseFacesAt(Shape& shape, std::initializer_list<int> faces)
+{
+    Array<Face*> list;
+    for (int f : faces)
+        list.append(shape.faces[f]);
+    shape.reverseFaces(list);
+}
+
+// Refinement sums each new row's terms in the order the level below lists
+// its slots: the next level built over a patched one must still be a
+// rebuild's to the bit, the levels below kept as shown.
+TEST(SubdivisionPatch, ALevelBuiltOverAPatchedOneIsARebuildToTheBit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> edit;
+    };
+    const Case cases[] = {
+        { "reversed face", [](Shape& shape) { reverseFacesAt(shape, { 5 }); } },
+        { "reversed twice",
+            [](Shape& shape) {
+                reverseFacesAt(shape, { 5, 9 });
+                reverseFacesAt(shape, { 9 });
+            } },
+        { "turned corners",
+            [](Shape& shape) {
+                shape.markChanged();
+                turnCorners(shape.faces[7]);
+                afterEdit(shape);
+            } },
+        { "extruded face",
+            [](Shape& shape) {
+                shape.markChanged();
+                extrudeFace(shape, shape.faces[3], 0.3f);
+                afterEdit(shape);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Shape> owner = roundedCube();
+        Shape& shape = *owner;
+        shape.setLevel(1);
+        c.edit(shape);
+        ASSERT_FALSE(shape.levels.slotsInCreationOrder());
+        const std::vector<Point3D> shown = level_rebuild_match::childCorners(shape, 1);
+        shape.setLevel(2);
+        ASSERT_EQ(shape.topLevel(), 2);
+        EXPECT_EQ(level_rebuild_match::distanceOf(level_rebuild_match::childCorners(shape, 1), shown).ulps, 0);
         expectSameAsRebuild(shape);
     }
 }

@@ -144,10 +144,6 @@ inline int64_t ulpsApart(float a, float b)
     return apart < 0 ? -apart : apart;
 }
 
-// The farthest a patched level's corner may stand from its rebuilt place
-// where its terms are summed in another order than the rebuild's.
-constexpr float kRoundingApart = 1e-6f;
-
 struct Distance {
     int64_t ulps = 0;
     float absolute = 0;
