@@ -2,7 +2,8 @@
 // record built before the edit, the edit in its topology scope (levels and
 // normals follow it), and the record taken into the history, as
 // SceneCommandManager::editGeometry runs them. Counters: resident growth
-// of the history per step after 100 deletions, and the mesh itself.
+// of the history per step after 100 deletions, the elements each step's
+// record holds, and the mesh itself.
 #include "BenchGrid.h"
 
 #include "core/CoreSettings.h"
@@ -48,7 +49,8 @@ Array<Face*> faceOfStep(const Shape& grid, int step)
     return one;
 }
 
-void deleteFaceCommand(Shape& grid, UndoHistory& history, int step)
+// Answers the elements the step's record holds.
+int deleteFaceCommand(Shape& grid, UndoHistory& history, int step)
 {
     const Array<Face*> one = faceOfStep(grid, step);
     auto* record = new URChangeGeometry(grid, true, facesElseEdges(one, Array<Edge*>()));
@@ -59,6 +61,7 @@ void deleteFaceCommand(Shape& grid, UndoHistory& history, int step)
     }
     history.recordCommand(record);
     record->recycleMadeAndDropped(dropped);
+    return record->heldCount();
 }
 
 // Extrusion runs its own topology scope, as the Extrude command asks.
@@ -103,11 +106,12 @@ void OneFaceEditsOfAMillionFaces(benchmark::State& state)
     buildGrid(grid);
     const double meshed = residentMegabytes();
     double growth = 0;
+    double held = 0;
     for (auto _ : state) {
         UndoHistory history;
         const double before = residentMegabytes();
         for (int i = 0; i < kEdits; ++i)
-            deleteFaceCommand(grid, history, i);
+            held += deleteFaceCommand(grid, history, i);
         growth = residentMegabytes() - before;
         state.PauseTiming();
         while (history.undoCount() > 0)
@@ -116,6 +120,7 @@ void OneFaceEditsOfAMillionFaces(benchmark::State& state)
     }
     state.counters["meshMB"] = meshed - empty;
     state.counters["growthPerStepMB"] = growth / kEdits;
+    state.counters["heldPerStep"] = held / kEdits;
 }
 BENCHMARK(OneFaceEditsOfAMillionFaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
