@@ -3,6 +3,7 @@
 #include "scenecore/GeometryRegion.h"
 
 #include "core/Edge.h"
+#include "core/ElementMembers.h"
 #include "core/Face.h"
 #include "core/InnerShape.h"
 #include "core/Vertex.h"
@@ -11,11 +12,6 @@
 #include <unordered_set>
 
 namespace {
-
-template <class T> bool isAtItsIndex(const Array<T*>& list, const T* element)
-{
-    return list.isValidIndex(element->index) && list[element->index] == element;
-}
 
 class RegionWalk {
 public:

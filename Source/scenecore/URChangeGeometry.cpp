@@ -422,12 +422,25 @@ void URChangeGeometry::checkRegionAgainstWhole()
     whole->compare(*shape, findings);
     const bool sound = asSet(live) == asSet(liveItems) && asSet(removed) == asSet(removedElements)
         && asSet(added) == asSet(addedElements) && region->changesBackTo(*shape, *whole->lists);
-    if (!sound)
-        ++regionViolations;
-    for (Geometry* copy : stored)
+    if (sound) {
+        for (Geometry* copy : stored)
+            copy->recycle();
+        delete whole;
+        whole = nullptr;
+        return;
+    }
+    ++regionViolations;
+    // Exact all the same: the record goes on as one of the whole mesh.
+    for (Geometry* copy : storedItems)
         copy->recycle();
-    delete whole;
-    whole = nullptr;
+    liveItems = std::move(live);
+    storedItems = std::move(stored);
+    removedElements = std::move(removed);
+    addedElements = std::move(added);
+    liveItems.append(shape);
+    storedItems.append(whole->lists);
+    delete region;
+    region = nullptr;
 }
 
 void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
@@ -511,11 +524,11 @@ void URChangeGeometry::renewBorders()
         renew(element);
 }
 
-// A record of the whole mesh brings the seams back by edge index.
+// Where the copies leave the seams out, they come back by edge index.
 Array<int> URChangeGeometry::seamIndices() const
 {
     Array<int> indices;
-    if (region)
+    if (restoredFlags & kSeam)
         return indices;
     for (int i = 0; i < shape->edges.count; ++i)
         if (shape->edges[i]->hasFlag(kSeam))
@@ -525,7 +538,7 @@ Array<int> URChangeGeometry::seamIndices() const
 
 void URChangeGeometry::restoreSeams(Array<int>& seamsNow)
 {
-    if (region)
+    if (restoredFlags & kSeam)
         return;
     for (Edge* edge : shape->edges)
         edge->clearFlag(kSeam);

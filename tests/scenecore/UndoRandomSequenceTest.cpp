@@ -74,7 +74,7 @@ public:
     void run(UndoHistory& history, int steps)
     {
         for (int step = 0; step < steps; ++step) {
-            switch (pick(6)) {
+            switch (pick(8)) {
             case 0:
                 moveSomeVertices(history);
                 break;
@@ -89,6 +89,12 @@ public:
                 break;
             case 4:
                 extrudeAFace(history);
+                break;
+            case 5:
+                deleteAnEdge(history);
+                break;
+            case 6:
+                extrudeAnEdge(history);
                 break;
             default:
                 turnAFace(history);
@@ -142,6 +148,28 @@ private:
         const Array<Face*> face = oneFace();
         changeGeometry(
             history, [&](DroppedElements&) { shape.extrudeFacesTogether(face); }, facesElseEdges(face, Array<Edge*>()));
+    }
+    Array<Edge*> oneEdge()
+    {
+        Array<Edge*> list;
+        list.append(shape.edges[pick(shape.edges.count)]);
+        return list;
+    }
+    void deleteAnEdge(UndoHistory& history)
+    {
+        if (shape.faces.count <= 10)
+            return;
+        const Array<Edge*> edge = oneEdge();
+        changeGeometry(
+            history, [&](DroppedElements& dropped) { shape.deleteEdges(edge, &dropped); },
+            facesElseEdges(Array<Face*>(), edge));
+    }
+    void extrudeAnEdge(UndoHistory& history)
+    {
+        const Array<Edge*> edge = oneEdge();
+        Array<Edge*> made;
+        changeGeometry(
+            history, [&](DroppedElements&) { shape.extrudeEdges(edge, made); }, facesElseEdges(Array<Face*>(), edge));
     }
     void triangulateAFace(UndoHistory& history)
     {
