@@ -1,11 +1,15 @@
-// Memory the edit history holds for one-face edits of a large mesh: each
-// geometry undo step keeps the shape's three element pointer arrays, so it
-// grows with the mesh, not with the edit. Counters: resident growth per
-// step after 100 edits of a 1000 x 1000 quad grid, and the mesh itself.
+// One-face edits of a 1000 x 1000 quad grid as whole commands: the undo
+// record built before the edit, the edit in its topology scope (levels and
+// normals follow it), and the record taken into the history, as
+// SceneCommandManager::editGeometry runs them. Counters: resident growth
+// of the history per step after 100 deletions, the elements each step's
+// record holds, and the mesh itself.
 #include "BenchGrid.h"
 
 #include "core/CoreSettings.h"
 #include "core/Face.h"
+#include "core/TopologyEdit.h"
+#include "scenecore/GeometryRegion.h"
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
@@ -16,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int kSide = 1000;
 
 double residentMegabytes()
 {
@@ -29,29 +35,83 @@ double residentMegabytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+void buildGrid(Shape& grid)
+{
+    addGrid(grid, kSide);
+    grid.buildEdgesFromFaces();
+    grid.renumberElements();
+}
+
+Array<Face*> faceOfStep(const Shape& grid, int step)
+{
+    Array<Face*> one;
+    one.append(grid.faces[(step * 7919) % grid.faces.count]);
+    return one;
+}
+
+// Answers the elements the step's record holds.
+int deleteFaceCommand(Shape& grid, UndoHistory& history, int step)
+{
+    const Array<Face*> one = faceOfStep(grid, step);
+    auto* record = new URChangeGeometry(grid, true, facesElseEdges(one, Array<Edge*>()));
+    DroppedElements dropped;
+    {
+        TopologyEdit topology(grid);
+        grid.deleteFaces(one, &dropped);
+    }
+    history.recordCommand(record);
+    record->recycleMadeAndDropped(dropped);
+    return record->heldCount();
+}
+
+// Extrusion runs its own topology scope, as the Extrude command asks.
+void extrudeFaceCommand(Shape& grid, UndoHistory& history, int step)
+{
+    const Array<Face*> one = faceOfStep(grid, step);
+    auto* record = new URChangeGeometry(grid, true, facesElseEdges(one, Array<Edge*>()));
+    grid.extrudeFacesTogether(one);
+    history.recordCommand(record);
+}
+
+template <class Command> void timeOneFaceCommands(benchmark::State& state, Command command)
+{
+    coreSettings().undoLevelLimit = 1000;
+    Shape grid;
+    buildGrid(grid);
+    UndoHistory history;
+    int step = 0;
+    for (auto _ : state)
+        command(grid, history, ++step);
+    state.counters["baseFaces"] = double(grid.faces.count);
+}
+
+void DeleteOneFaceOfAMillion(benchmark::State& state)
+{
+    timeOneFaceCommands(state, deleteFaceCommand);
+}
+BENCHMARK(DeleteOneFaceOfAMillion)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void ExtrudeOneFaceOfAMillion(benchmark::State& state)
+{
+    timeOneFaceCommands(state, extrudeFaceCommand);
+}
+BENCHMARK(ExtrudeOneFaceOfAMillion)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 void OneFaceEditsOfAMillionFaces(benchmark::State& state)
 {
-    constexpr int kSide = 1000;
     constexpr int kEdits = 100;
     coreSettings().undoLevelLimit = kEdits + 1;
     const double empty = residentMegabytes();
     Shape grid;
-    addGrid(grid, kSide);
-    grid.buildEdgesFromFaces();
-    grid.renumberElements();
+    buildGrid(grid);
     const double meshed = residentMegabytes();
     double growth = 0;
+    double held = 0;
     for (auto _ : state) {
         UndoHistory history;
         const double before = residentMegabytes();
-        for (int i = 0; i < kEdits; ++i) {
-            auto* record = new URChangeGeometry(grid, true);
-            Array<Face*> one;
-            one.append(grid.faces[(i * 7919) % grid.faces.count]);
-            DroppedElements dropped;
-            grid.deleteFaces(one, &dropped);
-            history.recordCommand(record);
-        }
+        for (int i = 0; i < kEdits; ++i)
+            held += deleteFaceCommand(grid, history, i);
         growth = residentMegabytes() - before;
         state.PauseTiming();
         while (history.undoCount() > 0)
@@ -60,6 +120,7 @@ void OneFaceEditsOfAMillionFaces(benchmark::State& state)
     }
     state.counters["meshMB"] = meshed - empty;
     state.counters["growthPerStepMB"] = growth / kEdits;
+    state.counters["heldPerStep"] = held / kEdits;
 }
 BENCHMARK(OneFaceEditsOfAMillionFaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 

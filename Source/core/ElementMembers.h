@@ -22,3 +22,18 @@ template <class T> Array<T*> membersOf(const Array<T*>& meshList, const Array<T*
     }
     return members;
 }
+
+// Whether the element is the mesh's, at the position its index names: then
+// it is found a member without a pass over the mesh.
+template <class T> bool isAtItsIndex(const Array<T*>& meshList, const T* item)
+{
+    return meshList.isValidIndex(item->index) && meshList[item->index] == item;
+}
+
+template <class T> bool allAtTheirIndex(const Array<T*>& meshList, const Array<T*>& list)
+{
+    for (const T* item : list)
+        if (!isAtItsIndex(meshList, item))
+            return false;
+    return true;
+}

@@ -7,14 +7,19 @@
 
 namespace {
 
-template <class T> void takeOutMarked(Array<T*>& list, int mark, Array<Geometry*>& removed)
+// Takes the elements numbered mark out of the list; each survivor is
+// renumbered and tidied as the same pass reaches it.
+template <class T, class Tidy> void takeOutMarked(Array<T*>& list, int mark, Array<Geometry*>& removed, Tidy tidy)
 {
     int kept = 0;
     for (T* item : list) {
-        if (item->number == mark)
+        if (item->number == mark) {
             removed.append(item);
-        else
-            list[kept++] = item;
+            continue;
+        }
+        tidy(item);
+        item->index = kept;
+        list[kept++] = item;
     }
     list.resize(kept);
 }
@@ -40,24 +45,20 @@ template <class T> void forgetRemovedPartner(T* element, int mark)
 void sweepMarked(InnerShape& mesh, int mark, DroppedElements* dropped)
 {
     Array<Geometry*> removed;
-    takeOutMarked(mesh.faces, mark, removed);
-    takeOutMarked(mesh.edges, mark, removed);
-    takeOutMarked(mesh.vertices, mark, removed);
-    for (Edge* edge : mesh.edges) {
-        removeMarkedFaces(edge->faces, mark);
-        edge->setFlag(kBorder, edge->faces.count < 2);
-    }
-    for (Face* face : mesh.faces) {
+    takeOutMarked(mesh.faces, mark, removed, [mark](Face* face) {
         for (int h = face->holes.count - 1; h >= 0; --h)
             if (face->holes[h].corners.count == 0)
                 face->holes.removeAt(h);
         forgetRemovedPartner(face, mark);
-    }
-    for (Vertex* vertex : mesh.vertices) {
+    });
+    takeOutMarked(mesh.edges, mark, removed, [mark](Edge* edge) {
+        removeMarkedFaces(edge->faces, mark);
+        edge->setFlag(kBorder, edge->faces.count < 2);
+    });
+    takeOutMarked(mesh.vertices, mark, removed, [mark](Vertex* vertex) {
         removeMarkedFaces(vertex->faces, mark);
         forgetRemovedPartner(vertex, mark);
-    }
-    mesh.renumberElements();
+    });
     for (Geometry* element : removed)
         dropElement(element, dropped);
 }
@@ -77,14 +78,16 @@ void markVerticesOffEdges(InnerShape& mesh, int keep, int mark)
 }
 
 // Vertices that are no end of any edge before a deletion were loose before
-// it and stay: numbered keep, all others 0.
-void keepVerticesOffEdges(InnerShape& mesh, int keep)
+// it and stay: numbered keep, all others 0. The pass over the edges also
+// runs the caller's work on each.
+template <class EdgeWork> void keepVerticesOffEdges(InnerShape& mesh, int keep, EdgeWork work)
 {
     for (Vertex* vertex : mesh.vertices)
         vertex->number = keep;
     for (Edge* edge : mesh.edges) {
         edge->vertex1->number = 0;
         edge->vertex2->number = 0;
+        work(edge);
     }
 }
 
@@ -142,16 +145,14 @@ void InnerShape::deleteFaces(const Array<Face*>& list, DroppedElements* dropped)
         addMirrorFaces(doomed);
     const int mark = takeFreshMarks(2);
     const int keep = mark + 1;
-    keepVerticesOffEdges(*this, keep);
-    for (Edge* edge : edges)
-        edge->number = edge->faces.count == 0 ? keep : 0;
     for (Face* face : doomed)
         face->number = mark;
-    for (Edge* edge : edges) {
+    // Loose edges stay; an edge the doomed faces leave without one goes.
+    keepVerticesOffEdges(*this, keep, [mark, keep](Edge* edge) {
+        const bool loose = edge->faces.count == 0;
         removeMarkedFaces(edge->faces, mark);
-        if (edge->faces.count == 0 && edge->number != keep)
-            edge->number = mark;
-    }
+        edge->number = loose ? keep : edge->faces.count == 0 ? mark : 0;
+    });
     finishDeletion(*this, keep, mark, dropped);
 }
 
@@ -170,7 +171,7 @@ void InnerShape::deleteEdges(const Array<Edge*>& list, DroppedElements* dropped)
 
     const int mark = takeFreshMarks(2);
     const int keep = mark + 1;
-    keepVerticesOffEdges(*this, keep);
+    keepVerticesOffEdges(*this, keep, [](Edge*) {});
 
     Array<Edge*> unmerged;
     Array<Edge*> removedEdges;

@@ -52,6 +52,11 @@ struct GeometryEditOptions {
     // What the edit takes out lives on outside the shape (faces broken off
     // into a new object), so the record must not recycle it.
     bool removedLivesOn = false;
+    // The faces or edges the edit works on, when it changes nothing beyond
+    // their region (GeometryRegion.h), keeps the order of the elements it
+    // leaves and appends those it makes: the undo record then copies the
+    // region instead of the whole mesh.
+    Array<Geometry*> touched;
 };
 
 class SceneCommandManager : public SceneManager {

@@ -2,6 +2,7 @@
 // Triangulate and Fill Hole, each one undo step.
 #include "core/Edge.h"
 #include "core/TopologyEdit.h"
+#include "scenecore/GeometryRegion.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -35,7 +36,7 @@ void SceneCommandManager::editGeometry(
     const Array<Shape*> targets = shapes;
     edits.beginGroup();
     for (Shape* shape : targets) {
-        URChangeGeometry* record = new URChangeGeometry(*shape, !options.removedLivesOn);
+        URChangeGeometry* record = new URChangeGeometry(*shape, !options.removedLivesOn, options.touched);
         // The record finds what went by comparing with its snapshot and
         // owns it from then on; only what the edit made and dropped again
         // is left to recycle here.
@@ -76,14 +77,19 @@ void SceneCommandManager::deleteSelection()
         const Array<Vertex*> vertices = selection.effectiveVertices(false);
         if (faces.count == 0 && edges.count == 0 && vertices.count == 0)
             return;
-        editGeometry(selection.effectiveShapes(), [&](Shape& shape, DroppedElements& dropped) {
-            if (faces.count > 0)
-                shape.deleteFaces(faces, &dropped);
-            else if (edges.count > 0)
-                shape.deleteEdges(edges, &dropped);
-            else
-                shape.deleteVertices(vertices, &dropped);
-        });
+        GeometryEditOptions options;
+        options.touched = facesElseEdges(faces, edges);
+        editGeometry(
+            selection.effectiveShapes(),
+            [&](Shape& shape, DroppedElements& dropped) {
+                if (faces.count > 0)
+                    shape.deleteFaces(faces, &dropped);
+                else if (edges.count > 0)
+                    shape.deleteEdges(edges, &dropped);
+                else
+                    shape.deleteVertices(vertices, &dropped);
+            },
+            options);
     }
     selection.selectionChanged(true);
     requestRedraw();

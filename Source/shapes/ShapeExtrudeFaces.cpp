@@ -1,8 +1,11 @@
 // Extrudes faces into zero-height prisms: as connected regions with walls
 // along the region borders, or face by face with walls on every side.
+#include "core/ElementMembers.h"
 #include "core/ObjectPool.h"
 #include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -10,6 +13,17 @@ namespace {
 // on, each once and in mesh order; each carries the answered mark.
 int collectRegion(InnerShape& mesh, const Array<Face*>& list, Array<Face*>& region)
 {
+    if (!mesh.isSymmetryOn() && allAtTheirIndex(mesh.faces, list)) {
+        const int inRegion = takeFreshMarks();
+        for (Face* face : list) {
+            if (face->number != inRegion) {
+                face->number = inRegion;
+                region.append(face);
+            }
+        }
+        std::sort(region.begin(), region.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+        return inRegion;
+    }
     Array<Face*> work;
     mesh.ownFaces(list, work);
     if (mesh.isSymmetryOn())

@@ -3,6 +3,7 @@
 // left to the local move tool to drag further.
 #include "core/Edge.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/GeometryRegion.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -44,6 +45,7 @@ void SceneToolManager::extrude()
         commands.recordUndo(new URinitTool(*this));
     GeometryEditOptions options;
     options.editClosesItself = true;
+    options.touched = facesElseEdges(faces, edges);
     commands.editGeometry(
         shapes,
         [&](Shape& shape, DroppedElements&) {

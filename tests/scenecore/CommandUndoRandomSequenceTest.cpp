@@ -5,6 +5,7 @@
 #include "core/CoreSettings.h"
 #include "scene/Group.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/LiveSelection.h"
@@ -145,12 +146,18 @@ protected:
     // The manipulator's edit mode outlives a scene: each seed starts and
     // leaves it off, so that it replays alone as in a run and the tests after
     // it start as their own.
+    // Every geometry record of a region checks it against the whole mesh.
     void SetUp() override
     {
         coreSettings().undoLevelLimit = 4 * GetParam().steps + 10;
         manipulatorEditMode = false;
+        URChangeGeometry::checkRegions = true;
     }
-    void TearDown() override { manipulatorEditMode = false; }
+    void TearDown() override
+    {
+        manipulatorEditMode = false;
+        URChangeGeometry::checkRegions = false;
+    }
 
     SceneState now() const { return SceneState::of(objects); }
 
@@ -188,7 +195,10 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     for (int step = 0; step < GetParam().steps; ++step) {
         const int depthBefore = edits.undoCount();
         const int redoBefore = edits.redoCount();
+        const int violationsBefore = URChangeGeometry::regionViolations;
         const int id = objects.shapes3D().isEmpty() ? session.runCommand(108) : session.step();
+        ASSERT_EQ(URChangeGeometry::regionViolations, violationsBefore)
+            << "command " << id << " changed more than its region" << context("");
         const int depth = edits.undoCount();
         if (id == commandNumber(Command::Undo) && depth == depthBefore - 1 && edits.redoCount() == redoBefore + 1) {
             ASSERT_TRUE(expectAt(depth, "undo"));

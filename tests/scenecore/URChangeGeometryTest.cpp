@@ -5,14 +5,18 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
+#include "scenecore/GeometryRegion.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -169,6 +173,97 @@ TEST_F(GeometryRecord, PairsMadeAfterTheEditWithWhatItMadeGoWhenItIsUndone)
 
     record.undo();
     EXPECT_EQ(kept->mirrorPartner, nullptr);
+}
+
+// A record given the faces an edit works on copies their region, not the
+// mesh: one face deleted or extruded in the middle of a grid of 1k faces
+// and of 100k faces holds the same number of elements, and undo and redo
+// give back the very lists, in order, before and after the edit.
+TEST(GeometryRegionRecord, AOneFaceEditHoldsAsManyElementsOnAGridOf1kFacesAsOn100k)
+{
+    struct Edit {
+        const char* name;
+        std::function<void(Shape&, const Array<Face*>&, DroppedElements&)> run;
+    };
+    const Edit edits[] = {
+        { "delete", [](Shape& shape, const Array<Face*>& face,
+                        DroppedElements& dropped) { shape.deleteFaces(face, &dropped); } },
+        { "extrude", [](Shape& shape, const Array<Face*>& face,
+                         DroppedElements&) { shape.extrudeFacesTogether(face); } },
+    };
+    for (const Edit& edit : edits) {
+        std::vector<int> held;
+        std::vector<int> changed;
+        for (int side : { 32, 317 }) {
+            Shape grid;
+            mesh_fixtures::buildGrid(grid, side);
+            grid.renumberElements();
+            Array<Face*> middle;
+            middle.append(grid.faces[(side / 2) * side + side / 2]);
+            const Array<Face*> facesBefore = grid.faces;
+            const Array<Edge*> edgesBefore = grid.edges;
+            const Array<Vertex*> verticesBefore = grid.vertices;
+
+            URChangeGeometry record(grid, true, facesElseEdges(middle, Array<Edge*>()));
+            DroppedElements dropped;
+            edit.run(grid, middle, dropped);
+            ASSERT_TRUE(record.execute());
+            record.recycleMadeAndDropped(dropped);
+            held.push_back(record.heldCount());
+            changed.push_back(record.changedCount());
+            const Array<Face*> facesAfter = grid.faces;
+
+            ASSERT_TRUE(record.undo());
+            EXPECT_TRUE(std::equal(grid.faces.begin(), grid.faces.end(), facesBefore.begin(), facesBefore.end()))
+                << edit.name;
+            EXPECT_TRUE(std::equal(grid.edges.begin(), grid.edges.end(), edgesBefore.begin(), edgesBefore.end()))
+                << edit.name;
+            EXPECT_TRUE(std::equal(
+                grid.vertices.begin(), grid.vertices.end(), verticesBefore.begin(), verticesBefore.end()))
+                << edit.name;
+            for (int i = 0; i < grid.edges.count; ++i)
+                ASSERT_EQ(grid.edges[i]->index, i) << edit.name << ": renumbered";
+            ASSERT_TRUE(record.redo());
+            EXPECT_TRUE(std::equal(grid.faces.begin(), grid.faces.end(), facesAfter.begin(), facesAfter.end()))
+                << edit.name;
+        }
+        EXPECT_EQ(held[0], held[1]) << edit.name;
+        EXPECT_EQ(changed[0], changed[1]) << edit.name;
+        EXPECT_LT(held[1], 100) << edit.name;
+    }
+}
+
+// Checked records catch an edit that changes more than its region: a
+// vertex far from the face, or an element list put out of order.
+TEST(GeometryRegionRecord, ACheckedRecordCountsAnEditThatReachesBeyondItsRegion)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Shape&)> stray;
+        int violations;
+    };
+    const Case cases[] = {
+        { "within", [](Shape&) {}, 0 },
+        { "a far vertex moved", [](Shape& grid) { grid.vertices[grid.vertices.count - 1]->x += 1; }, 1 },
+        { "two far faces swapped", [](Shape& grid) { std::swap(grid.faces[30], grid.faces[31]); }, 1 },
+    };
+    for (const Case& test : cases) {
+        Shape grid;
+        mesh_fixtures::buildGrid(grid, 6);
+        grid.renumberElements();
+        Array<Face*> first;
+        first.append(grid.faces[0]);
+        const bool wasChecking = URChangeGeometry::checkRegions;
+        URChangeGeometry::checkRegions = true;
+        const int before = URChangeGeometry::regionViolations;
+        URChangeGeometry record(grid, true, facesElseEdges(first, Array<Edge*>()));
+        DroppedElements dropped;
+        grid.deleteFaces(first, &dropped);
+        test.stray(grid);
+        record.execute();
+        EXPECT_EQ(URChangeGeometry::regionViolations - before, test.violations) << test.name;
+        URChangeGeometry::checkRegions = wasChecking;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "scenecore/GeometryRegion.h"
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/URchangeFaceNormals.h"
 #include "scenecore/URchangeTextures.h"
@@ -73,7 +74,7 @@ public:
     void run(UndoHistory& history, int steps)
     {
         for (int step = 0; step < steps; ++step) {
-            switch (pick(5)) {
+            switch (pick(8)) {
             case 0:
                 moveSomeVertices(history);
                 break;
@@ -85,6 +86,15 @@ public:
                 break;
             case 3:
                 editTextures(history);
+                break;
+            case 4:
+                extrudeAFace(history);
+                break;
+            case 5:
+                deleteAnEdge(history);
+                break;
+            case 6:
+                extrudeAnEdge(history);
                 break;
             default:
                 turnAFace(history);
@@ -113,10 +123,12 @@ private:
             vertex->setCoordinates(vertex->x + offset(), vertex->y + offset(), vertex->z + offset());
         history.recordCommand(record);
     }
-    // The edits that change topology hand what they drop to the record.
-    template <class Edit> void changeGeometry(UndoHistory& history, Edit edit)
+    // The edits that change topology hand what they drop to the record;
+    // those given touched faces are held to their region.
+    template <class Edit>
+    void changeGeometry(UndoHistory& history, Edit edit, const Array<Geometry*>& touched = Array<Geometry*>())
     {
-        auto* record = new URChangeGeometry(shape, true);
+        auto* record = new URChangeGeometry(shape, true, touched);
         DroppedElements dropped;
         edit(dropped);
         shape.renumberElements();
@@ -124,8 +136,40 @@ private:
     }
     void deleteAFace(UndoHistory& history)
     {
-        if (shape.faces.count > 10)
-            changeGeometry(history, [&](DroppedElements& dropped) { shape.deleteFaces(oneFace(), &dropped); });
+        if (shape.faces.count <= 10)
+            return;
+        const Array<Face*> face = oneFace();
+        changeGeometry(
+            history, [&](DroppedElements& dropped) { shape.deleteFaces(face, &dropped); },
+            facesElseEdges(face, Array<Edge*>()));
+    }
+    void extrudeAFace(UndoHistory& history)
+    {
+        const Array<Face*> face = oneFace();
+        changeGeometry(
+            history, [&](DroppedElements&) { shape.extrudeFacesTogether(face); }, facesElseEdges(face, Array<Edge*>()));
+    }
+    Array<Edge*> oneEdge()
+    {
+        Array<Edge*> list;
+        list.append(shape.edges[pick(shape.edges.count)]);
+        return list;
+    }
+    void deleteAnEdge(UndoHistory& history)
+    {
+        if (shape.faces.count <= 10)
+            return;
+        const Array<Edge*> edge = oneEdge();
+        changeGeometry(
+            history, [&](DroppedElements& dropped) { shape.deleteEdges(edge, &dropped); },
+            facesElseEdges(Array<Face*>(), edge));
+    }
+    void extrudeAnEdge(UndoHistory& history)
+    {
+        const Array<Edge*> edge = oneEdge();
+        Array<Edge*> made;
+        changeGeometry(
+            history, [&](DroppedElements&) { shape.extrudeEdges(edge, made); }, facesElseEdges(Array<Face*>(), edge));
     }
     void triangulateAFace(UndoHistory& history)
     {
@@ -169,6 +213,8 @@ TEST(UndoRandomSequence, UndoingEverythingGivesTheStartAndRedoingEverythingTheEn
         }
     grid.renumberElements();
     const MeshState start = MeshState::of(grid);
+    URChangeGeometry::checkRegions = true;
+    const int violationsBefore = URChangeGeometry::regionViolations;
     {
         UndoHistory history;
         RandomEdits(grid).run(history, kSteps);
@@ -182,6 +228,8 @@ TEST(UndoRandomSequence, UndoingEverythingGivesTheStartAndRedoingEverythingTheEn
             history.redoNext();
         expectSame(MeshState::of(grid), end, "after redoing all");
     }
+    URChangeGeometry::checkRegions = false;
+    EXPECT_EQ(URChangeGeometry::regionViolations, violationsBefore) << "an edit changed more than its region";
 }
 
 } // namespace
