@@ -194,8 +194,12 @@ public:
                 cornerPosition(face, 0, tree.corners[size_t(at)].corner[0]);
                 cornerPosition(face, k, tree.corners[size_t(at)].corner[1]);
                 cornerPosition(face, k + 1, tree.corners[size_t(at)].corner[2]);
+                Source& source = tree.sources[size_t(at)];
+                source.face = face.face;
                 const Array<FaceCorner>& loop = face.face->corners;
-                tree.sources[size_t(at)] = { face.face, { loop[0].vertex, loop[k].vertex, loop[k + 1].vertex } };
+                const int fan[3] = { 0, k, k + 1 };
+                for (int c = 0; c < 3; ++c)
+                    std::copy(loop[fan[c]].vertex->normal, loop[fan[c]].vertex->normal + 3, source.normals[c]);
             }
         }
         for (Node& node : tree.nodes)

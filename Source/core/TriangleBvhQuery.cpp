@@ -140,8 +140,7 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
         return false;
     const Source& source = sources[size_t(taken)];
     hit.face = source.face;
-    for (int corner = 0; corner < 3; ++corner)
-        hit.vertices[corner] = source.vertices[corner];
+    std::copy(&source.normals[0][0], &source.normals[0][0] + 9, &hit.normals[0][0]);
     hit.u = takenU;
     hit.v = takenV;
     return true;
