@@ -177,8 +177,10 @@ public:
                 = std::max(tree.magnitude, std::max(std::fabs(whole.box.lo[axis]), std::fabs(whole.box.hi[axis])));
         if (whole.triangles == 0)
             return;
-        // Four-way nodes with leaves of a few triangles need about one node per eight triangles.
-        tree.nodes.reserve(size_t(whole.triangles / 8 + 1));
+        // A cut by area leaves about one node per three faces or pieces, so
+        // one per two keeps the array from moving while it grows; the pages
+        // reserved beyond what is used are never touched.
+        tree.nodes.reserve(size_t(whole.count() / 2 + 1));
         buildNode(tree.nodes, whole, 0);
 
         // The references' triangles in leaf order; leaves learn where theirs start.
@@ -199,7 +201,8 @@ public:
                 const Array<FaceCorner>& loop = face.face->corners;
                 const int fan[3] = { 0, k, k + 1 };
                 for (int c = 0; c < 3; ++c)
-                    std::copy(loop[fan[c]].vertex->normal, loop[fan[c]].vertex->normal + 3, source.normals[c]);
+                    for (int axis = 0; axis < 3; ++axis)
+                        source.normals[c][axis] = loop[fan[c]].vertex->normal[axis];
             }
         }
         for (Node& node : tree.nodes)

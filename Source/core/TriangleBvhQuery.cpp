@@ -140,7 +140,9 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
         return false;
     const Source& source = sources[size_t(taken)];
     hit.face = source.face;
-    std::copy(&source.normals[0][0], &source.normals[0][0] + 9, &hit.normals[0][0]);
+    for (int corner = 0; corner < 3; ++corner)
+        for (int axis = 0; axis < 3; ++axis)
+            hit.normals[corner][axis] = source.normals[corner][axis];
     hit.u = takenU;
     hit.v = takenV;
     return true;
