@@ -47,8 +47,10 @@ public:
 
     // How deep a walk down the tree can go; the builder keeps to it.
     static constexpr int kMaxDepth = 64;
-    // A node's child that is a leaf holds at most this many triangles.
-    static constexpr int kLeafTriangles = 4;
+    // A node's child that is a leaf holds at most this many triangles:
+    // eight rather than four spares a level that a ray would wait on memory
+    // for and a build would cut, while a leaf's corners stay one prefetched run.
+    static constexpr int kLeafTriangles = 8;
 
     // On a cache line boundary, so that a node spans two lines, not three.
     struct alignas(64) Node {

@@ -177,9 +177,9 @@ public:
                 = std::max(tree.magnitude, std::max(std::fabs(whole.box.lo[axis]), std::fabs(whole.box.hi[axis])));
         if (whole.triangles == 0)
             return;
-        // A cut by area leaves about one node per three faces or pieces, so
-        // one per two keeps the array from moving while it grows; the pages
-        // reserved beyond what is used are never touched.
+        // A cut by area leaves well under one node per two faces or pieces,
+        // so reserving that many keeps the array from moving while it grows;
+        // the pages reserved beyond what is used are never touched.
         tree.nodes.reserve(size_t(whole.count() / 2 + 1));
         buildNode(tree.nodes, whole, 0);
 
