@@ -181,7 +181,8 @@ private:
     static ElementBox boxOf(const PlacedFace& placedFace)
     {
         ElementBox bounds;
-        // Triangles and quads, nearly every face, take a branch-free path: each face is boxed at every level.
+        // Triangles and quads, nearly every face, are boxed straight from their
+        // copied corners: each face is boxed again at every level.
         if (placedFace.cornerCount > 0) {
             bounds.hasPoints = true;
             for (int axis = 0; axis < 3; ++axis) {
@@ -284,7 +285,8 @@ private:
     {
         unsigned halves[3];
         halvesHolding(lo, hi, halves);
-        // Octant i takes the high x half when bit 1 of i is set, high y with bit 2, high z with bit 0.
+        // Octant i takes the high x half when bit 1 of i is set, high y with
+        // bit 2, high z with bit 0; each table lists the octants an axis's halves allow.
         const unsigned xs[4] = { 0x00, 0x33, 0xcc, 0xff };
         const unsigned ys[4] = { 0x00, 0x0f, 0xf0, 0xff };
         const unsigned zs[4] = { 0x00, 0x55, 0xaa, 0xff };
