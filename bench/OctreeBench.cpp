@@ -2,6 +2,10 @@
 // build, and rays cast down onto it through the octree against testing
 // every face, as the map bakes cast them. Where Embree is installed, the
 // same program runs Embree's build and rays on the same grid beside ours.
+// What differs in the build: ours gathers the corners (and the normals a hit
+// interpolates) from the shape's faces and vertices inside its timing, as
+// the program builds it, and also makes the octree's own nodes; Embree's
+// arrays are flat and made before the timing (OctreeEmbreePeer.cpp).
 #include "OctreeBenchScene.h"
 #include "core/Intersections.h"
 #include "core/Octree.h"

@@ -1,9 +1,14 @@
 // Embree 3 on the octree bench's grid, in the same program run: the peer our
 // build and ray figures are measured against. One thread, the grid's quads
 // split into the same fans of two triangles, one rtcIntersect1 per ray
-// limited to the ray's length: bare (argument 0), and then (argument 1)
-// with what a bake does with a hit and our query does too, the face's
-// vertex normals interpolated at the hit. Built only where Embree is installed.
+// limited to the ray's length. The peer is given what a program built on
+// Embree keeps: flat arrays of positions, triangle corner indices, the face
+// of each triangle and per-vertex normals, made once before any timing.
+// Its build shares those arrays; ours gathers the corners from the shape's
+// faces and vertices inside its timing, as the program builds it. Rays run
+// bare (argument 0) and (argument 1) with what a bake does with a hit and
+// our query does too: the face found and its vertex normals interpolated
+// at the hit, read from the flat arrays. Built only where Embree is installed.
 #include "OctreeBenchScene.h"
 
 #include <benchmark/benchmark.h>
@@ -22,40 +27,47 @@ RTCDevice singleThreadDevice()
     return device;
 }
 
-// The face and fan corner of each triangle Embree numbers.
-struct FanTriangle {
-    const Face* face;
-    int fanCorner;
+struct FlatMesh {
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<unsigned> corners;
+    std::vector<int> faceOfTriangle;
 };
 
-RTCScene buildEmbreeScene(const InnerShape& mesh, std::vector<FanTriangle>* fans = nullptr)
+const FlatMesh& flatBenchMesh()
+{
+    static FlatMesh* flat = [] {
+        auto* made = new FlatMesh;
+        InnerShape& mesh = benchMesh();
+        for (int i = 0; i < mesh.vertices.count; ++i) {
+            Vertex& vertex = *mesh.vertices[i];
+            vertex.index = i;
+            made->positions.insert(made->positions.end(), { vertex.x, vertex.y, vertex.z });
+            made->normals.insert(made->normals.end(), { vertex.normal[0], vertex.normal[1], vertex.normal[2] });
+        }
+        // Embree reads positions 16 bytes at a time: the last one needs a float of padding.
+        made->positions.push_back(0);
+        for (int f = 0; f < mesh.faces.count; ++f) {
+            const Array<FaceCorner>& loop = mesh.faces[f]->corners;
+            for (int k = 1; k + 1 < loop.count; ++k) {
+                for (int corner : { 0, k, k + 1 })
+                    made->corners.push_back(unsigned(loop[corner].vertex->index));
+                made->faceOfTriangle.push_back(f);
+            }
+        }
+        return made;
+    }();
+    return *flat;
+}
+
+RTCScene buildEmbreeScene(const FlatMesh& flat)
 {
     RTCDevice device = singleThreadDevice();
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-    auto* positions = static_cast<float*>(rtcSetNewGeometryBuffer(
-        geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), size_t(mesh.vertices.count)));
-    for (int i = 0; i < mesh.vertices.count; ++i) {
-        Vertex& vertex = *mesh.vertices[i];
-        vertex.index = i;
-        positions[3 * i] = vertex.x;
-        positions[3 * i + 1] = vertex.y;
-        positions[3 * i + 2] = vertex.z;
-    }
-    int triangleCount = 0;
-    for (const Face* face : mesh.faces)
-        triangleCount += face->corners.count - 2;
-    auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
-        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), size_t(triangleCount)));
-    int at = 0;
-    for (const Face* face : mesh.faces) {
-        for (int k = 1; k + 1 < face->corners.count; ++k) {
-            indices[at++] = unsigned(face->corners[0].vertex->index);
-            indices[at++] = unsigned(face->corners[k].vertex->index);
-            indices[at++] = unsigned(face->corners[k + 1].vertex->index);
-            if (fans)
-                fans->push_back({face, k});
-        }
-    }
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, flat.positions.data(), 0,
+        3 * sizeof(float), (flat.positions.size() - 1) / 3);
+    rtcSetSharedGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, flat.corners.data(), 0,
+        3 * sizeof(unsigned), flat.corners.size() / 3);
     rtcCommitGeometry(geometry);
     RTCScene scene = rtcNewScene(device);
     rtcAttachGeometry(scene, geometry);
@@ -64,11 +76,11 @@ RTCScene buildEmbreeScene(const InnerShape& mesh, std::vector<FanTriangle>* fans
     return scene;
 }
 
-void BM_EmbreeBuild(benchmark::State& state)
+void BM_EmbreeBuildFromFlatArrays(benchmark::State& state)
 {
-    InnerShape& mesh = benchMesh();
+    const FlatMesh& flat = flatBenchMesh();
     for (auto _ : state) {
-        RTCScene scene = buildEmbreeScene(mesh);
+        RTCScene scene = buildEmbreeScene(flat);
         benchmark::DoNotOptimize(scene);
         rtcReleaseScene(scene);
     }
@@ -77,8 +89,8 @@ void BM_EmbreeBuild(benchmark::State& state)
 void BM_EmbreeRays(benchmark::State& state)
 {
     const bool withNormals = state.range(0) != 0;
-    std::vector<FanTriangle> fans;
-    RTCScene scene = buildEmbreeScene(benchMesh(), &fans);
+    const FlatMesh& flat = flatBenchMesh();
+    RTCScene scene = buildEmbreeScene(flat);
     const std::vector<BenchRay>& rays = benchRays();
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
@@ -103,14 +115,18 @@ void BM_EmbreeRays(benchmark::State& state)
             ++hits;
             if (!withNormals)
                 continue;
-            const FanTriangle& fan = fans[query.hit.primID];
-            const Array<FaceCorner>& corners = fan.face->corners;
-            const Point3D na = corners[0].vertex->normalVector();
-            const Point3D nb = corners[fan.fanCorner].vertex->normalVector();
-            const Point3D nc = corners[fan.fanCorner + 1].vertex->normalVector();
-            const Point3D normal
-                = na.plus(nb.minus(na).scaled(query.hit.u)).plus(nc.minus(na).scaled(query.hit.v));
-            benchmark::DoNotOptimize(normal.x);
+            const unsigned* corner = &flat.corners[3 * size_t(query.hit.primID)];
+            const float u = query.hit.u;
+            const float v = query.hit.v;
+            float normal[3];
+            for (int axis = 0; axis < 3; ++axis) {
+                const float na = flat.normals[3 * corner[0] + axis];
+                const float nb = flat.normals[3 * corner[1] + axis];
+                const float nc = flat.normals[3 * corner[2] + axis];
+                normal[axis] = na + (nb - na) * u + (nc - na) * v;
+            }
+            benchmark::DoNotOptimize(flat.faceOfTriangle[query.hit.primID]);
+            benchmark::DoNotOptimize(normal);
         }
     }
     state.SetItemsProcessed(state.iterations() * int64_t(rays.size()));
@@ -120,5 +136,5 @@ void BM_EmbreeRays(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EmbreeBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EmbreeBuildFromFlatArrays)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EmbreeRays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -181,6 +181,21 @@ private:
     static ElementBox boxOf(const PlacedFace& placedFace)
     {
         ElementBox bounds;
+        // Triangles and quads, nearly every face, are boxed straight from their
+        // copied corners: each face is boxed again at every level.
+        if (placedFace.cornerCount > 0) {
+            bounds.hasPoints = true;
+            for (int axis = 0; axis < 3; ++axis) {
+                bounds.minimum[axis] = placedFace.corners[0][axis];
+                bounds.maximum[axis] = placedFace.corners[0][axis];
+            }
+            for (int k = 1; k < placedFace.cornerCount; ++k)
+                for (int axis = 0; axis < 3; ++axis) {
+                    bounds.minimum[axis] = std::min(bounds.minimum[axis], placedFace.corners[k][axis]);
+                    bounds.maximum[axis] = std::max(bounds.maximum[axis], placedFace.corners[k][axis]);
+                }
+            return bounds;
+        }
         bounds.hasPoints = false;
         visitPoints(placedFace, [&](float x, float y, float z) {
             const float p[3] = { x, y, z };
@@ -257,20 +272,25 @@ private:
         }
     }
 
-    // The octants holding lo to hi on every axis, one bit each, from the
-    // halves of each axis that hold it.
+    // The halves of each axis that hold lo to hi: bit 0 the low half, bit 1 the high.
+    void halvesHolding(const float lo[3], const float hi[3], unsigned halves[3]) const
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            halves[axis] = unsigned(lo[axis] >= lows[axis] && hi[axis] <= middles[axis])
+                | unsigned(lo[axis] >= middles[axis] && hi[axis] <= highs[axis]) << 1;
+    }
+
+    // The octants holding lo to hi on every axis, one bit each.
     unsigned octantsHolding(const float lo[3], const float hi[3]) const
     {
         unsigned halves[3];
-        for (int axis = 0; axis < 3; ++axis)
-            halves[axis] = (lo[axis] >= lows[axis] && hi[axis] <= middles[axis] ? 1u : 0u)
-                | (lo[axis] >= middles[axis] && hi[axis] <= highs[axis] ? 2u : 0u);
-        unsigned octants = 0;
-        // Octant i takes the high x half when bit 1 of i is set, high y with bit 2, high z with bit 0.
-        for (unsigned i = 0; i < 8; ++i)
-            if ((halves[0] >> ((i >> 1) & 1) & 1) && (halves[1] >> ((i >> 2) & 1) & 1) && (halves[2] >> (i & 1) & 1))
-                octants |= 1u << i;
-        return octants;
+        halvesHolding(lo, hi, halves);
+        // Octant i takes the high x half when bit 1 of i is set, high y with
+        // bit 2, high z with bit 0; each table lists the octants an axis's halves allow.
+        const unsigned xs[4] = { 0x00, 0x33, 0xcc, 0xff };
+        const unsigned ys[4] = { 0x00, 0x0f, 0xf0, 0xff };
+        const unsigned zs[4] = { 0x00, 0x55, 0xaa, 0xff };
+        return xs[halves[0]] & ys[halves[1]] & zs[halves[2]];
     }
 
     // childTakingElement among the octants, worked out with the halves
@@ -280,9 +300,11 @@ private:
         const ElementBox box = boxOf(placedFace);
         if (!box.hasPoints)
             return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
-        const unsigned holding = octantsHolding(box.minimum, box.maximum);
-        if (holding)
-            return lowestBit(holding);
+        // The lowest octant holding the box takes the low half of every axis that has one.
+        unsigned halves[3];
+        halvesHolding(box.minimum, box.maximum, halves);
+        if (halves[0] && halves[1] && halves[2])
+            return (halves[0] & 1 ? 0 : 2) | (halves[1] & 1 ? 0 : 4) | (halves[2] & 1 ? 0 : 1);
         unsigned touched = 0;
         visitPoints(placedFace, [&](float x, float y, float z) {
             const float p[3] = { x, y, z };
@@ -295,14 +317,6 @@ private:
         if (smallest >= 0)
             return smallest;
         return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
-    }
-
-    static int lowestBit(unsigned bits)
-    {
-        int bit = 0;
-        while (!(bits >> bit & 1))
-            ++bit;
-        return bit;
     }
 
     // fitBox(false) for a leaf, from the bounds worked out once.

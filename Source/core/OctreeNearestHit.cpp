@@ -38,9 +38,9 @@ bool Octree::intersectEdge(
         return false;
     face = hit.face;
     point = origin.plus(direction.scaled(best));
-    const Point3D na = hit.vertices[0]->normalVector();
-    const Point3D nb = hit.vertices[1]->normalVector();
-    const Point3D nc = hit.vertices[2]->normalVector();
+    const Point3D na(hit.normals[0]);
+    const Point3D nb(hit.normals[1]);
+    const Point3D nc(hit.normals[2]);
     normal = na.plus(nb.minus(na).scaled(hit.u)).plus(nc.minus(na).scaled(hit.v));
     return true;
 }

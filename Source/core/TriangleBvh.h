@@ -2,14 +2,14 @@
 // the nearest hit along a ray: four children per node with their boxes side
 // by side, so that one pass tests all four, and leaves of a few triangles
 // whose corners lie in one array in leaf order. Built once; it copies the
-// corners, so it answers for the geometry as it was when built.
+// corners and their vertex normals, so it answers for the geometry as it
+// was when built.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 class Face;
-class Vertex;
 
 class TriangleBvh {
 public:
@@ -30,9 +30,10 @@ public:
     TriangleBvh& operator=(const TriangleBvh&) = delete;
 
     struct Hit {
-        // The fan triangle (corner 0, corner k, corner k + 1) of a face, and its vertices.
+        // The face whose fan triangle (corner 0, corner k, corner k + 1) was
+        // hit, and its corners' vertex normals as they were when built.
         Face* face = nullptr;
-        const Vertex* vertices[3] = { nullptr, nullptr, nullptr };
+        float normals[3][3] = {};
         // Barycentric coordinates towards the second and the third vertex.
         float u = 0;
         float v = 0;
@@ -46,10 +47,13 @@ public:
 
     // How deep a walk down the tree can go; the builder keeps to it.
     static constexpr int kMaxDepth = 64;
-    // A node's child that is a leaf holds at most this many triangles.
-    static constexpr int kLeafTriangles = 4;
+    // A node's child that is a leaf holds at most this many triangles:
+    // eight rather than four spares a level that a ray would wait on memory
+    // for and a build would cut, while a leaf's corners stay one prefetched run.
+    static constexpr int kLeafTriangles = 8;
 
-    struct Node {
+    // On a cache line boundary, so that a node spans two lines, not three.
+    struct alignas(64) Node {
         // By axis, then child; an unused lane has an empty box at infinity.
         float minimum[3][4];
         float maximum[3][4];
@@ -61,11 +65,12 @@ public:
     struct Corners {
         float corner[3][3];
     };
-    // Which face's fan a triangle comes from, and its corners' vertices,
-    // whose normals a hit interpolates; read only for the hit taken.
+    // Which face's fan a triangle comes from, and its corners' vertex
+    // normals, which a hit interpolates: copied, so that the hit taken costs
+    // one read rather than one per vertex.
     struct Source {
         Face* face;
-        const Vertex* vertices[3];
+        float normals[3][3];
     };
 
 private:

@@ -177,8 +177,10 @@ public:
                 = std::max(tree.magnitude, std::max(std::fabs(whole.box.lo[axis]), std::fabs(whole.box.hi[axis])));
         if (whole.triangles == 0)
             return;
-        // Four-way nodes with leaves of a few triangles need about one node per eight triangles.
-        tree.nodes.reserve(size_t(whole.triangles / 8 + 1));
+        // A cut by area leaves well under one node per two faces or pieces,
+        // so reserving that many keeps the array from moving while it grows;
+        // the pages reserved beyond what is used are never touched.
+        tree.nodes.reserve(size_t(whole.count() / 2 + 1));
         buildNode(tree.nodes, whole, 0);
 
         // The references' triangles in leaf order; leaves learn where theirs start.
@@ -194,8 +196,13 @@ public:
                 cornerPosition(face, 0, tree.corners[size_t(at)].corner[0]);
                 cornerPosition(face, k, tree.corners[size_t(at)].corner[1]);
                 cornerPosition(face, k + 1, tree.corners[size_t(at)].corner[2]);
+                Source& source = tree.sources[size_t(at)];
+                source.face = face.face;
                 const Array<FaceCorner>& loop = face.face->corners;
-                tree.sources[size_t(at)] = { face.face, { loop[0].vertex, loop[k].vertex, loop[k + 1].vertex } };
+                const int fan[3] = { 0, k, k + 1 };
+                for (int c = 0; c < 3; ++c)
+                    for (int axis = 0; axis < 3; ++axis)
+                        source.normals[c][axis] = loop[fan[c]].vertex->normal[axis];
             }
         }
         for (Node& node : tree.nodes)

@@ -141,7 +141,8 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     const Source& source = sources[size_t(taken)];
     hit.face = source.face;
     for (int corner = 0; corner < 3; ++corner)
-        hit.vertices[corner] = source.vertices[corner];
+        for (int axis = 0; axis < 3; ++axis)
+            hit.normals[corner][axis] = source.normals[corner][axis];
     hit.u = takenU;
     hit.v = takenV;
     return true;

@@ -73,6 +73,7 @@ struct Hit {
     Face* face = nullptr;
     float best = -1;
     Point3D point;
+    Point3D normal;
 };
 
 // The nearest hit in front of the origin within the ray's length, by testing
@@ -98,7 +99,7 @@ Hit bruteForce(const InnerShape& mesh, const Edge& ray)
     for (Face* face : mesh.faces) {
         const float t = nearestOnFace(*face, *ray.vertex1, direction, hit.best);
         if (t < hit.best) {
-            hit = { true, face, t, static_cast<const Point3D&>(*ray.vertex1).plus(direction.scaled(t)) };
+            hit = { true, face, t, static_cast<const Point3D&>(*ray.vertex1).plus(direction.scaled(t)), Point3D() };
         }
     }
     return hit;
@@ -108,9 +109,27 @@ Hit throughOctree(const Octree& tree, const Edge& ray)
 {
     const Point3D direction = ray.vertex2->minus(*ray.vertex1).normalized();
     Hit hit;
-    Point3D normal;
-    hit.found = tree.intersectEdge(ray, direction, hit.face, hit.point, normal, hit.best);
+    hit.found = tree.intersectEdge(ray, direction, hit.face, hit.point, hit.normal, hit.best);
     return hit;
+}
+
+// Whether normal is the face's vertex normals interpolated where one of its
+// fan triangles meets the ray at distance best.
+bool isNormalOfFanAt(const Face& face, const Point3D& origin, const Point3D& direction, float best, const Point3D& normal)
+{
+    for (int k = 1; k + 1 < face.corners.count; ++k) {
+        const Vertex& a = *face.corners[0].vertex;
+        const Vertex& b = *face.corners[k].vertex;
+        const Vertex& c = *face.corners[k + 1].vertex;
+        float t, u, v;
+        if (!intersectRayTriangle(origin, direction, a, b, c, t, u, v) || t != best)
+            continue;
+        const Point3D na = a.normalVector();
+        const Point3D expected = na.plus(b.normalVector().minus(na).scaled(u)).plus(c.normalVector().minus(na).scaled(v));
+        if (expected.x == normal.x && expected.y == normal.y && expected.z == normal.z)
+            return true;
+    }
+    return false;
 }
 
 // Same distance and point; on a tie between faces (a ray through a shared
@@ -131,6 +150,7 @@ void expectSameHit(const InnerShape& mesh, const Octree& tree, const Point3D& fr
     EXPECT_EQ(expected.point.z, actual.point.z);
     const Point3D direction = b.minus(a).normalized();
     EXPECT_EQ(nearestOnFace(*actual.face, a, direction, std::numeric_limits<float>::max()), actual.best);
+    EXPECT_TRUE(isNormalOfFanAt(*actual.face, a, direction, actual.best, actual.normal));
 }
 
 Point3D randomPoint(std::mt19937& random, float extent)
@@ -138,6 +158,14 @@ Point3D randomPoint(std::mt19937& random, float extent)
     std::uniform_real_distribution<float> coordinate(-extent, extent);
     const float x = coordinate(random), y = coordinate(random), z = coordinate(random);
     return Point3D(x, y, z);
+}
+
+// A normal of its own for every vertex, so that a hit's normal tells its corners apart.
+void giveEachVertexItsOwnNormal(InnerShape& mesh)
+{
+    std::mt19937 random(7);
+    for (Vertex* vertex : mesh.vertices)
+        vertex->setNormal(randomPoint(random, 1.0f));
 }
 
 struct TreeShape {
@@ -333,6 +361,7 @@ TEST(Octree, NearestHitMatchesTestingEveryFace)
         SCOPED_TRACE(meshCase.name);
         InnerShape mesh;
         meshCase.build(mesh);
+        giveEachVertexItsOwnNormal(mesh);
         Octree tree(Octree::kDefaultDepth);
         tree.build(mesh);
         EXPECT_EQ(tree.countElements(), mesh.faces.count);
