@@ -110,11 +110,13 @@ BENCHMARK(BM_DeleteVertices)
     ->Args({ 1000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-// Hole and mesh grow together (8 rows), then the 2000-edge hole in grids
-// of 250k and 1M faces.
+// Hole and mesh grow together (8 rows), then the same 2000-edge hole in
+// grids of 61k, 250k and 1M faces: the time per hole edge must not follow
+// the mesh.
 BENCHMARK(BM_FillHole)
     ->Args({ 1001, 8 })
     ->Args({ 2001, 8 })
+    ->Args({ 1001, 61 })
     ->Args({ 1001, 250 })
     ->Args({ 1001, 1000 })
     ->Unit(benchmark::kMillisecond)

@@ -14,8 +14,10 @@
 #include "core/Vertex.h"
 
 #include <cstdint>
+#include <memory>
 
 class ShapeInstance;
+class EdgeLookup;
 
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
@@ -838,6 +840,10 @@ public:
     int32_t textureWord = 0;
 
 private:
+    // buildEdgesFromFaces, answering the lookup it derived the edges
+    // through, which finds every edge of the mesh by its ends: appendPolygons
+    // joins its faces through it rather than registering every edge again.
+    std::unique_ptr<EdgeLookup> buildEdgesKeepingLookup(DroppedElements* dropped);
     // The walk of unifyNormals: each listed face still marked 1 (number)
     // takes the orientation of the first face marked 0 across its edges,
     // which spreads to the faces marked 1 around it.

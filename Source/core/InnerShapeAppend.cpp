@@ -128,15 +128,14 @@ private:
 
 // Joins new faces to the mesh's edges as a derivation would: each side takes
 // the edge joining its ends, or a new edge appended to the mesh, and lists
-// the face last. Needs the edges derived, without duplicates.
+// the face last. Needs the edges derived, without duplicates, and the
+// lookup that derived them.
 class EdgeJoiner {
 public:
-    explicit EdgeJoiner(InnerShape& mesh)
+    EdgeJoiner(InnerShape& mesh, std::unique_ptr<EdgeLookup> derived)
         : mesh(mesh)
-        , lookup(mesh.edges.count, mesh.vertices.count)
+        , lookup(std::move(derived))
     {
-        for (Edge* edge : mesh.edges)
-            lookup.add(edge);
     }
 
     void join(Face* face)
@@ -145,7 +144,7 @@ public:
         for (int i = 0; i < n; ++i) {
             FaceCorner& corner = face->corners[i];
             Vertex* next = face->corners[(i + 1) % n].vertex;
-            corner.edge = lookup.findOrAdd(corner.vertex, next, [&] {
+            corner.edge = lookup->findOrAdd(corner.vertex, next, [&] {
                 Edge* edge = ObjectPool<Edge>::create(corner.vertex, next);
                 edge->index = mesh.edges.count;
                 mesh.edges.append(edge);
@@ -158,7 +157,7 @@ public:
 
 private:
     InnerShape& mesh;
-    EdgeLookup lookup;
+    std::unique_ptr<EdgeLookup> lookup;
 };
 
 } // namespace
@@ -190,9 +189,9 @@ void InnerShape::appendPolygons(const Array<Array<Vertex*>>& lists, DroppedEleme
             // The derivation the first face would run; the faces joined from
             // here on keep the edges derived. Every face is a reference for
             // orienting the new ones (mark 0).
-            buildEdgesFromFaces(dropped);
+            std::unique_ptr<EdgeLookup> derived = buildEdgesKeepingLookup(dropped);
             setFaceMarks(0);
-            joiner = std::make_unique<EdgeJoiner>(*this);
+            joiner = std::make_unique<EdgeJoiner>(*this, std::move(derived));
         }
         Array<Face*> made;
         for (const Array<Vertex*>& polygon : appendPasses(*this, list)) {

@@ -33,10 +33,16 @@ struct ListingStop {
 // lookup that finds them by their ends.
 class EdgeDerivation {
 public:
-    EdgeDerivation(const InnerShape& mesh, int keptMark)
-        : EdgeDerivation(expectedEdges(mesh), mesh.vertices.count, keptMark)
+    // lookup: sized for expectedEdges(mesh) among the mesh's vertices.
+    EdgeDerivation(const InnerShape& mesh, EdgeLookup& lookup, int keptMark)
+        : lookup(lookup)
+        , mark(keptMark)
     {
+        ++workCounters().edgeDerivations;
+        kept.reserveUninitialized(expectedEdges(mesh));
     }
+
+    static int expectedEdges(const InnerShape& mesh);
 
     // The kept edge joining the edge's ends; when there is none, the edge
     // itself, now kept with its face list emptied. One probe.
@@ -64,21 +70,13 @@ public:
     Array<Edge*> kept;
 
 private:
-    EdgeDerivation(int expected, int vertexCount, int keptMark)
-        : lookup(expected, vertexCount)
-        , mark(keptMark)
-    {
-        ++workCounters().edgeDerivations;
-        kept.reserveUninitialized(expected);
-    }
-    static int expectedEdges(const InnerShape& mesh);
     void adopt(Edge* edge)
     {
         edge->number = mark;
         kept.append(edge);
     }
 
-    EdgeLookup lookup;
+    EdgeLookup& lookup;
     int mark;
 };
 
@@ -160,8 +158,14 @@ void dropDistinct(const Array<Edge*>& list, DroppedElements* dropped)
 
 void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
 {
+    buildEdgesKeepingLookup(dropped);
+}
+
+std::unique_ptr<EdgeLookup> InnerShape::buildEdgesKeepingLookup(DroppedElements* dropped)
+{
     markChanged();
-    EdgeDerivation derivation(*this, takeFreshMarks());
+    auto lookup = std::make_unique<EdgeLookup>(EdgeDerivation::expectedEdges(*this), vertices.count);
+    EdgeDerivation derivation(*this, *lookup, takeFreshMarks());
     Array<Edge*> duplicates;
 
     // The first edge of the array joining a pair of vertices (either way) is
@@ -196,6 +200,7 @@ void InnerShape::buildEdgesFromFaces(DroppedElements* dropped)
 
     finishDerivation(*this);
     dropDistinct(duplicates, dropped);
+    return lookup;
 }
 
 void InnerShape::rebuildEdges(DroppedElements* dropped)
@@ -207,7 +212,8 @@ void InnerShape::rebuildEdges(DroppedElements* dropped)
     for (Edge* edge : edges)
         edge->number = 1;
     // Loose edges are not looked up: a face running along one gets an edge of its own.
-    EdgeDerivation derivation(*this, takeFreshMarks());
+    EdgeLookup lookup(EdgeDerivation::expectedEdges(*this), vertices.count);
+    EdgeDerivation derivation(*this, lookup, takeFreshMarks());
     derivation.linkCorners(faces, [](Edge* own) {
         own->number = 0;
         return true;

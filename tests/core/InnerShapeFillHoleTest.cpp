@@ -71,6 +71,27 @@ TEST(InnerShapeFillHole, ALooseEdgeAcrossTheHoleIsAShortcut)
     EXPECT_EQ(mesh.findEdge(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2))->faces.count, 1);
 }
 
+// The search reads a vertex's index to tell the mesh's vertices at once;
+// where an edit left the indices stale it must still find the same way.
+TEST(InnerShapeFillHole, StaleVertexIndicesFindTheSameWayRound)
+{
+    const int staleIndex[] = { -1, 0, 1000 };
+    for (int stale : staleIndex) {
+        SCOPED_TRACE(stale);
+        InnerShape mesh;
+        buildGridWithGap(mesh, 3, 1, 1);
+        for (Vertex* vertex : mesh.vertices)
+            vertex->index = stale;
+        Edge* edge = mesh.findEdge(at(mesh, 3, 1, 1), at(mesh, 3, 2, 1));
+        EXPECT_FALSE(mesh.fillHole(edge, 3));
+        EXPECT_TRUE(mesh.fillHole(edge, 0));
+        EXPECT_TRUE(mesh_invariants::holds(mesh));
+        ASSERT_EQ(mesh.faces.count, 9);
+        EXPECT_EQ(mesh.faces[8]->corners.count, 4);
+        EXPECT_EQ(edge->faces.count, 2);
+    }
+}
+
 TEST(InnerShapeFillHole, NoWayRoundOrNothingToAddIsRefused)
 {
     struct Case {

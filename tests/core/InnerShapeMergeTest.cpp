@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -132,40 +133,65 @@ TEST(InnerShapeMerge, AWeldJoinsOnlyVerticesWithinTheTolerance)
 
 // The weld through the grid must give what the pass over every pair gives:
 // each vertex still in place takes in every later one within reach, so a
-// chain of near points is not welded end to end.
+// chain of near points is not welded end to end. The clouds cover cells on
+// both sides of zero, a crowded cell, and points off the finite range,
+// which never weld.
 TEST(InnerShapeMerge, TheGridWeldKeepsThePairwiseSurvivors)
 {
     const float tolerance = 0.1f;
-    InnerShape mesh;
-    std::srand(7);
-    for (int i = 0; i < 600; ++i) {
-        const float cluster = float(std::rand() % 40) * 0.25f;
-        const float jitter = float(std::rand() % 1000) / 1000.0f * 0.12f;
-        addVertex(mesh, cluster + jitter, float(std::rand() % 3) * 0.05f, float(i % 2) * 0.07f);
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Cloud {
+        const char* name;
+        float (*coordinate)(int i, int axis);
+    };
+    const Cloud clouds[] = {
+        { "clusters along x",
+            [](int i, int axis) {
+                if (axis == 0)
+                    return float(std::rand() % 40) * 0.25f + float(std::rand() % 1000) / 1000.0f * 0.12f;
+                return axis == 1 ? float(std::rand() % 3) * 0.05f : float(i % 2) * 0.07f;
+            } },
+        { "around the origin",
+            [](int, int) { return float(std::rand() % 2001 - 1000) / 1000.0f * 0.6f; } },
+        { "a crowded cell",
+            [](int, int) { return float(std::rand() % 1000) / 1000.0f * 0.09f; } },
+    };
+    for (const Cloud& cloud : clouds) {
+        SCOPED_TRACE(cloud.name);
+        InnerShape mesh;
+        std::srand(7);
+        for (int i = 0; i < 600; ++i) {
+            const float x = cloud.coordinate(i, 0);
+            const float y = cloud.coordinate(i, 1);
+            addVertex(mesh, x, y, cloud.coordinate(i, 2));
+        }
+        for (int i = 0; i < 5; ++i)
+            addVertex(mesh, 20 + float(i) * 0.09f, 0, 0);
+        addVertex(mesh, infinity, 0, 0);
+        addVertex(mesh, infinity, 0, 0);
+        addVertex(mesh, std::nanf(""), 0, 0);
+        Array<Vertex*> list(mesh.vertices);
+        // Listed in a shuffled order, so list order and mesh order differ.
+        for (int i = list.count - 1; i > 0; --i) {
+            const int j = std::rand() % (i + 1);
+            Vertex* swap = list[i];
+            list[i] = list[j];
+            list[j] = swap;
+        }
+        std::set<const Vertex*> expected;
+        std::vector<bool> present(size_t(list.count), true);
+        for (int i = 0; i < list.count; ++i) {
+            if (!present[size_t(i)])
+                continue;
+            expected.insert(list[i]);
+            for (int j = i + 1; j < list.count; ++j)
+                if (present[size_t(j)] && list[i]->distanceTo(*list[j]) <= tolerance)
+                    present[size_t(j)] = false;
+        }
+        mesh.mergeVertices(list, tolerance);
+        const std::set<const Vertex*> survivors(mesh.vertices.begin(), mesh.vertices.end());
+        EXPECT_EQ(survivors, expected);
     }
-    for (int i = 0; i < 5; ++i)
-        addVertex(mesh, 20 + float(i) * 0.09f, 0, 0);
-    Array<Vertex*> list(mesh.vertices);
-    // Listed in a shuffled order, so list order and mesh order differ.
-    for (int i = list.count - 1; i > 0; --i) {
-        const int j = std::rand() % (i + 1);
-        Vertex* swap = list[i];
-        list[i] = list[j];
-        list[j] = swap;
-    }
-    std::set<const Vertex*> expected;
-    std::vector<bool> present(size_t(list.count), true);
-    for (int i = 0; i < list.count; ++i) {
-        if (!present[size_t(i)])
-            continue;
-        expected.insert(list[i]);
-        for (int j = i + 1; j < list.count; ++j)
-            if (present[size_t(j)] && list[i]->distanceTo(*list[j]) <= tolerance)
-                present[size_t(j)] = false;
-    }
-    mesh.mergeVertices(list, tolerance);
-    const std::set<const Vertex*> survivors(mesh.vertices.begin(), mesh.vertices.end());
-    EXPECT_EQ(survivors, expected);
 }
 
 TEST(InnerShapeMerge, FewerThanTwoVerticesChangeNothing)
