@@ -91,11 +91,15 @@ public:
             readSubChunk(sub);
             reading.finishChunk(sub.end);
         }
-        shape.updateNormals(true, true, -1);
-        if (!levelRequest.levels.isEmpty()) {
-            levelRequest.shape = &shape;
-            reading.levelRequests.append(levelRequest);
+        // A shape that asks for levels has its normals made once they are
+        // built, and a proxy, whose requests are dropped, makes its own.
+        if (levelRequest.levels.isEmpty()) {
+            shape.updateNormals(true, true, -1);
+            return;
         }
+        levelRequest.shape = &shape;
+        // Moved, not copied: the entries can run to many megabytes.
+        reading.levelRequests.append(ShapeLevelRequest()) = std::move(levelRequest);
     }
 
 private:
