@@ -8,6 +8,8 @@
 #include "scene/Material.h"
 #include "shapes/Shape.h"
 
+#include <cstring>
+
 namespace {
 
 Point3D readPoint(ModelInputStream& in)
@@ -15,6 +17,54 @@ Point3D readPoint(ModelInputStream& in)
     const float x = readFloat(in);
     const float y = readFloat(in);
     const float z = readFloat(in);
+    return Point3D(x, y, z);
+}
+
+// The numbers of a run of fixed-size records, taken from the stream a block
+// at a time: the big chunks (vertices, edges, displacement) hold millions,
+// and one stream read each would cost more than the rest of their reading.
+// A block cut short (the file shrank while being read) reads as zeros.
+class RecordNumbers {
+public:
+    RecordNumbers(ModelInputStream& stream, uint64_t numbers)
+        : in(stream)
+        , left(numbers)
+    {
+    }
+
+    int nextInt()
+    {
+        if (next == filled)
+            refill();
+        return intFromFileBytes(bytes + 4 * next++);
+    }
+
+    float nextFloat() { return floatFromFileBits(nextInt()); }
+
+private:
+    static constexpr size_t kBlockNumbers = 4096;
+
+    void refill()
+    {
+        filled = static_cast<size_t>(left < kBlockNumbers ? left : kBlockNumbers);
+        left -= filled;
+        next = 0;
+        if (!in.read(bytes, 4 * filled))
+            memset(bytes, 0, 4 * filled);
+    }
+
+    ModelInputStream& in;
+    uint64_t left;
+    size_t filled = 0;
+    size_t next = 0;
+    unsigned char bytes[4 * kBlockNumbers];
+};
+
+Point3D nextPoint(RecordNumbers& numbers)
+{
+    const float x = numbers.nextFloat();
+    const float y = numbers.nextFloat();
+    const float z = numbers.nextFloat();
     return Point3D(x, y, z);
 }
 
@@ -184,8 +234,9 @@ private:
     {
         const uint64_t count = reading.bytesLeft(end) / 12;
         shape.vertices.ensureCapacity(shape.vertices.count + static_cast<int>(count));
+        RecordNumbers numbers(in, 3 * count);
         for (uint64_t i = 0; i < count; ++i) {
-            const Point3D position = readPoint(in);
+            const Point3D position = nextPoint(numbers);
             shape.addVertex(ObjectPool<Vertex>::create(position.x, position.y, position.z));
         }
     }
@@ -223,9 +274,10 @@ private:
     {
         const uint64_t count = reading.bytesLeft(end) / 8;
         shape.edges.ensureCapacity(shape.edges.count + static_cast<int>(count));
+        RecordNumbers numbers(in, 2 * count);
         for (uint64_t i = 0; i < count; ++i) {
-            Vertex* first = vertexAt(readInt(in));
-            Vertex* second = vertexAt(readInt(in));
+            Vertex* first = vertexAt(numbers.nextInt());
+            Vertex* second = vertexAt(numbers.nextInt());
             Edge* edge = first && second ? ObjectPool<Edge>::create(first, second) : nullptr;
             if (edge)
                 shape.addEdge(edge);
@@ -419,10 +471,11 @@ private:
         asked.level = level;
         const int entries = static_cast<int>(reading.bytesLeft(end) / 16);
         asked.entries.resize(entries);
+        RecordNumbers numbers(in, 4 * uint64_t(entries));
         for (LevelDisplacement::Entry& entry : asked.entries) {
-            entry.index = static_cast<uint32_t>(readInt(in));
+            entry.index = static_cast<uint32_t>(numbers.nextInt());
             for (float& coordinate : entry.vector)
-                coordinate = readFloat(in);
+                coordinate = numbers.nextFloat();
         }
     }
 
