@@ -205,6 +205,47 @@ TEST_F(SceneFileBinary, AnOpenedShapeShowsWhatTheSavedOneShowedToTheBit)
     EXPECT_EQ(after, before);
 }
 
+// Displacement read for a level the file gives after a higher one is
+// pushed down into the level below it on the way, so the higher level's
+// positions must be current before the reader steps down.
+TEST_F(SceneFileBinary, LevelsGivenHighestFirstOpenAsSteppingThroughThemWould)
+{
+    auto vector = [](int level, int i) { return Point3D(0.01f * float(i), -0.02f * float(level), 0.003f * float(i)); };
+    const int levelVertices[] = { 0, 9, 25 };
+    FileBuilder file = headed();
+    appendQuadShape(file, [&](FileBuilder& f) {
+        f.chunk("DINF", { kShadeSmooth, 1, 1, 0, 0 });
+        f.begin("DISP");
+        for (int level : { 2, 1 }) {
+            f.begin("DISL").integer(level);
+            for (int i = 0; i < levelVertices[level]; ++i) {
+                const Point3D d = vector(level, i);
+                f.integer(i).reals({ d.x, d.y, d.z });
+            }
+            f.end();
+        }
+        f.end();
+    });
+    EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
+    Shape* loaded = onlyShape();
+    ASSERT_NE(loaded, nullptr);
+
+    Shape* stepped = ObjectPool<Shape>::create();
+    objects().addShape(stepped);
+    for (const Point3D& p : { Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0) })
+        mesh_fixtures::addVertex(*stepped, p.x, p.y, p.z);
+    mesh_fixtures::addFace(*stepped, { 0, 1, 2, 3 });
+    stepped->buildEdgesFromFaces();
+    stepped->setShadingMode(kShadeSmooth);
+    for (int level : { 2, 1 }) {
+        stepped->setLevel(level);
+        for (int i = 0; i < levelVertices[level]; ++i)
+            stepped->levels.setDisplacementAt(level, i, vector(level, i));
+    }
+    stepped->updateNormals(true, true, -1);
+    EXPECT_EQ(shownSurface(*loaded), shownSurface(*stepped));
+}
+
 TEST_F(SceneFileBinary, MaterialRunsAndDisplacementLevelsAreWrittenInOrder)
 {
     buildRichScene(objects());
