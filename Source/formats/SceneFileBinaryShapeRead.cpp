@@ -20,9 +20,10 @@ Point3D readPoint(ModelInputStream& in)
     return Point3D(x, y, z);
 }
 
-// The numbers of a run of fixed-size records, taken from the stream a block
-// at a time: the big chunks (vertices, edges, displacement) hold millions,
-// and one stream read each would cost more than the rest of their reading.
+// A run of numbers whose count is known to fit its chunk, taken from the
+// stream a block at a time: the big chunks (vertices, edges, faces, UVs,
+// displacement) hold millions, and one stream read each would cost more
+// than the rest of their reading.
 // A block cut short (the file shrank while being read) reads as zeros.
 class RecordNumbers {
 public:
@@ -313,8 +314,9 @@ private:
         if (!reading.readCount(end, 4, count))
             return false;
         loop.count = 0;
+        RecordNumbers indices(in, uint64_t(count));
         for (int i = 0; i < count; ++i)
-            if (Vertex* vertex = vertexAt(readInt(in)))
+            if (Vertex* vertex = vertexAt(indices.nextInt()))
                 loop.append(vertex);
         return true;
     }
@@ -386,9 +388,10 @@ private:
             if (!reading.readCount(end, 8, total))
                 break;
             CornerWalk corners(face);
+            RecordNumbers uvs(in, 2 * uint64_t(total));
             for (int i = 0; i < total; ++i) {
-                const float u = readFloat(in);
-                const float v = readFloat(in);
+                const float u = uvs.nextFloat();
+                const float v = uvs.nextFloat();
                 if (FaceCorner* corner = corners.next()) {
                     corner->u = u;
                     corner->v = v;
