@@ -8,6 +8,9 @@
 // the open, which reads that file without building the scene first:
 //   SceneFileBench --benchmark_filter=BM_SaveScene
 //   SceneFileBench --benchmark_filter=BM_OpenScene
+// BM_SaveThenOpen times a save and an open of what it saved in turn in one
+// process, both warm after the first iteration, for the ratio open / save
+// from the same run; its peak holds the saved and the opened scene at once.
 #include "BenchGrid.h"
 #include "PeakMemory.h"
 #include "formats/FileDispatch.h"
@@ -18,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <sys/stat.h>
 
 namespace {
@@ -82,7 +86,40 @@ void BM_OpenScene(benchmark::State& state)
     state.counters["rssPeakMB"] = peakResidentMegabytes();
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SaveThenOpen(benchmark::State& state)
+{
+    SceneController saved(nullptr);
+    buildScene(saved);
+    SceneController opened(nullptr);
+    double saveSeconds = 0;
+    double openSeconds = 0;
+    for (auto _ : state) {
+        opened.objectManager().clearScene();
+        const auto saveStart = std::chrono::steady_clock::now();
+        if (exportFile(kScenePath, saved.managerTable(), false) != ExportProblem::None)
+            state.SkipWithError("the scene could not be saved");
+        const double save = secondsSince(saveStart);
+        const auto openStart = std::chrono::steady_clock::now();
+        if (!readBinaryScene(kScenePath, opened.managerTable()))
+            state.SkipWithError("the scene could not be opened");
+        const double open = secondsSince(openStart);
+        state.SetIterationTime(save + open);
+        saveSeconds += save;
+        openSeconds += open;
+    }
+    state.counters["saveMs"] = benchmark::Counter(1000 * saveSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["openMs"] = benchmark::Counter(1000 * openSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["openPerSave"] = saveSeconds > 0 ? openSeconds / saveSeconds : 0;
+    state.counters["rssPeakMB"] = peakResidentMegabytes();
+}
+
 } // namespace
 
 BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveThenOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -168,22 +168,13 @@ bool ModelOutputStream::flush()
 int readInt(ModelInputStream& in)
 {
     unsigned char bytes[4];
-    if (!in.read(bytes, 4))
-        return 0;
-    const uint32_t bits
-        = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    int32_t value;
-    memcpy(&value, &bits, 4);
-    return value;
+    return in.read(bytes, 4) ? intFromFileBytes(bytes) : 0;
 }
 
 // A failed read gives the int 0, whose bits are the float 0.0.
 float readFloat(ModelInputStream& in)
 {
-    const int bits = readInt(in);
-    float value;
-    memcpy(&value, &bits, 4);
-    return std::isnan(value) ? 0.0f : value;
+    return floatFromFileBits(readInt(in));
 }
 
 void writeInt(ModelOutputStream& out, int value)

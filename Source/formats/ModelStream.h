@@ -7,8 +7,10 @@
 #include "core/Point3D.h"
 #include "core/String.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 class AtomicFile;
 
@@ -90,6 +92,22 @@ private:
 // read as 0.0, so it never reaches a file or the scene.
 float readFloat(ModelInputStream& in);
 int readInt(ModelInputStream& in);
+// The same from 4 bytes already read, for readers that take many numbers
+// in one read.
+inline int intFromFileBytes(const unsigned char* bytes)
+{
+    const uint32_t bits
+        = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    int32_t value;
+    memcpy(&value, &bits, 4);
+    return value;
+}
+inline float floatFromFileBits(int bits)
+{
+    float value;
+    memcpy(&value, &bits, 4);
+    return std::isnan(value) ? 0.0f : value;
+}
 void writeFloat(ModelOutputStream& out, float value);
 void writeInt(ModelOutputStream& out, int value);
 void skipBytes(ModelInputStream& in, int64_t count);

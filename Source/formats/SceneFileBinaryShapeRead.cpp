@@ -8,6 +8,8 @@
 #include "scene/Material.h"
 #include "shapes/Shape.h"
 
+#include <cstring>
+
 namespace {
 
 Point3D readPoint(ModelInputStream& in)
@@ -15,6 +17,55 @@ Point3D readPoint(ModelInputStream& in)
     const float x = readFloat(in);
     const float y = readFloat(in);
     const float z = readFloat(in);
+    return Point3D(x, y, z);
+}
+
+// A run of numbers whose count is known to fit its chunk, taken from the
+// stream a block at a time: the big chunks (vertices, edges, faces, UVs,
+// displacement) hold millions, and one stream read each would cost more
+// than the rest of their reading.
+// A block cut short (the file shrank while being read) reads as zeros.
+class RecordNumbers {
+public:
+    RecordNumbers(ModelInputStream& stream, uint64_t numbers)
+        : in(stream)
+        , left(numbers)
+    {
+    }
+
+    int nextInt()
+    {
+        if (next == filled)
+            refill();
+        return intFromFileBytes(bytes + 4 * next++);
+    }
+
+    float nextFloat() { return floatFromFileBits(nextInt()); }
+
+private:
+    static constexpr size_t kBlockNumbers = 4096;
+
+    void refill()
+    {
+        filled = static_cast<size_t>(left < kBlockNumbers ? left : kBlockNumbers);
+        left -= filled;
+        next = 0;
+        if (!in.read(bytes, 4 * filled))
+            memset(bytes, 0, 4 * filled);
+    }
+
+    ModelInputStream& in;
+    uint64_t left;
+    size_t filled = 0;
+    size_t next = 0;
+    unsigned char bytes[4 * kBlockNumbers];
+};
+
+Point3D nextPoint(RecordNumbers& numbers)
+{
+    const float x = numbers.nextFloat();
+    const float y = numbers.nextFloat();
+    const float z = numbers.nextFloat();
     return Point3D(x, y, z);
 }
 
@@ -91,11 +142,15 @@ public:
             readSubChunk(sub);
             reading.finishChunk(sub.end);
         }
-        shape.updateNormals(true, true, -1);
-        if (!levelRequest.levels.isEmpty()) {
-            levelRequest.shape = &shape;
-            reading.levelRequests.append(levelRequest);
+        // A shape that asks for levels has its normals made once they are
+        // built, and a proxy, whose requests are dropped, makes its own.
+        if (levelRequest.levels.isEmpty()) {
+            shape.updateNormals(true, true, -1);
+            return;
         }
+        levelRequest.shape = &shape;
+        // Moved, not copied: the entries can run to many megabytes.
+        reading.levelRequests.append(ShapeLevelRequest()) = std::move(levelRequest);
     }
 
 private:
@@ -180,8 +235,9 @@ private:
     {
         const uint64_t count = reading.bytesLeft(end) / 12;
         shape.vertices.ensureCapacity(shape.vertices.count + static_cast<int>(count));
+        RecordNumbers numbers(in, 3 * count);
         for (uint64_t i = 0; i < count; ++i) {
-            const Point3D position = readPoint(in);
+            const Point3D position = nextPoint(numbers);
             shape.addVertex(ObjectPool<Vertex>::create(position.x, position.y, position.z));
         }
     }
@@ -219,9 +275,10 @@ private:
     {
         const uint64_t count = reading.bytesLeft(end) / 8;
         shape.edges.ensureCapacity(shape.edges.count + static_cast<int>(count));
+        RecordNumbers numbers(in, 2 * count);
         for (uint64_t i = 0; i < count; ++i) {
-            Vertex* first = vertexAt(readInt(in));
-            Vertex* second = vertexAt(readInt(in));
+            Vertex* first = vertexAt(numbers.nextInt());
+            Vertex* second = vertexAt(numbers.nextInt());
             Edge* edge = first && second ? ObjectPool<Edge>::create(first, second) : nullptr;
             if (edge)
                 shape.addEdge(edge);
@@ -257,8 +314,9 @@ private:
         if (!reading.readCount(end, 4, count))
             return false;
         loop.count = 0;
+        RecordNumbers indices(in, uint64_t(count));
         for (int i = 0; i < count; ++i)
-            if (Vertex* vertex = vertexAt(readInt(in)))
+            if (Vertex* vertex = vertexAt(indices.nextInt()))
                 loop.append(vertex);
         return true;
     }
@@ -330,9 +388,10 @@ private:
             if (!reading.readCount(end, 8, total))
                 break;
             CornerWalk corners(face);
+            RecordNumbers uvs(in, 2 * uint64_t(total));
             for (int i = 0; i < total; ++i) {
-                const float u = readFloat(in);
-                const float v = readFloat(in);
+                const float u = uvs.nextFloat();
+                const float v = uvs.nextFloat();
                 if (FaceCorner* corner = corners.next()) {
                     corner->u = u;
                     corner->v = v;
@@ -415,10 +474,11 @@ private:
         asked.level = level;
         const int entries = static_cast<int>(reading.bytesLeft(end) / 16);
         asked.entries.resize(entries);
+        RecordNumbers numbers(in, 4 * uint64_t(entries));
         for (LevelDisplacement::Entry& entry : asked.entries) {
-            entry.index = static_cast<uint32_t>(readInt(in));
+            entry.index = static_cast<uint32_t>(numbers.nextInt());
             for (float& coordinate : entry.vector)
-                coordinate = readFloat(in);
+                coordinate = numbers.nextFloat();
         }
     }
 

@@ -118,14 +118,17 @@ void climbTo(Shape& shape, int level, LevelProgress& progress)
     shape.setLevel(level);
 }
 
-// Answers whether every entry named a vertex of the level.
+// Stores the vectors only: the level is evaluated once afterwards, where
+// putting each displaced vertex at its row's sum would walk every row a
+// second time. Answers whether every entry named a vertex of the level.
 bool displaceLevel(Shape& shape, const LevelDisplacement& asked)
 {
+    LevelArrays& arrays = shape.levels.record(asked.level)->arrays;
     const uint32_t count = static_cast<uint32_t>(shape.levelView(asked.level).vertexCount());
     bool allNamed = true;
     for (const LevelDisplacement::Entry& entry : asked.entries) {
         if (entry.index < count)
-            shape.setLevelDisplacement(asked.level, static_cast<int>(entry.index), Point3D(entry.vector));
+            arrays.setDisplacementAt(static_cast<int>(entry.index), Point3D(entry.vector), LevelArrays::Below());
         else
             allNamed = false;
     }
@@ -167,7 +170,8 @@ LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uin
     LevelBuildProblem first = LevelBuildProblem::None;
     for (const ShapeLevelRequest& request : requests) {
         Shape& shape = *request.shape;
-        for (const LevelDisplacement& asked : request.levels) {
+        for (int i = 0; i < request.levels.count; ++i) {
+            const LevelDisplacement& asked = request.levels[i];
             climbTo(shape, asked.level, progress);
             if (shape.currentLevel() != asked.level) {
                 noteFirst(first, LevelBuildProblem::LevelTooDeep);
@@ -175,7 +179,13 @@ LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uin
             }
             if (!displaceLevel(shape, asked))
                 noteFirst(first, LevelBuildProblem::BadIndex);
+            // The next level asked for is built from this one's positions,
+            // or takes them down.
+            if (i + 1 < request.levels.count)
+                shape.updateNormals(false, true, -1);
         }
+        // Normals as the levels and displacement leave the shape; the
+        // binary reader leaves a shape that asks for levels without any.
         shape.updateNormals(true, true, -1);
     }
     return first;

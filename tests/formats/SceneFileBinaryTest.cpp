@@ -90,6 +90,27 @@ std::string deepSparseQuads(int shapes, int level)
     return file.bytes;
 }
 
+// What a shape shows, to the bit: its base's vertex and face normals, the
+// positions of every level, and the normals of the shown level (those of a
+// level below it are renewed only when it is next shown).
+std::vector<float> shownSurface(const Shape& shape)
+{
+    std::vector<float> values = level_rebuild_match::levelPositionsBySlot(shape);
+    auto add = [&values](const Point3D& p) { values.insert(values.end(), { p.x, p.y, p.z }); };
+    for (const Vertex* vertex : shape.vertices)
+        add(vertex->normalVector());
+    for (const Face* face : shape.faces)
+        add(face->normal);
+    if (shape.currentLevel() > 0) {
+        const LevelView view = shape.levelView(shape.currentLevel());
+        for (int v = 0; v < view.vertexCount(); ++v)
+            add(view.normal(v));
+        for (int f = 0; f < view.faceCount(); ++f)
+            add(view.faceNormal(f));
+    }
+    return values;
+}
+
 // Faces of levels 1 to level of one quad.
 uint64_t quadLevelFaces(int level)
 {
@@ -163,6 +184,66 @@ TEST_F(SceneFileBinary, ARoundTripKeepsEveryShapeAndMaterialAsItWas)
     EXPECT_FLOAT_EQ(objects().materials()[1]->diffuse[3], 0.5f);
     // Saving what was read gives the same file.
     EXPECT_EQ(save("again.vnb"), bytes);
+}
+
+TEST_F(SceneFileBinary, AnOpenedShapeShowsWhatTheSavedOneShowedToTheBit)
+{
+    buildRichScene(objects());
+    std::vector<std::vector<float>> before;
+    for (Shape* shape : objects().allShapesList()) {
+        level_rebuild_match::displaceEveryLevelVertex(*shape);
+        shape->updateNormals(true, true, -1);
+        before.push_back(shownSurface(*shape));
+    }
+    const std::string bytes = save();
+    emptyScene(objects());
+
+    EXPECT_EQ(load(bytes), BinarySceneProblem::None);
+    std::vector<std::vector<float>> after;
+    for (const Shape* shape : objects().allShapesList())
+        after.push_back(shownSurface(*shape));
+    EXPECT_EQ(after, before);
+}
+
+// Displacement read for a level the file gives after a higher one is
+// pushed down into the level below it on the way, so the higher level's
+// positions must be current before the reader steps down.
+TEST_F(SceneFileBinary, LevelsGivenHighestFirstOpenAsSteppingThroughThemWould)
+{
+    auto vector = [](int level, int i) { return Point3D(0.01f * float(i), -0.02f * float(level), 0.003f * float(i)); };
+    const int levelVertices[] = { 0, 9, 25 };
+    FileBuilder file = headed();
+    appendQuadShape(file, [&](FileBuilder& f) {
+        f.chunk("DINF", { kShadeSmooth, 1, 1, 0, 0 });
+        f.begin("DISP");
+        for (int level : { 2, 1 }) {
+            f.begin("DISL").integer(level);
+            for (int i = 0; i < levelVertices[level]; ++i) {
+                const Point3D d = vector(level, i);
+                f.integer(i).reals({ d.x, d.y, d.z });
+            }
+            f.end();
+        }
+        f.end();
+    });
+    EXPECT_EQ(load(file.bytes), BinarySceneProblem::None);
+    Shape* loaded = onlyShape();
+    ASSERT_NE(loaded, nullptr);
+
+    Shape* stepped = ObjectPool<Shape>::create();
+    objects().addShape(stepped);
+    for (const Point3D& p : { Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0) })
+        mesh_fixtures::addVertex(*stepped, p.x, p.y, p.z);
+    mesh_fixtures::addFace(*stepped, { 0, 1, 2, 3 });
+    stepped->buildEdgesFromFaces();
+    stepped->setShadingMode(kShadeSmooth);
+    for (int level : { 2, 1 }) {
+        stepped->setLevel(level);
+        for (int i = 0; i < levelVertices[level]; ++i)
+            stepped->levels.setDisplacementAt(level, i, vector(level, i));
+    }
+    stepped->updateNormals(true, true, -1);
+    EXPECT_EQ(shownSurface(*loaded), shownSurface(*stepped));
 }
 
 TEST_F(SceneFileBinary, MaterialRunsAndDisplacementLevelsAreWrittenInOrder)
