@@ -101,11 +101,15 @@ public:
         findCrossings(1);
         findCrossings(0);
         restoreVertices(*meshes[1], secondPlaces);
-        splitEdgesAtCrossings(1);
-        splitEdgesAtCrossings(0);
+        for (int side : { 1, 0 }) {
+            listCrossingVertices(side, side);
+            splitEdgesAtCrossings(side);
+        }
         for (int side : { 1, 0 }) {
             Array<Edge*> curveEdges;
+            listCrossingVertices(side, 1 - side);
             cutAlongCurves(*meshes[side], side, crossings, curveEdges);
+            dropUnusedCrossings(side);
             classify(side, curveEdges);
         }
         deleteUnwanted(0);
@@ -153,6 +157,40 @@ private:
         crossings.indexOfVertex[vertex] = index;
         crossings.insideFace[face].append(index);
         onEdge[edge].append(vertex);
+    }
+
+    // Lists the crossings made by edges of edgeSide in the side's mesh
+    // before its splits or cuts take them in: a vertex the mesh already holds
+    // is taken in at once, where one it lacks costs a search of the whole mesh.
+    void listCrossingVertices(int side, int edgeSide)
+    {
+        InnerShape& mesh = *meshes[side];
+        for (const BooleanCrossing& crossing : crossings.list) {
+            if (crossing.edgeSide != edgeSide)
+                continue;
+            crossing.vertex->index = mesh.vertices.count;
+            mesh.vertices.append(crossing.vertex);
+        }
+    }
+
+    // The listed crossings no cut took in, on curves a face refused to split along.
+    void dropUnusedCrossings(int side)
+    {
+        InnerShape& mesh = *meshes[side];
+        const int listed = takeFreshMarks(2);
+        const int used = listed + 1;
+        for (const BooleanCrossing& crossing : crossings.list)
+            crossing.vertex->number = listed;
+        for (Edge* edge : mesh.edges) {
+            edge->vertex1->number = used;
+            edge->vertex2->number = used;
+        }
+        int kept = 0;
+        for (Vertex* vertex : mesh.vertices)
+            if (vertex->number != listed)
+                mesh.vertices[kept++] = vertex;
+        mesh.vertices.resize(kept);
+        mesh.renumberElements();
     }
 
     void splitEdgesAtCrossings(int side)

@@ -185,8 +185,7 @@ private:
         piece->material = container->material;
         container->holes.append(Face(chain));
         mesh.addFace(piece);
-        for (Vertex* vertex : chain)
-            mesh.vertices.appendUnique(vertex);
+        mesh.appendMissingVertices(chain, 0, chain.count - 1);
         return piece;
     }
 
