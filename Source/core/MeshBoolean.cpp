@@ -6,10 +6,13 @@
 #include "core/InnerShape.h"
 #include "core/Intersections.h"
 #include "core/MeshBooleanCrossings.h"
+#include "core/MeshBooleanFaceGrid.h"
 #include "core/ObjectPool.h"
 #include "core/Octree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -62,10 +65,18 @@ void triangulateAll(InnerShape& mesh)
     mesh.renumberElements();
 }
 
-bool boxesOverlap(const Octree& node, const Point3D& lo, const Point3D& hi)
+// The box of the mesh's vertices; false for a mesh without any.
+bool meshBounds(const InnerShape& mesh, Point3D& lo, Point3D& hi)
 {
-    return node.boxMinimum.x <= hi.x && lo.x <= node.boxMaximum.x && node.boxMinimum.y <= hi.y
-        && lo.y <= node.boxMaximum.y && node.boxMinimum.z <= hi.z && lo.z <= node.boxMaximum.z;
+    if (mesh.vertices.count == 0)
+        return false;
+    lo = *mesh.vertices[0];
+    hi = lo;
+    for (const Vertex* vertex : mesh.vertices) {
+        lo.setCoordinates(std::min(lo.x, vertex->x), std::min(lo.y, vertex->y), std::min(lo.z, vertex->z));
+        hi.setCoordinates(std::max(hi.x, vertex->x), std::max(hi.y, vertex->y), std::max(hi.z, vertex->z));
+    }
+    return true;
 }
 
 // Which faces each operation keeps of the first mesh (side 0) and the second (side 1).
@@ -96,10 +107,18 @@ public:
         triangulateAll(*meshes[0]);
         triangulateAll(*meshes[1]);
         const Array<Point3D> secondPlaces = nudgeVertices(*meshes[1]);
-        trees[0].build(*meshes[0]);
-        trees[1].build(*meshes[1]);
-        findCrossings(1);
-        findCrossings(0);
+        Point3D sharedLo;
+        Point3D sharedHi;
+        if (sharedBox(sharedLo, sharedHi)) {
+            findCrossings(1, sharedLo, sharedHi);
+            findCrossings(0, sharedLo, sharedHi);
+        }
+        for (int side : { 0, 1 }) {
+            if (hasPartNoCrossingReaches(side)) {
+                trees[1 - side].reset(new Octree(Octree::kDefaultDepth));
+                trees[1 - side]->build(*meshes[1 - side]);
+            }
+        }
         restoreVertices(*meshes[1], secondPlaces);
         for (int side : { 1, 0 }) {
             listCrossingVertices(side, side);
@@ -122,31 +141,78 @@ public:
     }
 
 private:
-    // Every edge of the side's mesh against the faces of the other mesh
-    // that the octree finds along it; each crossing becomes a new vertex.
-    void findCrossings(int side)
+    // The box both meshes fill: no crossing lies outside it. False when they are apart.
+    bool sharedBox(Point3D& lo, Point3D& hi) const
     {
-        const int other = 1 - side;
-        Array<Octree*> nodes(5);
+        Point3D bounds[2][2];
+        for (int side : { 0, 1 }) {
+            if (!meshBounds(*meshes[side], bounds[side][0], bounds[side][1]))
+                return false;
+        }
+        lo.setCoordinates(std::max(bounds[0][0].x, bounds[1][0].x), std::max(bounds[0][0].y, bounds[1][0].y),
+            std::max(bounds[0][0].z, bounds[1][0].z));
+        hi.setCoordinates(std::min(bounds[0][1].x, bounds[1][1].x), std::min(bounds[0][1].y, bounds[1][1].y),
+            std::min(bounds[0][1].z, bounds[1][1].z));
+        return lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+    }
+
+    // Every edge of the side's mesh within the shared box against the faces
+    // of the other mesh that share a grid cell with it; each crossing becomes
+    // a new vertex.
+    void findCrossings(int side, const Point3D& sharedLo, const Point3D& sharedHi)
+    {
+        MeshBooleanFaceGrid grid(*meshes[1 - side], sharedLo, sharedHi);
         Array<Face*> candidates(1000);
         Vertex point;
         Point3D lo;
         Point3D hi;
         for (Edge* edge : meshes[side]->edges) {
-            nodes.count = 0;
-            trees[other].collectNodesHitByRay(*edge, nodes);
             Octree::elementBounds(edge, lo, hi);
-            for (Octree* node : nodes) {
-                // The ray runs on past the edge; nodes beyond its ends hold no crossing.
-                if (!boxesOverlap(*node, lo, hi))
-                    continue;
-                candidates.count = 0;
-                node->appendFaceElements(candidates);
-                for (Face* face : candidates)
-                    if (edgeCrossesFacePlane(*face, *edge, point))
-                        addCrossing(side, edge, face, point);
+            grid.collect(lo, hi, candidates);
+            for (Face* face : candidates)
+                if (edgeCrossesFacePlane(*face, *edge, point))
+                    addCrossing(side, edge, face, point);
+        }
+    }
+
+    // Whether some part of the side's mesh holds no crossing of its edges:
+    // no curve will tell which of its faces lie inside the other mesh, so a
+    // ray into the other mesh's tree will, and that tree is built while the
+    // second mesh is still nudged.
+    bool hasPartNoCrossingReaches(int side) const
+    {
+        const int reached = takeFreshMarks();
+        Array<Face*> pending;
+        for (const BooleanCrossing& crossing : crossings.list) {
+            if (crossing.edgeSide != side)
+                continue;
+            for (Face* face : crossing.edgeFaces) {
+                if (face->number != reached) {
+                    face->number = reached;
+                    pending.append(face);
+                }
             }
         }
+        auto reach = [&](const Array<FaceCorner>& loop) {
+            for (const FaceCorner& corner : loop) {
+                for (Face* beyond : corner.edge->faces) {
+                    if (beyond->number != reached) {
+                        beyond->number = reached;
+                        pending.append(beyond);
+                    }
+                }
+            }
+        };
+        int count = 0;
+        while (pending.count > 0) {
+            Face* face = pending.last();
+            pending.removeAt(pending.count - 1);
+            ++count;
+            reach(face->corners);
+            for (const Face& hole : face->holes)
+                reach(hole.corners);
+        }
+        return count < meshes[side]->faces.count;
     }
 
     void addCrossing(int side, Edge* edge, Face* face, const Point3D& at)
@@ -231,7 +297,7 @@ private:
     // the same planes.
     bool liesInside(int side, const Face& face) const
     {
-        const Octree& tree = trees[1 - side];
+        const Octree& tree = *trees[1 - side];
         if (face.corners.count < 3)
             return false;
         Point3D middle;
@@ -302,7 +368,8 @@ private:
 
     const BooleanOperation operation;
     InnerShape* meshes[2];
-    Octree trees[2] = { Octree(Octree::kDefaultDepth), Octree(Octree::kDefaultDepth) };
+    // The trees the inside tests of parts no curve reaches cast their rays into.
+    std::unique_ptr<Octree> trees[2];
     BooleanCrossings crossings;
     std::unordered_map<const Edge*, Array<Vertex*>> onEdge;
 };
