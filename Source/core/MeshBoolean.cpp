@@ -97,9 +97,19 @@ class BooleanRun {
 public:
     BooleanRun(const InnerShape& first, const InnerShape& second, BooleanOperation operation)
         : operation(operation)
+        , inputs { &first, &second }
     {
         meshes[0] = ObjectPool<InnerShape>::create(first);
         meshes[1] = ObjectPool<InnerShape>::create(second);
+    }
+
+    ~BooleanRun()
+    {
+        for (int side : { 0, 1 }) {
+            trees[side].reset();
+            if (treeMeshes[side])
+                treeMeshes[side]->recycle();
+        }
     }
 
     InnerShape* run()
@@ -112,12 +122,6 @@ public:
         if (sharedBox(sharedLo, sharedHi)) {
             findCrossings(1, sharedLo, sharedHi);
             findCrossings(0, sharedLo, sharedHi);
-        }
-        for (int side : { 0, 1 }) {
-            if (hasPartNoCrossingReaches(side)) {
-                trees[1 - side].reset(new Octree(Octree::kDefaultDepth));
-                trees[1 - side]->build(*meshes[1 - side]);
-            }
         }
         restoreVertices(*meshes[1], secondPlaces);
         for (int side : { 1, 0 }) {
@@ -173,46 +177,6 @@ private:
                 if (edgeCrossesFacePlane(*face, *edge, point))
                     addCrossing(side, edge, face, point);
         }
-    }
-
-    // Whether some part of the side's mesh holds no crossing of its edges:
-    // no curve will tell which of its faces lie inside the other mesh, so a
-    // ray into the other mesh's tree will, and that tree is built while the
-    // second mesh is still nudged.
-    bool hasPartNoCrossingReaches(int side) const
-    {
-        const int reached = takeFreshMarks();
-        Array<Face*> pending;
-        for (const BooleanCrossing& crossing : crossings.list) {
-            if (crossing.edgeSide != side)
-                continue;
-            for (Face* face : crossing.edgeFaces) {
-                if (face->number != reached) {
-                    face->number = reached;
-                    pending.append(face);
-                }
-            }
-        }
-        auto reach = [&](const Array<FaceCorner>& loop) {
-            for (const FaceCorner& corner : loop) {
-                for (Face* beyond : corner.edge->faces) {
-                    if (beyond->number != reached) {
-                        beyond->number = reached;
-                        pending.append(beyond);
-                    }
-                }
-            }
-        };
-        int count = 0;
-        while (pending.count > 0) {
-            Face* face = pending.last();
-            pending.removeAt(pending.count - 1);
-            ++count;
-            reach(face->corners);
-            for (const Face& hole : face->holes)
-                reach(hole.corners);
-        }
-        return count < meshes[side]->faces.count;
     }
 
     void addCrossing(int side, Edge* edge, Face* face, const Point3D& at)
@@ -291,13 +255,29 @@ private:
         }
     }
 
-    // Whether a point of the face lies inside the other mesh: the nearest
-    // face of it along a ray is met from behind. The other mesh's octree
-    // keeps the positions of its faces from before the cuts, which lie in
-    // the same planes.
-    bool liesInside(int side, const Face& face) const
+    // The side's mesh as its crossings were found, for the inside tests of
+    // the other's parts no curve reaches: copied again from the input,
+    // triangulated and nudged the same way, so that the rays meet the faces
+    // the curves were found on. Made at the first such test, which most
+    // booleans of meshes that cross never need.
+    const Octree& uncutTree(int side)
     {
-        const Octree& tree = *trees[1 - side];
+        if (!trees[side]) {
+            treeMeshes[side] = ObjectPool<InnerShape>::create(*inputs[side]);
+            triangulateAll(*treeMeshes[side]);
+            if (side == 1)
+                nudgeVertices(*treeMeshes[side]);
+            trees[side].reset(new Octree(Octree::kDefaultDepth));
+            trees[side]->build(*treeMeshes[side]);
+        }
+        return *trees[side];
+    }
+
+    // Whether a point of the face lies inside the other mesh: the nearest
+    // face of it along a ray is met from behind.
+    bool liesInside(int side, const Face& face)
+    {
+        const Octree& tree = uncutTree(1 - side);
         if (face.corners.count < 3)
             return false;
         Point3D middle;
@@ -368,7 +348,9 @@ private:
 
     const BooleanOperation operation;
     InnerShape* meshes[2];
-    // The trees the inside tests of parts no curve reaches cast their rays into.
+    const InnerShape* inputs[2];
+    // What the inside tests cast their rays into, made when first needed.
+    InnerShape* treeMeshes[2] = { nullptr, nullptr };
     std::unique_ptr<Octree> trees[2];
     BooleanCrossings crossings;
     std::unordered_map<const Edge*, Array<Vertex*>> onEdge;
