@@ -79,6 +79,27 @@ bool meshBounds(const InnerShape& mesh, Point3D& lo, Point3D& hi)
     return true;
 }
 
+// The middle of the face's first triangle, a point on the face however it
+// bends; false for a face without one.
+bool innerPoint(const Face& face, Point3D& point)
+{
+    Array<Vertex*> numbered;
+    face.appendCornerVertices(numbered);
+    for (const Face& hole : face.holes)
+        hole.appendCornerVertices(numbered);
+    for (int i = 0; i < numbered.count; ++i)
+        numbered[i]->number = i;
+    Array<int> triangles;
+    face.triangulate(triangles);
+    if (triangles.count < 3)
+        return false;
+    Point3D middle;
+    for (int k = 0; k < 3; ++k)
+        middle = middle.plus(*numbered[triangles[k]]);
+    point = middle.scaled(1.0f / 3);
+    return true;
+}
+
 // Which faces each operation keeps of the first mesh (side 0) and the second (side 1).
 bool keeps(BooleanOperation operation, int side, int faceClass)
 {
@@ -114,12 +135,11 @@ public:
 
     InnerShape* run()
     {
-        triangulateAll(*meshes[0]);
-        triangulateAll(*meshes[1]);
+        triangulateNearFaces();
         const Array<Point3D> secondPlaces = nudgeVertices(*meshes[1]);
         Point3D sharedLo;
         Point3D sharedHi;
-        if (sharedBox(sharedLo, sharedHi)) {
+        if (sharedBox(sharedLo, sharedHi, 0)) {
             findCrossings(1, sharedLo, sharedHi);
             findCrossings(0, sharedLo, sharedHi);
         }
@@ -145,19 +165,57 @@ public:
     }
 
 private:
-    // The box both meshes fill: no crossing lies outside it. False when they are apart.
-    bool sharedBox(Point3D& lo, Point3D& hi) const
+    // The box both meshes fill, each widened by the margin: no crossing lies
+    // outside it. False when they are apart.
+    bool sharedBox(Point3D& lo, Point3D& hi, float margin) const
     {
         Point3D bounds[2][2];
         for (int side : { 0, 1 }) {
             if (!meshBounds(*meshes[side], bounds[side][0], bounds[side][1]))
                 return false;
         }
-        lo.setCoordinates(std::max(bounds[0][0].x, bounds[1][0].x), std::max(bounds[0][0].y, bounds[1][0].y),
-            std::max(bounds[0][0].z, bounds[1][0].z));
-        hi.setCoordinates(std::min(bounds[0][1].x, bounds[1][1].x), std::min(bounds[0][1].y, bounds[1][1].y),
-            std::min(bounds[0][1].z, bounds[1][1].z));
+        lo.setCoordinates(std::max(bounds[0][0].x, bounds[1][0].x) - margin,
+            std::max(bounds[0][0].y, bounds[1][0].y) - margin, std::max(bounds[0][0].z, bounds[1][0].z) - margin);
+        hi.setCoordinates(std::min(bounds[0][1].x, bounds[1][1].x) + margin,
+            std::min(bounds[0][1].y, bounds[1][1].y) + margin, std::min(bounds[0][1].z, bounds[1][1].z) + margin);
         return lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+    }
+
+    // Triangulates the faces of each mesh whose boxes come near a face of
+    // the other, before the nudge and within twice its reach: only these can
+    // meet the other surface, and the crossing tests need plane triangles.
+    // The others keep their polygons, which the cleanup would otherwise
+    // have to merge back.
+    void triangulateNearFaces()
+    {
+        const float reach = 2 * std::max({ std::fabs(kNudge.x), std::fabs(kNudge.y), std::fabs(kNudge.z) });
+        Array<Face*> near[2];
+        Point3D lo;
+        Point3D hi;
+        if (sharedBox(lo, hi, reach)) {
+            MeshBooleanFaceGrid grid(*meshes[0], lo, hi);
+            const int listed = takeFreshMarks();
+            Array<Face*> candidates;
+            for (Face* face : meshes[1]->faces) {
+                Octree::elementBounds(face, lo, hi);
+                grid.collect(Point3D(lo.x - reach, lo.y - reach, lo.z - reach),
+                    Point3D(hi.x + reach, hi.y + reach, hi.z + reach), candidates);
+                if (candidates.count == 0)
+                    continue;
+                near[1].append(face);
+                for (Face* other : candidates) {
+                    if (other->number != listed) {
+                        other->number = listed;
+                        near[0].append(other);
+                    }
+                }
+            }
+        }
+        for (int side : { 0, 1 }) {
+            if (near[side].count > 0)
+                meshes[side]->triangulateFaces(near[side]);
+            meshes[side]->renumberElements();
+        }
     }
 
     // Every edge of the side's mesh within the shared box against the faces
@@ -278,12 +336,9 @@ private:
     bool liesInside(int side, const Face& face)
     {
         const Octree& tree = uncutTree(1 - side);
-        if (face.corners.count < 3)
+        Point3D start;
+        if (!innerPoint(face, start))
             return false;
-        Point3D middle;
-        for (int k = 0; k < 3; ++k)
-            middle = middle.plus(*face.corners[k].vertex);
-        const Point3D start = middle.scaled(1.0f / 3);
         // A direction no axis-aligned or diagonal face runs along.
         const Point3D direction = Point3D(0.5377f, 0.6231f, 0.5679f).normalized();
         const Point3D extent = tree.boxMaximum.minus(tree.boxMinimum);

@@ -32,7 +32,6 @@ MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& 
         magnitude = std::max({ magnitude, std::fabs(bounds.lo[a]), std::fabs(bounds.hi[a]) });
     const float slack = kBoxSlack * magnitude;
 
-    std::vector<Box> boxes;
     boxes.reserve(size_t(mesh.faces.count));
     faces.reserve(size_t(mesh.faces.count));
     double sizeSum = 0;
@@ -55,7 +54,7 @@ MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& 
             box.hi[a] += slack;
             size = std::max(size, box.hi[a] - box.lo[a]);
         }
-        if (!meetsGrid(box))
+        if (!meets(box, bounds))
             continue;
         boxes.push_back(box);
         faces.push_back(face);
@@ -103,10 +102,10 @@ MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& 
     listedBy.assign(faces.size(), -1);
 }
 
-bool MeshBooleanFaceGrid::meetsGrid(const Box& box) const
+bool MeshBooleanFaceGrid::meets(const Box& box, const Box& other)
 {
     for (int a = 0; a < 3; ++a)
-        if (box.hi[a] < bounds.lo[a] || box.lo[a] > bounds.hi[a])
+        if (box.hi[a] < other.lo[a] || box.lo[a] > other.hi[a])
             return false;
     return true;
 }
@@ -126,7 +125,7 @@ void MeshBooleanFaceGrid::collect(const Point3D& lo, const Point3D& hi, Array<Fa
 {
     candidates.count = 0;
     const Box box { { lo.x, lo.y, lo.z }, { hi.x, hi.y, hi.z } };
-    if (faces.empty() || !meetsGrid(box))
+    if (faces.empty() || !meets(box, bounds))
         return;
     const int query = queries++;
     int first[3];
@@ -141,7 +140,8 @@ void MeshBooleanFaceGrid::collect(const Point3D& lo, const Point3D& hi, Array<Fa
                     if (listedBy[size_t(f)] == query)
                         continue;
                     listedBy[size_t(f)] = query;
-                    candidates.append(faces[size_t(f)]);
+                    if (meets(boxes[size_t(f)], box))
+                        candidates.append(faces[size_t(f)]);
                 }
             }
         }

@@ -19,8 +19,8 @@ public:
     // pointers and the boxes the faces had then.
     MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& lo, const Point3D& hi);
 
-    // Replaces candidates by the faces listed in the cells that the box from
-    // lo to hi reaches, each once: a superset of the faces that box meets.
+    // Replaces candidates by the faces whose boxes, widened by a rounding's
+    // share, meet the box from lo to hi, each once.
     void collect(const Point3D& lo, const Point3D& hi, Array<Face*>& candidates);
 
 private:
@@ -30,13 +30,14 @@ private:
     };
     // The cell range a box covers, clamped to the grid.
     void cellRange(const Box& box, int first[3], int last[3]) const;
-    bool meetsGrid(const Box& box) const;
+    static bool meets(const Box& box, const Box& other);
     int cellIndex(int x, int y, int z) const { return (z * cells[1] + y) * cells[0] + x; }
 
     Box bounds;
     float cellSize = 1;
     int cells[3] = { 1, 1, 1 };
     std::vector<Face*> faces;
+    std::vector<Box> boxes;
     // Cell c lists faces[entries[k]] for k from cellStart[c] to cellStart[c + 1].
     std::vector<int> cellStart;
     std::vector<int> entries;
