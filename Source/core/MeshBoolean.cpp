@@ -394,7 +394,6 @@ private:
             if (edge->hasFlag(kDiagonal))
                 diagonals.append(edge);
         result.deleteEdges(diagonals);
-        result.buildEdgesFromFaces();
         result.dissolveStraightVertices();
         result.updateNormals(true, false, -1);
         result.renumberElements();
