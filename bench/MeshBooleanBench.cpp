@@ -13,7 +13,9 @@
 //          building the spheres is outside ours.
 // The peer runs where `blender` is on the PATH; elsewhere its cases say so
 // and are skipped. Both sides report the result's faces and its open edges
-// (edges without exactly two faces): 0 means the result is closed.
+// (edges without exactly two faces): 0 means the result is closed. The time
+// is the wall clock's; cpuMs, the processor time of the same span, is the
+// figure to compare on a machine shared with other work.
 #include "ColdProcess.h"
 
 #include "core/InnerShape.h"
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -53,8 +56,16 @@ int openEdges(const InnerShape& mesh)
     return open;
 }
 
+double processorSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
 struct BooleanFigures {
     double seconds = 0;
+    double processorSeconds = 0;
     int faces = 0;
     int openEdges = 0;
 };
@@ -65,10 +76,12 @@ struct BenchSpheres {
 
     BooleanFigures subtract() const
     {
+        const double startProcessor = processorSeconds();
         const auto start = std::chrono::steady_clock::now();
         InnerShape* result = meshBoolean(*first, *second, kBooleanSubtract);
         const auto stop = std::chrono::steady_clock::now();
-        BooleanFigures figures { std::chrono::duration<double>(stop - start).count(), -1, -1 };
+        BooleanFigures figures { std::chrono::duration<double>(stop - start).count(),
+            processorSeconds() - startProcessor, -1, -1 };
         if (result) {
             figures.faces = result->faces.count;
             figures.openEdges = openEdges(*result);
@@ -77,6 +90,14 @@ struct BenchSpheres {
         return figures;
     }
 };
+
+// One iteration per run: the last one's figures are the run's.
+void report(benchmark::State& state, const BooleanFigures& figures)
+{
+    state.counters["cpuMs"] = 1000 * figures.processorSeconds;
+    state.counters["resultFaces"] = figures.faces;
+    state.counters["openEdges"] = figures.openEdges;
+}
 
 // Built once per process, with the untimed first run that makes ours warm.
 const BenchSpheres& benchSpheres()
@@ -99,8 +120,7 @@ void BM_MeshBooleanSphereDifference(benchmark::State& state)
         state.SetIterationTime(figures.seconds);
     }
     state.counters["inputFaces"] = spheres.first->faces.count;
-    state.counters["resultFaces"] = figures.faces;
-    state.counters["openEdges"] = figures.openEdges;
+    report(state, figures);
 }
 
 // The file layout the peer script reads: int32 vertex, face and corner
@@ -175,7 +195,8 @@ bool blenderInstalled()
 }
 
 // Runs the peer script in Blender, started without a shell, and reads the
-// line it prints: seconds of the apply, result faces, open edges.
+// line it prints: seconds of the apply on the clock and in processor time,
+// result faces, open edges.
 bool runBlender(const PeerFiles& files, const char* solver, BooleanFigures& figures)
 {
     int pipeEnds[2];
@@ -207,8 +228,9 @@ bool runBlender(const PeerFiles& files, const char* solver, BooleanFigures& figu
         return false;
     const size_t line = output.find("PEER ");
     return line != std::string::npos
-        && std::sscanf(output.c_str() + line, "PEER %lf %d %d", &figures.seconds, &figures.faces, &figures.openEdges)
-        == 3;
+        && std::sscanf(output.c_str() + line, "PEER %lf %lf %d %d", &figures.seconds, &figures.processorSeconds,
+               &figures.faces, &figures.openEdges)
+        == 4;
 }
 
 void blenderBoolean(benchmark::State& state, const char* solver)
@@ -230,8 +252,7 @@ void blenderBoolean(benchmark::State& state, const char* solver)
         }
         state.SetIterationTime(figures.seconds);
     }
-    state.counters["resultFaces"] = figures.faces;
-    state.counters["openEdges"] = figures.openEdges;
+    report(state, figures);
 }
 
 void BM_BlenderBooleanExactSphereDifference(benchmark::State& state)

@@ -1,7 +1,7 @@
 # The Blender side of the boolean bench: reads the two meshes the bench
 # wrote, takes the first out of the second with the Boolean modifier and
-# prints the seconds the modifier's apply took, then the result's faces and
-# its edges that do not have exactly two faces.
+# prints the seconds the modifier's apply took on the clock and in processor
+# time, then the result's faces and its edges that do not have exactly two faces.
 #
 # Run as: blender -b -t 1 --factory-startup --python-exit-code 1
 #         --python MeshBooleanBlenderPeer.py -- first.mesh second.mesh EXACT|FAST
@@ -70,10 +70,13 @@ def main():
     # The evaluated meshes the apply reads are made here, outside the timing.
     bpy.context.view_layer.update()
     start = time.perf_counter()
+    start_processor = time.process_time()
     # No undo step: a background run keeps no history to push it onto.
     bpy.ops.object.modifier_apply("EXEC_DEFAULT", False, modifier="Boolean")
+    processor = time.process_time() - start_processor
     seconds = time.perf_counter() - start
-    print("PEER %.6f %d %d" % (seconds, len(target.data.polygons), open_edges(target.data)), flush=True)
+    faces = len(target.data.polygons)
+    print("PEER %.6f %.6f %d %d" % (seconds, processor, faces, open_edges(target.data)), flush=True)
 
 
 main()
