@@ -65,22 +65,28 @@ void triangulateAll(InnerShape& mesh)
     mesh.renumberElements();
 }
 
-// The box of the mesh's vertices; false for a mesh without any.
+// The box of the mesh's vertices with finite coordinates; false for a mesh
+// without any.
 bool meshBounds(const InnerShape& mesh, Point3D& lo, Point3D& hi)
 {
-    if (mesh.vertices.count == 0)
-        return false;
-    lo = *mesh.vertices[0];
-    hi = lo;
+    bool started = false;
     for (const Vertex* vertex : mesh.vertices) {
+        if (!std::isfinite(vertex->x) || !std::isfinite(vertex->y) || !std::isfinite(vertex->z))
+            continue;
+        if (!started) {
+            lo.setCoordinates(vertex->x, vertex->y, vertex->z);
+            hi = lo;
+            started = true;
+        }
         lo.setCoordinates(std::min(lo.x, vertex->x), std::min(lo.y, vertex->y), std::min(lo.z, vertex->z));
         hi.setCoordinates(std::max(hi.x, vertex->x), std::max(hi.y, vertex->y), std::max(hi.z, vertex->z));
     }
-    return true;
+    return started;
 }
 
 // The middle of the face's first triangle, a point on the face however it
-// bends; false for a face without one.
+// bends; false for a face without one. Overwrites the number fields of the
+// face's vertices.
 bool innerPoint(const Face& face, Point3D& point)
 {
     Array<Vertex*> numbered;
@@ -315,9 +321,10 @@ private:
 
     // The side's mesh as its crossings were found, for the inside tests of
     // the other's parts no curve reaches: copied again from the input,
-    // triangulated and nudged the same way, so that the rays meet the faces
-    // the curves were found on. Made at the first such test, which most
-    // booleans of meshes that cross never need.
+    // triangulated (each face as the near ones were) and nudged the same
+    // way, so that the rays meet the surface the curves were found on. Made
+    // at the first such test, which most booleans of meshes that cross
+    // never need.
     const Octree& uncutTree(int side)
     {
         if (!trees[side]) {

@@ -22,6 +22,16 @@ float along(const Point3D& point, int axis)
     return axis == 0 ? point.x : axis == 1 ? point.y : point.z;
 }
 
+// A box with a coordinate that is not a finite number meets nothing: no
+// crossing can be found on it, and it would poison the cell arithmetic.
+bool finiteBox(const float lo[3], const float hi[3])
+{
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(lo[a]) || !std::isfinite(hi[a]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& lo, const Point3D& hi)
@@ -54,7 +64,7 @@ MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& 
             box.hi[a] += slack;
             size = std::max(size, box.hi[a] - box.lo[a]);
         }
-        if (!meets(box, bounds))
+        if (!finiteBox(box.lo, box.hi) || !meets(box, bounds))
             continue;
         boxes.push_back(box);
         faces.push_back(face);
@@ -125,7 +135,7 @@ void MeshBooleanFaceGrid::collect(const Point3D& lo, const Point3D& hi, Array<Fa
 {
     candidates.count = 0;
     const Box box { { lo.x, lo.y, lo.z }, { hi.x, hi.y, hi.z } };
-    if (faces.empty() || !meets(box, bounds))
+    if (faces.empty() || !finiteBox(box.lo, box.hi) || !meets(box, bounds))
         return;
     const int query = queries++;
     int first[3];
