@@ -199,7 +199,7 @@ private:
         Point3D lo;
         Point3D hi;
         if (sharedBox(lo, hi, reach)) {
-            MeshBooleanFaceGrid grid(*meshes[0], lo, hi);
+            MeshBooleanFaceGrid grid(meshes[0]->faces, lo, hi);
             const int listed = takeFreshMarks();
             Array<Face*> candidates;
             for (Face* face : meshes[1]->faces) {
@@ -217,19 +217,47 @@ private:
                 }
             }
         }
-        for (int side : { 0, 1 }) {
-            if (near[side].count > 0)
-                meshes[side]->triangulateFaces(near[side]);
-            meshes[side]->renumberElements();
-        }
+        for (int side : { 0, 1 })
+            triangulate(side, near[side]);
     }
 
-    // Every edge of the side's mesh within the shared box against the faces
-    // of the other mesh that share a grid cell with it; each crossing becomes
-    // a new vertex.
+    // Triangulates the listed faces of the side's mesh and keeps the faces
+    // they became, in mesh order, as the side's candidates for crossings.
+    void triangulate(int side, const Array<Face*>& list)
+    {
+        InnerShape& mesh = *meshes[side];
+        DroppedElements dropped;
+        const int facesBefore = mesh.faces.count;
+        if (list.count > 0)
+            mesh.triangulateFaces(list, &dropped);
+        mesh.renumberElements();
+        // The triangles come after the faces that stayed; a face the
+        // tessellator could not split stays among them as it was.
+        const int replacedMark = takeFreshMarks();
+        int replaced = 0;
+        for (Geometry* element : dropped) {
+            if (element->elementType() == ElementType::Face) {
+                static_cast<Face*>(element)->number = replacedMark;
+                ++replaced;
+            }
+        }
+        Array<Face*>& candidates = nearFaces[side];
+        for (Face* face : list)
+            if (face->number != replacedMark)
+                candidates.append(face);
+        for (int i = facesBefore - replaced; i < mesh.faces.count; ++i)
+            candidates.append(mesh.faces[i]);
+        std::sort(candidates.begin(), candidates.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+        for (Geometry* element : dropped)
+            element->recycle();
+    }
+
+    // Every edge of the side's mesh within the shared box against the near
+    // faces of the other mesh whose boxes meet its own; each crossing
+    // becomes a new vertex.
     void findCrossings(int side, const Point3D& sharedLo, const Point3D& sharedHi)
     {
-        MeshBooleanFaceGrid grid(*meshes[1 - side], sharedLo, sharedHi);
+        MeshBooleanFaceGrid grid(nearFaces[1 - side], sharedLo, sharedHi);
         Array<Face*> candidates(1000);
         Vertex point;
         Point3D lo;
@@ -413,6 +441,9 @@ private:
     // What the inside tests cast their rays into, made when first needed.
     InnerShape* treeMeshes[2] = { nullptr, nullptr };
     std::unique_ptr<Octree> trees[2];
+    // The faces of each mesh near the other after the triangulation: no
+    // other face can meet the other surface.
+    Array<Face*> nearFaces[2];
     BooleanCrossings crossings;
     std::unordered_map<const Edge*, Array<Vertex*>> onEdge;
 };

@@ -1,7 +1,8 @@
 // A uniform grid of the faces that may take part in a boolean's crossings.
 #include "core/MeshBooleanFaceGrid.h"
 
-#include "core/InnerShape.h"
+#include "core/Face.h"
+#include "core/Vertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ bool finiteBox(const float lo[3], const float hi[3])
 
 } // namespace
 
-MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& lo, const Point3D& hi)
+MeshBooleanFaceGrid::MeshBooleanFaceGrid(const Array<Face*>& list, const Point3D& lo, const Point3D& hi)
     : bounds { { lo.x, lo.y, lo.z }, { hi.x, hi.y, hi.z } }
 {
     float magnitude = 0;
@@ -42,10 +43,10 @@ MeshBooleanFaceGrid::MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& 
         magnitude = std::max({ magnitude, std::fabs(bounds.lo[a]), std::fabs(bounds.hi[a]) });
     const float slack = kBoxSlack * magnitude;
 
-    boxes.reserve(size_t(mesh.faces.count));
-    faces.reserve(size_t(mesh.faces.count));
+    boxes.reserve(size_t(list.count));
+    faces.reserve(size_t(list.count));
     double sizeSum = 0;
-    for (Face* face : mesh.faces) {
+    for (Face* face : list) {
         if (face->corners.count == 0)
             continue;
         Box box;

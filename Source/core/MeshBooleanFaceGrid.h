@@ -10,14 +10,13 @@
 #include <vector>
 
 class Face;
-class InnerShape;
 
 class MeshBooleanFaceGrid {
 public:
-    // The faces of the mesh whose boxes meet the box from lo to hi, in cells
+    // The listed faces whose boxes meet the box from lo to hi, in cells
     // about twice the size of an average face. Built once; it keeps the face
     // pointers and the boxes the faces had then.
-    MeshBooleanFaceGrid(const InnerShape& mesh, const Point3D& lo, const Point3D& hi);
+    MeshBooleanFaceGrid(const Array<Face*>& list, const Point3D& lo, const Point3D& hi);
 
     // Replaces candidates by the faces whose boxes, widened by a rounding's
     // share, meet the box from lo to hi, each once.
