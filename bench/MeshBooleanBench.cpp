@@ -16,6 +16,7 @@
 // (edges without exactly two faces): 0 means the result is closed. The time
 // is the wall clock's; cpuMs, the processor time of the same span, is the
 // figure to compare on a machine shared with other work.
+#include "ChildProcess.h"
 #include "ColdProcess.h"
 
 #include "core/InnerShape.h"
@@ -28,10 +29,7 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -199,32 +197,14 @@ bool blenderInstalled()
 // result faces, open edges.
 bool runBlender(const PeerFiles& files, const char* solver, BooleanFigures& figures)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> arguments = { "blender", "-b", "-t", "1", "--factory-startup", "--python-exit-code", "1",
         "--python", MESH_BOOLEAN_BLENDER_PEER, "--", files.first, files.second, solver };
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(&argument[0]);
     argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "blender", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
     std::string output;
-    char buffer[4096];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!child_process::runAndRead(argv.data(), true, output))
         return false;
     const size_t line = output.find("PEER ");
     return line != std::string::npos

@@ -89,19 +89,13 @@ bool meshBounds(const InnerShape& mesh, Point3D& lo, Point3D& hi)
 // face's vertices.
 bool innerPoint(const Face& face, Point3D& point)
 {
-    Array<Vertex*> numbered;
-    face.appendCornerVertices(numbered);
-    for (const Face& hole : face.holes)
-        hole.appendCornerVertices(numbered);
-    for (int i = 0; i < numbered.count; ++i)
-        numbered[i]->number = i;
-    Array<int> triangles;
-    face.triangulate(triangles);
+    Array<Vertex*> triangles;
+    face.appendTriangleVertices(triangles);
     if (triangles.count < 3)
         return false;
     Point3D middle;
     for (int k = 0; k < 3; ++k)
-        middle = middle.plus(*numbered[triangles[k]]);
+        middle = middle.plus(*triangles[k]);
     point = middle.scaled(1.0f / 3);
     return true;
 }
