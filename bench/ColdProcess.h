@@ -9,6 +9,8 @@
 // our element pools always do.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,13 +19,9 @@
 #include <cstring>
 #include <functional>
 #include <malloc.h>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace cold_process {
 
@@ -123,28 +121,11 @@ inline int runColdChild(const std::string& name)
 // The parent's side: runs the named case in a fresh copy of this program.
 inline bool runColdCopy(const std::string& name, ColdFigures& figures)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::string flag = std::string(kColdFlag) + name;
     char program[] = "/proc/self/exe";
     char* argv[] = { program, &flag[0], nullptr };
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
     std::string output;
-    char buffer[256];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, size_t(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!child_process::runAndRead(argv, false, output))
         return false;
     return std::sscanf(output.c_str(), "%lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes, &figures.pageFaults,
                &figures.levelFaces)

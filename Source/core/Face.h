@@ -140,6 +140,10 @@ public:
     // of the corner vertices; holes are cut out. When the tessellator yields
     // nothing the outer loop is fanned from its first corner.
     void triangulate(Array<int>& triangles) const;
+    // triangulate with the face's own numbering (outer loop, then holes):
+    // appends three corner vertices per triangle. Overwrites the number
+    // fields of the corner vertices.
+    void appendTriangleVertices(Array<Vertex*>& triangles) const;
     // Appends the triangles of a recording of tessellateToIndices: fans and
     // strips are unrolled keeping their winding; every entry that is not
     // negative, 0 included, is a vertex number.

@@ -114,6 +114,20 @@ void Face::triangulate(Array<int>& triangles) const
     trianglesFromRecording(recorded, triangles);
 }
 
+void Face::appendTriangleVertices(Array<Vertex*>& triangles) const
+{
+    Array<Vertex*> numbered;
+    appendCornerVertices(numbered);
+    for (const Face& hole : holes)
+        hole.appendCornerVertices(numbered);
+    for (int i = 0; i < numbered.count; ++i)
+        numbered[i]->number = i;
+    Array<int> indices;
+    triangulate(indices);
+    for (int index : indices)
+        triangles.append(numbered[index]);
+}
+
 void Face::trianglesFromRecording(const Array<int>& recorded, Array<int>& triangles)
 {
     int i = 0;
@@ -128,20 +142,13 @@ void Face::trianglesFromRecording(const Array<int>& recorded, Array<int>& triang
 
 float Face::area()
 {
-    Array<Vertex*> numbered;
-    appendCornerVertices(numbered);
-    for (const Face& hole : holes)
-        hole.appendCornerVertices(numbered);
-    for (int i = 0; i < numbered.count; ++i)
-        numbered[i]->number = i;
-
-    Array<int> triangles;
-    triangulate(triangles);
+    Array<Vertex*> triangles;
+    appendTriangleVertices(triangles);
     float sum = 0;
     for (int t = 0; t + 2 < triangles.count; t += 3) {
-        const Vertex& a = *numbered[triangles[t]];
-        const Vertex& b = *numbered[triangles[t + 1]];
-        const Vertex& c = *numbered[triangles[t + 2]];
+        const Vertex& a = *triangles[t];
+        const Vertex& b = *triangles[t + 1];
+        const Vertex& c = *triangles[t + 2];
         sum += 0.5f * b.Point3D::minus(a).cross(c.Point3D::minus(a)).length();
     }
     return sum;

@@ -198,17 +198,10 @@ bool edgeCrossesFacePlane(const Face& face, const Edge& edge, Vertex& out)
 
 bool intersectEdgeWithFaceTriangles(const Face& face, const Edge& edge, Vertex& out)
 {
-    // The triangulation names vertices by number: outer loop, then holes.
-    Array<Vertex*> numbered;
-    face.appendCornerVertices(numbered);
-    for (const Face& hole : face.holes)
-        hole.appendCornerVertices(numbered);
-    for (int i = 0; i < numbered.count; ++i)
-        numbered[i]->number = i;
-    Array<int> triangles;
-    face.triangulate(triangles);
+    Array<Vertex*> triangles;
+    face.appendTriangleVertices(triangles);
     for (int i = 0; i + 2 < triangles.count; i += 3) {
-        Face triangle(numbered[triangles[i]], numbered[triangles[i + 1]], numbered[triangles[i + 2]]);
+        Face triangle(triangles[i], triangles[i + 1], triangles[i + 2]);
         triangle.updateNormal();
         if (edgeCrossesFacePlane(triangle, edge, out))
             return true;

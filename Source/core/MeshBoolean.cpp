@@ -6,10 +6,13 @@
 #include "core/InnerShape.h"
 #include "core/Intersections.h"
 #include "core/MeshBooleanCrossings.h"
+#include "core/MeshBooleanFaceGrid.h"
 #include "core/ObjectPool.h"
 #include "core/Octree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -62,10 +65,39 @@ void triangulateAll(InnerShape& mesh)
     mesh.renumberElements();
 }
 
-bool boxesOverlap(const Octree& node, const Point3D& lo, const Point3D& hi)
+// The box of the mesh's vertices with finite coordinates; false for a mesh
+// without any.
+bool meshBounds(const InnerShape& mesh, Point3D& lo, Point3D& hi)
 {
-    return node.boxMinimum.x <= hi.x && lo.x <= node.boxMaximum.x && node.boxMinimum.y <= hi.y
-        && lo.y <= node.boxMaximum.y && node.boxMinimum.z <= hi.z && lo.z <= node.boxMaximum.z;
+    bool started = false;
+    for (const Vertex* vertex : mesh.vertices) {
+        if (!std::isfinite(vertex->x) || !std::isfinite(vertex->y) || !std::isfinite(vertex->z))
+            continue;
+        if (!started) {
+            lo.setCoordinates(vertex->x, vertex->y, vertex->z);
+            hi = lo;
+            started = true;
+        }
+        lo.setCoordinates(std::min(lo.x, vertex->x), std::min(lo.y, vertex->y), std::min(lo.z, vertex->z));
+        hi.setCoordinates(std::max(hi.x, vertex->x), std::max(hi.y, vertex->y), std::max(hi.z, vertex->z));
+    }
+    return started;
+}
+
+// The middle of the face's first triangle, a point on the face however it
+// bends; false for a face without one. Overwrites the number fields of the
+// face's vertices.
+bool innerPoint(const Face& face, Point3D& point)
+{
+    Array<Vertex*> triangles;
+    face.appendTriangleVertices(triangles);
+    if (triangles.count < 3)
+        return false;
+    Point3D middle;
+    for (int k = 0; k < 3; ++k)
+        middle = middle.plus(*triangles[k]);
+    point = middle.scaled(1.0f / 3);
+    return true;
 }
 
 // Which faces each operation keeps of the first mesh (side 0) and the second (side 1).
@@ -86,26 +118,41 @@ class BooleanRun {
 public:
     BooleanRun(const InnerShape& first, const InnerShape& second, BooleanOperation operation)
         : operation(operation)
+        , inputs { &first, &second }
     {
         meshes[0] = ObjectPool<InnerShape>::create(first);
         meshes[1] = ObjectPool<InnerShape>::create(second);
     }
 
+    ~BooleanRun()
+    {
+        for (int side : { 0, 1 }) {
+            trees[side].reset();
+            if (treeMeshes[side])
+                treeMeshes[side]->recycle();
+        }
+    }
+
     InnerShape* run()
     {
-        triangulateAll(*meshes[0]);
-        triangulateAll(*meshes[1]);
+        triangulateNearFaces();
         const Array<Point3D> secondPlaces = nudgeVertices(*meshes[1]);
-        trees[0].build(*meshes[0]);
-        trees[1].build(*meshes[1]);
-        findCrossings(1);
-        findCrossings(0);
+        Point3D sharedLo;
+        Point3D sharedHi;
+        if (sharedBox(sharedLo, sharedHi, 0)) {
+            findCrossings(1, sharedLo, sharedHi);
+            findCrossings(0, sharedLo, sharedHi);
+        }
         restoreVertices(*meshes[1], secondPlaces);
-        splitEdgesAtCrossings(1);
-        splitEdgesAtCrossings(0);
+        for (int side : { 1, 0 }) {
+            listCrossingVertices(side, side);
+            splitEdgesAtCrossings(side);
+        }
         for (int side : { 1, 0 }) {
             Array<Edge*> curveEdges;
+            listCrossingVertices(side, 1 - side);
             cutAlongCurves(*meshes[side], side, crossings, curveEdges);
+            dropUnusedCrossings(side);
             classify(side, curveEdges);
         }
         deleteUnwanted(0);
@@ -118,30 +165,103 @@ public:
     }
 
 private:
-    // Every edge of the side's mesh against the faces of the other mesh
-    // that the octree finds along it; each crossing becomes a new vertex.
-    void findCrossings(int side)
+    // The box both meshes fill, each widened by the margin: no crossing lies
+    // outside it. False when they are apart.
+    bool sharedBox(Point3D& lo, Point3D& hi, float margin) const
     {
-        const int other = 1 - side;
-        Array<Octree*> nodes(5);
+        Point3D bounds[2][2];
+        for (int side : { 0, 1 }) {
+            if (!meshBounds(*meshes[side], bounds[side][0], bounds[side][1]))
+                return false;
+        }
+        lo.setCoordinates(std::max(bounds[0][0].x, bounds[1][0].x) - margin,
+            std::max(bounds[0][0].y, bounds[1][0].y) - margin, std::max(bounds[0][0].z, bounds[1][0].z) - margin);
+        hi.setCoordinates(std::min(bounds[0][1].x, bounds[1][1].x) + margin,
+            std::min(bounds[0][1].y, bounds[1][1].y) + margin, std::min(bounds[0][1].z, bounds[1][1].z) + margin);
+        return lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z;
+    }
+
+    // Triangulates the faces of each mesh whose boxes come near a face of
+    // the other, before the nudge and within twice its reach: only these can
+    // meet the other surface, and the crossing tests need plane triangles.
+    // The others keep their polygons, which the cleanup would otherwise
+    // have to merge back.
+    void triangulateNearFaces()
+    {
+        const float reach = 2 * std::max({ std::fabs(kNudge.x), std::fabs(kNudge.y), std::fabs(kNudge.z) });
+        Array<Face*> near[2];
+        Point3D lo;
+        Point3D hi;
+        if (sharedBox(lo, hi, reach)) {
+            MeshBooleanFaceGrid grid(meshes[0]->faces, lo, hi);
+            const int listed = takeFreshMarks();
+            Array<Face*> candidates;
+            for (Face* face : meshes[1]->faces) {
+                Octree::elementBounds(face, lo, hi);
+                grid.collect(Point3D(lo.x - reach, lo.y - reach, lo.z - reach),
+                    Point3D(hi.x + reach, hi.y + reach, hi.z + reach), candidates);
+                if (candidates.count == 0)
+                    continue;
+                near[1].append(face);
+                for (Face* other : candidates) {
+                    if (other->number != listed) {
+                        other->number = listed;
+                        near[0].append(other);
+                    }
+                }
+            }
+        }
+        for (int side : { 0, 1 })
+            triangulate(side, near[side]);
+    }
+
+    // Triangulates the listed faces of the side's mesh and keeps the faces
+    // they became, in mesh order, as the side's candidates for crossings.
+    void triangulate(int side, const Array<Face*>& list)
+    {
+        InnerShape& mesh = *meshes[side];
+        DroppedElements dropped;
+        const int facesBefore = mesh.faces.count;
+        if (list.count > 0)
+            mesh.triangulateFaces(list, &dropped);
+        mesh.renumberElements();
+        // The triangles come after the faces that stayed; a face the
+        // tessellator could not split stays among them as it was.
+        const int replacedMark = takeFreshMarks();
+        int replaced = 0;
+        for (Geometry* element : dropped) {
+            if (element->elementType() == ElementType::Face) {
+                static_cast<Face*>(element)->number = replacedMark;
+                ++replaced;
+            }
+        }
+        Array<Face*>& candidates = nearFaces[side];
+        for (Face* face : list)
+            if (face->number != replacedMark)
+                candidates.append(face);
+        for (int i = facesBefore - replaced; i < mesh.faces.count; ++i)
+            candidates.append(mesh.faces[i]);
+        std::sort(candidates.begin(), candidates.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+        for (Geometry* element : dropped)
+            element->recycle();
+    }
+
+    // Every edge of the side's mesh within the shared box against the near
+    // faces of the other mesh whose boxes meet its own; each crossing
+    // becomes a new vertex.
+    void findCrossings(int side, const Point3D& sharedLo, const Point3D& sharedHi)
+    {
+        MeshBooleanFaceGrid grid(nearFaces[1 - side], sharedLo, sharedHi);
         Array<Face*> candidates(1000);
         Vertex point;
         Point3D lo;
         Point3D hi;
         for (Edge* edge : meshes[side]->edges) {
-            nodes.count = 0;
-            trees[other].collectNodesHitByRay(*edge, nodes);
             Octree::elementBounds(edge, lo, hi);
-            for (Octree* node : nodes) {
-                // The ray runs on past the edge; nodes beyond its ends hold no crossing.
-                if (!boxesOverlap(*node, lo, hi))
-                    continue;
-                candidates.count = 0;
-                node->appendFaceElements(candidates);
-                for (Face* face : candidates)
-                    if (edgeCrossesFacePlane(*face, *edge, point))
-                        addCrossing(side, edge, face, point);
-            }
+            grid.collect(lo, hi, candidates);
+            for (Face* face : candidates)
+                if (edgeCrossesFacePlane(*face, *edge, point))
+                    addCrossing(side, edge, face, point);
         }
     }
 
@@ -153,6 +273,40 @@ private:
         crossings.indexOfVertex[vertex] = index;
         crossings.insideFace[face].append(index);
         onEdge[edge].append(vertex);
+    }
+
+    // Lists the crossings made by edges of edgeSide in the side's mesh
+    // before its splits or cuts take them in: a vertex the mesh already holds
+    // is taken in at once, where one it lacks costs a search of the whole mesh.
+    void listCrossingVertices(int side, int edgeSide)
+    {
+        InnerShape& mesh = *meshes[side];
+        for (const BooleanCrossing& crossing : crossings.list) {
+            if (crossing.edgeSide != edgeSide)
+                continue;
+            crossing.vertex->index = mesh.vertices.count;
+            mesh.vertices.append(crossing.vertex);
+        }
+    }
+
+    // The listed crossings no cut took in, on curves a face refused to split along.
+    void dropUnusedCrossings(int side)
+    {
+        InnerShape& mesh = *meshes[side];
+        const int listed = takeFreshMarks(2);
+        const int used = listed + 1;
+        for (const BooleanCrossing& crossing : crossings.list)
+            crossing.vertex->number = listed;
+        for (Edge* edge : mesh.edges) {
+            edge->vertex1->number = used;
+            edge->vertex2->number = used;
+        }
+        int kept = 0;
+        for (Vertex* vertex : mesh.vertices)
+            if (vertex->number != listed)
+                mesh.vertices[kept++] = vertex;
+        mesh.vertices.resize(kept);
+        mesh.renumberElements();
     }
 
     void splitEdgesAtCrossings(int side)
@@ -187,19 +341,33 @@ private:
         }
     }
 
-    // Whether a point of the face lies inside the other mesh: the nearest
-    // face of it along a ray is met from behind. The other mesh's octree
-    // keeps the positions of its faces from before the cuts, which lie in
-    // the same planes.
-    bool liesInside(int side, const Face& face) const
+    // The side's mesh as its crossings were found, for the inside tests of
+    // the other's parts no curve reaches: copied again from the input,
+    // triangulated (each face as the near ones were) and nudged the same
+    // way, so that the rays meet the surface the curves were found on. Made
+    // at the first such test, which most booleans of meshes that cross
+    // never need.
+    const Octree& uncutTree(int side)
     {
-        const Octree& tree = trees[1 - side];
-        if (face.corners.count < 3)
+        if (!trees[side]) {
+            treeMeshes[side] = ObjectPool<InnerShape>::create(*inputs[side]);
+            triangulateAll(*treeMeshes[side]);
+            if (side == 1)
+                nudgeVertices(*treeMeshes[side]);
+            trees[side].reset(new Octree(Octree::kDefaultDepth));
+            trees[side]->build(*treeMeshes[side]);
+        }
+        return *trees[side];
+    }
+
+    // Whether a point of the face lies inside the other mesh: the nearest
+    // face of it along a ray is met from behind.
+    bool liesInside(int side, const Face& face)
+    {
+        const Octree& tree = uncutTree(1 - side);
+        Point3D start;
+        if (!innerPoint(face, start))
             return false;
-        Point3D middle;
-        for (int k = 0; k < 3; ++k)
-            middle = middle.plus(*face.corners[k].vertex);
-        const Point3D start = middle.scaled(1.0f / 3);
         // A direction no axis-aligned or diagonal face runs along.
         const Point3D direction = Point3D(0.5377f, 0.6231f, 0.5679f).normalized();
         const Point3D extent = tree.boxMaximum.minus(tree.boxMinimum);
@@ -255,7 +423,6 @@ private:
             if (edge->hasFlag(kDiagonal))
                 diagonals.append(edge);
         result.deleteEdges(diagonals);
-        result.buildEdgesFromFaces();
         result.dissolveStraightVertices();
         result.updateNormals(true, false, -1);
         result.renumberElements();
@@ -264,7 +431,13 @@ private:
 
     const BooleanOperation operation;
     InnerShape* meshes[2];
-    Octree trees[2] = { Octree(Octree::kDefaultDepth), Octree(Octree::kDefaultDepth) };
+    const InnerShape* inputs[2];
+    // What the inside tests cast their rays into, made when first needed.
+    InnerShape* treeMeshes[2] = { nullptr, nullptr };
+    std::unique_ptr<Octree> trees[2];
+    // The faces of each mesh near the other after the triangulation: no
+    // other face can meet the other surface.
+    Array<Face*> nearFaces[2];
     BooleanCrossings crossings;
     std::unordered_map<const Edge*, Array<Vertex*>> onEdge;
 };

@@ -5,6 +5,7 @@
 #include "core/MeshBooleanCrossings.h"
 #include "core/ObjectPool.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,7 +23,7 @@ public:
 
     void run()
     {
-        const Array<Face*> originals = mesh.faces;
+        const Array<Face*> originals = facesWithCrossings();
         origin.reserve(size_t(2 * originals.count));
         pieces.reserve(size_t(originals.count));
         for (Face* face : originals) {
@@ -45,13 +46,39 @@ public:
             if (inside != crossings.insideFace.end())
                 cutClosedCurves(original, inside->second, closedPieces);
         }
-        mesh.buildEdgesFromFaces();
+        // The splits kept the edges; only the pieces of closed curves lack theirs.
+        if (closedPieces.count > 0)
+            mesh.buildEdgesFromFaces();
         for (Face* piece : closedPieces)
             for (const FaceCorner& corner : piece->corners)
                 curveEdges.appendUnique(corner.edge);
     }
 
 private:
+    // The faces a curve can cut: those with a crossing on an edge of theirs
+    // or inside them, in mesh order.
+    Array<Face*> facesWithCrossings() const
+    {
+        const int listed = takeFreshMarks();
+        Array<Face*> found;
+        auto list = [&](Face* face) {
+            if (face->number != listed) {
+                face->number = listed;
+                found.append(face);
+            }
+        };
+        for (const BooleanCrossing& crossing : crossings.list) {
+            if (crossing.edgeSide == side) {
+                list(crossing.edgeFaces[0]);
+                list(crossing.edgeFaces[1]);
+            } else {
+                list(crossing.hitFace);
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+        return found;
+    }
+
     bool isOwnCrossing(const Vertex* vertex) const
     {
         const int at = crossings.find(vertex);
@@ -185,8 +212,7 @@ private:
         piece->material = container->material;
         container->holes.append(Face(chain));
         mesh.addFace(piece);
-        for (Vertex* vertex : chain)
-            mesh.vertices.appendUnique(vertex);
+        mesh.appendMissingVertices(chain, 0, chain.count - 1);
         return piece;
     }
 
