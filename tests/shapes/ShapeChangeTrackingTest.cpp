@@ -163,6 +163,26 @@ TEST(ShapeChangeTracking, TrackedMovesCollectWhatThePassFinds)
     }
 }
 
+// A whole normal update finds the base without marks, so a drag's first
+// clear passes over nothing; marks set directly afterwards are still
+// collected by the pass over every face, and cleared after it.
+TEST(ShapeChangeTracking, MarksSetEitherWayAfterAWholeUpdateAreCollectedAndCleared)
+{
+    for (bool tracked : { true, false }) {
+        SCOPED_TRACE(tracked ? "tracked" : "set directly");
+        Shape shape;
+        buildGrid(shape, 8);
+        shape.markChanged();
+        shape.updateNormals(true, false, -1);
+        Vertex* vertex = shape.vertices[4 * 9 + 4];
+        dragVertex(shape, vertex, Point3D(vertex->x, vertex->y, 0.5f), tracked);
+        EXPECT_EQ(shape.changedFaces.count, 16);
+        shape.clearMovedMarks();
+        for (const Vertex* each : shape.vertices)
+            EXPECT_FALSE(each->hasFlag(kChanged));
+    }
+}
+
 // A topology edit between marking and clearing makes the clear a whole pass.
 TEST(ShapeChangeTracking, ClearAfterATopologyEditClearsEveryMark)
 {
