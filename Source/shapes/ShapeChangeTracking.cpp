@@ -185,11 +185,18 @@ bool Shape::buildVertexFaces()
         start[i] = 0;
     }
     start[vertices.count] = 0;
+    // A damaged file may leave a corner on a vertex the base does not hold:
+    // no drag of the base reaches it.
+    auto held = [this](const FaceCorner& corner) {
+        const int at = corner.vertex->index;
+        return vertices.isValidIndex(at) && vertices[at] == corner.vertex;
+    };
     for (int f = 0; f < faces.count; ++f) {
         Face* face = faces[f];
         face->index = f;
         for (const FaceCorner& corner : face->corners)
-            ++start[corner.vertex->index + 1];
+            if (held(corner))
+                ++start[corner.vertex->index + 1];
     }
     for (int i = 0; i < vertices.count; ++i)
         start[i + 1] += start[i];
@@ -198,7 +205,8 @@ bool Shape::buildVertexFaces()
     Array<int> filled(start);
     for (int f = 0; f < faces.count; ++f)
         for (const FaceCorner& corner : faces[f]->corners)
-            vertexFaces.faces[filled[corner.vertex->index]++] = f;
+            if (held(corner))
+                vertexFaces.faces[filled[corner.vertex->index]++] = f;
     Array<char>& loose = vertexFaces.loose;
     loose.reserve(vertices.count);
     loose.resize(vertices.count);

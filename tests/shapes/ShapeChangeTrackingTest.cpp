@@ -183,6 +183,28 @@ TEST(ShapeChangeTracking, MarksSetEitherWayAfterAWholeUpdateAreCollectedAndClear
     }
 }
 
+// A damaged file can leave a corner on a vertex the base does not hold (its
+// index out of range or another's): the lookup skips that corner and the
+// drag still finds every face around the vertices it holds.
+TEST(ShapeChangeTracking, ACornerOnAVertexTheBaseLacksIsPassedOver)
+{
+    for (int foreignIndex : { 1000000, -7, 0 }) {
+        SCOPED_TRACE(foreignIndex);
+        Shape shape;
+        buildGrid(shape, 2);
+        Vertex* foreign = ObjectPool<Vertex>::create(0.0f, 0.0f, 1.0f);
+        foreign->index = foreignIndex;
+        shape.faces[0]->corners[0].vertex = foreign;
+        shape.markChanged();
+        shape.updateNormals(true, false, -1);
+        Vertex* centre = shape.vertices[4];
+        dragVertex(shape, centre, Point3D(centre->x, centre->y, 0.5f), true);
+        EXPECT_EQ(shape.changedFaces.count, 4);
+        shape.faces[0]->corners[0].vertex = shape.vertices[0];
+        foreign->recycle();
+    }
+}
+
 // A topology edit between marking and clearing makes the clear a whole pass.
 TEST(ShapeChangeTracking, ClearAfterATopologyEditClearsEveryMark)
 {
