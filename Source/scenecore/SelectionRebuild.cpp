@@ -78,6 +78,28 @@ template <class T> bool allMarked(const Array<T*>& list, int mark)
     return true;
 }
 
+// Whether every entry sits in a holder at its own index: proof that it is
+// still there, read without a pass over the holders' elements. Entries come
+// mostly holder by holder, so the last holder found is tried first.
+template <class T>
+bool allAtTheirIndex(const Array<T*>& list, const Array<Shape*>& holders, Array<T*> InnerShape::*elements)
+{
+    int last = 0;
+    for (const T* item : list) {
+        bool found = false;
+        for (int k = 0; k < holders.count && !found; ++k) {
+            const int h = (last + k) % holders.count;
+            const Array<T*>& held = holders[h]->*elements;
+            found = held.isValidIndex(item->index) && held[item->index] == item;
+            if (found)
+                last = h;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 // Keeps the entries that are still elements of the current shapes. The
 // holders, the shapes the list was taken from, are searched first, so an edit
 // on one object of a large scene passes over that object alone; the other
@@ -87,8 +109,9 @@ template <class T>
 void keepLive(
     Array<T*>& list, const Array<Shape*>& holders, const Array<Shape*>& current, Array<T*> InnerShape::*elements)
 {
-    // Most edits select no elements of a kind: no pass over the meshes then.
-    if (list.isEmpty())
+    // Most edits select no elements of a kind, and a move leaves every entry
+    // where it was: no pass over the meshes then.
+    if (list.isEmpty() || allAtTheirIndex(list, holders, elements))
         return;
     const int mark = takeFreshMarks();
     markElements(holders, elements, mark);

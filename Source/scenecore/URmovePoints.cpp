@@ -68,6 +68,8 @@ URmovePoints::~URmovePoints()
 
 void URmovePoints::markOwners()
 {
+    if (markOwnersByIndex())
+        return;
     for (int i = 0; i < shapes.count; ++i) {
         const Array<Vertex*>& list = shapes[i]->vertices;
         for (int j = 0; j < list.count; ++j) {
@@ -75,6 +77,33 @@ void URmovePoints::markOwners()
             list[j]->index = j;
         }
     }
+}
+
+// Costs what the record holds, not the shapes' vertex counts; points mostly
+// come shape by shape, so the last owner found is tried first.
+bool URmovePoints::markOwnersByIndex()
+{
+    for (const Shape* shape : shapes)
+        if (!shape->hasCurrentVertexIndices())
+            return false;
+    int last = 0;
+    auto own = [&](Vertex* vertex) {
+        for (int k = 0; k < shapes.count; ++k) {
+            const int s = (last + k) % shapes.count;
+            const Array<Vertex*>& list = shapes[s]->vertices;
+            if (list.isValidIndex(vertex->index) && list[vertex->index] == vertex) {
+                vertex->key = s;
+                last = s;
+                return;
+            }
+        }
+    };
+    for (Vertex* vertex : points) {
+        own(vertex);
+        if (vertex->mirrorPartner)
+            own(vertex->mirrorPartner);
+    }
+    return true;
 }
 
 void URmovePoints::addRecord(Vertex* vertex, const Point3D& stored)

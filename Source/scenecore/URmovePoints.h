@@ -40,9 +40,12 @@ private:
         float x = 0, y = 0, z = 0;
     };
 
-    // Marks each shape's vertices with the shape's position in the list and
-    // their own index; vertices of no listed shape carry -1.
+    // Gives each listed vertex (and partner) of a listed shape the shape's
+    // position in the list as key and its place in the shape as index;
+    // vertices of no listed shape keep -1. Looked up by index where every
+    // shape's indices are current, else by numbering every shape's vertices.
     void markOwners();
+    bool markOwnersByIndex();
     void addRecord(Vertex* vertex, const Point3D& stored);
     Vertex* liveVertex(const MovedPointRecord& record) const;
     void swapDisplacement();

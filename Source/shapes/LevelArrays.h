@@ -175,8 +175,7 @@ public:
     // What level 1's rows read as the level below: the base's vertex
     // positions by list position, gathered into kept, which is meant to be
     // kept from one pass to the next. With slots, only the base positions
-    // that the rows of the listed slots read (all of them while kept is
-    // smaller than the base).
+    // that the rows of the listed slots read.
     const LevelPoint* gatherBasePositions(
         const InnerShape& base, ScratchBuffer<LevelPoint>& kept, const Array<int>* slots = nullptr) const;
     // Every live vertex, or the listed slots alone, at its row's sum over

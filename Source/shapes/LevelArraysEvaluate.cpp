@@ -111,13 +111,15 @@ const LevelPoint* LevelArrays::gatherBasePositions(
 {
     const int count = base.vertices.count;
     Vertex* const* vertices = base.vertices.items;
-    if (!slots || kept.size() < size_t(count)) {
-        kept.resize(size_t(count));
+    kept.resize(size_t(count));
+    if (!slots) {
         LevelPoint* out = kept.data();
         for (int i = 0; i < count; ++i)
             out[i] = LevelPoint { vertices[i]->x, vertices[i]->y, vertices[i]->z };
         return out;
     }
+    // The slots' rows read only what is gathered here, so a buffer just made
+    // is written (and its pages touched) only there.
     const RowTerm* terms = rows.termData();
     auto gatherRow = [&](int slot) {
         for (const RowTerm *term = terms + rows.begin(slot), *end = terms + rows.own(slot); term < end; ++term) {

@@ -381,8 +381,10 @@ public:
     // moved vertex this way, collecting the faces around them and clearing
     // the marks cost what moved, not a pass over the whole base mesh.
     void markMoved(Vertex* vertex);
-    // Clears the marks markMoved and collecting set when markMoved was used
-    // since the last clear and the topology is the same; every mark otherwise.
+    // Clears the marks markMoved and collecting set since the last clear
+    // while the topology stayed the same; every mark otherwise, in a pass
+    // over the base (also after collecting found marks set directly). Marks
+    // set directly are collected before they are cleared.
     void clearMovedMarks() override;
     // updateFaceListNormals over changedFaces.
     void updateChangedNormals(bool normals, bool positions, int mode) override;
@@ -402,6 +404,10 @@ public:
     // in one fan, so the shown level's normals can be summed around the
     // region; otherwise it is renormalised whole.
     void updatePatchedNormals(const Array<Face*>& list, bool fansWalkable);
+    // True while every base vertex's index is its place in vertices: the
+    // drag's face lookup numbers them, and only a topology edit (which
+    // marks the change) moves them from there.
+    bool hasCurrentVertexIndices() const { return hasCurrentVertexFaces(); }
     // Empties changedFaces, keeping its storage.
     void resetChangedFaces() { changedFaces.resize(0); }
     // Rebuilds every level when a local update left their slots out of
@@ -503,21 +509,27 @@ private:
     // Base faces by outer corner vertex, for collecting around moved vertices.
     struct VertexFaces {
         Array<int> start; // per base vertex index, into faces
-        Array<Face*> faces;
+        Array<int> faces; // base face indices
         // Per base vertex index: without faces, or ending an edge without
         // faces; level vertices that read it then lie on no child face.
         Array<char> loose;
         int stamp = -1; // changeCounter when built
     };
+    bool listsEveryMark() const;
     bool tracksMovedVertices() const;
     void collectAroundMovedVertices();
     void appendFacesAround(int firstVertex, int mark);
-    void buildVertexFaces();
+    bool buildVertexFaces();
+    bool hasCurrentVertexFaces() const;
     void ensureVertexFaces();
+    // After a topology edit: the lookup above, and the knowledge that no
+    // vertex is marked moved where none is (ShapeChangeTracking.cpp).
+    void readyForLocalUpdates();
     bool isLooseVertex(const Vertex* vertex) const;
     void listEveryFaceAsChanged();
-    // The vertices markMoved and collecting marked since the last clear,
-    // while the topology stays as it was at movedStamp.
+    // The vertices markMoved and collecting marked since the last clear:
+    // while the topology stays as it was at movedStamp, no other vertex is
+    // marked (-1: marks may lie anywhere).
     Array<Vertex*> movedVertices;
     int movedStamp = -1;
     VertexFaces vertexFaces;

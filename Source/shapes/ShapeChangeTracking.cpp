@@ -40,6 +40,8 @@ void Shape::collectChangedFaces()
         collectAroundMovedVertices();
         return;
     }
+    // The marks found here and those set below are listed nowhere.
+    movedStamp = -1;
     if (isSymmetryOn())
         for (Vertex* vertex : vertices)
             if (vertex->hasFlag(kChanged) && vertex->mirrorPartner)
@@ -72,7 +74,7 @@ void Shape::collectChangedFaces()
 
 void Shape::markMoved(Vertex* vertex)
 {
-    if (!tracksMovedVertices()) {
+    if (!listsEveryMark()) {
         movedVertices.resize(0);
         movedStamp = changeCounter;
     }
@@ -84,19 +86,26 @@ void Shape::markMoved(Vertex* vertex)
 
 void Shape::clearMovedMarks()
 {
-    if (tracksMovedVertices())
+    if (listsEveryMark())
         for (Vertex* vertex : movedVertices)
             vertex->clearFlag(kChanged);
     else
         InnerShape::clearMovedMarks();
     movedVertices.resize(0);
+    movedStamp = changeCounter;
 }
 
-// A topology edit may have recycled listed vertices: their marks are then
-// cleared by a whole pass instead.
+// A topology edit may have recycled listed vertices, or brought in marked
+// ones: their marks are then cleared by a whole pass instead.
+bool Shape::listsEveryMark() const
+{
+    return movedStamp == changeCounter;
+}
+
+// Marks set directly, without markMoved, are found by the pass over every face.
 bool Shape::tracksMovedVertices() const
 {
-    return !movedVertices.isEmpty() && movedStamp == changeCounter;
+    return !movedVertices.isEmpty() && listsEveryMark();
 }
 
 // The same faces, in the same order, as the pass over every base face finds
@@ -150,7 +159,7 @@ void Shape::appendFacesAround(int firstVertex, int mark)
         if (!vertices.isValidIndex(at) || vertices[at] != movedVertices[i])
             continue;
         for (int k = vertexFaces.start[at]; k < vertexFaces.start[at + 1]; ++k) {
-            Face* face = vertexFaces.faces[k];
+            Face* face = faces[vertexFaces.faces[k]];
             if (face->number != mark) {
                 face->number = mark;
                 changedFaces.append(face);
@@ -161,23 +170,43 @@ void Shape::appendFacesAround(int firstVertex, int mark)
         [](const Face* a, const Face* b) { return a->index < b->index; });
 }
 
-void Shape::buildVertexFaces()
+// Faces and vertices are numbered here, edges are not: the lookup reads
+// no edge index. Answers whether a vertex carries the moved mark.
+bool Shape::buildVertexFaces()
 {
-    InnerShape::renumberElements();
     Array<int>& start = vertexFaces.start;
     start.reserve(vertices.count + 1);
     start.resize(vertices.count + 1);
-    for (const Face* face : faces)
+    bool marked = false;
+    for (int i = 0; i < vertices.count; ++i) {
+        Vertex* vertex = vertices[i];
+        vertex->index = i;
+        marked = marked || vertex->hasFlag(kChanged);
+        start[i] = 0;
+    }
+    start[vertices.count] = 0;
+    // A damaged file may leave a corner on a vertex the base does not hold:
+    // no drag of the base reaches it.
+    auto held = [this](const FaceCorner& corner) {
+        const int at = corner.vertex->index;
+        return vertices.isValidIndex(at) && vertices[at] == corner.vertex;
+    };
+    for (int f = 0; f < faces.count; ++f) {
+        Face* face = faces[f];
+        face->index = f;
         for (const FaceCorner& corner : face->corners)
-            ++start[corner.vertex->index + 1];
+            if (held(corner))
+                ++start[corner.vertex->index + 1];
+    }
     for (int i = 0; i < vertices.count; ++i)
         start[i + 1] += start[i];
     vertexFaces.faces.reserve(start[vertices.count]);
     vertexFaces.faces.resize(start[vertices.count]);
     Array<int> filled(start);
-    for (Face* face : faces)
-        for (const FaceCorner& corner : face->corners)
-            vertexFaces.faces[filled[corner.vertex->index]++] = face;
+    for (int f = 0; f < faces.count; ++f)
+        for (const FaceCorner& corner : faces[f]->corners)
+            if (held(corner))
+                vertexFaces.faces[filled[corner.vertex->index]++] = f;
     Array<char>& loose = vertexFaces.loose;
     loose.reserve(vertices.count);
     loose.resize(vertices.count);
@@ -191,12 +220,32 @@ void Shape::buildVertexFaces()
                 loose[end->index] = 1;
     }
     vertexFaces.stamp = changeCounter;
+    return marked;
+}
+
+bool Shape::hasCurrentVertexFaces() const
+{
+    return vertexFaces.stamp == changeCounter && vertexFaces.start.count == vertices.count + 1;
 }
 
 void Shape::ensureVertexFaces()
 {
-    if (vertexFaces.stamp != changeCounter || vertexFaces.start.count != vertices.count + 1)
+    if (!hasCurrentVertexFaces())
         buildVertexFaces();
+}
+
+// A whole normal update passes over the mesh anyway; after a topology edit
+// it also builds what a drag's first step reads, so that the first drag on
+// a new or edited mesh costs what it moves. A base found without marks
+// lists every mark (none), so the drag's first clear passes over nothing.
+void Shape::readyForLocalUpdates()
+{
+    if (hasCurrentVertexFaces())
+        return;
+    if (!buildVertexFaces()) {
+        movedVertices.resize(0);
+        movedStamp = changeCounter;
+    }
 }
 
 bool Shape::isLooseVertex(const Vertex* vertex) const

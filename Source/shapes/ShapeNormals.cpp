@@ -11,6 +11,7 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = effectiveShadingMode();
     InnerShape::updateNormals(normals, false, mode);
+    readyForLocalUpdates();
     LevelChange change;
     change.positions = positions;
     change.normals = normals;

@@ -1,6 +1,7 @@
 // The point-move undo step: which points it records, and that undo and redo
 // trade the stored positions with the live ones.
 #include "scenecore/URmovePoints.h"
+#include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +104,40 @@ TEST_F(MovePointsRecord, GivenStartPointsAreStoredAndAMismatchRecordsNothing)
     starts.append(before[7]);
     URmovePoints mismatched(vertices({ 5, 6 }), starts, shapes);
     EXPECT_EQ(mismatched.recordCount(), 0);
+}
+
+// A record finds its vertex again by its place in the shape. The place is
+// read from the index where the shape numbered its vertices since its last
+// topology edit, else found by numbering them: a vertex put in that place
+// later (as an undo of a deletion does) is the one the record moves.
+TEST_F(MovePointsRecord, AVertexPutInTheRecordedPlaceIsTheOneMovedBack)
+{
+    for (bool numbered : { true, false }) {
+        SCOPED_TRACE(numbered ? "indices current" : "indices stale");
+        Shape shape;
+        mesh_fixtures::buildCube(shape);
+        shape.updateNormals(true, false, -1);
+        if (!numbered) {
+            std::swap(shape.vertices[2], shape.vertices[5]);
+            shape.markChanged();
+        }
+        ASSERT_EQ(shape.hasCurrentVertexIndices(), numbered);
+        Array<Shape*> both;
+        both.append(&cube);
+        both.append(&shape);
+        Array<Vertex*> moved;
+        moved.append(shape.vertices[2]);
+        moved.append(cube.vertices[1]);
+        URmovePoints record(moved, both, false, false);
+        const Point3D start(*shape.vertices[2]);
+        Vertex* standIn = ObjectPool<Vertex>::create(9.0f, 9.0f, 9.0f);
+        Vertex* original = shape.vertices[2];
+        shape.vertices[2] = standIn;
+        record.undo();
+        EXPECT_POINT_NEAR(Point3D(*standIn), start);
+        shape.vertices[2] = original;
+        standIn->recycle();
+    }
 }
 
 } // namespace

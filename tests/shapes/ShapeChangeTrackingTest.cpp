@@ -163,6 +163,48 @@ TEST(ShapeChangeTracking, TrackedMovesCollectWhatThePassFinds)
     }
 }
 
+// A whole normal update finds the base without marks, so a drag's first
+// clear passes over nothing; marks set directly afterwards are still
+// collected by the pass over every face, and cleared after it.
+TEST(ShapeChangeTracking, MarksSetEitherWayAfterAWholeUpdateAreCollectedAndCleared)
+{
+    for (bool tracked : { true, false }) {
+        SCOPED_TRACE(tracked ? "tracked" : "set directly");
+        Shape shape;
+        buildGrid(shape, 8);
+        shape.markChanged();
+        shape.updateNormals(true, false, -1);
+        Vertex* vertex = shape.vertices[4 * 9 + 4];
+        dragVertex(shape, vertex, Point3D(vertex->x, vertex->y, 0.5f), tracked);
+        EXPECT_EQ(shape.changedFaces.count, 16);
+        shape.clearMovedMarks();
+        for (const Vertex* each : shape.vertices)
+            EXPECT_FALSE(each->hasFlag(kChanged));
+    }
+}
+
+// A damaged file can leave a corner on a vertex the base does not hold (its
+// index out of range or another's): the lookup skips that corner and the
+// drag still finds every face around the vertices it holds.
+TEST(ShapeChangeTracking, ACornerOnAVertexTheBaseLacksIsPassedOver)
+{
+    for (int foreignIndex : { 1000000, -7, 0 }) {
+        SCOPED_TRACE(foreignIndex);
+        Shape shape;
+        buildGrid(shape, 2);
+        Vertex* foreign = ObjectPool<Vertex>::create(0.0f, 0.0f, 1.0f);
+        foreign->index = foreignIndex;
+        shape.faces[0]->corners[0].vertex = foreign;
+        shape.markChanged();
+        shape.updateNormals(true, false, -1);
+        Vertex* centre = shape.vertices[4];
+        dragVertex(shape, centre, Point3D(centre->x, centre->y, 0.5f), true);
+        EXPECT_EQ(shape.changedFaces.count, 4);
+        shape.faces[0]->corners[0].vertex = shape.vertices[0];
+        foreign->recycle();
+    }
+}
+
 // A topology edit between marking and clearing makes the clear a whole pass.
 TEST(ShapeChangeTracking, ClearAfterATopologyEditClearsEveryMark)
 {
