@@ -1,25 +1,33 @@
-// Deriving a base mesh's edges and normals from its faces, as every import
-// and scene open does, on n x n quad grids of about 100k and 1M faces; the
-// time per face must stay flat between the two. Where OpenSubdiv is
-// installed, its creation of the base topology (edges, and every relation
-// between vertices, edges and faces) from the same face-vertex arrays is
+// Making a base mesh from the face-vertex arrays an importer reads, with
+// its edges and normals derived, on n x n quad grids of about 100k and 1M
+// faces; the time per face must stay flat between the two. Where
+// OpenSubdiv is installed, its creation of the base topology (edges, and
+// every relation between vertices, edges and faces) from the same arrays is
 // the yardstick, measured in the same run.
+//
+// The same work on both sides: each timing starts from the arrays and ends
+// with the mesh made (ours: the vertex and face objects too, with their
+// positions, which the peer does not hold); freeing it is left out on both
+// sides. bytesPerFace is what the made mesh holds: ours counted over its
+// objects and their lists (pooled objects at their size, small lists at
+// their block size), the peer's the heap its refiner keeps once made.
 //
 // Regimes: the BM_Cold cases run once per fresh process and report the
 // work's page faults and peak memory; every other case is warm, both sides
 // reusing the memory the previous iteration freed (one untimed run first),
-// with the page faults of its timed work per iteration (making, preparing
-// and freeing the meshes fault on their own account).
-#include "BenchGrid.h"
+// with the page faults of its timed work per iteration (preparing and
+// freeing the meshes fault on their own account).
 #include "ColdProcess.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "support/PlainMeshConversion.h"
 
 #include <cmath>
 #include <memory>
-#include <vector>
+#include <type_traits>
 
 #if VANTO_HAVE_OPENSUBDIV
+#include <malloc.h>
 #include <opensubdiv/far/topologyDescriptor.h>
 #include <opensubdiv/far/topologyRefinerFactory.h>
 #endif
@@ -28,11 +36,31 @@ namespace {
 
 constexpr int kSides[] = { 317, 1000 };
 
-InnerShape* gridMesh(int n)
+// The n x n grid as an importer reads it: (n + 1)^2 positions at unit
+// spacing in the plane z = 0, row by row, and n x n quads facing +z.
+PlainMesh gridArrays(int n)
+{
+    PlainMesh grid;
+    grid.positions.reserve(3 * size_t(n + 1) * size_t(n + 1));
+    for (int row = 0; row <= n; ++row)
+        for (int column = 0; column <= n; ++column)
+            grid.addVertex(float(column), float(row), 0.0f);
+    grid.faceSizes.reserve(size_t(n) * n);
+    grid.faceVertices.reserve(4 * size_t(n) * n);
+    for (int row = 0; row < n; ++row) {
+        for (int column = 0; column < n; ++column) {
+            const int a = row * (n + 1) + column;
+            grid.addFace({ a, a + 1, a + n + 2, a + n + 1 });
+        }
+    }
+    return grid;
+}
+
+InnerShape* gridMesh(const PlainMesh& grid)
 {
     InnerShape* mesh = ObjectPool<InnerShape>::create();
     mesh->setShadingMode(kShadeSmooth);
-    addGrid(*mesh, n);
+    addPlainMeshElements(*mesh, grid);
     return mesh;
 }
 
@@ -47,8 +75,29 @@ void buildEdgesAndNormals(InnerShape& mesh)
     mesh.updateNormals(true, false, -1);
 }
 
-void noPreparation(InnerShape&)
+void rebuildEdges(InnerShape& mesh)
 {
+    mesh.rebuildEdges();
+}
+
+// As the scene reader hands a grid over: the file's edges (from each vertex
+// along its row, then up its column) with no faces listed, and corners that
+// name no edge yet; then the edges' face lists and the normals derived.
+void fileEdgesAndNormals(InnerShape& mesh)
+{
+    const int n = int(std::lround(std::sqrt(double(mesh.faces.count))));
+    Vertex* const* v = mesh.vertices.items;
+    mesh.edges.ensureCapacity(2 * n * (n + 1));
+    for (int row = 0; row <= n; ++row) {
+        for (int column = 0; column <= n; ++column) {
+            const int a = row * (n + 1) + column;
+            if (column < n)
+                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + 1]));
+            if (row < n)
+                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + n + 1]));
+        }
+    }
+    buildEdgesAndNormals(mesh);
 }
 
 // Page faults of the timed work alone.
@@ -77,23 +126,87 @@ void setGridCounters(benchmark::State& state, int n, int edges)
     state.counters["edges"] = edges;
 }
 
-// Each iteration derives a fresh grid's edges (and normals); making the
-// grid, preparing it and recycling it are left out of the timing.
-template <class Build, class Prepare = void (*)(InnerShape&)>
-void buildOnGrids(benchmark::State& state, Build build, Prepare prepare = noPreparation)
+// A list's buffer as Array allocates it: plain records up to the largest
+// small-block class take a whole block of their class, others their slots.
+template <class T> size_t bufferBytes(const Array<T>& list)
+{
+    if (!list.items)
+        return 0;
+    const size_t bytes = sizeof(T) * size_t(list.capacity);
+    const bool plain = std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value;
+    const int sizeClass = plain ? small_blocks::classFor(bytes) : -1;
+    return sizeClass < 0 ? bytes : small_blocks::kClassBytes[sizeClass];
+}
+
+// What our made mesh holds per face, by owner: each vertex with its face
+// list, each edge with its face list, each face with its corners and holes,
+// and the mesh's three element lists.
+void setOurMemoryCounters(benchmark::State& state, const InnerShape& mesh)
+{
+    size_t vertexBytes = 0, edgeBytes = 0, faceBytes = 0;
+    for (const Vertex* vertex : mesh.vertices)
+        vertexBytes += sizeof(Vertex) + bufferBytes(vertex->faces);
+    for (const Edge* edge : mesh.edges)
+        edgeBytes += sizeof(Edge) + bufferBytes(edge->faces);
+    for (const Face* face : mesh.faces)
+        faceBytes += sizeof(Face) + bufferBytes(face->corners) + bufferBytes(face->holes);
+    const size_t listBytes = bufferBytes(mesh.vertices) + bufferBytes(mesh.edges) + bufferBytes(mesh.faces);
+    const double faces = mesh.faces.count;
+    state.counters["bytesPerFace"] = double(vertexBytes + edgeBytes + faceBytes + listBytes) / faces;
+    state.counters["vertexBytesPerFace"] = double(vertexBytes) / faces;
+    state.counters["edgeBytesPerFace"] = double(edgeBytes) / faces;
+    state.counters["faceBytesPerFace"] = double(faceBytes) / faces;
+    state.counters["listBytesPerFace"] = double(listBytes) / faces;
+}
+
+// Our side's cases. Most start from the arrays, as an import or a scene
+// open does, and also run cold (work a fresh process does at start). The
+// ones after an edit start from a made mesh whose edges are derived.
+struct OurCase {
+    const char* name;
+    void (*build)(InnerShape&);
+    bool afterEdit;
+};
+
+const OurCase kOurCases[] = {
+    { "OursBuildEdgesAndNormals", buildEdgesAndNormals, false },
+    { "OursBuildEdges", buildEdges, false },
+    { "OursFileEdgesAndNormals", fileEdgesAndNormals, false },
+    // The edges' face lists are rebuilt.
+    { "OursBuildEdgesAgain", buildEdges, true },
+    // As primitives do: the face edges are thrown away (and recycled) and
+    // derived anew.
+    { "OursRebuildEdges", rebuildEdges, true },
+};
+
+InnerShape* madeFromArrays(const PlainMesh& grid, const OurCase& ours)
+{
+    InnerShape* mesh = gridMesh(grid);
+    ours.build(*mesh);
+    return mesh;
+}
+
+// Each iteration makes a fresh grid and derives what the case derives;
+// recycling it is left out of the timing, and so is making it after an edit.
+void buildOnGrids(benchmark::State& state, const OurCase& ours)
 {
     const int n = int(state.range(0));
-    InnerShape* mesh = gridMesh(n);
-    build(*mesh);
+    const PlainMesh grid = gridArrays(n);
+    InnerShape* mesh = madeFromArrays(grid, ours);
     const int edges = mesh->edges.count;
+    setOurMemoryCounters(state, *mesh);
     mesh->recycle();
     TimedFaults faults;
     for (auto _ : state) {
-        state.PauseTiming();
-        mesh = gridMesh(n);
-        prepare(*mesh);
-        state.ResumeTiming();
-        faults.count([&] { build(*mesh); });
+        if (ours.afterEdit) {
+            state.PauseTiming();
+            mesh = gridMesh(grid);
+            buildEdges(*mesh);
+            state.ResumeTiming();
+            faults.count([&] { ours.build(*mesh); });
+        } else {
+            faults.count([&] { mesh = madeFromArrays(grid, ours); });
+        }
         benchmark::DoNotOptimize(mesh->edges.count);
         state.PauseTiming();
         mesh->recycle();
@@ -103,82 +216,14 @@ void buildOnGrids(benchmark::State& state, Build build, Prepare prepare = noPrep
     setGridCounters(state, n, edges);
 }
 
-void rebuildEdges(InnerShape& mesh)
-{
-    mesh.rebuildEdges();
-}
-
-// As the scene reader hands a grid over: the file's edges (from each vertex
-// along its row, then up its column) with no faces listed, and corners that
-// name no edge yet. Made without deriving them, so that a cold run finds no
-// lookup table left by the preparation.
-void asReadFromFile(InnerShape& mesh)
-{
-    const int n = int(std::lround(std::sqrt(double(mesh.faces.count))));
-    Vertex* const* v = mesh.vertices.items;
-    mesh.edges.ensureCapacity(2 * n * (n + 1));
-    for (int row = 0; row <= n; ++row) {
-        for (int column = 0; column <= n; ++column) {
-            const int a = row * (n + 1) + column;
-            if (column < n)
-                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + 1]));
-            if (row < n)
-                mesh.addEdge(ObjectPool<Edge>::create(v[a], v[a + n + 1]));
-        }
-    }
-}
-
-// Our side's cases: the work timed, what the grid goes through before it,
-// and whether the case also runs cold (work a fresh process does: an
-// import, or opening a scene at start).
-struct OurCase {
-    const char* name;
-    void (*build)(InnerShape&);
-    void (*prepare)(InnerShape&);
-    bool cold;
-};
-
-const OurCase kOurCases[] = {
-    { "OursBuildEdgesAndNormals", buildEdgesAndNormals, noPreparation, true },
-    { "OursBuildEdges", buildEdges, noPreparation, true },
-    { "OursFileEdgesAndNormals", buildEdgesAndNormals, asReadFromFile, true },
-    // After an edit: the mesh has its edges, whose face lists are rebuilt.
-    { "OursBuildEdgesAgain", buildEdges, buildEdges, false },
-    // As primitives do: the face edges are thrown away (and recycled) and
-    // derived anew.
-    { "OursRebuildEdges", rebuildEdges, buildEdges, false },
-};
-
 #if VANTO_HAVE_OPENSUBDIV
 using namespace OpenSubdiv;
 
-// The grid of addGrid as the face-vertex arrays an importer reads.
-struct GridArrays {
-    int vertexCount = 0;
-    std::vector<int> faceSizes;
-    std::vector<int> faceVertices;
-};
-
-GridArrays gridArrays(int n)
-{
-    GridArrays grid;
-    grid.vertexCount = (n + 1) * (n + 1);
-    grid.faceSizes.assign(size_t(n) * n, 4);
-    grid.faceVertices.reserve(4 * size_t(n) * n);
-    for (int row = 0; row < n; ++row) {
-        for (int column = 0; column < n; ++column) {
-            const int a = row * (n + 1) + column;
-            grid.faceVertices.insert(grid.faceVertices.end(), { a, a + 1, a + n + 2, a + n + 1 });
-        }
-    }
-    return grid;
-}
-
-std::unique_ptr<Far::TopologyRefiner> openSubdivTopology(const GridArrays& grid)
+std::unique_ptr<Far::TopologyRefiner> openSubdivTopology(const PlainMesh& grid)
 {
     Far::TopologyDescriptor descriptor;
-    descriptor.numVertices = grid.vertexCount;
-    descriptor.numFaces = int(grid.faceSizes.size());
+    descriptor.numVertices = grid.vertexCount();
+    descriptor.numFaces = grid.faceCount();
     descriptor.numVertsPerFace = grid.faceSizes.data();
     descriptor.vertIndicesPerFace = grid.faceVertices.data();
     Sdc::Options options;
@@ -188,15 +233,25 @@ std::unique_ptr<Far::TopologyRefiner> openSubdivTopology(const GridArrays& grid)
         Factory::Create(descriptor, Factory::Options(Sdc::SCHEME_CATMARK, options)));
 }
 
+// Heap handed out and not yet freed: the refiner's vectors all come from it.
+size_t heapBytesInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 // Freeing the refiner is left out of the timing, as recycling our grid is.
 void BM_OpenSubdivCreateTopology(benchmark::State& state)
 {
     const int n = int(state.range(0));
-    const GridArrays grid = gridArrays(n);
-    const int edges = openSubdivTopology(grid)->GetLevel(0).GetNumEdges();
+    const PlainMesh grid = gridArrays(n);
+    const size_t heapBefore = heapBytesInUse();
+    std::unique_ptr<Far::TopologyRefiner> refiner = openSubdivTopology(grid);
+    state.counters["bytesPerFace"] = double(heapBytesInUse() - heapBefore) / grid.faceCount();
+    const int edges = refiner->GetLevel(0).GetNumEdges();
+    refiner.reset();
     TimedFaults faults;
     for (auto _ : state) {
-        std::unique_ptr<Far::TopologyRefiner> refiner;
         faults.count([&] { refiner = openSubdivTopology(grid); });
         benchmark::DoNotOptimize(refiner.get());
         state.PauseTiming();
@@ -219,8 +274,8 @@ template <class Benchmark> void registerWarm(const char* name, Benchmark benchma
 void registerCases()
 {
     for (const OurCase& ours : kOurCases)
-        registerWarm(("BM_" + std::string(ours.name)).c_str(),
-            [ours](benchmark::State& state) { buildOnGrids(state, ours.build, ours.prepare); });
+        registerWarm(
+            ("BM_" + std::string(ours.name)).c_str(), [ours](benchmark::State& state) { buildOnGrids(state, ours); });
 #if VANTO_HAVE_OPENSUBDIV
     registerWarm("BM_OpenSubdivCreateTopology", BM_OpenSubdivCreateTopology);
 #endif
@@ -229,17 +284,13 @@ void registerCases()
     for (int n : kSides) {
         const std::string suffix = "/" + std::to_string(n);
         for (const OurCase& ours : kOurCases) {
-            if (!ours.cold)
+            if (ours.afterEdit)
                 continue;
             registerColdCase(
                 ours.name + suffix,
                 [n, ours] {
-                    InnerShape* mesh = gridMesh(n);
-                    ours.prepare(*mesh);
-                    return cold_process::ColdWork([mesh, ours] {
-                        ours.build(*mesh);
-                        return mesh->faces.count;
-                    });
+                    auto grid = std::make_shared<const PlainMesh>(gridArrays(n));
+                    return cold_process::ColdWork([grid, ours] { return madeFromArrays(*grid, ours)->faces.count; });
                 },
                 kRuns);
         }
@@ -247,7 +298,7 @@ void registerCases()
         registerColdCase(
             "OpenSubdivCreateTopology" + suffix,
             [n] {
-                auto grid = std::make_shared<const GridArrays>(gridArrays(n));
+                auto grid = std::make_shared<const PlainMesh>(gridArrays(n));
                 return cold_process::ColdWork([grid] {
                     // Freed with the process, outside the timing.
                     const Far::TopologyRefiner* refiner = openSubdivTopology(*grid).release();

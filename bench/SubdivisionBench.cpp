@@ -1,10 +1,17 @@
 // Catmull-Clark refinement of a creased, open torus of about 100k quads:
-// building levels 1 and 2 from scratch, and re-evaluating them after every
-// base vertex moved with the topology kept. OpenSubdiv's figures, where it is
-// installed, are the yardstick for ours.
+// building levels 1 and 2, and re-evaluating them after every base vertex
+// moved with the topology kept. OpenSubdiv's figures, where it is installed,
+// are the yardstick for ours, measured in the same run.
 //
-// Dropping the levels again (BM_OursTeardownLevels) and a rebuild, which is
-// both, are timed on their own.
+// The same work on both sides: every build starts from a built base, the
+// peer's level 0 with every relation and the creases (made by
+// TopologyRefinerFactory::Create outside the timing), ours the shape's
+// vertices, faces, edges and normals; what a build made is dropped outside
+// the timing on both sides (the peer unrefines to level 0 and frees its
+// positions, ours resets the level stack). Ours also computes each level's
+// normals while building, the peer none. Dropping our levels
+// (BM_OursTeardownLevels) and a rebuild, which is both, are timed on their
+// own.
 //
 // Regimes: the BM_Cold cases build once per fresh process and report that
 // build's page faults and its peak memory per top-level face; every other
@@ -39,26 +46,47 @@ std::unique_ptr<ReferenceRefiner> refinedTorus(int levels, const PlainMesh& toru
     return refiner;
 }
 
-// Topology refinement and position interpolation of levels 1..n, from the
-// plain arrays to the positions of every level.
-int openSubdivBuild(int levels, const PlainMesh& torus = benchTorus())
+// Topology refinement and position interpolation of levels 1..n from the
+// built base, into positions the caller frees.
+std::unique_ptr<float[]> openSubdivBuild(ReferenceRefiner& base, int levels, const float* positions)
 {
-    std::unique_ptr<ReferenceRefiner> refiner = refinedTorus(levels, torus);
-    std::unique_ptr<float[]> refined(new float[refinedFloatCount(*refiner)]);
-    interpolateReferenceLevels(*refiner, torus.positions.data(), refined.get());
-    benchmark::DoNotOptimize(refined.get());
-    return refiner->GetLevel(levels).GetNumFaces();
+    refineReferenceUniformly(base, levels);
+    std::unique_ptr<float[]> refined(new float[refinedFloatCount(base)]);
+    interpolateReferenceLevels(base, positions, refined.get());
+    return refined;
 }
 
-void BM_OpenSubdivBuildLevels(benchmark::State& state)
+void BM_OpenSubdivBuildLevelsFromBase(benchmark::State& state)
 {
     const int levels = int(state.range(0));
-    int levelFaces = openSubdivBuild(levels);
+    const std::unique_ptr<ReferenceRefiner> base = createReferenceRefiner(benchTorus());
+    const float* positions = benchTorus().positions.data();
+    openSubdivBuild(*base, levels, positions);
+    const int levelFaces = base->GetLevel(levels).GetNumFaces();
+    base->Unrefine();
     const cold_process::FaultCounter faults;
-    for (auto _ : state)
-        levelFaces = openSubdivBuild(levels);
+    for (auto _ : state) {
+        std::unique_ptr<float[]> refined = openSubdivBuild(*base, levels, positions);
+        benchmark::DoNotOptimize(refined.get());
+        state.PauseTiming();
+        refined.reset();
+        base->Unrefine();
+        state.ResumeTiming();
+    }
     faults.report(state);
     setMeshCounters(state, levelFaces);
+}
+
+// A cold build: the base made while preparing; the levels and their
+// positions are freed with the process, outside the timing.
+cold_process::ColdWork openSubdivColdBuild(std::shared_ptr<const PlainMesh> torus, int levels)
+{
+    std::shared_ptr<ReferenceRefiner> base = createReferenceRefiner(*torus);
+    return [torus, base, levels] {
+        const float* refined = openSubdivBuild(*base, levels, torus->positions.data()).release();
+        benchmark::DoNotOptimize(refined);
+        return base->GetLevel(levels).GetNumFaces();
+    };
 }
 
 // The one-off cost that buys fast re-evaluation: stencils for levels 1..n
@@ -106,7 +134,7 @@ void BM_OpenSubdivReinterpolate(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OpenSubdivBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSubdivBuildLevelsFromBase)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivBuildStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSubdivReinterpolate)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -160,7 +188,7 @@ void buildOurLevels(Shape& shape, int levels)
         shape.levels.levelUp();
 }
 
-void BM_OursBuildLevels(benchmark::State& state)
+void BM_OursBuildLevelsFromBase(benchmark::State& state)
 {
     buildRepeatedly(state, buildOurLevels);
 }
@@ -230,13 +258,14 @@ template <class Reevaluate> void moveAndReevaluate(benchmark::State& state, Shap
     }
 }
 
-template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, Reevaluate reevaluate)
+template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, int shading, Reevaluate reevaluate)
 {
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
+    shape->setShadingMode(shading);
     shape->setLevel(levels);
     moveAndReevaluate(state, *shape, [&] {
-        reevaluate(*shape, levels);
+        reevaluate(*shape);
         benchmark::DoNotOptimize(shape->levelView(levels).position(0).x);
     });
     setMeshCounters(state, shape->levelView(levels).faceCount());
@@ -249,26 +278,35 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, R
 // until something reaches them: that write is not part of a move.
 void BM_OursReapplyStencils(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(false, true, -1); });
+    reevaluateRepeatedly(state, kShadeFlat, [](Shape& shape) { shape.updateNormals(false, true, -1); });
 }
 
 // The same with the shown level's normals, as a drag redraws; the levels
-// below get theirs when they are shown or read again.
-void BM_OursReapplyStencilsAndNormals(benchmark::State& state)
+// below get theirs when they are shown or read again. Flat shading makes
+// face normals only, smooth shading vertex normals as well. "Plus" names
+// work the peer's counterpart, BM_OpenSubdivReapplyStencils, leaves out:
+// it makes positions only.
+void BM_OursReapplyStencilsPlusFaceNormals(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, [](Shape& shape, int) { shape.updateNormals(true, true, -1); });
+    reevaluateRepeatedly(state, kShadeFlat, [](Shape& shape) { shape.updateNormals(true, true, -1); });
+}
+
+void BM_OursReapplyStencilsPlusVertexNormals(benchmark::State& state)
+{
+    reevaluateRepeatedly(state, kShadeSmooth, [](Shape& shape) { shape.updateNormals(true, true, -1); });
 }
 
 } // namespace
 
-BENCHMARK(BM_OursBuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursBuildLevelsFromBase)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursShapeSetLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 // Dropping array levels takes microseconds while each untimed build takes a
 // tenth of a second: a fixed count keeps the case from running for hours.
 BENCHMARK(BM_OursTeardownLevels)->Arg(1)->Arg(2)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursRebuildLevels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursReapplyStencils)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OursReapplyStencilsAndNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReapplyStencilsPlusFaceNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursReapplyStencilsPlusVertexNormals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The cold cases, registered before the benchmarks run so that a fresh copy
 // of this program finds the one it is asked for.
@@ -279,15 +317,11 @@ void registerColdCases()
     using cold_process::registerColdCase;
     constexpr int kRuns = 3;
     for (int levels = 1; levels <= 2; ++levels) {
-        const std::string suffix = "BuildLevels/" + std::to_string(levels);
+        const std::string suffix = "BuildLevelsFromBase/" + std::to_string(levels);
 #if VANTO_HAVE_OPENSUBDIV
         registerColdCase(
             "OpenSubdiv" + suffix,
-            [levels] {
-                benchTorus();
-                return cold_process::ColdWork([levels] { return openSubdivBuild(levels); });
-            },
-            kRuns);
+            [levels] { return openSubdivColdBuild(std::make_shared<const PlainMesh>(benchTorus()), levels); }, kRuns);
 #endif
         registerColdCase(
             "Ours" + suffix,
@@ -307,8 +341,8 @@ void registerColdCases()
     registerColdCase(
         "OpenSubdivLargeCage/2",
         [] {
-            auto torus = std::make_shared<PlainMesh>(creasedTorus(kMillionQuadTorus));
-            return cold_process::ColdWork([torus] { return openSubdivBuild(kLargeLevel, *torus); });
+            auto torus = std::make_shared<const PlainMesh>(creasedTorus(kMillionQuadTorus));
+            return openSubdivColdBuild(torus, kLargeLevel);
         },
         1);
 #endif

@@ -11,7 +11,9 @@
 
 #include <vector>
 
-inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
+// The vertex and face objects alone, as a reader makes them from its arrays:
+// no edges, no normals, creases not yet flagged.
+inline void addPlainMeshElements(InnerShape& mesh, const PlainMesh& plain)
 {
     const int vertexCount = plain.vertexCount();
     mesh.vertices.reserve(vertexCount);
@@ -27,6 +29,12 @@ inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
             loop.append(mesh.vertices[plain.faceVertices[next++]]);
         mesh.addFace(ObjectPool<Face>::create(loop));
     }
+}
+
+inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
+{
+    addPlainMeshElements(mesh, plain);
+    const int vertexCount = plain.vertexCount();
     mesh.buildEdgesFromFaces();
     // Creased pairs are found through the first end's edges, gathered once.
     std::vector<std::vector<Edge*>> edgesAt(static_cast<size_t>(vertexCount));
