@@ -5,12 +5,14 @@
 // every relation between vertices, edges and faces) from the same arrays is
 // the yardstick, measured in the same run.
 //
-// The same work on both sides: each timing starts from the arrays and ends
-// with the mesh made (ours: the vertex and face objects too, with their
-// positions, which the peer does not hold); freeing it is left out on both
-// sides. bytesPerFace is what the made mesh holds: ours counted over its
+// The same work on both sides: each timing the peer is set against starts
+// from the arrays and ends with the mesh made (ours: the vertex and face
+// objects too, with their positions, which the peer does not hold); freeing
+// it is left out on both sides. The peer makes no normals:
+// BM_OursBuildEdges is ours without them. bytesPerFace is what the made mesh holds: ours counted over its
 // objects and their lists (pooled objects at their size, small lists at
-// their block size), the peer's the heap its refiner keeps once made.
+// their block size), of which edgeBytesPerFace is the edges' part; the
+// peer's the heap its refiner keeps once made.
 //
 // Regimes: the BM_Cold cases run once per fresh process and report the
 // work's page faults and peak memory; every other case is warm, both sides
@@ -138,25 +140,23 @@ template <class T> size_t bufferBytes(const Array<T>& list)
     return sizeClass < 0 ? bytes : small_blocks::kClassBytes[sizeClass];
 }
 
-// What our made mesh holds per face, by owner: each vertex with its face
-// list, each edge with its face list, each face with its corners and holes,
-// and the mesh's three element lists.
+// What our made mesh holds per face: its vertices and faces with their
+// lists and corners, and the edges with their face lists and the mesh's
+// edge list, which is what deriving edges adds (normals are fields of the
+// vertices and faces).
 void setOurMemoryCounters(benchmark::State& state, const InnerShape& mesh)
 {
-    size_t vertexBytes = 0, edgeBytes = 0, faceBytes = 0;
+    size_t elementBytes = bufferBytes(mesh.vertices) + bufferBytes(mesh.faces);
     for (const Vertex* vertex : mesh.vertices)
-        vertexBytes += sizeof(Vertex) + bufferBytes(vertex->faces);
+        elementBytes += sizeof(Vertex) + bufferBytes(vertex->faces);
+    for (const Face* face : mesh.faces)
+        elementBytes += sizeof(Face) + bufferBytes(face->corners) + bufferBytes(face->holes);
+    size_t edgeBytes = bufferBytes(mesh.edges);
     for (const Edge* edge : mesh.edges)
         edgeBytes += sizeof(Edge) + bufferBytes(edge->faces);
-    for (const Face* face : mesh.faces)
-        faceBytes += sizeof(Face) + bufferBytes(face->corners) + bufferBytes(face->holes);
-    const size_t listBytes = bufferBytes(mesh.vertices) + bufferBytes(mesh.edges) + bufferBytes(mesh.faces);
     const double faces = mesh.faces.count;
-    state.counters["bytesPerFace"] = double(vertexBytes + edgeBytes + faceBytes + listBytes) / faces;
-    state.counters["vertexBytesPerFace"] = double(vertexBytes) / faces;
+    state.counters["bytesPerFace"] = double(elementBytes + edgeBytes) / faces;
     state.counters["edgeBytesPerFace"] = double(edgeBytes) / faces;
-    state.counters["faceBytesPerFace"] = double(faceBytes) / faces;
-    state.counters["listBytesPerFace"] = double(listBytes) / faces;
 }
 
 // Our side's cases. Most start from the arrays, as an import or a scene
