@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -156,9 +155,12 @@ int EdgeLookup::assignBlock(const Vertex* vertex)
     int slot = stretchSlotOf(key);
     if (stretches[slot].block >= 0)
         return stretches[slot].block;
+    // The keys run out past 2^19 stretches. The pools hand out vertices in
+    // blocks of several stretches, so that takes some 40 GiB of vertices
+    // alone: a mesh the memory could not hold either, and it ends the same way.
     constexpr int64_t kBlockLimit = int64_t(1) << (32 - (kStretchShift - kPlaceShift));
     if (blocksGiven == kBlockLimit)
-        throw std::length_error("EdgeLookup: vertex storage spans more stretches than its keys can tell apart");
+        throw std::bad_alloc();
     if (3 * (blocksGiven + 1) > 2 * stretches.count) {
         Array<Stretch> old(std::move(stretches));
         stretches.reserve(old.count * 2);

@@ -14,14 +14,14 @@ class Vertex;
 // pointer followed is a cache miss. Only the first edge registered for a
 // pair is found.
 //
-// A slot holds its pair as two 32-bit vertex keys instead of two pointers,
-// half the table for the same fill: the table lives beside all the edges
-// being made, so its size adds straight to the peak of an import. The
-// callers number their vertices only after the edges are derived, so the
-// key comes from where the vertex is stored: its stretch's block and its
-// place in the stretch. That covers 2^(32 - placeBits) stretches of vertex
-// storage, some hundreds of gigabytes; a mesh past that throws
-// std::length_error rather than mixing up pairs.
+// A slot holds its pair as two 32-bit vertex keys instead of two
+// pointers, two thirds of the bytes for the same fill: the table lives
+// beside all the edges being made, so its size adds straight to the peak
+// of an import. The callers number their vertices only after the edges
+// are derived, so the key comes from where the vertex is stored: its
+// stretch's block and its place in the stretch. With vertices 8-byte
+// aligned that tells apart 2^19 stretches, 32 GiB of vertex storage; past
+// that it fails as an allocation does rather than mixing up pairs.
 //
 // Probing starts at a few slots placed by where the lower end is stored:
 // the pools hand out vertices in runs of adjacent storage and faces run
