@@ -155,9 +155,9 @@ int EdgeLookup::assignBlock(const Vertex* vertex)
     int slot = stretchSlotOf(key);
     if (stretches[slot].block >= 0)
         return stretches[slot].block;
-    // The keys run out past 2^19 stretches. The pools hand out vertices in
-    // blocks of several stretches, so that takes some 40 GiB of vertices
-    // alone: a mesh the memory could not hold either, and it ends the same way.
+    // The keys run out past 2^19 stretches. A pool block of vertices spans
+    // at most four, so that takes some 20 GB of vertices alone: a mesh the
+    // memory could not hold either, and it ends the same way.
     constexpr int64_t kBlockLimit = int64_t(1) << (32 - (kStretchShift - kPlaceShift));
     if (blocksGiven == kBlockLimit)
         throw std::bad_alloc();
