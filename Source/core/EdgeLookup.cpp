@@ -152,6 +152,17 @@ int EdgeLookup::blockOf(const Vertex* vertex) const
 int EdgeLookup::assignBlock(const Vertex* vertex)
 {
     const uintptr_t key = reinterpret_cast<uintptr_t>(vertex) >> kStretchShift;
+    // A face's corners mostly lie in one or two stretches.
+    if (key == recent[0].key && recent[0].block >= 0)
+        return recent[0].block;
+    std::swap(recent[0], recent[1]);
+    if (key != recent[0].key || recent[0].block < 0)
+        recent[0] = { key, givenBlock(key) };
+    return recent[0].block;
+}
+
+int EdgeLookup::givenBlock(uintptr_t key)
+{
     int slot = stretchSlotOf(key);
     if (stretches[slot].block >= 0)
         return stretches[slot].block;

@@ -72,6 +72,8 @@ private:
     int blockOf(const Vertex* vertex) const;
     int stretchSlotOf(uintptr_t key) const;
     int assignBlock(const Vertex* vertex);
+    // The block of the stretch, given it now when it has none.
+    int givenBlock(uintptr_t key);
     static uint32_t keyOf(const Vertex* vertex, int block);
     // The pair of a and b (ordered) within the blocks of their stretches.
     static uint64_t pairOf(const Vertex* low, int lowBlock, const Vertex* high, int highBlock);
@@ -95,6 +97,7 @@ private:
     int blockSlots = 1; // slots in each stretch's block
     int tableBlocks = 1; // blocks the table holds; later stretches share them
     Array<Stretch> stretches; // size a power of two
+    Stretch recent[2]; // the stretches of the last two vertices given blocks
     int blocksGiven = 0;
 };
 
