@@ -12,7 +12,7 @@
 
 namespace {
 
-// The table of a 1M-quad mesh (4M slots, 96 MiB) is kept; anything larger
+// The table of a 1M-quad mesh (3M slots, 48 MiB) is kept; anything larger
 // goes back to the system at once, so one huge import does not pin its
 // table for the rest of the session.
 constexpr size_t kKeptBytesLimit = size_t(128) << 20;
@@ -22,14 +22,29 @@ constexpr int kKeptOversize = 4;
 // Below this a fresh table mostly comes from heap pages already mapped.
 constexpr size_t kPopulateBytes = size_t(1) << 20;
 
-uint64_t mixPointers(const Vertex* low, const Vertex* high)
+constexpr int floorLog2(size_t n)
 {
-    uint64_t h = reinterpret_cast<uintptr_t>(low) * 0x9e3779b97f4a7c15ull;
-    h ^= reinterpret_cast<uintptr_t>(high) + 0x632be59bd9b4e019ull + (h << 6) + (h >> 2);
-    h ^= h >> 31;
-    h *= 0xbf58476d1ce4e5b9ull;
-    h ^= h >> 29;
-    return h;
+    return n > 1 ? 1 + floorLog2(n / 2) : 0;
+}
+
+// Vertices are aligned, so the low bits of their offset in a stretch tell
+// nothing apart. The rest also places a vertex in its block finely enough
+// for neighbours in storage to start at slots of their own.
+constexpr int kPlaceShift = floorLog2(alignof(Vertex));
+
+// Lemire's multiply-high reduction of a 32-bit hash onto [0, range).
+int reduce(uint32_t hash, int range)
+{
+    return static_cast<int>((uint64_t(hash) * uint64_t(range)) >> 32);
+}
+
+uint32_t mixPair(uint64_t pair)
+{
+    pair ^= pair >> 31;
+    pair *= 0xbf58476d1ce4e5b9ull;
+    pair ^= pair >> 29;
+    pair *= 0x94d049bb133111ebull;
+    return static_cast<uint32_t>(pair >> 32);
 }
 
 void order(const Vertex*& a, const Vertex*& b)
@@ -99,7 +114,8 @@ EdgeLookup::EdgeLookup(int expected, int vertexCount)
 {
     if (vertexCount <= 0)
         vertexCount = expected / 2;
-    const int tableSize = powerOfTwoAtLeast(expected + expected / 2);
+    // Two thirds full at the expected count, where growth would start.
+    const int tableSize = std::max(16, expected + expected / 2);
     // The vertices' storage split into stretches, each given an equal share
     // of the whole table. A share rounded down to a power of two would leave
     // up to half the table unused and the rest near three quarters full,
@@ -108,6 +124,7 @@ EdgeLookup::EdgeLookup(int expected, int vertexCount)
     const int64_t storage = int64_t(vertexCount) * int64_t(sizeof(Vertex));
     const int64_t stretchCount = (storage >> kStretchShift) + 1;
     blockSlots = int(std::max<int64_t>(1, tableSize / stretchCount));
+    tableBlocks = tableSize / blockSlots;
     stretches.reserve(powerOfTwoAtLeast(int(2 * stretchCount)));
     stretches.resize(stretches.capacity);
     rehash(tableSize);
@@ -135,9 +152,26 @@ int EdgeLookup::blockOf(const Vertex* vertex) const
 int EdgeLookup::assignBlock(const Vertex* vertex)
 {
     const uintptr_t key = reinterpret_cast<uintptr_t>(vertex) >> kStretchShift;
+    // A face's corners mostly lie in one or two stretches.
+    if (key == recent[0].key && recent[0].block >= 0)
+        return recent[0].block;
+    std::swap(recent[0], recent[1]);
+    if (key != recent[0].key || recent[0].block < 0)
+        recent[0] = { key, givenBlock(key) };
+    return recent[0].block;
+}
+
+int EdgeLookup::givenBlock(uintptr_t key)
+{
     int slot = stretchSlotOf(key);
     if (stretches[slot].block >= 0)
         return stretches[slot].block;
+    // The keys run out past 2^19 stretches. A pool block of vertices spans
+    // at most four, so that takes some 20 GB of vertices alone: a mesh the
+    // memory could not hold either, and it ends the same way.
+    constexpr int64_t kBlockLimit = int64_t(1) << (32 - (kStretchShift - kPlaceShift));
+    if (blocksGiven == kBlockLimit)
+        throw std::bad_alloc();
     if (3 * (blocksGiven + 1) > 2 * stretches.count) {
         Array<Stretch> old(std::move(stretches));
         stretches.reserve(old.count * 2);
@@ -152,44 +186,68 @@ int EdgeLookup::assignBlock(const Vertex* vertex)
     return blocksGiven++;
 }
 
-int EdgeLookup::slotOf(const Vertex* low, const Vertex* high, int block) const
+uint32_t EdgeLookup::keyOf(const Vertex* vertex, int block)
 {
-    const int mask = slotCount - 1;
-    auto holdsOther
-        = [&](int slot) { return slots[slot].edge && (slots[slot].low != low || slots[slot].high != high); };
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(low) & ((uintptr_t(1) << kStretchShift) - 1);
-    const uintptr_t share = uintptr_t(blockSlots);
-    int slot = static_cast<int>(
-        (uintptr_t(block) * share + ((offset * share) >> kStretchShift)) & static_cast<uintptr_t>(mask));
-    for (int probe = 0; probe < kNearbySlots; ++probe, slot = (slot + 1) & mask)
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(vertex) & ((uintptr_t(1) << kStretchShift) - 1);
+    return (uint32_t(block) << (kStretchShift - kPlaceShift)) | uint32_t(offset >> kPlaceShift);
+}
+
+uint64_t EdgeLookup::pairOf(const Vertex* low, int lowBlock, const Vertex* high, int highBlock)
+{
+    return (uint64_t(keyOf(low, lowBlock)) << 32) | keyOf(high, highBlock);
+}
+
+int EdgeLookup::slotOf(uint64_t pair) const
+{
+    auto holdsOther = [&](int slot) { return slots[slot].edge && slots[slot].pair != pair; };
+    constexpr int kPlaceBits = kStretchShift - kPlaceShift;
+    const uint32_t low = static_cast<uint32_t>(pair >> 32);
+    int block = int(low >> kPlaceBits);
+    // Stretches beyond the blocks the table was sized for share them.
+    if (block >= tableBlocks)
+        block = reduce(uint32_t(block) * 0x9e3779b9u, tableBlocks);
+    const uint64_t place = low & ((uint32_t(1) << kPlaceBits) - 1);
+    const uint64_t share = uint64_t(blockSlots);
+    int slot = block * blockSlots + static_cast<int>((place * share) >> kPlaceBits);
+    for (int probe = 0; probe < kNearbySlots; ++probe) {
         if (!holdsOther(slot))
             return slot;
-    slot = static_cast<int>(mixPointers(low, high) & static_cast<uint64_t>(mask));
+        if (++slot == slotCount)
+            slot = 0;
+    }
+    slot = reduce(mixPair(pair), slotCount);
     while (holdsOther(slot))
-        slot = (slot + 1) & mask;
+        if (++slot == slotCount)
+            slot = 0;
     return slot;
 }
 
 Edge* EdgeLookup::find(const Vertex* a, const Vertex* b) const
 {
     order(a, b);
-    // Every registered pair gave its lower end's stretch a block.
-    const int block = blockOf(a);
-    return block < 0 ? nullptr : slots[slotOf(a, b, block)].edge;
+    // Every registered pair gave the stretches of its ends a block.
+    const int lowBlock = blockOf(a);
+    const int highBlock = blockOf(b);
+    if (lowBlock < 0 || highBlock < 0)
+        return nullptr;
+    return slots[slotOf(pairOf(a, lowBlock, b, highBlock))].edge;
 }
 
 EdgeLookup::Slot& EdgeLookup::slotForAdding(const Vertex* a, const Vertex* b)
 {
-    // Linear probing stays short below two thirds full.
-    if (3 * (used + 1) > 2 * slotCount)
-        rehash(slotCount * 2);
     order(a, b);
-    Slot& slot = slots[slotOf(a, b, assignBlock(a))];
-    if (!slot.edge) {
-        slot.low = a;
-        slot.high = b;
+    const int lowBlock = assignBlock(a);
+    const uint64_t pair = pairOf(a, lowBlock, b, assignBlock(b));
+    int slot = slotOf(pair);
+    // Linear probing stays short below two thirds full. Only a new pair
+    // counts: the table is sized to the expected pairs, which the corners
+    // keep finding once all are in.
+    if (!slots[slot].edge && 3 * (used + 1) > 2 * slotCount) {
+        rehash(slotCount * 2);
+        slot = slotOf(pair);
     }
-    return slot;
+    slots[slot].pair = pair;
+    return slots[slot];
 }
 
 void EdgeLookup::add(Edge* edge)
@@ -209,7 +267,7 @@ void EdgeLookup::rehash(int newSlotCount)
     slotCount = newSlotCount;
     for (int i = 0; i < oldCount; ++i)
         if (old[i].edge)
-            slots[slotOf(old[i].low, old[i].high, blockOf(old[i].low))] = old[i];
+            slots[slotOf(old[i].pair)] = old[i];
     if (old)
         giveBack(old, oldCapacity);
 }

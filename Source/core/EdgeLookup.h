@@ -14,6 +14,15 @@ class Vertex;
 // pointer followed is a cache miss. Only the first edge registered for a
 // pair is found.
 //
+// A slot holds its pair as two 32-bit vertex keys instead of two
+// pointers, two thirds of the bytes for the same fill: the table lives
+// beside all the edges being made, so its size adds straight to the peak
+// of an import. The callers number their vertices only after the edges
+// are derived, so the key comes from where the vertex is stored: its
+// stretch's block and its place in the stretch. With vertices 8-byte
+// aligned that tells apart 2^19 stretches, 32 GiB of vertex storage; past
+// that it fails as an allocation does rather than mixing up pairs.
+//
 // Probing starts at a few slots placed by where the lower end is stored:
 // the pools hand out vertices in runs of adjacent storage and faces run
 // over neighbouring vertices, so consecutive look-ups mostly hit cache
@@ -47,8 +56,7 @@ public:
 
 private:
     struct Slot {
-        const Vertex* low = nullptr;
-        const Vertex* high = nullptr;
+        uint64_t pair = 0; // the lower end's key in the high half
         Edge* edge = nullptr;
     };
     // A stretch of vertex storage and the table block it was given.
@@ -64,9 +72,14 @@ private:
     int blockOf(const Vertex* vertex) const;
     int stretchSlotOf(uintptr_t key) const;
     int assignBlock(const Vertex* vertex);
-    int slotOf(const Vertex* low, const Vertex* high, int block) const;
-    // The slot of the pair, growing the table first when it would pass two
-    // thirds full; an empty slot comes with the pair's ends written in.
+    // The block of the stretch, given it now when it has none.
+    int givenBlock(uintptr_t key);
+    static uint32_t keyOf(const Vertex* vertex, int block);
+    // The pair of a and b (ordered) within the blocks of their stretches.
+    static uint64_t pairOf(const Vertex* low, int lowBlock, const Vertex* high, int highBlock);
+    int slotOf(uint64_t pair) const;
+    // The slot of the pair, growing the table first when a new pair would
+    // pass two thirds full; an empty slot comes with the pair written in.
     Slot& slotForAdding(const Vertex* a, const Vertex* b);
     void rehash(int newSlotCount);
     // The storage kept from the last lookup, shared by every lookup.
@@ -78,11 +91,13 @@ private:
     static void giveBack(Slot* storage, int capacity);
 
     Slot* slots = nullptr;
-    int slotCount = 0; // a power of two
+    int slotCount = 0;
     int slotCapacity = 0;
     int used = 0;
     int blockSlots = 1; // slots in each stretch's block
+    int tableBlocks = 1; // blocks the table holds; later stretches share them
     Array<Stretch> stretches; // size a power of two
+    Stretch recent[2]; // the stretches of the last two vertices given blocks
     int blocksGiven = 0;
 };
 

@@ -90,3 +90,36 @@ TEST(EdgeLookup, AFreshLookupFindsNoPairOfTheOneBefore)
         }
     }
 }
+
+// Vertices told apart by where they are stored: ones exactly a stretch
+// apart share their place in it, and ones a vertex's size apart may share
+// all but the lowest bits of their address. The lookup reads neither
+// vertices nor edges, so addresses alone stand in for a spread of storage
+// no test could allocate.
+TEST(EdgeLookup, VerticesAtTheSamePlaceOfOtherStretchesAreToldApart)
+{
+    constexpr uintptr_t kBase = uintptr_t(1) << 40;
+    constexpr uintptr_t kStretch = uintptr_t(1) << 16;
+    constexpr int kStretches = 300;
+    const uintptr_t places[] = { 0, sizeof(Vertex), kStretch - sizeof(Vertex) };
+    std::vector<Vertex*> v;
+    for (int s = 0; s < kStretches; ++s)
+        for (uintptr_t place : places)
+            v.push_back(reinterpret_cast<Vertex*>(kBase + uintptr_t(s) * kStretch + place));
+    // Each vertex joins the next and the one a stretch on.
+    const size_t step = std::size(places);
+    std::vector<std::unique_ptr<Edge>> edges;
+    EdgeLookup lookup(8, 2);
+    for (size_t i = 0; i + step < v.size(); ++i) {
+        edges.emplace_back(new Edge(v[i], v[i + 1]));
+        lookup.add(edges.back().get());
+        edges.emplace_back(new Edge(v[i + step], v[i]));
+        lookup.add(edges.back().get());
+    }
+    for (size_t i = 0; i + step < v.size(); ++i) {
+        ASSERT_EQ(lookup.find(v[i + 1], v[i]), edges[2 * i].get()) << i;
+        ASSERT_EQ(lookup.find(v[i], v[i + step]), edges[2 * i + 1].get()) << i;
+        ASSERT_EQ(lookup.find(v[i], v[i + 2]), nullptr) << i;
+        ASSERT_EQ(lookup.find(v[i], v[i + 2 * step < v.size() ? i + 2 * step : 0]), nullptr) << i;
+    }
+}
