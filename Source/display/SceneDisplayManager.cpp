@@ -5,6 +5,7 @@
 #include "display/Camera.h"
 #include "display/CameraSet.h"
 #include "display/ColorPickBuffer.h"
+#include "display/GLMatrixStack.h"
 #include "display/ViewLayouts.h"
 #include "display/Viewport.h"
 #include "display/ViewportLayout.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int kPickBufferWidth = 500;
 constexpr int kPickBufferHeight = 300;
 constexpr int kFirstSelectBufferSize = 100000;
-
-void loadIdentityMatrices()
-{
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
 
 } // namespace
 

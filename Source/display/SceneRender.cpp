@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kMaxGLLights = 8;
+constexpr int kFixedPipelineLights = 8;
 
 void disableGLLights()
 {
-    for (int i = 0; i < kMaxGLLights; ++i)
+    for (int i = 0; i < kFixedPipelineLights; ++i)
         glDisable(GL_LIGHT0 + i);
 }
 

@@ -43,7 +43,7 @@ double readBigEndianDouble(ModelInputStream& in)
     return value == value ? value : 0;
 }
 
-int indexWidth(int entries)
+int storedIndexWidth(int entries)
 {
     return entries <= 0xFF ? 1 : entries <= 0xFFFF ? 2 : entries <= 0xFFFFFF ? 3 : 4;
 }
@@ -171,7 +171,7 @@ private:
     void readElements(uint64_t end)
     {
         const int vertexCount = current->vertices.count;
-        const int width = indexWidth(vertexCount);
+        const int width = storedIndexWidth(vertexCount);
         const bool ownTexturePoints = texturePoints.count == vertexCount;
         while (problem == FactProblem::None && in.bytesLeftBefore(end) >= 6) {
             in.skip(1);

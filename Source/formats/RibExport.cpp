@@ -4,6 +4,7 @@
 #include "formats/RibFormat.h"
 
 #include "core/AtomicFile.h"
+#include "core/Matrix4.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
@@ -22,9 +23,6 @@
 #include <unordered_map>
 
 namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 struct RibOptions {
     float scale;

@@ -10,7 +10,7 @@ namespace {
 // Kind, position, target, three colours of four floats and five floats.
 constexpr uint64_t kLightInfoBytes = 96;
 
-void writePoint(ModelOutputStream& out, const Point3D& point)
+void writeLightPoint(ModelOutputStream& out, const Point3D& point)
 {
     writeFloat(out, point.x);
     writeFloat(out, point.y);
@@ -23,7 +23,7 @@ void writeColour(ModelOutputStream& out, const float* rgba)
         writeFloat(out, rgba[i]);
 }
 
-Point3D readPoint(ModelInputStream& in)
+Point3D readLightPoint(ModelInputStream& in)
 {
     const float x = readFloat(in);
     const float y = readFloat(in);
@@ -49,9 +49,9 @@ Light* readLightInfo(BinarySceneReading& reading, uint64_t end)
     const int kind = readInt(in);
     if (kind < kPointLight || kind > kDirectionalLight)
         reading.note(BinarySceneProblem::BadValue);
-    const Point3D position = readPoint(in);
+    const Point3D position = readLightPoint(in);
     Light* light = ObjectPool<Light>::create(kind, position, nullptr);
-    const Point3D target = readPoint(in);
+    const Point3D target = readLightPoint(in);
     readColour(in, light->diffuse);
     readColour(in, light->ambient);
     readColour(in, light->specular);
@@ -72,8 +72,8 @@ void writeLightChunk(ModelOutputStream& out, const Light& light)
     const uint64_t chunk = beginChunk(out, "LGHT");
     const uint64_t info = beginChunk(out, "LNFO");
     writeInt(out, light.kind);
-    writePoint(out, light.position());
-    writePoint(out, light.target);
+    writeLightPoint(out, light.position());
+    writeLightPoint(out, light.target);
     writeColour(out, light.diffuse);
     writeColour(out, light.ambient);
     writeColour(out, light.specular);

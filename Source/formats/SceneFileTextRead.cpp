@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kFileVersion = 1.0f;
+constexpr float kTextFileVersion = 1.0f;
 
 bool refuse(TextSceneProblem why, TextSceneProblem* problem)
 {
@@ -29,7 +29,7 @@ void readVersion(TextSceneReading& reading, SceneApplicationManager& application
         reading.note(TextSceneProblem::Truncated);
         return;
     }
-    if (version > kFileVersion)
+    if (version > kTextFileVersion)
         application.showMessage(
             String("This file was created in a newer version of Vanto and may not load properly."), 3);
 }

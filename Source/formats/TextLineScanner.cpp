@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kBlockBytes = size_t(1) << 20;
+constexpr size_t kScanBlockBytes = size_t(1) << 20;
 
 bool isBlank(char c)
 {
@@ -87,7 +87,7 @@ bool TextLineScanner::open(const char* path)
     size = static_cast<long long>(bytes);
     // A small file takes a buffer of its own size (a file that grows while
     // it is read grows the buffer as a long line does).
-    const long long first = size < static_cast<long long>(kBlockBytes) ? size + 1 : static_cast<long long>(kBlockBytes);
+    const long long first = size < static_cast<long long>(kScanBlockBytes) ? size + 1 : static_cast<long long>(kScanBlockBytes);
     buffer.reserveUninitialized(static_cast<int>(first));
     return true;
 }

@@ -36,7 +36,7 @@ struct ThreeDsImportOptions {
 };
 
 // A face's visibility bits, by the corner that starts the side: A-B, B-C, C-A.
-const Lib3dsWord kSideVisible[3] = { 0x04, 0x02, 0x01 };
+const Lib3dsWord kSideVisibleBits[3] = { 0x04, 0x02, 0x01 };
 
 // lib3ds keeps names in 64-byte fields; a file may fill one without a terminator.
 String fieldText(const char (&field)[64])
@@ -88,7 +88,7 @@ public:
                     face->corners[k].u = mesh.texelL[point][0];
                     face->corners[k].v = mesh.texelL[point][1];
                 }
-                if (!(read.flags & kSideVisible[k]))
+                if (!(read.flags & kSideVisibleBits[k]))
                     hiddenSides.append(shape->faces.count * 3 + k);
             }
             shape->addFace(face);

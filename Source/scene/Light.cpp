@@ -21,7 +21,7 @@ void copyColour(const float* from, float* to)
         to[i] = from[i];
 }
 
-void setColour(float* to, float r, float g, float b, float a)
+void setLightColour(float* to, float r, float g, float b, float a)
 {
     to[0] = r;
     to[1] = g;
@@ -65,9 +65,9 @@ Light::Light(int lightKind, const Point3D& position, const float* colour)
     glPosition[3] = kind == kDirectionalLight ? 0 : 1;
     const CoreSettings& settings = coreSettings();
     if (colour) {
-        setColour(diffuse, colour[0], colour[1], colour[2], 1);
-        setColour(ambient, colour[0], colour[1], colour[2], 1);
-        setColour(specular, colour[0], colour[1], colour[2], 1);
+        setLightColour(diffuse, colour[0], colour[1], colour[2], 1);
+        setLightColour(ambient, colour[0], colour[1], colour[2], 1);
+        setLightColour(specular, colour[0], colour[1], colour[2], 1);
     } else {
         copyColour(settings.lightDiffuse, diffuse);
         copyColour(settings.lightAmbient, ambient);
@@ -143,17 +143,17 @@ void Light::setTargetOffset(const Point3D& offset)
 
 void Light::setDiffuse(float r, float g, float b, float a)
 {
-    setColour(diffuse, r, g, b, a);
+    setLightColour(diffuse, r, g, b, a);
 }
 
 void Light::setAmbient(float r, float g, float b, float a)
 {
-    setColour(ambient, r, g, b, a);
+    setLightColour(ambient, r, g, b, a);
 }
 
 void Light::setSpecular(float r, float g, float b, float a)
 {
-    setColour(specular, r, g, b, a);
+    setLightColour(specular, r, g, b, a);
 }
 
 void Light::makePoint()

@@ -3,6 +3,7 @@
 #include "scene/Light.h"
 
 #include "core/CoreSettings.h"
+#include "core/Matrix4.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -11,9 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 const float kPointRays[11][3] = {
     { 0, 0.6f, 0 },     { 0, -0.6f, 0 },   { 0.1f, 0.4f, 0.5f },  { 0.1f, -0.4f, -0.5f },

@@ -4,7 +4,7 @@
 
 namespace {
 
-Point3D offset(const Point3D& point, const Point3D& from)
+Point3D latheOffset(const Point3D& point, const Point3D& from)
 {
     return point.minus(from);
 }
@@ -49,11 +49,11 @@ Lathe::Lathe(const InnerShape& profile, const LatheOptions& options)
     const int sections = sectionCount(options.sections, fullTurn ? 2 : 1);
     const double step = (fullTurn ? 360.0 : double(options.degrees)) / sections;
     // Two equal points give no direction: the Y axis through them.
-    Point3D axis = offset(options.axisEnd, options.axisStart);
+    Point3D axis = latheOffset(options.axisEnd, options.axisStart);
     if (axis.length() == 0)
         axis = Point3D(0, 1, 0);
     auto onAxis = [&](const Vertex* vertex) {
-        const float distance = axis.cross(offset(*vertex, options.axisStart)).length() / axis.length();
+        const float distance = axis.cross(latheOffset(*vertex, options.axisStart)).length() / axis.length();
         return options.mergeTolerance >= distance;
     };
     const bool firstShared = onAxis(points[0]);
@@ -63,7 +63,7 @@ Lathe::Lathe(const InnerShape& profile, const LatheOptions& options)
     Array<Vertex*> first(n);
     for (int i = 0; i < n; ++i) {
         points[i]->number = i;
-        first.append(addPrimitiveVertex(*this, offset(*points[i], options.axisStart)));
+        first.append(addPrimitiveVertex(*this, latheOffset(*points[i], options.axisStart)));
     }
     Array<Vertex*> startRing;
     Array<Vertex*> endRing;

@@ -20,7 +20,7 @@ constexpr double kFlatBend = 0.001;
 // past the float range for the smallest.
 constexpr double kSmallestScale = 1e-6;
 
-Point3D offset(const Point3D& point, const Point3D& from)
+Point3D pathOffset(const Point3D& point, const Point3D& from)
 {
     return point.minus(from);
 }
@@ -104,8 +104,8 @@ struct Bend {
 
 Bend bendAt(const Point3D& at, const Point3D& back, const Point3D& next)
 {
-    const Point3D toBack = offset(back, at).normalized();
-    const Point3D toNext = offset(next, at).normalized();
+    const Point3D toBack = pathOffset(back, at).normalized();
+    const Point3D toNext = pathOffset(next, at).normalized();
     double cosine = toBack.dot(toNext);
     if (cosine < -0.99999)
         cosine = -1;
@@ -212,7 +212,7 @@ Profile readProfile(const InnerShape& mesh)
     if (profile.borderCount >= 2) {
         const Point3D& b0 = profile.carried[0];
         const Point3D& b1 = profile.carried[1];
-        profile.normal = offset(b0, profile.centre).cross(offset(b1, profile.centre)).normalized();
+        profile.normal = pathOffset(b0, profile.centre).cross(pathOffset(b1, profile.centre)).normalized();
     }
     return profile;
 }
@@ -228,8 +228,8 @@ int startEdge(const PathChain& path, const Profile& profile)
     for (int k = 0; k < edges; ++k) {
         const Point3D& p = path.points[k];
         const Point3D& q = path.points[(k + 1) % count];
-        const float side = profile.normal.dot(offset(p, profile.centre).normalized())
-            * profile.normal.dot(offset(q, profile.centre).normalized());
+        const float side = profile.normal.dot(pathOffset(p, profile.centre).normalized())
+            * profile.normal.dot(pathOffset(q, profile.centre).normalized());
         if (side >= 0)
             continue;
         const float distance = p.plus(q).scaled(0.5f).distanceTo(profile.centre);
@@ -274,7 +274,7 @@ private:
     {
         Array<Point3D> plain = profile.carried;
         Matrix4 place;
-        place.setTranslation(offset(path.points[first], profile.centre));
+        place.setTranslation(pathOffset(path.points[first], profile.centre));
         transformPoints(plain, place);
         for (int p = first;; p += direction) {
             const Point3D& at = path.points[p];
@@ -288,7 +288,7 @@ private:
                 return;
             Matrix4 carry = about(at, rotation(bend.axis, bend.angle * kDegreesPerRadian));
             Matrix4 move;
-            move.setTranslation(offset(path.points[wrap(p + direction)], at));
+            move.setTranslation(pathOffset(path.points[wrap(p + direction)], at));
             transformPoints(plain, then(carry, move));
         }
     }
@@ -297,7 +297,7 @@ private:
     // at every vertex but the ends of an open path.
     Matrix4 ringTransform(int p, int back, bool end, const Bend& bend) const
     {
-        const Point3D along = offset(path.points[std::max(p, back)], path.points[std::min(p, back)]);
+        const Point3D along = pathOffset(path.points[std::max(p, back)], path.points[std::min(p, back)]);
         Matrix4 transform = then(rotation(along, (start - p) * twistStep), uniformScale(sizeAt(p)));
         return end ? transform : then(transform, mitre(bend));
     }

@@ -11,23 +11,23 @@
 namespace {
 
 // Below this a size counts as none, as the planar projection treats it.
-constexpr float kMinFittedSize = 1e-9f;
+constexpr float kMinIslandSize = 1e-9f;
 // Widths within this fraction of the height count as equal: flattening a
 // square face leaves rounding noise that must not turn it on its side.
 constexpr float kUprightTolerance = 1e-5f;
 // Steps of the row-width search; each halves or doubles the width.
 constexpr int kRowWidthSteps = 10;
 
-struct Box {
+struct IslandBox {
     Point3D low;
     Point3D high;
     float width() const { return high.x - low.x; }
     float height() const { return high.y - low.y; }
 };
 
-Box boxOf(const Array<Vertex*>& vertices)
+IslandBox boxOf(const Array<Vertex*>& vertices)
 {
-    Box box;
+    IslandBox box;
     box.low = box.high = *vertices[0];
     for (const Vertex* vertex : vertices) {
         box.low = componentMin(box.low, *vertex);
@@ -106,7 +106,7 @@ float searchRowWidth(const Array<IslandRecord>& records, float start, float gap)
 // Quarter turn when wider than tall, then the box corner to the origin.
 IslandRecord standIslandUpright(const Array<Vertex*>& island)
 {
-    Box box = boxOf(island);
+    IslandBox box = boxOf(island);
     if (box.width() > box.height() * (1 + kUprightTolerance)) {
         rotatePointsOntoDirection(island, Point3D(1, 0, 0), Point3D(0, 1, 0));
         box = boxOf(island);
@@ -121,10 +121,10 @@ void fitUVsToUnitSquare(const Array<Vertex*>& vertices)
 {
     if (vertices.count < 2)
         return;
-    const Box box = boxOf(vertices);
+    const IslandBox box = boxOf(vertices);
     const Point3D centre((box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2, 0);
     const float fitted = std::max(box.width(), box.height()) * (1.0f + coreSettings().layoutSpacing);
-    const float scale = fitted > kMinFittedSize ? 1.0f / fitted : 0.0f;
+    const float scale = fitted > kMinIslandSize ? 1.0f / fitted : 0.0f;
     for (Vertex* vertex : vertices)
         vertex->setCoordinates(
             (vertex->x - centre.x) * scale + 0.5f, (vertex->y - centre.y) * scale + 0.5f, vertex->z * scale);

@@ -3,16 +3,16 @@
 
 namespace {
 
-ProgramStartHook installedHook = nullptr;
+ProgramStartHook installedStartHook = nullptr;
 
 } // namespace
 
 void setProgramStartHook(ProgramStartHook hook)
 {
-    installedHook = hook;
+    installedStartHook = hook;
 }
 
 bool startProgramDetached(const String& program, const StringArray& arguments)
 {
-    return installedHook ? installedHook(program, arguments) : false;
+    return installedStartHook ? installedStartHook(program, arguments) : false;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-Point3D positionOf(const Vertex* vertex)
+Point3D plainPointOf(const Vertex* vertex)
 {
     return Point3D(vertex->x, vertex->y, vertex->z);
 }
@@ -78,10 +78,10 @@ void SceneSelectionManager::saveSpaceSelection(int key)
         lists.locateElements(stillInSpace(objects, objectManagerOf(*managerTable()).currentSpaceList()));
     record->mode = mode;
     const ManipulationContext& context = toolManagerOf(*managerTable()).manipulationContext();
-    record->origin = positionOf(context.origin());
-    record->xAxis = positionOf(context.xAxis());
-    record->yAxis = positionOf(context.yAxis());
-    record->zAxis = positionOf(context.zAxis());
+    record->origin = plainPointOf(context.origin());
+    record->xAxis = plainPointOf(context.xAxis());
+    record->yAxis = plainPointOf(context.yAxis());
+    record->zAxis = plainPointOf(context.zAxis());
 }
 
 void SceneSelectionManager::restoreSpaceSelection(int key)

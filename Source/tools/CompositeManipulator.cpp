@@ -1,12 +1,6 @@
 // Passing the drags of a composite manipulator on to its members.
 #include "tools/CompositeManipulator.h"
 
-namespace {
-
-constexpr int kMoveCentre = 3;
-
-} // namespace
-
 CompositeManipulator::CompositeManipulator(ManipulationContext* shared)
     : Manipulator(shared)
     , translate(shared, false)
@@ -39,14 +33,14 @@ bool CompositeManipulator::mouseRelease(int x, int y, Viewport* viewport)
 
 void CompositeManipulator::selectDefaultHandle()
 {
-    translate.activateHandle(kMoveCentre);
-    memberHandle = kMoveCentre;
+    translate.activateHandle(kCentreHandle);
+    memberHandle = kCentreHandle;
     dragging = true;
 }
 
 bool CompositeManipulator::snapsHandle()
 {
-    return memberHandle >= 0 && memberHandle <= kMoveCentre;
+    return memberHandle >= 0 && memberHandle <= kCentreHandle;
 }
 
 Point3D CompositeManipulator::handlePosition()

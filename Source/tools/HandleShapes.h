@@ -2,6 +2,9 @@
 // in manipulator units.
 #pragma once
 
+// How far the plates and arrow heads sit inside an axis handle's length.
+constexpr float kPlaneInset = 0.2f;
+
 // Turns local +z onto axis 0 (X), 1 (Y) or 2 (Z); the Z turn spins the flat
 // handles a quarter about z, so each plate lies in its own plane.
 void turnToAxis(int axis);

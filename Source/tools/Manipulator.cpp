@@ -9,12 +9,6 @@
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
 
-namespace {
-
-constexpr int kCentreHandle = 3;
-
-} // namespace
-
 Manipulator::Manipulator(ManipulationContext* shared)
 {
     context = shared;

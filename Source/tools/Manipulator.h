@@ -15,6 +15,8 @@
 // handle ids 0, 1 and 2 are the frame's X, Y and Z axis and 3 the centre.
 class Manipulator : public Tool {
 public:
+    static constexpr int kCentreHandle = 3;
+
     // Hooks a manipulator adds to the tool's.
     // Arms a handle for dragging without a press (the axis constraints, the
     // default handle, the composite manipulators). Base: nothing.

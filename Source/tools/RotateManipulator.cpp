@@ -1,6 +1,7 @@
 // Turning the context about a frame axis, freely, or about the view direction.
 #include "tools/RotateManipulator.h"
 
+#include "core/Matrix4.h"
 #include "core/Vertex.h"
 #include "display/Viewport.h"
 #include "tools/HandleShapes.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr int kCentreHandle = 3;
 constexpr int kScreenRing = 7;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr float kMaxSnapTolerance = 5;
 
 // Degrees between two unit vectors; 0 when rounding leaves no number.

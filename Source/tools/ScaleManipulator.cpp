@@ -9,13 +9,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-constexpr int kCentreHandle = 3;
-constexpr float kPlaneInset = 0.2f;
-
-} // namespace
-
 ScaleManipulator::ScaleManipulator(ManipulationContext* shared)
     : TransformManipulator(shared, true, true)
 {

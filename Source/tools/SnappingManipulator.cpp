@@ -2,6 +2,7 @@
 // and rotate members with their snapping, and its start marker and label.
 #include "tools/SnappingManipulator.h"
 
+#include "core/Matrix4.h"
 #include "core/String.h"
 #include "core/Vertex.h"
 #include "prefs/LengthUnits.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr int kCentre = 3;
 constexpr int kPointSnapOffset = 100;
 constexpr int kTurnOffset = 4;
-constexpr float kPlaneInset = 0.2f;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 bool isAxisHandle(int handle, int first)
 {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kCentreHandle = 3;
-constexpr float kPlaneInset = 0.2f;
 constexpr float kSnapTolerancePixels = 5;
 
 } // namespace

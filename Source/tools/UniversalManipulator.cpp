@@ -9,9 +9,8 @@ namespace {
 
 constexpr int kMoveCentre = 3;
 constexpr int kScaleCentre = 10;
-constexpr int kScreenRing = 11;
+constexpr int kUniversalScreenRing = 11;
 constexpr int kRotateRing = 7;
-constexpr float kPlaneInset = 0.2f;
 
 } // namespace
 
@@ -31,7 +30,7 @@ TransformManipulator* UniversalManipulator::memberOf(int handle, int& member)
         member = handle - 4;
         return &rotate;
     }
-    if (handle == kScreenRing) {
+    if (handle == kUniversalScreenRing) {
         member = kRotateRing;
         return &rotate;
     }
@@ -79,7 +78,7 @@ void UniversalManipulator::drawHandles()
     drawHandleCube(0.1f, 0);
     if (settings.planarHandles) {
         glDisable(GL_LIGHTING);
-        setHandleColour(centreHandleColour(kScreenRing));
+        setHandleColour(centreHandleColour(kUniversalScreenRing));
         drawScreenRing(0.35f);
         glEnable(GL_LIGHTING);
     }
@@ -108,7 +107,7 @@ void UniversalManipulator::drawHandlesForPicking()
     glLoadName(kScaleCentre);
     drawHandleCube(0.08f, 0);
     if (settings.planarHandles) {
-        glLoadName(kScreenRing);
+        glLoadName(kUniversalScreenRing);
         drawScreenRing(0.35f);
     }
     for (int axis = 0; axis < 3; ++axis) {
