@@ -522,8 +522,8 @@ private:
     bool buildVertexFaces();
     bool hasCurrentVertexFaces() const;
     void ensureVertexFaces();
-    // After a topology edit: the lookup above, and the knowledge that no
-    // vertex is marked moved where none is (ShapeChangeTracking.cpp).
+    // On a new mesh: the lookup above, and the knowledge that no vertex is
+    // marked moved where none is (ShapeChangeTracking.cpp).
     void readyForLocalUpdates();
     bool isLooseVertex(const Vertex* vertex) const;
     void listEveryFaceAsChanged();

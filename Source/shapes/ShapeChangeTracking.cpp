@@ -234,13 +234,16 @@ void Shape::ensureVertexFaces()
         buildVertexFaces();
 }
 
-// A whole normal update passes over the mesh anyway; after a topology edit
-// it also builds what a drag's first step reads, so that the first drag on
-// a new or edited mesh costs what it moves. A base found without marks
-// lists every mark (none), so the drag's first clear passes over nothing.
+// The first whole normal update of a new mesh passes over it anyway, and
+// also builds what a drag's first step reads, so that the first drag on a
+// new mesh costs what it moves. After a topology edit the lookup is left
+// for the drag that reads it: building it there would make every one-face
+// edit of a big mesh cost a pass over the whole base. A base found without
+// marks lists every mark (none), so the drag's first clear passes over
+// nothing.
 void Shape::readyForLocalUpdates()
 {
-    if (hasCurrentVertexFaces())
+    if (vertexFaces.stamp != -1)
         return;
     if (!buildVertexFaces()) {
         movedVertices.resize(0);
