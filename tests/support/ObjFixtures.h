@@ -9,6 +9,7 @@
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "support/LevelDeadSlots.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 
@@ -75,14 +76,7 @@ protected:
     {
         Shape* cube = scene.addCube();
         cube->setLevel(2);
-        Face* top = cube->faces[1];
-        cube->markChanged();
-        for (const FaceCorner& corner : top->corners)
-            corner.edge->faces.removeFirst(top);
-        cube->faces.removeFirst(top);
-        top->recycle();
-        cube->updateLevels();
-        cube->updateNormals(true, false, -1);
+        takeFaceOutOfLevels(*cube, cube->faces[1]);
         const LevelView view = cube->levelView(2);
         EXPECT_LT(view.liveVertexCount(), view.vertexCount());
         EXPECT_LT(view.liveFaceCount(), view.faceCount());
