@@ -307,14 +307,14 @@ TEST_F(OptionsFormInWindow, TheSoftSelectionTypeChangedInItsFormTakesEffectOnThe
     clickVertex(clicked);
     key(Qt::Key_S);
     ASSERT_TRUE(controller().selectionManager().softSelectionEnabled());
-    // Over the surface the corner lies at the edge of the reach.
-    const float overSurface = opposite->weight;
-
     ASSERT_TRUE(user.chooseOption(Command::SoftSelectionOptions));
     ASSERT_EQ(toolForm().name(), String("Soft Selection"));
+    typeInto(control<qsNumberField>(toolForm(), "Radius"), "3");
+    const float overSurface = opposite->weight;
+    ASSERT_GT(overSurface, 0) << "the wider radius reached the corner at once";
     stepCombo(control<QComboBox>(toolForm(), "Type"), Qt::Key_Up);
     EXPECT_EQ(application().prefInt(SettingsGroup::SoftSelection, "Type"), 0) << "spherical";
-    EXPECT_GT(opposite->weight, overSurface + 0.05f) << "straight through space it lies well inside";
+    EXPECT_GT(opposite->weight, overSurface + 0.05f) << "straight through space it lies nearer";
 
     const float wasX = opposite->x;
     const float weight = opposite->weight;
