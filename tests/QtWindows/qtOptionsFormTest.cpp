@@ -36,8 +36,7 @@ protected:
 
     // The control a label names: the widget after its label, or a check box
     // or button carrying the text itself.
-    template <typename Control>
-    Control* control(qsCustomizedDialog& options, const char* label)
+    template <typename Control> Control* control(qsCustomizedDialog& options, const char* label)
     {
         const Array<QWidget*>& widgets = options.formWidgets();
         for (int i = 0; i < widgets.count; ++i) {
@@ -269,7 +268,8 @@ TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDama
     stepCombo(presets, Qt::Key_End);
     ASSERT_TRUE(damaged.answered());
     EXPECT_FLOAT_EQ(background[0], 0.5f) << "the cut-off item set nothing";
-    EXPECT_TRUE(window.statusBar()->currentMessage().contains("damaged")) << window.statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains("damaged"))
+        << window.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(colors.isOpen());
 
     QPushButton* save = nullptr;

@@ -39,9 +39,19 @@ TEST_F(OptionsForms, EachOptionsCommandShowsItsOwnGroupInItsFormAndOpensIt)
         int command;
         ScriptedDialog* form;
     } cases[] = {
-        { 49, &toolForm }, { 140, &toolForm }, { 161, &toolForm }, { 214, &toolForm }, { 230, &toolForm },
-        { 305, &toolForm }, { 100000, &toolForm }, { 100006, &toolForm }, { 100119, &toolForm },
-        { 164, &createForm }, { 176, &createForm }, { 240, &createForm }, { 300, &createForm },
+        { 49, &toolForm },
+        { 140, &toolForm },
+        { 161, &toolForm },
+        { 214, &toolForm },
+        { 230, &toolForm },
+        { 305, &toolForm },
+        { 100000, &toolForm },
+        { 100006, &toolForm },
+        { 100119, &toolForm },
+        { 164, &createForm },
+        { 176, &createForm },
+        { 240, &createForm },
+        { 300, &createForm },
         { 100120, &createForm },
     };
     for (const auto& c : cases) {
@@ -132,13 +142,18 @@ TEST_F(OptionsForms, APresetFileFillsItsOneGroupAndADamagedOneSaysWhy)
         bool read;
         float radius;
     } files[] = {
-        { "sound", "<preffile>\n<prefgrp name=\"x\" id=\"161\">\n<item type=\"float\" name=\"Radius\" val=\"4\"></item>\n"
-                   "</prefgrp>\n<prefgrp name=\"y\" id=\"140\">\n"
-                   "<item type=\"float\" name=\"Default Amount\" val=\"9\"></item>\n</prefgrp>\n</preffile>\n",
+        { "sound",
+            "<preffile>\n<prefgrp name=\"x\" id=\"161\">\n<item type=\"float\" name=\"Radius\" val=\"4\"></item>\n"
+            "</prefgrp>\n<prefgrp name=\"y\" id=\"140\">\n"
+            "<item type=\"float\" name=\"Default Amount\" val=\"9\"></item>\n</prefgrp>\n</preffile>\n",
             true, 4 },
-        { "cut off in a tag", "<preffile>\n<prefgrp name=\"x\" id=\"161\">\n<item type=\"float\" name=\"Rad", false, 2 },
+        { "cut off in a tag", "<preffile>\n<prefgrp name=\"x\" id=\"161\">\n<item type=\"float\" name=\"Rad", false,
+            2 },
         { "empty", "", false, 2 },
-        { "not settings", "\x7f" "ELF\x02\x01\x01\x00\x00\x00\xff\xfe", false, 2 },
+        { "not settings",
+            "\x7f"
+            "ELF\x02\x01\x01\x00\x00\x00\xff\xfe",
+            false, 2 },
         { "overlong name", nullptr, false, 2 },
     };
     for (const auto& f : files) {
