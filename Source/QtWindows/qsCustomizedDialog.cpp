@@ -39,8 +39,9 @@ void applyNumberLimits(qsNumberField& field, const PrefItem& item)
     // After the step, so that a rate given beside it wins.
     float rate;
     if (item.getDragRate(rate)) {
-        float smallest = kDefaultSmallestDragStep;
-        item.getMinDragStep(smallest);
+        float smallest;
+        if (!item.getMinDragStep(smallest))
+            smallest = kDefaultSmallestDragStep;
         field.setLogStep(rate, smallest);
     }
     if (item.isLength())

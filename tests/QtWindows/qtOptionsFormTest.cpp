@@ -5,6 +5,7 @@
 #include "MenuUser.h"
 #include "ModalScript.h"
 #include "ShippedBindings.h"
+#include "WidgetEvents.h"
 #include "qsComIDButton.h"
 #include "qsCustomizedDialog.h"
 #include "qsNumberField.h"
@@ -217,6 +218,15 @@ TEST_F(OptionsFormInWindow, TheFormKeepsItsRowsAndSizeRules)
     };
     for (const auto& s : sizes)
         EXPECT_EQ(optionsFormSize(s.content), s.reported) << s.content.width() << " x " << s.content.height();
+
+    // A drag rate of 0.1 without a smallest step: the notches step along
+    // 0.1 x 1.1^n, so one notch up from 0.1 gives 0.11.
+    ASSERT_TRUE(user.chooseOption(Command::ExtrudeOptions));
+    qsNumberField* amount = control<qsNumberField>(toolForm(), "Default Amount");
+    ASSERT_TRUE(amount);
+    float& extrude = *application().prefFloatAddress(SettingsGroup::Extrude, "Default Amount");
+    sendWheel(amount, 120);
+    EXPECT_FLOAT_EQ(extrude, 0.11f);
 }
 
 TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDamagedFiles)
