@@ -1,11 +1,13 @@
 // Construction of the main window step by step, and its close.
 #include "qtApplicationWindow.h"
 
+#include "qsCustomizedDialog.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
+#include "scenecore/CommandCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 
@@ -26,6 +28,7 @@ qtApplicationWindow::qtApplicationWindow()
     createSceneAndViewport();
     setContentsMargins(1, 0, 1, 3);
     sizeForFirstStart();
+    createToolWindows();
     // The tool windows join here, before the start-up that restores their
     // docks; the menus come after it, once the dock layout is restored.
     startScene();
@@ -43,6 +46,8 @@ qtApplicationWindow::~qtApplicationWindow()
     glWidget->makeCurrent();
     delete controller;
     delete windowAdapter;
+    for (qsCustomizedDialogVantoWindow* form : formAdapters)
+        delete form;
 }
 
 void qtApplicationWindow::registerImageLoader()
@@ -69,6 +74,34 @@ void qtApplicationWindow::sizeForFirstStart()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size() * 3 / 4);
+}
+
+qsCustomizedDialogVantoWindow* qtApplicationWindow::createCustomizedDialog(Command command, bool hasPresetRow)
+{
+    SceneApplicationManager& application = controller->applicationManager();
+    auto* form = new qsCustomizedDialog(this, String(commandName(commandNumber(command))), application, hasPresetRow);
+    form->setPrefGroup(application.preferenceGroup(commandNumber(command)));
+    formAdapters.append(new qsCustomizedDialogVantoWindow(form));
+    return formAdapters.last();
+}
+
+void qtApplicationWindow::createToolWindows()
+{
+    ToolWindowSet set;
+    set.windows[kToolPropertiesWindow] = createCustomizedDialog(Command::ToolProperties, false);
+    set.windows[kCreatePropertiesWindow] = createCustomizedDialog(Command::CreateProperties, false);
+    set.windows[kColorSettingsWindow] = createCustomizedDialog(Command::ColorSettings, true);
+    set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
+    set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
+    controller->setToolWindowSet(set);
+}
+
+qsCustomizedDialog* qtApplicationWindow::optionsForm(ToolWindowEntry entry) const
+{
+    for (qsCustomizedDialogVantoWindow* form : formAdapters)
+        if (form == controller->applicationManager().toolWindow(entry))
+            return form->window();
+    return nullptr;
 }
 
 void qtApplicationWindow::startScene()

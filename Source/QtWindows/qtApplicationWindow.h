@@ -15,6 +15,7 @@
 #include "core/Array.h"
 #include "core/String.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/ToolWindowSet.h"
 
 #include <QMainWindow>
 
@@ -23,6 +24,8 @@ class SceneController;
 class qsCustomFilesMenu;
 class qsCustomMenu;
 class qsCustomMenuBar;
+class qsCustomizedDialog;
+class qsCustomizedDialogVantoWindow;
 class qsMenuAction;
 class qtVantoApplicationWindow;
 class qtVantoGLWidget;
@@ -38,6 +41,9 @@ public:
     SceneController& sceneController() const { return *controller; }
     qtVantoGLWidget& viewport() const { return *glWidget; }
     qtVantoApplicationWindow& adapter() const { return *windowAdapter; }
+    // The generated options form in that slot of the tool windows; null
+    // for a slot holding another window or none.
+    qsCustomizedDialog* optionsForm(ToolWindowEntry entry) const;
 
     // Opens a scene named from outside the program (its command line, the
     // desktop's file-open request) as the Open Scene command would, save
@@ -84,6 +90,9 @@ private:
     void createStatusBar();
     void createSceneAndViewport();
     void sizeForFirstStart();
+    // The tool windows, hidden until first shown, handed to the controller.
+    void createToolWindows();
+    qsCustomizedDialogVantoWindow* createCustomizedDialog(Command command, bool hasPresetRow);
     void startScene();
     void showWelcome();
 
@@ -115,4 +124,5 @@ private:
     qsCustomMenu* fileMenu = nullptr;
     qsCustomFilesMenu* filesMenu = nullptr;
     MenuCheckStates checkStates;
+    Array<qsCustomizedDialogVantoWindow*> formAdapters;
 };

@@ -190,7 +190,8 @@ const MenuEntry kViewportCamera[] = {
     entry(C::BackOrthographicView), entry(C::BottomOrthographicView), entry(C::UV2DView), entry(C::UV3DView),
 };
 const MenuEntry kEditorsOptions[] = {
-    entry(C::SceneEditor), entry(C::SceneInfo), entry(C::ObjectProperties), separator,
+    entry(C::SceneEditor), entry(C::SceneInfo), entry(C::ObjectProperties), entry(C::ToolProperties),
+    entry(C::CreateProperties), separator,
     entry(C::NumericalEditor), entry(C::MaterialEditor), entry(C::BrushEditor), separator,
     entry(C::GeneralSettings), entry(C::SubdivisionSettings), entry(C::DisplaySettings), entry(C::ColorSettings),
     entry(C::ButtonSettings), entry(C::KeyboardSettings), entry(C::MouseSettings), separator,

@@ -16,6 +16,7 @@
 
 class SceneController;
 class VantoApplicationWindow;
+class VantoDialog;
 class VantoWindow;
 
 // What a save does besides writing the file; the default is "Save Scene".
@@ -117,6 +118,23 @@ public:
     VantoWindow* toolWindow(ToolWindowEntry entry) const { return toolWindowSet.windows[entry]; }
     // The set's windows in set order, without the missing ones.
     const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
+    // Shows the window and asks for a redraw; nothing without the window.
+    void showToolWindow(ToolWindowEntry entry);
+    // Options forms (SceneApplicationManagerOptionForms.cpp). The group
+    // (made when missing) is shown in the tool-properties or the
+    // create-properties form, which opens when closed; then a redraw.
+    void showToolProperties(int groupId);
+    void showCreateProperties(int groupId);
+    void showInOptionsForm(ToolWindowEntry entry, int groupId);
+    // Only while the tool-properties form is open: it shows the group.
+    void refreshToolProperties(int groupId);
+    void refreshToolProperties(SettingsGroup group) { refreshToolProperties(groupNumber(group)); }
+    // Only while the tool-properties form is open: its fields show the
+    // values they are bound to, which the program changed.
+    void refreshToolPropertiesValues();
+    // Empties the group of the form's own command, then opens the form on
+    // the group it shows last (its own at first).
+    void openOptionsForm(ToolWindowEntry entry, int ownGroupId);
     // The windows that follow the scene's lists of objects, groups and
     // materials, the manipulated values, and the selection refresh at the
     // next frame.
@@ -138,6 +156,19 @@ public:
     // Command::AboutDialog: the program's name and version, then its
     // credits, in an OK box.
     void showAbout();
+    // The preferences folder followed by "Presets/"; a window's presets lie
+    // in the folder of its name below it.
+    String presetsFolder() const;
+    // Presets of one group (SceneApplicationManagerPresets.cpp), through the
+    // "Save <command name>" and "Load <command name>" dialogs. Loading reads
+    // only that group from the chosen file and answers false when the
+    // dialog was cancelled; a damaged file is read as far as it is sound
+    // and the problem is shown in the status bar.
+    void savePreferencePreset(int groupId);
+    bool loadPreferencePreset(int groupId);
+    // Reads the one group from a preset file; false, with the reason in the
+    // status bar, when the file is missing, unreadable or damaged.
+    bool readPresetFile(const String& path, int groupId);
     // The data folder followed by "Primitives/": the user's own model files
     // that the Create menu lists.
     String primitivesFolder() const;
@@ -319,6 +350,8 @@ public:
 
 private:
     PrefItem* groupItem(int groupId, const char* name);
+    // The generated form in that slot; null when the slot holds none.
+    VantoDialog* optionsForm(ToolWindowEntry entry) const;
 
     void redrawWindow();
     void restoreWindowGeometry();

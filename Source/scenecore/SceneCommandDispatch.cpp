@@ -4,6 +4,7 @@
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/OptionsCommands.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -44,6 +45,8 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
     // reported, such as the path a save wrote.
     if (commandEchoesName(commandId)) {
         repeatTarget = commandId;
+        if (!commandOnlyShowsOptions(commandId))
+            lastActingCommand = commandId;
         if (phase == kPhasePress) {
             application.showMessage(String(commandName(commandId)), 0);
             application.showHelpText(commandId);

@@ -231,7 +231,8 @@ private:
     // Command::ShowManipulatorToggle: flips "Show Manipulators"; no undo step.
     void toggleShowManipulators();
     // The apply ids of the primitive options: when the newest primitive is
-    // the one selected object and its creation the last echoed command, its
+    // the one selected object and its creation the last echoed command
+    // besides those that only open options forms, its
     // creation step is taken back and the creation runs again with the
     // options as they are now, recording a step of its own.
     void recreatePrimitive(Command creationCommand);
@@ -308,6 +309,8 @@ private:
     SelectionSnapshot clipboard;
     bool clipboardHoldsObjects = false;
     int repeatTarget = commandNumber(Command::NoFunction);
+    // The last echoed command that may have changed the scene.
+    int lastActingCommand = commandNumber(Command::NoFunction);
     Array<Shape*> steppedShapes;
     // The object the newest edit step created, while that step is the
     // newest; every other recorded or stepped edit forgets it.

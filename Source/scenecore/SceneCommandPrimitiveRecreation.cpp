@@ -8,7 +8,7 @@ void SceneCommandManager::recreatePrimitive(Command creationCommand)
 {
     const ManagerTable& table = *managerTable();
     const Array<Shape*>& selected = selectionManagerOf(table).selectedObjects();
-    if (repeatTarget != commandNumber(creationCommand) || !newestPrimitive || selected.count != 1
+    if (lastActingCommand != commandNumber(creationCommand) || !newestPrimitive || selected.count != 1
         || selected[0] != newestPrimitive)
         return;
     // The creation step is taken back rather than the object removed behind

@@ -5,6 +5,7 @@
 #include "formats/FileDispatch.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/OptionsCommands.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -28,6 +29,11 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     SceneToolManager& tools = toolManagerOf(*managerTable());
     using S = SceneSelectionManager;
+    const ToolWindowEntry optionsForm = optionsFormOfCommand(commandId);
+    if (optionsForm != kToolWindowCount) {
+        application.showInOptionsForm(optionsForm, commandId);
+        return;
+    }
     switch (static_cast<Command>(commandId)) {
     case Command::Copy: copy(); break;
     case Command::Paste: paste(); break;
@@ -66,9 +72,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::FaceSelectionMode: changeSelectionMode(kFaceMode); break;
     case Command::ObjectSelectionMode: changeSelectionMode(kObjectMode); break;
     case Command::LockSceneLightingToCamera: toggleSetting(SettingsGroup::LightOptions, "Lock Lights To Camera"); break;
-    case Command::Extrude: toolManagerOf(*managerTable()).extrude(); break;
+    case Command::Extrude: application.refreshToolProperties(SettingsGroup::Extrude); tools.extrude(); break;
     case Command::NoSnapping: toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping); break;
-    case Command::Bevel: toolManagerOf(*managerTable()).activateBevelTool(); break;
+    case Command::Bevel: application.refreshToolProperties(SettingsGroup::Bevel); tools.activateBevelTool(); break;
     case Command::CalculateSymmetry: runSelectionCommand(&S::calculateSymmetry, false); break;
     case Command::LassoStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case Command::SelectSpecialGeometry: runSelectionCommand(&S::selectSpecialGeometry, false); break;
@@ -84,15 +90,15 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ScaleManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kScaleManipulator); break;
     case Command::SelectLoop: runSelectionCommand(&S::selectLoop, true); break;
     case Command::CycleShadingReverse: display.cycleShadingMode(-1); break;
-    case Command::BooleanSubtract: booleanOperation(kBooleanSubtract); break;
-    case Command::BooleanCombine: booleanOperation(kBooleanUnion); break;
-    case Command::BooleanIntersect: booleanOperation(kBooleanIntersect); break;
+    case Command::BooleanSubtract: application.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanSubtract); break;
+    case Command::BooleanCombine: application.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanUnion); break;
+    case Command::BooleanIntersect: application.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanIntersect); break;
     case Command::Duplicate: duplicate(); break;
     case Command::CreaseEdges: creaseEdges(); break;
     case Command::UncreaseEdges: uncreaseEdges(); break;
     case Command::SetObjectAxis: tools.setObjectAxis(); break;
-    case Command::Shell: toolManagerOf(*managerTable()).activateShellTool(); break;
-    case Command::MirrorGeometry: mirrorGeometry(); break;
+    case Command::Shell: application.refreshToolProperties(SettingsGroup::Shell); tools.activateShellTool(); break;
+    case Command::MirrorGeometry: application.refreshToolProperties(SettingsGroup::MirrorGeometry); mirrorGeometry(); break;
     case Command::Undo: undo(); break;
     case Command::Redo: redo(); break;
     case Command::CombineObjects: combineObjects(); break;
@@ -156,7 +162,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ComponentSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kComponentSnapping); break;
     case Command::PaintStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case Command::AreaStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
-    case Command::Flatten: flatten(); break;
+    case Command::Flatten: application.refreshToolProperties(SettingsGroup::Flatten); flatten(); break;
     case Command::Deselect: runSelectionCommand(&S::clearSelection, true); break;
     case Command::AddLight: createObjects(&SceneObjectManager::addLight); break;
     case Command::UseSceneLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Use Custom Lights"); break;
@@ -167,7 +173,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::AutoOrientManipOff: tools.setAutoOrientMode(kOrientOff); break;
     case Command::AutoOrientManipStandard: tools.setAutoOrientMode(kOrientStandard); break;
     case Command::OrientManipulatorToObject: tools.orientManipulator(kOrientObject); break;
-    case Command::LocalMove: toolManagerOf(*managerTable()).activateLocalMove(); break;
+    case Command::LocalMove: application.refreshToolProperties(SettingsGroup::LocalMove); tools.activateLocalMove(); break;
     case Command::ConstrainToXAxis: tools.setAxisConstraint(kConstrainX); break;
     case Command::ConstrainToYAxis: tools.setAxisConstraint(kConstrainY); break;
     case Command::ConstrainToZAxis: tools.setAxisConstraint(kConstrainZ); break;
@@ -176,8 +182,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ConstrainToXZPlane: tools.setAxisConstraint(kConstrainXZ); break;
     case Command::ConstrainFree: tools.setAxisConstraint(kConstrainFree); break;
     case Command::ConstrainToScreen: tools.constrainToScreen(); break;
-    case Command::InsetScale: toolManagerOf(*managerTable()).activateInsetScale(); break;
-    case Command::LocalScale: toolManagerOf(*managerTable()).activateLocalScale(); break;
+    case Command::InsetScale: application.refreshToolProperties(SettingsGroup::InsetScale); tools.activateInsetScale(); break;
+    case Command::LocalScale: application.refreshToolProperties(SettingsGroup::LocalScale); tools.activateLocalScale(); break;
     case Command::SmoothShadeMode: setShadingMode(commandId); break;
     case Command::FastShadeMode: setShadingMode(commandId); break;
     case Command::Break: breakSelection(); break;
@@ -194,8 +200,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::GrowSelection: runSelectionCommand(&S::growSelection, true); break;
     case Command::ShrinkSelection: runSelectionCommand(&S::shrinkSelection, true); break;
     case Command::SelectPath: runSelectionCommand(&S::selectPath, true); break;
-    case Command::Slide: toolManagerOf(*managerTable()).activateSlideTool(0, true); break;
-    case Command::Smooth: smooth(); break;
+    case Command::Slide: application.refreshToolProperties(SettingsGroup::Slide); tools.activateSlideTool(0, true); break;
+    case Command::Smooth: application.refreshToolProperties(SettingsGroup::Smooth); smooth(); break;
     case Command::FillHole: fillHole(); break;
     case Command::MultiSelectionMode: changeSelectionMode(kMultiMode); break;
     case Command::GridSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kGridSnapping); break;
@@ -261,6 +267,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ApplyCylinder: recreatePrimitive(Command::Cylinder); break;
     case Command::RecreateGrid: recreatePrimitive(Command::Grid); break;
     case Command::ApplyLightOptions: applyLightOptions(); break;
+    case Command::ApplyDisplaySettings: display.applyFieldOfViewSetting(); application.redrawNow(); break;
+    case Command::ApplyManipulatorOptions: requestRedraw(); break;
+    case Command::ToolProperties: application.openOptionsForm(kToolPropertiesWindow, commandId); break;
+    case Command::CreateProperties: application.openOptionsForm(kCreatePropertiesWindow, commandId); break;
+    case Command::GeneralSettings: application.showToolWindow(kGeneralSettingsWindow); break;
+    case Command::ColorSettings: application.showToolWindow(kColorSettingsWindow); break;
+    case Command::DisplaySettings: application.showToolWindow(kDisplaySettingsWindow); break;
     case Command::ClearFileHistory: clearFileHistory(); break;
     case Command::LocalRotate: toolManagerOf(*managerTable()).activateLocalRotate(); break;
     default: break;

@@ -243,6 +243,10 @@ public:
     // Apply commands of the value tools' options: the same move, only while
     // that tool is active, so a changed default leaves other tools alone.
     void setBevelAmount(float amount);
+    // The end of a value tool's drag: the amount it reached becomes the
+    // "Default Amount" of the options the tool started from (the next start
+    // applies it), and an open tool options form shows it.
+    void keepDraggedAmount();
     void setSlideAmount(float amount);
     void setInsetAmount(float amount);
     void setLocalMoveAmount(float amount);
@@ -407,6 +411,9 @@ private:
     // history marks start at 0, so this matches none.
     static constexpr int kNoOwnStep = -1;
     int ownStepMark = kNoOwnStep;
+    // The option group whose default amount the active value tool started
+    // with; -1 while it started with none.
+    int amountGroup = -1;
     ManipulationContext context;
     TestTool testing;
     TranslateManipulator moving { &context, false };

@@ -41,6 +41,7 @@ void SceneToolManager::makeOnlyActive(Tool& tool)
 
 void SceneToolManager::applyDefaultAmount(SettingsGroup optionGroup)
 {
+    amountGroup = groupNumber(optionGroup);
     const float amount = defaultAmount(*managerTable(), optionGroup);
     if (amount == 0)
         return;
@@ -52,6 +53,7 @@ void SceneToolManager::activateEditingTool(Tool& tool, SettingsGroup optionGroup
 {
     if (tool.start()) {
         makeOnlyActive(tool);
+        amountGroup = groupNumber(optionGroup);
         context.moveByAmount(defaultAmount(*managerTable(), optionGroup));
         claimNewestStep();
     }
@@ -83,6 +85,7 @@ void SceneToolManager::activateSlideTool(int mode, bool applyDefault)
         sliding.clearSelectionOnEnd = mode == kSplitLoopMode;
         makeOnlyActive(sliding);
         commandManagerOf(*managerTable()).recordUndo(new URinitTool(*this));
+        amountGroup = -1;
         if (applyDefault)
             applyDefaultAmount(SettingsGroup::Slide);
         claimNewestStep();
@@ -96,6 +99,17 @@ void SceneToolManager::activateLocalRotate()
     if (Geometry* hovered = selection.hoveredUnselectedElement())
         context.setElement(hovered, selection.effectiveShapes(), true);
     makeOnlyActive(localRotating);
+    amountGroup = -1;
     localRotating.start();
     claimNewestStep();
+}
+
+void SceneToolManager::keepDraggedAmount()
+{
+    if (amountGroup < 0)
+        return;
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    if (float* amount = application.prefFloatAddress(amountGroup, "Default Amount"))
+        *amount = context.amount();
+    application.refreshToolPropertiesValues();
 }

@@ -98,6 +98,8 @@ bool ValueManipulator::mouseHover(int x, int y, Viewport* viewport)
 
 bool ValueManipulator::mouseRelease(int, int, Viewport*)
 {
+    if (dragging && !recordPending && manipulatorManagers)
+        toolManagerOf(*manipulatorManagers).keepDraggedAmount();
     dragging = false;
     return false;
 }

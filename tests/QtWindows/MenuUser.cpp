@@ -116,11 +116,26 @@ qsCustomMenu& MenuUser::openTitle(Command id)
 
 MenuPath MenuUser::find(Command command)
 {
+    return findRow(commandNumber(command), false);
+}
+
+MenuPath MenuUser::findOption(Command option)
+{
+    return findRow(commandNumber(option), true);
+}
+
+MenuPath MenuUser::findRow(int id, bool option)
+{
+    auto matches = [id, option](const MenuRow& row) {
+        if (option)
+            return row.kind != MenuRow::Separator && row.optionId == id;
+        return row.kind == MenuRow::Entry && row.id == id;
+    };
     MenuPath path;
     for (qsCustomMenuBarItem* title : window.customMenuBar().titles()) {
         const std::vector<MenuRow> barRows = rows(*title->menu());
         for (const MenuRow& row : barRows)
-            if (row.kind == MenuRow::Entry && row.id == commandNumber(command)) {
+            if (matches(row)) {
                 path.barMenu = title->menu();
                 path.entryRow = row;
                 return path;
@@ -129,7 +144,7 @@ MenuPath MenuUser::find(Command command)
             if (row.kind != MenuRow::SubMenu || !row.subMenu)
                 continue;
             for (const MenuRow& inner : rows(*row.subMenu))
-                if (inner.kind == MenuRow::Entry && inner.id == commandNumber(command)) {
+                if (matches(inner)) {
                     path.barMenu = title->menu();
                     path.subMenuRow = row;
                     path.subMenu = row.subMenu;
@@ -166,6 +181,22 @@ bool MenuUser::choose(Command command)
         return false;
     clickAt(path.subMenu ? *path.subMenu : *path.barMenu, textCell(path.entryRow));
     return true;
+}
+
+bool MenuUser::chooseOption(Command option)
+{
+    const MenuPath path = findOption(option);
+    if (!hoverEntry(path))
+        return false;
+    qsCustomMenu& menu = path.subMenu ? *path.subMenu : *path.barMenu;
+    moveTo(menu, optionCell(menu, path.entryRow));
+    clickAt(menu, optionCell(menu, path.entryRow));
+    return true;
+}
+
+QPoint MenuUser::optionCell(const qsCustomMenu& menu, const MenuRow& row)
+{
+    return QPoint(menu.width() - 10, row.top + 10);
 }
 
 void MenuUser::moveTo(qsCustomMenu& menu, const QPoint& point)

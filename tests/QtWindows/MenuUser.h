@@ -52,16 +52,25 @@ public:
     // A menu-bar road to the command, left to right across the bar, entries
     // before sub-menus; no bar menu when none leads there.
     MenuPath find(Command command);
+    // The road to the entry or sub-menu whose option action is the command.
+    MenuPath findOption(Command option);
     // Opens the road's menus with the pointer and leaves it over the entry.
     bool hoverEntry(const MenuPath& path);
     // Hovers, then clicks the entry.
     bool choose(Command command);
+    // Hovers the entry, then clicks its option action at the right.
+    bool chooseOption(Command option);
 
     void moveTo(qsCustomMenu& menu, const QPoint& point);
     void clickAt(qsCustomMenu& menu, const QPoint& point);
     static QPoint textCell(const MenuRow& row) { return QPoint(30, row.top + 10); }
+    static QPoint optionCell(const qsCustomMenu& menu, const MenuRow& row);
     void closeAll();
 
 private:
+    // The first row, bar menus left to right and their entries before
+    // their sub-menus, whose command (or option command) is the id.
+    MenuPath findRow(int id, bool option);
+
     qtApplicationWindow& window;
 };

@@ -18,6 +18,9 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "support/TestFolders.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
+#include "tools/TranslateManipulator.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -120,6 +123,23 @@ protected:
                 seen.push_back({ face, at });
         }
         return seen;
+    }
+
+    // Drags the move manipulator's X cone to the right in the active pane;
+    // answers how far the manipulated vertices went.
+    float dragXCone()
+    {
+        const Point3D pivot = *tools().manipulationContext().origin();
+        viewport().makeCurrent();
+        const float unit = controller().displayManager().activeViewport()->pixelsToWorldLength(80, pivot);
+        const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
+        moveTo(cone, Qt::NoButton);
+        EXPECT_EQ(tools().moveManipulator().activeHandle(), 0) << "hovering the cone makes the X handle current";
+        QTest::mousePress(&viewport(), Qt::LeftButton, Qt::NoModifier, cone);
+        for (int step = 1; step <= 4; ++step)
+            moveTo(cone + QPoint(10 * step, 0), Qt::LeftButton);
+        QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, cone + QPoint(40, 0));
+        return tools().manipulationContext().origin()->x - pivot.x;
     }
 
     // Shift+C makes a cube; in face mode a click selects one of its faces

@@ -54,8 +54,6 @@ const std::set<int> kWaitingForTheirWindows = {
     5, 6, 7, 8, 23, 57, 221, 222, 9003, 9004, 9005, 9014,
     // The on-screen button pages, chosen from the button editor's pages.
     133, 151, 152, 153, 154, 155, 156, 157, 158, 159,
-    // The tool and creation property forms.
-    253, 254,
     // The two test functions, which only a user's own binding reaches.
     307, 308,
 };

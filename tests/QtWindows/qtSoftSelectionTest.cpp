@@ -55,22 +55,6 @@ protected:
         ASSERT_GE(selected.count, 1);
         ASSERT_EQ(selected[0], vertex);
     }
-    // Drags the move manipulator's X cone to the right; answers how far the
-    // manipulated vertices went.
-    float dragXCone()
-    {
-        const Point3D pivot = *tools().manipulationContext().origin();
-        viewport().makeCurrent();
-        const float unit = controller().displayManager().activeViewport()->pixelsToWorldLength(80, pivot);
-        const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
-        moveTo(cone, Qt::NoButton);
-        EXPECT_EQ(tools().moveManipulator().activeHandle(), 0) << "hovering the cone makes the X handle current";
-        QTest::mousePress(&viewport(), Qt::LeftButton, Qt::NoModifier, cone);
-        for (int step = 1; step <= 4; ++step)
-            moveTo(cone + QPoint(10 * step, 0), Qt::LeftButton);
-        QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, cone + QPoint(40, 0));
-        return tools().manipulationContext().origin()->x - pivot.x;
-    }
     // The colour the controller draws now where the point shows.
     QColor shownAt(const Point3D& point)
     {
