@@ -6,6 +6,9 @@
 #include "qtImageLoader.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
+#include "qsSceneInfoWindow.h"
+#include "scenecore/CommandCatalogue.h"
+#include "scenecore/ToolWindowSet.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 
@@ -26,8 +29,9 @@ qtApplicationWindow::qtApplicationWindow()
     createSceneAndViewport();
     setContentsMargins(1, 0, 1, 3);
     sizeForFirstStart();
-    // The tool windows join here, before the start-up that restores their
-    // docks; the menus come after it, once the dock layout is restored.
+    // The tool windows join before the start-up that restores their docks;
+    // the menus come after it, once the dock layout is restored.
+    createToolWindows();
     startScene();
     windowAdapter->loadIconAndCursors();
     buildMenus();
@@ -69,6 +73,17 @@ void qtApplicationWindow::sizeForFirstStart()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().size() * 3 / 4);
+}
+
+// Each window is named after the command that opens it and lives as long
+// as the main window; the core reaches it through its adapter.
+void qtApplicationWindow::createToolWindows()
+{
+    ToolWindowSet set;
+    const ManagerTable& managers = controller->managerTable();
+    set.windows[kSceneInfoWindow]
+        = (new qsSceneInfoWindow(this, commandName(commandNumber(Command::SceneInfo)), managers))->adapter();
+    controller->setToolWindowSet(set);
 }
 
 void qtApplicationWindow::startScene()

@@ -117,6 +117,8 @@ public:
     VantoWindow* toolWindow(ToolWindowEntry entry) const { return toolWindowSet.windows[entry]; }
     // The set's windows in set order, without the missing ones.
     const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
+    // Opens the window (a missing one does nothing) and asks for a redraw.
+    void showToolWindow(ToolWindowEntry entry);
     // The windows that follow the scene's lists of objects, groups and
     // materials, the manipulated values, and the selection refresh at the
     // next frame.
