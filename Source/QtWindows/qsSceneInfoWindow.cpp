@@ -17,7 +17,7 @@ struct SceneInfoSection {
 
 struct SceneInfoRow {
     int row;
-    // The leading spaces widen the label column to the header's caption.
+    // The leading spaces give the label column its width.
     const char* label;
     int SceneStatistics::*value;
     // Index into the sections.
@@ -82,8 +82,7 @@ void qsSceneInfoWindow::refresh()
     qsWindow::refresh();
     if (fields.isEmpty())
         return;
-    const SceneStatistics statistics
-        = gatherSceneStatistics(objectManagerOf(managers), selectionManagerOf(managers));
+    const SceneStatistics statistics = gatherSceneStatistics(objectManagerOf(managers), selectionManagerOf(managers));
     for (int i = 0; i < fields.count; ++i)
         fields[i]->setText(QString::number(statistics.*kSceneInfoRows[i].value));
 }

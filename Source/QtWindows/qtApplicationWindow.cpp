@@ -1,16 +1,16 @@
 // Construction of the main window step by step, and its close.
 #include "qtApplicationWindow.h"
 
+#include "qsSceneInfoWindow.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
-#include "qsSceneInfoWindow.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/ToolWindowSet.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/ToolWindowSet.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 // The scene information window opened from Editors/Options in the real main
 // window, following the scene and the selection as the user changes them.
+#include "qsSceneInfoWindow.h"
 #include "MenuUser.h"
 #include "ShippedBindings.h"
-#include "qsSceneInfoWindow.h"
 
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SelectionMode.h"
