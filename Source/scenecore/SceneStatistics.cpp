@@ -13,7 +13,7 @@
 
 namespace {
 
-void countFaceSides(const Face& face, SceneStatistics& statistics)
+void countSelectedFace(const Face& face, SceneStatistics& statistics)
 {
     const int sides = face.corners.count;
     statistics.threeSidedFaces += sides == 3 ? 1 : 0;
@@ -46,7 +46,7 @@ void countSelection(const SceneSelectionManager& selection, SceneStatistics& sta
     if (selection.selectionMode() == kVertexMode)
         statistics.selectedVertices = selection.selectedVertices().count;
     for (const Face* face : selection.selectedFaces())
-        countFaceSides(*face, statistics);
+        countSelectedFace(*face, statistics);
     if (selection.selectionMode() != kObjectMode)
         return;
     for (const Shape* shape : active) {
@@ -56,7 +56,7 @@ void countSelection(const SceneSelectionManager& selection, SceneStatistics& sta
         statistics.selectedEdges += shape->edges.count;
         statistics.selectedVertices += shape->vertices.count;
         for (const Face* face : shape->faces)
-            countFaceSides(*face, statistics);
+            countSelectedFace(*face, statistics);
     }
 }
 
