@@ -2,6 +2,7 @@
 #include "qtApplicationWindow.h"
 
 #include "qsCustomizedDialog.h"
+#include "qsSceneInfoWindow.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
@@ -10,6 +11,7 @@
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/ToolWindowSet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,9 +30,9 @@ qtApplicationWindow::qtApplicationWindow()
     createSceneAndViewport();
     setContentsMargins(1, 0, 1, 3);
     sizeForFirstStart();
+    // The tool windows join before the start-up that restores their docks;
+    // the menus come after it, once the dock layout is restored.
     createToolWindows();
-    // The tool windows join here, before the start-up that restores their
-    // docks; the menus come after it, once the dock layout is restored.
     startScene();
     windowAdapter->loadIconAndCursors();
     buildMenus();
@@ -93,6 +95,9 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kColorSettingsWindow] = createCustomizedDialog(Command::ColorSettings, true);
     set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
     set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
+    set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, commandName(commandNumber(Command::SceneInfo)),
+                                         controller->managerTable()))
+                                        ->adapter();
     controller->setToolWindowSet(set);
 }
 

@@ -7,13 +7,6 @@ VantoDialog* SceneApplicationManager::optionsForm(ToolWindowEntry entry) const
     return dynamic_cast<VantoDialog*>(toolWindow(entry));
 }
 
-void SceneApplicationManager::showToolWindow(ToolWindowEntry entry)
-{
-    if (VantoWindow* window = toolWindow(entry))
-        window->show();
-    requestRedraw();
-}
-
 void SceneApplicationManager::showInOptionsForm(ToolWindowEntry entry, int groupId)
 {
     PrefGroup* group = preferenceGroup(groupId);

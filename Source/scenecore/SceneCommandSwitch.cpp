@@ -139,6 +139,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::LatheObject: createUnlessRefused(objects.latheRefusal(), &SceneObjectManager::createLathes); break;
     case Command::ExtrusionObject: createUnlessRefused(objects.extrusionRefusal(), &SceneObjectManager::createExtrusions); break;
     case Command::PathExtrusionObject: createUnlessRefused(objects.pathExtrusionRefusal(), &SceneObjectManager::createPathExtrusion); break;
+    case Command::SceneInfo: application.showToolWindow(kSceneInfoWindow); break;
     case Command::OnlineManual: application.openOnlineManual(); break;
     case Command::EnableManipRepositioningToggle: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
     case Command::RevertToAutosaved: application.revertToAutosaved(); break;
