@@ -6,8 +6,11 @@
 #include "qtImageLoader.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
+#include "qtVantoSceneEditor.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/CommandCatalogue.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/ToolWindowSet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,8 +29,9 @@ qtApplicationWindow::qtApplicationWindow()
     createSceneAndViewport();
     setContentsMargins(1, 0, 1, 3);
     sizeForFirstStart();
-    // The tool windows join here, before the start-up that restores their
-    // docks; the menus come after it, once the dock layout is restored.
+    // The tool windows join before the start-up that restores their docks;
+    // the menus come after it, once the dock layout is restored.
+    createToolWindows();
     startScene();
     windowAdapter->loadIconAndCursors();
     buildMenus();
@@ -61,6 +65,14 @@ void qtApplicationWindow::createSceneAndViewport()
     controller = new SceneController(windowAdapter);
     glWidget = new qtVantoGLWidget(this, *controller);
     setCentralWidget(glWidget);
+}
+
+void qtApplicationWindow::createToolWindows()
+{
+    ToolWindowSet set;
+    auto* sceneEditor = new qtObjectWindow(this, commandMenuLabel(commandNumber(Command::SceneEditor)), controller->managerTable());
+    set.windows[kSceneEditorWindow] = sceneEditor->adapter();
+    controller->setToolWindowSet(set);
 }
 
 // Start-up replaces this with the stored geometry once one has been saved;

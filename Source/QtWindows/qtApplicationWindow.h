@@ -83,6 +83,7 @@ private:
     void registerImageLoader();
     void createStatusBar();
     void createSceneAndViewport();
+    void createToolWindows();
     void sizeForFirstStart();
     void startScene();
     void showWelcome();

@@ -42,6 +42,13 @@ void SceneApplicationManager::setToolWindows(const ToolWindowSet& set)
     appendPresent(sceneListWindows, set.windows[kMaterialEditorWindow]);
 }
 
+void SceneApplicationManager::showToolWindow(ToolWindowEntry entry)
+{
+    if (VantoWindow* window = toolWindowSet.windows[entry])
+        window->show();
+    redrawNow();
+}
+
 void SceneApplicationManager::drawOverlay3D()
 {
     refreshVisible(numericalWindows, numericalWindowsDirty);
