@@ -138,6 +138,9 @@ TEST_F(SelectionHiding, EachHidingCommandIsOneUndoStepAndARefusalNone)
         { Command::HideUnselected, kFaceMode, { cube->faces[2] } },
     };
     for (const Case& c : cases) {
+        // Nothing selected, so that a component mode makes both cubes active.
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
         selection.setSelectionMode(c.mode);
         Array<Geometry*> chosen;
         for (Geometry* element : c.selected)
@@ -154,8 +157,12 @@ TEST_F(SelectionHiding, EachHidingCommandIsOneUndoStepAndARefusalNone)
         EXPECT_EQ(hiddenFlags(), before) << commandNumber(c.command);
         run(Command::Redo);
         EXPECT_EQ(hiddenFlags(), after) << commandNumber(c.command);
+        // Each case starts from everything shown.
+        run(Command::Undo);
     }
     selection.setSelectionMode(kObjectMode);
+    select({ other });
+    run(Command::HideSelection);
     const std::vector<int> hidden = hiddenFlags();
     const int steps = edits.undoCount();
     run(Command::ShowAll);

@@ -211,7 +211,8 @@ private:
     }
 
     // What the scene tree and the hiding keys change: a name, the hidden and
-    // lock flags, the shading mode, hidden faces, a locked vertex.
+    // lock flags, the shading mode, the locks of elements. Hidden elements
+    // are left to the command sessions, whose edits act on what shows.
     void changeObjectState(UndoHistory& history)
     {
         auto* record = new URchangeObjectState(shapes);
@@ -230,8 +231,7 @@ private:
             break;
         case 4: {
             Face* face = shape.faces[pick(shape.faces.count)];
-            face->setFlag(kHidden, !face->isHidden());
-            shape.propagateHidden();
+            face->setFlag(kLocked, !face->hasFlag(kLocked));
             break;
         }
         default: {
