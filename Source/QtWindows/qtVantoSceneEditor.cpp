@@ -183,6 +183,22 @@ void qtObjectWindow::appendRow(qtObjectTreeItem* heading, qtObjectTreeItem* row,
     objectTree->setItemWidget(row, 1, widget);
 }
 
+template <class Widget, class Target>
+void qtObjectWindow::appendMissingRows(qtObjectTreeItem* heading, const Array<Target*>& list,
+    Target* qtObjectTreeItem::*target, qtObjectTreeItem::RowKind kind)
+{
+    Array<Target*> shown;
+    for (int i = 0; i < heading->childCount(); ++i)
+        shown.append(rowAt(heading, i)->*target);
+    for (Target* item : list) {
+        if (shown.contains(item))
+            continue;
+        auto* row = new qtObjectTreeItem(QString(), kind);
+        row->*target = item;
+        appendRow(heading, row, new Widget(item, table, this));
+    }
+}
+
 void qtObjectWindow::updateFromScene()
 {
     if (!built)
@@ -194,33 +210,15 @@ void qtObjectWindow::updateFromScene()
     dropStaleRows(sceneItem, shapes, groups);
     dropStaleRows(groupsItem, shapes, groups);
 
-    Array<Shape*> shown;
-    for (int i = 0; i < sceneItem->childCount(); ++i)
-        shown.append(rowAt(sceneItem, i)->shape);
-    for (Shape* shape : shapes) {
-        if (shown.contains(shape))
-            continue;
-        auto* row = new qtObjectTreeItem(QString(), qtObjectTreeItem::kObjectRow);
-        row->shape = shape;
-        appendRow(sceneItem, row, new qtShapeEditWidget(shape, table, this));
-    }
+    appendMissingRows<qtShapeEditWidget>(sceneItem, shapes, &qtObjectTreeItem::shape, qtObjectTreeItem::kObjectRow);
     for (int i = 0; i < sceneItem->childCount(); ++i) {
         qtObjectTreeItem* row = rowAt(sceneItem, i);
         row->setText(0, row->itemName());
         row->setSelected(row->shape->isSelected());
     }
-
-    Array<Group*> listed;
+    appendMissingRows<qtGroupEditWidget>(groupsItem, groups, &qtObjectTreeItem::group, qtObjectTreeItem::kGroupRow);
     for (int i = 0; i < groupsItem->childCount(); ++i)
-        listed.append(rowAt(groupsItem, i)->group);
-    for (Group* group : groups) {
-        if (listed.contains(group))
-            continue;
-        auto* row = new qtObjectTreeItem(QString(), qtObjectTreeItem::kGroupRow);
-        row->group = group;
-        appendRow(groupsItem, row, new qtGroupEditWidget(group, table, this));
-        row->setText(0, row->itemName());
-    }
+        rowAt(groupsItem, i)->setText(0, rowAt(groupsItem, i)->itemName());
 
     sceneItem->setFlags(Qt::ItemIsEnabled);
     groupsItem->setFlags(Qt::ItemIsEnabled);

@@ -88,6 +88,10 @@ private:
     // Takes out rows whose object left the scene and second rows of one object.
     void dropStaleRows(qtObjectTreeItem* heading, const Array<Shape*>& shapes, const Array<Group*>& groups);
     void appendRow(qtObjectTreeItem* heading, qtObjectTreeItem* row, qtSceneEditorWidget* widget);
+    // A row for every object of the list that has none yet, in list order.
+    template <class Widget, class Target>
+    void appendMissingRows(qtObjectTreeItem* heading, const Array<Target*>& list, Target* qtObjectTreeItem::*target,
+        qtObjectTreeItem::RowKind kind);
     static qtObjectTreeItem* rowAt(qtObjectTreeItem* heading, int index);
     // The tree's current item when it is a group row whose group is listed.
     qtObjectTreeItem* currentGroupRow() const;
