@@ -7,8 +7,8 @@
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 #include "qtVantoSceneEditor.h"
-#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/ToolWindowSet.h"
 
@@ -70,7 +70,8 @@ void qtApplicationWindow::createSceneAndViewport()
 void qtApplicationWindow::createToolWindows()
 {
     ToolWindowSet set;
-    auto* sceneEditor = new qtObjectWindow(this, commandMenuLabel(commandNumber(Command::SceneEditor)), controller->managerTable());
+    auto* sceneEditor
+        = new qtObjectWindow(this, commandMenuLabel(commandNumber(Command::SceneEditor)), controller->managerTable());
     set.windows[kSceneEditorWindow] = sceneEditor->adapter();
     controller->setToolWindowSet(set);
 }

@@ -1,9 +1,9 @@
 // The program's only main window. Its constructor builds the running system
 // in a fixed order of named steps: the image loader, the window adapter, the
 // status bar, the scene controller with the OpenGL viewport as central
-// widget, the controller's start-up, the icon and tool cursors, the menus,
-// the title, the welcome text and the filter that opens files the desktop
-// hands over.
+// widget, the tool windows, the controller's start-up, the icon and tool
+// cursors, the menus, the title, the welcome text and the filter that opens
+// files the desktop hands over.
 // Closing asks the controller first.
 // Bodies: qtApplicationWindow.cpp (construction and close),
 // qtApplicationWindowMenus.cpp (building the menus),

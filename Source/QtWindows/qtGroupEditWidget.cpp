@@ -2,11 +2,11 @@
 // and isolating them from what is not a member.
 #include "qtSceneEditorWidget.h"
 
-#include "qsMenuAction.h"
-#include "qsToolButtons.h"
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "qsMenuAction.h"
+#include "qsToolButtons.h"
 #include "scene/Group.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneObjectManager.h"
@@ -38,7 +38,8 @@ void showCorners(Face* face)
     }
 }
 
-template <class Element> void appendNonMembers(const Array<Element*>& list, const MemberSet& members, Array<Geometry*>& out)
+template <class Element>
+void appendNonMembers(const Array<Element*>& list, const MemberSet& members, Array<Geometry*>& out)
 {
     for (Element* element : list)
         if (!members.count(element))
@@ -151,8 +152,8 @@ bool qtGroupEditWidget::allOthersLocked() const
 {
     const bool shapes = rowGroup->type() == kObjectGroup;
     for (const Geometry* other : others()) {
-        const bool locked = shapes ? static_cast<const Shape*>(other)->hasDisplayFlag(kShapeLocked)
-                                   : other->hasFlag(kLocked);
+        const bool locked
+            = shapes ? static_cast<const Shape*>(other)->hasDisplayFlag(kShapeLocked) : other->hasFlag(kLocked);
         if (!locked)
             return false;
     }

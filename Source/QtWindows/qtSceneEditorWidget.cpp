@@ -21,9 +21,18 @@
 namespace {
 
 constexpr const char* kIconFiles[] = {
-    "Icons/hidden.png", "Icons/shown.png", "Icons/locked.png", "Icons/unlocked.png",
-    "Icons/wire.png", "Icons/flat.png", "Icons/smooth.png", "Icons/ghost.png",
-    "Icons/layer.png", "Icons/hiding.png", "Icons/locking.png", "Icons/shading.png",
+    "Icons/hidden.png",
+    "Icons/shown.png",
+    "Icons/locked.png",
+    "Icons/unlocked.png",
+    "Icons/wire.png",
+    "Icons/flat.png",
+    "Icons/smooth.png",
+    "Icons/ghost.png",
+    "Icons/layer.png",
+    "Icons/hiding.png",
+    "Icons/locking.png",
+    "Icons/shading.png",
 };
 
 // Made at the first row, kept for the whole run.

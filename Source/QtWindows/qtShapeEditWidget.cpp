@@ -56,8 +56,12 @@ struct DefaultChoice {
     int action;
 };
 constexpr DefaultChoice kDefaultChoices[] = {
-    { 100092, kHideOthers }, { 100091, kLockOthers }, { 100093, kWireframeOthers },
-    { 100094, kGhostOthers }, { 100089, kWireframeAndLock }, { 100090, kGhostAndLock },
+    { 100092, kHideOthers },
+    { 100091, kLockOthers },
+    { 100093, kWireframeOthers },
+    { 100094, kGhostOthers },
+    { 100089, kWireframeAndLock },
+    { 100090, kGhostAndLock },
 };
 
 // Flat, smooth, ghosted, wireframe, flat again; fast counts as smooth's
@@ -132,8 +136,8 @@ void qtShapeEditWidget::buildMenus()
     addEntry(hidingMenu, "Hide Others", kHideOthers);
 
     layerMenu = newMenu([this](QAction* action) { layerMenuTriggered(action); });
-    const char* layerTexts[] = { "Hide", "Lock", "Wireframe", "Ghost Shaded", "Wireframe and Lock",
-        "Ghost Shade and Lock" };
+    const char* layerTexts[]
+        = { "Hide", "Lock", "Wireframe", "Ghost Shaded", "Wireframe and Lock", "Ghost Shade and Lock" };
     const int layerIds[]
         = { kHideOthers, kLockOthers, kWireframeOthers, kGhostOthers, kWireframeAndLock, kGhostAndLock };
     for (int i = 0; i < 6; ++i)

@@ -2,12 +2,12 @@
 // the scene, and passing selections, renames and group actions to the core.
 #include "qtVantoSceneEditor.h"
 
+#include "display/SceneDisplayManager.h"
 #include "qsMenuAction.h"
 #include "qsRowsLayout.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtSceneEditorWidget.h"
-#include "display/SceneDisplayManager.h"
 #include "scene/Group.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -88,6 +88,8 @@ qtObjectWindow::qtObjectWindow(QMainWindow* parent, const String& name, ManagerT
     , table(table)
 {
 }
+
+qtObjectWindow::~qtObjectWindow() = default;
 
 void qtObjectWindow::open()
 {
@@ -313,7 +315,7 @@ void qtObjectWindow::onContextMenuAction(QAction* action)
         objects.removeGroup(group);
         // The row goes at once, so no button of it can reach the group.
         updateFromScene();
-        delete group;
+        removedGroups.emplace_back(group);
         break;
     case kSetMembers:
         objects.fillGroupFromSelection(*group);

@@ -10,6 +10,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <memory>
+#include <vector>
+
 class Group;
 class ManagerTable;
 class QContextMenuEvent;
@@ -62,6 +65,7 @@ class qtObjectWindow : public qsWindow {
 
 public:
     qtObjectWindow(QMainWindow* parent, const String& name, ManagerTable& table);
+    ~qtObjectWindow() override;
 
     void open() override;
     void refresh() override;
@@ -103,4 +107,8 @@ private:
     QMenu* groupContextMenu = nullptr;
     qtObjectTreeItem* sceneItem = nullptr;
     qtObjectTreeItem* groupsItem = nullptr;
+    // Removed groups live as long as the window: undo steps of deleted
+    // objects keep their places in groups by address, so an address must
+    // not come back as a new group's.
+    std::vector<std::unique_ptr<Group>> removedGroups;
 };

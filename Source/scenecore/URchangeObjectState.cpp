@@ -60,8 +60,8 @@ URchangeObjectState::ObjectState URchangeObjectState::read(Shape* shape)
 
 bool URchangeObjectState::sameObject(const ObjectState& a, const ObjectState& b)
 {
-    return a.name == b.name && a.flags == b.flags && a.shapeLocked == b.shapeLocked
-        && a.shadingMode == b.shadingMode && a.previousShadingMode == b.previousShadingMode;
+    return a.name == b.name && a.flags == b.flags && a.shapeLocked == b.shapeLocked && a.shadingMode == b.shadingMode
+        && a.previousShadingMode == b.previousShadingMode;
 }
 
 bool URchangeObjectState::execute()
@@ -69,7 +69,8 @@ bool URchangeObjectState::execute()
     Array<ObjectState> changed;
     for (ObjectState& stored : states) {
         const ObjectState live = read(stored.shape);
-        const bool elementsChanged = !stored.elementFlags.isEmpty() && !sameFlags(stored.elementFlags, live.elementFlags);
+        const bool elementsChanged
+            = !stored.elementFlags.isEmpty() && !sameFlags(stored.elementFlags, live.elementFlags);
         if (!elementsChanged)
             stored.elementFlags.clear();
         if (elementsChanged || !sameObject(stored, live))

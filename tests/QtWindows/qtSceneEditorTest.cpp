@@ -17,6 +17,7 @@
 #include "scenecore/UndoHistory.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -77,7 +78,8 @@ protected:
     void clickName(qtObjectWindow& editor, QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const QRect cell = editor.tree()->visualItemRect(item);
-        QTest::mouseClick(editor.tree()->viewport(), Qt::LeftButton, modifiers, QPoint(cell.left() + 20, cell.center().y()));
+        QTest::mouseClick(
+            editor.tree()->viewport(), Qt::LeftButton, modifiers, QPoint(cell.left() + 20, cell.center().y()));
     }
     // Right-clicks the button and chooses the entry along the path of texts.
     void chooseFromMenu(QPushButton* button, std::initializer_list<const char*> path)
@@ -152,7 +154,8 @@ TEST_F(SceneEditor, RenamingInPlaceIsOneUndoStepThatMarksTheTitle)
     key(Qt::Key_C, Qt::ShiftModifier);
     SaveOptions keepRecentFiles;
     keepRecentFiles.addToRecent = false;
-    ASSERT_TRUE(controller().applicationManager().saveScene(String(documents.file("named.vnb").c_str()), keepRecentFiles));
+    ASSERT_TRUE(
+        controller().applicationManager().saveScene(String(documents.file("named.vnb").c_str()), keepRecentFiles));
     ASSERT_FALSE(window.windowTitle().endsWith('*'));
     qtObjectWindow& editor = openWithCubes(0);
     const String before = shapes()[0]->name;
@@ -216,8 +219,7 @@ TEST_F(SceneEditor, RowButtonsFollowTheirClickRulesEachOneUndoStep)
         { "locking toggles", nothing, left(&W::lockingButton), { { false, true, kShadeFlat }, flat, flat } },
         { "shading steps flat to smooth", nothing, left(&W::shadingButton),
             { { false, false, kShadeSmooth }, flat, flat } },
-        { "fast goes to flat",
-            [this](qtShapeEditWidget& w) { chooseFromMenu(w.shadingButton(), { "Fast Draw" }); },
+        { "fast goes to flat", [this](qtShapeEditWidget& w) { chooseFromMenu(w.shadingButton(), { "Fast Draw" }); },
             left(&W::shadingButton), { flat, flat, flat } },
         { "hiding middle hides the others", nothing, middle(&W::hidingButton), { flat, hidden, hidden } },
         { "hiding middle shows them again",
@@ -234,12 +236,13 @@ TEST_F(SceneEditor, RowButtonsFollowTheirClickRulesEachOneUndoStep)
             { { false, false, kShadeGhosted }, { false, false, kShadeGhosted }, { false, false, kShadeGhosted } } },
         { "layer: wireframe and lock the others", nothing, left(&W::layerButton), { flat, wireLocked, wireLocked } },
         { "layer again: the others take the row's mode, unlocked",
-            [](qtShapeEditWidget& w) { QTest::mouseClick(w.layerButton(), Qt::LeftButton); },
-            left(&W::layerButton), { flat, flat, flat } },
-        { "layer middle: the row's own shape", nothing, middle(&W::layerButton),
-            { wireLocked, flat, flat } },
+            [](qtShapeEditWidget& w) { QTest::mouseClick(w.layerButton(), Qt::LeftButton); }, left(&W::layerButton),
+            { flat, flat, flat } },
+        { "layer middle: the row's own shape", nothing, middle(&W::layerButton), { wireLocked, flat, flat } },
         { "Set Default > Hide, then layer hides the others",
-            [this](qtShapeEditWidget& w) { chooseFromMenu(w.layerButton(), { "Set Default", "Hide" }); },
+            [this](qtShapeEditWidget& w) {
+                chooseFromMenu(w.layerButton(), { "Set Default", "Hide" });
+            },
             left(&W::layerButton), { flat, hidden, hidden } },
     };
     for (const Case& c : cases) {
@@ -309,4 +312,51 @@ TEST_F(SceneEditor, GroupRowsSelectAndHideTheirMembers)
     EXPECT_EQ(edits().undoCount(), steps + 1);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(cube.faces[0]->isHidden());
+}
+
+// The group's name offers "Set Members" and "Remove Group"; its buttons
+// offer no such menu.
+TEST_F(SceneEditor, TheGroupMenuSetsMembersAndRemovesTheGroup)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    Shape& cube = *shapes()[0];
+    run(Command::FaceSelectionMode);
+    Array<Geometry*> first;
+    first.append(cube.faces[0]);
+    controller().selectionManager().selectElements(first);
+    run(Command::GroupSelection);
+    qtObjectWindow& editor = openWithCubes(0);
+    QTreeWidgetItem* groupRow = editor.groupsHeading()->child(0);
+    ASSERT_TRUE(groupRow);
+    clickName(editor, groupRow);
+    const QRect cell = editor.tree()->visualItemRect(groupRow);
+    auto contextAt = [&](int x) {
+        const QPoint at(x, cell.center().y());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor.tree()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(editor.tree()->viewport(), &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    EXPECT_FALSE(contextAt(editor.tree()->columnViewportPosition(1) + 5)) << "over the buttons";
+
+    Array<Geometry*> others;
+    others.append(cube.faces[2]);
+    others.append(cube.faces[3]);
+    controller().selectionManager().clearSelection();
+    controller().selectionManager().selectElements(others);
+    QMenu* menu = contextAt(cell.left() + 20);
+    ASSERT_EQ(menu, editor.groupMenu());
+    menu->actions()[1]->trigger();
+    menu->close();
+    const Group& group = *controller().objectManager().groups()[0];
+    EXPECT_TRUE(group.members.contains(cube.faces[2]));
+    EXPECT_TRUE(group.members.contains(cube.faces[3]));
+    EXPECT_FALSE(group.members.contains(cube.faces[0]));
+
+    menu = contextAt(cell.left() + 20);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Remove Group"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    EXPECT_TRUE(controller().objectManager().groups().isEmpty());
+    EXPECT_EQ(editor.groupsHeading()->childCount(), 0);
 }
