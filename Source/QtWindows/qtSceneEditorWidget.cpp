@@ -145,7 +145,8 @@ void qtSceneEditorWidget::editScene(const std::function<void()>& change)
     // A copy: the change must not see the list it walks change under it.
     const Array<Shape*> shapes = sceneShapes();
     commandManagerOf(table).changeObjectState(shapes, change);
+    // Marked first, so that the frame drawn now refreshes the rows' icons.
     SceneApplicationManager& application = applicationManagerOf(table);
-    application.redrawNow();
     application.markSceneListDirty();
+    application.redrawNow();
 }

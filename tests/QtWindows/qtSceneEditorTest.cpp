@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -136,9 +137,14 @@ TEST_F(SceneEditor, RowsFollowAndSetTheSelection)
     EXPECT_FALSE(row(editor, 0)->isSelected());
     EXPECT_FALSE(row(editor, 1)->isSelected());
 
-    // A hidden shape is not selected from its row.
-    QTest::mouseClick(shapeRow(editor, 0)->hidingButton(), Qt::LeftButton);
+    // A hidden shape is not selected from its row; its button shows it.
+    QVantoPushButton* hiding = shapeRow(editor, 0)->hidingButton();
+    ASSERT_FALSE(hiding->icon().isNull()) << "the shipped icons load";
+    const qint64 shownIcon = hiding->icon().cacheKey();
+    QTest::mouseClick(hiding, Qt::LeftButton);
     ASSERT_TRUE(shapes()[0]->isHidden());
+    QApplication::processEvents();
+    EXPECT_NE(shapeRow(editor, 0)->hidingButton()->icon().cacheKey(), shownIcon);
     clickName(editor, row(editor, 0));
     EXPECT_FALSE(shapes()[0]->isSelected());
 
@@ -359,4 +365,17 @@ TEST_F(SceneEditor, TheGroupMenuSetsMembersAndRemovesTheGroup)
     menu->close();
     EXPECT_TRUE(controller().objectManager().groups().isEmpty());
     EXPECT_EQ(editor.groupsHeading()->childCount(), 0);
+}
+
+TEST(TintImage, GivesEveryVisiblePixelTheColourAndKeepsItsAlpha)
+{
+    QImage image(3, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 0, 40));
+    image.setPixel(2, 0, qRgba(9, 9, 9, 0));
+    tintImage(image, QColor(200, 100, 50));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(200, 100, 50, 255));
+    EXPECT_EQ(image.pixel(1, 0), qRgba(200, 100, 50, 40));
+    EXPECT_EQ(qAlpha(image.pixel(2, 0)), 0);
+    EXPECT_EQ(qRed(image.pixel(2, 0)), 9) << "a transparent pixel is left alone";
 }
