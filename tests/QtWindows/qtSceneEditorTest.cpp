@@ -103,6 +103,21 @@ protected:
             popup->close();
     }
 
+    // A cube whose first faces, in face mode, became a group by Ctrl+G.
+    Shape& cubeWithFaceGroup(int faces)
+    {
+        key(Qt::Key_C, Qt::ShiftModifier);
+        Shape& cube = *shapes()[0];
+        run(Command::FaceSelectionMode);
+        Array<Geometry*> grouped;
+        for (int i = 0; i < faces; ++i)
+            grouped.append(cube.faces[i]);
+        controller().selectionManager().selectElements(grouped);
+        key(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(controller().objectManager().groups().count, 1);
+        return cube;
+    }
+
     std::vector<ShapeLook> looks()
     {
         std::vector<ShapeLook> out;
@@ -284,14 +299,7 @@ TEST_F(SceneEditor, TheLayerButtonOfTheOnlyShapeChangesNothing)
 // hiding its members is one undo step.
 TEST_F(SceneEditor, GroupRowsSelectAndHideTheirMembers)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    Shape& cube = *shapes()[0];
-    run(Command::FaceSelectionMode);
-    Array<Geometry*> two;
-    two.append(cube.faces[0]);
-    two.append(cube.faces[1]);
-    controller().selectionManager().selectElements(two);
-    run(Command::GroupSelection);
+    Shape& cube = cubeWithFaceGroup(2);
     run(Command::ObjectSelectionMode);
     qtObjectWindow& editor = openWithCubes(0);
     ASSERT_EQ(editor.groupsHeading()->childCount(), 1);
@@ -324,13 +332,7 @@ TEST_F(SceneEditor, GroupRowsSelectAndHideTheirMembers)
 // offer no such menu.
 TEST_F(SceneEditor, TheGroupMenuSetsMembersAndRemovesTheGroup)
 {
-    key(Qt::Key_C, Qt::ShiftModifier);
-    Shape& cube = *shapes()[0];
-    run(Command::FaceSelectionMode);
-    Array<Geometry*> first;
-    first.append(cube.faces[0]);
-    controller().selectionManager().selectElements(first);
-    run(Command::GroupSelection);
+    Shape& cube = cubeWithFaceGroup(1);
     qtObjectWindow& editor = openWithCubes(0);
     QTreeWidgetItem* groupRow = editor.groupsHeading()->child(0);
     ASSERT_TRUE(groupRow);
