@@ -8,6 +8,7 @@
 #include "qtImageLoader.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
+#include "qtVantoSceneEditor.h"
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
@@ -95,9 +96,11 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kColorSettingsWindow] = createCustomizedDialog(Command::ColorSettings, true);
     set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
     set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
-    set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, commandName(commandNumber(Command::SceneInfo)),
-                                         controller->managerTable()))
-                                        ->adapter();
+    ManagerTable& managers = controller->managerTable();
+    const String sceneInfoName = commandName(commandNumber(Command::SceneInfo));
+    set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, sceneInfoName, managers))->adapter();
+    const String sceneEditorName = commandMenuLabel(commandNumber(Command::SceneEditor));
+    set.windows[kSceneEditorWindow] = (new qtObjectWindow(this, sceneEditorName, managers))->adapter();
     controller->setToolWindowSet(set);
 }
 

@@ -116,6 +116,9 @@ public:
     // kept as given; every entry answers null until then.
     void setToolWindows(const ToolWindowSet& set);
     VantoWindow* toolWindow(ToolWindowEntry entry) const { return toolWindowSet.windows[entry]; }
+    // Opens the window (a window the shell did not build is left out), then
+    // redraws.
+    void showToolWindow(ToolWindowEntry entry);
     // The set's windows in set order, without the missing ones.
     const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
     // Shows the window and asks for a redraw; nothing without the window.

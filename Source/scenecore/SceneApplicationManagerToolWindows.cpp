@@ -46,7 +46,7 @@ void SceneApplicationManager::showToolWindow(ToolWindowEntry entry)
 {
     if (VantoWindow* window = toolWindowSet.windows[entry])
         window->show();
-    requestRedraw();
+    redrawNow();
 }
 
 void SceneApplicationManager::drawOverlay3D()

@@ -85,6 +85,11 @@ public:
     // positions they hold now; build it before the move.
     void recordPointMove(
         const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement);
+    // Runs a change of the shapes' names, hidden and lock flags, shading
+    // modes or element hidden and locked bits (SceneCommandObjectState.cpp)
+    // and records what it changed as one undo step; a change that changes
+    // nothing records nothing and leaves the redo list.
+    void changeObjectState(const Array<Shape*>& shapes, const std::function<void()>& change);
     // Command::Undo and Command::Redo: the active tools are asked first, and the edit
     // history steps only when none takes the step; the selection is
     // rebuilt, the title follows the modified state, and the update pass
@@ -276,6 +281,9 @@ private:
     // A selection command of the selection manager; a recorded one keeps the
     // present selection for Undo Selection first.
     void runSelectionCommand(void (SceneSelectionManager::*command)(), bool recorded);
+    // A hiding command of the selection manager, recorded as the scene
+    // tree's hiding is, over every object but the UV proxies.
+    void runHidingCommand(void (SceneSelectionManager::*command)());
     void convertSelection(int target);
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);

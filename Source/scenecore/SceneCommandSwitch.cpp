@@ -46,9 +46,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::MoveSelectionRight: moveSelectionByPixel(1, 0); break;
     case Command::Exit: application.closeMainWindow(); break;
     case Command::Delete: deleteSelection(); break;
-    case Command::HideSelection: runSelectionCommand(&S::hideSelection, false); break;
-    case Command::ShowAll: runSelectionCommand(&S::showAll, false); break;
-    case Command::HideUnselected: runSelectionCommand(&S::hideUnselected, false); break;
+    case Command::HideSelection: runHidingCommand(&S::hideSelection); break;
+    case Command::ShowAll: runHidingCommand(&S::showAll); break;
+    case Command::HideUnselected: runHidingCommand(&S::hideUnselected); break;
     case Command::SelectAll: runSelectionCommand(&S::selectAll, true); break;
     case Command::DeselectInactive: runSelectionCommand(&S::deselectInactive, true); break;
     case Command::InvertSelection: runSelectionCommand(&S::invertSelection, true); break;
@@ -207,6 +207,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::MultiSelectionMode: changeSelectionMode(kMultiMode); break;
     case Command::GridSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kGridSnapping); break;
     case Command::RecreateUVsUsingXYZCoords: objects.recreateUVs(commandId); break;
+    case Command::SceneEditor: application.showToolWindow(kSceneEditorWindow); break;
     case Command::ThreeViewLayoutRight: display.setLayout(4); break;
     case Command::ThreeViewLayoutLeft: display.setLayout(5); break;
     case Command::SymmetryModeToggle: runSelectionCommand(&S::toggleSymmetry, false); break;

@@ -24,13 +24,11 @@
 
 namespace {
 
-// Commands that change the scene without an undo step by design: hiding and
-// showing, and stepping the shown level, are display state like the
-// selection; groups and the objects' axes have no undo either. Repeat runs
-// whichever of them ran last.
+// Commands that change the scene without an undo step by design: stepping
+// the shown level is display state like the selection; groups and the
+// objects' axes have no undo either. Repeat runs whichever of them ran last.
 constexpr Command kUnrecordedByDesign[] = {
     Command::GroupSelection,
-    Command::HideSelection, Command::ShowAll, Command::HideUnselected,
     Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
     Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
     Command::Repeat,

@@ -1,5 +1,11 @@
-// Hiding, showing and the shading of unselected objects, run by id.
+// Hiding, showing and the shading of unselected objects, run by id, and
+// the undo steps of hiding.
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Vertex.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/UndoHistory.h"
 #include "support/MeshFixtures.h"
 #include "support/SelectionScene.h"
 
@@ -95,4 +101,72 @@ TEST_F(SelectionHiding, UnselectedObjectsTurnWireframeOrGhosted)
         EXPECT_EQ(other->shadingMode(), c.mode);
         EXPECT_EQ(cube->shadingMode(), kShadeFlat);
     }
+}
+
+// Hiding by key is recorded as the scene tree's hiding is: each command that
+// changes something is one undo step back to the exact flags, and one that
+// is refused leaves the history alone.
+TEST_F(SelectionHiding, EachHidingCommandIsOneUndoStepAndARefusalNone)
+{
+    UndoHistory& edits = controller.commandManager().editHistory();
+    auto hiddenFlags = [this] {
+        std::vector<int> flags;
+        for (const Shape* shape : { cube, other }) {
+            flags.push_back(shape->isHidden());
+            for (const Face* face : shape->faces)
+                flags.push_back(face->isHidden());
+            for (const Edge* edge : shape->edges)
+                flags.push_back(edge->isHidden());
+            for (const Vertex* vertex : shape->vertices)
+                flags.push_back(vertex->isHidden());
+        }
+        return flags;
+    };
+    run(Command::HideSelection);
+    EXPECT_EQ(edits.undoCount(), 0) << "a refusal";
+    EXPECT_FALSE(edits.isModified());
+
+    struct Case {
+        Command command;
+        int mode;
+        std::vector<Geometry*> selected;
+    };
+    const Case cases[] = {
+        { Command::HideSelection, kObjectMode, { other } },
+        { Command::HideUnselected, kObjectMode, { other } },
+        { Command::HideSelection, kFaceMode, { cube->faces[0], cube->faces[4] } },
+        { Command::HideUnselected, kFaceMode, { cube->faces[2] } },
+    };
+    for (const Case& c : cases) {
+        // Nothing selected, so that a component mode makes both cubes active.
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+        selection.setSelectionMode(c.mode);
+        Array<Geometry*> chosen;
+        for (Geometry* element : c.selected)
+            chosen.append(element);
+        selection.selectElements(chosen);
+        const std::vector<int> before = hiddenFlags();
+        const int steps = edits.undoCount();
+        run(c.command);
+        const std::vector<int> after = hiddenFlags();
+        ASSERT_NE(after, before) << commandNumber(c.command);
+        EXPECT_EQ(edits.undoCount(), steps + 1) << commandNumber(c.command);
+        EXPECT_TRUE(edits.isModified());
+        run(Command::Undo);
+        EXPECT_EQ(hiddenFlags(), before) << commandNumber(c.command);
+        run(Command::Redo);
+        EXPECT_EQ(hiddenFlags(), after) << commandNumber(c.command);
+        // Each case starts from everything shown.
+        run(Command::Undo);
+    }
+    selection.setSelectionMode(kObjectMode);
+    select({ other });
+    run(Command::HideSelection);
+    const std::vector<int> hidden = hiddenFlags();
+    const int steps = edits.undoCount();
+    run(Command::ShowAll);
+    EXPECT_EQ(edits.undoCount(), steps + 1);
+    run(Command::Undo);
+    EXPECT_EQ(hiddenFlags(), hidden);
 }

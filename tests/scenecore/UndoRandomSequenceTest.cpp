@@ -1,12 +1,13 @@
-// A long random sequence of recorded edits, undone to the start and redone
-// to the end: every record must put back exactly what its edit changed, in
-// whatever order the edits came.
+// A long random sequence of recorded edits, object state changes among
+// them, undone to the start and redone to the end: every record must put
+// back exactly what its edit changed, in whatever order the edits came.
 #include "core/CoreSettings.h"
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
 #include "scenecore/GeometryRegion.h"
 #include "scenecore/URChangeGeometry.h"
+#include "scenecore/URchangeObjectState.h"
 #include "scenecore/URchangeFaceNormals.h"
 #include "scenecore/URchangeTextures.h"
 #include "scenecore/URmovePoints.h"
@@ -19,21 +20,31 @@
 
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 // What the scene is: element counts, positions, flags, corner loops by
-// vertex index, and texture coordinates.
+// vertex index, texture coordinates, and the state the shape shows under.
 struct MeshState {
     std::vector<float> positions;
     std::vector<int> edgeFlags;
     std::vector<int> corners;
     std::vector<float> uvs;
+    std::vector<int> objectState;
+    std::string name;
 
     static MeshState of(const Shape& shape)
     {
         MeshState state;
+        state.name = shape.name.c_str() ? shape.name.c_str() : "";
+        state.objectState = { shape.flags & (kHidden | kLocked), shape.hasDisplayFlag(kShapeLocked),
+            shape.shadingMode(), shape.previousShadingMode() };
+        for (const Vertex* vertex : shape.vertices)
+            state.objectState.push_back(vertex->flags & (kHidden | kLocked));
+        for (const Face* face : shape.faces)
+            state.objectState.push_back(face->flags & (kHidden | kLocked));
         std::map<const Vertex*, int> indexOf;
         for (int i = 0; i < shape.vertices.count; ++i) {
             const Vertex* vertex = shape.vertices[i];
@@ -41,7 +52,7 @@ struct MeshState {
             state.positions.insert(state.positions.end(), { vertex->x, vertex->y, vertex->z });
         }
         for (const Edge* edge : shape.edges)
-            state.edgeFlags.push_back(edge->flags & (kSeam | kCrease));
+            state.edgeFlags.push_back(edge->flags & (kSeam | kCrease | kHidden | kLocked));
         for (const Face* face : shape.faces) {
             state.corners.push_back(-face->corners.count);
             for (const FaceCorner& corner : face->corners) {
@@ -61,6 +72,8 @@ void expectSame(const MeshState& a, const MeshState& b, const char* when)
     EXPECT_EQ(a.edgeFlags, b.edgeFlags) << when;
     EXPECT_EQ(a.corners, b.corners) << when;
     EXPECT_EQ(a.uvs, b.uvs) << when;
+    EXPECT_EQ(a.objectState, b.objectState) << when;
+    EXPECT_EQ(a.name, b.name) << when;
 }
 
 class RandomEdits {
@@ -74,7 +87,7 @@ public:
     void run(UndoHistory& history, int steps)
     {
         for (int step = 0; step < steps; ++step) {
-            switch (pick(8)) {
+            switch (pick(9)) {
             case 0:
                 moveSomeVertices(history);
                 break;
@@ -96,8 +109,11 @@ public:
             case 6:
                 extrudeAnEdge(history);
                 break;
-            default:
+            case 7:
                 turnAFace(history);
+                break;
+            default:
+                changeObjectState(history);
                 break;
             }
         }
@@ -191,6 +207,39 @@ private:
         const Array<Face*> list = oneFace();
         auto* record = new URchangeFaceNormals(list, shapes);
         shape.reverseFaces(list);
+        history.recordCommand(record);
+    }
+
+    // What the scene tree and the hiding keys change: a name, the hidden and
+    // lock flags, the shading mode, the locks of elements. Hidden elements
+    // are left to the command sessions, whose edits act on what shows.
+    void changeObjectState(UndoHistory& history)
+    {
+        auto* record = new URchangeObjectState(shapes);
+        switch (pick(6)) {
+        case 0:
+            shape.name = String(("Shape " + std::to_string(pick(1000))).c_str());
+            break;
+        case 1:
+            shape.setFlag(kHidden, !shape.isHidden());
+            break;
+        case 2:
+            shape.setDisplayFlag(kShapeLocked, !shape.hasDisplayFlag(kShapeLocked));
+            break;
+        case 3:
+            shape.setShadingMode(pick(5));
+            break;
+        case 4: {
+            Face* face = shape.faces[pick(shape.faces.count)];
+            face->setFlag(kLocked, !face->hasFlag(kLocked));
+            break;
+        }
+        default: {
+            Vertex* vertex = shape.vertices[pick(shape.vertices.count)];
+            vertex->setFlag(kLocked, !vertex->hasFlag(kLocked));
+            break;
+        }
+        }
         history.recordCommand(record);
     }
 

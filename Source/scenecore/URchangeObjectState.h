@@ -1,0 +1,45 @@
+// The undo step of the state a shape shows under beside its mesh: its name,
+// hidden and lock flags, shading mode, and the hidden and locked bits of its
+// elements. The scene tree and the hiding commands change nothing else.
+#pragma once
+
+#include "core/Array.h"
+#include "core/String.h"
+#include "scenecore/UndoCommand.h"
+
+#include <cstdint>
+
+class Shape;
+
+// Build it before the change and record it after; undo and redo trade the
+// stored state with the live one. The shapes' meshes must keep their
+// elements in between, as every step recorded after this one guarantees.
+class URchangeObjectState : public UndoCommand {
+public:
+    explicit URchangeObjectState(const Array<Shape*>& shapes);
+
+    // Keeps only the shapes the change touched, and their element bits only
+    // when one of them changed. false: nothing changed. Running it again
+    // keeps the same.
+    bool execute() override;
+    bool undo() override;
+    bool redo() override { return undo(); }
+
+private:
+    struct ObjectState {
+        Shape* shape = nullptr;
+        String name;
+        uint16_t flags = 0;
+        bool shapeLocked = false;
+        int shadingMode = 0;
+        int previousShadingMode = 0;
+        // Vertices, then edges, then faces; empty when the change left them.
+        Array<uint16_t> elementFlags;
+    };
+
+    static ObjectState read(Shape* shape);
+    static void apply(const ObjectState& state);
+    static bool sameObject(const ObjectState& a, const ObjectState& b);
+
+    Array<ObjectState> states;
+};
