@@ -121,8 +121,6 @@ public:
     void showToolWindow(ToolWindowEntry entry);
     // The set's windows in set order, without the missing ones.
     const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
-    // Shows the window and asks for a redraw; nothing without the window.
-    void showToolWindow(ToolWindowEntry entry);
     // Options forms (SceneApplicationManagerOptionForms.cpp). The group
     // (made when missing) is shown in the tool-properties or the
     // create-properties form, which opens when closed; then a redraw.
