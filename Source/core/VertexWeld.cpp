@@ -13,7 +13,7 @@ namespace {
 constexpr double kMaxCellCoordinate = 1e9;
 
 // A partition of the cell look-ups (see CellBatch) holds about this many
-// cells, so its table, at two 16-byte slots a cell, stays in a core's cache.
+// cells, so its table of 16-byte slots, 256 KiB at most, stays in a core's cache.
 constexpr int kCellsPerPartition = 8192;
 // Partitioning writes to one place per partition at once; past about a
 // thousand the cache no longer keeps them all open, so the partitions grow
@@ -177,8 +177,9 @@ private:
     // was never filed.
     void resolvePartition(Array<CellAsk>& bucket, int filed)
     {
+        // Filled at most two thirds, so probes stay short.
         int size = 16;
-        while (size < 2 * filed)
+        while (2 * size < 3 * filed)
             size *= 2;
         if (slots.count < size) {
             slots.reserveUninitialized(size);
@@ -415,9 +416,8 @@ private:
             step[axis] = below <= reach ? -1 : above <= reach ? 1 : 0;
             reached |= step[axis] != 0 ? 1 << axis : 0;
         }
-        for (int axes = 1; axes < 8; ++axes) {
-            if ((axes & reached) != axes)
-                continue;
+        // Every non-empty subset of the reached axes, without a test per subset.
+        for (int axes = reached; axes != 0; axes = (axes - 1) & reached) {
             GridCell& looked = near.cells[near.count++];
             for (int axis = 0; axis < 3; ++axis)
                 looked.cell[axis] = home.cell[axis] + ((axes >> axis) & 1) * step[axis];
