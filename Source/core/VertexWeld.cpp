@@ -95,11 +95,11 @@ public:
             bucket.reserveUninitialized(2 * (filedCount >> partitionBits) + 64);
         filedIn.reserve(partitions);
         filedIn.resize(partitions);
-        int bits = 64;
-        while (bits < 8 * filedCount)
+        int64_t bits = 64;
+        while (bits < 8 * int64_t(filedCount))
             bits *= 2;
-        occupied.reserve(bits / 64);
-        occupied.resize(bits / 64);
+        occupied.reserve(int(bits / 64));
+        occupied.resize(int(bits / 64));
         occupiedMask = uint64_t(bits) - 1;
     }
 
