@@ -1,9 +1,11 @@
 // Welding a mesh that an importer left in unwelded bands: every tenth row of
 // vertices repeats the row before it, so one vertex in ten is coincident
 // with another. All vertices are listed at the merge command's default
-// tolerance; the time per vertex must stay flat as the mesh grows.
+// tolerance; the time per vertex must stay flat as the mesh grows. The weld
+// alone runs on the same vertices.
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "core/VertexMerges.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +86,28 @@ void BM_WeldBandedPoints(benchmark::State& state)
     state.counters["welded"] = welded;
 }
 
+// The grid weld alone on the same vertices, made once: what finding the
+// pairs costs, apart from the passes of the mesh edit around it (membership,
+// the survivor map, the repair) over a million vertex objects.
+void BM_WeldNearBandedPoints(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    InnerShape* mesh = ObjectPool<InnerShape>::create();
+    addBandedVertices(*mesh, side, side);
+    int kept = 0;
+    for (auto _ : state) {
+        VertexMerges merges;
+        weldNearVertices(mesh->vertices, 0.01f, merges);
+        kept = merges.isEmpty() ? 0 : 1;
+    }
+    benchmark::DoNotOptimize(kept);
+    mesh->recycle();
+    state.SetItemsProcessed(state.iterations() * int64_t(side) * side);
+    state.counters["vertices"] = double(side) * side;
+}
+
 } // namespace
 
 BENCHMARK(BM_WeldBandedGrid)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldBandedPoints)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldNearBandedPoints)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "core/VertexMerges.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshMembership.h"
@@ -8,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <numeric>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -32,6 +36,36 @@ void buildSymmetricGrid(InnerShape& mesh, int n)
         vertex->x -= 0.5f * float(n);
     mesh.setSymmetryOn(true);
     mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
+}
+
+// What a pass over every pair in list order gives: each vertex still in
+// place takes in every later one still in place no farther than tolerance.
+// Per list position, the position of the vertex it ends up in (its own when
+// it stays). Only pairs close in x are compared, so large clouds stay quick;
+// vertices off the finite range never weld.
+std::vector<int> pairwiseWeld(const Array<Vertex*>& list, float tolerance)
+{
+    std::vector<int> into(size_t(list.count));
+    std::iota(into.begin(), into.end(), 0);
+    std::vector<int> byX;
+    for (int i = 0; i < list.count; ++i)
+        if (std::isfinite(list[i]->x) && std::isfinite(list[i]->y) && std::isfinite(list[i]->z))
+            byX.push_back(i);
+    const auto xOf = [&](int i) { return list[i]->x; };
+    std::sort(byX.begin(), byX.end(), [&](int a, int b) { return xOf(a) < xOf(b); });
+    for (int i = 0; i < list.count; ++i) {
+        if (into[size_t(i)] != i || !std::isfinite(xOf(i)))
+            continue;
+        // Twice the tolerance: a rounded distance may pass where x alone is a hair out.
+        auto from = std::lower_bound(
+            byX.begin(), byX.end(), xOf(i) - 2 * tolerance, [&](int j, float x) { return xOf(j) < x; });
+        for (auto at = from; at != byX.end() && xOf(*at) <= xOf(i) + 2 * tolerance; ++at) {
+            const int j = *at;
+            if (j > i && into[size_t(j)] == j && list[i]->distanceTo(*list[j]) <= tolerance)
+                into[size_t(j)] = i;
+        }
+    }
+    return into;
 }
 
 } // namespace
@@ -178,20 +212,46 @@ TEST(InnerShapeMerge, TheGridWeldKeepsThePairwiseSurvivors)
             list[i] = list[j];
             list[j] = swap;
         }
+        const std::vector<int> into = pairwiseWeld(list, tolerance);
         std::set<const Vertex*> expected;
-        std::vector<bool> present(size_t(list.count), true);
-        for (int i = 0; i < list.count; ++i) {
-            if (!present[size_t(i)])
-                continue;
-            expected.insert(list[i]);
-            for (int j = i + 1; j < list.count; ++j)
-                if (present[size_t(j)] && list[i]->distanceTo(*list[j]) <= tolerance)
-                    present[size_t(j)] = false;
-        }
+        for (int i = 0; i < list.count; ++i)
+            if (into[size_t(i)] == i)
+                expected.insert(list[i]);
         mesh.mergeVertices(list, tolerance);
         const std::set<const Vertex*> survivors(mesh.vertices.begin(), mesh.vertices.end());
         EXPECT_EQ(survivors, expected);
     }
+}
+
+// A large list is looked up in several batches of cells; each vertex must
+// still end up in the vertex the pass over every pair puts it in. Clusters
+// of three copies, jittered by up to 0.7 of the tolerance, sit on a lattice
+// across zero, so some copies weld and some just miss.
+TEST(InnerShapeMerge, ALargeWeldPutsEachVertexWhereThePairwisePassDoes)
+{
+    const float tolerance = 0.1f;
+    InnerShape mesh;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> jitter(-0.07f, 0.07f);
+    for (int x = -80; x < 80; ++x)
+        for (int y = -5; y < 5; ++y)
+            for (int z = -2; z < 3; ++z)
+                for (int copy = 0; copy < 3; ++copy)
+                    addVertex(mesh, 0.25f * float(x) + jitter(random), 0.25f * float(y) + jitter(random),
+                        0.25f * float(z) + jitter(random));
+    Array<Vertex*> list(mesh.vertices);
+    std::shuffle(list.begin(), list.end(), random);
+    const std::vector<int> into = pairwiseWeld(list, tolerance);
+    VertexMerges merges;
+    weldNearVertices(list, tolerance, merges);
+    int welded = 0;
+    for (int i = 0; i < list.count; ++i) {
+        ASSERT_EQ(merges.survivorOf(list[i]), list[into[size_t(i)]]) << "list position " << i;
+        welded += into[size_t(i)] != i ? 1 : 0;
+    }
+    // Neither nothing nor everything: the case exercises both.
+    EXPECT_GT(welded, list.count / 4);
+    EXPECT_LT(welded, list.count / 2);
 }
 
 TEST(InnerShapeMerge, FewerThanTwoVerticesChangeNothing)
