@@ -89,7 +89,6 @@ private:
     void registerImageLoader();
     void createStatusBar();
     void createSceneAndViewport();
-    void createToolWindows();
     void sizeForFirstStart();
     // The tool windows, hidden until first shown, handed to the controller.
     void createToolWindows();
