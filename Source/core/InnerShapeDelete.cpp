@@ -185,14 +185,24 @@ template <class T> void takeOutInOrder(Array<T*>& list, const Array<T*>& gone)
     list.resize(kept);
 }
 
-// deleteFaces where it need not pass over the mesh: symmetry off, every
-// listed face at its index and without a mirror partner, and every corner
-// of theirs keeping a face, so that no vertex goes and only the faces and
-// the edges they leave without one do. Answers false, having changed
-// nothing but face marks, where that does not hold.
+// Whether the list's last element is at its index. Edits renumber what they
+// move, and the close of an edit what it appended, so elements appended
+// and not yet renumbered are what leaves an index stale, and they leave
+// the last one so.
+template <class T> bool endsNumbered(const Array<T*>& list)
+{
+    return list.isEmpty() || list[list.count - 1]->index == list.count - 1;
+}
+
+// deleteFaces where it need not pass over the mesh: symmetry off, the
+// mesh numbered, every listed face without a mirror partner, and every
+// corner of theirs keeping a face, so that no vertex goes and only the
+// faces and the edges they leave without one do. Answers false, having
+// changed nothing but face marks, where that does not hold.
 bool deleteFacesInPlace(InnerShape& mesh, const Array<Face*>& list, DroppedElements* dropped)
 {
-    if (mesh.isSymmetryOn() || !allAtTheirIndex(mesh.faces, list))
+    if (mesh.isSymmetryOn() || !allAtTheirIndex(mesh.faces, list) || !endsNumbered(mesh.faces)
+        || !endsNumbered(mesh.edges) || !endsNumbered(mesh.vertices))
         return false;
     const int mark = takeFreshMarks();
     Array<Face*> doomed(list.count);

@@ -116,6 +116,14 @@ std::vector<RegionCase> regionCases()
         { "extrude a pair together", [](Shape& s) { s.extrudeFacesTogether(facesAt(s, { { 2, 3 }, { 3, 3 } })); } },
         { "extrude a pair apart", [](Shape& s) { s.extrudeFacesSeparately(facesAt(s, { { 2, 3 }, { 3, 3 } })); } },
         { "extrude a border face", [](Shape& s) { s.extrudeFacesTogether(facesAt(s, { { 0, 2 } })); } },
+        // Two faces left touching at one vertex only: a walk round it from
+        // one side never meets the other.
+        { "extrude beside faces meeting at a vertex",
+            [](Shape& s) {
+                const Array<Face*> extruded = facesAt(s, { { 3, 2 } });
+                deleteNamed(s, facesAt(s, { { 2, 2 }, { 3, 3 } }));
+                s.extrudeFacesTogether(extruded);
+            } },
     };
 }
 
