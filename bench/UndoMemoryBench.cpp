@@ -53,10 +53,12 @@ Array<Face*> faceOfStep(const Shape& grid, int step)
 int deleteFaceCommand(Shape& grid, UndoHistory& history, int step)
 {
     const Array<Face*> one = faceOfStep(grid, step);
-    auto* record = new URChangeGeometry(grid, true, facesElseEdges(one, Array<Edge*>()));
+    const Array<Geometry*> touched = facesElseEdges(one, Array<Edge*>());
+    auto* record = new URChangeGeometry(grid, true, touched);
     DroppedElements dropped;
     {
         TopologyEdit topology(grid);
+        topology.touches(touched);
         grid.deleteFaces(one, &dropped);
     }
     history.recordCommand(record);

@@ -16,8 +16,9 @@
 #include <cstdint>
 #include <memory>
 
-class ShapeInstance;
 class EdgeLookup;
+class EditRegion;
+class ShapeInstance;
 
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
@@ -143,8 +144,11 @@ public:
 
     // Bring derived levels up to date after the mesh changed, by a local
     // update or made anew; a bare mesh has none. Edits reach them through
-    // TopologyEdit.
-    virtual void updateLevels() {}
+    // TopologyEdit, which hands over the region an edit named (else null):
+    // then the base's indices are current and only the region's hidden
+    // flags are read.
+    virtual void updateLevels(const EditRegion* region) { (void)region; }
+    void updateLevels() { updateLevels(nullptr); }
     virtual void rebuildLevels() {}
 
     // Moves each listed vertex a fifth of the way towards the mean of its
@@ -160,6 +164,13 @@ public:
     // re-evaluates its subdivision levels. mode -1 is the mesh's own
     // shading mode.
     virtual void updateNormals(bool normals, bool positions, int mode);
+    // updateNormals(true, false, mode) after an edit that named its region:
+    // the faces of the region and its centres' normals only, each centre
+    // summing its faces in mesh order as the whole pass does, so that the
+    // bits agree where the normals outside were current in the mode.
+    // Smooth normals round fans the region may not hold whole (see
+    // EditRegion) take the whole pass.
+    virtual void updateNormalsAround(const EditRegion& region, int mode);
     // Vertex normals as a smooth mode's updateNormals sets them, from the
     // faces' normals as they stand (for a mesh that set its face normals as
     // it built its faces).
@@ -665,6 +676,9 @@ public:
     // and levels are the caller's to update. Linear in the mesh.
     // Removes the faces, then every edge left without a face (loose edges
     // stay) and every vertex left without an edge (loose vertices stay).
+    // With symmetry off, listed faces at their index and without partners,
+    // and a face kept at each of their corners, it costs the faces and the
+    // elements after them in the lists instead.
     void deleteFaces(const Array<Face*>& list, DroppedElements* dropped = nullptr);
     // Merges the faces on the two sides of each edge into one; a border
     // edge takes its face with it; an edge that runs into its face and back

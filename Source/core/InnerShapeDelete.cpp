@@ -3,7 +3,10 @@
 #include "core/InnerShape.h"
 
 #include "core/ElementMembers.h"
+#include "core/FaceLoops.h"
 #include "core/VertexEdgeLists.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -135,11 +138,126 @@ void markShortLoops(InnerShape& mesh, int mark)
     }
 }
 
+// Whether a walk round the vertex from the doomed face, through doomed
+// faces only, meets a face that stays (and keeps the vertex).
+bool keepsAFace(const Vertex* vertex, Face* from, int doomedMark)
+{
+    Array<Face*> walked;
+    walked.append(from);
+    bool kept = false;
+    for (int i = 0; i < walked.count && !kept; ++i) {
+        forEachEdgeAtVertex(*walked[i], vertex, [&](Edge* edge) {
+            if (!edge)
+                return;
+            for (Face* face : edge->faces) {
+                if (face->number != doomedMark)
+                    kept = true;
+                else if (walked.indexOf(face) < 0)
+                    walked.append(face);
+            }
+        });
+    }
+    return kept;
+}
+
+template <class T> void sortByIndex(Array<T*>& list)
+{
+    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->index < b->index; });
+}
+
+// Takes the elements (in mesh order) out of the list; only those after the
+// first shift, so only they are renumbered.
+template <class T> void takeOutInOrder(Array<T*>& list, const Array<T*>& gone)
+{
+    if (gone.isEmpty())
+        return;
+    int kept = gone[0]->index;
+    int next = 0;
+    for (int i = kept; i < list.count; ++i) {
+        T* item = list[i];
+        if (next < gone.count && item == gone[next]) {
+            ++next;
+            continue;
+        }
+        item->index = kept;
+        list[kept++] = item;
+    }
+    list.resize(kept);
+}
+
+// Whether the list's last element is at its index. Edits renumber what they
+// move, and the close of an edit what it appended, so elements appended
+// and not yet renumbered are what leaves an index stale, and they leave
+// the last one so.
+template <class T> bool endsNumbered(const Array<T*>& list)
+{
+    return list.isEmpty() || list[list.count - 1]->index == list.count - 1;
+}
+
+// deleteFaces where it need not pass over the mesh: symmetry off, the
+// mesh numbered, every listed face without a mirror partner, and every
+// corner of theirs keeping a face, so that no vertex goes and only the
+// faces and the edges they leave without one do. Answers false, having
+// changed nothing but face marks, where that does not hold.
+bool deleteFacesInPlace(InnerShape& mesh, const Array<Face*>& list, DroppedElements* dropped)
+{
+    if (mesh.isSymmetryOn() || !allAtTheirIndex(mesh.faces, list) || !endsNumbered(mesh.faces)
+        || !endsNumbered(mesh.edges) || !endsNumbered(mesh.vertices))
+        return false;
+    const int mark = takeFreshMarks();
+    Array<Face*> doomed(list.count);
+    for (Face* face : list) {
+        if (face->mirrorPartner)
+            return false;
+        if (face->number != mark) {
+            face->number = mark;
+            doomed.append(face);
+        }
+    }
+    for (Face* face : doomed) {
+        bool kept = true;
+        forEachLoopOf(*face, [&](const Face& loop) {
+            for (const FaceCorner& corner : loop.corners)
+                kept = kept && keepsAFace(corner.vertex, face, mark);
+        });
+        if (!kept)
+            return false;
+    }
+    sortByIndex(doomed);
+    Array<Edge*> gone;
+    const int seen = takeFreshMarks();
+    for (Face* face : doomed) {
+        forEachLoopOf(*face, [&](const Face& loop) {
+            for (const FaceCorner& corner : loop.corners) {
+                removeMarkedFaces(corner.vertex->faces, mark);
+                Edge* edge = corner.edge;
+                if (!edge || edge->number == seen)
+                    continue;
+                edge->number = seen;
+                removeMarkedFaces(edge->faces, mark);
+                edge->setFlag(kBorder, edge->faces.count < 2);
+                if (edge->faces.isEmpty())
+                    gone.append(edge);
+            }
+        });
+    }
+    sortByIndex(gone);
+    takeOutInOrder(mesh.faces, doomed);
+    takeOutInOrder(mesh.edges, gone);
+    for (Face* face : doomed)
+        dropElement(face, dropped);
+    for (Edge* edge : gone)
+        dropElement(edge, dropped);
+    return true;
+}
+
 } // namespace
 
 void InnerShape::deleteFaces(const Array<Face*>& list, DroppedElements* dropped)
 {
     markChanged();
+    if (deleteFacesInPlace(*this, list, dropped))
+        return;
     Array<Face*> doomed = membersOf(faces, list);
     if (isSymmetryOn())
         addMirrorFaces(doomed);

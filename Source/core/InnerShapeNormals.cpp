@@ -1,12 +1,20 @@
 // Face and vertex normals of a mesh, consistent face orientation and reversal.
+#include "core/EditRegion.h"
 #include "core/InnerShape.h"
 #include "core/TopologyEdit.h"
 
 namespace {
 
-void addFaceNormalToCorners(const Face* face)
+bool everyVertex(const Vertex*)
+{
+    return true;
+}
+
+template <class Takes> void addFaceNormalToCorners(const Face* face, Takes takes)
 {
     for (const FaceCorner& corner : face->corners) {
+        if (!takes(corner.vertex))
+            continue;
         float* n = corner.vertex->normal;
         n[0] += face->normal.x;
         n[1] += face->normal.y;
@@ -49,6 +57,33 @@ Face& loopOf(Face* face, int loop)
     return loop == 0 ? *face : face->holes[loop - 1];
 }
 
+// The pass of every normal update, whole or round an edit: each listed
+// face's normal in list order and, smooth, added to the corner vertices
+// that take it. A vertex's sum thus follows the order of the list, so a
+// region listed in mesh order sums to the bits the whole mesh does.
+template <class Takes> void renewFaceNormals(const Array<Face*>& list, bool smooth, Takes takes)
+{
+    for (int f = 0; f < list.count; ++f) {
+        prefetchFaceCorners(list.items, list.count, f);
+        Face* face = list[f];
+        face->updateNormal();
+        if (smooth)
+            addFaceNormalToCorners(face, takes);
+    }
+}
+
+void zeroVertexNormals(const Array<Vertex*>& list)
+{
+    for (Vertex* vertex : list)
+        vertex->setNormal(Point3D(0, 0, 0));
+}
+
+void normalizeVertexNormals(const Array<Vertex*>& list)
+{
+    for (Vertex* vertex : list)
+        normalizeVertexNormal(vertex);
+}
+
 } // namespace
 
 void InnerShape::updateNormals(bool normals, bool positions, int mode)
@@ -61,28 +96,36 @@ void InnerShape::updateNormals(bool normals, bool positions, int mode)
     // A bare mesh derives none of its positions (see the declaration); a
     // flat pass that was asked for them leaves the vertex normals alone.
     if (smooth || !positions)
-        for (Vertex* vertex : vertices)
-            vertex->setNormal(Point3D(0, 0, 0));
-    for (int f = 0; f < faces.count; ++f) {
-        prefetchFaceCorners(faces.items, faces.count, f);
-        Face* face = faces[f];
-        face->updateNormal();
-        if (smooth)
-            addFaceNormalToCorners(face);
-    }
+        zeroVertexNormals(vertices);
+    renewFaceNormals(faces, smooth, everyVertex);
     if (smooth)
-        for (Vertex* vertex : vertices)
-            normalizeVertexNormal(vertex);
+        normalizeVertexNormals(vertices);
+}
+
+void InnerShape::updateNormalsAround(const EditRegion& region, int mode)
+{
+    if (mode == -1)
+        mode = shadingMode();
+    const bool smooth = isSmoothMode(mode);
+    if (smooth && !region.fansWhole()) {
+        InnerShape::updateNormals(true, false, mode);
+        return;
+    }
+    const int centre = takeFreshMarks();
+    for (Vertex* vertex : region.vertices())
+        vertex->number = centre;
+    zeroVertexNormals(region.vertices());
+    renewFaceNormals(region.faces(), smooth, [centre](const Vertex* vertex) { return vertex->number == centre; });
+    if (smooth)
+        normalizeVertexNormals(region.vertices());
 }
 
 void InnerShape::updateVertexNormalsFromFaces()
 {
-    for (Vertex* vertex : vertices)
-        vertex->setNormal(Point3D(0, 0, 0));
+    zeroVertexNormals(vertices);
     for (const Face* face : faces)
-        addFaceNormalToCorners(face);
-    for (Vertex* vertex : vertices)
-        normalizeVertexNormal(vertex);
+        addFaceNormalToCorners(face, everyVertex);
+    normalizeVertexNormals(vertices);
 }
 
 void InnerShape::updateFaceNormals(const Array<Face*>& list, bool normals, bool positions, int mode)

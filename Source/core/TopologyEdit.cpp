@@ -3,8 +3,24 @@
 
 #include "core/InnerShape.h"
 
+#include <algorithm>
+
+namespace {
+
+// The edit appended past the opening count and renumbered what it shifted.
+template <class T> void renumberAppended(Array<T*>& list, int openingCount)
+{
+    for (int i = std::min(openingCount, list.count); i < list.count; ++i)
+        list[i]->index = i;
+}
+
+} // namespace
+
 TopologyEdit::TopologyEdit(InnerShape& mesh)
     : mesh(mesh)
+    , openingFaces(mesh.faces.count)
+    , openingEdges(mesh.edges.count)
+    , openingVertices(mesh.vertices.count)
 {
     mesh.markChanged();
 }
@@ -15,10 +31,33 @@ TopologyEdit::~TopologyEdit()
         mesh.refreshMirrorPairs();
     if (!uvFaces.isEmpty())
         mesh.repairCornerUvs(uvFaces);
+    const EditRegion* around = settledRegion();
     if (rebuild)
         mesh.rebuildLevels();
     else
-        mesh.updateLevels();
-    if (normals)
+        mesh.updateLevels(around);
+    if (normals && around)
+        mesh.updateNormalsAround(*around, -1);
+    else if (normals)
         mesh.updateNormals(true, false, -1);
+}
+
+void TopologyEdit::touches(const Array<Face*>& faces)
+{
+    Array<Geometry*> elements(faces.count);
+    for (Face* face : faces)
+        elements.append(face);
+    touches(elements);
+}
+
+const EditRegion* TopologyEdit::settledRegion()
+{
+    if (region.isEmpty() || rebuild || mesh.isSymmetryOn())
+        return nullptr;
+    renumberAppended(mesh.faces, openingFaces);
+    renumberAppended(mesh.edges, openingEdges);
+    renumberAppended(mesh.vertices, openingVertices);
+    if (region.settle(mesh))
+        return &region;
+    return nullptr;
 }

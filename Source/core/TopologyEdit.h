@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/EditRegion.h"
 
 class Face;
+class Geometry;
 class InnerShape;
 
 // Opening marks the mesh changed (what reads the change counter, the draw
@@ -18,6 +20,9 @@ class InnerShape;
 //      itself (leaveNormals).
 // Levels come after the pairs, so they take their mirror pairs from the
 // base as the edit left it.
+// An edit that names its region (touches, made) has steps 3 and 4 renew
+// that region, with symmetry off and levels updated rather than rebuilt;
+// the result is the same to the bit as a whole pass.
 class TopologyEdit {
 public:
     explicit TopologyEdit(InnerShape& mesh);
@@ -33,10 +38,25 @@ public:
     // The caller refreshes the normals afterwards (a tool's opening move,
     // or an edit whose normals need a wider pass than this mesh).
     void leaveNormals() { normals = false; }
+    // Before the edit runs, and before it marks faces (face numbers are
+    // overwritten): the faces and edges of the mesh it works on, when it
+    // changes nothing beyond their region (EditRegion.h).
+    void touches(const Array<Geometry*>& elements) { region.takeBefore(mesh, elements); }
+    void touches(const Array<Face*>& faces);
+    // Once it has run: the faces it made or reshaped.
+    void made(const Array<Face*>& list) { region.takeAfter(list); }
 
 private:
+    // The region settled on the mesh as the edit left it, or null when the
+    // closing steps must pass over the whole mesh.
+    const EditRegion* settledRegion();
+
     InnerShape& mesh;
     Array<Face*> uvFaces;
+    EditRegion region;
+    int openingFaces;
+    int openingEdges;
+    int openingVertices;
     bool pairs = false;
     bool rebuild = false;
     bool normals = true;

@@ -55,7 +55,9 @@ struct GeometryEditOptions {
     // The faces or edges the edit works on, when it changes nothing beyond
     // their region (GeometryRegion.h), keeps the order of the elements it
     // leaves and appends those it makes: the undo record then copies the
-    // region instead of the whole mesh.
+    // region instead of the whole mesh, and the steps closing the edit renew
+    // that region (TopologyEdit::touches) when the edit runs inside the
+    // TopologyEdit opened for it.
     Array<Geometry*> touched;
 };
 

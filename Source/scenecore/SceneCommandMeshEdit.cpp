@@ -45,6 +45,7 @@ void SceneCommandManager::editGeometry(
             edit(*shape, dropped);
         } else {
             TopologyEdit topology(*shape);
+            topology.touches(options.touched);
             edit(*shape, dropped);
         }
         // Inside the group the record stays alive while it is read.

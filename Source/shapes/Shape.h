@@ -43,13 +43,16 @@ public:
     // Clears the shape, then hands it back to the shape pool when it came from there.
     void recycle() override;
     int shapeKind() const override { return 1; }
-    void updateLevels() override;
+    using InnerShape::updateLevels;
+    void updateLevels(const EditRegion* region) override;
     // Base normals (base positions are never re-evaluated), positions from
     // the stencils for levels 1 up to the shown one, and the shown level's
     // normals; the levels below are marked for theirs (see
     // SubdivisionLevels::follow), levels above the shown one are
     // left as they are. mode -1: the effective mode.
     void updateNormals(bool normals, bool positions, int mode) override;
+    // The base round the region, then the levels as updateNormals takes them.
+    void updateNormalsAround(const EditRegion& region, int mode) override;
     // True when a level above the base holds displacement.
     bool hasDisplacement() const override;
     void reverseFaces(const Array<Face*>& list) override;
@@ -355,6 +358,9 @@ public:
     void buildLevelsUpTo(int n);
     // Hidden flags from the base faces, on the base and so on every level.
     void propagateHidden();
+    // The same after an edit: with a region named (else null) and nothing
+    // hidden in it, the flags, spread before the edit, stand as they are.
+    void propagateHiddenAfterEdit(const EditRegion* region);
     // Copies the displacement of each source face's level vertices onto the
     // matching face of this shape (lists in step; nothing unless the three
     // have the same length). Bakes each source's displacement down first and
@@ -549,14 +555,15 @@ private:
     // level's normals where they are stale.
     void refreshLevels();
     // The same after every level was built anew (or only the base is left),
-    // leaving out what a fresh level holds already.
-    void refreshRebuiltLevels();
+    // leaving out what a fresh level holds already. region: as for
+    // propagateHiddenAfterEdit.
+    void refreshRebuiltLevels(const EditRegion* region);
     // The part both share: level mirror pairs, and the shown level's normals
     // where they are stale.
     void refreshLevelSymmetryAndNormals();
     // The same after a local patch: texture coordinates for the children of
     // the patched faces only, hidden flags wherever they no longer follow.
-    void refreshPatchedLevels(const Array<Face*>& patched);
+    void refreshPatchedLevels(const Array<Face*>& patched, const EditRegion* region);
     // The tail of a step up from level from (topBefore: the top level
     // before it, so a step past it built the level shown): the refresh and
     // the shading mode, leaving out what is known to be current.
@@ -565,6 +572,8 @@ private:
     // and levels 1 up to currentThrough (-1: none), and the shown level
     // when shownCurrent: the step left their normals in the effective mode.
     void updateNormalsAfterStep(int currentThrough, bool shownCurrent);
+    // What updateNormals does once the base has its normals: the levels follow.
+    void followBaseNormals(bool normals, bool positions, int mode);
     // Stores the chosen mode on the base and hands the effective mode to
     // every level, without touching the normals.
     void storeShadingMode(int mode);

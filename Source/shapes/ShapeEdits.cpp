@@ -15,7 +15,7 @@ void Shape::rebuildLevels()
 {
     levels.rebuild();
     // Rebuilt level faces start without texture coordinates or hidden flags.
-    refreshRebuiltLevels();
+    refreshRebuiltLevels(nullptr);
 }
 
 bool Shape::removeDegenerateFaces()

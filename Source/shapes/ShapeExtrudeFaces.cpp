@@ -317,10 +317,12 @@ void extrudeOneFace(InnerShape& mesh, Face* face, Array<Face*>& walls)
 void Shape::extrudeFacesTogether(const Array<Face*>& list)
 {
     TopologyEdit edit(*this);
+    edit.touches(list);
     Array<Face*> region;
     const int inRegion = collectRegion(*this, list, region);
     Array<Face*> walls;
     RegionExtrusion(*this, region, inRegion).run(walls);
+    edit.made(walls);
     edit.pairMirrors();
     edit.repairUvsOf(walls);
 }
@@ -328,11 +330,13 @@ void Shape::extrudeFacesTogether(const Array<Face*>& list)
 void Shape::extrudeFacesSeparately(const Array<Face*>& list)
 {
     TopologyEdit edit(*this);
+    edit.touches(list);
     Array<Face*> region;
     collectRegion(*this, list, region);
     Array<Face*> walls;
     for (Face* face : region)
         extrudeOneFace(*this, face, walls);
+    edit.made(walls);
     edit.pairMirrors();
     edit.repairUvsOf(walls);
 }

@@ -2,6 +2,8 @@
 // levels show them through their base elements.
 #include "shapes/Shape.h"
 
+#include "core/EditRegion.h"
+
 namespace {
 
 template <class Element> bool anyHidden(const Array<Element*>& list)
@@ -25,6 +27,14 @@ void Shape::propagateHidden()
 {
     if (!faces.isEmpty() && baseHoldsHidden())
         propagateHiddenOnBase();
+}
+
+// Spreading is settled once done: an edit can only unsettle it where a
+// hidden element meets what the edit changed.
+void Shape::propagateHiddenAfterEdit(const EditRegion* region)
+{
+    if (!region || region->holdsHidden())
+        propagateHidden();
 }
 
 void Shape::propagateHiddenOnBase()

@@ -59,10 +59,10 @@ void Shape::refreshLevels()
 // Every level was just built: its faces have their parents' materials and,
 // over a base without texture coordinates, the only coordinates they could
 // take.
-void Shape::refreshRebuiltLevels()
+void Shape::refreshRebuiltLevels(const EditRegion* region)
 {
-    propagateHidden();
-    if (baseHoldsUvs())
+    propagateHiddenAfterEdit(region);
+    if (currentLevel() > 0 && baseHoldsUvs())
         for (int level = 1; level <= currentLevel(); ++level)
             levels.interpolateLevelUvs(level);
     refreshLevelSymmetryAndNormals();
@@ -177,20 +177,20 @@ void Shape::buildLevelsUpTo(int n)
     setLevel(shown);
 }
 
-void Shape::updateLevels()
+void Shape::updateLevels(const EditRegion* region)
 {
-    levels.update();
+    levels.update(region == nullptr);
     if (const Array<Face*>* patched = levels.patchedFaces())
-        refreshPatchedLevels(*patched);
+        refreshPatchedLevels(*patched, region);
     else
-        refreshRebuiltLevels();
+        refreshRebuiltLevels(region);
 }
 
 // Levels outside a patch already follow the base: an edit costs what it
 // touched, not a pass over every level.
-void Shape::refreshPatchedLevels(const Array<Face*>& patched)
+void Shape::refreshPatchedLevels(const Array<Face*>& patched, const EditRegion* region)
 {
-    propagateHidden();
+    propagateHiddenAfterEdit(region);
     for (const Face* face : patched)
         for (int level = 1; level <= currentLevel(); ++level)
             updateLevelUvsOf(face->index, level);

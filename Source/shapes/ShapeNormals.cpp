@@ -2,6 +2,8 @@
 // level faces take from their parents.
 #include "shapes/Shape.h"
 
+#include "core/EditRegion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -11,6 +13,19 @@ void Shape::updateNormals(bool normals, bool positions, int mode)
     if (mode == -1)
         mode = effectiveShadingMode();
     InnerShape::updateNormals(normals, false, mode);
+    followBaseNormals(normals, positions, mode);
+}
+
+void Shape::updateNormalsAround(const EditRegion& region, int mode)
+{
+    if (mode == -1)
+        mode = effectiveShadingMode();
+    InnerShape::updateNormalsAround(region, mode);
+    followBaseNormals(true, false, mode);
+}
+
+void Shape::followBaseNormals(bool normals, bool positions, int mode)
+{
     readyForLocalUpdates();
     LevelChange change;
     change.positions = positions;

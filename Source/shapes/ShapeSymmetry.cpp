@@ -8,7 +8,7 @@ void Shape::mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped
     InnerShape::mirrorAcrossAxis(axis, tolerance, dropped);
     levels.rebuild();
     // Rebuilt level faces start without texture coordinates or hidden flags.
-    refreshRebuiltLevels();
+    refreshRebuiltLevels(nullptr);
     InnerShape::rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
     propagateSymmetryToLevels();
     centerAxisOnBounds();

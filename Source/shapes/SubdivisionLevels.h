@@ -117,8 +117,10 @@ public:
     void rebuild();
     // After a base edit: drops levels that hold nothing worth keeping, then
     // patches the rest locally (see patchLevels), or rebuilds them when the
-    // base has an edge without faces or the patch cannot be made.
-    void update();
+    // base has an edge without faces or the patch cannot be made. With
+    // only the base left, renumbers it when renumberBase is set (an edit
+    // that named its region left the indices current).
+    void update(bool renumberBase = true);
     // Only level 0 remains and is shown.
     void reset();
     // Frees every record and the stack's own storage; the next levelUp or

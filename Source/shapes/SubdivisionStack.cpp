@@ -302,7 +302,7 @@ void SubdivisionLevels::keepRefinedLevels(int mode)
     updateStaleNormals(topLevel());
 }
 
-void SubdivisionLevels::update()
+void SubdivisionLevels::update(bool renumberBase)
 {
     if (!shape)
         return;
@@ -319,7 +319,8 @@ void SubdivisionLevels::update()
             dropLevelsAbove(highestDisplaced);
     }
     if (topLevel() == 0) {
-        shape->InnerShape::renumberElements();
+        if (renumberBase)
+            shape->InnerShape::renumberElements();
         return;
     }
     if (shape->hasEdgeWithoutFaces() || !patchLevels())
