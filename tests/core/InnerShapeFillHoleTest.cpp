@@ -31,6 +31,22 @@ void buildGridWithGap(InnerShape& mesh, int n, int column, int row)
 
 Vertex* at(const InnerShape& mesh, int n, int column, int row) { return mesh.vertices[row * (n + 1) + column]; }
 
+// A gap of two quads side by side in a 4 x 4 grid, split by a loose edge
+// down the middle; answers the gap's left side.
+Edge* buildGapSplitByALooseEdge(InnerShape& mesh, int mode)
+{
+    addGrid(mesh, 4);
+    for (Face* gap : { mesh.faces[5], mesh.faces[6] }) {
+        mesh.faces.removeFirst(gap);
+        gap->recycle();
+    }
+    mesh.addEdge(ObjectPool<Edge>::create(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2)));
+    mesh.buildEdgesFromFaces();
+    mesh.setShadingMode(mode);
+    mesh.updateNormals(true, false, -1);
+    return mesh.findEdge(at(mesh, 4, 1, 1), at(mesh, 4, 1, 2));
+}
+
 // The mesh element by element in list order, elements named by position:
 // corners with their edges, edges with their faces and border flags, the
 // normals to the bit, and whether every element sits at its index.
@@ -95,17 +111,8 @@ TEST(InnerShapeFillHole, AGapInAGridTakesOneQuadFromAnyOfItsSides)
 
 TEST(InnerShapeFillHole, ALooseEdgeAcrossTheHoleIsAShortcut)
 {
-    // A gap of two quads side by side, split by a loose edge down the middle.
     InnerShape mesh;
-    addGrid(mesh, 4);
-    for (Face* gap : {mesh.faces[5], mesh.faces[6]}) {
-        mesh.faces.removeFirst(gap);
-        gap->recycle();
-    }
-    mesh.addEdge(ObjectPool<Edge>::create(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2)));
-    mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
-    Edge* left = mesh.findEdge(at(mesh, 4, 1, 1), at(mesh, 4, 1, 2));
+    Edge* left = buildGapSplitByALooseEdge(mesh, kShadeFlat);
 
     EXPECT_TRUE(mesh.fillHole(left, 0));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
@@ -216,18 +223,8 @@ TEST(InnerShapeFillHole, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
              buildGridWithGap(m, 3, 1, 1);
              return m.findEdge(at(m, 3, 2, 2), at(m, 3, 1, 2));
          } },
-        { "a loose edge across the hole", [](InnerShape& m) {
-             addGrid(m, 4);
-             for (Face* gap : { m.faces[5], m.faces[6] }) {
-                 m.faces.removeFirst(gap);
-                 gap->recycle();
-             }
-             m.addEdge(ObjectPool<Edge>::create(at(m, 4, 2, 1), at(m, 4, 2, 2)));
-             m.buildEdgesFromFaces();
-             m.setShadingMode(kShadeSmooth);
-             m.updateNormals(true, false, -1);
-             return m.findEdge(at(m, 4, 1, 1), at(m, 4, 1, 2));
-         } },
+        { "a loose edge across the hole, smooth",
+            [](InnerShape& m) { return buildGapSplitByALooseEdge(m, kShadeSmooth); } },
         { "a border of forty edges, smooth", [](InnerShape& m) {
              addGrid(m, 12);
              Array<Face*> ring;
