@@ -593,7 +593,10 @@ public:
     //   needs  an edge of this mesh whose ends a way over other edges with
     //          at most one face (border and loose edges) joins.
     //   makes  one face (appendPolygon) through the shortest such way,
-    //          closing the loop through the edge.
+    //          closing the loop through the edge. With the edges derived
+    //          (hasDerivedEdges) and symmetry off, the face is joined to the
+    //          way's edges alone and the edges stay derived; otherwise
+    //          appendPolygon derives them all first.
     //   refuses (false, mesh unchanged) when there is no way, the face would
     //          have more than limit sides (limit > 0), or appendPolygon
     //          would refuse it.
