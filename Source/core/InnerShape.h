@@ -605,7 +605,7 @@ public:
     // The sides of every face fillHole would add from the listed edges in
     // turn, each fill seeing the faces the earlier ones made; false when
     // that cannot be told without filling (two ways meet at a vertex, or a
-    // face would be refused). Writes marks only.
+    // face that searches follow would be refused). Writes marks only.
     bool holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides);
     //   makes  a face (default material) for every cycle of at least three
     //          and at most maxSides edges that turns the same way round the

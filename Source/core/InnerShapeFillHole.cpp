@@ -174,16 +174,17 @@ bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge
 {
     RimEdges rim(*this);
     std::unordered_set<const Vertex*> filled;
-    for (Edge* edge : list) {
+    for (int i = 0; i < list.count; ++i) {
         HoleLoop loop;
-        if (!findHoleLoop(*this, rim, edge, limit, loop))
+        if (!findHoleLoop(*this, rim, list[i], limit, loop))
             continue;
         // A face of an earlier way could cover this one, and a refused way
-        // stays open for the ways after it.
+        // stays open for the searches after it (the covering faces are
+        // looked for over the whole mesh, so only where one follows).
         for (const Vertex* vertex : loop.vertices)
             if (!filled.insert(vertex).second)
                 return false;
-        if (!canAppendPolygon(loop.vertices))
+        if (i + 1 < list.count && !canAppendPolygon(loop.vertices))
             return false;
         for (Edge* side : loop.sides) {
             sides.append(side);

@@ -297,4 +297,16 @@ TEST(InnerShapeFillHole, TheSidesOfSeveralFillsAreToldBeforehandWhereTheWaysStay
 
     sides.clear();
     EXPECT_FALSE(mesh.holeSidesInTurn(listOf<Edge>({ inFirst, inTouching }), -1, sides));
+
+    // The way round a lone triangle is covered by the triangle: the fill is
+    // refused and the way stays open for a search after it.
+    InnerShape triangle;
+    addVertex(triangle, 0, 0, 0);
+    addVertex(triangle, 1, 0, 0);
+    addVertex(triangle, 0, 1, 0);
+    addFace(triangle, { 0, 1, 2 });
+    triangle.buildEdgesFromFaces();
+    sides.clear();
+    EXPECT_TRUE(triangle.holeSidesInTurn(listOf<Edge>({ triangle.edges[0] }), -1, sides));
+    EXPECT_FALSE(triangle.holeSidesInTurn(listOf<Edge>({ triangle.edges[0], triangle.edges[1] }), -1, sides));
 }
