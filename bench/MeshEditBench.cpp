@@ -3,8 +3,16 @@
 #include "BenchGrid.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "scenecore/CommandIds.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "shapes/Shape.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +109,38 @@ void BM_FillHole(benchmark::State& state)
     state.counters["faces"] = double(n) * rows - (n - 2);
 }
 
+// The whole Fill Hole command on the same grids, through the dispatcher as
+// a menu runs it: the undo record, the fill and the edit's closing steps
+// (levels, normals). The grid comes with its edges derived and its normals
+// made, as a file read leaves it.
+void BM_FillHoleCommand(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto controller = std::make_unique<SceneController>(nullptr);
+        Shape* shape = ObjectPool<Shape>::create();
+        buildSlottedGrid(*shape, n, rows);
+        shape->buildEdgesFromFaces();
+        shape->updateNormals(true, false, -1);
+        controller->objectManager().addShape(shape);
+        const int middle = rows / 2;
+        Array<Geometry*> side;
+        side.append(shape->findEdge(gridVertex(*shape, n, 1, middle), gridVertex(*shape, n, 1, middle + 1)));
+        SceneSelectionManager& selection = controller->selectionManager();
+        selection.setSelectionMode(kEdgeMode);
+        selection.selectElements(side);
+        state.ResumeTiming();
+        controller->runCommand(commandNumber(Command::FillHole), String(), 0, 0, 0);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(shape->faces.count);
+        controller.reset();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = double(n) * rows - (n - 2);
+}
+
 } // namespace
 
 BENCHMARK(BM_DeleteVertices)
@@ -116,6 +156,12 @@ BENCHMARK(BM_DeleteVertices)
 BENCHMARK(BM_FillHole)
     ->Args({ 1001, 8 })
     ->Args({ 2001, 8 })
+    ->Args({ 1001, 61 })
+    ->Args({ 1001, 250 })
+    ->Args({ 1001, 1000 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_FillHoleCommand)
     ->Args({ 1001, 61 })
     ->Args({ 1001, 250 })
     ->Args({ 1001, 1000 })

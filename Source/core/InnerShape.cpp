@@ -124,6 +124,8 @@ void InnerShape::resetToDefaults()
     clearFlag(kHidden);
     displayFlags = kWireOverlay;
     changeCounter = 0;
+    // The counter starts again: an old stamp could meet it by chance.
+    edgesDerivedAt = -1;
     axisFrame.reset();
 }
 

@@ -234,6 +234,13 @@ public:
     // True when the first stamp with the key differs from the counter, or
     // when no stamp has the key (a dependant that never stamped resynchronises).
     bool changedSinceStamp(int stampKey) const;
+    // Whether the edges stand as buildEdgesFromFaces leaves them (and every
+    // element at its index): no change has been marked since a derivation,
+    // or since an edit that kept them so declared it.
+    bool hasDerivedEdges() const { return edgesDerivedAt == changeCounter; }
+    // Declares the edges still derived after a change marked without
+    // touching them (an edit's opening) or made as a derivation would make it.
+    void keepDerivedEdges() { edgesDerivedAt = changeCounter; }
 
     // --- Axis frame and symmetry plane.
     const Vertex& axisOrigin() const { return axisFrame.origin; }
@@ -597,12 +604,20 @@ public:
     //   needs  an edge of this mesh whose ends a way over other edges with
     //          at most one face (border and loose edges) joins.
     //   makes  one face (appendPolygon) through the shortest such way,
-    //          closing the loop through the edge.
+    //          closing the loop through the edge. With the edges derived
+    //          (hasDerivedEdges) and symmetry off, the face is joined to the
+    //          way's edges alone and the edges stay derived; otherwise
+    //          appendPolygon derives them all first.
     //   refuses (false, mesh unchanged) when there is no way, the face would
     //          have more than limit sides (limit > 0), or appendPolygon
     //          would refuse it.
     //   Edges found twice are dropped (ownership: see DroppedElements).
     bool fillHole(Edge* edge, int limit, DroppedElements* dropped = nullptr);
+    // The sides of every face fillHole would add from the listed edges in
+    // turn, each fill seeing the faces the earlier ones made; false when
+    // that cannot be told without filling (two ways meet at a vertex, or a
+    // face that searches follow would be refused). Writes marks only.
+    bool holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides);
     //   makes  a face (default material) for every cycle of at least three
     //          and at most maxSides edges that turns the same way round the
     //          estimated vertex normals at each vertex and that no face
@@ -854,6 +869,18 @@ public:
     int32_t textureWord = 0;
 
 private:
+    // appendPolygon of a polygon whose sides are edges already: sides[k]
+    // joins list[k] to the next vertex and has at most one face.
+    //   needs  derived edges (hasDerivedEdges), symmetry off.
+    //   makes  the face, joined to the sides as a derivation would join it,
+    //          so the edges stay derived; nothing else of the mesh is read
+    //          but the faces that could cover it and the normals.
+    //   refuses what appendPolygon would, changing nothing.
+    bool appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides);
+    // The end of an append: each made face (marked 1) turns like the first
+    // face marked 0 across its sides, takes its normal and continues the
+    // mapping around it. Answers whether a face had neighbours to turn by.
+    bool settleMadeFaces(const Array<Face*>& made);
     // buildEdgesFromFaces, answering the lookup it derived the edges
     // through, which finds every edge of the mesh by its ends: appendPolygons
     // joins its faces through it rather than registering every edge again.
@@ -867,6 +894,9 @@ private:
     // wired among themselves. Overwrites the numbers of the other's vertices
     // and edges.
     void appendCopiesOf(const InnerShape& other);
+
+    // The change counter when the edges last stood derived; -1 never.
+    int edgesDerivedAt = -1;
 };
 
 // --- Free queries over element lists (InnerShapeQueries.cpp).

@@ -126,6 +126,24 @@ private:
     std::unordered_map<const Vertex*, Array<Face*>> facesAt;
 };
 
+// A new face at the end of the mesh's faces, with its index, marked 0.
+Face* appendedFace(InnerShape& mesh, const Array<Vertex*>& polygon)
+{
+    Face* face = ObjectPool<Face>::create(polygon);
+    face->index = mesh.faces.count;
+    face->number = 0;
+    mesh.faces.append(face);
+    return face;
+}
+
+// The face listed last on its side, as a derivation lists the faces in
+// face order.
+void joinSide(Edge* side, Face* face)
+{
+    side->faces.append(face);
+    side->setFlag(kBorder, side->faces.count < 2);
+}
+
 // Joins new faces to the mesh's edges as a derivation would: each side takes
 // the edge joining its ends, or a new edge appended to the mesh, and lists
 // the face last. Needs the edges derived, without duplicates, and the
@@ -150,8 +168,7 @@ public:
                 mesh.edges.append(edge);
                 return edge;
             });
-            corner.edge->faces.append(face);
-            corner.edge->setFlag(kBorder, corner.edge->faces.count < 2);
+            joinSide(corner.edge, face);
         }
     }
 
@@ -196,35 +213,65 @@ void InnerShape::appendPolygons(const Array<Array<Vertex*>>& lists, DroppedEleme
         Array<Face*> made;
         for (const Array<Vertex*>& polygon : appendPasses(*this, list)) {
             appendMissingVertices(polygon, 0, polygon.count - 1);
-            Face* face = ObjectPool<Face>::create(polygon);
-            face->index = faces.count;
-            face->number = 0;
-            faces.append(face);
-            made.append(face);
-            covering.add(face);
+            made.append(appendedFace(*this, polygon));
+            covering.add(made.last());
         }
         for (Face* face : made)
             joiner->join(face);
-        // Each new face turns like the first neighbour across its sides.
-        for (Face* face : made) {
-            if (faces.count >= 2) {
-                Array<Face*> alone;
-                alone.append(face);
-                face->number = 1;
-                orientFacesFromNeighbours(alone);
-                face->number = 0;
-                oriented = true;
-            }
-            face->updateNormal();
-        }
-        repairCornerUvs(made);
-        for (Face* face : made)
-            face->number = 0;
+        oriented = settleMadeFaces(made) || oriented;
     }
     if (oriented)
         updateNormals(true, false, -1);
-    if (joiner)
+    if (joiner) {
         refreshMirrorPairs();
+        keepDerivedEdges();
+    }
+}
+
+bool InnerShape::appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides)
+{
+    markChanged();
+    Array<Array<Vertex*>> lists;
+    lists.append(list);
+    if (!outlinesPolygon(list) || CoveringFaces(*this, lists).covers(list)) {
+        keepDerivedEdges();
+        return false;
+    }
+    Array<Face*> made;
+    made.append(appendedFace(*this, list));
+    Face* face = made.last();
+    for (int k = 0; k < sides.count; ++k) {
+        face->corners[k].edge = sides[k];
+        joinSide(sides[k], face);
+        // The faces across are the references for turning the new one.
+        for (Face* across : sides[k]->faces)
+            if (across != face)
+                across->number = 0;
+    }
+    if (settleMadeFaces(made))
+        updateNormals(true, false, -1);
+    keepDerivedEdges();
+    return true;
+}
+
+bool InnerShape::settleMadeFaces(const Array<Face*>& made)
+{
+    bool oriented = false;
+    for (Face* face : made) {
+        if (faces.count >= 2) {
+            Array<Face*> alone;
+            alone.append(face);
+            face->number = 1;
+            orientFacesFromNeighbours(alone);
+            face->number = 0;
+            oriented = true;
+        }
+        face->updateNormal();
+    }
+    repairCornerUvs(made);
+    for (Face* face : made)
+        face->number = 0;
+    return oriented;
 }
 
 void InnerShape::appendEdges(const Array<Vertex*>& list)

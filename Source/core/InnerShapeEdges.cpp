@@ -200,6 +200,7 @@ std::unique_ptr<EdgeLookup> InnerShape::buildEdgesKeepingLookup(DroppedElements*
 
     finishDerivation(*this);
     dropDistinct(duplicates, dropped);
+    keepDerivedEdges();
     return lookup;
 }
 

@@ -22,11 +22,10 @@ struct Reach {
 // mesh is not charged for building the lists of every vertex.
 class RimEdges {
 public:
-    RimEdges(const InnerShape& mesh, const Edge* wanted)
+    explicit RimEdges(const InnerShape& mesh)
     {
         for (int i = 0; i < mesh.edges.count; ++i) {
             Edge* edge = mesh.edges[i];
-            holdsWanted = holdsWanted || edge == wanted;
             if (edge->faces.count > 1)
                 continue;
             for (const Vertex* end : { edge->vertex1, edge->vertex2 })
@@ -44,12 +43,32 @@ public:
         const auto found = at.find(vertex);
         return found != at.end() ? found->second : none;
     }
-    bool holdsWanted = false;
+    // The edge no longer runs along a rim (a face was added to it).
+    void remove(const Edge* edge)
+    {
+        for (const Vertex* end : { edge->vertex1, edge->vertex2 }) {
+            Array<Listed>& listed = at[end];
+            Array<Listed> kept;
+            for (const Listed& step : listed)
+                if (step.edge != edge)
+                    kept.append(step);
+            listed = std::move(kept);
+        }
+    }
 
 private:
     std::unordered_map<const Vertex*, Array<Listed>> at;
     Array<Listed> none;
 };
+
+// Whether the edge is one of the mesh's: its index answers at once when it
+// is current.
+bool holdsEdge(const InnerShape& mesh, const Edge* edge)
+{
+    if (mesh.edges.isValidIndex(edge->index) && mesh.edges[edge->index] == edge)
+        return true;
+    return mesh.edges.contains(const_cast<Edge*>(edge));
+}
 
 // Whether the vertex is one of the mesh's: its index answers at once when it
 // is current, otherwise one pass over the vertices (once per search).
@@ -77,23 +96,28 @@ private:
     std::unique_ptr<std::unordered_set<const Vertex*>> listed;
 };
 
+// The way round a hole: its vertices, and the edge from each to the next
+// (the last back to the first).
+struct HoleLoop {
+    Array<Vertex*> vertices;
+    Array<Edge*> sides;
+};
+
 // The shortest way from the edge's first end to its second over edges with
 // at most one face (the edge itself left out), breadth first. Where several
 // edges reach a vertex in the same wave, the first in the edge array wins.
-// loop := the way from the second end back to the first; false when there
-// is none or it would take limit steps or more (limit > 0). Reads only the
-// edges' face counts and ends, and the vertices it reaches.
-bool findHoleLoop(InnerShape& mesh, Edge* edge, int limit, Array<Vertex*>& loop)
+// loop := the way from the second end back to the first, closed by the
+// edge; false when there is none or it would take limit steps or more
+// (limit > 0). Reads only the edges' face counts and ends, and the vertices
+// it reaches.
+bool findHoleLoop(const InnerShape& mesh, const RimEdges& rim, Edge* edge, int limit, HoleLoop& loop)
 {
-    if (!edge || edge->vertex1 == edge->vertex2)
+    if (!edge || edge->vertex1 == edge->vertex2 || !holdsEdge(mesh, edge))
         return false;
     VertexMembership members(mesh);
     Vertex* start = edge->vertex1;
     Vertex* target = edge->vertex2;
     if (!members.holds(start) || !members.holds(target))
-        return false;
-    const RimEdges rim(mesh, edge);
-    if (!rim.holdsWanted)
         return false;
 
     std::unordered_map<const Vertex*, Reach> reached;
@@ -126,12 +150,15 @@ bool findHoleLoop(InnerShape& mesh, Edge* edge, int limit, Array<Vertex*>& loop)
 
     int steps = 0;
     for (Vertex* here = target; here != start;) {
-        loop.append(here);
-        here = reached[here].edge->otherVertex(here);
+        Edge* back = reached[here].edge;
+        loop.vertices.append(here);
+        loop.sides.append(back);
+        here = back->otherVertex(here);
         if (limit > 0 && ++steps >= limit)
             return false;
     }
-    loop.append(start);
+    loop.vertices.append(start);
+    loop.sides.append(edge);
     return true;
 }
 
@@ -139,19 +166,54 @@ bool findHoleLoop(InnerShape& mesh, Edge* edge, int limit, Array<Vertex*>& loop)
 
 bool InnerShape::canFillHole(Edge* edge, int limit)
 {
-    Array<Vertex*> loop;
-    return findHoleLoop(*this, edge, limit, loop) && canAppendPolygon(loop);
+    HoleLoop loop;
+    return findHoleLoop(*this, RimEdges(*this), edge, limit, loop) && canAppendPolygon(loop.vertices);
+}
+
+bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides)
+{
+    RimEdges rim(*this);
+    std::unordered_set<const Vertex*> filled;
+    for (int i = 0; i < list.count; ++i) {
+        HoleLoop loop;
+        if (!findHoleLoop(*this, rim, list[i], limit, loop))
+            continue;
+        // A face of an earlier way could cover this one, and a refused way
+        // stays open for the searches after it (the covering faces are
+        // looked for over the whole mesh, so only where one follows).
+        for (const Vertex* vertex : loop.vertices)
+            if (!filled.insert(vertex).second)
+                return false;
+        if (i + 1 < list.count && !canAppendPolygon(loop.vertices))
+            return false;
+        for (Edge* side : loop.sides) {
+            sides.append(side);
+            if (side->faces.count == 1)
+                rim.remove(side);
+        }
+    }
+    return true;
 }
 
 bool InnerShape::fillHole(Edge* edge, int limit, DroppedElements* dropped)
 {
+    // Read before this edit marks its change.
+    const bool derived = hasDerivedEdges();
     markChanged();
-    Array<Vertex*> loop;
-    if (!findHoleLoop(*this, edge, limit, loop))
+    HoleLoop loop;
+    if (!findHoleLoop(*this, RimEdges(*this), edge, limit, loop)) {
+        if (derived)
+            keepDerivedEdges();
         return false;
+    }
+    // With the edges derived the way round names every side of the new
+    // face: joining them costs the hole, where a derivation costs the mesh.
+    // A mirror image's sides are not known.
+    if (derived && !isSymmetryOn())
+        return appendPolygonAlong(loop.vertices, loop.sides);
     // appendPolygon refuses what canAppendPolygon would, changing nothing;
     // asking both would look for a covering face twice over the whole mesh.
     const int before = faces.count;
-    appendPolygon(loop, dropped);
+    appendPolygon(loop.vertices, dropped);
     return faces.count > before;
 }

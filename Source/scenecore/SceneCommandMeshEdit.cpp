@@ -26,6 +26,23 @@ Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
     return own;
 }
 
+// What filling the holes of the edges may change: the sides of every
+// face the fills add, when each fill joins its face to its sides alone
+// (derived edges, see InnerShape::fillHole) and the sides can be told
+// beforehand. Otherwise nothing is named and the record copies the whole
+// mesh.
+Array<Geometry*> holeSidesTouched(const Array<Shape*>& shapes, const Array<Edge*>& edges)
+{
+    Array<Edge*> sides;
+    for (Shape* shape : shapes)
+        if (!shape->hasDerivedEdges() || !shape->holeSidesInTurn(edgesOf(*shape, edges), -1, sides))
+            return {};
+    Array<Geometry*> touched;
+    for (Edge* side : sides)
+        touched.append(side);
+    return touched;
+}
+
 } // namespace
 
 void SceneCommandManager::editGeometry(
@@ -127,10 +144,23 @@ void SceneCommandManager::fillHole()
             String("You must select at least one edge to use the fill hole command"), 0);
         return;
     }
-    editGeometry(selection.effectiveShapes(), [&](Shape& shape, DroppedElements& dropped) {
-        for (Edge* edge : edgesOf(shape, edges))
-            shape.fillHole(edge, -1, &dropped);
-    });
+    const Array<Shape*> shapes = selection.effectiveShapes();
+    GeometryEditOptions options;
+    options.touched = holeSidesTouched(shapes, edges);
+    options.editClosesItself = true;
+    editGeometry(
+        shapes,
+        [&](Shape& shape, DroppedElements& dropped) {
+            // The opening marks the change before anything changes: the
+            // edges stay derived through it, which the fills rely on.
+            const bool derived = shape.hasDerivedEdges();
+            TopologyEdit topology(shape);
+            if (derived)
+                shape.keepDerivedEdges();
+            for (Edge* edge : edgesOf(shape, edges))
+                shape.fillHole(edge, -1, &dropped);
+        },
+        options);
     requestRedraw();
     markSceneChanged();
 }

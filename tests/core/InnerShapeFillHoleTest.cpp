@@ -1,12 +1,18 @@
 // Closing border loops with one face along the shortest way round.
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "core/WorkCounters.h"
 
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
 
 using namespace mesh_fixtures;
 
@@ -24,6 +30,58 @@ void buildGridWithGap(InnerShape& mesh, int n, int column, int row)
 }
 
 Vertex* at(const InnerShape& mesh, int n, int column, int row) { return mesh.vertices[row * (n + 1) + column]; }
+
+// A gap of two quads side by side in a 4 x 4 grid, split by a loose edge
+// down the middle; answers the gap's left side.
+Edge* buildGapSplitByALooseEdge(InnerShape& mesh, int mode)
+{
+    addGrid(mesh, 4);
+    for (Face* gap : { mesh.faces[5], mesh.faces[6] }) {
+        mesh.faces.removeFirst(gap);
+        gap->recycle();
+    }
+    mesh.addEdge(ObjectPool<Edge>::create(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2)));
+    mesh.buildEdgesFromFaces();
+    mesh.setShadingMode(mode);
+    mesh.updateNormals(true, false, -1);
+    return mesh.findEdge(at(mesh, 4, 1, 1), at(mesh, 4, 1, 2));
+}
+
+// The mesh element by element in list order, elements named by position:
+// corners with their edges, edges with their faces and border flags, the
+// normals to the bit, and whether every element sits at its index.
+std::string describeFilled(const InnerShape& mesh)
+{
+    std::ostringstream out;
+    auto bits = [&out](const Point3D& p) {
+        char text[64];
+        snprintf(text, sizeof text, " (%a %a %a)", p.x, p.y, p.z);
+        out << text;
+    };
+    for (int i = 0; i < mesh.faces.count; ++i) {
+        const Face* face = mesh.faces[i];
+        out << "face" << (face->index == i ? "" : " stale");
+        for (const FaceCorner& corner : face->corners)
+            out << ' ' << mesh.vertices.indexOf(corner.vertex) << '/' << mesh.edges.indexOf(corner.edge) << '('
+                << corner.u << ',' << corner.v << ')';
+        bits(face->normal);
+        out << '\n';
+    }
+    for (int i = 0; i < mesh.edges.count; ++i) {
+        const Edge* edge = mesh.edges[i];
+        out << "edge" << (edge->index == i ? "" : " stale") << ' ' << mesh.vertices.indexOf(edge->vertex1) << '-'
+            << mesh.vertices.indexOf(edge->vertex2) << (edge->hasFlag(kBorder) ? " border" : "") << ':';
+        for (Face* face : edge->faces)
+            out << ' ' << mesh.faces.indexOf(face);
+        out << '\n';
+    }
+    for (int i = 0; i < mesh.vertices.count; ++i) {
+        out << "vertex" << (mesh.vertices[i]->index == i ? "" : " stale");
+        bits(mesh.vertices[i]->normalVector());
+        out << '\n';
+    }
+    return out.str();
+}
 
 } // namespace
 
@@ -53,17 +111,8 @@ TEST(InnerShapeFillHole, AGapInAGridTakesOneQuadFromAnyOfItsSides)
 
 TEST(InnerShapeFillHole, ALooseEdgeAcrossTheHoleIsAShortcut)
 {
-    // A gap of two quads side by side, split by a loose edge down the middle.
     InnerShape mesh;
-    addGrid(mesh, 4);
-    for (Face* gap : {mesh.faces[5], mesh.faces[6]}) {
-        mesh.faces.removeFirst(gap);
-        gap->recycle();
-    }
-    mesh.addEdge(ObjectPool<Edge>::create(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2)));
-    mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
-    Edge* left = mesh.findEdge(at(mesh, 4, 1, 1), at(mesh, 4, 1, 2));
+    Edge* left = buildGapSplitByALooseEdge(mesh, kShadeFlat);
 
     EXPECT_TRUE(mesh.fillHole(left, 0));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
@@ -158,4 +207,106 @@ TEST(InnerShapeFillHole, ALargeFaceContinuesTheMappingAroundIt)
         EXPECT_FLOAT_EQ(corner.u, corner.vertex->x / n);
         EXPECT_FLOAT_EQ(corner.v, corner.vertex->y / n);
     }
+}
+
+// Edges that stand derived are not derived again: the new face is joined to
+// the sides of the hole. The mesh must come out as the derivation would
+// leave it, element for element and to the bit, and still stand derived.
+TEST(InnerShapeFillHole, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
+{
+    struct Case {
+        const char* name;
+        std::function<Edge*(InnerShape&)> build; // answers the edge to fill from
+    };
+    const Case cases[] = {
+        { "a gap in a grid", [](InnerShape& m) {
+             buildGridWithGap(m, 3, 1, 1);
+             return m.findEdge(at(m, 3, 2, 2), at(m, 3, 1, 2));
+         } },
+        { "a loose edge across the hole, smooth",
+            [](InnerShape& m) { return buildGapSplitByALooseEdge(m, kShadeSmooth); } },
+        { "a border of forty edges, smooth", [](InnerShape& m) {
+             addGrid(m, 12);
+             Array<Face*> ring;
+             for (Face* face : m.faces) {
+                 const Point3D centre = face->centroid();
+                 if (centre.x < 1 || centre.y < 1 || centre.x > 11 || centre.y > 11)
+                     ring.append(face);
+                 else
+                     face->recycle();
+             }
+             m.faces = ring;
+             m.buildEdgesFromFaces();
+             m.setShadingMode(kShadeSmooth);
+             m.updateNormals(true, false, -1);
+             return m.findEdge(at(m, 12, 1, 1), at(m, 12, 2, 1));
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerShape derived;
+        InnerShape changed;
+        Edge* fromDerived = c.build(derived);
+        Edge* fromChanged = c.build(changed);
+        ASSERT_TRUE(fromDerived && fromChanged);
+        // A change since the derivation: filling derives the edges again.
+        changed.markChanged();
+        ASSERT_TRUE(derived.hasDerivedEdges());
+        ASSERT_FALSE(changed.hasDerivedEdges());
+
+        EXPECT_FALSE(derived.fillHole(fromDerived, 3)) << "too many sides";
+        EXPECT_TRUE(derived.hasDerivedEdges()) << "a refusal changes nothing";
+        const int derivations = workCounters().edgeDerivations;
+        EXPECT_TRUE(derived.fillHole(fromDerived, 0));
+        EXPECT_EQ(workCounters().edgeDerivations, derivations);
+        EXPECT_TRUE(changed.fillHole(fromChanged, 0));
+        EXPECT_GT(workCounters().edgeDerivations, derivations);
+
+        const std::string filled = describeFilled(derived);
+        EXPECT_EQ(filled, describeFilled(changed));
+        EXPECT_TRUE(derived.hasDerivedEdges());
+        derived.buildEdgesFromFaces();
+        EXPECT_EQ(describeFilled(derived), filled) << "a derivation finds nothing to change";
+    }
+}
+
+// The sides of the faces the fills of several edges add, told before any
+// is filled; where one fill would change the way of another, not told.
+TEST(InnerShapeFillHole, TheSidesOfSeveralFillsAreToldBeforehandWhereTheWaysStayApart)
+{
+    InnerShape mesh;
+    addGrid(mesh, 5);
+    // Gaps at (1, 1) and (3, 3) stay apart; (1, 1) and (2, 2) meet at a corner.
+    Face* far = mesh.faces[3 * 5 + 3];
+    Face* touching = mesh.faces[2 * 5 + 2];
+    Face* first = mesh.faces[1 * 5 + 1];
+    for (Face* gap : { first, far, touching }) {
+        mesh.faces.removeFirst(gap);
+        gap->recycle();
+    }
+    mesh.buildEdgesFromFaces();
+    Edge* inFirst = mesh.findEdge(at(mesh, 5, 1, 1), at(mesh, 5, 2, 1));
+    Edge* alsoInFirst = mesh.findEdge(at(mesh, 5, 1, 2), at(mesh, 5, 1, 1));
+    Edge* inFar = mesh.findEdge(at(mesh, 5, 3, 3), at(mesh, 5, 4, 3));
+    Edge* inTouching = mesh.findEdge(at(mesh, 5, 3, 2), at(mesh, 5, 3, 3));
+
+    Array<Edge*> sides;
+    ASSERT_TRUE(mesh.holeSidesInTurn(listOf<Edge>({ inFirst, alsoInFirst, inFar }), -1, sides));
+    EXPECT_EQ(sides.count, 8) << "each hole once: the second edge's hole is closed by then";
+    EXPECT_TRUE(sides.contains(inFirst) && sides.contains(alsoInFirst) && sides.contains(inFar));
+
+    sides.clear();
+    EXPECT_FALSE(mesh.holeSidesInTurn(listOf<Edge>({ inFirst, inTouching }), -1, sides));
+
+    // The way round a lone triangle is covered by the triangle: the fill is
+    // refused and the way stays open for a search after it.
+    InnerShape triangle;
+    addVertex(triangle, 0, 0, 0);
+    addVertex(triangle, 1, 0, 0);
+    addVertex(triangle, 0, 1, 0);
+    addFace(triangle, { 0, 1, 2 });
+    triangle.buildEdgesFromFaces();
+    sides.clear();
+    EXPECT_TRUE(triangle.holeSidesInTurn(listOf<Edge>({ triangle.edges[0] }), -1, sides));
+    EXPECT_FALSE(triangle.holeSidesInTurn(listOf<Edge>({ triangle.edges[0], triangle.edges[1] }), -1, sides));
 }

@@ -5,15 +5,18 @@
 #include "core/Geometry.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
+#include "core/WorkCounters.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/URChangeGeometry.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/LiveSelection.h"
+#include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
 #include "support/SceneFixture.h"
 #include "tools/SceneToolManager.h"
@@ -296,6 +299,47 @@ TEST_F(MeshEditCommands, FillHoleInAMeshWithASlitUndoesAndRedoes)
     run(Command::Redo);
     EXPECT_EQ(box->faces.count, 6);
     EXPECT_TRUE(mesh_invariants::holds(*box));
+}
+
+// On a mesh whose edges stand derived, as a file read leaves them, the fill
+// joins its face to the hole's sides without deriving the edges again, and
+// its undo step holds the region around those sides: all the fill changes.
+TEST_F(MeshEditCommands, FillHoleOnDerivedEdgesChangesOnlyTheRegionOfTheHole)
+{
+    Shape* grid = ObjectPool<Shape>::create();
+    mesh_fixtures::buildGrid(*grid, 8);
+    Face* gap = grid->faces[3 * 8 + 3];
+    grid->faces.removeFirst(gap);
+    gap->recycle();
+    grid->buildEdgesFromFaces();
+    grid->updateNormals(true, false, -1);
+    objects.addShape(grid);
+    Edge* border = nullptr;
+    for (Edge* edge : grid->edges)
+        if (edge->faces.count == 1 && edge->vertex1->x > 0 && edge->vertex1->x < 8 && edge->vertex1->y > 0
+            && edge->vertex1->y < 8)
+            border = edge;
+    ASSERT_NE(border, nullptr);
+    selectIn(kEdgeMode, { border });
+
+    URChangeGeometry::checkRegions = true;
+    const int violations = URChangeGeometry::regionViolations;
+    const int derivations = workCounters().edgeDerivations;
+    run(Command::FillHole);
+    URChangeGeometry::checkRegions = false;
+    EXPECT_EQ(grid->faces.count, 64);
+    EXPECT_EQ(workCounters().edgeDerivations, derivations);
+    EXPECT_EQ(URChangeGeometry::regionViolations, violations);
+    EXPECT_EQ(border->faces.count, 2);
+
+    run(Command::Undo);
+    EXPECT_EQ(grid->faces.count, 63);
+    EXPECT_EQ(border->faces.count, 1);
+    EXPECT_TRUE(mesh_invariants::holds(*grid));
+    run(Command::Redo);
+    EXPECT_EQ(grid->faces.count, 64);
+    EXPECT_EQ(border->faces.count, 2);
+    EXPECT_TRUE(mesh_invariants::holds(*grid));
 }
 
 // Creases shape the saved surface: each change is an undo step and leaves
