@@ -4,6 +4,7 @@
 #include "core/CoreSettings.h"
 #include "core/Edge.h"
 #include "core/Face.h"
+#include "core/TopologyEdit.h"
 #include "core/Vertex.h"
 #include "scenecore/GeometryRegion.h"
 #include "scenecore/URChangeGeometry.h"
@@ -140,13 +141,22 @@ private:
         history.recordCommand(record);
     }
     // The edits that change topology hand what they drop to the record;
-    // those given touched faces are held to their region.
+    // those given touched faces are held to their region. As the commands
+    // do, an edit that does not close itself runs inside a TopologyEdit
+    // told its region.
     template <class Edit>
-    void changeGeometry(UndoHistory& history, Edit edit, const Array<Geometry*>& touched = Array<Geometry*>())
+    void changeGeometry(UndoHistory& history, Edit edit, const Array<Geometry*>& touched = Array<Geometry*>(),
+        bool closesItself = false)
     {
         auto* record = new URChangeGeometry(shape, true, touched);
         DroppedElements dropped;
-        edit(dropped);
+        if (closesItself) {
+            edit(dropped);
+        } else {
+            TopologyEdit topology(shape);
+            topology.touches(touched);
+            edit(dropped);
+        }
         shape.renumberElements();
         history.recordCommand(record);
     }
@@ -163,7 +173,8 @@ private:
     {
         const Array<Face*> face = oneFace();
         changeGeometry(
-            history, [&](DroppedElements&) { shape.extrudeFacesTogether(face); }, facesElseEdges(face, Array<Edge*>()));
+            history, [&](DroppedElements&) { shape.extrudeFacesTogether(face); }, facesElseEdges(face, Array<Edge*>()),
+            true);
     }
     Array<Edge*> oneEdge()
     {
@@ -185,7 +196,8 @@ private:
         const Array<Edge*> edge = oneEdge();
         Array<Edge*> made;
         changeGeometry(
-            history, [&](DroppedElements&) { shape.extrudeEdges(edge, made); }, facesElseEdges(Array<Face*>(), edge));
+            history, [&](DroppedElements&) { shape.extrudeEdges(edge, made); }, facesElseEdges(Array<Face*>(), edge),
+            true);
     }
     void triangulateAFace(UndoHistory& history)
     {
@@ -211,12 +223,12 @@ private:
     }
 
     // What the scene tree and the hiding keys change: a name, the hidden and
-    // lock flags, the shading mode, the locks of elements. Hidden elements
-    // are left to the command sessions, whose edits act on what shows.
+    // lock flags, the shading mode, the locks of elements, a face hidden as
+    // H hides it (the edits after it then close over hidden neighbours).
     void changeObjectState(UndoHistory& history)
     {
         auto* record = new URchangeObjectState(shapes);
-        switch (pick(6)) {
+        switch (pick(7)) {
         case 0:
             shape.name = String(("Shape " + std::to_string(pick(1000))).c_str());
             break;
@@ -234,11 +246,15 @@ private:
             face->setFlag(kLocked, !face->hasFlag(kLocked));
             break;
         }
-        default: {
+        case 5: {
             Vertex* vertex = shape.vertices[pick(shape.vertices.count)];
             vertex->setFlag(kLocked, !vertex->hasFlag(kLocked));
             break;
         }
+        default:
+            shape.faces[pick(shape.faces.count)]->setFlag(kHidden);
+            shape.propagateHidden();
+            break;
         }
         history.recordCommand(record);
     }
