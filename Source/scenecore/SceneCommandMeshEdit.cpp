@@ -157,8 +157,15 @@ void SceneCommandManager::fillHole()
             TopologyEdit topology(shape);
             if (derived)
                 shape.keepDerivedEdges();
+            // The close renews only around the holes when their sides were
+            // told beforehand.
+            topology.touches(options.touched);
+            Array<Face*> made;
             for (Edge* edge : edgesOf(shape, edges))
-                shape.fillHole(edge, -1, &dropped);
+                if (shape.fillHole(edge, -1, &dropped))
+                    made.append(shape.faces.last());
+            if (!options.touched.isEmpty())
+                topology.made(made);
         },
         options);
     requestRedraw();

@@ -88,6 +88,31 @@ void deleteNamed(Shape& shape, const Array<Face*>& faces)
     shape.deleteFaces(faces);
 }
 
+// The hole of a deleted block filled as the Fill Hole command fills it on
+// a mesh whose edges stand derived: the hole's sides named before, the new
+// face after.
+void fillNamed(Shape& shape, const Array<Face*>& block)
+{
+    Edge* side = block[0]->corners[0].edge;
+    deleteNamed(shape, block);
+    shape.buildEdgesFromFaces();
+    shape.updateNormals(true, false, -1);
+    Array<Edge*> sides;
+    Array<Edge*> listed;
+    listed.append(side);
+    ASSERT_TRUE(shape.holeSidesInTurn(listed, -1, sides));
+    Array<Geometry*> touched;
+    for (Edge* edge : sides)
+        touched.append(edge);
+    TopologyEdit edit(shape);
+    shape.keepDerivedEdges();
+    edit.touches(touched);
+    ASSERT_TRUE(shape.fillHole(side, -1));
+    Array<Face*> made;
+    made.append(shape.faces.last());
+    edit.made(made);
+}
+
 struct RegionCase {
     std::string name;
     std::function<void(Shape&)> edit;
@@ -96,11 +121,26 @@ struct RegionCase {
 std::vector<RegionCase> regionCases()
 {
     return {
-        { "delete one inner face", [](Shape& s) { deleteNamed(s, facesAt(s, { { 2, 3 } })); } },
-        { "delete a block of four", [](Shape& s) { deleteNamed(s, facesAt(s, { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 } })); } },
-        { "delete two faces apart", [](Shape& s) { deleteNamed(s, facesAt(s, { { 1, 1 }, { 4, 4 } })); } },
-        { "delete a border face", [](Shape& s) { deleteNamed(s, facesAt(s, { { 3, 0 } })); } },
-        { "delete a corner face", [](Shape& s) { deleteNamed(s, facesAt(s, { { 0, 0 } })); } },
+        { "delete one inner face",
+            [](Shape& s) {
+                deleteNamed(s, facesAt(s, { { 2, 3 } }));
+            } },
+        { "delete a block of four",
+            [](Shape& s) {
+                deleteNamed(s, facesAt(s, { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 } }));
+            } },
+        { "delete two faces apart",
+            [](Shape& s) {
+                deleteNamed(s, facesAt(s, { { 1, 1 }, { 4, 4 } }));
+            } },
+        { "delete a border face",
+            [](Shape& s) {
+                deleteNamed(s, facesAt(s, { { 3, 0 } }));
+            } },
+        { "delete a corner face",
+            [](Shape& s) {
+                deleteNamed(s, facesAt(s, { { 0, 0 } }));
+            } },
         { "delete an edge",
             [](Shape& s) {
                 Edge* edge = faceAt(s, 2, 2)->corners[1].edge;
@@ -112,10 +152,30 @@ std::vector<RegionCase> regionCases()
                 list.append(edge);
                 s.deleteEdges(list);
             } },
-        { "extrude one face", [](Shape& s) { s.extrudeFacesTogether(facesAt(s, { { 2, 3 } })); } },
-        { "extrude a pair together", [](Shape& s) { s.extrudeFacesTogether(facesAt(s, { { 2, 3 }, { 3, 3 } })); } },
-        { "extrude a pair apart", [](Shape& s) { s.extrudeFacesSeparately(facesAt(s, { { 2, 3 }, { 3, 3 } })); } },
-        { "extrude a border face", [](Shape& s) { s.extrudeFacesTogether(facesAt(s, { { 0, 2 } })); } },
+        { "fill the hole of a block of four",
+            [](Shape& s) {
+                fillNamed(s, facesAt(s, { { 2, 2 }, { 3, 2 }, { 2, 3 }, { 3, 3 } }));
+            } },
+        { "fill the hole of one face",
+            [](Shape& s) {
+                fillNamed(s, facesAt(s, { { 1, 2 } }));
+            } },
+        { "extrude one face",
+            [](Shape& s) {
+                s.extrudeFacesTogether(facesAt(s, { { 2, 3 } }));
+            } },
+        { "extrude a pair together",
+            [](Shape& s) {
+                s.extrudeFacesTogether(facesAt(s, { { 2, 3 }, { 3, 3 } }));
+            } },
+        { "extrude a pair apart",
+            [](Shape& s) {
+                s.extrudeFacesSeparately(facesAt(s, { { 2, 3 }, { 3, 3 } }));
+            } },
+        { "extrude a border face",
+            [](Shape& s) {
+                s.extrudeFacesTogether(facesAt(s, { { 0, 2 } }));
+            } },
         // Two faces left touching at one vertex only: a walk round it from
         // one side never meets the other.
         { "extrude beside faces meeting at a vertex",
@@ -148,7 +208,7 @@ TEST(TopologyEditRegionTest, RegionClosesAsAWholePassWould)
             for (int level : { 0, 1 }) {
                 for (bool hiddenBeside : { false, true }) {
                     SCOPED_TRACE(edit.name + (mode == kShadeFlat ? ", flat" : ", smooth") + ", level "
-                                 + std::to_string(level) + (hiddenBeside ? ", hidden beside" : ""));
+                        + std::to_string(level) + (hiddenBeside ? ", hidden beside" : ""));
                     Shape shape;
                     buildShape(shape, mode, level, hiddenBeside);
                     edit.edit(shape);
