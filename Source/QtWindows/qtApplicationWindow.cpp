@@ -2,6 +2,7 @@
 #include "qtApplicationWindow.h"
 
 #include "qsCustomizedDialog.h"
+#include "qsNumericalWindow.h"
 #include "qsSceneInfoWindow.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
@@ -101,6 +102,8 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, sceneInfoName, managers))->adapter();
     const String sceneEditorName = commandMenuLabel(commandNumber(Command::SceneEditor));
     set.windows[kSceneEditorWindow] = (new qtObjectWindow(this, sceneEditorName, managers))->adapter();
+    const String numericalName = commandName(commandNumber(Command::NumericalEditor));
+    set.windows[kNumericalWindow] = (new qsNumericalWindow(this, numericalName, managers))->adapter();
     controller->setToolWindowSet(set);
 }
 

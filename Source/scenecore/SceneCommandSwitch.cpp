@@ -114,6 +114,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::HideWireframe: showWireframe(false); break;
     case Command::UnselectedToWireframe: runSelectionCommand(&S::unselectedToWireframe, false); break;
     case Command::DeInstantiateInstance: deInstantiateInstances(); break;
+    case Command::NumericalEditor: application.showToolWindow(kNumericalWindow); break;
     case Command::ClearHigherSubdivision: clearHigherSubdivision(); break;
     case Command::ShowNormals: showNormals(true); break;
     case Command::HideNormals: showNormals(false); break;
