@@ -102,6 +102,22 @@ TEST_F(BrushWindow, TypedValuesGoIntoTheCurrentBrushWithinTheirLimits)
     EXPECT_EQ(brush->name, String("Soft"));
 }
 
+TEST_F(BrushWindow, SizeToWorldKeepsTheShownNumberAndTypingSetsTheWorldRadius)
+{
+    brushes = openFromMenu();
+    ASSERT_TRUE(brushes);
+    const QList<qsNumberField*> numbers = numberFields();
+    qsComboBox* sizeTo = brushes->findChildren<qsComboBox*>().value(1);
+    ASSERT_TRUE(sizeTo);
+    QTest::keyClick(sizeTo, Qt::Key_Up);
+    Brush* brush = brushes->currentBrush();
+    EXPECT_EQ(brush->radiusType(), int(kWorldRadius));
+    EXPECT_EQ(numbers[0]->text().toDouble(), 50.0);
+    type(numbers[0], "2.5");
+    EXPECT_FLOAT_EQ(brush->worldRadius(nullptr, nullptr), 2.5f);
+    EXPECT_FLOAT_EQ(brush->screenRadius(nullptr, nullptr), 50.0f);
+}
+
 TEST_F(BrushWindow, TheMenuLeavesTheListAloneOnceItsButtonIsGone)
 {
     brushes = openFromMenu();
