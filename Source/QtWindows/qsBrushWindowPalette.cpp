@@ -2,7 +2,6 @@
 // brushes, and the edits that go into the current brush.
 #include "qsBrushWindow.h"
 
-#include "qsCurveEditor.h"
 #include "qsFlexLayout.h"
 #include "qsImageToolButton.h"
 #include "qsMenuAction.h"
