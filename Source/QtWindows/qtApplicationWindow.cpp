@@ -1,6 +1,7 @@
 // Construction of the main window step by step, and its close.
 #include "qtApplicationWindow.h"
 
+#include "qsBrushWindow.h"
 #include "qsCustomizedDialog.h"
 #include "qsNumericalWindow.h"
 #include "qsSceneInfoWindow.h"
@@ -98,6 +99,7 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
     set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
     ManagerTable& managers = controller->managerTable();
+    set.windows[kBrushEditorWindow] = (new qsBrushWindow(this, commandName(commandNumber(Command::BrushEditor)), managers))->adapter();
     const String sceneInfoName = commandName(commandNumber(Command::SceneInfo));
     set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, sceneInfoName, managers))->adapter();
     const String sceneEditorName = commandMenuLabel(commandNumber(Command::SceneEditor));

@@ -1,0 +1,140 @@
+// The dockable palette and editor of the displacement brushes: one button
+// per brush, the current brush's settings and falloff curve, and a menu to
+// add, copy and remove brushes. Edits go straight into the brushes and are
+// not part of the edit history.
+#pragma once
+
+#include "qsWindow.h"
+
+#include "core/Array.h"
+#include "core/String.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class Brush;
+class ManagerTable;
+class QAction;
+class QMenu;
+class qsCheckField;
+class qsComboBox;
+class qsCurveEditor;
+class qsFileField;
+class qsFlexLayout;
+class qsHideButton;
+class qsImageToolButton;
+class qsNumberField;
+class qsStringField;
+
+class qsBrushWindow : public qsWindow {
+    Q_OBJECT
+
+public:
+    // The widgets are built at the first opening.
+    qsBrushWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    ~qsBrushWindow() override;
+
+    // Builds the widgets at the first call; then the palette follows the
+    // brush list, which gains one default brush when empty.
+    void open() override;
+    // Does nothing while the window is closed.
+    void refresh() override;
+    void saveSectionStates(Array<bool>& sectionsOpen) override;
+    // Opens the section when nothing was stored.
+    void restoreSectionStates(const Array<bool>& sectionsOpen) override;
+    QSize sizeHint() const override { return QSize(188, 360); }
+
+    int brushCount() const { return static_cast<int>(brushes.size()); }
+    Brush* currentBrush() const { return current; }
+    // The palette buttons in list order.
+    const Array<qsImageToolButton*>& buttons() const { return paletteButtons; }
+    QMenu* brushMenu() const { return menu; }
+
+public slots:
+    void onBrushMenuAction(QAction* action);
+    void onNewButton();
+    void onStrengthChanged();
+    void onFocusChanged();
+    void onRadiusChanged();
+    // The operation and the three pressure flags.
+    void onVariousChanges();
+    void onButtonPressed(qsImageToolButton* button);
+    // As a left click, then the brush menu at the cursor.
+    void onButtonRightClicked(qsImageToolButton* button);
+    // The radius field keeps showing its number under the new type.
+    void onRadiusTypeChanged();
+    void onCurveEdit(int x, int y);
+    void onNameEdit();
+    // A path naming no file removes the stamp.
+    void onImageEdit();
+
+protected:
+    // The right button pops up the brush menu.
+    void mousePressEvent(QMouseEvent* event) override;
+    // A letter or digit without modifiers becomes the current brush's hot
+    // key, taken from any brush that had it.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The ids of the brush menu's entries.
+    enum BrushMenuEntry {
+        kRemoveBrushEntry = 100101,
+        kDuplicateBrushEntry = 100102,
+        kNewBrushEntry = 100113,
+    };
+
+    void build();
+    QWidget* buildSection();
+    void buildMenu();
+    // Matches the buttons to the brush list, deleting surplus buttons, and
+    // marks the current brush's button.
+    void rebuildBrushButtons();
+    // Shows the current brush's values; nothing without one.
+    void updateFields();
+    // The stamp preview when the brush has a stamp, else its falloff curve.
+    void showCurveOrStamp();
+    void redrawCurrentButton();
+    void newBrush();
+    void duplicateBrush(Brush* brush);
+    void removeBrush(Brush* brush);
+    int indexOf(const Brush* brush) const;
+
+    // Kept here until the displacement tool holds the brushes.
+    std::vector<std::unique_ptr<Brush>> brushes;
+    Brush* current = nullptr;
+
+    qsCurveEditor* curveEditor = nullptr;
+    qsFlexLayout* paletteLayout = nullptr;
+    qsFileField* imageField = nullptr;
+    qsStringField* nameField = nullptr;
+    qsNumberField* radiusField = nullptr;
+    qsNumberField* strengthField = nullptr;
+    qsNumberField* focusField = nullptr;
+    qsComboBox* operationCombo = nullptr;
+    qsComboBox* radiusTypeCombo = nullptr;
+    qsCheckField* radiusCheck = nullptr;
+    qsCheckField* strengthCheck = nullptr;
+    qsCheckField* focusCheck = nullptr;
+    Array<qsImageToolButton*> paletteButtons;
+    qsImageToolButton* currentButton = nullptr;
+    // A rebuild may delete the button last pressed; the menu then finds it
+    // null and leaves the list alone.
+    QPointer<qsImageToolButton> menuTarget;
+    qsHideButton* sectionHeader = nullptr;
+    QMenu* menu = nullptr;
+    bool updating = false;
+    bool built = false;
+
+    float radiusValue = 0;
+    float strengthValue = 1.0f;
+    float focusValue = 0;
+    bool radiusFlag = false;
+    bool strengthFlag = false;
+    bool focusFlag = false;
+    int operationValue = 0;
+    int radiusTypeValue = 0;
+    String nameValue;
+    String imagePathValue;
+};
