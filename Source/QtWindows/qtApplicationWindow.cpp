@@ -99,7 +99,8 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
     set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
     ManagerTable& managers = controller->managerTable();
-    set.windows[kBrushEditorWindow] = (new qsBrushWindow(this, commandName(commandNumber(Command::BrushEditor)), managers))->adapter();
+    const String brushEditorName = commandName(commandNumber(Command::BrushEditor));
+    set.windows[kBrushEditorWindow] = (new qsBrushWindow(this, brushEditorName, managers))->adapter();
     const String sceneInfoName = commandName(commandNumber(Command::SceneInfo));
     set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, sceneInfoName, managers))->adapter();
     const String sceneEditorName = commandMenuLabel(commandNumber(Command::SceneEditor));
