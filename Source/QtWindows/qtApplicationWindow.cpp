@@ -121,6 +121,8 @@ qsCustomizedDialog* qtApplicationWindow::optionsForm(ToolWindowEntry entry) cons
 void qtApplicationWindow::startScene()
 {
     CoreCallScope call;
+    // Applying the stored default material may load its texture.
+    glWidget->makeCurrent();
     controller->initialize();
 }
 

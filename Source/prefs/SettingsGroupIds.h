@@ -82,6 +82,7 @@
     X(ThreeViewLayoutRight, 255) \
     X(ThreeViewLayoutLeft, 256) \
     X(RecentFiles, 100010) \
+    X(WindowStates, 100109) \
     X(DialogFolders, 100111)
 // clang-format on
 

@@ -76,6 +76,26 @@ public:
     void applyRecentFiles();
     void storeDialogFolders();
     void applyDialogFolders();
+    // Group 100109: per open tool window its name, whether it is docked and
+    // its section flags. Applying opens the windows it names; the items after
+    // a name no window carries are dropped.
+    void storeWindowStates();
+    void applyWindowStates();
+    // The default material through the hidden "Default" items of group 114.
+    // Applying sets each colour with alpha 1, loads the texture only when its
+    // file changed, and names the material "Default".
+    void storeMaterialDefaults();
+    void applyMaterialDefaults();
+    // After the default material was edited (storeFirst) its values go into
+    // group 114 first; otherwise the interface colours of group 114 go to the
+    // main window and the open tool windows refresh. Both apply the material
+    // defaults and ask for a redraw.
+    void applyColorSettings(bool storeFirst);
+    // "Units" and "Unit Scale" of group 113 and the length units; applying
+    // refreshes the open tool windows, whose length fields follow. A "Units"
+    // outside the three modes keeps the mode.
+    void storeUnitSettings();
+    void applyUnitSettings();
     // Refreshes the visible tool windows of every list marked out of date,
     // then clears the marks, hidden windows' lists included.
     void drawOverlay3D() override;
@@ -355,6 +375,8 @@ private:
     VantoDialog* optionsForm(ToolWindowEntry entry) const;
 
     void redrawWindow();
+    void refreshOpenWindows(const Array<VantoWindow*>& list);
+    void refreshOpenWindowsIfDirty(const Array<VantoWindow*>& list, bool& dirty);
     void restoreWindowGeometry();
     void storeWindowGeometry();
 

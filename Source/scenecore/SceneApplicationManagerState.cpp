@@ -4,6 +4,7 @@
 
 #include "prefs/PrefNumbers.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/VantoWindow.h"
 
 namespace {
 // Only this many recent files are kept between runs.
@@ -19,13 +20,22 @@ String numberedName(const char* prefix, int number)
     return String(prefix).concat(' ').concat(number);
 }
 
+String itemWord(const PrefItem& item)
+{
+    String name = item.name();
+    return name.takeToken();
+}
+
 // The first token of the item's name when it holds text, else empty.
 String textItemWord(const PrefItem& item)
 {
-    if (item.baseType() != kPrefText)
-        return String();
-    String name = item.name();
-    return name.takeToken();
+    return item.baseType() == kPrefText ? itemWord(item) : String();
+}
+
+// The first token of the item's name when it holds a flag, else empty.
+String boolItemWord(const PrefItem& item)
+{
+    return item.baseType() == kPrefBool ? itemWord(item) : String();
 }
 
 } // namespace
@@ -33,15 +43,22 @@ String textItemWord(const PrefItem& item)
 void SceneApplicationManager::writeSettings()
 {
     storeKeyCommands();
+    storeWindowStates();
     storeRecentFiles();
     storeDialogFolders();
+    storeMaterialDefaults();
+    storeUnitSettings();
 }
 
 void SceneApplicationManager::readSettings()
 {
+    applyColorSettings(false);
     applyKeyCommands();
+    applyWindowStates();
     applyRecentFiles();
     applyDialogFolders();
+    applyMaterialDefaults();
+    applyUnitSettings();
 }
 
 void SceneApplicationManager::storeKeyCommands()
@@ -117,4 +134,53 @@ void SceneApplicationManager::applyDialogFolders()
         else if (word.equals(String("DirectoryFile")) && folders.count > 0)
             folders.lastItem()->path = item->stringValue();
     }
+}
+
+void SceneApplicationManager::storeWindowStates()
+{
+    PrefGroup* group = preferenceGroup(SettingsGroup::WindowStates);
+    group->clear();
+    for (VantoWindow* window : everyToolWindow) {
+        if (!window->isVisible())
+            continue;
+        group->addItem(PrefItem::newText(numberedName("WindowIsOpen", group->itemCount()), window->name()));
+        group->addItem(PrefItem::newBool(numberedName("WindowDocked", group->itemCount()), window->isDocked()));
+        Array<bool> sectionsOpen;
+        window->saveSectionStates(sectionsOpen);
+        for (bool open : sectionsOpen)
+            group->addItem(PrefItem::newBool(numberedName("VisiblePortion", group->itemCount()), open));
+    }
+}
+
+void SceneApplicationManager::applyWindowStates()
+{
+    VantoWindow* current = nullptr;
+    Array<bool> sectionsOpen;
+    auto handOverSections = [&] {
+        if (current && !sectionsOpen.isEmpty())
+            current->restoreSectionStates(sectionsOpen);
+        sectionsOpen.clear();
+    };
+    const PrefGroup* group = preferenceGroup(SettingsGroup::WindowStates);
+    for (int i = 0; i < group->itemCount(); ++i) {
+        const PrefItem* item = group->itemAt(i);
+        if (textItemWord(*item).equals(String("WindowIsOpen"))) {
+            handOverSections();
+            // A window renamed since, or gone, takes its docked and section
+            // flags with it rather than handing them to the one before.
+            current = nullptr;
+            for (VantoWindow* window : everyToolWindow) {
+                if (window->name().equals(item->stringValue())) {
+                    window->show();
+                    current = window;
+                }
+            }
+        } else if (boolItemWord(*item).equals(String("WindowDocked"))) {
+            if (current)
+                current->setDocked(item->boolValue());
+        } else if (boolItemWord(*item).equals(String("VisiblePortion"))) {
+            sectionsOpen.append(item->boolValue());
+        }
+    }
+    handOverSections();
 }

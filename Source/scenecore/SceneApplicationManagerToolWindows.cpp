@@ -11,18 +11,6 @@ void appendPresent(Array<VantoWindow*>& list, VantoWindow* window)
         list.append(window);
 }
 
-// Refreshing only at the next frame lets a burst of edits cost one refresh.
-void refreshVisible(const Array<VantoWindow*>& list, bool& dirty)
-{
-    if (dirty) {
-        for (VantoWindow* window : list) {
-            if (window->isVisible())
-                window->refresh();
-        }
-    }
-    dirty = false;
-}
-
 } // namespace
 
 void SceneApplicationManager::setToolWindows(const ToolWindowSet& set)
@@ -49,9 +37,24 @@ void SceneApplicationManager::showToolWindow(ToolWindowEntry entry)
     redrawNow();
 }
 
+void SceneApplicationManager::refreshOpenWindows(const Array<VantoWindow*>& list)
+{
+    for (VantoWindow* window : list)
+        if (window->isVisible())
+            window->refresh();
+}
+
+// Refreshing only at the next frame lets a burst of edits cost one refresh.
+void SceneApplicationManager::refreshOpenWindowsIfDirty(const Array<VantoWindow*>& list, bool& dirty)
+{
+    if (dirty)
+        refreshOpenWindows(list);
+    dirty = false;
+}
+
 void SceneApplicationManager::drawOverlay3D()
 {
-    refreshVisible(numericalWindows, numericalWindowsDirty);
-    refreshVisible(sceneListWindows, sceneListWindowsDirty);
-    refreshVisible(selectionWindows, selectionWindowsDirty);
+    refreshOpenWindowsIfDirty(numericalWindows, numericalWindowsDirty);
+    refreshOpenWindowsIfDirty(sceneListWindows, sceneListWindowsDirty);
+    refreshOpenWindowsIfDirty(selectionWindows, selectionWindowsDirty);
 }

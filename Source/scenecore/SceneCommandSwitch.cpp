@@ -273,6 +273,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ApplyLightOptions: applyLightOptions(); break;
     case Command::ApplyDisplaySettings: display.applyFieldOfViewSetting(); application.redrawNow(); break;
     case Command::ApplyManipulatorOptions: requestRedraw(); break;
+    case Command::ApplyColorSettings: application.applyColorSettings(false); break;
+    case Command::ApplyGeneralSettings: application.applyUnitSettings(); break;
     case Command::ToolProperties: application.openOptionsForm(kToolPropertiesWindow, commandId); break;
     case Command::CreateProperties: application.openOptionsForm(kCreatePropertiesWindow, commandId); break;
     case Command::GeneralSettings: application.showToolWindow(kGeneralSettingsWindow); break;

@@ -1,8 +1,12 @@
 // The program as a new user meets it: the data folder made on first start,
 // settings kept between runs, and the shipped bindings driving the real
 // main window through keys and clicks.
+#include "MenuUser.h"
 #include "ShippedBindings.h"
 #include "prefs/SettingsGroupIds.h"
+#include "qsBrushWindow.h"
+#include "qsHideButton.h"
+#include "qsSceneInfoWindow.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
@@ -12,7 +16,9 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "prefs/LengthUnits.h"
 #include "scene/Light.h"
+#include "scene/Material.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -21,11 +27,15 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
+#include "scenecore/VantoWindow.h"
 #include "shapes/Shape.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -70,6 +80,73 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
     window.adapter().windowSize(width, height);
     EXPECT_EQ(width, 900);
     EXPECT_EQ(height, 500);
+}
+
+TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNextStart)
+{
+    const std::string texture = documents.file("checker.png");
+    {
+        qtApplicationWindow window;
+        showOnScreen(window);
+        EXPECT_STREQ(defaultMaterial()->name.c_str(), "Default") << "the start applies the material defaults";
+        MenuUser user(window);
+        ASSERT_TRUE(user.choose(Command::BrushEditor));
+        ASSERT_TRUE(user.choose(Command::SceneInfo));
+        qsHideButton* section = window.findChild<qsBrushWindow*>()->findChild<qsHideButton*>();
+        ASSERT_TRUE(section);
+        QTest::mouseClick(section, Qt::LeftButton);
+        ASSERT_FALSE(section->isExpanded());
+        qsSceneInfoWindow* info = window.findChild<qsSceneInfoWindow*>();
+        ASSERT_TRUE(info->dock());
+        info->dock()->setFloating(true);
+
+        SceneApplicationManager& application = window.sceneController().applicationManager();
+        float* windowColor = application.findPrefItem(SettingsGroup::ColorSettings, "Window")->colorValuePtr();
+        windowColor[0] = 0.2f;
+        windowColor[1] = 0.4f;
+        windowColor[2] = 0.6f;
+        *application.prefIntAddress(SettingsGroup::GeneralSettings, "Units") = 2;
+        *application.prefFloatAddress(SettingsGroup::GeneralSettings, "Unit Scale") = 0.5f;
+        window.sceneController().runCommand(commandNumber(Command::ApplyGeneralSettings), String(), 0, 0, 0);
+        // As the materials window does after an edit of the default material.
+        defaultMaterial()->setDiffuse(0.1f, 0.3f, 0.5f, 1);
+        QImage checker(4, 4, QImage::Format_RGB32);
+        checker.fill(Qt::red);
+        ASSERT_TRUE(checker.save(QString::fromStdString(texture)));
+        window.viewport().makeCurrent();
+        ASSERT_TRUE(defaultMaterial()->setTexture(String(texture.c_str())));
+        application.applyColorSettings(true);
+        ASSERT_TRUE(window.close());
+    }
+    // Nothing of the first run may carry over but through the files; the
+    // texture object went with the first window's context.
+    defaultMaterial()->setDiffuse(0.8f, 0.8f, 0.8f, 1);
+    defaultMaterial()->name = "Material0";
+    defaultMaterial()->texture = 0;
+    defaultMaterial()->texturePath = "";
+    lengthUnits.setMetric();
+    lengthUnits.setScale(1);
+    QApplication::setPalette(QPalette(Qt::white));
+
+    qtApplicationWindow window;
+    showOnScreen(window);
+    SceneApplicationManager& application = window.sceneController().applicationManager();
+    VantoWindow& brushes = *application.toolWindow(kBrushEditorWindow);
+    EXPECT_TRUE(brushes.isVisible());
+    EXPECT_TRUE(brushes.isDocked());
+    EXPECT_FALSE(window.findChild<qsBrushWindow*>()->findChild<qsHideButton*>()->isExpanded());
+    VantoWindow& info = *application.toolWindow(kSceneInfoWindow);
+    EXPECT_TRUE(info.isVisible());
+    EXPECT_FALSE(info.isDocked());
+    EXPECT_FALSE(application.toolWindow(kNumericalWindow)->isVisible());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(51, 102, 153));
+    EXPECT_TRUE(lengthUnits.isFeetInches());
+    EXPECT_DOUBLE_EQ(lengthUnits.scale(), 0.5);
+    EXPECT_FLOAT_EQ(defaultMaterial()->diffuse[2], 0.5f);
+    EXPECT_STREQ(defaultMaterial()->name.c_str(), "Default");
+    EXPECT_STREQ(defaultMaterial()->textureFile().c_str(), texture.c_str());
+    window.viewport().makeCurrent();
+    EXPECT_TRUE(glIsTexture(defaultMaterial()->texture)) << "loaded in the viewport's context";
 }
 
 TEST_F(FirstStart, AFolderThatCannotBeMadeIsShownAndTheProgramRunsOnItsDefaults)

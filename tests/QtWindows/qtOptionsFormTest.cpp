@@ -1,17 +1,20 @@
 // The generated options forms in the real main window, each opened from its
 // menu entry or key: every group edits in a form whose changes apply at
 // once, presets load and save, and the forms follow the commands.
+#include "ColorDialogScript.h"
 #include "FileDialogScript.h"
 #include "MenuUser.h"
 #include "ModalScript.h"
 #include "ShippedBindings.h"
 #include "WidgetEvents.h"
+#include "qsColorButton.h"
 #include "qsComIDButton.h"
 #include "qsCustomizedDialog.h"
 #include "qsNumberField.h"
 #include "qsValueFields.h"
 
 #include "core/Vertex.h"
+#include "prefs/LengthUnits.h"
 #include "prefs/PrefGroup.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -476,4 +479,38 @@ TEST_F(OptionsFormInWindow, AFieldOfViewChangeInDisplaySettingsChangesThePerspec
     typeInto(fieldOfView, "10");
     EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 10);
     EXPECT_GT(spread(), before + 5) << "a narrower view shows the cube larger";
+}
+
+TEST_F(OptionsFormInWindow, AWindowColourChosenInColorSettingsRepaintsTheInterface)
+{
+    ASSERT_TRUE(user.choose(Command::ColorSettings));
+    qsCustomizedDialog& colors = form(kColorSettingsWindow);
+    qsColorButton* windowColor = control<qsColorButton>(colors, "Window");
+    ASSERT_TRUE(windowColor);
+    // The form's own background, left of its last row.
+    QWidget* page = colors.formWidgets()[0]->parentWidget();
+    auto background = [page] {
+        QApplication::processEvents();
+        return page->grab().toImage().pixelColor(2, page->height() - 3);
+    };
+    EXPECT_EQ(background(), QColor(127, 127, 127)) << "the stored scheme replaced the start-up one";
+
+    answerColorDialog(*windowColor, QColor(200, 40, 40));
+    EXPECT_EQ(background(), QColor(200, 40, 40));
+    EXPECT_EQ(window.statusBar()->palette().color(QPalette::Window), QColor(200, 40, 40));
+}
+
+TEST_F(OptionsFormInWindow, UnitsChosenInGeneralSettingsShowInTheOpenLengthFields)
+{
+    ASSERT_TRUE(user.choose(Command::DisplaySettings));
+    qsNumberField* gridWidth = control<qsNumberField>(form(kDisplaySettingsWindow), "Work Grid Width");
+    ASSERT_TRUE(gridWidth);
+    EXPECT_EQ(gridWidth->text(), QStringLiteral("10")) << "plain numbers until other units are chosen";
+
+    ASSERT_TRUE(user.choose(Command::GeneralSettings));
+    stepCombo(control<QComboBox>(form(kGeneralSettingsWindow), "Units"), Qt::Key_Down);
+    EXPECT_TRUE(lengthUnits.isMetric());
+    EXPECT_EQ(gridWidth->text(), QStringLiteral("10m"));
+    typeInto(control<qsNumberField>(form(kGeneralSettingsWindow), "Unit Scale"), "2");
+    EXPECT_EQ(gridWidth->text(), QStringLiteral("5m"));
 }

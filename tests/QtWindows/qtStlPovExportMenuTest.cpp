@@ -56,5 +56,5 @@ TEST_F(StlPovExportMenu, ExportSceneWritesTheCubeAsStlAndAsPovray)
     const std::string pov = exportedThroughMenu("box.pov", "Pov File");
     EXPECT_NE(pov.find("global_settings {"), std::string::npos);
     EXPECT_NE(pov.find("mesh2 {"), std::string::npos);
-    EXPECT_NE(pov.find("#declare Material0 ="), std::string::npos);
+    EXPECT_NE(pov.find("#declare Default ="), std::string::npos) << "the start names the default material";
 }

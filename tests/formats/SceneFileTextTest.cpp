@@ -312,7 +312,10 @@ TEST_F(SceneFileText, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)
 
 TEST_F(SceneFileText, MaterialsNamedDefaultStandForTheDefaultMaterialAndFacesKeepTheCurrentOne)
 {
-    const std::string materials = "-Mat\n-name \"Material0\"\n-endMat\n-Mat\n-name \"Wood\"\n-endMat\n";
+    // The default material is "Material0" until the start applies its
+    // stored values and names it "Default": files hold either name.
+    const std::string materials = "-Mat\n-name \"Default\"\n-endMat\n-Mat\n-name \"Wood\"\n-endMat\n"
+                                  "-Mat\n-name \"Material0\"\n-endMat\n";
     EXPECT_EQ(load(kHeader + materials + quadBlock("-setmat 1\n-face 3 0 0 0 0 1 1 0 0 2 2 0 0\n")
                   + quadBlock("-setmat 0\n-face 3 0 0 0 0 1 1 0 0 2 2 0 0\n")),
         TextSceneProblem::None);

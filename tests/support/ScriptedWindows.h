@@ -74,6 +74,8 @@ public:
     std::vector<std::string> statusMessages;
     std::string title;
     int redraws = 0;
+    // Every colour scheme handed to the window, seven colours of three each.
+    std::vector<std::vector<float>> colorSchemes;
 
     String openFileDialog(const String& title, const String& startFolder, const StringArray& filters) override;
     String saveFileDialog(const String& title, const String& startFolderOrFile, const StringArray& filters) override;
@@ -93,6 +95,10 @@ public:
     int messageBox(const String& text, bool okOnly) override;
     void showStatusMessage(const String& text) override { statusMessages.emplace_back(text.c_str()); }
     void setWindowTitle(const String& text) override { title = text.c_str(); }
+    void applyColorScheme(const float colors[7][3]) override
+    {
+        colorSchemes.emplace_back(&colors[0][0], &colors[0][0] + 21);
+    }
 };
 
 class ScriptedDialog : public ScriptedWindowState<VantoDialog> {

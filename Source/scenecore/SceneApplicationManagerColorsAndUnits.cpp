@@ -1,0 +1,110 @@
+// The colour settings (interface scheme and default material) and the length
+// units, carried between the program and their preference groups.
+#include "prefs/LengthUnits.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scene/Material.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/VantoApplicationWindow.h"
+
+namespace {
+
+// The interface colours in the order the main window's scheme takes them.
+const char* const kInterfaceColorNames[7] = { "Window", "Window Light", "Window Dark", "Window Text",
+    "Window Highlight", "Window Title Bar", "Window Title Text" };
+
+// The default material's colours and the items group 114 keeps them in.
+const char* const kDefaultColorNames[4] = { "Default Diffuse", "Default Ambient", "Default Specular",
+    "Default Emissive" };
+
+float* defaultColor(Material& material, int index)
+{
+    float* const colors[4] = { material.diffuse, material.ambient, material.specular, material.emission };
+    return colors[index];
+}
+
+} // namespace
+
+void SceneApplicationManager::storeMaterialDefaults()
+{
+    Material& material = *defaultMaterial();
+    for (int i = 0; i < 4; ++i)
+        if (PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
+            item->setColorValue(defaultColor(material, i));
+    if (PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+        item->setFloatValue(material.shininess);
+    if (PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map"))
+        item->setStringValue(material.textureFile());
+}
+
+void SceneApplicationManager::applyMaterialDefaults()
+{
+    Material& material = *defaultMaterial();
+    for (int i = 0; i < 4; ++i) {
+        PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]);
+        const float* rgb = item ? item->colorValuePtr() : nullptr;
+        if (!rgb)
+            continue;
+        float* color = defaultColor(material, i);
+        color[0] = rgb[0];
+        color[1] = rgb[1];
+        color[2] = rgb[2];
+        // The default material is opaque whatever alpha an edit left it.
+        color[3] = 1;
+    }
+    if (const PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+        material.setShininess(item->floatValue());
+    // Every colour edit comes back through here: the texture is loaded
+    // again only when its file changed.
+    const PrefItem* texture = findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
+    if (texture && !texture->stringValue().equals(material.textureFile()))
+        material.setTexture(texture->stringValue());
+    material.name = "Default";
+}
+
+void SceneApplicationManager::applyColorSettings(bool storeFirst)
+{
+    if (storeFirst) {
+        storeMaterialDefaults();
+    } else {
+        float scheme[7][3];
+        int found = 0;
+        for (int i = 0; i < 7; ++i) {
+            PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, kInterfaceColorNames[i]);
+            if (const float* rgb = item ? item->colorValuePtr() : nullptr) {
+                scheme[i][0] = rgb[0];
+                scheme[i][1] = rgb[1];
+                scheme[i][2] = rgb[2];
+                ++found;
+            }
+        }
+        if (found == 7)
+            mainWindow->applyColorScheme(scheme);
+    }
+    applyMaterialDefaults();
+    requestRedraw();
+    if (!storeFirst)
+        refreshOpenWindows(everyToolWindow);
+}
+
+void SceneApplicationManager::storeUnitSettings()
+{
+    if (PrefItem* units = findPrefItem(SettingsGroup::GeneralSettings, "Units"))
+        units->setChoiceIndex(lengthUnits.isMetric() ? 1 : lengthUnits.isFeetInches() ? 2 : 0);
+    if (PrefItem* scale = findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
+        scale->setFloatValue(static_cast<float>(lengthUnits.scale()));
+}
+
+void SceneApplicationManager::applyUnitSettings()
+{
+    if (const PrefItem* units = findPrefItem(SettingsGroup::GeneralSettings, "Units")) {
+        switch (units->intValue()) {
+        case 0: lengthUnits.setPlain(); break;
+        case 1: lengthUnits.setMetric(); break;
+        case 2: lengthUnits.setFeetInches(); break;
+        default: break;
+        }
+    }
+    if (const PrefItem* scale = findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
+        lengthUnits.setScale(scale->floatValue());
+    refreshOpenWindows(everyToolWindow);
+}
