@@ -51,7 +51,7 @@ TEST_F(ObjExport, ACubeWritesItsLibraryTheFileAsObjectAndItsFacesWithTexturePair
         EXPECT_GE(number, 1);
         EXPECT_LE(number, 8);
     }
-    EXPECT_EQ(linesWith(text, "usemtl"), std::vector<std::string> { "usemtl Material0" });
+    EXPECT_EQ(linesWith(text, "usemtl"), std::vector<std::string> { "usemtl Default" });
     EXPECT_EQ(cube->vertices.count, 8);
     EXPECT_TRUE(fileExists(String(scene.documents.file("my_model.mtl").c_str())));
 }
@@ -88,7 +88,7 @@ TEST_F(ObjExport, MaterialNamesBecomeSingleWordsInBothFiles)
     cube->faces[2]->material = red;
     const std::string text = exported("boxes.obj");
     EXPECT_EQ(linesWith(text, "usemtl"),
-        (std::vector<std::string> { "usemtl Material0", "usemtl red_plastic", "usemtl Material0" }));
+        (std::vector<std::string> { "usemtl Default", "usemtl red_plastic", "usemtl Default" }));
     EXPECT_EQ(readWholeFile(scene.documents.file("boxes.mtl")),
         "newmtl red_plastic\nKa 1 0 0\nKd 1 0 0\nKs 0 0 0\nNs 40\n");
 }

@@ -56,7 +56,7 @@ TEST_F(PovrayExport, AFlatCubeWritesEightVerticesAndTwelveTrianglesInTheDefaultT
     EXPECT_EQ(listIn(text, "normal_vectors").count, -1);
     EXPECT_EQ(listIn(text, "uv_vectors").count, 36);
     EXPECT_EQ(listIn(text, "uv_vectors").entries.size(), 36u);
-    EXPECT_EQ(listIn(text, "texture_list").entries, std::vector<std::string> { "\t\ttexture { Material0 }" });
+    EXPECT_EQ(listIn(text, "texture_list").entries, std::vector<std::string> { "\t\ttexture { Default }" });
     const ListSeen triangles = listIn(text, "face_indices");
     EXPECT_EQ(triangles.count, 12);
     ASSERT_EQ(triangles.entries.size(), 12u);
@@ -65,7 +65,7 @@ TEST_F(PovrayExport, AFlatCubeWritesEightVerticesAndTwelveTrianglesInTheDefaultT
     const ListSeen uvIndices = listIn(text, "uv_indices");
     EXPECT_EQ(uvIndices.entries.front(), "\t\t<0, 1, 2>,");
     EXPECT_EQ(uvIndices.entries.back(), "\t\t<33, 34, 35>");
-    EXPECT_NE(text.find("#declare Material0 =\ntexture{\n"), std::string::npos);
+    EXPECT_NE(text.find("#declare Default =\ntexture{\n"), std::string::npos);
 }
 
 TEST_F(PovrayExport, DefaultMaterialFacesNameTheDefaultTextureBesideTheScenesMaterials)
@@ -78,9 +78,9 @@ TEST_F(PovrayExport, DefaultMaterialFacesNameTheDefaultTextureBesideTheScenesMat
     cube->faces[0]->material = red;
     const std::string text = exported("red.pov");
     EXPECT_EQ(listIn(text, "texture_list").entries,
-        (std::vector<std::string> { "\t\ttexture { Red_Metal }", "\t\ttexture { Material0 }" }));
+        (std::vector<std::string> { "\t\ttexture { Red_Metal }", "\t\ttexture { Default }" }));
     EXPECT_NE(text.find("#declare Red_Metal =\n"), std::string::npos);
-    EXPECT_NE(text.find("#declare Material0 =\n"), std::string::npos);
+    EXPECT_NE(text.find("#declare Default =\n"), std::string::npos);
     int red_triangles = 0, default_triangles = 0;
     for (const std::string& entry : listIn(text, "face_indices").entries) {
         red_triangles += std::regex_search(entry, std::regex(">, 0,?$"));
@@ -118,7 +118,7 @@ TEST_F(PovrayExport, MaterialsWhoseIdentifiersMeetAreNumbered)
     scene.addCube();
     EXPECT_EQ(listIn(exported("named.pov"), "texture_list").entries,
         (std::vector<std::string> { "\t\ttexture { Red_Metal }", "\t\ttexture { Red_Metal_2 }",
-            "\t\ttexture { Red_Metal_3 }", "\t\ttexture { Material0 }" }));
+            "\t\ttexture { Red_Metal_3 }", "\t\ttexture { Default }" }));
 }
 
 TEST_F(PovrayExport, HeaderAndFooterFrameTheSceneAndNoLightGivesThreeAreaLights)
