@@ -22,6 +22,21 @@ float* defaultColor(Material& material, int index)
     return colors[index];
 }
 
+// False, and no scheme, when group 114 lacks one of the seven colours.
+bool readInterfaceScheme(SceneApplicationManager& application, float scheme[7][3])
+{
+    for (int i = 0; i < 7; ++i) {
+        PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, kInterfaceColorNames[i]);
+        const float* rgb = item ? item->colorValuePtr() : nullptr;
+        if (!rgb)
+            return false;
+        scheme[i][0] = rgb[0];
+        scheme[i][1] = rgb[1];
+        scheme[i][2] = rgb[2];
+    }
+    return true;
+}
+
 } // namespace
 
 void SceneApplicationManager::storeMaterialDefaults()
@@ -63,23 +78,11 @@ void SceneApplicationManager::applyMaterialDefaults()
 
 void SceneApplicationManager::applyColorSettings(bool storeFirst)
 {
-    if (storeFirst) {
+    float scheme[7][3];
+    if (storeFirst)
         storeMaterialDefaults();
-    } else {
-        float scheme[7][3];
-        int found = 0;
-        for (int i = 0; i < 7; ++i) {
-            PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, kInterfaceColorNames[i]);
-            if (const float* rgb = item ? item->colorValuePtr() : nullptr) {
-                scheme[i][0] = rgb[0];
-                scheme[i][1] = rgb[1];
-                scheme[i][2] = rgb[2];
-                ++found;
-            }
-        }
-        if (found == 7)
-            mainWindow->applyColorScheme(scheme);
-    }
+    else if (readInterfaceScheme(*this, scheme))
+        mainWindow->applyColorScheme(scheme);
     applyMaterialDefaults();
     requestRedraw();
     if (!storeFirst)
