@@ -53,6 +53,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A new cube, unselected, and the colour the active pane shows where the
+// origin, inside it, projects: a face the default material colours.
+QColor cubeFaceShown(qtApplicationWindow& window)
+{
+    SceneController& controller = window.sceneController();
+    controller.runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    controller.selectionManager().clearSelection();
+    window.viewport().makeCurrent();
+    Point3D at;
+    EXPECT_TRUE(controller.displayManager().activeViewport()->project(Point3D(0, 0, 0), at));
+    controller.paint();
+    const QPoint pixel(static_cast<int>(at.x), window.viewport().height() - 1 - static_cast<int>(at.y));
+    return window.viewport().grabFrameBuffer().pixelColor(pixel);
+}
+
 TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart)
 {
     {
@@ -108,6 +123,8 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
         *application.prefIntAddress(SettingsGroup::GeneralSettings, "Units") = 2;
         *application.prefFloatAddress(SettingsGroup::GeneralSettings, "Unit Scale") = 0.5f;
         window.sceneController().runCommand(commandNumber(Command::ApplyGeneralSettings), String(), 0, 0, 0);
+        const QColor grey = cubeFaceShown(window);
+        EXPECT_LE(std::abs(grey.blue() - grey.red()), 3) << "the default material starts grey";
         // As the materials window does after an edit of the default material.
         defaultMaterial()->setDiffuse(0.1f, 0.3f, 0.5f, 1);
         QImage checker(4, 4, QImage::Format_RGB32);
@@ -116,6 +133,7 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
         window.viewport().makeCurrent();
         ASSERT_TRUE(defaultMaterial()->setTexture(String(texture.c_str())));
         application.applyColorSettings(true);
+        window.sceneController().commandManager().editHistory().markSaved();
         ASSERT_TRUE(window.close());
     }
     // Nothing of the first run may carry over but through the files; the
@@ -147,6 +165,9 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
     EXPECT_STREQ(defaultMaterial()->textureFile().c_str(), texture.c_str());
     window.viewport().makeCurrent();
     EXPECT_TRUE(glIsTexture(defaultMaterial()->texture)) << "loaded in the viewport's context";
+    defaultMaterial()->clearTexture();
+    const QColor stored = cubeFaceShown(window);
+    EXPECT_GT(stored.blue(), stored.red() + 20) << "new faces draw in the stored blue";
 }
 
 TEST_F(FirstStart, AFolderThatCannotBeMadeIsShownAndTheProgramRunsOnItsDefaults)
