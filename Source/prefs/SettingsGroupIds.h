@@ -78,10 +78,12 @@
     X(SingleViewLayout, 92) \
     X(HorizontalSplitLayout, 93) \
     X(VerticalSplitLayout, 94) \
+    X(ButtonSettings, 115) \
     X(KeyboardSettings, 116) \
     X(ThreeViewLayoutRight, 255) \
     X(ThreeViewLayoutLeft, 256) \
     X(RecentFiles, 100010) \
+    X(WindowStates, 100109) \
     X(DialogFolders, 100111)
 // clang-format on
 
