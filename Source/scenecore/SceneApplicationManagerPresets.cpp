@@ -77,11 +77,8 @@ void SceneApplicationManager::loadMouseSettingsFile(const String& path)
 
 void SceneApplicationManager::saveKeyboardSettings()
 {
-    const String path = saveFileDialog(String("Save Keyboard Settings"), settingsFileTypes(), String(), String());
-    if (path.isEmpty())
-        return;
     storeKeyCommands();
-    writeSettingsOrSay(oneGroup(preferenceGroup(SettingsGroup::KeyboardSettings)), path);
+    saveGroupsAs(String("Save Keyboard Settings"), oneGroup(preferenceGroup(SettingsGroup::KeyboardSettings)));
 }
 
 void SceneApplicationManager::loadKeyboardSettings()
@@ -99,11 +96,8 @@ void SceneApplicationManager::loadKeyboardSettingsFile(const String& path)
 
 void SceneApplicationManager::saveButtonSettings()
 {
-    const String path = saveFileDialog(String("Save Button Settings"), settingsFileTypes(), String(), String());
-    if (path.isEmpty())
-        return;
     buttonPagesIntoGroup();
-    writeSettingsOrSay(oneGroup(preferenceGroup(SettingsGroup::ButtonSettings)), path);
+    saveGroupsAs(String("Save Button Settings"), oneGroup(preferenceGroup(SettingsGroup::ButtonSettings)));
 }
 
 void SceneApplicationManager::loadButtonSettings()
@@ -123,12 +117,9 @@ void SceneApplicationManager::loadButtonSettingsFile(const String& path)
 
 void SceneApplicationManager::saveAllSettings()
 {
-    const String path = saveFileDialog(String("Save Preferences"), settingsFileTypes(), String(), String());
-    if (path.isEmpty())
-        return;
     for (SceneManager* manager : managerList())
         manager->writeSettings();
-    writeSettingsOrSay(groupsLoadedTogether(), path);
+    saveGroupsAs(String("Save Preferences"), groupsLoadedTogether());
 }
 
 void SceneApplicationManager::loadAllSettings()
@@ -184,9 +175,10 @@ bool SceneApplicationManager::readGroupFile(const String& path, SettingsGroup gr
     return readSettingsFile(path, oneGroup(preferenceGroup(group)));
 }
 
-// --- Button pages. The pages themselves live in the display manager; these
-// two calls are where the pages are copied into group 115 before a save and
-// rebuilt from it after a load.
+// --- Button pages: copied into their group before a save, rebuilt from it
+// (images looked up in the file's folder first) after a load. Until the
+// display manager holds pages, the group is the only form they take and
+// there is nothing to copy.
 void SceneApplicationManager::buttonPagesIntoGroup() {}
 
 void SceneApplicationManager::buttonPagesFromGroup(const String& /*imageFolder*/) {}
