@@ -179,6 +179,10 @@ bool SceneApplicationManager::readGroupFile(const String& path, SettingsGroup gr
 // (images looked up in the file's folder first) after a load. Until the
 // display manager holds pages, the group is the only form they take and
 // there is nothing to copy.
-void SceneApplicationManager::buttonPagesIntoGroup() {}
+void SceneApplicationManager::buttonPagesIntoGroup()
+{
+}
 
-void SceneApplicationManager::buttonPagesFromGroup(const String& /*imageFolder*/) {}
+void SceneApplicationManager::buttonPagesFromGroup(const String& /*imageFolder*/)
+{
+}

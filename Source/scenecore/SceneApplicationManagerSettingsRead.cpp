@@ -183,7 +183,7 @@ private:
 // One reading of the file at path; false, with the reason, when it cannot
 // be opened.
 bool readFileAt(const String& path, SceneApplicationManager* manager, const Array<PrefGroup*>& filter,
-                Array<int>* groupIds, SettingsReadResult& found)
+    Array<int>* groupIds, SettingsReadResult& found)
 {
     FILE* file = fopen(path.c_str(), "r");
     if (!file) {

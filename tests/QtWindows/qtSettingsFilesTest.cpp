@@ -49,8 +49,8 @@ TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTh
     undoLevel = 42;
     application().assignShortcut(108, 'J', 0);
     const QString saved = path("all.vnp");
-    EXPECT_EQ(answer(saved, [&] { EXPECT_TRUE(user.choose(Command::SaveAllSettings)); }),
-        QStringLiteral("Save Preferences"));
+    EXPECT_EQ(
+        answer(saved, [&] { EXPECT_TRUE(user.choose(Command::SaveAllSettings)); }), QStringLiteral("Save Preferences"));
     const QByteArray text = contents(saved);
     EXPECT_TRUE(text.contains("name=\"Undo Level\" val=\"42\""));
     EXPECT_TRUE(text.contains("name=\"KeyCommand 108\" val=\"74 0\""));
@@ -58,8 +58,8 @@ TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTh
 
     undoLevel = 7;
     application().bindings().keys.clear();
-    EXPECT_EQ(answer(saved, [&] { EXPECT_TRUE(user.choose(Command::LoadAllSettings)); }),
-        QStringLiteral("Load Preferences"));
+    EXPECT_EQ(
+        answer(saved, [&] { EXPECT_TRUE(user.choose(Command::LoadAllSettings)); }), QStringLiteral("Load Preferences"));
     EXPECT_EQ(undoLevel, 42);
     EXPECT_EQ(application().commandForKey('J', 0), 108);
     EXPECT_EQ(application().commandForKey('Z', 1), 68) << "the shipped keys came back with the rest";
@@ -72,8 +72,7 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
 {
     SceneApplicationManager& app = application();
     EXPECT_EQ(answer(path("mouse.vnp"), [&] { app.saveMouseSettings(); }), QStringLiteral("Save Mouse Settings"));
-    EXPECT_EQ(answer(path("keys.vnp"), [&] { app.saveKeyboardSettings(); }),
-        QStringLiteral("Save Keyboard Settings"));
+    EXPECT_EQ(answer(path("keys.vnp"), [&] { app.saveKeyboardSettings(); }), QStringLiteral("Save Keyboard Settings"));
     const QByteArray buttons = "<preffile>\n<prefgrp name=\"Button Settings\" id=\"115\">\n"
                                "\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Mine\"></item>\n"
                                "\t<item type=\"bool\" name=\"Persistent 0\" val=\"0\"></item>\n"
@@ -85,8 +84,7 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
         mine.write(buttons);
     }
     EXPECT_EQ(answer(path("mine.vnp"), [&] { app.loadButtonSettings(); }), QStringLiteral("Load Button Settings"));
-    EXPECT_EQ(answer(path("buttons.vnp"), [&] { app.saveButtonSettings(); }),
-        QStringLiteral("Save Button Settings"));
+    EXPECT_EQ(answer(path("buttons.vnp"), [&] { app.saveButtonSettings(); }), QStringLiteral("Save Button Settings"));
     EXPECT_TRUE(contents(path("buttons.vnp")).contains("name=\"ButtonPage 0\" val=\"Mine\""));
 
     const int leftClick = app.bindings().mouse[0];
@@ -94,8 +92,7 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
     app.bindings().keys.clear();
     EXPECT_EQ(answer(path("mouse.vnp"), [&] { app.loadMouseSettings(); }), QStringLiteral("Load Mouse Settings"));
     EXPECT_EQ(app.bindings().mouse[0], leftClick);
-    EXPECT_EQ(answer(path("keys.vnp"), [&] { app.loadKeyboardSettings(); }),
-        QStringLiteral("Load Keyboard Settings"));
+    EXPECT_EQ(answer(path("keys.vnp"), [&] { app.loadKeyboardSettings(); }), QStringLiteral("Load Keyboard Settings"));
     EXPECT_EQ(app.commandForKey('Z', 1), 68);
 
     // The mouse file holds no key commands: loaded as keys, it is refused.

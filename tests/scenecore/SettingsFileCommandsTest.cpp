@@ -19,7 +19,8 @@
 
 namespace {
 
-using Loader = void (SceneApplicationManager::*)(const String&);
+// The files of one group each.
+enum GroupFile { kKeys, kMouse, kButtons };
 
 std::string keyFile(const std::vector<std::pair<int, const char*>>& commands)
 {
@@ -56,6 +57,24 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    void load(GroupFile loader, const String& path)
+    {
+        if (loader == kKeys)
+            application.loadKeyboardSettingsFile(path);
+        else if (loader == kMouse)
+            application.loadMouseSettingsFile(path);
+        else
+            application.loadButtonSettingsFile(path);
+    }
+    void save(GroupFile group)
+    {
+        if (group == kKeys)
+            application.saveKeyboardSettings();
+        else if (group == kMouse)
+            application.saveMouseSettings();
+        else
+            application.saveButtonSettings();
+    }
     PrefGroup& buttonGroup() { return *application.preferenceGroup(SettingsGroup::ButtonSettings); }
     // The key list as "key modifiers command" triples, in list order.
     std::string keys()
@@ -87,35 +106,38 @@ TEST_F(SettingsFiles, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothin
     const struct {
         const char* name;
         std::string text;
-        Loader load;
+        GroupFile group;
         const char* message;
     } cases[] = {
         // Met before the cut, group 116 would already have emptied the keys.
-        { "keys cut off inside the group", keyFile({ { 7, "75 0" } }).substr(0, 90),
-            &SceneApplicationManager::loadKeyboardSettingsFile, "The settings file is damaged at line 3" },
-        { "a mouse file as keys", "<preffile>\n<prefgrp name=\"\" id=\"217\">\n"
-                                  "\t<item type=\"int\" name=\"LMB\" val=\"5\"></item>\n</prefgrp>\n</preffile>\n",
-            &SceneApplicationManager::loadKeyboardSettingsFile, "The file holds no Keyboard Settings." },
-        { "a key file as mouse settings", keyFile({ { 7, "75 0" } }),
-            &SceneApplicationManager::loadMouseSettingsFile, "The file holds no Mouse Settings." },
-        { "mouse entries cut off", "<preffile>\n<prefgrp name=\"\" id=\"217\">\n"
-                                   "\t<item type=\"int\" name=\"LMB\" val=\"5\"></item>\n\t<item type=\"int\" na",
-            &SceneApplicationManager::loadMouseSettingsFile, "The settings file is damaged at line 4" },
-        { "a key file as buttons", keyFile({ { 7, "75 0" } }), &SceneApplicationManager::loadButtonSettingsFile,
-            "The file holds no Button Settings." },
-        { "an item without its value", "<preffile>\n<prefgrp name=\"\" id=\"115\">\n<item type=\"int\">\n",
-            &SceneApplicationManager::loadButtonSettingsFile, "The settings file is damaged at line 3" },
-        { "empty", "", &SceneApplicationManager::loadKeyboardSettingsFile, "The settings file holds no settings." },
-        { "a tag without end", "<prefgrp name=\"" + std::string(1 << 21, 'a'),
-            &SceneApplicationManager::loadButtonSettingsFile, "The settings file is damaged at line 1" },
-        { "binary", std::string("\x7f" "ELF\0\x01<\0>", 9), &SceneApplicationManager::loadMouseSettingsFile,
+        { "keys cut off inside the group", keyFile({ { 7, "75 0" } }).substr(0, 90), kKeys,
+            "The settings file is damaged at line 3" },
+        { "a mouse file as keys",
+            "<preffile>\n<prefgrp name=\"\" id=\"217\">\n"
+            "\t<item type=\"int\" name=\"LMB\" val=\"5\"></item>\n</prefgrp>\n</preffile>\n",
+            kKeys, "The file holds no Keyboard Settings." },
+        { "a key file as mouse settings", keyFile({ { 7, "75 0" } }), kMouse, "The file holds no Mouse Settings." },
+        { "mouse entries cut off",
+            "<preffile>\n<prefgrp name=\"\" id=\"217\">\n"
+            "\t<item type=\"int\" name=\"LMB\" val=\"5\"></item>\n\t<item type=\"int\" na",
+            kMouse, "The settings file is damaged at line 4" },
+        { "a key file as buttons", keyFile({ { 7, "75 0" } }), kButtons, "The file holds no Button Settings." },
+        { "an item without its value", "<preffile>\n<prefgrp name=\"\" id=\"115\">\n<item type=\"int\">\n", kButtons,
+            "The settings file is damaged at line 3" },
+        { "empty", "", kKeys, "The settings file holds no settings." },
+        { "a tag without end", "<prefgrp name=\"" + std::string(1 << 21, 'a'), kButtons,
             "The settings file is damaged at line 1" },
+        { "binary",
+            std::string("\x7f"
+                        "ELF\0\x01<\0>",
+                9),
+            kMouse, "The settings file is damaged at line 1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string before = state();
         window.statusMessages.clear();
-        (application.*c.load)(String(file("bindings.vnp", c.text).c_str()));
+        load(c.group, String(file("bindings.vnp", c.text).c_str()));
         EXPECT_EQ(state(), before);
         EXPECT_EQ(lastMessage().rfind(c.message, 0), 0u) << lastMessage();
     }
@@ -128,7 +150,8 @@ TEST_F(SettingsFiles, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothin
 
 TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
 {
-    application.loadKeyboardSettingsFile(String(file("keys.vnp", keyFile({ { 7, "75 0" }, { 8, "75 0" }, { 9, "76" } })).c_str()));
+    application.loadKeyboardSettingsFile(
+        String(file("keys.vnp", keyFile({ { 7, "75 0" }, { 8, "75 0" }, { 9, "76" } })).c_str()));
     EXPECT_EQ(keys(), "75 0 7; 76 0 9; ") << "a key keeps its first command, one token means no modifiers";
     EXPECT_EQ(application.preferenceGroup(SettingsGroup::KeyboardSettings)->itemCount(), 3)
         << "the group holds the file's items once";
@@ -138,7 +161,8 @@ TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
     application.loadButtonSettingsFile(String(file("buttons.vnp",
         "<preffile>\n<prefgrp name=\"Button Settings\" id=\"115\">\n"
         "\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Theirs\"></item>\n"
-        "\t<item type=\"int\" name=\"Button 0\" val=\"53\"></item>\n</prefgrp>\n</preffile>\n").c_str()));
+        "\t<item type=\"int\" name=\"Button 0\" val=\"53\"></item>\n</prefgrp>\n</preffile>\n")
+                                                  .c_str()));
     ASSERT_EQ(buttonGroup().itemCount(), 2) << "no stale button of the present pages is left behind";
     EXPECT_EQ(buttonGroup().itemAt(0)->stringValue(), String("Theirs"));
     EXPECT_EQ(buttonGroup().itemAt(1)->intValue(), 53);
@@ -146,7 +170,8 @@ TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
     application.bindings().mouse[0] = 9001;
     application.loadMouseSettingsFile(String(file("mouse.vnp",
         "<preffile>\n<prefgrp name=\"Mouse Settings\" id=\"217\">\n"
-        "\t<item type=\"int\" name=\"CtrlAltMMB\" val=\"42\"></item>\n</prefgrp>\n</preffile>\n").c_str()));
+        "\t<item type=\"int\" name=\"CtrlAltMMB\" val=\"42\"></item>\n</prefgrp>\n</preffile>\n")
+                                                 .c_str()));
     EXPECT_EQ(application.mouseBindingCommand(1, 3), 42);
     EXPECT_EQ(application.bindings().mouse[0], 9001) << "entries the file lacks keep their commands";
     EXPECT_EQ(application.bindings().mouse[1], 9012);
@@ -155,32 +180,33 @@ TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
 TEST_F(SettingsFiles, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWritesNothing)
 {
     const struct {
-        void (SceneApplicationManager::*save)();
+        GroupFile group;
         const char* title;
         const char* holds;
     } saves[] = {
-        { &SceneApplicationManager::saveKeyboardSettings, "Save Keyboard Settings", "name=\"KeyCommand 108\" val=\"74 0\"" },
-        { &SceneApplicationManager::saveMouseSettings, "Save Mouse Settings", "name=\"AltLMB\" val=\"9012\"" },
-        { &SceneApplicationManager::saveButtonSettings, "Save Button Settings", "name=\"ButtonPage 0\" val=\"Mine\"" },
+        { kKeys, "Save Keyboard Settings", "name=\"KeyCommand 108\" val=\"74 0\"" },
+        { kMouse, "Save Mouse Settings", "name=\"AltLMB\" val=\"9012\"" },
+        { kButtons, "Save Button Settings", "name=\"ButtonPage 0\" val=\"Mine\"" },
     };
     // Pages come from a file, as the pages a save stores are the ones shown.
     application.loadButtonSettingsFile(String(file("mine.vnp",
         "<preffile>\n<prefgrp name=\"Button Settings\" id=\"115\">\n"
         "\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Mine\"></item>\n"
-        "\t<item type=\"bool\" name=\"Persistent 0\" val=\"0\"></item>\n</prefgrp>\n</preffile>\n").c_str()));
+        "\t<item type=\"bool\" name=\"Persistent 0\" val=\"0\"></item>\n</prefgrp>\n</preffile>\n")
+                                                  .c_str()));
     for (const auto& s : saves) {
         SCOPED_TRACE(s.title);
         const std::string path = folder.file("saved.vnp");
         window.dialogTitles.clear();
         window.savePaths = { "" };
-        (application.*s.save)();
+        save(s.group);
         ASSERT_EQ(window.dialogTitles.size(), 1u);
         EXPECT_EQ(window.dialogTitles[0], s.title);
         EXPECT_EQ(window.dialogTypes.back(), "vnp");
         EXPECT_FALSE(std::ifstream(path).good()) << "cancelled";
 
         window.savePaths = { path };
-        (application.*s.save)();
+        save(s.group);
         const std::string text = contents(path);
         EXPECT_NE(text.find(s.holds), std::string::npos) << text;
         EXPECT_EQ(text.find("<prefgrp"), text.rfind("<prefgrp")) << "one group only";
@@ -223,9 +249,10 @@ TEST_F(SettingsFiles, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOw
     // bound since start-up included.
     window.answers = { kAnswerYes };
     application.assignShortcut(108, 'K', 0);
-    window.openPaths = { file("general.vnp", "<preffile>\n<prefgrp name=\"\" id=\"113\">\n"
-                                             "\t<item type=\"int\" name=\"Undo Level\" val=\"12\"></item>\n"
-                                             "</prefgrp>\n</preffile>\n") };
+    window.openPaths = { file("general.vnp",
+        "<preffile>\n<prefgrp name=\"\" id=\"113\">\n"
+        "\t<item type=\"int\" name=\"Undo Level\" val=\"12\"></item>\n"
+        "</prefgrp>\n</preffile>\n") };
     run(Command::LoadAllSettings);
     EXPECT_EQ(undoLevel, 12);
     EXPECT_EQ(application.commandForKey('K', 0), 108);
