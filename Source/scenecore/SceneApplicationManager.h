@@ -190,6 +190,30 @@ public:
     // Reads the one group from a preset file; false, with the reason in the
     // status bar, when the file is missing, unreadable or damaged.
     bool readPresetFile(const String& path, int groupId);
+    // Settings files of the bindings, the button pages and every group, each
+    // through its "Save …" or "Load …" dialog; a cancelled dialog changes
+    // nothing. A loader refuses a file that is damaged or lacks its group,
+    // with the reason in the status bar, and then changes nothing.
+    void saveMouseSettings();
+    void loadMouseSettings();
+    // Only the mouse entries the file holds change.
+    void loadMouseSettingsFile(const String& path);
+    void saveKeyboardSettings();
+    void loadKeyboardSettings();
+    // The file's key commands replace the present ones.
+    void loadKeyboardSettingsFile(const String& path);
+    void saveButtonSettings();
+    void loadButtonSettings();
+    // The file's pages replace the present ones; their images are looked
+    // up beside the file first.
+    void loadButtonSettingsFile(const String& path);
+    // Command::SaveAllSettings: every manager stores its state, then every
+    // group but the window states is written.
+    void saveAllSettings();
+    // Command::LoadAllSettings: every manager stores its state, the file's
+    // groups (not the window states) are read, then every manager applies
+    // them; what the file lacks keeps the present state.
+    void loadAllSettings();
     // The data folder followed by "Primitives/": the user's own model files
     // that the Create menu lists.
     String primitivesFolder() const;
@@ -347,6 +371,9 @@ public:
     // Reads the next tag and appends its attribute names and values, in
     // order, to the list; false at the end of the file or at a broken tag.
     static bool readSettingsTag(FILE* file, StringArray& attributes);
+    // Reads the whole file and changes nothing: the first problem it holds
+    // and, when asked, the ids of its groups in file order.
+    static SettingsReadResult checkSettingsFile(const String& path, Array<int>* groupIds = nullptr);
     // Makes the data folder and copies in the shipped defaults it lacks,
     // unbinds every mouse entry, then reads the start-up file into all
     // groups. A folder that cannot be made and a settings file that is there
@@ -356,6 +383,8 @@ public:
     // Writes every group to the start-up file; a failure is shown in the
     // status bar, since the user's changed settings are then lost.
     bool saveStartupSettings();
+    // Writes the groups; a failure is shown in the status bar.
+    bool writeSettingsOrSay(const Array<PrefGroup*>& list, const String& path);
 
     // Input bindings (SceneApplicationManagerBindings.cpp).
     InputBindings& bindings() { return *inputBindings; }
@@ -371,6 +400,15 @@ public:
 
 private:
     PrefItem* groupItem(int groupId, const char* name);
+    // Settings files (SceneApplicationManagerPresets.cpp).
+    Array<PrefGroup*> groupsLoadedTogether() const;
+    void saveGroupsAs(const String& title, const Array<PrefGroup*>& list);
+    // True for a sound file; otherwise shows why and answers false.
+    bool refuseUnlessSound(const SettingsReadResult& check);
+    // Reads the one group from a sound file that holds it.
+    bool readGroupFile(const String& path, SettingsGroup group);
+    void buttonPagesIntoGroup();
+    void buttonPagesFromGroup(const String& imageFolder);
     // The generated form in that slot; null when the slot holds none.
     VantoDialog* optionsForm(ToolWindowEntry entry) const;
 

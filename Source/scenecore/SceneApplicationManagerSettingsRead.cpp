@@ -78,14 +78,26 @@ TagRead readTag(TagCursor& cursor, StringArray& attributes)
     return TagRead::Tag;
 }
 
-// One reading of an open settings file into the manager's groups. Item
-// lines before the first group tag, or inside a group outside the filter,
-// have no current group and are dropped.
+// Groups holding a list of program state: the file's list replaces the
+// present one instead of merging with it item by item, which would leave
+// stale entries (a key, a button) behind the file's.
+bool replacedWhenRead(const PrefGroup& group)
+{
+    return group.id() == groupNumber(SettingsGroup::KeyboardSettings)
+        || group.id() == groupNumber(SettingsGroup::ButtonSettings);
+}
+
+// One reading of an open settings file into the manager's groups; without
+// a manager it only checks the file and notes its group ids. Item lines
+// before the first group tag, or inside a group outside the filter, have no
+// current group and are dropped.
 class SettingsFileReading {
 public:
-    SettingsFileReading(SceneApplicationManager& manager, FILE* file, const Array<PrefGroup*>& filter)
+    SettingsFileReading(
+        SceneApplicationManager* manager, FILE* file, const Array<PrefGroup*>& filter, Array<int>* groupIds)
         : manager(manager)
         , filter(filter)
+        , groupIds(groupIds)
         , cursor { file }
     {
     }
@@ -121,13 +133,17 @@ private:
             current = nullptr;
             return;
         }
-        PrefGroup* group = manager.preferenceGroup(saturatingInt(attributes[5].toDouble()));
+        const int id = saturatingInt(attributes[5].toDouble());
+        if (groupIds)
+            groupIds->append(id);
+        if (!manager)
+            return;
+        PrefGroup* group = manager->preferenceGroup(id);
         current = filter.count == 0 || filter.contains(group) ? group : nullptr;
-        // The key commands of a file replace the present ones.
-        if (current && current->id() == groupNumber(SettingsGroup::KeyboardSettings)) {
-            manager.bindings().keys.clear();
+        if (current && replacedWhenRead(*current))
             current->clear();
-        }
+        if (current && current->id() == groupNumber(SettingsGroup::KeyboardSettings))
+            manager->bindings().keys.clear();
     }
 
     void readItem(const StringArray& attributes)
@@ -156,12 +172,28 @@ private:
             result = SettingsReadResult { problem, problem == SettingsProblem::Malformed ? cursor.tagLine : 0 };
     }
 
-    SceneApplicationManager& manager;
+    SceneApplicationManager* manager;
     const Array<PrefGroup*>& filter;
+    Array<int>* groupIds;
     TagCursor cursor;
     PrefGroup* current = nullptr;
     SettingsReadResult result;
 };
+
+// One reading of the file at path; false, with the reason, when it cannot
+// be opened.
+bool readFileAt(const String& path, SceneApplicationManager* manager, const Array<PrefGroup*>& filter,
+    Array<int>* groupIds, SettingsReadResult& found)
+{
+    FILE* file = fopen(path.c_str(), "r");
+    if (!file) {
+        found.problem = errno == ENOENT ? SettingsProblem::Missing : SettingsProblem::Unreadable;
+        return false;
+    }
+    found = SettingsFileReading(manager, file, filter, groupIds).run();
+    fclose(file);
+    return true;
+}
 
 } // namespace
 
@@ -175,16 +207,18 @@ bool SceneApplicationManager::readSettingsFile(
     const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result)
 {
     SettingsReadResult found;
-    if (FILE* file = fopen(path.c_str(), "r")) {
-        found = SettingsFileReading(*this, file, filter).run();
-        fclose(file);
+    if (readFileAt(path, this, filter, nullptr, found))
         redrawNow();
-    } else {
-        found.problem = errno == ENOENT ? SettingsProblem::Missing : SettingsProblem::Unreadable;
-    }
     if (result)
         *result = found;
     return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;
+}
+
+SettingsReadResult SceneApplicationManager::checkSettingsFile(const String& path, Array<int>* groupIds)
+{
+    SettingsReadResult found;
+    readFileAt(path, nullptr, Array<PrefGroup*>(), groupIds, found);
+    return found;
 }
 
 bool SceneApplicationManager::loadStartupSettings()

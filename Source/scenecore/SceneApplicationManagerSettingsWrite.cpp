@@ -70,11 +70,15 @@ bool SceneApplicationManager::writeSettingsFile(const Array<PrefGroup*>& list, c
     return file.commit();
 }
 
-bool SceneApplicationManager::saveStartupSettings()
+bool SceneApplicationManager::writeSettingsOrSay(const Array<PrefGroup*>& list, const String& path)
 {
-    const String path = settingsFilePath();
-    if (writeSettingsFile(groups, path))
+    if (writeSettingsFile(list, path))
         return true;
     showMessage(String("Could not save the settings to ").concat(path).concat("."), 0);
     return false;
+}
+
+bool SceneApplicationManager::saveStartupSettings()
+{
+    return writeSettingsOrSay(groups, settingsFilePath());
 }

@@ -281,6 +281,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ColorSettings: application.showToolWindow(kColorSettingsWindow); break;
     case Command::DisplaySettings: application.showToolWindow(kDisplaySettingsWindow); break;
     case Command::ClearFileHistory: clearFileHistory(); break;
+    case Command::SaveAllSettings: application.saveAllSettings(); break;
+    case Command::LoadAllSettings: application.loadAllSettings(); break;
     case Command::LocalRotate: toolManagerOf(*managerTable()).activateLocalRotate(); break;
     default: break;
     }
