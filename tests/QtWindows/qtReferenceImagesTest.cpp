@@ -143,19 +143,7 @@ TEST_F(ReferenceImagesInWindow, SelectViewportImageADragAndCtrlZMoveThePictureAn
     ASSERT_TRUE(tools().manipulationContext().hasVertices());
     EXPECT_POINT_NEAR(*tools().manipulationContext().origin(), Point3D(0, 0, 0)) << "the frame sits on the picture";
 
-    viewport().update();
-    QApplication::processEvents();
-    const Point3D pivot = *tools().manipulationContext().origin();
-    viewport().makeCurrent();
-    const float unit = display().activeViewport()->pixelsToWorldLength(80, pivot);
-    const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
-    ASSERT_TRUE(inActivePane(cone));
-    moveTo(cone, Qt::NoButton);
-    ASSERT_EQ(tools().moveManipulator().activeHandle(), 0) << "the X cone is under the pointer";
-    std::vector<QPoint> drag { cone };
-    for (int step = 1; step <= 4; ++step)
-        drag.push_back(cone + QPoint(10 * step, 0));
-    leftDrag(drag);
+    ASSERT_TRUE(dragTheMoveXConeRight()) << "the X cone is under the pointer";
 
     const std::vector<Point3D> moved = planeCorners();
     const float travel = moved[0].x - start[0].x;

@@ -84,22 +84,18 @@ protected:
         EXPECT_EQ(exportFile(path.c_str(), managers(), false), ExportProblem::None);
         return path;
     }
-    BinarySceneProblem readBinary(const std::string& bytes)
+    template <class Problem>
+    Problem read(const char* name, const std::string& bytes,
+        bool (*reader)(const char*, const ManagerTable&, Problem*, uint64_t))
     {
-        const std::string path = scene.documents.file("read.vnb");
+        const std::string path = scene.documents.file(name);
         writeWholeFile(path, bytes);
-        BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
-        EXPECT_TRUE(readBinaryScene(path.c_str(), managers(), &problem));
+        Problem problem = Problem::CannotOpen;
+        EXPECT_TRUE(reader(path.c_str(), managers(), &problem, machineLevelFaceBudget()));
         return problem;
     }
-    TextSceneProblem readText(const std::string& text)
-    {
-        const std::string path = scene.documents.file("read.vna");
-        writeWholeFile(path, text);
-        TextSceneProblem problem = TextSceneProblem::CannotOpen;
-        EXPECT_TRUE(readTextScene(path.c_str(), managers(), &problem));
-        return problem;
-    }
+    BinarySceneProblem readBinary(const std::string& bytes) { return read("read.vnb", bytes, readBinaryScene); }
+    TextSceneProblem readText(const std::string& text) { return read("read.vna", text, readTextScene); }
 
     SceneFixture scene;
     MemoryImageLoader images;
