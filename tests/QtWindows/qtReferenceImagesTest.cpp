@@ -5,6 +5,7 @@
 // and show the grids and the images, and their check marks follow.
 #include "FileDialogScript.h"
 #include "MenuUser.h"
+#include "ModalScript.h"
 #include "ShippedWindowTest.h"
 #include "qsCustomMenu.h"
 #include "qsMenuAction.h"
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QStatusBar>
 
 #include <GL/gl.h>
 
@@ -132,6 +134,19 @@ TEST_F(ReferenceImagesInWindow, APictureSetFromTheMenuShowsInTheFrontViewAndBoth
             EXPECT_POINT_NEAR(back[i], corners[i]) << name;
         EXPECT_TRUE(isRed(onPicture())) << name;
     }
+}
+
+TEST_F(ReferenceImagesInWindow, ThePerspectivePaneTakesNoPictureFromTheMenuAndHasNoneToSelect)
+{
+    ASSERT_EQ(display().activeViewport()->camera->viewId, kPerspectiveView);
+    ModalScript unexpected;
+    unexpected.arm();
+    ASSERT_TRUE(user.choose(Command::SetViewportImage));
+    EXPECT_FALSE(unexpected.answered()) << "no dialog opens";
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+        QStringLiteral("You can only set viewport images for non-UV, fixed ortho cameras"));
+    ASSERT_TRUE(user.choose(Command::SelectViewportImage));
+    EXPECT_FALSE(tools().manipulationContext().hasVertices());
 }
 
 TEST_F(ReferenceImagesInWindow, SelectViewportImageADragAndCtrlZMoveThePictureAndPutItBack)
