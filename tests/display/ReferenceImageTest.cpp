@@ -7,13 +7,17 @@
 #include "display/CameraSet.h"
 #include "display/Viewport.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
 #include "scene/Material.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
 #include "support/MemoryImageLoader.h"
 #include "support/PointExpect.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,14 @@ protected:
         images.addPicture("blue.png", 8, 8, kBlue);
     }
     Camera& camera(int viewId) { return *display().cameraSet().cameraForView(viewId); }
+    void run(Command command) { controller().runCommand(commandNumber(command), String(), 0, 0, 0); }
+    static std::vector<float> cornersOf(const Shape& plane)
+    {
+        std::vector<float> out;
+        for (const Vertex* vertex : plane.vertices)
+            out.insert(out.end(), { vertex->x, vertex->y, vertex->z });
+        return out;
+    }
     PixelRGBA renderAndRead(int x, int y)
     {
         controller().paint();
@@ -133,3 +145,41 @@ TEST_F(ReferenceImageTest, TheFrontImageStaysInTheWorldAndHidesWithShowViewportI
 }
 
 } // namespace
+
+TEST_F(ReferenceImageTest, TheSelectedPlaneMovesWithTheNudgesWhoseUndoAndRedoAreExactAndDeletingItLetsGo)
+{
+    display().setActiveViewCamera(kFrontView);
+    ASSERT_TRUE(display().setReferenceImageForView(kFrontView, String("wide.png"), nullptr, nullptr));
+    Shape* plane = camera(kFrontView).imagePlane();
+    scene->addCube();
+    run(Command::SelectAll);
+    ASSERT_FALSE(selection().selectedObjects().isEmpty());
+    const std::vector<float> start = cornersOf(*plane);
+
+    run(Command::SelectViewportImage);
+    EXPECT_TRUE(selection().selectedObjects().isEmpty()) << "the selection was cleared";
+    ASSERT_EQ(controller().toolManager().manipulationContext().vertices.count, 4);
+    for (int i = 0; i < 3; ++i)
+        run(Command::MoveSelectionRight);
+    const std::vector<float> moved = cornersOf(*plane);
+    const float travel = moved[0] - start[0];
+    ASSERT_GT(travel, 0);
+    for (size_t i = 0; i < moved.size(); ++i)
+        EXPECT_NEAR(moved[i], start[i] + (i % 3 == 0 ? travel : 0), 1e-4f) << "along X only, coordinate " << i;
+
+    for (int i = 0; i < 3; ++i)
+        run(Command::Undo);
+    EXPECT_EQ(cornersOf(*plane), start);
+    for (int i = 0; i < 3; ++i)
+        run(Command::Redo);
+    EXPECT_EQ(cornersOf(*plane), moved);
+
+    run(Command::DeleteViewportImage);
+    EXPECT_EQ(camera(kFrontView).imagePlane(), nullptr);
+    EXPECT_FALSE(controller().toolManager().manipulationContext().hasVertices());
+    // The records still reach the retired plane, never a recycled one.
+    run(Command::Undo);
+    run(Command::Redo);
+    run(Command::MoveSelectionRight);
+    EXPECT_EQ(objects().shapes3D().count, 1);
+}
