@@ -1,12 +1,17 @@
-// The view of one pane: projection, eye, target and up, clipping range and
-// reference grid. Navigation moves cameras; panes apply them.
+// The view of one pane: projection, eye, target and up, clipping range,
+// reference grid and reference image. Navigation moves cameras; panes apply
+// them.
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "core/String.h"
 
+#include <utility>
+
+class Material;
 class ReferenceGrid;
+class Shape;
 struct DisplaySettings;
 
 enum CameraProjection { kOrthographic = 0, kPerspective = 1 };
@@ -23,6 +28,20 @@ enum ViewId {
     kPerspectiveView = 7,
     kUv2DView = 8,
     kUv3DView = 9,
+};
+
+// The axis views and the perspective view show reference images; the
+// perspective view pins its image to the screen.
+inline bool viewTakesReferenceImage(int viewId)
+{
+    return (viewId >= kLeftView && viewId <= kBottomView) || viewId == kPerspectiveView;
+}
+
+// A view's picture: a white material holding it as its texture, and the
+// one-face plane it shows on.
+struct ReferenceImage {
+    Material* material = nullptr;
+    Shape* plane = nullptr;
 };
 
 // What a view camera is made from.
@@ -46,7 +65,9 @@ constexpr double kMaxFieldOfView = 89;
 // The smallest orthographic half-height; a zero volume cannot be projected.
 constexpr double kMinOrthoHalfHeight = 1e-6;
 
-// A plain record with operations; the grid is not owned.
+// A plain record with operations; the grid is not owned. The reference
+// image (a material and a one-face plane) is owned: its owner releases it
+// with clearReferenceImage before the camera goes.
 class Camera {
 public:
     // Perspective from (0, 0, 0) towards (0, 0, -1), up (0, 1, 0), field of
@@ -93,6 +114,29 @@ public:
     bool isFixedOrthographic() const { return projection == kOrthographic && fixedView; }
     bool isUvCamera() const { return uvCamera; }
 
+    // Reference image (CameraReferenceImage.cpp); needs a current OpenGL
+    // context. Loads the picture as a white material's texture on a new
+    // four-corner plane. corners: null, or four points in the face's corner
+    // order (the order the plane lists them in); without them the plane is
+    // 10 units high, as wide as the picture's aspect asks, centred on the
+    // world origin and facing the eye. uvs: null, or four (u, v) pairs for
+    // those corners; without them the picture fills the plane upright.
+    // False when the picture cannot be read or become a texture: the camera
+    // keeps the image it had. On success the plane it had goes to retired.
+    bool setReferenceImage(const String& path, const Point3D* corners, const float* uvs, Array<Shape*>& retired);
+    // The plane goes to retired and the material is deleted; both become
+    // null. Undo records may still reach a retired plane, so its owner
+    // recycles it once none can; its face is on the default material.
+    void clearReferenceImage(Array<Shape*>& retired);
+    Shape* imagePlane() const { return reference.plane; }
+    const Material* referenceMaterial() const { return reference.material; }
+    // Trades images with the holder: Open reads a file into views without
+    // images while the images it replaces wait.
+    void swapReferenceImage(ReferenceImage& held) { std::swap(reference, held); }
+    // A plane of exactly four vertices and one face of four corners: the
+    // only kind the scene files store and the perspective view pins.
+    bool hasFourCornerImagePlane() const;
+
     double fieldOfView() const { return halfAngle; }
     // Clamped into kMinFieldOfView .. kMaxFieldOfView; not a number gives the minimum.
     void setFieldOfView(double degrees);
@@ -122,4 +166,5 @@ private:
     String cameraName;
     bool rollLocked = false;
     float rollAccumulated = 0;
+    ReferenceImage reference;
 };

@@ -3,6 +3,7 @@
 
 #include "display/Camera.h"
 #include "display/ReferenceGrid.h"
+#include "shapes/Shape.h"
 
 namespace {
 
@@ -74,8 +75,14 @@ CameraSet::CameraSet()
 
 CameraSet::~CameraSet()
 {
-    for (int i = 0; i < list.count; ++i)
+    // Nothing outlives the cameras that could reach their image planes.
+    Array<Shape*> planes;
+    for (int i = 0; i < list.count; ++i) {
+        list.items[i]->clearReferenceImage(planes);
         delete list.items[i];
+    }
+    for (Shape* plane : planes)
+        plane->recycle();
     for (int i = 0; i < grids.count; ++i)
         delete grids.items[i];
 }

@@ -29,6 +29,7 @@ DisplaySettings readDisplaySettings(SceneApplicationManager& application)
     grid.uvSpacing = application.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Spacing");
     grid.uvAlpha = application.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Alpha");
     settings.showGrids = application.prefBool(SettingsGroup::Display, "Show Grids");
+    settings.showViewportImages = application.prefBool(SettingsGroup::Display, "Show Viewport Images");
     settings.drawGradient = application.prefBool(SettingsGroup::DisplaySettings, "Draw Viewport Gradient");
     readColor(application, "Viewport Background", settings.backgroundTop);
     readColor(application, "Viewport Background Secondary", settings.backgroundBottom);

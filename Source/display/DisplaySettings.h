@@ -20,6 +20,7 @@ struct GridSettings {
 struct DisplaySettings {
     GridSettings grid;
     bool showGrids = false;
+    bool showViewportImages = false;
     bool drawGradient = false;
     float backgroundTop[3] = { 0, 0, 0 };
     float backgroundBottom[3] = { 0, 0, 0 };

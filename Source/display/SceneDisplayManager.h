@@ -8,11 +8,13 @@
 // SceneDisplayManagerInput.cpp (presses, drags and releases),
 // SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
-// buffer's front ends), SelectionPicking.cpp (GL selection mode).
+// buffer's front ends), SelectionPicking.cpp (GL selection mode),
+// SceneDisplayManagerReferenceImages.cpp (the views' reference images).
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
+#include "core/String.h"
 #include "scenecore/SceneManager.h"
 
 class CameraSet;
@@ -22,6 +24,7 @@ class Image;
 class Light;
 class Material;
 class Shape;
+struct ReferenceImage;
 class ViewLayouts;
 struct DisplaySettings;
 class Viewport;
@@ -185,6 +188,31 @@ public:
     // "Camera Field Of View" into the two perspective cameras.
     void applyFieldOfViewSetting();
 
+    // --- Reference images (SceneDisplayManagerReferenceImages.cpp). A plane
+    // a view gives up goes to the command manager, which recycles it once
+    // no undo record reaches it, and the manipulation lets go of it.
+    // Command::SetViewportImage: in a fixed orthographic pane that is not a
+    // UV pane, the picture chosen in the open dialog, square to the view;
+    // any other pane only tells the user.
+    void setViewportImage();
+    // Command::SelectViewportImage: the selection is cleared and the
+    // manipulation takes the active pane's image plane, its frame centred
+    // on it; nothing without one.
+    void selectViewportImage();
+    // Command::DeleteViewportImage: the active pane's image goes.
+    void deleteViewportImage();
+    // For the scene readers: every camera of the view id takes the
+    // picture on the given corners and texture coordinates (each null or
+    // four, in the face's corner order); the perspective view always builds
+    // its plane from the camera. False, nothing changed, for a view that
+    // takes no image (viewTakesReferenceImage) or a picture that cannot be read.
+    bool setReferenceImageForView(int viewId, const String& path, const Point3D* corners, const float* uvs);
+    // Every camera gives up its image (clearing the scene).
+    void clearReferenceImages();
+    // Every camera trades its image with its entry of held (in camera list
+    // order; held grows to one entry a camera).
+    void swapReferenceImages(Array<ReferenceImage>& held);
+
     // --- Picking (SceneDisplayManagerPicking.cpp, SelectionPicking.cpp).
     // With useGLSelection every element of the selection mode drawn inside
     // the rectangle (hidden ones behind others included) is appended to out.
@@ -232,6 +260,8 @@ private:
     // selection over when the active pane's UV state changed.
     void followActivePaneSpace(bool wasUV);
     void createUvBackground();
+    // Hands the planes to the command manager and reloads the manipulation.
+    void retireImagePlanes(const Array<Shape*>& planes);
     // The current shapes of the object manager, hidden left out, locked kept.
     void currentShapes(Array<Shape*>& out) const;
     // The selection mode's candidates and the rest as occluders.

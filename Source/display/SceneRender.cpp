@@ -152,6 +152,13 @@ void SceneDisplayManager::renderPane(const Viewport& pane, bool active, const Di
                 shape->setShadingMode(kShadeWireframe);
             core.edgeAlpha = 0.8f;
         }
+    } else if (settings.showViewportImages && camera->imagePlane()) {
+        glDepthMask(GL_FALSE);
+        glDisable(GL_LIGHTING);
+        glColor3f(1, 1, 1);
+        pane.drawReferenceImage();
+        glEnable(GL_LIGHTING);
+        glDepthMask(GL_TRUE);
     }
     if (fixedOrtho) {
         // The grid lies behind everything in these views.

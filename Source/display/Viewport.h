@@ -69,6 +69,12 @@ public:
     // bottom colour up to the top colour, drawn in the pane's own matrices
     // (apply the pane first).
     void drawBackgroundGradient(const DisplaySettings& settings) const;
+    // The camera's image plane, in the pane's own matrices (apply the pane
+    // first); nothing without one. The perspective view pins its plane to
+    // the screen first: the picture fills the pane's height, centred, at the
+    // depth of the world origin, so it keeps its size as the view turns. In
+    // the other views the plane stays where it was placed in the world.
+    void drawReferenceImage() const;
 
     float left, right, bottom, top;
     int x = 0, y = 0, width = 0, height = 0;

@@ -1,11 +1,18 @@
-// Drawing of a pane's label, frames, grid and background gradient.
+// Drawing of a pane's label, frames, grid, background gradient and
+// reference image.
+#include "core/Face.h"
 #include "core/ScreenProjection.h"
+#include "core/Vertex.h"
 #include "display/Camera.h"
 #include "display/DisplaySettings.h"
 #include "display/ReferenceGrid.h"
 #include "display/Viewport.h"
+#include "scene/Material.h"
+#include "shapes/Shape.h"
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 void Viewport::drawLabel(const float* textColor) const
 {
@@ -96,4 +103,27 @@ void Viewport::drawBackgroundGradient(const DisplaySettings& settings) const
         glVertex3f(corners[i].x, corners[i].y, corners[i].z);
     }
     glEnd();
+}
+
+void Viewport::drawReferenceImage() const
+{
+    Shape* plane = camera ? camera->imagePlane() : nullptr;
+    if (!plane)
+        return;
+    if (camera->viewId == kPerspectiveView && camera->hasFourCornerImagePlane()) {
+        const float aspect = camera->referenceMaterial()->textureAspect;
+        const int margin = int((std::abs(width) - aspect * std::abs(height)) * 0.5f);
+        const float l = float(x + margin), r = float(x + width - margin), b = float(y), t = float(y + height);
+        // In the face's corner order, as the camera built the plane.
+        const float window[4][2] = { { r, b }, { r, t }, { l, t }, { l, b } };
+        Face& face = *plane->faces[0];
+        for (int i = 0; i < 4; ++i) {
+            Point3D world;
+            if (!unprojectAtPointDepth(Point3D(0, 0, 0), window[i][0], window[i][1], world))
+                return;
+            face.corners[i].vertex->setCoordinates(world.x, world.y, world.z);
+        }
+        plane->updateNormals(true, false, -1);
+    }
+    plane->drawObjectMode();
 }

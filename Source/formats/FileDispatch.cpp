@@ -3,6 +3,8 @@
 #include "formats/FileDispatch.h"
 
 #include "core/AtomicFile.h"
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
 #include "formats/DxfFormat.h"
 #include "formats/FactFormat.h"
 #include "formats/ObjFormat.h"
@@ -127,18 +129,26 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
 bool openFile(const char* path, const ManagerTable& managers, String* problem)
 {
     SceneObjectManager& objects = objectManagerOf(managers);
+    SceneDisplayManager& display = displayManagerOf(managers);
+    // The views' pictures wait aside with the scene's content.
+    Array<ReferenceImage> images;
+    display.swapReferenceImages(images);
     SceneObjectManager::Content open = objects.takeContent();
     const bool read = importFile(path, managers, problem);
     SceneObjectManager::Content loaded = objects.takeContent();
     objects.restoreContent(open);
+    // The old pictures back into the views, the file's aside.
+    display.swapReferenceImages(images);
+    // A refused file set no picture.
     if (!read) {
         SceneObjectManager::destroyContent(loaded);
         return false;
     }
-    // The open scene goes as New takes it: objects, materials, groups, undo
-    // histories and selection.
+    // The open scene goes as New takes it: objects, materials, groups,
+    // pictures, undo histories and selection.
     objects.clearScene();
     objects.restoreContent(loaded);
+    display.swapReferenceImages(images);
     return true;
 }
 

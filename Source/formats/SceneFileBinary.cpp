@@ -122,6 +122,8 @@ void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneAppl
         readProxy(reading, header.end);
     else if (header.is("GRPS"))
         readGroupsChunk(reading, header.end);
+    else if (header.is("CIMG"))
+        readReferenceImageChunk(reading, header.end);
     else
         reading.finishChunk(header.end);
 }
@@ -149,6 +151,10 @@ bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTa
         writeMaterialChunk(out, *material, folder);
     writeObjects(out, objects, selectedOnly);
     writeGroupsChunk(out, objects.groups());
+    Array<StoredReferenceImage> images;
+    gatherReferenceImages(managers, folder, images);
+    for (const StoredReferenceImage& image : images)
+        writeReferenceImageChunk(out, image);
     return out.flush();
 }
 
@@ -190,6 +196,8 @@ bool readBinaryScene(
     objects.addMaterials(reading.materials);
     for (Group* group : reading.groups)
         objects.addGroup(group);
+    if (!applyReferenceImages(reading.referenceImages, reading.folder, managers))
+        reading.note(BinarySceneProblem::ReferenceImageNotLoaded);
     if (problem)
         *problem = reading.problem;
     return true;

@@ -27,6 +27,7 @@ enum class BinarySceneProblem {
     OutOfOrder, // topology after the displacement that builds on it
     LevelTooDeep, // a subdivision level beyond the setting
     TextureNotLoaded, // a material's picture is missing or was refused; the material has no texture
+    ReferenceImageNotLoaded, // a view's picture is missing or was refused; the view shows none
 };
 
 // The message of a problem, for the user.

@@ -6,6 +6,7 @@
 #include "formats/ModelStream.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileLevels.h"
+#include "formats/SceneFileReferenceImages.h"
 
 #include <cstdint>
 
@@ -74,11 +75,18 @@ public:
     Array<Shape*> objects;
     Array<Group*> groups;
     Array<ShapeLevelRequest> levelRequests;
+    // Given to the views once the whole file is read.
+    Array<StoredReferenceImage> referenceImages;
 };
 
 // --- Scene chunks (SceneFileBinaryScene.cpp).
 void writeMaterialChunk(ModelOutputStream& out, const Material& material, const String& folder);
 Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end);
+// CIMG: the view id, the picture's path and the plane's corners with their
+// texture coordinates. The reader keeps a usable record for the end of the
+// read and never reads past its chunk into the next.
+void writeReferenceImageChunk(ModelOutputStream& out, const StoredReferenceImage& image);
+void readReferenceImageChunk(BinarySceneReading& reading, uint64_t end);
 
 // --- Groups (SceneFileBinaryGroups.cpp).
 // Writes the GRPS chunk when there are groups. Members name their objects by

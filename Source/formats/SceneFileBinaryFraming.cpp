@@ -141,6 +141,8 @@ const char* binarySceneProblemText(BinarySceneProblem problem)
         return "The file asks for a subdivision level beyond the maximum; its displacement was left out.";
     case BinarySceneProblem::TextureNotLoaded:
         return "A texture picture is missing, damaged or too large; its material was loaded without a texture.";
+    case BinarySceneProblem::ReferenceImageNotLoaded:
+        return "A view's reference image is missing, damaged or too large; the view shows none.";
     }
     return "";
 }

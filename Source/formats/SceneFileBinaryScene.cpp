@@ -1,5 +1,5 @@
 // The chunks of the binary scene file that describe the scene as a whole:
-// materials.
+// materials and the views' reference images.
 #include "formats/SceneFileBinaryChunks.h"
 
 #include "scene/Material.h"
@@ -42,4 +42,36 @@ Material* readMaterialChunk(BinarySceneReading& reading, uint64_t end)
     }
     reading.finishChunk(end);
     return material;
+}
+
+void writeReferenceImageChunk(ModelOutputStream& out, const StoredReferenceImage& image)
+{
+    const uint64_t chunk = beginChunk(out, "CIMG");
+    writeInt(out, image.viewId);
+    writeStringField(out, image.path);
+    for (const Point3D& corner : image.corners)
+        for (float coordinate : { corner.x, corner.y, corner.z })
+            writeFloat(out, coordinate);
+    for (float uv : image.uvs)
+        writeFloat(out, uv);
+    endChunk(out, chunk);
+}
+
+void readReferenceImageChunk(BinarySceneReading& reading, uint64_t end)
+{
+    ModelInputStream& in = reading.in;
+    StoredReferenceImage image;
+    image.viewId = readInt(in);
+    image.path = reading.readStringField(end);
+    for (Point3D& corner : image.corners)
+        for (float* coordinate : { &corner.x, &corner.y, &corner.z })
+            *coordinate = readFloat(in);
+    for (float& uv : image.uvs)
+        uv = readFloat(in);
+    // A record longer than its chunk ran into whatever follows it.
+    if (in.failed() || in.position() > end)
+        reading.note(BinarySceneProblem::Truncated);
+    else if (!keepReferenceImage(reading.referenceImages, image))
+        reading.note(BinarySceneProblem::BadValue);
+    reading.finishChunk(end);
 }

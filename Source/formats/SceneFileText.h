@@ -22,7 +22,7 @@ enum class TextSceneProblem {
     BadIndex, // a number names no element, object or material of the file
     LevelTooDeep, // a subdivision level beyond the setting
     TextureNotLoaded, // a material's picture is missing or was refused; the material has no texture
-    ReferenceImageSkipped, // view reference images are not read yet
+    ReferenceImageNotLoaded, // a view's picture is missing or was refused; the view shows none
 };
 
 // The message of a problem, for the user.

@@ -2,6 +2,7 @@
 // read, and the writers and readers of each family of blocks.
 #pragma once
 
+#include "formats/SceneFileReferenceImages.h"
 #include "formats/SceneFileText.h"
 #include "formats/SceneFileTextStreams.h"
 
@@ -35,6 +36,8 @@ void writeLightBlock(TextSceneOutput& out, const Light& light);
 // are left out, and a group of no kind the format knows is the lone line
 // "-endGrp".
 void writeGroupBlock(TextSceneOutput& out, const Group& group);
+// SceneFileTextReferenceImage.cpp: the "-camimg" line.
+void writeReferenceImageLine(TextSceneOutput& out, const StoredReferenceImage& image);
 
 // --- Reading.
 
@@ -100,6 +103,8 @@ public:
     };
     Array<ShownLevel> shownLevels;
     Array<PendingProxyLink> proxyLinks;
+    // Given to the views once the whole file is read.
+    Array<StoredReferenceImage> referenceImages;
 };
 
 // Materials named "Default" or "Material0" stand for the default material:
@@ -109,6 +114,9 @@ bool standsForDefaultMaterial(const Material& material);
 // Each reader reads up to its block's end keyword; a failed read ends the
 // block as that keyword would.
 
+// SceneFileTextReferenceImage.cpp: the values of a "-camimg" line; an
+// unknown view word stands for the perspective view.
+void readReferenceImageLine(TextSceneReading& reading);
 // SceneFileTextReadShape.cpp: "-Shape" and "-Texshape".
 void readShapeBlock(TextSceneReading& reading, bool proxy);
 // SceneFileTextReadObjects.cpp.

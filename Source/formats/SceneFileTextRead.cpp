@@ -34,19 +34,6 @@ void readVersion(TextSceneReading& reading, SceneApplicationManager& application
             String("This file was created in a newer version of Vanto and may not load properly."), 3);
 }
 
-// View reference images are not kept yet: the line is read past whole.
-void skipReferenceImage(TextSceneReading& reading)
-{
-    TextSceneInput& in = reading.in;
-    String view;
-    float value = 0;
-    bool read = in.word(view);
-    readQuotedString(in);
-    for (int i = 0; i < 20 && read; ++i)
-        read = in.real(value);
-    reading.note(read ? TextSceneProblem::ReferenceImageSkipped : TextSceneProblem::Truncated);
-}
-
 int groupTypeOf(const String& word)
 {
     const char* const keywords[] = { "-Vgrp", "-Egrp", "-Fgrp", "-Sgrp" };
@@ -62,7 +49,7 @@ void readTopLevelWord(TextSceneReading& reading, const String& word, SceneApplic
     if (isKeyword(word, "-Version"))
         readVersion(reading, application);
     else if (isKeyword(word, "-camimg"))
-        skipReferenceImage(reading);
+        readReferenceImageLine(reading);
     else if (isKeyword(word, "-Mat"))
         readMaterialBlock(reading);
     else if (isKeyword(word, "-Light"))
@@ -177,8 +164,8 @@ const char* textSceneProblemText(TextSceneProblem problem)
         return "The file asks for a subdivision level beyond the maximum; its displacement was left out.";
     case TextSceneProblem::TextureNotLoaded:
         return "A texture picture is missing, damaged or too large; its material was loaded without a texture.";
-    case TextSceneProblem::ReferenceImageSkipped:
-        return "The file's view reference images were not loaded.";
+    case TextSceneProblem::ReferenceImageNotLoaded:
+        return "A view's reference image is missing, damaged or too large; the view shows none.";
     }
     return "";
 }
@@ -206,6 +193,8 @@ bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProb
     }
     buildLevels(reading, levelFaces);
     addToScene(reading, managers);
+    if (!applyReferenceImages(reading.referenceImages, reading.folder, managers))
+        reading.note(TextSceneProblem::ReferenceImageNotLoaded);
     if (problem)
         *problem = reading.problem;
     return true;

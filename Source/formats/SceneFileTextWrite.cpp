@@ -21,9 +21,10 @@ bool hasElements(const Shape& shape)
 
 class TextSceneWriter {
 public:
-    TextSceneWriter(TextSceneOutput& output, const SceneObjectManager& sceneObjects, bool selected)
+    TextSceneWriter(TextSceneOutput& output, const ManagerTable& table, bool selected)
         : out(output)
-        , objects(sceneObjects)
+        , managers(table)
+        , objects(objectManagerOf(table))
         , selectedOnly(selected)
     {
         objects.allShapes(candidates, true, true);
@@ -32,6 +33,10 @@ public:
     void write(const String& folder)
     {
         out.line("-Version 1.0");
+        Array<StoredReferenceImage> images;
+        gatherReferenceImages(managers, folder, images);
+        for (const StoredReferenceImage& image : images)
+            writeReferenceImageLine(out, image);
         numberMaterials();
         for (const Material* material : objects.materials())
             writeMaterialBlock(out, *material, folder);
@@ -110,6 +115,7 @@ private:
     }
 
     TextSceneOutput& out;
+    const ManagerTable& managers;
     const SceneObjectManager& objects;
     const bool selectedOnly;
     Array<Shape*> candidates;
@@ -120,7 +126,7 @@ private:
 bool writeTextScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly)
 {
     TextSceneOutput out(file);
-    TextSceneWriter(out, objectManagerOf(managers), selectedOnly).write(scenePath.directory());
+    TextSceneWriter(out, managers, selectedOnly).write(scenePath.directory());
     if (out.changedText())
         applicationManagerOf(managers).showMessage(
             String("Names holding a double quote or longer than 2047 characters were saved with ' for \" and cut."), 0);

@@ -103,6 +103,9 @@ Material::~Material()
 {
     if (texture)
         glDeleteTextures(1, &texture);
+    // The next face-drawing loop would make the cached material current again.
+    if (currentDrawMaterial() == this)
+        currentDrawMaterial() = nullptr;
 }
 
 void Material::assign(const Material& other)

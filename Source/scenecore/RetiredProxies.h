@@ -1,5 +1,5 @@
-// The UV proxies the upkeep took out of the scene, kept until no undo record
-// can reach them any more.
+// The UV proxies the upkeep took out of the scene, and the image planes the
+// views gave up, kept until no undo record can reach them any more.
 #pragma once
 
 #include "core/Array.h"

@@ -100,6 +100,9 @@ public:
     void redo();
     // Empties both histories and marks them saved (a cleared scene).
     void clearHistories();
+    // Shapes already out of the scene that undo records may still reach
+    // (image planes a view gave up): recycled once no record can.
+    void retireShapes(const Array<Shape*>& shapes) { retiredProxies.retire(shapes); }
     // Command::MoveSelectionUp to Command::MoveSelectionRight: the manipulated vertices move by one pixel of the
     // active pane (dx, dy each -1, 0 or 1) at the selection's centre, as one
     // undo step. Nothing without an active pane.

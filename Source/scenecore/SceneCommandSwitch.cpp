@@ -216,6 +216,11 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::UV2DView: display.setActiveViewCamera(kUv2DView); break;
     case Command::UV3DView: display.setActiveViewCamera(kUv3DView); break;
     case Command::ShowUVSeamsToggle: toggleSetting(SettingsGroup::Display, "Show UV Seams"); break;
+    case Command::ShowWorkGridsToggle: toggleSetting(SettingsGroup::Display, "Show Grids"); break;
+    case Command::ShowViewportImagesToggle: toggleSetting(SettingsGroup::Display, "Show Viewport Images"); break;
+    case Command::SetViewportImage: display.setViewportImage(); break;
+    case Command::SelectViewportImage: recordSelection(); display.selectViewportImage(); break;
+    case Command::DeleteViewportImage: display.deleteViewportImage(); break;
     case Command::ShowManipulatorToggle: toggleShowManipulators(); break;
     case Command::ContextMenu: application.showContextMenu(); break;
     case Command::AboutDialog: application.showAbout(); break;

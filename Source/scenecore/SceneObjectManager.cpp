@@ -1,6 +1,7 @@
 // The object lists of the scene: filters, adding, removing and clearing.
 #include "scenecore/SceneObjectManager.h"
 
+#include "display/SceneDisplayManager.h"
 #include "scene/Group.h"
 #include "scene/Material.h"
 #include "scenecore/ManagerAccess.h"
@@ -143,6 +144,7 @@ void SceneObjectManager::clearScene()
     selection.selectionChanged(true);
     commandManagerOf(*managerTable()).clearHistories();
     commandManagerOf(*managerTable()).clearClipboard();
+    displayManagerOf(*managerTable()).clearReferenceImages();
     // Nothing refers to the scene's materials any more: their faces went
     // with the objects and the undo steps with the histories.
     for (Material* material : materialList)

@@ -96,6 +96,28 @@ protected:
     {
         return display().activeViewport()->contains(at.x(), viewport().height() - 1 - at.y());
     }
+    // Drags the move manipulator's X cone to the right in the active pane,
+    // the view redrawn first; false when the cone is not where a user could
+    // grab it.
+    bool dragTheMoveXConeRight()
+    {
+        viewport().update();
+        QApplication::processEvents();
+        const Point3D pivot = *tools().manipulationContext().origin();
+        viewport().makeCurrent();
+        const float unit = display().activeViewport()->pixelsToWorldLength(80, pivot);
+        const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
+        if (!inActivePane(cone))
+            return false;
+        moveTo(cone, Qt::NoButton);
+        if (tools().moveManipulator().activeHandle() != 0)
+            return false;
+        std::vector<QPoint> path { cone };
+        for (int step = 1; step <= 4; ++step)
+            path.push_back(cone + QPoint(10 * step, 6 * step));
+        leftDrag(path);
+        return true;
+    }
     static std::vector<Point3D> positions(const Shape& shape)
     {
         std::vector<Point3D> out;

@@ -50,22 +50,7 @@ bool ManipulatorInWindow::dragTheXConeRight()
     const QPoint middle(viewport().width() / 4, viewport().height() / 4);
     moveTo(middle, Qt::NoButton);
     display().setActiveViewCamera(kFrontView);
-    viewport().update();
-    QApplication::processEvents();
-    const Point3D pivot = *tools().manipulationContext().origin();
-    viewport().makeCurrent();
-    const float unit = display().activeViewport()->pixelsToWorldLength(80, pivot);
-    const QPoint cone = widgetPoint(pivot.plus(Point3D(0.8f * unit, 0, 0)));
-    if (!inActivePane(cone))
-        return false;
-    moveTo(cone, Qt::NoButton);
-    if (tools().moveManipulator().activeHandle() != 0)
-        return false;
-    std::vector<QPoint> path { cone };
-    for (int step = 1; step <= 4; ++step)
-        path.push_back(cone + QPoint(10 * step, 6 * step));
-    leftDrag(path);
-    return true;
+    return dragTheMoveXConeRight();
 }
 
 std::vector<Point3D> levelPositions(const Shape& shape, int level)

@@ -6,10 +6,15 @@
 //   VANTO_REMAKE_FUZZ_SEEDS=1 build/test/tests/vanto_formats_tests --gtest_filter='SceneFileFuzzSeeds.*'
 #include "formats/SceneFileBinary.h"
 
+#include "display/Camera.h"
+#include "display/SceneDisplayManager.h"
 #include "formats/FileDispatch.h"
 #include "scene/Light.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/ManagerAccess.h"
 #include "scenecore/ManagerTable.h"
+#include "support/GLTestContext.h"
+#include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/UvFixtures.h"
@@ -95,6 +100,22 @@ void buildDisplacedLevels(SceneObjectManager& objects, const std::string&)
     objects.addShape(cube);
 }
 
+// A picture on the front view's plane and one pinned to the perspective view.
+void buildReferenceImages(SceneObjectManager& objects, const std::string& folder)
+{
+    std::string reason;
+    ASSERT_TRUE(GLTestContext::makeCurrent(&reason)) << reason;
+    const std::string picture = folder + "front.png";
+    writeWholeFile(picture, "stands in for the picture");
+    MemoryImageLoader images;
+    const unsigned char grey[4] = { 128, 128, 128, 255 };
+    images.addPicture(picture, 8, 4, grey);
+    SceneDisplayManager& display = displayManagerOf(*objects.managerTable());
+    EXPECT_TRUE(display.setReferenceImageForView(kFrontView, String(picture.c_str()), nullptr, nullptr));
+    EXPECT_TRUE(display.setReferenceImageForView(kPerspectiveView, String(picture.c_str()), nullptr, nullptr));
+    objects.addShape(uv_fixtures::makeShape([](InnerShape& mesh) { mesh_fixtures::buildCube(mesh); }));
+}
+
 struct Seed {
     const char* name;
     std::function<void(SceneObjectManager&, const std::string&)> build;
@@ -107,6 +128,7 @@ const std::vector<Seed>& seeds()
         { "lights", buildLights },
         { "uv-proxy-pins", buildUvProxy },
         { "displacement-levels", buildDisplacedLevels },
+        { "reference-images", buildReferenceImages },
     };
     return all;
 }
@@ -165,10 +187,11 @@ TEST(SceneFileFuzzSeeds, TheSeedsHoldEveryChunkTheWriterMakesAndReadWhole)
         const std::string committed = readWholeFile(path);
         ASSERT_FALSE(committed.empty()) << path;
         collectTags(committed, 0, committed.size(), "", seeded);
-        // The texture of the textured material is not kept beside the seeds.
+        // The pictures of the textured material and the views are not kept beside the seeds.
         BinarySceneProblem problem = BinarySceneProblem::CannotOpen;
         EXPECT_TRUE(readBinaryScene(path.c_str(), managers, &problem)) << seed.name;
-        EXPECT_TRUE(problem == BinarySceneProblem::None || problem == BinarySceneProblem::TextureNotLoaded)
+        EXPECT_TRUE(problem == BinarySceneProblem::None || problem == BinarySceneProblem::TextureNotLoaded
+            || problem == BinarySceneProblem::ReferenceImageNotLoaded)
             << seed.name << ": " << binarySceneProblemText(problem);
         EXPECT_FALSE(objects.allShapesList().isEmpty()) << seed.name;
         emptyScene(objects);

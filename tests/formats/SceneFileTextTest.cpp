@@ -230,16 +230,16 @@ TEST_F(SceneFileText, AProxyWhoseSourceStandsLaterIsReattached)
     EXPECT_EQ(objects().allShapesList().count, 1);
 }
 
-TEST_F(SceneFileText, AFileWithAViewReferenceImageOpensAndSaysTheImageWasSkipped)
+TEST_F(SceneFileText, AFileWhoseReferenceImageIsMissingOpensAndSaysSo)
 {
     const std::string image = "-camimg fro \"pictures/front.png\" -1 -1 0 1 -1 0 1 1 0 -1 1 0 0 0 1 0 1 1 0 1\n";
-    EXPECT_EQ(load(kHeader + image + quadBlock()), TextSceneProblem::ReferenceImageSkipped);
+    EXPECT_EQ(load(kHeader + image + quadBlock()), TextSceneProblem::ReferenceImageNotLoaded);
     EXPECT_EQ(objects().allShapesList().count, 1);
     String problem;
     const std::string path = scene.documents.file("image.vna");
     writeWholeFile(path, kHeader + image + quadBlock());
     EXPECT_TRUE(importFile(path.c_str(), managers(), &problem));
-    EXPECT_STREQ(problem.c_str(), textSceneProblemText(TextSceneProblem::ReferenceImageSkipped));
+    EXPECT_STREQ(problem.c_str(), textSceneProblemText(TextSceneProblem::ReferenceImageNotLoaded));
 }
 
 TEST_F(SceneFileText, RefusedFilesLeaveTheSceneAsItWas)

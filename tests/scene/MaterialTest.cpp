@@ -1,6 +1,7 @@
 #include "scene/Material.h"
 
 #include "core/CoreSettings.h"
+#include "core/DrawMaterial.h"
 #include "support/GLTestContext.h"
 #include "support/MemoryImageLoader.h"
 
@@ -86,6 +87,20 @@ TEST(MaterialTest, SwatchShowsTheDiffuseColour)
     }
     material.setDiffuse(0, 0, 0, 1);
     EXPECT_EQ(material.swatch().pixels()[0], 0) << "the untextured swatch follows the colour at each request";
+}
+
+// A face-drawing loop first makes the cached material current again, so the
+// cache must never keep a material that is gone.
+TEST(MaterialTest, DeletingTheMaterialLastDrawnEmptiesTheDrawingCache)
+{
+    Material* drawn = new Material(0.5f, 0.5f, 0.5f, 1);
+    Material* other = new Material(0.2f, 0.2f, 0.2f, 1);
+    currentDrawMaterial() = drawn;
+    delete other;
+    EXPECT_EQ(currentDrawMaterial(), drawn);
+    delete drawn;
+    EXPECT_EQ(currentDrawMaterial(), nullptr);
+    reapplyCurrentDrawMaterial();
 }
 
 TEST(MaterialTest, TextureSizesOfTheResolutionChoices)
