@@ -8,46 +8,12 @@
 #include "scenecore/URchangeObjectState.h"
 #include "shapes/ShapeInstance.h"
 #include "support/CommandSceneTest.h"
+#include "support/ObjectLook.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 
 namespace {
-
-void appendBits(std::string& out, float value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, " %a", double(value));
-    out += text;
-}
-
-// Everything the record trades, floats bit for bit.
-std::string lookOf(const Shape& shape)
-{
-    std::string look = std::string(shape.name.c_str() ? shape.name.c_str() : "") + " flags "
-        + std::to_string(shape.flags & (kHidden | kLocked)) + " wire " + std::to_string(shape.hasDisplayFlag(kWireOverlay))
-        + " normals " + std::to_string(shape.hasDisplayFlag(kShowNormals)) + " locked "
-        + std::to_string(shape.hasDisplayFlag(kShapeLocked)) + " texture " + std::to_string(shape.showsTexture())
-        + " shading " + std::to_string(shape.shadingMode()) + "/" + std::to_string(shape.previousShadingMode())
-        + " mirror " + std::to_string(shape.mirrorInstance != nullptr) + "/" + std::to_string(shape.mirrorType)
-        + " vertices " + std::to_string(shape.vertices.count);
-    if (shape.shapeKind() == kLightKind) {
-        const Light& light = static_cast<const Light&>(shape);
-        look += " kind " + std::to_string(light.kind) + " target";
-        for (float coordinate : { light.target.x, light.target.y, light.target.z })
-            appendBits(look, coordinate);
-        look += " values";
-        const LightValues values = light.values();
-        for (const float* colour : { values.diffuse, values.ambient, values.specular })
-            for (int i = 0; i < 4; ++i)
-                appendBits(look, colour[i]);
-        for (float value : { values.constantAttenuation, values.linearAttenuation, values.quadraticAttenuation,
-                 values.spotCutoff, values.spotExponent })
-            appendBits(look, value);
-    }
-    return look;
-}
 
 class ObjectPropertiesUndo : public CommandSceneTest {
 protected:
@@ -66,7 +32,7 @@ protected:
     {
         std::string all;
         for (const Shape* shape : list)
-            all += lookOf(*shape) + "\n";
+            all += object_look::of(*shape) + "\n";
         return all;
     }
 };
@@ -191,20 +157,20 @@ TEST_F(ObjectPropertiesUndo, EachRowsEditIsOneStepAndTheSameValuesNone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ObjectProperties before = readObjectProperties(box);
-        const std::string lookBefore = lookOf(box);
+        const std::string lookBefore = object_look::of(box);
         ObjectProperties wanted = before;
         c.set(wanted);
         const int steps = edits.undoCount();
         commands.setObjectProperties(box, wanted, c.rows);
         ASSERT_EQ(edits.undoCount(), steps + 1);
         EXPECT_EQ(differingProperties(box, wanted), 0u);
-        const std::string lookAfter = lookOf(box);
+        const std::string lookAfter = object_look::of(box);
         run(Command::Undo);
         EXPECT_EQ(differingProperties(box, before), 0u);
-        EXPECT_EQ(lookOf(box), lookBefore);
+        EXPECT_EQ(object_look::of(box), lookBefore);
         run(Command::Redo);
         EXPECT_EQ(differingProperties(box, wanted), 0u);
-        EXPECT_EQ(lookOf(box), lookAfter);
+        EXPECT_EQ(object_look::of(box), lookAfter);
     }
     EXPECT_TRUE(edits.isModified());
 
@@ -227,8 +193,8 @@ TEST_F(ObjectPropertiesUndo, ApplyLightOptionsIsOneStepOverTheSelectedLights)
     Light& chosen = addLight();
     Light& other = addLight();
     chosen.setTargetOffset(Point3D(1, 1, 1));
-    const std::string chosenBefore = lookOf(chosen);
-    const std::string otherBefore = lookOf(other);
+    const std::string chosenBefore = object_look::of(chosen);
+    const std::string otherBefore = object_look::of(other);
     selectInOrder({ &chosen });
     edits.clear();
 
@@ -240,13 +206,13 @@ TEST_F(ObjectPropertiesUndo, ApplyLightOptionsIsOneStepOverTheSelectedLights)
     ASSERT_EQ(edits.undoCount(), 1);
     EXPECT_EQ(chosen.kind, kDirectionalLight);
     EXPECT_EQ(chosen.spotCutoff, 30);
-    const std::string chosenAfter = lookOf(chosen);
+    const std::string chosenAfter = object_look::of(chosen);
 
     run(Command::Undo);
-    EXPECT_EQ(lookOf(chosen), chosenBefore);
-    EXPECT_EQ(lookOf(other), otherBefore);
+    EXPECT_EQ(object_look::of(chosen), chosenBefore);
+    EXPECT_EQ(object_look::of(other), otherBefore);
     run(Command::Redo);
-    EXPECT_EQ(lookOf(chosen), chosenAfter);
+    EXPECT_EQ(object_look::of(chosen), chosenAfter);
 
     run(Command::ApplyLightOptions);
     EXPECT_EQ(edits.undoCount(), 1) << "the options again change nothing";
