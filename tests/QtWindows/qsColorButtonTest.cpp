@@ -1,41 +1,14 @@
 #include "qsColorButton.h"
+#include "ColorDialogScript.h"
 
-#include <QApplication>
-#include <QColorDialog>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-// Answers the next colour dialog with a colour, or cancels it when the
-// colour is invalid; returns the colour the dialog opened with.
-QColor answerColorDialog(qsColorButton& button, const QColor& answer)
-{
-    QColor initial;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QColorDialog* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        initial = dialog->currentColor();
-        if (!answer.isValid()) {
-            dialog->reject();
-            return;
-        }
-        dialog->setCurrentColor(answer);
-        dialog->accept();
-    });
-    poll.start();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    return initial;
-}
 
 TEST(ColorButtonTest, TheSwatchShowsTheBoundColourTruncatedToBytes)
 {

@@ -3,6 +3,7 @@
 // rows is one undo step that Ctrl+Z takes back exactly and Ctrl+Shift+Z
 // makes again.
 #include "qsObjectPropertiesWindow.h"
+#include "ColorDialogScript.h"
 #include "MenuUser.h"
 #include "ShippedBindings.h"
 #include "qsColorButton.h"
@@ -21,8 +22,6 @@
 #include "support/ObjectLook.h"
 
 #include <QAbstractItemView>
-#include <QColorDialog>
-#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -114,29 +113,12 @@ protected:
         ASSERT_TRUE(widget);
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
     }
-    // Clicks the colour button and answers its dialog with the colour.
-    static void chooseColour(qsColorButton* button, const QColor& colour)
-    {
-        ASSERT_TRUE(button);
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            dialog->setCurrentColor(colour);
-            dialog->accept();
-        });
-        poll.start();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
 
     MenuUser user { window };
     qsObjectPropertiesWindow* properties = nullptr;
 };
 
-const char* const kShapeRows = "Name,Shading,SubD Level,Symmetry,Instance Mirror,Show Wire,Show Normals,Show "
+const char* const kShapePanelRows = "Name,Shading,SubD Level,Symmetry,Instance Mirror,Show Wire,Show Normals,Show "
                                "Textures,Hidden,Locked";
 
 TEST_F(ObjectPropertiesWindow, OpensEmptyAndShowsOnlyOneObjectsPanel)
@@ -148,7 +130,7 @@ TEST_F(ObjectPropertiesWindow, OpensEmptyAndShowsOnlyOneObjectsPanel)
 
     key(Qt::Key_C, Qt::ShiftModifier);
     ASSERT_EQ(mode(), kObjectMode);
-    EXPECT_EQ(rows(), kShapeRows);
+    EXPECT_EQ(rows(), kShapePanelRows);
     EXPECT_EQ(control<QLineEdit>("Name")->text(), QString::fromLatin1(shapes()[0]->name.c_str()));
 
     key(Qt::Key_C, Qt::ShiftModifier);
@@ -249,7 +231,7 @@ TEST_F(ObjectPropertiesWindow, ALightsTypeColoursAndFalloffs)
     light.setValues(halfAlpha);
     select(kObjectMode, &cube);
     select(kObjectMode, &light);
-    expectOneUndoableStep(light, [&] { chooseColour(control<qsColorButton>("Diffuse"), QColor(255, 0, 0)); });
+    expectOneUndoableStep(light, [&] { answerColorDialog(*control<qsColorButton>("Diffuse"), QColor(255, 0, 0)); });
     EXPECT_EQ(light.diffuse[0], 1.0f);
     EXPECT_EQ(light.diffuse[1], 0.0f);
     EXPECT_EQ(light.diffuse[3], 0.5f);
