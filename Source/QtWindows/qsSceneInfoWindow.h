@@ -21,7 +21,7 @@ public:
     void open() override;
     // Counts afresh; does nothing before the first opening.
     void refresh() override;
-    QSize sizeHint() const override { return QSize(188, 240); }
+    QSize sizeHint() const override { return compactToolWindowSize(); }
 
     // The text of the field that shows the number; empty before the first
     // opening.

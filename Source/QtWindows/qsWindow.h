@@ -10,6 +10,7 @@
 
 #include <QDockWidget>
 #include <QPointer>
+#include <QSize>
 #include <QSizePolicy>
 #include <QWidget>
 
@@ -21,6 +22,13 @@ class SceneApplicationManager;
 class qsDockWidget;
 class qsRowsLayout;
 class qsWindowVantoWindow;
+
+// The size the narrow reading windows ask for at their first opening: the
+// scene information, scene editor and object properties windows.
+inline QSize compactToolWindowSize()
+{
+    return QSize(188, 240);
+}
 
 // The choices of "Open Windows" in the general settings, in stored order.
 enum class OpenWindowsChoice {

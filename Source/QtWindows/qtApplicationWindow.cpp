@@ -4,6 +4,7 @@
 #include "qsBrushWindow.h"
 #include "qsCustomizedDialog.h"
 #include "qsNumericalWindow.h"
+#include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
@@ -107,6 +108,8 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kSceneEditorWindow] = (new qtObjectWindow(this, sceneEditorName, managers))->adapter();
     const String numericalName = commandName(commandNumber(Command::NumericalEditor));
     set.windows[kNumericalWindow] = (new qsNumericalWindow(this, numericalName, managers))->adapter();
+    const String propertiesName = commandName(commandNumber(Command::ObjectProperties));
+    set.windows[kObjectPropertiesWindow] = (new qsObjectPropertiesWindow(this, propertiesName, managers))->adapter();
     controller->setToolWindowSet(set);
 }
 

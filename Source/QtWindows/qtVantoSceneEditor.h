@@ -70,7 +70,7 @@ public:
     void open() override;
     void refresh() override;
     QSize minimumSizeHint() const override { return QSize(130, 50); }
-    QSize sizeHint() const override { return QSize(188, 240); }
+    QSize sizeHint() const override { return compactToolWindowSize(); }
 
     qtObjectTree* tree() const { return objectTree; }
     qtObjectTreeItem* sceneHeading() const { return sceneItem; }

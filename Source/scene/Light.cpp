@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -45,12 +46,8 @@ float nonNegative(float value)
 
 Light::Light()
 {
-    const CoreSettings& settings = coreSettings();
-    kind = validKind(settings.lightType);
-    copyColour(settings.lightDiffuse, diffuse);
-    copyColour(settings.lightAmbient, ambient);
-    copyColour(settings.lightSpecular, specular);
-    takeSpotAndFalloffOptions();
+    kind = validKind(coreSettings().lightType);
+    setValues(LightValues::fromOptions());
     glPosition[3] = kind == kDirectionalLight ? 0 : 1;
     placeTargetBelow();
     rebuildVertexList();
@@ -60,19 +57,15 @@ Light::Light()
 Light::Light(int lightKind, const Point3D& position, const float* colour)
 {
     kind = validKind(lightKind);
-    takeSpotAndFalloffOptions();
     setPosition(position);
     glPosition[3] = kind == kDirectionalLight ? 0 : 1;
-    const CoreSettings& settings = coreSettings();
+    LightValues shining = LightValues::fromOptions();
     if (colour) {
-        setLightColour(diffuse, colour[0], colour[1], colour[2], 1);
-        setLightColour(ambient, colour[0], colour[1], colour[2], 1);
-        setLightColour(specular, colour[0], colour[1], colour[2], 1);
-    } else {
-        copyColour(settings.lightDiffuse, diffuse);
-        copyColour(settings.lightAmbient, ambient);
-        copyColour(settings.lightSpecular, specular);
+        setLightColour(shining.diffuse, colour[0], colour[1], colour[2], 1);
+        setLightColour(shining.ambient, colour[0], colour[1], colour[2], 1);
+        setLightColour(shining.specular, colour[0], colour[1], colour[2], 1);
     }
+    setValues(shining);
     placeTargetBelow();
     rebuildVertexList();
     name = "Light";
@@ -81,15 +74,8 @@ Light::Light(int lightKind, const Point3D& position, const float* colour)
 Light::Light(const Light& other) : Shape(), target(other.target)
 {
     kind = other.kind;
-    spotExponent = other.spotExponent;
-    spotCutoff = other.spotCutoff;
-    constantAttenuation = other.constantAttenuation;
-    linearAttenuation = other.linearAttenuation;
-    quadraticAttenuation = other.quadraticAttenuation;
+    setValues(other.values());
     axisFrame = other.axisFrame;
-    copyColour(other.diffuse, diffuse);
-    copyColour(other.ambient, ambient);
-    copyColour(other.specular, specular);
     glPosition[3] = other.glPosition[3];
     name = other.name;
     rebuildVertexList();
@@ -112,14 +98,51 @@ void Light::recycle()
     ObjectPool<Light>::release(this);
 }
 
-void Light::takeSpotAndFalloffOptions()
+LightValues LightValues::fromOptions()
 {
     const CoreSettings& settings = coreSettings();
-    spotCutoff = settings.lightSpotCutoff;
-    spotExponent = settings.lightSpotExponent;
-    constantAttenuation = settings.lightConstantFalloff;
-    linearAttenuation = settings.lightLinearFalloff;
-    quadraticAttenuation = settings.lightQuadraticFalloff;
+    LightValues options;
+    copyColour(settings.lightDiffuse, options.diffuse);
+    copyColour(settings.lightAmbient, options.ambient);
+    copyColour(settings.lightSpecular, options.specular);
+    options.constantAttenuation = settings.lightConstantFalloff;
+    options.linearAttenuation = settings.lightLinearFalloff;
+    options.quadraticAttenuation = settings.lightQuadraticFalloff;
+    options.spotCutoff = settings.lightSpotCutoff;
+    options.spotExponent = settings.lightSpotExponent;
+    return options;
+}
+
+bool LightValues::sameAs(const LightValues& other) const
+{
+    static_assert(sizeof(LightValues) == 17 * sizeof(float), "floats only, no padding");
+    return std::memcmp(this, &other, sizeof(LightValues)) == 0;
+}
+
+LightValues Light::values() const
+{
+    LightValues shining;
+    copyColour(diffuse, shining.diffuse);
+    copyColour(ambient, shining.ambient);
+    copyColour(specular, shining.specular);
+    shining.constantAttenuation = constantAttenuation;
+    shining.linearAttenuation = linearAttenuation;
+    shining.quadraticAttenuation = quadraticAttenuation;
+    shining.spotCutoff = spotCutoff;
+    shining.spotExponent = spotExponent;
+    return shining;
+}
+
+void Light::setValues(const LightValues& shining)
+{
+    setDiffuse(shining.diffuse);
+    setAmbient(shining.ambient);
+    setSpecular(shining.specular);
+    constantAttenuation = shining.constantAttenuation;
+    linearAttenuation = shining.linearAttenuation;
+    quadraticAttenuation = shining.quadraticAttenuation;
+    spotCutoff = shining.spotCutoff;
+    spotExponent = shining.spotExponent;
 }
 
 void Light::rebuildVertexList()
@@ -154,6 +177,16 @@ void Light::setAmbient(float r, float g, float b, float a)
 void Light::setSpecular(float r, float g, float b, float a)
 {
     setLightColour(specular, r, g, b, a);
+}
+
+void Light::makeKind(int lightKind)
+{
+    if (lightKind == kSpotLight)
+        makeSpot();
+    else if (lightKind == kDirectionalLight)
+        makeDirectional();
+    else
+        makePoint();
 }
 
 void Light::makePoint()

@@ -17,6 +17,24 @@ enum LightKind : int32_t {
     kDirectionalLight = 2,
 };
 
+// What a light shines with beside its kind and placement: colours with
+// alpha, the spot and the attenuations.
+struct LightValues {
+    float diffuse[4] = { 0, 0, 0, 1 };
+    float ambient[4] = { 0, 0, 0, 1 };
+    float specular[4] = { 0, 0, 0, 1 };
+    float constantAttenuation = 0;
+    float linearAttenuation = 0;
+    float quadraticAttenuation = 0;
+    float spotCutoff = 0; // degrees
+    float spotExponent = 0;
+
+    // Those of the new-light options.
+    static LightValues fromOptions();
+    // Bit for bit, so a NaN read back equals itself.
+    bool sameAs(const LightValues& other) const;
+};
+
 // The vertex list holds the light's own origin and target without owning
 // them; a light has no edges or faces.
 class Light : public Shape {
@@ -64,6 +82,11 @@ public:
     void setAmbient(const float* rgba) { setAmbient(rgba[0], rgba[1], rgba[2], rgba[3]); }
     void setSpecular(float r, float g, float b, float a);
     void setSpecular(const float* rgba) { setSpecular(rgba[0], rgba[1], rgba[2], rgba[3]); }
+    LightValues values() const;
+    void setValues(const LightValues& values);
+    // makePoint, makeSpot or makeDirectional by LightKind; any other kind
+    // makes a point light.
+    void makeKind(int lightKind);
     // The vertex list is the position only.
     void makePoint();
     // Target 2 below the position; a cutoff above 89.999 becomes 45.
@@ -102,8 +125,6 @@ public:
     Point3D direction;
 
 private:
-    // Spot and attenuation values from the new-light options.
-    void takeSpotAndFalloffOptions();
     // The position, plus the target unless a point light.
     void rebuildVertexList();
     void placeTargetBelow();

@@ -1,5 +1,5 @@
 // Instance Mirror Toggle: each selected object gains or loses the mirror
-// image that follows its edits.
+// image that follows its edits, as one undo step.
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -16,7 +16,8 @@ void SceneCommandManager::toggleInstanceMirror()
         return;
     }
     const int axis = application.prefInt(SettingsGroup::InstanceMirror, "Mirror From Axis");
-    for (Shape* shape : selected)
-        shape->setInstanceMirroring(!shape->mirrorInstance, axis);
-    requestRedraw();
+    changeObjectState(selected, [&] {
+        for (Shape* shape : selected)
+            shape->setInstanceMirroring(!shape->mirrorInstance, axis);
+    });
 }

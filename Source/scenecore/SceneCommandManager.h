@@ -27,6 +27,7 @@
 class Edge;
 class Face;
 class Geometry;
+struct ObjectProperties;
 class SceneObjectManager;
 class SceneSelectionManager;
 class SceneToolManager;
@@ -88,10 +89,15 @@ public:
     void recordPointMove(
         const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement);
     // Runs a change of the shapes' names, hidden and lock flags, shading
-    // modes or element hidden and locked bits (SceneCommandObjectState.cpp)
-    // and records what it changed as one undo step; a change that changes
-    // nothing records nothing and leaves the redo list.
+    // modes, display bits, mirror instances, element hidden and locked bits
+    // or lights' kinds and values (SceneCommandObjectState.cpp) and records
+    // what it changed as one undo step; a change that changes nothing
+    // records nothing and leaves the redo list.
     void changeObjectState(const Array<Shape*>& shapes, const std::function<void()>& change);
+    // Sets the named rows (ObjectPropertyRow) of the object that differ
+    // from its own as one undo step, none when none differs; the level,
+    // symmetry and the object state each through their own record.
+    void setObjectProperties(Shape& target, const ObjectProperties& wanted, unsigned rows);
     // Command::Undo and Command::Redo: the active tools are asked first, and the edit
     // history steps only when none takes the step; the selection is
     // rebuilt, the title follows the modified state, and the update pass

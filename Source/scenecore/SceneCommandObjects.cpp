@@ -9,20 +9,6 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URaddDeleteShapes.h"
 
-namespace {
-
-void makeKind(Light& light, int kind)
-{
-    if (kind == kSpotLight)
-        light.makeSpot();
-    else if (kind == kDirectionalLight)
-        light.makeDirectional();
-    else
-        light.makePoint();
-}
-
-} // namespace
-
 void SceneCommandManager::createUnlessRefused(const char* refusal, void (SceneObjectManager::*create)())
 {
     if (refusal)
@@ -50,23 +36,21 @@ void SceneCommandManager::deInstantiateInstances()
     edits.endGroup();
 }
 
+// One undo step, like every other change of what an object looks like.
 void SceneCommandManager::applyLightOptions()
 {
     const CoreSettings& options = coreSettings();
-    for (Shape* shape : selectionManagerOf(*managerTable()).selectedObjects()) {
-        if (shape->shapeKind() != kLightKind)
-            continue;
-        Light& light = *static_cast<Light*>(shape);
-        if (light.kind != options.lightType)
-            makeKind(light, options.lightType);
-        light.setAmbient(options.lightAmbient);
-        light.setDiffuse(options.lightDiffuse);
-        light.setSpecular(options.lightSpecular);
-        light.constantAttenuation = options.lightConstantFalloff;
-        light.linearAttenuation = options.lightLinearFalloff;
-        light.quadraticAttenuation = options.lightQuadraticFalloff;
-        light.spotCutoff = options.lightSpotCutoff;
-        light.spotExponent = options.lightSpotExponent;
-    }
+    Array<Shape*> lights;
+    for (Shape* shape : selectionManagerOf(*managerTable()).selectedObjects())
+        if (shape->shapeKind() == kLightKind)
+            lights.append(shape);
+    changeObjectState(lights, [&] {
+        for (Shape* shape : lights) {
+            Light& light = *static_cast<Light*>(shape);
+            if (light.kind != options.lightType)
+                light.makeKind(options.lightType);
+            light.setValues(LightValues::fromOptions());
+        }
+    });
     requestRedraw();
 }

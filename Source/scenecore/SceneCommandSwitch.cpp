@@ -167,6 +167,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::Flatten: application.refreshToolProperties(SettingsGroup::Flatten); flatten(); break;
     case Command::Deselect: runSelectionCommand(&S::clearSelection, true); break;
     case Command::AddLight: createObjects(&SceneObjectManager::addLight); break;
+    case Command::ObjectProperties: application.showToolWindow(kObjectPropertiesWindow); break;
     case Command::UseSceneLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Use Custom Lights"); break;
     case Command::ShowLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Show Lights"); break;
     case Command::AutoOrientManipToWorld: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;

@@ -1,10 +1,14 @@
 // The undo step of the state a shape shows under beside its mesh: its name,
-// hidden and lock flags, shading mode, and the hidden and locked bits of its
-// elements. The scene tree and the hiding commands change nothing else.
+// hidden and lock flags, shading mode, wire, normals and texture display,
+// mirror instance, the hidden and locked bits of its elements, and for a
+// light its kind, target and values. The scene tree, the hiding commands,
+// the light options and the object properties window change nothing else.
 #pragma once
 
 #include "core/Array.h"
+#include "core/Point3D.h"
 #include "core/String.h"
+#include "scene/Light.h"
 #include "scenecore/UndoCommand.h"
 
 #include <cstdint>
@@ -26,19 +30,32 @@ public:
     bool redo() override { return undo(); }
 
 private:
+    // Read only from lights.
+    struct LightState {
+        int32_t kind = kPointLight;
+        Point3D target;
+        LightValues values;
+    };
+
     struct ObjectState {
         Shape* shape = nullptr;
         String name;
         uint16_t flags = 0;
-        bool shapeLocked = false;
+        // kShowNormals, kWireOverlay and kShapeLocked.
+        uint8_t displayFlags = 0;
+        bool showsTexture = false;
         int shadingMode = 0;
         int previousShadingMode = 0;
+        bool mirrored = false;
+        int mirrorType = 0;
+        LightState light;
         // Vertices, then edges, then faces; empty when the change left them.
         Array<uint16_t> elementFlags;
     };
 
     static ObjectState read(Shape* shape);
     static void apply(const ObjectState& state);
+    static void applyLight(Shape& shape, const LightState& state);
     static bool sameObject(const ObjectState& a, const ObjectState& b);
 
     Array<ObjectState> states;

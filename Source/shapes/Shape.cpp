@@ -74,13 +74,13 @@ int Shape::effectiveShadingMode() const
 
 void Shape::setShadingMode(int mode)
 {
-    storeShadingMode(mode);
+    InnerShape::setShadingMode(mode);
+    syncLevelShadingModes();
     updateNormals(true, false, -1);
 }
 
-void Shape::storeShadingMode(int mode)
+void Shape::syncLevelShadingModes()
 {
-    InnerShape::setShadingMode(mode);
     levels.setLevelShadingMode(effectiveShadingMode());
 }
 

@@ -574,9 +574,9 @@ private:
     void updateNormalsAfterStep(int currentThrough, bool shownCurrent);
     // What updateNormals does once the base has its normals: the levels follow.
     void followBaseNormals(bool normals, bool positions, int mode);
-    // Stores the chosen mode on the base and hands the effective mode to
-    // every level, without touching the normals.
-    void storeShadingMode(int mode);
+    // Hands the effective mode to every level, without touching the normals
+    // or the base's previous mode: a level step is no change of mode.
+    void syncLevelShadingModes();
 
     // --- Hidden flags (ShapeHidden.cpp).
     // Whether any base face, edge or vertex is hidden.

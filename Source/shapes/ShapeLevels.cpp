@@ -103,7 +103,7 @@ void Shape::finishStepUp(int from, int topBefore)
         propagateSymmetryToLevels();
 
     const bool shownWasSmooth = levels.shownLevelIsSmoothShaded();
-    storeShadingMode(shadingMode());
+    syncLevelShadingModes();
     const int mode = effectiveShadingMode();
     const bool shownCurrent = stepped && levels.shownLevelIsSmoothShaded() == shownWasSmooth;
     updateNormalsAfterStep(known >= 0 && walk.normalMode == mode ? known : -1, shownCurrent);
@@ -121,11 +121,11 @@ void Shape::levelDown()
     const int from = currentLevel();
     levels.levelDown(propagate);
     refreshLevels();
-    // A step down has already updated the normals for the level it shows.
+    syncLevelShadingModes();
+    // A step down has already updated the normals for the level it shows;
+    // one that stayed renews them.
     if (currentLevel() == from)
-        setShadingMode(shadingMode());
-    else
-        storeShadingMode(shadingMode());
+        updateNormals(true, false, -1);
     // Pushing displacement down moves lower levels and maybe the base.
     walk.refreshedThrough = -1;
 }

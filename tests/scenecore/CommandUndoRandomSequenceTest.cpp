@@ -4,6 +4,7 @@
 // and redoing all must walk the same scenes back and forth.
 #include "core/CoreSettings.h"
 #include "scene/Group.h"
+#include "scene/Light.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
@@ -79,12 +80,25 @@ private:
 
     void add(const Point3D& point) { numbers.insert(numbers.end(), { point.x, point.y, point.z }); }
 
+    // The target is a vertex, listed with the others unless a point light's.
+    void describeLight(const Light& light)
+    {
+        const LightValues values = light.values();
+        indices.push_back(light.kind);
+        for (const float* colour : { values.diffuse, values.ambient, values.specular })
+            numbers.insert(numbers.end(), colour, colour + 4);
+        numbers.insert(numbers.end(), { values.constantAttenuation, values.linearAttenuation,
+            values.quadraticAttenuation, values.spotCutoff, values.spotExponent });
+    }
+
     void describe(const Shape& shape, std::map<const void*, int>& place)
     {
         indices.insert(indices.end(),
             { -3, shape.shapeKind(), shape.flags & kHidden, shape.currentLevel(), shape.vertices.count,
-                shape.edges.count, shape.faces.count });
+                shape.edges.count, shape.faces.count, shape.mirrorInstance != nullptr });
         add(shape.axisOrigin());
+        if (shape.shapeKind() == kLightKind)
+            describeLight(static_cast<const Light&>(shape));
         // Elements are numbered across the scene, so a group member names
         // its object and place at once.
         int next = int(place.size()) * 100000;

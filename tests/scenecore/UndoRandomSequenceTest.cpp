@@ -6,6 +6,7 @@
 #include "core/Face.h"
 #include "core/TopologyEdit.h"
 #include "core/Vertex.h"
+#include "scene/Light.h"
 #include "scenecore/GeometryRegion.h"
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/URchangeFaceNormals.h"
@@ -41,7 +42,9 @@ struct MeshState {
         MeshState state;
         state.name = shape.name.c_str() ? shape.name.c_str() : "";
         state.objectState = { shape.flags & (kHidden | kLocked), shape.hasDisplayFlag(kShapeLocked),
-            shape.shadingMode(), shape.previousShadingMode() };
+            shape.shadingMode(), shape.previousShadingMode(), shape.hasDisplayFlag(kWireOverlay),
+            shape.hasDisplayFlag(kShowNormals), shape.showsTexture(), shape.mirrorInstance != nullptr,
+            shape.mirrorType };
         for (const Vertex* vertex : shape.vertices)
             state.objectState.push_back(vertex->flags & (kHidden | kLocked));
         for (const Face* face : shape.faces)
@@ -65,6 +68,24 @@ struct MeshState {
     }
 };
 
+// A light's kind, target and values, which only the object-state record
+// changes here.
+struct LightState {
+    std::vector<float> numbers;
+
+    static LightState of(const Light& light)
+    {
+        LightState state;
+        const LightValues values = light.values();
+        state.numbers = { float(light.kind), float(light.vertices.count), light.target.x, light.target.y,
+            light.target.z, values.constantAttenuation, values.linearAttenuation, values.quadraticAttenuation,
+            values.spotCutoff, values.spotExponent };
+        for (const float* colour : { values.diffuse, values.ambient, values.specular })
+            state.numbers.insert(state.numbers.end(), colour, colour + 4);
+        return state;
+    }
+};
+
 void expectSame(const MeshState& a, const MeshState& b, const char* when)
 {
     ASSERT_EQ(a.positions.size(), b.positions.size()) << when;
@@ -79,10 +100,13 @@ void expectSame(const MeshState& a, const MeshState& b, const char* when)
 
 class RandomEdits {
 public:
-    explicit RandomEdits(Shape& target)
+    RandomEdits(Shape& target, Light& lamp)
         : shape(target)
+        , light(lamp)
     {
         shapes.append(&shape);
+        stateShapes.append(&shape);
+        stateShapes.append(&light);
     }
 
     void run(UndoHistory& history, int steps)
@@ -222,13 +246,15 @@ private:
         history.recordCommand(record);
     }
 
-    // What the scene tree and the hiding keys change: a name, the hidden and
-    // lock flags, the shading mode, the locks of elements, a face hidden as
-    // H hides it (the edits after it then close over hidden neighbours).
+    // What the scene tree, the hiding keys and the object properties window
+    // change: a name, the hidden and lock flags, the shading mode, the wire,
+    // normals and texture display, the mirror instance, the locks of
+    // elements, a face hidden as H hides it (the edits after it then close
+    // over hidden neighbours), and a light's kind, target and values.
     void changeObjectState(UndoHistory& history)
     {
-        auto* record = new URchangeObjectState(shapes);
-        switch (pick(7)) {
+        auto* record = new URchangeObjectState(stateShapes);
+        switch (pick(11)) {
         case 0:
             shape.name = String(("Shape " + std::to_string(pick(1000))).c_str());
             break;
@@ -251,16 +277,39 @@ private:
             vertex->setFlag(kLocked, !vertex->hasFlag(kLocked));
             break;
         }
-        default:
+        case 6:
             shape.faces[pick(shape.faces.count)]->setFlag(kHidden);
             shape.propagateHidden();
             break;
+        case 7: {
+            const uint8_t flag = pick(2) ? kWireOverlay : kShowNormals;
+            shape.setDisplayFlag(flag, !shape.hasDisplayFlag(flag));
+            shape.setShowsTexture(pick(2) != 0);
+            break;
+        }
+        case 8:
+            shape.setInstanceMirroring(!shape.mirrorInstance, pick(6));
+            break;
+        case 9:
+            light.target.setCoordinates(offset(), offset(), offset());
+            light.makeKind(pick(3));
+            break;
+        default: {
+            LightValues values = light.values();
+            values.diffuse[pick(4)] = offset();
+            values.spotCutoff += offset();
+            values.linearAttenuation += offset();
+            light.setValues(values);
+            break;
+        }
         }
         history.recordCommand(record);
     }
 
     Shape& shape;
+    Light& light;
     Array<Shape*> shapes;
+    Array<Shape*> stateShapes;
     std::mt19937 random { 27 };
 };
 
@@ -277,21 +326,26 @@ TEST(UndoRandomSequence, UndoingEverythingGivesTheStartAndRedoingEverythingTheEn
             corner.v = corner.vertex->y / 6;
         }
     grid.renumberElements();
+    Light light;
     const MeshState start = MeshState::of(grid);
+    const LightState lightStart = LightState::of(light);
     URChangeGeometry::checkRegions = true;
     const int violationsBefore = URChangeGeometry::regionViolations;
     {
         UndoHistory history;
-        RandomEdits(grid).run(history, kSteps);
+        RandomEdits(grid, light).run(history, kSteps);
         const MeshState end = MeshState::of(grid);
+        const LightState lightEnd = LightState::of(light);
         const int steps = history.undoCount();
         EXPECT_GT(steps, kSteps / 2);
         for (int i = 0; i < steps; ++i)
             history.undoLast();
         expectSame(MeshState::of(grid), start, "after undoing all");
+        EXPECT_EQ(LightState::of(light).numbers, lightStart.numbers) << "after undoing all";
         for (int i = 0; i < steps; ++i)
             history.redoNext();
         expectSame(MeshState::of(grid), end, "after redoing all");
+        EXPECT_EQ(LightState::of(light).numbers, lightEnd.numbers) << "after redoing all";
     }
     URChangeGeometry::checkRegions = false;
     EXPECT_EQ(URChangeGeometry::regionViolations, violationsBefore) << "an edit changed more than its region";

@@ -74,9 +74,12 @@ struct OptionChange {
     int values;
 };
 
-// Options that steer the edits: the amounts the tools start from and the
-// choices of the commands that read an option.
+// Options that steer the edits: the amounts the tools start from, the
+// choices of the commands that read an option and what Apply Light Options
+// gives the selected lights. The light type stays: a spot light's cone is
+// drawn through GLUT, which the sessions do not start.
 constexpr OptionChange kOptionChanges[] = {
+    { SettingsGroup::LightOptions, "Spot Cutoff", 3 },
     { SettingsGroup::Bevel, "Default Amount", 3 },
     { SettingsGroup::Extrude, "Default Amount", 3 },
     { SettingsGroup::Extrude, "Keep Faces Together", 2 },
