@@ -44,7 +44,7 @@ public:
     void saveSectionStates(Array<bool>& sectionsOpen) override;
     // Opens the section when nothing was stored.
     void restoreSectionStates(const Array<bool>& sectionsOpen) override;
-    QSize sizeHint() const override { return QSize(188, 360); }
+    QSize sizeHint() const override { return paletteWindowSize(); }
 
     int brushCount() const { return static_cast<int>(brushes.size()); }
     Brush* currentBrush() const { return current; }

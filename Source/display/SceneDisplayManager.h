@@ -8,7 +8,8 @@
 // SceneDisplayManagerInput.cpp (presses, drags and releases),
 // SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
-// buffer's front ends), SelectionPicking.cpp (GL selection mode).
+// buffer's front ends), SelectionPicking.cpp (GL selection mode),
+// SceneDisplayManagerMaterials.cpp (materials onto the selection).
 #pragma once
 
 #include "core/Array.h"
@@ -56,6 +57,11 @@ public:
     bool mouseRelease(int x, int y) override;
     // Re-renders the pick buffer for the active pane and the selection mode.
     void onSceneChanged() override;
+
+    // The selected faces, or when none is selected every face of the
+    // selected objects, take the material (SceneDisplayManagerMaterials.cpp);
+    // the shapes' levels and UV proxies follow. Records no undo step.
+    void applyMaterialToSelection(Material* material);
 
     // --- Window, layouts and panes (SceneDisplayManager.cpp).
     // Stores the size and lays out the panes of the current layout; the
