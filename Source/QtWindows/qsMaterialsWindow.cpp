@@ -34,7 +34,7 @@ constexpr int kMaxShininess = 127;
 } // namespace
 
 qsMaterialsWindow::qsMaterialsWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& table)
-    : qsWindow(mainWindow, name, applicationManagerOf(table))
+    : qsPaletteWindow(mainWindow, name, applicationManagerOf(table))
     , managers(table)
 {
 }
@@ -56,18 +56,6 @@ void qsMaterialsWindow::refresh()
     updateFields();
 }
 
-void qsMaterialsWindow::saveSectionStates(Array<bool>& sectionsOpen)
-{
-    if (sectionHeader)
-        sectionsOpen.append(sectionHeader->isExpanded());
-}
-
-void qsMaterialsWindow::restoreSectionStates(const Array<bool>& sectionsOpen)
-{
-    if (sectionHeader)
-        sectionHeader->setExpanded(sectionsOpen.isEmpty() || sectionsOpen[0]);
-}
-
 SceneCommandManager& qsMaterialsWindow::commands() const
 {
     return commandManagerOf(managers);
@@ -84,27 +72,11 @@ void qsMaterialsWindow::build()
     QWidget* section = buildSection();
     buildMenu();
 
-    auto* palette = new QScrollArea(this);
-    auto* paletteBody = new QWidget(palette);
-    paletteLayout = new qsFlexLayout(paletteBody, 0, 1);
-    palette->setWidget(paletteBody);
-    palette->setWidgetResizable(true);
-    palette->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    palette->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    palette->setMinimumHeight(60);
+    QScrollArea* palette = buildPalette();
+    // The palette and the fields are filled before the rest is built.
     built = true;
     refresh();
-
-    QWidget* buttonRow = buildButtonRow();
-    sectionHeader = new qsHideButton(this, "");
-    sectionHeader->addWidget(section);
-    sectionHeader->addWidget(buttonRow);
-
-    grid->setSpacing(2);
-    grid->addWidget(sectionHeader, 0, 0);
-    grid->addWidget(section, 1, 0, Qt::AlignHCenter);
-    grid->addWidget(buttonRow, 2, 0, Qt::AlignHCenter);
-    grid->addWidget(palette, 3, 0);
+    arrangeSections(grid, section, buildButtonRow(), palette);
 }
 
 QWidget* qsMaterialsWindow::buildSection()

@@ -5,7 +5,7 @@
 // through the command manager as one undo step.
 #pragma once
 
-#include "qsWindow.h"
+#include "qsPaletteWindow.h"
 
 #include "core/Array.h"
 #include "core/String.h"
@@ -18,13 +18,11 @@ class SceneCommandManager;
 class qsColorButton;
 class qsCurveEditor;
 class qsFileField;
-class qsFlexLayout;
-class qsHideButton;
 class qsImageToolButton;
 class qsNumberField;
 class qsStringField;
 
-class qsMaterialsWindow : public qsWindow {
+class qsMaterialsWindow : public qsPaletteWindow {
     Q_OBJECT
 
 public:
@@ -35,11 +33,6 @@ public:
     void open() override;
     // The swatches, then the fields; nothing before the first opening.
     void refresh() override;
-    // Nothing is stored before the first opening.
-    void saveSectionStates(Array<bool>& sectionsOpen) override;
-    // Opens the section when nothing was stored.
-    void restoreSectionStates(const Array<bool>& sectionsOpen) override;
-    QSize sizeHint() const override { return paletteWindowSize(); }
 
     Material* currentMaterial() const { return current; }
     // Every swatch button made so far; those past the materials are hidden.
@@ -98,10 +91,8 @@ private:
     const ManagerTable& managers;
     QMenu* menu = nullptr;
     qsCurveEditor* preview = nullptr;
-    qsFlexLayout* paletteLayout = nullptr;
     qsNumberField* shininessField = nullptr;
     qsColorButton* colourButtons[4] = {};
-    qsHideButton* sectionHeader = nullptr;
     Array<qsImageToolButton*> swatches;
     qsImageToolButton* currentButton = nullptr;
     qsStringField* nameField = nullptr;

@@ -5,19 +5,7 @@
 #include "scene/Material.h"
 #include "scenecore/SceneObjectManager.h"
 
-namespace {
-
-bool sameMaterialOrder(const Array<Material*>& a, const Array<Material*>& b)
-{
-    if (a.count != b.count)
-        return false;
-    for (int i = 0; i < a.count; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
-} // namespace
+#include <algorithm>
 
 URchangeMaterialList::URchangeMaterialList(SceneObjectManager& objectManager)
     : objects(objectManager)
@@ -33,7 +21,7 @@ URchangeMaterialList::~URchangeMaterialList()
 
 bool URchangeMaterialList::execute()
 {
-    if (storedDefault == defaultMaterial() && sameMaterialOrder(storedList, objects.materials()))
+    if (storedDefault == defaultMaterial() && std::equal(storedList.begin(), storedList.end(), objects.materials().begin(), objects.materials().end()))
         return false;
     findHeld();
     return true;

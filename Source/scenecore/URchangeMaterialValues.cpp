@@ -30,36 +30,27 @@ URchangeMaterialValues::~URchangeMaterialValues()
         Material::deleteTextureObject(stored.texture);
 }
 
+// Material and Values name their fields alike, so one copy serves both ways.
+template <class From, class To> void URchangeMaterialValues::copyValues(const From& from, To& to)
+{
+    to.name = from.name;
+    std::copy_n(from.diffuse, 4, to.diffuse);
+    std::copy_n(from.ambient, 4, to.ambient);
+    std::copy_n(from.specular, 4, to.specular);
+    std::copy_n(from.emission, 4, to.emission);
+    to.shininess = from.shininess;
+    to.textureMode = from.textureMode;
+    to.texture = from.texture;
+    to.texturePath = from.texturePath;
+    to.swatchImage = from.swatchImage;
+    to.textureAspect = from.textureAspect;
+}
+
 URchangeMaterialValues::Values URchangeMaterialValues::valuesOf(const Material& material)
 {
     Values values;
-    values.name = material.name;
-    std::copy_n(material.diffuse, 4, values.diffuse);
-    std::copy_n(material.ambient, 4, values.ambient);
-    std::copy_n(material.specular, 4, values.specular);
-    std::copy_n(material.emission, 4, values.emission);
-    values.shininess = material.shininess;
-    values.textureMode = material.textureMode;
-    values.texture = material.texture;
-    values.texturePath = material.texturePath;
-    values.swatch = material.swatchImage;
-    values.textureAspect = material.textureAspect;
+    copyValues(material, values);
     return values;
-}
-
-void URchangeMaterialValues::writeInto(const Values& values, Material& material)
-{
-    material.name = values.name;
-    material.setDiffuse(values.diffuse);
-    material.setAmbient(values.ambient);
-    material.setSpecular(values.specular);
-    material.setEmission(values.emission);
-    material.shininess = values.shininess;
-    material.textureMode = values.textureMode;
-    material.texture = values.texture;
-    material.texturePath = values.texturePath;
-    material.swatchImage = values.swatch;
-    material.textureAspect = values.textureAspect;
 }
 
 // The swatch follows the colours and the texture, so it is not compared.
@@ -84,7 +75,7 @@ bool URchangeMaterialValues::execute()
 bool URchangeMaterialValues::undo()
 {
     Values shown = valuesOf(material);
-    writeInto(stored, material);
+    copyValues(stored, material);
     stored = std::move(shown);
     objects.materialsChanged();
     return true;

@@ -36,11 +36,11 @@ private:
         int textureMode = 0;
         unsigned int texture = 0;
         String texturePath;
-        Image swatch;
+        Image swatchImage;
         float textureAspect = 1;
     };
+    template <class From, class To> static void copyValues(const From& from, To& to);
     static Values valuesOf(const Material& material);
-    static void writeInto(const Values& values, Material& material);
     static bool sameValues(const Values& a, const Values& b);
 
     SceneObjectManager& objects;
