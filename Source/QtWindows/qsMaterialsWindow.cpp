@@ -187,14 +187,17 @@ void qsMaterialsWindow::simpleValueChanged()
     const bool continuesTyping = fromShininess && shininessEditing;
     shininessEditing = fromShininess;
     if (Material* material = liveCurrent()) {
-        commands().changeMaterialValues(*material, [&] {
-            material->setDiffuse(colours[0][0], colours[0][1], colours[0][2], material->diffuse[3]);
-            material->setAmbient(colours[1][0], colours[1][1], colours[1][2], material->ambient[3]);
-            material->setSpecular(colours[2][0], colours[2][1], colours[2][2], material->specular[3]);
-            material->setEmission(colours[3][0], colours[3][1], colours[3][2], material->emission[3]);
-            material->setShininess(static_cast<float>(shininessValue));
-            material->name = stringFromQString(nameField->text());
-        }, continuesTyping);
+        commands().changeMaterialValues(
+            *material,
+            [&] {
+                material->setDiffuse(colours[0][0], colours[0][1], colours[0][2], material->diffuse[3]);
+                material->setAmbient(colours[1][0], colours[1][1], colours[1][2], material->ambient[3]);
+                material->setSpecular(colours[2][0], colours[2][1], colours[2][2], material->specular[3]);
+                material->setEmission(colours[3][0], colours[3][1], colours[3][2], material->emission[3]);
+                material->setShininess(static_cast<float>(shininessValue));
+                material->name = stringFromQString(nameField->text());
+            },
+            continuesTyping);
     }
     updateFields();
     redrawNow();

@@ -10,7 +10,8 @@
 // SceneCommandPrimitiveRecreation.cpp; the mesh edits in
 // SceneCommandMeshEdit.cpp, SceneCommandNormalsCreases.cpp,
 // SceneCommandRingCuts.cpp, SceneCommandSmoothFlatten.cpp and
-// SceneCommandBreak.cpp.
+// SceneCommandBreak.cpp; the materials window's edits in
+// SceneCommandMaterials.cpp.
 #pragma once
 
 #include "core/Array.h"

@@ -13,8 +13,7 @@ URchangeFaceMaterials::URchangeFaceMaterials(SceneObjectManager& objectManager, 
 {
     Array<Shape*> sources;
     for (Shape* shape : targets)
-        sources.appendUnique(
-            shape->shapeKind() == kUvProxyKind ? static_cast<TextureProxy*>(shape)->source : shape);
+        sources.appendUnique(shape->shapeKind() == kUvProxyKind ? static_cast<TextureProxy*>(shape)->source : shape);
     for (Shape* shape : sources) {
         if (!shape || shape->faces.isEmpty())
             continue;

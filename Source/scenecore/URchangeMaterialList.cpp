@@ -21,7 +21,8 @@ URchangeMaterialList::~URchangeMaterialList()
 
 bool URchangeMaterialList::execute()
 {
-    if (storedDefault == defaultMaterial() && std::equal(storedList.begin(), storedList.end(), objects.materials().begin(), objects.materials().end()))
+    if (storedDefault == defaultMaterial()
+        && std::equal(storedList.begin(), storedList.end(), objects.materials().begin(), objects.materials().end()))
         return false;
     findHeld();
     return true;

@@ -181,7 +181,13 @@ TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
                 selectInOrder({ shape });
                 commands.applyMaterial(second);
             } },
-        { "values", [&] { commands.changeMaterialValues(*second, [&] { second->setAmbient(0.7f, 0.1f, 0.1f, 1); second->name = "Brick"; }); } },
+        { "values",
+            [&] {
+                commands.changeMaterialValues(*second, [&] {
+                    second->setAmbient(0.7f, 0.1f, 0.1f, 1);
+                    second->name = "Brick";
+                });
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
