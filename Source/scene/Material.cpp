@@ -74,6 +74,11 @@ void makeDefaultMaterial(Material* material)
     chosenDefault = material;
 }
 
+bool isDefaultMaterialName(const String& name)
+{
+    return name.equalsIgnoreCase("Default") || name.equalsIgnoreCase("Material0");
+}
+
 Material* blackMaterial()
 {
     ensureBuiltInMaterials();

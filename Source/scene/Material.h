@@ -87,6 +87,9 @@ Material* defaultMaterial();
 // The material becomes the default, null the built-in one; the previous one
 // is left to the caller.
 void makeDefaultMaterial(Material* material);
+// Whether scene and material files read the name as the default material's
+// ("Default", "Material0", in any case).
+bool isDefaultMaterialName(const String& name);
 // Black, named "Material1"; mesh drawing uses it.
 Material* blackMaterial();
 // The built-in default and black materials live as long as the program,

@@ -68,9 +68,16 @@ void SceneCommandManager::removeMaterial(Material* material)
 void SceneCommandManager::makeMaterialDefault(Material* material)
 {
     SceneObjectManager& objects = objectManagerOf(*managerTable());
-    auto* record = new URchangeMaterialList(objects);
+    if (material == defaultMaterial())
+        return;
+    // The former default may be renamed as it joins the list.
+    edits.beginGroup();
+    auto* formerValues = new URchangeMaterialValues(objects, *defaultMaterial());
+    auto* list = new URchangeMaterialList(objects);
     objects.setDefaultMaterial(material);
-    recordMaterialEdit(record);
+    recordUndo(formerValues);
+    recordUndo(list);
+    edits.endGroup();
 }
 
 void SceneCommandManager::changeMaterialValues(

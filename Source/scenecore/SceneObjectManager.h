@@ -122,7 +122,8 @@ public:
     // texture included, is left to the caller, so that undo can bring it back.
     void deleteMaterial(Material* material);
     // The material becomes the default and leaves the list; the former
-    // default joins the list's end unless it is listed already.
+    // default joins the list's end unless it is listed already, named as
+    // addMaterial names when its name is one files read as the default's.
     void setDefaultMaterial(Material* material);
     // Puts back a list and default taken down earlier (undo of list edits).
     void restoreMaterials(const Array<Material*>& list, Material* defaultOne);

@@ -68,7 +68,10 @@ void SceneObjectManager::setDefaultMaterial(Material* material)
     Material* former = defaultMaterial();
     if (material == former)
         return;
-    materialList.appendUnique(former);
+    // Listed under a name the files read as the default's, its faces would
+    // come back with the new default: it takes a free name instead.
+    if (!materialList.contains(former))
+        addMaterial(former, isDefaultMaterialName(former->name));
     const int place = materialList.indexOf(material);
     if (place >= 0)
         materialList.removeAt(place);

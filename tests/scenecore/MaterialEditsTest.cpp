@@ -2,6 +2,7 @@
 // with their levels and UV proxies, and the materials window's edits as
 // undo steps that put back exactly what they changed.
 #include "core/Face.h"
+#include "formats/FileDispatch.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/SceneCommandManager.h"
@@ -20,6 +21,10 @@ class MaterialEdits : public CommandSceneTest {
 protected:
     SceneCommandManager& commands = controller.commandManager();
     Material* const builtInDefault = defaultMaterial();
+    const String builtInName = builtInDefault->name;
+
+    // A built-in renamed on the list keeps its new name for the process.
+    void TearDown() override { builtInDefault->name = builtInName; }
 
     Material* listed(float grey)
     {
@@ -120,10 +125,46 @@ TEST_F(MaterialEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
     objects.clearScene();
     EXPECT_TRUE(objects.materials().isEmpty());
     EXPECT_EQ(defaultMaterial(), chosen);
-    EXPECT_TRUE(builtInDefault->name.equals("Material0"));
+    EXPECT_EQ(builtInDefault->diffuse[0], 0.8f);
     objects.setDefaultMaterial(builtInDefault);
     objects.deleteMaterial(chosen);
     delete chosen;
+}
+
+// Files read "Material0" and "Default" as the default material, so the
+// former default takes a free name on the list, and its faces come back
+// from a scene file with it rather than with the new default.
+TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
+{
+    Shape* shape = cube();
+    Material* chosen = listed(0.3f);
+    shape->faces[0]->material = chosen;
+    commands.makeMaterialDefault(chosen);
+    ASSERT_EQ(objects.materials().count, 1);
+    EXPECT_TRUE(builtInDefault->name.equals("Material2"));
+
+    const std::string path = scene.documents.file("former-default.vna");
+    ASSERT_EQ(exportFile(path.c_str(), controller.managerTable(), false), ExportProblem::None);
+    ASSERT_TRUE(openFile(path.c_str(), controller.managerTable()));
+    ASSERT_EQ(objects.materials().count, 1);
+    const Material* read = objects.materials()[0];
+    EXPECT_TRUE(read->name.equals("Material2"));
+    const Shape* reread = shapes()[0];
+    EXPECT_EQ(reread->faces[0]->material, defaultMaterial());
+    EXPECT_EQ(reread->faces[1]->material, read);
+}
+
+TEST_F(MaterialEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
+{
+    Material* chosen = listed(0.3f);
+    commands.makeMaterialDefault(chosen);
+    EXPECT_TRUE(builtInDefault->name.equals("Material2"));
+    run(Command::Undo);
+    EXPECT_TRUE(builtInDefault->name.equals(builtInName));
+    EXPECT_EQ(defaultMaterial(), builtInDefault);
+    run(Command::Redo);
+    EXPECT_TRUE(builtInDefault->name.equals("Material2"));
+    run(Command::Undo);
 }
 
 TEST_F(MaterialEdits, ProxiesCopyTheirSourcesFaceMaterials)
