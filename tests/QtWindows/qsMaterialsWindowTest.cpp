@@ -83,6 +83,20 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
+    QLineEdit* textureField() { return materials->findChild<qsFileField*>()->findChild<QLineEdit*>(); }
+
+    // Writes an 8 x 8 blue picture and types its path into the texture
+    // field; answers the path.
+    std::string typeBluePicture()
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(QColor(0, 0, 255));
+        const std::string file = documents.file("blue.png");
+        EXPECT_TRUE(picture.save(QString::fromStdString(file)));
+        type(textureField(), QString::fromStdString(file));
+        return file;
+    }
+
     // Answers the colour dialog the button opens with the colour.
     void chooseColour(qsColorButton* button, const QColor& answer)
     {
@@ -258,14 +272,9 @@ TEST_F(MaterialsWindow, AMissingTexturePathRemovesTheTextureAndUndoBringsItBackE
     materials = openFromMenu();
     pressButton("New");
     Material* material = materials->currentMaterial();
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(QColor(0, 0, 255));
-    const std::string file = documents.file("blue.png");
-    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
-    QLineEdit* path = materials->findChild<qsFileField*>()->findChild<QLineEdit*>();
-
-    type(path, QString::fromStdString(file));
+    const std::string file = typeBluePicture();
     ASSERT_TRUE(material->hasTexture());
+    QLineEdit* path = textureField();
     const unsigned int texture = material->texture;
     std::remove(file.c_str());
 
@@ -355,11 +364,7 @@ TEST_F(MaterialsWindow, AMaterialAppliedIn3DShowsOnTheUvPane)
     materials = openFromMenu();
     pressButton("New");
     Material* textured = materials->currentMaterial();
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(QColor(0, 0, 255));
-    const std::string file = documents.file("blue.png");
-    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
-    type(materials->findChild<qsFileField*>()->findChild<QLineEdit*>(), QString::fromStdString(file));
+    typeBluePicture();
     ASSERT_TRUE(textured->hasTexture());
 
     controller().runCommand(commandNumber(Command::UV2DView), String(), 0, 0, 0);
