@@ -381,8 +381,12 @@ TEST_F(MaterialsWindow, AMaterialAppliedIn3DShowsOnTheUvPane)
         for (const Face* face : proxy->faces)
             ASSERT_EQ(face->material, textured);
 
+    // The square borrows the material with an alpha of its own and gives
+    // the material's back.
+    textured->diffuse[3] = 0.5f;
     controller().runCommand(commandNumber(Command::UV2DView), String(), 0, 0, 0);
     EXPECT_GT(pixelsShowingBlue(viewport(), controller()), before + 1000);
+    EXPECT_EQ(textured->diffuse[3], 0.5f);
     undoKey();
     EXPECT_LT(pixelsShowingBlue(viewport(), controller()), before + 100);
 }
