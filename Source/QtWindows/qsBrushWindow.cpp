@@ -33,7 +33,7 @@ const char* const kBrushOperationNames[] = { "Push/Pull", "Smooth/Noise", "Pinch
 } // namespace
 
 qsBrushWindow::qsBrushWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
+    : qsPaletteWindow(mainWindow, name, applicationManagerOf(managers))
 {
 }
 
@@ -57,32 +57,13 @@ void qsBrushWindow::refresh()
     updateFields();
 }
 
-void qsBrushWindow::saveSectionStates(Array<bool>& sectionsOpen)
-{
-    if (sectionHeader)
-        sectionsOpen.append(sectionHeader->isExpanded());
-}
-
-void qsBrushWindow::restoreSectionStates(const Array<bool>& sectionsOpen)
-{
-    if (sectionHeader)
-        sectionHeader->setExpanded(sectionsOpen.isEmpty() || sectionsOpen[0]);
-}
-
 void qsBrushWindow::build()
 {
     updating = true;
     QGridLayout* grid = setupGridLayout(false);
     QWidget* section = buildSection();
 
-    auto* palette = new QScrollArea(this);
-    auto* paletteBody = new QWidget(palette);
-    paletteLayout = new qsFlexLayout(paletteBody, 0, 1);
-    palette->setWidget(paletteBody);
-    palette->setWidgetResizable(true);
-    palette->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    palette->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    palette->setMinimumHeight(60);
+    QScrollArea* palette = buildPalette();
 
     auto* newRow = new QWidget(this);
     auto* newRowGrid = new QGridLayout(newRow);
@@ -92,15 +73,7 @@ void qsBrushWindow::build()
     newRowGrid->addWidget(newButton, 0, 1);
     connect(newButton, &QPushButton::clicked, this, &qsBrushWindow::onNewButton);
 
-    sectionHeader = new qsHideButton(this, "");
-    sectionHeader->addWidget(section);
-    sectionHeader->addWidget(newRow);
-
-    grid->setSpacing(2);
-    grid->addWidget(sectionHeader, 0, 0);
-    grid->addWidget(section, 1, 0, Qt::AlignHCenter);
-    grid->addWidget(newRow, 2, 0, Qt::AlignHCenter);
-    grid->addWidget(palette, 3, 0);
+    arrangeSections(grid, section, newRow, palette);
     grid->setRowStretch(3, 1);
 
     buildMenu();

@@ -4,7 +4,7 @@
 // not part of the edit history.
 #pragma once
 
-#include "qsWindow.h"
+#include "qsPaletteWindow.h"
 
 #include "core/Array.h"
 #include "core/String.h"
@@ -22,13 +22,11 @@ class qsCheckField;
 class qsComboBox;
 class qsCurveEditor;
 class qsFileField;
-class qsFlexLayout;
-class qsHideButton;
 class qsImageToolButton;
 class qsNumberField;
 class qsStringField;
 
-class qsBrushWindow : public qsWindow {
+class qsBrushWindow : public qsPaletteWindow {
     Q_OBJECT
 
 public:
@@ -41,10 +39,6 @@ public:
     void open() override;
     // Does nothing while the window is closed.
     void refresh() override;
-    void saveSectionStates(Array<bool>& sectionsOpen) override;
-    // Opens the section when nothing was stored.
-    void restoreSectionStates(const Array<bool>& sectionsOpen) override;
-    QSize sizeHint() const override { return QSize(188, 360); }
 
     int brushCount() const { return static_cast<int>(brushes.size()); }
     Brush* currentBrush() const { return current; }
@@ -106,7 +100,6 @@ private:
     Brush* current = nullptr;
 
     qsCurveEditor* curveEditor = nullptr;
-    qsFlexLayout* paletteLayout = nullptr;
     qsFileField* imageField = nullptr;
     qsStringField* nameField = nullptr;
     qsNumberField* radiusField = nullptr;
@@ -122,7 +115,6 @@ private:
     // A rebuild may delete the button last pressed; the menu then finds it
     // null and leaves the list alone.
     QPointer<qsImageToolButton> menuTarget;
-    qsHideButton* sectionHeader = nullptr;
     QMenu* menu = nullptr;
     bool updating = false;
     bool built = false;

@@ -21,7 +21,7 @@ public:
     // Shows every value at rest: no offset, rotation or measure, scales 1.
     // Does nothing to the fields before the first opening.
     void refresh() override;
-    QSize sizeHint() const override { return QSize(188, 360); }
+    QSize sizeHint() const override { return paletteWindowSize(); }
 
 private:
     void build();

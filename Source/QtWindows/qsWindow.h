@@ -73,6 +73,10 @@ public:
     // Makes the window visible and marks it open. Windows build their
     // widgets at the first call and refresh at every call.
     virtual void open();
+    // The size the narrow palette windows (brush, materials, numeric entry)
+    // ask for.
+    static QSize paletteWindowSize() { return QSize(188, 360); }
+
     // Marks the window closed; windows may clear their content.
     virtual void closed();
     // Shows the current values; the base renews the dock's title.

@@ -3,6 +3,7 @@
 
 #include "qsBrushWindow.h"
 #include "qsCustomizedDialog.h"
+#include "qsMaterialsWindow.h"
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
@@ -102,6 +103,8 @@ void qtApplicationWindow::createToolWindows()
     ManagerTable& managers = controller->managerTable();
     const String brushEditorName = commandName(commandNumber(Command::BrushEditor));
     set.windows[kBrushEditorWindow] = (new qsBrushWindow(this, brushEditorName, managers))->adapter();
+    const String materialEditorName = commandName(commandNumber(Command::MaterialEditor));
+    set.windows[kMaterialEditorWindow] = (new qsMaterialsWindow(this, materialEditorName, managers))->adapter();
     const String sceneInfoName = commandName(commandNumber(Command::SceneInfo));
     set.windows[kSceneInfoWindow] = (new qsSceneInfoWindow(this, sceneInfoName, managers))->adapter();
     const String sceneEditorName = commandMenuLabel(commandNumber(Command::SceneEditor));

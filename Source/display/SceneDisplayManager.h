@@ -9,7 +9,8 @@
 // SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
 // buffer's front ends), SelectionPicking.cpp (GL selection mode),
-// SceneDisplayManagerReferenceImages.cpp (the views' reference images).
+// SceneDisplayManagerReferenceImages.cpp (the views' reference images),
+// SceneDisplayManagerMaterials.cpp (materials onto the selection).
 #pragma once
 
 #include "core/Array.h"
@@ -59,6 +60,11 @@ public:
     bool mouseRelease(int x, int y) override;
     // Re-renders the pick buffer for the active pane and the selection mode.
     void onSceneChanged() override;
+
+    // The selected faces, or when none is selected every face of the
+    // selected objects, take the material (SceneDisplayManagerMaterials.cpp);
+    // the shapes' levels and UV proxies follow. Records no undo step.
+    void applyMaterialToSelection(Material* material);
 
     // --- Window, layouts and panes (SceneDisplayManager.cpp).
     // Stores the size and lays out the panes of the current layout; the

@@ -225,13 +225,15 @@ void SceneDisplayManager::drawUvPaneBackground(
     uvBackground->faces[0]->material = lender ? lender->faces[0]->material : uvBackgroundMaterial;
     uvBackground->setShowsTexture(lender ? lender->showsTexture() : true);
 
+    // A lent material is the scene's: its own alpha comes back after the square.
     Material* material = uvBackground->faces[0]->material;
+    const float ownAlpha = material->diffuse[3];
     material->diffuse[3] = settings.uvGridTextureAlpha;
     glDisable(GL_DEPTH_TEST);
     const bool textured = uv2D && material->hasTexture();
     uvBackground->setShadingMode(textured ? kShadeFlat : kShadeWireframe);
     uvBackground->drawObjectMode();
-    material->diffuse[3] = 1;
+    material->diffuse[3] = ownAlpha;
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
 }

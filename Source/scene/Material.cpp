@@ -11,6 +11,7 @@ namespace {
 int materialCounter = 0;
 Material* builtInDefault = nullptr;
 Material* builtInBlack = nullptr;
+Material* chosenDefault = nullptr;
 bool buildingBuiltIns = false;
 
 // The built-ins take the first two numbers, whichever material is made first.
@@ -34,7 +35,7 @@ String nextMaterialName()
 // materials through these hooks.
 class SceneMaterialDrawing final : public MaterialDrawing {
 public:
-    Material* faceDefault() const override { return builtInDefault; }
+    Material* faceDefault() const override { return defaultMaterial(); }
     Material* drawingStart() const override { return builtInBlack; }
     void apply(const Material& material) const override { material.apply(); }
 };
@@ -65,13 +66,29 @@ void setColour(float* colour, float r, float g, float b, float a)
 Material* defaultMaterial()
 {
     ensureBuiltInMaterials();
-    return builtInDefault;
+    return chosenDefault ? chosenDefault : builtInDefault;
+}
+
+void makeDefaultMaterial(Material* material)
+{
+    chosenDefault = material;
+}
+
+bool isDefaultMaterialName(const String& name)
+{
+    return name.equalsIgnoreCase("Default") || name.equalsIgnoreCase("Material0");
 }
 
 Material* blackMaterial()
 {
     ensureBuiltInMaterials();
     return builtInBlack;
+}
+
+bool isBuiltInMaterial(const Material* material)
+{
+    ensureBuiltInMaterials();
+    return material == builtInDefault || material == builtInBlack;
 }
 
 Material::Material() : name(nextMaterialName())

@@ -56,6 +56,8 @@ public:
     // widened to RGBA, as the texture; the aspect becomes its width / height,
     // the texture path its name, and the swatch shows it. False without pixels.
     bool uploadTexture(const Image& image);
+    // Deletes a texture object that no material shows any more.
+    static void deleteTextureObject(unsigned int textureObject);
     // The 100 x 100 swatch: the diffuse colour, or the texture picture drawn at upload.
     const Image& swatch();
     // Texture edge length of a "Texture Resolution" choice index: 128, 512, 1024, 2048.
@@ -79,8 +81,17 @@ private:
     bool copyTextureObject(const Material& other);
 };
 
-// The material of every new face and of faces that lose theirs: grey 0.8,
-// named "Material0". Built before any other material; never destroyed.
+// The material of every new face and of faces that lose theirs; at first the
+// built-in grey 0.8 named "Material0", built before any other material.
 Material* defaultMaterial();
+// The material becomes the default, null the built-in one; the previous one
+// is left to the caller.
+void makeDefaultMaterial(Material* material);
+// Whether scene and material files read the name as the default material's
+// ("Default", "Material0", in any case).
+bool isDefaultMaterialName(const String& name);
 // Black, named "Material1"; mesh drawing uses it.
 Material* blackMaterial();
+// The built-in default and black materials live as long as the program,
+// whatever list they join: no owner of materials may delete them.
+bool isBuiltInMaterial(const Material* material);

@@ -54,10 +54,15 @@ int Material::textureSize(int setting)
     }
 }
 
+void Material::deleteTextureObject(unsigned int textureObject)
+{
+    if (textureObject)
+        glDeleteTextures(1, &textureObject);
+}
+
 void Material::clearTexture()
 {
-    if (texture)
-        glDeleteTextures(1, &texture);
+    deleteTextureObject(texture);
     texture = 0;
     texturePath = "";
 }

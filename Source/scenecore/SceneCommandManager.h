@@ -10,7 +10,8 @@
 // SceneCommandPrimitiveRecreation.cpp; the mesh edits in
 // SceneCommandMeshEdit.cpp, SceneCommandNormalsCreases.cpp,
 // SceneCommandRingCuts.cpp, SceneCommandSmoothFlatten.cpp and
-// SceneCommandBreak.cpp.
+// SceneCommandBreak.cpp; the materials window's edits in
+// SceneCommandMaterials.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -27,6 +28,7 @@
 class Edge;
 class Face;
 class Geometry;
+class Material;
 struct ObjectProperties;
 class SceneObjectManager;
 class SceneSelectionManager;
@@ -176,6 +178,29 @@ public:
     void mergeGeometry();
     void mergeUvCoordinates();
 
+    // The materials window's edits (SceneCommandMaterials.cpp): each is one
+    // undo step that marks the scene modified, and the window and views follow.
+    // A new material, diffuse and ambient grey 0.8, named "MaterialN".
+    Material* newMaterial();
+    // A copy of the material under a new name "MaterialN".
+    Material* duplicateMaterial(const Material& material);
+    // Refused (nothing recorded) for the default material; otherwise faces
+    // that used it take the default material.
+    void removeMaterial(Material* material);
+    void makeMaterialDefault(Material* material);
+    // Runs the change of the material's colours, shininess or name. One
+    // that continues the last edit (typing, dragging a field) joins its step
+    // while that step is still the newest and of the same material.
+    void changeMaterialValues(Material& material, const std::function<void()>& change, bool continuesLastEdit = false);
+    // Loads the file as the material's texture; a path naming no file takes
+    // the texture away; a file that cannot be loaded changes nothing.
+    void changeMaterialTexture(Material& material, const String& path);
+    // The selected faces, or every face of the selected objects, take the material.
+    void applyMaterial(Material* material);
+    // The faces of the selected objects that use the material become the
+    // selection, recorded for Undo Selection.
+    void selectFacesUsing(Material* material);
+
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in
     // the scene. Emptied by Copy before it fills it and by a cleared scene.
@@ -299,6 +324,9 @@ private:
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);
+    // Records a material edit's step unless the edit changed nothing;
+    // answers whether it did.
+    bool recordMaterialEdit(UndoCommand* record);
 
     // Level and display commands (SceneCommandShapeDisplay.cpp). Each acts on
     // the selection manager's command targets and records no undo step.
@@ -334,4 +362,7 @@ private:
     // The object the newest edit step created, while that step is the
     // newest; every other recorded or stepped edit forgets it.
     Shape* newestPrimitive = nullptr;
+    // The newest step of a material value edit, which a continuing edit joins.
+    int materialValuesStep = -1;
+    const Material* materialValuesTarget = nullptr;
 };

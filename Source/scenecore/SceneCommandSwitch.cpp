@@ -115,6 +115,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::UnselectedToWireframe: runSelectionCommand(&S::unselectedToWireframe, false); break;
     case Command::DeInstantiateInstance: deInstantiateInstances(); break;
     case Command::NumericalEditor: application.showToolWindow(kNumericalWindow); break;
+    case Command::MaterialEditor: application.showToolWindow(kMaterialEditorWindow); break;
     case Command::ClearHigherSubdivision: clearHigherSubdivision(); break;
     case Command::ShowNormals: showNormals(true); break;
     case Command::HideNormals: showNormals(false); break;

@@ -48,7 +48,6 @@ void SceneObjectManager::destroyContent(Content& content)
         shape->recycle();
     for (Group* group : content.groups)
         delete group;
-    for (Material* material : content.materials)
-        delete material;
+    deleteMaterials(content.materials);
     content = Content();
 }

@@ -46,8 +46,13 @@ SceneObjectManager::~SceneObjectManager()
         delete group;
     for (Shape* shape : everyShape)
         shape->recycle();
-    for (Material* material : materialList)
-        delete material;
+    deleteMaterials(materialList);
+    // A default chosen from the list belongs to the scene too; the next
+    // scene starts from the built-in one.
+    Material* chosen = defaultMaterial();
+    makeDefaultMaterial(nullptr);
+    if (!isBuiltInMaterial(chosen))
+        delete chosen;
 }
 
 void SceneObjectManager::allShapes(Array<Shape*>& out, bool includeHidden, bool includeLocked) const
@@ -147,8 +152,7 @@ void SceneObjectManager::clearScene()
     displayManagerOf(*managerTable()).clearReferenceImages();
     // Nothing refers to the scene's materials any more: their faces went
     // with the objects and the undo steps with the histories.
-    for (Material* material : materialList)
-        delete material;
+    deleteMaterials(materialList);
     materialList.clear();
     requestRedraw();
     markSceneChanged();

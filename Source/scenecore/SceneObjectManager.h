@@ -116,6 +116,27 @@ public:
     // to "Material999" (the last one when every name is taken).
     void addMaterial(Material* material, bool rename);
     void addMaterials(const Array<Material*>& list);
+    // Takes a listed material off the list; every face of every object that
+    // used it takes the default material and its object follows
+    // (followFaceMaterials). The default material is refused. The material,
+    // texture included, is left to the caller, so that undo can bring it back.
+    void deleteMaterial(Material* material);
+    // The material becomes the default and leaves the list; the former
+    // default joins the list's end unless it is listed already, named as
+    // addMaterial names when its name is one files read as the default's.
+    void setDefaultMaterial(Material* material);
+    // Puts back a list and default taken down earlier (undo of list edits).
+    void restoreMaterials(const Array<Material*>& list, Material* defaultOne);
+    // Every UV proxy made from the shape copies the shape's face materials.
+    void refreshUvProxiesOf(Shape& shape);
+    // After faces of the shape changed material: its levels' texture
+    // coordinates follow; a proxy hands its materials to its source, and a
+    // source's proxies copy them.
+    void followFaceMaterials(Shape& shape);
+    // The material windows follow at the next paint, and the views redraw.
+    void materialsChanged();
+    // Deletes each material but the built-ins, which outlive every scene.
+    static void deleteMaterials(const Array<Material*>& list);
 
     // Groups (GroupList.cpp). The manager owns them, and no group names an
     // object outside the scene.

@@ -1,7 +1,13 @@
-// The scene's materials.
+// The scene's materials: the list, the default material, and keeping faces,
+// levels and UV proxies in step when materials change hands.
 #include "scenecore/SceneObjectManager.h"
 
+#include "core/Face.h"
 #include "scene/Material.h"
+#include "scene/TextureProxy.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "shapes/Shape.h"
 
 namespace {
 
@@ -34,4 +40,86 @@ void SceneObjectManager::addMaterial(Material* material, bool rename)
 void SceneObjectManager::addMaterials(const Array<Material*>& list)
 {
     materialList.appendAll(list);
+}
+
+void SceneObjectManager::deleteMaterial(Material* material)
+{
+    const int place = materialList.indexOf(material);
+    if (material == defaultMaterial() || place < 0)
+        return;
+    materialList.removeAt(place);
+    Material* replacement = defaultMaterial();
+    for (Shape* shape : everyShape) {
+        bool changed = false;
+        for (Face* face : shape->faces) {
+            if (face->material != material)
+                continue;
+            face->material = replacement;
+            changed = true;
+        }
+        if (changed)
+            shape->updateLevelUvs();
+    }
+    materialsChanged();
+}
+
+void SceneObjectManager::setDefaultMaterial(Material* material)
+{
+    Material* former = defaultMaterial();
+    if (material == former)
+        return;
+    // Listed under a name the files read as the default's, its faces would
+    // come back with the new default: it takes a free name instead.
+    if (!materialList.contains(former))
+        addMaterial(former, isDefaultMaterialName(former->name));
+    const int place = materialList.indexOf(material);
+    if (place >= 0)
+        materialList.removeAt(place);
+    makeDefaultMaterial(material);
+    materialsChanged();
+}
+
+void SceneObjectManager::restoreMaterials(const Array<Material*>& list, Material* defaultOne)
+{
+    materialList = list;
+    makeDefaultMaterial(defaultOne);
+    materialsChanged();
+}
+
+void SceneObjectManager::refreshUvProxiesOf(Shape& shape)
+{
+    for (Shape* proxy : proxyList) {
+        auto* uvProxy = static_cast<TextureProxy*>(proxy);
+        if (uvProxy->source == &shape)
+            uvProxy->copyFaceMaterialsFromSource();
+    }
+}
+
+void SceneObjectManager::followFaceMaterials(Shape& shape)
+{
+    shape.updateLevelUvs();
+    Shape* source = &shape;
+    if (shape.shapeKind() == kUvProxyKind) {
+        auto& proxy = static_cast<TextureProxy&>(shape);
+        if (!proxy.source)
+            return;
+        proxy.copyFaceMaterialsToSource();
+        source = proxy.source;
+        source->updateLevelUvs();
+    }
+    refreshUvProxiesOf(*source);
+}
+
+void SceneObjectManager::materialsChanged()
+{
+    applicationManagerOf(*managerTable()).markSceneListDirty();
+    requestRedraw();
+    markSceneChanged();
+}
+
+void SceneObjectManager::deleteMaterials(const Array<Material*>& list)
+{
+    for (Material* material : list)
+        if (!isBuiltInMaterial(material))
+            delete material;
 }

@@ -5,6 +5,7 @@
 #include "core/CoreSettings.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
+#include "scene/Material.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
@@ -37,8 +38,9 @@ constexpr Command kUnrecordedByDesign[] = {
 
 // What an undo step must put back: every object (texture proxies aside, as
 // they show the faces' coordinates) with its axis, base mesh by index, edge
-// and element flags, texture coordinates and shown level, then the groups by
-// the indices of their objects and live members.
+// and element flags, texture coordinates, face materials and shown level,
+// then the groups by the indices of their objects and live members, then
+// the material list and default with their values.
 struct SceneState {
     std::vector<float> numbers;
     std::vector<int> indices;
@@ -62,6 +64,12 @@ struct SceneState {
             place[shape] = shapeIndex++;
             state.describe(*shape, place);
         }
+        Array<Material*> materials = objects.materials();
+        materials.append(defaultMaterial());
+        for (const Material* material : materials) {
+            state.indices.push_back(state.materialNumber(material));
+            state.describe(*material);
+        }
         for (const Group* group : objects.groups()) {
             state.indices.push_back(-1000 - group->type());
             for (const Shape* shape : group->objects)
@@ -77,6 +85,20 @@ struct SceneState {
 
 private:
     static constexpr uint16_t kComparedFlags = kSeam | kCrease | kHidden;
+
+    // Materials are numbered by the order they are first met in one run, so
+    // that a record bringing back the very material it took out matches.
+    int materialNumber(const Material* material)
+    {
+        static std::map<const Material*, int> numberOf;
+        return numberOf.emplace(material, int(numberOf.size())).first->second;
+    }
+    void describe(const Material& material)
+    {
+        for (const float* colour : { material.diffuse, material.ambient, material.specular, material.emission })
+            numbers.insert(numbers.end(), colour, colour + 4);
+        numbers.push_back(material.shininess);
+    }
 
     void add(const Point3D& point) { numbers.insert(numbers.end(), { point.x, point.y, point.z }); }
 
@@ -113,7 +135,7 @@ private:
         }
         for (const Face* face : shape.faces) {
             place[face] = next++;
-            indices.insert(indices.end(), { -face->corners.count, face->flags & kHidden });
+            indices.insert(indices.end(), { -face->corners.count, face->flags & kHidden, materialNumber(face->material) });
             for (const FaceCorner& corner : face->corners) {
                 indices.push_back(place.count(corner.vertex) ? place[corner.vertex] : -1);
                 numbers.insert(numbers.end(), { corner.u, corner.v, corner.w });

@@ -8,6 +8,8 @@
 #include "core/Vertex.h"
 #include "prefs/PrefItem.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scene/Material.h"
+#include "scenecore/SceneCommandManager.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/CommandTable.h"
 #include "scenecore/SceneController.h"
@@ -104,12 +106,15 @@ public:
     // Answers the command id run, or -1 for a selection or option change.
     int step()
     {
-        switch (pick(6)) {
+        switch (pick(7)) {
         case 0:
             changeSelection();
             return -1;
         case 1:
             changeOption();
+            return -1;
+        case 2:
+            editMaterials();
             return -1;
         default:
             return runCommand(commands[size_t(pick(int(commands.size())))]);
@@ -124,7 +129,8 @@ public:
         return id;
     }
 
-    // What the steps were: command ids, "s" for a selection, "o" for an option.
+    // What the steps were: command ids, "s" for a selection, "o" for an
+    // option, "m" for a materials window edit.
     std::string replay() const { return log.str(); }
 
 private:
@@ -155,6 +161,28 @@ private:
                 chosen.appendUnique(shape->faces[pick(shape->faces.count)]);
         }
         selection.selectElements(chosen);
+    }
+
+    // An edit of the materials window on the default (index 0) or a listed material.
+    void editMaterials()
+    {
+        SceneCommandManager& commands = controller.commandManager();
+        const Array<Material*>& listed = controller.objectManager().materials();
+        const int chosen = pick(listed.count + 1);
+        Material* material = chosen == 0 ? defaultMaterial() : listed[chosen - 1];
+        const int edit = pick(7);
+        log << "m" << edit << ':' << chosen << ' ';
+        switch (edit) {
+        case 0: commands.newMaterial(); break;
+        case 1: commands.duplicateMaterial(*material); break;
+        case 2: commands.removeMaterial(material); break;
+        case 3: commands.makeMaterialDefault(material); break;
+        case 4: commands.applyMaterial(material); break;
+        case 5: commands.selectFacesUsing(material); break;
+        default:
+            commands.changeMaterialValues(*material, [&] { material->setDiffuse(0.1f * float(pick(10)), 0.5f, 0.5f, 1); });
+            break;
+        }
     }
 
     void changeOption()
