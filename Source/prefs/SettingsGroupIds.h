@@ -78,6 +78,7 @@
     X(SingleViewLayout, 92) \
     X(HorizontalSplitLayout, 93) \
     X(VerticalSplitLayout, 94) \
+    X(ButtonSettings, 115) \
     X(KeyboardSettings, 116) \
     X(ThreeViewLayoutRight, 255) \
     X(ThreeViewLayoutLeft, 256) \

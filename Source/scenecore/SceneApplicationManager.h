@@ -76,6 +76,14 @@ public:
     void applyRecentFiles();
     void storeDialogFolders();
     void applyDialogFolders();
+    // Group 115 (SceneApplicationManagerButtonPages.cpp): every button page
+    // and its buttons. Applying replaces the display manager's pages only
+    // when a file read since the last apply held the group; image files
+    // are looked for in the folder, then in the preferences' "Buttons/".
+    void storeButtonPages();
+    void applyButtonPages(const String& folder);
+    // The reader's note that a file held group 115.
+    void noteButtonPagesRead() { buttonPagesRead = true; }
     // Refreshes the visible tool windows of every list marked out of date,
     // then clears the marks, hidden windows' lists included.
     void drawOverlay3D() override;
@@ -368,6 +376,7 @@ private:
     Array<DialogFolder> folders;
     time_t lastAutosave;
     bool redrawsHeld = false;
+    bool buttonPagesRead = false;
 
     ToolWindowSet toolWindowSet;
     Array<VantoWindow*> everyToolWindow;

@@ -128,6 +128,12 @@ private:
             manager.bindings().keys.clear();
             current->clear();
         }
+        // The pages of a file replace the present ones, with no stale items
+        // of a longer list left behind.
+        if (current && current->id() == groupNumber(SettingsGroup::ButtonSettings)) {
+            manager.noteButtonPagesRead();
+            current->clear();
+        }
     }
 
     void readItem(const StringArray& attributes)

@@ -33,6 +33,7 @@ String textItemWord(const PrefItem& item)
 void SceneApplicationManager::writeSettings()
 {
     storeKeyCommands();
+    storeButtonPages();
     storeRecentFiles();
     storeDialogFolders();
 }
@@ -40,6 +41,7 @@ void SceneApplicationManager::writeSettings()
 void SceneApplicationManager::readSettings()
 {
     applyKeyCommands();
+    applyButtonPages(String());
     applyRecentFiles();
     applyDialogFolders();
 }
