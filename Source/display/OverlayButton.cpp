@@ -15,8 +15,22 @@ constexpr unsigned char kMissingImageAlpha = 128;
 
 // The anchor percentages each type puts the anchor at; -1 keeps the present.
 const int kAnchorPercent[16][2] = {
-    { 0, 0 }, { 100, 0 }, { 50, 100 }, { 50, 0 }, { 0, 100 }, { 0, 50 }, { 0, 0 }, { 100, 100 },
-    { 100, 50 }, { 100, 0 }, { 50, 100 }, { 50, 0 }, { 50, 50 }, { -1, -1 }, { 0, 0 }, { 100, 0 },
+    { 0, 0 },
+    { 100, 0 },
+    { 50, 100 },
+    { 50, 0 },
+    { 0, 100 },
+    { 0, 50 },
+    { 0, 0 },
+    { 100, 100 },
+    { 100, 50 },
+    { 100, 0 },
+    { 50, 100 },
+    { 50, 0 },
+    { 50, 50 },
+    { -1, -1 },
+    { 0, 0 },
+    { 100, 0 },
 };
 
 // The window coordinate of the anchor on one axis; a percentage above 100

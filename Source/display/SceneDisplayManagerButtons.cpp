@@ -26,9 +26,8 @@ constexpr double kButtonHoldDistance = 5;
 
 // The commands that show one value of a shared state, in the order of
 // their values from 0.
-const Command kSelectionModeButtons[]
-    = { Command::VertexSelectionMode, Command::EdgeSelectionMode, Command::FaceSelectionMode,
-        Command::MultiSelectionMode, Command::ObjectSelectionMode };
+const Command kSelectionModeButtons[] = { Command::VertexSelectionMode, Command::EdgeSelectionMode,
+    Command::FaceSelectionMode, Command::MultiSelectionMode, Command::ObjectSelectionMode };
 const Command kSnappingButtons[]
     = { Command::NoSnapping, Command::GridSnapping, Command::ComponentSnapping, Command::SurfaceSnapping };
 const Command kRegionStyleButtons[]
@@ -38,16 +37,14 @@ const Command kManipulatorButtons[] = { Command::MoveManipulatorTool, Command::S
     Command::NoManipulatorTool, Command::MultiManipulatorTool };
 const Command kLayoutButtons[] = { Command::SingleViewLayout, Command::FourViewLayout, Command::VerticalSplitLayout,
     Command::HorizontalSplitLayout, Command::ThreeViewLayoutRight, Command::ThreeViewLayoutLeft };
-const Command kPageButtons[] = { Command::ButtonPage1, Command::ButtonPage2, Command::ButtonPage3,
-    Command::ButtonPage4, Command::ButtonPage5, Command::ButtonPage6, Command::ButtonPage7, Command::ButtonPage8,
-    Command::ButtonPage9 };
+const Command kPageButtons[] = { Command::ButtonPage1, Command::ButtonPage2, Command::ButtonPage3, Command::ButtonPage4,
+    Command::ButtonPage5, Command::ButtonPage6, Command::ButtonPage7, Command::ButtonPage8, Command::ButtonPage9 };
 const Command kOrientationButtons[] = { Command::AutoOrientManipStandard, Command::AutoOrientManipToWorld,
     Command::AutoOrientManipToObject, Command::AutoOrientManipToNormal, Command::AutoOrientManipOff };
 
 // Binds the button when its command is one of the list: it shows pressed
 // while the state holds the command's place in the list.
-template <int N>
-bool bindToPlace(OverlayButton& button, const Command (&commands)[N], const int* state)
+template <int N> bool bindToPlace(OverlayButton& button, const Command (&commands)[N], const int* state)
 {
     for (int value = 0; value < N; ++value)
         if (button.commandId == commandNumber(commands[value])) {
@@ -62,13 +59,20 @@ bool bindToPlace(OverlayButton& button, const Command (&commands)[N], const int*
 int fixedAnchorOf(int type)
 {
     switch (type) {
-    case kAnchorAutoLeft: return kAnchorMiddleLeft;
-    case kAnchorAutoRight: return kAnchorMiddleRight;
-    case kAnchorAutoTop: return kAnchorTopMiddle;
-    case kAnchorAutoBottom: return kAnchorBottomMiddle;
-    case kAnchorAutoTopLeft: return kAnchorTopLeft;
-    case kAnchorAutoTopRight: return kAnchorTopRight;
-    default: return type;
+    case kAnchorAutoLeft:
+        return kAnchorMiddleLeft;
+    case kAnchorAutoRight:
+        return kAnchorMiddleRight;
+    case kAnchorAutoTop:
+        return kAnchorTopMiddle;
+    case kAnchorAutoBottom:
+        return kAnchorBottomMiddle;
+    case kAnchorAutoTopLeft:
+        return kAnchorTopLeft;
+    case kAnchorAutoTopRight:
+        return kAnchorTopRight;
+    default:
+        return type;
     }
 }
 
@@ -193,14 +197,17 @@ void SceneDisplayManager::bindButtonStates()
     } flags[] = {
         { Command::WalkthroughModeToggle, &walkthrough },
         { Command::ManipulatorEditModeToggle, &manipulatorEditMode },
-        { Command::LockSceneLightingToCamera, application.prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera") },
+        { Command::LockSceneLightingToCamera,
+            application.prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera") },
         { Command::EnableManipRepositioningToggle, &manipulatorRepositioning },
         { Command::ShowManipulatorToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Manipulators") },
         { Command::ShowWorkGridsToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Grids") },
         { Command::ShowButtonsToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Buttons") },
-        { Command::ShowViewportImagesToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Viewport Images") },
+        { Command::ShowViewportImagesToggle,
+            application.prefBoolAddress(SettingsGroup::Display, "Show Viewport Images") },
         { Command::SoftSelectionToggle, application.prefBoolAddress(SettingsGroup::SoftSelection, "Enabled") },
-        { Command::UseSceneLightsToggle, application.prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights") },
+        { Command::UseSceneLightsToggle,
+            application.prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights") },
         { Command::ShowLightsToggle, application.prefBoolAddress(SettingsGroup::LightOptions, "Show Lights") },
         { Command::LiveUVUnwrappingToggle, &liveUvUnwrapping },
     };

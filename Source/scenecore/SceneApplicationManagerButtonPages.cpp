@@ -88,8 +88,8 @@ private:
             return;
         }
         const int id = item.isNumeric() ? item.intValue() : -1;
-        button = new OverlayButton(
-            isButtonCommandId(id) ? id : commandNumber(Command::NoFunction), String(), 0, 0, 0, 0);
+        button
+            = new OverlayButton(isButtonCommandId(id) ? id : commandNumber(Command::NoFunction), String(), 0, 0, 0, 0);
         display.addButton(button, page);
         ++buttonCount;
     }
@@ -132,7 +132,8 @@ void SceneApplicationManager::storeButtonPages()
             group->addItem(PrefItem::newText(buttonItemName("UpFile", b), button->upFile));
             if (!button->downFile.isEmpty())
                 group->addItem(PrefItem::newText(buttonItemName("DownFile", b), button->downFile));
-            group->addItem(PrefItem::newPoint(buttonItemName("Position", b), pointOf(button->offsetX, button->offsetY)));
+            group->addItem(
+                PrefItem::newPoint(buttonItemName("Position", b), pointOf(button->offsetX, button->offsetY)));
             group->addItem(PrefItem::newPoint(buttonItemName("Anchor", b), pointOf(button->anchorX, button->anchorY)));
             group->addItem(PrefItem::newInt(buttonItemName("AnchorType", b), button->anchorType));
             ++b;

@@ -6,8 +6,8 @@
 
 #include "display/ButtonPage.h"
 #include "display/OverlayButton.h"
-#include "scene/Image.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scene/Image.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -43,7 +43,10 @@ protected:
         return nullptr;
     }
 
-    QPoint widgetPointOf(QPoint windowPoint) { return QPoint(windowPoint.x(), viewport().height() - 1 - windowPoint.y()); }
+    QPoint widgetPointOf(QPoint windowPoint)
+    {
+        return QPoint(windowPoint.x(), viewport().height() - 1 - windowPoint.y());
+    }
 
     void clickButton(const OverlayButton& button)
     {
@@ -153,7 +156,8 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
         ButtonPage* page = new ButtonPage(String("Mine"));
         display.addButtonPage(page);
         // Commands that leave the scene unmodified, so the close asks nothing.
-        for (Command command : { Command::WalkthroughModeToggle, Command::ShowUVSeamsToggle, Command::ShowLightsToggle }) {
+        for (Command command :
+            { Command::WalkthroughModeToggle, Command::ShowUVSeamsToggle, Command::ShowLightsToggle }) {
             OverlayButton* button = new OverlayButton(commandNumber(command), String(image.c_str()), 0, 0, 0, 0);
             button->setAnchor(kAnchorAutoLeft);
             display.addButton(button, page);

@@ -109,8 +109,14 @@ TEST(OverlayButton, PlacementKeepsButtonsInsideTheWindow)
         int window;
         int expected;
     } cases[] = {
-        { 0, 5, 100, 5 }, { 100, -40, 100, 60 }, { 50, 0, 101, 50 }, { 150, 0, 100, 50 },
-        { 0, -20, 100, 0 }, { 100, 10, 100, 68 }, { 0, 0, 20, 0 }, { 0, 2147483647, 100, 68 },
+        { 0, 5, 100, 5 },
+        { 100, -40, 100, 60 },
+        { 50, 0, 101, 50 },
+        { 150, 0, 100, 50 },
+        { 0, -20, 100, 0 },
+        { 100, 10, 100, 68 },
+        { 0, 0, 20, 0 },
+        { 0, 2147483647, 100, 68 },
     };
     for (const auto& c : cases) {
         OverlayButton button(commandNumber(Command::Cube), String(), c.offset, 0, c.anchor, 0);
