@@ -100,6 +100,9 @@ TEST_F(ButtonPagesWindow, AFirstStartShowsTheShippedPagesOverTheViewsAndTheMenuH
     EXPECT_EQ(drawnAt(at), shown);
     clickButton(edges);
     EXPECT_EQ(controller().selectionManager().selectionMode(), kEdgeMode);
+
+    ASSERT_TRUE(user.choose(Command::NextButtonPage));
+    EXPECT_EQ(display().currentButtonPage(), pages[1]);
 }
 
 TEST_F(ButtonPagesWindow, AClickOnAManipulatorButtonSwitchesTheManipulatorAndItsImageShowsPressed)
