@@ -120,7 +120,7 @@ const MenuEntry kConvertSelectionTo[] = { entry(C::ConvertToVertices), entry(C::
 const MenuEntry kManipulatorTool[] = {
     entry(C::MoveManipulatorTool), entry(C::ScaleManipulatorTool), entry(C::RotateManipulatorTool),
     entry(C::UniversalManipulatorTool), entry(C::SnapManipulatorTool, C::SnapManipulatorToolOptions),
-    entry(C::NoManipulatorTool),
+    entry(C::NoManipulatorTool), entry(C::MultiManipulatorTool),
 };
 const MenuEntry kSelectionStyle[] = {
     entry(C::PaintStyleSelection), entry(C::AreaStyleSelection, C::AreaSelectionOptions), entry(C::LassoStyleSelection),
@@ -261,6 +261,7 @@ const NumberCheck kNumberChecks[] = {
     { C::MoveManipulatorTool, &M::manipulatorTool, 0 }, { C::ScaleManipulatorTool, &M::manipulatorTool, 1 },
     { C::RotateManipulatorTool, &M::manipulatorTool, 2 }, { C::UniversalManipulatorTool, &M::manipulatorTool, 3 },
     { C::SnapManipulatorTool, &M::manipulatorTool, 4 }, { C::NoManipulatorTool, &M::manipulatorTool, 5 },
+    { C::MultiManipulatorTool, &M::manipulatorTool, 6 },
     { C::AreaStyleSelection, &M::selectionStyle, 0 }, { C::PaintStyleSelection, &M::selectionStyle, 1 },
     { C::LassoStyleSelection, &M::selectionStyle, 2 },
     { C::NoSnapping, &M::snapping, 0 }, { C::GridSnapping, &M::snapping, 1 },

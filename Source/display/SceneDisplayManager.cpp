@@ -2,6 +2,7 @@
 #include "display/SceneDisplayManager.h"
 
 #include "core/ObjectPool.h"
+#include "display/ButtonPage.h"
 #include "display/Camera.h"
 #include "display/CameraSet.h"
 #include "display/ColorPickBuffer.h"
@@ -40,6 +41,8 @@ SceneDisplayManager::SceneDisplayManager()
 SceneDisplayManager::~SceneDisplayManager()
 {
     releaseDefaultLights();
+    for (ButtonPage* page : pages)
+        delete page;
     builtIn->recycle();
     uvBackground->recycle();
     delete uvBackgroundMaterial;
@@ -78,6 +81,7 @@ void SceneDisplayManager::resizeWindow(int newWidth, int newHeight)
     height = newHeight;
     layouts->current()->resize(width, height);
     pickBuffer->setDrawableSize(width, height);
+    updateButtonHitGrid();
     markSceneChanged();
 }
 

@@ -1,6 +1,7 @@
 // Mouse input the display manager takes itself: activating the pane under a
 // press, dragging the borders between panes, carrying on the navigation drag
-// a command started, and the Orlen-style mode.
+// a command started, and the Orlen-style mode. Presses over on-screen
+// buttons are taken first (SceneDisplayManagerButtons.cpp).
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
@@ -20,6 +21,8 @@ bool SceneDisplayManager::mousePress(int x, int y, int button, int /*modifiers*/
     pressY = y;
     mouseX = x;
     mouseY = y;
+    if (pressButton(x, y, button))
+        return true;
     ViewportLayout& layout = *layouts->current();
     if (layout.collectBordersAt(x, y, width, height, verticalBorders, horizontalBorders)) {
         dragMode = kDragBorders;
@@ -64,6 +67,9 @@ bool SceneDisplayManager::mouseDrag(int x, int y)
     case kDragPan:
         panViewDrag(x, y);
         return true;
+    case kDragButton:
+        buttonDrag(x, y);
+        return true;
     case kDragBorders:
         layouts->current()->moveBorders(x, y, width, height, verticalBorders, horizontalBorders);
         markSceneChanged();
@@ -87,6 +93,7 @@ bool SceneDisplayManager::mouseHover(int x, int y)
 
 bool SceneDisplayManager::mouseRelease(int x, int y)
 {
+    const bool buttonReleased = releaseButton(x, y);
     if (dragMode == kDragRotate || dragMode == kDragZoom || dragMode == kDragPan)
         fitClipPlanesToScene();
     mouseX = x;
@@ -96,5 +103,5 @@ bool SceneDisplayManager::mouseRelease(int x, int y)
         markSceneChanged();
     dragMode = kDragIdle;
     clearFastDraw();
-    return false;
+    return buttonReleased;
 }

@@ -108,6 +108,7 @@ void SceneDisplayManager::renderScene(const Array<SceneManager*>& overlayManager
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     drawLabelsAndFrames(settings);
+    drawButtonPages();
     for (SceneManager* manager : overlayManagers)
         manager->drawOverlay2D();
     popMatrices();

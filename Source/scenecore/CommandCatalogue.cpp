@@ -2,6 +2,7 @@
 // controller and the dispatcher ask.
 #include "scenecore/CommandCatalogue.h"
 
+#include "scenecore/CommandIds.h"
 #include "scenecore/CommandTable.h"
 
 #include <cstring>
@@ -69,6 +70,11 @@ int commandIdByName(const char* name)
 bool isBasicCommandId(int id)
 {
     return id >= 0 && id <= 305;
+}
+
+bool isButtonCommandId(int id)
+{
+    return isBasicCommandId(id) || id == commandNumber(Command::MultiManipulatorTool);
 }
 
 bool isViewNavigationCommand(int id)

@@ -1,5 +1,5 @@
 // Names, descriptions and membership questions of command ids. Ids are
-// ints: 0-305 the regular (bindable) commands, 306 none, 307-308 named but
+// ints: 0-305 the regular (bindable) commands, 306 none, 307-309 named but
 // not regular, 9001-9014 mouse actions, 100000-100146 option groups, dialogs
 // and menu titles, 200000-299999 file-menu entries, -1 no command.
 #pragma once
@@ -17,6 +17,9 @@ const char* commandMenuLabel(int id);
 int commandIdByName(const char* name);
 
 bool isBasicCommandId(int id);
+// What an on-screen button may run: a regular command or the multi
+// manipulator, which has no other way in.
+bool isButtonCommandId(int id);
 bool isViewNavigationCommand(int id);
 // Whether running the command shows its name in the status bar.
 bool commandEchoesName(int id);

@@ -315,6 +315,7 @@
     X(SnapManipulatorToolOptions, 305) \
     X(RemakeSubdividedLine, 307) \
     X(TestTool, 308) \
+    X(MultiManipulatorTool, 309) \
     X(Tweak, 9001) \
     X(ContextMenu, 9002) \
     X(SelectThruComplement, 9003) \

@@ -344,6 +344,7 @@ const CommandEntry kCommandTable[] = {
     {305, "Snap Manipulator Tool Options", nullptr, "Set the options of the snap manipulator."},
     {307, "Remake Subdivided Line", nullptr, "Test Function"},
     {308, "Test Tool", nullptr, "Test Tool"},
+    {309, "Multi Manipulator Tool", "Multi", "Use the local tools from one stack of handles beside the selection."},
     {9001, "Tweak", nullptr, "Click and drag a component to move it at once."},
     {9002, "Context Menu", nullptr, "Open the menu of the current selection mode at the pointer."},
     {9003, "Select Thru Complement", nullptr,

@@ -96,6 +96,14 @@ public:
     // outside the three modes keeps the mode.
     void storeUnitSettings();
     void applyUnitSettings();
+    // Group 115 (SceneApplicationManagerButtonPages.cpp): every button page
+    // and its buttons. Applying replaces the display manager's pages only
+    // when a file read since the last apply held the group; image files
+    // are looked for in the folder, then in the preferences' "Buttons/".
+    void storeButtonPages();
+    void applyButtonPages(const String& folder);
+    // The reader's note that a file held group 115.
+    void noteButtonPagesRead() { buttonPagesRead = true; }
     // Refreshes the visible tool windows of every list marked out of date,
     // then clears the marks, hidden windows' lists included.
     void drawOverlay3D() override;
@@ -407,8 +415,6 @@ private:
     bool refuseUnlessSound(const SettingsReadResult& check);
     // Reads the one group from a sound file that holds it.
     bool readGroupFile(const String& path, SettingsGroup group);
-    void buttonPagesIntoGroup();
-    void buttonPagesFromGroup(const String& imageFolder);
     // The generated form in that slot; null when the slot holds none.
     VantoDialog* optionsForm(ToolWindowEntry entry) const;
 
@@ -428,6 +434,7 @@ private:
     Array<DialogFolder> folders;
     time_t lastAutosave;
     bool redrawsHeld = false;
+    bool buttonPagesRead = false;
 
     ToolWindowSet toolWindowSet;
     Array<VantoWindow*> everyToolWindow;

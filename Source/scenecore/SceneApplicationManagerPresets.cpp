@@ -96,7 +96,7 @@ void SceneApplicationManager::loadKeyboardSettingsFile(const String& path)
 
 void SceneApplicationManager::saveButtonSettings()
 {
-    buttonPagesIntoGroup();
+    storeButtonPages();
     saveGroupsAs(String("Save Button Settings"), oneGroup(preferenceGroup(SettingsGroup::ButtonSettings)));
 }
 
@@ -111,7 +111,7 @@ void SceneApplicationManager::loadButtonSettingsFile(const String& path)
     // only then, so a file without pages leaves the present ones.
     if (path.isEmpty() || !readGroupFile(path, SettingsGroup::ButtonSettings))
         return;
-    buttonPagesFromGroup(path.directory());
+    applyButtonPages(path.directory());
     redrawNow();
 }
 
@@ -173,16 +173,4 @@ bool SceneApplicationManager::readGroupFile(const String& path, SettingsGroup gr
         return false;
     }
     return readSettingsFile(path, oneGroup(preferenceGroup(group)));
-}
-
-// --- Button pages: copied into their group before a save, rebuilt from it
-// (images looked up in the file's folder first) after a load. Until the
-// display manager holds pages, the group is the only form they take and
-// there is nothing to copy.
-void SceneApplicationManager::buttonPagesIntoGroup()
-{
-}
-
-void SceneApplicationManager::buttonPagesFromGroup(const String& /*imageFolder*/)
-{
 }

@@ -144,6 +144,8 @@ private:
             current->clear();
         if (current && current->id() == groupNumber(SettingsGroup::KeyboardSettings))
             manager->bindings().keys.clear();
+        if (current && current->id() == groupNumber(SettingsGroup::ButtonSettings))
+            manager->noteButtonPagesRead();
     }
 
     void readItem(const StringArray& attributes)

@@ -43,6 +43,7 @@ String boolItemWord(const PrefItem& item)
 void SceneApplicationManager::writeSettings()
 {
     storeKeyCommands();
+    storeButtonPages();
     storeWindowStates();
     storeRecentFiles();
     storeDialogFolders();
@@ -54,6 +55,7 @@ void SceneApplicationManager::readSettings()
 {
     applyColorSettings(false);
     applyKeyCommands();
+    applyButtonPages(String());
     applyWindowStates();
     applyRecentFiles();
     applyDialogFolders();

@@ -242,6 +242,14 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::SnapManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
     case Command::RemakeSubdividedLine: remakeSubdividedLine(); break;
     case Command::TestTool: toolManagerOf(*managerTable()).activateTestTool(); break;
+    case Command::MultiManipulatorTool: tools.activateManipulatorTool(kMultiManipulator); break;
+    case Command::ShowButtonsToggle: display.toggleShowButtons(); break;
+    case Command::PreviousButtonPage: display.stepButtonPage(-1); break;
+    case Command::NextButtonPage: display.stepButtonPage(1); break;
+    case Command::ButtonPage1: case Command::ButtonPage2: case Command::ButtonPage3:
+    case Command::ButtonPage4: case Command::ButtonPage5: case Command::ButtonPage6:
+    case Command::ButtonPage7: case Command::ButtonPage8: case Command::ButtonPage9:
+        display.showButtonPage(commandId - commandNumber(Command::ButtonPage1)); break;
     case Command::Tweak: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case Command::SelectThruComplement: selectAtPoint(x, y, kSelectComplement, true); break;
     case Command::SelectThruSubtract: selectAtPoint(x, y, kSelectSubtract, true); break;

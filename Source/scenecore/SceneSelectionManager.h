@@ -67,6 +67,8 @@ public:
     ~SceneSelectionManager() override;
 
     int selectionMode() const { return mode; }
+    // Where the mode is kept, for the on-screen buttons that show it.
+    const int* selectionModeAddress() const { return &mode; }
     // The user chose multi mode: an emptied selection returns to it.
     bool multiModeChosen() const { return multiChosen; }
 

@@ -133,6 +133,8 @@ public:
     float amount() const { return applied; }
     bool hasVertices() const { return !vertices.isEmpty(); }
     int orientationMode() const { return orienting; }
+    // Where the mode is kept, for the on-screen buttons that show it.
+    const int* orientationModeAddress() const { return &orienting; }
     void setOrientationMode(int mode) { orienting = mode; }
 
     // --- Movement.

@@ -7,7 +7,8 @@
 
 // Handle i is member i, drawn and picked at the i-th place up the stack,
 // which leans up and to the right on screen from the pivot whatever the
-// view. No command makes it active.
+// view. Command::MultiManipulatorTool chooses it as the transform
+// manipulators are chosen, so it stays when a temporary tool ends.
 class MultiManipulator : public Manipulator {
 public:
     explicit MultiManipulator(ManipulationContext* shared);
@@ -24,6 +25,7 @@ public:
     bool mouseRelease(int x, int y, Viewport* viewport) override;
     void drawHandles() override;
     void drawHandlesForPicking() override;
+    bool isTransformManipulator() override { return true; }
 
 private:
     // The member of the current handle, or null.

@@ -41,7 +41,8 @@ void SceneToolManager::updateManipulatorKind()
         ManipulatorKind kind;
     } searchOrder[]
         = { { &moving, kMoveManipulator }, { &hiddenMoving, kNoManipulator }, { &rotating, kRotateManipulator },
-              { &snapping, kSnapManipulator }, { &scaling, kScaleManipulator }, { &universal, kUniversalManipulator } };
+              { &snapping, kSnapManipulator }, { &scaling, kScaleManipulator }, { &universal, kUniversalManipulator },
+              { &multi, kMultiManipulator } };
     for (const auto& entry : searchOrder) {
         if (active.contains(entry.manipulator)) {
             chosenKind = entry.kind;

@@ -47,6 +47,8 @@ enum ManipulatorKind : int {
     kUniversalManipulator = 3,
     kSnapManipulator = 4,
     kNoManipulator = 5,
+    // The local tools' stack of handles, chosen from its on-screen button.
+    kMultiManipulator = 6,
 };
 
 // The handle an axis-constraint command arms on every active tool.
@@ -260,6 +262,8 @@ public:
     // The ManipulatorKind of the first active transform manipulator found
     // in the order move, hidden move (none), rotate, snap, scale, universal.
     int manipulatorKind() const { return chosenKind; }
+    // Where the kind is kept, for the on-screen buttons that show it.
+    const int* manipulatorKindAddress() const { return &chosenKind; }
     void updateManipulatorKind();
 
     // The selection of each mode into the context, then every active tool

@@ -20,7 +20,7 @@ void SceneToolManager::activateManipulatorTool(int kind)
         for (Tool* manipulator : transforms)
             active.removeFirst(manipulator);
     }
-    Tool* const byKind[] = { &moving, &scaling, &rotating, &universal, &snapping, &hiddenMoving };
+    Tool* const byKind[] = { &moving, &scaling, &rotating, &universal, &snapping, &hiddenMoving, &multi };
     if (kind >= 0 && kind < int(sizeof(byKind) / sizeof(byKind[0])))
         active.append(byKind[kind]);
     // An unknown kind must not leave the list empty.

@@ -34,7 +34,7 @@ TEST(CommandCatalogue, DescriptionsAndLabels)
     int described = 0;
     for (int i = 0; i < kCommandTableSize; ++i)
         described += kCommandTable[i].description[0] != 0;
-    EXPECT_EQ(described, 322);
+    EXPECT_EQ(described, 323);
     EXPECT_STREQ(commandMenuLabel(17), "Faces");
     EXPECT_STREQ(commandMenuLabel(100008), "About...");
     EXPECT_STREQ(commandMenuLabel(68), "Undo");
