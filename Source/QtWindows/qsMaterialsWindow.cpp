@@ -196,6 +196,9 @@ void qsMaterialsWindow::simpleValueChanged()
                 material->setEmission(colours[3][0], colours[3][1], colours[3][2], material->emission[3]);
                 material->setShininess(static_cast<float>(shininessValue));
                 material->name = stringFromQString(nameField->text());
+                // Inside the step, so that what the defaults make of the
+                // default material (its name) is what undo trades.
+                applicationManagerOf(managers).applyColorSettings(true);
             },
             continuesTyping);
     }

@@ -82,8 +82,9 @@ public:
     void storeWindowStates();
     void applyWindowStates();
     // The default material through the hidden "Default" items of group 114.
-    // Applying sets each colour with alpha 1, loads the texture only when its
-    // file changed, and names the material "Default".
+    // Applying sets each colour's red, green and blue (the material keeps its
+    // alpha), loads the texture only when its file changed, and names the
+    // material "Default".
     void storeMaterialDefaults();
     void applyMaterialDefaults();
     // After the default material was edited (storeFirst) its values go into

@@ -63,8 +63,7 @@ void SceneApplicationManager::applyMaterialDefaults()
         color[0] = rgb[0];
         color[1] = rgb[1];
         color[2] = rgb[2];
-        // The default material is opaque whatever alpha an edit left it.
-        color[3] = 1;
+        // The stored colours have no alpha: the material keeps its own.
     }
     if (const PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         material.setShininess(item->floatValue());

@@ -144,8 +144,8 @@ TEST_F(MaterialsWindow, ASceneWithoutMaterialsShowsTheDefaultSelected)
     EXPECT_TRUE(materials->swatchButtons()[0]->isSelected());
     EXPECT_EQ(materials->swatchButtons()[0]->material(), defaultMaterial());
     EXPECT_EQ(materials->currentMaterial(), defaultMaterial());
-    EXPECT_EQ(materials->findChild<qsStringField*>()->text(), "Material0");
-    EXPECT_EQ(materials->findChild<qsNumberField*>()->text().toInt(), 127);
+    EXPECT_EQ(materials->findChild<qsStringField*>()->text(), "Default");
+    EXPECT_EQ(materials->findChild<qsNumberField*>()->text().toInt(), 1) << "the stored default shininess";
     EXPECT_EQ(materials->sizeHint(), QSize(188, 360));
 }
 

@@ -113,7 +113,7 @@ TEST_F(PreferenceState, WindowItemsOfAnUnknownWindowOrOfTheWrongTypeChangeNothin
     EXPECT_EQ(brushes.shows + numbers.shows, 0);
 }
 
-TEST_F(PreferenceState, MaterialDefaultsRoundTripOpaqueAndNameTheMaterialDefault)
+TEST_F(PreferenceState, MaterialDefaultsRoundTripKeepTheAlphaAndNameTheMaterialDefault)
 {
     Material& material = *defaultMaterial();
     material.name = "Material0";
@@ -125,13 +125,13 @@ TEST_F(PreferenceState, MaterialDefaultsRoundTripOpaqueAndNameTheMaterialDefault
     EXPECT_FLOAT_EQ(color("Default Emissive")[2], 0.3f);
     EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::ColorSettings, "Default Shininess"), 64);
 
-    material.setDiffuse(1, 1, 1, 1);
+    material.setDiffuse(1, 1, 1, 0.6f);
     material.setShininess(3);
     application().applyMaterialDefaults();
     EXPECT_FLOAT_EQ(material.diffuse[0], 0.25f);
     EXPECT_FLOAT_EQ(material.diffuse[2], 0.75f);
-    EXPECT_FLOAT_EQ(material.diffuse[3], 1) << "the default material is opaque";
-    EXPECT_FLOAT_EQ(material.emission[3], 1);
+    EXPECT_FLOAT_EQ(material.diffuse[3], 0.6f) << "the material keeps its alpha";
+    EXPECT_FLOAT_EQ(material.emission[3], 0);
     EXPECT_FLOAT_EQ(material.shininess, 64);
     EXPECT_FALSE(material.hasTexture());
     EXPECT_STREQ(material.name.c_str(), "Default");
@@ -157,13 +157,13 @@ TEST_F(PreferenceState, ColourSettingsHandTheSchemeOrStoreTheEditedDefaultMateri
     EXPECT_EQ(info.refreshes, 0) << "closed windows are not refreshed";
 
     // As the materials window does after an edit: the edited colour keeps
-    // its alpha there, and the default material comes back opaque.
+    // its alpha, on the default material too.
     Material& material = *defaultMaterial();
     material.setAmbient(0.6f, 0.4f, 0.2f, 0.5f);
     application().applyColorSettings(true);
     EXPECT_FLOAT_EQ(color("Default Ambient")[0], 0.6f);
     EXPECT_FLOAT_EQ(material.ambient[2], 0.2f);
-    EXPECT_FLOAT_EQ(material.ambient[3], 1);
+    EXPECT_FLOAT_EQ(material.ambient[3], 0.5f);
     EXPECT_EQ(scene.window.colorSchemes.size(), 1u) << "the interface colours stay";
     EXPECT_EQ(brushes.refreshes, 1);
 }
