@@ -28,6 +28,7 @@
 class Edge;
 class Face;
 class Geometry;
+class ManipulationContext;
 class Material;
 struct ObjectProperties;
 class SceneObjectManager;
@@ -90,6 +91,9 @@ public:
     // positions they hold now; build it before the move.
     void recordPointMove(
         const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool withMirrorPartners, bool withDisplacement);
+    // The same for the context's vertices with their mirror partners, and
+    // the texture coordinates it repairs as it moves them.
+    void recordContextMove(const ManipulationContext& context);
     // Runs a change of the shapes' names, hidden and lock flags, shading
     // modes, display bits, mirror instances, element hidden and locked bits
     // or lights' kinds and values (SceneCommandObjectState.cpp) and records

@@ -14,6 +14,13 @@ void SceneCommandManager::recordPointMove(
     recordUndo(new URmovePoints(vertices, shapes, withMirrorPartners, withDisplacement));
 }
 
+void SceneCommandManager::recordContextMove(const ManipulationContext& context)
+{
+    auto* record = new URmovePoints(context.vertices, context.shapes, true, false);
+    record->keepCornerUvs(context.repairedUvFaces());
+    recordUndo(record);
+}
+
 void SceneCommandManager::moveSelectionByPixel(int dx, int dy)
 {
     const Viewport* pane = displayManagerOf(*managerTable()).activeViewport();
@@ -24,7 +31,7 @@ void SceneCommandManager::moveSelectionByPixel(int dx, int dy)
     if (!pane->project(centre, window) || !pane->unproject(window.x + float(dx), window.y + float(dy), window.z, moved))
         return;
     ManipulationContext& context = toolManagerOf(*managerTable()).manipulationContext();
-    recordPointMove(context.vertices, context.shapes, true, false);
+    recordContextMove(context);
     context.translateBy(moved.minus(centre));
     requestRedraw();
     markSceneChanged();

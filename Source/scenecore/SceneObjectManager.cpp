@@ -81,10 +81,15 @@ SceneObjectManager::ShapePlace SceneObjectManager::placeOf(const Shape* shape) c
 
 void SceneObjectManager::enterLists(Shape* shape, const ShapePlace& place)
 {
-    enterAt(shape->shapeKind() == kUvProxyKind ? proxyList : objects3D, shape, place.space);
+    Array<Shape*>& space = shape->shapeKind() == kUvProxyKind ? proxyList : objects3D;
+    enterAt(space, shape, place.space);
     if (shape->shapeKind() == kLightKind)
         enterAt(lightList, shape, place.light);
-    enterAt(everyShape, shape, place.all);
+    // The other space's objects come and go on their own (UV proxies are
+    // remade), so an index on the whole list goes stale: the object goes
+    // back before the one that follows it in its own space.
+    const int at = space.indexOf(shape);
+    enterAt(everyShape, shape, at + 1 < space.count ? everyShape.indexOf(space[at + 1]) : -1);
 }
 
 void SceneObjectManager::addShape(Shape* shape)

@@ -69,8 +69,9 @@ public:
     // Puts the object on its lists (once), switches the selection to object
     // mode with nothing selected, asks for a redraw and updates the bounds.
     void addShape(Shape* shape);
-    // As addShape, back at the place the object had; a place that is -1 or
-    // past the end of its list appends.
+    // As addShape, back at the place the object had on its space's lists (a
+    // place that is -1 or past the end appends); on the whole list it goes
+    // before the object that now follows it in its space.
     void addShape(Shape* shape, const ShapePlace& place);
     // As addShape for each object, without touching the selection (importers).
     void addShapes(const Array<Shape*>& list);

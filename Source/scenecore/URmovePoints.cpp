@@ -2,6 +2,7 @@
 // level vertex, its displacement) with the stored one.
 #include "scenecore/URmovePoints.h"
 
+#include "core/Face.h"
 #include "core/Vertex.h"
 #include "scene/TextureProxy.h"
 #include "shapes/DisplacementSnapshot.h"
@@ -141,8 +142,39 @@ bool URmovePoints::undo()
         record.z = live.z;
     }
     swapDisplacement();
+    swapCornerUvs();
     refreshShapes();
     return true;
+}
+
+void URmovePoints::keepCornerUvs(const Array<Face*>& faces)
+{
+    uvFaces.assign(faces);
+    for (const Face* face : uvFaces) {
+        uvCornerCounts.append(face->corners.count);
+        for (const FaceCorner& corner : face->corners)
+            cornerUvs.append(Point3D(corner.u, corner.v, corner.w));
+    }
+}
+
+void URmovePoints::swapCornerUvs()
+{
+    int first = 0;
+    for (int f = 0; f < uvFaces.count; ++f) {
+        Array<FaceCorner>& corners = uvFaces[f]->corners;
+        if (corners.count == uvCornerCounts[f]) {
+            for (int i = 0; i < corners.count; ++i) {
+                FaceCorner& corner = corners[i];
+                const Point3D live(corner.u, corner.v, corner.w);
+                const Point3D& kept = cornerUvs[first + i];
+                corner.u = kept.x;
+                corner.v = kept.y;
+                corner.w = kept.z;
+                cornerUvs[first + i] = live;
+            }
+        }
+        first += uvCornerCounts[f];
+    }
 }
 
 void URmovePoints::swapDisplacement()

@@ -1,5 +1,6 @@
 // The undo step of moving points: the positions the vertices held before,
-// swapped with the live ones on undo and again on redo.
+// and the texture coordinates the move mends, swapped with the live ones on
+// undo and again on redo.
 #pragma once
 
 #include "core/Array.h"
@@ -7,6 +8,7 @@
 #include "scenecore/UndoCommand.h"
 
 class DisplacementSnapshot;
+class Face;
 class Shape;
 class Vertex;
 
@@ -21,6 +23,11 @@ public:
     // different lengths give an empty record.
     URmovePoints(const Array<Vertex*>& points, const Array<Point3D>& startPoints, const Array<Shape*>& shapes);
     ~URmovePoints() override;
+
+    // Also trades the (u, v, w) of these faces' corners, which the move
+    // mends as it goes (a bevel's); call it before the move. A face whose
+    // corner count changed since is left alone.
+    void keepCornerUvs(const Array<Face*>& faces);
 
     bool execute() override { return true; }
     // Its own inverse: the stored and the live positions trade places.
@@ -49,6 +56,7 @@ private:
     void addRecord(Vertex* vertex, const Point3D& stored);
     Vertex* liveVertex(const MovedPointRecord& record) const;
     void swapDisplacement();
+    void swapCornerUvs();
     void refreshShapes();
     // The drag's own update around this record's vertices of the shape;
     // false, doing nothing, where only a whole update will do.
@@ -58,4 +66,8 @@ private:
     Array<Shape*> shapes;
     Array<DisplacementSnapshot*> displacement;
     Array<MovedPointRecord> records;
+    Array<Face*> uvFaces;
+    // Each face's corner count when kept, and all their corners in turn.
+    Array<int> uvCornerCounts;
+    Array<Point3D> cornerUvs;
 };

@@ -129,6 +129,13 @@ void BevelManipulator::bevelVertices(const Array<Shape*>& shapes, const Array<Ve
     commands.editHistory().endGroup();
 }
 
+void BevelManipulator::end()
+{
+    if (context)
+        context->setUvRepairFaces(Array<Face*>());
+    ValueManipulator::end();
+}
+
 bool BevelManipulator::mouseHover(int x, int y, Viewport* viewport)
 {
     const bool consumed = ValueManipulator::mouseHover(x, y, viewport);

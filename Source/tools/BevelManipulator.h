@@ -23,6 +23,9 @@ public:
     bool allowsSelectionChange() override { return false; }
     // The handle stays lit.
     bool mouseHover(int x, int y, Viewport* viewport) override;
+    // The texture coordinates around the bevel are repaired only while it
+    // lasts.
+    void end() override;
 
 private:
     // The vertices' bevel on each shape as one undo step with the tool's

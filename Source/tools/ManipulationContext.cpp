@@ -79,6 +79,7 @@ void ManipulationContext::clearVertices()
     startPositions.clear();
     directions.clear();
     negativeDirections.clear();
+    uvRepairFaces.clear();
     hasNegativeDirections = false;
     applied = 0;
 }

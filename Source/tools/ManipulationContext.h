@@ -57,8 +57,9 @@ public:
     // Empties every list and forgets the mirror plane; the frame becomes the
     // start frame. The frame itself and the orientation mode stay.
     void reset();
-    // Empties the vertices with their start positions and directions, before
-    // a value tool registers new ones.
+    // Empties the vertices with their start positions and directions and
+    // the faces whose texture coordinates are repaired, before a value tool
+    // registers new ones.
     void clearVertices();
 
     // --- Filling. Each set operation resets first, loads the lists, when
@@ -94,6 +95,7 @@ public:
     // Replaces the faces whose corner texture coordinates are repaired after
     // each move; an empty list repairs nothing.
     void setUvRepairFaces(const Array<Face*>& faces) override;
+    const Array<Face*>& repairedUvFaces() const { return uvRepairFaces; }
 
     // --- The frame.
     Vertex* origin() const { return pivot; }

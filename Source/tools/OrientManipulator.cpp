@@ -103,7 +103,7 @@ bool OrientManipulator::mouseDrag(int x, int y, Viewport* viewport)
     if (!dragging || !viewport || !manipulatorManagers)
         return false;
     if (recordPending) {
-        commandManagerOf(*manipulatorManagers).recordPointMove(context->vertices, context->shapes, true, false);
+        commandManagerOf(*manipulatorManagers).recordContextMove(*context);
         recordPending = false;
     }
     if (setupPending) {

@@ -59,7 +59,9 @@ void SceneToolManager::recordMoveUndoAndUpdate(bool mirrorFlag, bool displacemen
     SceneCommandManager& commands = commandManagerOf(*managerTable());
     commands.editHistory().beginGroup();
     commands.recordUndo(new URmovePoints(frame, context.shapes, false, false));
-    commands.recordUndo(new URmovePoints(context.vertices, context.shapes, mirrorFlag, withDisplacement));
+    auto* move = new URmovePoints(context.vertices, context.shapes, mirrorFlag, withDisplacement);
+    move->keepCornerUvs(context.repairedUvFaces());
+    commands.recordUndo(move);
     commands.editHistory().endGroup();
     context.captureStart();
     claimNewestStep();

@@ -45,7 +45,7 @@ void SceneToolManager::applyDefaultAmount(SettingsGroup optionGroup)
     const float amount = defaultAmount(*managerTable(), optionGroup);
     if (amount == 0)
         return;
-    commandManagerOf(*managerTable()).recordPointMove(context.vertices, context.shapes, true, false);
+    commandManagerOf(*managerTable()).recordContextMove(context);
     context.moveByAmount(amount);
 }
 

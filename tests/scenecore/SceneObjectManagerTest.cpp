@@ -209,3 +209,30 @@ TEST_F(Objects, UndoingADeletionPutsTheObjectsBackInTheirPlaces)
     controller.commandManager().editHistory().redoNext();
     EXPECT_EQ(asVector(objects.allShapesList()), (std::vector<Shape*> { second, fourth }));
 }
+
+// UV proxies come and go by themselves between the objects on the whole
+// list: an index there taken before the deletion no longer says where an
+// object goes back, and a merge's undo once swapped two objects that way.
+TEST_F(Objects, UndoingADeletionKeepsTheObjectsOrderWhenTheirProxiesWereRemade)
+{
+    SceneCommandManager& commands = controller.commandManager();
+    std::vector<Shape*> made;
+    for (int i = 0; i < 4; ++i) {
+        made.push_back(scene.addCube());
+        commands.updateUvProxies(true);
+    }
+    ASSERT_EQ(objects.allShapesList().count, 8) << "each object followed by its proxy";
+    URdeleteShapes* record = new URdeleteShapes(objects, true);
+    objects.removeShapes(listOf({ made[1], made[2] }), false);
+    commands.recordUndo(record);
+    commands.updateUvProxies(true);
+
+    commands.editHistory().undoLast();
+    commands.updateUvProxies(true);
+    std::vector<Shape*> order;
+    for (Shape* shape : objects.allShapesList())
+        if (shape->shapeKind() != kUvProxyKind)
+            order.push_back(shape);
+    EXPECT_EQ(order, made);
+    EXPECT_EQ(asVector(objects.shapes3D()), made);
+}

@@ -20,6 +20,7 @@
 #include "tools/SceneToolManager.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -97,6 +98,15 @@ protected:
         for (const auto& point : path)
             controller().mouseHover(point.first, point.second);
     }
+    // Every corner's (u, v, w), face by face.
+    std::vector<float> cornerUvs() const
+    {
+        std::vector<float> out;
+        for (const Face* face : cube->faces)
+            for (const FaceCorner& corner : face->corners)
+                out.insert(out.end(), { corner.u, corner.v, corner.w });
+        return out;
+    }
     float pixels(int count) { return pane().pixelsToWorldLength(float(count), Point3D(*context().origin())); }
 
     Shape* cube = nullptr;
@@ -163,6 +173,62 @@ TEST_F(ValueToolTest, BevelOpensTheEdgeByTheTravelReturnKeepsItAndUndoTakesItAll
     EXPECT_EQ(cube->vertices.count, 8);
     expectPositions(start);
     EXPECT_TRUE(mesh_invariants::holds(*cube));
+}
+
+// Moves after a bevel, which mends the texture coordinates around its new
+// vertices as its amount changes: each Undo must bring back the corners'
+// coordinates to the bit, whether the move is the bevel's own drag, a
+// nudge while it is active, or a later tool after it.
+TEST_F(ValueToolTest, UndoOfAMoveAfterABevelBringsBackTheTextureCoordinatesExactly)
+{
+    struct MoveCase {
+        const char* name;
+        std::function<void()> move;
+        bool mends; // the move itself changes texture coordinates
+    };
+    const MoveCase cases[] = {
+        { "the bevel's drag",
+            [&] {
+                hover({ { 128, 100 }, { 131, 100 } });
+            },
+            true },
+        { "a nudge under the bevel", [&] { run(Command::MoveSelectionRight); }, true },
+        { "an inset after the bevel",
+            [&] {
+                controller().keyReturn();
+                *controller().applicationManager().prefFloatAddress(SettingsGroup::InsetScale, "Default Amount")
+                    = 0.25f;
+                select(kFaceMode, { faceFacing(Point3D(0, 0, 1)) });
+                run(Command::InsetScale);
+            },
+            false },
+    };
+    // A mapping that turns with the faces, so that every corner moved takes
+    // new coordinates.
+    for (Face* face : cube->faces)
+        for (FaceCorner& corner : face->corners) {
+            corner.u = 0.5f + 0.25f * corner.vertex->x + 0.1f * corner.vertex->z;
+            corner.v = 0.5f + 0.25f * corner.vertex->y - 0.1f * corner.vertex->x;
+        }
+    for (const MoveCase& move : cases) {
+        SCOPED_TRACE(move.name);
+        select(kEdgeMode, { frontTopEdge() });
+        run(Command::Bevel);
+        ASSERT_EQ(cube->faces.count, 7);
+        const std::vector<float> before = cornerUvs();
+        const int steps = edits().undoCount();
+        move.move();
+        ASSERT_GT(edits().undoCount(), steps) << "the move is recorded";
+        if (move.mends) {
+            EXPECT_NE(cornerUvs(), before) << "the move mends texture coordinates";
+        }
+        while (edits().undoCount() > steps)
+            run(Command::Undo);
+        EXPECT_EQ(cornerUvs(), before);
+        while (edits().undoCount() > 0)
+            run(Command::Undo);
+        controller().keyReturn();
+    }
 }
 
 TEST_F(ValueToolTest, AHeldKeyEndsTheToolOnReleaseAndATappedOneLeavesItForAPressOnTheHandle)
