@@ -34,6 +34,7 @@ const char* const kBrushOperationNames[] = { "Push/Pull", "Smooth/Noise", "Pinch
 
 qsBrushWindow::qsBrushWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
     : qsPaletteWindow(mainWindow, name, applicationManagerOf(managers))
+    , managers(managers)
 {
 }
 
@@ -64,21 +65,35 @@ void qsBrushWindow::build()
     QWidget* section = buildSection();
 
     QScrollArea* palette = buildPalette();
-
-    auto* newRow = new QWidget(this);
-    auto* newRowGrid = new QGridLayout(newRow);
-    newRowGrid->setContentsMargins(2, 2, 2, 2);
-    auto* newButton = new qsComIDButton("New", newRow, -1);
-    newButton->setFixedWidth(60);
-    newRowGrid->addWidget(newButton, 0, 1);
-    connect(newButton, &QPushButton::clicked, this, &qsBrushWindow::onNewButton);
+    QWidget* newRow = buildButtonRow({ { "New", &qsBrushWindow::onNewButton } }, 60);
+    QWidget* fileRow = buildButtonRow({ { "Load", &qsBrushWindow::onLoadButton },
+                                          { "Import", &qsBrushWindow::onImportButton },
+                                          { "Save", &qsBrushWindow::onSaveButton } },
+        40);
 
     arrangeSections(grid, section, newRow, palette);
+    sectionHeader->addWidget(fileRow);
+    grid->addWidget(fileRow, 4, 0, Qt::AlignHCenter);
     grid->setRowStretch(3, 1);
 
     buildMenu();
     built = true;
     updating = false;
+}
+
+QWidget* qsBrushWindow::buildButtonRow(std::initializer_list<RowButton> buttons, int width)
+{
+    auto* row = new QWidget(this);
+    auto* rowGrid = new QGridLayout(row);
+    rowGrid->setContentsMargins(2, 2, 2, 2);
+    int column = 1;
+    for (const RowButton& entry : buttons) {
+        auto* button = new qsComIDButton(entry.caption, row, -1);
+        button->setFixedWidth(width);
+        rowGrid->addWidget(button, 0, column++);
+        connect(button, &QPushButton::clicked, this, entry.clicked);
+    }
+    return row;
 }
 
 QWidget* qsBrushWindow::buildSection()

@@ -1,7 +1,8 @@
-// The dockable palette and editor of the displacement brushes: one button
-// per brush, the current brush's settings and falloff curve, and a menu to
-// add, copy and remove brushes. Edits go straight into the brushes and are
-// not part of the edit history.
+// The dockable palette and editor of the displacement tool's brushes: one
+// button per brush, the current brush's settings and falloff curve, a menu
+// to add, copy and remove brushes, and brush sets loaded, imported and saved
+// as preset files. Edits go straight into the brushes and are not part of
+// the edit history.
 #pragma once
 
 #include "qsPaletteWindow.h"
@@ -11,10 +12,10 @@
 
 #include <QPointer>
 
-#include <memory>
-#include <vector>
+#include <initializer_list>
 
 class Brush;
+class DisplacementTool;
 class ManagerTable;
 class QAction;
 class QMenu;
@@ -40,7 +41,7 @@ public:
     // Does nothing while the window is closed.
     void refresh() override;
 
-    int brushCount() const { return static_cast<int>(brushes.size()); }
+    int brushCount() const;
     Brush* currentBrush() const { return current; }
     // The palette buttons in list order.
     const Array<qsImageToolButton*>& buttons() const { return paletteButtons; }
@@ -48,7 +49,13 @@ public:
 
 public slots:
     void onBrushMenuAction(QAction* action);
+    // Replaces the brushes by a preset file's; a cancelled or damaged file
+    // keeps the present ones.
+    void onLoadButton();
     void onNewButton();
+    // Appends a preset file's brushes.
+    void onImportButton();
+    void onSaveButton();
     void onStrengthChanged();
     void onFocusChanged();
     void onRadiusChanged();
@@ -81,6 +88,12 @@ private:
 
     void build();
     QWidget* buildSection();
+    struct RowButton {
+        const char* caption;
+        void (qsBrushWindow::*clicked)();
+    };
+    // A row of equally wide buttons from column 1 on: "New", or the file row.
+    QWidget* buildButtonRow(std::initializer_list<RowButton> buttons, int width);
     void buildMenu();
     // Matches the buttons to the brush list, deleting surplus buttons, and
     // marks the current brush's button.
@@ -93,10 +106,13 @@ private:
     void newBrush();
     void duplicateBrush(Brush* brush);
     void removeBrush(Brush* brush);
-    int indexOf(const Brush* brush) const;
+    // A preset file's brushes replace the present ones or are appended;
+    // a cancelled dialog or a damaged file leaves the list as it is.
+    void loadBrushPreset(bool replace);
+    DisplacementTool& tool() const;
 
-    // Kept here until the displacement tool holds the brushes.
-    std::vector<std::unique_ptr<Brush>> brushes;
+    const ManagerTable& managers;
+    // Follows the tool's current brush at every rebuild.
     Brush* current = nullptr;
 
     qsCurveEditor* curveEditor = nullptr;

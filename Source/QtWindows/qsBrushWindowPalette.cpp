@@ -1,31 +1,36 @@
-// The brush window's palette: choosing, adding, copying and removing
-// brushes, and the edits that go into the current brush.
+// The brush window's palette: choosing, adding, copying and removing the
+// displacement tool's brushes, their preset files, and the edits that go
+// into the current brush.
 #include "qsBrushWindow.h"
 
 #include "qsFlexLayout.h"
 #include "qsImageToolButton.h"
 #include "qsMenuAction.h"
+#include "qtCoreCall.h"
 #include "core/String.h"
+#include "scenecore/CommandIds.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "tools/Brush.h"
+#include "tools/SceneToolManager.h"
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 
-int qsBrushWindow::indexOf(const Brush* brush) const
+DisplacementTool& qsBrushWindow::tool() const
 {
-    for (int i = 0; i < brushCount(); ++i)
-        if (brushes[i].get() == brush)
-            return i;
-    return -1;
+    return toolManagerOf(managers).displacementTool();
+}
+
+int qsBrushWindow::brushCount() const
+{
+    return tool().brushes().count;
 }
 
 void qsBrushWindow::rebuildBrushButtons()
 {
-    if (brushes.empty())
-        brushes.push_back(std::make_unique<Brush>());
-    if (indexOf(current) < 0)
-        current = brushes.front().get();
+    current = tool().currentBrush();
     while (paletteButtons.count > brushCount()) {
         delete paletteButtons.last();
         paletteButtons.removeAt(paletteButtons.count - 1);
@@ -34,7 +39,7 @@ void qsBrushWindow::rebuildBrushButtons()
         delete paletteLayout->takeAt(0);
     currentButton = nullptr;
     for (int i = 0; i < brushCount(); ++i) {
-        Brush* brush = brushes[i].get();
+        Brush* brush = tool().brushes()[i];
         if (i < paletteButtons.count) {
             paletteButtons[i]->setBrush(brush);
         } else {
@@ -57,6 +62,7 @@ void qsBrushWindow::rebuildBrushButtons()
 void qsBrushWindow::onButtonPressed(qsImageToolButton* button)
 {
     current = button->brush();
+    tool().setCurrentBrush(current);
     currentButton = button;
     menuTarget = button;
     updateFields();
@@ -76,8 +82,7 @@ void qsBrushWindow::onNewButton()
 
 void qsBrushWindow::newBrush()
 {
-    brushes.push_back(std::make_unique<Brush>());
-    current = brushes.back().get();
+    tool().setCurrentBrush(new Brush);
     rebuildBrushButtons();
     updateFields();
 }
@@ -103,23 +108,47 @@ void qsBrushWindow::onBrushMenuAction(QAction* action)
 
 void qsBrushWindow::duplicateBrush(Brush* brush)
 {
-    if (indexOf(brush) < 0)
+    if (!tool().brushes().contains(brush))
         return;
-    brushes.push_back(std::make_unique<Brush>());
-    brushes.back()->copyFrom(*brush);
+    tool().addBrushCopy(*brush);
     rebuildBrushButtons();
 }
 
 void qsBrushWindow::removeBrush(Brush* brush)
 {
-    const int index = indexOf(brush);
-    if (index < 0)
-        return;
-    brushes.erase(brushes.begin() + index);
-    if (brush == current)
-        current = nullptr;
+    tool().removeBrush(brush);
     rebuildBrushButtons();
     updateFields();
+}
+
+void qsBrushWindow::onLoadButton()
+{
+    loadBrushPreset(true);
+}
+
+void qsBrushWindow::onImportButton()
+{
+    loadBrushPreset(false);
+}
+
+void qsBrushWindow::loadBrushPreset(bool replace)
+{
+    bool read = false;
+    {
+        CoreCallScope call;
+        read = applicationManagerOf(managers).loadPreferencePreset(commandNumber(Command::BrushEditor));
+        if (read)
+            toolManagerOf(managers).readBrushSettings(replace);
+    }
+    if (!read)
+        rebuildBrushButtons();
+}
+
+void qsBrushWindow::onSaveButton()
+{
+    toolManagerOf(managers).writeBrushSettings();
+    CoreCallScope call;
+    applicationManagerOf(managers).savePreferencePreset(commandNumber(Command::BrushEditor));
 }
 
 void qsBrushWindow::onRadiusChanged()
@@ -200,8 +229,8 @@ void qsBrushWindow::keyPressEvent(QKeyEvent* event)
     }
     const int code = event->key();
     bool takenFromAnother = false;
-    for (const std::unique_ptr<Brush>& brush : brushes) {
-        if (brush->shortcutKey == code && brush.get() != current)
+    for (Brush* brush : tool().brushes()) {
+        if (brush->shortcutKey == code && brush != current)
             takenFromAnother = true;
         if (brush->shortcutKey == code)
             brush->shortcutKey = 0;

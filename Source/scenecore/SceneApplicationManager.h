@@ -191,9 +191,9 @@ public:
     String presetsFolder() const;
     // Presets of one group (SceneApplicationManagerPresets.cpp), through the
     // "Save <command name>" and "Load <command name>" dialogs. Loading reads
-    // only that group from the chosen file and answers false when the
-    // dialog was cancelled; a damaged file is read as far as it is sound
-    // and the problem is shown in the status bar.
+    // only that group from the chosen file and answers true only when the
+    // whole file was read: false for a cancelled dialog, and for a damaged
+    // file, read as far as it is sound, with the problem in the status bar.
     void savePreferencePreset(int groupId);
     bool loadPreferencePreset(int groupId);
     // Reads the one group from a preset file; false, with the reason in the

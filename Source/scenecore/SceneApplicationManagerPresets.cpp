@@ -42,8 +42,7 @@ bool SceneApplicationManager::loadPreferencePreset(int groupId)
     const String path = openFileDialog(presetDialogTitle("Load ", groupId), settingsFileTypes(), String());
     if (path.isEmpty())
         return false;
-    readPresetFile(path, groupId);
-    return true;
+    return readPresetFile(path, groupId);
 }
 
 bool SceneApplicationManager::readPresetFile(const String& path, int groupId)

@@ -32,6 +32,12 @@ void SceneToolManager::initialize()
 {
     manipulatorManagers = managerTable();
     Tool::managers = managerTable();
+    readSettings();
+}
+
+void SceneToolManager::shutdown()
+{
+    writeSettings();
 }
 
 void SceneToolManager::updateManipulatorKind()

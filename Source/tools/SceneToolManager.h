@@ -7,7 +7,8 @@
 // SceneToolManagerSelection.cpp (the selection handed to the context),
 // SceneToolManagerSnapping.cpp (snapping and its pick buffer),
 // SceneToolManagerAxis.cpp (object axes and the frame's orientation),
-// SceneToolManagerConstraints.cpp (axis constraints and typed amounts).
+// SceneToolManagerConstraints.cpp (axis constraints and typed amounts),
+// SceneToolManagerBrushSettings.cpp (the brushes kept in the settings).
 #pragma once
 
 #include "core/Array.h"
@@ -15,6 +16,7 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneManager.h"
 #include "tools/BevelManipulator.h"
+#include "tools/DisplacementTool.h"
 #include "tools/InsetManipulator.h"
 #include "tools/LocalRotateManipulator.h"
 #include "tools/ManipulationContext.h"
@@ -81,8 +83,22 @@ public:
     // reaches them through the tools once this scene core is gone.
     ~SceneToolManager() override;
 
-    // Publishes the manager table to the tools; no tool works before.
+    // Publishes the manager table to the tools; no tool works before. Then
+    // the brushes come back from the settings read at start-up.
     void initialize() override;
+    // The brushes go into their settings group before the file is written.
+    void shutdown() override;
+    void writeSettings() override;
+    void readSettings() override;
+    // The displacement tool's brushes, written afresh into the "Brush
+    // Editor" group (SceneToolManagerBrushSettings.cpp); an empty list first
+    // gains the default brush, so the group always holds one.
+    void writeBrushSettings();
+    // Brushes from that group's items: replace deletes the present brushes
+    // first, else the group's are appended. Values are clamped to the
+    // ranges painting works in; items that are not understood, and brushes
+    // past the first thousand, are ignored.
+    void readBrushSettings(bool replace);
 
     void clearRedrawFlag() override;
     void clearChangedFlag() override;
@@ -283,6 +299,7 @@ public:
     const Array<Tool*>& activeTools() const { return active; }
     Tool* defaultTool() const { return fallback; }
     TestTool& testTool() { return testing; }
+    DisplacementTool& displacementTool() { return painting; }
     TranslateManipulator& moveManipulator() { return moving; }
     TranslateManipulator& hiddenMoveManipulator() { return hiddenMoving; }
     ScaleManipulator& scaleManipulator() { return scaling; }
@@ -420,6 +437,7 @@ private:
     int amountGroup = -1;
     ManipulationContext context;
     TestTool testing;
+    DisplacementTool painting;
     TranslateManipulator moving { &context, false };
     TranslateManipulator hiddenMoving { &context, true };
     ScaleManipulator scaling { &context };

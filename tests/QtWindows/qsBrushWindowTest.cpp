@@ -1,7 +1,9 @@
 // The brush window opened from Editors/Options in the real main window:
-// its fields show the current brush, edits go into it, and the brush menu
-// acts on the button last pressed only while that button exists.
+// its fields show the displacement tool's current brush, edits go into it,
+// the brush menu acts on the button last pressed only while that button
+// exists, and brush sets go to and come from preset files.
 #include "qsBrushWindow.h"
+#include "FileDialogScript.h"
 #include "MenuUser.h"
 #include "ShippedBindings.h"
 
@@ -13,9 +15,14 @@
 #include "scenecore/ToolWindowSet.h"
 #include "scenecore/VantoWindow.h"
 #include "tools/Brush.h"
+#include "tools/DisplacementTool.h"
+#include "tools/SceneToolManager.h"
 
 #include <QMenu>
 #include <QPushButton>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -53,11 +60,33 @@ protected:
                 action->trigger();
     }
 
-    void pressNew()
+    void press(const QString& caption)
     {
         for (QPushButton* button : brushes->findChildren<QPushButton*>())
-            if (button->text() == "New")
+            if (button->text() == caption)
                 QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void pressNew() { press("New"); }
+
+    // Presses the file row's button with its dialog answered by the path
+    // (empty: cancelled); answers the dialog's title.
+    QString pressAnswering(const QString& caption, const std::string& path)
+    {
+        FileDialogScript dialog(QString::fromStdString(path));
+        dialog.arm();
+        press(caption);
+        EXPECT_TRUE(dialog.answered());
+        return dialog.title();
+    }
+
+    DisplacementTool& painting() { return controller().toolManager().displacementTool(); }
+
+    std::vector<std::string> brushNames()
+    {
+        std::vector<std::string> names;
+        for (Brush* brush : painting().brushes())
+            names.push_back(brush->name.c_str());
+        return names;
     }
 
     MenuUser user { window };
@@ -76,7 +105,7 @@ TEST_F(BrushWindow, OpensOnTheDefaultBrushAndShowsItsFields)
     EXPECT_EQ(brushes->findChild<qsStringField*>()->text(), "New Brush");
     const QList<qsNumberField*> numbers = numberFields();
     ASSERT_EQ(numbers.size(), 3);
-    EXPECT_EQ(numbers[0]->text().toDouble(), 50.0);
+    EXPECT_EQ(numbers[0]->text().toDouble(), 100.0);
     EXPECT_EQ(numbers[1]->text().toDouble(), 0.5);
     EXPECT_EQ(numbers[2]->text().toDouble(), 0.0);
     const QList<qsComboBox*> combos = brushes->findChildren<qsComboBox*>();
@@ -112,10 +141,10 @@ TEST_F(BrushWindow, SizeToWorldKeepsTheShownNumberAndTypingSetsTheWorldRadius)
     QTest::keyClick(sizeTo, Qt::Key_Up);
     Brush* brush = brushes->currentBrush();
     EXPECT_EQ(brush->radiusType(), int(kWorldRadius));
-    EXPECT_EQ(numbers[0]->text().toDouble(), 50.0);
+    EXPECT_EQ(numbers[0]->text().toDouble(), 100.0);
     type(numbers[0], "2.5");
     EXPECT_FLOAT_EQ(brush->worldRadius(nullptr, nullptr), 2.5f);
-    EXPECT_FLOAT_EQ(brush->screenRadius(nullptr, nullptr), 50.0f);
+    EXPECT_FLOAT_EQ(brush->screenRadius(nullptr, nullptr), 100.0f);
 }
 
 TEST_F(BrushWindow, TheMenuLeavesTheListAloneOnceItsButtonIsGone)
@@ -180,4 +209,70 @@ TEST_F(BrushWindow, ALetterOrDigitBecomesTheCurrentBrushsOwnHotKey)
     QTest::keyClick(brushes, Qt::Key_B, Qt::ShiftModifier);
     QTest::keyClick(brushes, Qt::Key_Delete);
     EXPECT_EQ(second->shortcutKey, int(Qt::Key_1));
+}
+
+TEST_F(BrushWindow, ItsBrushesAreTheDisplacementToolsAndChoosingOneMakesItTheToolsCurrent)
+{
+    brushes = openFromMenu();
+    ASSERT_TRUE(brushes);
+    pressNew();
+    ASSERT_EQ(painting().brushes().count, 2);
+    EXPECT_EQ(painting().currentBrush(), painting().brushes()[1]);
+    clickButton(0);
+    EXPECT_EQ(painting().currentBrush(), painting().brushes()[0]);
+    EXPECT_EQ(brushes->currentBrush(), painting().brushes()[0]);
+    QComboBox* operation = brushes->findChildren<qsComboBox*>().value(0);
+    ASSERT_TRUE(operation);
+    QTest::keyClick(operation, Qt::Key_Down);
+    EXPECT_EQ(painting().brushes()[0]->operation(), int(kBrushSmooth));
+}
+
+TEST_F(BrushWindow, SavedBrushesLoadInPlaceOfTheListAndImportAfterIt)
+{
+    brushes = openFromMenu();
+    ASSERT_TRUE(brushes);
+    type(brushes->findChild<qsStringField*>(), "Clay");
+    pressNew();
+    type(brushes->findChild<qsStringField*>(), "Flat");
+    const std::string file = documents.file("clay.vnp");
+    EXPECT_EQ(pressAnswering("Save", file), "Save Brush Editor");
+
+    type(brushes->findChild<qsStringField*>(), "Edited");
+    pressNew();
+    ASSERT_EQ(brushNames(), (std::vector<std::string> { "Clay", "Edited", "New Brush" }));
+    EXPECT_EQ(pressAnswering("Load", ""), "Load Brush Editor");
+    EXPECT_EQ(brushes->brushCount(), 3) << "a cancelled load keeps the brushes";
+
+    pressAnswering("Import", file);
+    EXPECT_EQ(brushNames(), (std::vector<std::string> { "Clay", "Edited", "New Brush", "Clay", "Flat" }));
+    EXPECT_EQ(brushes->buttons().count, 5);
+    EXPECT_EQ(brushes->currentBrush(), painting().brushes()[4]) << "the file's current brush";
+    EXPECT_TRUE(brushes->buttons()[4]->isSelected());
+
+    pressAnswering("Load", file);
+    EXPECT_EQ(brushNames(), (std::vector<std::string> { "Clay", "Flat" }));
+    EXPECT_EQ(brushes->buttons().count, 2);
+    EXPECT_TRUE(brushes->buttons()[1]->isSelected());
+    EXPECT_EQ(brushes->findChild<qsStringField*>()->text(), "Flat");
+}
+
+TEST_F(BrushWindow, ADamagedPresetFileLeavesTheBrushesAsTheyAre)
+{
+    brushes = openFromMenu();
+    ASSERT_TRUE(brushes);
+    pressNew();
+    pressNew();
+    const std::string file = documents.file("three.vnp");
+    pressAnswering("Save", file);
+    const std::string whole = readWholeFile(file);
+    ASSERT_GT(whole.size(), 200u);
+    writeWholeFile(file, whole.substr(0, whole.size() / 2));
+    clickButton(0);
+    type(brushes->findChild<qsStringField*>(), "Kept");
+
+    for (const char* caption : { "Load", "Import" }) {
+        pressAnswering(caption, file);
+        EXPECT_EQ(brushNames(), (std::vector<std::string> { "Kept", "New Brush", "New Brush" })) << caption;
+        EXPECT_EQ(brushes->buttons().count, 3);
+    }
 }

@@ -10,6 +10,7 @@
 #include "qtApplicationWindow.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
+#include "qsValueFields.h"
 
 #include "core/Edge.h"
 #include "core/Face.h"
@@ -30,12 +31,16 @@
 #include "scenecore/VantoWindow.h"
 #include "shapes/Shape.h"
 #include "support/TestFolders.h"
+#include "tools/Brush.h"
+#include "tools/DisplacementTool.h"
+#include "tools/SceneToolManager.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -168,6 +173,37 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
     defaultMaterial()->clearTexture();
     const QColor stored = cubeFaceShown(window);
     EXPECT_GT(stored.blue(), stored.red() + 20) << "new faces draw in the stored blue";
+}
+
+TEST_F(FirstStart, BrushesMadeInTheBrushWindowSurviveTheNextStart)
+{
+    {
+        qtApplicationWindow window;
+        showOnScreen(window);
+        MenuUser user(window);
+        ASSERT_TRUE(user.choose(Command::BrushEditor));
+        qsBrushWindow* brushes = window.findChild<qsBrushWindow*>();
+        for (QPushButton* button : brushes->findChildren<QPushButton*>())
+            if (button->text() == "New")
+                QTest::mouseClick(button, Qt::LeftButton);
+        qsStringField* name = brushes->findChild<qsStringField*>();
+        name->selectAll();
+        QTest::keyClicks(name, "Clay");
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(brushes, Qt::Key_K);
+        brushes->currentBrush()->setOperation(kBrushFlatten);
+        ASSERT_TRUE(window.close());
+    }
+    qtApplicationWindow window;
+    DisplacementTool& painting = window.sceneController().toolManager().displacementTool();
+    ASSERT_EQ(painting.brushes().count, 2);
+    EXPECT_STREQ(painting.brushes()[0]->name.c_str(), "New Brush");
+    Brush* clay = painting.currentBrush();
+    EXPECT_EQ(clay, painting.brushes()[1]);
+    EXPECT_STREQ(clay->name.c_str(), "Clay");
+    EXPECT_EQ(clay->shortcutKey, int(Qt::Key_K));
+    EXPECT_EQ(clay->operation(), int(kBrushFlatten));
+    EXPECT_EQ(clay->screenRadius(nullptr, nullptr), 50);
 }
 
 TEST_F(FirstStart, AFolderThatCannotBeMadeIsShownAndTheProgramRunsOnItsDefaults)
