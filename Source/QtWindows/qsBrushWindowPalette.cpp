@@ -140,6 +140,7 @@ void qsBrushWindow::loadBrushPreset(bool replace)
         if (read)
             toolManagerOf(managers).readBrushSettings(replace);
     }
+    // A read already refreshed this window through the tool manager.
     if (!read)
         rebuildBrushButtons();
 }
