@@ -17,6 +17,7 @@
 #include "tools/BevelManipulator.h"
 #include "tools/InsetManipulator.h"
 #include "tools/LocalRotateManipulator.h"
+#include "tools/MergeTool.h"
 #include "tools/ManipulationContext.h"
 #include "tools/MultiManipulator.h"
 #include "tools/NormalMoveManipulator.h"
@@ -182,6 +183,10 @@ public:
     // Command::TestTool: every active tool ends, the test tool becomes the only
     // active tool, then it starts.
     void activateTestTool();
+    // Command::Merge in vertex mode with at most one selected vertex: the
+    // merge tool alone, dropping one vertex onto another by dragging.
+    void activateMergeTool();
+    MergeTool& mergeTool() { return merging; }
     // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
@@ -420,6 +425,7 @@ private:
     int amountGroup = -1;
     ManipulationContext context;
     TestTool testing;
+    MergeTool merging;
     TranslateManipulator moving { &context, false };
     TranslateManipulator hiddenMoving { &context, true };
     ScaleManipulator scaling { &context };
