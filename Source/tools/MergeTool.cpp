@@ -1,3 +1,4 @@
+// The merge tool: a drag from one vertex to another welds them on release.
 #include "tools/MergeTool.h"
 
 #include "core/CoreSettings.h"
