@@ -10,6 +10,7 @@
 #include "scenecore/SelectionMode.h"
 #include "scenecore/URchangeTextures.h"
 #include "shapes/Shape.h"
+#include "tools/SceneToolManager.h"
 
 void SceneCommandManager::merge()
 {
@@ -35,10 +36,10 @@ void SceneCommandManager::mergeGeometry()
     const bool components = edges.count > 0 || faces.count > 0;
     if (!components && mode != kVertexMode)
         return;
-    // One vertex or none is where the merge tool would take over, dropping
-    // one vertex onto another; until it exists the user is told what to select.
+    // With one vertex or none there is nothing to weld them into: the user
+    // drops one vertex onto another instead.
     if (mode == kVertexMode && vertices.count <= 1) {
-        application.showMessage(String("You must select faces, edges, or multiple shapes or vertices to merge"), 0);
+        toolManagerOf(table).activateMergeTool();
         return;
     }
     edits.beginGroup();

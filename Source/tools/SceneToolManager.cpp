@@ -77,6 +77,11 @@ void SceneToolManager::activateTestTool()
     activateFirst(testing);
 }
 
+void SceneToolManager::activateMergeTool()
+{
+    activateFirst(merging);
+}
+
 void SceneToolManager::endAllTools()
 {
     // The list is emptied before the first end runs, so a tool that ends

@@ -20,6 +20,7 @@
 #include "tools/InsetManipulator.h"
 #include "tools/LocalRotateManipulator.h"
 #include "tools/ManipulationContext.h"
+#include "tools/MergeTool.h"
 #include "tools/MultiManipulator.h"
 #include "tools/NormalMoveManipulator.h"
 #include "tools/NormalScaleManipulator.h"
@@ -198,6 +199,10 @@ public:
     // Command::TestTool: every active tool ends, the test tool becomes the only
     // active tool, then it starts.
     void activateTestTool();
+    // Command::Merge in vertex mode with at most one selected vertex: the
+    // merge tool alone, dropping one vertex onto another by dragging.
+    void activateMergeTool();
+    MergeTool& mergeTool() { return merging; }
     // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
@@ -438,6 +443,7 @@ private:
     ManipulationContext context;
     TestTool testing;
     DisplacementTool painting;
+    MergeTool merging;
     TranslateManipulator moving { &context, false };
     TranslateManipulator hiddenMoving { &context, true };
     ScaleManipulator scaling { &context };

@@ -11,6 +11,7 @@
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -153,14 +154,19 @@ TEST_F(MergeSpinCommands, MergingAnEdgeWithSymmetryOnMergesItsMirrorAndSkipsTheG
     EXPECT_TRUE(mesh_invariants::holds(*box));
 }
 
-TEST_F(MergeSpinCommands, MergeRefusesTooFewVertices)
+TEST_F(MergeSpinCommands, MergeWithOneVertexStartsTheMergeToolAndUvMergeRefusesTooFew)
 {
     Shape* box = cube();
-    const int stepsBefore = edits.undoCount();
+    SceneToolManager& tools = controller.toolManager();
     selectIn(kVertexMode, { box->vertices[0] });
     run(Command::Merge);
-    EXPECT_EQ(lastMessage(), "You must select faces, edges, or multiple shapes or vertices to merge");
+    EXPECT_TRUE(tools.activeTools().contains(&tools.mergeTool()));
     EXPECT_EQ(box->vertices.count, 8);
+    // Undo of the start ends the tool and changes no geometry.
+    run(Command::Undo);
+    EXPECT_FALSE(tools.activeTools().contains(&tools.mergeTool()));
+    EXPECT_EQ(box->vertices.count, 8);
+    const int stepsBefore = edits.undoCount();
 
     objects.setSpace(SceneObjectManager::kUvSpace);
     selection.setSelectionMode(kFaceMode);
