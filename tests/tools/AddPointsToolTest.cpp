@@ -68,6 +68,10 @@ TEST_F(AddPointsToolTest, ClickedPointsThenReturnMakeANewPolygonOrLineObjectAndT
     } cases[] = { { Command::PolygonTool, 1, 4 }, { Command::EdgeTool, 0, 3 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(commandNumber(c.command));
+        // The object the case before made stays selected, and would take
+        // the next build.
+        selection().setSelectionMode(kObjectMode);
+        selection().clearSelection();
         const int shapesBefore = objects().shapes3D().count;
         const int steps = edits().undoCount();
         run(c.command);
