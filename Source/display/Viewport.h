@@ -47,6 +47,9 @@ public:
     bool unproject(float wx, float wy, float wz, Point3D& world) const;
     // The world point at window x, y at the depth of the given point.
     bool unprojectAtPointDepth(const Point3D& point, float wx, float wy, Point3D& world) const;
+    // Where the ray through window x, y meets the plane through p1, p2, p3.
+    bool pickRayPlaneIntersection(
+        float wx, float wy, const Point3D& p1, const Point3D& p2, const Point3D& p3, Point3D& world) const;
     // The world length that many pixels span at the point's depth; 0 when
     // it cannot be mapped.
     float pixelsToWorldLength(float pixels, const Point3D& point) const;

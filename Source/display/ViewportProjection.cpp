@@ -1,4 +1,5 @@
 // Mapping between world points and window pixels through a pane's camera.
+#include "core/Intersections.h"
 #include "core/ScreenProjection.h"
 #include "display/GLMatrixStack.h"
 #include "display/Viewport.h"
@@ -51,6 +52,15 @@ bool Viewport::unprojectAtPointDepth(const Point3D& point, float wx, float wy, P
     PaneMatrices matrices(*this);
     Point3D window;
     return projectToScreen(point, window) && unprojectFromScreen(Point3D(wx, wy, window.z), world);
+}
+
+bool Viewport::pickRayPlaneIntersection(
+    float wx, float wy, const Point3D& p1, const Point3D& p2, const Point3D& p3, Point3D& world) const
+{
+    PaneMatrices matrices(*this);
+    Point3D nearPoint, farPoint;
+    return unprojectFromScreen(Point3D(wx, wy, 0), nearPoint) && unprojectFromScreen(Point3D(wx, wy, 1), farPoint)
+        && intersectLineWithPlane(nearPoint, farPoint, p1, p2, p3, world);
 }
 
 float Viewport::pixelsToWorldLength(float pixels, const Point3D& point) const

@@ -171,6 +171,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ObjectProperties: application.showToolWindow(kObjectPropertiesWindow); break;
     case Command::UseSceneLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Use Custom Lights"); break;
     case Command::ShowLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Show Lights"); break;
+    case Command::PolygonTool: tools.activatePolygonTool(); break;
+    case Command::EdgeTool: tools.activateEdgeTool(); break;
+    case Command::AppendPolygon: tools.activateAppendPolygonTool(); break;
+    case Command::AppendEdges: tools.activateAppendEdgesTool(); break;
     case Command::AutoOrientManipToWorld: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;
     case Command::AutoOrientManipToObject: tools.setAutoOrientMode(kOrientObject); break;
     case Command::AutoOrientManipToNormal: tools.toggleAutoOrient(kOrientNormal, kOrientWorld); break;

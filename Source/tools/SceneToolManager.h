@@ -15,6 +15,8 @@
 #include "display/ColorPickBuffer.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneManager.h"
+#include "tools/AppendEdgesTool.h"
+#include "tools/AppendPolygonTool.h"
 #include "tools/BevelManipulator.h"
 #include "tools/DisplacementTool.h"
 #include "tools/InsetManipulator.h"
@@ -203,6 +205,17 @@ public:
     // merge tool alone, dropping one vertex onto another by dragging.
     void activateMergeTool();
     MergeTool& mergeTool() { return merging; }
+    // The point-placing tools (SceneToolManagerAddPoints.cpp). Command::PolygonTool
+    // and Command::EdgeTool start them alone. Command::AppendPolygon and
+    // Command::AppendEdges do so too, unless 3 (2) or more vertices are
+    // selected in vertex mode: then each shape holding them gets a polygon
+    // (a chain of edges) through its selected vertices, as one undo step.
+    void activatePolygonTool();
+    void activateEdgeTool();
+    void activateAppendPolygonTool();
+    void activateAppendEdgesTool();
+    AppendPolygonTool& appendPolygonTool() { return appendingPolygon; }
+    AppendEdgesTool& appendEdgesTool() { return appendingEdges; }
     // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
@@ -459,6 +472,8 @@ private:
     NormalMoveManipulator localMoving { &context };
     LocalRotateManipulator localRotating { &context };
     MultiManipulator multi { &context };
+    AppendPolygonTool appendingPolygon { &context };
+    AppendEdgesTool appendingEdges { &context };
     Tool* fallback = &moving;
     ColorPickBuffer snapPickBuffer { 500, 300 };
     bool snapPictureCurrent = false; // drawn for the present scene and mode

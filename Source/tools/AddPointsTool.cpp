@@ -1,0 +1,287 @@
+// Point placing and the commit shared by the polygon and edge tools.
+#include "tools/AddPointsTool.h"
+
+#include "core/CoreSettings.h"
+#include "core/ObjectPool.h"
+#include "core/Vertex.h"
+#include "display/SceneDisplayManager.h"
+#include "display/Viewport.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionFlags.h"
+#include "scenecore/SelectionMode.h"
+#include "scenecore/URaddDeleteShapes.h"
+#include "shapes/Shape.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kReusePixels = 8;
+constexpr int kRightButton = 2;
+
+} // namespace
+
+bool AddPointsTool::start()
+{
+    reset();
+    needsRedraw = true;
+    const ManagerTable& table = *managers;
+    applicationManagerOf(table).setViewportCursor(cursor());
+    SceneSelectionManager& selection = selectionManagerOf(table);
+    if (selection.selectedObjects().count == 1 && selection.selectionMode() != kVertexMode) {
+        ownModeChange = true;
+        selection.setSelectionMode(kVertexMode);
+        ownModeChange = false;
+    }
+    return true;
+}
+
+void AddPointsTool::end()
+{
+    const ManagerTable& table = *managers;
+    selectionManagerOf(table).selectionChanged(false);
+    applicationManagerOf(table).setViewportCursor(0);
+    reset();
+    needsRedraw = true;
+}
+
+void AddPointsTool::reset()
+{
+    for (Vertex* vertex : createdVertices)
+        vertex->recycle();
+    createdVertices.clear();
+    points.clear();
+    dragging = false;
+    handLastPointToContext();
+}
+
+void AddPointsTool::handLastPointToContext()
+{
+    Array<Vertex*> last;
+    if (!points.isEmpty())
+        last.append(points[points.count - 1]);
+    toolManagerOf(*managers).setVertexSelection(last, Array<Shape*>(), true);
+}
+
+bool AddPointsTool::mousePress(int x, int y, int button, int, int, Viewport* viewport)
+{
+    if (button == kRightButton)
+        return onEnterKey();
+    needsRedraw = true;
+    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    if (hovered && hovered->elementType() == ElementType::Vertex) {
+        points.append(static_cast<Vertex*>(hovered));
+        dragging = false;
+        snapHandle = false;
+        handLastPointToContext();
+        return true;
+    }
+    snapHandle = true;
+    Vertex* near = placedPointNear(x, y, viewport);
+    if (near && near == points[0]) {
+        // The first point again closes the outline and commits; a polygon
+        // closes by itself, a chain of edges needs the closing edge.
+        if (points.count == 1)
+            return true;
+        if (!closedOutline())
+            points.append(near);
+        return onEnterKey();
+    }
+    Vertex* created = ObjectPool<Vertex>::create(Point3D(0, 0, 0));
+    createdVertices.append(created);
+    points.append(created);
+    placeLastPoint(x, y, viewport);
+    return true;
+}
+
+Vertex* AddPointsTool::placedPointNear(int x, int y, Viewport* viewport) const
+{
+    if (!viewport)
+        return nullptr;
+    for (Vertex* point : points) {
+        Point3D window;
+        if (!viewport->project(*point, window))
+            continue;
+        const float dx = window.x - x, dy = window.y - y;
+        if (dx * dx + dy * dy < kReusePixels * kReusePixels)
+            return point;
+    }
+    return nullptr;
+}
+
+bool AddPointsTool::mouseDrag(int x, int y, Viewport* viewport)
+{
+    if (!dragging)
+        return false;
+    placeLastPoint(x, y, viewport);
+    return true;
+}
+
+void AddPointsTool::placeLastPoint(int x, int y, Viewport* viewport)
+{
+    dragging = true;
+    if (points.isEmpty() || !viewport)
+        return;
+    Vertex* last = points[points.count - 1];
+    Point3D placed(*last);
+    const int n = points.count;
+    if (n >= 4) {
+        // A polygon stays planar from its fourth point on; off the plane
+        // the point keeps where it was.
+        Point3D hit;
+        if (viewport->pickRayPlaneIntersection(
+                x, y, *points[n - 4], *points[n - 3], *points[n - 2], hit))
+            placed = hit;
+    } else {
+        const Point3D& depthOf = n >= 2 ? *points[n - 2] : *context->origin();
+        viewport->unprojectAtPointDepth(depthOf, float(x), float(y), placed);
+    }
+    last->setCoordinates(placed.x, placed.y, placed.z);
+    context->origin()->setCoordinates(placed.x, placed.y, placed.z);
+    handLastPointToContext();
+    needsRedraw = true;
+}
+
+bool AddPointsTool::mouseRelease(int, int, Viewport*)
+{
+    dragging = false;
+    if (!points.isEmpty())
+        handLastPointToContext();
+    return false;
+}
+
+bool AddPointsTool::collectVertices(Array<Vertex*>& out)
+{
+    if (points.isEmpty())
+        return false;
+    out.append(points[points.count - 1]);
+    return true;
+}
+
+void AddPointsTool::removeLastPoint()
+{
+    if (points.isEmpty())
+        return;
+    Vertex* last = points[points.count - 1];
+    points.removeAt(points.count - 1);
+    // A new point taken back is no one's: it returns at once, not at the
+    // commit, which hands the tool's remaining new points to the mesh.
+    if (createdVertices.contains(last) && !points.contains(last))
+        returnCreatedVertex(last);
+}
+
+void AddPointsTool::returnCreatedVertex(Vertex* vertex)
+{
+    createdVertices.removeFirst(vertex);
+    vertex->recycle();
+}
+
+bool AddPointsTool::onDeleteKey()
+{
+    removeLastPoint();
+    handLastPointToContext();
+    needsRedraw = true;
+    return true;
+}
+
+bool AddPointsTool::handleUndo()
+{
+    if (points.isEmpty())
+        return false;
+    return onDeleteKey();
+}
+
+bool AddPointsTool::onEnterKey()
+{
+    needsRedraw = true;
+    if (points.isEmpty()) {
+        toolManagerOf(*managers).endTemporaryTools();
+        return true;
+    }
+    if (points.count < fewestPoints())
+        reset();
+    else
+        commit();
+    return true;
+}
+
+void AddPointsTool::commit()
+{
+    const Array<Shape*>& selected = selectionManagerOf(*managers).selectedObjects();
+    if (selected.count == 1)
+        commitIntoObject(*selected[0]);
+    else
+        commitAsNewObject();
+    reset();
+}
+
+void AddPointsTool::commitIntoObject(Shape& shape)
+{
+    Array<Shape*> target;
+    target.append(&shape);
+    commandManagerOf(*managers).editGeometry(
+        target, [this](Shape& edited, Array<Geometry*>& dropped) { appendTo(edited, dropped); });
+    // The new points the mesh took are its own now; a refused build took
+    // none, and those go back with the reset.
+    Array<Vertex*> kept;
+    for (Vertex* vertex : createdVertices)
+        if (!shape.vertices.contains(vertex))
+            kept.append(vertex);
+    createdVertices.assign(kept);
+    selectionManagerOf(*managers).selectionChanged(false);
+}
+
+void AddPointsTool::commitAsNewObject()
+{
+    const ManagerTable& table = *managers;
+    const int segments = std::max(applicationManagerOf(table).prefInt(optionsGroup(), "Subsegments"), 1);
+    SceneObjectManager& objects = objectManagerOf(table);
+    SceneSelectionManager& selection = selectionManagerOf(table);
+    ownModeChange = true;
+    URaddShapes* record = new URaddShapes(objects, true);
+    // The new object reads only the points' positions: the reset returns
+    // every point the tool took to the pool.
+    Shape* made = createShape(segments);
+    objects.addShape(made);
+    commandManagerOf(table).recordUndo(record);
+    if (isSelectable(made))
+        made->setFlag(kSelected);
+    selection.selectionChanged(true);
+    if (selection.selectionMode() != kVertexMode)
+        selection.setSelectionMode(kVertexMode);
+    ownModeChange = false;
+}
+
+void AddPointsTool::drawOverlay()
+{
+    if (points.isEmpty())
+        return;
+    auto throughPoints = [this](GLenum mode) {
+        glBegin(mode);
+        for (const Vertex* point : points)
+            glVertex3fv(&point->x);
+        glEnd();
+    };
+    glDisable(GL_LIGHTING);
+    glLineWidth(1);
+    glPointSize(coreSettings().vertexSize + 2);
+    glColor3f(0.2f, 0.2f, 0.8f);
+    throughPoints(closedOutline() ? GL_LINE_LOOP : GL_LINE_STRIP);
+    if (closedOutline() && points.count >= 3) {
+        glEnable(GL_POLYGON_STIPPLE);
+        glColor3f(0.2f, 0.5f, 0.2f);
+        throughPoints(GL_POLYGON);
+        glDisable(GL_POLYGON_STIPPLE);
+    }
+    glColor3f(0.2f, 0.9f, 0.4f);
+    throughPoints(GL_POINTS);
+    glEnable(GL_LIGHTING);
+}
