@@ -368,7 +368,7 @@ public:
     String prefString(SettingsGroup group, const char* name) { return prefString(groupNumber(group), name); }
 
     // Settings file (SceneApplicationManagerSettingsRead/Write.cpp).
-    // Writes the groups that hold items, in list order, replacing the file
+    // Writes the groups that hold items or state lists, in list order, replacing the file
     // only once the whole new content is on disk; false, with the old file
     // intact, when anything fails.
     bool writeSettingsFile(const Array<PrefGroup*>& list, const String& path);
@@ -377,6 +377,9 @@ public:
     // sound and keeps what it set; result (when given) tells the first
     // problem. False when the file is missing or cannot be read.
     bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);
+    // Groups holding a list of program state (keys, button pages): a file's
+    // list replaces the present one, and an empty list is still written.
+    static bool holdsStateList(const PrefGroup& group);
     // Reads the next tag and appends its attribute names and values, in
     // order, to the list; false at the end of the file or at a broken tag.
     static bool readSettingsTag(FILE* file, StringArray& attributes);
@@ -385,7 +388,8 @@ public:
     static SettingsReadResult checkSettingsFile(const String& path, Array<int>* groupIds = nullptr);
     // Makes the data folder and copies in the shipped defaults it lacks,
     // unbinds every mouse entry, then reads the start-up file into all
-    // groups. A folder that cannot be made and a settings file that is there
+    // groups; the key and button lists it lacks come from the shipped
+    // file. A folder that cannot be made and a settings file that is there
     // but damaged or unreadable are reported in the status bar. Always true:
     // the program starts with its defaults.
     bool loadStartupSettings();
@@ -416,6 +420,7 @@ private:
     bool refuseUnlessSound(const SettingsReadResult& check);
     // Reads the one group from a sound file that holds it.
     bool readGroupFile(const String& path, SettingsGroup group);
+    void readShippedStateListsMissingFrom(const Array<int>& groupsInFile);
     // The generated form in that slot; null when the slot holds none.
     VantoDialog* optionsForm(ToolWindowEntry entry) const;
 

@@ -78,15 +78,6 @@ TagRead readTag(TagCursor& cursor, StringArray& attributes)
     return TagRead::Tag;
 }
 
-// Groups holding a list of program state: the file's list replaces the
-// present one instead of merging with it item by item, which would leave
-// stale entries (a key, a button) behind the file's.
-bool replacedWhenRead(const PrefGroup& group)
-{
-    return group.id() == groupNumber(SettingsGroup::KeyboardSettings)
-        || group.id() == groupNumber(SettingsGroup::ButtonSettings);
-}
-
 // One reading of an open settings file into the manager's groups; without
 // a manager it only checks the file and notes its group ids. Item lines
 // before the first group tag, or inside a group outside the filter, have no
@@ -140,7 +131,7 @@ private:
             return;
         PrefGroup* group = manager->preferenceGroup(id);
         current = filter.count == 0 || filter.contains(group) ? group : nullptr;
-        if (current && replacedWhenRead(*current))
+        if (current && SceneApplicationManager::holdsStateList(*current))
             current->clear();
         if (current && current->id() == groupNumber(SettingsGroup::KeyboardSettings))
             manager->bindings().keys.clear();
@@ -216,6 +207,26 @@ bool SceneApplicationManager::readSettingsFile(
     return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;
 }
 
+// A merge item by item would leave stale entries (a key, a button) behind
+// the file's list.
+bool SceneApplicationManager::holdsStateList(const PrefGroup& group)
+{
+    return group.id() == groupNumber(SettingsGroup::KeyboardSettings)
+        || group.id() == groupNumber(SettingsGroup::ButtonSettings);
+}
+
+// A file without the key or button list (written before the list existed,
+// or cut short) would start the program with no keys or buttons at all.
+void SceneApplicationManager::readShippedStateListsMissingFrom(const Array<int>& groupsInFile)
+{
+    Array<PrefGroup*> missing;
+    for (const SettingsGroup list : { SettingsGroup::KeyboardSettings, SettingsGroup::ButtonSettings })
+        if (!groupsInFile.contains(groupNumber(list)))
+            missing.append(preferenceGroup(list));
+    if (missing.count > 0)
+        readSettingsFile(shippedDataFolder().concat("Preferences/vantodata.vnp"), missing);
+}
+
 SettingsReadResult SceneApplicationManager::checkSettingsFile(const String& path, Array<int>* groupIds)
 {
     SettingsReadResult found;
@@ -231,7 +242,10 @@ bool SceneApplicationManager::loadStartupSettings()
         showMessage(dataFolderProblemMessage(problem, failedPath), 0);
     inputBindings->resetMouseBindings();
     SettingsReadResult result;
-    readSettingsFile(settingsFilePath(), Array<PrefGroup*>(), &result);
+    Array<int> groupsInFile;
+    if (readFileAt(settingsFilePath(), this, Array<PrefGroup*>(), &groupsInFile, result))
+        redrawNow();
+    readShippedStateListsMissingFrom(groupsInFile);
     // Without a file this is a first start and there is nothing to say;
     // otherwise the user learns why some settings are still at their
     // defaults, unless the folder itself is missing, which was said already.

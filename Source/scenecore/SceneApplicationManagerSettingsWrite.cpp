@@ -63,8 +63,9 @@ bool SceneApplicationManager::writeSettingsFile(const Array<PrefGroup*>& list, c
     if (!file.open())
         return false;
     file.writeText("<preffile>\n");
+    // An empty state list is the user's choice, not a gap to fill on reading.
     for (PrefGroup* group : list)
-        if (group->itemCount() > 0)
+        if (group->itemCount() > 0 || holdsStateList(*group))
             writeGroup(file, *group);
     file.writeText("</preffile>\n");
     return file.commit();

@@ -315,3 +315,39 @@ TEST(StartupSettings, ReadTheDataFolderFileIntoUnboundMouseEntries)
     EXPECT_EQ(manager.bindings().mouse[5], -1);
     EXPECT_EQ(manager.mouseBindingCommand(1, 3), 9012);
 }
+
+// A settings file without the key or button list must not start the program
+// with no keys or buttons; an empty list the user chose stays empty.
+TEST(StartupSettings, StateListsTheFileLacksComeFromTheShippedFile)
+{
+    TemporaryFolder shipped;
+    ASSERT_EQ(mkdir((shipped.path() + "Preferences").c_str(), 0755), 0);
+    writeWholeFile(shipped.path() + "Preferences/vantodata.vnp",
+        "<preffile><prefgrp name=\"Keyboard Settings\" id=\"116\">"
+        "<item type=\"string\" name=\"KeyCommand 58\" val=\"87 0\"></item></prefgrp>"
+        "<prefgrp name=\"Button Settings\" id=\"115\">"
+        "<item type=\"string\" name=\"ButtonPage 0\" val=\"Shipped\"></item></prefgrp></preffile>");
+    ScopedShippedDataFolder shippedHook(shipped.path());
+    TemporaryFolder documents;
+    ScopedDocumentsFolder documentsHook(documents.path() + "Documents");
+    ScriptedApplicationWindow window;
+    SceneApplicationManager manager(&window);
+    ASSERT_TRUE(manager.loadStartupSettings());
+    const std::string userFile = std::string(manager.settingsFilePath().c_str());
+    PrefGroup* keys = manager.preferenceGroup(SettingsGroup::KeyboardSettings);
+    PrefGroup* buttons = manager.preferenceGroup(SettingsGroup::ButtonSettings);
+
+    writeWholeFile(userFile, "<preffile><prefgrp name=\"Mouse Settings\" id=\"217\"></prefgrp></preffile>");
+    keys->clear();
+    buttons->clear();
+    EXPECT_TRUE(manager.loadStartupSettings());
+    ASSERT_EQ(keys->itemCount(), 1);
+    EXPECT_EQ(std::string(keys->itemAt(0)->stringValue().c_str()), "87 0");
+    EXPECT_EQ(buttons->itemCount(), 1);
+
+    buttons->clear();
+    ASSERT_TRUE(manager.saveStartupSettings());
+    EXPECT_TRUE(manager.loadStartupSettings());
+    EXPECT_EQ(buttons->itemCount(), 0);
+    EXPECT_EQ(keys->itemCount(), 1);
+}
