@@ -7,9 +7,11 @@
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
+#include "qsShortcutWindow.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
+#include "qtMouseWindow.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 #include "qtVantoSceneEditor.h"
@@ -113,6 +115,10 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kNumericalWindow] = (new qsNumericalWindow(this, numericalName, managers))->adapter();
     const String propertiesName = commandName(commandNumber(Command::ObjectProperties));
     set.windows[kObjectPropertiesWindow] = (new qsObjectPropertiesWindow(this, propertiesName, managers))->adapter();
+    const String keyboardName = commandName(commandNumber(Command::KeyboardSettings));
+    set.windows[kKeyboardWindow] = (new qsShortcutWindow(this, keyboardName, managers))->adapter();
+    const String mouseName = commandName(commandNumber(Command::MouseSettings));
+    set.windows[kMouseWindow] = (new qtMouseWindow(this, mouseName, managers))->adapter();
     controller->setToolWindowSet(set);
 }
 
