@@ -7,6 +7,7 @@
 #include "qsFileField.h"
 #include "qsNumberField.h"
 #include "qsPresetFiles.h"
+#include "qsPresetRow.h"
 #include "qsRowsLayout.h"
 #include "qsStringConversion.h"
 #include "qsValueFields.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kPresetButtonWidth = 60;
 constexpr int kCommandButtonMaxWidth = 100;
 // A drag rate without its smallest step stops at this magnitude.
 constexpr float kDefaultSmallestDragStep = 0.1f;
@@ -85,26 +85,13 @@ void qsCustomizedDialog::buildWidgets()
     built = true;
 }
 
-// Load, Save and the preset choice, kept together in the middle of the row.
 void qsCustomizedDialog::buildPresetRow(QGridLayout* grid)
 {
-    auto* row = new QWidget(this);
-    auto* rowLayout = new QGridLayout(row);
-    rowLayout->setContentsMargins(4, 4, 4, 4);
-    auto* load = new qsComIDButton(QStringLiteral("Load"), row, -1);
-    auto* save = new qsComIDButton(QStringLiteral("Save"), row, -1);
-    load->setFixedWidth(kPresetButtonWidth);
-    save->setFixedWidth(kPresetButtonWidth);
-    presetCombo = new qsComboBox(row, &presetIndex);
-    rowLayout->addWidget(load, 0, 1);
-    rowLayout->addWidget(save, 0, 2);
-    rowLayout->addWidget(presetCombo, 0, 3);
-    rowLayout->setColumnStretch(0, 100);
-    rowLayout->setColumnStretch(4, 100);
-    connect(load, &QPushButton::clicked, this, &qsCustomizedDialog::onLoadButton);
-    connect(save, &QPushButton::clicked, this, &qsCustomizedDialog::onSaveButton);
-    connect(presetCombo, QOverload<int>::of(&QComboBox::activated), this, &qsCustomizedDialog::onPresetChoice);
-    grid->addWidget(row, 1, 0);
+    presetRow = new qsPresetRow(this, application);
+    connect(presetRow, &qsPresetRow::loadClicked, this, &qsCustomizedDialog::onLoadButton);
+    connect(presetRow, &qsPresetRow::saveClicked, this, &qsCustomizedDialog::onSaveButton);
+    connect(presetRow, &qsPresetRow::presetAnswered, this, &qsCustomizedDialog::onPresetAnswered);
+    grid->addWidget(presetRow, 1, 0);
 }
 
 void qsCustomizedDialog::open()
@@ -358,13 +345,13 @@ String qsCustomizedDialog::presetFolder() const
 
 QComboBox* qsCustomizedDialog::presetChoice() const
 {
-    return presetCombo;
+    return presetRow ? presetRow->presets() : nullptr;
 }
 
 void qsCustomizedDialog::fillPresetCombo()
 {
-    if (presetCombo)
-        fillPresetList(*presetCombo, presetFolder());
+    if (presetRow)
+        presetRow->refill(presetFolder());
 }
 
 void qsCustomizedDialog::runCommand(int commandId)
@@ -424,18 +411,9 @@ void qsCustomizedDialog::onSubComIDChange(int)
         rebuildForm(prefGroup, true);
 }
 
-void qsCustomizedDialog::onPresetChoice(int index)
+void qsCustomizedDialog::onPresetAnswered(const QString& chosen)
 {
-    if (index <= 0)
-        return;
-    const QString chosen = presetCombo->itemText(index);
-    presetCombo->setCurrentIndex(0);
-    int answer;
-    {
-        CoreCallScope call;
-        answer = application.askUser(String("Loading a preset will overwrite current settings.  Continue?"), 0);
-    }
-    if (answer == 1 && prefGroup) {
+    if (!chosen.isEmpty() && prefGroup) {
         {
             CoreCallScope call;
             application.readPresetFile(presetFilePath(presetFolder(), chosen), prefGroup->id());

@@ -17,6 +17,7 @@ class QComboBox;
 class QGridLayout;
 class qsColorButton;
 class qsComboBox;
+class qsPresetRow;
 class qsNumberField;
 
 // The size a form asks for around content of the given size hint: room for
@@ -82,7 +83,7 @@ public slots:
     void onLoadButton();
     void onSaveButton();
     void onSubComIDChange(int index);
-    void onPresetChoice(int index);
+    void onPresetAnswered(const QString& chosen);
 
 private:
     void buildWidgets();
@@ -102,13 +103,12 @@ private:
     PrefGroup* prefGroup = nullptr;
     qsRowsLayout* formLayout = nullptr;
     qsComboBox* subCommandCombo = nullptr;
-    qsComboBox* presetCombo = nullptr;
+    qsPresetRow* presetRow = nullptr;
     int subCommandIndex = 0;
     const bool hasPresetRow;
     int nextRow = kFirstRow;
     int applyCommand = -1;
     int commandButtonCount = 0;
-    int presetIndex = 0;
     Array<qsNumberField*> numberFields;
     Array<qsColorButton*> colorButtons;
     Array<QWidget*> widgets;

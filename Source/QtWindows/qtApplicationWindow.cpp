@@ -7,9 +7,12 @@
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
+#include "qsShortcutWindow.h"
 #include "qsStringConversion.h"
+#include "qtButtonEditor.h"
 #include "qtCoreCall.h"
 #include "qtImageLoader.h"
+#include "qtMouseWindow.h"
 #include "qtVantoApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 #include "qtVantoSceneEditor.h"
@@ -113,6 +116,12 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kNumericalWindow] = (new qsNumericalWindow(this, numericalName, managers))->adapter();
     const String propertiesName = commandName(commandNumber(Command::ObjectProperties));
     set.windows[kObjectPropertiesWindow] = (new qsObjectPropertiesWindow(this, propertiesName, managers))->adapter();
+    const String buttonEditorName = commandName(commandNumber(Command::ButtonSettings));
+    set.windows[kButtonEditorWindow] = (new qtButtonEditor(this, buttonEditorName, managers))->adapter();
+    const String keyboardName = commandName(commandNumber(Command::KeyboardSettings));
+    set.windows[kKeyboardWindow] = (new qsShortcutWindow(this, keyboardName, managers))->adapter();
+    const String mouseName = commandName(commandNumber(Command::MouseSettings));
+    set.windows[kMouseWindow] = (new qtMouseWindow(this, mouseName, managers))->adapter();
     controller->setToolWindowSet(set);
 }
 

@@ -40,6 +40,11 @@ String SceneApplicationManager::preferencesFolder() const
     return userDataFolder.concat("Preferences/");
 }
 
+String SceneApplicationManager::buttonImagesFolder() const
+{
+    return preferencesFolder().concat("Buttons/");
+}
+
 String SceneApplicationManager::primitivesFolder() const
 {
     return userDataFolder.concat("Primitives/");

@@ -186,6 +186,8 @@ public:
     // Command::AboutDialog: the program's name and version, then its
     // credits, in an OK box.
     void showAbout();
+    // The images of on-screen buttons: the preferences folder's "Buttons/".
+    String buttonImagesFolder() const;
     // The preferences folder followed by "Presets/"; a window's presets lie
     // in the folder of its name below it.
     String presetsFolder() const;

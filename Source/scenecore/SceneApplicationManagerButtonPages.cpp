@@ -150,7 +150,7 @@ void SceneApplicationManager::applyButtonPages(const String& folder)
     SceneDisplayManager& display = displayManagerOf(*managerTable());
     display.deleteAllButtonPages();
     const PrefGroup* group = preferenceGroup(SettingsGroup::ButtonSettings);
-    ButtonPagesApplying applying(display, folder, preferencesFolder().concat("Buttons/"));
+    ButtonPagesApplying applying(display, folder, buttonImagesFolder());
     for (int i = 0; i < group->itemCount(); ++i)
         applying.apply(*group->itemAt(i));
     display.bindButtonStates();

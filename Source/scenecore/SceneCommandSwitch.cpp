@@ -116,6 +116,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::DeInstantiateInstance: deInstantiateInstances(); break;
     case Command::NumericalEditor: application.showToolWindow(kNumericalWindow); break;
     case Command::MaterialEditor: application.showToolWindow(kMaterialEditorWindow); break;
+    case Command::ButtonSettings: application.showToolWindow(kButtonEditorWindow); break;
+    case Command::KeyboardSettings: application.showToolWindow(kKeyboardWindow); break;
+    case Command::MouseSettings: application.showToolWindow(kMouseWindow); break;
     case Command::ClearHigherSubdivision: clearHigherSubdivision(); break;
     case Command::ShowNormals: showNormals(true); break;
     case Command::HideNormals: showNormals(false); break;

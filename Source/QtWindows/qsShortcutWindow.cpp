@@ -1,0 +1,188 @@
+// Building the keyboard shortcut editor and turning its keys and buttons
+// into changes of the application manager's key bindings.
+#include "qsShortcutWindow.h"
+
+#include "qsPresetFiles.h"
+#include "qsPresetRow.h"
+#include "qsRowsLayout.h"
+#include "qsShortcutKeys.h"
+#include "qsShortcutList.h"
+#include "qsValueFields.h"
+#include "qtCoreCall.h"
+#include "scenecore/CommandCatalogue.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+
+namespace {
+
+// The regular commands, the only ones a key can run.
+constexpr int kLastKeyCommand = 305;
+
+} // namespace
+
+qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
+    : qsWindow(mainWindow, name, applicationManagerOf(managers))
+    , application(applicationManagerOf(managers))
+{
+}
+
+void qsShortcutWindow::open()
+{
+    if (!list)
+        build();
+    qsWindow::open();
+    readBindings();
+}
+
+void qsShortcutWindow::build()
+{
+    qsRowsLayout* rows = setupRowsLayout(false);
+    rows->setMode(qsRowsLayout::IndependentRows);
+    QWidget* body = rows->parentWidget();
+    onlyAssignedFlag = false;
+
+    presets = new qsPresetRow(body, application);
+    connect(presets, &qsPresetRow::loadClicked, this, &qsShortcutWindow::onLoadButton);
+    connect(presets, &qsPresetRow::saveClicked, this, &qsShortcutWindow::onSaveButton);
+    connect(presets, &qsPresetRow::presetAnswered, this, &qsShortcutWindow::onPresetAnswered);
+
+    // Keys pressed on the list come back as keyPressed, so rows are chosen
+    // with the mouse.
+    list = new qsShortcutList(body);
+    list->setAlternatingRowColors(true);
+    onlyAssigned = new qsCheckField(QStringLiteral("Only Show Assigned"), &onlyAssignedFlag, body);
+    connect(onlyAssigned, &qsCheckField::boolStateChanged, this, &qsShortcutWindow::onValueChanged);
+
+    auto* content = new QWidget(body);
+    auto* grid = new QGridLayout(content);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(list, 1, 0);
+    grid->addWidget(onlyAssigned, 2, 0, Qt::AlignHCenter);
+    grid->addWidget(presets, 3, 0);
+    rows->addToRow(content, 0);
+
+    fillList();
+    fillPresetCombo();
+    connect(list, &qsShortcutList::keyPressed, this, &qsShortcutWindow::onKeyPress);
+}
+
+void qsShortcutWindow::readKeyInto(qsShortcutItem& row) const
+{
+    int key = -1;
+    int modifiers = 0;
+    if (application.keyForCommand(row.commandId(), key, modifiers)) {
+        row.setKey(key);
+        row.setModifierIndex(modifiers);
+    } else {
+        row.clearKey();
+    }
+    row.updateText();
+}
+
+void qsShortcutWindow::fillList()
+{
+    list->clear();
+    for (int id = 0; id <= kLastKeyCommand; ++id) {
+        const char* name = commandName(id);
+        if (*name == '\0')
+            continue;
+        int key = -1;
+        int modifiers = 0;
+        if (onlyAssignedFlag && !application.keyForCommand(id, key, modifiers))
+            continue;
+        readKeyInto(*new qsShortcutItem(QString::fromUtf8(name), id, list));
+    }
+    list->sortItems(Qt::AscendingOrder);
+}
+
+void qsShortcutWindow::readBindings()
+{
+    for (int i = 0; i < list->count(); ++i)
+        readKeyInto(*static_cast<qsShortcutItem*>(list->item(i)));
+}
+
+void qsShortcutWindow::updateItemTexts()
+{
+    for (int i = 0; i < list->count(); ++i)
+        static_cast<qsShortcutItem*>(list->item(i))->updateText();
+}
+
+qsShortcutItem* qsShortcutWindow::rowOf(int commandId) const
+{
+    if (!list)
+        return nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        auto* row = static_cast<qsShortcutItem*>(list->item(i));
+        if (row->commandId() == commandId)
+            return row;
+    }
+    return nullptr;
+}
+
+String qsShortcutWindow::presetFolder() const
+{
+    return application.presetsFolder().concat(name()).concat("/");
+}
+
+void qsShortcutWindow::fillPresetCombo()
+{
+    presets->refill(presetFolder());
+}
+
+void qsShortcutWindow::onValueChanged()
+{
+    fillList();
+    updateItemTexts();
+}
+
+void qsShortcutWindow::onKeyPress(QKeyEvent* event)
+{
+    int key = event->key();
+    const int modifiers = modifierIndexFromQt(event->modifiers());
+    if (key == Qt::Key_Delete)
+        key = -1;
+    else if (!isAssignableShortcutKey(key))
+        return;
+    auto* row = static_cast<qsShortcutItem*>(list->currentItem());
+    if (!row)
+        return;
+    {
+        CoreCallScope call;
+        application.assignShortcut(row->commandId(), key, modifiers);
+    }
+    readBindings();
+}
+
+void qsShortcutWindow::onLoadButton()
+{
+    {
+        CoreCallScope call;
+        application.loadKeyboardSettings();
+    }
+    fillList();
+    updateItemTexts();
+    fillPresetCombo();
+}
+
+void qsShortcutWindow::onSaveButton()
+{
+    {
+        CoreCallScope call;
+        application.saveKeyboardSettings();
+    }
+    fillPresetCombo();
+}
+
+void qsShortcutWindow::onPresetAnswered(const QString& chosen)
+{
+    if (!chosen.isEmpty()) {
+        CoreCallScope call;
+        application.loadKeyboardSettingsFile(presetFilePath(presetFolder(), chosen));
+    }
+    fillList();
+    updateItemTexts();
+    fillPresetCombo();
+}
