@@ -53,10 +53,17 @@ void qsNumericalWindow::rotationValueChanged()
     beginEdit(true);
     SceneToolManager& tools = toolManagerOf(managers);
     // Each turn starts from the start positions again, so only the last
-    // axis with a value shows.
-    for (int axis = 0; axis < 3; ++axis)
-        if (values[kRotationX + axis] != 0)
+    // axis with a value shows; with none, the turn of 0 takes back what an
+    // earlier value of this manipulation turned.
+    bool turned = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (values[kRotationX + axis] != 0) {
             tools.setNumericRotation(axes[axis], values[kRotationX + axis]);
+            turned = true;
+        }
+    }
+    if (!turned)
+        tools.setNumericRotation(axes[0], 0);
     newEdit = false;
     applicationManagerOf(managers).updateManagers();
 }

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -65,7 +66,7 @@ protected:
     MenuUser user { window };
 };
 
-enum NumericField : int { kAllScale = 9, kSizeX = 10, kSizeY = 11, kSizeZ = 12, kDistance = 13 };
+enum NumericField : int { kRotationZ = 5, kAllScale = 9, kSizeX = 10, kSizeY = 11, kSizeZ = 12, kDistance = 13 };
 
 } // namespace
 
@@ -183,4 +184,39 @@ TEST_F(NumericalWindow, TypedDistancesSpreadTheObjectsFromTheirStartPositions)
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
     expectOrigins(1, 3);
+}
+
+TEST_F(NumericalWindow, RotationTurnsFromTheStartAndSizeSetsOneExtent)
+{
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    ASSERT_EQ(shapes().count, 1);
+    qsNumericalWindow* numerical = openFromMenu();
+    ASSERT_TRUE(numerical);
+    const QList<qsNumberField*> fields = numerical->findChildren<qsNumberField*>();
+    const Vertex* corner = shapes()[0]->vertices[0];
+    const Point3D start(corner->x, corner->y, corner->z);
+    const Point3D centre = tools().manipulatorOrigin();
+    const Point3D arm = start.minus(centre);
+    ASSERT_GT(std::fabs(arm.x) + std::fabs(arm.y), 0);
+
+    // A quarter turn about Z through the frame's origin.
+    type(fields[kRotationZ], "90");
+    const Point3D turned = Point3D(corner->x, corner->y, corner->z).minus(centre);
+    EXPECT_NEAR(std::fabs(turned.x), std::fabs(arm.y), 1e-5);
+    EXPECT_NEAR(std::fabs(turned.y), std::fabs(arm.x), 1e-5);
+    EXPECT_NEAR(turned.x * arm.x + turned.y * arm.y, 0, 1e-5);
+    EXPECT_FLOAT_EQ(turned.z, arm.z);
+    // Typed back to 0 within the same edit, the turn is taken back.
+    type(fields[kRotationZ], "0");
+    EXPECT_EQ(Point3D(corner->x, corner->y, corner->z).minus(start).length(), 0);
+    type(fields[kRotationZ], "90");
+    leave(fields[kRotationZ]);
+    EXPECT_EQ(shown(fields[kRotationZ]), "0");
+
+    const float sideY = tools().selectionExtentAlong(Point3D(0, 1, 0));
+    type(fields[kSizeX], "3");
+    leave(fields[kSizeX]);
+    EXPECT_FLOAT_EQ(extentAlongX(), 3);
+    EXPECT_FLOAT_EQ(tools().selectionExtentAlong(Point3D(0, 1, 0)), sideY);
+    EXPECT_EQ(shown(fields[kSizeX]), length(3));
 }

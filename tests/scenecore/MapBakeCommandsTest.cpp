@@ -123,3 +123,25 @@ TEST_F(MapBakeCommands, EmptyScenesShapesWithoutUvsAndCancelledDialogsWriteNothi
     EXPECT_EQ(window.dialogTitles.back(), "Save Normal Map As");
     EXPECT_TRUE(images.files.empty());
 }
+
+TEST_F(MapBakeCommands, OneObjectBakesItsShownLevelOntoItsBase)
+{
+    Shape* shape = mappedCube();
+    run(Command::Subdivide);
+    ASSERT_GT(shape->currentLevel(), 0);
+    for (SettingsGroup group : { SettingsGroup::NormalMapOptions, SettingsGroup::DisplacementMapOptions }) {
+        setMapOption(group, "Width", 32);
+        setMapOption(group, "Height", 32);
+    }
+    // The level lies inside the cube, so its heights are below the middle grey.
+    const MemoryImageLoader::File& heights = baked(Command::GenerateDisplacementMap, "heights.png");
+    bool below = false;
+    for (unsigned char byte : heights.bytes)
+        below = below || (byte != 0 && byte < 128);
+    EXPECT_TRUE(below);
+
+    const std::vector<unsigned char> fromLevel = baked(Command::GenerateNormalMap, "self.png").bytes;
+    *application.prefBoolAddress(SettingsGroup::NormalMapOptions, "Raycast Self") = false;
+    const std::vector<unsigned char> withoutSources = baked(Command::GenerateNormalMap, "plain.png").bytes;
+    EXPECT_NE(fromLevel, withoutSources);
+}
