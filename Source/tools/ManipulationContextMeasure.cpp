@@ -105,17 +105,22 @@ const Edge* sharedEdge(const Face& first, const Face& second)
     return hinge;
 }
 
-// The extent of the positions (by index) along the unit direction, over
-// the first and those the filter keeps.
-template <typename PositionAt, typename Keep>
-float extentOf(int count, const Point3D& unit, PositionAt positionAt, Keep keep)
+// The extent along direction of the context's vertices at the positions
+// positionAt gives by index: the first and every one that is not a frame
+// point (an object's axis origin or mirror-plane point).
+template <typename PositionAt>
+float extentOfVertices(const ManipulationContext& context, const Point3D& direction, PositionAt positionAt)
 {
-    if (count < 2)
+    const Point3D unit = direction.normalized();
+    if (context.vertices.count < 2 || unit.length() == 0)
         return 0;
+    const int frame = takeFreshMarks();
+    for (Vertex* point : context.framePoints)
+        point->number = frame;
     float low = positionAt(0).dot(unit);
     float high = low;
-    for (int i = 1; i < count; ++i) {
-        if (!keep(i))
+    for (int i = 1; i < context.vertices.count; ++i) {
+        if (context.vertices[i]->number == frame)
             continue;
         const float along = positionAt(i).dot(unit);
         low = std::min(low, along);
@@ -159,15 +164,7 @@ float ManipulationContext::measureAngle() const
 
 float ManipulationContext::extentAlong(const Point3D& direction) const
 {
-    const Point3D unit = direction.normalized();
-    if (unit.length() == 0)
-        return 0;
-    const int frame = takeFreshMarks();
-    for (Vertex* point : framePoints)
-        point->number = frame;
-    return extentOf(
-        vertices.count, unit, [this](int i) { return measuredPoint(vertices[i]); },
-        [this, frame](int i) { return vertices[i]->number != frame; });
+    return extentOfVertices(*this, direction, [this](int i) { return measuredPoint(vertices[i]); });
 }
 
 void ManipulationContext::restoreStart()
@@ -183,16 +180,8 @@ void ManipulationContext::scaleToSize(const Point3D& pivotPoint, const Point3D& 
     if (manipulatorEditMode)
         return;
     captureIfNeeded();
-    const Point3D unit = direction.normalized();
-    if (unit.length() == 0)
-        return;
     // Measured at the start, where every scale of this manipulation begins.
-    const int frame = takeFreshMarks();
-    for (Vertex* point : framePoints)
-        point->number = frame;
-    const float extent = extentOf(
-        vertices.count, unit, [this](int i) { return startPositions[i]; },
-        [this, frame](int i) { return vertices[i]->number != frame; });
+    const float extent = extentOfVertices(*this, direction, [this](int i) { return startPositions[i]; });
     if (extent == 0)
         return;
     scale(pivotPoint, direction, size / extent, false);
