@@ -1,10 +1,11 @@
-// Building the numeric entry rows and showing their values at rest.
+// Building the numeric entry rows and showing the manipulation's values.
 #include "qsNumericalWindow.h"
 
 #include "qsNumberField.h"
 #include "qsRowsLayout.h"
 #include "qsValueFields.h"
 #include "scenecore/ManagerAccess.h"
+#include "tools/SceneToolManager.h"
 
 #include <QLabel>
 
@@ -20,33 +21,36 @@ struct NumericFieldRow {
     // What the field shows when nothing is being typed: no offset or
     // rotation, and scale factors of 1.
     float restValue;
+    // Where its changes go, as the toolkit names a slot.
+    const char* slot;
 };
 
 // The empty rows between the groups only add spacing.
 const NumericFieldRow kNumericFieldRows[] = {
-    { 4, "Position X", 0.02, true, 0 },
-    { 5, "Y", 0.02, true, 0 },
-    { 6, "Z", 0.02, true, 0 },
-    { 10, "Rotation X", 1, false, 0 },
-    { 11, "Y", 1, false, 0 },
-    { 12, "Z", 1, false, 0 },
-    { 16, "Scale X", 0.02, false, 1 },
-    { 17, "Y", 0.02, false, 1 },
-    { 18, "Z", 0.02, false, 1 },
-    { 19, "All", 0.02, false, 1 },
-    { 23, "Size X", 0.005, true, 0 },
-    { 24, "Y", 0.005, true, 0 },
-    { 25, "Z", 0.005, true, 0 },
-    { 29, "Distance", 0.005, true, 0 },
-    { 30, "Angle", 0.5, false, 0 },
+    { 4, "Position X", 0.02, true, 0, SLOT(positionValueChanged()) },
+    { 5, "Y", 0.02, true, 0, SLOT(positionValueChanged()) },
+    { 6, "Z", 0.02, true, 0, SLOT(positionValueChanged()) },
+    { 10, "Rotation X", 1, false, 0, SLOT(rotationValueChanged()) },
+    { 11, "Y", 1, false, 0, SLOT(rotationValueChanged()) },
+    { 12, "Z", 1, false, 0, SLOT(rotationValueChanged()) },
+    { 16, "Scale X", 0.02, false, 1, SLOT(xScaleValueChanged()) },
+    { 17, "Y", 0.02, false, 1, SLOT(yScaleValueChanged()) },
+    { 18, "Z", 0.02, false, 1, SLOT(zScaleValueChanged()) },
+    { 19, "All", 0.02, false, 1, SLOT(allScaleValueChanged()) },
+    { 23, "Size X", 0.005, true, 0, SLOT(sizeValueXChanged()) },
+    { 24, "Y", 0.005, true, 0, SLOT(sizeValueYChanged()) },
+    { 25, "Z", 0.005, true, 0, SLOT(sizeValueZChanged()) },
+    { 29, "Distance", 0.005, true, 0, SLOT(distanceValueChanged()) },
+    { 30, "Angle", 0.5, false, 0, SLOT(angleValueChanged()) },
 };
 
 const int kCoordinatesRow = 39;
 
 } // namespace
 
-qsNumericalWindow::qsNumericalWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
+qsNumericalWindow::qsNumericalWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& table)
+    : qsWindow(mainWindow, name, applicationManagerOf(table))
+    , managers(table)
 {
 }
 
@@ -58,8 +62,6 @@ void qsNumericalWindow::open()
     refresh();
 }
 
-// The tool manager cannot apply typed transforms yet, so every control is
-// shown disabled rather than accepting input that would do nothing.
 void qsNumericalWindow::build()
 {
     static_assert(std::size(kNumericFieldRows) == kFieldCount, "one value per field row");
@@ -70,7 +72,8 @@ void qsNumericalWindow::build()
         auto* field = new qsNumberField(&values[i], body);
         field->setStep(row.step);
         field->setUsesUnits(row.isLength);
-        field->setEnabled(false);
+        connect(field, SIGNAL(valueWasChanged()), this, row.slot);
+        connect(field, &qsNumberField::focusLeft, this, &qsNumericalWindow::focusLeftInput);
         fields.append(field);
         rows->addToRow(new QLabel(QString::fromUtf8(row.label), body), row.row);
         rows->addToRow(field, row.row);
@@ -79,7 +82,7 @@ void qsNumericalWindow::build()
     combo->addItem(QStringLiteral("World"));
     combo->addItem(QStringLiteral("Manipulator"));
     combo->updateFromValue();
-    combo->setEnabled(false);
+    connect(combo, QOverload<int>::of(&qsComboBox::activated), this, &qsNumericalWindow::focusLeftInput);
     rows->addToRow(new QLabel(QStringLiteral("Coordinates"), body), kCoordinatesRow);
     rows->addToRow(combo, kCoordinatesRow);
 }
@@ -87,8 +90,24 @@ void qsNumericalWindow::build()
 void qsNumericalWindow::refresh()
 {
     qsWindow::refresh();
-    for (int i = 0; i < fields.count; ++i) {
+    if (fields.isEmpty())
+        return;
+    valid = false;
+    for (int i = 0; i < fields.count; ++i)
         values[i] = kNumericFieldRows[i].restValue;
-        fields[i]->updateText();
+    SceneToolManager& tools = toolManagerOf(managers);
+    if (coordinates == 0) {
+        const Point3D origin = tools.manipulatorOrigin();
+        values[kPositionX] = origin.x;
+        values[kPositionX + 1] = origin.y;
+        values[kPositionX + 2] = origin.z;
     }
+    takeAxes();
+    for (int axis = 0; axis < 3; ++axis)
+        values[kSizeX + axis] = tools.selectionExtentAlong(axes[axis]);
+    values[kDistance] = tools.measuredDistance();
+    values[kAngle] = tools.measuredAngle();
+    for (qsNumberField* field : fields)
+        field->updateText();
+    valid = true;
 }

@@ -205,6 +205,20 @@ public:
     // selection, recorded for Undo Selection.
     void selectFacesUsing(Material* material);
 
+    // Command::GenerateNormalMap and Command::GenerateDisplacementMap
+    // (SceneCommandMapBake.cpp): the last selected object (the last shape
+    // with none selected) bakes from the shown surfaces of the others, and
+    // from its own shown level, into the image file the user names; nothing
+    // in the scene changes and nothing is recorded.
+    void generateNormalMap();
+    void generateDisplacementMap();
+    // Command::RenderExternal (SceneCommandRenderExternal.cpp): the scene
+    // written as RenderScene.<"File Format"> in the working folder, then the
+    // "Render Command" started with that file and the split "Command Line
+    // Options" as its arguments, without a shell and without waiting. A
+    // format without a writer or a failed export starts nothing and says so.
+    void renderExternally();
+
     // The clipboard holds the elements or objects copied in one mode, each
     // with the shape and place that held it; Paste copies those still in
     // the scene. Emptied by Copy before it fills it and by a cleared scene.

@@ -115,6 +115,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::UnselectedToWireframe: runSelectionCommand(&S::unselectedToWireframe, false); break;
     case Command::DeInstantiateInstance: deInstantiateInstances(); break;
     case Command::NumericalEditor: application.showToolWindow(kNumericalWindow); break;
+    case Command::GenerateNormalMap: generateNormalMap(); break;
+    case Command::GenerateDisplacementMap: generateDisplacementMap(); break;
+    case Command::RenderExternal: renderExternally(); break;
     case Command::MaterialEditor: application.showToolWindow(kMaterialEditorWindow); break;
     case Command::ButtonSettings: application.showToolWindow(kButtonEditorWindow); break;
     case Command::KeyboardSettings: application.showToolWindow(kKeyboardWindow); break;

@@ -2,8 +2,9 @@
 // and three axes) the manipulators are drawn on. Bodies:
 // ManipulationContext.cpp (life and filling), ManipulationContextFrame.cpp
 // (the frame, its orientation and recentring), ManipulationContextMove.cpp
-// (capture and the movements), ManipulationContextUpdate.cpp (bringing the
-// shapes up to date after a movement).
+// (capture and the movements), ManipulationContextMeasure.cpp (measures and
+// typed values), ManipulationContextUpdate.cpp (bringing the shapes up to
+// date after a movement).
 #pragma once
 
 #include "core/Array.h"
@@ -172,6 +173,32 @@ public:
     // their placement. Nothing in edit mode.
     void scale(const Point3D& pivot, const Point3D& direction, float factor, bool perpendicular);
 
+    // --- Measuring and typed values (ManipulationContextMeasure.cpp). The
+    // measures read the current positions; the setters start again from
+    // the captured start, so a value typed twice gives the same result.
+    // Objects: the summed distances between consecutive axis origins; else
+    // faces: between each centroid and the previous face's plane; else
+    // edges: their summed shortest distances; else the length of the path
+    // through the selected vertices in order. 0 for a single element.
+    float measureDistance() const;
+    // Degrees between the arms at an apex (two edges sharing a vertex, or
+    // three selected vertices, the second the apex); else 180 minus the
+    // angle between the normals of exactly two faces; else 0.
+    float measureAngle() const;
+    // The width of the vertices along direction, the objects' frame points
+    // left out; 0 for fewer than two vertices or a zero direction.
+    float extentAlong(const Point3D& direction) const;
+    // Scales along direction about the pivot until the extent is size;
+    // nothing while the extent at the start is 0, or in edit mode.
+    void scaleToSize(const Point3D& pivot, const Point3D& direction, float size);
+    // Moves the later objects, the second face, the later edges or the
+    // vertices until measureDistance gives value; nothing in edit mode.
+    void setDistance(float value);
+    // Turns the second arm about the apex, or the second face about the
+    // edge it shares with the first, until measureAngle gives degrees;
+    // faces sharing no edge, and arms in one line, stay.
+    void setAngle(float degrees);
+
     // --- Bringing the shapes up to date.
     // Symmetry partners follow, border vertices that began on an instance
     // mirror's seam stay on it, texture coordinates of the repair faces are
@@ -223,6 +250,8 @@ private:
     // Recentres and reorients when asked, then marks the vertices moved.
     void finishFill(bool recentre);
     void captureIfNeeded();
+    // Every vertex and the origin back to the start, for the typed values.
+    void restoreStart();
     // The turn shared by rotate and alignAxis: the axes from their start,
     // then, outside edit mode, the displacements, the vertices about the
     // pivot and the direction vertices, and the shapes' update.

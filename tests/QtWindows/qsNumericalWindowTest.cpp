@@ -1,5 +1,5 @@
 // The numeric entry window opened from Editors/Options in the real main
-// window: its rows, and the values they show before anything is typed.
+// window: its rows, the values they show, and values typed into them.
 #include "qsNumericalWindow.h"
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
@@ -9,11 +9,14 @@
 
 #include "prefs/LengthUnits.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
 #include "scenecore/ToolWindowSet.h"
 #include "scenecore/VantoWindow.h"
 
 #include <QLabel>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -47,12 +50,27 @@ protected:
         return text;
     }
 
+    // Types the text over the field's own, as a user who selected it all.
+    static void type(qsNumberField* field, const char* text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+    // Return ends the typing: the field has lost its input.
+    static void leave(qsNumberField* field) { QTest::keyClick(field, Qt::Key_Return); }
+    static std::string length(float value) { return qStringFromString(lengthUnits.format(value)).toStdString(); }
+    static std::string shown(const qsNumberField* field) { return field->text().toStdString(); }
+    float extentAlongX() { return tools().selectionExtentAlong(Point3D(1, 0, 0)); }
+
     MenuUser user { window };
 };
 
+enum NumericField : int { kRotationZ = 5, kAllScale = 9, kSizeX = 10, kSizeY = 11, kSizeZ = 12, kDistance = 13 };
+
 } // namespace
 
-TEST_F(NumericalWindow, OpensFromItsMenuEntryWithFifteenDisabledFieldsAtRest)
+TEST_F(NumericalWindow, OpensFromItsMenuEntryWithFifteenFieldsAtRest)
 {
     qsNumericalWindow* numerical = openFromMenu();
     ASSERT_TRUE(numerical);
@@ -66,7 +84,7 @@ TEST_F(NumericalWindow, OpensFromItsMenuEntryWithFifteenDisabledFieldsAtRest)
     ASSERT_EQ(fields.size(), 15);
     for (qsNumberField* field : fields) {
         EXPECT_TRUE(field->isVisible());
-        EXPECT_FALSE(field->isEnabled()) << "nothing applies a typed value yet";
+        EXPECT_TRUE(field->isEnabled());
     }
     // Each empty row between the groups adds only its spacing of 1.
     const int rows[] = { 4, 5, 6, 10, 11, 12, 16, 17, 18, 19, 23, 24, 25, 29, 30 };
@@ -81,7 +99,7 @@ TEST_F(NumericalWindow, OpensFromItsMenuEntryWithFifteenDisabledFieldsAtRest)
     EXPECT_EQ(coordinates->itemText(0), "World");
     EXPECT_EQ(coordinates->itemText(1), "Manipulator");
     EXPECT_EQ(coordinates->currentIndex(), 0);
-    EXPECT_FALSE(coordinates->isEnabled());
+    EXPECT_TRUE(coordinates->isEnabled());
 
     // Closed and opened again, the window keeps its one set of rows.
     adapter()->close();
@@ -89,4 +107,116 @@ TEST_F(NumericalWindow, OpensFromItsMenuEntryWithFifteenDisabledFieldsAtRest)
     ASSERT_EQ(openFromMenu(), numerical);
     EXPECT_EQ(numerical->findChildren<qsNumberField*>().size(), 15);
     EXPECT_EQ(shownRows(*numerical), expected);
+}
+
+TEST_F(NumericalWindow, AllScalesTheCubeShowingTheNewSizesAndIsOneAgainOnceLeft)
+{
+    for (const char* side : { "Width", "Height", "Depth" })
+        *controller().applicationManager().prefFloatAddress(SettingsGroup::Cube, side) = 2;
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    ASSERT_EQ(shapes().count, 1);
+    qsNumericalWindow* numerical = openFromMenu();
+    ASSERT_TRUE(numerical);
+    const QList<qsNumberField*> fields = numerical->findChildren<qsNumberField*>();
+    ASSERT_EQ(fields.size(), 15);
+    for (int axis : { kSizeX, kSizeY, kSizeZ })
+        EXPECT_EQ(shown(fields[axis]), length(2));
+
+    // Typed twice within one edit, the factor never compounds.
+    for (const char* typed : { "2", "2" }) {
+        type(fields[kAllScale], typed);
+        for (int axis : { kSizeX, kSizeY, kSizeZ })
+            EXPECT_EQ(shown(fields[axis]), length(4)) << "typed " << typed;
+        EXPECT_EQ(shown(fields[kAllScale]), "2");
+    }
+    leave(fields[kAllScale]);
+    EXPECT_EQ(shown(fields[kAllScale]), "1");
+    EXPECT_EQ(shown(fields[kSizeX]), length(4));
+    EXPECT_FLOAT_EQ(extentAlongX(), 4);
+
+    // The scale was one undo step.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(extentAlongX(), 2);
+}
+
+TEST_F(NumericalWindow, TypedDistancesSpreadTheObjectsFromTheirStartPositions)
+{
+    const float origins[] = { 0, 1, 3 };
+    for (float x : origins) {
+        controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+        Shape* cube = shapes()[shapes().count - 1];
+        for (Vertex* vertex : cube->vertices)
+            vertex->x += x;
+        cube->axisFrame.origin.x += x;
+        cube->updateNormals(true, false, -1);
+    }
+    // Picked one after another, as a user adds each to the selection.
+    SceneSelectionManager& selection = controller().selectionManager();
+    selection.setSelectionMode(kObjectMode);
+    selection.clearSelection();
+    for (int i = 0; i < 3; ++i) {
+        Array<Geometry*> one;
+        one.append(shapes()[i]);
+        selection.selectElements(one);
+    }
+    const Array<Shape*>& manipulated = tools().manipulationContext().objects;
+    ASSERT_EQ(manipulated.count, 3);
+    ASSERT_EQ(manipulated[2], shapes()[2]);
+    qsNumericalWindow* numerical = openFromMenu();
+    ASSERT_TRUE(numerical);
+    qsNumberField* distance = numerical->findChildren<qsNumberField*>()[kDistance];
+    EXPECT_EQ(shown(distance), length(3));
+
+    auto expectOrigins = [this](float second, float third) {
+        EXPECT_FLOAT_EQ(shapes()[0]->axisOrigin().x, 0);
+        EXPECT_FLOAT_EQ(shapes()[1]->axisOrigin().x, second);
+        EXPECT_FLOAT_EQ(shapes()[2]->axisOrigin().x, third);
+    };
+    type(distance, "6");
+    expectOrigins(2, 6);
+    leave(distance);
+    EXPECT_EQ(shown(distance), length(6));
+    type(distance, "6");
+    leave(distance);
+    expectOrigins(2, 6);
+
+    // Undo takes back the spread; the second 6 moved nothing.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    expectOrigins(1, 3);
+}
+
+TEST_F(NumericalWindow, RotationTurnsFromTheStartAndSizeSetsOneExtent)
+{
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    ASSERT_EQ(shapes().count, 1);
+    qsNumericalWindow* numerical = openFromMenu();
+    ASSERT_TRUE(numerical);
+    const QList<qsNumberField*> fields = numerical->findChildren<qsNumberField*>();
+    const Vertex* corner = shapes()[0]->vertices[0];
+    const Point3D start(corner->x, corner->y, corner->z);
+    const Point3D centre = tools().manipulatorOrigin();
+    const Point3D arm = start.minus(centre);
+    ASSERT_GT(std::fabs(arm.x) + std::fabs(arm.y), 0);
+
+    // A quarter turn about Z through the frame's origin.
+    type(fields[kRotationZ], "90");
+    const Point3D turned = Point3D(corner->x, corner->y, corner->z).minus(centre);
+    EXPECT_NEAR(std::fabs(turned.x), std::fabs(arm.y), 1e-5);
+    EXPECT_NEAR(std::fabs(turned.y), std::fabs(arm.x), 1e-5);
+    EXPECT_NEAR(turned.x * arm.x + turned.y * arm.y, 0, 1e-5);
+    EXPECT_FLOAT_EQ(turned.z, arm.z);
+    // Typed back to 0 within the same edit, the turn is taken back.
+    type(fields[kRotationZ], "0");
+    EXPECT_EQ(Point3D(corner->x, corner->y, corner->z).minus(start).length(), 0);
+    type(fields[kRotationZ], "90");
+    leave(fields[kRotationZ]);
+    EXPECT_EQ(shown(fields[kRotationZ]), "0");
+
+    const float sideY = tools().selectionExtentAlong(Point3D(0, 1, 0));
+    type(fields[kSizeX], "3");
+    leave(fields[kSizeX]);
+    EXPECT_FLOAT_EQ(extentAlongX(), 3);
+    EXPECT_FLOAT_EQ(tools().selectionExtentAlong(Point3D(0, 1, 0)), sideY);
+    EXPECT_EQ(shown(fields[kSizeX]), length(3));
 }
