@@ -3,6 +3,7 @@
 // key pressed over an entry as a shortcut, and open the context menu of the
 // current selection mode.
 #include "qsCustomMenu.h"
+#include "qsHelpWindow.h"
 #include "qsMenuAction.h"
 #include "qsShortcutKeys.h"
 #include "qtApplicationWindow.h"
@@ -58,7 +59,7 @@ void qtApplicationWindow::menuTriggered(QAction* action)
 void qtApplicationWindow::menuHovered(QAction* action)
 {
     if (const qsMenuAction* entry = qobject_cast<qsMenuAction*>(action))
-        controller->applicationManager().showHelpText(entry->commandId());
+        contextHelp->showCommandHelp(entry->commandId());
 }
 
 void qtApplicationWindow::menuClosed() {}
