@@ -75,7 +75,8 @@ public slots:
     // recent files, the files menu its folder listing.
     void menuAboutToShow(qsCustomMenu* menu);
     // A key pressed over an entry becomes its command's shortcut (the core
-    // may ask first); the menu shows again with the new key texts.
+    // may ask first); the menu shows again with the new key texts. The key
+    // of Context Help opens the context help on the entry instead.
     void assignShortcut(qsCustomMenu* menu, int commandId, int key, int modifiers);
     void menuClosed();
 

@@ -102,6 +102,20 @@ TEST_F(HelpWindows, ContextHelpFromItsMenuAndByF1NamesTheHoveredEntryAndTheComma
     }
 }
 
+// F1 is the help key over a menu entry too: it opens the context help on
+// the entry and binds nothing.
+TEST_F(HelpWindows, F1OverAMenuEntryShowsItsHelpAndLeavesTheKeysAsTheyWere)
+{
+    const MenuPath path = user.find(Command::Paste);
+    ASSERT_TRUE(user.hoverEntry(path));
+    QTest::keyClick(path.barMenu, Qt::Key_F1);
+    ASSERT_TRUE(contextHelp().isOpen());
+    EXPECT_EQ(shownText(contextHelp()), helpOf(Command::Paste));
+    SceneApplicationManager& application = controller().applicationManager();
+    EXPECT_EQ(application.commandForKey(Qt::Key_F1, 0), commandNumber(Command::ContextHelp));
+    EXPECT_EQ(application.commandForKey(Qt::Key_V, 1), commandNumber(Command::Paste));
+}
+
 TEST_F(HelpWindows, TutorialsShowTheLocalPagesWithBackAndHomeAndNeverAWebPage)
 {
     ASSERT_TRUE(user.choose(Command::Tutorials));
