@@ -111,8 +111,6 @@ const MenuPage kMenuPages[] = {
     menuPage(C::Help, "menu_help.html", kHelpPage),
 };
 
-// The regular commands, the ones the context help explains.
-constexpr int kLastHelpCommand = 305;
 // The sub-menus, which head their commands on a page.
 const Command kSubMenus[] = { C::Append, C::Boolean, C::Mirroring, C::SelectionMode, C::ConvertSelectionTo,
     C::ManipulatorTool, C::SelectionStyle, C::Snapping, C::SelectBy, C::OrientManipulator, C::AutoOrientManipulator,
@@ -139,10 +137,11 @@ QString pageHead(const QString& title)
         .arg(title);
 }
 
-QString commandRow(int id)
+// The command under the title it has where it is listed.
+QString commandRow(const char* title, int id)
 {
     return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>\n")
-        .arg(escaped(commandMenuLabel(id)), escaped(commandDescription(id)));
+        .arg(escaped(title), escaped(commandDescription(id)));
 }
 
 bool writePage(const QString& path, const QString& html)
@@ -165,7 +164,7 @@ QString menuPageHtml(const MenuPage& page)
         if (isSubMenu(page.commands[i]))
             html += QStringLiteral("</table>\n<h2>%1</h2>\n<table>\n").arg(escaped(commandName(id)));
         else
-            html += commandRow(id);
+            html += commandRow(commandMenuLabel(id), id);
     }
     return html + QStringLiteral("</table>\n</body>\n</html>\n");
 }
@@ -173,10 +172,10 @@ QString menuPageHtml(const MenuPage& page)
 QString commandsPageHtml()
 {
     QString html = pageHead(QStringLiteral("Commands")) + QStringLiteral("<table>\n");
-    for (int id = 0; id <= kLastHelpCommand; ++id)
+    // The regular commands, the ones the context help explains.
+    for (int id = 0; isBasicCommandId(id); ++id)
         if (*commandName(id))
-            html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>\n")
-                        .arg(escaped(commandName(id)), escaped(commandDescription(id)));
+            html += commandRow(commandName(id), id);
     return html + QStringLiteral("</table>\n</body>\n</html>\n");
 }
 

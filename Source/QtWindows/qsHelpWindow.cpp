@@ -14,9 +14,6 @@
 
 namespace {
 
-// The regular commands; the rest (mouse actions, menus, files) has no help.
-constexpr int kLastHelpCommand = 305;
-
 bool isWebAddress(const String& path)
 {
     return path.startsWith("www") || path.startsWith("http");
@@ -103,7 +100,8 @@ void qsHelpWindow::refresh()
 
 void qsHelpWindow::showCommandHelp(int commandId)
 {
-    if (!built || !isOpen() || commandId < 0 || commandId > kLastHelpCommand || commandId == shownCommand)
+    // Mouse actions, menus and files have no help of their own.
+    if (!built || !isOpen() || !isBasicCommandId(commandId) || commandId == shownCommand)
         return;
     const QString name = QString::fromUtf8(commandName(commandId)).toHtmlEscaped();
     const QString description = QString::fromUtf8(commandDescription(commandId)).toHtmlEscaped();

@@ -191,7 +191,7 @@ TEST_F(HelpWindows, TheShippedMenuPagesNameEveryCommandOfTheirMenu)
 TEST_F(HelpWindows, TheShippedPagesExplainEveryCommandAndEveryDefaultBinding)
 {
     const std::string commands = helpPage("commands.html");
-    for (int id = 0; id <= 305; ++id) {
+    for (int id = 0; isBasicCommandId(id); ++id) {
         if (*commandName(id) == 0)
             continue;
         EXPECT_NE(commands.find(bold(commandName(id))), std::string::npos) << id;
