@@ -3,6 +3,7 @@
 
 #include "qsBrushWindow.h"
 #include "qsCustomizedDialog.h"
+#include "qsHelpWindow.h"
 #include "qsMaterialsWindow.h"
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
@@ -122,7 +123,20 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kKeyboardWindow] = (new qsShortcutWindow(this, keyboardName, managers))->adapter();
     const String mouseName = commandName(commandNumber(Command::MouseSettings));
     set.windows[kMouseWindow] = (new qtMouseWindow(this, mouseName, managers))->adapter();
+    createHelpWindows(set);
     controller->setToolWindowSet(set);
+}
+
+void qtApplicationWindow::createHelpWindows(ToolWindowSet& set)
+{
+    const ManagerTable& managers = controller->managerTable();
+    contextHelp = new qsHelpWindow(this, String(commandName(commandNumber(Command::ContextHelp))), managers,
+        qsHelpWindow::ContextHelp, String());
+    set.windows[kContextHelpWindow] = contextHelp->adapter();
+    const String tutorialsPage = controller->applicationManager().helpFolder().concat("Internal/index.html");
+    auto* tutorials = new qsHelpWindow(this, String(commandName(commandNumber(Command::Tutorials))), managers,
+        qsHelpWindow::Tutorials, tutorialsPage);
+    set.windows[kTutorialsWindow] = tutorials->adapter();
 }
 
 qsCustomizedDialog* qtApplicationWindow::optionsForm(ToolWindowEntry entry) const

@@ -26,6 +26,7 @@ class qsCustomMenu;
 class qsCustomMenuBar;
 class qsCustomizedDialog;
 class qsCustomizedDialogVantoWindow;
+class qsHelpWindow;
 class qsMenuAction;
 class qtVantoApplicationWindow;
 class qtVantoGLWidget;
@@ -41,6 +42,7 @@ public:
     SceneController& sceneController() const { return *controller; }
     qtVantoGLWidget& viewport() const { return *glWidget; }
     qtVantoApplicationWindow& adapter() const { return *windowAdapter; }
+    qsHelpWindow& contextHelpWindow() const { return *contextHelp; }
     // The generated options form in that slot of the tool windows; null
     // for a slot holding another window or none.
     qsCustomizedDialog* optionsForm(ToolWindowEntry entry) const;
@@ -73,7 +75,8 @@ public slots:
     // recent files, the files menu its folder listing.
     void menuAboutToShow(qsCustomMenu* menu);
     // A key pressed over an entry becomes its command's shortcut (the core
-    // may ask first); the menu shows again with the new key texts.
+    // may ask first); the menu shows again with the new key texts. The key
+    // of Context Help opens the context help on the entry instead.
     void assignShortcut(qsCustomMenu* menu, int commandId, int key, int modifiers);
     void menuClosed();
 
@@ -93,6 +96,7 @@ private:
     // The tool windows, hidden until first shown, handed to the controller.
     void createToolWindows();
     qsCustomizedDialogVantoWindow* createCustomizedDialog(Command command, bool hasPresetRow);
+    void createHelpWindows(ToolWindowSet& set);
     void startScene();
     void showWelcome();
 
@@ -123,6 +127,7 @@ private:
     Array<qsMenuAction*> recentFileActions;
     qsCustomMenu* fileMenu = nullptr;
     qsCustomFilesMenu* filesMenu = nullptr;
+    qsHelpWindow* contextHelp = nullptr;
     MenuCheckStates checkStates;
     Array<qsCustomizedDialogVantoWindow*> formAdapters;
 };

@@ -3,6 +3,7 @@
 // key pressed over an entry as a shortcut, and open the context menu of the
 // current selection mode.
 #include "qsCustomMenu.h"
+#include "qsHelpWindow.h"
 #include "qsMenuAction.h"
 #include "qsShortcutKeys.h"
 #include "qtApplicationWindow.h"
@@ -58,7 +59,7 @@ void qtApplicationWindow::menuTriggered(QAction* action)
 void qtApplicationWindow::menuHovered(QAction* action)
 {
     if (const qsMenuAction* entry = qobject_cast<qsMenuAction*>(action))
-        controller->applicationManager().showHelpText(entry->commandId());
+        contextHelp->showCommandHelp(entry->commandId());
 }
 
 void qtApplicationWindow::menuClosed() {}
@@ -103,10 +104,19 @@ void qtApplicationWindow::updateRecentFiles()
 
 void qtApplicationWindow::assignShortcut(qsCustomMenu* menu, int commandId, int key, int modifiers)
 {
+    SceneApplicationManager& application = controller->applicationManager();
+    const int modifierIndex = modifierIndexFromQt(Qt::KeyboardModifiers(modifiers));
+    // The help key over an entry asks for that entry's help, as it does in
+    // most programs, instead of taking the key from Context Help.
+    if (key >= 0 && application.commandForKey(key, modifierIndex) == commandNumber(Command::ContextHelp)) {
+        CoreCallScope call;
+        controller->runCommand(commandNumber(Command::ContextHelp), String(), 0, 0, 0);
+        contextHelp->showCommandHelp(commandId);
+        return;
+    }
     {
         CoreCallScope call;
-        controller->applicationManager().assignShortcut(
-            commandId, key, modifierIndexFromQt(Qt::KeyboardModifiers(modifiers)));
+        application.assignShortcut(commandId, key, modifierIndex);
     }
     menuAboutToShow(menu);
     menu->show();

@@ -2,6 +2,7 @@
 // geometry, dock layout, colour scheme and desktop opening.
 #include "qtVantoApplicationWindow.h"
 
+#include "qsHelpWindow.h"
 #include "qsInterfaceColors.h"
 #include "qsStringConversion.h"
 #include "qsStyleImages.h"
@@ -198,6 +199,11 @@ void qtVantoApplicationWindow::setWindowTitle(const String& text)
     if (!text.isEmpty())
         title = title.concat(" - ").concat(text);
     mainWindow.setWindowTitle(qStringFromString(title));
+}
+
+void qtVantoApplicationWindow::showHelpText(int commandId)
+{
+    mainWindow.contextHelpWindow().showCommandHelp(commandId);
 }
 
 // The colour settings hand light before dark; the derivation takes dark first.

@@ -55,6 +55,8 @@ public:
     void showStatusMessage(const String& text) override;
     void processPendingEvents() override;
     void setWindowTitle(const String& text) override;
+    // The context help window shows the command's help.
+    void showHelpText(int commandId) override;
     void applyColorScheme(const float colors[7][3]) override;
     void openUrl(const String& text) override;
     // The file of a Custom Primitives entry.

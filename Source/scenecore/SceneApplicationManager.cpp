@@ -50,6 +50,11 @@ String SceneApplicationManager::primitivesFolder() const
     return userDataFolder.concat("Primitives/");
 }
 
+String SceneApplicationManager::helpFolder() const
+{
+    return userDataFolder.concat("Help/");
+}
+
 String SceneApplicationManager::settingsFilePath() const
 {
     return preferencesFolder().concat("vantodata.vnp");

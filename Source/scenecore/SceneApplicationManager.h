@@ -148,6 +148,8 @@ public:
     // Opens the window (a window the shell did not build is left out), then
     // redraws.
     void showToolWindow(ToolWindowEntry entry);
+    // Without the redraw, for windows that show nothing of the scene.
+    void openToolWindow(ToolWindowEntry entry);
     // The set's windows in set order, without the missing ones.
     const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
     // Options forms (SceneApplicationManagerOptionForms.cpp). The group
@@ -228,6 +230,8 @@ public:
     // The data folder followed by "Primitives/": the user's own model files
     // that the Create menu lists.
     String primitivesFolder() const;
+    // The data folder followed by "Help/": the local help pages.
+    String helpFolder() const;
 
     // Scene files (SceneApplicationManagerFiles.cpp). Progress and results
     // go to the status bar; a cancelled dialog answers false and changes

@@ -32,9 +32,14 @@ void SceneApplicationManager::setToolWindows(const ToolWindowSet& set)
 
 void SceneApplicationManager::showToolWindow(ToolWindowEntry entry)
 {
+    openToolWindow(entry);
+    redrawNow();
+}
+
+void SceneApplicationManager::openToolWindow(ToolWindowEntry entry)
+{
     if (VantoWindow* window = toolWindowSet.windows[entry])
         window->show();
-    redrawNow();
 }
 
 void SceneApplicationManager::refreshOpenWindows(const Array<VantoWindow*>& list)

@@ -149,6 +149,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::PathExtrusionObject: createUnlessRefused(objects.pathExtrusionRefusal(), &SceneObjectManager::createPathExtrusion); break;
     case Command::SceneInfo: application.showToolWindow(kSceneInfoWindow); break;
     case Command::OnlineManual: application.openOnlineManual(); break;
+    case Command::ContextHelp: application.openToolWindow(kContextHelpWindow); break;
+    case Command::Tutorials: application.openToolWindow(kTutorialsWindow); break;
     case Command::EnableManipRepositioningToggle: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
     case Command::RevertToAutosaved: application.revertToAutosaved(); break;
     case Command::FocusSelection: display.focusSelection(); break;

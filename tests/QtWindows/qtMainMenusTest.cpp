@@ -244,12 +244,14 @@ TEST_F(MainMenus, CustomPrimitivesListTheUsersFilesAndAddThem)
     writeWholeFile(dataFile("Primitives/notes.txt"), "not a model");
 
     qsCustomMenu& files = *menuOf(100145);
-    EXPECT_EQ(MenuUser::describe(user.rows(files)), "200000 200001");
-    ASSERT_EQ(files.actionList().count, 2);
+    // Beside the two primitives that ship with the program.
+    EXPECT_EQ(MenuUser::describe(user.rows(files)), "200000 200001 200002 200003");
+    ASSERT_EQ(files.actionList().count, 4);
     EXPECT_EQ(files.actionList()[0]->text(), QStringLiteral("arch"));
     EXPECT_EQ(files.actionList()[1]->text(), QStringLiteral("Box"));
+    EXPECT_EQ(files.actionList()[2]->text(), QStringLiteral("Pillow"));
     EXPECT_EQ(std::string(window.adapter().fileNameForCommand(200000).c_str()), arch);
-    EXPECT_TRUE(window.adapter().fileNameForCommand(200002).isEmpty());
+    EXPECT_TRUE(window.adapter().fileNameForCommand(200004).isEmpty());
 
     const MenuPath path = user.find(Command::FirstFileEntry);
     ASSERT_TRUE(path.subMenu) << "Create > Custom Primitives > arch";

@@ -1,6 +1,7 @@
 // Messages, questions, the window title, the main window's geometry and the
 // refresh of out-of-date tool windows.
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandCatalogue.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
@@ -321,6 +322,33 @@ TEST(ApplicationToolWindowMarks, SceneEditsMarkTheirWindowsOutOfDate)
     EXPECT_EQ(sceneEditor.refreshes, 2);
     EXPECT_EQ(properties.refreshes, 1);
     EXPECT_EQ(numerical.refreshes, 1);
+}
+
+// The help windows show nothing of the scene, so opening them draws nothing;
+// the other tool windows redraw as they open.
+TEST(ApplicationToolWindowMarks, HelpWindowsOpenWithoutARedraw)
+{
+    SceneFixture scene;
+    ScriptedWindow contextHelp;
+    ScriptedWindow tutorials;
+    ScriptedWindow sceneInfo;
+    ToolWindowSet set;
+    set.windows[kContextHelpWindow] = &contextHelp;
+    set.windows[kTutorialsWindow] = &tutorials;
+    set.windows[kSceneInfoWindow] = &sceneInfo;
+    scene.controller->setToolWindowSet(set);
+    const struct {
+        Command command;
+        ScriptedWindow& window;
+        int redraws;
+    } cases[] = { { Command::ContextHelp, contextHelp, 0 }, { Command::Tutorials, tutorials, 0 },
+        { Command::SceneInfo, sceneInfo, 1 } };
+    for (const auto& c : cases) {
+        scene.window.redraws = 0;
+        scene.controller->runCommand(commandNumber(c.command), String(), 0, 0, 0);
+        EXPECT_EQ(c.window.shows, 1) << commandName(commandNumber(c.command));
+        EXPECT_EQ(scene.window.redraws, c.redraws) << commandName(commandNumber(c.command));
+    }
 }
 
 } // namespace
