@@ -218,11 +218,12 @@ Shape* SurfaceTool::theSelectedObject() const
 
 bool SurfaceTool::mousePress(int x, int y, int button, int, int, Viewport* viewport)
 {
-    mouseX = x;
-    mouseY = y;
-    buttonDown = false;
+    mouseX = pressX = x;
+    mouseY = pressY = y;
+    buttonDown = moveRecorded = false;
     if (button == viewportCode(ViewportButton::Right))
         return onEnterKey();
+    justStarted = false;
     if (mode == kMultiMode && !pressInMultiMode())
         return true;
     if (mode == kVertexMode)
@@ -236,14 +237,9 @@ bool SurfaceTool::pressInMultiMode()
 {
     Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
     const ElementType kind = hovered ? hovered->elementType() : ElementType::Vertex;
-    if (hovered && kind == ElementType::Face) {
-        switchMode(kFaceMode);
-        pressedFace = static_cast<Face*>(hovered);
-        return false;
-    }
-    if (hovered && kind == ElementType::Edge) {
-        switchMode(kEdgeMode);
-        pressedEdge = static_cast<Edge*>(hovered);
+    if (hovered && (kind == ElementType::Face || kind == ElementType::Edge)) {
+        switchMode(kind == ElementType::Face ? kFaceMode : kEdgeMode);
+        pressElement(hovered);
         return false;
     }
     // A hovered vertex or nothing: the press places a point.
@@ -256,8 +252,10 @@ bool SurfaceTool::mouseDrag(int x, int y, Viewport* viewport)
     mouseX = x;
     mouseY = y;
     buttonDown = true;
-    if (!dragging)
-        return false;
+    if (!dragging) {
+        dragPressedElement(viewport);
+        return true;
+    }
     if (mode == kVertexMode)
         placeLastPoint(x, y, viewport);
     else
@@ -284,22 +282,25 @@ bool SurfaceTool::mouseRelease(int x, int y, Viewport*)
 {
     mouseX = x;
     mouseY = y;
-    buttonDown = dragging = false;
+    buttonDown = dragging = moveRecorded = false;
     if (mode == kFaceMode && pressedFace) {
         Face* face = pressedFace;
         pressedFace = nullptr;
         selectFace(face, nullptr);
+        justStarted = true;
     } else if (mode == kEdgeMode && pressedEdge) {
         Edge* edge = pressedEdge;
         pressedEdge = nullptr;
-        if (edge->faces.count < 2)
+        if (edge->faces.count < 2) {
             selectEdge(edge);
+            justStarted = true;
+        }
         if (!baseEdge) {
             reset();
             resetSelectionMode();
         }
     } else if (mode == kVertexMode && !points.isEmpty()) {
-        handLastPointToContext();
+        releasePoint();
     }
     return false;
 }
@@ -339,6 +340,13 @@ bool SurfaceTool::collectVertices(Array<Vertex*>& out)
     for (Vertex* vertex : createdVertices)
         if (points.contains(vertex))
             out.append(vertex);
+    // Existing vertices snap only within the step their drag recorded.
+    if (moveRecorded) {
+        if (pressedEdge || pressedFace)
+            out.appendAll(pressedVertices());
+        else if (!points.isEmpty() && !out.contains(points.last()))
+            out.append(points.last());
+    }
     return !out.isEmpty();
 }
 

@@ -77,11 +77,29 @@ private:
     // Vertex mode (SurfaceToolPoints.cpp).
     void pressPoint(int x, int y, Viewport* viewport);
     void placeLastPoint(int x, int y, Viewport* viewport);
+    // A release in vertex mode: a border vertex stays a point of the
+    // polygon; an inner vertex was only dragged, and the tool starts afresh.
+    void releasePoint();
     Vertex* placedPointNear(int x, int y, Viewport* viewport) const;
     void commitPolygon();
+    // Existing vertices moved by a drag past the threshold, as one
+    // recorded step a drag (SurfaceToolMoves.cpp).
+    bool movedPastThreshold() const;
+    // Into the context, the move recorded at the first call of a drag.
+    void takeExisting(const Array<Vertex*>& vertices);
+    void moveExisting(const Array<Vertex*>& vertices, const Point3D& centre, const Point3D& target);
+    void pressElement(Geometry* element);
+    void dragPressedElement(Viewport* viewport);
+    // The pressed edge's ends or face's corners.
+    Array<Vertex*> pressedVertices() const;
     // Strips (SurfaceToolStrips.cpp).
     void pressStrip();
     void commitQuad();
+    // A drag after a quad widens or narrows the base edge about its middle
+    // (recorded with the drag); in face mode a row of quads is laid instead,
+    // one whenever the pointer gets a row's width from the base edge.
+    void widenBaseEdge(const Point3D& middle, float halfWidth);
+    float rowWidth() const;
     // The new edge's ends moved to lie on a border edge near the pointer.
     void joinEdgeNearPointer();
     bool pressInMultiMode();
@@ -115,6 +133,13 @@ private:
     int mode = 3;
     Point3D halfEdge;
     int mouseX = 0, mouseY = 0;
+    int pressX = 0, pressY = 0;
+    // The pressed element's centre minus the pressed point at its depth.
+    Point3D grabOffset;
+    // The drag has recorded the move of the existing vertices it moves.
+    bool moveRecorded = false;
+    // The strip began at this release; its first drag does not widen.
+    bool justStarted = false;
     Vertex* joinStart = nullptr;
     Vertex* joinEnd = nullptr;
     Edge* joinEdge = nullptr;

@@ -2,12 +2,14 @@
 // picked vertices and new points, and the polygon built through them.
 #include "tools/SurfaceTool.h"
 
+#include "core/Edge.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "display/Viewport.h"
 #include "scene/Primitives.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/PointBuild.h"
@@ -24,6 +26,7 @@ void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
     Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
     if (hovered && hovered->elementType() == ElementType::Vertex) {
         points.append(static_cast<Vertex*>(hovered));
+        dragging = true;
         handLastPointToContext();
         return;
     }
@@ -51,16 +54,47 @@ Vertex* SurfaceTool::placedPointNear(int x, int y, Viewport* viewport) const
 
 void SurfaceTool::placeLastPoint(int x, int y, Viewport* viewport)
 {
-    if (points.isEmpty() || !viewport || !createdVertices.contains(points.last()))
+    if (points.isEmpty() || !viewport)
         return;
     dragging = true;
     Vertex* last = points.last();
+    const bool created = createdVertices.contains(last);
+    // A picked vertex moves only with a drag, which records the move.
+    if (!created && !(buttonDown && movedPastThreshold()))
+        return;
     Point3D placed(*last);
-    if (pointInPlacingPlane(points, *context->origin(), x, y, *viewport, placed))
+    if (!pointInPlacingPlane(points, *context->origin(), x, y, *viewport, placed))
+        return;
+    if (created) {
         last->setCoordinates(placed.x, placed.y, placed.z);
-    context->setOrigin(placed);
-    handLastPointToContext();
+        context->setOrigin(placed);
+        handLastPointToContext();
+    } else {
+        Array<Vertex*> moving;
+        moving.append(last);
+        moveExisting(moving, *last, placed);
+    }
     needsRedraw = true;
+}
+
+void SurfaceTool::releasePoint()
+{
+    Vertex* last = points.last();
+    for (const Edge* edge : borderEdges) {
+        if (edge->hasVertex(last)) {
+            handLastPointToContext();
+            return;
+        }
+    }
+    // A vertex inside the mesh was only moved: it starts no polygon.
+    if (!createdVertices.contains(last)) {
+        reset();
+        ownModeChange = true;
+        selectionManagerOf(*managers).setSelectionMode(kMultiMode);
+        ownModeChange = false;
+        mode = kMultiMode;
+    }
+    handLastPointToContext();
 }
 
 void SurfaceTool::commitPolygon()

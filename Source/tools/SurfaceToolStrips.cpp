@@ -60,10 +60,7 @@ void SurfaceTool::pressStrip()
             commitQuad();
         return;
     }
-    if (mode == kEdgeMode)
-        pressedEdge = static_cast<Edge*>(hovered);
-    else
-        pressedFace = static_cast<Face*>(hovered);
+    pressElement(hovered);
 }
 
 void SurfaceTool::selectEdge(Edge* edge)
@@ -99,11 +96,11 @@ void SurfaceTool::selectFace(Face* face, Edge* edge)
         return;
     }
     stripFace = face;
+    mode = kFaceMode;
     selectEdge(start);
     ownModeChange = true;
     selectionManagerOf(*managers).setSelectionMode(kEdgeMode);
     ownModeChange = false;
-    mode = kFaceMode;
 }
 
 void SurfaceTool::positionLastEdge()
@@ -119,6 +116,7 @@ void SurfaceTool::positionLastEdge()
         ? pane->unprojectAtPointDepth(middle, float(mouseX), float(mouseY), hit)
         : pane->pickRayPlaneIntersection(
               float(mouseX), float(mouseY), end1, end2, baseEdge->faces[0]->centroid(), hit);
+    bool rowDone = false;
     if (found) {
         Point3D pivot = middle;
         const float toMiddle = hit.distanceTo(middle);
@@ -130,16 +128,55 @@ void SurfaceTool::positionLastEdge()
         // The base edge's direction made square to the way the strip goes.
         const Point3D across
             = toward.cross(halfEdge.normalized().cross(toward).normalized()).scaled(halfEdge.length());
-        if (toward.length() > 0 && across.length() > 0) {
+        if (mode == kEdgeMode && buttonDown && !justStarted && !joinEdge && movedPastThreshold()) {
+            widenBaseEdge(middle, toMiddle);
+        } else if (toward.length() > 0 && across.length() > 0) {
             moveVertexTo(*copyEnd, hit.plus(across));
             moveVertexTo(*copyStart, hit.minus(across));
         }
+        rowDone = mode == kFaceMode && buttonDown && toMiddle > rowWidth();
     }
     if (!buttonDown)
         joinEdgeNearPointer();
     context->setOrigin(*points.last());
     handLastPointToContext();
     needsRedraw = true;
+    // A drag in face mode lays one quad after another.
+    if (rowDone)
+        commitQuad();
+}
+
+void SurfaceTool::widenBaseEdge(const Point3D& middle, float halfWidth)
+{
+    const Point3D half = halfEdge.normalized().scaled(halfWidth);
+    Array<Vertex*> ends;
+    ends.append(baseEdge->vertex1);
+    ends.append(baseEdge->vertex2);
+    takeExisting(ends);
+    moveVertexTo(*baseEdge->vertex1, middle.minus(half));
+    moveVertexTo(*baseEdge->vertex2, middle.plus(half));
+    moveVertexTo(*copyStart, middle.minus(half));
+    moveVertexTo(*copyEnd, middle.plus(half));
+    context->updateShapes();
+}
+
+float SurfaceTool::rowWidth() const
+{
+    const Point3D end1 = *baseEdge->vertex1;
+    if (baseEdge->faces.isEmpty())
+        return end1.distanceTo(*baseEdge->vertex2);
+    if (joinEdge)
+        return kSwingShare * Point3D(*joinEdge->vertex1).distanceTo(*joinEdge->vertex2);
+    float total = 0;
+    int sides = 0;
+    for (const FaceCorner& corner : baseEdge->faces[0]->corners) {
+        const Edge* side = corner.edge;
+        if (side && side != baseEdge && (side->hasVertex(baseEdge->vertex1) || side->hasVertex(baseEdge->vertex2))) {
+            total += Point3D(*side->vertex1).distanceTo(*side->vertex2);
+            ++sides;
+        }
+    }
+    return sides > 0 ? total / float(sides) : end1.distanceTo(*baseEdge->vertex2);
 }
 
 void SurfaceTool::joinEdgeNearPointer()

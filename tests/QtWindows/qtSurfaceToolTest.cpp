@@ -8,7 +8,7 @@
 #include "core/Face.h"
 #include "display/Camera.h"
 #include "scenecore/CommandIds.h"
-#include "support/GridShapes.h"
+#include "core/ObjectPool.h"
 #include "tools/Snapping.h"
 
 namespace {
@@ -17,6 +17,18 @@ constexpr float kPlaneDepth = -1;
 
 class SurfaceToolInWindow : public ShippedWindowTest {
 protected:
+    // One square face across the view at the depth, turned to the camera.
+    void addPlane(float depth)
+    {
+        Shape* plane = ObjectPool<Shape>::create();
+        Array<Vertex*> corners;
+        for (const Point3D& corner : { Point3D(-4, -4, depth), Point3D(4, -4, depth), Point3D(4, 4, depth), Point3D(-4, 4, depth) })
+            corners.append(ObjectPool<Vertex>::create(corner));
+        plane->appendPolygon(corners);
+        plane->updateNormals(true, false, -1);
+        controller().objectManager().addShape(plane);
+    }
+
     MenuUser user { window };
 
     // A hover, then a press and release on the spot.
@@ -33,7 +45,7 @@ TEST_F(SurfaceToolInWindow, TheMenuEntryStartsTheToolThatLaysAStripOnAPlaneAndCt
 {
     moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
     display().setActiveViewCamera(kFrontView);
-    addGridShape(controller().objectManager(), 4, 8, kPlaneDepth);
+    addPlane(kPlaneDepth);
     viewport().update();
     QApplication::processEvents();
 

@@ -210,7 +210,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     std::vector<std::optional<SceneState>> atDepth { now() };
     random_commands::Session session(controller, window, GetParam().seed);
     auto context = [&session](const std::string& what) {
-        return what + "\nreplay (ids; s<mode> selection, o<group>:<value> option): " + session.replay();
+        return what + "\nreplay (ids; s<mode> selection, o<group>:<value> option, e Escape): " + session.replay();
     };
     // A depth first reached by undo or redo takes down the scene found there,
     // so that every later visit, and a command that records nothing, is held

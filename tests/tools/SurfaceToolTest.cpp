@@ -2,6 +2,7 @@
 // strips of quads laid on the other object's surface, each build one undo
 // step, and the empty object the tool made going again when nothing was
 // built, with the history sound afterwards.
+#include "core/Edge.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
@@ -19,6 +20,7 @@
 #include "tools/Snapping.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -186,6 +188,68 @@ TEST_F(SurfaceToolTest, AHoverOverAnUnconnectedBorderEdgeLaysTheNewEdgeOnIt)
     clickAt(Point3D(1, 0, kPlaneDepth));
     EXPECT_EQ(made->faces.count, 3) << "the gap between the squares is bridged";
     EXPECT_EQ(made->vertices.count, vertices) << "through their own corners";
+}
+
+TEST_F(SurfaceToolTest, DraggingABorderEdgeMovesItAsOneStepAndItsReleaseStartsAStripFromIt)
+{
+    addGridShape(objects(), 4, 8, kPlaneDepth);
+    controller().applicationManager().updateManagers();
+    Shape* made = startOnEmptyObject();
+    ASSERT_NE(made, nullptr);
+    buildSquare(-3, -1, 2);
+    const int steps = edits().undoCount();
+    std::vector<Point3D> before;
+    for (const Vertex* vertex : made->vertices)
+        before.push_back(*vertex);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(windowPoint(Point3D(-1, 0, kPlaneDepth), x0, y0));
+    ASSERT_TRUE(windowPoint(Point3D(0, 0, kPlaneDepth), x1, y1));
+    controller().mouseHover(x0, y0);
+    controller().mousePress(x0, y0, 0, 0);
+    controller().mouseDrag((x0 + x1) / 2, y0);
+    controller().mouseDrag(x1, y1);
+    controller().mouseRelease(x1, y1);
+    EXPECT_EQ(edits().undoCount(), steps + 1) << "the drag is one step";
+    ASSERT_NE(tool().stripBaseEdge(), nullptr);
+    for (const Vertex* end : { tool().stripBaseEdge()->vertex1, tool().stripBaseEdge()->vertex2 }) {
+        EXPECT_NEAR(end->x, 0, 0.05f) << "the edge went with the pointer";
+        EXPECT_NEAR(end->z, kPlaneDepth, 1e-4f) << "on the plane";
+    }
+    run(Command::Undo);
+    ASSERT_EQ(made->vertices.count, int(before.size()));
+    for (int i = 0; i < made->vertices.count; ++i)
+        EXPECT_POINT_NEAR(*made->vertices[i], before[size_t(i)], 0.0f) << "Undo puts vertex " << i << " back exactly";
+    EXPECT_EQ(tool().placedPoints().count, 0) << "and drops the strip";
+}
+
+TEST_F(SurfaceToolTest, InFaceModeADragAwayFromAClickedFaceLaysARowOfQuadsOnThePlane)
+{
+    addGridShape(objects(), 4, 8, kPlaneDepth);
+    controller().applicationManager().updateManagers();
+    Shape* made = startOnEmptyObject();
+    ASSERT_NE(made, nullptr);
+    buildSquare(-1, -1, 2);
+    clickAt(Point3D(0, 0, kPlaneDepth));
+    EXPECT_EQ(tool().workingMode(), kFaceMode);
+    const Edge* base = tool().stripBaseEdge();
+    ASSERT_NE(base, nullptr) << "the clicked face's border edge starts the strip";
+    const Point3D middle = Point3D(*base->vertex1).plus(*base->vertex2).scaled(0.5f);
+    const Point3D outward = Point3D(middle.x, middle.y, 0).normalized();
+    const int steps = edits().undoCount();
+    int x = 0, y = 0;
+    ASSERT_TRUE(windowPoint(middle.plus(outward), x, y));
+    controller().mousePress(x, y, 0, 0);
+    for (float out = 1.25f; out <= 3.5f; out += 0.25f) {
+        ASSERT_TRUE(windowPoint(middle.plus(outward.scaled(out)), x, y));
+        controller().mouseDrag(x, y);
+    }
+    controller().mouseRelease(x, y);
+    EXPECT_GE(made->faces.count, 4) << "the press builds one quad, the drag a row after it";
+    EXPECT_EQ(edits().undoCount(), steps + made->faces.count - 1) << "one step a quad";
+    for (const Vertex* vertex : made->vertices)
+        EXPECT_NEAR(vertex->z, kPlaneDepth, 1e-4f);
+    for (const Face* face : made->faces)
+        EXPECT_EQ(face->corners.count, 4);
 }
 
 TEST_F(SurfaceToolTest, PointsOverASphereLandOnItsFacets)
