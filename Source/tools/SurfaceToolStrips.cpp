@@ -42,11 +42,6 @@ void moveVertexTo(Vertex& vertex, const Point3D& point)
     vertex.setCoordinates(point.x, point.y, point.z);
 }
 
-bool heldByMesh(const Shape& shape, const Vertex* vertex)
-{
-    return shape.vertices.isValidIndex(vertex->index) && shape.vertices[vertex->index] == vertex;
-}
-
 } // namespace
 
 void SurfaceTool::pressStrip()
@@ -245,7 +240,7 @@ void SurfaceTool::commitQuad()
     // the reset.
     Array<Vertex*> unused;
     for (Vertex* vertex : createdVertices)
-        if (!heldByMesh(*shape, vertex))
+        if (!shape->vertices.contains(vertex))
             unused.append(vertex);
     createdVertices.assign(unused);
     Edge* newEdge = shape->findEdge(newStart, newEnd);

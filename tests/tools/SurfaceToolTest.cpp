@@ -89,29 +89,38 @@ protected:
     }
 };
 
-TEST_F(SurfaceToolTest, StartingSnapsToSurfacesGhostsTheOthersAndEndingPutsBothBack)
+// A plane behind the XY plane, and the tool started with nothing selected.
+class SurfaceToolOverPlane : public SurfaceToolTest {
+protected:
+    void SetUp() override
+    {
+        SurfaceToolTest::SetUp();
+        plane = addGridShape(objects(), 4, 8, kPlaneDepth);
+        controller().applicationManager().updateManagers();
+        planeShading = plane->shadingMode();
+        made = startOnEmptyObject();
+        ASSERT_NE(made, nullptr);
+    }
+
+    Shape* plane = nullptr;
+    int planeShading = 0;
+    Shape* made = nullptr;
+};
+
+TEST_F(SurfaceToolOverPlane, StartingSnapsToSurfacesGhostsTheOthersAndEndingPutsBothBack)
 {
-    Shape* plane = addGridShape(objects(), 4, 8, kPlaneDepth);
-    controller().applicationManager().updateManagers();
-    const int shading = plane->shadingMode();
-    Shape* made = startOnEmptyObject();
-    ASSERT_NE(made, nullptr);
     EXPECT_EQ(snappingMode, kSurfaceSnapping);
     EXPECT_EQ(plane->shadingMode(), int(kShadeGhosted));
     EXPECT_EQ(selection().selectionMode(), kVertexMode);
     EXPECT_TRUE(made->isSelected());
     controller().keyEscape();
     EXPECT_EQ(snappingMode, kNoSnapping);
-    EXPECT_EQ(plane->shadingMode(), shading);
+    EXPECT_EQ(plane->shadingMode(), planeShading);
     EXPECT_FALSE(tools().activeTools().contains(&tool()));
 }
 
-TEST_F(SurfaceToolTest, PointsPlacedOverAPlaneLandOnItAndReturnBuildsThemIntoTheToolsObject)
+TEST_F(SurfaceToolOverPlane, PointsPlacedOverAPlaneLandOnItAndReturnBuildsThemIntoTheToolsObject)
 {
-    addGridShape(objects(), 4, 8, kPlaneDepth);
-    controller().applicationManager().updateManagers();
-    Shape* made = startOnEmptyObject();
-    ASSERT_NE(made, nullptr);
     const int steps = edits().undoCount();
     const Point3D corners[] = { Point3D(-1, -1, 0), Point3D(1, -1, 0), Point3D(1, 1, 0), Point3D(-1, 1, 0) };
     for (const Point3D& corner : corners)
@@ -127,12 +136,8 @@ TEST_F(SurfaceToolTest, PointsPlacedOverAPlaneLandOnItAndReturnBuildsThemIntoThe
     EXPECT_EQ(selection().selectionMode(), kMultiMode);
 }
 
-TEST_F(SurfaceToolTest, ClicksAlongABorderEdgeLayAStripOfQuadsOnThePlaneOneUndoStepEach)
+TEST_F(SurfaceToolOverPlane, ClicksAlongABorderEdgeLayAStripOfQuadsOnThePlaneOneUndoStepEach)
 {
-    addGridShape(objects(), 4, 8, kPlaneDepth);
-    controller().applicationManager().updateManagers();
-    Shape* made = startOnEmptyObject();
-    ASSERT_NE(made, nullptr);
     buildSquare(-3, -1, 2);
     ASSERT_EQ(made->faces.count, 1);
     ASSERT_TRUE(made->isSelected()) << "the object stays selected for the strip";
@@ -172,12 +177,8 @@ TEST_F(SurfaceToolTest, ClicksAlongABorderEdgeLayAStripOfQuadsOnThePlaneOneUndoS
     EXPECT_EQ(made->faces.count, 3);
 }
 
-TEST_F(SurfaceToolTest, AHoverOverAnUnconnectedBorderEdgeLaysTheNewEdgeOnIt)
+TEST_F(SurfaceToolOverPlane, AHoverOverAnUnconnectedBorderEdgeLaysTheNewEdgeOnIt)
 {
-    addGridShape(objects(), 4, 8, kPlaneDepth);
-    controller().applicationManager().updateManagers();
-    Shape* made = startOnEmptyObject();
-    ASSERT_NE(made, nullptr);
     buildSquare(-3, -1, 2);
     buildSquare(1, -1, 2);
     ASSERT_EQ(made->faces.count, 2);
@@ -190,12 +191,8 @@ TEST_F(SurfaceToolTest, AHoverOverAnUnconnectedBorderEdgeLaysTheNewEdgeOnIt)
     EXPECT_EQ(made->vertices.count, vertices) << "through their own corners";
 }
 
-TEST_F(SurfaceToolTest, DraggingABorderEdgeMovesItAsOneStepAndItsReleaseStartsAStripFromIt)
+TEST_F(SurfaceToolOverPlane, DraggingABorderEdgeMovesItAsOneStepAndItsReleaseStartsAStripFromIt)
 {
-    addGridShape(objects(), 4, 8, kPlaneDepth);
-    controller().applicationManager().updateManagers();
-    Shape* made = startOnEmptyObject();
-    ASSERT_NE(made, nullptr);
     buildSquare(-3, -1, 2);
     const int steps = edits().undoCount();
     std::vector<Point3D> before;
@@ -222,12 +219,8 @@ TEST_F(SurfaceToolTest, DraggingABorderEdgeMovesItAsOneStepAndItsReleaseStartsAS
     EXPECT_EQ(tool().placedPoints().count, 0) << "and drops the strip";
 }
 
-TEST_F(SurfaceToolTest, InFaceModeADragAwayFromAClickedFaceLaysARowOfQuadsOnThePlane)
+TEST_F(SurfaceToolOverPlane, InFaceModeADragAwayFromAClickedFaceLaysARowOfQuadsOnThePlane)
 {
-    addGridShape(objects(), 4, 8, kPlaneDepth);
-    controller().applicationManager().updateManagers();
-    Shape* made = startOnEmptyObject();
-    ASSERT_NE(made, nullptr);
     buildSquare(-1, -1, 2);
     clickAt(Point3D(0, 0, kPlaneDepth));
     EXPECT_EQ(tool().workingMode(), kFaceMode);
