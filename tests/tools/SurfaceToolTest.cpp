@@ -177,6 +177,31 @@ TEST_F(SurfaceToolOverPlane, ClicksAlongABorderEdgeLayAStripOfQuadsOnThePlaneOne
     EXPECT_EQ(made->faces.count, 3);
 }
 
+TEST_F(SurfaceToolOverPlane, TheStripsBaseEdgeShowsInRedWhileTheStripLasts)
+{
+    buildSquare(-3, -1, 2);
+    int x = 0, bottom = 0, top = 0;
+    ASSERT_TRUE(windowPoint(Point3D(-1, -0.5f, kPlaneDepth), x, bottom));
+    ASSERT_TRUE(windowPoint(Point3D(-1, 0.5f, kPlaneDepth), x, top));
+    auto redAlongTheEdge = [&] {
+        controller().paint();
+        int red = 0;
+        for (int y = bottom; y <= top; ++y)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const PixelRGBA p = GLTestContext::readPixel(x + dx, y);
+                red += p.r > 180 && p.g < 90 && p.b < 90;
+            }
+        return red;
+    };
+    EXPECT_EQ(redAlongTheEdge(), 0) << "before the strip";
+    clickAt(Point3D(-1, 0, kPlaneDepth));
+    hoverAt(Point3D(1, 0, 0));
+    ASSERT_NE(tool().stripBaseEdge(), nullptr);
+    EXPECT_GT(redAlongTheEdge(), 20) << "the base edge, while the strip lasts";
+    controller().keyReturn();
+    EXPECT_EQ(redAlongTheEdge(), 0) << "Return drops the strip";
+}
+
 TEST_F(SurfaceToolOverPlane, AHoverOverAnUnconnectedBorderEdgeLaysTheNewEdgeOnIt)
 {
     buildSquare(-3, -1, 2);
