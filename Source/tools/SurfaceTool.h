@@ -21,6 +21,8 @@ class Shape;
 // hits. Hovering over a border edge that touches the base edge makes the
 // quad share it; over an unconnected border edge the new edge lies on it.
 // Strips build into the one selected object, as one undo step per quad.
+// A drag on a pressed edge or face moves it over the view plane; a drag
+// after a quad widens the new edge, and in face mode lays a row of quads.
 class SurfaceTool : public Tool {
 public:
     explicit SurfaceTool(ManipulationContext* sharedContext) { context = sharedContext; }
@@ -34,7 +36,7 @@ public:
     bool mouseDrag(int x, int y, Viewport* viewport) override;
     bool mouseHover(int x, int y, Viewport* viewport) override;
     bool mouseRelease(int x, int y, Viewport* viewport) override;
-    // Drops what is being placed; the Delete command does not run.
+    // With points placed, drops them, and the Delete command does not run.
     bool onDeleteKey() override;
     // Drops what is being placed and lets the history undo as well.
     bool handleUndo() override;
