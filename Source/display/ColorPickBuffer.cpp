@@ -195,7 +195,7 @@ int ColorPickBuffer::drawElementIds(const Array<Shape*>& shapes, int firstId, co
     int id = firstId;
     unsigned char rgb[3];
     for (Shape* shape : shapes) {
-        if (kind.needsPickableFaces && !hasPickableFaces(shape))
+        if (kind.needsPickableFaces && !ghostedFacesDrawn && !hasPickableFaces(shape))
             continue;
         const int count = kind.count(*shape);
         for (int i = 0; i < count; ++i) {

@@ -54,6 +54,9 @@ public:
 
     // Renders at half the size while set (the displacement brush's pace).
     void setHalfSize(bool on) { halfSize = on; }
+    // Faces of ghosted and wireframe objects are drawn in the face kind
+    // too while set: snapping lands on surfaces that selection passes by.
+    void setGhostedFacesDrawn(bool on) { ghostedFacesDrawn = on; }
     // The drawable's size: a render never reaches beyond it, since pixels
     // read from outside a window are undefined.
     void setDrawableSize(int drawableWidth, int drawableHeight);
@@ -118,4 +121,5 @@ private:
     int firstEdgeId = 0, lastEdgeId = -1;
     int firstFaceId = 0, lastFaceId = -1;
     bool halfSize = false;
+    bool ghostedFacesDrawn = false;
 };

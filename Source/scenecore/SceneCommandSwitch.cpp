@@ -183,6 +183,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::EdgeTool: tools.activateEdgeTool(); break;
     case Command::AppendPolygon: tools.activateAppendPolygonTool(); break;
     case Command::AppendEdges: tools.activateAppendEdgesTool(); break;
+    case Command::SurfaceTool: tools.activateSurfaceTool(); break;
     case Command::AutoOrientManipToWorld: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;
     case Command::AutoOrientManipToObject: tools.setAutoOrientMode(kOrientObject); break;
     case Command::AutoOrientManipToNormal: tools.toggleAutoOrient(kOrientNormal, kOrientWorld); break;

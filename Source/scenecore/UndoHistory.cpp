@@ -78,6 +78,20 @@ void UndoHistory::redoNext()
     savedPosition = kSavedStateLost;
 }
 
+void UndoHistory::withdrawNewest()
+{
+    if (groupDepth > 0 || undoList.isEmpty())
+        return;
+    clearRedoList();
+    undoLast();
+    clearRedoList();
+}
+
+int UndoHistory::newestSerial() const
+{
+    return undoList.isEmpty() ? -1 : undoList.last()->serial();
+}
+
 void UndoHistory::beginGroup()
 {
     ++groupDepth;

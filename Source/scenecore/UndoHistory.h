@@ -32,6 +32,14 @@ public:
     // destroyed, and the scene counts as modified until the next save.
     void undoLast();
     void redoNext();
+    // Undoes the newest step and destroys it, as if it had never been
+    // recorded (a tool taking back its own step); the redo list goes first,
+    // since what it holds was built on that step. Nothing while a group is
+    // open or the list is empty.
+    void withdrawNewest();
+    // The serial of the newest undo step (UndoCommand::serial); -1 when
+    // there is none.
+    int newestSerial() const;
 
     // Groups nest; the commands recorded until the outermost end become one
     // undo step, an empty group included. An end without a begin is ignored.

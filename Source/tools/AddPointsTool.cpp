@@ -8,19 +8,14 @@
 #include "display/Viewport.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
-#include "scenecore/SelectionFlags.h"
 #include "scenecore/SelectionMode.h"
-#include "scenecore/URaddDeleteShapes.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
+#include "tools/PointBuild.h"
 #include "tools/SceneToolManager.h"
 
 #include <GL/gl.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -104,17 +99,7 @@ bool AddPointsTool::mousePress(int x, int y, int button, int, int, Viewport* vie
 
 Vertex* AddPointsTool::placedPointNear(int x, int y, Viewport* viewport) const
 {
-    if (!viewport)
-        return nullptr;
-    for (Vertex* point : points) {
-        Point3D window;
-        if (!viewport->project(*point, window))
-            continue;
-        const float dx = window.x - x, dy = window.y - y;
-        if (dx * dx + dy * dy < kReusePixels * kReusePixels)
-            return point;
-    }
-    return nullptr;
+    return placedPointWithin(points, x, y, kReusePixels, viewport);
 }
 
 bool AddPointsTool::mouseDrag(int x, int y, Viewport* viewport)
@@ -132,18 +117,9 @@ void AddPointsTool::placeLastPoint(int x, int y, Viewport* viewport)
         return;
     Vertex* last = points[points.count - 1];
     Point3D placed(*last);
-    const int n = points.count;
-    if (n >= 4) {
-        // A polygon stays planar from its fourth point on; off the plane
-        // the point keeps where it was.
-        Point3D hit;
-        if (viewport->pickRayPlaneIntersection(
-                x, y, *points[n - 4], *points[n - 3], *points[n - 2], hit))
-            placed = hit;
-    } else {
-        const Point3D& depthOf = n >= 2 ? *points[n - 2] : *context->origin();
-        viewport->unprojectAtPointDepth(depthOf, float(x), float(y), placed);
-    }
+    // Off the plane the point keeps where it was.
+    if (!pointInPlacingPlane(points, *context->origin(), x, y, *viewport, placed))
+        placed = *last;
     last->setCoordinates(placed.x, placed.y, placed.z);
     context->origin()->setCoordinates(placed.x, placed.y, placed.z);
     handLastPointToContext();
@@ -225,38 +201,17 @@ void AddPointsTool::commit()
 
 void AddPointsTool::commitIntoObject(Shape& shape)
 {
-    Array<Shape*> target;
-    target.append(&shape);
-    commandManagerOf(*managers).editGeometry(
-        target, [this](Shape& edited, Array<Geometry*>& dropped) { appendTo(edited, dropped); });
-    // The new points the mesh took are its own now; a refused build took
-    // none, and those go back with the reset.
-    Array<Vertex*> kept;
-    for (Vertex* vertex : createdVertices)
-        if (!shape.vertices.contains(vertex))
-            kept.append(vertex);
-    createdVertices.assign(kept);
-    selectionManagerOf(*managers).selectionChanged(false);
+    PolygonBuild { *managers, createdVertices }.intoObject(
+        shape, [this](Shape& edited, DroppedElements& dropped) { appendTo(edited, dropped); });
 }
 
 void AddPointsTool::commitAsNewObject()
 {
-    const ManagerTable& table = *managers;
-    const int segments = std::max(applicationManagerOf(table).prefInt(optionsGroup(), "Subsegments"), 1);
-    SceneObjectManager& objects = objectManagerOf(table);
-    SceneSelectionManager& selection = selectionManagerOf(table);
     ownModeChange = true;
-    URaddShapes* record = new URaddShapes(objects, true);
     // The new object reads only the points' positions: the reset returns
     // every point the tool took to the pool.
-    Shape* made = createShape(segments);
-    objects.addShape(made);
-    commandManagerOf(table).recordUndo(record);
-    if (isSelectable(made))
-        made->setFlag(kSelected);
-    selection.selectionChanged(true);
-    if (selection.selectionMode() != kVertexMode)
-        selection.setSelectionMode(kVertexMode);
+    PolygonBuild { *managers, createdVertices }.asNewObject(
+        optionsGroup(), [this](int segments) { return createShape(segments); });
     ownModeChange = false;
 }
 

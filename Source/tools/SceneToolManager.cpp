@@ -18,6 +18,8 @@ SceneToolManager::SceneToolManager()
         multi.addMember(*member);
     active.append(&moving);
     updateManipulatorKind();
+    // The surface tool ghosts the objects it lays strips on.
+    snapPickBuffer.setGhostedFacesDrawn(true);
 }
 
 SceneToolManager::~SceneToolManager()

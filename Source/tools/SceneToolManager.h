@@ -32,6 +32,7 @@
 #include "tools/ShellManipulator.h"
 #include "tools/SlideManipulator.h"
 #include "tools/SnappingManipulator.h"
+#include "tools/SurfaceTool.h"
 #include "tools/TestTool.h"
 #include "tools/TranslateManipulator.h"
 #include "tools/UniversalManipulator.h"
@@ -216,6 +217,13 @@ public:
     void activateAppendEdgesTool();
     AppendPolygonTool& appendPolygonTool() { return appendingPolygon; }
     AppendEdgesTool& appendEdgesTool() { return appendingEdges; }
+    // Command::SurfaceTool (SceneToolManagerSurface.cpp): every active tool
+    // ends and the surface tool alone is set up through initSurfaceSnapping.
+    // While it drags and hovers, surface snapping puts its new points on
+    // the surfaces under them (snapSurfaceToolVertices).
+    void activateSurfaceTool();
+    void snapSurfaceToolVertices(SurfaceTool* tool);
+    SurfaceTool& surfaceTool() { return surfacing; }
     // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
@@ -493,6 +501,7 @@ private:
     MultiManipulator multi { &context };
     AppendPolygonTool appendingPolygon { &context };
     AppendEdgesTool appendingEdges { &context };
+    SurfaceTool surfacing { &context };
     Tool* fallback = &moving;
     ColorPickBuffer snapPickBuffer { 500, 300 };
     bool snapPictureCurrent = false; // drawn for the present scene and mode

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -209,7 +210,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     std::vector<std::optional<SceneState>> atDepth { now() };
     random_commands::Session session(controller, window, GetParam().seed);
     auto context = [&session](const std::string& what) {
-        return what + "\nreplay (ids; s<mode> selection, o<group>:<value> option): " + session.replay();
+        return what + "\nreplay (ids; s<mode> selection, o<group>:<value> option, e Escape): " + session.replay();
     };
     // A depth first reached by undo or redo takes down the scene found there,
     // so that every later visit, and a command that records nothing, is held
@@ -229,6 +230,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     for (int step = 0; step < GetParam().steps; ++step) {
         const int depthBefore = edits.undoCount();
         const int redoBefore = edits.redoCount();
+        const int markBefore = edits.newestStepMark();
         const int violationsBefore = URChangeGeometry::regionViolations;
         const int id = objects.shapes3D().isEmpty() ? session.runCommand(108) : session.step();
         ASSERT_EQ(URChangeGeometry::regionViolations, violationsBefore)
@@ -244,7 +246,20 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         }
         ASSERT_TRUE(selectionIsLive()) << context("a step");
         const SceneState state = now();
-        if (depth == depthBefore && edits.redoCount() == redoBefore) {
+        // Every step recorded and every step undone moves the mark by one,
+        // so a command that moved it by m and left the list d longer took
+        // back (m - d) / 2 of the newest steps: the surface tool does so
+        // with the empty object it made when it ends unused. The scene
+        // before them stands, and what was recorded after comes on top.
+        const int withdrawn = (edits.newestStepMark() - markBefore - (depth - depthBefore)) / 2;
+        const int kept = depthBefore - std::max(withdrawn, 0);
+        if (withdrawn > 0) {
+            atDepth.resize(size_t(kept) + 1);
+            if (depth == kept) {
+                ASSERT_TRUE(expectAt(depth, "a step taken back"));
+                continue;
+            }
+        } else if (depth == depthBefore && edits.redoCount() == redoBefore) {
             if (state == *atDepth[size_t(depth)])
                 continue;
             ASSERT_TRUE(random_commands::listed(kUnrecordedByDesign, id))
@@ -255,9 +270,9 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
             atDepth.assign(1, state);
             continue;
         }
-        ASSERT_GT(depth, depthBefore) << "command " << id << context(": the undo list shrank");
+        ASSERT_GT(depth, kept) << "command " << id << context(": the undo list shrank");
         atDepth.resize(size_t(depth) + 1);
-        for (int d = depthBefore + 1; d < depth; ++d)
+        for (int d = kept + 1; d < depth; ++d)
             atDepth[size_t(d)].reset();
         atDepth[size_t(depth)] = state;
     }

@@ -18,6 +18,7 @@
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "support/SceneFixture.h"
+#include "tools/SceneToolManager.h"
 
 #include <algorithm>
 #include <random>
@@ -103,9 +104,17 @@ public:
     {
     }
 
-    // Answers the command id run, or -1 for a selection or option change.
+    // Answers the command id run, or -1 for a selection, option or key.
     int step()
     {
+        // A user who started the surface tool often leaves it again at once
+        // (which takes back the empty object it made).
+        const Array<Tool*>& active = controller.toolManager().activeTools();
+        if (active.contains(&controller.toolManager().surfaceTool()) && pick(2) == 0) {
+            log << "e ";
+            controller.keyEscape();
+            return -1;
+        }
         switch (pick(7)) {
         case 0:
             changeSelection();
@@ -130,7 +139,7 @@ public:
     }
 
     // What the steps were: command ids, "s" for a selection, "o" for an
-    // option, "m" for a materials window edit.
+    // option, "m" for a materials window edit, "e" for Escape.
     std::string replay() const { return log.str(); }
 
 private:

@@ -1,0 +1,116 @@
+// The surface tool in vertex mode: points placed one by one, through
+// picked vertices and new points, and the polygon built through them.
+#include "tools/SurfaceTool.h"
+
+#include "core/Edge.h"
+#include "core/ObjectPool.h"
+#include "core/Vertex.h"
+#include "display/Viewport.h"
+#include "scene/Primitives.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "shapes/Shape.h"
+#include "tools/ManipulationContext.h"
+#include "tools/PointBuild.h"
+
+namespace {
+
+constexpr float kReusePixels = 8;
+
+} // namespace
+
+void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
+{
+    needsRedraw = true;
+    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    if (hovered && hovered->elementType() == ElementType::Vertex) {
+        points.append(static_cast<Vertex*>(hovered));
+        dragging = true;
+        handLastPointToContext();
+        return;
+    }
+    Vertex* near = placedPointNear(x, y, viewport);
+    const bool first = near && near == points[0];
+    if (near && (allowAnyPoint || (allowFirstPoint && first))) {
+        if (first && closeOnFirstPoint) {
+            onEnterKey();
+            return;
+        }
+        points.append(near);
+        handLastPointToContext();
+        return;
+    }
+    Vertex* created = ObjectPool<Vertex>::create(Point3D(0, 0, 0));
+    createdVertices.append(created);
+    points.append(created);
+    placeLastPoint(x, y, viewport);
+}
+
+Vertex* SurfaceTool::placedPointNear(int x, int y, Viewport* viewport) const
+{
+    return placedPointWithin(points, x, y, kReusePixels, viewport);
+}
+
+void SurfaceTool::placeLastPoint(int x, int y, Viewport* viewport)
+{
+    if (points.isEmpty() || !viewport)
+        return;
+    dragging = true;
+    Vertex* last = points.last();
+    const bool created = createdVertices.contains(last);
+    // A picked vertex moves only with a drag, which records the move.
+    if (!created && !(buttonDown && movedPastThreshold()))
+        return;
+    Point3D placed(*last);
+    if (!pointInPlacingPlane(points, *context->origin(), x, y, *viewport, placed))
+        return;
+    if (created) {
+        last->setCoordinates(placed.x, placed.y, placed.z);
+        context->setOrigin(placed);
+        handLastPointToContext();
+    } else {
+        Array<Vertex*> moving;
+        moving.append(last);
+        moveExisting(moving, *last, placed);
+    }
+    needsRedraw = true;
+}
+
+void SurfaceTool::releasePoint()
+{
+    Vertex* last = points.last();
+    for (const Edge* edge : borderEdges) {
+        if (edge->hasVertex(last)) {
+            handLastPointToContext();
+            return;
+        }
+    }
+    // A vertex inside the mesh was only moved: it starts no polygon.
+    if (!createdVertices.contains(last)) {
+        reset();
+        ownModeChange = true;
+        selectionManagerOf(*managers).setSelectionMode(kMultiMode);
+        ownModeChange = false;
+        mode = kMultiMode;
+    }
+    handLastPointToContext();
+}
+
+void SurfaceTool::commitPolygon()
+{
+    if (points.count < 3)
+        return;
+    PolygonBuild build { *managers, createdVertices };
+    if (Shape* shape = theSelectedObject()) {
+        build.intoObject(*shape, [this](Shape& edited, DroppedElements& dropped) {
+            edited.appendPolygon(points, &dropped);
+        });
+        return;
+    }
+    ownModeChange = true;
+    build.asNewObject(SettingsGroup::PolygonToolOptions, [this](int segments) -> Shape* {
+        return ObjectPool<Shape>::createAs<SPolygon>(points, segments);
+    });
+    ownModeChange = false;
+}
