@@ -11,14 +11,13 @@
 #include "display/Viewport.h"
 #include "prefs/ViewportCodes.h"
 #include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
-#include "tools/URinitTool.h"
 
 #include <GL/gl.h>
 
@@ -26,7 +25,6 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0;
 constexpr int kCutCursor = 3;
 // An edge point dropped this close to an end of its edge becomes that end.
 constexpr float kOntoEndDistance = 0.0001f;
@@ -88,7 +86,22 @@ void SplitTool::returnVertex(Vertex* vertex)
 void SplitTool::appendPoint(const CutPoint& point)
 {
     cutPoints.append(point);
+    markPathCurrent();
     needsRedraw = true;
+}
+
+void SplitTool::markPathCurrent()
+{
+    pathMark = commandManagerOf(*managers).editHistory().newestStepMark();
+}
+
+bool SplitTool::dropOutlivedPath()
+{
+    if (cutPoints.isEmpty() || commandManagerOf(*managers).editHistory().newestStepMark() == pathMark)
+        return false;
+    reset();
+    needsRedraw = true;
+    return true;
 }
 
 bool SplitTool::mousePress(int x, int y, int button, int, int, Viewport* viewport)
@@ -215,7 +228,8 @@ void SplitTool::placeLastPoint(int x, int y, Viewport* viewport)
             placed = dB > dA ? Point3D(*edgeStart) : Point3D(*edgeEnd);
     } else if (last.face) {
         Point3D nearPoint, farPoint;
-        if (!viewport->unproject(cursor.x, cursor.y, 0, nearPoint) || !viewport->unproject(cursor.x, cursor.y, 1, farPoint))
+        if (!viewport->unproject(cursor.x, cursor.y, 0, nearPoint)
+            || !viewport->unproject(cursor.x, cursor.y, 1, farPoint))
             return;
         Vertex nearEnd(nearPoint), farEnd(farPoint);
         const Edge ray(&nearEnd, &farEnd);
@@ -244,6 +258,9 @@ void SplitTool::placeLastPoint(int x, int y, Viewport* viewport)
 
 bool SplitTool::mouseRelease(int, int, Viewport* viewport)
 {
+    // A command run in the middle of a drag ends it with this release.
+    if (dropOutlivedPath())
+        return false;
     snapEdgePointOntoEnd();
     if (!cutAlongPath() && cutPoints.count == 2 && cutPoints[0].offMesh && cutPoints[1].offMesh)
         cutAlongKnifeLine(viewport);
@@ -274,8 +291,8 @@ void SplitTool::snapEdgePointOntoEnd()
     if (inserted->mirrorPartner && inserted->mirrorPartner != inserted
         && shapeHoldsVertex(*cutShape, inserted->mirrorPartner))
         removed.append(inserted->mirrorPartner);
-    commandManagerOf(*managers).editGeometry(justShape(cutShape),
-        [&](Shape& shape, DroppedElements& dropped) { shape.deleteVertices(removed, &dropped); });
+    commandManagerOf(*managers).editGeometry(
+        justShape(cutShape), [&](Shape& shape, DroppedElements& dropped) { shape.deleteVertices(removed, &dropped); });
     afterEdit();
 }
 
@@ -308,8 +325,8 @@ bool SplitTool::cutAlongPath()
 void SplitTool::cutAlongKnifeLine(Viewport* viewport)
 {
     Point3D first, second;
-    const bool projected = viewport && viewport->project(*cutPoints[0].vertex, first)
-        && viewport->project(*cutPoints[1].vertex, second);
+    const bool projected
+        = viewport && viewport->project(*cutPoints[0].vertex, first) && viewport->project(*cutPoints[1].vertex, second);
     // A click without a drag draws no line, and must leave no empty step.
     if (!projected || std::hypot(first.x - second.x, first.y - second.y) < 1) {
         reset();
@@ -335,6 +352,7 @@ void SplitTool::afterEdit()
     // The edit may have taken the hovered edge or vertex out of the mesh.
     selection.clearHover();
     selection.selectionChanged(false);
+    markPathCurrent();
     needsRedraw = true;
     sceneChanged = true;
 }
@@ -374,6 +392,11 @@ bool SplitTool::handleUndo()
     reset();
     needsRedraw = true;
     return false;
+}
+
+void SplitTool::commandExecuted(int, int)
+{
+    dropOutlivedPath();
 }
 
 bool SplitTool::collectVertices(Array<Vertex*>& out)
@@ -417,30 +440,14 @@ void SplitTool::drawOverlay()
 
 bool SplitTool::start()
 {
-    SceneSelectionManager& selection = selectionManagerOf(*managers);
-    SceneToolManager& tools = toolManagerOf(*managers);
     reset();
-    savedMode = selection.selectionMode();
-    // Ended before it records its start, so no empty step is left to undo.
-    if (SceneCommandManager::meshObjectsOf(selection.selectedObjects()).isEmpty()) {
-        tools.endTemporaryTools();
-        return true;
-    }
-    commandManagerOf(*managers).recordUndo(new URinitTool(tools));
-    modeLocked = false;
-    selection.setSelectionMode(kMultiMode);
-    modeLocked = true;
-    applicationManagerOf(*managers).setViewportCursor(kCutCursor);
+    enterOwnMode(kMultiMode, kCutCursor);
     return true;
 }
 
 void SplitTool::end()
 {
-    SceneSelectionManager& selection = selectionManagerOf(*managers);
-    modeLocked = false;
-    selection.selectionChanged(true);
-    applicationManagerOf(*managers).setViewportCursor(kArrowCursor);
-    selection.setSelectionMode(savedMode);
+    leaveOwnMode();
     reset();
     needsRedraw = true;
 }

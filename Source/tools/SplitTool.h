@@ -2,7 +2,7 @@
 // along a knife line drawn across the view.
 #pragma once
 
-#include "tools/Tool.h"
+#include "tools/ModeLockingTool.h"
 
 class Edge;
 class Face;
@@ -35,7 +35,7 @@ struct CutPoint {
 // The tool owns the vertices it takes for free points and knife ends until
 // a cut puts them into a mesh; those no cut took go back to the pool when
 // the path ends.
-class SplitTool : public Tool {
+class SplitTool : public ModeLockingTool {
 public:
     SplitTool() = default;
 
@@ -50,7 +50,9 @@ public:
     bool onEnterKey() override;
     // Ends the path and lets the history step back.
     bool handleUndo() override;
-    bool allowsSelectionModeChange() override { return !modeLocked; }
+    // A command that recorded a step may have taken the path's vertices out
+    // of the mesh: the path ends.
+    void commandExecuted(int commandId, int phase) override;
     bool snapsVertices() override { return true; }
     bool collectVertices(Array<Vertex*>& out) override;
     void drawOverlay() override;
@@ -81,6 +83,9 @@ private:
     bool cutAlongPath();
     void cutAlongKnifeLine(Viewport* viewport);
     void afterEdit();
+    // Ends a path that an edit of another has outlived; true when it did.
+    bool dropOutlivedPath();
+    void markPathCurrent();
 
     Array<CutPoint> cutPoints;
     Array<Vertex*> takenVertices;
@@ -92,6 +97,8 @@ private:
     bool dragging = false;
     bool startedInFace = false;
     bool inFace = false;
-    bool modeLocked = false;
-    int savedMode = 4; // object mode, until a start saves the mode in force
+    // The edit history's newest step when the path last changed; a step
+    // recorded since by anything else may have taken the path's vertices
+    // out of the mesh.
+    int pathMark = -1;
 };

@@ -4,13 +4,15 @@
 #include "ShippedBindings.h"
 
 #include "core/Vertex.h"
+#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
-#include "support/PointExpect.h"
+#include "support/ShapeDescription.h"
 #include "tools/SceneToolManager.h"
 #include "tools/SplitTool.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -27,8 +29,8 @@ TEST_F(SplitToolInWindow, KWithNothingSelectedStartsTheToolAKnifeLineCutsTheCube
     ASSERT_EQ(shapes().count, 1);
     Shape& cube = *shapes()[0];
     ASSERT_EQ(controller().selectionManager().selectedObjects().count, 1) << "the new cube is the selected object";
-    ASSERT_TRUE(controller().selectionManager().selectedVertices().isEmpty());
-    const std::vector<Point3D> before = positions(cube);
+    ASSERT_EQ(mode(), kObjectMode) << "no component selected";
+    const std::string before = shape_description::describe(cube);
     const std::vector<VisibleFace> seen = facesSeenInPerspective(cube);
     ASSERT_FALSE(seen.empty());
     int top = viewport().height(), bottom = 0;
@@ -46,7 +48,7 @@ TEST_F(SplitToolInWindow, KWithNothingSelectedStartsTheToolAKnifeLineCutsTheCube
 
     // Straight down through the middle of a face the camera sees, from
     // above the cube to below it.
-    const QPoint from(seen[0].centre.x(), top - 25), to(seen[0].centre.x(), bottom + 25);
+    const QPoint from(seen[0].centre.x(), top - 60), to(seen[0].centre.x(), bottom + 60);
     moveTo(from, Qt::NoButton);
     ASSERT_EQ(controller().selectionManager().hoveredElement(), nullptr) << "the line starts off the cube";
     std::vector<QPoint> path;
@@ -61,13 +63,7 @@ TEST_F(SplitToolInWindow, KWithNothingSelectedStartsTheToolAKnifeLineCutsTheCube
     EXPECT_TRUE(splitToolActive()) << "the tool stays for the next cut";
 
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(cube.vertices.count, 8);
-    EXPECT_EQ(cube.edges.count, 12);
-    EXPECT_EQ(cube.faces.count, 6);
-    const std::vector<Point3D> after = positions(cube);
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i)
-        EXPECT_POINT_NEAR(after[i], before[i], 0.0f) << "vertex " << i;
+    EXPECT_EQ(shape_description::describe(cube), before) << "Ctrl+Z gives the cube back as it was";
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(splitToolActive());

@@ -44,6 +44,12 @@ protected:
     UndoHistory& edits() { return controller().commandManager().editHistory(); }
     void run(Command command) { controller().runCommand(commandNumber(command), String(), kPhaseDirect, 0, 0); }
     std::string mesh() const { return shape_description::describe(*cube); }
+    Array<Shape*> justCube() const
+    {
+        Array<Shape*> list;
+        list.append(cube);
+        return list;
+    }
 
     // The pixel the point shows at.
     struct Pixel {
@@ -162,6 +168,26 @@ TEST_F(SplitToolTest, DeleteDropsTheLastPointButTheVertexInsertedIntoTheEdgeStay
     controller().keyDelete();
     EXPECT_EQ(tool().path().count, 0);
     EXPECT_EQ(cube->vertices.count, 9);
+    EXPECT_TRUE(toolActive());
+}
+
+// An edit of another may take the path's vertices out of the mesh: a
+// command run in the middle of a drag ends the path instead of cutting
+// through what is gone.
+TEST_F(SplitToolTest, AnEditOfAnotherEndsThePathInsteadOfCuttingThroughWhatWentOut)
+{
+    run(Command::Cut);
+    clickAt(Point3D(-1, 1, 1));
+    press(Point3D(0, -1, 1));
+    ASSERT_EQ(tool().path().count, 2);
+    Array<Vertex*> corner;
+    corner.append(tool().path()[0].vertex);
+    controller().commandManager().editGeometry(
+        justCube(), [&](Shape& shape, DroppedElements& dropped) { shape.deleteVertices(corner, &dropped); });
+    const int faces = cube->faces.count;
+    run(Command::InvertSelection);
+    EXPECT_EQ(tool().path().count, 0);
+    EXPECT_EQ(cube->faces.count, faces) << "no cut";
     EXPECT_TRUE(toolActive());
 }
 
