@@ -160,6 +160,26 @@ TEST_F(SplitToolTest, AnEdgePointDraggedOntoItsEndIsTakenOutAndUndoBringsItBack)
     expectUndoAndRedoThrough({ before, dragged, mesh() });
 }
 
+TEST_F(SplitToolTest, WithSymmetryTheMirrorPointFollowsAndGoesWithItOntoTheEnd)
+{
+    cube->setSymmetry(true);
+    cube->refreshMirrorPairs();
+    run(Command::Cut);
+    const std::string before = mesh();
+    press(Point3D(1, 0.3f, 1));
+    ASSERT_EQ(cube->vertices.count, 10) << "the mirror edge is split too";
+    const Vertex* point = tool().path()[0].vertex;
+    ASSERT_NE(point->mirrorPartner, nullptr);
+    EXPECT_EQ(point->mirrorPartner->x, -point->x);
+    EXPECT_EQ(point->mirrorPartner->y, point->y);
+    dragTo(Point3D(1, 1.5f, 1));
+    EXPECT_EQ(point->mirrorPartner->y, 1.0f) << "the mirror point follows the drag";
+    const std::string dragged = mesh();
+    release(Point3D(1, 1.5f, 1));
+    EXPECT_EQ(cube->vertices.count, 8);
+    expectUndoAndRedoThrough({ before, dragged, mesh() });
+}
+
 TEST_F(SplitToolTest, DeleteDropsTheLastPointButTheVertexInsertedIntoTheEdgeStays)
 {
     run(Command::Cut);
