@@ -12,6 +12,8 @@ class Shape;
 struct CutPoint {
     Vertex* vertex = nullptr;
     // The edge the vertex was inserted into, with its ends; null otherwise.
+    // The split may have taken that edge out of the mesh: it is only ever
+    // told apart from null.
     Edge* edge = nullptr;
     Vertex* edgeStart = nullptr;
     Vertex* edgeEnd = nullptr;
@@ -63,7 +65,6 @@ public:
     void end() override;
 
     const Array<CutPoint>& path() const { return cutPoints; }
-    Shape* shapeBeingCut() const { return cutShape; }
 
 private:
     void reset();
@@ -76,6 +77,7 @@ private:
     Vertex* takeVertex();
     // Those the shape now holds are the shape's.
     void releaseVerticesTakenBy(const Shape& shape);
+    // Back to the pool when the tool holds it and no point of the path does.
     void returnVertex(Vertex* vertex);
     void placeLastPoint(int x, int y, Viewport* viewport);
     // Steps of a release.
