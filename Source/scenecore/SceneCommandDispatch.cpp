@@ -113,8 +113,10 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
         break;
     default:
         // A held tool key uses the tool only while it is held (Split Loop's
-        // slide too).
-        if (startsValueTool(commandId) || commandId == commandNumber(Command::SplitLoop))
+        // slide, and the split and merge tools that Cut and Merge hand over
+        // to, too).
+        if (startsValueTool(commandId) || commandId == commandNumber(Command::SplitLoop)
+            || commandId == commandNumber(Command::Cut) || commandId == commandNumber(Command::Merge))
             toolManagerOf(*managerTable()).endTemporaryTools();
         break;
     }

@@ -118,7 +118,9 @@ void SceneCommandManager::cut()
         return;
     Array<Edge*> newEdges;
     // Object mode and an empty selection are the split tool's to cut.
-    if (mode != kObjectMode && !nothingSelected)
+    if (mode == kObjectMode || (nothingSelected && !selection.selectedObjects().isEmpty()))
+        toolManagerOf(table).activateSplitTool();
+    else
         cutSelection(mode, sections, newEdges);
     selectSelectable(newEdges);
     selection.selectionChanged(true);

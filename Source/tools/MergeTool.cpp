@@ -14,13 +14,11 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
-#include "tools/URinitTool.h"
 
 #include <GL/gl.h>
 
 namespace {
 
-constexpr int kArrowCursor = 0;
 constexpr int kCutCursor = 3;
 // With exactly two vertices any tolerance but 0 drops the first into the
 // second, which keeps its place.
@@ -98,9 +96,8 @@ void MergeTool::merge()
     Array<Vertex*> pair;
     pair.append(source);
     pair.append(target);
-    commands.editGeometry(shapes, [&](Shape& shape, DroppedElements& dropped) {
-        shape.mergeVertices(pair, kPairTolerance, &dropped);
-    });
+    commands.editGeometry(
+        shapes, [&](Shape& shape, DroppedElements& dropped) { shape.mergeVertices(pair, kPairTolerance, &dropped); });
     commands.editHistory().endGroup();
     // The dropped vertex may still be the hovered one.
     selection.clearHover();
@@ -113,11 +110,6 @@ bool MergeTool::onEnterKey()
 {
     toolManagerOf(*managers).endTemporaryTools();
     return true;
-}
-
-bool MergeTool::allowsSelectionModeChange()
-{
-    return !modeLocked;
 }
 
 void MergeTool::drawOverlay()
@@ -142,31 +134,13 @@ void MergeTool::drawOverlay()
 
 bool MergeTool::start()
 {
-    SceneSelectionManager& selection = selectionManagerOf(*managers);
-    SceneToolManager& tools = toolManagerOf(*managers);
     forgetDrag();
-    savedMode = selection.selectionMode();
-    // Ended before it records its start, so no empty step is left to undo.
-    if (SceneCommandManager::meshObjectsOf(selection.selectedObjects()).isEmpty()) {
-        tools.endTemporaryTools();
-        return true;
-    }
-    modeLocked = true;
-    commandManagerOf(*managers).recordUndo(new URinitTool(tools));
-    modeLocked = false;
-    selection.setSelectionMode(kVertexMode);
-    modeLocked = true;
-    applicationManagerOf(*managers).setViewportCursor(kCutCursor);
+    enterOwnMode(kVertexMode, kCutCursor);
     return true;
 }
 
 void MergeTool::end()
 {
-    SceneSelectionManager& selection = selectionManagerOf(*managers);
-    modeLocked = false;
-    selection.selectionChanged(true);
-    applicationManagerOf(*managers).setViewportCursor(kArrowCursor);
-    selection.setSelectionMode(savedMode);
+    leaveOwnMode();
     forgetDrag();
-    modeLocked = true;
 }

@@ -2,11 +2,11 @@
 // drag began on goes into the one it ended on, which keeps its place.
 #pragma once
 
-#include "tools/Tool.h"
+#include "tools/ModeLockingTool.h"
 
 class Shape;
 
-class MergeTool : public Tool {
+class MergeTool : public ModeLockingTool {
 public:
     MergeTool() = default;
 
@@ -20,8 +20,6 @@ public:
     // objects, as one undo step; every release leaves the tool idle.
     bool mouseRelease(int x, int y, Viewport* viewport) override;
     bool onEnterKey() override;
-    // The tool works in vertex mode; only its own start and end change it.
-    bool allowsSelectionModeChange() override;
     // A line from the dragged vertex to the target, and the target.
     void drawOverlay() override;
     // Vertex mode and the cut cursor; Undo of the start ends the tool.
@@ -41,6 +39,4 @@ private:
     Vertex* target = nullptr;
     Shape* sourceShape = nullptr;
     Shape* targetShape = nullptr;
-    bool modeLocked = false;
-    int savedMode = 4; // object mode, until a start saves the mode in force
 };

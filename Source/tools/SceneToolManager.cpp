@@ -84,6 +84,11 @@ void SceneToolManager::activateMergeTool()
     activateFirst(merging);
 }
 
+void SceneToolManager::activateSplitTool()
+{
+    activateFirst(splitting);
+}
+
 void SceneToolManager::endAllTools()
 {
     // The list is emptied before the first end runs, so a tool that ends

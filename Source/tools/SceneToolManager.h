@@ -32,6 +32,7 @@
 #include "tools/ShellManipulator.h"
 #include "tools/SlideManipulator.h"
 #include "tools/SnappingManipulator.h"
+#include "tools/SplitTool.h"
 #include "tools/SurfaceTool.h"
 #include "tools/TestTool.h"
 #include "tools/TranslateManipulator.h"
@@ -206,6 +207,10 @@ public:
     // merge tool alone, dropping one vertex onto another by dragging.
     void activateMergeTool();
     MergeTool& mergeTool() { return merging; }
+    // Command::Cut in object mode, or with objects but no vertex selected:
+    // the split tool alone, cutting by clicked points or a knife line.
+    void activateSplitTool();
+    SplitTool& splitTool() { return splitting; }
     // The point-placing tools (SceneToolManagerAddPoints.cpp). Command::PolygonTool
     // and Command::EdgeTool start them alone. Command::AppendPolygon and
     // Command::AppendEdges do so too, unless 3 (2) or more vertices are
@@ -484,6 +489,7 @@ private:
     TestTool testing;
     DisplacementTool painting;
     MergeTool merging;
+    SplitTool splitting;
     TranslateManipulator moving { &context, false };
     TranslateManipulator hiddenMoving { &context, true };
     ScaleManipulator scaling { &context };

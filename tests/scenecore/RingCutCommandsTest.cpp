@@ -197,3 +197,27 @@ TEST_F(RingCutCommands, CutInVertexModeJoinsTheChosenCornersOfEachFace)
     run(Command::Undo);
     expectCube(6, 12, 8);
 }
+
+// Object mode, or selected objects without a selected component, leave the
+// cut to the split tool; with no object selected there is nothing to cut
+// and the tool ends as it starts.
+TEST_F(RingCutCommands, CutWithoutASelectedComponentHandsOverToTheSplitTool)
+{
+    const struct {
+        int mode;
+        bool objectSelected;
+        bool toolStarts;
+    } cases[] = { { kObjectMode, true, true }, { kVertexMode, true, true }, { kEdgeMode, true, true },
+        { kObjectMode, false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", object selected " << c.objectSelected);
+        selectInOrder({ box });
+        if (!c.objectSelected)
+            selection.clearSelection();
+        selection.setSelectionMode(c.mode);
+        run(Command::Cut);
+        EXPECT_EQ(onlyTool() == &tools.splitTool(), c.toolStarts);
+        expectCube(6, 12, 8);
+        tools.endTemporaryTools();
+    }
+}
