@@ -175,6 +175,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::EdgeTool: tools.activateEdgeTool(); break;
     case Command::AppendPolygon: tools.activateAppendPolygonTool(); break;
     case Command::AppendEdges: tools.activateAppendEdgesTool(); break;
+    case Command::TopologyTool: tools.activateTopologyTool(); break;
+    case Command::DeleteAllStrokes: tools.topologyBrush().deleteAllStrokes(); break;
     case Command::AutoOrientManipToWorld: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;
     case Command::AutoOrientManipToObject: tools.setAutoOrientMode(kOrientObject); break;
     case Command::AutoOrientManipToNormal: tools.toggleAutoOrient(kOrientNormal, kOrientWorld); break;

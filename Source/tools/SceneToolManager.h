@@ -33,6 +33,7 @@
 #include "tools/SlideManipulator.h"
 #include "tools/SnappingManipulator.h"
 #include "tools/TestTool.h"
+#include "tools/TopologyBrush.h"
 #include "tools/TranslateManipulator.h"
 #include "tools/UniversalManipulator.h"
 
@@ -216,6 +217,10 @@ public:
     void activateAppendEdgesTool();
     AppendPolygonTool& appendPolygonTool() { return appendingPolygon; }
     AppendEdgesTool& appendEdgesTool() { return appendingEdges; }
+    // Command::TopologyTool: the topology brush alone, when its start finds
+    // something to draw on (SceneToolManagerTopology.cpp).
+    void activateTopologyTool();
+    TopologyBrush& topologyBrush() { return topology; }
     // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
@@ -474,6 +479,7 @@ private:
     MultiManipulator multi { &context };
     AppendPolygonTool appendingPolygon { &context };
     AppendEdgesTool appendingEdges { &context };
+    TopologyBrush topology;
     Tool* fallback = &moving;
     ColorPickBuffer snapPickBuffer { 500, 300 };
     bool snapPictureCurrent = false; // drawn for the present scene and mode
