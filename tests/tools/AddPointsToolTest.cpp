@@ -196,4 +196,47 @@ TEST_F(AddPointsToolTest, AppendPolygonWithFourSelectedVerticesBuildsOneFaceInOn
     EXPECT_EQ(cube->faces.count, 5);
 }
 
+TEST_F(AddPointsToolTest, APressNearAnEarlierPointTakesItAgainOnlyWhereTheOptionsAllow)
+{
+    run(Command::EdgeTool);
+    AddPointsTool& tool = tools().appendEdgesTool();
+    // 0.1 units is 3.2 pixels: within reach of the second point.
+    const Point3D presses[] = { Point3D(-2, 0, 0), Point3D(0, 0, 0), Point3D(2, 0, 0), Point3D(0, 0.1f, 0) };
+    const struct {
+        bool anyPoint;
+        bool takenAgain;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anyPoint);
+        tool.setOptions(c.anyPoint, true, true);
+        EXPECT_EQ(tool.placedPoints().count, 0) << "the options start afresh";
+        for (const Point3D& press : presses)
+            clickAt(press);
+        ASSERT_EQ(tool.placedPoints().count, 4);
+        EXPECT_EQ(tool.placedPoints()[3] == tool.placedPoints()[1], c.takenAgain);
+    }
+    // The first point again, without closing, is only placed again.
+    tool.setOptions(false, true, false);
+    clickAt(presses[0]);
+    clickAt(presses[2]);
+    clickAt(presses[0]);
+    ASSERT_EQ(tool.placedPoints().count, 3);
+    EXPECT_EQ(tool.placedPoints()[2], tool.placedPoints()[0]);
+    EXPECT_EQ(objects().shapes3D().count, 0);
+    controller().keyEscape();
+}
+
+TEST_F(AddPointsToolTest, AHeldToolKeyReleasedBuildsWhatWasPlacedAndEndsTheTool)
+{
+    run(Command::PolygonTool);
+    clickAt(Point3D(-2, -2, 0));
+    clickAt(Point3D(2, -2, 0));
+    clickAt(Point3D(0, 2, 0));
+    controller().runCommand(commandNumber(Command::PolygonTool), String(), kPhaseReleaseHold, 0, 0);
+    Shape* made = onlyNewShape(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->faces.count, 1);
+    EXPECT_FALSE(tools().activeTools().contains(&tools().appendPolygonTool()));
+}
+
 } // namespace
