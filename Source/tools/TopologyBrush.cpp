@@ -221,6 +221,12 @@ bool TopologyBrush::onDeleteKey()
 
 bool TopologyBrush::handleUndo()
 {
+    // With no stroke left to take away, Undo steps the history again; the
+    // brush ends first, as the step may take away what it draws on.
+    if (!hasCurrentStroke()) {
+        toolManagerOf(*managers).endTemporaryTools();
+        return false;
+    }
     return onDeleteKey();
 }
 
@@ -236,7 +242,9 @@ void TopologyBrush::deleteAllStrokes()
 
 bool TopologyBrush::onEnterKey()
 {
-    build();
+    // Return with nothing drawn only ends the tool.
+    if (!strokes.isEmpty())
+        build();
     toolManagerOf(*managers).endTemporaryTools();
     return true;
 }

@@ -24,8 +24,11 @@ public:
     bool mouseDrag(int x, int y, Viewport* viewport) override;
     bool mouseRelease(int x, int y, Viewport* viewport) override;
     bool onDeleteKey() override;
+    // Takes the current stroke away; with none, the brush ends and the
+    // history steps as usual.
     bool handleUndo() override;
-    // Builds the new object as one undo step and ends the tool.
+    // Builds the new object as one undo step and ends the tool; with no
+    // stroke drawn it only ends the tool.
     bool onEnterKey() override;
     bool suppressesSceneUpdate() override { return true; }
     // Presses draw; they must not select first.

@@ -101,7 +101,7 @@ TEST_F(TopologyBrushTest, ThreeStrokesAcrossThreeOthersBuildFourQuadsThatOneUndo
     EXPECT_EQ(objects().shapes3D()[1]->faces.count, 4);
 }
 
-TEST_F(TopologyBrushTest, DeleteTakesTheCurrentStrokeAwayAndDeleteAllStrokesOnAFreshToolDoesNothing)
+TEST_F(TopologyBrushTest, DeleteAndUndoTakeTheCurrentStrokeAwayAndDeleteAllStrokesOnAFreshToolDoesNothing)
 {
     addGridShape(objects(), 5, 10, 0);
     const int liveBefore = ObjectPool<Vertex>::liveCount();
@@ -111,9 +111,7 @@ TEST_F(TopologyBrushTest, DeleteTakesTheCurrentStrokeAwayAndDeleteAllStrokesOnAF
     run(Command::TopologyTool);
     ASSERT_TRUE(brushActive());
     controller().keyDelete();
-    run(Command::Undo);
     EXPECT_EQ(brush().strokeList().count, 0) << "no stroke to take away";
-    EXPECT_EQ(edits().undoCount(), steps);
 
     drawStroke(Point3D(-1, 0, 0), Point3D(1, 0, 0));
     drawStroke(Point3D(0, -1, 0), Point3D(0, 1, 0));
@@ -133,7 +131,9 @@ TEST_F(TopologyBrushTest, DeleteTakesTheCurrentStrokeAwayAndDeleteAllStrokesOnAF
     EXPECT_EQ(ObjectPool<Vertex>::liveCount(), liveBefore) << "every stroke point went back to the pool";
     controller().keyDelete();
     EXPECT_EQ(brush().strokeList().count, 0);
-    controller().keyEscape();
+    EXPECT_TRUE(brushActive());
+    run(Command::Undo);
+    EXPECT_FALSE(brushActive()) << "with no stroke left, Undo is the history's again";
 }
 
 TEST_F(TopologyBrushTest, StartingWithNothingToDrawOnIsRefusedWithAMessage)
