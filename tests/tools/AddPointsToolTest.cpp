@@ -5,35 +5,17 @@
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
-#include "display/Camera.h"
-#include "display/Viewport.h"
-#include "scenecore/CommandIds.h"
-#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
-#include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
-#include "support/DisplaySceneFixture.h"
+#include "support/FrontViewScene.h"
 #include "support/PointExpect.h"
-#include "tools/SceneToolManager.h"
 
 #include <cmath>
 
 namespace {
 
-// The front view, 32 pixels to the unit, looking at the XY plane.
-class AddPointsToolTest : public DisplaySceneTest {
+class AddPointsToolTest : public FrontViewSceneTest {
 protected:
-    void SetUp() override
-    {
-        DisplaySceneTest::SetUp();
-        display().setActiveViewCamera(kFrontView);
-        pane().camera->setOrthoHalfHeight(0.03125f * float(pane().height) / 2);
-    }
-
-    SceneToolManager& tools() { return controller().toolManager(); }
-    Viewport& pane() { return *display().activeViewport(); }
-    UndoHistory& edits() { return controller().commandManager().editHistory(); }
-    void run(Command command) { controller().runCommand(commandNumber(command), String(), kPhaseDirect, 0, 0); }
     void clickAt(const Point3D& point)
     {
         Point3D window;

@@ -4,36 +4,18 @@
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
-#include "display/Camera.h"
-#include "display/Viewport.h"
-#include "scenecore/CommandIds.h"
-#include "scenecore/SceneCommandManager.h"
-#include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
-#include "support/DisplaySceneFixture.h"
+#include "support/FrontViewScene.h"
 #include "support/GridShapes.h"
-#include "tools/SceneToolManager.h"
 
 #include <cmath>
 
 namespace {
 
-// The front view, 32 pixels to the unit, over a 5 x 5 grid of side 10 at
-// depth 0, whose lines miss the strokes.
-class TopologyBrushTest : public DisplaySceneTest {
+// Strokes over a 5 x 5 grid of side 10 at depth 0, whose lines miss them.
+class TopologyBrushTest : public FrontViewSceneTest {
 protected:
-    void SetUp() override
-    {
-        DisplaySceneTest::SetUp();
-        display().setActiveViewCamera(kFrontView);
-        pane().camera->setOrthoHalfHeight(0.03125f * float(pane().height) / 2);
-    }
-
-    SceneToolManager& tools() { return controller().toolManager(); }
     TopologyBrush& brush() { return tools().topologyBrush(); }
-    Viewport& pane() { return *display().activeViewport(); }
-    UndoHistory& edits() { return controller().commandManager().editHistory(); }
-    void run(Command command) { controller().runCommand(commandNumber(command), String(), kPhaseDirect, 0, 0); }
     bool brushActive() { return tools().activeTools().count == 1 && tools().activeTools()[0] == &brush(); }
     void pixelOf(const Point3D& point, int& x, int& y)
     {
