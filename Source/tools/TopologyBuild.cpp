@@ -32,7 +32,12 @@ public:
         mergeCrossingRuns();
         Shape* shape = ObjectPool<Shape>::create();
         addCrossingVertices(*shape);
-        addStrokeEdges(*shape);
+        // Appending renumbers the shape's vertices, which clears their
+        // marks: the chains and the unused vertices are told apart first.
+        const Array<Array<Vertex*>> chains = strokeChains();
+        returnUnusedVertices();
+        for (const Array<Vertex*>& chain : chains)
+            shape->appendEdges(chain);
         buildFaces(*shape);
         restoreStrokes();
         finish(*shape);
@@ -154,14 +159,10 @@ private:
             vertex->number = kInShape;
             shape.addVertex(vertex);
         }
-        for (Vertex* vertex : made)
-            if (vertex->number != kInShape)
-                vertex->recycle();
     }
 
-    // The chains are all gathered before the first is appended: appending
-    // renumbers the shape's vertices, which clears their marks.
-    void addStrokeEdges(Shape& shape)
+    // Each stroke's vertices in the shape, from crossing to crossing.
+    Array<Array<Vertex*>> strokeChains() const
     {
         Array<Array<Vertex*>> chains;
         for (int s = 0; s < strokes.count; ++s) {
@@ -177,8 +178,14 @@ private:
             if (chain.count >= 2)
                 chains.append(chain);
         }
-        for (const Array<Vertex*>& chain : chains)
-            shape.appendEdges(chain);
+        return chains;
+    }
+
+    void returnUnusedVertices()
+    {
+        for (Vertex* vertex : made)
+            if (vertex->number != kInShape)
+                vertex->recycle();
     }
 
     void buildFaces(Shape& shape)
