@@ -6,6 +6,7 @@
 #include "core/Vertex.h"
 #include "shapes/Shape.h"
 #include "support/FrontViewScene.h"
+#include "prefs/ViewportCodes.h"
 #include "support/GridShapes.h"
 
 #include <cmath>
@@ -136,6 +137,36 @@ TEST_F(TopologyBrushTest, AStrokeCrossingIntoTheNextFaceGetsAPointOnTheirSharedE
     for (const Vertex* point : brush().strokeList()[0])
         onLine += std::fabs(point->x - 1) < 1e-3f ? 1 : 0;
     EXPECT_EQ(onLine, 1);
+    controller().keyEscape();
+    run(Command::DeleteAllStrokes);
+}
+
+TEST_F(TopologyBrushTest, ShiftDrawsOnFromTheNearestStrokeEndAndARightClickClosesTheStroke)
+{
+    addGridShape(objects(), 5, 10, 0);
+    run(Command::TopologyTool);
+    drawStroke(Point3D(-1.5f, 0.2f, 0), Point3D(0.5f, 0.2f, 0));
+    drawStroke(Point3D(0.2f, 1.5f, 0), Point3D(0.2f, 2.5f, 0));
+    const int drawnPoints = brush().strokeList()[0].count;
+    // Shift near the first stroke's start: it turns round and grows there.
+    int x = 0, y = 0;
+    pixelOf(Point3D(-1.5f, 0.3f, 0), x, y);
+    controller().mousePress(x, y, 0, viewportCode(ViewportModifier::Shift));
+    for (float to : { 0.5f, 0.8f, 1.1f, 1.4f }) {
+        pixelOf(Point3D(-1.5f, to, 0), x, y);
+        controller().mouseDrag(x, y);
+    }
+    controller().mouseRelease(x, y);
+    ASSERT_EQ(brush().strokeList().count, 2);
+    const Array<Vertex*>& grown = brush().strokeList()[0];
+    ASSERT_GT(grown.count, drawnPoints);
+    EXPECT_NEAR(grown[0]->x, 0.5f, 0.05f) << "the far end comes first";
+    EXPECT_NEAR(grown[grown.count - 1]->y, 1.4f, 0.05f);
+
+    pixelOf(Point3D(0, 0, 0), x, y);
+    controller().mousePress(x, y, 2, 0);
+    controller().mouseRelease(x, y);
+    EXPECT_EQ(grown[grown.count - 1], grown[0]) << "the current stroke closes";
     controller().keyEscape();
     run(Command::DeleteAllStrokes);
 }
