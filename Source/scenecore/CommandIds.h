@@ -404,6 +404,7 @@
     X(ApplyColorSettings, 100070) \
     X(ApplyDisplaySettings, 100071) \
     X(ApplyLightOptions, 100072) \
+    X(DeleteAllStrokes, 100073) \
     X(ApplyGeneralSettings, 100074) \
     X(ApplyManipulatorOptions, 100110) \
     X(ObjectContextMenu, 100135) \

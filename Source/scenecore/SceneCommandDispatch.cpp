@@ -105,6 +105,15 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case Command::SnapManipulatorTool:
         toolManagerOf(*managerTable()).restoreDefaultTool();
         break;
+    // A held point-placing tool key builds what it placed, then the tool ends.
+    case Command::AppendPolygon:
+    case Command::AppendEdges:
+    case Command::EdgeTool:
+    case Command::PolygonTool:
+    case Command::SurfaceTool:
+        toolManagerOf(*managerTable()).onEnterKey();
+        toolManagerOf(*managerTable()).endTemporaryTools();
+        break;
     // A held snapping key snaps only while it is held.
     case Command::SurfaceSnapping:
     case Command::ComponentSnapping:

@@ -184,6 +184,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::AppendPolygon: tools.activateAppendPolygonTool(); break;
     case Command::AppendEdges: tools.activateAppendEdgesTool(); break;
     case Command::SurfaceTool: tools.activateSurfaceTool(); break;
+    case Command::TopologyTool: tools.activateTopologyTool(); break;
+    case Command::DeleteAllStrokes: tools.topologyBrush().deleteAllStrokes(); break;
     case Command::AutoOrientManipToWorld: tools.toggleAutoOrient(kOrientWorld, kOrientNormal); break;
     case Command::AutoOrientManipToObject: tools.setAutoOrientMode(kOrientObject); break;
     case Command::AutoOrientManipToNormal: tools.toggleAutoOrient(kOrientNormal, kOrientWorld); break;

@@ -26,6 +26,9 @@ constexpr int kRightButton = 2;
 
 bool AddPointsTool::start()
 {
+    allowAnyPoint = false;
+    allowFirstPoint = true;
+    closeOnFirstPoint = true;
     reset();
     needsRedraw = true;
     const ManagerTable& table = *managers;
@@ -56,6 +59,22 @@ void AddPointsTool::reset()
     points.clear();
     dragging = false;
     handLastPointToContext();
+    pickShapes = selectionManagerOf(*managers).selectedObjects();
+}
+
+bool AddPointsTool::setOptions(bool anyPoint, bool firstPoint, bool closeOnFirst)
+{
+    allowAnyPoint = anyPoint;
+    allowFirstPoint = firstPoint;
+    closeOnFirstPoint = closeOnFirst;
+    reset();
+    return true;
+}
+
+void AddPointsTool::refreshPickBuffer()
+{
+    if (!dragging)
+        displayManagerOf(*managers).renderColorPickBuffer(pickShapes, Array<Shape*>(), kVertexMode, nullptr);
 }
 
 void AddPointsTool::handLastPointToContext()
@@ -77,23 +96,36 @@ bool AddPointsTool::mousePress(int x, int y, int button, int, int, Viewport* vie
         dragging = false;
         snapHandle = false;
         handLastPointToContext();
+        refreshPickBuffer();
         return true;
     }
     snapHandle = true;
     Vertex* near = placedPointNear(x, y, viewport);
-    if (near && near == points[0]) {
+    if (near && (allowAnyPoint || (allowFirstPoint && near == points[0])))
+        return takePlacedPointAgain(near);
+    Vertex* created = ObjectPool<Vertex>::create(Point3D(0, 0, 0));
+    createdVertices.append(created);
+    points.append(created);
+    placeLastPoint(x, y, viewport);
+    refreshPickBuffer();
+    return true;
+}
+
+bool AddPointsTool::takePlacedPointAgain(Vertex* point)
+{
+    if (point == points[0] && closeOnFirstPoint) {
         // The first point again closes the outline and commits; a polygon
         // closes by itself, a chain of edges needs the closing edge.
         if (points.count == 1)
             return true;
         if (!closedOutline())
-            points.append(near);
+            points.append(point);
         return onEnterKey();
     }
-    Vertex* created = ObjectPool<Vertex>::create(Point3D(0, 0, 0));
-    createdVertices.append(created);
-    points.append(created);
-    placeLastPoint(x, y, viewport);
+    points.append(point);
+    dragging = createdVertices.contains(point);
+    handLastPointToContext();
+    refreshPickBuffer();
     return true;
 }
 
@@ -131,6 +163,7 @@ bool AddPointsTool::mouseRelease(int, int, Viewport*)
     dragging = false;
     if (!points.isEmpty())
         handLastPointToContext();
+    refreshPickBuffer();
     return false;
 }
 

@@ -41,6 +41,10 @@ public:
     void end() override;
 
     const Array<Vertex*>& placedPoints() const { return points; }
+    // Which placed points a press near them takes again (any; the first)
+    // and whether taking the first again commits. A start sets (false,
+    // true, true); the options start afresh.
+    bool setOptions(bool anyPoint, bool firstPoint, bool closeOnFirst);
 
 protected:
     // What the subclass builds: the fewest points it builds from, the
@@ -69,10 +73,21 @@ private:
     // when none does.
     Vertex* placedPointNear(int x, int y, Viewport* viewport) const;
     void removeLastPoint();
+    // The vertices of the objects selected at the last reset into the
+    // display's pick buffer, so that the hover finds them while the scene
+    // update is suppressed; not while a point is dragged.
+    void refreshPickBuffer();
+    // A placed point taken again by a press: the first may close the
+    // outline and commit.
+    bool takePlacedPointAgain(Vertex* point);
     void returnCreatedVertex(Vertex* vertex);
 
     Array<Vertex*> points;
     Array<Vertex*> createdVertices;
+    Array<Shape*> pickShapes;
+    bool allowAnyPoint = false;
+    bool allowFirstPoint = true;
+    bool closeOnFirstPoint = true;
     bool dragging = false;
     bool snapHandle = true;
     bool ownModeChange = false;

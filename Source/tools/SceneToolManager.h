@@ -35,6 +35,7 @@
 #include "tools/SplitTool.h"
 #include "tools/SurfaceTool.h"
 #include "tools/TestTool.h"
+#include "tools/TopologyBrush.h"
 #include "tools/TranslateManipulator.h"
 #include "tools/UniversalManipulator.h"
 
@@ -229,6 +230,10 @@ public:
     void activateSurfaceTool();
     void snapSurfaceToolVertices(SurfaceTool* tool);
     SurfaceTool& surfaceTool() { return surfacing; }
+    // Command::TopologyTool: the topology brush alone, when its start finds
+    // something to draw on (SceneToolManagerTopology.cpp).
+    void activateTopologyTool();
+    TopologyBrush& topologyBrush() { return topology; }
     // Command::Extrude (SceneToolManagerExtrude.cpp): the effective faces (else
     // edges) of the effective shapes extruded, as one undo step that Undo
     // also ends the tool with. Faces are pushed out by the extrude options'
@@ -508,6 +513,7 @@ private:
     AppendPolygonTool appendingPolygon { &context };
     AppendEdgesTool appendingEdges { &context };
     SurfaceTool surfacing { &context };
+    TopologyBrush topology;
     Tool* fallback = &moving;
     ColorPickBuffer snapPickBuffer { 500, 300 };
     bool snapPictureCurrent = false; // drawn for the present scene and mode

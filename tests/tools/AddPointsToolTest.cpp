@@ -5,35 +5,17 @@
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
-#include "display/Camera.h"
-#include "display/Viewport.h"
-#include "scenecore/CommandIds.h"
-#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
-#include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
-#include "support/DisplaySceneFixture.h"
+#include "support/FrontViewScene.h"
 #include "support/PointExpect.h"
-#include "tools/SceneToolManager.h"
 
 #include <cmath>
 
 namespace {
 
-// The front view, 32 pixels to the unit, looking at the XY plane.
-class AddPointsToolTest : public DisplaySceneTest {
+class AddPointsToolTest : public FrontViewSceneTest {
 protected:
-    void SetUp() override
-    {
-        DisplaySceneTest::SetUp();
-        display().setActiveViewCamera(kFrontView);
-        pane().camera->setOrthoHalfHeight(0.03125f * float(pane().height) / 2);
-    }
-
-    SceneToolManager& tools() { return controller().toolManager(); }
-    Viewport& pane() { return *display().activeViewport(); }
-    UndoHistory& edits() { return controller().commandManager().editHistory(); }
-    void run(Command command) { controller().runCommand(commandNumber(command), String(), kPhaseDirect, 0, 0); }
     void clickAt(const Point3D& point)
     {
         Point3D window;
@@ -194,6 +176,49 @@ TEST_F(AddPointsToolTest, AppendPolygonWithFourSelectedVerticesBuildsOneFaceInOn
     EXPECT_NE(tools().activeTools()[0], &tools().appendPolygonTool()) << "no tool starts";
     run(Command::Undo);
     EXPECT_EQ(cube->faces.count, 5);
+}
+
+TEST_F(AddPointsToolTest, APressNearAnEarlierPointTakesItAgainOnlyWhereTheOptionsAllow)
+{
+    run(Command::EdgeTool);
+    AddPointsTool& tool = tools().appendEdgesTool();
+    // 0.1 units is 3.2 pixels: within reach of the second point.
+    const Point3D presses[] = { Point3D(-2, 0, 0), Point3D(0, 0, 0), Point3D(2, 0, 0), Point3D(0, 0.1f, 0) };
+    const struct {
+        bool anyPoint;
+        bool takenAgain;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anyPoint);
+        tool.setOptions(c.anyPoint, true, true);
+        EXPECT_EQ(tool.placedPoints().count, 0) << "the options start afresh";
+        for (const Point3D& press : presses)
+            clickAt(press);
+        ASSERT_EQ(tool.placedPoints().count, 4);
+        EXPECT_EQ(tool.placedPoints()[3] == tool.placedPoints()[1], c.takenAgain);
+    }
+    // The first point again, without closing, is only placed again.
+    tool.setOptions(false, true, false);
+    clickAt(presses[0]);
+    clickAt(presses[2]);
+    clickAt(presses[0]);
+    ASSERT_EQ(tool.placedPoints().count, 3);
+    EXPECT_EQ(tool.placedPoints()[2], tool.placedPoints()[0]);
+    EXPECT_EQ(objects().shapes3D().count, 0);
+    controller().keyEscape();
+}
+
+TEST_F(AddPointsToolTest, AHeldToolKeyReleasedBuildsWhatWasPlacedAndEndsTheTool)
+{
+    run(Command::PolygonTool);
+    clickAt(Point3D(-2, -2, 0));
+    clickAt(Point3D(2, -2, 0));
+    clickAt(Point3D(0, 2, 0));
+    controller().runCommand(commandNumber(Command::PolygonTool), String(), kPhaseReleaseHold, 0, 0);
+    Shape* made = onlyNewShape(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->faces.count, 1);
+    EXPECT_FALSE(tools().activeTools().contains(&tools().appendPolygonTool()));
 }
 
 } // namespace

@@ -1,0 +1,316 @@
+// The topology brush: drawing strokes over the visible surfaces, editing
+// them, and the build into a new object.
+#include "tools/TopologyBrush.h"
+
+#include "core/Edge.h"
+#include "core/Face.h"
+#include "core/Intersections.h"
+#include "core/ObjectPool.h"
+#include "core/Vertex.h"
+#include "display/SceneDisplayManager.h"
+#include "display/Viewport.h"
+#include "prefs/SettingsGroupIds.h"
+#include "prefs/ViewportCodes.h"
+#include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "scenecore/URaddDeleteShapes.h"
+#include "shapes/Shape.h"
+#include "tools/SceneToolManager.h"
+#include "tools/TopologyBuild.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kArrowCursor = 0;
+constexpr int kTopologyCursor = 4;
+// Farther than any stroke end a user picks.
+constexpr float kNoEndNear = 10000;
+
+// The last side of from that to shares; null when they share none.
+Edge* sharedSide(const Face& from, const Face& to)
+{
+    for (int i = from.corners.count - 1; i >= 0; --i) {
+        Edge* side = from.corners[i].edge;
+        if (!side)
+            continue;
+        for (const FaceCorner& corner : to.corners)
+            if (corner.edge == side)
+                return side;
+    }
+    return nullptr;
+}
+
+void sendLineStrip(const Array<Vertex*>& stroke)
+{
+    glBegin(GL_LINE_STRIP);
+    for (const Vertex* point : stroke)
+        glVertex3fv(&point->x);
+    glEnd();
+}
+
+void reverseStroke(Array<Vertex*>& stroke)
+{
+    for (int i = 0, j = stroke.count - 1; i < j; ++i, --j)
+        std::swap(stroke[i], stroke[j]);
+}
+
+} // namespace
+
+Array<Shape*> TopologyBrush::drawableShapes() const
+{
+    Array<Shape*> shapes;
+    objectManagerOf(*managers).currentShapes(shapes, false, true);
+    return shapes;
+}
+
+void TopologyBrush::refreshPickBuffer()
+{
+    displayManagerOf(*managers).renderColorPickBuffer(drawableShapes(), Array<Shape*>(), kFaceMode, nullptr);
+}
+
+bool TopologyBrush::start()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managers);
+    if (drawableShapes().isEmpty()) {
+        application.showMessage(
+            String("You must have at least one object in the scene to draw on with the topology tool"), 0);
+        return false;
+    }
+    application.setViewportCursor(kTopologyCursor);
+    refreshPickBuffer();
+    return true;
+}
+
+void TopologyBrush::end()
+{
+    applicationManagerOf(*managers).setViewportCursor(kArrowCursor);
+    drawing = false;
+    lastFace = nullptr;
+}
+
+bool TopologyBrush::mousePress(int x, int y, int button, int modifiers, int, Viewport* viewport)
+{
+    const bool left = button == viewportCode(ViewportButton::Left);
+    if ((left && modifiers == viewportCode(ViewportModifier::Shift)) || button == viewportCode(ViewportButton::Middle)) {
+        selectNearestStrokeEnd(x, y, viewport);
+        newStroke = strokes.isEmpty();
+        drawing = true;
+    } else if (button == viewportCode(ViewportButton::Right)
+        || (left && modifiers == viewportCode(ViewportModifier::Ctrl))) {
+        closeCurrentStroke();
+        newStroke = false;
+        drawing = false;
+        needsRedraw = true;
+    } else {
+        drawing = true;
+    }
+    return true;
+}
+
+bool TopologyBrush::mouseDrag(int x, int y, Viewport* viewport)
+{
+    if (!drawing || !viewport)
+        return true;
+    Geometry* element = selectionManagerOf(*managers).elementAt(x, y);
+    if (!element || element->elementType() != ElementType::Face)
+        return true;
+    if (!placePoint(*static_cast<Face*>(element), x, y, *viewport))
+        return true;
+    if (newStroke || !hasCurrentStroke()) {
+        strokes.append(Array<Vertex*>());
+        current = strokes.count - 1;
+    }
+    strokes[current].append(ObjectPool<Vertex>::create(lastPoint));
+    drawCurrentStrokeNow(*viewport);
+    newStroke = false;
+    return true;
+}
+
+bool TopologyBrush::mouseRelease(int, int, Viewport*)
+{
+    refreshPickBuffer();
+    newStroke = true;
+    lastFace = nullptr;
+    needsRedraw = true;
+    return false;
+}
+
+bool TopologyBrush::placePoint(Face& face, int x, int y, Viewport& viewport)
+{
+    if (face.corners.count < 3)
+        return false;
+    Point3D point;
+    if (!viewport.pickRayPlaneIntersection(float(x), float(y), *face.corners[0].vertex, *face.corners[1].vertex,
+            *face.corners[2].vertex, point))
+        return false;
+    // A stroke crossing into the next face gets a point on the edge between.
+    if (lastFace && lastFace != &face) {
+        if (Edge* side = sharedSide(*lastFace, face)) {
+            Vertex from(lastPoint), to(point);
+            const Edge step(&from, &to);
+            Point3D direction, onSide;
+            if (closestPointsBetweenEdges(*side, step, direction, &onSide, nullptr) >= 0)
+                point = onSide;
+        }
+    }
+    lastFace = &face;
+    lastPoint = point;
+    return true;
+}
+
+void TopologyBrush::selectNearestStrokeEnd(int x, int y, Viewport* viewport)
+{
+    Geometry* element = selectionManagerOf(*managers).elementAt(x, y);
+    if (!viewport || !element || element->elementType() != ElementType::Face
+        || !placePoint(*static_cast<Face*>(element), x, y, *viewport))
+        return;
+    float nearest = kNoEndNear;
+    const Vertex* end = nullptr;
+    for (int s = 0; s < strokes.count; ++s) {
+        const Array<Vertex*>& stroke = strokes[s];
+        if (stroke.isEmpty())
+            continue;
+        if (!end) {
+            end = stroke[0];
+            current = s;
+        }
+        for (const Vertex* candidate : { stroke[0], stroke[stroke.count - 1] }) {
+            const float distance = candidate->distanceTo(lastPoint);
+            if (distance < nearest) {
+                nearest = distance;
+                end = candidate;
+                current = s;
+            }
+        }
+    }
+    // Drawing goes on from the last point.
+    if (end && end == strokes[current][0])
+        reverseStroke(strokes[current]);
+}
+
+void TopologyBrush::closeCurrentStroke()
+{
+    if (!hasCurrentStroke())
+        return;
+    Array<Vertex*>& stroke = strokes[current];
+    if (stroke.count >= 3 && stroke[stroke.count - 1] != stroke[0])
+        stroke.append(stroke[0]);
+}
+
+bool TopologyBrush::onDeleteKey()
+{
+    if (hasCurrentStroke()) {
+        for (Vertex* point : strokes[current])
+            point->recycle();
+        strokes.removeAt(current);
+        --current;
+        if (!hasCurrentStroke())
+            current = strokes.isEmpty() ? -1 : 0;
+    }
+    needsRedraw = true;
+    return true;
+}
+
+bool TopologyBrush::handleUndo()
+{
+    // With no stroke left to take away, Undo steps the history again; the
+    // brush ends first, as the step may take away what it draws on.
+    if (!hasCurrentStroke()) {
+        toolManagerOf(*managers).endTemporaryTools();
+        return false;
+    }
+    return onDeleteKey();
+}
+
+void TopologyBrush::deleteAllStrokes()
+{
+    for (Array<Vertex*>& stroke : strokes)
+        for (Vertex* point : stroke)
+            point->recycle();
+    strokes.clear();
+    current = -1;
+    needsRedraw = true;
+}
+
+bool TopologyBrush::onEnterKey()
+{
+    // Return with nothing drawn only ends the tool.
+    if (!strokes.isEmpty())
+        build();
+    toolManagerOf(*managers).endTemporaryTools();
+    return true;
+}
+
+void TopologyBrush::build()
+{
+    const ManagerTable& table = *managers;
+    SceneApplicationManager& application = applicationManagerOf(table);
+    SceneObjectManager& objects = objectManagerOf(table);
+    SceneCommandManager& commands = commandManagerOf(table);
+    constexpr SettingsGroup group = SettingsGroup::TopologyToolOptions;
+    TopologyOptions options;
+    options.maxFaceSize = std::max(application.prefInt(group, "Maximum Face Size"), 3);
+    options.offset = application.prefFloat(group, "Offset");
+    options.mergeTolerance = application.prefFloat(group, "Merge Tolerance");
+    options.useAutoTolerance = application.prefBool(group, "Use Auto Tolerance");
+    URaddShapes* record = new URaddShapes(objects, true);
+    Shape* made = buildTopology(strokes, options);
+    if (float* tolerance = application.prefFloatAddress(group, "Merge Tolerance"))
+        *tolerance = options.mergeTolerance;
+    objects.addShape(made);
+    commands.recordUndo(record);
+    commands.markSceneChanged();
+    commands.requestRedraw();
+    // The build drops strokes too short to cross anything.
+    current = std::min(current, strokes.count - 1);
+}
+
+void TopologyBrush::drawCurrentStrokeNow(Viewport& viewport) const
+{
+    if (!hasCurrentStroke())
+        return;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDrawBuffer(GL_FRONT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    viewport.apply();
+    glDisable(GL_LIGHTING);
+    glLineWidth(3);
+    glColor3f(0.4f, 0, 0);
+    sendLineStrip(strokes[current]);
+    glLineWidth(1);
+    glEnable(GL_LIGHTING);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glFlush();
+    glDrawBuffer(GL_BACK);
+}
+
+void TopologyBrush::drawOverlay()
+{
+    glDisable(GL_LIGHTING);
+    glLineWidth(3);
+    for (int s = 0; s < strokes.count; ++s) {
+        if (s == current)
+            glColor3f(0.4f, 0, 0);
+        else
+            glColor3f(0, 0, 0);
+        sendLineStrip(strokes[s]);
+    }
+    glLineWidth(1);
+    glEnable(GL_LIGHTING);
+}

@@ -1,0 +1,174 @@
+// The topology brush in the front view over a flat grid: strokes drawn by
+// drags, built by Return into one undoable new object, and the stroke
+// edits (Delete, Undo, Delete All Strokes) that leave the history alone.
+#include "core/Face.h"
+#include "core/ObjectPool.h"
+#include "core/Vertex.h"
+#include "shapes/Shape.h"
+#include "support/FrontViewScene.h"
+#include "prefs/ViewportCodes.h"
+#include "support/GridShapes.h"
+
+#include <cmath>
+
+namespace {
+
+// Strokes over a 5 x 5 grid of side 10 at depth 0, whose lines miss them.
+class TopologyBrushTest : public FrontViewSceneTest {
+protected:
+    TopologyBrush& brush() { return tools().topologyBrush(); }
+    bool brushActive() { return tools().activeTools().count == 1 && tools().activeTools()[0] == &brush(); }
+    void pixelOf(const Point3D& point, int& x, int& y)
+    {
+        Point3D window;
+        ASSERT_TRUE(pane().project(point, window));
+        x = int(std::lround(window.x));
+        y = int(std::lround(window.y));
+    }
+    // A left drag from one point to the other in steps of a quarter unit.
+    void drawStroke(const Point3D& from, const Point3D& to)
+    {
+        int x = 0, y = 0;
+        pixelOf(from, x, y);
+        controller().mousePress(x, y, 0, 0);
+        const int steps = int(std::ceil(to.minus(from).length() * 4));
+        for (int i = 0; i <= steps; ++i) {
+            pixelOf(from.plus(to.minus(from).scaled(float(i) / float(steps))), x, y);
+            controller().mouseDrag(x, y);
+        }
+        controller().mouseRelease(x, y);
+    }
+    void drawGridOfStrokes()
+    {
+        for (float at : { -1.0f, 0.0f, 1.0f })
+            drawStroke(Point3D(-1.7f, at + 0.05f, 0), Point3D(1.7f, at + 0.05f, 0));
+        for (float at : { -1.0f, 0.0f, 1.0f })
+            drawStroke(Point3D(at + 0.05f, 1.7f, 0), Point3D(at + 0.05f, -1.7f, 0));
+    }
+};
+
+TEST_F(TopologyBrushTest, ThreeStrokesAcrossThreeOthersBuildFourQuadsThatOneUndoTakesBack)
+{
+    Shape* grid = addGridShape(objects(), 5, 10, 0);
+    *controller().applicationManager().prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
+    run(Command::TopologyTool);
+    ASSERT_TRUE(brushActive());
+    drawGridOfStrokes();
+    ASSERT_EQ(brush().strokeList().count, 6);
+    for (const Array<Vertex*>& stroke : brush().strokeList())
+        for (const Vertex* point : stroke)
+            EXPECT_NEAR(point->z, 0, 1e-4f) << "every point lies on the grid";
+
+    const int steps = edits().undoCount();
+    edits().markSaved();
+    controller().keyReturn();
+    EXPECT_FALSE(brushActive()) << "Return builds and ends the tool";
+    ASSERT_EQ(objects().shapes3D().count, 2);
+    const Shape* made = objects().shapes3D()[1];
+    EXPECT_EQ(made->vertices.count, 9);
+    EXPECT_EQ(made->edges.count, 12);
+    ASSERT_EQ(made->faces.count, 4);
+    for (const Face* face : made->faces)
+        EXPECT_EQ(face->corners.count, 4);
+    EXPECT_EQ(edits().undoCount(), steps + 1) << "one undo step";
+    EXPECT_TRUE(edits().isModified()) << "the scene counts as changed";
+    EXPECT_EQ(brush().strokeList().count, 6) << "the strokes stay for another build";
+
+    run(Command::Undo);
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    EXPECT_EQ(objects().shapes3D()[0], grid);
+    EXPECT_EQ(grid->faces.count, 25);
+    EXPECT_FALSE(edits().isModified());
+    run(Command::Redo);
+    ASSERT_EQ(objects().shapes3D().count, 2);
+    EXPECT_EQ(objects().shapes3D()[1]->faces.count, 4);
+}
+
+TEST_F(TopologyBrushTest, DeleteAndUndoTakeTheCurrentStrokeAwayAndDeleteAllStrokesOnAFreshToolDoesNothing)
+{
+    addGridShape(objects(), 5, 10, 0);
+    const int liveBefore = ObjectPool<Vertex>::liveCount();
+    const int steps = edits().undoCount();
+    run(Command::DeleteAllStrokes);
+    EXPECT_EQ(brush().strokeList().count, 0);
+    run(Command::TopologyTool);
+    ASSERT_TRUE(brushActive());
+    controller().keyDelete();
+    EXPECT_EQ(brush().strokeList().count, 0) << "no stroke to take away";
+
+    drawStroke(Point3D(-1, 0, 0), Point3D(1, 0, 0));
+    drawStroke(Point3D(0, -1, 0), Point3D(0, 1, 0));
+    drawStroke(Point3D(-1, 1, 0), Point3D(1, 1, 0));
+    ASSERT_EQ(brush().strokeList().count, 3);
+    const Vertex* firstPoint = brush().strokeList()[0][0];
+    controller().keyDelete();
+    ASSERT_EQ(brush().strokeList().count, 2) << "Delete takes the last drawn stroke";
+    EXPECT_EQ(brush().strokeList()[0][0], firstPoint);
+    run(Command::Undo);
+    ASSERT_EQ(brush().strokeList().count, 1) << "Undo takes the next, while the tool is active";
+    EXPECT_EQ(brush().strokeList()[0][0], firstPoint);
+    EXPECT_EQ(edits().undoCount(), steps);
+
+    run(Command::DeleteAllStrokes);
+    EXPECT_EQ(brush().strokeList().count, 0);
+    EXPECT_EQ(ObjectPool<Vertex>::liveCount(), liveBefore) << "every stroke point went back to the pool";
+    controller().keyDelete();
+    EXPECT_EQ(brush().strokeList().count, 0);
+    EXPECT_TRUE(brushActive());
+    run(Command::Undo);
+    EXPECT_FALSE(brushActive()) << "with no stroke left, Undo is the history's again";
+}
+
+TEST_F(TopologyBrushTest, StartingWithNothingToDrawOnIsRefusedWithAMessage)
+{
+    run(Command::TopologyTool);
+    EXPECT_FALSE(brushActive());
+    EXPECT_EQ(scene->window.statusMessages.back(), "You must have at least one object in the scene to draw on with the topology tool");
+}
+
+TEST_F(TopologyBrushTest, AStrokeCrossingIntoTheNextFaceGetsAPointOnTheirSharedEdge)
+{
+    addGridShape(objects(), 5, 10, 0);
+    run(Command::TopologyTool);
+    // Grid lines lie at -1 and 1; a drag from 0.2 to 1.8 crosses x = 1.
+    drawStroke(Point3D(0.2f, 0.3f, 0), Point3D(1.8f, 0.3f, 0));
+    ASSERT_EQ(brush().strokeList().count, 1);
+    int onLine = 0;
+    for (const Vertex* point : brush().strokeList()[0])
+        onLine += std::fabs(point->x - 1) < 1e-3f ? 1 : 0;
+    EXPECT_EQ(onLine, 1);
+    controller().keyEscape();
+    run(Command::DeleteAllStrokes);
+}
+
+TEST_F(TopologyBrushTest, ShiftDrawsOnFromTheNearestStrokeEndAndARightClickClosesTheStroke)
+{
+    addGridShape(objects(), 5, 10, 0);
+    run(Command::TopologyTool);
+    drawStroke(Point3D(-1.5f, 0.2f, 0), Point3D(0.5f, 0.2f, 0));
+    drawStroke(Point3D(0.2f, 1.5f, 0), Point3D(0.2f, 2.5f, 0));
+    const int drawnPoints = brush().strokeList()[0].count;
+    // Shift near the first stroke's start: it turns round and grows there.
+    int x = 0, y = 0;
+    pixelOf(Point3D(-1.5f, 0.3f, 0), x, y);
+    controller().mousePress(x, y, 0, viewportCode(ViewportModifier::Shift));
+    for (float to : { 0.5f, 0.8f, 1.1f, 1.4f }) {
+        pixelOf(Point3D(-1.5f, to, 0), x, y);
+        controller().mouseDrag(x, y);
+    }
+    controller().mouseRelease(x, y);
+    ASSERT_EQ(brush().strokeList().count, 2);
+    const Array<Vertex*>& grown = brush().strokeList()[0];
+    ASSERT_GT(grown.count, drawnPoints);
+    EXPECT_NEAR(grown[0]->x, 0.5f, 0.05f) << "the far end comes first";
+    EXPECT_NEAR(grown[grown.count - 1]->y, 1.4f, 0.05f);
+
+    pixelOf(Point3D(0, 0, 0), x, y);
+    controller().mousePress(x, y, 2, 0);
+    controller().mouseRelease(x, y);
+    EXPECT_EQ(grown[grown.count - 1], grown[0]) << "the current stroke closes";
+    controller().keyEscape();
+    run(Command::DeleteAllStrokes);
+}
+
+} // namespace
