@@ -9,6 +9,15 @@
 // Answers of messageBox.
 enum MessageAnswer { kAnswerNo = 0, kAnswerYes = 1, kAnswerCancel = 2 };
 
+// The viewport's cursors; 5 also gives the arrow.
+enum ViewportCursor {
+    kArrowCursor = 0,
+    kEdgeToolCursor = 1,
+    kPolygonToolCursor = 2,
+    kCutCursor = 3,
+    kTopologyCursor = 4,
+};
+
 // The base behaviour is that of a window that shows nothing: dialogs
 // answer as if cancelled, message boxes answer 0.
 class VantoApplicationWindow : public VantoWindow {

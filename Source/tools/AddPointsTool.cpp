@@ -10,6 +10,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/PointBuild.h"
@@ -46,7 +47,7 @@ void AddPointsTool::end()
 {
     const ManagerTable& table = *managers;
     selectionManagerOf(table).selectionChanged(false);
-    applicationManagerOf(table).setViewportCursor(0);
+    applicationManagerOf(table).setViewportCursor(kArrowCursor);
     reset();
     needsRedraw = true;
 }

@@ -12,6 +12,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kCutCursor = 3;
 // With exactly two vertices any tolerance but 0 drops the first into the
 // second, which keeps its place.
 constexpr float kPairTolerance = 0.5f;

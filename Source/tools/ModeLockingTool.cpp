@@ -5,14 +5,9 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "tools/SceneToolManager.h"
 #include "tools/URinitTool.h"
-
-namespace {
-
-constexpr int kArrowCursor = 0;
-
-} // namespace
 
 bool ModeLockingTool::enterOwnMode(int mode, int cursor)
 {

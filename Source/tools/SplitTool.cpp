@@ -15,6 +15,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kCutCursor = 3;
 // An edge point dropped this close to an end of its edge becomes that end.
 constexpr float kOntoEndDistance = 0.0001f;
 

@@ -18,18 +18,12 @@
 #include "scenecore/SelectionMode.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "scenecore/UndoHistory.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Snapping.h"
 
 #include <GL/gl.h>
-
-namespace {
-
-constexpr int kArrowCursor = 0;
-constexpr int kAddPolygonCursor = 2;
-
-} // namespace
 
 bool SurfaceTool::initSurfaceSnapping(bool anyPoint, bool firstPoint, bool closeOnFirst)
 {
@@ -52,7 +46,7 @@ bool SurfaceTool::initSurfaceSnapping(bool anyPoint, bool firstPoint, bool close
     if (application.prefBool(SettingsGroup::SurfaceToolOptions, "Ghost Shade Unselected Objects on Tool Startup"))
         ghostUnselectedObjects();
     reset();
-    application.setViewportCursor(kAddPolygonCursor);
+    application.setViewportCursor(kPolygonToolCursor);
     needsRedraw = true;
     SceneSelectionManager& selection = selectionManagerOf(table);
     ownModeChange = true;

@@ -18,6 +18,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "scenecore/URaddDeleteShapes.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 #include "tools/TopologyBuild.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int kArrowCursor = 0;
-constexpr int kTopologyCursor = 4;
 // Farther than any stroke end a user picks.
 constexpr float kNoEndNear = 10000;
 
