@@ -11,6 +11,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/ToolWindowSet.h"
 #include "scenecore/VantoWindow.h"
+#include "support/PointExpect.h"
 #include "tools/Brush.h"
 #include "tools/DisplacementTool.h"
 
@@ -139,4 +140,42 @@ TEST_F(PaintingInWindow, ABrushBoundToWTakesTheKeyOnlyWhilePainting)
     key(Qt::Key_W);
     EXPECT_EQ(tools().manipulatorKind(), kMoveManipulator) << "after painting W is the move manipulator's again";
     EXPECT_EQ(painting().currentBrush(), first);
+}
+
+// A left drag across the front of a sphere shown at level 2 pushes the
+// surface out where the brush went, which the rendered frame shows; Ctrl+Z
+// brings the frame back as it was.
+TEST_F(PaintingInWindow, ADragOverASphereAtLevelTwoChangesThePixelsUnderItAndCtrlZRestoresThem)
+{
+    Shape& sphere = *shapes()[0];
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageUp);
+    ASSERT_EQ(sphere.currentLevel(), 2);
+    moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
+    display().setActiveViewCamera(kPerspectiveView);
+    key(Qt::Key_D);
+    ASSERT_TRUE(onlyActive(painting()));
+    const QPoint centre = widgetPoint(Point3D(0, 0, 0));
+    const QRect underBrush(centre - QPoint(60, 60), QSize(121, 121));
+    ASSERT_TRUE(inActivePane(underBrush.topLeft()) && inActivePane(underBrush.bottomRight()));
+    const QImage before = shownFrame().copy(underBrush);
+    const std::vector<Point3D> cage = positions(sphere);
+
+    std::vector<QPoint> stroke;
+    for (int step = -4; step <= 4; ++step)
+        stroke.push_back(centre + QPoint(6 * step, 0));
+    moveTo(stroke.front(), Qt::NoButton);
+    leftDrag(stroke);
+    const QImage painted = shownFrame().copy(underBrush);
+    EXPECT_GT(differingPixels(before, painted), 100) << "the pushed-out surface shades differently";
+    EXPECT_TRUE(sphere.hasDisplacement()) << "level 2 holds the stroke";
+    const std::vector<Point3D> cageAfter = positions(sphere);
+    ASSERT_EQ(cageAfter.size(), cage.size());
+    for (size_t i = 0; i < cage.size(); ++i)
+        EXPECT_POINT_NEAR(cageAfter[i], cage[i], 0.0f) << "the control mesh stays where it was, vertex " << i;
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(onlyActive(painting())) << "undoing the stroke leaves painting on";
+    EXPECT_EQ(differingPixels(before, shownFrame().copy(underBrush)), 0) << "Ctrl+Z restores the frame";
+    EXPECT_FALSE(sphere.hasDisplacement());
 }
