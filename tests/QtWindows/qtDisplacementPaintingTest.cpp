@@ -52,6 +52,28 @@ protected:
                 QTest::mouseClick(button, Qt::LeftButton);
     }
 
+    // A press of the button at the first point, moves through the others
+    // with it held, and the release at the last.
+    void dragWith(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const std::vector<QPoint>& path)
+    {
+        moveTo(path.front(), Qt::NoButton, modifiers);
+        mouse(QEvent::MouseButtonPress, path.front(), button, button, modifiers);
+        for (size_t i = 1; i < path.size(); ++i)
+            moveTo(path[i], button, modifiers);
+        mouse(QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton, modifiers);
+    }
+    // The perspective pane under the pointer, and a short stroke across
+    // the middle of the sphere there.
+    std::vector<QPoint> strokeAcrossTheSphere()
+    {
+        moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
+        display().setActiveViewCamera(kPerspectiveView);
+        const QPoint centre = widgetPoint(Point3D(0, 0, 0));
+        std::vector<QPoint> stroke;
+        for (int step = -4; step <= 4; ++step)
+            stroke.push_back(centre + QPoint(6 * step, 0));
+        return stroke;
+    }
     // The frame the controller draws now, in widget pixels.
     QImage shownFrame()
     {
@@ -151,19 +173,15 @@ TEST_F(PaintingInWindow, ADragOverASphereAtLevelTwoChangesThePixelsUnderItAndCtr
     key(Qt::Key_PageUp);
     key(Qt::Key_PageUp);
     ASSERT_EQ(sphere.currentLevel(), 2);
-    moveTo(QPoint(viewport().width() / 4, viewport().height() / 4), Qt::NoButton);
-    display().setActiveViewCamera(kPerspectiveView);
+    const std::vector<QPoint> stroke = strokeAcrossTheSphere();
     key(Qt::Key_D);
     ASSERT_TRUE(onlyActive(painting()));
-    const QPoint centre = widgetPoint(Point3D(0, 0, 0));
+    const QPoint centre = stroke[stroke.size() / 2];
     const QRect underBrush(centre - QPoint(60, 60), QSize(121, 121));
     ASSERT_TRUE(inActivePane(underBrush.topLeft()) && inActivePane(underBrush.bottomRight()));
     const QImage before = shownFrame().copy(underBrush);
     const std::vector<Point3D> cage = positions(sphere);
 
-    std::vector<QPoint> stroke;
-    for (int step = -4; step <= 4; ++step)
-        stroke.push_back(centre + QPoint(6 * step, 0));
     moveTo(stroke.front(), Qt::NoButton);
     leftDrag(stroke);
     const QImage painted = shownFrame().copy(underBrush);
@@ -178,4 +196,27 @@ TEST_F(PaintingInWindow, ADragOverASphereAtLevelTwoChangesThePixelsUnderItAndCtr
     EXPECT_TRUE(onlyActive(painting())) << "undoing the stroke leaves painting on";
     EXPECT_EQ(differingPixels(before, shownFrame().copy(underBrush)), 0) << "Ctrl+Z restores the frame";
     EXPECT_FALSE(sphere.hasDisplacement());
+}
+
+// The right button and Ctrl+left are bound to the context menu and to
+// taking from the selection; while painting they pull the surface in.
+TEST_F(PaintingInWindow, ARightOrCtrlLeftDragPaintsInsteadOfRunningItsBoundCommand)
+{
+    Shape& sphere = *shapes()[0];
+    key(Qt::Key_PageUp);
+    const std::vector<QPoint> stroke = strokeAcrossTheSphere();
+    key(Qt::Key_D);
+    ASSERT_TRUE(onlyActive(painting()));
+    const struct {
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+    } drags[] = { { Qt::RightButton, Qt::NoModifier }, { Qt::LeftButton, Qt::ControlModifier } };
+    for (const auto& d : drags) {
+        dragWith(d.button, d.modifiers, stroke);
+        EXPECT_TRUE(sphere.hasDisplacement()) << "button " << d.button;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu pops up";
+        EXPECT_TRUE(onlyActive(painting()));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_FALSE(sphere.hasDisplacement()) << "button " << d.button;
+    }
 }
