@@ -123,8 +123,10 @@ void DisplacementStroke::gather(const Brush& brush, const SampleFootprint& footp
     faceQueue.append(footprint.face);
     for (int i = 0; i < faceQueue.count; ++i) {
         const int f = faceQueue[i];
+        if (f < 0 || f >= painted.faceCount() || faceSampled.isMarked(f) || view.isDeadFace(f))
+            continue;
         const int corners = view.faceCornerCount(f);
-        if (faceSampled.isMarked(f) || corners < 3 || view.isDeadFace(f))
+        if (corners < 3)
             continue;
         bool expand = false;
         for (int k = 0; k < corners; ++k) {

@@ -144,6 +144,12 @@ bool DisplacementTool::handleRedo()
 
 void DisplacementTool::rebuildPickBuffer()
 {
+    // An undo or a command may have taken a tool shape out of the scene
+    // meanwhile: it is painted no more.
+    const Array<Shape*>& scene = objectManagerOf(*managers).shapes3D();
+    for (int i = shapes.count - 1; i >= 0; --i)
+        if (!scene.contains(shapes[i]))
+            shapes.removeAt(i);
     SceneDisplayManager& display = displayManagerOf(*managers);
     pickViewport = display.activeViewport();
     display.renderColorPickBuffer(shapes, Array<Shape*>(), kFaceMode, pickViewport);

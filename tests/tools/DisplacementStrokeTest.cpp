@@ -122,6 +122,41 @@ TEST_F(DisplacementStrokeTest, OneStrokeIsOneUndoStepThatGivesTheShapeBackExactl
     }
 }
 
+// While the tool is active the tool manager's mouse path reaches it: the
+// press (the tool takes presses first), the drags and the release.
+TEST_F(DisplacementStrokeTest, TheToolManagersMousePathPaintsAStroke)
+{
+    tools().endAllTools();
+    tools().appendActiveTool(tool());
+    startPainting();
+    const std::string before = shape_description::describe(*grid);
+    const int steps = edits().undoCount();
+    const Pixel pixel = pixelOf(Point3D(0, 0, 0));
+    EXPECT_TRUE(tools().preCheckMousePress(pixel.x, pixel.y, kLeft, 0, -1, false));
+    EXPECT_TRUE(tools().mouseDrag(pixel.x + 2, pixel.y));
+    tools().mouseRelease(pixel.x + 2, pixel.y);
+    EXPECT_EQ(edits().undoCount(), steps + 1);
+    EXPECT_NE(shape_description::describe(*grid), before);
+}
+
+// A shape taken out of the scene while the tool paints is painted no more.
+TEST_F(DisplacementStrokeTest, AShapeThatLeftTheSceneIsNotPainted)
+{
+    startPainting();
+    ASSERT_TRUE(tool().toolShapes().contains(grid));
+    Array<Shape*> leaving;
+    leaving.append(grid);
+    objects().removeShapes(leaving, false);
+    tool().handleUndo();
+    const int steps = edits().undoCount();
+    const Pixel pixel = pixelOf(Point3D(0, 0, 0));
+    tool().mousePress(pixel.x, pixel.y, kLeft, 0, -1, &pane());
+    tool().mouseRelease(pixel.x, pixel.y, &pane());
+    EXPECT_FALSE(tool().toolShapes().contains(grid));
+    EXPECT_EQ(edits().undoCount(), steps);
+    objects().addShape(grid);
+}
+
 // A stroke that misses the surface records nothing and turns the view.
 TEST_F(DisplacementStrokeTest, AStrokeOffTheSurfaceRecordsNothing)
 {
