@@ -19,6 +19,7 @@
 // of many meshes: the record should cost what the selection holds, whatever
 // the number of meshes beside it.
 #include "BenchGrid.h"
+#include "BenchTorus.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "scenecore/SceneCommandManager.h"
@@ -41,44 +42,9 @@
 
 namespace {
 
-constexpr int kAround = 400;
-constexpr int kTube = 250;
+using namespace bench_torus;
+
 constexpr int kLevel = 3;
-
-struct TorusSize {
-    int around;
-    int tube;
-};
-
-int torusVertex(int column, int row, TorusSize size = { kAround, kTube })
-{
-    return (column % size.around) * size.tube + row % size.tube;
-}
-
-std::unique_ptr<Shape> buildTorus(TorusSize size = { kAround, kTube })
-{
-    std::unique_ptr<Shape> shape(new Shape);
-    const double pi = std::acos(-1.0);
-    shape->vertices.reserve(size.around * size.tube);
-    for (int column = 0; column < size.around; ++column) {
-        const double u = 2 * pi * column / size.around;
-        for (int row = 0; row < size.tube; ++row) {
-            const double v = 2 * pi * row / size.tube;
-            const double r = 3.0 + std::cos(v);
-            shape->addVertex(
-                ObjectPool<Vertex>::create(float(r * std::cos(u)), float(r * std::sin(u)), float(std::sin(v))));
-        }
-    }
-    auto corner = [&](int column, int row) { return shape->vertices[torusVertex(column, row, size)]; };
-    shape->faces.reserve(size.around * size.tube);
-    for (int column = 0; column < size.around; ++column)
-        for (int row = 0; row < size.tube; ++row)
-            shape->addFace(ObjectPool<Face>::create(
-                corner(column, row), corner(column + 1, row), corner(column + 1, row + 1), corner(column, row + 1)));
-    shape->buildEdgesFromFaces();
-    shape->renumberElements();
-    return shape;
-}
 
 // Built once per process: level 3 of the torus takes seconds to build.
 Shape& torusAtLevel3()
@@ -92,36 +58,9 @@ Shape& torusAtLevel3()
     return *shape;
 }
 
-// The vertex a step moves, and the two places it moves between so that
-// every step writes new positions.
-Vertex* draggedVertex(Shape& shape, TorusSize size = { kAround, kTube })
-{
-    return shape.vertices[torusVertex(size.around / 2, size.tube / 3, size)];
-}
-
-void moveAlternately(Vertex* vertex, int step)
-{
-    const float lift = (step & 1) ? 0.05f : -0.05f;
-    vertex->setCoordinates(vertex->x, vertex->y, vertex->z + lift);
-}
-
 void setCounters(benchmark::State& state, const Shape& shape)
 {
     state.counters["levelFaces"] = double(shape.levelView(kLevel).faceCount());
-}
-
-// One drag step as the manipulation context runs it.
-void dragStep(Shape& shape, Vertex* vertex, int step, bool tracked)
-{
-    shape.clearMovedMarks();
-    moveAlternately(vertex, step);
-    if (tracked)
-        shape.markMoved(vertex);
-    else
-        vertex->setFlag(kChanged);
-    shape.collectChangedFaces();
-    shape.updateChangedNormals(true, true, -1);
-    benchmark::DoNotOptimize(shape.levelView(shape.currentLevel()).position(0).x);
 }
 
 void BM_DragStepLocal(benchmark::State& state)

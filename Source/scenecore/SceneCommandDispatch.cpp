@@ -120,6 +120,10 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case Command::GridSnapping:
         toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping);
         break;
+    // A held painting key paints only while it is held.
+    case Command::PaintDisplacement:
+        toolManagerOf(*managerTable()).endTemporaryTools();
+        break;
     default:
         // A held tool key uses the tool only while it is held (Split Loop's
         // slide, and the split and merge tools that Cut and Merge hand over

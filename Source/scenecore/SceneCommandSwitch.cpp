@@ -226,7 +226,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::GridSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kGridSnapping); break;
     case Command::RecreateUVsUsingXYZCoords: objects.recreateUVs(commandId); break;
     case Command::SceneEditor: application.showToolWindow(kSceneEditorWindow); break;
-    case Command::BrushEditor: application.showToolWindow(kBrushEditorWindow); break;
+    case Command::BrushEditor: application.showToolWindow(kBrushEditorWindow); tools.activateDisplacementPainting(); break;
+    case Command::PaintDisplacement: tools.activateDisplacementPainting(); break;
     case Command::ThreeViewLayoutRight: display.setLayout(4); break;
     case Command::ThreeViewLayoutLeft: display.setLayout(5); break;
     case Command::SymmetryModeToggle: runSelectionCommand(&S::toggleSymmetry, false); break;

@@ -31,6 +31,13 @@ void SubdivisionLevels::setDisplacementAt(int level, int i, const Point3D& vecto
     records[level]->arrays.setDisplacementAt(i, vector, rowsBelow(level));
 }
 
+void SubdivisionLevels::restoreDisplacementAt(int level, int i, bool held, const Point3D& vector)
+{
+    setDisplacementAt(level, i, held ? vector : Point3D(0, 0, 0));
+    if (!held)
+        records[level]->arrays.forgetDisplacement(i);
+}
+
 void SubdivisionLevels::transformDisplacement(int level, const Array<Point3D>& startVectors, const Matrix4& transform)
 {
     if (LevelRecord* levelRecord = record(level))

@@ -392,6 +392,13 @@ public:
     // over the base (also after collecting found marks set directly). Marks
     // set directly are collected before they are cleared.
     void clearMovedMarks() override;
+    // After displacement painting wrote the shown level: on level 0 the
+    // listed base vertices moved, and the faces around them are renewed as
+    // a drag step renews them; above it the listed level vertices took new
+    // displacement, and the shown level's normals are renewed around the
+    // children of the listed base faces, which must hold every one of them
+    // as a corner. Positions of other levels are left as a drag leaves them.
+    void updateAfterPaint(const Array<int>& slots, const Array<Face*>& baseFaces);
     // updateFaceListNormals over changedFaces.
     void updateChangedNormals(bool normals, bool positions, int mode) override;
     // The listed base faces, and their children on levels 1 up to the

@@ -266,6 +266,25 @@ void Shape::listEveryFaceAsChanged()
         changedFaces.append(face);
 }
 
+void Shape::updateAfterPaint(const Array<int>& slots, const Array<Face*>& baseFaces)
+{
+    if (currentLevel() == 0) {
+        clearMovedMarks();
+        for (int slot : slots)
+            markMoved(vertices[slot]);
+        collectChangedFaces();
+        updateChangedNormals(true, true, -1);
+        clearMovedMarks();
+        return;
+    }
+    // The base did not move: only the shown level's normals follow.
+    LevelChange change;
+    change.faces = &baseFaces;
+    change.normals = true;
+    change.mode = effectiveShadingMode();
+    levels.follow(change);
+}
+
 void Shape::updateChangedNormals(bool normals, bool positions, int mode)
 {
     updateFaceListNormals(changedFaces, normals, positions, mode);

@@ -263,6 +263,10 @@ public:
     // vector, from the level below as it stands. Requires i <
     // levelVertexCount(level).
     void setDisplacementAt(int level, int i, const Point3D& vector);
+    // setDisplacementAt when held; otherwise vertex i holds no vector from
+    // now on and stands at its stencil sum. What displacementAt answered is
+    // thus given back exactly.
+    void restoreDisplacementAt(int level, int i, bool held, const Point3D& vector);
     // Every vertex of the level that holds a vector takes startVectors[i]
     // transformed (a turn or scale: translation would move the vectors).
     // Positions are left for the caller's evaluation of the levels, which

@@ -1,18 +1,100 @@
 // The displacement-painting tool: it paints the surface of meshes with the
 // brushes it owns, moving vertices on the base mesh and storing per-vertex
-// displacement on subdivision levels. Bodies: DisplacementToolBrushes.cpp
-// (the brush list and the current brush).
+// displacement on subdivision levels, one undo step a stroke. Bodies:
+// DisplacementToolBrushes.cpp (the brush list and the current brush),
+// DisplacementToolStroke.cpp (start, picking, press, samples, release),
+// DisplacementToolControls.cpp (resizing, keys, commands),
+// DisplacementToolCursor.cpp (the brush circle and the front-buffer redraw).
 #pragma once
 
 #include "core/Array.h"
+#include "core/Point3D.h"
 #include "tools/Brush.h"
+#include "tools/DisplacementFunctions.h"
+#include "tools/DisplacementStroke.h"
 #include "tools/Tool.h"
+
+#include <memory>
+
+class Shape;
 
 class DisplacementTool : public Tool {
 public:
-    DisplacementTool() = default;
+    DisplacementTool();
     ~DisplacementTool();
 
+    // --- Painting (DisplacementToolStroke.cpp).
+    // Left (Ctrl-left and right inverted) on the surface starts a stroke and
+    // runs its first sample at once; Shift-left smooths whatever the brush;
+    // middle (alone or with Shift) resizes; left off the surface turns the
+    // view. Consumed but for other buttons.
+    bool mousePress(int x, int y, int button, int modifiers, int boundCommand, Viewport* viewport) override;
+    // A sample of the stroke, or a step of the resizing; consumed while
+    // either runs.
+    bool mouseDrag(int x, int y, Viewport* viewport) override;
+    // The brush circle under the cursor, highlighted over the surface.
+    bool mouseHover(int x, int y, Viewport* viewport) override;
+    // A stroke that touched a vertex becomes one undo step.
+    bool mouseRelease(int x, int y, Viewport* viewport) override;
+    // Face mode, the tool shapes (the selected objects, else every shape
+    // shown and unlocked) and a half-resolution pick picture; refuses, ending
+    // the temporary tools, when there is no shape to paint. Undo of the
+    // start ends the tool.
+    bool start() override;
+    // The selection mode and full-resolution picking come back.
+    void end() override;
+    bool handleUndo() override;
+    bool handleRedo() override;
+    bool suppressesSceneUpdate() override { return true; }
+    bool takesPressFirst() override { return true; }
+    bool allowsSelectionModeChange() override { return true; }
+    bool allowsSelectionChange() override { return false; }
+
+    // The tool shapes' shown levels drawn as faces into the display
+    // manager's colour-ID picture for the active pane.
+    void rebuildPickBuffer();
+    // The face of the painted level under the window point and its shape:
+    // the base face from the pick picture (else the first face within 15
+    // pixels), then, above level 0, the child on the level that the pick
+    // ray meets first (the child nearest the ray when it meets none).
+    // false without a tool shape's face there.
+    bool pickSurface(int x, int y, Viewport* viewport, int& face, Shape*& shape);
+    // The centroid of the face under the last press: the depth a stroke is
+    // painted at.
+    Point3D lastSurfacePoint() const { return surfacePoint; }
+    const Array<Shape*>& toolShapes() const { return shapes; }
+    // The stroke under way, for tests and the undo record's size.
+    const DisplacementStroke& stroke() const { return painting; }
+
+    // --- Resizing, keys and commands (DisplacementToolControls.cpp).
+    // A brush's shortcut key (no modifiers) makes it current at its press;
+    // held, its release brings the brush before back. Other keys pass.
+    bool keyEvent(int key, int modifiers, int phase, int boundCommand) override;
+    // Subdivide, Unsubdivide and Toggle Current Subdivision make the pick
+    // picture stale; a selection-mode command ends the tool. Nothing is
+    // claimed.
+    bool handleCommand(int commandId, int phase) override;
+    void commandExecuted(int commandId, int phase) override;
+    // A screen-radius brush's radius times 1.05 to the power steps, within
+    // 1 to 499 pixels; false for a world-radius brush.
+    bool adjustSize(int steps) override;
+
+    // --- The brush circle (DisplacementToolCursor.cpp).
+    // After every frame, unless a stroke runs: the circle at the mouse.
+    void afterFrame() override;
+    // The circle of radius pixels at (x, y) with the text beside it, drawn
+    // straight into the front buffer over the pixels it saves first.
+    void drawBrushCursor(int x, int y, int radius, const char* text);
+    // The front-buffer square around a circle of diameter d at (x, y).
+    void saveCursorBackground(int x, int y, int d);
+    // The saved square drawn back; nothing when none is saved.
+    void restoreCursorBackground();
+    void forgetCursorBackground();
+    // The faces of the painted level drawn into the front buffer over what
+    // the frame shows, lit in the viewport's view.
+    void redrawFacesInFrontBuffer(const Array<int>& faces, Viewport* viewport);
+
+    // --- The brush list (DisplacementToolBrushes.cpp).
     // The brushes in list order; the tool owns them.
     const Array<Brush*>& brushes() const { return brushList; }
     // Never null: without a current brush the first of the list becomes
@@ -41,8 +123,60 @@ public:
     BrushOperation brushFunction() const { return chosenFunction; }
 
 private:
+    // The brush circle's saved pixels; -1 in x0 means nothing is saved.
+    struct CursorBackground {
+        static constexpr int kMaxSize = 1000;
+        static constexpr int kMargin = 10;
+        int x0 = -1, y0 = -1, width = -1, height = -1;
+        bool highlighted = false;
+        std::unique_ptr<unsigned char[]> pixels;
+    };
+
+    DisplacementFunction& functionOf(BrushOperation operation);
+    // Gathers and weighs the vertices under the brush at (x, y) on face.
+    void applyStrokeSample(int face, int x, int y, Viewport* viewport);
+    // A stroke sample at (x, y): gather (when due), the function, normals.
+    void sample(int x, int y, Viewport* viewport);
+    void beginResize(int x, int y);
+    void resize(int x, int y, Viewport* viewport);
+    // The undo step of a stroke that touched a vertex.
+    void recordStroke();
+    void refreshBrushWindow();
+
     Array<Brush*> brushList;
     Brush* activeBrush = nullptr;
     Brush* formerBrush = nullptr;
     BrushOperation chosenFunction = kBrushPush;
+    bool keyHeld = false;
+
+    DisplacementPush push;
+    DisplacementSmooth smooth;
+    DisplacementPinch pinch;
+    DisplacementSmudge smudge;
+    DisplacementFlatten flatten;
+    DisplacementMove move;
+    DisplacementFunction* function = &push;
+
+    DisplacementStroke painting;
+    Array<Shape*> shapes;
+    bool strokeActive = false;
+    bool resizing = false;
+    bool firstSample = false;
+    bool fastRedraw = false;
+    bool cachesStale = true;
+    Viewport* pickViewport = nullptr;
+    int savedSelectionMode = 4;
+    bool invertStroke = false;
+    int pressX = 0, pressY = 0;
+    int lastX = 0, lastY = 0;
+    float radiusAtPress = 0;
+    float strengthAtPress = 0;
+    Point3D surfacePoint;
+    Shape* strokeShape = nullptr;
+    int strokeFace = -1;
+    Point3D brushNormal;
+    float worldRadius = 1;
+    float radiusPressure = 1;
+    float strengthPressure = 1;
+    CursorBackground background;
 };

@@ -2,6 +2,18 @@
 // paints, and the brush function it chooses.
 #include "tools/DisplacementTool.h"
 
+namespace {
+
+// The largest square the brush circle saves, with its margin.
+constexpr int kCursorSide = 1020;
+
+} // namespace
+
+DisplacementTool::DisplacementTool()
+{
+    background.pixels.reset(new unsigned char[3 * size_t(kCursorSide) * kCursorSide]);
+}
+
 DisplacementTool::~DisplacementTool()
 {
     deleteAllBrushes();
@@ -79,4 +91,18 @@ void DisplacementTool::selectBrushFunction()
     const int operation = activeBrush ? activeBrush->operation() : kBrushPush;
     chosenFunction = operation >= kBrushPush && operation <= kBrushMove ? static_cast<BrushOperation>(operation)
                                                                         : kBrushPush;
+    function = &functionOf(chosenFunction);
+}
+
+DisplacementFunction& DisplacementTool::functionOf(BrushOperation operation)
+{
+    switch (operation) {
+    case kBrushSmooth: return smooth;
+    case kBrushPinch: return pinch;
+    case kBrushSmudge: return smudge;
+    case kBrushFlatten: return flatten;
+    case kBrushMove: return move;
+    case kBrushPush: break;
+    }
+    return push;
 }

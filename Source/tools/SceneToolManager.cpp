@@ -89,6 +89,14 @@ void SceneToolManager::activateSplitTool()
     activateFirst(splitting);
 }
 
+void SceneToolManager::activateDisplacementPainting()
+{
+    if (active.contains(&painting))
+        endTemporaryTools();
+    else
+        activateFirst(painting);
+}
+
 void SceneToolManager::endAllTools()
 {
     // The list is emptied before the first end runs, so a tool that ends

@@ -212,6 +212,10 @@ public:
     // the split tool alone, cutting by clicked points or a knife line.
     void activateSplitTool();
     SplitTool& splitTool() { return splitting; }
+    // Command::PaintDisplacement and Command::BrushEditor: the displacement
+    // tool alone, or, when it is painting already, the temporary tools end
+    // and the default tool returns.
+    void activateDisplacementPainting();
     // The point-placing tools (SceneToolManagerAddPoints.cpp). Command::PolygonTool
     // and Command::EdgeTool start them alone. Command::AppendPolygon and
     // Command::AppendEdges do so too, unless 3 (2) or more vertices are

@@ -142,7 +142,7 @@ TEST(ShippedSettings, BindTheCommonMouseButtonsAndKeys)
         int key, modifiers, command;
     } keys[] = { { 'Z', kCtrl, 68 }, { 'Z', kCtrlShift, 69 }, { 'N', kCtrl, 95 }, { 'O', kCtrl, 96 },
         { 'S', kCtrl, 97 }, { 'S', kCtrlShift, 98 }, { '1', 0, 32 }, { '4', 0, 35 }, { 'C', kShift, 108 },
-        { 'W', 0, 53 }, { 'X', 0, 206 } };
+        { 'W', 0, 53 }, { 'X', 0, 206 }, { 'D', 0, 250 } };
     for (const KeyCase& c : keys)
         EXPECT_EQ(application.commandForKey(c.key, c.modifiers), c.command) << "key " << c.key;
     constexpr int kF12 = 0x0100003b;

@@ -13,10 +13,14 @@
 #include "scenecore/URchangeObjectState.h"
 #include "scenecore/URchangeTextures.h"
 #include "scenecore/URmovePoints.h"
+#include "scenecore/URpaintDisplacement.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
+#include "tools/Brush.h"
+#include "tools/DisplacementFunctions.h"
+#include "tools/DisplacementStroke.h"
 
 #include <gtest/gtest.h>
 
@@ -112,9 +116,12 @@ public:
     void run(UndoHistory& history, int steps)
     {
         for (int step = 0; step < steps; ++step) {
-            switch (pick(9)) {
+            switch (pick(10)) {
             case 0:
                 moveSomeVertices(history);
+                break;
+            case 8:
+                paintAStroke(history);
                 break;
             case 1:
                 deleteAFace(history);
@@ -163,6 +170,36 @@ private:
         for (Vertex* vertex : moved)
             vertex->setCoordinates(vertex->x + offset(), vertex->y + offset(), vertex->z + offset());
         history.recordCommand(record);
+    }
+    // A push stroke of three samples on one face, as the displacement tool
+    // paints it, without a view to pick from.
+    void paintAStroke(UndoHistory& history)
+    {
+        Brush brush;
+        brush.setWorldRadius(1.5f);
+        brush.setStrength(100);
+        DisplacementStroke stroke;
+        stroke.begin(shape);
+        const Face& face = *shape.faces[pick(shape.faces.count)];
+        SampleFootprint footprint;
+        footprint.face = shape.faces.indexOf(const_cast<Face*>(&face));
+        footprint.centre = face.centroid();
+        footprint.normal = face.normal;
+        footprint.up = Point3D(0, 1, 0);
+        footprint.fill = 1.5f;
+        BrushSample sample;
+        sample.face = footprint.face;
+        sample.normal = face.normal;
+        sample.radius = 1.5f;
+        sample.invert = pick(2) != 0;
+        DisplacementPush push;
+        for (int i = 0; i < 3; ++i) {
+            stroke.gather(brush, footprint);
+            push.apply(stroke.surface(), stroke, sample);
+            stroke.surface().followMoves(stroke.visitedFaces());
+        }
+        if (URpaintDisplacement* record = stroke.end())
+            history.recordCommand(record);
     }
     // The edits that change topology hand what they drop to the record;
     // those given touched faces are held to their region. As the commands
