@@ -74,7 +74,10 @@ void SceneCommandManager::markUvSeams(bool toggle, bool mark)
             .showMessage(String("You must select at least one edge or shape for texture seam marking"), 0);
         return;
     }
-    const Array<Shape*> shapes = selection.activeShapesIn3D();
+    Array<Shape*> shapes;
+    for (Shape* shape : selection.activeShapesIn3D())
+        if (shape->shapeKind() == kShapeKind)
+            shapes.append(shape);
     edits.beginGroup();
     Array<UndoCommand*> records;
     for (Shape* shape : shapes)

@@ -63,6 +63,7 @@ protected:
         run(Command::UV2DView);
         ASSERT_EQ(controller().objectManager().space(), SceneObjectManager::kUvSpace);
         ASSERT_NE(proxy(), nullptr);
+        setupSteps = undoSteps();
     }
     void TearDown() override { user.closeAll(); }
 
@@ -135,6 +136,8 @@ protected:
     MenuUser user { window };
     Shape* cube = nullptr;
     Face* side = nullptr;
+    // The cube and its new UVs.
+    int setupSteps = 0;
 };
 
 } // namespace
@@ -183,7 +186,7 @@ TEST_F(UvCommands, AnEmptySelectionIsRefusedAndRecordsNothing)
     for (Command command : { Command::NudgeUVsUPlus, Command::FlipUVs, Command::ScaleUVsToBounds,
              Command::ScaleUVsProportionally, Command::MoveAndSew, Command::MirrorUVs, Command::MarkUVSeams }) {
         run(command);
-        EXPECT_EQ(undoSteps(), 0) << commandNumber(command);
+        EXPECT_EQ(undoSteps(), setupSteps) << commandNumber(command);
     }
     EXPECT_TRUE(state() == before);
 }
@@ -209,7 +212,7 @@ TEST_F(UvCommands, AltArrowsNudgeTheSelectedUvsByOneStep)
             EXPECT_FLOAT_EQ(after.uvs[i + 1], before.uvs[i + 1] + nudge.dv) << nudge.key;
         }
     }
-    EXPECT_EQ(undoSteps(), 4);
+    EXPECT_EQ(undoSteps(), setupSteps + 4);
 
     const UvState beforeTurns = state();
     key(Qt::Key_Q, Qt::AltModifier);
@@ -287,5 +290,5 @@ TEST_F(UvCommands, ExportUvsToImageWritesThePictureOfTheOptions)
     EXPECT_GT(lines, 0);
     EXPECT_GT(background, lines);
     EXPECT_EQ(background + lines, 64 * 48);
-    EXPECT_EQ(undoSteps(), 0) << "an export changes nothing";
+    EXPECT_EQ(undoSteps(), setupSteps) << "an export changes nothing";
 }
