@@ -370,12 +370,10 @@ private:
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);
-    // Runs the edit on each proxy between a texture record of its source
-    // taken before and recorded after it, all in one undo step.
-    void editProxyTextures(const Array<TextureProxy*>& proxies, const std::function<void(TextureProxy&)>& edit);
-    // Runs the layout edit with every vertex of the proxies recorded as a
-    // point move, and their pins beside, as one undo step.
-    void moveProxyPoints(const Array<TextureProxy*>& proxies, const std::function<void()>& edit);
+    // Runs a UV edit of the proxies between texture records of their sources
+    // taken before and recorded after it, with the proxies' pins, as one
+    // undo step.
+    void editProxyUvs(const Array<TextureProxy*>& proxies, const std::function<void()>& edit);
     // Records a material edit's step unless the edit changed nothing;
     // answers whether it did.
     bool recordMaterialEdit(UndoCommand* record);

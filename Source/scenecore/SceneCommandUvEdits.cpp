@@ -51,34 +51,22 @@ Array<TextureProxy*> SceneCommandManager::uvProxiesAmong(const Array<Shape*>& sh
     return proxies;
 }
 
-void SceneCommandManager::editProxyTextures(
-    const Array<TextureProxy*>& proxies, const std::function<void(TextureProxy&)>& edit)
-{
-    // The coordinates live on the sources, which the user saves; the proxies
-    // are remade from them.
-    edits.beginGroup();
-    for (TextureProxy* proxy : proxies) {
-        UndoCommand* record = new URchangeTextures(*proxy->source);
-        edit(*proxy);
-        recordUndo(record);
-    }
-    edits.endGroup();
-    requestRedraw();
-    markSceneChanged();
-}
-
-void SceneCommandManager::moveProxyPoints(const Array<TextureProxy*>& proxies, const std::function<void()>& edit)
+void SceneCommandManager::editProxyUvs(const Array<TextureProxy*>& proxies, const std::function<void()>& edit)
 {
     Array<Shape*> shapes;
     for (TextureProxy* proxy : proxies)
         shapes.append(proxy);
-    // Every vertex, as a layout may move whole islands beyond the selection;
-    // an unwrap may pin the extremes of an island, which the pins' record keeps.
-    const Array<Vertex*> points = verticesOfShapes(shapes);
+    // The coordinates are recorded on the sources, which the user saves and
+    // the proxies are remade from; only the pins an unwrap or the user sets
+    // live on the proxies.
     edits.beginGroup();
     changeObjectState(shapes, [&] {
-        recordPointMove(points, shapes, false, false);
+        Array<UndoCommand*> records;
+        for (TextureProxy* proxy : proxies)
+            records.append(new URchangeTextures(*proxy->source));
         edit();
+        for (UndoCommand* record : records)
+            recordUndo(record);
     });
     edits.endGroup();
     requestRedraw();
@@ -98,7 +86,7 @@ void SceneCommandManager::scaleUvsProportionally()
     if (faces.isEmpty())
         faces = facesOfShapes(objects);
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
-    moveProxyPoints(proxies, [&] {
+    editProxyUvs(proxies, [&] {
         for (TextureProxy* proxy : proxies)
             proxy->scaleIslandsProportionally(faces);
     });
@@ -117,7 +105,7 @@ void SceneCommandManager::arrangeUvsInBounds()
     if (faces.isEmpty())
         faces = facesOfShapes(objects);
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
-    moveProxyPoints(proxies, [&] {
+    editProxyUvs(proxies, [&] {
         arrangeUVIslandsInBounds(faces);
         writeLayoutBack(proxies);
     });
@@ -137,7 +125,7 @@ void SceneCommandManager::scaleUvsToBounds()
     if (vertices.isEmpty())
         vertices = verticesOfShapes(objects);
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
-    moveProxyPoints(proxies, [&] {
+    editProxyUvs(proxies, [&] {
         fitUVsToUnitSquare(vertices);
         writeLayoutBack(proxies);
     });
@@ -154,7 +142,10 @@ void SceneCommandManager::moveAndSewUvs()
             .showMessage(String("You must select at least one edge on the border of a UV island to move and sew UVs."), 0);
         return;
     }
-    editProxyTextures(proxies, [&](TextureProxy& proxy) { proxy.moveAndSewBorder(edges); });
+    editProxyUvs(proxies, [&] {
+        for (TextureProxy* proxy : proxies)
+            proxy->moveAndSewBorder(edges);
+    });
     // The sewn proxies are new meshes: their selection comes from the sources.
     selection.pullSelectionFromSources();
 }
@@ -191,11 +182,14 @@ void SceneCommandManager::nudgeUvs(bool inV, bool positive)
     }
     const float amount = applicationManagerOf(*managerTable())
                              .prefFloat(SettingsGroup::NudgeUVsOptions, inV ? "Nudge V Amount" : "Nudge U Amount");
-    editProxyTextures(uvProxiesAmong(selection.activeShapesInUV()), [&](TextureProxy& proxy) {
-        if (inV)
-            proxy.nudgeV(vertices, amount, positive);
-        else
-            proxy.nudgeU(vertices, amount, positive);
+    const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
+    editProxyUvs(proxies, [&] {
+        for (TextureProxy* proxy : proxies) {
+            if (inV)
+                proxy->nudgeV(vertices, amount, positive);
+            else
+                proxy->nudgeU(vertices, amount, positive);
+        }
     });
     selection.selectionChanged(true);
 }
@@ -212,8 +206,11 @@ void SceneCommandManager::rotateUvs(const Point3D& axis, float degrees, bool inv
     // In 3-D space the manipulator sits on the mesh, not on its UVs.
     const bool inUvSpace = objectManagerOf(*managerTable()).space() == SceneObjectManager::kUvSpace;
     const Point3D pivot = inUvSpace ? toolManagerOf(*managerTable()).navigationPivot() : centroidOfPoints(vertices);
-    editProxyTextures(uvProxiesAmong(selection.activeShapesInUV()),
-        [&](TextureProxy& proxy) { proxy.rotateVertices(vertices, axis, pivot, angle); });
+    const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
+    editProxyUvs(proxies, [&] {
+        for (TextureProxy* proxy : proxies)
+            proxy->rotateVertices(vertices, axis, pivot, angle);
+    });
     selection.selectionChanged(false);
 }
 
@@ -243,13 +240,13 @@ void SceneCommandManager::unwrapUvs()
         objects = selected;
     if (objects.isEmpty()) {
         const Array<TextureProxy*> proxies = uvProxiesAmong(shapes);
-        moveProxyPoints(proxies, [&] {
+        editProxyUvs(proxies, [&] {
             for (TextureProxy* proxy : proxies)
                 proxy->unwrapFacesOfVertices(vertices, -1);
         });
     } else {
         const Array<TextureProxy*> proxies = uvProxiesAmong(objects);
-        moveProxyPoints(proxies, [&] {
+        editProxyUvs(proxies, [&] {
             for (TextureProxy* proxy : proxies)
                 proxy->unwrapAll(-1);
         });

@@ -292,6 +292,7 @@ std::vector<Sequence> seeds(unsigned first, unsigned count, int steps, bool with
 INSTANTIATE_TEST_SUITE_P(SeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 100, 60)));
 INSTANTIATE_TEST_SUITE_P(SeedsFrom101, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(101, 100, 60)));
 INSTANTIATE_TEST_SUITE_P(SeedsFrom201, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(201, 100, 60)));
-INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom301, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(301, 100, 60, true)));
+// The sessions of the first seeds again, the objects now with UV proxies.
+INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 300, 60, true)));
 
 } // namespace
