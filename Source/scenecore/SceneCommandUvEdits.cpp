@@ -30,6 +30,19 @@ Array<Vertex*> verticesOfShapes(const Array<Shape*>& shapes)
     return vertices;
 }
 
+// The selected UV elements, else those of the UV objects selected in object
+// mode; empty, with the refusal shown, when there are neither.
+template <class T>
+Array<T*> selectedOrOfUvObjects(
+    const ManagerTable& table, Array<T*> selected, Array<T*> (*ofShapes)(const Array<Shape*>&), const char* refusal)
+{
+    if (selected.isEmpty())
+        selected = ofShapes(selectionManagerOf(table).objectSelectionInUV());
+    if (selected.isEmpty())
+        applicationManagerOf(table).showMessage(String(refusal), 0);
+    return selected;
+}
+
 // A layout edit moves the proxy positions only; the sources follow them and
 // the frames sit on the new bounds.
 void writeLayoutBack(const Array<TextureProxy*>& proxies)
@@ -76,15 +89,10 @@ void SceneCommandManager::editProxyUvs(const Array<TextureProxy*>& proxies, cons
 void SceneCommandManager::scaleUvsProportionally()
 {
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
-    Array<Face*> faces = selection.selectedFacesInUV();
-    const Array<Shape*> objects = selection.objectSelectionInUV();
-    if (faces.isEmpty() && objects.isEmpty()) {
-        applicationManagerOf(*managerTable())
-            .showMessage(String("You must select at least one face or object for scaling UVs proportionally."), 0);
-        return;
-    }
+    const Array<Face*> faces = selectedOrOfUvObjects(*managerTable(), selection.selectedFacesInUV(), facesOfShapes,
+        "You must select at least one face or object for scaling UVs proportionally.");
     if (faces.isEmpty())
-        faces = facesOfShapes(objects);
+        return;
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
     editProxyUvs(proxies, [&] {
         for (TextureProxy* proxy : proxies)
@@ -95,15 +103,10 @@ void SceneCommandManager::scaleUvsProportionally()
 void SceneCommandManager::arrangeUvsInBounds()
 {
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
-    Array<Face*> faces = selection.selectedFacesInUV();
-    const Array<Shape*> objects = selection.objectSelectionInUV();
-    if (faces.isEmpty() && objects.isEmpty()) {
-        applicationManagerOf(*managerTable())
-            .showMessage(String("You must select faces or objects to arrange UVs in bounds."), 0);
-        return;
-    }
+    const Array<Face*> faces = selectedOrOfUvObjects(*managerTable(), selection.selectedFacesInUV(), facesOfShapes,
+        "You must select faces or objects to arrange UVs in bounds.");
     if (faces.isEmpty())
-        faces = facesOfShapes(objects);
+        return;
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
     editProxyUvs(proxies, [&] {
         arrangeUVIslandsInBounds(faces);
@@ -115,15 +118,10 @@ void SceneCommandManager::arrangeUvsInBounds()
 void SceneCommandManager::scaleUvsToBounds()
 {
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
-    Array<Vertex*> vertices = selection.selectionVerticesInUV();
-    const Array<Shape*> objects = selection.objectSelectionInUV();
-    if (vertices.isEmpty() && objects.isEmpty()) {
-        applicationManagerOf(*managerTable())
-            .showMessage(String("You must select vertices, edges, faces, or objects for scaling UVs."), 0);
-        return;
-    }
+    const Array<Vertex*> vertices = selectedOrOfUvObjects(*managerTable(), selection.selectionVerticesInUV(),
+        verticesOfShapes, "You must select vertices, edges, faces, or objects for scaling UVs.");
     if (vertices.isEmpty())
-        vertices = verticesOfShapes(objects);
+        return;
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
     editProxyUvs(proxies, [&] {
         fitUVsToUnitSquare(vertices);
@@ -139,7 +137,8 @@ void SceneCommandManager::moveAndSewUvs()
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
     if (edges.isEmpty() || proxies.isEmpty()) {
         applicationManagerOf(*managerTable())
-            .showMessage(String("You must select at least one edge on the border of a UV island to move and sew UVs."), 0);
+            .showMessage(
+                String("You must select at least one edge on the border of a UV island to move and sew UVs."), 0);
         return;
     }
     editProxyUvs(proxies, [&] {
@@ -155,7 +154,8 @@ void SceneCommandManager::mirrorUvs()
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
     const Array<Face*> faces = selection.selectedFacesIn3D();
     if (faces.isEmpty()) {
-        applicationManagerOf(*managerTable()).showMessage(String("You must select at least one face to mirror UVs."), 0);
+        applicationManagerOf(*managerTable())
+            .showMessage(String("You must select at least one face to mirror UVs."), 0);
         return;
     }
     edits.beginGroup();
@@ -177,7 +177,8 @@ void SceneCommandManager::nudgeUvs(bool inV, bool positive)
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
     const Array<Vertex*> vertices = selection.selectionVerticesInUV();
     if (vertices.isEmpty()) {
-        applicationManagerOf(*managerTable()).showMessage(String("You must select at least one vertex to nudge UVs."), 0);
+        applicationManagerOf(*managerTable())
+            .showMessage(String("You must select at least one vertex to nudge UVs."), 0);
         return;
     }
     const float amount = applicationManagerOf(*managerTable())
@@ -199,7 +200,8 @@ void SceneCommandManager::rotateUvs(const Point3D& axis, float degrees, bool inv
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
     const Array<Vertex*> vertices = selection.selectionVerticesInUV();
     if (vertices.isEmpty()) {
-        applicationManagerOf(*managerTable()).showMessage(String("You must select at least one vertex to nudge UVs."), 0);
+        applicationManagerOf(*managerTable())
+            .showMessage(String("You must select at least one vertex to nudge UVs."), 0);
         return;
     }
     const float angle = invert ? 360 - degrees : degrees;

@@ -56,7 +56,8 @@ void SceneCommandManager::pinUvVertices(bool toggle, bool pin)
             vertices = selection.selectionVerticesInUV();
     }
     if (vertices.isEmpty()) {
-        applicationManagerOf(*managerTable()).showMessage(String("You must select at least one vertex to pin its UVs"), 0);
+        applicationManagerOf(*managerTable())
+            .showMessage(String("You must select at least one vertex to pin its UVs"), 0);
         return;
     }
     changeObjectState(objectManagerOf(*managerTable()).uvProxies(), [&] {

@@ -99,7 +99,9 @@ protected:
         Array<Geometry*> list;
         int mode = kObjectMode;
         switch (chosen) {
-        case Chosen::Object: list.append(proxy()); break;
+        case Chosen::Object:
+            list.append(proxy());
+            break;
         case Chosen::AllVertices:
             mode = kVertexMode;
             for (Vertex* vertex : proxy()->vertices)
@@ -195,13 +197,17 @@ TEST_F(UvCommands, AnEmptySelectionIsRefusedAndRecordsNothing)
 // nudge step; Alt+Q and Alt+W turn them one rotation step either way.
 TEST_F(UvCommands, AltArrowsNudgeTheSelectedUvsByOneStep)
 {
-    controller().applicationManager().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")->setFloatValue(0.25f);
+    controller()
+        .applicationManager()
+        .findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")
+        ->setFloatValue(0.25f);
     choose(Chosen::AllVertices);
     const UvState start = state();
     const struct {
         Qt::Key key;
         float du, dv;
-    } nudges[] = { { Qt::Key_Right, 0.25f, 0 }, { Qt::Key_Left, -0.25f, 0 }, { Qt::Key_Up, 0, 1 }, { Qt::Key_Down, 0, -1 } };
+    } nudges[]
+        = { { Qt::Key_Right, 0.25f, 0 }, { Qt::Key_Left, -0.25f, 0 }, { Qt::Key_Up, 0, 1 }, { Qt::Key_Down, 0, -1 } };
     for (const auto& nudge : nudges) {
         const UvState before = state();
         key(nudge.key, Qt::AltModifier);

@@ -92,7 +92,8 @@ TEST_F(UvCommands, SelectionsThatDoNotFitAreRefusedWithWhatToSelect)
         Command command;
         const char* message;
     } refusals[] = {
-        { Command::ScaleUVsProportionally, "You must select at least one face or object for scaling UVs proportionally." },
+        { Command::ScaleUVsProportionally,
+            "You must select at least one face or object for scaling UVs proportionally." },
         { Command::ArrangeUVsInBounds, "You must select faces or objects to arrange UVs in bounds." },
         { Command::ScaleUVsToBounds, "You must select vertices, edges, faces, or objects for scaling UVs." },
         { Command::MoveAndSew, "You must select at least one edge on the border of a UV island to move and sew UVs." },
