@@ -262,6 +262,30 @@ TEST_F(UvCommands, AFaceSelectedIn3DStaysSelectedOnItsProxyAfterUnwrap)
     EXPECT_TRUE(state() == before);
 }
 
+// Breaking in the UV view remakes the proxy; the face the user broke off
+// stays selected, in the UV view and on the cube.
+TEST_F(UvCommands, AFaceBrokenOffInTheUvViewStaysSelected)
+{
+    Face* top = nullptr;
+    for (Face* face : cube->faces)
+        if (face->centroid().y > 0.1f)
+            top = face;
+    ASSERT_NE(top, nullptr);
+    run(Command::RecreateUVsUsingXYZCoords);
+    selection().setSelectionMode(kFaceMode);
+    selection().clearSelection();
+    Array<Geometry*> list;
+    list.append(proxyFaceOf(top));
+    selection().selectElements(list);
+
+    ASSERT_TRUE(user.choose(Command::Break));
+    const Array<Face*> in3D = selection().selectedFacesIn3D();
+    ASSERT_EQ(in3D.count, 1);
+    EXPECT_EQ(in3D[0], top);
+    ASSERT_EQ(selection().selectedFaces().count, 1);
+    EXPECT_EQ(selection().selectedFaces()[0], proxyFaceOf(top));
+}
+
 // The picture has the export options' size and colours: background where no
 // edge runs, the line colour along the edges.
 TEST_F(UvCommands, ExportUvsToImageWritesThePictureOfTheOptions)
