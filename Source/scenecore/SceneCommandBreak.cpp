@@ -67,7 +67,8 @@ void SceneCommandManager::breakUvSelection()
         recordUndo(record);
     }
     edits.endGroup();
-    selection.selectionChanged(true);
+    // The broken proxies are new meshes: their selection comes from the sources.
+    selection.pullSelectionFromSources();
     requestRedraw();
     markSceneChanged();
 }

@@ -11,7 +11,8 @@
 // SceneCommandMeshEdit.cpp, SceneCommandNormalsCreases.cpp,
 // SceneCommandRingCuts.cpp, SceneCommandSmoothFlatten.cpp and
 // SceneCommandBreak.cpp; the materials window's edits in
-// SceneCommandMaterials.cpp.
+// SceneCommandMaterials.cpp; the UV commands in SceneCommandUvEdits.cpp,
+// SceneCommandUvMarks.cpp and SceneCommandUvExport.cpp.
 #pragma once
 
 #include "core/Array.h"
@@ -31,10 +32,12 @@ class Geometry;
 class ManipulationContext;
 class Material;
 struct ObjectProperties;
+class Point3D;
 class SceneObjectManager;
 class SceneSelectionManager;
 class SceneToolManager;
 class Shape;
+class TextureProxy;
 class UndoCommand;
 class Vertex;
 
@@ -181,6 +184,45 @@ public:
     void merge();
     void mergeGeometry();
     void mergeUvCoordinates();
+
+    // The UV commands. They take the selection in UV terms from either
+    // space (SceneSelectionManager::selectedFacesInUV and the like), refuse
+    // an unfit one with a status-bar message, and each edit is one undo step
+    // that restores the sources' texture coordinates exactly.
+    // Command::ExportUVsToImage: the selected UV faces (else every face of
+    // the selected UV objects) drawn into an image of the export options,
+    // saved to the file the user names; nothing is recorded.
+    void exportUvsToImage();
+    // Command::ScaleUVsProportionally: the faces' islands scaled to the
+    // first island's ratio of surface to UV area.
+    void scaleUvsProportionally();
+    // Command::ArrangeUVsInBounds: the faces' islands packed into the unit square.
+    void arrangeUvsInBounds();
+    // Command::ScaleUVsToBounds: the vertices (else the objects') fitted into the unit square.
+    void scaleUvsToBounds();
+    // Command::MoveAndSew: each selected border edge brings the island across its seam over and welds it.
+    void moveAndSewUvs();
+    // Command::MirrorUVs: the selected faces' UVs copied onto their mirror partners.
+    void mirrorUvs();
+    // Command::NudgeUVsUPlus to Command::NudgeUVsVMinus: the vertices moved by
+    // the nudge options' amount along u or v.
+    void nudgeUvs(bool inV, bool positive);
+    // Turns the vertices about the axis through the manipulator's origin (in
+    // 3-D space, their own centre) by degrees, by 360 - degrees with invert.
+    void rotateUvs(const Point3D& axis, float degrees, bool invert);
+    // Command::UnwrapUVsUsingLSCM: the faces around the vertices (else the
+    // objects, else the selected UV objects) unwrapped again; automatic pins
+    // are part of the step.
+    void unwrapUvs();
+    // Command::PinUVVertices, Command::UnpinUVVertices, Command::PinUVVerticesToggle:
+    // the vertices' (else the hovered vertex's) pins set, cleared or flipped.
+    void pinUvVertices(bool toggle, bool pin);
+    // Command::MarkUVSeams, Command::UnmarkUVSeams, Command::MarkUVSeamsToggle:
+    // the selected 3-D edges' seam bits set, cleared or flipped (their
+    // mirror edges with them under symmetry), the proxies rebuilt on them.
+    void markUvSeams(bool toggle, bool mark);
+    // The UV proxies with a source among the shapes, in order.
+    static Array<TextureProxy*> uvProxiesAmong(const Array<Shape*>& shapes);
 
     // The materials window's edits (SceneCommandMaterials.cpp): each is one
     // undo step that marks the scene modified, and the window and views follow.
@@ -342,6 +384,10 @@ private:
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
     void afterHistoryStep(bool wasModified);
+    // Runs a UV edit of the proxies between texture records of their sources
+    // taken before and recorded after it, with the proxies' pins, as one
+    // undo step.
+    void editProxyUvs(const Array<TextureProxy*>& proxies, const std::function<void()>& edit);
     // Records a material edit's step unless the edit changed nothing;
     // answers whether it did.
     bool recordMaterialEdit(UndoCommand* record);

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr uint16_t kObjectStateFlags = kHidden | kLocked;
+// UV proxy vertices carry their pins beside.
+constexpr uint16_t kElementStateFlags = kHidden | kLocked | kPinned;
 constexpr uint8_t kObjectDisplayFlags[] = { kShowNormals, kWireOverlay, kShapeLocked };
 
 uint8_t displayFlagsOf(const Shape& shape)
@@ -27,13 +29,13 @@ bool samePoint(const Point3D& a, const Point3D& b)
 template <class Element> void appendStateFlags(const Array<Element*>& list, Array<uint16_t>& out)
 {
     for (const Element* element : list)
-        out.append(static_cast<uint16_t>(element->flags & kObjectStateFlags));
+        out.append(static_cast<uint16_t>(element->flags & kElementStateFlags));
 }
 
 template <class Element> void restoreStateFlags(const Array<Element*>& list, const Array<uint16_t>& stored, int& at)
 {
     for (Element* element : list)
-        element->flags = static_cast<uint16_t>((element->flags & ~kObjectStateFlags) | stored[at++]);
+        element->flags = static_cast<uint16_t>((element->flags & ~kElementStateFlags) | stored[at++]);
 }
 
 bool sameFlags(const Array<uint16_t>& a, const Array<uint16_t>& b)

@@ -1,8 +1,9 @@
 // The undo step of the state a shape shows under beside its mesh: its name,
 // hidden and lock flags, shading mode, wire, normals and texture display,
-// mirror instance, the hidden and locked bits of its elements, and for a
-// light its kind, target and values. The scene tree, the hiding commands,
-// the light options and the object properties window change nothing else.
+// mirror instance, the hidden, locked and pinned bits of its elements, and
+// for a light its kind, target and values. The scene tree, the hiding
+// commands, the light options, the object properties window and the UV pins
+// change nothing else.
 #pragma once
 
 #include "core/Array.h"

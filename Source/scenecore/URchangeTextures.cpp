@@ -6,7 +6,19 @@
 #include "core/Face.h"
 #include "shapes/Shape.h"
 
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// Bit for bit, so that a turn that leaves -0 where 0 was still counts as a
+// change to undo.
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
+} // namespace
 
 URchangeTextures::URchangeTextures(Shape& target)
     : storedBits(bitsOf(target))
@@ -53,7 +65,7 @@ bool URchangeTextures::sameAs(const FaceUvRecord& record, const Face& face)
         const FaceCorner& corner = face.corners[i];
         const CornerUv& uv = record.corners[i];
         const unsigned char seam = corner.edge && corner.edge->hasFlag(kSeam) ? 1 : 0;
-        if (uv.u != corner.u || uv.v != corner.v || uv.w != corner.w || uv.seam != seam)
+        if (!sameBits(uv.u, corner.u) || !sameBits(uv.v, corner.v) || !sameBits(uv.w, corner.w) || uv.seam != seam)
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 // scene before it and redone to exactly the scene after it, and undoing all
 // and redoing all must walk the same scenes back and forth.
 #include "core/CoreSettings.h"
+#include "display/SceneDisplayManager.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
@@ -165,15 +166,17 @@ std::string difference(const SceneState& expected, const SceneState& actual)
     return out.str();
 }
 
-// A seed and the number of steps it runs.
+// A seed and the number of steps it runs; with UV views beside the 3-D
+// pane, the objects have UV proxies for the UV commands to work on.
 struct Sequence {
     unsigned seed;
     int steps;
+    bool withUvViews = false;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
 {
-    *out << "seed " << sequence.seed << ", " << sequence.steps << " steps";
+    *out << "seed " << sequence.seed << ", " << sequence.steps << " steps" << (sequence.withUvViews ? ", UV views" : "");
 }
 
 class CommandUndoRandomSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
@@ -203,6 +206,8 @@ protected:
 
 TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTheSceneAfterIt)
 {
+    if (GetParam().withUvViews)
+        controller.displayManager().showUVViews();
     cube();
     edits.clear();
     // The scene at each depth of the undo list; unknown where one step
@@ -291,16 +296,18 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     }
 }
 
-std::vector<Sequence> seeds(unsigned first, unsigned count, int steps)
+std::vector<Sequence> seeds(unsigned first, unsigned count, int steps, bool withUvViews = false)
 {
     std::vector<Sequence> list;
     for (unsigned seed = first; seed < first + count; ++seed)
-        list.push_back({ seed, steps });
+        list.push_back({ seed, steps, withUvViews });
     return list;
 }
 
 INSTANTIATE_TEST_SUITE_P(SeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 100, 60)));
 INSTANTIATE_TEST_SUITE_P(SeedsFrom101, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(101, 100, 60)));
 INSTANTIATE_TEST_SUITE_P(SeedsFrom201, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(201, 100, 60)));
+// The sessions of the first seeds again, the objects now with UV proxies.
+INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 300, 60, true)));
 
 } // namespace

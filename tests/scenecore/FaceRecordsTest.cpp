@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -81,6 +82,19 @@ TEST_F(FaceRecords, TextureCoordinatesAndSeamsComeBackButNotOntoAReshapedFace)
     record.redo();
     EXPECT_EQ(cube.faces[1]->corners[0].u, 0.5f);
     EXPECT_TRUE(seam->hasFlag(kSeam));
+}
+
+// A turn of UVs leaves -0 where 0 was: equal as numbers, yet a saved or
+// compared scene tells them apart, so the record keeps the face.
+TEST_F(FaceRecords, ASignedZeroLeftByAnEditIsUndoneToo)
+{
+    cube.faces[0]->corners[0].w = 0.0f;
+    URchangeTextures record(cube);
+    cube.faces[0]->corners[0].w = -0.0f;
+    record.execute();
+    EXPECT_EQ(record.recordCount(), 1);
+    record.undo();
+    EXPECT_FALSE(std::signbit(cube.faces[0]->corners[0].w));
 }
 
 TEST_F(FaceRecords, AMergeIsUndoneByTheElementArraysBeforeIt)
