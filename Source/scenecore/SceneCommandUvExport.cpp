@@ -7,6 +7,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "shapes/Shape.h"
 
 namespace {
 
