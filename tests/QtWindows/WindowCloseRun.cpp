@@ -39,7 +39,7 @@ constexpr int kProgramPatienceMs = 120000;
     if (!process.waitForFinished(kProgramPatienceMs))
         return ::testing::AssertionFailure() << "did not quit when its window was closed";
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return ::testing::AssertionFailure() << "exited with code " << process.exitCode() << ": "
-                                             << process.readAllStandardError().constData();
+        return ::testing::AssertionFailure()
+            << "exited with code " << process.exitCode() << ": " << process.readAllStandardError().constData();
     return ::testing::AssertionSuccess();
 }
