@@ -3,40 +3,15 @@
 // their creases, and materials. The first Ctrl+S keeps its report in the
 // status bar after the keys are let go.
 #include "FileDialogScript.h"
-#include "MenuUser.h"
-#include "ShippedBindings.h"
+#include "SceneFilesByMenu.h"
 
 #include "core/Edge.h"
-#include "scenecore/CommandIds.h"
-#include "support/ShapeDescription.h"
 
 #include <QStatusBar>
 
-#include <string>
-
 namespace {
 
-class SceneRoundTrip : public ShippedBindings {
-protected:
-    void TearDown() override { menus.closeAll(); }
-
-    QString path(const std::string& name) { return QString::fromStdString(documents.file(name)); }
-    std::string sceneText()
-    {
-        std::string text;
-        for (const Shape* shape : shapes())
-            text += shape_description::describe(*shape) + "\n";
-        return text;
-    }
-    bool chooseWithFile(Command command, const std::string& name)
-    {
-        FileDialogScript answer(path(name));
-        answer.arm();
-        return menus.choose(command) && answer.answered();
-    }
-
-    MenuUser menus { window };
-};
+using SceneRoundTrip = SceneFilesByMenu;
 
 TEST_F(SceneRoundTrip, CtrlSThenSaveAsNewAndOpenBringBackTheCreasedCube)
 {
