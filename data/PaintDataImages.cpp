@@ -1,6 +1,6 @@
 // Paints the program's own icons, cursors and on-screen buttons into the shipped data folder at
 // build time, so the repository holds no image drawn elsewhere.
-// Usage: PaintDataImages <"Vanto Data" folder>
+// Usage: PaintDataImages <"Vanto Data" folder> <desktop icon file>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -23,6 +23,9 @@ constexpr int kCursorSize = 32;
 // Window and scene-tree icons: the scene tree tints them with the text
 // colour, so they are drawn in black on transparency.
 constexpr int kIconSize = 16;
+// The desktop's launcher icon: the window icon's logo at a size desktops
+// scale down from without blur.
+constexpr int kDesktopIconSize = 256;
 
 bool paintImage(const QString& path, int size, const Painting& paint)
 {
@@ -407,8 +410,8 @@ struct ImageToPaint {
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <data folder> <desktop icon file>\n", argv[0]);
         return 2;
     }
     const QDir data(QString::fromLocal8Bit(argv[1]));
@@ -450,6 +453,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
+    }
+    const QString desktopIcon = QString::fromLocal8Bit(argv[2]);
+    const auto paintLargeLogo = [](QPainter& p) {
+        p.scale(double(kDesktopIconSize) / kIconSize, double(kDesktopIconSize) / kIconSize);
+        paintLogo(p);
+    };
+    if (!QDir().mkpath(QFileInfo(desktopIcon).path()) || !paintImage(desktopIcon, kDesktopIconSize, paintLargeLogo)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(desktopIcon));
+        return 1;
     }
     return 0;
 }

@@ -514,3 +514,21 @@ TEST_F(OptionsFormInWindow, UnitsChosenInGeneralSettingsShowInTheOpenLengthField
     typeInto(control<qsNumberField>(form(kGeneralSettingsWindow), "Unit Scale"), "2");
     EXPECT_EQ(gridWidth->text(), QStringLiteral("5m"));
 }
+
+TEST_F(OptionsFormInWindow, ANumberAndAChoiceChangedInTheSettingsFormsAndTheKeysSurviveANewWindow)
+{
+    ASSERT_TRUE(user.choose(Command::GeneralSettings));
+    typeInto(control<qsNumberField>(form(kGeneralSettingsWindow), "Undo Level"), "42");
+    ASSERT_TRUE(user.choose(Command::DisplaySettings));
+    stepCombo(control<QComboBox>(form(kDisplaySettingsWindow), "Rotate Camera Around"), Qt::Key_Down);
+    ASSERT_EQ(application().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
+    ASSERT_EQ(application().prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
+    ASSERT_TRUE(window.close());
+
+    qtApplicationWindow restarted;
+    SceneApplicationManager& settings = restarted.sceneController().applicationManager();
+    EXPECT_EQ(settings.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
+    EXPECT_EQ(settings.prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
+    EXPECT_EQ(settings.commandForKey('Z', 1), commandNumber(Command::Undo));
+    EXPECT_EQ(settings.commandForKey('E', 1), commandNumber(Command::CreaseEdges));
+}

@@ -1,0 +1,63 @@
+// A scene saved through File > Save As, cleared with File > New and opened
+// back through File > Open comes back as it was: positions, faces, edges with
+// their creases, and materials. The first Ctrl+S keeps its report in the
+// status bar after the keys are let go.
+#include "FileDialogScript.h"
+#include "SceneFilesByMenu.h"
+
+#include "core/Edge.h"
+
+#include <QStatusBar>
+
+namespace {
+
+using SceneRoundTrip = SceneFilesByMenu;
+
+TEST_F(SceneRoundTrip, CtrlSThenSaveAsNewAndOpenBringBackTheCreasedCube)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    const Shape& cube = *shapes()[0];
+    // The cube's top edge nearest the perspective camera, clicked in edge mode.
+    key(Qt::Key_2);
+    QPoint edgeMiddle;
+    float nearest = -1e9f;
+    for (const Edge* edge : cube.edges) {
+        const Point3D middle((edge->vertex1->x + edge->vertex2->x) / 2, (edge->vertex1->y + edge->vertex2->y) / 2,
+            (edge->vertex1->z + edge->vertex2->z) / 2);
+        QPoint at;
+        if (edge->vertex1->y > 0.5f && edge->vertex2->y > 0.5f && middle.x + middle.z > nearest
+            && seenInPerspective(middle, at)) {
+            nearest = middle.x + middle.z;
+            edgeMiddle = at;
+        }
+    }
+    ASSERT_GT(nearest, -1e9f);
+    key(Qt::Key_Q);
+    click(edgeMiddle);
+    ASSERT_EQ(controller().selectionManager().selectedEdges().count, 1);
+    const std::string plain = sceneText();
+    key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_NE(sceneText(), plain) << "the edge is creased";
+    const std::string saved = sceneText();
+
+    // The first save of an unnamed scene asks for the file; its report stays
+    // after the keys are let go.
+    FileDialogScript firstSave(path("first.vnb"));
+    firstSave.arm();
+    QTest::keyPress(&viewport(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(firstSave.answered());
+    QTest::keyRelease(&viewport(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyRelease(&viewport(), Qt::Key_Control, Qt::NoModifier);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("File saved to ") + path("first.vnb"));
+
+    ASSERT_TRUE(chooseWithFile(Command::SaveSceneAs, "creased.vnb"));
+    ASSERT_TRUE(window.windowTitle().endsWith(QStringLiteral("creased.vnb")));
+    ASSERT_TRUE(menus.choose(Command::NewScene));
+    ASSERT_EQ(shapes().count, 0);
+    ASSERT_TRUE(chooseWithFile(Command::OpenScene, "creased.vnb"));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("creased.vnb")));
+    EXPECT_EQ(sceneText(), saved);
+}
+
+} // namespace
