@@ -346,8 +346,17 @@ void SceneCommandManager::importFileEntry(int commandId)
     const String path = applicationManagerOf(table).window().fileNameForCommand(commandId);
     if (path.isEmpty())
         return;
+    // A custom primitive joins the scene as a built-in one does, as one
+    // step that Undo takes back.
+    SceneObjectManager& objects = objectManagerOf(table);
+    const int before = objects.allShapesList().count;
+    URaddShapes* record = new URaddShapes(objects, true);
     String problem;
     importFile(path.c_str(), table, &problem);
+    if (objects.allShapesList().count > before)
+        recordUndo(record);
+    else
+        delete record;
     if (!problem.isEmpty())
         applicationManagerOf(table).showMessage(problem, 0);
 }

@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QWidget>
 
-ModalScript::ModalScript(const QString& buttonText)
+ModalScript::ModalScript(const QString& buttonText, Watch watch)
     : button(buttonText)
+    , watch(watch)
 {
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
@@ -22,7 +23,9 @@ void ModalScript::poll()
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog || !dialog->isVisible())
         return;
-    timer.stop();
+    if (watch == NextDialog)
+        timer.stop();
+    answeredTitles.append(dialog->windowTitle());
     for (QLabel* label : dialog->findChildren<QLabel*>())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + label->text();
     done = true;

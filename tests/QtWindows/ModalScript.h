@@ -1,27 +1,34 @@
-// Answers the next modal dialog a test opens, from inside its event loop:
-// clicks one of its buttons or closes it with the title bar, and keeps the
-// text it showed. Watching stops when the script goes.
+// Answers the next modal dialog a test opens, or every one, from inside its
+// event loop: clicks one of its buttons or closes it with the title bar, and
+// keeps the text it showed. Watching stops when the script goes.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class ModalScript {
 public:
+    enum Watch { NextDialog, EveryDialog };
+
     // An empty buttonText closes the dialog as its title-bar button does.
-    explicit ModalScript(const QString& buttonText = QString());
+    explicit ModalScript(const QString& buttonText = QString(), Watch watch = NextDialog);
 
     // Starts watching; the action runs as soon as a modal dialog is active.
     void arm();
     bool answered() const { return done; }
     // The texts of the dialog's labels, joined by newlines.
     const QString& shownText() const { return text; }
+    // The window titles of the dialogs answered, in turn.
+    const QStringList& titles() const { return answeredTitles; }
 
 private:
     void poll();
 
     QString button;
     QString text;
+    QStringList answeredTitles;
     QTimer timer;
+    Watch watch;
     bool done = false;
 };
