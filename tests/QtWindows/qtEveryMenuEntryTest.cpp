@@ -2,8 +2,9 @@
 // chosen with the pointer over a cube with one element selected in each
 // selection mode, and once with nothing selected. Dialogs are cancelled,
 // tools are left with Escape; then Undo and Undo Selection, pressed until
-// both histories stand where they started, must give back the start scene
-// exactly.
+// both histories stand where they started, must give back what the edits
+// changed exactly. A seeded sample of the entries keeps the run short;
+// VANTO_MENU_SWEEP=all chooses every one.
 #include "MenuUser.h"
 #include "ModalScript.h"
 #include "ShippedBindings.h"
