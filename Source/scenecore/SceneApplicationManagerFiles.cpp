@@ -176,7 +176,7 @@ bool SceneApplicationManager::loadIntoScene()
         return false;
     showMessage(loadingText(source), 0);
     String problem;
-    const bool loaded = importFile(source.c_str(), *managerTable(), &problem);
+    const bool loaded = commandManagerOf(*managerTable()).importIntoScene(source, problem);
     if (!loaded)
         showMessage(openFailedText(source, problem), 3);
     else if (!problem.isEmpty())

@@ -346,19 +346,25 @@ void SceneCommandManager::importFileEntry(int commandId)
     const String path = applicationManagerOf(table).window().fileNameForCommand(commandId);
     if (path.isEmpty())
         return;
-    // A custom primitive joins the scene as a built-in one does, as one
-    // step that Undo takes back.
-    SceneObjectManager& objects = objectManagerOf(table);
+    String problem;
+    importIntoScene(path, problem);
+    if (!problem.isEmpty())
+        applicationManagerOf(table).showMessage(problem, 0);
+}
+
+// What a file adds joins the scene as a created object does, as one step
+// that Undo takes back.
+bool SceneCommandManager::importIntoScene(const String& path, String& problem)
+{
+    SceneObjectManager& objects = objectManagerOf(*managerTable());
     const int before = objects.allShapesList().count;
     URaddShapes* record = new URaddShapes(objects, true);
-    String problem;
-    importFile(path.c_str(), table, &problem);
+    const bool read = importFile(path.c_str(), *managerTable(), &problem);
     if (objects.allShapesList().count > before)
         recordUndo(record);
     else
         delete record;
-    if (!problem.isEmpty())
-        applicationManagerOf(table).showMessage(problem, 0);
+    return read;
 }
 
 void SceneCommandManager::repeatLastCommand()

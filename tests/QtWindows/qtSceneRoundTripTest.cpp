@@ -1,11 +1,14 @@
 // A scene saved through File > Save As, cleared with File > New and opened
 // back through File > Open comes back as it was: positions, faces, edges with
 // their creases, and materials. The first Ctrl+S keeps its report in the
-// status bar after the keys are let go.
+// status bar after the keys are let go. A scene loaded into another with
+// File > Load Into Scene goes again with one Ctrl+Z.
 #include "FileDialogScript.h"
 #include "SceneFilesByMenu.h"
 
 #include "core/Edge.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/UndoHistory.h"
 
 #include <QStatusBar>
 
@@ -58,6 +61,22 @@ TEST_F(SceneRoundTrip, CtrlSThenSaveAsNewAndOpenBringBackTheCreasedCube)
     ASSERT_TRUE(chooseWithFile(Command::OpenScene, "creased.vnb"));
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("creased.vnb")));
     EXPECT_EQ(sceneText(), saved);
+}
+
+TEST_F(SceneRoundTrip, LoadIntoSceneIsOneStepThatCtrlZTakesBack)
+{
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_TRUE(chooseWithFile(Command::SaveSceneAs, "cube.vnb"));
+    const std::string oneCube = sceneText();
+    const int steps = controller().commandManager().editHistory().undoCount();
+    ASSERT_TRUE(chooseWithFile(Command::LoadIntoScene, "cube.vnb"));
+    ASSERT_EQ(shapes().count, 2);
+    const std::string twoCubes = sceneText();
+    EXPECT_EQ(controller().commandManager().editHistory().undoCount(), steps + 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sceneText(), oneCube);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sceneText(), twoCubes);
 }
 
 } // namespace
