@@ -163,7 +163,8 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     window().openPaths.push_back(file("one.vnb"));
     run(Command::LoadIntoScene);
     EXPECT_EQ(objects().shapes3D().count, 2);
-    EXPECT_EQ(window().title, "one.vnb") << "the file loaded into the scene does not become its file";
+    EXPECT_EQ(window().title, "one.vnb*")
+        << "the file loaded into the scene does not become its file, and the scene is changed";
 
     window().answers.push_back(kAnswerNo);
     run(Command::NewScene);
