@@ -351,6 +351,9 @@ public:
     virtual void levelDown();
     // Steps until level n is shown; a negative n means 0.
     void setLevel(int n);
+    // Steps down until level n is shown, pushing no displacement down: for
+    // a reader whose file gave every level its vectors as they stood.
+    void showLowerLevelAsGiven(int n);
     // Between level 0 and the level last left by toggling.
     void toggleBaseAndTopLevel();
     // Makes sure levels up to n exist (within the maximum), then shows the
@@ -557,6 +560,8 @@ private:
     // Wireframe shading or the wire overlay bit.
     bool wireShown() const;
 
+    // One level less, pushing displacement down when asked.
+    void stepDown(bool propagate);
     // The tail of every level change: hidden flags, level texture
     // coordinates, with symmetry on the level mirror pairs, and the shown
     // level's normals where they are stale.

@@ -116,8 +116,23 @@ void Shape::finishStepUp(int from, int topBefore)
 void Shape::levelDown()
 {
     const CoreSettings& settings = coreSettings();
-    const bool propagate = settings.propagateDisplacementToLowerSubdivisions
-        && (settings.propagateDisplacementToBase || currentLevel() != 1);
+    stepDown(settings.propagateDisplacementToLowerSubdivisions
+        && (settings.propagateDisplacementToBase || currentLevel() != 1));
+}
+
+void Shape::showLowerLevelAsGiven(int n)
+{
+    const WalkScope scope(*this);
+    while (currentLevel() > n) {
+        const int before = currentLevel();
+        stepDown(false);
+        if (currentLevel() == before)
+            break;
+    }
+}
+
+void Shape::stepDown(bool propagate)
+{
     const int from = currentLevel();
     levels.levelDown(propagate);
     refreshLevels();

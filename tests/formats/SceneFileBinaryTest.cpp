@@ -10,6 +10,7 @@
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/ShapeDescription.h"
+#include "support/ShownLevelRoundTrip.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,27 @@ TEST_F(SceneFileBinary, AnOpenedShapeShowsWhatTheSavedOneShowedToTheBit)
     for (const Shape* shape : objects().allShapesList())
         after.push_back(shownSurface(*shape));
     EXPECT_EQ(after, before);
+}
+
+// The file keeps a shape's levels only through their displacement: one
+// without any opens at its base mesh, a displaced one at its highest
+// displaced level. Either way the levels are a rebuild of the read base,
+// creases included, and the saved level shows what it showed.
+TEST_F(SceneFileBinary, OnlyDisplacedLevelsOpenShownAndEveryLevelIsARebuild)
+{
+    const level_rebuild_match::ShownLevelCase cases[]
+        = { { 1, 1, false, 0 }, { 2, 2, false, 0 }, { 1, 1, true, 1 }, { 2, 2, true, 2 } };
+    for (const level_rebuild_match::ShownLevelCase& c : cases) {
+        level_rebuild_match::expectShownLevelComesBack(
+            c, [this](Shape* cube) { objects().addShape(cube); },
+            [this] {
+                const std::string bytes = save();
+                emptyScene(objects());
+                EXPECT_EQ(load(bytes), BinarySceneProblem::None);
+                return onlyShape();
+            });
+        emptyScene(objects());
+    }
 }
 
 // Displacement read for a level the file gives after a higher one is

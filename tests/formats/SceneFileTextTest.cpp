@@ -11,6 +11,7 @@
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
+#include "support/ShownLevelRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,26 @@ TEST_F(SceneFileText, SavingLeavesPatchedLevelsAsShownAndWritesWhatARebuildWould
 {
     level_rebuild_match::expectSavingLeavesPatchedLevelsAsShown(
         [this]() -> Shape& { return *scene.addCube(); }, [this] { return save(); }, [this] { emptyScene(objects()); });
+}
+
+// A shape opens at the level it was shown at, displaced or not, also below
+// its highest level; its levels are a rebuild of the read base, creases
+// included, and the shown level shows what it showed.
+TEST_F(SceneFileText, AShapeOpensAtItsShownLevelAndEveryLevelIsARebuild)
+{
+    const level_rebuild_match::ShownLevelCase cases[]
+        = { { 1, 1, false, 1 }, { 2, 2, false, 2 }, { 1, 1, true, 1 }, { 2, 2, true, 2 }, { 1, 2, true, 1 } };
+    for (const level_rebuild_match::ShownLevelCase& c : cases) {
+        level_rebuild_match::expectShownLevelComesBack(
+            c, [this](Shape* cube) { objects().addShape(cube); },
+            [this] {
+                const std::string text = save();
+                emptyScene(objects());
+                EXPECT_EQ(load(text), TextSceneProblem::None);
+                return onlyShape();
+            });
+        emptyScene(objects());
+    }
 }
 
 TEST_F(SceneFileText, SavingWhatWasReadGivesTheSameText)
