@@ -142,6 +142,11 @@ void qtButtonEditor::rebuildTree()
         if (newPages.contains(page))
             continue;
         QTreeWidgetItem* pageItem = pageItems.value(page);
+        // Items are matched to records by address, and a page or button made
+        // after another was deleted behind the editor's back can take its
+        // address; the texts come from the records so such an item shows the
+        // new one. Otherwise they are what the item already shows.
+        pageItem->setText(0, QString::fromUtf8(page->name.c_str()));
         QHash<OverlayButton*, QTreeWidgetItem*> buttonItems;
         for (int j = pageItem->childCount() - 1; j >= 0; --j) {
             QTreeWidgetItem* child = pageItem->child(j);
@@ -160,6 +165,8 @@ void qtButtonEditor::rebuildTree()
             if (!child) {
                 child = newButtonItem(button);
                 gained = true;
+            } else {
+                child->setText(0, QString::fromUtf8(commandName(button->commandId)));
             }
             const int at = pageItem->indexOfChild(child);
             if (at != j) {
