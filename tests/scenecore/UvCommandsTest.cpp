@@ -84,6 +84,29 @@ TEST_F(UvCommands, ASeamMarkedOnOneSideOfASymmetricShapeMarksItsMirrorEdge)
     EXPECT_FALSE(shape->hasFlag(kSeam));
 }
 
+// A line's edges bound no face, so no face corner holds their seams.
+TEST_F(UvCommands, SeamsMarkedOnALineAreUndoneAndRedone)
+{
+    run(Command::Circle);
+    Shape* line = shapes()[shapes().count - 1];
+    ASSERT_GT(line->edges.count, 0);
+    selection.setSelectionMode(kEdgeMode);
+    selection.clearSelection();
+    Array<Geometry*> every;
+    for (Edge* each : line->edges)
+        every.append(each);
+    selection.selectElements(every);
+
+    run(Command::MarkUVSeams);
+    ASSERT_EQ(seamCount(*line), line->edges.count);
+    run(Command::Undo);
+    EXPECT_EQ(seamCount(*line), 0);
+    EXPECT_FALSE(line->hasFlag(kSeam));
+    run(Command::Redo);
+    EXPECT_EQ(seamCount(*line), line->edges.count);
+    EXPECT_TRUE(line->hasFlag(kSeam));
+}
+
 TEST_F(UvCommands, SelectionsThatDoNotFitAreRefusedWithWhatToSelect)
 {
     cube();
