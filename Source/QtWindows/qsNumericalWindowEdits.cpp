@@ -28,7 +28,7 @@ void qsNumericalWindow::beginEdit(bool takesFrame)
     // Mirror partners and displacement follow every move, so the step
     // keeps them too, or Undo would leave them where the edit put them.
     SceneToolManager& tools = toolManagerOf(managers);
-    tools.recordMoveUndoAndUpdate(true, true);
+    tools.recordMoveUndoAndUpdate(true);
     if (takesFrame) {
         takeAxes();
         pivot = tools.manipulatorOrigin();

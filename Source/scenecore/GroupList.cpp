@@ -76,7 +76,7 @@ void SceneObjectManager::dropShapesFromGroups(const Array<Shape*>& shapes)
 {
     if (groupList.isEmpty() || shapes.isEmpty())
         return;
-    const int first = markShapeContents(shapes);
+    const int first = markShapeContents(shapes, groupList);
     for (Group* group : groupList) {
         dropMarked(group->members, first, shapes.count);
         dropMarked(group->objects, first, shapes.count);

@@ -25,16 +25,22 @@ Shape* holderOf(const Geometry* entry, const Array<Shape*>& shapes, int first)
 
 } // namespace
 
-int markShapeContents(const Array<Shape*>& shapes)
+int markShapeContents(const Array<Shape*>& shapes, const Array<Group*>& groups)
 {
     const int first = takeFreshMarks(shapes.count);
+    auto setContentKeys = [](Shape& shape, int key) {
+        setKeys(shape.vertices, key);
+        setKeys(shape.edges, key);
+        setKeys(shape.faces, key);
+    };
     for (int i = 0; i < shapes.count; ++i) {
-        Shape& shape = *shapes[i];
-        setKeys(shape.vertices, first + i);
-        setKeys(shape.edges, first + i);
-        setKeys(shape.faces, first + i);
-        shape.key = first + i;
+        setContentKeys(*shapes[i], first + i);
+        shapes[i]->key = first + i;
     }
+    for (const Group* group : groups)
+        for (Shape* object : group->objects)
+            if (!holderOf(object, shapes, first))
+                setContentKeys(*object, first - 1);
     return first;
 }
 
@@ -43,7 +49,7 @@ void GroupMemberships::capture(const Array<Group*>& groups, const Array<Shape*>&
     places.clear();
     if (groups.isEmpty() || shapes.isEmpty())
         return;
-    const int first = markShapeContents(shapes);
+    const int first = markShapeContents(shapes, groups);
     for (Group* group : groups) {
         for (int i = 0; i < group->members.count; ++i)
             if (Shape* holder = holderOf(group->members[i], shapes, first))

@@ -12,8 +12,11 @@ class Shape;
 // (group members are base elements), the key first + its position in the
 // list; answers first.
 // A group entry carrying such a key belongs to that shape (an element
-// recycled since keeps its old key, so it never matches).
-int markShapeContents(const Array<Shape*>& shapes);
+// recycled since keeps its old key, so it never matches). An element that
+// an unlisted object of the groups holds as well is that object's: faces a
+// break moved into a new object are back in their own when the break is
+// undone, before the new object leaves.
+int markShapeContents(const Array<Shape*>& shapes, const Array<Group*>& groups);
 
 class GroupMemberships {
 public:

@@ -375,6 +375,8 @@ private:
     // Steps of the rebuild (SelectionRebuild.cpp).
     void rebuildObjects();
     void rebuildElements();
+    // Drops the listed elements that are in none of the current shapes.
+    void forgetElementsThatLeft(const Array<Shape*>& current);
     void settleMultiMode();
     void rebuildCoveredVertices();
     // Outside object mode the active set must survive subtracting elements.

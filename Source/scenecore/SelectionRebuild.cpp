@@ -169,8 +169,16 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
     active.clear();
     rebuildObjects();
     settleMultiMode();
-    if (mode != kObjectMode)
+    if (mode != kObjectMode) {
         rebuildElements();
+    } else {
+        // Object mode chosen while a tool held the selection left the
+        // element lists as they were; an undo since may have taken their
+        // entries out.
+        Array<Shape*> current;
+        currentShapes(current);
+        forgetElementsThatLeft(current);
+    }
     rebuildCoveredVertices();
     // The other space's lists are only stored; the tools and windows follow
     // the space in force.
@@ -202,6 +210,11 @@ void SceneSelectionManager::forgetWhatLeftTheScene()
         shape->key = mark;
     keepMarked(objects, mark);
     keepMarked(active, mark);
+    forgetElementsThatLeft(current);
+}
+
+void SceneSelectionManager::forgetElementsThatLeft(const Array<Shape*>& current)
+{
     // Every listed element was taken from an active shape; what is still
     // active is still in the scene.
     keepLive(vertices, active, current, &InnerShape::vertices);

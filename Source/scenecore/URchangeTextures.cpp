@@ -26,6 +26,9 @@ URchangeTextures::URchangeTextures(Shape& target)
 {
     for (Face* face : target.faces)
         records.append(recordOf(face));
+    for (Edge* edge : target.edges)
+        if (edge->faces.isEmpty())
+            looseEdgeSeams.append({ edge, edge->hasFlag(kSeam) });
 }
 
 URchangeTextures::ShapeBits URchangeTextures::bitsOf(const Shape& shape)
@@ -93,6 +96,11 @@ bool URchangeTextures::execute()
         if (!sameAs(record, *record.face))
             changed.append(record);
     records = std::move(changed);
+    Array<LooseEdgeSeam> changedEdges;
+    for (const LooseEdgeSeam& loose : looseEdgeSeams)
+        if (loose.seam != loose.edge->hasFlag(kSeam))
+            changedEdges.append(loose);
+    looseEdgeSeams = std::move(changedEdges);
     return true;
 }
 
@@ -104,6 +112,11 @@ bool URchangeTextures::undo()
     for (const FaceUvRecord& record : records)
         writeInto(record, *record.face);
     records = std::move(live);
+    for (LooseEdgeSeam& loose : looseEdgeSeams) {
+        const bool liveSeam = loose.edge->hasFlag(kSeam);
+        loose.edge->setFlag(kSeam, loose.seam);
+        loose.seam = liveSeam;
+    }
     const ShapeBits liveBits = bitsOf(*shape);
     writeInto(storedBits, *shape);
     storedBits = liveBits;

@@ -1,11 +1,13 @@
 // The undo step of a texture-coordinate edit: the corners' (u, v, w) and
-// seam flags of the faces the edit changed, and the shape's own has-seams
-// bit and texture display.
+// seam flags of the faces the edit changed, the seam flags of changed edges
+// that bound no face (a line's), and the shape's own has-seams bit and
+// texture display.
 #pragma once
 
 #include "core/Array.h"
 #include "scenecore/UndoCommand.h"
 
+class Edge;
 class Face;
 class Shape;
 
@@ -31,6 +33,11 @@ private:
         Array<CornerUv> corners;
         Face* face = nullptr;
     };
+    // No corner holds the seam of an edge without faces.
+    struct LooseEdgeSeam {
+        Edge* edge = nullptr;
+        bool seam = false;
+    };
 
     // The shape-wide state the edit may change with the corners.
     struct ShapeBits {
@@ -45,6 +52,7 @@ private:
     static void writeInto(const FaceUvRecord& record, Face& face);
 
     Array<FaceUvRecord> records;
+    Array<LooseEdgeSeam> looseEdgeSeams;
     ShapeBits storedBits;
     Shape* shape;
 };

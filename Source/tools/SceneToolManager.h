@@ -187,10 +187,11 @@ public:
     // selected face), it becomes the only active tool, and Undo ends it.
     void activateOrientTool();
     // The undo step of a manipulation, taken as a drag begins: the frame and
-    // the moving vertices (with their mirror partners when asked; with the
-    // displacement only when whole objects that hold some move), as one
-    // step; the context then starts measuring from here.
-    void recordMoveUndoAndUpdate(bool mirrorFlag, bool displacementFlag);
+    // the moving vertices with their mirror partners, which symmetry moves
+    // along (with the displacement only when asked and whole objects that
+    // hold some move), as one step; the context then starts measuring from
+    // here.
+    void recordMoveUndoAndUpdate(bool displacementFlag);
     // Whether the edit history's newest step is still the one the active
     // tool's start, starting amount or last drag recorded. Once another
     // step, an undo or a restart on a new selection has come between, what

@@ -106,7 +106,7 @@ void SceneToolManager::recenterObjectAxis()
 
 void SceneToolManager::orientSelectionToWorld()
 {
-    recordMoveUndoAndUpdate(false, true);
+    recordMoveUndoAndUpdate(true);
     const FrameAngles angles
         = frameAnglesToWorld(positionOf(context.xAxis()), positionOf(context.yAxis()), positionOf(context.zAxis()));
     // Each turn starts from where the last one left the frame.

@@ -43,7 +43,7 @@ void SceneToolManager::activateOrientTool()
     requestRedraw();
 }
 
-void SceneToolManager::recordMoveUndoAndUpdate(bool mirrorFlag, bool displacementFlag)
+void SceneToolManager::recordMoveUndoAndUpdate(bool displacementFlag)
 {
     bool withDisplacement = false;
     if (displacementFlag)
@@ -59,7 +59,7 @@ void SceneToolManager::recordMoveUndoAndUpdate(bool mirrorFlag, bool displacemen
     SceneCommandManager& commands = commandManagerOf(*managerTable());
     commands.editHistory().beginGroup();
     commands.recordUndo(new URmovePoints(frame, context.shapes, false, false));
-    auto* move = new URmovePoints(context.vertices, context.shapes, mirrorFlag, withDisplacement);
+    auto* move = new URmovePoints(context.vertices, context.shapes, true, withDisplacement);
     move->keepCornerUvs(context.repairedUvFaces());
     commands.recordUndo(move);
     commands.editHistory().endGroup();

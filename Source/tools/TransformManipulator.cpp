@@ -51,7 +51,7 @@ bool TransformManipulator::dragWithSnap(int x, int y, Viewport* viewport, float 
         beginDrag(x, y, viewport);
         dragPending = false;
         if (manipulatorManagers)
-            toolManagerOf(*manipulatorManagers).recordMoveUndoAndUpdate(true, recordsDisplacement);
+            toolManagerOf(*manipulatorManagers).recordMoveUndoAndUpdate(recordsDisplacement);
     }
     if (!dragging)
         return false;

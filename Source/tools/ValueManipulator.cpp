@@ -67,7 +67,7 @@ bool ValueManipulator::mouseDrag(int x, int, Viewport* viewport)
     if (!context || !dragging || !viewport || !manipulatorManagers)
         return false;
     if (recordPending) {
-        toolManagerOf(*manipulatorManagers).recordMoveUndoAndUpdate(true, false);
+        toolManagerOf(*manipulatorManagers).recordMoveUndoAndUpdate(false);
         recordPending = false;
     }
     const float value = context->amount();

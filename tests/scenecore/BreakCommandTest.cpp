@@ -1,6 +1,7 @@
 // Break through the dispatcher: at vertices, along edges, faces into new
 // objects, objects into their pieces; each one undo step, and the refusal.
 #include "core/ObjectPool.h"
+#include "scene/Group.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
@@ -14,6 +15,7 @@ namespace {
 
 class BreakCommand : public CommandSceneTest {
 protected:
+    using CommandSceneTest::selectIn;
     template <class T> void selectIn(int mode, T* chosen)
     {
         selection.setSelectionMode(mode);
@@ -194,5 +196,31 @@ TEST_F(BreakCommand, ToolsStartedOnASlitUndoToIt)
         EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
         run(Command::Redo);
         EXPECT_TRUE(mesh_invariants::holds(*box)) << "tool " << tool;
+    }
+}
+
+// The broken-off faces leave the scene with the new object on undo, after
+// their own object has them back.
+TEST_F(BreakCommand, FacesBrokenOffStayInTheirGroupThroughUndoAndRedo)
+{
+    Shape* box = cube();
+    selectIn<Face>(kFaceMode, { box->faces[2], box->faces[3], box->faces[5] });
+    run(Command::GroupSelection);
+    const Group& group = *objects.groups()[objects.groups().count - 1];
+    auto liveCount = [&group] {
+        Array<Geometry*> live;
+        group.liveMembers(live);
+        return live.count;
+    };
+    ASSERT_EQ(liveCount(), 3);
+
+    run(Command::Break);
+    ASSERT_EQ(shapes().count, 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        run(Command::Undo);
+        EXPECT_EQ(shapes().count, 1);
+        EXPECT_EQ(liveCount(), 3) << "pass " << pass;
+        run(Command::Redo);
+        EXPECT_EQ(shapes().count, 2);
     }
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -304,10 +305,25 @@ std::vector<Sequence> seeds(unsigned first, unsigned count, int steps, bool with
     return list;
 }
 
+// Seeds beyond the run's, to probe or replay: VANTO_UNDO_SEEDS="first-last"
+// or one seed, each run with and without UV views.
+std::vector<Sequence> probedSeeds(bool withUvViews)
+{
+    const char* given = std::getenv("VANTO_UNDO_SEEDS");
+    if (!given)
+        return {};
+    char* rest = nullptr;
+    const unsigned long first = std::strtoul(given, &rest, 10);
+    const unsigned long last = *rest == '-' ? std::strtoul(rest + 1, nullptr, 10) : first;
+    return seeds(unsigned(first), unsigned(std::max(last, first) - first + 1), 60, withUvViews);
+}
+
 INSTANTIATE_TEST_SUITE_P(SeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 100, 60)));
 INSTANTIATE_TEST_SUITE_P(SeedsFrom101, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(101, 100, 60)));
 INSTANTIATE_TEST_SUITE_P(SeedsFrom201, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(201, 100, 60)));
 // The sessions of the first seeds again, the objects now with UV proxies.
 INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 300, 60, true)));
+INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
+INSTANTIATE_TEST_SUITE_P(UvViewsProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(true)));
 
 } // namespace

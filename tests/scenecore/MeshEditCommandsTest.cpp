@@ -156,6 +156,23 @@ TEST_F(MeshEditCommands, UndoAndRedoUnderAHeldSelectionLeaveNothingRemovedSelect
     }
 }
 
+// Object mode chosen while a tool held the selection keeps the element
+// lists; an undo after the tool ended may still take their entries out.
+TEST_F(MeshEditCommands, UndoInObjectModeLeavesNoFaceItTookOutSelected)
+{
+    Shape* box = cube();
+    selectIn(kFaceMode, { box->faces[0] });
+    run(Command::Triangulate);
+    selectIn(kFaceMode, { box->faces[box->faces.count - 1] });
+    run(Command::Shell);
+    ASSERT_EQ(controller.toolManager().selectionChangeAllowed(), 0) << "the shell tool is active";
+    run(Command::ObjectSelectionMode);
+    run(Command::Undo);
+    run(Command::Undo);
+    EXPECT_EQ(box->faces.count, 6) << "both steps undone";
+    EXPECT_TRUE(selectionIsLive(selection, objects));
+}
+
 TEST_F(MeshEditCommands, DeleteInUvSpaceRefusesAndAnEmptySelectionDoesNothingSilently)
 {
     Shape* box = cube();

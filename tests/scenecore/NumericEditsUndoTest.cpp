@@ -42,7 +42,7 @@ TEST_F(CommandSceneTest, ATypedDistanceIsOneExactUndoStepWithTheMirrorPartners)
 
     const std::vector<float> before = positionsOf(*shape);
     const int depth = edits.undoCount();
-    tools.recordMoveUndoAndUpdate(true, true);
+    tools.recordMoveUndoAndUpdate(true);
     tools.setNumericDistance(measured * 2);
     tools.setNumericDistance(measured * 2);
     EXPECT_FLOAT_EQ(tools.measuredDistance(), measured * 2);

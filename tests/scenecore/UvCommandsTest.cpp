@@ -35,6 +35,15 @@ protected:
         return (mirrorPoints(*a.vertex1, *b.vertex1) && mirrorPoints(*a.vertex2, *b.vertex2))
             || (mirrorPoints(*a.vertex1, *b.vertex2) && mirrorPoints(*a.vertex2, *b.vertex1));
     }
+    void selectEveryEdge(const Shape& shape)
+    {
+        selection.setSelectionMode(kEdgeMode);
+        selection.clearSelection();
+        Array<Geometry*> every;
+        for (Edge* each : shape.edges)
+            every.append(each);
+        selection.selectElements(every);
+    }
     static int seamCount(const Shape& shape)
     {
         int seams = 0;
@@ -55,12 +64,7 @@ TEST_F(UvCommands, ASeamMarkedOnOneSideOfASymmetricShapeMarksItsMirrorEdge)
     Edge* mirror = nullptr;
     Edge* edge = edgeAtPositiveX(*shape, mirror);
     ASSERT_NE(edge, nullptr);
-    selection.setSelectionMode(kEdgeMode);
-    selection.clearSelection();
-    Array<Geometry*> every;
-    for (Edge* each : shape->edges)
-        every.append(each);
-    selection.selectElements(every);
+    selectEveryEdge(*shape);
     run(Command::UnmarkUVSeams);
     ASSERT_EQ(seamCount(*shape), 0);
     ASSERT_FALSE(shape->hasFlag(kSeam));
@@ -82,6 +86,24 @@ TEST_F(UvCommands, ASeamMarkedOnOneSideOfASymmetricShapeMarksItsMirrorEdge)
     run(Command::Undo);
     EXPECT_EQ(seamCount(*shape), 0);
     EXPECT_FALSE(shape->hasFlag(kSeam));
+}
+
+// A line's edges bound no face, so no face corner holds their seams.
+TEST_F(UvCommands, SeamsMarkedOnALineAreUndoneAndRedone)
+{
+    run(Command::Circle);
+    Shape* line = shapes()[shapes().count - 1];
+    ASSERT_GT(line->edges.count, 0);
+    selectEveryEdge(*line);
+
+    run(Command::MarkUVSeams);
+    ASSERT_EQ(seamCount(*line), line->edges.count);
+    run(Command::Undo);
+    EXPECT_EQ(seamCount(*line), 0);
+    EXPECT_FALSE(line->hasFlag(kSeam));
+    run(Command::Redo);
+    EXPECT_EQ(seamCount(*line), line->edges.count);
+    EXPECT_TRUE(line->hasFlag(kSeam));
 }
 
 TEST_F(UvCommands, SelectionsThatDoNotFitAreRefusedWithWhatToSelect)

@@ -37,7 +37,7 @@ protected:
         Array<Shape*> objects;
         objects.append(object);
         context.setObjects(objects, object->vertices, true);
-        tools.recordMoveUndoAndUpdate(true, true);
+        tools.recordMoveUndoAndUpdate(true);
     }
     void run(int id) { controller.runCommand(id, String(), 0, 0, 0); }
     void run(Command command) { run(commandNumber(command)); }

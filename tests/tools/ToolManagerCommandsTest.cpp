@@ -10,6 +10,7 @@
 #include "support/PointExpect.h"
 #include "tools/SceneToolManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -146,6 +147,28 @@ TEST_F(ToolManagerCommands, OrientingToTheWorldTurnsTheObjectBackOntoTheWorldAxe
         rotatePointAboutAxis(turnedY, t.axis, t.degrees);
         EXPECT_POINT_NEAR(at(cube->axisY()), turnedY, 1e-4f) << "the object's axes turn back with it";
     }
+}
+
+TEST_F(ToolManagerCommands, WithSymmetryOnUndoingTheTurnToTheWorldPutsTheMirroredSideBackToo)
+{
+    Shape* cube = this->cube();
+    run(Command::SymmetryModeToggle);
+    Face* side = nullptr;
+    for (Face* face : cube->faces)
+        if (std::all_of(face->corners.begin(), face->corners.end(), [](const FaceCorner& c) { return c.vertex->x > 0; }))
+            side = face;
+    ASSERT_NE(side, nullptr);
+    selectIn<Face>(kFaceMode, { side });
+    run(Command::OrientManipulatorToNormal);
+    const std::vector<float> before = state(*cube);
+
+    run(Command::OrientSelectionToWorld);
+    const std::vector<float> turned = state(*cube);
+    ASSERT_NE(turned, before);
+    run(Command::Undo);
+    EXPECT_EQ(state(*cube), before);
+    run(Command::Redo);
+    EXPECT_EQ(state(*cube), turned);
 }
 
 TEST_F(ToolManagerCommands, TheAutoOrientCommandsSetTheModeAndWorldAndNormalTakeTurns)
