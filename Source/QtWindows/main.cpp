@@ -1,34 +1,18 @@
 // Program start: platform services, colour scheme, palette and style, then
 // the main window, its first frame and the event loop.
-#include "qsInterfaceColors.h"
-#include "qsVantoStyle.h"
 #include "qtApplicationWindow.h"
 #include "qtPlatformServices.h"
+#include "qtProgramLook.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 
 #include <QApplication>
-#include <QPalette>
 
 #include <GL/freeglut.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
-
-namespace {
-
-// The scheme the interface shows until the stored colour settings replace it.
-void applyStartUpColors(QApplication& application)
-{
-    applyInterfaceColors({ 180, 180, 180 }, { 160, 160, 160 }, { 200, 200, 200 }, { 0, 0, 0 }, { 200, 120, 40 },
-        { 20, 20, 20 }, { 200, 200, 200 });
-    QPalette palette = application.palette();
-    setInterfacePalette(palette);
-    QApplication::setPalette(palette);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,13 +22,9 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     installPlatformServices();
     glutInit(&argc, argv);
-    applyStartUpColors(application);
-    QApplication::setStyle(new qsVantoStyle);
+    applyProgramLook(application);
 
     qtApplicationWindow window;
-    QApplication::setEffectEnabled(Qt::UI_General, false);
-    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
-    QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     window.show();
     // The first frame is drawn before the event loop starts, not by a paint event.
     window.sceneController().applicationManager().redrawNow();

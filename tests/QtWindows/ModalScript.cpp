@@ -35,6 +35,7 @@ void ModalScript::poll()
     }
     for (QAbstractButton* candidate : dialog->findChildren<QAbstractButton*>())
         if (candidate->text() == button) {
+            clickedAt = candidate->mapToGlobal(candidate->rect().center());
             candidate->click();
             return;
         }

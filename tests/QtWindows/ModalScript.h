@@ -3,6 +3,7 @@
 // keeps the text it showed. Watching stops when the script goes.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +22,9 @@ public:
     const QString& shownText() const { return text; }
     // The window titles of the dialogs answered, in turn.
     const QStringList& titles() const { return answeredTitles; }
+    // Where the last button clicked showed on the screen, for a user of
+    // another program's copy of the dialog.
+    QPoint clickedOnScreen() const { return clickedAt; }
 
 private:
     void poll();
@@ -28,6 +32,7 @@ private:
     QString button;
     QString text;
     QStringList answeredTitles;
+    QPoint clickedAt;
     QTimer timer;
     Watch watch;
     bool done = false;

@@ -1,6 +1,10 @@
 // One application object for every toolkit test of this program, made
-// before the first test (widgets, pixmaps, fonts and styles need it), and
-// GLUT initialised after it as the program does, for the viewport's text.
+// before the first test (widgets, pixmaps, fonts and styles need it), with
+// GLUT initialised after it as the program does, for the viewport's text,
+// and the program's own style and colours, so that widgets are tested as
+// users see them.
+#include "qtProgramLook.h"
+
 #include "support/XDisplay.h"
 
 #include <QApplication>
@@ -25,6 +29,7 @@ public:
             FAIL() << reason;
         application = new QApplication(argc, argv);
         glutInit(&argc, argv);
+        applyProgramLook(*application);
     }
 
     void TearDown() override

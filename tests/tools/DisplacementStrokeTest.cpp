@@ -2,20 +2,17 @@
 // view, picked from the real pick picture: the push a drag event gives, one
 // undo step a stroke that gives the shape back exactly, a record that grows
 // with what the stroke touched, and marks other passes leave in the mesh.
+#include "PaintingGrid.h"
+
 #include "core/Vertex.h"
-#include "display/Camera.h"
 #include "display/Viewport.h"
 #include "prefs/ViewportCodes.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/UndoHistory.h"
 #include "scenecore/URpaintDisplacement.h"
 #include "shapes/Shape.h"
-#include "support/DisplaySceneFixture.h"
-#include "support/GridShapes.h"
 #include "support/MeshFixtures.h"
 #include "support/ShapeDescription.h"
-#include "tools/DisplacementTool.h"
-#include "tools/SceneToolManager.h"
 
 #include <cmath>
 #include <memory>
@@ -26,21 +23,8 @@ namespace {
 
 const int kLeft = viewportCode(ViewportButton::Left);
 
-class DisplacementStrokeTest : public DisplaySceneTest {
+class DisplacementStrokeTest : public PaintingGridTest {
 protected:
-    void SetUp() override
-    {
-        DisplaySceneTest::SetUp();
-        display().setActiveViewCamera(kFrontView);
-        pane().camera->setOrthoHalfHeight(0.02f * float(pane().height) / 2);
-        grid = addGridShape(objects(), 8, 4, 0);
-    }
-
-    SceneToolManager& tools() { return controller().toolManager(); }
-    DisplacementTool& tool() { return tools().displacementTool(); }
-    Viewport& pane() { return *display().activeViewport(); }
-    UndoHistory& edits() { return controller().commandManager().editHistory(); }
-
     void startPainting()
     {
         ASSERT_TRUE(tool().start());
@@ -73,8 +57,6 @@ protected:
     }
     // The push a drag event gives the vertex under the brush centre.
     static float centrePush() { return 0.5f * 0.951f * 0.0025f; }
-
-    Shape* grid = nullptr;
 };
 
 TEST_F(DisplacementStrokeTest, PushMovesTheCentreVertexAlongTheNormalByTheBrushStepPerDragEvent)

@@ -2,15 +2,13 @@
 // middle-button drag that resizes the brush or changes its strength, pen
 // pressure, the brushes' shortcut keys, Shift-left smoothing, and the
 // commands that end the tool.
+#include "PaintingGrid.h"
+
 #include "core/Vertex.h"
-#include "display/Camera.h"
 #include "display/Viewport.h"
 #include "prefs/ViewportCodes.h"
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
-#include "support/DisplaySceneFixture.h"
-#include "support/GridShapes.h"
-#include "tools/DisplacementTool.h"
 #include "tools/SceneToolManager.h"
 
 #include <cmath>
@@ -21,14 +19,11 @@ const int kLeft = viewportCode(ViewportButton::Left);
 const int kMiddle = viewportCode(ViewportButton::Middle);
 const int kShift = static_cast<int>(ViewportModifier::Shift);
 
-class DisplacementToolControls : public DisplaySceneTest {
+class DisplacementToolControls : public PaintingGridTest {
 protected:
     void SetUp() override
     {
-        DisplaySceneTest::SetUp();
-        display().setActiveViewCamera(kFrontView);
-        pane().camera->setOrthoHalfHeight(0.02f * float(pane().height) / 2);
-        grid = addGridShape(objects(), 8, 4, 0);
+        PaintingGridTest::SetUp();
         tools().endAllTools();
         tools().appendActiveTool(tool());
         ASSERT_TRUE(tool().start());
@@ -37,12 +32,9 @@ protected:
     void TearDown() override
     {
         tools().setPenPressure(0);
-        DisplaySceneTest::TearDown();
+        PaintingGridTest::TearDown();
     }
 
-    SceneToolManager& tools() { return controller().toolManager(); }
-    DisplacementTool& tool() { return tools().displacementTool(); }
-    Viewport& pane() { return *display().activeViewport(); }
     bool painting() const { return scene->controller->toolManager().activeTools().contains(&scene->controller->toolManager().displacementTool()); }
 
     // A middle-button drag from the centre of the pane by (dx, dy) pixels.
@@ -70,7 +62,6 @@ protected:
         return centre->z - before;
     }
 
-    Shape* grid = nullptr;
     Brush* brush = nullptr;
 };
 

@@ -1,0 +1,90 @@
+#include "ScreenUser.h"
+
+// Qt before X, whose headers define names Qt's own use.
+#include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// Time for the server to hand an event on, and for this program's own
+// windows to take it, before the next one: a press never overtakes the move
+// that should have come before it.
+constexpr unsigned long kEventGapMs = 30;
+
+} // namespace
+
+ScreenUser::ScreenUser()
+    : display(XOpenDisplay(nullptr))
+{
+    int event = 0, error = 0, major = 0, minor = 0;
+    hasTestExtension = display && XTestQueryExtension(display, &event, &error, &major, &minor);
+}
+
+ScreenUser::~ScreenUser()
+{
+    if (display)
+        XCloseDisplay(display);
+}
+
+void ScreenUser::flush()
+{
+    XSync(display, False);
+    QTest::qWait(kEventGapMs);
+}
+
+void ScreenUser::moveTo(QPoint onScreen)
+{
+    XTestFakeMotionEvent(display, -1, onScreen.x(), onScreen.y(), CurrentTime);
+    flush();
+}
+
+void ScreenUser::click(QPoint onScreen)
+{
+    moveTo(onScreen);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    flush();
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    flush();
+}
+
+void ScreenUser::strike(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    flush();
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    flush();
+}
+
+QRect ScreenUser::areaOf(unsigned long window) const
+{
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(display, window, &attributes)
+        || !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return QRect();
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+QImage ScreenUser::grab(const QRect& onScreen) const
+{
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), onScreen.x(), onScreen.y(), onScreen.width(),
+        onScreen.height(), AllPlanes, ZPixmap);
+    if (!shot)
+        return QImage();
+    QImage image(onScreen.size(), QImage::Format_RGB32);
+    for (int y = 0; y < onScreen.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < onScreen.width(); ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            row[x] = qRgb(int((pixel & shot->red_mask) >> 16), int((pixel & shot->green_mask) >> 8),
+                int(pixel & shot->blue_mask));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
