@@ -8,6 +8,8 @@
 
 #include "core/Vertex.h"
 
+#include <algorithm>
+
 void SceneToolManager::announceSelection()
 {
     // The context now holds the new selection: it is the tools' own step
@@ -55,6 +57,9 @@ void SceneToolManager::addToManipulation(const Array<Vertex*>& vertices)
 
 Point3D SceneToolManager::navigationPivot() const
 {
+    // While painting, the view turns about where the brush last touched.
+    if (std::find(active.begin(), active.end(), &painting) != active.end())
+        return painting.lastSurfacePoint();
     const Vertex* origin = context.origin();
     return Point3D(origin->x, origin->y, origin->z);
 }

@@ -5,6 +5,7 @@
 #include "PaintingGrid.h"
 
 #include "core/Vertex.h"
+#include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "prefs/ViewportCodes.h"
 #include "scenecore/SceneCommandManager.h"
@@ -13,6 +14,9 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/ShapeDescription.h"
+#include "tools/ManipulationContext.h"
+
+#include <GL/gl.h>
 
 #include <cmath>
 #include <memory>
@@ -119,6 +123,56 @@ TEST_F(DisplacementStrokeTest, TheToolManagersMousePathPaintsAStroke)
     tools().mouseRelease(pixel.x + 2, pixel.y);
     EXPECT_EQ(edits().undoCount(), steps + 1);
     EXPECT_NE(shape_description::describe(*grid), before);
+}
+
+// While painting, the view turns about the face the brush last touched, so
+// the painted spot stays under the brush; afterwards about the selection.
+TEST_F(DisplacementStrokeTest, WhilePaintingTheViewTurnsAboutWhereTheBrushLastTouched)
+{
+    tools().endAllTools();
+    tools().appendActiveTool(tool());
+    startPainting();
+    const Point3D touched(1.1f, 0.3f, 0);
+    stroke(touched, 1);
+    const Point3D pivot = tools().navigationPivot();
+    EXPECT_EQ(pivot.x, tool().lastSurfacePoint().x);
+    EXPECT_EQ(pivot.y, tool().lastSurfacePoint().y);
+    EXPECT_LT(std::hypot(pivot.x - touched.x, pivot.y - touched.y), 0.5f) << "the centre of the face under the brush";
+    const Pixel pixel = pixelOf(touched);
+    display().beginRotateView(pixel.x, pixel.y);
+    EXPECT_EQ(display().navigationPivot().x, pivot.x);
+    EXPECT_EQ(display().navigationPivot().y, pivot.y);
+
+    tools().endAllTools();
+    const Point3D origin(*tools().manipulationContext().origin());
+    EXPECT_EQ(tools().navigationPivot().x, origin.x);
+    EXPECT_EQ(tools().navigationPivot().y, origin.y);
+}
+
+// On a shape drawn the fast way each sample redraws only the faces it
+// changed, straight into the front buffer, over what was shown there.
+TEST_F(DisplacementStrokeTest, AFastDrawnShapeGetsItsPaintedFacesRedrawnInTheFrontBuffer)
+{
+    grid->setShadingMode(kShadeFastSmooth);
+    startPainting();
+    glDrawBuffer(GL_FRONT);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawBuffer(GL_BACK);
+    glFinish();
+    const auto frontSum = [](Pixel at) {
+        unsigned char rgba[4] = {};
+        glReadBuffer(GL_FRONT);
+        glReadPixels(at.x, at.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glReadBuffer(GL_BACK);
+        return int(rgba[0]) + rgba[1] + rgba[2];
+    };
+    const Pixel brush = pixelOf(Point3D(0, 0, 0));
+    const Pixel away = pixelOf(Point3D(3.5f, 1.5f, 0));
+    stroke(Point3D(0, 0, 0), 2);
+    glFinish();
+    EXPECT_GT(frontSum(brush), 0) << "the painted faces show";
+    EXPECT_EQ(frontSum(away), 0) << "faces the brush did not reach are left as shown";
 }
 
 // A shape taken out of the scene while the tool paints is painted no more.
