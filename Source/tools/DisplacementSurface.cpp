@@ -8,6 +8,7 @@
 #include "core/Vertex.h"
 #include "shapes/Shape.h"
 #include "tools/DisplacementStroke.h"
+#include "tools/ShownLevelPick.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ Point3D DisplacementSurface::mirroredValue(const Point3D& value) const
 
 Point3D DisplacementSurface::faceCentroid(int f) const
 {
-    const LevelView levelView = view();
-    const int n = levelView.faceCornerCount(f);
-    Point3D sum;
-    for (int k = 0; k < n; ++k)
-        sum = sum.plus(levelView.position(levelView.faceVertex(f, k)));
-    return n > 0 ? sum.scaled(1.0f / float(n)) : sum;
+    return levelFaceCentroid(view(), f);
 }
 
 bool DisplacementSurface::isPaintable(int f) const

@@ -2,7 +2,6 @@
 // paints from, and the press, samples and release of a stroke.
 #include "core/CoreSettings.h"
 #include "core/Face.h"
-#include "core/Intersections.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "prefs/ViewportCodes.h"
@@ -16,9 +15,8 @@
 #include "tools/DisplacementTool.h"
 #include "tools/DragValueTracker.h"
 #include "tools/SceneToolManager.h"
+#include "tools/ShownLevelPick.h"
 #include "tools/URinitTool.h"
-
-#include <cfloat>
 
 namespace {
 
@@ -32,55 +30,6 @@ int buttonOf(ViewportButton button)
 int modifierOf(ViewportModifier modifier)
 {
     return static_cast<int>(modifier);
-}
-
-// The pick ray through a window point, from the near plane outwards.
-bool pickRay(const Viewport& viewport, int x, int y, Point3D& origin, Point3D& direction)
-{
-    Point3D far;
-    if (!viewport.unproject(float(x), float(y), 0, origin) || !viewport.unproject(float(x), float(y), 1, far))
-        return false;
-    direction = far.minus(origin);
-    return true;
-}
-
-float distanceToRay(const Point3D& p, const Point3D& origin, const Point3D& direction)
-{
-    const Point3D unit = direction.normalized();
-    const Point3D offset = p.minus(origin);
-    return offset.minus(unit.scaled(offset.dot(unit))).length();
-}
-
-// The child of the base face on the shown level that the ray meets first,
-// else the one whose centroid lies nearest the ray.
-int childUnderRay(const DisplacementSurface& surface, LevelRun run, const Point3D& origin, const Point3D& direction)
-{
-    const LevelView view = surface.view();
-    int hit = -1;
-    int nearest = -1;
-    float hitT = FLT_MAX;
-    float nearestDistance = FLT_MAX;
-    for (int f = run.first; f < run.first + run.count; ++f) {
-        if (view.isDeadFace(f))
-            continue;
-        const int n = view.faceCornerCount(f);
-        const Point3D c0 = view.position(view.faceVertex(f, 0));
-        for (int k = 1; k + 1 < n; ++k) {
-            float t, u, v;
-            if (intersectRayTriangle(origin, direction, c0, view.position(view.faceVertex(f, k)),
-                    view.position(view.faceVertex(f, k + 1)), t, u, v)
-                && t >= 0 && t < hitT) {
-                hitT = t;
-                hit = f;
-            }
-        }
-        const float distance = distanceToRay(surface.faceCentroid(f), origin, direction);
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = f;
-        }
-    }
-    return hit >= 0 ? hit : nearest;
 }
 
 } // namespace
@@ -185,18 +134,7 @@ bool DisplacementTool::pickSurface(int x, int y, Viewport* viewport, int& face, 
         surface.paint(*shape, painting);
     if (&surface.shape() != shape)
         return false;
-    if (shape->currentLevel() == 0) {
-        face = shape->faces.isValidIndex(baseFace->index) && shape->faces[baseFace->index] == baseFace
-            ? baseFace->index
-            : shape->faces.indexOf(baseFace);
-        return face >= 0;
-    }
-    Point3D origin, direction;
-    if (!viewport || !pickRay(*viewport, x, y, origin, direction))
-        return false;
-    const int baseSlot = shape->levels.baseFaceSlotOf(baseFace);
-    const LevelRun run = shape->levelView(shape->currentLevel()).faceRunOf(baseSlot);
-    face = childUnderRay(surface, run, origin, direction);
+    face = shownFaceUnder(*shape, *baseFace, viewport, x, y);
     return face >= 0;
 }
 

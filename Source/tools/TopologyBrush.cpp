@@ -21,6 +21,7 @@
 #include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
+#include "tools/ShownLevelPick.h"
 #include "tools/TopologyBuild.h"
 
 #include <GL/gl.h>
@@ -33,18 +34,20 @@ namespace {
 // Farther than any stroke end a user picks.
 constexpr float kNoEndNear = 10000;
 
-// The last side of from that to shares; null when they share none.
-Edge* sharedSide(const Face& from, const Face& to)
+// The last side of face from that face to shares on the level; -1 when
+// they share none.
+int sharedSide(const LevelView& view, int from, int to)
 {
-    for (int i = from.corners.count - 1; i >= 0; --i) {
-        Edge* side = from.corners[i].edge;
-        if (!side)
+    const int toCorners = view.faceCornerCount(to);
+    for (int i = view.faceCornerCount(from) - 1; i >= 0; --i) {
+        const int side = view.faceEdge(from, i);
+        if (side < 0)
             continue;
-        for (const FaceCorner& corner : to.corners)
-            if (corner.edge == side)
+        for (int k = 0; k < toCorners; ++k)
+            if (view.faceEdge(to, k) == side)
                 return side;
     }
-    return nullptr;
+    return -1;
 }
 
 void sendLineStrip(const Array<Vertex*>& stroke)
@@ -92,13 +95,14 @@ void TopologyBrush::end()
 {
     applicationManagerOf(*managers).setViewportCursor(kArrowCursor);
     drawing = false;
-    lastFace = nullptr;
+    lastFace = PlacedFace();
 }
 
 bool TopologyBrush::mousePress(int x, int y, int button, int modifiers, int, Viewport* viewport)
 {
     const bool left = button == viewportCode(ViewportButton::Left);
-    if ((left && modifiers == viewportCode(ViewportModifier::Shift)) || button == viewportCode(ViewportButton::Middle)) {
+    if ((left && modifiers == viewportCode(ViewportModifier::Shift))
+        || button == viewportCode(ViewportButton::Middle)) {
         selectNearestStrokeEnd(x, y, viewport);
         newStroke = strokes.isEmpty();
         drawing = true;
@@ -118,10 +122,7 @@ bool TopologyBrush::mouseDrag(int x, int y, Viewport* viewport)
 {
     if (!drawing || !viewport)
         return true;
-    Geometry* element = selectionManagerOf(*managers).elementAt(x, y);
-    if (!element || element->elementType() != ElementType::Face)
-        return true;
-    if (!placePoint(*static_cast<Face*>(element), x, y, *viewport))
+    if (!placePointUnder(x, y, *viewport))
         return true;
     if (newStroke || !hasCurrentStroke()) {
         strokes.append(Array<Vertex*>());
@@ -137,39 +138,49 @@ bool TopologyBrush::mouseRelease(int, int, Viewport*)
 {
     refreshPickBuffer();
     newStroke = true;
-    lastFace = nullptr;
+    lastFace = PlacedFace();
     needsRedraw = true;
     return false;
 }
 
-bool TopologyBrush::placePoint(Face& face, int x, int y, Viewport& viewport)
+bool TopologyBrush::placePointUnder(int x, int y, Viewport& viewport)
 {
-    if (face.corners.count < 3)
-        return false;
+    Geometry* element = nullptr;
+    Shape* shape = nullptr;
+    selectionManagerOf(*managers).elementAndShapeAt(x, y, element, shape);
+    return element && shape && element->elementType() == ElementType::Face
+        && placePoint(*shape, *static_cast<Face*>(element), x, y, viewport);
+}
+
+bool TopologyBrush::placePoint(const Shape& shape, const Face& baseFace, int x, int y, Viewport& viewport)
+{
     Point3D point;
-    if (!viewport.pickRayPlaneIntersection(float(x), float(y), *face.corners[0].vertex, *face.corners[1].vertex,
-            *face.corners[2].vertex, point))
+    const PlacedFace placed { &shape, shape.currentLevel(), shownFaceUnder(shape, baseFace, &viewport, x, y, &point) };
+    if (placed.slot < 0)
         return false;
     // A stroke crossing into the next face gets a point on the edge between.
-    if (lastFace && lastFace != &face) {
-        if (Edge* side = sharedSide(*lastFace, face)) {
+    const LevelView view = shape.levelView(placed.level);
+    if (lastFace.shape == placed.shape && lastFace.level == placed.level && lastFace.slot != placed.slot
+        && lastFace.slot < view.faceCount() && !view.isDeadFace(lastFace.slot)) {
+        const int side = sharedSide(view, lastFace.slot, placed.slot);
+        if (side >= 0) {
+            Vertex sideStart(view.position(view.edgeVertex(side, 0))), sideEnd(view.position(view.edgeVertex(side, 1)));
             Vertex from(lastPoint), to(point);
+            const Edge sideEdge(&sideStart, &sideEnd);
             const Edge step(&from, &to);
             Point3D direction, onSide;
-            if (closestPointsBetweenEdges(*side, step, direction, &onSide, nullptr) >= 0)
+            if (closestPointsBetweenEdges(sideEdge, step, direction, &onSide, nullptr) >= 0)
                 point = onSide;
         }
     }
-    lastFace = &face;
+    lastFace = placed;
     lastPoint = point;
     return true;
 }
 
 void TopologyBrush::selectNearestStrokeEnd(int x, int y, Viewport* viewport)
 {
-    Geometry* element = selectionManagerOf(*managers).elementAt(x, y);
-    if (!viewport || !element || element->elementType() != ElementType::Face
-        || !placePoint(*static_cast<Face*>(element), x, y, *viewport))
+    if (!viewport || !placePointUnder(x, y, *viewport))
         return;
     float nearest = kNoEndNear;
     const Vertex* end = nullptr;

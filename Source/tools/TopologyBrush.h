@@ -8,6 +8,7 @@
 #include "tools/Tool.h"
 
 class Face;
+class Shape;
 class Vertex;
 
 // A drag over a face adds points to the current stroke; each release ends
@@ -53,10 +54,14 @@ private:
     // Their faces into the display manager's pick buffer, for finding the
     // face under the pointer while a stroke is drawn.
     void refreshPickBuffer();
-    // Where the ray through the pixel meets the face's plane; across the
-    // edge shared with the last face, on that edge. False for a face of
-    // fewer than 3 corners or a ray along its plane.
-    bool placePoint(Face& face, int x, int y, Viewport& viewport);
+    // Where the ray through the pixel meets the face of the shape's shown
+    // level under it, found from the base face the pick picture shows
+    // there (on level 0 the plane of that face's first three corners);
+    // across the edge shared with the last face, on that edge. False for a
+    // base face of fewer than 3 corners or a ray along its plane.
+    bool placePoint(const Shape& shape, const Face& baseFace, int x, int y, Viewport& viewport);
+    // placePoint on the face under the pixel; false where no face is.
+    bool placePointUnder(int x, int y, Viewport& viewport);
     // The stroke end nearest the point under the pixel becomes the end the
     // current stroke is drawn on from.
     void selectNearestStrokeEnd(int x, int y, Viewport* viewport);
@@ -68,7 +73,14 @@ private:
     Array<Array<Vertex*>> strokes;
     int current = -1;
     bool newStroke = true;
-    Face* lastFace = nullptr;
+    // The face of a shown level the latest point was placed on, by slot;
+    // no shape at the start of a drag.
+    struct PlacedFace {
+        const Shape* shape = nullptr;
+        int level = 0;
+        int slot = -1;
+    };
+    PlacedFace lastFace;
     Point3D lastPoint;
     bool drawing = false;
 };
