@@ -365,6 +365,42 @@ TEST_F(SurfaceToolOverPlane, AQuadJoinedToANeighbouringEdgeLetsTheDragMoveOnlyIt
     }
 }
 
+TEST_F(SurfaceToolTest, AFreeEndDraggedOntoASurfaceLeavesItsObjectUpToDate)
+{
+    // The plane only to the right, so the squares and the joined quad lie
+    // in front of it and the free end snaps back onto it at the drag's end.
+    Shape* plane = addGridShape(objects(), 4, 8, kPlaneDepth);
+    for (Vertex* vertex : plane->vertices)
+        vertex->setCoordinates(vertex->x + 5.5f, vertex->y, vertex->z);
+    plane->updateNormals(true, false, -1);
+    controller().applicationManager().updateManagers();
+    Shape* made = startOnEmptyObject();
+    ASSERT_NE(made, nullptr);
+    buildSquare(-3, -1, 2);
+    buildSquare(-1, -3, 2);
+    ASSERT_EQ(made->vertices.count, 7);
+    clickAt(Point3D(-1, 0, made->vertices[0]->z));
+    int x = 0, y = 0;
+    ASSERT_TRUE(windowPoint(Point3D(0, -1, 0), x, y));
+    controller().mouseHover(x, y);
+    controller().mousePress(x, y, 0, 0);
+    Vertex* freeEnd = tool().continuedVertex();
+    ASSERT_NE(freeEnd, nullptr);
+    const float before = freeEnd->z;
+    ASSERT_GT(before, kPlaneDepth + 0.5f) << "the quad lies in front of the plane";
+    for (const Point3D& to : { Point3D(2, 1.5f, 0), Point3D(3, 2, 0) }) {
+        ASSERT_TRUE(windowPoint(to, x, y));
+        controller().mouseDrag(x, y);
+    }
+    controller().mouseRelease(x, y);
+    EXPECT_NEAR(freeEnd->z, kPlaneDepth, 1e-4f) << "snapped onto the plane";
+    for (Face* face : made->faces) {
+        if (face->cornerIndexOfVertex(freeEnd) < 0)
+            continue;
+        EXPECT_POINT_NEAR(face->normal, face->polygonNormal(), 1e-5f) << "the normal of the moved quad";
+    }
+}
+
 TEST_F(SurfaceToolOverPlane, InFaceModeAHoveredBorderEdgeOfTheFaceBecomesTheEdgeTheStripGoesOnFrom)
 {
     buildSquare(-1, -1, 2);
