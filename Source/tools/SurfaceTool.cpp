@@ -159,6 +159,8 @@ void SurfaceTool::reset()
         vertex->recycle();
     createdVertices.clear();
     points.clear();
+    preview.corners.clear();
+    continueVertex = nullptr;
     copyStart = copyEnd = nullptr;
     dragging = false;
     baseEdge = pressedEdge = nullptr;
@@ -193,6 +195,12 @@ void SurfaceTool::switchMode(int newMode)
     ownModeChange = false;
     mode = newMode;
     switchedToMulti = true;
+}
+
+void SurfaceTool::appendPoint(Vertex* point)
+{
+    points.append(point);
+    preview.addVertex(point);
 }
 
 void SurfaceTool::handLastPointToContext()
@@ -265,6 +273,10 @@ bool SurfaceTool::mouseHover(int x, int y, Viewport*)
     buttonDown = false;
     if (points.isEmpty() || !baseEdge)
         return false;
+    // The hover the tool takes would not reach the selection, whose hovered
+    // edge the face strip goes by.
+    if (mode == kFaceMode)
+        selectionManagerOf(*managers).updateHover(x, y);
     positionLastEdge();
     // A face strip follows the faces it starts from, not the surface.
     if (mode == kEdgeMode)
@@ -277,6 +289,7 @@ bool SurfaceTool::mouseRelease(int x, int y, Viewport*)
     mouseX = x;
     mouseY = y;
     buttonDown = dragging = moveRecorded = false;
+    continueVertex = nullptr;
     if (mode == kFaceMode && pressedFace) {
         Face* face = pressedFace;
         pressedFace = nullptr;
@@ -338,6 +351,8 @@ bool SurfaceTool::collectVertices(Array<Vertex*>& out)
     if (moveRecorded) {
         if (pressedEdge || pressedFace)
             out.appendAll(pressedVertices());
+        else if (continueVertex)
+            out.append(continueVertex);
         else if (!points.isEmpty() && !out.contains(points.last()))
             out.append(points.last());
     }
@@ -363,16 +378,23 @@ void SurfaceTool::drawOverlay()
     glLineWidth(1);
     glPointSize(coreSettings().vertexSize + 2);
     glColor3f(0.2f, 0.9f, 0.4f);
+    // While a drag moves the joined quad's free end, only that end shows.
+    if (continueVertex) {
+        drawVertices(GL_POINTS, &continueVertex, 1);
+        glEnable(GL_LIGHTING);
+        return;
+    }
     drawVertices(GL_POINTS, points.begin(), points.count);
     glColor3f(0.2f, 0.2f, 0.8f);
     if (mode == kVertexMode)
         drawVertices(GL_LINE_LOOP, points.begin(), points.count);
     else if (points.count >= 2)
         drawVertices(GL_LINES, points.begin() + points.count - 2, 2);
-    if (points.count >= 3) {
+    if (preview.corners.count >= 3) {
+        preview.updateNormal();
         glEnable(GL_POLYGON_STIPPLE);
         glColor3f(0.2f, 0.5f, 0.2f);
-        drawVertices(GL_POLYGON, points.begin(), points.count);
+        preview.drawFlat();
         glDisable(GL_POLYGON_STIPPLE);
     }
     glColor3f(0.9f, 0.2f, 0.2f);

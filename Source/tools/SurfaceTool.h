@@ -5,11 +5,11 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/Face.h"
 #include "core/Point3D.h"
 #include "tools/Tool.h"
 
 class Edge;
-class Face;
 class Shape;
 
 // Works in the selection mode in force. Vertex mode places points like the
@@ -23,6 +23,10 @@ class Shape;
 // Strips build into the one selected object, as one undo step per quad.
 // A drag on a pressed edge or face moves it over the view plane; a drag
 // after a quad widens the new edge, and in face mode lays a row of quads.
+// A drag after a quad that took in a neighbouring border edge moves the
+// new edge's free end instead, so the strip can turn along that border.
+// In face mode the hovered border edges of the strip's face choose the
+// edge the strip goes on from.
 class SurfaceTool : public Tool {
 public:
     explicit SurfaceTool(ManipulationContext* sharedContext) { context = sharedContext; }
@@ -69,12 +73,16 @@ public:
     void resetSelectionMode();
 
     const Array<Vertex*>& placedPoints() const { return points; }
+    const Face& previewFace() const { return preview; }
     Edge* stripBaseEdge() const { return baseEdge; }
+    Vertex* continuedVertex() const { return continueVertex; }
     int workingMode() const { return mode; }
     Shape* createdObject() const { return newShape; }
 
 private:
     void reset();
+    // Points and the preview's corners stay one list.
+    void appendPoint(Vertex* point);
     void handLastPointToContext();
     // Vertex mode (SurfaceToolPoints.cpp).
     void pressPoint(int x, int y, Viewport* viewport);
@@ -102,8 +110,14 @@ private:
     // one whenever the pointer gets a row's width from the base edge.
     void widenBaseEdge(const Point3D& middle, float halfWidth);
     float rowWidth() const;
-    // The new edge's ends moved to lie on a border edge near the pointer.
-    void joinEdgeNearPointer();
+    // The border edge the hover may join: within 10 pixels in edge mode,
+    // the selection's hovered edge in face mode.
+    Edge* edgeUnderPointer() const;
+    // Another border edge of the strip's face to go on from.
+    void rebaseStrip(Edge* edge);
+    // The new edge's ends moved to lie on the border edge near, when it
+    // may be joined; the join is forgotten otherwise.
+    void joinBorderEdge(Edge* near);
     bool pressInMultiMode();
     void switchMode(int newMode);
     Shape* theSelectedObject() const;
@@ -114,6 +128,8 @@ private:
 
     Array<Vertex*> points;
     Array<Vertex*> createdVertices;
+    // Corners are the points; drawn as the face being built.
+    Face preview;
     bool buttonDown = false;
     bool dragging = false;
     bool allowAnyPoint = false;
@@ -146,6 +162,9 @@ private:
     Vertex* joinEnd = nullptr;
     Edge* joinEdge = nullptr;
     Edge* targetEdge = nullptr;
+    // The new edge's end a drag moves after a quad joined a neighbouring
+    // edge; until the release.
+    Vertex* continueVertex = nullptr;
     Vertex* copyStart = nullptr;
     Vertex* copyEnd = nullptr;
     int savedSnapping = 0;

@@ -25,7 +25,7 @@ void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
     needsRedraw = true;
     Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
     if (hovered && hovered->elementType() == ElementType::Vertex) {
-        points.append(static_cast<Vertex*>(hovered));
+        appendPoint(static_cast<Vertex*>(hovered));
         dragging = true;
         handLastPointToContext();
         return;
@@ -37,13 +37,13 @@ void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
             onEnterKey();
             return;
         }
-        points.append(near);
+        appendPoint(near);
         handLastPointToContext();
         return;
     }
     Vertex* created = ObjectPool<Vertex>::create(Point3D(0, 0, 0));
     createdVertices.append(created);
-    points.append(created);
+    appendPoint(created);
     placeLastPoint(x, y, viewport);
 }
 

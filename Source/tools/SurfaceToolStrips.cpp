@@ -62,8 +62,8 @@ void SurfaceTool::selectEdge(Edge* edge)
 {
     Vertex* end1 = edge->vertex1;
     Vertex* end2 = edge->vertex2;
-    points.append(end1);
-    points.append(end2);
+    appendPoint(end1);
+    appendPoint(end2);
     dragging = true;
     needsRedraw = true;
     halfEdge = Point3D(*end2).minus(midpointOf(*edge));
@@ -72,7 +72,7 @@ void SurfaceTool::selectEdge(Edge* edge)
     copyEnd = ObjectPool<Vertex>::create(Point3D(*end2));
     for (Vertex* copy : { copyEnd, copyStart }) {
         createdVertices.append(copy);
-        points.append(copy);
+        appendPoint(copy);
     }
     positionLastEdge();
 }
@@ -103,6 +103,12 @@ void SurfaceTool::positionLastEdge()
     const Viewport* pane = displayManagerOf(*managers).activeViewport();
     if (points.count < 4 || !baseEdge || !pane)
         return;
+    // Only a hover joins, so only a hover looks for an edge to join.
+    Edge* near = buttonDown ? nullptr : edgeUnderPointer();
+    // Before the placing, so the new edge is placed against the edge the
+    // strip now goes on from.
+    if (near && mode == kFaceMode && near != baseEdge && near->faces.count == 1 && near->faces[0] == stripFace)
+        rebaseStrip(near);
     const Point3D end1 = *baseEdge->vertex1;
     const Point3D end2 = *baseEdge->vertex2;
     const Point3D middle = midpointOf(*baseEdge);
@@ -112,6 +118,7 @@ void SurfaceTool::positionLastEdge()
         : pane->pickRayPlaneIntersection(
               float(mouseX), float(mouseY), end1, end2, baseEdge->faces[0]->centroid(), hit);
     bool rowDone = false;
+    bool movedExisting = false;
     if (found) {
         Point3D pivot = middle;
         const float toMiddle = hit.distanceTo(middle);
@@ -123,18 +130,28 @@ void SurfaceTool::positionLastEdge()
         // The base edge's direction made square to the way the strip goes.
         const Point3D across
             = toward.cross(halfEdge.normalized().cross(toward).normalized()).scaled(halfEdge.length());
-        if (mode == kEdgeMode && buttonDown && !justStarted && !joinEdge && movedPastThreshold()) {
+        if (buttonDown && continueVertex && movedPastThreshold()) {
+            Array<Vertex*> moving;
+            moving.append(continueVertex);
+            moveExisting(moving, *continueVertex, hit);
+            movedExisting = true;
+        } else if (mode == kEdgeMode && buttonDown && !justStarted && !joinEdge && movedPastThreshold()) {
             widenBaseEdge(middle, toMiddle);
+            movedExisting = true;
         } else if (toward.length() > 0 && across.length() > 0) {
             moveVertexTo(*copyEnd, hit.plus(across));
             moveVertexTo(*copyStart, hit.minus(across));
         }
-        rowDone = mode == kFaceMode && buttonDown && toMiddle > rowWidth();
+        rowDone = mode == kFaceMode && buttonDown && !continueVertex && toMiddle > rowWidth();
     }
     if (!buttonDown)
-        joinEdgeNearPointer();
-    context->setOrigin(*points.last());
-    handLastPointToContext();
+        joinBorderEdge(near);
+    // Moved mesh vertices stay in the context with their object, so that
+    // the surface snapping after this brings the object up to date.
+    if (!movedExisting) {
+        context->setOrigin(*points.last());
+        handLastPointToContext();
+    }
     needsRedraw = true;
     // A drag in face mode lays one quad after another.
     if (rowDone)
@@ -174,17 +191,34 @@ float SurfaceTool::rowWidth() const
     return sides > 0 ? total / float(sides) : end1.distanceTo(*baseEdge->vertex2);
 }
 
-void SurfaceTool::joinEdgeNearPointer()
+Edge* SurfaceTool::edgeUnderPointer() const
+{
+    Geometry* element = nullptr;
+    if (mode == kFaceMode) {
+        element = selectionManagerOf(*managers).hoveredElement();
+    } else {
+        Shape* shape = nullptr;
+        displayManagerOf(*managers).findNearestElement(mouseX, mouseY, kJoinPixels, element, shape, 0);
+    }
+    return element && element->elementType() == ElementType::Edge ? static_cast<Edge*>(element) : nullptr;
+}
+
+void SurfaceTool::rebaseStrip(Edge* edge)
+{
+    baseEdge = edge;
+    for (int i = 0; i < 2; ++i) {
+        Vertex* end = i == 0 ? edge->vertex1 : edge->vertex2;
+        points[i] = end;
+        preview.corners[i].vertex = end;
+    }
+    halfEdge = Point3D(*edge->vertex2).minus(midpointOf(*edge));
+}
+
+void SurfaceTool::joinBorderEdge(Edge* near)
 {
     joinStart = joinEnd = nullptr;
     joinEdge = targetEdge = nullptr;
-    Geometry* element = nullptr;
-    Shape* shape = nullptr;
-    displayManagerOf(*managers).findNearestElement(mouseX, mouseY, kJoinPixels, element, shape, 0);
-    if (!element || element == baseEdge || element->elementType() != ElementType::Edge)
-        return;
-    Edge* near = static_cast<Edge*>(element);
-    if (near->faces.count >= 2 || sharesFace(*near, *baseEdge))
+    if (!near || near == baseEdge || near->faces.count >= 2 || sharesFace(*near, *baseEdge))
         return;
     Vertex* end1 = baseEdge->vertex1;
     Vertex* end2 = baseEdge->vertex2;
@@ -212,6 +246,9 @@ void SurfaceTool::joinEdgeNearPointer()
 void SurfaceTool::commitQuad()
 {
     Shape* shape = theSelectedObject();
+    // A face strip's drag that moves a joined quad's free end lays no rows.
+    if (continueVertex && stripFace)
+        return;
     if (!shape || points.count < 4 || !baseEdge || !shape->edges.contains(baseEdge))
         return;
     toolManagerOf(*managers).snapSurfaceToolVertices(this);
@@ -244,12 +281,18 @@ void SurfaceTool::commitQuad()
             unused.append(vertex);
     createdVertices.assign(unused);
     Edge* newEdge = shape->findEdge(newStart, newEnd);
+    // The quad took the joined edge in; its far end is fixed, the other end
+    // of the new edge is free to follow a drag.
+    Vertex* freeEnd = nullptr;
+    if (joinEdge && newEdge)
+        freeEnd = joinEdge->hasVertex(newStart) ? newEnd : joinEdge->hasVertex(newEnd) ? newStart : nullptr;
     selectionManagerOf(*managers).selectionChanged(false);
     sceneChanged = needsRedraw = true;
     stripFace = nullptr;
     reset();
     if (!newEdge || newEdge->faces.count >= 2)
         return;
+    continueVertex = freeEnd;
     // A face strip goes on from the quad just built, which the new edge
     // borders alone.
     if (faceStrip && newEdge->faces.count == 1)

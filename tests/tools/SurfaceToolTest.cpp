@@ -16,10 +16,12 @@
 #include "support/DisplaySceneFixture.h"
 #include "support/GridShapes.h"
 #include "support/PointExpect.h"
+#include "support/ShapeDescription.h"
 #include "tools/SceneToolManager.h"
 #include "tools/Snapping.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +108,40 @@ protected:
     int planeShading = 0;
     Shape* made = nullptr;
 };
+
+// The object as a file would hold it, with its positions to the bit.
+std::string exactly(const Shape& shape)
+{
+    std::string text = shape_description::describe(shape);
+    for (const Vertex* vertex : shape.vertices)
+        for (float coordinate : { vertex->x, vertex->y, vertex->z }) {
+            char bits[16];
+            snprintf(bits, sizeof bits, " %a", double(coordinate));
+            text += bits;
+        }
+    return text;
+}
+
+// Pixels around a window point, counted by kind, over the pane's last frame.
+struct OverlayPixels {
+    int fill = 0;
+    int point = 0;
+    int total = 0;
+};
+
+OverlayPixels overlayPixelsAround(int x, int y, int half)
+{
+    OverlayPixels counted;
+    for (int py = y - half; py <= y + half; ++py)
+        for (int px = x - half; px <= x + half; ++px) {
+            const PixelRGBA p = GLTestContext::readPixel(px, py);
+            // The preview's fill (0.2, 0.5, 0.2) and the points' (0.2, 0.9, 0.4).
+            counted.fill += std::abs(p.r - 51) < 20 && std::abs(p.g - 128) < 20 && std::abs(p.b - 51) < 20;
+            counted.point += std::abs(p.r - 51) < 20 && std::abs(p.g - 230) < 20 && std::abs(p.b - 102) < 20;
+            ++counted.total;
+        }
+    return counted;
+}
 
 TEST_F(SurfaceToolOverPlane, StartingSnapsToSurfacesGhostsTheOthersAndEndingPutsBothBack)
 {
@@ -268,6 +304,157 @@ TEST_F(SurfaceToolOverPlane, InFaceModeADragAwayFromAClickedFaceLaysARowOfQuadsO
         EXPECT_NEAR(vertex->z, kPlaneDepth, 1e-4f);
     for (const Face* face : made->faces)
         EXPECT_EQ(face->corners.count, 4);
+}
+
+TEST_F(SurfaceToolOverPlane, AQuadJoinedToANeighbouringEdgeLetsTheDragMoveOnlyItsFreeEndAndUndoIsExact)
+{
+    buildSquare(-3, -1, 2);
+    // A second square whose top side leaves the first one's lower right corner.
+    buildSquare(-1, -3, 2);
+    ASSERT_EQ(made->faces.count, 2);
+    ASSERT_EQ(made->vertices.count, 7) << "the squares share a corner";
+    std::vector<std::string> states { exactly(*made) };
+    const int steps = edits().undoCount();
+    clickAt(Point3D(-1, 0, kPlaneDepth));
+    ASSERT_NE(tool().stripBaseEdge(), nullptr);
+    // Over the second square's top side: the new quad takes it in.
+    int x = 0, y = 0;
+    ASSERT_TRUE(windowPoint(Point3D(0, -1, 0), x, y));
+    controller().mouseHover(x, y);
+    controller().mousePress(x, y, 0, 0);
+    ASSERT_EQ(made->faces.count, 3);
+    EXPECT_EQ(made->vertices.count, 8) << "one new corner, the other is the joined edge's";
+    states.push_back(exactly(*made));
+    Vertex* freeEnd = tool().continuedVertex();
+    ASSERT_NE(freeEnd, nullptr) << "the new edge's end away from the joined edge";
+    EXPECT_POINT_NEAR(*freeEnd, Point3D(1, 1, kPlaneDepth), 0.05f);
+    const Point3D fixedEnd = *tool().stripBaseEdge()->otherVertex(freeEnd);
+    std::vector<Point3D> pending;
+    for (int i = 2; i < tool().placedPoints().count; ++i)
+        pending.push_back(*tool().placedPoints()[i]);
+
+    controller().paint();
+    int freeX = 0, freeY = 0;
+    ASSERT_TRUE(windowPoint(*freeEnd, freeX, freeY));
+    EXPECT_GT(overlayPixelsAround(freeX, freeY, 3).point, 0) << "the free end shows as a point";
+    EXPECT_EQ(overlayPixelsAround((x + freeX) / 2, freeY - 16, 8).fill, 0) << "and nothing else of the strip";
+
+    for (const Point3D& to : { Point3D(1.2f, 1.4f, 0), Point3D(1.5f, 2, 0) }) {
+        ASSERT_TRUE(windowPoint(to, x, y));
+        controller().mouseDrag(x, y);
+    }
+    EXPECT_POINT_NEAR(*freeEnd, Point3D(1.5f, 2, kPlaneDepth), 0.05f) << "the free end follows the drag";
+    EXPECT_POINT_NEAR(*tool().stripBaseEdge()->otherVertex(freeEnd), fixedEnd, 0.0f) << "the joined end stays";
+    for (int i = 2; i < tool().placedPoints().count; ++i)
+        EXPECT_POINT_NEAR(*tool().placedPoints()[i], pending[size_t(i - 2)], 0.0f) << "the pending edge stays";
+    controller().mouseRelease(x, y);
+    EXPECT_EQ(tool().continuedVertex(), nullptr) << "the release ends it";
+    EXPECT_EQ(made->faces.count, 3) << "the drag built nothing";
+    EXPECT_EQ(edits().undoCount(), steps + 2) << "the quad and the move, a step each";
+    states.push_back(exactly(*made));
+
+    controller().keyReturn();
+    for (int i = 2; i >= 0; --i) {
+        EXPECT_EQ(exactly(*made), states[size_t(i)]) << "state " << i;
+        if (i > 0)
+            run(Command::Undo);
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        run(Command::Redo);
+        EXPECT_EQ(exactly(*made), states[i]) << "redone state " << i;
+    }
+}
+
+TEST_F(SurfaceToolTest, AFreeEndDraggedOntoASurfaceLeavesItsObjectUpToDate)
+{
+    // The plane only to the right, so the squares and the joined quad lie
+    // in front of it and the free end snaps back onto it at the drag's end.
+    Shape* plane = addGridShape(objects(), 4, 8, kPlaneDepth);
+    for (Vertex* vertex : plane->vertices)
+        vertex->setCoordinates(vertex->x + 5.5f, vertex->y, vertex->z);
+    plane->updateNormals(true, false, -1);
+    controller().applicationManager().updateManagers();
+    Shape* made = startOnEmptyObject();
+    ASSERT_NE(made, nullptr);
+    buildSquare(-3, -1, 2);
+    buildSquare(-1, -3, 2);
+    ASSERT_EQ(made->vertices.count, 7);
+    clickAt(Point3D(-1, 0, made->vertices[0]->z));
+    int x = 0, y = 0;
+    ASSERT_TRUE(windowPoint(Point3D(0, -1, 0), x, y));
+    controller().mouseHover(x, y);
+    controller().mousePress(x, y, 0, 0);
+    Vertex* freeEnd = tool().continuedVertex();
+    ASSERT_NE(freeEnd, nullptr);
+    const float before = freeEnd->z;
+    ASSERT_GT(before, kPlaneDepth + 0.5f) << "the quad lies in front of the plane";
+    for (const Point3D& to : { Point3D(2, 1.5f, 0), Point3D(3, 2, 0) }) {
+        ASSERT_TRUE(windowPoint(to, x, y));
+        controller().mouseDrag(x, y);
+    }
+    controller().mouseRelease(x, y);
+    EXPECT_NEAR(freeEnd->z, kPlaneDepth, 1e-4f) << "snapped onto the plane";
+    for (Face* face : made->faces) {
+        if (face->cornerIndexOfVertex(freeEnd) < 0)
+            continue;
+        EXPECT_POINT_NEAR(face->normal, face->polygonNormal(), 1e-5f) << "the normal of the moved quad";
+    }
+}
+
+TEST_F(SurfaceToolOverPlane, InFaceModeAHoveredBorderEdgeOfTheFaceBecomesTheEdgeTheStripGoesOnFrom)
+{
+    buildSquare(-1, -1, 2);
+    clickAt(Point3D(0, 0, kPlaneDepth));
+    ASSERT_EQ(tool().workingMode(), kFaceMode);
+    Edge* first = tool().stripBaseEdge();
+    ASSERT_NE(first, nullptr);
+    const Point3D firstMiddle = Point3D(*first->vertex1).plus(*first->vertex2).scaled(0.5f);
+    // The side across the square from the one the strip started on.
+    Edge* across = nullptr;
+    for (Edge* edge : made->edges)
+        if (!edge->hasVertex(first->vertex1) && !edge->hasVertex(first->vertex2))
+            across = edge;
+    ASSERT_NE(across, nullptr);
+    const Point3D acrossMiddle = Point3D(*across->vertex1).plus(*across->vertex2).scaled(0.5f);
+    hoverAt(acrossMiddle);
+    ASSERT_EQ(tool().stripBaseEdge(), across);
+    const Array<Vertex*>& points = tool().placedPoints();
+    ASSERT_EQ(points.count, 4);
+    ASSERT_EQ(tool().previewFace().corners.count, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tool().previewFace().corners[i].vertex, points[i]) << "the preview's corner " << i;
+    EXPECT_EQ(points[0], across->vertex1);
+    EXPECT_EQ(points[1], across->vertex2);
+
+    // Away from the square past that side: the quad is built on it.
+    const Point3D outward = acrossMiddle.minus(firstMiddle).normalized();
+    clickAt(Point3D(acrossMiddle.x, acrossMiddle.y, 0).plus(Point3D(outward.x, outward.y, 0)));
+    ASSERT_EQ(made->faces.count, 2);
+    EXPECT_EQ(across->faces.count, 2) << "the hovered side is shared by the new quad";
+    EXPECT_EQ(first->faces.count, 1) << "the side the strip started on is left alone";
+    for (const Vertex* vertex : made->vertices)
+        EXPECT_NEAR(vertex->z, kPlaneDepth, 1e-4f);
+}
+
+TEST_F(SurfaceToolOverPlane, ThePendingQuadShowsAsAStippledPreviewWhoseCornersAreThePoints)
+{
+    buildSquare(-3, -1, 2);
+    clickAt(Point3D(-1, 0, kPlaneDepth));
+    hoverAt(Point3D(1, 0, 0));
+    ASSERT_EQ(tool().placedPoints().count, 4);
+    ASSERT_EQ(tool().previewFace().corners.count, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tool().previewFace().corners[i].vertex, tool().placedPoints()[i]);
+    int x = 0, y = 0;
+    ASSERT_TRUE(windowPoint(Point3D(0, 0, kPlaneDepth), x, y));
+    controller().paint();
+    const OverlayPixels pending = overlayPixelsAround(x, y, 8);
+    EXPECT_GT(pending.fill, pending.total / 4) << "the quad being built is filled";
+    EXPECT_LT(pending.fill, pending.total * 3 / 4) << "through the stipple";
+    controller().keyReturn();
+    EXPECT_EQ(tool().previewFace().corners.count, 0);
+    controller().paint();
+    EXPECT_EQ(overlayPixelsAround(x, y, 8).fill, 0) << "Return drops it";
 }
 
 TEST_F(SurfaceToolTest, PointsOverASphereLandOnItsFacets)
