@@ -356,9 +356,10 @@ void SceneCommandManager::importFileEntry(int commandId)
 }
 
 // What a file adds joins the scene as a created object does, as one step
-// that Undo takes back: its objects with the materials and groups they came
-// with, none of which the scene held before. Undone in reverse, the objects
-// leave their groups before the groups go, and come back after them.
+// that Undo takes back: its objects with the materials and groups that came
+// with them, while the scene's own stay as they are, whatever their names.
+// Undone in reverse, the objects leave their groups before the groups go,
+// and come back after them.
 bool SceneCommandManager::importIntoScene(const String& path, String& problem)
 {
     SceneObjectManager& objects = objectManagerOf(*managerTable());
