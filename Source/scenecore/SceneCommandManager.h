@@ -80,9 +80,9 @@ public:
     // when that succeeds. The first edit of an unmodified scene puts the
     // modified mark into the title.
     void recordUndo(UndoCommand* command);
-    // Reads the file into the scene as importFile does; the objects it
-    // adds become one undo step (none when it adds none). Answers and sets
-    // problem as importFile does.
+    // Reads the file into the scene as importFile does; the objects,
+    // materials and groups it adds become one undo step (none when it adds
+    // none). Answers and sets problem as importFile does.
     bool importIntoScene(const String& path, String& problem);
     // Every edit of shapes' geometry records through here: runs the edit on
     // each shape between a geometry record taken before it and recorded

@@ -11,6 +11,9 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URaddDeleteShapes.h"
+#include "scenecore/URaddGroups.h"
+#include "scenecore/URchangeMaterialList.h"
+#include "scenecore/URcombinedCommands.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
@@ -353,17 +356,26 @@ void SceneCommandManager::importFileEntry(int commandId)
 }
 
 // What a file adds joins the scene as a created object does, as one step
-// that Undo takes back.
+// that Undo takes back: its objects with the materials and groups that came
+// with them, while the scene's own stay as they are, whatever their names.
+// Undone in reverse, the objects leave their groups before the groups go,
+// and come back after them.
 bool SceneCommandManager::importIntoScene(const String& path, String& problem)
 {
     SceneObjectManager& objects = objectManagerOf(*managerTable());
-    const int before = objects.allShapesList().count;
-    URaddShapes* record = new URaddShapes(objects, true);
+    const int shapesBefore = objects.allShapesList().count;
+    const int materialsBefore = objects.materials().count;
+    const int groupsBefore = objects.groups().count;
+    auto* step = new URcombinedCommands;
+    step->append(new URaddGroups(objects));
+    step->append(new URchangeMaterialList(objects));
+    step->append(new URaddShapes(objects, true));
     const bool read = importFile(path.c_str(), *managerTable(), &problem);
-    if (objects.allShapesList().count > before)
-        recordUndo(record);
+    if (objects.allShapesList().count > shapesBefore || objects.materials().count > materialsBefore
+        || objects.groups().count > groupsBefore)
+        recordUndo(step);
     else
-        delete record;
+        delete step;
     return read;
 }
 

@@ -114,6 +114,9 @@ void SurfaceTool::removeEmptyObject()
     UndoHistory& history = commandManagerOf(table).editHistory();
     if (newShape && history.newestSerial() == addStepSerial && newShape->faces.isEmpty()) {
         history.withdrawNewest();
+        // The proxy upkeep follows commands, and Escape is none: the proxy
+        // of the object just recycled leaves now, before anything reads it.
+        commandManagerOf(table).updateUvProxies(false);
         selectionManagerOf(table).selectionChanged(true);
         applicationManagerOf(table).updateWindowTitle();
         sceneChanged = true;

@@ -1,17 +1,24 @@
 // The text scene, OBJ, DXF and RIB files reached as a user reaches them: from the
-// File menu, with the file dialog answered.
+// File menu, with the file dialog answered; a load into the scene undone and
+// redone with the keys.
 #include "FileDialogScript.h"
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
 
+#include "core/Face.h"
+#include "scene/Material.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,4 +97,54 @@ TEST_F(ExchangeFilesMenu, DxfAndRibExportAndTheDxfLoadsIntoTheScene)
     ASSERT_EQ(shapes().count, 2) << "the DXF cube joins the open scene";
     EXPECT_EQ(shapes()[1]->faces.count, faces);
     EXPECT_EQ(shapes()[1]->vertices.count, shapes()[0]->vertices.count);
+}
+
+// The scene holds a material of the same name as one of the file's; the
+// file's two join beside it (one textured) and leave again with its faces.
+TEST_F(ExchangeFilesMenu, UndoingALoadIntoTheSceneTakesItsMaterialsAwayAndRedoBringsTheSameBack)
+{
+    SceneObjectManager& objects = controller().objectManager();
+    auto materials
+        = [&objects] { return std::vector<Material*>(objects.materials().begin(), objects.materials().end()); };
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    Material* ownRed = controller().commandManager().newMaterial();
+    ownRed->name = "red";
+    ownRed->setDiffuse(0.25f, 0.5f, 0.75f, 1);
+    const std::vector<Material*> materialsBefore = materials();
+    const int shapesBefore = shapes().count;
+
+    QImage stripes(4, 4, QImage::Format_RGB32);
+    stripes.fill(Qt::blue);
+    ASSERT_TRUE(stripes.save(path("stripes.png")));
+    std::ofstream(documents.file("pair.mtl")) << "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\nmap_Kd stripes.png\n";
+    std::ofstream(documents.file("pair.obj")) << "mtllib pair.mtl\no Pair\n"
+                                                 "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\n"
+                                                 "usemtl red\nf 1 2 3 4\nusemtl blue\nf 2 5 6 3\n";
+    EXPECT_EQ(chooseWithFile(Command::LoadIntoScene, path("pair.obj")), QStringLiteral("Load Into Scene"));
+    ASSERT_EQ(shapes().count, shapesBefore + 1);
+    const std::vector<Material*> materialsLoaded = materials();
+    ASSERT_EQ(materialsLoaded.size(), materialsBefore.size() + 2);
+    Material* fileRed = materialsLoaded[materialsBefore.size()];
+    Material* fileBlue = materialsLoaded[materialsBefore.size() + 1];
+    EXPECT_STREQ(fileRed->name.c_str(), "red") << "a name the scene holds already is kept";
+    EXPECT_STREQ(ownRed->name.c_str(), "red");
+    EXPECT_EQ(ownRed->diffuse[0], 0.25f) << "the scene's own material is left alone";
+    ASSERT_TRUE(fileBlue->hasTexture());
+    const unsigned int blueTexture = fileBlue->texture;
+    Shape* pair = shapes().last();
+    ASSERT_EQ(pair->faces.count, 2);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, shapesBefore);
+    EXPECT_EQ(materials(), materialsBefore) << "the file's materials left with its object";
+    EXPECT_EQ(ownRed->diffuse[0], 0.25f);
+
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, shapesBefore + 1);
+    EXPECT_EQ(shapes().last(), pair);
+    EXPECT_EQ(materials(), materialsLoaded) << "the same materials came back";
+    EXPECT_EQ(fileBlue->texture, blueTexture) << "with the texture they had";
+    EXPECT_EQ(pair->faces[0]->material, fileRed);
+    EXPECT_EQ(pair->faces[1]->material, fileBlue);
+    EXPECT_EQ(fileRed->diffuse[0], 1.0f);
 }

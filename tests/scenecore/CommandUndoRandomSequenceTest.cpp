@@ -1,9 +1,11 @@
 // Random sessions of every command of the table, with selection and option
-// changes between them: each recorded step must be undone to exactly the
-// scene before it and redone to exactly the scene after it, and undoing all
-// and redoing all must walk the same scenes back and forth.
+// changes and files loaded into the scene between them: each recorded step
+// must be undone to exactly the scene before it and redone to exactly the
+// scene after it, and undoing all and redoing all must walk the same scenes
+// back and forth.
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
+#include "formats/FileDispatch.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -200,6 +203,34 @@ protected:
 
     SceneState now() const { return SceneState::of(objects); }
 
+    // Files the session loads into its scene: an OBJ whose library holds
+    // two materials, one named as the first material a session makes, and
+    // a text scene with a material on its cube, a face group and a spot
+    // light, written from a scene built here and emptied again.
+    std::vector<std::string> writeImports()
+    {
+        const std::string obj = scene.documents.file("pair.obj");
+        std::ofstream(scene.documents.file("pair.mtl")) << "newmtl Material1\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+        std::ofstream(obj) << "mtllib pair.mtl\no Pair\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 2 0 0\nv 2 1 0\n"
+                              "usemtl Material1\nf 1 2 3 4\nusemtl blue\nf 2 5 6 3\n";
+        Shape* box = cube();
+        SceneCommandManager& commands = controller.commandManager();
+        Material* material = commands.newMaterial();
+        material->setDiffuse(0.2f, 0.4f, 0.6f, 1);
+        selectIn<Shape>(kObjectMode, { box });
+        commands.applyMaterial(material);
+        selectIn<Face>(kFaceMode, { box->faces[0], box->faces[1] });
+        run(Command::GroupSelection);
+        const int lightType = coreSettings().lightType;
+        coreSettings().lightType = kSpotLight;
+        run(Command::AddLight);
+        coreSettings().lightType = lightType;
+        const std::string vna = scene.documents.file("parts.vna");
+        EXPECT_EQ(exportFile(vna.c_str(), controller.managerTable(), false), ExportProblem::None);
+        objects.clearScene();
+        return { obj, vna };
+    }
+
     // Undo may leave the selection as it finds it, but never on something it
     // took out.
     ::testing::AssertionResult selectionIsLive() const { return ::selectionIsLive(selection, objects); }
@@ -209,14 +240,18 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
 {
     if (GetParam().withUvViews)
         controller.displayManager().showUVViews();
+    random_commands::Session session(controller, window, GetParam().seed);
+    session.offerImports(writeImports());
     cube();
     edits.clear();
     // The scene at each depth of the undo list; unknown where one step
     // recorded more than one command.
     std::vector<std::optional<SceneState>> atDepth { now() };
-    random_commands::Session session(controller, window, GetParam().seed);
     auto context = [&session](const std::string& what) {
-        return what + "\nreplay (ids; s<mode> selection, o<group>:<value> option, e Escape): " + session.replay();
+        return what
+            + "\nreplay (ids; s<mode> selection, o<group>:<value> option, m<edit>:<material> materials window, "
+              "i<file> load into the scene, e Escape): "
+            + session.replay();
     };
     // A depth first reached by undo or redo takes down the scene found there,
     // so that every later visit, and a command that records nothing, is held

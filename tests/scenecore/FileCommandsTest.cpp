@@ -1,10 +1,16 @@
+#include "core/Face.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scene/Group.h"
+#include "scene/Material.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "scenecore/UndoHistory.h"
+#include "shapes/Shape.h"
 #include "support/FileSizeLimit.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
@@ -170,6 +176,81 @@ TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
     run(Command::NewScene);
     EXPECT_TRUE(objects().shapes3D().isEmpty());
     EXPECT_EQ(window().title, "");
+}
+
+// A file loaded into the scene, here from its Custom Primitives entry, is one
+// step: undo takes away its objects, light, material and group and leaves
+// the scene's own, one named as the file's, as they were; redo brings back
+// the very same, the faces on their material and in their group. A file
+// that adds nothing makes no step.
+TEST_F(FileCommands, UndoTakesBackWhatALoadIntoTheSceneBroughtAndRedoTheSame)
+{
+    SceneCommandManager& commands = scene.controller->commandManager();
+    SceneSelectionManager& selection = scene.controller->selectionManager();
+    UndoHistory& edits = commands.editHistory();
+    auto listed = [](const auto& list) { return std::vector<const void*>(list.begin(), list.end()); };
+
+    run(Command::Cube);
+    Shape* fileCube = objects().shapes3D()[0];
+    Material* fileMaterial = commands.newMaterial();
+    fileMaterial->setDiffuse(1, 0, 0, 1);
+    selection.setSelectionMode(kFaceMode);
+    Array<Geometry*> twoFaces;
+    twoFaces.append(fileCube->faces[0]);
+    twoFaces.append(fileCube->faces[1]);
+    selection.selectElements(twoFaces);
+    commands.applyMaterial(fileMaterial);
+    run(Command::GroupSelection);
+    run(Command::AddLight);
+    window().savePaths.push_back(file("parts.vnb"));
+    run(Command::SaveSceneAs);
+    run(Command::NewScene);
+
+    run(Command::Cube);
+    Material* own = commands.newMaterial();
+    own->setDiffuse(0, 0.5f, 0, 1);
+    const std::vector<const void*> materialsBefore = listed(objects().materials());
+    const std::vector<const void*> shapesBefore = listed(objects().allShapesList());
+    const std::vector<const void*> groupsBefore = listed(objects().groups());
+    const int stepsBefore = edits.undoCount();
+
+    window().fileEntries[commandNumber(Command::FirstFileEntry)] = file("parts.vnb");
+    run(Command::FirstFileEntry);
+    ASSERT_EQ(edits.undoCount(), stepsBefore + 1);
+    ASSERT_EQ(objects().materials().count, int(materialsBefore.size()) + 1);
+    Material* loaded = objects().materials().last();
+    EXPECT_STREQ(loaded->name.c_str(), own->name.c_str()) << "the file's material keeps the name the scene has too";
+    EXPECT_EQ(own->diffuse[1], 0.5f);
+    ASSERT_EQ(objects().lights().count, 1);
+    ASSERT_EQ(objects().groups().count, int(groupsBefore.size()) + 1);
+    const Shape* loadedCube = objects().shapes3D()[1];
+    ASSERT_EQ(loadedCube->faces.count, 6);
+    const Group* loadedGroup = objects().groups().last();
+    const std::vector<const void*> materialsAfter = listed(objects().materials());
+    const std::vector<const void*> shapesAfter = listed(objects().allShapesList());
+    const std::vector<const void*> groupsAfter = listed(objects().groups());
+
+    run(Command::Undo);
+    EXPECT_EQ(listed(objects().materials()), materialsBefore);
+    EXPECT_EQ(listed(objects().allShapesList()), shapesBefore);
+    EXPECT_EQ(listed(objects().groups()), groupsBefore);
+    EXPECT_EQ(own->diffuse[1], 0.5f);
+
+    run(Command::Redo);
+    EXPECT_EQ(listed(objects().materials()), materialsAfter);
+    EXPECT_EQ(listed(objects().allShapesList()), shapesAfter);
+    EXPECT_EQ(listed(objects().groups()), groupsAfter);
+    EXPECT_EQ(loadedCube->faces[0]->material, loaded);
+    EXPECT_EQ(loadedCube->faces[1]->material, loaded);
+    EXPECT_EQ(loaded->diffuse[0], 1.0f);
+    Array<Geometry*> members;
+    loadedGroup->liveMembers(members);
+    EXPECT_EQ(members.count, 2) << "the group holds the loaded cube's faces again";
+
+    window().fileEntries[commandNumber(Command::FirstFileEntry)] = file("missing.vnb");
+    run(Command::FirstFileEntry);
+    EXPECT_EQ(edits.undoCount(), stepsBefore + 1);
+    EXPECT_EQ(listed(objects().materials()), materialsAfter);
 }
 
 // A file that does not load costs the user nothing: the open scene, its

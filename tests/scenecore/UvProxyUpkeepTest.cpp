@@ -179,4 +179,22 @@ TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)
     outside->recycle();
 }
 
+// Escape takes back the empty object the surface tool started; its proxy
+// must not stay behind naming it, for whatever the user does next (a
+// materials window edit runs no command) would read the recycled object.
+TEST_F(UvProxyUpkeep, TheProxyOfTheSurfaceToolsUnusedObjectLeavesWithIt)
+{
+    scene.addCube();
+    controller.displayManager().showUVViews();
+    controller.commandManager().updateUvProxies(false);
+    const int shapesBefore = objects.allShapesList().count;
+    run(Command::SurfaceTool);
+    ASSERT_EQ(objects.uvProxies().count, 2) << "the new empty object has its proxy";
+
+    controller.keyEscape();
+    EXPECT_EQ(objects.allShapesList().count, shapesBefore);
+    for (Shape* proxy : objects.uvProxies())
+        EXPECT_TRUE(objects.allShapesList().contains(static_cast<TextureProxy*>(proxy)->source));
+}
+
 } // namespace

@@ -13,16 +13,27 @@ int window = 0;
 
 } // namespace
 
+bool GLTestContext::startGlut(std::string* reason)
+{
+    static bool started = false;
+    if (started)
+        return true;
+    HeldXDisplay held;
+    if (!held.open(reason))
+        return false;
+    int argc = 1;
+    char name[] = "vanto-tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    started = true;
+    return true;
+}
+
 bool GLTestContext::makeCurrent(std::string* reason)
 {
     if (window == 0) {
-        HeldXDisplay held;
-        if (!held.open(reason))
+        if (!startGlut(reason))
             return false;
-        int argc = 1;
-        char name[] = "vanto-tests";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(kWidth, kHeight);
         window = glutCreateWindow("vanto-tests");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 struct PixelRGBA {
     unsigned char r = 0, g = 0, b = 0, a = 0;
 };
@@ -12,6 +14,11 @@ class GLTestContext {
 public:
     static constexpr int kWidth = 256;
     static constexpr int kHeight = 256;
+
+    // Starts GLUT on the display once, for programs that draw its solids
+    // and text without a window of their own; false (with the reason) when
+    // no display can be opened.
+    static bool startGlut(std::string* reason);
 
     // Creates the window and context on first use and makes it current;
     // false (with the reason) when no display can be opened.

@@ -17,6 +17,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
+#include "support/GLTestContext.h"
 #include "support/SceneFixture.h"
 #include "tools/SceneToolManager.h"
 
@@ -70,19 +71,22 @@ inline std::vector<int> sessionCommands()
 }
 
 // An option a user may change between commands: its group, item and the
-// values tried.
+// values tried; a number option takes (0.05 + 0.1 v) scale for value v.
 struct OptionChange {
     SettingsGroup group;
     const char* item;
     int values;
+    float scale = 1;
 };
 
 // Options that steer the edits: the amounts the tools start from, the
-// choices of the commands that read an option and what Apply Light Options
-// gives the selected lights. The light type stays: a spot light's cone is
-// drawn through GLUT, which the sessions do not start.
+// choices of the commands that read an option, and the kind and values of
+// the lights Add Light makes and Apply Light Options gives the selected ones.
+// A spot light's cone is drawn through GLUT, which a session starts.
 constexpr OptionChange kOptionChanges[] = {
-    { SettingsGroup::LightOptions, "Spot Cutoff", 3 },
+    { SettingsGroup::LightOptions, "Type", 3 },
+    { SettingsGroup::LightOptions, "Spot Cutoff", 4, 300 },
+    { SettingsGroup::LightOptions, "Spot Exponent", 3, 100 },
     { SettingsGroup::Bevel, "Default Amount", 3 },
     { SettingsGroup::Extrude, "Default Amount", 3 },
     { SettingsGroup::Extrude, "Keep Faces Together", 2 },
@@ -102,9 +106,15 @@ public:
         , random(seed)
         , commands(sessionCommands())
     {
+        std::string reason;
+        if (!GLTestContext::startGlut(&reason))
+            ADD_FAILURE() << reason;
     }
 
-    // Answers the command id run, or -1 for a selection, option or key.
+    // Files a Load Into Scene step may read; without them no step loads.
+    void offerImports(std::vector<std::string> paths) { imports = std::move(paths); }
+
+    // Answers the command id run, or -1 for a selection, option, key or load.
     int step()
     {
         // A user who started the surface tool often leaves it again at once
@@ -115,7 +125,7 @@ public:
             controller.keyEscape();
             return -1;
         }
-        switch (pick(7)) {
+        switch (pick(imports.empty() ? 7 : 8)) {
         case 0:
             changeSelection();
             return -1;
@@ -124,6 +134,9 @@ public:
             return -1;
         case 2:
             editMaterials();
+            return -1;
+        case 7:
+            loadIntoScene();
             return -1;
         default:
             return runCommand(commands[size_t(pick(int(commands.size())))]);
@@ -139,7 +152,8 @@ public:
     }
 
     // What the steps were: command ids, "s" for a selection, "o" for an
-    // option, "m" for a materials window edit, "e" for Escape.
+    // option, "m" for a materials window edit, "i" for a file loaded into
+    // the scene, "e" for Escape.
     std::string replay() const { return log.str(); }
 
 private:
@@ -194,6 +208,14 @@ private:
         }
     }
 
+    void loadIntoScene()
+    {
+        const int chosen = pick(int(imports.size()));
+        log << "i" << chosen << ' ';
+        String problem;
+        controller.commandManager().importIntoScene(String(imports[size_t(chosen)].c_str()), problem);
+    }
+
     void changeOption()
     {
         const OptionChange& option = kOptionChanges[pick(int(std::size(kOptionChanges)))];
@@ -203,7 +225,7 @@ private:
         if (!item)
             return;
         if (item->baseType() == kPrefFloat)
-            item->setFloatValue(0.05f + 0.1f * float(value));
+            item->setFloatValue((0.05f + 0.1f * float(value)) * option.scale);
         else
             item->setIntValue(value);
     }
@@ -212,6 +234,7 @@ private:
     ControllerWindow& window;
     std::mt19937 random;
     std::vector<int> commands;
+    std::vector<std::string> imports;
     std::ostringstream log;
 };
 
