@@ -3,6 +3,7 @@
 // painted faces redrawn there while a heavy mesh is painted.
 #include "core/DrawMaterial.h"
 #include "core/ScreenProjection.h"
+#include "display/GLMatrixStack.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "scenecore/ManagerAccess.h"
@@ -21,22 +22,11 @@ constexpr int kCirclePoints = 30;
 // Identity matrices with a pixel projection over the window.
 void beginWindowPixels(int width, int height)
 {
+    pushIdentityMatrices();
     glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
     glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
     glViewport(0, 0, width, height);
-}
-
-void endWindowPixels()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 } // namespace
@@ -82,7 +72,7 @@ void DisplacementTool::restoreCursorBackground()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glRasterPos2i(background.x0, background.y0);
     glDrawPixels(background.width, background.height, GL_RGB, GL_UNSIGNED_BYTE, background.pixels.get());
-    endWindowPixels();
+    popMatrices();
     glEnable(GL_DEPTH_TEST);
     glDrawBuffer(GL_BACK);
     glFlush();
@@ -116,7 +106,7 @@ void DisplacementTool::drawBrushCursor(int x, int y, int radius, const char* tex
     for (int i = 0; i < kCirclePoints; ++i)
         glVertex2f(float(x + radius * std::cos(i * step)), float(y + radius * std::sin(i * step)));
     glEnd();
-    endWindowPixels();
+    popMatrices();
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -136,12 +126,7 @@ void DisplacementTool::redrawFacesInFrontBuffer(const Array<int>& faces, Viewpor
     glEnable(GL_CULL_FACE);
     glDrawBuffer(GL_FRONT);
     glEnable(GL_LIGHTING);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushIdentityMatrices();
     viewport->apply();
     applyMaterial(view.faceMaterial(faces[0]));
     auto drawFaces = [&] {
@@ -169,10 +154,7 @@ void DisplacementTool::redrawFacesInFrontBuffer(const Array<int>& faces, Viewpor
     glDepthFunc(GL_LEQUAL);
     glDepthRange(0, 1);
     drawFaces();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
     if (!culling)
         glDisable(GL_CULL_FACE);
     glDrawBuffer(GL_BACK);

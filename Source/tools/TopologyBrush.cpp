@@ -7,6 +7,7 @@
 #include "core/Intersections.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
+#include "display/GLMatrixStack.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "prefs/SettingsGroupIds.h"
@@ -289,12 +290,7 @@ void TopologyBrush::drawCurrentStrokeNow(Viewport& viewport) const
         return;
     glClear(GL_DEPTH_BUFFER_BIT);
     glDrawBuffer(GL_FRONT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    pushIdentityMatrices();
     viewport.apply();
     glDisable(GL_LIGHTING);
     glLineWidth(3);
@@ -302,10 +298,7 @@ void TopologyBrush::drawCurrentStrokeNow(Viewport& viewport) const
     sendLineStrip(strokes[current]);
     glLineWidth(1);
     glEnable(GL_LIGHTING);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    popMatrices();
     glFlush();
     glDrawBuffer(GL_BACK);
 }

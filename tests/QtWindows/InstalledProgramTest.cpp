@@ -10,7 +10,6 @@
 // same input and has to show the same.
 #include "MenuUser.h"
 #include "ModalScript.h"
-#include "ProcessWindow.h"
 #include "ScreenUser.h"
 #include "ShippedBindings.h"
 #include "WindowCloseRun.h"
