@@ -17,6 +17,7 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
 
 #include <cstdlib>
 
@@ -53,6 +54,9 @@ bool readTextSceneFile(const char* path, const ManagerTable& managers, TextScene
 struct ReaderEntry {
     const char* extension;
     Reader read;
+    // A saved scene may rightly hold nothing; a model file that brings
+    // nothing is no model file, or one this reader cannot understand.
+    bool mayBringNothing;
 };
 
 struct WriterEntry {
@@ -62,13 +66,13 @@ struct WriterEntry {
 
 // In the order the extensions are tried.
 const ReaderEntry kReaders[] = {
-    { "vnb", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText> },
-    { "vna", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText> },
-    { "obj", readTellingProblem<ObjProblem, importObj, objProblemText> },
-    { "3ds", readTellingProblem<ThreeDsProblem, import3ds, threeDsProblemText> },
-    { "fac", readTellingProblem<FactProblem, importFact, factProblemText> },
-    { "fact", readTellingProblem<FactProblem, importFact, factProblemText> },
-    { "dxf", readTellingProblem<DxfProblem, importDxf, dxfProblemText> },
+    { "vnb", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true },
+    { "vna", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true },
+    { "obj", readTellingProblem<ObjProblem, importObj, objProblemText>, false },
+    { "3ds", readTellingProblem<ThreeDsProblem, import3ds, threeDsProblemText>, false },
+    { "fac", readTellingProblem<FactProblem, importFact, factProblemText>, false },
+    { "fact", readTellingProblem<FactProblem, importFact, factProblemText>, false },
+    { "dxf", readTellingProblem<DxfProblem, importDxf, dxfProblemText>, false },
 };
 
 const WriterEntry kWriters[] = {
@@ -97,6 +101,27 @@ template <class Entry, size_t N> const Entry* entryFor(const Entry (&table)[N], 
     return entryForExtension(table, path.extension());
 }
 
+// Whether a reader brought a material or an object holding at least one
+// vertex; it added the scene's objects and materials from those places on.
+bool broughtAnything(const SceneObjectManager& objects, int firstShape, int firstMaterial)
+{
+    if (objects.materials().count > firstMaterial)
+        return true;
+    const Array<Shape*>& shapes = objects.allShapesList();
+    for (int i = firstShape; i < shapes.count; ++i)
+        if (!shapes[i]->vertices.isEmpty())
+            return true;
+    return false;
+}
+
+void dropShapesFrom(SceneObjectManager& objects, int first)
+{
+    Array<Shape*> added;
+    for (int i = first; i < objects.allShapesList().count; ++i)
+        added.append(objects.allShapesList()[i]);
+    objects.removeShapes(added, true);
+}
+
 } // namespace
 
 bool importsExtension(const String& extension)
@@ -119,7 +144,16 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
     const String target(path);
     const ReaderEntry* entry = entryFor(kReaders, target);
     String reason = entry ? String() : String("No reader takes files of this kind.");
-    const bool read = entry && entry->read(path, managers, reason);
+    SceneObjectManager& objects = objectManagerOf(managers);
+    const int shapesBefore = objects.allShapesList().count;
+    const int materialsBefore = objects.materials().count;
+    bool read = entry && entry->read(path, managers, reason);
+    if (read && !entry->mayBringNothing && !broughtAnything(objects, shapesBefore, materialsBefore)) {
+        dropShapesFrom(objects, shapesBefore);
+        read = false;
+        // What the reader stumbled on may tell why.
+        reason = String("Nothing in the file could be read.").concat(reason.isEmpty() ? "" : " ").concat(reason);
+    }
     applicationManagerOf(managers).removeDegenerateFaces();
     if (problem)
         *problem = reason;

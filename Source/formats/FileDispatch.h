@@ -9,9 +9,11 @@ class ManagerTable;
 
 // Reads the file into the current scene, which is never cleared here; then
 // every object drops its faces with fewer than three corners (also when
-// nothing was read). Returns false for an extension no reader takes and
-// when the reader fails; problem (when given) receives the reader's reason
-// for a failure or for damage it read past, empty when there was none.
+// nothing was read). Returns false for an extension no reader takes, when
+// the reader fails, and when a model file (not a scene file) brought
+// neither a material nor an object holding a vertex: the empty objects it
+// added are then removed. Problem (when given) receives the reason for a
+// failure or for damage the reader read past, empty when there was none.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
 
 // Reads the file as importFile does, into an empty scene that replaces the

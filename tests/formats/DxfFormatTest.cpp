@@ -253,14 +253,14 @@ TEST_F(DxfFormat, HostileFilesAreRefusedOrReadAsFarAsTheyAreSound)
             "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n99999999999\n73\n-2147483648\n0\nEOF",
             true, "Some polyface corners name no vertex of their mesh; they were left out.", 0 },
         { "word for a coordinate",
-            "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\nx\n", true,
-            "A coordinate is not a number; the file was read up to it.", 0 },
+            "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\nx\n", false,
+            "Nothing in the file could be read. A coordinate is not a number; the file was read up to it.", 0 },
         { "repeated corners",
             "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n"
             "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n1\n73\n2\n74\n1\n0\nEOF",
             true, "", 0 },
-        { "long line", "0\n3DFACE\n8\n" + std::string((1 << 24) + 10, 'L') + "\n0\nEOF", true,
-            "A line is too long; its end was skipped.", 0 },
+        { "long line", "0\n3DFACE\n8\n" + std::string((1 << 24) + 10, 'L') + "\n0\nEOF", false,
+            "Nothing in the file could be read. A line is too long; its end was skipped.", 0 },
     };
     for (const auto& c : cases) {
         String problem;

@@ -167,6 +167,8 @@ TEST_F(Fact, HostileFilesEndTheReadingAtTheirFirstDamage)
         std::string bytes;
         FactProblem problem;
         int faces;
+        // A file from which nothing could be read is refused.
+        bool read = true;
     };
     const Case cases[] = {
         { "an index past the vertices", withNumber(elements.payload + 6, 9, 1), FactProblem::BadIndex, 0 },
@@ -176,11 +178,14 @@ TEST_F(Fact, HostileFilesEndTheReadingAtTheirFirstDamage)
         { "a record longer than its chunk", withNumber(elements.payload + 1, 1, 1) , FactProblem::Truncated, 0 },
         { "cut inside the polygons", sound.substr(0, elements.payload + 15), FactProblem::Truncated, 1 },
         { "polygons before any vertices", std::string("ELEM\0\0\0\x0a\0\0\xff\xff\xff\xff\1\2\3\0", 18),
-            FactProblem::NoGroup, 0 },
+            FactProblem::NoGroup, 0, false },
     };
     for (const Case& test : cases) {
         scene_file_fixtures::emptyScene(objects());
-        EXPECT_EQ(imported(test.bytes, "hostile.fac"), factProblemText(test.problem)) << test.name;
+        const std::string problem = factProblemText(test.problem);
+        EXPECT_EQ(imported(test.bytes, "hostile.fac", test.read),
+            test.read ? problem : "Nothing in the file could be read. " + problem)
+            << test.name;
         int faces = 0;
         for (const Shape* shape : objects().shapes3D())
             faces += shape->faces.count;

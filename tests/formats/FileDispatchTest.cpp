@@ -171,3 +171,45 @@ TEST_F(FileDispatch, AFilesMenuEntryImportsItsFileIntoTheScene)
     scene.controller->runCommand(200002, String(), kPhaseDirect, 0, 0);
     EXPECT_EQ(objects().allShapesList().count, 1);
 }
+
+// A model file from which nothing could be read is refused with its reason
+// and takes nothing with it, not even the empty object its reader began;
+// one face or one material is something.
+TEST_F(FileDispatch, AModelFileThatBringsNothingIsRefused)
+{
+    scene.addCube();
+    writeWholeFile(scene.documents.file("red.mtl"), "newmtl Red\nKd 1 0 0\n");
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+    } cases[] = {
+        { "empty.obj", "", false },
+        { "picture.obj", png, false },
+        { "named only.obj", "o Nothing\ng group\n", false },
+        { "empty.fac", "", false },
+        { "picture.fac", png, false },
+        { "one byte.dxf", "0", false },
+        { "header only.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF", false },
+        { "unused point.obj", "v 1 2 3\n", false },
+        { "one triangle.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", true },
+        { "library only.obj", "mtllib red.mtl\n", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int shapes = objects().allShapesList().count;
+        const int materials = objects().materials().count;
+        const std::string path = scene.documents.file(c.name);
+        writeWholeFile(path, c.text);
+        String problem;
+        EXPECT_EQ(importFile(path.c_str(), managers(), &problem), c.read);
+        if (c.read) {
+            EXPECT_GT(objects().allShapesList().count + objects().materials().count, shapes + materials);
+            continue;
+        }
+        EXPECT_EQ(std::string(problem.c_str()).rfind("Nothing in the file could be read.", 0), 0u) << problem.c_str();
+        EXPECT_EQ(objects().allShapesList().count, shapes);
+        EXPECT_EQ(objects().materials().count, materials);
+    }
+}

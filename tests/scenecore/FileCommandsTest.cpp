@@ -263,7 +263,14 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
     writeWholeFile(file("broken.vnb"), "not a scene");
     writeWholeFile(file("words.vna"), "not a scene either");
     writeWholeFile(file("program.dxf"), std::string("\x7f" "ELF\x02\x01", 6));
-    for (const char* name : { "broken.vnb", "words.vna", "missing.vna", "program.dxf" }) {
+    // Model files that hold nothing readable: empty, foreign or cut short.
+    writeWholeFile(file("empty.obj"), "");
+    writeWholeFile(file("words.obj"), "not a model\n");
+    writeWholeFile(file("empty.fac"), "");
+    writeWholeFile(file("words.fac"), "not a model\n");
+    writeWholeFile(file("cut.dxf"), "0");
+    for (const char* name : { "broken.vnb", "words.vna", "missing.vna", "program.dxf", "empty.obj", "words.obj",
+             "empty.fac", "words.fac", "cut.dxf" }) {
         window().answers.push_back(kAnswerNo);
         window().openPaths.push_back(file(name));
         run(Command::OpenScene);
