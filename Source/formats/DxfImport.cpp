@@ -1,6 +1,7 @@
 // Reads the faces, lines and polyface meshes of a DXF file into one new
-// shape per layer, token by token in place, and dissolves the diagonals a
-// polyface mesh marked invisible once each shape's edges are built.
+// shape per layer, group code line and value line in turn, in place, and
+// dissolves the diagonals a polyface mesh marked invisible once each
+// shape's edges are built.
 #include "formats/DxfFormat.h"
 
 #include "core/ObjectPool.h"
@@ -15,30 +16,6 @@
 #include <unordered_map>
 
 namespace {
-
-// The whitespace-separated words of a file, across its lines.
-class DxfTokens {
-public:
-    explicit DxfTokens(TextLineScanner& lineScanner)
-        : scanner(lineScanner)
-    {
-    }
-
-    bool next(TextSpan& token)
-    {
-        for (;;) {
-            token = rest.takeWord();
-            if (!token.isEmpty())
-                return true;
-            if (!scanner.nextLine(rest))
-                return false;
-        }
-    }
-
-private:
-    TextLineScanner& scanner;
-    TextSpan rest;
-};
 
 // A decimal group code or index, C's atoi: what follows the digits is
 // ignored, a word without leading digits reads 0, and values past any
@@ -85,17 +62,20 @@ public:
 
     // Reads to the end of the file or up to a malformed coordinate; false,
     // having read nothing, when the file does not start with a group code.
-    bool read(DxfTokens& tokens)
+    // Every value takes its whole line, blanks and emptiness included:
+    // a layer "Layer 1" or an empty text must not shift the pairs after it.
+    bool read(TextLineScanner& lines)
     {
-        // A word is good only until the next is taken.
-        TextSpan word;
-        if (!tokens.next(word) || !startsWithGroupCode(word))
+        // A line is good only until the next is taken, so each code is
+        // read before its value line.
+        TextSpan line;
+        if (!lines.nextLine(line) || !startsWithGroupCode(line.trimmed()))
             return false;
-        for (;;) {
-            const long long code = integerOf(word);
-            if (!tokens.next(word) || !readPair(code, word) || !tokens.next(word))
+        do {
+            const long long code = integerOf(line.trimmed());
+            if (!lines.nextLine(line) || !readPair(code, line.trimmed()))
                 break;
-        }
+        } while (lines.nextLine(line));
         endEntity();
         return true;
     }
@@ -399,9 +379,8 @@ bool importDxf(const char* path, const ManagerTable& managers, DxfProblem* probl
             *problem = DxfProblem::CannotOpen;
         return false;
     }
-    DxfTokens tokens(scanner);
     DxfReading reading(applicationManagerOf(managers));
-    const bool read = reading.read(tokens);
+    const bool read = reading.read(scanner);
     if (!read) {
         reading.discard();
         reading.note(DxfProblem::NotDxf);

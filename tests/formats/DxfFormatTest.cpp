@@ -4,6 +4,7 @@
 #include "support/TextExchangeFixtures.h"
 #include "support/MeshFixtures.h"
 
+#include <array>
 #include <utility>
 
 using namespace text_exchange_fixtures;
@@ -40,6 +41,95 @@ std::vector<Pairs> entities(const Pairs& pairs, const std::string& name)
             found.back().push_back(pairs[j]);
     }
     return found;
+}
+
+// A DXF text in the shape other modelers' exporters write: each group code
+// right-aligned in three columns on its own line, its value on the next.
+std::string peerText(const Pairs& pairs, const char* lineEnd)
+{
+    std::string text;
+    for (const auto& [code, value] : pairs) {
+        const std::string number = std::to_string(code);
+        text += std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + lineEnd + value + lineEnd;
+    }
+    return text;
+}
+
+// What such exporters write before the entities: header variables holding
+// points, a line type described with a blank, a layer whose name holds
+// one, and a text style whose big-font file is an empty value line.
+const Pairs kPeerPreamble {
+    { 0, "SECTION" }, { 2, "HEADER" }, { 9, "$ACADVER" }, { 1, "AC1009" }, { 9, "$INSBASE" }, { 10, "0.0" },
+    { 20, "0.0" }, { 30, "0.0" }, { 9, "$EXTMIN" }, { 10, "-1.0" }, { 20, "-1.0" }, { 30, "-1.0" }, { 9, "$EXTMAX" },
+    { 10, "1.0" }, { 20, "1.0" }, { 30, "1.0" }, { 0, "ENDSEC" }, { 0, "SECTION" }, { 2, "TABLES" }, { 0, "TABLE" },
+    { 2, "LTYPE" }, { 70, "1" }, { 0, "LTYPE" }, { 2, "CONTINUOUS" }, { 70, "64" }, { 3, "Solid line" }, { 72, "65" },
+    { 73, "0" }, { 40, "0.0" }, { 0, "ENDTAB" }, { 0, "TABLE" }, { 2, "LAYER" }, { 70, "1" }, { 0, "LAYER" },
+    { 2, "Layer 1" }, { 70, "0" }, { 62, "7" }, { 6, "CONTINUOUS" }, { 0, "ENDTAB" }, { 0, "TABLE" }, { 2, "STYLE" },
+    { 70, "1" }, { 0, "STYLE" }, { 2, "STANDARD" }, { 70, "0" }, { 40, "0.0" }, { 41, "1.0" }, { 50, "0.0" },
+    { 71, "0" }, { 42, "1.0" }, { 3, "txt" }, { 4, "" }, { 0, "ENDTAB" }, { 0, "ENDSEC" }, { 0, "SECTION" },
+    { 2, "BLOCKS" }, { 0, "ENDSEC" }, { 0, "SECTION" }, { 2, "ENTITIES" }
+};
+
+const Pairs kPeerEnd { { 0, "ENDSEC" }, { 0, "EOF" } };
+
+using Point = std::array<int, 3>;
+
+// One point of an entity, whole numbers written as such exporters do.
+void addPoint(Pairs& pairs, int slot, const Point& at)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        pairs.emplace_back(10 * (axis + 1) + slot, std::to_string(at[axis]) + ".0");
+}
+
+Pairs threeDFace(const std::string& layer, std::vector<Point> corners)
+{
+    Pairs pairs { { 0, "3DFACE" }, { 8, layer }, { 62, "256" } };
+    // A triangle repeats its last corner.
+    if (corners.size() == 3)
+        corners.push_back(corners.back());
+    for (size_t k = 0; k < corners.size(); ++k)
+        addPoint(pairs, int(k), corners[k]);
+    return pairs;
+}
+
+// A polyface mesh: its header with the counts and the unused origin, a
+// vertex entity per point, a face record per face (numbers from 1, a
+// negative one hiding the side that starts there), and its end.
+Pairs polyfaceMesh(const std::string& layer, const std::vector<Point>& points,
+    const std::vector<std::vector<int>>& faces)
+{
+    Pairs pairs { { 0, "POLYLINE" }, { 8, layer }, { 66, "1" }, { 10, "0.0" }, { 20, "0.0" }, { 30, "0.0" },
+        { 70, "64" }, { 71, std::to_string(points.size()) }, { 72, std::to_string(faces.size()) } };
+    for (const auto& point : points) {
+        pairs.insert(pairs.end(), { { 0, "VERTEX" }, { 8, layer } });
+        addPoint(pairs, 0, point);
+        pairs.emplace_back(70, "192");
+    }
+    for (const std::vector<int>& face : faces) {
+        pairs.insert(pairs.end(), { { 0, "VERTEX" }, { 8, layer } });
+        addPoint(pairs, 0, { 0, 0, 0 });
+        pairs.emplace_back(70, "128");
+        for (size_t k = 0; k < face.size(); ++k)
+            pairs.emplace_back(71 + int(k), std::to_string(face[k]));
+    }
+    pairs.insert(pairs.end(), { { 0, "SEQEND" }, { 8, layer } });
+    return pairs;
+}
+
+Pairs polyfaceCube(const std::string& layer)
+{
+    return polyfaceMesh(layer,
+        { { -1, -1, -1 }, { 1, -1, -1 }, { 1, 1, -1 }, { -1, 1, -1 }, { -1, -1, 1 }, { 1, -1, 1 }, { 1, 1, 1 },
+            { -1, 1, 1 } },
+        { { 1, 4, 3, 2 }, { 5, 6, 7, 8 }, { 1, 2, 6, 5 }, { 2, 3, 7, 6 }, { 3, 4, 8, 7 }, { 4, 1, 5, 8 } });
+}
+
+Pairs joined(std::initializer_list<Pairs> parts)
+{
+    Pairs all;
+    for (const Pairs& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 class DxfFormat : public TextExchangeScene {
@@ -270,6 +360,61 @@ TEST_F(DxfFormat, HostileFilesAreRefusedOrReadAsFarAsTheyAreSound)
         for (Shape* shape : shapes())
             faces += shape->faces.count;
         EXPECT_EQ(faces, c.faces) << c.name;
+        scene_file_fixtures::emptyScene(objects());
+    }
+}
+
+// Files in the shape other modelers write, read object by object: values
+// holding blanks, empty value lines and right-aligned codes keep every
+// later pair in step.
+TEST_F(DxfFormat, FilesOfOtherModelersReadEveryObject)
+{
+    const std::vector<Point> square { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } };
+    const struct {
+        const char* name;
+        Pairs pairs;
+        const char* lineEnd;
+        std::vector<std::string> objects;
+        int vertices;
+        int faces;
+    } cases[] = {
+        { "face entities on a layer named with a blank",
+            joined({ kPeerPreamble,
+                threeDFace("Layer 1", square),
+                threeDFace("Layer 1", { { 1, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 1, 1, 0 } }), kPeerEnd }),
+            "\n", { "Layer 1" }, 8, 2 },
+        { "a polyface cube", joined({ kPeerPreamble, polyfaceCube("Layer 1"), kPeerEnd }), "\n", { "Layer 1" }, 8,
+            6 },
+        { "a polyface cube with CR LF line ends", joined({ kPeerPreamble, polyfaceCube("Layer 1"), kPeerEnd }),
+            "\r\n", { "Layer 1" }, 8, 6 },
+        { "a square split by a hidden diagonal",
+            joined({ kPeerPreamble, polyfaceMesh("Layer 1", square, { { 1, 2, -3 }, { 3, 4, -1 } }), kPeerEnd }), "\n",
+            { "Layer 1" }, 4, 1 },
+        { "a mesh and a triangle on two layers",
+            joined({ kPeerPreamble, polyfaceCube("Layer 1"),
+                threeDFace("Layer 2", { { 0, 0, 2 }, { 1, 0, 2 }, { 0, 1, 2 } }), kPeerEnd }),
+            "\n", { "Layer 1", "Layer 2" }, 11, 7 },
+        { "entities alone after comments, one empty",
+            joined({ { { 999, "made by hand" }, { 999, "" }, { 0, "SECTION" }, { 2, "ENTITIES" } },
+                threeDFace("Layer 1", square), kPeerEnd }),
+            "\n", { "Layer 1" }, 4, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        String problem;
+        ASSERT_TRUE(importedText(peerText(c.pairs, c.lineEnd), "peer.dxf", &problem));
+        EXPECT_STREQ(problem.c_str(), "");
+        std::vector<std::string> names;
+        int vertices = 0;
+        int faces = 0;
+        for (const Shape* shape : shapes()) {
+            names.emplace_back(shape->name.c_str());
+            vertices += shape->vertices.count;
+            faces += shape->faces.count;
+        }
+        EXPECT_EQ(names, c.objects);
+        EXPECT_EQ(vertices, c.vertices);
+        EXPECT_EQ(faces, c.faces);
         scene_file_fixtures::emptyScene(objects());
     }
 }
