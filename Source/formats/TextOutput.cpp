@@ -1,5 +1,6 @@
 // Number formatting of the text writers: std::to_chars gives exactly what
-// printf gives, many times faster, which matters for files of millions of lines.
+// printf gives, or the shortest text that reads back exactly, many times
+// faster and in no locale, which matters for files of millions of lines.
 #include "formats/TextOutput.h"
 
 #include "core/AtomicFile.h"
@@ -46,19 +47,18 @@ TextOutput& TextOutput::integer(long long value)
 
 TextOutput& TextOutput::fixed(float value)
 {
-    return number(value, std::chars_format::fixed, 6);
+    const double written = std::isfinite(value) ? double(value) : 0.0;
+    char* at = room(kNumberBytes);
+    used = static_cast<size_t>(
+        std::to_chars(at, at + kNumberBytes, written, std::chars_format::fixed, 6).ptr - block.items);
+    return *this;
 }
 
 TextOutput& TextOutput::general(float value)
 {
-    return number(value, std::chars_format::general, 6);
-}
-
-TextOutput& TextOutput::number(float value, std::chars_format format, int precision)
-{
-    const double written = std::isfinite(value) ? double(value) : 0.0;
-    char* at = room(64);
-    used = static_cast<size_t>(std::to_chars(at, at + 64, written, format, precision).ptr - block.items);
+    char* at = room(kNumberBytes);
+    used = static_cast<size_t>(
+        std::to_chars(at, at + kNumberBytes, std::isfinite(value) ? value : 0.0f).ptr - block.items);
     return *this;
 }
 

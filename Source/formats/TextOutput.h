@@ -33,13 +33,17 @@ public:
     TextOutput& integer(long long value);
     // C's "%f": six digits after the point; NaN and infinity are written as 0.
     TextOutput& fixed(float value);
-    // C's "%g": six significant digits; NaN and infinity are written as 0.
+    // The shortest text that reads back as the same float, plain or with an
+    // exponent, whichever is shorter; NaN and infinity are written as 0.
     TextOutput& general(float value);
     // Hands everything to the file; false when any write failed.
     bool flush();
 
 private:
     static constexpr size_t kBlockBytes = size_t(1) << 16;
+    // Room for a float with up to 39 digits before the point and six after
+    // it, or in its shortest form.
+    static constexpr size_t kNumberBytes = 64;
 
     void append(const char* bytes, size_t count);
     // Where at least count more bytes (at most a block) fit.
@@ -50,8 +54,6 @@ private:
         return block.items + used;
     }
     void writeBlock();
-    // Up to 39 digits before the point and precision after it fit.
-    TextOutput& number(float value, std::chars_format format, int precision);
 
     AtomicFile& file;
     Array<char> block;

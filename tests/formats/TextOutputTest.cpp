@@ -1,0 +1,97 @@
+// The numbers of the text writers read back as the very floats written,
+// far from the origin and near zero alike.
+#include "formats/TextOutput.h"
+
+#include "core/AtomicFile.h"
+#include "support/ExportFixtures.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+using namespace export_fixtures;
+
+namespace {
+
+// The runs of number characters in a text that read whole as floats: the
+// numbers of any of the formats, whatever punctuation stands around them.
+std::vector<float> numbersIn(const std::string& text)
+{
+    std::vector<float> numbers;
+    std::string run;
+    for (const char c : text + "\n") {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e') {
+            run += c;
+            continue;
+        }
+        float value = 0;
+        const std::from_chars_result read = std::from_chars(run.data(), run.data() + run.size(), value);
+        if (!run.empty() && read.ec == std::errc() && read.ptr == run.data() + run.size())
+            numbers.push_back(value);
+        run.clear();
+    }
+    return numbers;
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+TEST(TextOutputNumbers, EveryFloatReadsBackBitForBitAndWhatIsNoNumberAsZero)
+{
+    const struct {
+        float written;
+        float read;
+    } cases[] = {
+        { 123456.789f, 123456.789f },
+        { -123456.789f, -123456.789f },
+        { 1.0f / 3.0f, 1.0f / 3.0f },
+        { 0.1f, 0.1f },
+        { 16777215.0f, 16777215.0f },
+        { 1e-7f, 1e-7f },
+        { std::numeric_limits<float>::max(), std::numeric_limits<float>::max() },
+        { std::numeric_limits<float>::min(), std::numeric_limits<float>::min() },
+        { std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min() },
+        { -0.0f, -0.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f },
+        { -std::numeric_limits<float>::infinity(), 0.0f },
+    };
+    TemporaryFolder folder;
+    const std::string path = folder.file("numbers.txt");
+    {
+        AtomicFile file{ String(path.c_str()) };
+        ASSERT_TRUE(file.open());
+        TextOutput out(file);
+        for (const auto& c : cases)
+            out.general(c.written).character('\n');
+        ASSERT_TRUE(out.flush());
+        ASSERT_TRUE(file.commit());
+    }
+    const std::vector<std::string> lines = obj_fixtures::linesOf(readWholeFile(path));
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<float> read = numbersIn(lines[i]);
+        ASSERT_EQ(read.size(), 1u) << lines[i];
+        EXPECT_TRUE(sameBits(read[0], cases[i].read)) << lines[i] << " for " << cases[i].written;
+    }
+}
+
+using TextWriterNumbers = ExportScene;
+
+// A box reaching from the origin to x = 123456.789 (the STL writer moves
+// the lowest corner to the origin, so the far side keeps its place).
+TEST_F(TextWriterNumbers, AFarCornerComesBackFromEveryTextWriterExactly)
+{
+    const float far = 123456.789f;
+    Shape* box = scene.addCube();
+    for (Vertex* vertex : box->vertices)
+        vertex->x = vertex->x > 0 ? far : 0.0f;
+    for (const char* name : { "far.dxf", "far.pov", "far.rib", "far.stl" }) {
+        SCOPED_TRACE(name);
+        const std::vector<float> numbers = numbersIn(exported(name));
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), far), numbers.end());
+    }
+}
