@@ -298,20 +298,57 @@ void qsCustomMenu::mousePressEvent(QMouseEvent* event)
     pressAt(event->pos());
 }
 
-bool qsCustomMenu::isOnMenuBar(const QPoint& globalPoint) const
+qsCustomMenuBar* qsCustomMenu::chainBar() const
 {
     const qsCustomMenu* root = this;
     while (root->parentMenu)
         root = root->parentMenu;
-    return root->menuBar && root->menuBar->rect().contains(root->menuBar->mapFromGlobal(globalPoint));
+    return root->menuBar;
+}
+
+bool qsCustomMenu::isOnMenuBar(const QPoint& globalPoint) const
+{
+    const qsCustomMenuBar* bar = chainBar();
+    return bar && bar->rect().contains(bar->mapFromGlobal(globalPoint));
+}
+
+void qsCustomMenu::closeByKey()
+{
+    if (parentMenu) {
+        // Back on the parent, the entry of this menu opens it again when the
+        // pointer next comes onto it.
+        parentMenu->highlighted = -1;
+        parentMenu->update();
+        hide();
+    } else {
+        closeChain(true);
+    }
 }
 
 void qsCustomMenu::keyPressEvent(QKeyEvent* event)
 {
-    // Keys never navigate or close a menu: a key over an entry is a request
-    // to bind it.
+    // Escape, Left and Right move through the menus as in any desktop
+    // program; any other key over an entry is a request to bind it, made
+    // once however long the key is held.
     event->accept();
-    if (!cells.isValidIndex(highlighted))
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        closeByKey();
+        return;
+    case Qt::Key_Left:
+        if (parentMenu)
+            closeByKey();
+        else if (qsCustomMenuBar* bar = chainBar())
+            bar->openNeighbour(-1);
+        return;
+    case Qt::Key_Right:
+        if (qsCustomMenuBar* bar = chainBar())
+            bar->openNeighbour(1);
+        return;
+    default:
+        break;
+    }
+    if (event->isAutoRepeat() || !cells.isValidIndex(highlighted))
         return;
     const qsMenuAction* action = qobject_cast<const qsMenuAction*>(cells[highlighted].action);
     if (!action)

@@ -46,6 +46,8 @@ public:
     void setHoverIndex(int cellIndex, bool closeOthers);
     void closeSubmenus(bool hideSelf);
     void closeChain(bool hideSelf);
+    // Escape: closes this menu; a sub-menu leaves its parent open.
+    void closeByKey();
 
     void setVisible(bool visible) override;
 
@@ -90,6 +92,8 @@ private:
     int cellAt(const QPoint& point) const;
     // Whether the point lies on the bar that opened this menu's chain.
     bool isOnMenuBar(const QPoint& globalPoint) const;
+    // The bar that opened this menu's chain; null for a context menu.
+    qsCustomMenuBar* chainBar() const;
     QStyleOptionMenuItem cellOption(int cellIndex);
 
     Array<Entry> entries;

@@ -87,6 +87,14 @@ void qsCustomMenuBar::pressAt(const QPoint& point)
     setOpenItem(titleAt(point), !menusOpen);
 }
 
+void qsCustomMenuBar::openNeighbour(int step)
+{
+    const int open = items.indexOf(openItem);
+    if (open < 0)
+        return;
+    setOpenItem(items[((open + step) % items.count + items.count) % items.count], true);
+}
+
 void qsCustomMenuBar::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();

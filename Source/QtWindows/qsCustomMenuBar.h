@@ -22,6 +22,9 @@ public:
     void setOpenItem(qsCustomMenuBarItem* title, bool menusOpen);
     void trackPointer(const QPoint& point);
     void pressAt(const QPoint& point);
+    // Opens the menu of the title that many places right of the open one
+    // (left for a negative step), round the ends of the bar.
+    void openNeighbour(int step);
 
     const Array<qsCustomMenuBarItem*>& titles() const { return items; }
 

@@ -152,6 +152,6 @@ void qsMaterialsWindow::mousePressEvent(QMouseEvent* event)
 
 void qsMaterialsWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete)
+    if (event->key() == Qt::Key_Delete && !event->isAutoRepeat())
         removeMaterial();
 }

@@ -13,8 +13,10 @@ qsShortcutList::qsShortcutList(QWidget* parent)
 
 void qsShortcutList::keyPressEvent(QKeyEvent* event)
 {
-    // Every key is a candidate binding, so none may move the selection.
-    emit keyPressed(event);
+    // Every key is a candidate binding, so none may move the selection; a
+    // held key binds once.
+    if (!event->isAutoRepeat())
+        emit keyPressed(event);
 }
 
 qsShortcutItem::qsShortcutItem(const QString& name, int commandId, QListWidget* list, int itemType)

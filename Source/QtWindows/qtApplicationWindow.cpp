@@ -1,6 +1,7 @@
 // Construction of the main window step by step, and its close.
 #include "qtApplicationWindow.h"
 
+#include "qtAutoRepeatPairs.h"
 #include "qsBrushWindow.h"
 #include "qsCustomizedDialog.h"
 #include "qsHelpWindow.h"
@@ -8,6 +9,7 @@
 #include "qsNumericalWindow.h"
 #include "qsObjectPropertiesWindow.h"
 #include "qsSceneInfoWindow.h"
+#include "qsWindow.h"
 #include "qsShortcutWindow.h"
 #include "qsStringConversion.h"
 #include "qtButtonEditor.h"
@@ -26,6 +28,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -48,6 +53,7 @@ qtApplicationWindow::qtApplicationWindow()
     updateActionStates();
     showWelcome();
     qApp->installEventFilter(this);
+    new qtAutoRepeatPairs(this);
 }
 
 // The scene's shapes may hold GL objects, so the controller goes while the
@@ -184,8 +190,32 @@ void qtApplicationWindow::openSceneFile(const QString& path)
     controller->applicationManager().openScene(stringFromQString(QFileInfo(path).absoluteFilePath()), true);
 }
 
+namespace {
+
+// Return in a text field of a tool window, docked or floating; a modal
+// dialog's fields keep their keys.
+bool isReturnInToolWindowField(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->isAutoRepeat())
+        return false;
+    const auto* field = qobject_cast<QLineEdit*>(watched);
+    for (const QObject* holder = field; holder; holder = holder->parent())
+        if (qobject_cast<const qsWindow*>(holder))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool qtApplicationWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field applies its value first; the view then has the keys, so the
+    // next key runs its command instead of editing the value again.
+    if (isReturnInToolWindowField(watched, event))
+        QTimer::singleShot(0, glWidget, [view = glWidget] { view->takeKeys(); });
     if (event->type() != QEvent::FileOpen)
         return QMainWindow::eventFilter(watched, event);
     openSceneFile(static_cast<QFileOpenEvent*>(event)->file());

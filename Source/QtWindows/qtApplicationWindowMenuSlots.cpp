@@ -53,7 +53,7 @@ void qtApplicationWindow::menuTriggered(QAction* action)
     if (!entry)
         return;
     CoreCallScope call;
-    controller->runCommand(entry->commandId(), String(), 0, 0, 0);
+    controller->runChosenCommand(entry->commandId());
 }
 
 void qtApplicationWindow::menuHovered(QAction* action)

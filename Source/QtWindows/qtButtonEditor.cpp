@@ -397,7 +397,7 @@ void qtButtonEditor::moveDown()
 
 void qtButtonEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete) {
+    if (event->key() == Qt::Key_Delete && !event->isAutoRepeat()) {
         if (ButtonPage* page = pageHolding(liveButton())) {
             page->removeButton(chosenButton);
             chosenButton = nullptr;

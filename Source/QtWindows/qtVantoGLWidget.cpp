@@ -56,6 +56,14 @@ void qtVantoGLWidget::renderFrame()
     controller.afterFrame();
 }
 
+void qtVantoGLWidget::takeKeys()
+{
+    if (!isActiveWindow())
+        activateWindow();
+    if (!hasFocus())
+        setFocus(Qt::OtherFocusReason);
+}
+
 // Tab and Backtab would move the keyboard focus before keyPressEvent saw
 // them; the viewport takes every key itself.
 bool qtVantoGLWidget::event(QEvent* event)
@@ -114,12 +122,11 @@ void qtVantoGLWidget::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 // Keys reach the viewport as soon as the pointer moves over it, even from a
-// tool window's text field.
+// tool window's text field or list, floating or docked.
 void qtVantoGLWidget::mouseMoveEvent(QMouseEvent* event)
 {
     CoreCallScope call;
-    if (!hasFocus())
-        setFocus(Qt::OtherFocusReason);
+    takeKeys();
     const int x = event->x();
     const int y = flippedY(event->y());
     const Qt::MouseButtons held = event->buttons();
@@ -145,25 +152,30 @@ void qtVantoGLWidget::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     if (key == Qt::Key_Tab)
         tabHeld = true;
+    if (isModifierKey(key) || key == Qt::Key_Tab)
+        return;
+    const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::KeyPress, tabHeld);
+    const bool repeated = event->isAutoRepeat() || (key == heldKey && modifiers == heldModifiers);
+    // The keys with a fixed meaning act once per press, however long held.
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        controller.keyReturn();
+        if (!repeated)
+            controller.keyReturn();
         return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        controller.keyDelete();
+        if (!repeated)
+            controller.keyDelete();
         return;
     case Qt::Key_Escape:
-        controller.keyEscape();
+        if (!repeated)
+            controller.keyEscape();
         return;
     default:
         break;
     }
-    if (isModifierKey(key) || key == Qt::Key_Tab)
-        return;
-    const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::KeyPress, tabHeld);
-    if (event->isAutoRepeat() || (key == heldKey && modifiers == heldModifiers)) {
+    if (repeated) {
         if (!repeatReported) {
             repeatReported = true;
             controller.keyRepeat(key, modifiers);

@@ -22,6 +22,9 @@ public:
     // then runs the tools' after-frame step; nothing while the widget is not
     // exposed on screen.
     void renderFrame();
+    // Gives the viewport the keyboard, its window made the active one first
+    // when a floating tool window had the keys.
+    void takeKeys();
 
 protected:
     bool event(QEvent* event) override;

@@ -47,10 +47,8 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
         repeatTarget = commandId;
         if (!commandOnlyShowsOptions(commandId))
             lastActingCommand = commandId;
-        if (phase == kPhasePress) {
-            application.showMessage(String(commandName(commandId)), 0);
-            application.showHelpText(commandId);
-        }
+        if (phase == kPhasePress)
+            announce(commandId);
     }
     if (commandShowsUvViews(commandId))
         displayManagerOf(table).showUVViews();
@@ -74,6 +72,15 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
         runCommandFunction(commandId, x, y);
         return 1;
     }
+}
+
+void SceneCommandManager::announce(int commandId)
+{
+    if (!commandEchoesName(commandId))
+        return;
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    application.showMessage(String(commandName(commandId)), 0);
+    application.showHelpText(commandId);
 }
 
 void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text, int x, int y)

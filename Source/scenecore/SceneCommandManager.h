@@ -281,6 +281,9 @@ public:
 
     // Runs one command by id (any int); answers 1.
     int executeCommand(int commandId, const String& text, int phase, int x, int y);
+    // Shows the command's name in the status bar and its help, as a key's
+    // or button's press of it does; nothing for a command without an echo.
+    void announce(int commandId);
 
     // Runs the bound command with phase 1 at the press unless an earlier
     // manager consumed it or nothing is bound (-1); always consumes.

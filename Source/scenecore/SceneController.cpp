@@ -71,6 +71,12 @@ int SceneController::runCommand(int commandId, const String& text, int phase, in
     return result;
 }
 
+int SceneController::runChosenCommand(int commandId)
+{
+    commands->announce(commandId);
+    return runCommand(commandId, String(), kPhaseDirect, 0, 0);
+}
+
 void SceneController::updatePass()
 {
     application->updateManagers();

@@ -64,6 +64,10 @@ public:
     // The dispatcher, then every manager's after-command step, then the
     // update pass; answers the dispatcher's result. Commands may nest.
     virtual int runCommand(int commandId, const String& text, int phase, int x, int y);
+    // A command chosen from a menu: announced as a pressed key's is, so the
+    // status bar never keeps the text of the command before, then run
+    // directly.
+    int runChosenCommand(int commandId);
 
     // One frame into the current GL context; the caller swaps the buffers
     // and then calls afterFrame.

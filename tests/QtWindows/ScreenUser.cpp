@@ -41,22 +41,46 @@ void ScreenUser::moveTo(QPoint onScreen)
     flush();
 }
 
+void ScreenUser::button(bool down)
+{
+    XTestFakeButtonEvent(display, Button1, down ? True : False, CurrentTime);
+    flush();
+}
+
 void ScreenUser::click(QPoint onScreen)
 {
     moveTo(onScreen);
-    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-    flush();
-    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    button(true);
+    button(false);
+}
+
+void ScreenUser::doubleClick(QPoint onScreen)
+{
+    click(onScreen);
+    button(true);
+    button(false);
+}
+
+void ScreenUser::key(unsigned long keysym, bool down)
+{
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), down ? True : False, CurrentTime);
     flush();
 }
 
 void ScreenUser::strike(unsigned long keysym)
 {
-    const KeyCode code = XKeysymToKeycode(display, keysym);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    flush();
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    flush();
+    key(keysym, true);
+    key(keysym, false);
+}
+
+void ScreenUser::hold(const std::vector<unsigned long>& keysyms, int milliseconds)
+{
+    XAutoRepeatOn(display);
+    for (unsigned long keysym : keysyms)
+        key(keysym, true);
+    QTest::qWait(milliseconds);
+    for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym)
+        key(*keysym, false);
 }
 
 QRect ScreenUser::areaOf(unsigned long window) const

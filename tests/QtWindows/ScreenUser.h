@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <vector>
+
 struct _XDisplay;
 
 class ScreenUser {
@@ -22,8 +24,13 @@ public:
     void moveTo(QPoint onScreen);
     // Brings the pointer there first, as a hand does.
     void click(QPoint onScreen);
+    void doubleClick(QPoint onScreen);
     // A press and release of the key the symbol (an X keysym) is on.
     void strike(unsigned long keysym);
+    // Presses the keys in turn and keeps them down for the time, with the
+    // server's auto-repeat on, as a hand resting on them does; then lets
+    // them go, the last first.
+    void hold(const std::vector<unsigned long>& keysyms, int milliseconds);
 
     // The window's inside on the screen; empty when it is not there.
     QRect areaOf(unsigned long window) const;
@@ -31,6 +38,8 @@ public:
 
 private:
     void flush();
+    void button(bool down);
+    void key(unsigned long keysym, bool down);
 
     _XDisplay* display = nullptr;
     bool hasTestExtension = false;

@@ -197,11 +197,10 @@ TEST_F(ShownMenuTest, KeysOverAnEntryAskToBindOrUnbindIt)
     moveTo(menu, rowCentre(kSaveTop));
     QTest::keyClick(&menu, Qt::Key_Return);
     QTest::keyClick(&menu, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(&menu, Qt::Key_Escape);
     QTest::keyClick(&menu, Qt::Key_Down);
     QTest::keyClick(&menu, Qt::Key_Delete);
-    EXPECT_TRUE(menu.isVisible()) << "no key closes a menu";
-    EXPECT_EQ(menu.highlightedCell(), kSaveCell) << "no key moves the highlight";
+    EXPECT_TRUE(menu.isVisible()) << "only Escape closes a menu";
+    EXPECT_EQ(menu.highlightedCell(), kSaveCell) << "no binding key moves the highlight";
 
     const struct {
         int key;

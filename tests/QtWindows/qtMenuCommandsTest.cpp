@@ -17,6 +17,8 @@
 #include "scenecore/UndoHistory.h"
 #include "tools/ManipulationContext.h"
 
+#include <QStatusBar>
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -134,4 +136,15 @@ TEST_F(MenuCommands, EveryCommandOfTheCatalogueHasAWayIn)
             unreached.insert(id);
     }
     EXPECT_EQ(unreached, kWaitingForTheirWindows);
+}
+
+// A tool started from a menu says so in the status bar, whatever the
+// status bar said before.
+TEST_F(MenuCommands, AToolChosenFromAMenuShowsItsNameInTheStatusBar)
+{
+    run(Command::Cube);
+    for (const Command tool : { Command::PaintDisplacement, Command::TopologyTool }) {
+        ASSERT_TRUE(user.choose(tool));
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), commandName(commandNumber(tool)));
+    }
 }
