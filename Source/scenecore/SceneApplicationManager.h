@@ -294,9 +294,10 @@ public:
 
     // File dialogs, type lists and the dock layout file
     // (SceneApplicationManagerDialogs.cpp). Each dialog title remembers the
-    // last path chosen in it; an empty start folder starts there, or in the
-    // data folder when the title has none yet (never in the working
-    // folder, which is wherever the program was started from). types:
+    // last path chosen in it; an empty start folder starts there, else in
+    // the folder of the newest file of those types chosen under any title,
+    // else in the data folder (never in the working folder, which is
+    // wherever the program was started from). types:
     // pairs of extension and description. Both answer the chosen path, or
     // an empty text when cancelled.
     String openFileDialog(const String& title, const StringArray& types, const String& startFolder);
