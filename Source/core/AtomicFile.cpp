@@ -1,6 +1,7 @@
 // Temporary-file-and-rename saving shared by every file writer.
 #include "core/AtomicFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -73,18 +74,18 @@ bool AtomicFile::open()
     if (file || target.isEmpty())
         return false;
     if (!replaceLinkedFile()) {
-        hasFailed = true;
+        fail(ELOOP);
         return false;
     }
     const int descriptor = temporaryGiven ? createGivenTemporary() : createUniqueTemporary();
     if (descriptor < 0) {
-        hasFailed = true;
+        fail(errno);
         return false;
     }
     if (fchmod(descriptor, modeForReplacement(target)) != 0 || !(file = fdopen(descriptor, "wb"))) {
+        fail(errno);
         if (!file)
             ::close(descriptor);
-        hasFailed = true;
         discard();
         return false;
     }
@@ -127,7 +128,7 @@ bool AtomicFile::write(const void* bytes, size_t size)
     if (!file || hasFailed)
         return false;
     if (size > 0 && fwrite(bytes, 1, size, file) != size)
-        hasFailed = true;
+        fail(errno);
     return !hasFailed;
 }
 
@@ -136,7 +137,7 @@ bool AtomicFile::writeAt(long offset, const void* bytes, size_t size)
     if (!file || hasFailed)
         return false;
     if (fseek(file, offset, SEEK_SET) != 0 || fwrite(bytes, 1, size, file) != size || fseek(file, 0, SEEK_END) != 0)
-        hasFailed = true;
+        fail(errno);
     return !hasFailed;
 }
 
@@ -150,12 +151,12 @@ bool AtomicFile::commit()
     if (!file || committed)
         return false;
     if (fflush(file) != 0 || fsync(fileno(file)) != 0)
-        hasFailed = true;
+        fail(errno);
     if (fclose(file) != 0)
-        hasFailed = true;
+        fail(errno);
     file = nullptr;
     if (hasFailed || rename(temporary.c_str(), target.c_str()) != 0) {
-        hasFailed = true;
+        fail(errno);
         discard();
         return false;
     }
@@ -173,4 +174,27 @@ void AtomicFile::discard()
         unlink(temporary.c_str());
         temporary = String();
     }
+}
+
+void AtomicFile::fail(int error)
+{
+    if (!hasFailed)
+        firstError = error;
+    hasFailed = true;
+}
+
+void AtomicFile::refuse(const String& reason)
+{
+    if (!hasFailed)
+        refusal = reason;
+    hasFailed = true;
+}
+
+String AtomicFile::failureReason() const
+{
+    if (!refusal.isEmpty())
+        return refusal;
+    if (!hasFailed || firstError == 0)
+        return String();
+    return String(strerror(firstError));
 }

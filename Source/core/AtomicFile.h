@@ -39,6 +39,13 @@ public:
     // then goes on writing at the end.
     bool writeAt(long offset, const void* bytes, size_t size);
     bool failed() const { return hasFailed; }
+    // A writer that will not write this content (it cannot be expressed in
+    // the format) fails the file with its own reason; commit then refuses.
+    void refuse(const String& reason);
+    // Why the file failed: the writer's refusal, else the system's text for
+    // the first error met (no space, no permission, not a folder); empty
+    // while nothing failed.
+    String failureReason() const;
 
     // Flushes, syncs and closes the temporary file, then renames it over the
     // target. Returns false when any step (or any earlier write) failed; the
@@ -53,11 +60,15 @@ private:
     int createUniqueTemporary();
     int createGivenTemporary();
     void discard();
+    // Marks the file failed, keeping the first error's number.
+    void fail(int error);
 
     String target;
     String temporary;
     bool temporaryGiven = false;
     FILE* file = nullptr;
     bool hasFailed = false;
+    int firstError = 0;
+    String refusal;
     bool committed = false;
 };

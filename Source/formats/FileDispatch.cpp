@@ -186,17 +186,23 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
     return true;
 }
 
-ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly)
+ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason)
 {
     applicationManagerOf(managers).removeDegenerateFaces();
     const String target(path);
     const WriterEntry* entry = entryFor(kWriters, target);
-    if (!entry)
+    if (!entry) {
+        if (reason)
+            *reason = String("No writer takes files of this kind.");
         return ExportProblem::NoWriter;
+    }
     AtomicFile file(target, exportTemporaryPath(target, std::rand() % 10000000));
+    ExportProblem problem = ExportProblem::None;
     if (!file.open())
-        return ExportProblem::CannotCreate;
-    if (!entry->write(file, target, managers, selectedOnly) || !file.commit())
-        return ExportProblem::CannotWrite;
-    return ExportProblem::None;
+        problem = ExportProblem::CannotCreate;
+    else if (!entry->write(file, target, managers, selectedOnly) || !file.commit())
+        problem = ExportProblem::CannotWrite;
+    if (reason)
+        *reason = file.failureReason();
+    return problem;
 }

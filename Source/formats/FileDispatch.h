@@ -35,8 +35,9 @@ enum class ExportProblem {
 // the scene (with selectedOnly only the selected objects) is written to the
 // temporary file, which replaces the target only once it is complete and
 // on disk. Answers why nothing was saved; the target is then untouched and
-// no temporary file remains.
-ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly);
+// no temporary file remains. reason (when given) receives the words for a
+// user: the writer's refusal or the system's reason, empty after a success.
+ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr);
 
 // Whether a reader or a writer takes files of that extension (without its
 // dot, in any case): the file dialogs offer only these.

@@ -1,6 +1,7 @@
 // Writes the scene's closed surfaces as an ASCII STL solid.
 #include "formats/StlFormat.h"
 
+#include "core/AtomicFile.h"
 #include "formats/ExportedMesh.h"
 #include "formats/TextOutput.h"
 #include "scenecore/ManagerAccess.h"
@@ -101,7 +102,7 @@ bool exportStl(AtomicFile& file, const String&, const ManagerTable& managers, bo
 {
     SceneApplicationManager& application = applicationManagerOf(managers);
     if (!stlSurfacesClosed(managers, selectedOnly)) {
-        application.showMessage(kStlNotClosedText, 0);
+        file.refuse(String(kStlNotClosedText));
         return false;
     }
     const StlOptions options(application);

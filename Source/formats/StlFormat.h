@@ -6,7 +6,7 @@ class AtomicFile;
 class ManagerTable;
 class String;
 
-// The status text of an export refused for an open or non-manifold surface.
+// The reason of an export refused for an open or non-manifold surface.
 extern const char* const kStlNotClosedText;
 
 // Whether every edge of every exported plain shape's base mesh borders
@@ -19,7 +19,7 @@ bool stlSurfacesClosed(const ManagerTable& managers, bool selectedOnly);
 // its level arrays, live faces only. "Export Scale Factor" scales the
 // positions before they are moved. Overwrites the number and key words of
 // the written base meshes' vertices.
-// Refuses, writing nothing, when stlSurfacesClosed does not hold: shows
-// kStlNotClosedText in the status bar and returns false. Returns false as
+// Refuses, writing nothing, when stlSurfacesClosed does not hold: gives
+// kStlNotClosedText as the file's refusal and returns false. Returns false as
 // well when a write failed; the caller then does not commit the file.
 bool exportStl(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);

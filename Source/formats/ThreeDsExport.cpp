@@ -218,6 +218,6 @@ bool export3ds(AtomicFile& file, const String&, const ManagerTable& managers, bo
 {
     const ThreeDsProblem problem = write3ds(file, managers, selectedOnly);
     if (problem == ThreeDsProblem::TooManyPoints)
-        applicationManagerOf(managers).showMessage(String(threeDsProblemText(problem)), 3);
+        file.refuse(String(threeDsProblemText(problem)));
     return problem == ThreeDsProblem::None;
 }

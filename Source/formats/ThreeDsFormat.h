@@ -37,5 +37,5 @@ bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* p
 // the caller then does not commit the file.
 ThreeDsProblem write3ds(AtomicFile& file, const ManagerTable& managers, bool selectedOnly);
 
-// The dispatch's writer: write3ds, with a refusal shown on the status bar.
+// The dispatch's writer: write3ds, a refusal given as the file's reason.
 bool export3ds(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);

@@ -239,8 +239,8 @@ public:
     // recent files and the modified state as they were, and says so.
     // An empty path asks for one in the dialog the options name.
     bool saveScene(const String& path, const SaveOptions& options);
-    // Into the current file without a word; the dialog when there is none
-    // or writing it failed.
+    // Into the current file without a word; the dialog when there is none,
+    // the scene is the readable part of a damaged file, or writing failed.
     bool saveCurrent();
     // The selected objects alone, through the "Export Scene" dialog.
     bool saveSelected();
@@ -254,7 +254,10 @@ public:
     // An empty path asks for one. The file is read into an empty scene that
     // replaces the open one only when it loaded: a refused or unreadable
     // file leaves the open scene and its file name as they were and says
-    // why in a message box; damage read past is told in the status bar.
+    // why in a message box. A file read past its damage opens what it held,
+    // says in a message box what was lost and counts as modified; until it
+    // is saved under a name, Save asks for one rather than overwrite the
+    // whole file with the part.
     bool openScene(const String& path, bool addToRecent);
     // Adds a file's objects to the scene; its file name and state stay.
     bool loadIntoScene();
@@ -291,7 +294,10 @@ public:
 
     // File dialogs, type lists and the dock layout file
     // (SceneApplicationManagerDialogs.cpp). Each dialog title remembers the
-    // last path chosen in it; an empty start folder starts there. types:
+    // last path chosen in it; an empty start folder starts there, else in
+    // the folder of the newest file of those types chosen under any title,
+    // else in the data folder (never in the working folder, which is
+    // wherever the program was started from). types:
     // pairs of extension and description. Both answer the chosen path, or
     // an empty text when cancelled.
     String openFileDialog(const String& title, const StringArray& types, const String& startFolder);
@@ -442,6 +448,8 @@ private:
     Array<PrefGroup*> groups;
     String userDataFolder;
     String sceneFileName;
+    // The scene is only what could be read of its damaged file.
+    bool sceneFileDamaged = false;
     StringArray recentFileList;
     Array<DialogFolder> folders;
     time_t lastAutosave;

@@ -53,18 +53,14 @@ void appendSceneTypes(StringArray& out, const char* const (&extensions)[N], bool
             appendType(out, extension, SceneApplicationManager::fileTypeName(String(extension)));
 }
 
-// Every entry of that title takes the path; a title met for the first time
-// gets its own entry, holding what entry gives.
-void rememberPath(Array<DialogFolder>& folders, const String& title, const String& path, const String& entry)
+// The title's entry takes the path and becomes the newest; a title met for
+// the first time gets its own entry.
+void rememberPath(Array<DialogFolder>& folders, const String& title, const String& path)
 {
-    bool found = false;
-    for (DialogFolder& folder : folders)
-        if (folder.title.equals(title)) {
-            folder.path = path;
-            found = true;
-        }
-    if (!found)
-        folders.append(DialogFolder { title, entry });
+    for (int i = folders.count - 1; i >= 0; --i)
+        if (folders[i].title.equals(title))
+            folders.removeAt(i);
+    folders.append(DialogFolder { title, path });
 }
 
 // The last remembered path of that title, empty when there is none.
@@ -77,6 +73,18 @@ String rememberedPath(const Array<DialogFolder>& folders, const String& title)
     return path;
 }
 
+// The folder of the newest file of one of the types (pairs of extension and
+// description) chosen under any title, so that a first save of a scene
+// starts where the last scene was opened; empty when there is none.
+String lastFolderOfKind(const Array<DialogFolder>& folders, const StringArray& types)
+{
+    for (int i = folders.count - 1; i >= 0; --i)
+        for (int t = 0; t < types.count; t += 2)
+            if (folders[i].path.extension().equalsIgnoreCase(types[t].c_str()))
+                return folders[i].path.directory();
+    return String();
+}
+
 } // namespace
 
 String SceneApplicationManager::openFileDialog(const String& title, const StringArray& types, const String& startFolder)
@@ -84,10 +92,14 @@ String SceneApplicationManager::openFileDialog(const String& title, const String
     String folder = startFolder;
     if (folder.isEmpty())
         folder = rememberedPath(folders, title).directory();
+    if (folder.isEmpty())
+        folder = lastFolderOfKind(folders, types);
+    if (folder.isEmpty())
+        folder = userDataFolder;
     requestRedraw();
     const String chosen = mainWindow->openFileDialog(title, folder, types);
     if (!chosen.isEmpty())
-        rememberPath(folders, title, chosen, chosen.directory());
+        rememberPath(folders, title, chosen);
     return chosen;
 }
 
@@ -97,12 +109,16 @@ String SceneApplicationManager::saveFileDialog(
     String folder = startFolder;
     if (folder.isEmpty())
         folder = rememberedPath(folders, title);
+    if (folder.isEmpty())
+        folder = lastFolderOfKind(folders, types);
+    if (folder.isEmpty())
+        folder = userDataFolder;
     if (!defaultName.isEmpty())
         folder = folder.directory().concat(defaultName);
     requestRedraw();
     const String chosen = mainWindow->saveFileDialog(title, folder, types);
     if (!chosen.isEmpty())
-        rememberPath(folders, title, chosen, chosen);
+        rememberPath(folders, title, chosen);
     return chosen;
 }
 

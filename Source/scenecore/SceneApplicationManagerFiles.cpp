@@ -23,14 +23,29 @@ String loadingText(const String& path)
     return String::format("Loading %s, please wait...", path.c_str());
 }
 
-String saveFailedText(const String& path)
+// The reason comes from the writer or the system ("Not a directory"), with
+// or without a closing full stop.
+String saveFailedText(const String& path, const String& reason)
 {
-    return String::format("Could not save %s. The file on disk was left as it was.", path.c_str());
+    String text = String::format("Could not save %s.", path.c_str());
+    if (!reason.isEmpty()) {
+        text = text.concat(" ").concat(reason);
+        if (!reason.endsWithIgnoreCase("."))
+            text = text.concat(".");
+    }
+    return text.concat(" The file on disk was left as it was.");
 }
 
 String openFailedText(const String& path, const String& problem)
 {
     return String::format("Could not open %s. %s", path.c_str(), problem.c_str());
+}
+
+String damagedOpenText(const String& path, const String& problem)
+{
+    return String::format("%s is damaged. %s Anything after the damage is missing from the scene; Save asks for a "
+                          "file name so that the file is not overwritten with the part.",
+        path.c_str(), problem.c_str());
 }
 
 } // namespace
@@ -53,9 +68,10 @@ bool SceneApplicationManager::saveScene(const String& path, const SaveOptions& o
             return false;
     }
     showMessage(savingText(target), 0);
-    if (exportFile(target.c_str(), *managerTable(), options.selectedOnly) != ExportProblem::None) {
+    String reason;
+    if (exportFile(target.c_str(), *managerTable(), options.selectedOnly, &reason) != ExportProblem::None) {
         showMessage(String(), 0);
-        showMessage(saveFailedText(target), 3);
+        showMessage(saveFailedText(target, reason), 3);
         return false;
     }
     showMessage(String("File saved successfully."), 0);
@@ -71,11 +87,12 @@ bool SceneApplicationManager::saveScene(const String& path, const SaveOptions& o
 
 bool SceneApplicationManager::saveCurrent()
 {
-    if (sceneFileName.isEmpty())
+    if (sceneFileName.isEmpty() || sceneFileDamaged)
         return saveScene(String(), SaveOptions());
-    if (exportFile(sceneFileName.c_str(), *managerTable(), false) != ExportProblem::None) {
+    String reason;
+    if (exportFile(sceneFileName.c_str(), *managerTable(), false, &reason) != ExportProblem::None) {
         // The dialog that follows lets the user pick another place.
-        showMessage(saveFailedText(sceneFileName), 0);
+        showMessage(saveFailedText(sceneFileName, reason), 0);
         return saveScene(String(), SaveOptions());
     }
     commandManagerOf(*managerTable()).editHistory().markSaved();
@@ -150,13 +167,18 @@ bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
     redrawNow();
     if (loaded) {
         showMessage(String("File loaded successfully."), 0);
-        // Damage the reader went past: the user should know what is missing.
-        if (!problem.isEmpty())
-            showMessage(problem, 0);
-        commandManagerOf(*managerTable()).editHistory().markSaved();
+        UndoHistory& history = commandManagerOf(*managerTable()).editHistory();
+        history.markSaved();
         setFileName(source);
         if (addToRecent)
             addRecentFile(source);
+        // Damage the reader went past: the scene is less than its file.
+        if (!problem.isEmpty()) {
+            history.markUnsaved();
+            sceneFileDamaged = true;
+            updateWindowTitle();
+            showMessage(damagedOpenText(source, problem), 3);
+        }
     } else {
         // The open scene stays, with its own file name.
         showMessage(String(), 0);

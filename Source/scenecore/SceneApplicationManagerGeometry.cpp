@@ -28,10 +28,15 @@ void SceneApplicationManager::restoreWindowGeometry()
     stored.width = prefInt(SettingsGroup::WindowOptions, "Window Width");
     stored.height = prefInt(SettingsGroup::WindowOptions, "Window Height");
     stored.maximized = prefBool(SettingsGroup::WindowOptions, "Window Maximized");
-    // Nothing stored yet (a first start): a 100-pixel window would be a poor
-    // welcome, so the window keeps the size the shell chose for it.
-    if (stored.width == 0 && stored.height == 0)
-        return;
+    // No size stored yet (a first start, or a window only ever closed
+    // maximised): a 100-pixel window would be a poor welcome, so the window
+    // keeps the size the shell chose for it, maximised if it was.
+    if (stored.width == 0 && stored.height == 0) {
+        if (!stored.maximized)
+            return;
+        mainWindow->windowPosition(stored.x, stored.y);
+        mainWindow->windowSize(stored.width, stored.height);
+    }
     int screenWidth = 0;
     int screenHeight = 0;
     mainWindow->screenSize(screenWidth, screenHeight);

@@ -56,6 +56,7 @@ void SceneApplicationManager::showAbout()
 void SceneApplicationManager::setFileName(const String& path)
 {
     sceneFileName = path;
+    sceneFileDamaged = false;
     updateWindowTitle();
 }
 

@@ -132,6 +132,11 @@ void UndoHistory::markSaved()
     savedPosition = undoList.count;
 }
 
+void UndoHistory::markUnsaved()
+{
+    savedPosition = kSavedStateLost;
+}
+
 void UndoHistory::clear()
 {
     ++stepMark;

@@ -49,6 +49,9 @@ public:
     bool isModified() const;
     // The scene now equals its file; both lists stay as they are.
     void markSaved();
+    // The scene differs from its file whatever is undone or redone, until
+    // the next markSaved.
+    void markUnsaved();
     // Destroys every command of both lists and of an open group, which is
     // abandoned; the modified state is kept (a new scene also calls markSaved).
     void clear();

@@ -63,7 +63,7 @@ TEST_F(StlExport, TheScaleFactorScalesBeforeTheMove)
     EXPECT_EQ(coordinates, (std::set<float> { 0.0f, 3.0f }));
 }
 
-TEST_F(StlExport, AnOpenQuadIsRefusedWithTheStatusTextAndTheTargetStays)
+TEST_F(StlExport, AnOpenQuadIsRefusedWithItsReasonAndTheTargetStays)
 {
     Shape* quad = ObjectPool<Shape>::create();
     for (const Point3D& corner : { Point3D(0, 0, 0), Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0) })
@@ -74,10 +74,10 @@ TEST_F(StlExport, AnOpenQuadIsRefusedWithTheStatusTextAndTheTargetStays)
     const std::string target = scene.documents.file("quad.stl");
     writeWholeFile(target, "previous solid");
 
-    EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::CannotWrite);
+    String reason;
+    EXPECT_EQ(exportFile(target.c_str(), managers(), false, &reason), ExportProblem::CannotWrite);
     EXPECT_EQ(readWholeFile(target), "previous solid");
-    ASSERT_FALSE(scene.window.statusMessages.empty());
-    EXPECT_EQ(scene.window.statusMessages.back(), kStlNotClosedText);
+    EXPECT_STREQ(reason.c_str(), kStlNotClosedText);
 }
 
 TEST_F(StlExport, NothingSelectedGivesAnEmptySolid)

@@ -61,7 +61,7 @@ TEST_F(FileCommands, SaveOfANewSceneAsksForAPathAndCancellingKeepsItModified)
     run(Command::SaveScene);
     ASSERT_EQ(window().dialogTitles.size(), 1u);
     EXPECT_EQ(window().dialogTitles[0], "Save Scene");
-    EXPECT_EQ(window().dialogStarts[0], "Scene");
+    EXPECT_EQ(window().dialogStarts[0], application().dataFolder().concat("Scene").c_str());
     EXPECT_EQ(window().dialogTypes[0], "vnb vna obj dxf 3ds fac rib stl pov") << "only formats with a writer are offered";
     EXPECT_TRUE(modified());
     EXPECT_EQ(window().title, "*");
@@ -135,14 +135,15 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     EXPECT_EQ(application().fileName().c_str(), file("scene.vnb"));
     ASSERT_FALSE(window().questions.empty());
     EXPECT_EQ(
-        window().questions.back(), "Could not save " + file("scene.vnb") + ". The file on disk was left as it was.");
+        window().questions.back(),
+        "Could not save " + file("scene.vnb") + ". File too large. The file on disk was left as it was.");
 
     // A folder that cannot take the file.
     writeWholeFile(file("not-a-folder"), "x");
     window().savePaths.push_back(file("not-a-folder/scene.vnb"));
     run(Command::SaveSceneAs);
     EXPECT_EQ(window().questions.back(),
-        "Could not save " + file("not-a-folder/scene.vnb") + ". The file on disk was left as it was.");
+        "Could not save " + file("not-a-folder/scene.vnb") + ". Not a directory. The file on disk was left as it was.");
     EXPECT_EQ(application().recentFiles().count, 1);
 }
 
@@ -427,11 +428,12 @@ TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
     saveCube("first.vnb");
     window().openPaths.push_back(file("first.vnb"));
     run(Command::OpenScene);
-    EXPECT_EQ(window().dialogStarts.back(), "") << "a first dialog starts nowhere in particular";
+    EXPECT_EQ(window().dialogStarts.back(), application().dataFolder().c_str())
+        << "a first dialog starts in the data folder, not wherever the program was started";
     run(Command::OpenScene);
     EXPECT_EQ(window().dialogStarts.back(), folder.path());
     run(Command::LoadIntoScene);
-    EXPECT_EQ(window().dialogStarts.back(), "") << "each title remembers its own";
+    EXPECT_EQ(window().dialogStarts.back(), folder.path()) << "a new title starts where its kind of file was last";
 
     // A save dialog with a default name starts at that name in the folder
     // last used under its title.

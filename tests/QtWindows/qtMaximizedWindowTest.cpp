@@ -1,0 +1,76 @@
+// The main window maximised by a window manager on the test's X server
+// comes back maximised at the next start, its docks with it. Geometry is
+// read from the server, where the window manager decides it.
+#include "MenuUser.h"
+#include "ScreenUser.h"
+#include "ShippedWindowTest.h"
+#include "WindowManagerRun.h"
+
+#include "scenecore/CommandIds.h"
+
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <sstream>
+
+namespace {
+
+// A window manager on a loaded machine may take its time to map a window.
+constexpr int kMapPatienceMs = 20000;
+
+std::string describe(const QRect& area)
+{
+    std::ostringstream text;
+    text << area.width() << "x" << area.height() << " at " << area.x() << "," << area.y();
+    return text.str();
+}
+
+class MaximizedWindow : public FirstStart {
+protected:
+    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    // The window's inside as the server has it.
+    QRect shownArea(qtApplicationWindow& window) const { return screen.areaOf(window.winId()); }
+    // Maximised by the window manager: the inside spans the available
+    // width and lies within the available area.
+    bool fillsTheScreen(qtApplicationWindow& window) const
+    {
+        const QRect area = shownArea(window);
+        return available().contains(area) && area.width() == available().width()
+            && area.height() > available().height() * 9 / 10;
+    }
+
+    WindowManagerRun manager;
+    ScreenUser screen;
+};
+
+TEST_F(MaximizedWindow, ARestartBringsItBackMaximisedWithItsDocks)
+{
+    ASSERT_TRUE(manager.ready());
+    ASSERT_TRUE(screen.ready());
+    {
+        qtApplicationWindow window;
+        window.showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kMapPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(window); }, kMapPatienceMs))
+            << describe(shownArea(window));
+        MenuUser user(window);
+        ASSERT_TRUE(user.choose(Command::SceneInfo));
+        user.closeAll();
+        ASSERT_TRUE(window.isMaximized());
+        ASSERT_TRUE(window.close());
+    }
+    // As the program starts: built, then shown.
+    qtApplicationWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kMapPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(window); }, kMapPatienceMs))
+        << describe(shownArea(window)) << " on " << describe(available());
+    EXPECT_TRUE(window.isMaximized());
+    bool sceneInfoShown = false;
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+        sceneInfoShown = sceneInfoShown || (dock->isVisible() && dock->windowTitle() == QStringLiteral("Scene Info"));
+    EXPECT_TRUE(sceneInfoShown);
+}
+
+} // namespace

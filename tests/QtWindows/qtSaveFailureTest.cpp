@@ -1,0 +1,51 @@
+// Saves and exports that fail, through the File menu and Ctrl+S: the words
+// the user reads carry the reason, the writer's or the system's.
+#include "SceneFilesByMenu.h"
+
+#include "formats/StlFormat.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
+
+namespace {
+
+using SaveFailure = SceneFilesByMenu;
+
+TEST_F(SaveFailure, AnStlExportRefusedForOpenEdgesSaysWhyInItsBox)
+{
+    writeWholeFile(documents.file("quad.obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    window.openSceneFile(path("quad.obj"));
+    ASSERT_EQ(shapes().count, 1);
+
+    FileDialogScript answer(path("quad.stl"));
+    answer.chooseType(QStringLiteral("Stl File"));
+    answer.arm();
+    ModalScript box(QStringLiteral("OK"));
+    box.arm();
+    ASSERT_TRUE(menus.choose(Command::ExportScene));
+    ASSERT_TRUE(answer.answered());
+    ASSERT_TRUE(box.answered());
+    EXPECT_TRUE(box.shownText().contains(QString::fromLatin1(kStlNotClosedText))) << box.shownText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("quad.stl")));
+}
+
+TEST_F(SaveFailure, CtrlSIntoAFolderThatBecameAFileSaysWhyAndOffersAnotherPlace)
+{
+    ASSERT_TRUE(QDir(path("")).mkdir(QStringLiteral("scenes")));
+    ASSERT_TRUE(chooseWithFile(Command::SaveSceneAs, "scenes/scene.vnb"));
+    ASSERT_TRUE(QDir(path("scenes")).removeRecursively());
+    writeWholeFile(documents.file("scenes"), "a file now");
+
+    FileDialogScript cancel { QString() };
+    cancel.arm();
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(cancel.answered());
+    const QString said = window.statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Could not save ") + path("scenes/scene.vnb"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Not a directory"))) << said.toStdString();
+    EXPECT_EQ(readWholeFile(documents.file("scenes")), "a file now");
+}
+
+} // namespace
