@@ -17,8 +17,10 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
 
 #include <cstdlib>
+#include <unordered_set>
 
 namespace {
 
@@ -97,6 +99,16 @@ template <class Entry, size_t N> const Entry* entryFor(const Entry (&table)[N], 
     return entryForExtension(table, path.extension());
 }
 
+// What a read added drops its faces of fewer than three corners; the
+// objects the scene held before stay as they were.
+void removeDegenerateFacesOfAdded(const Array<Shape*>& before, const Array<Shape*>& now)
+{
+    const std::unordered_set<const Shape*> held(before.begin(), before.end());
+    for (Shape* shape : now)
+        if (held.count(shape) == 0)
+            shape->removeDegenerateFaces();
+}
+
 } // namespace
 
 bool importsExtension(const String& extension)
@@ -119,8 +131,10 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
     const String target(path);
     const ReaderEntry* entry = entryFor(kReaders, target);
     String reason = entry ? String() : String("No reader takes files of this kind.");
+    const SceneObjectManager& objects = objectManagerOf(managers);
+    const Array<Shape*> before = objects.allShapesList();
     const bool read = entry && entry->read(path, managers, reason);
-    applicationManagerOf(managers).removeDegenerateFaces();
+    removeDegenerateFacesOfAdded(before, objects.allShapesList());
     if (problem)
         *problem = reason;
     return read;
@@ -154,7 +168,6 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
 
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly)
 {
-    applicationManagerOf(managers).removeDegenerateFaces();
     const String target(path);
     const WriterEntry* entry = entryFor(kWriters, target);
     if (!entry)

@@ -8,9 +8,9 @@
 class ManagerTable;
 
 // Reads the file into the current scene, which is never cleared here; then
-// every object drops its faces with fewer than three corners (also when
-// nothing was read). Returns false for an extension no reader takes and
-// when the reader fails; problem (when given) receives the reader's reason
+// every object the read added drops its faces with fewer than three
+// corners, while those the scene held are left as they were. Returns false
+// for an extension no reader takes and when the reader fails; problem (when given) receives the reader's reason
 // for a failure or for damage it read past, empty when there was none.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
 
@@ -29,11 +29,10 @@ enum class ExportProblem {
     CannotWrite, // the content did not reach the disk whole, or could not replace the target
 };
 
-// Every object first drops its faces with fewer than three corners; then
-// the scene (with selectedOnly only the selected objects) is written to the
-// temporary file, which replaces the target only once it is complete and
-// on disk. Answers why nothing was saved; the target is then untouched and
-// no temporary file remains.
+// The scene (with selectedOnly only the selected objects) is written as it
+// stands, which the export never changes, to the temporary file, which
+// replaces the target only once it is complete and on disk. Answers why nothing was saved; the target is then untouched
+// and no temporary file remains.
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly);
 
 // Whether a reader or a writer takes files of that extension (without its
