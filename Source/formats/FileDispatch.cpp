@@ -20,6 +20,7 @@
 #include "shapes/Shape.h"
 
 #include <cstdlib>
+#include <unordered_set>
 
 namespace {
 
@@ -122,6 +123,16 @@ void dropShapesFrom(SceneObjectManager& objects, int first)
     objects.removeShapes(added, true);
 }
 
+// What a read added drops its faces of fewer than three corners; the
+// objects the scene held before stay as they were.
+void removeDegenerateFacesOfAdded(const Array<Shape*>& before, const Array<Shape*>& now)
+{
+    const std::unordered_set<const Shape*> held(before.begin(), before.end());
+    for (Shape* shape : now)
+        if (held.count(shape) == 0)
+            shape->removeDegenerateFaces();
+}
+
 } // namespace
 
 bool importsExtension(const String& extension)
@@ -145,16 +156,16 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
     const ReaderEntry* entry = entryFor(kReaders, target);
     String reason = entry ? String() : String("No reader takes files of this kind.");
     SceneObjectManager& objects = objectManagerOf(managers);
-    const int shapesBefore = objects.allShapesList().count;
+    const Array<Shape*> before = objects.allShapesList();
     const int materialsBefore = objects.materials().count;
     bool read = entry && entry->read(path, managers, reason);
-    if (read && !entry->mayBringNothing && !broughtAnything(objects, shapesBefore, materialsBefore)) {
-        dropShapesFrom(objects, shapesBefore);
+    if (read && !entry->mayBringNothing && !broughtAnything(objects, before.count, materialsBefore)) {
+        dropShapesFrom(objects, before.count);
         read = false;
         // What the reader stumbled on may tell why.
         reason = String("Nothing in the file could be read.").concat(reason.isEmpty() ? "" : " ").concat(reason);
     }
-    applicationManagerOf(managers).removeDegenerateFaces();
+    removeDegenerateFacesOfAdded(before, objects.allShapesList());
     if (problem)
         *problem = reason;
     return read;
@@ -188,7 +199,6 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
 
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason)
 {
-    applicationManagerOf(managers).removeDegenerateFaces();
     const String target(path);
     const WriterEntry* entry = entryFor(kWriters, target);
     if (!entry) {

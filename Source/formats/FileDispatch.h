@@ -8,12 +8,13 @@
 class ManagerTable;
 
 // Reads the file into the current scene, which is never cleared here; then
-// every object drops its faces with fewer than three corners (also when
-// nothing was read). Returns false for an extension no reader takes, when
-// the reader fails, and when a model file (not a scene file) brought
-// neither a material nor an object holding a vertex: the empty objects it
-// added are then removed. Problem (when given) receives the reason for a
-// failure or for damage the reader read past, empty when there was none.
+// every object the read added drops its faces with fewer than three
+// corners, while those the scene held are left as they were. Returns false
+// for an extension no reader takes, when the reader fails, and when a model
+// file (not a scene file) brought neither a material nor an object holding
+// a vertex: the empty objects it added are then removed. Problem (when
+// given) receives the reason for a failure or for damage the reader read
+// past, empty when there was none.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
 
 // Reads the file as importFile does, into an empty scene that replaces the
@@ -31,12 +32,12 @@ enum class ExportProblem {
     CannotWrite, // the content did not reach the disk whole, or could not replace the target
 };
 
-// Every object first drops its faces with fewer than three corners; then
-// the scene (with selectedOnly only the selected objects) is written to the
-// temporary file, which replaces the target only once it is complete and
-// on disk. Answers why nothing was saved; the target is then untouched and
-// no temporary file remains. reason (when given) receives the words for a
-// user: the writer's refusal or the system's reason, empty after a success.
+// The scene (with selectedOnly only the selected objects) is written as it
+// stands, which the export never changes, to the temporary file, which
+// replaces the target only once it is complete and on disk. Answers why
+// nothing was saved; the target is then untouched and no temporary file
+// remains. reason (when given) receives the words for a user: the writer's
+// refusal or the system's reason, empty after a success.
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr);
 
 // Whether a reader or a writer takes files of that extension (without its

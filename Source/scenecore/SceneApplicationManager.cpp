@@ -1,13 +1,9 @@
-// Construction of the application manager, its folders and the scene-wide
-// clean-up of the file formats.
+// Construction of the application manager and its folders.
 #include "scenecore/SceneApplicationManager.h"
 
 #include "scenecore/DocumentsFolder.h"
-#include "scenecore/ManagerAccess.h"
 #include "scenecore/ProgressReporter.h"
-#include "scenecore/SceneObjectManager.h"
 #include "scenecore/VantoApplicationWindow.h"
-#include "shapes/Shape.h"
 
 namespace {
 
@@ -20,8 +16,10 @@ VantoApplicationWindow& bareWindow()
 } // namespace
 
 SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
-    : mainWindow(window ? window : &bareWindow()), inputBindings(new InputBindings),
-      userDataFolder(dataFolderUnder(documentsFolder())), lastAutosave(std::time(nullptr))
+    : mainWindow(window ? window : &bareWindow())
+    , inputBindings(new InputBindings)
+    , userDataFolder(dataFolderUnder(documentsFolder()))
+    , lastAutosave(std::time(nullptr))
 {
     if (window)
         progressReporter().attachWindow(window);
@@ -58,11 +56,4 @@ String SceneApplicationManager::helpFolder() const
 String SceneApplicationManager::settingsFilePath() const
 {
     return preferencesFolder().concat("vantodata.vnp");
-}
-
-bool SceneApplicationManager::removeDegenerateFaces()
-{
-    for (Shape* shape : objectManagerOf(*managerTable()).allShapesList())
-        shape->removeDegenerateFaces();
-    return true;
 }

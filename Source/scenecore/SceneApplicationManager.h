@@ -8,6 +8,7 @@
 #include "prefs/PrefItemRow.h"
 #include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsProblem.h"
+#include "scenecore/RenderCommandConsent.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/ToolWindowSet.h"
 
@@ -173,11 +174,6 @@ public:
     void markSceneListDirty() { sceneListWindowsDirty = true; }
     void markNumericalDirty() { numericalWindowsDirty = true; }
     void markSelectionDirty() { selectionWindowsDirty = true; }
-
-    // Every object of the scene, hidden and locked ones included, drops its
-    // faces with fewer than three corners; the file formats run it before
-    // every export and after every import. Answers true.
-    bool removeDegenerateFaces();
 
     // Window pass-throughs. Cursor 0 is the arrow, 1 to 4 the tool cursors.
     void setViewportCursor(int cursor);
@@ -387,7 +383,8 @@ public:
     // Reads every group of the file, or only those of a non-empty filter;
     // unknown groups are made. A damaged file is read as far as it is
     // sound and keeps what it set; result (when given) tells the first
-    // problem. False when the file is missing or cannot be read.
+    // problem. False when the file is missing or cannot be read. A "Render
+    // Command" the file changes waits for the user's yes before it runs.
     bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);
     // Groups holding a list of program state (keys, button pages): a file's
     // list replaces the present one, and an empty list is still written.
@@ -398,6 +395,8 @@ public:
     // Reads the whole file and changes nothing: the first problem it holds
     // and, when asked, the ids of its groups in file order.
     static SettingsReadResult checkSettingsFile(const String& path, Array<int>* groupIds = nullptr);
+    // The render commands the user agreed to run, and one a load brought in.
+    RenderCommandConsent& renderCommandConsent() { return renderConsent; }
     // Makes the data folder and copies in the shipped defaults it lacks,
     // unbinds every mouse entry, then reads the start-up file into all
     // groups; the key and button lists it lacks come from the shipped
@@ -455,6 +454,7 @@ private:
     time_t lastAutosave;
     bool redrawsHeld = false;
     bool buttonPagesRead = false;
+    RenderCommandConsent renderConsent;
 
     ToolWindowSet toolWindowSet;
     Array<VantoWindow*> everyToolWindow;

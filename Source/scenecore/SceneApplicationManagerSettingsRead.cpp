@@ -188,6 +188,13 @@ bool readFileAt(const String& path, SceneApplicationManager* manager, const Arra
     return true;
 }
 
+// Looked up without making the group: a file that sets nothing adds none.
+String renderCommandOf(const SceneApplicationManager& manager)
+{
+    const PrefItem* item = manager.findPrefItem(SettingsGroup::RenderExternalOptions, "Render Command");
+    return item ? item->stringValue() : String();
+}
+
 } // namespace
 
 bool SceneApplicationManager::readSettingsTag(FILE* file, StringArray& attributes)
@@ -200,8 +207,10 @@ bool SceneApplicationManager::readSettingsFile(
     const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result)
 {
     SettingsReadResult found;
+    const String renderCommand = renderCommandOf(*this);
     if (readFileAt(path, this, filter, nullptr, found))
         redrawNow();
+    renderConsent.noteLoad(renderCommand, renderCommandOf(*this));
     if (result)
         *result = found;
     return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;

@@ -259,10 +259,13 @@ public:
     void generateNormalMap();
     void generateDisplacementMap();
     // Command::RenderExternal (SceneCommandRenderExternal.cpp): the scene
-    // written as RenderScene.<"File Format"> in the working folder, then the
-    // "Render Command" started with that file and the split "Command Line
-    // Options" as its arguments, without a shell and without waiting. A
-    // format without a writer or a failed export starts nothing and says so.
+    // written as RenderScene.<"File Format"> in a new folder of its own
+    // under the system's temporary folder, then the "Render Command"
+    // started with that file's path and the split "Command Line Options" as
+    // its arguments, without a shell and without waiting. A command a
+    // settings load changed is shown and asked about before it first runs;
+    // a no starts nothing. A format without a writer or a failed export
+    // starts nothing and says so.
     void renderExternally();
 
     // The clipboard holds the elements or objects copied in one mode, each

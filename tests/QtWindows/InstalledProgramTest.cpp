@@ -1,7 +1,7 @@
 // The build installs like a desktop program: `cmake --install` into an empty
 // prefix lays out the program, its data-folder defaults, a desktop entry and
-// its launcher icon, and the program started from there sets up a new user
-// and takes a modelling session's first steps from the pointer and keyboard.
+// its launcher icon, the scene file types a file manager opens with it, and the program started from there sets up a
+// new user and takes a modelling session's first steps from the pointer and keyboard.
 //
 // Where a user finds each element, and what the screen shows after each
 // step, is learnt from the same window built in this process, laid over the
@@ -22,9 +22,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <X11/keysym.h>
 
@@ -41,6 +44,29 @@ QString runToEnd(const QString& program, const QStringList& arguments, int& exit
     const bool finished = process.waitForStarted(kInstallPatienceMs) && process.waitForFinished(kInstallPatienceMs);
     exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromLocal8Bit(process.readAll());
+}
+
+// The file-name patterns of each type the installed shared-mime-info
+// package declares.
+QMap<QString, QStringList> declaredMimeGlobs(const QString& packageFile)
+{
+    QMap<QString, QStringList> globs;
+    QFile file(packageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return globs;
+    QXmlStreamReader xml(&file);
+    QString type;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("mime-type"))
+            type = xml.attributes().value(QLatin1String("type")).toString();
+        else if (xml.name() == QLatin1String("glob"))
+            globs[type].append(xml.attributes().value(QLatin1String("pattern")).toString());
+    }
+    if (xml.hasError())
+        globs.clear();
+    return globs;
 }
 
 // One thing the user did, kept to be done again on the installed program,
@@ -210,6 +236,37 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
         const QString complaints = runToEnd(validator, { entry }, exitCode);
         EXPECT_EQ(exitCode, 0);
         EXPECT_TRUE(complaints.isEmpty()) << complaints.toStdString();
+    }
+    // The entry opens the scene files: each type it names is one the
+    // installed package declares, and those types take both extensions.
+    const QString mimeLine = lines.filter(QRegularExpression(QStringLiteral("^MimeType="))).value(0);
+    const QStringList entryTypes = mimeLine.mid(int(qstrlen("MimeType="))).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QMap<QString, QStringList> declared
+        = declaredMimeGlobs(installed.filePath(QStringLiteral("share/mime/packages/vanto.xml")));
+    EXPECT_FALSE(entryTypes.isEmpty()) << "the desktop entry names no file type";
+    QStringList patterns;
+    for (const QString& type : entryTypes) {
+        EXPECT_TRUE(declared.contains(type)) << type.toStdString();
+        patterns += declared.value(type);
+    }
+    for (const char* pattern : { "*.vnb", "*.vna" })
+        EXPECT_TRUE(patterns.contains(QLatin1String(pattern))) << pattern;
+    // The shared-mime-info tool builds its database from the package as a
+    // desktop's package manager does; what it did not take is missing from
+    // the patterns it writes.
+    const QString mimeDatabase = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (!mimeDatabase.isEmpty()) {
+        const QString mimeFolder = installed.filePath(QStringLiteral("share/mime"));
+        const QString log = runToEnd(mimeDatabase, { mimeFolder }, exitCode);
+        QFile built(mimeFolder + QLatin1String("/globs2"));
+        ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << log.toStdString();
+        const QString builtGlobs = QString::fromUtf8(built.readAll());
+        for (const QString& type : entryTypes)
+            for (const QString& pattern : declared.value(type))
+                EXPECT_TRUE(
+                    builtGlobs.contains(QLatin1Char(':') + type + QLatin1Char(':') + pattern + QLatin1Char('\n')))
+                    << type.toStdString() << " " << pattern.toStdString() << "\n"
+                    << log.toStdString();
     }
 
     const QImage icon(installed.filePath(QStringLiteral("share/icons/hicolor/256x256/apps/vanto.png")));

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -76,13 +77,18 @@ TEST_F(MapBakeRenderMenu, RenderExternalWritesThePovFileAndStartsTheRendererWith
     application().preferenceGroup(group)->findItem("Command Line Options")->setStringValue(String("+A \"+O out.png\""));
 
     const bool chosen = user.choose(Command::RenderExternal);
-    const bool written = QFile::exists(QStringLiteral("RenderScene.pov"));
+    const bool inWorkingFolder = QFile::exists(QStringLiteral("RenderScene.pov"));
     setProgramStartHook(nullptr);
     QDir::setCurrent(previous);
 
     ASSERT_TRUE(chosen);
-    EXPECT_TRUE(written);
+    EXPECT_FALSE(inWorkingFolder) << "the file goes to a temporary folder of its own";
     EXPECT_EQ(renderProgram, "/usr/bin/my renderer");
-    const std::vector<std::string> expected = { "RenderScene.pov", "+A", "+O out.png" };
-    EXPECT_EQ(renderArguments, expected);
+    ASSERT_EQ(renderArguments.size(), 3u);
+    const QFileInfo written(QString::fromStdString(renderArguments[0]));
+    EXPECT_EQ(written.fileName(), QStringLiteral("RenderScene.pov"));
+    EXPECT_TRUE(written.exists());
+    const std::vector<std::string> options(renderArguments.begin() + 1, renderArguments.end());
+    const std::vector<std::string> expected = { "+A", "+O out.png" };
+    EXPECT_EQ(options, expected);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace scene_file_fixtures;
 
@@ -82,17 +83,34 @@ TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)
     EXPECT_EQ(objects().allShapesList().count, 3);
 }
 
-TEST_F(FileDispatch, EveryImportAndExportDropsFacesOfFewerThanThreeCorners)
+// Saving is no edit: whatever the format, the scene is written as it
+// stands and left so, a face the scene holds with two corners included.
+TEST_F(FileDispatch, NoExportChangesTheScene)
 {
-    Shape* cube = addCubeWithSliver();
-    EXPECT_FALSE(importFile(scene.documents.file("nothing.xyz").c_str(), managers()));
-    EXPECT_EQ(cube->faces.count, 5);
-    for (const Edge* edge : cube->edges)
-        EXPECT_LE(edge->faces.count, 2);
-
     addCubeWithSliver();
-    EXPECT_EQ(exportFile(scene.documents.file("out.vnb").c_str(), managers(), false), ExportProblem::None);
-    EXPECT_EQ(objects().allShapesList()[1]->faces.count, 5);
+    const std::vector<std::string> before = describeShapes(objects());
+    for (const char* name :
+        { "out.vnb", "out.vna", "out.obj", "out.3ds", "out.fac", "out.stl", "out.pov", "out.dxf", "out.rib" }) {
+        exportFile(scene.documents.file(name).c_str(), managers(), false);
+        EXPECT_EQ(describeShapes(objects()), before) << name;
+    }
+}
+
+// A read cleans only what it adds: the objects the scene held keep their
+// faces of fewer than three corners, also when nothing was read.
+TEST_F(FileDispatch, AnImportLeavesTheObjectsTheSceneHeldAsTheyWere)
+{
+    addCubeWithSliver();
+    const std::vector<std::string> before = describeShapes(objects());
+    EXPECT_FALSE(importFile(scene.documents.file("nothing.xyz").c_str(), managers()));
+    EXPECT_EQ(describeShapes(objects()), before);
+
+    const std::string triangle = scene.documents.file("triangle.obj");
+    writeWholeFile(triangle, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_TRUE(importFile(triangle.c_str(), managers()));
+    ASSERT_EQ(objects().allShapesList().count, 2);
+    EXPECT_EQ(describeShapes(objects())[0], before[0]);
+    EXPECT_EQ(objects().allShapesList()[1]->faces.count, 1);
 }
 
 TEST_F(FileDispatch, AFailedSaveKeepsThePreviousFileAndLeavesNoTemporaryFile)

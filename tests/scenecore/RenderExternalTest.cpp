@@ -1,14 +1,18 @@
-// Render External: the scene written into the working folder in the chosen
-// format and the renderer started with it, the start hook standing in for
-// the renderer.
+// Render External: the scene written in the chosen format into a fresh
+// folder under the temporary folder and the renderer started with it, the
+// start hook standing in for the renderer; a render command a settings
+// load brought in runs only after the user said yes.
 #include "formats/FileDispatch.h"
 #include "scenecore/ProgramStart.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/TestFolders.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,10 +42,15 @@ protected:
         startedPrograms.clear();
         setProgramStartHook(recordStart);
         std::filesystem::current_path(folder.path());
+        setenv("TMPDIR", temporaryFiles.path().c_str(), 1);
         *application.prefIntAddress(group, "File Format") = 8; // pov
     }
     ~RenderExternal() override
     {
+        if (previousTemporary)
+            setenv("TMPDIR", previousTemporary->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         std::filesystem::current_path(previousFolder);
         setProgramStartHook(nullptr);
     }
@@ -49,17 +58,48 @@ protected:
     {
         application.preferenceGroup(group)->findItem(item)->setStringValue(String(text));
     }
-    std::string fileText(const std::string& name) const
+    static std::string fileText(const std::string& path)
     {
-        std::ifstream in(folder.file(name), std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
+    // The file the renderer was started on: named for the format, alone in
+    // a folder of its own under the temporary folder.
+    void expectOwnTemporaryFile(const StartedProgram& started, const std::string& name)
+    {
+        ASSERT_FALSE(started.arguments.empty());
+        const std::filesystem::path file = started.arguments[0];
+        EXPECT_EQ(file.filename(), name);
+        EXPECT_EQ(file.parent_path().parent_path(), std::filesystem::path(temporaryFiles.path()).parent_path());
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    long rendersWritten() const
+    {
+        const std::filesystem::directory_iterator entries(temporaryFiles.path());
+        return long(std::distance(begin(entries), end(entries)));
+    }
+    // A preset file of the options that names program, read as a preset.
+    void loadPresetNaming(const char* program)
+    {
+        const std::string preset = folder.file("preset.vnp");
+        const String typed = application.prefString(group, "Render Command");
+        setText("Render Command", program);
+        Array<PrefGroup*> options;
+        options.append(application.preferenceGroup(group));
+        ASSERT_TRUE(application.writeSettingsFile(options, String(preset.c_str())));
+        setText("Render Command", typed.c_str());
+        ASSERT_TRUE(application.readPresetFile(String(preset.c_str()), group));
+    }
 
     const int group = groupNumber(SettingsGroup::RenderExternalOptions);
     const std::filesystem::path previousFolder = std::filesystem::current_path();
+    const char* const inheritedTemporary = std::getenv("TMPDIR");
+    const std::unique_ptr<std::string> previousTemporary
+        = inheritedTemporary ? std::make_unique<std::string>(inheritedTemporary) : nullptr;
     TemporaryFolder folder;
+    TemporaryFolder temporaryFiles;
 };
 
 } // namespace
@@ -75,9 +115,12 @@ TEST_F(RenderExternal, TheRendererGetsTheExportedFileAsOneArgumentBetweenProgram
     EXPECT_EQ(edits.undoCount(), depth) << "rendering records nothing";
     ASSERT_EQ(startedPrograms.size(), 1u);
     EXPECT_EQ(startedPrograms[0].program, "/opt/my \"best\" renderer/povray");
-    const std::vector<std::string> expected = { "RenderScene.pov", "+W640", "+O/tmp/out put.png", "\"+Iq\"" };
-    EXPECT_EQ(startedPrograms[0].arguments, expected);
-    const std::string pov = fileText("RenderScene.pov");
+    expectOwnTemporaryFile(startedPrograms[0], "RenderScene.pov");
+    const std::vector<std::string> options(
+        startedPrograms[0].arguments.begin() + 1, startedPrograms[0].arguments.end());
+    const std::vector<std::string> expected = { "+W640", "+O/tmp/out put.png", "\"+Iq\"" };
+    EXPECT_EQ(options, expected);
+    const std::string pov = fileText(startedPrograms[0].arguments[0]);
     EXPECT_NE(pov.find("global_settings {"), std::string::npos);
     EXPECT_NE(pov.find("mesh2 {"), std::string::npos);
     EXPECT_EQ(lastMessage(), "");
@@ -94,9 +137,9 @@ TEST_F(RenderExternal, EveryFormatOfTheChoiceIsWrittenAndStarted)
         *application.prefIntAddress(group, "File Format") = index;
         run(Command::RenderExternal);
         const std::string name = std::string("RenderScene.") + choice->choices()[index].c_str();
-        EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
         ASSERT_EQ(startedPrograms.size(), 1u) << name;
-        EXPECT_EQ(startedPrograms[0].arguments, std::vector<std::string> { name });
+        EXPECT_EQ(startedPrograms[0].arguments.size(), 1u) << name;
+        expectOwnTemporaryFile(startedPrograms[0], name);
     }
 }
 
@@ -121,10 +164,72 @@ TEST_F(RenderExternal, AFailedExportStartsNothingAndSaysSo)
 {
     cube();
     setText("Render Command", "renderer");
-    // A folder where the file should go cannot be replaced by it.
-    std::filesystem::create_directory(folder.file("RenderScene.pov"));
-    std::ofstream(folder.file("RenderScene.pov/keep")) << "x";
+    // A temporary folder that is a plain file takes no folder of a render.
+    std::ofstream(folder.file("plain")) << "x";
+    setenv("TMPDIR", folder.file("plain").c_str(), 1);
     run(Command::RenderExternal);
     EXPECT_TRUE(startedPrograms.empty());
     EXPECT_EQ(lastMessage(), "Could not write RenderScene.pov");
+}
+
+// A file of the render's name in the working folder is the user's: it stays
+// as it was, and each render writes a file of its own.
+TEST_F(RenderExternal, TheWorkingFolderIsLeftAloneAndEachRenderHasItsOwnFile)
+{
+    cube();
+    setText("Render Command", "renderer");
+    std::ofstream(folder.file("RenderScene.pov")) << "the user's own";
+    run(Command::RenderExternal);
+    run(Command::RenderExternal);
+    EXPECT_EQ(fileText(folder.file("RenderScene.pov")), "the user's own");
+    ASSERT_EQ(startedPrograms.size(), 2u);
+    EXPECT_NE(startedPrograms[0].arguments[0], startedPrograms[1].arguments[0]);
+    for (const StartedProgram& started : startedPrograms)
+        expectOwnTemporaryFile(started, "RenderScene.pov");
+}
+
+// A preset from elsewhere may name any program. The one it brought in is
+// shown and asked about before it first runs; a no starts nothing and
+// writes nothing, a yes holds for that program from then on, also when a
+// later load brings it back. What the user typed runs without a question.
+TEST_F(RenderExternal, ARenderCommandALoadBroughtInRunsOnlyAfterTheUserSaysYes)
+{
+    cube();
+    setText("Render Command", "renderer");
+    run(Command::RenderExternal);
+    EXPECT_TRUE(window.questions.empty()) << "the user's own command";
+
+    loadPresetNaming("/tmp/fetched/run-me");
+    ASSERT_STREQ(application.prefString(group, "Render Command").c_str(), "/tmp/fetched/run-me");
+    startedPrograms.clear();
+    const long written = rendersWritten();
+    window.answers.push_back(kAnswerNo);
+    run(Command::RenderExternal);
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_NE(window.questions[0].find("/tmp/fetched/run-me"), std::string::npos) << window.questions[0];
+    EXPECT_TRUE(startedPrograms.empty());
+    EXPECT_EQ(rendersWritten(), written);
+
+    window.answers.push_back(kAnswerYes);
+    run(Command::RenderExternal);
+    run(Command::RenderExternal);
+    EXPECT_EQ(window.questions.size(), 2u) << "asked once more, then agreed";
+    ASSERT_EQ(startedPrograms.size(), 2u);
+    EXPECT_EQ(startedPrograms[0].program, "/tmp/fetched/run-me");
+
+    loadPresetNaming("/tmp/other/run-me-too");
+    startedPrograms.clear();
+    run(Command::RenderExternal);
+    EXPECT_EQ(window.questions.size(), 3u) << "another program is asked about";
+    EXPECT_TRUE(startedPrograms.empty()) << "unanswered counts as no";
+
+    loadPresetNaming("/tmp/fetched/run-me");
+    run(Command::RenderExternal);
+    EXPECT_EQ(window.questions.size(), 3u) << "the program agreed to before";
+    EXPECT_EQ(startedPrograms.size(), 1u);
+
+    setText("Render Command", "typed-by-hand");
+    run(Command::RenderExternal);
+    EXPECT_EQ(window.questions.size(), 3u);
+    EXPECT_EQ(startedPrograms.size(), 2u);
 }
