@@ -43,9 +43,19 @@ void ScreenUser::moveTo(QPoint onScreen)
 
 void ScreenUser::click(QPoint onScreen)
 {
+    press(onScreen);
+    release();
+}
+
+void ScreenUser::press(QPoint onScreen)
+{
     moveTo(onScreen);
     XTestFakeButtonEvent(display, Button1, True, CurrentTime);
     flush();
+}
+
+void ScreenUser::release()
+{
     XTestFakeButtonEvent(display, Button1, False, CurrentTime);
     flush();
 }

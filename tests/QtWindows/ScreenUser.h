@@ -22,6 +22,9 @@ public:
     void moveTo(QPoint onScreen);
     // Brings the pointer there first, as a hand does.
     void click(QPoint onScreen);
+    // The left button held down there, and let go wherever the pointer is.
+    void press(QPoint onScreen);
+    void release();
     // A press and release of the key the symbol (an X keysym) is on.
     void strike(unsigned long keysym);
 
