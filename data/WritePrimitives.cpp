@@ -15,12 +15,13 @@
 
 namespace {
 
-// A box of that size whose centre lies at the point.
+// A box of that size whose centre lies at the point (a new box stands on y = 0).
 Shape* placedBox(const char* name, const BoxOptions& options, const Point3D& centre)
 {
     Shape* shape = ObjectPool<Shape>::createAs<Box>(options);
+    const float lift = centre.y - options.height / 2;
     for (Vertex* vertex : shape->vertices)
-        vertex->setCoordinates(vertex->x + centre.x, vertex->y + centre.y, vertex->z + centre.z);
+        vertex->setCoordinates(vertex->x + centre.x, vertex->y + lift, vertex->z + centre.z);
     shape->updateNormals(true, true, -1);
     shape->centerAxisOnBounds();
     shape->name = name;

@@ -4,7 +4,7 @@
 // DisplacementToolBrushes.cpp (the brush list and the current brush),
 // DisplacementToolStroke.cpp (start, picking, press, samples, release),
 // DisplacementToolControls.cpp (resizing, keys, commands),
-// DisplacementToolCursor.cpp (the brush circle and the front-buffer redraw).
+// DisplacementToolCursor.cpp (the brush circle).
 #pragma once
 
 #include "core/Array.h"
@@ -13,8 +13,6 @@
 #include "tools/DisplacementFunctions.h"
 #include "tools/DisplacementStroke.h"
 #include "tools/Tool.h"
-
-#include <memory>
 
 class Shape;
 
@@ -80,19 +78,14 @@ public:
     bool adjustSize(int steps) override;
 
     // --- The brush circle (DisplacementToolCursor.cpp).
-    // After every frame, unless a stroke runs: the circle at the mouse.
-    void afterFrame() override;
-    // The circle of radius pixels at (x, y) with the text beside it, drawn
-    // straight into the front buffer over the pixels it saves first.
-    void drawBrushCursor(int x, int y, int radius, const char* text);
-    // The front-buffer square around a circle of diameter d at (x, y).
-    void saveCursorBackground(int x, int y, int d);
-    // The saved square drawn back; nothing when none is saved.
-    void restoreCursorBackground();
-    void forgetCursorBackground();
-    // The faces of the painted level drawn into the front buffer over what
-    // the frame shows, lit in the viewport's view.
-    void redrawFacesInFrontBuffer(const Array<int>& faces, Viewport* viewport);
+    // The circle over the frame, unless a stroke runs. It is part of the
+    // frame, so it shows wherever the frame does; the front buffer is not
+    // shown on composited and virtual displays.
+    void drawOverlay2D() override;
+    // The circle of radius pixels at (x, y), red over the surface, with the
+    // text beside it, from the next frame on.
+    void placeBrushCursor(int x, int y, int radius, bool highlighted, const char* text = "");
+    bool brushCursorHighlighted() const { return cursor.highlighted; }
 
     // --- The brush list (DisplacementToolBrushes.cpp).
     // The brushes in list order; the tool owns them.
@@ -123,13 +116,10 @@ public:
     BrushOperation brushFunction() const { return chosenFunction; }
 
 private:
-    // The brush circle's saved pixels; -1 in x0 means nothing is saved.
-    struct CursorBackground {
-        static constexpr int kMaxSize = 1000;
-        static constexpr int kMargin = 10;
-        int x0 = -1, y0 = -1, width = -1, height = -1;
+    struct BrushCursor {
+        int x = 0, y = 0, radius = 0;
         bool highlighted = false;
-        std::unique_ptr<unsigned char[]> pixels;
+        char text[32] = "";
     };
 
     DisplacementFunction& functionOf(BrushOperation operation);
@@ -162,7 +152,6 @@ private:
     bool strokeActive = false;
     bool resizing = false;
     bool firstSample = false;
-    bool fastRedraw = false;
     bool cachesStale = true;
     Viewport* pickViewport = nullptr;
     int savedSelectionMode = 4;
@@ -178,5 +167,5 @@ private:
     float worldRadius = 1;
     float radiusPressure = 1;
     float strengthPressure = 1;
-    CursorBackground background;
+    BrushCursor cursor;
 };

@@ -2,17 +2,7 @@
 // paints, and the brush function it chooses.
 #include "tools/DisplacementTool.h"
 
-namespace {
-
-// The largest square the brush circle saves, with its margin.
-constexpr int kCursorSide = 1020;
-
-} // namespace
-
-DisplacementTool::DisplacementTool()
-{
-    background.pixels.reset(new unsigned char[3 * size_t(kCursorSide) * kCursorSide]);
-}
+DisplacementTool::DisplacementTool() = default;
 
 DisplacementTool::~DisplacementTool()
 {

@@ -17,7 +17,6 @@
 
 namespace {
 
-// The screen radius stays below half the largest square the circle saves.
 constexpr float kSmallestScreenRadius = 1;
 constexpr float kLargestScreenRadius = 499;
 // A pixel of vertical drag multiplies (1 + the strength change) by this.
@@ -69,8 +68,7 @@ void DisplacementTool::resize(int x, int y, Viewport* viewport)
     char label[32] = "";
     if (strength)
         snprintf(label, sizeof label, "%g", double(brush.strength()));
-    background.highlighted = true;
-    drawBrushCursor(pressX, pressY, int(brush.screenRadius(viewport, &surfacePoint)), label);
+    placeBrushCursor(pressX, pressY, int(brush.screenRadius(viewport, &surfacePoint)), true, label);
     lastX = x;
     lastY = y;
 }
@@ -82,6 +80,7 @@ bool DisplacementTool::adjustSize(int steps)
         return false;
     const float radius = brush->screenRadius(nullptr, nullptr) * std::pow(1.05f, float(steps));
     brush->setScreenRadius(clampedScreenRadius(radius));
+    placeBrushCursor(cursor.x, cursor.y, int(brush->screenRadius(nullptr, nullptr)), cursor.highlighted);
     refreshBrushWindow();
     return true;
 }

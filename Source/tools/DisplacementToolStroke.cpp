@@ -1,6 +1,5 @@
 // The displacement tool's painting: its start and end, the pick picture it
 // paints from, and the press, samples and release of a stroke.
-#include "core/CoreSettings.h"
 #include "core/Face.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
@@ -52,9 +51,11 @@ bool DisplacementTool::start()
     selection.setSelectionMode(kFaceMode);
     selection.clearSelection();
     selection.clearHover();
-    forgetCursorBackground();
-    displayManagerOf(*managers).setPickBufferHalfResolution(true);
-    currentBrush();
+    SceneDisplayManager& display = displayManagerOf(*managers);
+    display.setPickBufferHalfResolution(true);
+    int x = 0, y = 0;
+    display.mousePosition(x, y);
+    placeBrushCursor(x, y, int(currentBrush()->screenRadius(nullptr, nullptr)), false);
     selectBrushFunction();
     rebuildPickBuffer();
     strokeActive = resizing = keyHeld = false;
@@ -75,7 +76,6 @@ void DisplacementTool::end()
     selectionManagerOf(*managers).setSelectionMode(savedSelectionMode);
     shapes.clear();
     strokeShape = nullptr;
-    forgetCursorBackground();
     needsRedraw = true;
 }
 
@@ -155,12 +155,8 @@ bool DisplacementTool::mousePress(int x, int y, int button, int modifiers, int, 
     const bool onSurface = pickSurface(x, y, viewport, face, shape);
     strokeShape = shape;
     strokeFace = face;
-    if (onSurface) {
+    if (onSurface)
         surfacePoint = painting.surface().faceCentroid(face);
-        const int limit = coreSettings().optimizedFaceDrawLimit;
-        fastRedraw = shape->levelView(shape->currentLevel()).faceCount() > limit / 2
-            || shape->shadingMode() == kShadeFastSmooth;
-    }
     const int left = buttonOf(ViewportButton::Left);
     const int none = modifierOf(ViewportModifier::None);
     const int shift = modifierOf(ViewportModifier::Shift);
@@ -230,11 +226,8 @@ void DisplacementTool::sample(int x, int y, Viewport* viewport)
     // The brush's world radius follows its screen radius at the stroke's
     // depth before anything is weighed by it.
     worldRadius = brush.worldRadius(viewport, &surfacePoint);
-    if (firstSample || function->stampsAlongStroke()) {
+    if (firstSample || function->stampsAlongStroke())
         applyStrokeSample(face, x, y, viewport);
-        restoreCursorBackground();
-        forgetCursorBackground();
-    }
     BrushSample at;
     at.face = face;
     Point3D previous;
@@ -247,10 +240,7 @@ void DisplacementTool::sample(int x, int y, Viewport* viewport)
     function->apply(surface, painting, at);
     firstSample = false;
     surface.followMoves(painting.visitedFaces());
-    if (fastRedraw)
-        redrawFacesInFrontBuffer(painting.visitedFaces(), viewport);
-    else
-        needsRedraw = true;
+    needsRedraw = true;
 }
 
 void DisplacementTool::applyStrokeSample(int face, int x, int y, Viewport* viewport)
@@ -289,8 +279,11 @@ bool DisplacementTool::mouseRelease(int x, int y, Viewport*)
         cachesStale = true;
     if (cachesStale && managers)
         rebuildPickBuffer();
-    if (resizing)
+    if (resizing) {
         brushSizeTracker.begin(x, y);
+        // The strength shown while it changed goes.
+        placeBrushCursor(cursor.x, cursor.y, cursor.radius, cursor.highlighted);
+    }
     strokeActive = resizing = firstSample = false;
     return false;
 }
@@ -311,12 +304,12 @@ bool DisplacementTool::mouseHover(int x, int y, Viewport* viewport)
     Shape* shape = nullptr;
     Brush& brush = *currentBrush();
     float radius = brush.screenRadius(nullptr, nullptr);
-    background.highlighted = pickSurface(x, y, viewport, face, shape);
-    if (background.highlighted) {
+    const bool overSurface = pickSurface(x, y, viewport, face, shape);
+    if (overSurface) {
         const Point3D centroid = painting.surface().faceCentroid(face);
         radius = brush.screenRadius(viewport, &centroid);
     }
-    drawBrushCursor(x, y, int(radius), "");
+    placeBrushCursor(x, y, int(radius), overSurface);
     lastX = x;
     lastY = y;
     return false;

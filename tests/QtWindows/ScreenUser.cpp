@@ -49,8 +49,18 @@ void ScreenUser::button(bool down)
 
 void ScreenUser::click(QPoint onScreen)
 {
+    press(onScreen);
+    release();
+}
+
+void ScreenUser::press(QPoint onScreen)
+{
     moveTo(onScreen);
     button(true);
+}
+
+void ScreenUser::release()
+{
     button(false);
 }
 

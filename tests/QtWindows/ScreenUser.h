@@ -25,6 +25,9 @@ public:
     // Brings the pointer there first, as a hand does.
     void click(QPoint onScreen);
     void doubleClick(QPoint onScreen);
+    // The left button held down there, and let go wherever the pointer is.
+    void press(QPoint onScreen);
+    void release();
     // A press and release of the key the symbol (an X keysym) is on.
     void strike(unsigned long keysym);
     // Presses the keys in turn and keeps them down for the time, with the

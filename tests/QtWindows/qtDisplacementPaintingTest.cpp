@@ -3,6 +3,7 @@
 // and while it paints a brush's own key chooses that brush instead of
 // running the key's shipped command.
 #include "MenuUser.h"
+#include "ScreenUser.h"
 #include "ShippedBindings.h"
 #include "qsBrushWindow.h"
 
@@ -81,6 +82,12 @@ protected:
         controller().paint();
         return viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
     }
+    // The viewport as the X server shows it, read from the screen.
+    QImage onScreen()
+    {
+        QApplication::processEvents();
+        return hand.grab(hand.areaOf(viewport().winId()));
+    }
     static int differingPixels(const QImage& a, const QImage& b)
     {
         int count = 0;
@@ -91,6 +98,7 @@ protected:
     }
 
     MenuUser user { window };
+    ScreenUser hand;
 };
 
 } // namespace
@@ -179,6 +187,8 @@ TEST_F(PaintingInWindow, ADragOverASphereAtLevelTwoChangesThePixelsUnderItAndCtr
     const QPoint centre = stroke[stroke.size() / 2];
     const QRect underBrush(centre - QPoint(60, 60), QSize(121, 121));
     ASSERT_TRUE(inActivePane(underBrush.topLeft()) && inActivePane(underBrush.bottomRight()));
+    // The brush circle is part of the frame: both frames compared show it at the stroke's end.
+    moveTo(stroke.back(), Qt::NoButton);
     const QImage before = shownFrame().copy(underBrush);
     const std::vector<Point3D> cage = positions(sphere);
 
@@ -194,6 +204,7 @@ TEST_F(PaintingInWindow, ADragOverASphereAtLevelTwoChangesThePixelsUnderItAndCtr
 
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(onlyActive(painting())) << "undoing the stroke leaves painting on";
+    moveTo(stroke.back(), Qt::NoButton);
     EXPECT_EQ(differingPixels(before, shownFrame().copy(underBrush)), 0) << "Ctrl+Z restores the frame";
     EXPECT_FALSE(sphere.hasDisplacement());
 }
@@ -219,4 +230,43 @@ TEST_F(PaintingInWindow, ARightOrCtrlLeftDragPaintsInsteadOfRunningItsBoundComma
         key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_FALSE(sphere.hasDisplacement()) << "button " << d.button;
     }
+}
+
+// Through the X server, read from the screen: while painting the view shows
+// what the program draws, circle and all, before and during a stroke, and
+// the stroke's bump stays in sight after painting ends. The front buffer is
+// not what the screen shows on every display, so nothing may count on it.
+TEST_F(PaintingInWindow, AStrokeThroughTheWindowSystemShowsOnTheScreen)
+{
+    ASSERT_TRUE(hand.ready());
+    Shape& sphere = *shapes()[0];
+    key(Qt::Key_F);
+    key(Qt::Key_PageUp);
+    key(Qt::Key_PageUp);
+    const QPoint centre = strokeAcrossTheSphere()[4];
+    key(Qt::Key_D);
+    ASSERT_TRUE(onlyActive(painting()));
+    const QPoint origin = hand.areaOf(viewport().winId()).topLeft();
+    std::vector<QPoint> stroke;
+    for (int step = -10; step <= 10; ++step)
+        stroke.push_back(origin + centre + QPoint(10 * step, 0));
+    const int pixels = viewport().width() * viewport().height();
+
+    hand.moveTo(stroke.front());
+    EXPECT_TRUE(painting().brushCursorHighlighted()) << "the pointer is over the sphere";
+    EXPECT_LT(differingPixels(onScreen(), shownFrame()), pixels / 100) << "the screen shows the view and the circle";
+    hand.press(stroke.front());
+    for (const QPoint& at : stroke)
+        hand.moveTo(at);
+    EXPECT_LT(differingPixels(onScreen(), shownFrame()), pixels / 100) << "and the surface being painted";
+    hand.release();
+    ASSERT_TRUE(sphere.hasDisplacement());
+
+    key(Qt::Key_Escape);
+    ASSERT_FALSE(isPainting());
+    const QRect underStroke(centre - QPoint(110, 40), QSize(221, 81));
+    const QImage bumped = onScreen().copy(underStroke);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_FALSE(sphere.hasDisplacement());
+    EXPECT_GT(differingPixels(bumped, onScreen().copy(underStroke)), 100) << "the bump showed on the screen";
 }

@@ -23,6 +23,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -236,6 +237,21 @@ TEST_F(HelpWindows, TheShippedPrimitivesFillCustomPrimitivesAndTheTableImportsFr
             shape->name == String("Table Top") ? 2 * (4 * 1 + 1 * 3 + 4 * 3) : 2 * (1 * 3 + 3 * 1 + 1 * 1));
     }
     EXPECT_EQ(names, (std::set<std::string> { "Table Top", "Table Leg" }));
+
+    // The legs end under the top.
+    float topUnderside = 1e9f;
+    for (const Shape* shape : shapes()) {
+        if (shape->name == String("Table Top"))
+            for (const Vertex* vertex : shape->vertices)
+                topUnderside = std::min(topUnderside, vertex->y);
+    }
+    for (const Shape* shape : shapes()) {
+        if (shape->name != String("Table Leg"))
+            continue;
+        for (const Vertex* vertex : shape->vertices) {
+            EXPECT_LE(vertex->y, topUnderside + 1e-5f) << "a leg sticks up through the top";
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,5 @@
-// The brush circle is drawn straight into the front buffer over pixels it
-// saved, and putting them back leaves the front buffer as it was.
-#include "display/Camera.h"
-#include "display/Viewport.h"
+// The brush circle is part of the frame: drawn over the view where it was
+// placed, its inside left alone, and left out while a stroke runs.
 #include "support/DisplaySceneFixture.h"
 #include "support/GridShapes.h"
 #include "tools/DisplacementTool.h"
@@ -9,45 +7,41 @@
 
 #include <GL/gl.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class DisplacementToolCursor : public DisplaySceneTest {
 protected:
     DisplacementTool& tool() { return controller().toolManager().displacementTool(); }
 
-    static PixelRGBA frontPixel(int x, int y)
+    // The frame with the circle placed there, read at the points.
+    std::vector<PixelRGBA> frameWithCircle(int x, int y, int radius, const std::vector<std::pair<int, int>>& at)
     {
-        PixelRGBA pixel;
-        glReadBuffer(GL_FRONT);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
-        glReadBuffer(GL_BACK);
-        return pixel;
-    }
-    static void clearFront()
-    {
-        glDrawBuffer(GL_FRONT);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDrawBuffer(GL_BACK);
+        tool().placeBrushCursor(x, y, radius, true);
+        controller().paint();
         glFinish();
+        std::vector<PixelRGBA> pixels;
+        for (const auto& point : at) {
+            pixels.emplace_back();
+            glReadPixels(point.first, point.second, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixels.back());
+        }
+        return pixels;
     }
+    static bool same(const PixelRGBA& a, const PixelRGBA& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 };
 
-TEST_F(DisplacementToolCursor, TheCircleIsDrawnOverSavedPixelsAndTheyComeBack)
+TEST_F(DisplacementToolCursor, TheCircleIsDrawnInTheFrameWhereItWasPlaced)
 {
     addGridShape(objects(), 4, 2, 0);
     ASSERT_TRUE(tool().start());
-    clearFront();
     const int x = 128, y = 128, radius = 40;
-    tool().drawBrushCursor(x, y, radius, "");
-    glFinish();
-    const PixelRGBA onCircle = frontPixel(x + radius, y);
-    EXPECT_GT(int(onCircle.r) + onCircle.g + onCircle.b, 0) << "the circle is drawn";
-    EXPECT_EQ(frontPixel(x, y).r, 0) << "its inside is left alone";
-    tool().restoreCursorBackground();
-    glFinish();
-    const PixelRGBA restored = frontPixel(x + radius, y);
-    EXPECT_EQ(int(restored.r) + restored.g + restored.b, 0) << "the saved pixels came back";
+    const std::vector<std::pair<int, int>> at { { x + radius, y }, { x, y } };
+    const std::vector<PixelRGBA> with = frameWithCircle(x, y, radius, at);
+    const std::vector<PixelRGBA> without = frameWithCircle(10, 10, 2, at);
+    EXPECT_FALSE(same(with[0], without[0])) << "the circle is drawn";
+    EXPECT_TRUE(same(with[1], without[1])) << "its inside is left alone";
     tool().end();
 }
 
