@@ -9,6 +9,7 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
+#include "tools/SceneToolManager.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ void SceneObjectManager::addShapes(const Array<Shape*>& list)
 
 void SceneObjectManager::removeShapes(const Array<Shape*>& list, bool recycle)
 {
+    toolManagerOf(*managerTable()).shapesLeavingScene(list);
     dropShapesFromGroups(list);
     for (Shape* shape : list) {
         everyShape.removeFirst(shape);

@@ -77,7 +77,9 @@ public:
     void addShapes(const Array<Shape*>& list);
     // Takes each object off every list and out of every group, recycling it
     // when asked, and drops (without recycling) the UV proxies made from it;
-    // then the selection is rebuilt and the bounds updated.
+    // then the selection is rebuilt and the bounds updated. The tools let go
+    // of the objects first: every way out of the scene but emptying it, undo
+    // and redo included, passes here.
     void removeShapes(const Array<Shape*>& list, bool recycle);
     // Empties the scene for New and Open: recycles every object once, deletes
     // the materials and the groups, empties both undo histories, selects

@@ -176,6 +176,23 @@ bool AddPointsTool::collectVertices(Array<Vertex*>& out)
     return true;
 }
 
+void AddPointsTool::shapesLeavingScene(const Array<Shape*>& leaving)
+{
+    for (Shape* shape : leaving)
+        pickShapes.removeFirst(shape);
+    const int mark = takeFreshMarks();
+    for (const Shape* shape : leaving)
+        for (Vertex* vertex : shape->vertices)
+            vertex->key = mark;
+    // The tool's own new points are in no mesh yet.
+    const int before = points.count;
+    for (int i = points.count - 1; i >= 0; --i)
+        if (points[i]->key == mark && !createdVertices.contains(points[i]))
+            points.removeAt(i);
+    if (points.count != before)
+        handLastPointToContext();
+}
+
 void AddPointsTool::removeLastPoint()
 {
     if (points.isEmpty())

@@ -36,6 +36,8 @@ public:
     bool snapsHandle() override { return snapHandle; }
     bool snapsVertices() override { return true; }
     bool collectVertices(Array<Vertex*>& out) override;
+    // The points picked on them go, and the pick buffer no longer shows them.
+    void shapesLeavingScene(const Array<Shape*>& leaving) override;
     void drawOverlay() override;
     bool start() override;
     void end() override;

@@ -213,8 +213,13 @@ public:
     // moved vertex is.
     void markMovedOnOwners();
     // Leaving edit mode with one object manipulated gives that object's own
-    // frame the context's; the mode stays off without shapes.
+    // frame the context's, unless it is a light; the mode stays off without
+    // shapes.
     void toggleManipulatorEditMode(bool on);
+    // Shapes leaving the scene: when any of them is manipulated, every list
+    // empties (the frame stays where it is), and edit mode, left with
+    // nothing to place the frame on, ends without handing the frame over.
+    void forgetShapes(const Array<Shape*>& leaving);
 
     Array<Vertex*> vertices; // everything that moves
     Array<Vertex*> selectedVertices; // the vertices given in vertex mode

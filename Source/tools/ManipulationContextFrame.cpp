@@ -3,7 +3,10 @@
 #include "tools/ManipulationContext.h"
 
 #include "core/ListNormals.h"
+#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -153,9 +156,19 @@ void ManipulationContext::frameFromNormal(const Point3D& n)
 
 void ManipulationContext::toggleManipulatorEditMode(bool on)
 {
-    if (manipulatorEditMode && !on && objects.count == 1)
+    // A light's axis origin is where it shines from: the frame would move it.
+    if (manipulatorEditMode && !on && objects.count == 1 && objects[0]->shapeKind() != kLightKind)
         giveFrameTo(*objects[0]);
     manipulatorEditMode = on && !shapes.isEmpty();
+}
+
+void ManipulationContext::forgetShapes(const Array<Shape*>& leaving)
+{
+    // The objects of object mode are among the shapes.
+    if (std::none_of(leaving.begin(), leaving.end(), [this](Shape* shape) { return shapes.contains(shape); }))
+        return;
+    reset();
+    manipulatorEditMode = false;
 }
 
 void ManipulationContext::giveFrameTo(Shape& shape) const

@@ -4,7 +4,8 @@
 // selection may change. Bodies: SceneToolManager.cpp (construction, start-up
 // and the active list), SceneToolManagerInput.cpp (input, commands, undo),
 // SceneToolManagerQueries.cpp (questions, flags and overlays),
-// SceneToolManagerSelection.cpp (the selection handed to the context),
+// SceneToolManagerSelection.cpp (the selection handed to the context, and
+// shapes leaving the scene),
 // SceneToolManagerSnapping.cpp (snapping and its pick buffer),
 // SceneToolManagerAxis.cpp (object axes and the frame's orientation),
 // SceneToolManagerConstraints.cpp (axis constraints and typed amounts),
@@ -268,8 +269,8 @@ public:
     void activateLocalRotate();
     // Command::SetObjectAxis and Command::RecenterObjectAxis: the shapes that hold the selection (else the
     // selected objects) take the frame as their own axis frame, or centre
-    // theirs on their bounds with world axes (the frame then follows). No
-    // shape: refused with a status-bar message.
+    // theirs on their bounds with world axes (the frame then follows);
+    // lights keep theirs. No shape: refused with a status-bar message.
     void setObjectAxis();
     void recenterObjectAxis();
     // Command::OrientSelectionToWorld: one undo step that turns the selection about the frame's
@@ -353,6 +354,11 @@ public:
     void setObjectSelection(const Array<Shape*>& shapes, const Array<Vertex*>& vertices, bool recentre);
     // Vertices the selection grew by, added unless present.
     void addToManipulation(const Array<Vertex*>& vertices);
+    // The one notice of shapes leaving the scene, sent while they are still
+    // whole: the context, the snapping hover and every active tool let go of
+    // them, so that nothing here reads or writes them once whatever keeps
+    // them (an undo record) recycles them.
+    void shapesLeavingScene(const Array<Shape*>& leaving);
     // What the view navigation turns, zooms and pans about: the frame's origin.
     Point3D navigationPivot() const;
 
@@ -456,8 +462,9 @@ private:
     Tool* offerPress(int x, int y, int button, int modifiers, int boundCommand, bool toFirstTakers);
     Viewport* activeViewport() const;
     // What the object-axis commands act on: the shapes that hold the
-    // selection, else the selected objects.
-    const Array<Shape*>& axisShapes() const;
+    // selection, else the selected objects; never a light, whose axis
+    // origin is its position, so a new axis would move it unrecorded.
+    Array<Shape*> axisShapes() const;
     // After every fill of the context.
     void announceSelection();
     // Snapping steps: the mode an active tool forces, else the command's;

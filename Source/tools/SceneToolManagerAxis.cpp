@@ -6,6 +6,7 @@
 #include "core/Vertex.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
@@ -68,16 +69,20 @@ Point3D positionOf(const Vertex* vertex)
 
 } // namespace
 
-const Array<Shape*>& SceneToolManager::axisShapes() const
+Array<Shape*> SceneToolManager::axisShapes() const
 {
     const SceneSelectionManager& selection = selectionManagerOf(*managerTable());
-    return selection.activeShapes().isEmpty() ? selection.selectedObjects() : selection.activeShapes();
+    Array<Shape*> shapes;
+    for (Shape* shape : selection.activeShapes().isEmpty() ? selection.selectedObjects() : selection.activeShapes())
+        if (shape->shapeKind() != kLightKind)
+            shapes.append(shape);
+    return shapes;
 }
 
 void SceneToolManager::setObjectAxis()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const Array<Shape*>& shapes = axisShapes();
+    const Array<Shape*> shapes = axisShapes();
     if (shapes.isEmpty()) {
         application.showMessage(String("You must select at least one shape to set axis"), 0);
         return;
@@ -91,7 +96,7 @@ void SceneToolManager::setObjectAxis()
 void SceneToolManager::recenterObjectAxis()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const Array<Shape*>& shapes = axisShapes();
+    const Array<Shape*> shapes = axisShapes();
     if (shapes.isEmpty()) {
         application.showMessage(String("You must select at least one shape to reset axis"), 0);
         return;

@@ -1,5 +1,6 @@
 // The selection handed to the manipulation context: each mode's elements,
-// the vertices they cover and their shapes, and what the view turns about.
+// the vertices they cover and their shapes, what the view turns about, and
+// letting go of shapes that leave the scene.
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -53,6 +54,14 @@ void SceneToolManager::addToManipulation(const Array<Vertex*>& vertices)
 {
     context.mergeVertices(vertices);
     announceSelection();
+}
+
+void SceneToolManager::shapesLeavingScene(const Array<Shape*>& leaving)
+{
+    context.forgetShapes(leaving);
+    if (leaving.contains(hoveredShape))
+        clearHover();
+    tellEveryTool([&](Tool& tool) { tool.shapesLeavingScene(leaving); });
 }
 
 Point3D SceneToolManager::navigationPivot() const

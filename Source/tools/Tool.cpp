@@ -51,6 +51,7 @@ void Tool::selectDefaultHandle() {}
 void Tool::selectHandle(int) {}
 bool Tool::hasActiveHandle() { return false; }
 void Tool::onSelectionChanged() {}
+void Tool::shapesLeavingScene(const Array<Shape*>&) {}
 void Tool::clearRedrawFlag() { needsRedraw = false; }
 void Tool::clearChangedFlag() { sceneChanged = false; }
 bool Tool::isTransformManipulator() { return false; }

@@ -7,6 +7,7 @@
 
 class ManagerTable;
 class ManipulationContext;
+class Shape;
 class Vertex;
 class Viewport;
 
@@ -109,6 +110,10 @@ public:
     virtual bool hasActiveHandle();
     // After the tool manager loaded a new selection into the context.
     virtual void onSelectionChanged();
+    // The shapes are leaving the scene (deleted, or taken out by an undo or
+    // redo) and are still whole: the tool lets go of everything it holds of
+    // them, since whatever keeps them now may recycle them at any time.
+    virtual void shapesLeavingScene(const Array<Shape*>& leaving);
 
     // The update pass reads needsRedraw and sceneChanged and lowers them
     // through these.

@@ -171,16 +171,19 @@ std::string difference(const SceneState& expected, const SceneState& actual)
 }
 
 // A seed and the number of steps it runs; with UV views beside the 3-D
-// pane, the objects have UV proxies for the UV commands to work on.
+// pane, the objects have UV proxies for the UV commands to work on; with
+// tool starts, a quarter of the steps start a tool.
 struct Sequence {
     unsigned seed;
     int steps;
     bool withUvViews = false;
+    bool withToolStarts = false;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
 {
-    *out << "seed " << sequence.seed << ", " << sequence.steps << " steps" << (sequence.withUvViews ? ", UV views" : "");
+    *out << "seed " << sequence.seed << ", " << sequence.steps << " steps" << (sequence.withUvViews ? ", UV views" : "")
+         << (sequence.withToolStarts ? ", tool starts" : "");
 }
 
 class CommandUndoRandomSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
@@ -242,6 +245,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         controller.displayManager().showUVViews();
     random_commands::Session session(controller, window, GetParam().seed);
     session.offerImports(writeImports());
+    if (GetParam().withToolStarts)
+        session.startToolsOften();
     cube();
     edits.clear();
     // The scene at each depth of the undo list; unknown where one step
@@ -332,11 +337,12 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     }
 }
 
-std::vector<Sequence> seeds(unsigned first, unsigned count, int steps, bool withUvViews = false)
+std::vector<Sequence> seeds(
+    unsigned first, unsigned count, int steps, bool withUvViews = false, bool withToolStarts = false)
 {
     std::vector<Sequence> list;
     for (unsigned seed = first; seed < first + count; ++seed)
-        list.push_back({ seed, steps, withUvViews });
+        list.push_back({ seed, steps, withUvViews, withToolStarts });
     return list;
 }
 
@@ -358,6 +364,9 @@ INSTANTIATE_TEST_SUITE_P(SeedsFrom101, CommandUndoRandomSequence, ::testing::Val
 INSTANTIATE_TEST_SUITE_P(SeedsFrom201, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(201, 100, 60)));
 // The sessions of the first seeds again, the objects now with UV proxies.
 INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 300, 60, true)));
+// Sessions where undo and redo often run beneath a tool or in edit mode.
+INSTANTIATE_TEST_SUITE_P(
+    ToolStartSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 200, 60, false, true)));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
 INSTANTIATE_TEST_SUITE_P(UvViewsProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(true)));
 

@@ -70,6 +70,17 @@ inline std::vector<int> sessionCommands()
     return ids;
 }
 
+// Commands that start a tool, or that make the frame hold the selection:
+// the table gives each a small share, so a session that asks for them runs
+// one as a step of its own, and undo and redo then often step the history
+// beneath a tool holding what they take out.
+constexpr Command kToolStarts[] = {
+    Command::PolygonTool, Command::EdgeTool, Command::AppendPolygon, Command::AppendEdges,
+    Command::SurfaceTool, Command::TopologyTool, Command::Merge, Command::Cut, Command::PaintDisplacement,
+    Command::Extrude, Command::Bevel, Command::Shell, Command::Orient, Command::LocalMove, Command::InsetScale,
+    Command::LocalScale, Command::Slide, Command::LocalRotate, Command::ManipulatorEditModeToggle,
+};
+
 // An option a user may change between commands: its group, item and the
 // values tried; a number option takes (0.05 + 0.1 v) scale for value v.
 struct OptionChange {
@@ -113,6 +124,8 @@ public:
 
     // Files a Load Into Scene step may read; without them no step loads.
     void offerImports(std::vector<std::string> paths) { imports = std::move(paths); }
+    // From now on a quarter of the steps start a tool (kToolStarts).
+    void startToolsOften() { toolStartsOften = true; }
 
     // Answers the command id run, or -1 for a selection, option, key or load.
     int step()
@@ -125,6 +138,8 @@ public:
             controller.keyEscape();
             return -1;
         }
+        if (toolStartsOften && pick(4) == 0)
+            return runCommand(commandNumber(kToolStarts[pick(int(std::size(kToolStarts)))]));
         switch (pick(imports.empty() ? 7 : 8)) {
         case 0:
             changeSelection();
@@ -235,6 +250,7 @@ private:
     std::mt19937 random;
     std::vector<int> commands;
     std::vector<std::string> imports;
+    bool toolStartsOften = false;
     std::ostringstream log;
 };
 

@@ -1,16 +1,20 @@
 // The tool manager's commands run as a key or menu runs them: shapes taking
 // the frame or a centred frame of their own, the selection turned onto the
 // world axes, the orientation modes, edit mode and the typed amounts.
+#include "core/CoreSettings.h"
 #include "core/PointTransforms.h"
 #include "core/Vertex.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scene/Light.h"
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/GLTestContext.h"
 #include "support/PointExpect.h"
 #include "tools/SceneToolManager.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +102,36 @@ TEST_F(ToolManagerCommands, RecenteringPutsTheAxisInTheMiddleOfTheBoundsWithWorl
     EXPECT_POINT_NEAR(at(box->axisZ()), Point3D(0, 0, 1));
     EXPECT_POINT_NEAR(at(*context.origin()), Point3D(1, 2, 3)) << "the frame follows the object's new axis";
     expectFrame(Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1));
+}
+
+TEST_F(ToolManagerCommands, NoAxisCommandMovesALightWhoseAxisOriginIsWhereItShines)
+{
+    // A spot light's cone is drawn through GLUT.
+    std::string reason;
+    ASSERT_TRUE(GLTestContext::startGlut(&reason)) << reason;
+    const Command axisCommands[] = { Command::SetObjectAxis, Command::RecenterObjectAxis, Command::ManipulatorEditModeToggle };
+    for (int kind : { kPointLight, kSpotLight, kDirectionalLight }) {
+        for (Command command : axisCommands) {
+            SCOPED_TRACE(std::to_string(kind) + " light, command " + std::to_string(commandNumber(command)));
+            objects.clearScene();
+            coreSettings().lightType = kind;
+            run(Command::AddLight);
+            Shape* light = objects.lights()[0];
+            const std::vector<Point3D> before = positions(*light);
+            const int steps = edits.undoCount();
+            if (command == Command::ManipulatorEditModeToggle)
+                run(command);
+            // A frame away from the light, as a drag in edit mode leaves it.
+            context.setOrigin(Point3D(3, 4, 5));
+            run(command);
+            EXPECT_FALSE(manipulatorEditMode);
+            const std::vector<Point3D> after = positions(*light);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_POINT_NEAR(after[i], before[i], 0);
+            EXPECT_EQ(edits.undoCount(), steps) << "the axis commands record nothing";
+        }
+    }
 }
 
 TEST_F(ToolManagerCommands, SettingTheAxisGivesTheShapesHoldingTheSelectionTheFrame)
