@@ -26,6 +26,7 @@ qsHelpWindow::qsHelpWindow(QMainWindow* mainWindow, const String& name, const Ma
     : qsWindow(mainWindow, name, applicationManagerOf(managers))
     , startPage(startPage)
     , mode(mode)
+    , openSize(mode == Tutorials ? QSize(480, 560) : QSize(188, 180))
 {
     setMinimumHeight(10);
 }
@@ -42,6 +43,13 @@ void qsHelpWindow::open()
     qsWindow::open();
     refresh();
     followLink(startPage);
+}
+
+void qsHelpWindow::closed()
+{
+    if (built)
+        openSize = size();
+    qsWindow::closed();
 }
 
 void qsHelpWindow::build()

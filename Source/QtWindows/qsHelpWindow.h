@@ -20,8 +20,11 @@ public:
         const String& startPage);
     ~qsHelpWindow() override;
 
-    QSize sizeHint() const override { return QSize(188, 180); }
+    // The size it opens at: small for the context help, a readable page for
+    // the tutorials, then whatever size the user left it at.
+    QSize sizeHint() const override { return openSize; }
     void open() override;
+    void closed() override;
     // Takes the link colour from the interface text colour and reloads the
     // page; nothing before the first opening.
     void refresh() override;
@@ -46,4 +49,5 @@ private:
     int shownCommand = -1;
     String startPage;
     Mode mode;
+    QSize openSize;
 };

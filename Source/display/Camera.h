@@ -30,11 +30,12 @@ enum ViewId {
     kUv3DView = 9,
 };
 
-// The axis views and the perspective view show reference images; the
-// perspective view pins its image to the screen.
-inline bool viewTakesReferenceImage(int viewId)
+// Every camera may hold a reference image, so a scene file may store one
+// for any view id; the menu sets them only in the fixed orthographic views,
+// the perspective view pins its image to the screen and UV panes draw none.
+inline bool isViewId(int viewId)
 {
-    return (viewId >= kLeftView && viewId <= kBottomView) || viewId == kPerspectiveView;
+    return viewId >= kLeftView && viewId <= kUv3DView;
 }
 
 // A view's picture: a white material holding it as its texture, and the

@@ -8,6 +8,7 @@
 // SceneDisplayManagerInput.cpp (presses, drags and releases),
 // SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
 // SceneDisplayManagerButtons.cpp (the on-screen button pages),
+// SceneDisplayManagerUvProxies.cpp (which proxies a UV pane shows),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
 // buffer's front ends), SelectionPicking.cpp (GL selection mode),
 // SceneDisplayManagerReferenceImages.cpp (the views' reference images),
@@ -64,6 +65,8 @@ public:
     bool mouseRelease(int x, int y) override;
     // Re-renders the pick buffer for the active pane and the selection mode.
     void onSceneChanged() override;
+    // Brings the UV proxies in line with their sources (syncUvProxyVisibility).
+    void commandExecuted(int commandId, int phase) override;
 
     // The selected faces, or when none is selected every face of the
     // selected objects, take the material (SceneDisplayManagerMaterials.cpp);
@@ -80,6 +83,12 @@ public:
     Viewport* activeViewport() const;
     // Whether a pane of the current layout shows a UV camera.
     bool anyPaneShowsUV() const;
+    // While a pane shows UVs and the user works in 3-D space
+    // (SceneDisplayManagerUvProxies.cpp): each proxy is shown only while it
+    // or its source is selected, and a shown proxy that is not locked is
+    // selected. When that shows none, the proxy shown last before (else the
+    // first) stays shown, unselected. Nothing else, and no undo step.
+    void syncUvProxyVisibility();
     const CameraSet& cameraSet() const { return *cameras; }
     const ViewLayouts& viewLayouts() const { return *layouts; }
     // 1 to 5 show that layout; 0 toggles the single pane, which takes the
@@ -214,8 +223,8 @@ public:
     // For the scene readers: every camera of the view id takes the
     // picture on the given corners and texture coordinates (each null or
     // four, in the face's corner order); the perspective view always builds
-    // its plane from the camera. False, nothing changed, for a view that
-    // takes no image (viewTakesReferenceImage) or a picture that cannot be read.
+    // its plane from the camera. False, nothing changed, for a number that
+    // is no view id (isViewId) or a picture that cannot be read.
     bool setReferenceImageForView(int viewId, const String& path, const Point3D* corners, const float* uvs);
     // Every camera gives up its image (clearing the scene).
     void clearReferenceImages();

@@ -62,7 +62,7 @@ void SceneDisplayManager::deleteViewportImage()
 bool SceneDisplayManager::setReferenceImageForView(
     int viewId, const String& path, const Point3D* corners, const float* uvs)
 {
-    if (!viewTakesReferenceImage(viewId))
+    if (!isViewId(viewId))
         return false;
     const bool pinned = viewId == kPerspectiveView;
     Array<Shape*> replaced;

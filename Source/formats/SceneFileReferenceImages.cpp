@@ -38,7 +38,7 @@ bool keepReferenceImage(Array<StoredReferenceImage>& kept, const StoredReference
         finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y) && std::isfinite(corner.z);
     for (float uv : image.uvs)
         finite = finite && std::isfinite(uv);
-    if (!viewTakesReferenceImage(image.viewId) || !finite)
+    if (!isViewId(image.viewId) || !finite)
         return false;
     for (StoredReferenceImage& earlier : kept)
         if (earlier.viewId == image.viewId) {

@@ -16,7 +16,12 @@ const ViewWord kViewWords[] = {
     { "bac", kBackView },
     { "top", kTopView },
     { "bot", kBottomView },
+    { "fre", kFreeOrthoView },
     { "per", kPerspectiveView },
+    // Free-ortho and UV pictures once went out as "fro", onto the front
+    // view; their own words keep them apart.
+    { "uv2", kUv2DView },
+    { "uv3", kUv3DView },
 };
 
 const char* wordOfView(int viewId)

@@ -19,6 +19,7 @@
 #include "scenecore/SceneApplicationManager.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -64,6 +65,17 @@ protected:
         return "<b>" + QString::fromUtf8(name).toHtmlEscaped().toStdString() + "</b>";
     }
     std::string helpPage(const char* name) { return readWholeFile(dataFile(std::string("Help/Internal/") + name)); }
+    // A listed command says more than its own name, and its page shows that.
+    static void expectExplained(const std::string& page, int id)
+    {
+        const QString name = QString::fromUtf8(commandName(id));
+        const QString description = QString::fromUtf8(commandDescription(id));
+        QString bare = description.simplified().toLower();
+        bare.remove(QLatin1Char('.'));
+        EXPECT_TRUE(description.size() > name.size() && bare != name.toLower())
+            << name.toStdString() << ": \"" << description.toStdString() << '"';
+        EXPECT_NE(page.find(description.toHtmlEscaped().toStdString()), std::string::npos) << name.toStdString();
+    }
 
     MenuUser user { window };
 };
@@ -157,8 +169,34 @@ TEST_F(HelpWindows, TutorialsShowTheLocalPagesWithBackAndHomeAndNeverAWebPage)
         << "links follow the text colour";
 }
 
+// The tutorials open at a size a page can be read at, and again at the
+// size the user gave them.
+TEST_F(HelpWindows, TutorialsOpenReadableAndKeepTheSizeTheUserGaveThem)
+{
+    ASSERT_TRUE(user.choose(Command::Tutorials));
+    ASSERT_TRUE(tutorials().isOpen());
+    QCoreApplication::processEvents();
+    EXPECT_GE(tutorials().width(), 400);
+    EXPECT_GE(tutorials().height(), 400);
+
+    auto* dock = qobject_cast<QDockWidget*>(tutorials().parentWidget());
+    ASSERT_NE(dock, nullptr);
+    dock->setFloating(true);
+    dock->resize(620, 470);
+    QCoreApplication::processEvents();
+    const QSize given = tutorials().size();
+    tutorials().closeWindow();
+    ASSERT_FALSE(tutorials().isOpen());
+
+    // Docked again, it may be taller: it fills its side's height.
+    ASSERT_TRUE(user.choose(Command::Tutorials));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tutorials().width(), given.width());
+    EXPECT_GE(tutorials().height(), given.height());
+}
+
 // Each menu-bar menu's page names, in bold, every entry and option of the
-// menu and of its sub-menus as the menu shows them.
+// menu and of its sub-menus as the menu shows them, each explained.
 TEST_F(HelpWindows, TheShippedMenuPagesNameEveryCommandOfTheirMenu)
 {
     const struct {
@@ -183,6 +221,7 @@ TEST_F(HelpWindows, TheShippedMenuPagesNameEveryCommandOfTheirMenu)
                         continue;
                     EXPECT_NE(html.find(bold(commandMenuLabel(id))), std::string::npos)
                         << p.page << " names " << commandName(id);
+                    expectExplained(html, id);
                 }
             }
         }
@@ -196,7 +235,12 @@ TEST_F(HelpWindows, TheShippedPagesExplainEveryCommandAndEveryDefaultBinding)
         if (*commandName(id) == 0)
             continue;
         EXPECT_NE(commands.find(bold(commandName(id))), std::string::npos) << id;
+        expectExplained(commands, id);
     }
+    EXPECT_NE(commands.find("<tr><td><b>Extrude</b></td><td>"
+                  + std::string(commandDescription(commandNumber(Command::Extrude))) + "</td><td>Alt+E</td></tr>"),
+        std::string::npos)
+        << "a command's row ends with its shipped key";
 
     // The bindings page against the bindings the program started with.
     const std::string bindings = helpPage("bindings.html");

@@ -4,14 +4,19 @@
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
 
+#include "core/Point3D.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneController.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -38,6 +43,31 @@ protected:
     MenuUser user { window };
 };
 
+struct Facet {
+    Point3D normal;
+    Point3D corners[3];
+};
+
+// Each "facet normal" with the three "vertex" lines of its loop.
+std::vector<Facet> facetsOf(const std::string& stl)
+{
+    std::vector<Facet> facets;
+    std::istringstream in(stl);
+    std::string word;
+    int corner = 0;
+    while (in >> word) {
+        if (word == "normal") {
+            facets.emplace_back();
+            in >> facets.back().normal.x >> facets.back().normal.y >> facets.back().normal.z;
+            corner = 0;
+        } else if (word == "vertex" && !facets.empty() && corner < 3) {
+            Point3D& at = facets.back().corners[corner++];
+            in >> at.x >> at.y >> at.z;
+        }
+    }
+    return facets;
+}
+
 } // namespace
 
 TEST_F(StlPovExportMenu, ExportSceneWritesTheCubeAsStlAndAsPovray)
@@ -48,10 +78,27 @@ TEST_F(StlPovExportMenu, ExportSceneWritesTheCubeAsStlAndAsPovray)
     const std::string stl = exportedThroughMenu("box.stl", "Stl File");
     EXPECT_EQ(stl.rfind("solid\n", 0), 0u);
     EXPECT_EQ(stl.substr(stl.size() - 8), "endsolid");
-    size_t facets = 0;
-    for (size_t at = stl.find("facet normal"); at != std::string::npos; at = stl.find("facet normal", at + 1))
-        ++facets;
-    EXPECT_GE(facets, 12u);
+    // Two triangles a side, each facing out along its side's axis, its
+    // corners wound about that normal.
+    const std::vector<Facet> facets = facetsOf(stl);
+    ASSERT_EQ(facets.size(), 12u);
+    Point3D centre(0, 0, 0);
+    for (const Facet& facet : facets)
+        for (const Point3D& corner : facet.corners)
+            centre = centre.plus(corner.scaled(1.0f / 36));
+    std::map<std::tuple<int, int, int>, int> sides;
+    for (const Facet& facet : facets) {
+        const Point3D wound
+            = facet.corners[1].minus(facet.corners[0]).cross(facet.corners[2].minus(facet.corners[0])).normalized();
+        EXPECT_NEAR(wound.distanceTo(facet.normal), 0, 1e-5f);
+        const Point3D middle = facet.corners[0].plus(facet.corners[1]).plus(facet.corners[2]).scaled(1.0f / 3);
+        EXPECT_GT(facet.normal.dot(middle.minus(centre)), 0) << "faces out";
+        ++sides[{
+            int(std::lround(facet.normal.x)), int(std::lround(facet.normal.y)), int(std::lround(facet.normal.z)) }];
+    }
+    const std::map<std::tuple<int, int, int>, int> axisSides { { { 1, 0, 0 }, 2 }, { { -1, 0, 0 }, 2 },
+        { { 0, 1, 0 }, 2 }, { { 0, -1, 0 }, 2 }, { { 0, 0, 1 }, 2 }, { { 0, 0, -1 }, 2 } };
+    EXPECT_EQ(sides, axisSides);
 
     const std::string pov = exportedThroughMenu("box.pov", "Pov File");
     EXPECT_NE(pov.find("global_settings {"), std::string::npos);

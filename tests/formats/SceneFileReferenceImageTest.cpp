@@ -41,7 +41,8 @@ PlaneCorners cornersOf(const Camera& camera)
 {
     PlaneCorners out;
     for (const FaceCorner& corner : camera.imagePlane()->faces[0]->corners)
-        out.values.insert(out.values.end(), { corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
+        out.values.insert(
+            out.values.end(), { corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
     return out;
 }
 
@@ -71,8 +72,8 @@ protected:
     // the top view square to its camera.
     void setTwoImages()
     {
-        const Point3D corners[4] = { Point3D(3, -1, 0.5f), Point3D(3, 2, 0.5f), Point3D(-2, 2, 0.25f),
-            Point3D(-2, -1, 0) };
+        const Point3D corners[4]
+            = { Point3D(3, -1, 0.5f), Point3D(3, 2, 0.5f), Point3D(-2, 2, 0.25f), Point3D(-2, -1, 0) };
         const float uvs[8] = { 0.9f, 0.1f, 0.9f, 0.8f, 0.2f, 0.8f, 0.2f, 0.1f };
         ASSERT_TRUE(display().setReferenceImageForView(kFrontView, String(picture.c_str()), corners, uvs));
         ASSERT_TRUE(display().setReferenceImageForView(kTopView, String(picture.c_str()), nullptr, nullptr));
@@ -130,6 +131,38 @@ TEST_F(SceneFileReferenceImage, BothFormatsBringEveryViewsImageBackOnTheSameCorn
     }
 }
 
+// A picture stored for the free orthographic or a UV view goes to every
+// camera of that view, on its stored corners.
+TEST_F(SceneFileReferenceImage, FreeOrthoAndUvViewsKeepTheirPicturesThroughBothFormats)
+{
+    const Point3D corners[4] = { Point3D(1, 0, 0), Point3D(1, 1, 0), Point3D(0, 1, 0), Point3D(0, 0, 0) };
+    const float uvs[8] = { 1, 0, 1, 1, 0, 1, 0, 0 };
+    PlaneCorners given;
+    for (int i = 0; i < 4; ++i)
+        given.values.insert(
+            given.values.end(), { corners[i].x, corners[i].y, corners[i].z, uvs[2 * i], uvs[2 * i + 1] });
+    for (const char* extension : { "vnb", "vna" }) {
+        for (int view : { kFreeOrthoView, kUv2DView, kUv3DView })
+            ASSERT_TRUE(display().setReferenceImageForView(view, String(picture.c_str()), corners, uvs)) << view;
+        const std::string path = save(std::string("views.") + extension);
+        emptyScene(scene.controller->objectManager());
+        ASSERT_EQ(viewsWithImages(), 0);
+
+        String problem;
+        ASSERT_TRUE(importFile(path.c_str(), managers(), &problem)) << extension;
+        EXPECT_STREQ(problem.c_str(), "") << extension;
+        for (const Camera* each : display().cameraSet().cameras()) {
+            const bool stored
+                = each->viewId == kFreeOrthoView || each->viewId == kUv2DView || each->viewId == kUv3DView;
+            ASSERT_EQ(each->imagePlane() != nullptr, stored) << extension << " view " << each->viewId;
+            if (stored) {
+                EXPECT_TRUE(cornersOf(*each) == given) << extension << " view " << each->viewId;
+            }
+        }
+        emptyScene(scene.controller->objectManager());
+    }
+}
+
 TEST_F(SceneFileReferenceImage, ThePerspectiveImageIsSavedAndBuiltFromTheCameraOnReading)
 {
     for (const char* extension : { "vnb", "vna" }) {
@@ -177,8 +210,8 @@ TEST_F(SceneFileReferenceImage, DamagedImageRecordsAreRefusedAndTheRestOfTheFile
         int cut; // bytes taken off the chunk's end
         BinarySceneProblem expected;
     } cases[] = {
-        { "a view that takes no image", kFreeOrthoView, "front.png", 0, 0, BinarySceneProblem::BadValue },
-        { "a UV view", kUv2DView, "front.png", 0, 0, BinarySceneProblem::BadValue },
+        { "a view id below the first", -1, "front.png", 0, 0, BinarySceneProblem::BadValue },
+        { "a view id past the last", kUv3DView + 1, "front.png", 0, 0, BinarySceneProblem::BadValue },
         { "a view id far out of range", 1 << 30, "front.png", 0, 0, BinarySceneProblem::BadValue },
         { "an infinite corner", kFrontView, "front.png", infinity, 0, BinarySceneProblem::BadValue },
         { "a record cut short", kFrontView, "front.png", 0, 12, BinarySceneProblem::Truncated },
@@ -231,8 +264,7 @@ TEST_F(SceneFileReferenceImage, TextLinesCutShortOrMissingTheirPictureLeaveTheVi
         TextSceneProblem expected;
     } cases[] = {
         { "-camimg fro \"front.png\" 1 2 3\n", TextSceneProblem::Truncated },
-        { "-camimg fro \"front.png\" 1 2 3 4 5 6 7 8 9 10 11 12 0 0 0 1 1 1 word 0\n",
-            TextSceneProblem::Truncated },
+        { "-camimg fro \"front.png\" 1 2 3 4 5 6 7 8 9 10 11 12 0 0 0 1 1 1 word 0\n", TextSceneProblem::Truncated },
         { "-camimg top \"gone.png\" 1 2 3 4 5 6 7 8 9 10 11 12 0 0 0 1 1 1 1 0\n",
             TextSceneProblem::ReferenceImageNotLoaded },
         { "-camimg top\n", TextSceneProblem::Truncated },

@@ -25,16 +25,12 @@ TEST(CommandCatalogue, NamesAndIdsByName)
 TEST(CommandCatalogue, DescriptionsAndLabels)
 {
     EXPECT_STREQ(commandDescription(181), "Apply the last command called to the current selection.");
-    EXPECT_STREQ(commandDescription(100008), "About Vanto.");
-    EXPECT_STREQ(commandDescription(307), "Test Function");
-    for (int same : {49, 141, 142, 150, 212, 218, 221, 230, 264, 273, 293, 308, 100119})
-        EXPECT_STREQ(commandDescription(same), commandName(same)) << same;
-    for (int none : {51, 254, 274, 281, 282, 306, 100000, 100006, 100017, 100030, 100121, 100134, 100146})
-        EXPECT_STREQ(commandDescription(none), "") << none;
-    int described = 0;
-    for (int i = 0; i < kCommandTableSize; ++i)
-        described += kCommandTable[i].description[0] != 0;
-    EXPECT_EQ(described, 323);
+    // The help pages and the context help show these: each says more than
+    // the command's own name.
+    for (int i = 0; i < kCommandTableSize; ++i) {
+        const CommandEntry& entry = kCommandTable[i];
+        EXPECT_GT(std::strlen(entry.description), std::strlen(entry.name)) << entry.id << " " << entry.name;
+    }
     EXPECT_STREQ(commandMenuLabel(17), "Faces");
     EXPECT_STREQ(commandMenuLabel(100008), "About...");
     EXPECT_STREQ(commandMenuLabel(68), "Undo");
