@@ -96,36 +96,22 @@ public:
             count = 0;
             return;
         }
-        T* bigger = newBuffer(capacity * 2);
-        for (int i = 0; i < capacity; ++i)
-            bigger[i] = std::move(items[i]);
-        freeBuffer(items, capacity);
-        items = bigger;
-        capacity *= 2;
+        enlarge(capacity * 2, true);
     }
 
-    // Releases the buffer, then holds exactly n value-initialised slots, count 0.
-    void reserve(int n)
-    {
-        clear();
-        if (n > 0) {
-            items = newBuffer(n);
-            capacity = n;
-        }
-    }
+    // Room for at least n elements, keeping the elements held and their
+    // order, as std::vector::reserve does; never shrinks. A new buffer holds
+    // exactly n slots, those past the old capacity value-initialised.
+    void reserve(int n) { enlarge(n, true); }
 
-    // As reserve, but the n slots hold no set value: for a large buffer of
-    // plain records that the caller fills whole right away (by appending, or
-    // by resizing and writing every slot), which spares clearing it first.
-    // Until written, a slot must not be read.
+    // As reserve, but the new slots past the old capacity hold no set value:
+    // for a large buffer of plain records that the caller fills right away
+    // (by appending, or by resizing and writing every slot), which spares
+    // clearing it first. Until written, such a slot must not be read.
     void reserveUninitialized(int n)
     {
         static_assert(std::is_trivial<T>::value, "only plain records may start unset");
-        clear();
-        if (n > 0) {
-            items = newBuffer(n, false);
-            capacity = n;
-        }
+        enlarge(n, false);
     }
 
     // Grows until at least n slots exist; count is unchanged.
@@ -334,6 +320,19 @@ private:
             return -1;
         return small_blocks::classFor(sizeof(T) * static_cast<size_t>(n));
 #endif
+    }
+
+    // Moves the old capacity's slots into a buffer of exactly n when n is more.
+    void enlarge(int n, bool initialise)
+    {
+        if (n <= capacity)
+            return;
+        T* bigger = newBuffer(n, initialise);
+        for (int i = 0; i < capacity; ++i)
+            bigger[i] = std::move(items[i]);
+        freeBuffer(items, capacity);
+        items = bigger;
+        capacity = n;
     }
 
     // Value-initialised slots unless initialise is false (plain records only).

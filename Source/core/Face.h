@@ -134,7 +134,8 @@ public:
     // Triangulation (FaceTriangulate.cpp); computes only, draws nothing.
     // Records the tessellator's primitives: a marker (-1 fan, -2 strip,
     // -3 separate triangles) followed by the corner vertices' numbers.
-    // Records nothing when the tessellator fails (a self-crossing outline).
+    // Records nothing when the tessellator fails (a self-crossing outline)
+    // or cannot take the outline (points not finite, or all on one line).
     void tessellateToIndices(Array<int>& recorded) const;
     // Appends three vertex numbers per triangle, from the callers' numbering
     // of the corner vertices; holes are cut out. When the tessellator yields

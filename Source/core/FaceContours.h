@@ -6,6 +6,10 @@
 
 #include <GL/glu.h>
 
+// Whether the tessellator can take the face's points: all finite, and not
+// all on one point or one line (GLU dereferences null on such outlines).
+bool tessellatorTakes(const Face& face);
+
 // Sends the contours between the caller's gluTessBeginPolygon and
 // gluTessEndPolygon. The tessellator keeps the position pointers until the
 // polygon ends, so they go into positions, sized once for every corner.

@@ -59,7 +59,7 @@ GLUtesselator* tessellator()
 void tessellateFace(const Face& face)
 {
     GLUtesselator* tess = tessellator();
-    if (!tess)
+    if (!tess || !tessellatorTakes(face))
         return;
     gluTessBeginPolygon(tess, nullptr);
     sendFaceContours(tess, face, contourPositions);

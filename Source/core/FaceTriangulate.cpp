@@ -80,6 +80,9 @@ void expandRun(int marker, const int* run, int length, Array<int>& triangles)
 
 void Face::tessellateToIndices(Array<int>& recorded) const
 {
+    // Recording nothing keeps the face whole: triangulate then fans it.
+    if (!tessellatorTakes(*this))
+        return;
     GLUtesselator* tessellator = gluNewTess();
     if (!tessellator)
         return;

@@ -255,6 +255,7 @@ void InnerShape::matchMirrorFaces(const Array<Face*>& list, Array<Face*>& matche
         for (const FaceCorner& corner : face->corners)
             markCandidate(corner.vertex);
     const Array<KeyedPosition> sorted = sortedBySum(list);
+    matches.clear();
     matches.reserve(list.count);
     matches.resize(list.count);
     for (Face* face : faces) {
@@ -301,6 +302,7 @@ void InnerShape::matchMirrorEdges(const Array<Edge*>& list, Array<Edge*>& matche
         markCandidate(edge->vertex2);
     }
     const Array<KeyedPosition> sorted = sortedBySum(list);
+    matches.clear();
     matches.reserve(sorted.count);
     matches.resize(sorted.count);
     for (Edge* edge : edges) {

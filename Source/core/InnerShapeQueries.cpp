@@ -144,8 +144,10 @@ void InnerShape::borderEdgesOfFaces(Array<Edge*>& out, const Array<Face*>& list)
 
 void InnerShape::buildVertexFaceLists()
 {
-    for (Vertex* vertex : vertices)
+    for (Vertex* vertex : vertices) {
+        vertex->faces.clear();
         vertex->faces.reserve(4);
+    }
     for (Face* face : faces)
         for (const FaceCorner& corner : face->corners)
             corner.vertex->faces.append(face);

@@ -37,6 +37,7 @@ public:
     Point3D cross(const Point3D& other) const;
     float length() const { return std::sqrt(x * x + y * y + z * z); }
     float distanceTo(const Point3D& other) const { return minus(other).length(); }
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     // A zero vector stays (0, 0, 0). Inline: every normal pass calls it per
     // face and per vertex.
     Point3D normalized() const

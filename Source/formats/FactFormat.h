@@ -9,12 +9,13 @@ class AtomicFile;
 class ManagerTable;
 
 // Why a FACT import did not read the whole file. Reading stops at the first
-// problem; what came before it is kept.
+// problem; what came before it is kept unless the file is refused.
 enum class FactProblem {
     None,
     CannotOpen, // refused: nothing read
     Truncated, // a chunk or record runs past the file or its chunk
-    BadIndex, // a polygon names no vertex of its group; it ends there
+    BadIndex, // a polygon names no vertex of its group: refused, nothing read
+    NotFinite, // a coordinate is infinite or not a number: refused, nothing read
     NoGroup, // polygons before any positions; they are skipped
 };
 
@@ -31,5 +32,6 @@ bool exportFact(AtomicFile& file, const String& target, const ManagerTable& mana
 
 // Adds one new shape per group of the file; nothing of the scene changes.
 // Counts are bounded by the bytes left in their chunk and the file.
-// Returns false, adding nothing, only when the file cannot be opened.
+// Returns false, adding nothing, when the file cannot be opened, a polygon
+// names no vertex of its group or a coordinate is not finite.
 bool importFact(const char* path, const ManagerTable& managers, FactProblem* problem = nullptr);

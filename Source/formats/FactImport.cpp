@@ -32,7 +32,7 @@ float readBigEndianFloat(ModelInputStream& in)
     const uint32_t bits = readBigEndian(in, 4);
     float value;
     memcpy(&value, &bits, 4);
-    return value == value ? value : 0;
+    return value;
 }
 
 double readBigEndianDouble(ModelInputStream& in)
@@ -40,7 +40,7 @@ double readBigEndianDouble(ModelInputStream& in)
     const uint64_t bits = uint64_t(readBigEndian(in, 4)) << 32 | readBigEndian(in, 4);
     double value;
     memcpy(&value, &bits, 8);
-    return value == value ? value : 0;
+    return value;
 }
 
 int storedIndexWidth(int entries)
@@ -81,7 +81,17 @@ public:
             note(FactProblem::Truncated);
     }
 
-    void finish(SceneObjectManager& scene) { scene.addShapes(shapes); }
+    // False, adding nothing, when the file is refused.
+    bool finish(SceneObjectManager& scene)
+    {
+        if (problem == FactProblem::BadIndex || problem == FactProblem::NotFinite) {
+            for (Shape* shape : shapes)
+                shape->recycle();
+            return false;
+        }
+        scene.addShapes(shapes);
+        return true;
+    }
 
     FactProblem problem = FactProblem::None;
 
@@ -96,7 +106,9 @@ private:
             return true;
         }
         if (tagIs(tag, "CORD") || tagIs(tag, "DCOR")) {
-            if (!current)
+            // A group's polygons follow its positions: positions after them
+            // belong to a group whose header was damaged.
+            if (!current || !current->faces.isEmpty())
                 startShape();
             readPositions(end, tagIs(tag, "DCOR"));
         } else if (tagIs(tag, "TVRT")) {
@@ -151,7 +163,12 @@ private:
             float xyz[3];
             for (float& value : xyz)
                 value = doubles ? float(readBigEndianDouble(in)) : readBigEndianFloat(in);
-            current->addVertex(ObjectPool<Vertex>::create(xyz[0] * scale, xyz[1] * scale, -xyz[2] * scale));
+            const Point3D at(xyz[0] * scale, xyz[1] * scale, -xyz[2] * scale);
+            if (!at.isFinite()) {
+                note(FactProblem::NotFinite);
+                return;
+            }
+            current->addVertex(ObjectPool<Vertex>::create(at));
         }
         in.skipTo(end);
     }
@@ -163,7 +180,12 @@ private:
         for (uint64_t i = 0; i < entries && texturePoints.count < INT32_MAX / 2; ++i) {
             const float u = readBigEndianFloat(in);
             const float v = readBigEndianFloat(in);
-            texturePoints.append(Point3D(u, v, readBigEndianFloat(in)));
+            const Point3D uvw(u, v, readBigEndianFloat(in));
+            if (!uvw.isFinite()) {
+                note(FactProblem::NotFinite);
+                return;
+            }
+            texturePoints.append(uvw);
         }
         in.skipTo(end);
     }
@@ -254,7 +276,9 @@ const char* factProblemText(FactProblem problem)
     case FactProblem::Truncated:
         return "The file is cut short or damaged; it was read up to the damage.";
     case FactProblem::BadIndex:
-        return "A polygon names a vertex its group lacks; the file was read up to it.";
+        return "A polygon names a vertex its group lacks; nothing was read.";
+    case FactProblem::NotFinite:
+        return "A coordinate is infinite or not a number; nothing was read.";
     case FactProblem::NoGroup:
         return "Polygons come before any vertices; they were skipped.";
     }
@@ -271,8 +295,8 @@ bool importFact(const char* path, const ManagerTable& managers, FactProblem* pro
     }
     FactReading reading(in, applicationManagerOf(managers));
     reading.read();
-    reading.finish(objectManagerOf(managers));
+    const bool added = reading.finish(objectManagerOf(managers));
     if (problem)
         *problem = reading.problem;
-    return true;
+    return added;
 }

@@ -53,31 +53,80 @@ void copyColour(Lib3dsRgba rgba, const float* rgb)
 // The visibility bit of the side a corner starts: A-B, B-C, C-A.
 const Lib3dsWord kSideVisible[3] = { 0x04, 0x02, 0x01 };
 
-struct TexelTable {
-    Array<Point3D> uv; // per vertex index
-    bool used = false;
-};
-
-// Faces whose corners all share one (u, v) carry no mapping and write nothing.
-TexelTable texelsOf(const InnerShape& mesh)
+bool carriesMapping(const Face& face)
 {
-    TexelTable table;
-    table.uv.resize(mesh.vertices.count);
-    for (Point3D& uv : table.uv)
-        uv = Point3D(0, 0, 0);
-    for (const Face* face : mesh.faces) {
-        const Array<FaceCorner>& corners = face->corners;
-        bool varies = false;
-        for (int k = 1; k < corners.count && !varies; ++k)
-            varies = corners[k].u != corners[0].u || corners[k].v != corners[0].v;
-        if (!varies)
-            continue;
-        table.used = true;
-        for (const FaceCorner& corner : corners)
-            table.uv[corner.vertex->index] = Point3D(corner.u, corner.v, 0);
-    }
-    return table;
+    const Array<FaceCorner>& corners = face.corners;
+    for (int k = 1; k < corners.count; ++k)
+        if (corners[k].u != corners[0].u || corners[k].v != corners[0].v)
+            return true;
+    return false;
 }
+
+// The file's points: one per vertex, and one more for each further (u, v)
+// the vertex's corners carry, as a 3DS point holds one texture coordinate.
+// Faces whose corners all share one (u, v) carry no mapping: their corners
+// take their vertex's first point. Needs the mesh's elements numbered.
+class FilePoints {
+public:
+    explicit FilePoints(const InnerShape& mesh)
+        : cornerStart(mesh.faces.count + 1)
+    {
+        for (const Vertex* vertex : mesh.vertices) {
+            vertexOf.append(vertex);
+            uv.append(Point3D(0, 0, 0));
+            uvSet.append(false);
+            nextOfVertex.append(-1);
+        }
+        cornerStart.resize(mesh.faces.count + 1);
+        for (int f = 0; f < mesh.faces.count; ++f)
+            cornerStart[f + 1] = cornerStart[f] + mesh.faces[f]->corners.count;
+        cornerPoint.resize(cornerStart[mesh.faces.count]);
+        for (int f = 0; f < mesh.faces.count; ++f) {
+            const Face& face = *mesh.faces[f];
+            const bool faceMapped = carriesMapping(face);
+            mapped = mapped || faceMapped;
+            for (int k = 0; k < face.corners.count; ++k) {
+                const FaceCorner& corner = face.corners[k];
+                cornerPoint[cornerStart[f] + k] = faceMapped ? pointFor(corner) : corner.vertex->index;
+            }
+        }
+    }
+
+    int pointOf(const Face& face, int k) const { return cornerPoint[cornerStart[face.index] + k]; }
+
+    Array<const Vertex*> vertexOf; // per point
+    Array<Point3D> uv; // per point
+    bool mapped = false;
+
+private:
+    int pointFor(const FaceCorner& corner)
+    {
+        int point = corner.vertex->index;
+        for (;;) {
+            if (!uvSet[point]) {
+                uv[point] = Point3D(corner.u, corner.v, 0);
+                uvSet[point] = true;
+                return point;
+            }
+            if (uv[point].x == corner.u && uv[point].y == corner.v)
+                return point;
+            if (nextOfVertex[point] < 0)
+                break;
+            point = nextOfVertex[point];
+        }
+        nextOfVertex[point] = vertexOf.count;
+        vertexOf.append(corner.vertex);
+        uv.append(Point3D(corner.u, corner.v, 0));
+        uvSet.append(true);
+        nextOfVertex.append(-1);
+        return vertexOf.count - 1;
+    }
+
+    Array<bool> uvSet; // per point
+    Array<int> nextOfVertex; // per point: the vertex's next point, -1 at the last
+    Array<int> cornerStart; // per face, and one past the last
+    Array<int> cornerPoint; // per corner, faces in order
+};
 
 class ThreeDsWriting {
 public:
@@ -122,21 +171,24 @@ private:
         if (mesh.vertices.count > kMostPoints)
             return false;
         Shape* triangles = ObjectPool<Shape>::create(mesh);
-        triangles->renumberElements();
-        const TexelTable texels = texelsOf(*triangles);
         triangles->triangulateAll();
         triangles->renumberElements();
+        const FilePoints points(*triangles);
+        if (points.vertexOf.count > kMostPoints) {
+            triangles->recycle();
+            return false;
+        }
 
         Lib3dsMesh* written = lib3ds_mesh_new("");
         copyName(written->name, name);
-        lib3ds_mesh_new_point_list(written, Lib3dsDword(triangles->vertices.count));
-        for (int v = 0; v < triangles->vertices.count; ++v)
-            filePoint(*triangles->vertices[v], written->pointL[v].pos);
-        if (texels.used) {
-            lib3ds_mesh_new_texel_list(written, Lib3dsDword(texels.uv.count));
-            for (int v = 0; v < texels.uv.count; ++v) {
-                written->texelL[v][0] = texels.uv[v].x;
-                written->texelL[v][1] = texels.uv[v].y;
+        lib3ds_mesh_new_point_list(written, Lib3dsDword(points.vertexOf.count));
+        for (int p = 0; p < points.vertexOf.count; ++p)
+            filePoint(*points.vertexOf[p], written->pointL[p].pos);
+        if (points.mapped) {
+            lib3ds_mesh_new_texel_list(written, Lib3dsDword(points.uv.count));
+            for (int p = 0; p < points.uv.count; ++p) {
+                written->texelL[p][0] = points.uv[p].x;
+                written->texelL[p][1] = points.uv[p].y;
             }
         }
         Array<const Face*> sound;
@@ -145,7 +197,7 @@ private:
                 sound.append(face);
         lib3ds_mesh_new_face_list(written, Lib3dsDword(sound.count));
         for (int f = 0; f < sound.count; ++f)
-            writeFace(*sound[f], written->faceL[f]);
+            writeFace(*sound[f], points, written->faceL[f]);
         lib3ds_file_insert_mesh(&file, written);
         triangles->recycle();
         return true;
@@ -159,12 +211,12 @@ private:
         return c.count == 3 && c[0].vertex != c[1].vertex && c[1].vertex != c[2].vertex && c[2].vertex != c[0].vertex;
     }
 
-    void writeFace(const Face& face, Lib3dsFace& written) const
+    static void writeFace(const Face& face, const FilePoints& points, Lib3dsFace& written)
     {
         copyName(written.material, (face.material ? face.material : defaultMaterial())->name);
         written.flags = 0x07;
         for (int k = 0; k < 3; ++k) {
-            written.points[k] = Lib3dsWord(face.corners[k].vertex->index);
+            written.points[k] = Lib3dsWord(points.pointOf(face, k));
             const Edge* side = face.corners[k].edge;
             if (side && side->hasFlag(kDiagonal))
                 written.flags = Lib3dsWord(written.flags & ~kSideVisible[k]);

@@ -13,6 +13,7 @@ enum class ThreeDsProblem {
     CannotOpen, // the file could not be read
     DamagedChunks, // a chunk runs past its parent or the file, or a face names a point its mesh lacks: nothing read
     Unreadable, // lib3ds could not read the file: nothing read
+    NotFinite, // a coordinate is infinite or not a number: nothing read
     BadIndex, // faces naming one point twice were left out
     TooManyPoints, // a mesh needs more points than a 3DS face can name: nothing written
     CannotWrite, // the file did not take the bytes
@@ -25,15 +26,20 @@ const char* threeDsProblemText(ThreeDsProblem problem);
 // after the scene's own. The chunk tree is checked whole before lib3ds
 // reads (with every face's point numbers, which lib3ds uses unchecked), and
 // lib3ds reads only the file's bytes.
-// Returns false, adding nothing, when the file cannot be read or its chunks
-// do not nest; problem (when given) also tells of faces left out.
+// Returns false, adding nothing, when the file cannot be read, its chunks
+// do not nest or a coordinate is not finite; problem (when given) also tells
+// of faces left out. Triangles whose shared side is flagged invisible merge
+// (with "De-Triangulate On Import") where the merged face stays a simple
+// loop of all their points; a mesh with no visible side merges nothing.
 bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem = nullptr);
 
 // Writes the materials and every shape and instance (with selectedOnly the
 // selected ones) into the open file, each mesh as triangles whose added
 // diagonals are flagged invisible; with "Export Subdivision Mesh" the shown
 // level, copied one shape at a time. Overwrites scratch index words.
-// Returns false when a mesh has more than 65,535 points or a write failed;
+// A point carries one texture coordinate, so a vertex whose corners carry
+// several becomes several points.
+// Returns false when a mesh needs more than 65,535 points or a write failed;
 // the caller then does not commit the file.
 ThreeDsProblem write3ds(AtomicFile& file, const ManagerTable& managers, bool selectedOnly);
 

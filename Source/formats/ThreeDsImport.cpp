@@ -15,8 +15,11 @@
 #include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,21 @@ public:
         }
     }
 
+    // Whether every point, where it lands in the scene, and every texture
+    // coordinate is a finite number.
+    bool coordinatesFinite(const Lib3dsFile& file) const
+    {
+        for (const Lib3dsMesh* mesh = file.meshes; mesh; mesh = mesh->next) {
+            for (Lib3dsDword p = 0; p < mesh->points; ++p)
+                if (!filePoint(mesh->pointL[p].pos).isFinite())
+                    return false;
+            for (Lib3dsDword t = 0; t < mesh->texels; ++t)
+                if (!std::isfinite(mesh->texelL[t][0]) || !std::isfinite(mesh->texelL[t][1]))
+                    return false;
+        }
+        return true;
+    }
+
     void readMesh(const Lib3dsMesh& mesh)
     {
         Shape* shape = ObjectPool<Shape>::create();
@@ -73,12 +91,14 @@ public:
         for (Lib3dsDword p = 0; p < mesh.points; ++p)
             shape->addVertex(ObjectPool<Vertex>::create(filePoint(mesh.pointL[p].pos)));
         Array<int> hiddenSides; // face index * 3 + side
+        bool anySideVisible = false;
         for (Lib3dsDword f = 0; f < mesh.faces; ++f) {
             const Lib3dsFace& read = mesh.faceL[f];
             if (!cornersSound(read, mesh.points)) {
                 note(ThreeDsProblem::BadIndex);
                 continue;
             }
+            anySideVisible = anySideVisible || (read.flags & 0x07) != 0;
             Face* face = ObjectPool<Face>::create();
             face->material = materialNamed(fieldText(read.material));
             for (int k = 0; k < 3; ++k) {
@@ -94,7 +114,8 @@ public:
             shape->addFace(face);
         }
         shape->buildEdgesFromFaces();
-        if (options.detriangulate)
+        // Some writers flag every side hidden: then the flags tell nothing.
+        if (options.detriangulate && anySideVisible)
             mergeAcrossHiddenSides(*shape, hiddenSides);
         shape->updateNormals(true, true, -1);
         shape->centerAxisOnBounds();
@@ -137,14 +158,50 @@ private:
     }
 
     // Only a side between two faces is a diagonal to remove: deleting a
-    // border side would delete the face it bounds.
+    // border side would delete the face it bounds. Faces merge into regions
+    // one side at a time, and a side is taken only where the two regions'
+    // outlines meet at its two ends alone: the merged outline then passes
+    // each of their points once, so no point is lost and no outline runs
+    // through a point twice or closes around another.
     static void mergeAcrossHiddenSides(Shape& shape, const Array<int>& hiddenSides)
     {
+        std::vector<int> regionOf(size_t(shape.faces.count));
+        std::vector<std::set<const Vertex*>> outline(size_t(shape.faces.count));
+        for (int f = 0; f < shape.faces.count; ++f) {
+            Face* face = shape.faces[f];
+            face->index = f;
+            regionOf[size_t(f)] = f;
+            for (const FaceCorner& corner : face->corners)
+                outline[size_t(f)].insert(corner.vertex);
+        }
+        auto region = [&regionOf](int f) {
+            while (regionOf[size_t(f)] != f)
+                f = regionOf[size_t(f)] = regionOf[size_t(regionOf[size_t(f)])];
+            return f;
+        };
         Array<Edge*> diagonals;
         for (int side : hiddenSides) {
             Edge* edge = shape.faces[side / 3]->corners[side % 3].edge;
-            if (edge && edge->faces.count == 2)
-                diagonals.appendUnique(edge);
+            if (!edge || edge->faces.count != 2)
+                continue;
+            int kept = region(edge->faces[0]->index);
+            int joined = region(edge->faces[1]->index);
+            if (kept == joined)
+                continue;
+            if (outline[size_t(kept)].size() < outline[size_t(joined)].size())
+                std::swap(kept, joined);
+            std::set<const Vertex*>& keptOutline = outline[size_t(kept)];
+            std::set<const Vertex*>& joinedOutline = outline[size_t(joined)];
+            bool meetOnlyAtEnds = true;
+            for (const Vertex* vertex : joinedOutline)
+                meetOnlyAtEnds = meetOnlyAtEnds
+                    && (vertex == edge->vertex1 || vertex == edge->vertex2 || !keptOutline.count(vertex));
+            if (!meetOnlyAtEnds)
+                continue;
+            keptOutline.insert(joinedOutline.begin(), joinedOutline.end());
+            joinedOutline.clear();
+            regionOf[size_t(joined)] = kept;
+            diagonals.append(edge);
         }
         if (!diagonals.isEmpty())
             shape.InnerShape::deleteEdges(diagonals);
@@ -169,6 +226,8 @@ const char* threeDsProblemText(ThreeDsProblem problem)
         return "The file is damaged: its chunks run past their bounds or its faces name missing points.";
     case ThreeDsProblem::Unreadable:
         return "The file is not a 3DS file that can be read.";
+    case ThreeDsProblem::NotFinite:
+        return "The file holds a coordinate that is infinite or not a number; nothing was read.";
     case ThreeDsProblem::BadIndex:
         return "Some faces name one point twice; they were left out.";
     case ThreeDsProblem::TooManyPoints:
@@ -181,6 +240,7 @@ const char* threeDsProblemText(ThreeDsProblem problem)
 
 bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem)
 {
+    ThreeDsReading reading(applicationManagerOf(managers), String(path));
     ThreeDsProblem refusal = ThreeDsProblem::None;
     Array<unsigned char> bytes;
     Lib3dsFile* file = nullptr;
@@ -193,6 +253,8 @@ bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* p
         file = lib3ds_file_new();
         if (!file || !lib3ds_file_read(file, reader.io()))
             refusal = ThreeDsProblem::Unreadable;
+        else if (!reading.coordinatesFinite(*file))
+            refusal = ThreeDsProblem::NotFinite;
     }
     if (refusal != ThreeDsProblem::None) {
         if (file)
@@ -201,7 +263,6 @@ bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* p
             *problem = refusal;
         return false;
     }
-    ThreeDsReading reading(applicationManagerOf(managers), String(path));
     reading.readMaterials(*file);
     for (const Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next)
         reading.readMesh(*mesh);

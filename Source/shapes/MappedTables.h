@@ -36,9 +36,10 @@ inline void mapWhole(void* storage, size_t bytes)
         prefaulted_regions::populate(storage, bytes);
 }
 
-// Room for n entries, none set.
+// Room for n entries, none set; what the table held is dropped.
 template <class T> void reserveMapped(Array<T>& table, int n)
 {
+    table.clear();
     table.reserveUninitialized(n);
     mapWhole(table.items, sizeof(T) * size_t(n));
 }

@@ -84,16 +84,17 @@ TEST(Array, ReserveUninitializedHoldsWhatIsWrittenAndLeavesReserveZeroed)
     for (const int n : {3, 8, 5000}) {
         Array<int> values;
         values.append(-1);
-        values.reserveUninitialized(n);
-        EXPECT_EQ(values.count, 0) << n;
-        EXPECT_EQ(values.capacity, n) << n;
+        values.reserveUninitialized(n + 1);
+        EXPECT_EQ(values.count, 1) << n;
+        EXPECT_EQ(values.capacity, n + 1) << n;
         for (int i = 0; i < n; ++i)
             values.append(i * 7 + 1);
         values.append(-2);
-        ASSERT_EQ(values.count, n + 1) << n;
+        ASSERT_EQ(values.count, n + 2) << n;
+        EXPECT_EQ(values[0], -1) << n;
         for (int i = 0; i < n; ++i)
-            EXPECT_EQ(values[i], i * 7 + 1) << n;
-        EXPECT_EQ(values[n], -2) << n;
+            EXPECT_EQ(values[i + 1], i * 7 + 1) << n;
+        EXPECT_EQ(values[n + 1], -2) << n;
 
         Array<int> dirty;
         dirty.reserveUninitialized(n);
@@ -107,6 +108,37 @@ TEST(Array, ReserveUninitializedHoldsWhatIsWrittenAndLeavesReserveZeroed)
         for (int value : fresh)
             EXPECT_EQ(value, 0) << n;
     }
+}
+
+// Reserving keeps what the array holds, in order, whether the room asked is
+// less than, equal to or more than it has (a reader reserving for a second
+// run of points must not lose the first).
+TEST(Array, ReserveKeepsTheElements)
+{
+    struct Case {
+        int held;
+        int asked;
+    };
+    for (const Case c : {Case{3, 0}, Case{3, 2}, Case{4, 4}, Case{3, 5}, Case{5, 40}, Case{100, 5000}}) {
+        Array<int> values;
+        for (int i = 0; i < c.held; ++i)
+            values.append(i * 3 + 1);
+        const int before = values.capacity;
+        values.reserve(c.asked);
+        ASSERT_EQ(values.count, c.held) << c.held << " " << c.asked;
+        EXPECT_EQ(values.capacity, c.asked > before ? c.asked : before) << c.held << " " << c.asked;
+        for (int i = 0; i < c.held; ++i)
+            EXPECT_EQ(values[i], i * 3 + 1) << c.held << " " << c.asked;
+        values.append(-1);
+        EXPECT_EQ(values[c.held], -1);
+    }
+    Array<Array<int>> lists;
+    lists.append(Array<int>());
+    lists[0].append(7);
+    lists.reserve(9);
+    ASSERT_EQ(lists.count, 1);
+    EXPECT_EQ(lists[0].count, 1);
+    EXPECT_EQ(lists[0][0], 7);
 }
 
 TEST(Array, AppendOfOwnElementSurvivesGrowth)

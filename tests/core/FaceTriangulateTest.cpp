@@ -5,7 +5,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,45 @@ TEST(FaceTriangulate, SelfCrossingOutlineFallsBackToAFan)
     const int fan[] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(triangles[i], fan[i]);
+}
+
+// Outlines the tessellator cannot take (it dereferences null on some) are
+// not handed to it: nothing is recorded, and triangulating fans out every
+// corner.
+TEST(FaceTriangulate, OutlinesWithoutAreaOrWithPointsBeyondNumberFanOut)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<std::array<float, 3>> points;
+    };
+    const Case cases[] = {
+        { "a point not a number", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, nan, 0 }, { 0, 1, 0 } } },
+        { "an infinite point", { { 0, 0, 0 }, { infinity, 0, 0 }, { 1, 1, 0 } } },
+        { "all on one point", { { 1, 2, 3 }, { 1, 2, 3 }, { 1, 2, 3 }, { 1, 2, 3 } } },
+        { "all on one line", { { 0, 0, 0 }, { 1, 1, 1 }, { 3, 3, 3 }, { 2, 2, 2 }, { -1, -1, -1 } } },
+        { "on one line after a repeated point", { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 1, 0 }, { 0, 5, 0 } } },
+    };
+    for (const Case& test : cases) {
+        FaceFixture f;
+        Array<Vertex*> outline;
+        for (const auto& p : test.points)
+            outline.append(f.vertex(p[0], p[1], p[2]));
+        Face face(outline);
+        numberVertices(face);
+        Array<int> recorded;
+        face.tessellateToIndices(recorded);
+        EXPECT_EQ(recorded.count, 0) << test.name;
+        Array<int> triangles;
+        face.triangulate(triangles);
+        ASSERT_EQ(triangles.count, 3 * (outline.count - 2)) << test.name;
+        for (int i = 0; i + 2 < outline.count; ++i) {
+            EXPECT_EQ(triangles[3 * i], 0) << test.name;
+            EXPECT_EQ(triangles[3 * i + 1], i + 1) << test.name;
+            EXPECT_EQ(triangles[3 * i + 2], i + 2) << test.name;
+        }
+    }
 }
 
 class FaceTriangulateDrawing : public GLTest {};

@@ -1,11 +1,13 @@
 // Thousands of damaged copies of DXF files the writer made, by flipping,
 // truncating and duplicating bytes and by putting telling values in place
 // of numbers, with a fixed seed: each must read cleanly (the sanitizers
-// watch every one), and what it reads must stand being subdivided.
+// watch every one), and every mesh it reads must be sound and stand being
+// subdivided.
 #include "formats/DxfFormat.h"
 
 #include "core/CoreSettings.h"
 #include "support/ByteDamage.h"
+#include "support/ReadMeshChecks.h"
 #include "support/TextExchangeFixtures.h"
 #include "support/SettingsGuard.h"
 
@@ -36,11 +38,7 @@ TEST_F(DxfMutation, DamagedCopiesReadCleanly)
     for (const std::string& original : originals) {
         for (int i = 0; i < 500; ++i, ++mutants) {
             importedText(byte_damage::mutatedText(original, random, kTellingValues), "mutant.dxf");
-            for (Shape* shape : objects().shapes3D()) {
-                for (const Face* face : shape->faces)
-                    ASSERT_GE(face->corners.count, 3) << "mutant " << mutants;
-                shape->setLevel(2);
-            }
+            ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << "mutant " << mutants;
             scene_file_fixtures::emptyScene(objects());
         }
     }

@@ -1,11 +1,12 @@
 // Thousands of damaged copies of 3DS and FACT files the writers made, by
 // flipping, truncating and duplicating bytes and by putting telling values
 // in place of 32-bit words, with a fixed seed: each must be refused or read
-// cleanly (the sanitizers watch every one), and what it reads must stand
-// being subdivided.
+// cleanly (the sanitizers watch every one), and every mesh it reads must be
+// sound and stand being subdivided.
 #include "core/CoreSettings.h"
 #include "support/ByteDamage.h"
 #include "support/ExchangeFixtures.h"
+#include "support/ReadMeshChecks.h"
 #include "support/SettingsGuard.h"
 
 #include <vector>
@@ -44,11 +45,7 @@ protected:
                 const std::string path = scene.documents.file("mutant" + extension);
                 writeWholeFile(path, mutated(original, random));
                 importFile(path.c_str(), managers());
-                for (Shape* shape : objects().shapes3D()) {
-                    for (const Face* face : shape->faces)
-                        ASSERT_GE(face->corners.count, 3) << "mutant " << mutant;
-                    shape->setLevel(2);
-                }
+                ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << "mutant " << mutant;
                 scene_file_fixtures::emptyScene(objects());
             }
         }

@@ -5,8 +5,12 @@
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/GridShapes.h"
+#include "support/ReadMeshChecks.h"
 
+#include <array>
+#include <cstring>
 #include <map>
+#include <vector>
 
 using namespace exchange_fixtures;
 
@@ -29,6 +33,31 @@ std::multimap<std::string, ChunkSpan> chunksOf(const std::string& bytes)
         at += tag == "FORM" ? 12 : 8 + length;
     }
     return chunks;
+}
+
+std::string bigEndianBytes(uint32_t value, int size = 4)
+{
+    std::string bytes(size_t(size), '\0');
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[size_t(i)] = char(value);
+    return bytes;
+}
+
+std::string chunk(const std::string& tag, const std::string& payload)
+{
+    return tag + bigEndianBytes(uint32_t(payload.size())) + payload;
+}
+
+std::string positionsChunk(const std::vector<std::array<float, 3>>& points)
+{
+    std::string payload;
+    for (const auto& point : points)
+        for (const float value : point) {
+            uint32_t bits;
+            memcpy(&bits, &value, 4);
+            payload += bigEndianBytes(bits);
+        }
+    return chunk("CORD", payload);
 }
 
 ChunkSpan only(const std::multimap<std::string, ChunkSpan>& chunks, const std::string& tag)
@@ -152,44 +181,65 @@ TEST_F(Fact, AnInstanceWritesTrianglesWhereItsSourceWritesQuads)
 TEST_F(Fact, HostileFilesEndTheReadingAtTheirFirstDamage)
 {
     scene.addCube();
+    scene.addCube();
+    const std::string twoGroups = exported("two groups.fac");
+    scene_file_fixtures::emptyScene(objects());
+    scene.addCube();
     const std::string sound = exported("sound.fac");
     const auto chunks = chunksOf(sound);
     const ChunkSpan positions = only(chunks, "CORD");
+    const ChunkSpan texturePoints = only(chunks, "TVRT");
     const ChunkSpan elements = only(chunks, "ELEM");
     auto withNumber = [&](size_t at, uint32_t value, int size) {
         std::string bytes = sound;
-        for (int i = size - 1; i >= 0; --i, value >>= 8)
-            bytes[at + size_t(i)] = char(value);
+        bytes.replace(at, size_t(size), bigEndianBytes(value, size));
         return bytes;
     };
+    // One flipped byte: the second group's header no longer says GRUP.
+    std::string damagedHeader = twoGroups;
+    damagedHeader[twoGroups.rfind("GRUP") + 3] = '@';
+    // Corners 4, 3, 2, 1 (stored last to first) over two runs of positions.
+    const std::string twoPositionRuns = positionsChunk({ { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 } })
+        + positionsChunk({ { 0, 1, 0 } }) + chunk("ELEM", std::string("\0\0\0\0\0\0\4\3\2\1", 10));
     struct Case {
         const char* name;
         std::string bytes;
         FactProblem problem;
+        int shapes;
         int faces;
-        // A file from which nothing could be read is refused.
-        bool read = true;
+        // The reader took the file but found nothing in it.
+        bool nothingRead = false;
     };
     const Case cases[] = {
-        { "an index past the vertices", withNumber(elements.payload + 6, 9, 1), FactProblem::BadIndex, 0 },
+        { "an index past the vertices", withNumber(elements.payload + 6, 9, 1), FactProblem::BadIndex, 0, 0 },
         // One-based: the last vertex is number 8, so this names it.
-        { "the last vertex", withNumber(elements.payload + 6, 8, 1), FactProblem::None, 6 },
-        { "positions longer than the file", withNumber(positions.payload - 4, 0x7FFFFFF0, 4), FactProblem::Truncated, 0 },
-        { "a record longer than its chunk", withNumber(elements.payload + 1, 1, 1) , FactProblem::Truncated, 0 },
-        { "cut inside the polygons", sound.substr(0, elements.payload + 15), FactProblem::Truncated, 1 },
+        { "the last vertex", withNumber(elements.payload + 6, 8, 1), FactProblem::None, 1, 6 },
+        // The bytes after the positions read as positions, one of them not a number.
+        { "positions longer than the file", withNumber(positions.payload - 4, 0x7FFFFFF0, 4), FactProblem::NotFinite, 0, 0 },
+        { "a record longer than its chunk", withNumber(elements.payload + 1, 1, 1) , FactProblem::Truncated, 1, 0 },
+        { "cut inside the polygons", sound.substr(0, elements.payload + 15), FactProblem::Truncated, 1, 1 },
         { "polygons before any vertices", std::string("ELEM\0\0\0\x0a\0\0\xff\xff\xff\xff\1\2\3\0", 18),
-            FactProblem::NoGroup, 0, false },
+            FactProblem::NoGroup, 0, 0, true },
+        { "two runs of positions in one group", twoPositionRuns, FactProblem::None, 1, 1 },
+        { "a group header damaged", damagedHeader, FactProblem::None, 2, 12 },
+        { "a position not a number", withNumber(positions.payload + 4, 0x7FC00000, 4), FactProblem::NotFinite, 0, 0 },
+        { "an infinite position", withNumber(positions.payload + 20, 0xFF800000, 4), FactProblem::NotFinite, 0, 0 },
+        { "an infinite texture point", withNumber(texturePoints.payload, 0x7F800000, 4), FactProblem::NotFinite, 0, 0 },
     };
     for (const Case& test : cases) {
         scene_file_fixtures::emptyScene(objects());
+        const bool refused = test.nothingRead || test.problem == FactProblem::BadIndex
+            || test.problem == FactProblem::NotFinite;
         const std::string problem = factProblemText(test.problem);
-        EXPECT_EQ(imported(test.bytes, "hostile.fac", test.read),
-            test.read ? problem : "Nothing in the file could be read. " + problem)
+        EXPECT_EQ(imported(test.bytes, "hostile.fac", !refused),
+            test.nothingRead ? "Nothing in the file could be read. " + problem : problem)
             << test.name;
+        EXPECT_EQ(objects().shapes3D().count, test.shapes) << test.name;
         int faces = 0;
         for (const Shape* shape : objects().shapes3D())
             faces += shape->faces.count;
         EXPECT_EQ(faces, test.faces) << test.name;
+        EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << test.name;
     }
 }
 

@@ -1,11 +1,13 @@
 // Thousands of damaged copies of OBJ files the writer made, by flipping,
 // truncating and duplicating bytes and by putting telling values in place
 // of numbers, with a fixed seed: each must read cleanly (the sanitizers
-// watch every one), and what it reads must stand being subdivided.
+// watch every one), and every mesh it reads must be sound and stand being
+// subdivided.
 #include "formats/ObjFormat.h"
 
 #include "core/CoreSettings.h"
 #include "support/ByteDamage.h"
+#include "support/ReadMeshChecks.h"
 #include "support/ObjFixtures.h"
 #include "support/SettingsGuard.h"
 
@@ -38,11 +40,7 @@ TEST_F(ObjMutation, DamagedCopiesReadCleanly)
     for (const std::string& original : originals) {
         for (int i = 0; i < 500; ++i, ++mutants) {
             imported(byte_damage::mutatedText(original, random, kTellingValues), "mutant.obj");
-            for (Shape* shape : objects().shapes3D()) {
-                for (const Face* face : shape->faces)
-                    ASSERT_GE(face->corners.count, 3) << "mutant " << mutants;
-                shape->setLevel(2);
-            }
+            ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D())) << "mutant " << mutants;
             scene_file_fixtures::emptyScene(objects());
         }
     }

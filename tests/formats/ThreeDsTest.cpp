@@ -5,14 +5,19 @@
 #include "scene/Material.h"
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReadMeshChecks.h"
 
 #include <lib3ds/file.h>
 #include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <set>
+#include <tuple>
 
 using namespace exchange_fixtures;
 
@@ -32,25 +37,46 @@ protected:
     {
     }
 
-    // A file of one mesh whose faces are given as point triples (flags 0x07).
-    std::string fileOfMesh(const std::vector<std::array<float, 3>>& points, const std::vector<std::array<int, 3>>& faces)
+    // A mesh as another program writes it: faces as point triples, each
+    // face's side flags (every side visible unless given) and smoothing
+    // groups, and a texture coordinate per point when given.
+    struct PeerMesh {
+        std::vector<std::array<float, 3>> points;
+        std::vector<std::array<int, 3>> faces;
+        std::vector<Lib3dsWord> flags;
+        Lib3dsDword smoothing = 0;
+        std::vector<std::array<float, 2>> texels;
+    };
+
+    std::string fileOf(const PeerMesh& peer)
     {
         Lib3dsFile* file = lib3ds_file_new();
         Lib3dsMesh* mesh = lib3ds_mesh_new("Mesh");
-        lib3ds_mesh_new_point_list(mesh, Lib3dsDword(points.size()));
-        for (size_t p = 0; p < points.size(); ++p)
-            memcpy(mesh->pointL[p].pos, points[p].data(), sizeof(Lib3dsVector));
-        lib3ds_mesh_new_face_list(mesh, Lib3dsDword(faces.size()));
-        for (size_t f = 0; f < faces.size(); ++f) {
+        lib3ds_mesh_new_point_list(mesh, Lib3dsDword(peer.points.size()));
+        for (size_t p = 0; p < peer.points.size(); ++p)
+            memcpy(mesh->pointL[p].pos, peer.points[p].data(), sizeof(Lib3dsVector));
+        if (!peer.texels.empty())
+            lib3ds_mesh_new_texel_list(mesh, Lib3dsDword(peer.texels.size()));
+        for (size_t t = 0; t < peer.texels.size(); ++t)
+            memcpy(mesh->texelL[t], peer.texels[t].data(), sizeof(Lib3dsTexel));
+        lib3ds_mesh_new_face_list(mesh, Lib3dsDword(peer.faces.size()));
+        for (size_t f = 0; f < peer.faces.size(); ++f) {
             for (int k = 0; k < 3; ++k)
-                mesh->faceL[f].points[k] = Lib3dsWord(faces[f][size_t(k)]);
-            mesh->faceL[f].flags = 0x07;
+                mesh->faceL[f].points[k] = Lib3dsWord(peer.faces[f][size_t(k)]);
+            mesh->faceL[f].flags = f < peer.flags.size() ? peer.flags[f] : 0x07;
+            mesh->faceL[f].smoothing = peer.smoothing;
         }
         lib3ds_file_insert_mesh(file, mesh);
         const std::string path = scene.documents.file("made.3ds");
         EXPECT_TRUE(lib3ds_file_save(file, path.c_str()));
         lib3ds_file_free(file);
         return readWholeFile(path);
+    }
+
+    // A file of one mesh whose faces are given as point triples (flags 0x07).
+    std::string fileOfMesh(const std::vector<std::array<float, 3>>& points, const std::vector<std::array<int, 3>>& faces)
+    {
+        return fileOf(PeerMesh { points, faces, {}, 0, {} });
     }
 
     Shape* addQuad()
@@ -139,6 +165,124 @@ TEST_F(ThreeDs, HiddenSidesOnTheBorderKeepTheirFaces)
     imported(readWholeFile(scene.documents.file("hidden.3ds")), "hidden read.3ds");
     ASSERT_EQ(objects().shapes3D().count, 1);
     EXPECT_EQ(objects().shapes3D()[0]->faces.count, 1);
+}
+
+// Files in the shapes other programs write: some flag every side hidden,
+// some only the diagonals; smoothing groups and texture coordinates ride
+// along. De-triangulating keeps every point and merges only into faces that
+// pass each point once.
+TEST_F(ThreeDs, PeerWrittenFilesReadWithTheirPointsFacesAndCorners)
+{
+    // A 2 x 2 grid of unit quads, each cut along its a-c diagonal.
+    PeerMesh grid;
+    for (int j = 0; j <= 2; ++j)
+        for (int i = 0; i <= 2; ++i) {
+            grid.points.push_back({ float(i), float(j), 0 });
+            grid.texels.push_back({ float(i) / 2, float(j) / 2 });
+        }
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int a = 3 * j + i;
+            grid.faces.push_back({ a, a + 1, a + 4 });
+            grid.faces.push_back({ a, a + 4, a + 3 });
+        }
+    PeerMesh allHidden = grid;
+    allHidden.flags.assign(grid.faces.size(), 0);
+    PeerMesh smoothAllHidden = allHidden;
+    smoothAllHidden.smoothing = 1;
+    PeerMesh diagonalsHidden = grid;
+    diagonalsHidden.texels.clear();
+    for (size_t f = 0; f < grid.faces.size(); ++f)
+        diagonalsHidden.flags.push_back(f % 2 == 0 ? 0x06 : 0x03);
+    // Four triangles around a centre point, only the outline visible: the
+    // last merge would close the ring and lose the centre.
+    const PeerMesh fan { { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 0 }, { 0, 2, 0 }, { 1, 1, 0 } },
+        { { 4, 0, 1 }, { 4, 1, 2 }, { 4, 2, 3 }, { 4, 3, 0 } }, { 0x02, 0x02, 0x02, 0x02 }, 0, {} };
+
+    struct Case {
+        const char* name;
+        PeerMesh mesh;
+        int points;
+        int faces;
+        int corners;
+    };
+    const Case cases[] = {
+        { "every side hidden", allHidden, 9, 8, 24 },
+        { "every side hidden, smoothing groups and texture coordinates", smoothAllHidden, 9, 8, 24 },
+        { "the diagonals hidden", diagonalsHidden, 9, 4, 16 },
+        { "a fan whose inner sides are hidden", fan, 5, 2, 8 },
+    };
+    for (const Case& test : cases) {
+        scene_file_fixtures::emptyScene(objects());
+        EXPECT_EQ(imported(fileOf(test.mesh), "peer.3ds"), "") << test.name;
+        ASSERT_EQ(objects().shapes3D().count, 1) << test.name;
+        const Shape& shape = *objects().shapes3D()[0];
+        EXPECT_EQ(shape.vertices.count, test.points) << test.name;
+        EXPECT_EQ(shape.faces.count, test.faces) << test.name;
+        int corners = 0;
+        for (const Face* face : shape.faces)
+            corners += face->corners.count;
+        EXPECT_EQ(corners, test.corners) << test.name;
+        EXPECT_TRUE(read_mesh_checks::soundlyRead(shape)) << test.name;
+    }
+}
+
+TEST_F(ThreeDs, CoordinatesThatAreNotFiniteRefuseTheFile)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::array<float, 3> point;
+        std::array<float, 2> texel;
+    };
+    const Case cases[] = {
+        { "a point not a number", { nan, 0, 0 }, { 0, 0 } },
+        { "an infinite point", { 0, 0, -infinity }, { 0, 0 } },
+        { "a point too far to scale", { 3e38f, 0, 0 }, { 0, 0 } },
+        { "a texture coordinate not a number", { 1, 1, 0 }, { 0, nan } },
+    };
+    *scene.controller->applicationManager().prefFloatAddress(SettingsGroup::ThreeDsOptions, "Import Scale Factor") = 2;
+    for (const Case& test : cases) {
+        PeerMesh mesh { { { 0, 0, 0 }, { 1, 0, 0 }, test.point }, { { 0, 1, 2 } }, {}, 0, { { 0, 0 }, { 1, 0 }, test.texel } };
+        EXPECT_EQ(imported(fileOf(mesh), "not finite.3ds", false), threeDsProblemText(ThreeDsProblem::NotFinite))
+            << test.name;
+        EXPECT_EQ(objects().shapes3D().count, 0) << test.name;
+    }
+}
+
+// A point holds one texture coordinate: a vertex on a seam goes out as one
+// point per coordinate its corners carry, and every corner reads back with
+// its own.
+TEST_F(ThreeDs, PointsSplitAtTextureSeams)
+{
+    Shape* cube = scene.addCube();
+    const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    std::set<std::tuple<float, float, float, float, float>> written;
+    for (int f = 0; f < cube->faces.count; ++f)
+        for (int k = 0; k < 4; ++k) {
+            FaceCorner& corner = cube->faces[f]->corners[k];
+            corner.u = uv[k][0] + 2 * float(f);
+            corner.v = uv[k][1];
+            written.insert({ corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
+        }
+    exported("seams.3ds");
+    const FileOf3ds file = loaded(scene.documents.file("seams.3ds"));
+    ASSERT_TRUE(file && file->meshes);
+    EXPECT_EQ(file->meshes->points, 24u);
+    EXPECT_EQ(file->meshes->texels, 24u);
+
+    scene_file_fixtures::emptyScene(objects());
+    imported(readWholeFile(scene.documents.file("seams.3ds")), "seams back.3ds");
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    const Shape& read = *objects().shapes3D()[0];
+    std::set<std::tuple<float, float, float, float, float>> back;
+    for (const Face* face : read.faces)
+        for (const FaceCorner& corner : face->corners)
+            back.insert({ corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
+    EXPECT_EQ(back.size(), written.size());
+    for (const auto& corner : written)
+        EXPECT_TRUE(back.count(corner)) << std::get<3>(corner) << ", " << std::get<4>(corner);
 }
 
 TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)

@@ -17,15 +17,19 @@ namespace mesh_invariants {
 
 inline ::testing::AssertionResult holds(const InnerShape& mesh)
 {
+    // Sets, not searches of the arrays: readers' mutation tests check every
+    // mesh they read.
+    const std::set<const Vertex*> vertices(mesh.vertices.begin(), mesh.vertices.end());
+    const std::set<const Edge*> edges(mesh.edges.begin(), mesh.edges.end());
     std::map<const Edge*, std::map<const Face*, int>> uses;
     auto checkLoop = [&](const Face* owner, const Face& loop) -> ::testing::AssertionResult {
         const int n = loop.corners.count;
         for (int i = 0; i < n; ++i) {
             const FaceCorner& corner = loop.corners[i];
             const Vertex* next = loop.corners[(i + 1) % n].vertex;
-            if (!mesh.vertices.contains(corner.vertex))
+            if (!vertices.count(corner.vertex))
                 return ::testing::AssertionFailure() << "corner " << i << " holds a vertex the mesh lacks";
-            if (!corner.edge || !mesh.edges.contains(corner.edge))
+            if (!corner.edge || !edges.count(corner.edge))
                 return ::testing::AssertionFailure() << "corner " << i << " holds an edge the mesh lacks";
             if (!(corner.edge->hasVertex(corner.vertex) && corner.edge->hasVertex(next)) || corner.vertex == next)
                 return ::testing::AssertionFailure() << "corner " << i << "'s edge does not join it to the next corner";
@@ -43,6 +47,8 @@ inline ::testing::AssertionResult holds(const InnerShape& mesh)
     }
     for (int e = 0; e < mesh.edges.count; ++e) {
         const Edge* edge = mesh.edges[e];
+        if (!vertices.count(edge->vertex1) || !vertices.count(edge->vertex2))
+            return ::testing::AssertionFailure() << "edge " << e << " ends on a vertex the mesh lacks";
         std::map<const Face*, int> listed;
         for (const Face* face : edge->faces)
             ++listed[face];

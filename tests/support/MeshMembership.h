@@ -11,9 +11,9 @@
 
 namespace mesh_membership {
 
-// The checks that stay linear on big meshes (the invariants check searches
-// the element arrays): corners, edge ends and edge face
-// lists refer only to elements still in the mesh, and border flags match.
+// The membership checks alone, without the invariants check's maps of edge
+// uses: corners, edge ends and edge face lists refer only to elements still
+// in the mesh, and border flags match.
 inline ::testing::AssertionResult refersOnlyToMembers(const InnerShape& mesh)
 {
     const std::set<const Geometry*> members = [&mesh] {
