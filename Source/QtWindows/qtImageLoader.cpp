@@ -4,8 +4,9 @@
 
 #include "qsStringConversion.h"
 
+#include "core/RegularFile.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -23,21 +24,35 @@ bool jpegIsComplete(const QByteArray& data)
     return lastScan >= 0 && data.indexOf("\xFF\xD9", lastScan) >= 0;
 }
 
+// The file is read whole, so one longer than the largest picture a load may
+// decode is refused unread, as is anything but a regular file.
+ImageProblem readWholePicture(const String& path, QByteArray& data)
+{
+    uint64_t length = 0;
+    FILE* file = openRegularFile(path.c_str(), length);
+    if (!file)
+        return ImageProblem::CannotOpen;
+    ImageProblem problem = ImageProblem::None;
+    if (length > kMaxDecodedImageBytes) {
+        problem = ImageProblem::TooLarge;
+    } else {
+        data.resize(static_cast<int>(length));
+        if (fread(data.data(), 1, static_cast<size_t>(length), file) != length)
+            problem = ImageProblem::CannotOpen;
+    }
+    fclose(file);
+    return problem;
+}
+
 // The reader is picked by the content alone: one picked by the file's
 // suffix takes any bytes, and its size query then answers nothing.
 ImageProblem decodeWithToolkit(const String& path, QImage* image)
 {
-    QFile file(qStringFromString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return ImageProblem::CannotOpen;
-    // The file is read whole, so one longer than the largest picture a load
-    // may decode is refused unread.
-    const qint64 length = file.size();
-    if (static_cast<uint64_t>(length) > kMaxDecodedImageBytes)
-        return ImageProblem::TooLarge;
-    QByteArray data = file.readAll();
-    if (data.size() != length)
-        return ImageProblem::CannotOpen;
+    QByteArray data;
+    const ImageProblem read = readWholePicture(path, data);
+    if (read != ImageProblem::None)
+        return read;
+    const qint64 length = data.size();
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     const QByteArray kind = QImageReader::imageFormat(&buffer);

@@ -1,6 +1,8 @@
 // The TGA reader: uncompressed and run-length encoded true-colour files.
 #include "qtImageLoader.h"
 
+#include "core/RegularFile.h"
+
 #include <cstdio>
 
 namespace {
@@ -208,7 +210,8 @@ void tgaPixelToRgba(unsigned char* destination, const unsigned char* source, int
 
 TgaError readTga(const String& path, unsigned char** pixels, size_t* width, size_t* height)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    uint64_t size = 0;
+    FILE* file = openRegularFile(path.c_str(), size);
     if (!file)
         return TgaError::CannotOpen;
     TgaDecoder decoder(file);

@@ -104,9 +104,11 @@ const String& emptyString();
 
 bool fileExists(const String& path);
 
-// The first of path, its file name, folder + path and folder + file name that
-// exists, retried without the path's first directory; empty when none does.
-// The folder is expected to end with '/'.
+// The first of folder + path, folder + file name, path and its file name
+// (from the working folder) that is a regular file, retried without the
+// path's first directory; empty when none is. A path from another file
+// thus finds the file beside that file before one in the working folder,
+// and never a device or a pipe. The folder is expected to end with '/'.
 String findExistingFile(const String& path, const String& folder);
 
 // Product name texts shown in titles and written into files.

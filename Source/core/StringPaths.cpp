@@ -2,6 +2,8 @@
 // and finding a file that moved.
 #include "core/String.h"
 
+#include "core/RegularFile.h"
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -108,9 +110,9 @@ String findExistingFile(const String& path, const String& folder)
     String remaining(path);
     while (!remaining.isEmpty()) {
         const String name = remaining.fileName();
-        const String candidates[] = {remaining, name, folder.concat(remaining), folder.concat(name)};
+        const String candidates[] = {folder.concat(remaining), folder.concat(name), remaining, name};
         for (const String& candidate : candidates)
-            if (!candidate.isEmpty() && fileExists(candidate))
+            if (!candidate.isEmpty() && isRegularFile(candidate.c_str()))
                 return candidate;
         remaining = remaining.withoutFirstDirectory();
     }

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -18,20 +17,6 @@ ModelInputStream::~ModelInputStream()
 {
     if (file)
         fclose(file);
-}
-
-FILE* openRegularFile(const char* path, uint64_t& size)
-{
-    FILE* file = path ? fopen(path, "rb") : nullptr;
-    if (!file)
-        return nullptr;
-    struct stat status;
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        fclose(file);
-        return nullptr;
-    }
-    size = static_cast<uint64_t>(status.st_size);
-    return file;
 }
 
 bool ModelInputStream::open(const char* path)

@@ -5,6 +5,7 @@
 
 #include "core/Array.h"
 #include "core/Point3D.h"
+#include "core/RegularFile.h"
 #include "core/String.h"
 
 #include <cmath>
@@ -13,10 +14,6 @@
 #include <cstring>
 
 class AtomicFile;
-
-// Opens a regular file for reading in binary mode and answers its size;
-// null for anything else (a folder, a device) or when it cannot be opened.
-FILE* openRegularFile(const char* path, uint64_t& size);
 
 // A binary file read through a block buffer. A read that finds fewer bytes
 // than it asks for puts the stream into its failed state: every later read

@@ -80,7 +80,8 @@ bool readMtl(const char* path, Array<Material*>& materials)
     while (scanner.nextLine(line)) {
         const TextSpan keyword = line.takeWord();
         if (keyword.equals("newmtl")) {
-            const TextSpan name = line.takeWord();
+            // Names may hold blanks: "usemtl" names it by the whole rest of its line.
+            const TextSpan name = line.trimmed();
             current = nullptr;
             if (name.isEmpty() || namesADefaultMaterial(name))
                 continue;

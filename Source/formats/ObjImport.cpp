@@ -60,7 +60,7 @@ public:
     void read(TextLineScanner& scanner)
     {
         TextSpan line;
-        while (scanner.nextLine(line))
+        while (nextJoinedLine(scanner, line))
             if (!readLine(line))
                 break;
         if (scanner.cutLines())
@@ -68,9 +68,11 @@ public:
     }
 
     // Gives every object the vertices its faces use, builds their edges and
-    // normals, and hands objects and materials to the scene.
+    // normals, and hands objects and materials to the scene. An object
+    // that received no face (named, then the reading stopped) is dropped.
     void finish(SceneObjectManager& scene)
     {
+        dropObjectsWithoutFaces();
         shareOutVertices();
         for (Shape* shape : objects) {
             shape->buildEdgesFromFaces();
@@ -88,6 +90,37 @@ private:
     {
         if (problem == ObjProblem::None)
             problem = found;
+    }
+
+    // A line whose last word ends in '\\' goes on in the next one; the
+    // backslash stands for a blank. A joined line is held in joined, cut at
+    // the scanner's own line limit.
+    bool nextJoinedLine(TextLineScanner& scanner, TextSpan& line)
+    {
+        if (!scanner.nextLine(line))
+            return false;
+        if (!continues(line))
+            return true;
+        joined.clear();
+        for (bool more = true; more;) {
+            const TextSpan part = line.trimmed();
+            more = continues(part);
+            const size_t room = TextLineScanner::kMaxLine - joined.size();
+            if (part.size() > room)
+                note(ObjProblem::LineTooLong);
+            joined.append(part.begin, part.size() < room ? part.size() : room);
+            if (more && !joined.empty())
+                joined.back() = ' ';
+            more = more && scanner.nextLine(line);
+        }
+        line = { joined.data(), joined.data() + joined.size() };
+        return true;
+    }
+
+    static bool continues(const TextSpan& line)
+    {
+        const TextSpan text = line.trimmed();
+        return !text.isEmpty() && text.end[-1] == '\\';
     }
 
     bool readLine(TextSpan line)
@@ -247,6 +280,18 @@ private:
             materialsByName.emplace(std::string(materials[i]->name.c_str()), materials[i]);
     }
 
+    void dropObjectsWithoutFaces()
+    {
+        int kept = 0;
+        for (Shape* shape : objects) {
+            if (shape->faces.isEmpty())
+                shape->recycle();
+            else
+                objects[kept++] = shape;
+        }
+        objects.count = kept;
+    }
+
     // The first object to use a vertex takes it; every later object using it
     // gets one copy of its own, shared by all of that object's faces.
     // Vertices no face uses are recycled.
@@ -315,6 +360,7 @@ private:
     Array<int> copyOwners;
     Array<Vertex*> copyOf;
     Array<Vertex*> copies;
+    std::string joined;
 };
 
 } // namespace

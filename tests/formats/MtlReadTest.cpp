@@ -1,11 +1,15 @@
 #include "formats/ObjFormat.h"
 
 #include "scene/Material.h"
+#include "support/GLTestContext.h"
+#include "support/MemoryImageLoader.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -46,7 +50,7 @@ TEST_F(MtlRead, ColoursNamesAndSkippedLines)
                      "0.9\nillum 2\nd 0.5\nKd 1 x 1\nnewmtl Default\nKd 0 0 0\nnewmtl\n"));
     ASSERT_EQ(materials.count, 1);
     const Material& read = *materials[0];
-    EXPECT_STREQ(read.name.c_str(), "my");
+    EXPECT_STREQ(read.name.c_str(), "my mat");
     const float expected[3][3] = { { 0.1f, 0.2f, 0.3f }, { 0.4f, 0.5f, 0.6f }, { 0.7f, 0.8f, 0.9f } };
     const float* colours[3] = { read.ambient, read.diffuse, read.specular };
     for (int c = 0; c < 3; ++c)
@@ -67,4 +71,47 @@ TEST_F(MtlRead, AMissingLibraryMakesNothing)
 {
     EXPECT_FALSE(readMtl(folder.file("none.mtl").c_str(), materials));
     EXPECT_EQ(materials.count, 0);
+}
+
+class MtlTextures : public GLTest {
+protected:
+    ~MtlTextures() override
+    {
+        for (Material* material : materials)
+            delete material;
+    }
+
+    MemoryImageLoader loader;
+    TemporaryFolder folder;
+    Array<Material*> materials;
+};
+
+// The loader would answer for any of these paths; only a regular file may
+// reach it, and the library's own folder is searched before the working one.
+TEST_F(MtlTextures, PicturesAreRegularFilesFoundBesideTheLibraryFirst)
+{
+    const unsigned char red[4] = { 255, 0, 0, 255 };
+    TemporaryFolder working;
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(working.file("").c_str()), 0);
+    writeWholeFile(working.file("brick.png"), "picture");
+    writeWholeFile(folder.file("brick.png"), "picture");
+    ASSERT_EQ(mkfifo(folder.file("pipe.png").c_str(), 0600), 0);
+    for (const std::string& path : { std::string("/dev/zero"), std::string("brick.png"), folder.file("brick.png"),
+             folder.file("pipe.png"), std::string("pipe.png") })
+        loader.addPicture(path, 2, 2, red);
+
+    const std::string library = folder.file("library.mtl");
+    writeWholeFile(library,
+        "newmtl device\nmap_Kd /dev/zero\nnewmtl pipe\nmap_Kd pipe.png\nnewmtl brick\nmap_Kd brick.png\n");
+    const bool read = readMtl(library.c_str(), materials);
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(materials.count, 3);
+    EXPECT_FALSE(materials[0]->hasTexture());
+    EXPECT_STREQ(materials[0]->textureFile().c_str(), "/dev/zero");
+    EXPECT_FALSE(materials[1]->hasTexture());
+    EXPECT_TRUE(materials[2]->hasTexture());
+    EXPECT_STREQ(materials[2]->textureFile().c_str(), folder.file("brick.png").c_str());
 }

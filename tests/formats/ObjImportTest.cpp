@@ -101,11 +101,11 @@ TEST_F(ObjImport, FaceLinesAsTheFormatAllows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(imported(c.text), c.problem);
-        ASSERT_EQ(objects().shapes3D().count, 1);
-        const Shape* shape = objects().shapes3D()[0];
-        ASSERT_EQ(shape->faces.count, c.corners > 0 ? 1 : 0);
+        // A file that gives no face makes no object.
+        ASSERT_EQ(objects().shapes3D().count, c.corners > 0 ? 1 : 0);
         if (c.corners > 0) {
-            EXPECT_EQ(shape->faces[0]->corners.count, c.corners);
+            ASSERT_EQ(objects().shapes3D()[0]->faces.count, 1);
+            EXPECT_EQ(objects().shapes3D()[0]->faces[0]->corners.count, c.corners);
         }
         scene_file_fixtures::emptyScene(objects());
     }
@@ -140,9 +140,9 @@ TEST_F(ObjImport, ObjectLinesNameWhatCameBeforeAnyFace)
     EXPECT_EQ(objects().shapes3D().count, 1);
     scene_file_fixtures::emptyScene(objects());
 
+    // Vertices without faces make no object.
     EXPECT_EQ(imported(kThreeVertices), ObjProblem::None);
-    ASSERT_EQ(objects().shapes3D().count, 1);
-    EXPECT_EQ(objects().shapes3D()[0]->vertices.count, 0);
+    EXPECT_EQ(objects().shapes3D().count, 0);
 }
 
 // A vertex that several groups use is copied once per later group, so the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -81,4 +82,15 @@ TEST(TextLineScanner, WordsAndNumbers)
     float untouched = 7;
     EXPECT_FALSE((TextSpan { words[5].data(), words[5].data() + 2 }).toFloat(untouched));
     EXPECT_EQ(untouched, 7);
+}
+
+// Opening a pipe for reading would wait for a writer that never comes.
+TEST(TextLineScanner, OnlyRegularFilesOpen)
+{
+    TemporaryFolder folder;
+    ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
+    for (const std::string& path : { folder.file("pipe"), std::string("/dev/zero"), folder.file("") }) {
+        TextLineScanner scanner;
+        EXPECT_FALSE(scanner.open(path.c_str())) << path;
+    }
 }
