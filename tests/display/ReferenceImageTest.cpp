@@ -102,13 +102,14 @@ TEST_F(ReferenceImageTest, APictureThatCannotLoadLeavesTheOldImageAndANewOneReti
         plane->recycle();
 }
 
-TEST_F(ReferenceImageTest, OnlyTheAxisViewsAndThePerspectiveViewTakeAnImageFromAFile)
+TEST_F(ReferenceImageTest, EveryViewTakesAnImageFromAFileAndNoOtherNumber)
 {
     for (int viewId = 0; viewId <= kUv3DView; ++viewId) {
-        const bool takes = viewId != kFreeOrthoView && viewId != kUv2DView && viewId != kUv3DView;
-        EXPECT_EQ(display().setReferenceImageForView(viewId, String("blue.png"), nullptr, nullptr), takes) << viewId;
-        EXPECT_EQ(camera(viewId).imagePlane() != nullptr, takes) << viewId;
+        EXPECT_TRUE(display().setReferenceImageForView(viewId, String("blue.png"), nullptr, nullptr)) << viewId;
+        EXPECT_NE(camera(viewId).imagePlane(), nullptr) << viewId;
     }
+    for (int notAView : { -1, kUv3DView + 1 })
+        EXPECT_FALSE(display().setReferenceImageForView(notAView, String("blue.png"), nullptr, nullptr)) << notAView;
     EXPECT_FALSE(display().setReferenceImageForView(kFrontView, String("missing.png"), nullptr, nullptr));
     display().clearReferenceImages();
     for (const Camera* each : display().cameraSet().cameras())

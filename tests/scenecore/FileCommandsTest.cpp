@@ -284,9 +284,9 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
     }
 }
 
-// Damage the reader goes past still opens what is sound, and the status bar
-// says what is missing.
-TEST_F(FileCommands, ATruncatedFileOpensItsSoundPartWithANoteInTheStatusBar)
+// Damage the reader goes past still opens what is sound, and a box says
+// what is missing.
+TEST_F(FileCommands, ATruncatedFileOpensItsSoundPartAndABoxSaysWhatWasLost)
 {
     run(Command::Cube);
     run(Command::Cube);
@@ -304,8 +304,9 @@ TEST_F(FileCommands, ATruncatedFileOpensItsSoundPartWithANoteInTheStatusBar)
     EXPECT_EQ(objects().shapes3D().count, 2);
     EXPECT_EQ(objects().shapes3D()[1]->faces.count, 5);
     EXPECT_EQ(application().fileName().c_str(), file("cut.vna"));
-    EXPECT_EQ(window().questions.size(), questions) << "no message box";
-    EXPECT_EQ(lastStatus(), textSceneProblemText(TextSceneProblem::Truncated));
+    ASSERT_EQ(window().questions.size(), questions + 1) << "a box says what was lost";
+    EXPECT_NE(window().questions.back().find(textSceneProblemText(TextSceneProblem::Truncated)), std::string::npos)
+        << window().questions.back();
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
@@ -426,10 +427,12 @@ TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
 TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
 {
     saveCube("first.vnb");
+    ASSERT_FALSE(window().dialogStarts.empty());
+    EXPECT_EQ(window().dialogStarts.front().rfind(application().dataFolder().c_str(), 0), 0u)
+        << "a first dialog starts in the data folder, not wherever the program was started";
     window().openPaths.push_back(file("first.vnb"));
     run(Command::OpenScene);
-    EXPECT_EQ(window().dialogStarts.back(), application().dataFolder().c_str())
-        << "a first dialog starts in the data folder, not wherever the program was started";
+    EXPECT_EQ(window().dialogStarts.back(), folder.path()) << "where a scene was last chosen, under any title";
     run(Command::OpenScene);
     EXPECT_EQ(window().dialogStarts.back(), folder.path());
     run(Command::LoadIntoScene);

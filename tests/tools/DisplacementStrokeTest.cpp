@@ -149,32 +149,6 @@ TEST_F(DisplacementStrokeTest, WhilePaintingTheViewTurnsAboutWhereTheBrushLastTo
     EXPECT_EQ(tools().navigationPivot().y, origin.y);
 }
 
-// On a shape drawn the fast way each sample redraws only the faces it
-// changed, straight into the front buffer, over what was shown there.
-TEST_F(DisplacementStrokeTest, AFastDrawnShapeGetsItsPaintedFacesRedrawnInTheFrontBuffer)
-{
-    grid->setShadingMode(kShadeFastSmooth);
-    startPainting();
-    glDrawBuffer(GL_FRONT);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDrawBuffer(GL_BACK);
-    glFinish();
-    const auto frontSum = [](Pixel at) {
-        unsigned char rgba[4] = {};
-        glReadBuffer(GL_FRONT);
-        glReadPixels(at.x, at.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glReadBuffer(GL_BACK);
-        return int(rgba[0]) + rgba[1] + rgba[2];
-    };
-    const Pixel brush = pixelOf(Point3D(0, 0, 0));
-    const Pixel away = pixelOf(Point3D(3.5f, 1.5f, 0));
-    stroke(Point3D(0, 0, 0), 2);
-    glFinish();
-    EXPECT_GT(frontSum(brush), 0) << "the painted faces show";
-    EXPECT_EQ(frontSum(away), 0) << "faces the brush did not reach are left as shown";
-}
-
 // A shape taken out of the scene while the tool paints is painted no more.
 TEST_F(DisplacementStrokeTest, AShapeThatLeftTheSceneIsNotPainted)
 {

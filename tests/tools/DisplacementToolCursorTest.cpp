@@ -35,14 +35,15 @@ protected:
 TEST_F(DisplacementToolCursor, TheCircleIsDrawnInTheFrameWhereItWasPlaced)
 {
     addGridShape(objects(), 4, 2, 0);
-    ASSERT_TRUE(tool().start());
+    // Started as a user starts it, so that it is an active tool and the frame draws it.
+    controller().toolManager().activateDisplacementPainting();
     const int x = 128, y = 128, radius = 40;
     const std::vector<std::pair<int, int>> at { { x + radius, y }, { x, y } };
     const std::vector<PixelRGBA> with = frameWithCircle(x, y, radius, at);
     const std::vector<PixelRGBA> without = frameWithCircle(10, 10, 2, at);
     EXPECT_FALSE(same(with[0], without[0])) << "the circle is drawn";
     EXPECT_TRUE(same(with[1], without[1])) << "its inside is left alone";
-    tool().end();
+    controller().toolManager().endAllTools();
 }
 
 } // namespace
