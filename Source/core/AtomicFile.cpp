@@ -54,6 +54,15 @@ String followLinks(const String& path)
     return String();
 }
 
+// On a file system without hard links the old file takes the second name
+// itself; only a regular file, and never over a file already there.
+bool stepAside(const String& path, const String& aside)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && lstat(aside.c_str(), &status) != 0
+        && rename(path.c_str(), aside.c_str()) == 0;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(const String& targetPath) : target(targetPath) {}
@@ -146,22 +155,82 @@ bool AtomicFile::writeText(const char* text)
     return write(text, strlen(text));
 }
 
+AtomicFile* AtomicFile::openCompanion(const String& fileName)
+{
+    if (!file || companion)
+        return nullptr;
+    companion.reset(new AtomicFile(folderOf(target).concat(fileName)));
+    if (!companion->open())
+        companion.reset();
+    return companion.get();
+}
+
 bool AtomicFile::commit()
 {
     if (!file || committed)
+        return false;
+    const bool written = finishWriting() && (!companion || companion->finishWriting());
+    if (!written || !replaceTargets()) {
+        if (companion && companion->hasFailed)
+            fail(companion->firstError);
+        fail(errno);
+        discard();
+        if (companion)
+            companion->discard();
+        return false;
+    }
+    committed = true;
+    if (companion)
+        companion->committed = true;
+    return true;
+}
+
+bool AtomicFile::finishWriting()
+{
+    if (!file)
         return false;
     if (fflush(file) != 0 || fsync(fileno(file)) != 0)
         fail(errno);
     if (fclose(file) != 0)
         fail(errno);
     file = nullptr;
-    if (hasFailed || rename(temporary.c_str(), target.c_str()) != 0) {
-        fail(errno);
-        discard();
+    return !hasFailed;
+}
+
+bool AtomicFile::replaceTargets()
+{
+    if (!companion)
+        return rename(temporary.c_str(), target.c_str()) == 0;
+    String kept;
+    if (!companion->keepOldFile(kept))
         return false;
-    }
-    committed = true;
-    return true;
+    const bool companionPlaced = rename(companion->temporary.c_str(), companion->target.c_str()) == 0;
+    const bool placed = companionPlaced && rename(temporary.c_str(), target.c_str()) == 0;
+    const int error = errno;
+    if (!placed && !kept.isEmpty())
+        rename(kept.c_str(), companion->target.c_str());
+    else if (!placed && companionPlaced)
+        unlink(companion->target.c_str());
+    // A second link to the old file is all that can be left (a rename onto
+    // another link of the same file changes nothing).
+    if (!kept.isEmpty())
+        unlink(kept.c_str());
+    errno = error;
+    return placed;
+}
+
+bool AtomicFile::keepOldFile(String& kept)
+{
+    // The temporary's name is this save's own, so the name beside it is free.
+    kept = temporary.concat(".old");
+    if (link(target.c_str(), kept.c_str()) == 0)
+        return true;
+    const int error = errno;
+    if ((error == EPERM || error == EOPNOTSUPP) && stepAside(target, kept))
+        return true;
+    kept = String();
+    errno = error;
+    return error == ENOENT;
 }
 
 void AtomicFile::discard()
@@ -194,6 +263,8 @@ String AtomicFile::failureReason() const
 {
     if (!refusal.isEmpty())
         return refusal;
+    if (!hasFailed && companion && companion->hasFailed)
+        return companion->failureReason();
     if (!hasFailed || firstError == 0)
         return String();
     return String(strerror(firstError));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 // Every writer of the program saves through this: the content goes to a
 // temporary file in the target's folder, every write is checked, and only a
@@ -46,10 +47,19 @@ public:
     // the first error met (no space, no permission, not a folder); empty
     // while nothing failed.
     String failureReason() const;
+    // The file replaced: once open, the one the target's links name.
+    const String& targetPath() const { return target; }
 
-    // Flushes, syncs and closes the temporary file, then renames it over the
-    // target. Returns false when any step (or any earlier write) failed; the
-    // target is then unchanged and the temporary file is removed.
+    // A second file, named fileName, in the folder of the file this one
+    // replaces, that commits with it: commit then replaces both or neither.
+    // Requires an open file without a companion yet. Answers null when the
+    // companion cannot be created; this file then commits alone.
+    AtomicFile* openCompanion(const String& fileName);
+
+    // Flushes, syncs and closes the temporary file (and the companion's),
+    // then renames it over the target. Returns false when any step (or any
+    // earlier write) failed; the targets are then unchanged and the
+    // temporary files are removed.
     bool commit();
 
 private:
@@ -59,6 +69,14 @@ private:
     // Each answers the new file's descriptor, -1 when none could be made.
     int createUniqueTemporary();
     int createGivenTemporary();
+    // Flushes, syncs and closes the temporary file; false when any step failed.
+    bool finishWriting();
+    // Renames the temporaries over the targets, the companion first, and
+    // puts the companion's old file back when this one cannot follow.
+    bool replaceTargets();
+    // Gives the old file a second name beside it (empty when there is no
+    // old file) so that it can be put back; false when that fails.
+    bool keepOldFile(String& kept);
     void discard();
     // Marks the file failed, keeping the first error's number.
     void fail(int error);
@@ -71,4 +89,5 @@ private:
     int firstError = 0;
     String refusal;
     bool committed = false;
+    std::unique_ptr<AtomicFile> companion;
 };

@@ -4,6 +4,7 @@
 #include "formats/ObjFormat.h"
 
 #include "core/AtomicFile.h"
+#include "formats/ExportedMesh.h"
 #include "formats/ObjOptions.h"
 #include "formats/TextOutput.h"
 #include "scene/Material.h"
@@ -12,21 +13,50 @@
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace {
 
-// The library's name: the target's, spaces made "_", so that the "mtllib"
-// line reads as one word.
-String mtlFileName(const String& target)
+// The library's name: the written file's, spaces made "_", so that the
+// "mtllib" line reads as one word.
+String mtlFileName(const String& written)
 {
-    return singleWordName(target.fileName().withoutExtension().concat(".mtl"));
+    return singleWordName(written.fileName().withoutExtension().concat(".mtl"));
+}
+
+// The mesh an entry writes (an instance's source) and the level it shows
+// in the file; null for an instance without source.
+Shape* writtenMesh(Shape& entry, const ObjOptions& options, int& level)
+{
+    Shape* mesh = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry)->sourceShape() : &entry;
+    level = mesh && options.subdivisionMesh ? mesh->currentLevel() : 0;
+    return mesh;
+}
+
+// Whether any face corner of the level holds a texture pair other than (0, 0),
+// which is what a mesh that was never mapped holds.
+bool hasTexturePairs(const LevelView& view)
+{
+    for (int f = 0; f < view.faceCount(); ++f)
+        if (!view.isDeadFace(f))
+            for (int k = 0; k < view.faceCornerCount(f); ++k) {
+                const Point3D uv = view.cornerUv(f, k);
+                if (uv.x != 0 || uv.y != 0)
+                    return true;
+            }
+    return false;
 }
 
 class ObjWriting {
 public:
-    ObjWriting(TextOutput& output, const SceneObjectManager& sceneObjects, const ObjOptions& exportOptions)
+    ObjWriting(TextOutput& output, const SceneObjectManager& sceneObjects, const ObjOptions& exportOptions,
+        bool namesMaterials)
         : out(output)
         , scene(sceneObjects)
         , options(exportOptions)
+        , withMaterials(namesMaterials)
     {
     }
 
@@ -34,10 +64,10 @@ public:
     void writeObject(Shape& entry)
     {
         instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
-        Shape* mesh = instance ? instance->sourceShape() : &entry;
+        int level = 0;
+        Shape* mesh = writtenMesh(entry, options, level);
         if (!mesh)
             return;
-        const int level = options.subdivisionMesh ? mesh->currentLevel() : 0;
         mesh->renumberElements();
         mesh->updateSmoothNormalsForExport(level);
         writeMesh(*mesh, mesh->levelView(level), level == 0);
@@ -58,32 +88,38 @@ private:
 
     void normal(Point3D direction) { point("vn ", instance ? instance->transformDirection(direction) : direction); }
 
+    void texturePair(float u, float v)
+    {
+        out.text("vt ").fixed(u).character(' ').fixed(v).character('\n');
+    }
+
     void nameLine(const char* keyword, const Shape& mesh)
     {
         out.text(keyword).text(singleLineText(mesh.name)).character('\n');
     }
 
+    // Without a library the faces name no material at all.
     void materialBefore(const Material* material, bool firstOfRun)
     {
-        if (!firstOfRun && material == lastMaterial)
+        if (!withMaterials || (!firstOfRun && material == lastMaterial))
             return;
         out.text("usemtl ").text(singleWordName((material ? material : defaultMaterial())->name)).character('\n');
         lastMaterial = material;
     }
 
-    // Corners "v/t/v" where the texture number is known, "v//v" otherwise.
-    void corner(long long vertexNumber, long long textureNumber)
+    // Corners "v/t/n" where the texture number is known, "v//n" otherwise.
+    void corner(long long vertexNumber, long long textureNumber, long long normalNumber)
     {
         out.integer(vertexNumber).character('/');
         if (textureNumber > 0)
             out.integer(textureNumber);
-        out.character('/').integer(vertexNumber).character(' ');
+        out.character('/').integer(normalNumber).character(' ');
     }
 
     // One "vt" line per vertex of each proxy of the mesh, numbered in the
     // proxy vertices' keys; paired gets the proxy face of each mesh face
     // (by face index), the first proxy's where several have one.
-    void writeTexturePairs(const Shape& mesh, Array<Face*>& paired)
+    void writeProxyTexturePairs(const Shape& mesh, Array<Face*>& paired)
     {
         for (Shape* shape : scene.uvProxies()) {
             TextureProxy* proxy = static_cast<TextureProxy*>(shape);
@@ -93,7 +129,7 @@ private:
                 paired.resize(mesh.faces.count);
             for (Vertex* vertex : proxy->vertices) {
                 vertex->key = ++textureCount;
-                out.text("vt ").fixed(vertex->x).character(' ').fixed(vertex->y).character('\n');
+                texturePair(vertex->x, vertex->y);
             }
             for (const TextureProxy::FacePair& pair : proxy->facePairs) {
                 const Face* source = pair.source;
@@ -104,9 +140,57 @@ private:
         }
     }
 
-    // Live slots only; numbers are given to the live vertices in slot order,
-    // through a map only when a local update left dead slots. Texture pairs
-    // come from the proxies of base faces, so only the base (onBase) takes them.
+    // Without a proxy the faces' own corners give the texture pairs, one
+    // "vt" line per distinct pair, numbered from firstCorner on by face
+    // corner in cornerNumbers.
+    void writeCornerTexturePairs(const LevelView& view, Array<long long>& cornerNumbers, Array<int>& firstCorner)
+    {
+        std::unordered_map<unsigned long long, long long> numberOfPair;
+        firstCorner.resize(view.faceCount());
+        for (int f = 0; f < view.faceCount(); ++f) {
+            firstCorner[f] = cornerNumbers.count;
+            if (view.isDeadFace(f))
+                continue;
+            for (int k = 0; k < view.faceCornerCount(f); ++k) {
+                const Point3D uv = view.cornerUv(f, k);
+                const float pair[2] = { uv.x, uv.y };
+                unsigned long long key = 0;
+                memcpy(&key, pair, sizeof key);
+                const auto found = numberOfPair.emplace(key, textureCount + 1);
+                if (found.second) {
+                    ++textureCount;
+                    texturePair(uv.x, uv.y);
+                }
+                cornerNumbers.append(found.first->second);
+            }
+        }
+    }
+
+    // Smooth shapes write a normal per live vertex; flat ones one per live
+    // face, numbered by face slot in faceNormals, so that their edges stay
+    // hard wherever the file is opened. Answers the normals written.
+    int writeNormals(const LevelView& view, bool smooth, Array<long long>& faceNormals)
+    {
+        int written = 0;
+        for (int v = 0; smooth && v < view.vertexCount(); ++v)
+            if (!view.isDeadVertex(v)) {
+                normal(view.normal(v));
+                ++written;
+            }
+        if (!smooth)
+            faceNormals.resize(view.faceCount());
+        for (int f = 0; !smooth && f < view.faceCount(); ++f)
+            if (!view.isDeadFace(f)) {
+                normal(view.faceNormal(f));
+                faceNormals[f] = normalOffset + ++written;
+            }
+        return written;
+    }
+
+    // Live slots only; numbers are given to the live vertices (and faces)
+    // in slot order, through a map only when a local update left dead
+    // slots. Proxy texture pairs belong to base faces, so only the base
+    // (onBase) takes them.
     void writeMesh(Shape& mesh, const LevelView& view, bool onBase)
     {
         if (!options.objectsAsGroups)
@@ -125,57 +209,95 @@ private:
             ++live;
             position(view.position(v));
         }
-        for (int v = 0; v < slots; ++v)
-            if (!view.isDeadVertex(v))
-                normal(view.normal(v));
+        const bool smooth = mesh.isSmoothShaded();
+        Array<long long> faceNormals;
+        const int normals = writeNormals(view, smooth, faceNormals);
         Array<Face*> paired;
         if (options.exportUvs && onBase)
-            writeTexturePairs(mesh, paired);
+            writeProxyTexturePairs(mesh, paired);
+        Array<long long> cornerPairs;
+        Array<int> firstCorner;
+        if (options.exportUvs && paired.isEmpty() && hasTexturePairs(view))
+            writeCornerTexturePairs(view, cornerPairs, firstCorner);
         nameLine("g ", mesh);
         // Faces whose proxy face gives each corner a texture pair first, then the rest.
-        for (bool textured : { true, false }) {
+        for (bool proxyTextured : { true, false }) {
             bool first = true;
             for (int f = 0; f < view.faceCount(); ++f) {
                 if (view.isDeadFace(f))
                     continue;
                 const Face* proxyFace = paired.isEmpty() ? nullptr : paired[f];
                 const int corners = view.faceCornerCount(f);
-                if (textured != (proxyFace && proxyFace->corners.count >= corners))
+                if (proxyTextured != (proxyFace && proxyFace->corners.count >= corners))
                     continue;
                 materialBefore(view.faceMaterial(f), first);
                 first = false;
                 out.text("f ");
                 for (int k = 0; k < corners; ++k) {
                     const int v = view.faceVertex(f, k);
-                    corner(vertexOffset + (compact ? v : numbers[v]) + 1,
-                        textured ? proxyFace->corners[k].vertex->key : 0);
+                    const long long vertexNumber = vertexOffset + (compact ? v : numbers[v]) + 1;
+                    const long long pair = proxyTextured ? proxyFace->corners[k].vertex->key
+                        : cornerPairs.isEmpty()          ? 0
+                                                         : cornerPairs[firstCorner[f] + k];
+                    corner(vertexNumber, pair, smooth ? vertexNumber - vertexOffset + normalOffset : faceNormals[f]);
                 }
                 out.character('\n');
             }
         }
         vertexOffset += live;
+        normalOffset += normals;
     }
 
     TextOutput& out;
     const SceneObjectManager& scene;
     const ObjOptions& options;
+    const bool withMaterials;
     ShapeInstance* instance = nullptr;
     long long vertexOffset = 0;
+    long long normalOffset = 0;
     long long textureCount = 0;
     const Material* lastMaterial = defaultMaterial();
 };
 
-// The library goes beside the target; when it cannot be made there the
-// OBJ file is written without it.
-bool libraryStarted(AtomicFile& library, const String& target, const SceneObjectManager& scene, bool& written)
+// The materials the written faces use, in the scene's order, the default
+// one last; empty when the faces use the default material alone, which
+// then needs no library.
+Array<Material*> materialsInUse(const SceneObjectManager& scene, const ObjOptions& options, bool selectedOnly)
+{
+    std::unordered_set<const Material*> used;
+    for (Shape* entry : scene.shapes3D()) {
+        int level = 0;
+        Shape* mesh = isExportedObject(*entry, selectedOnly) ? writtenMesh(*entry, options, level) : nullptr;
+        if (!mesh)
+            continue;
+        const LevelView view = mesh->levelView(level);
+        for (int f = 0; f < view.faceCount(); ++f)
+            if (!view.isDeadFace(f))
+                used.insert(view.faceMaterial(f) ? view.faceMaterial(f) : defaultMaterial());
+    }
+    Array<Material*> inUse;
+    if (used.size() == 1 && used.count(defaultMaterial()))
+        return inUse;
+    for (Material* material : scene.materials())
+        if (material != defaultMaterial() && used.count(material))
+            inUse.append(material);
+    if (used.count(defaultMaterial()))
+        inUse.append(defaultMaterial());
+    return inUse;
+}
+
+// The library goes beside the file the target names and commits with it;
+// when it cannot be made there the OBJ file is written without it.
+bool libraryStarted(AtomicFile& file, const Array<Material*>& materials, bool& written)
 {
     written = false;
-    if (!library.open())
+    if (materials.isEmpty())
         return true;
-    if (!writeMtl(library, target.directory(), scene.materials()))
-        return false;
+    AtomicFile* library = file.openCompanion(mtlFileName(file.targetPath()));
+    if (!library)
+        return true;
     written = true;
-    return true;
+    return writeMtl(*library, file.targetPath().directory(), materials);
 }
 
 } // namespace
@@ -184,23 +306,18 @@ bool exportObj(AtomicFile& file, const String& target, const ManagerTable& manag
 {
     const ObjOptions options(applicationManagerOf(managers));
     const SceneObjectManager& scene = objectManagerOf(managers);
-    const String libraryName = mtlFileName(target);
-    AtomicFile library(target.directory().concat(libraryName));
     bool withLibrary = false;
-    if (!libraryStarted(library, target, scene, withLibrary))
+    if (!libraryStarted(file, materialsInUse(scene, options, selectedOnly), withLibrary))
         return false;
 
     TextOutput out(file);
     if (withLibrary)
-        out.text("mtllib ").text(libraryName).character('\n');
+        out.text("mtllib ").text(mtlFileName(file.targetPath())).character('\n');
     if (options.objectsAsGroups)
         out.text("o ").text(singleLineText(target.fileName())).character('\n');
-    ObjWriting writing(out, scene, options);
-    for (Shape* entry : scene.shapes3D()) {
-        const int kind = entry->shapeKind();
-        if ((kind == kShapeKind || kind == kInstanceKind) && (!selectedOnly || entry->isSelected()))
+    ObjWriting writing(out, scene, options, withLibrary);
+    for (Shape* entry : scene.shapes3D())
+        if (isExportedObject(*entry, selectedOnly))
             writing.writeObject(*entry);
-    }
-    // The library replaces the old one only once the whole OBJ file is written.
-    return out.flush() && (!withLibrary || library.commit());
+    return out.flush();
 }

@@ -28,11 +28,14 @@ const char* objProblemText(ObjProblem problem);
 // Writes every shape and instance (with selectedOnly only the selected
 // ones) into the open file, the whole file's vertices numbered from 1;
 // with "Export Subdivision Mesh" each shape's shown level is streamed from
-// its level arrays, live faces only. The materials go to an MTL file beside
-// target, committed only after the last OBJ line was written.
+// its level arrays, live faces only. Flat shapes write a normal per face,
+// smooth ones per vertex; texture pairs come from the UV proxies, or else
+// from the face corners. The materials the faces use go to an MTL file, the
+// file's companion in the folder of the file it replaces, which commits
+// with it; faces that use only the default material name none.
 // Overwrites the scratch index and key words of the written meshes.
 // Returns false when any write to either file failed; the caller then does
-// not commit the OBJ file, and the MTL file on disk is unchanged.
+// not commit the OBJ file, and neither file on disk is changed.
 bool exportObj(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
 
 // Adds the file's objects as new shapes and the materials of the libraries

@@ -210,3 +210,82 @@ TEST(AtomicFile, RefusesALoopOfLinks)
     EXPECT_TRUE(fs::is_symlink(folder.file("a.vnb")));
     EXPECT_EQ(filesIn(folder.path()), 2);
 }
+
+// A companion commits with its file: both are replaced, or, when either
+// cannot be, neither; the companion's old file is put back, or a new one
+// taken away, and no temporary file stays.
+TEST(AtomicFile, ACompanionIsReplacedWithItsFileOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        bool companionExists;
+        bool fileBlocked; // a folder in the file's place
+        bool companionFails;
+    } cases[] = {
+        { "both replaced", true, false, false },
+        { "a new companion", false, false, false },
+        { "the file cannot take its place", true, true, false },
+        { "the file cannot take its place, no old companion", false, true, false },
+        { "the companion fails to write", true, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string target = folder.file("car.obj");
+        const std::string companionPath = folder.file("car.mtl");
+        if (c.fileBlocked)
+            fs::create_directory(target);
+        else
+            writeWholeFile(target, "old");
+        if (c.companionExists)
+            writeWholeFile(companionPath, "old library");
+        const int before = filesIn(folder.path());
+        bool committed = false;
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.active);
+            AtomicFile file(String(target.c_str()));
+            ASSERT_TRUE(file.open());
+            AtomicFile* companion = file.openCompanion("car.mtl");
+            ASSERT_NE(companion, nullptr);
+            EXPECT_EQ(file.openCompanion("car.mtl"), nullptr);
+            file.writeText("new");
+            const std::string library = c.companionFails ? std::string(100000, 'x') : "new library";
+            companion->write(library.data(), library.size());
+            committed = file.commit();
+            EXPECT_EQ(file.failureReason().isEmpty(), committed);
+        }
+        const bool replaced = !c.fileBlocked && !c.companionFails;
+        EXPECT_EQ(committed, replaced);
+        EXPECT_EQ(filesIn(folder.path()), before + (replaced && !c.companionExists ? 1 : 0));
+        if (!c.fileBlocked) {
+            EXPECT_EQ(readWholeFile(target), replaced ? "new" : "old");
+        }
+        if (replaced)
+            EXPECT_EQ(readWholeFile(companionPath), "new library");
+        else if (c.companionExists)
+            EXPECT_EQ(readWholeFile(companionPath), "old library");
+        else
+            EXPECT_FALSE(fs::exists(companionPath));
+    }
+}
+
+TEST(AtomicFile, ACompanionGoesToTheFolderOfTheLinkedFile)
+{
+    TemporaryFolder folder;
+    layOut(folder, kLinkedScenes[1]);
+    {
+        AtomicFile file(String(folder.file("scene.vnb").c_str()));
+        ASSERT_TRUE(file.open());
+        AtomicFile* companion = file.openCompanion("scene.mtl");
+        ASSERT_NE(companion, nullptr);
+        file.writeText("new");
+        companion->writeText("library");
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_TRUE(fs::is_symlink(folder.file("scene.vnb")));
+    EXPECT_EQ(readWholeFile(folder.file("real/scene.vnb")), "new");
+    EXPECT_EQ(readWholeFile(folder.file("real/scene.mtl")), "library");
+    EXPECT_EQ(filesIn(folder.file("real")), 2);
+    EXPECT_FALSE(fs::exists(folder.file("scene.mtl")));
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,26 +33,31 @@ std::vector<int> cornerVertexNumbers(const std::string& text)
 TEST_F(ObjExport, ACubeWritesItsLibraryTheFileAsObjectAndItsFacesWithTexturePairs)
 {
     Shape* cube = addTexturedCube();
+    Material* paint = new Material(0, 0, 1, 1);
+    paint->name = "paint";
+    objects().addMaterial(paint, false);
+    for (Face* face : cube->faces)
+        face->material = paint;
     const std::string text = exported("my model.obj");
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "mtllib my_model.mtl");
     EXPECT_EQ(lines[1], "o my model.obj");
     EXPECT_EQ(linesWith(text, "v").size(), 8u);
-    EXPECT_EQ(linesWith(text, "vn").size(), 8u);
+    EXPECT_EQ(linesWith(text, "vn").size(), 6u);
     const TextureProxy* proxy = static_cast<const TextureProxy*>(objects().uvProxies()[0]);
     EXPECT_EQ(linesWith(text, "vt").size(), size_t(proxy->vertices.count));
     EXPECT_EQ(linesWith(text, "g"), std::vector<std::string> { "g Cube" });
     const std::vector<std::string> faces = linesWith(text, "f");
     ASSERT_EQ(faces.size(), 6u);
-    const std::regex textured("f( (\\d+)/\\d+/\\2){4} ");
+    const std::regex textured("f( \\d+/\\d+/\\d+){4} ");
     for (const std::string& face : faces)
         EXPECT_TRUE(std::regex_match(face, textured)) << face;
     for (int number : cornerVertexNumbers(text)) {
         EXPECT_GE(number, 1);
         EXPECT_LE(number, 8);
     }
-    EXPECT_EQ(linesWith(text, "usemtl"), std::vector<std::string> { "usemtl Default" });
+    EXPECT_EQ(linesWith(text, "usemtl"), std::vector<std::string> { "usemtl paint" });
     EXPECT_EQ(cube->vertices.count, 8);
     EXPECT_TRUE(fileExists(String(scene.documents.file("my_model.mtl").c_str())));
 }
@@ -72,8 +78,8 @@ TEST_F(ObjExport, ObjectsNumberTheirVerticesAcrossTheFileAndTakeTheirOwnObjectLi
     ASSERT_EQ(numbers.size(), 48u);
     EXPECT_EQ(*std::min_element(numbers.begin() + 24, numbers.end()), 9);
     EXPECT_EQ(*std::max_element(numbers.begin() + 24, numbers.end()), 16);
-    // Without a proxy every corner has the form vertex//normal.
-    const std::regex untextured("f( (\\d+)//\\2){4} ");
+    // Without texture pairs every corner has the form vertex//normal.
+    const std::regex untextured("f( \\d+//\\d+){4} ");
     for (const std::string& face : linesWith(text, "f"))
         EXPECT_TRUE(std::regex_match(face, untextured)) << face;
 }
@@ -90,7 +96,8 @@ TEST_F(ObjExport, MaterialNamesBecomeSingleWordsInBothFiles)
     EXPECT_EQ(linesWith(text, "usemtl"),
         (std::vector<std::string> { "usemtl Default", "usemtl red_plastic", "usemtl Default" }));
     EXPECT_EQ(readWholeFile(scene.documents.file("boxes.mtl")),
-        "newmtl red_plastic\nKa 1 0 0\nKd 1 0 0\nKs 0 0 0\nNs 40\n");
+        "newmtl red_plastic\nKa 1 0 0\nKd 1 0 0\nKs 0 0 0\nNs 40\n"
+        "newmtl Default\nKa 0.8 0.8 0.8\nKd 0.8 0.8 0.8\nKs 0 0 0\nNs 1\n");
 }
 
 TEST_F(ObjExport, AnInstanceIsItsSourcePlacedAsItShowsIt)
@@ -131,16 +138,20 @@ TEST_F(ObjExport, ALevelAfterALocalEditWritesItsLiveFacesAndVerticesOnly)
     const std::string text = exported();
     EXPECT_EQ(linesWith(text, "f").size(), size_t(view.liveFaceCount()));
     EXPECT_EQ(linesWith(text, "v").size(), size_t(view.liveVertexCount()));
-    EXPECT_EQ(linesWith(text, "vn").size(), size_t(view.liveVertexCount()));
+    // A flat shape's level writes a normal per live face.
+    EXPECT_EQ(linesWith(text, "vn").size(), size_t(view.liveFaceCount()));
     const std::vector<int> numbers = cornerVertexNumbers(text);
     EXPECT_EQ(numbers.size(), size_t(4 * view.liveFaceCount()));
     EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), view.liveVertexCount());
     EXPECT_EQ(*std::min_element(numbers.begin(), numbers.end()), 1);
 }
 
-TEST_F(ObjExport, AFailedLibraryLeavesTheOldLibraryAndTheExportFails)
+TEST_F(ObjExport, AFailedLibraryLeavesTheOldFileAndTheExportFails)
 {
-    scene.addCube();
+    Material* red = new Material(1, 0, 0, 1);
+    red->name = "red";
+    objects().addMaterial(red, false);
+    scene.addCube()->faces[0]->material = red;
     const std::string library = scene.documents.file("kept.mtl");
     writeWholeFile(library, "newmtl old\n");
     // A folder in the library's place cannot be replaced by a file.
@@ -150,7 +161,79 @@ TEST_F(ObjExport, AFailedLibraryLeavesTheOldLibraryAndTheExportFails)
     ASSERT_TRUE(file.open());
     ASSERT_EQ(std::remove(library.c_str()), 0);
     ASSERT_EQ(mkdir(library.c_str(), 0700), 0);
-    EXPECT_FALSE(exportObj(file, String(target.c_str()), managers(), false));
+    EXPECT_FALSE(exportObj(file, String(target.c_str()), managers(), false) && file.commit());
     EXPECT_EQ(readWholeFile(target), "old obj\n");
     rmdir(library.c_str());
+}
+
+TEST_F(ObjExport, FlatShapesWriteANormalPerFaceAndSmoothOnesPerVertex)
+{
+    Shape* cube = scene.addCube();
+    const std::string flat = exported();
+    EXPECT_EQ(linesWith(flat, "vn").size(), 6u);
+    const std::regex oneNormal("f( \\d+//(\\d+))( \\d+//\\2){3} ");
+    std::set<std::string> sides;
+    for (const std::string& face : linesWith(flat, "f")) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(face, match, oneNormal)) << face;
+        sides.insert(match[2]);
+    }
+    EXPECT_EQ(sides.size(), 6u);
+    for (const std::string& normal : linesWith(flat, "vn"))
+        EXPECT_EQ(std::count(normal.begin(), normal.end(), '1'), 1) << normal;
+
+    cube->setShadingMode(kShadeSmooth);
+    EXPECT_EQ(linesWith(exported(), "vn").size(), 8u);
+}
+
+TEST_F(ObjExport, TheLibraryHoldsTheMaterialsTheFacesUseOrIsNotWritten)
+{
+    Material* red = new Material(1, 0, 0, 1);
+    red->name = "red";
+    Material* unused = new Material(0, 1, 0, 1);
+    unused->name = "unused";
+    objects().addMaterial(red, false);
+    objects().addMaterial(unused, false);
+    Shape* cube = scene.addCube();
+    std::string text = exported("plain.obj");
+    EXPECT_TRUE(linesWith(text, "usemtl").empty());
+    EXPECT_TRUE(linesWith(text, "mtllib").empty());
+    EXPECT_FALSE(fileExists(String(scene.documents.file("plain.mtl").c_str())));
+
+    for (Face* face : cube->faces)
+        face->material = red;
+    text = exported("red.obj");
+    EXPECT_EQ(linesWith(text, "usemtl"), std::vector<std::string> { "usemtl red" });
+    EXPECT_EQ(linesWith(readWholeFile(scene.documents.file("red.mtl")), "newmtl"),
+        std::vector<std::string> { "newmtl red" });
+
+    cube->faces[0]->material = defaultMaterial();
+    exported("mixed.obj");
+    EXPECT_EQ(linesWith(readWholeFile(scene.documents.file("mixed.mtl")), "newmtl"),
+        (std::vector<std::string> { "newmtl red", "newmtl Default" }));
+}
+
+TEST_F(ObjExport, TheLibraryCommitsWithTheFileInTheFolderOfTheFileALinkNames)
+{
+    Material* red = new Material(1, 0, 0, 1);
+    red->name = "red";
+    objects().addMaterial(red, false);
+    scene.addCube()->faces[0]->material = red;
+
+    // The OBJ file cannot take its place (a folder holds it): the old library stays.
+    ASSERT_EQ(mkdir(scene.documents.file("blocked.obj").c_str(), 0700), 0);
+    writeWholeFile(scene.documents.file("blocked.mtl"), "newmtl old\n");
+    EXPECT_EQ(exportFile(scene.documents.file("blocked.obj").c_str(), managers(), false), ExportProblem::CannotWrite);
+    EXPECT_EQ(readWholeFile(scene.documents.file("blocked.mtl")), "newmtl old\n");
+    rmdir(scene.documents.file("blocked.obj").c_str());
+
+    TemporaryFolder elsewhere;
+    writeWholeFile(elsewhere.file("real.obj"), "old\n");
+    ASSERT_EQ(symlink(elsewhere.file("real.obj").c_str(), scene.documents.file("link.obj").c_str()), 0);
+    ASSERT_EQ(exportFile(scene.documents.file("link.obj").c_str(), managers(), false), ExportProblem::None);
+    EXPECT_EQ(linesWith(readWholeFile(elsewhere.file("real.obj")), "mtllib"),
+        std::vector<std::string> { "mtllib real.mtl" });
+    EXPECT_EQ(linesWith(readWholeFile(elsewhere.file("real.mtl")), "newmtl"),
+        (std::vector<std::string> { "newmtl red", "newmtl Default" }));
+    EXPECT_FALSE(fileExists(String(scene.documents.file("link.mtl").c_str())));
 }

@@ -100,3 +100,16 @@ TEST_F(ObjPeerFiles, WhatEachFileHoldsIsRead)
         scene_file_fixtures::emptyScene(objects());
     }
 }
+
+TEST_F(ObjPeerFiles, ConvertingAFileKeepsItsTexturePairsAndMaterials)
+{
+    writeWholeFile(scene.documents.file("cube.mtl"), kModellerLibrary);
+    imported(kModellerCube);
+    const std::string text = exported("converted.obj");
+    EXPECT_EQ(linesWith(text, "vt").size(), 14u);
+    for (const std::string& face : linesWith(text, "f"))
+        EXPECT_EQ(face.find("//"), std::string::npos) << face;
+    EXPECT_EQ(linesWith(text, "usemtl"), (std::vector<std::string> { "usemtl Red_Metal", "usemtl Blue_Glass" }));
+    const std::string library = readWholeFile(scene.documents.file("converted.mtl"));
+    EXPECT_EQ(linesWith(library, "newmtl"), (std::vector<std::string> { "newmtl Blue_Glass", "newmtl Red_Metal" }));
+}
