@@ -53,6 +53,20 @@ private:
     LevelArrays& level;
 };
 
+// Pairs a and b; a slot paired anew leaves its earlier partner unpaired,
+// so that every pair stays mutual where two listed faces of unlike corner
+// counts map their children onto each other differently.
+void pairMutually(ScratchBuffer<int>& mirror, int a, int b)
+{
+    for (int slot : { a, b }) {
+        const int earlier = mirror[slot];
+        if (earlier >= 0 && earlier != a && earlier != b && mirror[earlier] == slot)
+            mirror[earlier] = -1;
+    }
+    mirror[a] = b;
+    mirror[b] = a;
+}
+
 } // namespace
 
 void LevelArrays::dropMirrorPairs()
@@ -76,15 +90,13 @@ void LevelArrays::holdMirrorArrays()
 void LevelArrays::pairVertexMirrors(int a, int b)
 {
     holdMirrorArrays();
-    vertexMirror[a] = b;
-    vertexMirror[b] = a;
+    pairMutually(vertexMirror, a, b);
 }
 
 void LevelArrays::pairFaceMirrors(int a, int b)
 {
     holdMirrorArrays();
-    faceMirror[a] = b;
-    faceMirror[b] = a;
+    pairMutually(faceMirror, a, b);
 }
 
 int LevelArrays::vertexMirrorOf(int slot) const

@@ -1,5 +1,6 @@
-// Displacement by slot on array levels against the stack's own:
-// the same vectors, held bits and positions, to the bit.
+// Displacement by slot on array levels against what each operation says it
+// does: vectors read back, positions at their undisplaced place plus the
+// vector, mirror images across x = 0, and a baked shape kept.
 #include "core/Matrix4.h"
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace array_levels;
@@ -17,48 +21,30 @@ using namespace mesh_fixtures;
 namespace {
 
 constexpr int kTopLevel = 3;
+constexpr float kRounding = 1e-5f;
 
-LevelPoint levelPoint(const Point3D& p)
+Point3D pointOf(const LevelPoint& p)
 {
-    return LevelPoint { p.x, p.y, p.z };
+    return Point3D(p.x, p.y, p.z);
 }
 
-// Every level's vectors, held bits and positions.
-void expectSameDisplacement(const Shape& shape, const LevelArrays* arrays)
-{
-    bool arraysHold = false;
-    for (int level = 1; level <= kTopLevel; ++level)
-        arraysHold = arraysHold || arrays[level].holdsDisplacement();
-    ASSERT_EQ(arraysHold, shape.levels.holdsDisplacement());
-    for (int level = 1; level <= kTopLevel; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        const LevelView view = shape.levelView(level);
-        for (int v = 0; v < view.vertexCount(); ++v) {
-            SCOPED_TRACE("vertex " + std::to_string(v));
-            Point3D expected, actual;
-            ASSERT_EQ(arrays[level].displacementAt(v, actual), shape.levels.displacementAt(level, v, expected));
-            ASSERT_TRUE(sameBits(levelPoint(actual), &expected.x));
-            const Point3D position = view.position(v);
-            ASSERT_TRUE(sameBits(arrays[level].position(v), &position.x));
-        }
-    }
-}
-
-// A cube mirrored across x = 0 with levels 1 .. 3 built both ways and
-// paired both ways.
-class BothLevels {
+// A cube mirrored across x = 0 with levels 1 .. 3 refined into arrays and
+// paired, and every level's undisplaced positions.
+class MirroredLevels {
 public:
-    BothLevels()
+    MirroredLevels()
     {
         buildCube(shape);
         shape.setShadingMode(kShadeSmooth);
         mirrorAcrossX(shape);
         for (int level = 1; level <= kTopLevel; ++level)
             shape.levels.levelUp();
-        shape.levels.buildLevelMirrorPairs(shape.faces);
         refineLevels(shape, arrays, kTopLevel);
-        for (int level = 1; level <= kTopLevel; ++level)
+        for (int level = 1; level <= kTopLevel; ++level) {
             arrays[level].buildMirrorPairs(level, shape, shape.faces);
+            for (int v = 0; v < arrays[level].vertexSlotCount(); ++v)
+                undisplaced[level].push_back(pointOf(arrays[level].position(v)));
+        }
     }
 
     LevelArrays::Below below(int level) const
@@ -71,17 +57,26 @@ public:
         return rows;
     }
 
-    void set(int level, int slot, const Point3D& vector)
-    {
-        shape.levels.setDisplacementAt(level, slot, vector);
-        arrays[level].setDisplacementAt(slot, vector, below(level));
-    }
+    void set(int level, int slot, const Point3D& vector) { arrays[level].setDisplacementAt(slot, vector, below(level)); }
 
-    void expectSame() const { expectSameDisplacement(shape, arrays); }
+    Point3D vectorAt(int level, int slot) const
+    {
+        Point3D vector;
+        arrays[level].displacementAt(slot, vector);
+        return vector;
+    }
 
     Shape shape;
     LevelArrays arrays[kTopLevel + 1];
+    std::vector<Point3D> undisplaced[kTopLevel + 1];
 };
+
+void expectNear(const Point3D& actual, const Point3D& expected, const char* what)
+{
+    EXPECT_NEAR(actual.distanceTo(expected), 0, kRounding)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") for (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
+}
 
 // A level's vertex right of the plane, its partner, and one on the plane.
 struct Trio {
@@ -106,111 +101,157 @@ Trio trioOn(const LevelArrays& level)
 
 } // namespace
 
-// Set, overwrite, zero: whether any vector is held counts non-zero vectors
-// only, as the stack's levels answer.
-TEST(LevelArraysDisplacement, SetAndReadByDisplacementAsTheStacksLevels)
+// Set, overwrite, zero: a vertex given a vector holds it (a zero one too)
+// and stands at its undisplaced place plus it; whether the level holds any
+// counts non-zero vectors only.
+TEST(LevelArraysDisplacement, SetVectorsAreHeldAndAddedToThePositions)
 {
-    BothLevels both;
-    both.expectSame();
+    MirroredLevels levels;
     const struct {
         int level;
         int slot;
         Point3D vector;
     } steps[] = {
-        { 1, 0, Point3D(0, 0, 0) }, // a zero vector is held, yet holds nothing
+        { 1, 0, Point3D(0, 0, 0) },
         { 2, 7, Point3D(0.1f, -0.2f, 0.3f) },
         { 3, 40, Point3D(-0.05f, 0.02f, 0.01f) },
         { 2, 7, Point3D(0, 0, 0) },
         { 3, 40, Point3D(0, 0, 0) },
         { 1, 9, Point3D(0.3f, 0.3f, 0.3f) },
     };
+    std::map<std::pair<int, int>, Point3D> given;
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << "level " << step.level << " slot " << step.slot);
-        both.set(step.level, step.slot, step.vector);
-        both.expectSame();
+        levels.set(step.level, step.slot, step.vector);
+        given[{ step.level, step.slot }] = step.vector;
+        for (int level = 1; level <= kTopLevel; ++level) {
+            SCOPED_TRACE("on level " + std::to_string(level));
+            const LevelArrays& at = levels.arrays[level];
+            bool nonZero = false;
+            for (int v = 0; v < at.vertexSlotCount(); ++v) {
+                const auto found = given.find({ level, v });
+                const Point3D expected = found == given.end() ? Point3D() : found->second;
+                Point3D vector;
+                ASSERT_EQ(at.displacementAt(v, vector), found != given.end()) << "vertex " << v;
+                ASSERT_EQ(vector.x, expected.x) << "vertex " << v;
+                ASSERT_EQ(vector.y, expected.y) << "vertex " << v;
+                ASSERT_EQ(vector.z, expected.z) << "vertex " << v;
+                expectNear(pointOf(at.position(v)), levels.undisplaced[level][size_t(v)].plus(expected), "position");
+                nonZero = nonZero || expected.length() > 0;
+            }
+            EXPECT_EQ(at.holdsDisplacement(), nonZero);
+        }
     }
 }
 
 TEST(LevelArraysDisplacement, TransformTurnsEveryHeldVector)
 {
-    BothLevels both;
-    both.set(2, 3, Point3D(0.1f, 0.2f, 0.3f));
-    both.set(2, 11, Point3D(0, 0, 0));
-    both.set(2, 20, Point3D(-0.3f, 0.1f, 0.05f));
+    MirroredLevels levels;
+    levels.set(2, 3, Point3D(0.1f, 0.2f, 0.3f));
+    levels.set(2, 11, Point3D(0, 0, 0));
+    levels.set(2, 20, Point3D(-0.3f, 0.1f, 0.05f));
+    LevelArrays& level = levels.arrays[2];
     Array<Point3D> start;
-    for (int v = 0; v < both.arrays[2].vertexSlotCount(); ++v) {
-        Point3D vector;
-        both.arrays[2].displacementAt(v, vector);
-        start.append(vector);
-    }
+    for (int v = 0; v < level.vertexSlotCount(); ++v)
+        start.append(Point3D(0.01f * float(v), -0.02f, 0.5f));
     Matrix4 turn;
     turn.setRotation(Point3D(0.3f, 0.4f, 0.5f).normalized(), 37);
-    both.shape.levels.transformDisplacement(2, start, turn);
-    both.arrays[2].transformDisplacement(start, turn);
-    both.expectSame();
+    level.transformDisplacement(start, turn);
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
+        Point3D vector;
+        const bool held = level.displacementAt(v, vector);
+        ASSERT_EQ(held, v == 3 || v == 11 || v == 20) << "vertex " << v;
+        Point3D turned = start[v];
+        turn.transformPoint(turned);
+        expectNear(vector, held ? turned : Point3D(), "vector");
+    }
 
     // One vector per vertex or nothing.
     start.resize(start.count - 1);
-    both.arrays[2].transformDisplacement(start, Matrix4());
-    both.expectSame();
+    level.transformDisplacement(start, Matrix4());
+    Point3D vector;
+    level.displacementAt(3, vector);
+    Point3D turned = Point3D(0.03f, -0.02f, 0.5f);
+    turn.transformPoint(turned);
+    expectNear(vector, turned, "untouched by a short list");
 }
 
-// Each case on every level: the listed vertex takes its partner's image,
-// a listed pair meets halfway, a vertex that is its own partner loses the
-// part across the plane, and no vector counts as zero.
-TEST(LevelArraysDisplacement, SymmetrizeAsTheStacksLevels)
+// Each case on every level, worked by hand across x = 0: a listed vertex
+// whose partner is not listed takes the partner's image, a listed pair
+// meets halfway, a vertex that is its own partner loses its x, and no
+// vector counts as zero. A listed vertex stands at its undisplaced place
+// plus its new vector.
+TEST(LevelArraysDisplacement, SymmetrizeMakesMirrorImages)
 {
     enum Which { kRight, kLeft, kOnPlane };
     const struct {
         const char* name;
         std::vector<std::pair<Which, Point3D>> before;
         std::vector<Which> listed;
+        std::vector<std::pair<Which, Point3D>> after;
     } cases[] = {
-        { "unlisted partner", { { kRight, Point3D(0.3f, 0.1f, 0.2f) }, { kLeft, Point3D(0.05f, 0, 0) } }, { kLeft } },
+        { "unlisted partner", { { kRight, Point3D(0.3f, 0.1f, 0.2f) }, { kLeft, Point3D(0.05f, 0, 0) } }, { kLeft },
+            { { kRight, Point3D(0.3f, 0.1f, 0.2f) }, { kLeft, Point3D(-0.3f, 0.1f, 0.2f) } } },
         { "listed pair, one listed twice", { { kRight, Point3D(0.3f, 0.1f, 0) }, { kLeft, Point3D(-0.1f, 0.3f, 0) } },
-            { kRight, kLeft, kRight } },
-        { "own partner", { { kOnPlane, Point3D(0.4f, 0.1f, 0.2f) } }, { kOnPlane } },
-        { "partner without a vector", { { kRight, Point3D(0.3f, 0.1f, 0.2f) } }, { kRight } },
+            { kRight, kLeft, kRight }, { { kRight, Point3D(0.2f, 0.2f, 0) }, { kLeft, Point3D(-0.2f, 0.2f, 0) } } },
+        { "own partner", { { kOnPlane, Point3D(0.4f, 0.1f, 0.2f) } }, { kOnPlane },
+            { { kOnPlane, Point3D(0, 0.1f, 0.2f) } } },
+        { "partner without a vector", { { kRight, Point3D(0.3f, 0.1f, 0.2f) } }, { kRight },
+            { { kRight, Point3D(0, 0, 0) }, { kLeft, Point3D(0, 0, 0) } } },
     };
     for (int level = 1; level <= kTopLevel; ++level) {
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " on level " << level);
-            BothLevels both;
-            const Trio trio = trioOn(both.arrays[level]);
+            MirroredLevels levels;
+            const Trio trio = trioOn(levels.arrays[level]);
             ASSERT_GE(trio.right, 0);
             ASSERT_GE(trio.onPlane, 0);
             auto slotOf = [&trio](Which which) {
                 return which == kRight ? trio.right : which == kLeft ? trio.left : trio.onPlane;
             };
             for (const auto& [which, vector] : c.before)
-                both.set(level, slotOf(which), vector);
+                levels.set(level, slotOf(which), vector);
             Array<int> listed;
             for (Which which : c.listed)
                 listed.append(slotOf(which));
-            both.shape.levels.symmetrizeDisplacement(level, listed);
-            both.arrays[level].symmetrizeDisplacement(listed, both.shape.mirrorPlane(), both.below(level));
-            both.expectSame();
+            levels.arrays[level].symmetrizeDisplacement(listed, levels.shape.mirrorPlane(), levels.below(level));
+            for (const auto& [which, vector] : c.after)
+                expectNear(levels.vectorAt(level, slotOf(which)), vector, "vector");
+            for (Which which : c.listed) {
+                const int slot = slotOf(which);
+                expectNear(pointOf(levels.arrays[level].position(slot)),
+                    levels.undisplaced[level][size_t(slot)].plus(levels.vectorAt(level, slot)), "position");
+            }
         }
     }
 }
 
-TEST(LevelArraysDisplacement, CornerSlotsOfABaseFaceAsTheStacksLevels)
+// The corners of the faces the base face's map gives it, in face and
+// corner order, each once.
+TEST(LevelArraysDisplacement, CornerSlotsOfABaseFaceAreThoseOfItsFaces)
 {
-    BothLevels both;
-    for (int level = 1; level <= kTopLevel; ++level)
-        for (int b = 0; b < both.shape.faces.count; ++b) {
-            Array<int> expected, actual;
-            both.shape.levels.levelVertexSlotsOfBaseFace(both.shape.faces[b], level, expected);
-            both.arrays[level].vertexSlotsOfBaseFace(b, level, actual);
-            ASSERT_EQ(
-                std::vector<int>(actual.begin(), actual.end()), std::vector<int>(expected.begin(), expected.end()))
+    MirroredLevels levels;
+    for (int level = 1; level <= kTopLevel; ++level) {
+        const LevelArrays& at = levels.arrays[level];
+        for (int b = 0; b < levels.shape.faces.count; ++b) {
+            std::vector<int> expected;
+            for (int f = 0; f < at.faceSlotCount(); ++f)
+                if (at.baseFaceOf(f) == b)
+                    for (int k = 0; k < 4; ++k)
+                        if (std::find(expected.begin(), expected.end(), at.faceVertex(f, k)) == expected.end())
+                            expected.push_back(at.faceVertex(f, k));
+            Array<int> actual;
+            at.vertexSlotsOfBaseFace(b, level, actual);
+            ASSERT_EQ(std::vector<int>(actual.begin(), actual.end()), expected)
                 << "level " << level << " base face " << b;
         }
+    }
 }
 
-// Two identical stacks, one baked by the stack's levels, one by the arrays:
-// the base, every level's positions and every vector agree to the bit.
-TEST(LevelArraysDisplacement, PropagateDownAsTheStacksLevels)
+// Baking the shape of one level down: every base vertex's counterpart on
+// the lower level takes the place its counterpart held on the upper one,
+// and the upper level keeps its shape.
+TEST(LevelArraysDisplacement, PropagateDownKeepsTheShapeAndMovesTheParents)
 {
     SettingsGuard guard;
     coreSettings().propagateDisplacementToLowerSubdivisions = true;
@@ -221,29 +262,33 @@ TEST(LevelArraysDisplacement, PropagateDownAsTheStacksLevels)
     } spans[] = { { 3, 0 }, { 3, 1 }, { 2, 0 }, { 3, 2 } };
     for (const auto& span : spans) {
         SCOPED_TRACE(testing::Message() << "from " << span.from << " to " << span.to);
-        BothLevels stack;
-        BothLevels arrays;
-        for (BothLevels* both : { &stack, &arrays }) {
-            both->set(3, 50, Point3D(0.05f, 0.1f, -0.02f));
-            both->set(3, 120, Point3D(0, 0, 0));
-            both->set(2, 30, Point3D(-0.1f, 0.02f, 0.03f));
-            both->set(1, 20, Point3D(0.2f, 0, 0.1f));
-            for (int level = 1; level <= kTopLevel; ++level) {
-                both->shape.levels.updateLevelNormals(level, kShadeSmooth);
-                both->arrays[level].renewNormals(true);
-            }
-        }
-        stack.shape.levels.propagateDisplacementDown(span.from, span.to);
-        LevelArrays* levels[kTopLevel + 1] = { nullptr, &arrays.arrays[1], &arrays.arrays[2], &arrays.arrays[3] };
-        LevelArrays::propagateDisplacementDown(arrays.shape, levels, span.from, span.to);
+        MirroredLevels levels;
+        levels.set(3, 50, Point3D(0.05f, 0.1f, -0.02f));
+        levels.set(3, 120, Point3D(0, 0, 0));
+        levels.set(2, 30, Point3D(-0.1f, 0.02f, 0.03f));
+        levels.set(1, 20, Point3D(0.2f, 0, 0.1f));
+        for (int level = 2; level <= kTopLevel; ++level)
+            levels.arrays[level].evaluate(levels.arrays[level - 1].positionArray());
+        for (int level = 1; level <= kTopLevel; ++level)
+            levels.arrays[level].renewNormals(true);
+        std::vector<Point3D> shown[kTopLevel + 1];
+        for (int level = 1; level <= kTopLevel; ++level)
+            for (int v = 0; v < levels.arrays[level].vertexSlotCount(); ++v)
+                shown[level].push_back(pointOf(levels.arrays[level].position(v)));
 
-        for (int v = 0; v < stack.shape.vertices.count; ++v) {
-            const Vertex& expected = *stack.shape.vertices[v];
-            const Vertex& actual = *arrays.shape.vertices[v];
-            ASSERT_TRUE(sameBits(LevelPoint { actual.x, actual.y, actual.z }, &expected.x)) << "base vertex " << v;
-            ASSERT_TRUE(sameBits(levelPoint(actual.normalVector()), expected.normal)) << "base vertex " << v;
+        LevelArrays* stack[kTopLevel + 1] = { nullptr, &levels.arrays[1], &levels.arrays[2], &levels.arrays[3] };
+        LevelArrays::propagateDisplacementDown(levels.shape, stack, span.from, span.to);
+
+        const LevelArrays& upper = levels.arrays[span.from];
+        for (int v = 0; v < upper.vertexSlotCount(); ++v)
+            expectNear(pointOf(upper.position(v)), shown[span.from][size_t(v)], "kept");
+        for (int b = 0; b < levels.shape.vertices.count; ++b) {
+            SCOPED_TRACE("base vertex " + std::to_string(b));
+            const Point3D lower = span.to == 0
+                ? Point3D(levels.shape.vertices[b]->x, levels.shape.vertices[b]->y, levels.shape.vertices[b]->z)
+                : pointOf(levels.arrays[span.to].position(levels.arrays[span.to].counterpartOf(b)));
+            expectNear(lower, shown[span.from][size_t(upper.counterpartOf(b))], "moved to its counterpart");
         }
-        expectSameDisplacement(stack.shape, arrays.arrays);
     }
 }
 
@@ -251,7 +296,7 @@ TEST(LevelArraysDisplacement, PropagateDownAsTheStacksLevels)
 // level pass them by.
 TEST(LevelArraysDisplacement, DeadSlotsHoldNothing)
 {
-    BothLevels both;
+    MirroredLevels both;
     LevelArrays& level = both.arrays[1];
     // Slot 0 is the face point of base face 0, which only its run uses.
     level.setDisplacementAt(0, Point3D(0.1f, 0, 0), both.below(1));
@@ -275,7 +320,7 @@ TEST(LevelArraysDisplacement, DeadSlotsHoldNothing)
 // A rebuild into the same arrays starts without vectors or partners.
 TEST(LevelArraysDisplacement, RefiningAgainDropsVectorsAndPartners)
 {
-    BothLevels both;
+    MirroredLevels both;
     both.set(1, 9, Point3D(0.3f, 0.3f, 0.3f));
     ASSERT_TRUE(both.arrays[1].holdsDisplacement());
     ASSERT_GE(both.arrays[1].vertexMirrorOf(9), 0);

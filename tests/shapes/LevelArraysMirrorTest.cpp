@@ -1,5 +1,5 @@
-// Mirror partners paired by slot on array levels against the partners the
-// level stack pairs on its own levels.
+// Mirror partners paired by slot on array levels against the mirror image
+// of each level: the face and vertex at the reflected place.
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
 #include "support/ArrayLevels.h"
@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 using namespace array_levels;
 using namespace mesh_fixtures;
@@ -48,30 +49,79 @@ Array<Face*> listedFaces(const Shape& shape, Listed which)
     return listed;
 }
 
-void expectSamePairs(const LevelView& stack, const LevelArrays& arrays)
+Point3D pointOf(const LevelPoint& p)
 {
-    for (int v = 0; v < stack.vertexCount(); ++v)
-        ASSERT_EQ(arrays.vertexMirrorOf(v), stack.vertexMirror(v)) << "vertex " << v;
-    for (int f = 0; f < stack.faceCount(); ++f)
-        ASSERT_EQ(arrays.faceMirrorOf(f), stack.faceMirror(f)) << "face " << f;
+    return Point3D(p.x, p.y, p.z);
 }
 
-// Pairs both ways for the listed faces and compares every level.
-void pairAndCompare(Shape& shape, LevelArrays* arrays, const Array<Face*>& listed)
+Point3D reflected(const Point3D& p)
 {
-    shape.levels.buildLevelMirrorPairs(listed);
-    for (int level = 1; level <= kTopLevel; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_EQ(arrays[level].buildMirrorPairs(level, shape, listed), shape.levels.mayHoldMirrorPairs());
-        expectSamePairs(shape.levelView(level), arrays[level]);
+    return Point3D(-p.x, p.y, p.z);
+}
+
+Point3D centroidOf(const LevelArrays& level, int face)
+{
+    Point3D sum;
+    for (int k = 0; k < 4; ++k)
+        sum = sum.plus(pointOf(level.position(level.faceVertex(face, k))));
+    return sum.scaled(0.25f);
+}
+
+// The slot whose point lies nearest p among count slots.
+template <class PointOf> int nearest(int count, const Point3D& p, PointOf pointAt)
+{
+    int best = -1;
+    float bestDistance = 0;
+    for (int i = 0; i < count; ++i) {
+        const float d = pointAt(i).distanceTo(p);
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return bestDistance < 1e-4f ? best : -1;
+}
+
+// The pairs the mirror image gives: in the runs of the listed base faces
+// and of their partners, each face and each of its corners pairs with the
+// one at its reflected place (itself on the plane); nothing else pairs.
+void expectMirrorImagePairs(const Shape& shape, const LevelArrays& level, const Array<Face*>& listed)
+{
+    std::vector<bool> pairedBase(size_t(shape.faces.count), false);
+    for (const Face* face : listed) {
+        pairedBase[size_t(shape.faces.indexOf(const_cast<Face*>(face)))] = true;
+        if (face->mirrorPartner)
+            pairedBase[size_t(shape.faces.indexOf(face->mirrorPartner))] = true;
+    }
+    std::vector<Point3D> centroids;
+    for (int f = 0; f < level.faceSlotCount(); ++f)
+        centroids.push_back(centroidOf(level, f));
+    std::vector<bool> pairedVertex(size_t(level.vertexSlotCount()), false);
+    for (int f = 0; f < level.faceSlotCount(); ++f) {
+        const bool inRun = pairedBase[size_t(level.baseFaceOf(f))];
+        const int expected = inRun
+            ? nearest(level.faceSlotCount(), reflected(centroids[size_t(f)]),
+                  [&](int g) { return centroids[size_t(g)]; })
+            : -1;
+        ASSERT_TRUE(!inRun || expected >= 0) << "face " << f << " has no mirror image";
+        ASSERT_EQ(level.faceMirrorOf(f), expected) << "face " << f;
+        for (int k = 0; k < 4 && inRun; ++k)
+            pairedVertex[size_t(level.faceVertex(f, k))] = true;
+    }
+    for (int v = 0; v < level.vertexSlotCount(); ++v) {
+        const int expected = pairedVertex[size_t(v)]
+            ? nearest(level.vertexSlotCount(), reflected(pointOf(level.position(v))),
+                  [&](int u) { return pointOf(level.position(u)); })
+            : -1;
+        ASSERT_EQ(level.vertexMirrorOf(v), expected) << "vertex " << v;
     }
 }
 
 } // namespace
 
 // Pairing every face, then only some, drops the pairs of the faces left
-// out as the stack's levels drop them.
-TEST(LevelArraysMirror, PairsAsTheStacksLevelsDo)
+// out.
+TEST(LevelArraysMirror, PairsAreTheMirrorImages)
 {
     for (const auto& mesh : kMirroredMeshes) {
         SCOPED_TRACE(mesh.name);
@@ -83,7 +133,12 @@ TEST(LevelArraysMirror, PairsAsTheStacksLevelsDo)
         ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
         for (Listed which : { Listed::All, Listed::EveryOther }) {
             SCOPED_TRACE(which == Listed::All ? "all faces" : "every other face");
-            pairAndCompare(shape, arrays, listedFaces(shape, which));
+            const Array<Face*> listed = listedFaces(shape, which);
+            for (int level = 1; level <= kTopLevel; ++level) {
+                SCOPED_TRACE("level " + std::to_string(level));
+                EXPECT_TRUE(arrays[level].buildMirrorPairs(level, shape, listed));
+                expectMirrorImagePairs(shape, arrays[level], listed);
+            }
         }
         // Vertices on the plane are their own partners.
         int selfPartners = 0;
@@ -93,7 +148,9 @@ TEST(LevelArraysMirror, PairsAsTheStacksLevelsDo)
     }
 }
 
-// A quad paired with a triangle: only children both runs hold are paired.
+// A quad paired with a triangle: the triangle's 3 x 4^(level - 1) children
+// pair one to one with as many of the quad's, each pair both ways; the
+// quad's other 4^(level - 1) children stay unpaired.
 TEST(LevelArraysMirror, PartnerWithFewerCornersPairsWithinItsRun)
 {
     Shape shape;
@@ -102,7 +159,27 @@ TEST(LevelArraysMirror, PartnerWithFewerCornersPairsWithinItsRun)
         shape.levels.levelUp();
     LevelArrays arrays[kTopLevel + 1];
     ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
-    pairAndCompare(shape, arrays, shape.faces);
+    for (int level = 1; level <= kTopLevel; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const LevelArrays& at = arrays[level];
+        ASSERT_TRUE(arrays[level].buildMirrorPairs(level, shape, shape.faces));
+        int pairedInQuad = 0, pairedInTriangle = 0;
+        for (int f = 0; f < at.faceSlotCount(); ++f) {
+            const int partner = at.faceMirrorOf(f);
+            if (partner < 0)
+                continue;
+            ASSERT_EQ(at.faceMirrorOf(partner), f) << "face " << f;
+            ASSERT_NE(at.baseFaceOf(partner), at.baseFaceOf(f)) << "face " << f;
+            (at.baseFaceOf(f) == 0 ? pairedInQuad : pairedInTriangle) += 1;
+        }
+        const int runs = 1 << (2 * (level - 1));
+        EXPECT_EQ(pairedInQuad, 3 * runs);
+        EXPECT_EQ(pairedInTriangle, 3 * runs);
+        for (int v = 0; v < at.vertexSlotCount(); ++v) {
+            const int partner = at.vertexMirrorOf(v);
+            ASSERT_TRUE(partner < 0 || at.vertexMirrorOf(partner) == v) << "vertex " << v;
+        }
+    }
 }
 
 // Without a partner nothing is paired and no storage is taken; pairs made

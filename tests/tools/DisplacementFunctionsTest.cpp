@@ -184,20 +184,69 @@ TEST(DisplacementFunctions, NoiseWithSymmetryIsMirroredExactlyOnThePartnerSide)
     }
 }
 
-TEST(DisplacementFunctions, PinchDrawsTowardsTheCursorAndInvertedPushesAway)
+// One dab of a brush with a straight falloff of radius 2 at the origin, on
+// both levels (the level-1 lattice holds the integer points). The straight
+// curve reads 299/300 (1 - d/2) at distance d, times the strength and the
+// function's scale: a weight w. Pinch moves a vertex by (P - v) min(1, w)
+// and inverted by (v - P) min(1, w); smudge moves it by D w uncapped, D the
+// travel of its second sample.
+TEST(DisplacementFunctions, PinchAndSmudgeMoveByTheFalloffWeight)
 {
-    for (bool invert : { false, true }) {
-        PaintedGrid grid(1);
-        grid.brush.setStrength(10);
-        DisplacementPinch pinch;
-        const int near = grid.slotAt(1, 0);
-        const float before = grid.at(near).distanceTo(Point3D(0.5f, 0, 0));
-        grid.stroke(pinch, 0.5f, 0, invert, 1);
-        const float after = grid.at(near).distanceTo(Point3D(0.5f, 0, 0));
-        if (invert)
-            EXPECT_GT(after, before);
-        else
-            EXPECT_LT(after, before);
+    const Point3D travel(1, 0.5f, 0);
+    const struct {
+        const char* name;
+        bool pinch;
+        float strength;
+        bool invert;
+        struct {
+            float x, y;
+            Point3D expected;
+        } points[3];
+    } cases[] = {
+        // w = 0.1 x 299/300 x (1 - d/2): 0.0498333 at d = 1, 0.0291917 at
+        // d = sqrt 2, 0 at d = 2.
+        { "pinch", true, 10, false,
+            { { 1, 0, Point3D(0.9501667f, 0, 0) }, { 1, 1, Point3D(0.9708083f, 0.9708083f, 0) },
+                { 2, 0, Point3D(2, 0, 0) } } },
+        { "pinch inverted", true, 10, true,
+            { { 1, 0, Point3D(1.0498333f, 0, 0) }, { 1, 1, Point3D(1.0291917f, 1.0291917f, 0) },
+                { 0, -2, Point3D(0, -2, 0) } } },
+        // w = 4.98 and 2.92: capped at 1, so the vertices reach the cursor.
+        { "pinch capped", true, 1000, false,
+            { { 1, 0, Point3D(0, 0, 0) }, { 1, 1, Point3D(0, 0, 0) }, { 2, 0, Point3D(2, 0, 0) } } },
+        // w = 0.2 x 0.5 x 299/300 x (1 - d/2): 0.0996667 at the centre,
+        // 0.0498333 at d = 1.
+        { "smudge", false, 0.2f, false,
+            { { 0, 0, Point3D(0.0996667f, 0.0498333f, 0) }, { 1, 0, Point3D(1.0498333f, 0.0249167f, 0) },
+                { -2, 0, Point3D(-2, 0, 0) } } },
+        // w = 1.9933333 at the centre, not capped.
+        { "smudge strong", false, 4, false,
+            { { 0, 0, Point3D(1.9933333f, 0.9966667f, 0) }, { 0, 1, Point3D(0.9966667f, 1.4983333f, 0) },
+                { 0, 2, Point3D(0, 2, 0) } } },
+    };
+    for (int level : { 0, 1 }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " level " << level);
+            PaintedGrid grid(level);
+            grid.brush.setWorldRadius(2);
+            grid.brush.curve.setControlPoint(1, 0.5f, 0.5f);
+            grid.brush.curve.setControlPoint(2, 0.5f, 0.5f);
+            grid.brush.setStrength(c.strength);
+            int slots[3];
+            for (int i = 0; i < 3; ++i) {
+                slots[i] = grid.slotAt(c.points[i].x, c.points[i].y);
+                ASSERT_GE(slots[i], 0);
+            }
+            DisplacementPinch pinch;
+            DisplacementSmudge smudge;
+            if (c.pinch)
+                grid.stroke(pinch, 0, 0, c.invert, 1);
+            else
+                grid.stroke(smudge, 0, 0, c.invert, 2, travel);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(grid.at(slots[i]).distanceTo(c.points[i].expected), 0, kTolerance)
+                    << "(" << c.points[i].x << ", " << c.points[i].y << ")";
+        }
     }
 }
 
