@@ -211,7 +211,9 @@ void qsCustomMenu::setHoverIndex(int cellIndex, bool closeOthers)
     // A copy: the sub-menu's owner may refill menus while it shows.
     const Cell cell = cells[cellIndex];
     if (cell.subMenu) {
-        cell.subMenu->move(mapToGlobal(QPoint(cell.rect.right(), cell.rect.top() - 1)));
+        // Beside the whole row: at the sub-menu cell's own edge it would
+        // cover the row's option cell, which the pointer then never reaches.
+        cell.subMenu->move(mapToGlobal(QPoint(width() - 1, cell.rect.top() - 1)));
         cell.subMenu->setParentMenu(this);
         cell.subMenu->setMenuBar(nullptr);
         cell.subMenu->show();

@@ -231,12 +231,13 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
     const QStringList lines = QString::fromUtf8(entryFile.readAll()).split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Exec=Vanto %f")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Icon=vanto")));
+    // The desktop's own tools judge the entry and the file types below; the
+    // test packages of scripts/install-deps bring them.
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    if (!validator.isEmpty()) {
-        const QString complaints = runToEnd(validator, { entry }, exitCode);
-        EXPECT_EQ(exitCode, 0);
-        EXPECT_TRUE(complaints.isEmpty()) << complaints.toStdString();
-    }
+    ASSERT_FALSE(validator.isEmpty()) << "desktop-file-validate (desktop-file-utils) is missing";
+    const QString complaints = runToEnd(validator, { entry }, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.toStdString();
     // The entry opens the scene files: each type it names is one the
     // installed package declares, and those types take both extensions.
     const QString mimeLine = lines.filter(QRegularExpression(QStringLiteral("^MimeType="))).value(0);
@@ -255,19 +256,17 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
     // desktop's package manager does; what it did not take is missing from
     // the patterns it writes.
     const QString mimeDatabase = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    if (!mimeDatabase.isEmpty()) {
-        const QString mimeFolder = installed.filePath(QStringLiteral("share/mime"));
-        const QString log = runToEnd(mimeDatabase, { mimeFolder }, exitCode);
-        QFile built(mimeFolder + QLatin1String("/globs2"));
-        ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << log.toStdString();
-        const QString builtGlobs = QString::fromUtf8(built.readAll());
-        for (const QString& type : entryTypes)
-            for (const QString& pattern : declared.value(type))
-                EXPECT_TRUE(
-                    builtGlobs.contains(QLatin1Char(':') + type + QLatin1Char(':') + pattern + QLatin1Char('\n')))
-                    << type.toStdString() << " " << pattern.toStdString() << "\n"
-                    << log.toStdString();
-    }
+    ASSERT_FALSE(mimeDatabase.isEmpty()) << "update-mime-database (shared-mime-info) is missing";
+    const QString mimeFolder = installed.filePath(QStringLiteral("share/mime"));
+    const QString log = runToEnd(mimeDatabase, { mimeFolder }, exitCode);
+    QFile built(mimeFolder + QLatin1String("/globs2"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << log.toStdString();
+    const QString builtGlobs = QString::fromUtf8(built.readAll());
+    for (const QString& type : entryTypes)
+        for (const QString& pattern : declared.value(type))
+            EXPECT_TRUE(builtGlobs.contains(QLatin1Char(':') + type + QLatin1Char(':') + pattern + QLatin1Char('\n')))
+                << type.toStdString() << " " << pattern.toStdString() << "\n"
+                << log.toStdString();
 
     const QImage icon(installed.filePath(QStringLiteral("share/icons/hicolor/256x256/apps/vanto.png")));
     ASSERT_FALSE(icon.isNull());

@@ -1,6 +1,6 @@
 // The on-screen buttons in the real main window: the pages a first start
-// ships, drawn over the views; clicks that switch the manipulator; pages
-// pressed, dragged and kept for the next start.
+// ships, drawn over the views; clicks that switch the manipulator or the
+// page; pages pressed, dragged and kept for the next start.
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
 
@@ -17,6 +17,8 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,64 @@ TEST_F(ButtonPagesWindow, AClickOnAManipulatorButtonSwitchesTheManipulatorAndIts
     EXPECT_FALSE(tools().activeTools().contains(&tools().multiManipulator()));
     ASSERT_TRUE(user.choose(Command::MultiManipulatorTool));
     EXPECT_EQ(tools().manipulatorKind(), kMultiManipulator);
+}
+
+// The page commands have no menu entry; a user puts them on buttons. A
+// page that stays shown holds one button per command, and each of the
+// other eight pages one marker at a place of its own, which shows only
+// while that page does.
+TEST_F(ButtonPagesWindow, ButtonsRunningThePageCommandsShowEachPageAndStepBack)
+{
+    const String image(dataFile("Preferences/Buttons/level_up.png").c_str());
+    display().deleteAllButtonPages();
+    ButtonPage* switches = new ButtonPage(String("Switches"));
+    switches->persistent = true;
+    display().addButtonPage(switches);
+    const Command pageCommands[] = { Command::ButtonPage1, Command::ButtonPage2, Command::ButtonPage3,
+        Command::ButtonPage4, Command::ButtonPage5, Command::ButtonPage6, Command::ButtonPage7, Command::ButtonPage8,
+        Command::ButtonPage9, Command::PreviousButtonPage };
+    for (Command command : pageCommands) {
+        OverlayButton* button = new OverlayButton(commandNumber(command), image, 0, 0, 0, 0);
+        button->setAnchor(kAnchorAutoLeft);
+        display().addButton(button, switches);
+    }
+    std::vector<const OverlayButton*> markers { nullptr };
+    for (int n = 2; n <= 9; ++n) {
+        ButtonPage* page = new ButtonPage(String(std::to_string(n).c_str()));
+        display().addButtonPage(page);
+        OverlayButton* marker = new OverlayButton(commandNumber(Command::ShowLightsToggle), image, 40 * n, 20, 0, 0);
+        marker->setAnchor(kAnchorBottomLeft);
+        display().addButton(marker, page);
+        markers.push_back(marker);
+    }
+    const Array<ButtonPage*>& pages = display().buttonPages();
+    ASSERT_EQ(pages.count, 9);
+    ASSERT_EQ(display().currentButtonPage(), pages[0]);
+    std::vector<Colour> unmarked { Colour {} };
+    for (int n = 2; n <= 9; ++n)
+        unmarked.push_back(drawnAt(plateOf(*markers[n - 1])));
+
+    // The page shown is the current one, marked by its marker alone.
+    auto expectShown = [&](int number) {
+        EXPECT_EQ(display().currentButtonPage(), pages[number - 1]);
+        for (int n = 2; n <= 9; ++n) {
+            const Colour drawn = drawnAt(plateOf(*markers[n - 1]));
+            if (n == number)
+                EXPECT_NE(drawn, unmarked[n - 1]) << "page " << n << " shows";
+            else
+                EXPECT_EQ(drawn, unmarked[n - 1]) << "page " << n << " is hidden";
+        }
+    };
+    for (int number = 9; number >= 1; --number) {
+        SCOPED_TRACE(number);
+        clickButton(*switches->buttons[number - 1]);
+        expectShown(number);
+    }
+    const OverlayButton& previous = *switches->buttons[9];
+    clickButton(previous);
+    expectShown(9);
+    clickButton(previous);
+    expectShown(8);
 }
 
 std::string wholeFile(const std::string& path)

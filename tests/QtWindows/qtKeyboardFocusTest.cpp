@@ -1,6 +1,7 @@
 // Where the X server's keys go after a form or an editor had them: Return
 // in a form's field applies it and hands the keys back to the view, and
-// the pointer over the view gives it the keys, even from a tool window.
+// the pointer over the view gives it the keys, even from a floating tool
+// window.
 #include "ModalScript.h"
 #include "ScreenUser.h"
 #include "ShippedBindings.h"
@@ -8,7 +9,10 @@
 #include "qsNumberField.h"
 #include "qsShortcutList.h"
 #include "qsShortcutWindow.h"
+#include "qsWindow.h"
 
+#include "prefs/PrefItem.h"
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SelectionMode.h"
 
@@ -55,35 +59,46 @@ TEST_F(KeyboardFocus, ReturnInAFormFieldHandsTheKeysBackToTheView)
     EXPECT_EQ(amount->text(), QStringLiteral("2"));
 }
 
-TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheKeyboardSettings)
+// The settings float in a window of their own, which the click on their
+// list made the active one: focusing the view inside the main window is
+// not enough, the main window must take the keys from the floating one.
+TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheFloatingKeyboardSettings)
 {
     ASSERT_TRUE(user.ready());
     key(Qt::Key_C, Qt::ShiftModifier);
+    controller()
+        .applicationManager()
+        .findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
+        ->setChoiceIndex(static_cast<int>(OpenWindowsChoice::FloatingRight));
     run(Command::KeyboardSettings);
     qsShortcutWindow* settings = window.findChild<qsShortcutWindow*>();
-    ASSERT_TRUE(settings && settings->commandList());
+    ASSERT_TRUE(settings && settings->commandList() && settings->dock());
+    ASSERT_TRUE(settings->dock()->isFloating());
     qsShortcutItem* row = settings->rowOf(commandNumber(Command::Deselect));
     ASSERT_TRUE(row);
     qsShortcutList& list = *settings->commandList();
     list.scrollToItem(row);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     user.click(list.viewport()->mapToGlobal(list.visualItemRect(row).center()));
-    ASSERT_TRUE(QTest::qWaitFor([&list, row] { return list.currentItem() == row && list.hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list.currentItem() == row && list.hasFocus() && settings->dock()->isActiveWindow(); }));
     ModalScript answerNo(QStringLiteral("No"), ModalScript::EveryDialog);
     answerNo.arm();
-    user.strike(XK_F12);
+    user.strike(XK_F9);
     ASSERT_TRUE(QTest::qWaitFor([this] {
-        return controller().applicationManager().commandForKey(Qt::Key_F12, 0) == commandNumber(Command::Deselect);
+        return controller().applicationManager().commandForKey(Qt::Key_F9, 0) == commandNumber(Command::Deselect);
     }));
     ASSERT_EQ(controller().selectionManager().selectedObjects().count, 1);
 
-    user.moveTo(viewport().mapToGlobal(QPoint(5, 5)));
-    user.moveTo(viewport().mapToGlobal(QPoint(8, 8)));
-    user.strike(XK_F12);
+    const QPoint inView = viewport().mapToGlobal(QPoint(8, viewport().height() - 8));
+    ASSERT_FALSE(settings->dock()->frameGeometry().contains(inView)) << "the view shows beside the settings";
+    user.moveTo(inView - QPoint(0, 3));
+    user.moveTo(inView);
+    user.strike(XK_F9);
     EXPECT_TRUE(QTest::qWaitFor([this] { return controller().selectionManager().selectedObjects().count == 0; }))
-        << "F12 ran Deselect in the view";
+        << "F9 ran Deselect in the view";
     EXPECT_FALSE(answerNo.answered()) << answerNo.shownText().toStdString();
-    EXPECT_EQ(controller().applicationManager().commandForKey(Qt::Key_F12, 0), commandNumber(Command::Deselect));
+    EXPECT_EQ(controller().applicationManager().commandForKey(Qt::Key_F9, 0), commandNumber(Command::Deselect));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The generated options forms in the real main window, each opened from its
 // menu entry or key: every group edits in a form whose changes apply at
-// once, presets load and save, and the forms follow the commands.
+// once and show on the screen, presets load and save, and the forms follow
+// the commands.
 #include "ColorDialogScript.h"
 #include "FileDialogScript.h"
 #include "MenuUser.h"
 #include "ModalScript.h"
+#include "ScreenUser.h"
 #include "ShippedBindings.h"
 #include "WidgetEvents.h"
 #include "qsColorButton.h"
@@ -108,6 +110,7 @@ protected:
     }
 
     MenuUser user { window };
+    ScreenUser screen;
     float half = 0;
     float top = -10;
     float bottom = 10;
@@ -531,4 +534,55 @@ TEST_F(OptionsFormInWindow, ANumberAndAChoiceChangedInTheSettingsFormsAndTheKeys
     EXPECT_EQ(settings.prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
     EXPECT_EQ(settings.commandForKey('Z', 1), commandNumber(Command::Undo));
     EXPECT_EQ(settings.commandForKey('E', 1), commandNumber(Command::CreaseEdges));
+}
+
+// The manipulator's form changes nothing in the scene, so only its apply
+// command redraws the views: the screen shows the new size at once, read
+// from the X server without the test drawing anything.
+TEST_F(OptionsFormInWindow, AManipulatorSizeTypedInItsFormShowsOnTheScreen)
+{
+    ASSERT_TRUE(screen.ready());
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_TRUE(user.chooseOption(Command::ManipulatorOptions));
+    ASSERT_EQ(toolForm().name(), String("Manipulator Options")) << "the option cell beside its sub-menu's row";
+    qsNumberField* size = control<qsNumberField>(toolForm(), "Manipulator Size");
+    ASSERT_TRUE(size);
+    const QRect area = screen.areaOf(viewport().winId());
+    auto onScreen = [&] {
+        QApplication::processEvents();
+        return screen.grab(area);
+    };
+    // What the program draws now, without showing it.
+    auto drawn = [&] {
+        viewport().makeCurrent();
+        controller().paint();
+        return viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen() == drawn(); })) << "the screen shows the view";
+    const QImage smaller = onScreen();
+
+    typeInto(size, "160");
+    ASSERT_EQ(application().prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size"), 160);
+    const QImage larger = drawn();
+    ASSERT_NE(larger, smaller) << "the manipulator is drawn larger";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == larger; })) << "the screen shows it";
+}
+
+// Ctrl+Shift+P opens the form where primitives' options are set, Ctrl+P the
+// tool's; each names itself until an options entry fills it.
+TEST_F(OptionsFormInWindow, CtrlShiftPOpensTheCreatePropertiesFormAndCtrlPTheToolOne)
+{
+    qsCustomizedDialog& create = form(kCreatePropertiesWindow);
+    ASSERT_FALSE(create.isOpen());
+    ASSERT_FALSE(toolForm().isOpen());
+    key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(create.isOpen());
+    EXPECT_EQ(create.name(), String("Create Properties"));
+    EXPECT_FALSE(toolForm().isOpen());
+
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(toolForm().isOpen());
+    EXPECT_EQ(toolForm().name(), String("Tool Properties"));
+    ASSERT_TRUE(user.chooseOption(Command::CubeOptions));
+    EXPECT_EQ(create.name(), String("Cube")) << "the cube's options fill the open form";
 }

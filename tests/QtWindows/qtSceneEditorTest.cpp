@@ -221,6 +221,7 @@ TEST_F(SceneEditor, RowButtonsFollowTheirClickRulesEachOneUndoStep)
     const ShapeLook flat { false, false, kShadeFlat };
     const ShapeLook wireLocked { false, true, kShadeWireframe };
     const ShapeLook hidden { true, false, kShadeFlat };
+    const ShapeLook wire { false, false, kShadeWireframe };
     struct Case {
         const char* what;
         std::function<void(qtShapeEditWidget&)> before;
@@ -255,6 +256,15 @@ TEST_F(SceneEditor, RowButtonsFollowTheirClickRulesEachOneUndoStep)
             },
             middle(&W::shadingButton),
             { { false, false, kShadeGhosted }, { false, false, kShadeGhosted }, { false, false, kShadeGhosted } } },
+        { "shading middle turns the others wireframe when they share the row's mode", nothing,
+            middle(&W::shadingButton), { flat, wire, wire } },
+        // Others in differing modes share no mode, not even the row's.
+        { "shading middle gives the others in mixed modes the row's mode",
+            [this, &editor](qtShapeEditWidget&) {
+                chooseFromMenu(shapeRow(editor, 1)->shadingButton(), { "Smooth Shade" });
+                chooseFromMenu(shapeRow(editor, 2)->shadingButton(), { "Wireframe" });
+            },
+            middle(&W::shadingButton), { flat, flat, flat } },
         { "layer: wireframe and lock the others", nothing, left(&W::layerButton), { flat, wireLocked, wireLocked } },
         { "layer again: the others take the row's mode, unlocked",
             [](qtShapeEditWidget& w) { QTest::mouseClick(w.layerButton(), Qt::LeftButton); }, left(&W::layerButton),

@@ -1,10 +1,11 @@
 // The UV commands in the real main window: each chosen from the
 // UVs/Materials menu on a cube's UV proxy, and each undone by Ctrl+Z to
-// exactly the coordinates, seams and pins it found; the nudge keys; the UV
-// export through its file dialog.
+// exactly the coordinates, seams and pins it found; pins on the vertex under
+// the pointer; the nudge keys; the UV export through its file dialog.
 #include "FileDialogScript.h"
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
+#include "qsCustomMenu.h"
 
 #include "core/Edge.h"
 #include "core/Face.h"
@@ -19,12 +20,14 @@
 #include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -191,6 +194,57 @@ TEST_F(UvCommands, AnEmptySelectionIsRefusedAndRecordsNothing)
         EXPECT_EQ(undoSteps(), setupSteps) << commandNumber(command);
     }
     EXPECT_TRUE(state() == before);
+}
+
+// With no vertex selected, Pin acts on the UV vertex under the pointer: the
+// menu bar's entry on the one the pointer left the view over, the right
+// button's menu on the one it opened over; no other vertex is pinned.
+TEST_F(UvCommands, PinWithNothingSelectedPinsTheVertexUnderThePointer)
+{
+    // The UVs framed, the sheared island among them.
+    choose(Chosen::AllVertices);
+    key(Qt::Key_F);
+    selection().clearSelection();
+    // Two corners of the sheared island, which no other UV shares.
+    Vertex* first = proxyFaceOf(side)->corners[0].vertex;
+    Vertex* second = proxyFaceOf(side)->corners[1].vertex;
+    auto pinned = [this] {
+        std::set<const Vertex*> out;
+        for (const Vertex* vertex : proxy()->vertices)
+            if (vertex->hasFlag(kPinned))
+                out.insert(vertex);
+        return out;
+    };
+    ASSERT_TRUE(pinned().empty());
+    auto pointAt = [this](const Vertex* vertex) {
+        const QPoint at = widgetPoint(Point3D(vertex->x, vertex->y, vertex->z));
+        EXPECT_TRUE(inActivePane(at));
+        QCursor::setPos(viewport().mapToGlobal(at));
+        moveTo(at, Qt::NoButton);
+        return at;
+    };
+
+    pointAt(first);
+    ASSERT_TRUE(user.choose(Command::PinUVVertices));
+    EXPECT_EQ(pinned(), std::set<const Vertex*> { first });
+
+    qsCustomMenu* context = nullptr;
+    for (qsCustomMenu* menu : window.contextMenus())
+        if (menu->commandId() == commandNumber(Command::UvVertexContextMenu))
+            context = menu;
+    ASSERT_TRUE(context);
+    MenuRow toggle;
+    for (const MenuRow& row : user.rows(*context))
+        if (row.id == commandNumber(Command::PinUVVerticesToggle))
+            toggle = row;
+    ASSERT_EQ(toggle.kind, MenuRow::Entry);
+    const QPoint at = pointAt(second);
+    QTest::mouseClick(&viewport(), Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(context->isVisible()) << "the right button opens the UV vertex menu";
+    user.moveTo(*context, MenuUser::textCell(toggle));
+    user.clickAt(*context, MenuUser::textCell(toggle));
+    EXPECT_EQ(pinned(), (std::set<const Vertex*> { first, second }));
+    EXPECT_EQ(selection().selectedVertices().count, 0) << "pinning selects nothing";
 }
 
 // Alt+Right, Alt+Left, Alt+Up and Alt+Down each move the selected UVs by one

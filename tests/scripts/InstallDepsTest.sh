@@ -4,7 +4,7 @@
 # locale standing in, and reads what it asked sudo to do: apt waits for a
 # package lock another manager holds, and the locale is registered in
 # /etc/locale.gen and built by locale-gen, so a later reconfiguration of the
-# locales package keeps it.
+# locales package keeps it; the tools the window tests need are asked for.
 set -euo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps"
 stubs=$(mktemp -d)
@@ -41,6 +41,11 @@ fail() {
 
 grep -q 'apt-get.* update' "$log" || fail "no apt-get update"
 grep -q 'apt-get.* install ' "$log" || fail "no apt-get install"
+# The window tests fail without the tools these bring: the desktop entry's
+# and file types' checkers, the window manager and the X test extension.
+for package in desktop-file-utils shared-mime-info openbox libxtst-dev; do
+  grep 'apt-get.* install ' "$log" | grep -qw -- "$package" || fail "the test packages lack $package"
+done
 while IFS= read -r line; do
   case "$line" in
     *"-o DPkg::Lock::Timeout=600"*) ;;
