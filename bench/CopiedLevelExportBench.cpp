@@ -17,17 +17,17 @@ void addSmallGrid(Shape& cage)
 
 void BM_FactExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::FactOptions, "/tmp/vanto-fact-bench-level.fac");
+    measureLevel3Export(state, SettingsGroup::FactOptions, "level.fac");
 }
 
 void BM_ThreeDsExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::ThreeDsOptions, "/tmp/vanto-3ds-bench-level.3ds", addSmallGrid);
+    measureLevel3Export(state, SettingsGroup::ThreeDsOptions, "level.3ds", addSmallGrid);
 }
 
 void BM_FactExportLevel3SmallCage(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::FactOptions, "/tmp/vanto-fact-bench-small.fac", addSmallGrid);
+    measureLevel3Export(state, SettingsGroup::FactOptions, "small.fac", addSmallGrid);
 }
 
 } // namespace

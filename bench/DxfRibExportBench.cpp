@@ -9,12 +9,12 @@ namespace {
 
 void BM_DxfExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::DxfOptions, "/tmp/vanto-dxf-bench-level.dxf");
+    measureLevel3Export(state, SettingsGroup::DxfOptions, "level.dxf");
 }
 
 void BM_RibExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::RibOptions, "/tmp/vanto-rib-bench-level.rib");
+    measureLevel3Export(state, SettingsGroup::RibOptions, "level.rib");
 }
 
 } // namespace

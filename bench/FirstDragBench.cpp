@@ -68,7 +68,7 @@ struct DragScene {
     }
     // What the move manipulator does when the mouse first moves with a
     // handle pressed, then each step of the drag.
-    void start() { controller.toolManager().recordMoveUndoAndUpdate(true, false); }
+    void start() { controller.toolManager().recordMoveUndoAndUpdate(false); }
     void step(int count)
     {
         const float lift = 0.01f * float(count % 7 + 1);

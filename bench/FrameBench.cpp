@@ -2,6 +2,7 @@
 // faces, per shading mode, and the colour-ID pick buffer on the same scene:
 // its render after a scene change and a point query. Runs in a GLUT window
 // of its own under xvfb-run; a software rasteriser gives relative figures only.
+#include "BenchFiles.h"
 #include "BenchGLWindow.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
@@ -33,7 +34,8 @@ public:
 
 String benchDocuments()
 {
-    return String("/tmp/vanto-framebench");
+    static const std::string documents = benchFile("documents");
+    return String(documents.c_str());
 }
 
 struct BenchScene {

@@ -4,6 +4,7 @@
 // memory against what the scene holds.
 #pragma once
 
+#include "BenchFiles.h"
 #include "BenchGrid.h"
 #include "ExportPeak.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -12,10 +13,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 // The format's "Export Subdivision Mesh" option in group is turned on; the
-// file is removed afterwards. buildCage adds the cage's vertices and faces.
-inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, const char* path,
+// file (named by fileName among the run's own files) is removed afterwards. buildCage adds the cage's vertices and faces.
+inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, const char* fileName,
     const std::function<void(Shape&)>& buildCage = [](Shape& cage) { addGrid(cage, 316); })
 {
     SceneController controller(nullptr);
@@ -25,7 +27,8 @@ inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, 
     cage->setLevel(3);
     controller.objectManager().addShape(cage);
     *controller.applicationManager().prefBoolAddress(options, "Export Subdivision Mesh") = true;
-    measureExportPeak(state, controller, path);
-    std::remove(path);
+    const std::string path = benchFile(fileName);
+    measureExportPeak(state, controller, path.c_str());
+    std::remove(path.c_str());
     state.counters["levelFaces"] = cage->levelView(3).liveFaceCount();
 }

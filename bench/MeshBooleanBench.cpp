@@ -16,6 +16,7 @@
 // (edges without exactly two faces): 0 means the result is closed. The time
 // is the wall clock's; cpuMs, the processor time of the same span, is the
 // figure to compare on a machine shared with other work.
+#include "BenchFiles.h"
 #include "ChildProcess.h"
 #include "ColdProcess.h"
 
@@ -148,30 +149,16 @@ bool writeMeshFile(const InnerShape& mesh, const std::string& path)
     return written;
 }
 
-// The two spheres written once for every peer run of the process, and
-// removed when it ends.
+// The two spheres written once for every peer run of the process.
 struct PeerFiles {
-    std::string folder;
-    std::string first;
-    std::string second;
+    std::string first = benchFile("first.mesh");
+    std::string second = benchFile("second.mesh");
     bool ready = false;
 
     PeerFiles()
     {
-        char pattern[] = "/tmp/vanto-boolean-XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        folder = pattern;
-        first = folder + "/first.mesh";
-        second = folder + "/second.mesh";
         const BenchSpheres& spheres = benchSpheres();
         ready = writeMeshFile(*spheres.first, first) && writeMeshFile(*spheres.second, second);
-    }
-    ~PeerFiles()
-    {
-        std::remove(first.c_str());
-        std::remove(second.c_str());
-        rmdir(folder.c_str());
     }
 };
 

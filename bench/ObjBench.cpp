@@ -24,6 +24,7 @@
 // to the peak resident memory, against what the scene holds (the mark is
 // reset before the export); run it alone:
 //   ObjBench --benchmark_filter=BM_ObjExportLevel3
+#include "BenchFiles.h"
 #include "BenchGrid.h"
 #include "ColdProcess.h"
 #include "LevelExportMemory.h"
@@ -48,18 +49,17 @@
 namespace {
 
 constexpr int kGridSide = 1000;
-const char* const kImportPath = "/tmp/vanto-obj-bench-import.obj";
-const char* const kExportPath = "/tmp/vanto-obj-bench-export.obj";
-const char* const kLevelPath = "/tmp/vanto-obj-bench-level.obj";
+const std::string kImportPath = benchFile("import.obj");
+const std::string kExportPath = benchFile("export.obj");
 
 // The grid as another program would write it: one "vt" and one "vn" per
-// vertex, every corner naming all three. Written once, then kept.
+// vertex, every corner naming all three. Written once per run.
 void ensureImportFile()
 {
     struct stat status;
-    if (stat(kImportPath, &status) == 0 && status.st_size > 0)
+    if (stat(kImportPath.c_str(), &status) == 0 && status.st_size > 0)
         return;
-    FILE* file = std::fopen(kImportPath, "w");
+    FILE* file = std::fopen(kImportPath.c_str(), "w");
     if (!file)
         return;
     const int side = kGridSide + 1;
@@ -99,7 +99,7 @@ void warmPageCache(const char* path)
 
 int importIntoScene(SceneController& controller)
 {
-    if (!importObj(kImportPath, controller.managerTable()))
+    if (!importObj(kImportPath.c_str(), controller.managerTable()))
         return 0;
     const Array<Shape*>& shapes = controller.objectManager().shapes3D();
     return shapes.isEmpty() ? 0 : shapes.last()->faces.count;
@@ -125,14 +125,14 @@ void BM_ObjExport(benchmark::State& state)
     SceneController controller(nullptr);
     const int faces = importIntoScene(controller);
     for (auto _ : state)
-        if (exportFile(kExportPath, controller.managerTable(), false) != ExportProblem::None)
+        if (exportFile(kExportPath.c_str(), controller.managerTable(), false) != ExportProblem::None)
             state.SkipWithError("the file could not be written");
     state.counters["faces"] = faces;
 }
 
 void BM_ObjExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::ObjOptions, kLevelPath);
+    measureLevel3Export(state, SettingsGroup::ObjOptions, "level.obj");
 }
 
 #if VANTO_HAVE_TINYOBJLOADER
@@ -148,8 +148,8 @@ int tinyObjLoad(TinyObjFile& loaded)
 {
     std::string warnings;
     std::string errors;
-    if (!tinyobj::LoadObj(&loaded.attrib, &loaded.shapes, &loaded.materials, &warnings, &errors, kImportPath,
-            "/tmp/", false))
+    if (!tinyobj::LoadObj(&loaded.attrib, &loaded.shapes, &loaded.materials, &warnings, &errors, kImportPath.c_str(),
+            nullptr, false))
         return 0;
     int faces = 0;
     for (const tinyobj::shape_t& shape : loaded.shapes)
@@ -176,7 +176,7 @@ void BM_ObjImportTinyObjLoader(benchmark::State& state)
 void registerCases()
 {
     ensureImportFile();
-    warmPageCache(kImportPath);
+    warmPageCache(kImportPath.c_str());
     benchmark::RegisterBenchmark("BM_ObjImport", BM_ObjImport)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_ObjExport", BM_ObjExport)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_ObjExportLevel3", BM_ObjExportLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -185,7 +185,7 @@ void registerCases()
         "ObjImport",
         [] {
             auto* controller = new SceneController(nullptr);
-            warmPageCache(kImportPath);
+            warmPageCache(kImportPath.c_str());
             return cold_process::ColdWork([controller] { return importIntoScene(*controller); });
         },
         kRuns);
@@ -210,7 +210,7 @@ void registerCases()
     cold_process::registerColdCase(
         "ObjImportTinyObjLoader",
         [] {
-            warmPageCache(kImportPath);
+            warmPageCache(kImportPath.c_str());
             return cold_process::ColdWork([] {
                 // Freed with the process, outside the timing.
                 return tinyObjLoad(*new TinyObjFile);

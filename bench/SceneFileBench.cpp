@@ -4,13 +4,14 @@
 // level). Seconds per save and per open, the file's size, and peak memory.
 //
 // The pools never give memory back, so run each case in its own process to
-// read its own peak: first the save (which leaves the file behind), then
-// the open, which reads that file without building the scene first:
+// read its own peak; the open has its file built and saved by a child
+// process, so its peak holds the open alone:
 //   SceneFileBench --benchmark_filter=BM_SaveScene
 //   SceneFileBench --benchmark_filter=BM_OpenScene
 // BM_SaveThenOpen times a save and an open of what it saved in turn in one
 // process, both warm after the first iteration, for the ratio open / save
 // from the same run; its peak holds the saved and the opened scene at once.
+#include "BenchFiles.h"
 #include "BenchGrid.h"
 #include "PeakMemory.h"
 #include "formats/FileDispatch.h"
@@ -23,11 +24,13 @@
 
 #include <chrono>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kGridSide = 1000;
-const char* const kScenePath = "/tmp/vanto-scene-bench.vnb";
+const std::string kScenePath = benchFile("scene.vnb");
 
 void buildScene(SceneController& controller)
 {
@@ -44,7 +47,19 @@ void buildScene(SceneController& controller)
 double fileMegabytes()
 {
     struct stat status;
-    return stat(kScenePath, &status) == 0 ? double(status.st_size) / (1024.0 * 1024.0) : 0;
+    return stat(kScenePath.c_str(), &status) == 0 ? double(status.st_size) / (1024.0 * 1024.0) : 0;
+}
+
+bool saveSceneInChild()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        SceneController controller(nullptr);
+        buildScene(controller);
+        _exit(exportFile(kScenePath.c_str(), controller.managerTable(), false) == ExportProblem::None ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void BM_SaveScene(benchmark::State& state)
@@ -53,7 +68,7 @@ void BM_SaveScene(benchmark::State& state)
     buildScene(controller);
     const double built = peakResidentMegabytes();
     for (auto _ : state)
-        if (exportFile(kScenePath, controller.managerTable(), false) != ExportProblem::None)
+        if (exportFile(kScenePath.c_str(), controller.managerTable(), false) != ExportProblem::None)
             state.SkipWithError("the scene could not be saved");
     state.counters["fileMB"] = fileMegabytes();
     state.counters["rssSceneMB"] = built;
@@ -62,19 +77,18 @@ void BM_SaveScene(benchmark::State& state)
 
 void BM_OpenScene(benchmark::State& state)
 {
-    SceneController controller(nullptr);
-    struct stat status;
-    if (stat(kScenePath, &status) != 0) {
-        buildScene(controller);
-        exportFile(kScenePath, controller.managerTable(), false);
+    if (!saveSceneInChild()) {
+        state.SkipWithError("the scene could not be saved");
+        return;
     }
+    SceneController controller(nullptr);
     const double before = peakResidentMegabytes();
     int faces = 0;
     for (auto _ : state) {
         state.PauseTiming();
         controller.objectManager().clearScene();
         state.ResumeTiming();
-        if (!readBinaryScene(kScenePath, controller.managerTable()))
+        if (!readBinaryScene(kScenePath.c_str(), controller.managerTable()))
             state.SkipWithError("the scene could not be opened");
         faces = controller.objectManager().allShapesList().count > 0
             ? controller.objectManager().allShapesList()[0]->levels.levelFaceCount(1)
@@ -101,11 +115,11 @@ void BM_SaveThenOpen(benchmark::State& state)
     for (auto _ : state) {
         opened.objectManager().clearScene();
         const auto saveStart = std::chrono::steady_clock::now();
-        if (exportFile(kScenePath, saved.managerTable(), false) != ExportProblem::None)
+        if (exportFile(kScenePath.c_str(), saved.managerTable(), false) != ExportProblem::None)
             state.SkipWithError("the scene could not be saved");
         const double save = secondsSince(saveStart);
         const auto openStart = std::chrono::steady_clock::now();
-        if (!readBinaryScene(kScenePath, opened.managerTable()))
+        if (!readBinaryScene(kScenePath.c_str(), opened.managerTable()))
             state.SkipWithError("the scene could not be opened");
         const double open = secondsSince(openStart);
         state.SetIterationTime(save + open);

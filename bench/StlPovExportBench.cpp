@@ -43,12 +43,12 @@ void addClosedCage(Shape& cage)
 
 void BM_StlExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::StlOptions, "/tmp/vanto-stlpov-bench-level.stl", addClosedCage);
+    measureLevel3Export(state, SettingsGroup::StlOptions, "level.stl", addClosedCage);
 }
 
 void BM_PovrayExportLevel3(benchmark::State& state)
 {
-    measureLevel3Export(state, SettingsGroup::PovOptions, "/tmp/vanto-stlpov-bench-level.pov", addClosedCage);
+    measureLevel3Export(state, SettingsGroup::PovOptions, "level.pov", addClosedCage);
 }
 
 } // namespace
