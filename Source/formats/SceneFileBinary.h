@@ -22,7 +22,7 @@ enum class BinarySceneProblem {
     NegativeLength, // a chunk claims a negative length
     CountTooLarge, // a record claims more items than its chunk holds
     BadIndex, // an index names no element, object or material
-    BadValue, // a setting outside its range (shading mode)
+    BadValue, // a setting outside its range (shading mode), a coordinate that is not finite (read as 0)
     DegenerateFace, // a face or hole with fewer than three usable corners
     OutOfOrder, // topology after the displacement that builds on it
     LevelTooDeep, // a subdivision level beyond the setting

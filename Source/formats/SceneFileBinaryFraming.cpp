@@ -132,9 +132,11 @@ const char* binarySceneProblemText(BinarySceneProblem problem)
     case BinarySceneProblem::BadIndex:
         return "The file refers to elements or objects it does not hold; those references were ignored.";
     case BinarySceneProblem::BadValue:
-        return "The file holds a setting outside its range; the default was kept.";
+        return "The file holds a setting outside its range or a number that is not finite; the default (0 for a "
+               "number) was kept.";
     case BinarySceneProblem::DegenerateFace:
-        return "The file holds faces or holes with fewer than three corners; they were left out.";
+        return "The file holds faces or holes with fewer than three corners, or corners repeating the one before; "
+               "those were left out.";
     case BinarySceneProblem::OutOfOrder:
         return "The file holds mesh data after the displacement built on it; that data was skipped.";
     case BinarySceneProblem::LevelTooDeep:

@@ -8,6 +8,7 @@
 #include "scene/Material.h"
 #include "shapes/Shape.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -142,9 +143,12 @@ public:
             readSubChunk(sub);
             reading.finishChunk(sub.end);
         }
+        // Edges no face was read for still take their border flags.
+        if (!edgesLinked && !shape.edges.isEmpty())
+            linkEdges();
         // A shape that asks for levels has its normals made once they are
         // built, and a proxy, whose requests are dropped, makes its own.
-        if (levelRequest.levels.isEmpty()) {
+        if (levelRequest.levels.isEmpty() && levelRequest.shownLevel <= 0) {
             shape.updateNormals(true, true, -1);
             return;
         }
@@ -183,6 +187,8 @@ private:
             readFaceMirrors(end);
         else if (sub.is("FAMA"))
             readFaceMaterials(end);
+        else if (sub.is("SLEV"))
+            readShownLevel(end);
         else if (sub.is("DISP"))
             readDisplacement(end);
         else if (extra)
@@ -238,8 +244,19 @@ private:
         RecordNumbers numbers(in, 3 * count);
         for (uint64_t i = 0; i < count; ++i) {
             const Point3D position = nextPoint(numbers);
-            shape.addVertex(ObjectPool<Vertex>::create(position.x, position.y, position.z));
+            shape.addVertex(
+                ObjectPool<Vertex>::create(finite(position.x), finite(position.y), finite(position.z)));
         }
+    }
+
+    // A number that is infinite or not a number reads as 0: no later step
+    // (normals, levels, the tessellator) can take it.
+    float finite(float value)
+    {
+        if (std::isfinite(value))
+            return value;
+        reading.note(BinarySceneProblem::BadValue);
+        return 0;
     }
 
     Vertex* vertexAt(int index)
@@ -316,8 +333,20 @@ private:
         loop.count = 0;
         RecordNumbers indices(in, uint64_t(count));
         for (int i = 0; i < count; ++i)
-            if (Vertex* vertex = vertexAt(indices.nextInt()))
+            if (Vertex* vertex = vertexAt(indices.nextInt()); vertex && !repeatsLast(loop, vertex))
                 loop.append(vertex);
+        while (loop.count > 1 && repeatsLast(loop, loop[0]))
+            --loop.count;
+        return true;
+    }
+
+    // A corner on the vertex of the corner before it would need an edge
+    // from the vertex to itself.
+    bool repeatsLast(const Array<Vertex*>& loop, const Vertex* vertex)
+    {
+        if (loop.isEmpty() || loop.last() != vertex)
+            return false;
+        reading.note(BinarySceneProblem::DegenerateFace);
         return true;
     }
 
@@ -368,6 +397,7 @@ private:
     // their file indices then name nothing.
     void linkEdges()
     {
+        edgesLinked = true;
         for (int i = 0; i < fileEdges.count; ++i)
             if (fileEdges[i])
                 fileEdges[i]->key = i;
@@ -390,8 +420,8 @@ private:
             CornerWalk corners(face);
             RecordNumbers uvs(in, 2 * uint64_t(total));
             for (int i = 0; i < total; ++i) {
-                const float u = uvs.nextFloat();
-                const float v = uvs.nextFloat();
+                const float u = finite(uvs.nextFloat());
+                const float v = finite(uvs.nextFloat());
                 if (FaceCorner* corner = corners.next()) {
                     corner->u = u;
                     corner->v = v;
@@ -442,6 +472,21 @@ private:
         assignUpTo(faceCount);
     }
 
+    // The level is built once the whole file is known to fit; one above the
+    // "Max Subdivision Level" setting is refused as stepping up would refuse it.
+    void readShownLevel(uint64_t end)
+    {
+        if (reading.bytesLeft(end) < 4)
+            return;
+        const int level = readInt(in);
+        if (level < 0)
+            reading.note(BinarySceneProblem::BadValue);
+        else if (level > coreSettings().maxSubdivisionLevel)
+            reading.note(BinarySceneProblem::LevelTooDeep);
+        else
+            levelRequest.shownLevel = level;
+    }
+
     void readDisplacement(uint64_t end)
     {
         displacementRead = true;
@@ -478,7 +523,7 @@ private:
         for (LevelDisplacement::Entry& entry : asked.entries) {
             entry.index = static_cast<uint32_t>(numbers.nextInt());
             for (float& coordinate : entry.vector)
-                coordinate = numbers.nextFloat();
+                coordinate = finite(numbers.nextFloat());
         }
     }
 
@@ -490,6 +535,7 @@ private:
     // element was left out, so later indices still name the right element.
     Array<Edge*> fileEdges;
     Array<Face*> fileFaces;
+    bool edgesLinked = false;
     bool displacementRead = false;
     ShapeLevelRequest levelRequest;
 };

@@ -1,5 +1,6 @@
 // Writes a shape's SHAP chunk: display state, frame, symmetry, the whole
-// base mesh in list order, and the displacement of every level.
+// base mesh in list order, the level shown and the displacement of every
+// level.
 #include "formats/SceneFileBinaryChunks.h"
 
 #include "scene/Material.h"
@@ -54,6 +55,10 @@ public:
         writeFaceMaterials();
         if (proxy)
             writeProxyLinkChunks(out, static_cast<const TextureProxy&>(shape));
+        // Readers that do not know the chunk skip it and open the shape at
+        // its last displaced level, as they always did.
+        if (!proxy && shape.currentLevel() > 0)
+            writeShownLevel();
         if (shape.hasDisplacement())
             writeDisplacement();
         endChunk(out, chunk);
@@ -188,6 +193,13 @@ private:
             // The default material, and any the scene's list does not hold, is -1.
             writeInt(out, listedIndex(materials, material));
         }
+        endChunk(out, chunk);
+    }
+
+    void writeShownLevel()
+    {
+        const uint64_t chunk = beginChunk(out, "SLEV");
+        writeInt(out, shape.currentLevel());
         endChunk(out, chunk);
     }
 

@@ -59,7 +59,7 @@ uint64_t facesOfLevel(uint64_t levelOne, int level)
 // Stepping to a level builds every level below it that is missing.
 int topLevelAsked(const ShapeLevelRequest& request)
 {
-    int top = 0;
+    int top = request.shownLevel;
     for (const LevelDisplacement& asked : request.levels)
         top = asked.level > top ? asked.level : top;
     return top;
@@ -181,12 +181,21 @@ LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uin
                 noteFirst(first, LevelBuildProblem::BadIndex);
             // The next level asked for is built from this one's positions,
             // or takes them down.
-            if (i + 1 < request.levels.count)
+            if (i + 1 < request.levels.count || request.shownLevel > asked.level)
                 shape.updateNormals(false, true, -1);
+        }
+        if (request.shownLevel > shape.currentLevel()) {
+            climbTo(shape, request.shownLevel, progress);
+            if (shape.currentLevel() != request.shownLevel)
+                noteFirst(first, LevelBuildProblem::LevelTooDeep);
         }
         // Normals as the levels and displacement leave the shape; the
         // binary reader leaves a shape that asks for levels without any.
         shape.updateNormals(true, true, -1);
+        // The file gave each level its vectors as they stood; pushing the
+        // higher ones down again on the way back would move the shown level.
+        if (request.shownLevel >= 0)
+            shape.showLowerLevelAsGiven(request.shownLevel);
     }
     return first;
 }

@@ -21,10 +21,12 @@ struct LevelDisplacement {
     Array<Entry> entries;
 };
 
-// The levels one shape asks for, in file order.
+// The levels one shape asks for, in file order, and the level it was shown
+// at (-1 where the file does not say: it then shows the last level given).
 struct ShapeLevelRequest {
     Shape* shape = nullptr;
     Array<LevelDisplacement> levels;
+    int shownLevel = -1;
 };
 
 // What building the asked levels met first.
@@ -43,6 +45,6 @@ uint64_t machineLevelFaceBudget();
 uint64_t levelFacesAskedFor(const Array<ShapeLevelRequest>& requests);
 
 // Builds the levels asked for, applies their displacement and leaves each
-// shape showing its last level asked for; builds of many faces report
-// their progress. Answers the first problem met.
+// shape showing its shown level, or its last level asked for; builds of many
+// faces report their progress. Answers the first problem met.
 LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uint64_t faces);

@@ -95,13 +95,8 @@ public:
     Array<Material*> materials;
     Array<Shape*> objects; // every object by its number in the file
     Array<Group*> groups;
+    // With the level each shape asked to be shown at with "-subl".
     Array<ShapeLevelRequest> levelRequests;
-    // The level each shape asked to be shown at with "-subl" (after its levels are built).
-    struct ShownLevel {
-        Shape* shape = nullptr;
-        int level = 0;
-    };
-    Array<ShownLevel> shownLevels;
     Array<PendingProxyLink> proxyLinks;
     // Given to the views once the whole file is read.
     Array<StoredReferenceImage> referenceImages;

@@ -94,10 +94,6 @@ void buildLevels(TextSceneReading& reading, uint64_t faces)
     case LevelBuildProblem::None:
         break;
     }
-    // The file gave each level its vectors as they stood; pushing the
-    // higher ones down again on the way back would move the shown level.
-    for (const TextSceneReading::ShownLevel& shown : reading.shownLevels)
-        shown.shape->showLowerLevelAsGiven(shown.level);
 }
 
 } // namespace
@@ -137,7 +133,6 @@ void TextSceneReading::discardRead()
 {
     discardReadContent(objects, groups, materials);
     levelRequests.clear();
-    shownLevels.clear();
     proxyLinks.clear();
 }
 

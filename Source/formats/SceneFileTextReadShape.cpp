@@ -148,11 +148,25 @@ private:
             if (!in.integer(vertex) || !in.integer(edge) || !in.real(u) || !in.real(v))
                 return false;
             Vertex* corner = named(shape.vertices, vertex);
-            if (!corner || !named(fileEdges, edge))
+            if (!corner || !named(fileEdges, edge) || repeatsLast(loop, corner))
                 continue;
             loop.vertices.append(corner);
             loop.uvs.append(Point3D(u, v, 0));
         }
+        while (loop.vertices.count > 1 && repeatsLast(loop, loop.vertices[0])) {
+            --loop.vertices.count;
+            --loop.uvs.count;
+        }
+        return true;
+    }
+
+    // A corner on the vertex of the corner before it would need an edge
+    // from the vertex to itself.
+    bool repeatsLast(const Loop& loop, const Vertex* corner)
+    {
+        if (loop.vertices.isEmpty() || loop.vertices.last() != corner)
+            return false;
+        reading.note(TextSceneProblem::BadIndex);
         return true;
     }
 
@@ -385,7 +399,8 @@ private:
 
     void finishMesh()
     {
-        if (!shape.faces.isEmpty())
+        // Also without faces: loose edges take their border flags.
+        if (!shape.faces.isEmpty() || !shape.edges.isEmpty())
             shape.buildEdgesFromFaces();
         shape.updateNormals(true, true, -1);
         if (mirrorType >= 0)
@@ -405,9 +420,7 @@ private:
         } else if (shownLevel > 0 && !partial) {
             // Partial marks describe a refinement the levels cannot rebuild;
             // such a shape shows its base mesh.
-            LevelDisplacement& shown = reading.levelRequestOf(shape).levels.append(LevelDisplacement());
-            shown.level = shownLevel;
-            reading.shownLevels.append({ &shape, shownLevel });
+            reading.levelRequestOf(shape).shownLevel = shownLevel;
         }
         reading.objects.append(&shape);
     }

@@ -1,8 +1,6 @@
 // Export Scene to RIB reached as a user reaches it: an object with creased
 // edges shown subdivided goes out as the subdivision mesh it shows, creases
-// included. The binary scene file keeps no shown level, so the object opens
-// again at its base and goes out as what it then shows, its triangles, until
-// the user steps up to the level again.
+// included, also after the scene was saved and opened again.
 #include "SceneFilesByMenu.h"
 
 #include "core/Edge.h"
@@ -60,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(RibExportMenu, ExportSceneWritesTheLevelTheObjectShowsWithItsCreases)
+TEST_F(RibExportMenu, ExportSceneWritesTheLevelTheObjectShowsWithItsCreasesAlsoAfterAReopen)
 {
     Shape* torus = creasedTorus();
     ASSERT_NE(torus, nullptr);
@@ -76,16 +74,9 @@ TEST_F(RibExportMenu, ExportSceneWritesTheLevelTheObjectShowsWithItsCreases)
     ASSERT_TRUE(menus.choose(Command::NewScene));
     ASSERT_TRUE(chooseWithFile(Command::OpenScene, "torus.vnb"));
     ASSERT_EQ(shapes().count, 1);
-    ASSERT_EQ(shapes()[0]->currentLevel(), 0);
-    const std::string reopened = exportedRib("reopened.rib");
-    EXPECT_EQ(reopened.find("SubdivisionMesh"), std::string::npos);
-    EXPECT_NE(reopened.find("PointsPolygons [3 "), std::string::npos);
-
-    key(Qt::Key_PageUp);
-    key(Qt::Key_PageUp);
     ASSERT_EQ(shapes()[0]->currentLevel(), 2);
     // The objects as they were, whatever view the new scene set up.
     auto objectsOf
         = [](const std::string& rib) { return rib.substr(std::min(rib.find("AttributeBegin"), rib.size())); };
-    EXPECT_EQ(objectsOf(exportedRib("stepped.rib")), objectsOf(shown));
+    EXPECT_EQ(objectsOf(exportedRib("reopened.rib")), objectsOf(shown));
 }

@@ -91,10 +91,9 @@ TEST_F(SceneRoundTrip, LoadIntoSceneIsOneStepThatCtrlZTakesBack)
     EXPECT_EQ(sceneText(), twoCubes);
 }
 
-// The text file keeps the shown level. The binary file keeps levels only
-// through their displacement, so a cube without any opens at its base mesh;
-// stepping up shows the saved levels again.
-TEST_F(SceneRoundTrip, SaveAsNewAndOpenBringBackTheShownLevelWhereTheFileKeepsIt)
+// Both scene files keep the shown level, so a cube shown subdivided opens
+// showing its saved levels again.
+TEST_F(SceneRoundTrip, SaveAsNewAndOpenBringBackTheShownLevel)
 {
     const Shape* creased = newCreasedCube();
     ASSERT_NE(creased, nullptr);
@@ -107,8 +106,7 @@ TEST_F(SceneRoundTrip, SaveAsNewAndOpenBringBackTheShownLevelWhereTheFileKeepsIt
     const struct {
         const char* file;
         const char* type; // the dialog's file type, chosen as a user would
-        int opensAt;
-    } cases[] = { { "leveled.vna", "Vanto Ascii File", 2 }, { "leveled.vnb", "Vanto File", 0 } };
+    } cases[] = { { "leveled.vna", "Vanto Ascii File" }, { "leveled.vnb", "Vanto File" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         FileDialogScript saveAs(path(c.file));
@@ -121,9 +119,7 @@ TEST_F(SceneRoundTrip, SaveAsNewAndOpenBringBackTheShownLevelWhereTheFileKeepsIt
         ASSERT_TRUE(chooseWithFile(Command::OpenScene, c.file));
         ASSERT_EQ(shapes().count, 1);
         const Shape& opened = *shapes()[0];
-        EXPECT_EQ(opened.currentLevel(), c.opensAt);
-        for (int level = opened.currentLevel(); level < 2; ++level)
-            key(Qt::Key_PageUp);
+        EXPECT_EQ(opened.currentLevel(), 2);
         EXPECT_EQ(sceneText(), saved);
         const std::vector<Point3D> reshown = level_rebuild_match::childCorners(opened, 2);
         EXPECT_EQ(reshown.size(), shown.size());

@@ -206,14 +206,13 @@ TEST_F(SceneFileBinary, AnOpenedShapeShowsWhatTheSavedOneShowedToTheBit)
     EXPECT_EQ(after, before);
 }
 
-// The file keeps a shape's levels only through their displacement: one
-// without any opens at its base mesh, a displaced one at its highest
-// displaced level. Either way the levels are a rebuild of the read base,
-// creases included, and the saved level shows what it showed.
-TEST_F(SceneFileBinary, OnlyDisplacedLevelsOpenShownAndEveryLevelIsARebuild)
+// A shape opens at the level it was shown at, displaced or not, also below
+// its highest level; its levels are a rebuild of the read base, creases
+// included, and the shown level shows what it showed.
+TEST_F(SceneFileBinary, AShapeOpensAtItsShownLevelAndEveryLevelIsARebuild)
 {
     const level_rebuild_match::ShownLevelCase cases[]
-        = { { 1, 1, false, 0 }, { 2, 2, false, 0 }, { 1, 1, true, 1 }, { 2, 2, true, 2 } };
+        = { { 1, 1, false, 1 }, { 2, 2, false, 2 }, { 1, 1, true, 1 }, { 2, 2, true, 2 }, { 1, 2, true, 1 } };
     for (const level_rebuild_match::ShownLevelCase& c : cases) {
         level_rebuild_match::expectShownLevelComesBack(
             c, [this](Shape* cube) { objects().addShape(cube); },
@@ -500,6 +499,10 @@ TEST_F(SceneFileBinary, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)
     cases.push_back({ "level beyond the maximum", quad([](FileBuilder& f) {
                          f.begin("DISP").chunk("DISL", { 11, 0, 0, 0, 0 }).end();
                      }),
+        BinarySceneProblem::LevelTooDeep, 4, 1 });
+    cases.push_back({ "shown level below the base", quad([](FileBuilder& f) { f.chunk("SLEV", { -1 }); }),
+        BinarySceneProblem::BadValue, 4, 1 });
+    cases.push_back({ "shown level beyond the maximum", quad([](FileBuilder& f) { f.chunk("SLEV", { 11 }); }),
         BinarySceneProblem::LevelTooDeep, 4, 1 });
     cases.push_back({ "displacement on the base", quad([](FileBuilder& f) {
                          f.begin("DISP").chunk("DISL", { 0, 0, 0, 0, 0 }).end();

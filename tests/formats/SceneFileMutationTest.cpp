@@ -1,12 +1,13 @@
 // Thousands of damaged copies of real saved scenes, made by flipping,
 // truncating, duplicating and overwriting bytes with a fixed seed: each
-// must load or fail cleanly (the sanitizers watch every one), and what it
-// loads must stand being subdivided.
+// must load or fail cleanly (the sanitizers watch every one), and every mesh
+// it loads must be sound and stand being subdivided.
 #include "formats/SceneFileBinary.h"
 
 #include "core/CoreSettings.h"
 #include "scenecore/ManagerTable.h"
 #include "support/ByteDamage.h"
+#include "support/ReadMeshChecks.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -98,8 +99,7 @@ TEST(SceneFileMutation, DamagedCopiesLoadOrFailCleanly)
             }
             if (problem != BinarySceneProblem::None)
                 ++damaged;
-            for (Shape* shape : objects.allShapesList())
-                shape->setLevel(2);
+        ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects.allShapesList())) << "mutant " << mutants;
             emptyScene(objects);
         }
     }

@@ -1,16 +1,18 @@
 // Thousands of damaged copies of a real saved text scene, made by flipping
 // bytes, cutting, duplicating stretches, dropping lines and putting telling
 // values in place of numbers, with a fixed seed: each must load or fail
-// cleanly (the sanitizers watch every one), and what it loads must stand
-// being subdivided. Also keeps the text fuzzer's seed, fuzz/corpus/scene_text/,
-// what the writer makes: run with VANTO_REMAKE_FUZZ_SEEDS set (any value)
-// to write it afresh after the writer changed:
+// cleanly (the sanitizers watch every one), and every mesh it loads must be
+// sound and stand being subdivided. Also keeps the text fuzzer's seed,
+// fuzz/corpus/scene_text/, what the writer makes: run with
+// VANTO_REMAKE_FUZZ_SEEDS set (any value) to write it afresh after the
+// writer changed:
 //   VANTO_REMAKE_FUZZ_SEEDS=1 build/test/tests/vanto_formats_tests --gtest_filter='SceneFileTextMutation.*'
 #include "formats/SceneFileText.h"
 
 #include "core/CoreSettings.h"
 #include "formats/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
+#include "support/ReadMeshChecks.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/SettingsGuard.h"
@@ -126,8 +128,7 @@ TEST(SceneFileTextMutation, DamagedCopiesLoadOrFailCleanly)
         }
         if (problem != TextSceneProblem::None)
             ++damaged;
-        for (Shape* shape : objects.allShapesList())
-            shape->setLevel(2);
+        ASSERT_TRUE(read_mesh_checks::shapesReadSoundly(objects.allShapesList())) << "mutant " << i;
         emptyScene(objects);
     }
     EXPECT_GT(damaged, mutants / 3);
