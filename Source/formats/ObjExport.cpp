@@ -1,6 +1,6 @@
-// Writes the scene's shapes and instances as a Wavefront OBJ file, with
-// their materials in an MTL library beside it. A shown subdivision level is
-// streamed straight from its level arrays.
+// Writes the scene's shapes and instances as a Wavefront OBJ file, with the
+// materials their faces use in an MTL library saved together with it. A
+// shown subdivision level is streamed straight from its level arrays.
 #include "formats/ObjFormat.h"
 
 #include "core/AtomicFile.h"
