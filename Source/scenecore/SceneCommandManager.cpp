@@ -2,6 +2,7 @@
 // part of the viewport input.
 #include "scenecore/SceneCommandManager.h"
 
+#include "prefs/ViewportCodes.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
@@ -84,11 +85,30 @@ void SceneCommandManager::clearHistories()
     selections.markSaved();
 }
 
-bool SceneCommandManager::mousePress(int x, int y, int, int, int boundCommand, bool consumed)
+bool SceneCommandManager::mousePress(int x, int y, int button, int, int boundCommand, bool consumed)
 {
+    // A double click acts on what its first click selected; one that met
+    // nothing would act on an emptied selection.
+    const bool doubleClick = button >= viewportCode(ViewportButton::DoubleClickLeft)
+        && button <= viewportCode(ViewportButton::DoubleClickExtra2);
+    if (!consumed && doubleClick && takeBackMissedClick())
+        return true;
+    missedClickStep = -1;
     // An unbound button runs nothing and leaves Repeat alone.
     if (!consumed && boundCommand != -1)
         applicationManagerOf(*managerTable()).runCommand(boundCommand, String(), kPhasePress, x, y);
+    return true;
+}
+
+bool SceneCommandManager::takeBackMissedClick()
+{
+    if (missedClickStep < 0 || missedClickStep != selections.newestStepMark()
+        || !selectionManagerOf(*managerTable()).mayRestoreSelection())
+        return false;
+    missedClickStep = -1;
+    selections.withdrawNewest();
+    applicationManagerOf(*managerTable()).showMessage(String("Nothing was hit: the selection is kept"), 0);
+    requestRedraw();
     return true;
 }
 

@@ -289,7 +289,10 @@ public:
     void announce(int commandId);
 
     // Runs the bound command with phase 1 at the press unless an earlier
-    // manager consumed it or nothing is bound (-1); always consumes.
+    // manager consumed it or nothing is bound (-1); always consumes. A
+    // double click whose first click met nothing to select runs nothing:
+    // the selection goes back to what it was before that click, and the
+    // status bar says so.
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     // Runs 10 "Delete" directly.
     bool onDeleteKey() override;
@@ -393,6 +396,9 @@ private:
     void convertSelection(int target);
     // The mouse selection commands, recorded for Undo Selection first.
     void selectAtPoint(int x, int y, int style, bool through);
+    // Withdraws the selection step of the click before, when that click met
+    // nothing and its step is still the newest; answers whether it did.
+    bool takeBackMissedClick();
     void afterHistoryStep(bool wasModified);
     // Runs a UV edit of the proxies between texture records of their sources
     // taken before and recorded after it, with the proxies' pins, as one
@@ -438,5 +444,8 @@ private:
     Shape* newestPrimitive = nullptr;
     // The newest step of a material value edit, which a continuing edit joins.
     int materialValuesStep = -1;
+    // The selection step (UndoHistory::newestStepMark) of the last press
+    // when it was a selecting click that met nothing; -1 otherwise.
+    int missedClickStep = -1;
     const Material* materialValuesTarget = nullptr;
 };

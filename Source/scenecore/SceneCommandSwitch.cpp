@@ -416,7 +416,8 @@ void SceneCommandManager::selectAtPoint(int x, int y, int style, bool through)
     recordSelection();
     // The pick buffer is kept current by every scene change, so a click
     // reads it as it stands.
-    selectionManagerOf(*managerTable()).selectAtPoint(x, y, style, through, false);
+    if (selectionManagerOf(*managerTable()).selectAtPoint(x, y, style, through, false))
+        missedClickStep = selections.newestStepMark();
 }
 
 void SceneCommandManager::createObjects(void (SceneObjectManager::*create)())

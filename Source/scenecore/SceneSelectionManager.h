@@ -177,8 +177,10 @@ public:
 
     // The mouse selection commands: edits by style (SelectionStyle) with
     // what lies under the point, through the model or visible only, and
-    // leaves the style for the drag that may follow.
-    void selectAtPoint(int x, int y, int style, bool through, bool rerender);
+    // leaves the style for the drag that may follow. Answers true when the
+    // click met nothing to select; false too while the tools refuse
+    // selection changes.
+    bool selectAtPoint(int x, int y, int style, bool through, bool rerender);
     // Without a selection, selects the element under the point for the drag
     // that follows; the release then deselects it again.
     void tweak(int x, int y);

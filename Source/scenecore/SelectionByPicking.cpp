@@ -26,10 +26,10 @@ bool SceneSelectionManager::mousePress(int x, int y, int, int, int, bool consume
     return false;
 }
 
-void SceneSelectionManager::selectAtPoint(int x, int y, int style, bool through, bool rerender)
+bool SceneSelectionManager::selectAtPoint(int x, int y, int style, bool through, bool rerender)
 {
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
-        return;
+        return false;
     selectThrough = through;
     switch (style) {
     case kSelectNew:
@@ -51,8 +51,9 @@ void SceneSelectionManager::selectAtPoint(int x, int y, int style, bool through,
         break;
     }
     default:
-        break;
+        return false;
     }
+    return lastPick.isEmpty();
 }
 
 void SceneSelectionManager::pickForSelection(

@@ -7,7 +7,6 @@
 #include "core/Intersections.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
-#include "display/GLMatrixStack.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "prefs/SettingsGroupIds.h"
@@ -130,7 +129,9 @@ bool TopologyBrush::mouseDrag(int x, int y, Viewport* viewport)
         current = strokes.count - 1;
     }
     strokes[current].append(ObjectPool<Vertex>::create(lastPoint));
-    drawCurrentStrokeNow(*viewport);
+    // The stroke is an overlay of the frame, so it shows wherever the frame
+    // does; the front buffer is not shown on composited and virtual displays.
+    needsRedraw = true;
     newStroke = false;
     return true;
 }
@@ -282,25 +283,6 @@ void TopologyBrush::build()
     commands.requestRedraw();
     // The build drops strokes too short to cross anything.
     current = std::min(current, strokes.count - 1);
-}
-
-void TopologyBrush::drawCurrentStrokeNow(Viewport& viewport) const
-{
-    if (!hasCurrentStroke())
-        return;
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDrawBuffer(GL_FRONT);
-    pushIdentityMatrices();
-    viewport.apply();
-    glDisable(GL_LIGHTING);
-    glLineWidth(3);
-    glColor3f(0.4f, 0, 0);
-    sendLineStrip(strokes[current]);
-    glLineWidth(1);
-    glEnable(GL_LIGHTING);
-    popMatrices();
-    glFlush();
-    glDrawBuffer(GL_BACK);
 }
 
 void TopologyBrush::drawOverlay()

@@ -66,8 +66,6 @@ private:
     // current stroke is drawn on from.
     void selectNearestStrokeEnd(int x, int y, Viewport* viewport);
     void closeCurrentStroke();
-    // The current stroke straight to the screen, without a frame.
-    void drawCurrentStrokeNow(Viewport& viewport) const;
     void build();
 
     Array<Array<Vertex*>> strokes;

@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <sstream>
 
@@ -71,6 +72,33 @@ TEST_F(MaximizedWindow, ARestartBringsItBackMaximisedWithItsDocks)
     for (QDockWidget* dock : window.findChildren<QDockWidget*>())
         sceneInfoShown = sceneInfoShown || (dock->isVisible() && dock->windowTitle() == QStringLiteral("Scene Info"));
     EXPECT_TRUE(sceneInfoShown);
+}
+
+// Tool windows opened one after another into a maximised window share the
+// screen with it: the window's frame never grows past the available area,
+// and its status bar stays in sight.
+TEST_F(MaximizedWindow, ToolWindowsOpenedIntoItNeverPushItOffTheScreen)
+{
+    ASSERT_TRUE(manager.ready());
+    ASSERT_TRUE(screen.ready());
+    qtApplicationWindow window;
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kMapPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(window); }, kMapPatienceMs))
+        << describe(shownArea(window));
+    MenuUser user(window);
+    for (Command command : { Command::SceneInfo, Command::SceneEditor, Command::ObjectProperties,
+             Command::NumericalEditor, Command::MaterialEditor, Command::KeyboardSettings, Command::ButtonSettings }) {
+        ASSERT_TRUE(user.choose(command)) << commandNumber(command);
+        user.closeAll();
+        QTest::qWait(200);
+        const QRect area = shownArea(window);
+        EXPECT_TRUE(available().contains(area))
+            << describe(area) << " on " << describe(available()) << " after " << commandNumber(command);
+        const QRect bar(area.topLeft() + window.statusBar()->mapTo(&window, QPoint(0, 0)), window.statusBar()->size());
+        EXPECT_TRUE(window.statusBar()->isVisible() && available().contains(bar))
+            << "status bar " << describe(bar) << " after " << commandNumber(command);
+    }
 }
 
 } // namespace

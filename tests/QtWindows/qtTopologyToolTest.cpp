@@ -1,7 +1,9 @@
 // The topology brush in the real main window: started from its menu entry,
 // strokes drawn by drags over a grid build four quads that Ctrl+Z takes
-// back, and the options' Delete All Strokes button clears the strokes.
+// back, the options' Delete All Strokes button clears the strokes, and a
+// stroke shows on the screen while it is drawn.
 #include "MenuUser.h"
+#include "ScreenUser.h"
 #include "ShippedWindowTest.h"
 #include "qsCustomizedDialog.h"
 
@@ -36,15 +38,16 @@ protected:
         viewport().update();
         QApplication::processEvents();
     }
-    void drawStroke(const Point3D& from, const Point3D& to)
+    std::vector<QPoint> strokePath(const Point3D& from, const Point3D& to)
     {
         std::vector<QPoint> path;
         for (int i = 0; i <= 16; ++i) {
             path.push_back(widgetPoint(from.plus(to.minus(from).scaled(float(i) / 16))));
-            ASSERT_TRUE(inActivePane(path.back()));
+            EXPECT_TRUE(inActivePane(path.back()));
         }
-        leftDrag(path);
+        return path;
     }
+    void drawStroke(const Point3D& from, const Point3D& to) { leftDrag(strokePath(from, to)); }
     // The options show in the create options form, with the modelling tools'.
     QAbstractButton* optionsButton(const char* text)
     {
@@ -91,6 +94,44 @@ TEST_F(TopologyToolInWindow, TheOptionsDeleteAllStrokesButtonClearsTheStrokes)
     ASSERT_EQ(brush().strokeList().count, 2);
     QTest::mouseClick(deleteAll, Qt::LeftButton);
     EXPECT_EQ(brush().strokeList().count, 0);
+}
+
+// The stroke's colour, read off the screen: a strong red with little else.
+int strokePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qRed(pixel) > 70 && qGreen(pixel) < 30 && qBlue(pixel) < 30;
+        }
+    return count;
+}
+
+// Through the X server, read from the screen: the stroke under a held
+// button shows as it is drawn. The front buffer is not what the screen
+// shows on every display, so nothing may count on it.
+TEST_F(TopologyToolInWindow, AStrokeThroughTheWindowSystemShowsOnTheScreenWhileDrawn)
+{
+    ScreenUser hand;
+    ASSERT_TRUE(hand.ready());
+    showGridInTopView();
+    ASSERT_TRUE(user.choose(Command::TopologyTool));
+    ASSERT_TRUE(brushActive());
+    const std::vector<QPoint> path = strokePath(Point3D(-1.7f, 0, 0.05f), Point3D(1.7f, 0, 0.05f));
+    const QRect view = hand.areaOf(viewport().winId());
+    QApplication::processEvents();
+    const int before = strokePixels(hand.grab(view));
+
+    hand.press(view.topLeft() + path.front());
+    for (const QPoint& at : path)
+        hand.moveTo(view.topLeft() + at);
+    QApplication::processEvents();
+    const int drawing = strokePixels(hand.grab(view));
+    hand.release();
+    ASSERT_EQ(brush().strokeList().count, 1);
+    const int length = path.back().x() - path.front().x();
+    EXPECT_GT(drawing - before, length) << "the stroke shows, a line some pixels wide along the drag";
 }
 
 } // namespace
