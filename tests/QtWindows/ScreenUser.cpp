@@ -79,6 +79,8 @@ void ScreenUser::key(unsigned long keysym, bool down)
 
 void ScreenUser::strike(unsigned long keysym)
 {
+    // A tap, however slowly a loaded machine takes it, never repeats.
+    XAutoRepeatOff(display);
     key(keysym, true);
     key(keysym, false);
 }
