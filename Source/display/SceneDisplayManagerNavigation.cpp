@@ -18,6 +18,7 @@
 #include "tools/ManipulatorSettings.h"
 #include "tools/SceneToolManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kSoftRadiusRate = 0.007f;
 // Points closer together than this have no size to frame.
 constexpr float kSmallestFramedRadius = 1e-6f;
+// Room left round a framed selection, as a share of its radius.
+constexpr double kFrameMargin = 1.1;
 
 bool sameSpace(const Viewport& pane, bool uv)
 {
@@ -218,12 +221,17 @@ void SceneDisplayManager::fitViewToSelection()
         if (!sameSpace(pane, uv))
             continue;
         Camera& camera = *pane.camera;
+        // The sphere round the selection fits the narrower of the pane's
+        // two fields of view, with a margin.
+        const double aspect = pane.height > 0 ? double(pane.width) / pane.height : 1;
         if (camera.projection == kPerspective) {
-            const double distance = radius / std::tan(camera.fieldOfView() * kPi / 180);
+            const double vertical = camera.fieldOfView() * kPi / 180;
+            const double narrower = std::min(vertical, std::atan(std::tan(vertical) * aspect));
+            const double distance = kFrameMargin * radius / std::sin(narrower);
             const Point3D forward = camera.viewDirection().normalized();
             camera.translate(forward.scaled(float(camera.eye.distanceTo(centre) - distance)));
         } else {
-            camera.setOrthoHalfHeight(radius);
+            camera.setOrthoHalfHeight(kFrameMargin * radius / std::min(1.0, aspect));
         }
     }
     requestRedraw();

@@ -82,6 +82,33 @@ bool isViewNavigationCommand(int id)
     return id >= 9011 && id <= 9014;
 }
 
+bool commandOnlyChangesView(int id)
+{
+    switch (static_cast<Command>(id)) {
+    case Command::LeftOrthographicView:
+    case Command::RightOrthographicView:
+    case Command::FrontOrthographicView:
+    case Command::BackOrthographicView:
+    case Command::TopOrthographicView:
+    case Command::BottomOrthographicView:
+    case Command::FreePerspectiveView:
+    case Command::FreeOrthographicView:
+    case Command::FourViewLayout:
+    case Command::SingleViewLayout:
+    case Command::HorizontalSplitLayout:
+    case Command::VerticalSplitLayout:
+    case Command::ThreeViewLayoutRight:
+    case Command::ThreeViewLayoutLeft:
+    case Command::FocusSelection:
+    case Command::FrameSelection:
+    case Command::ZoomViewIn:
+    case Command::ZoomViewOut:
+        return true;
+    default:
+        return isViewNavigationCommand(id);
+    }
+}
+
 bool commandEchoesName(int id)
 {
     return id <= 306 && id != 68 && id != 69 && id != 150 && id != 181;

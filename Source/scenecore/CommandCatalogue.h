@@ -21,6 +21,9 @@ bool isBasicCommandId(int id);
 // manipulator, which has no other way in.
 bool isButtonCommandId(int id);
 bool isViewNavigationCommand(int id);
+// Whether the command changes only how the scene is looked at (views,
+// layouts, zoom, framing), never the scene itself.
+bool commandOnlyChangesView(int id);
 // Whether running the command shows its name in the status bar.
 bool commandEchoesName(int id);
 bool commandShowsUvViews(int id);

@@ -45,7 +45,8 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
     // reported, such as the path a save wrote.
     if (commandEchoesName(commandId)) {
         repeatTarget = commandId;
-        if (!commandOnlyShowsOptions(commandId))
+        // Looking at the newest primitive differently leaves it live for its options form.
+        if (!commandOnlyShowsOptions(commandId) && !commandOnlyChangesView(commandId))
             lastActingCommand = commandId;
         if (phase == kPhasePress)
             announce(commandId);

@@ -87,6 +87,24 @@ void UndoHistory::withdrawNewest()
     clearRedoList();
 }
 
+void UndoHistory::joinNewestTwo()
+{
+    if (groupDepth > 0 || undoList.count < 2)
+        return;
+    auto* joined = new URcombinedCommands;
+    const int older = undoList.count - 2;
+    joined->append(undoList[older]);
+    joined->append(undoList[older + 1]);
+    undoList.removeAt(older + 1);
+    undoList[older] = joined;
+    if (savedPosition == older + 1)
+        savedPosition = kSavedStateLost;
+    else if (savedPosition == older + 2)
+        savedPosition = older + 1;
+    --changeCounter;
+    ++stepMark;
+}
+
 int UndoHistory::newestSerial() const
 {
     return undoList.isEmpty() ? -1 : undoList.last()->serial();

@@ -37,6 +37,11 @@ public:
     // since what it holds was built on that step. Nothing while a group is
     // open or the list is empty.
     void withdrawNewest();
+    // Makes the newest undo step and the one before it one step, undone and
+    // redone together (a tool whose first edit belongs with the step that
+    // prepared for it). A save between the two can no longer be reached.
+    // Nothing while a group is open or with fewer than two steps.
+    void joinNewestTwo();
     // The serial of the newest undo step (UndoCommand::serial); -1 when
     // there is none.
     int newestSerial() const;

@@ -33,7 +33,8 @@ public:
 
     // Sets the tool up instead of start: the point reuse options, surface
     // snapping and ghost shading as the options ask, and, without exactly
-    // one selected object, an empty object (recorded) to build into.
+    // one selected object, an empty object (recorded) to build into, whose
+    // first polygon joins the step that added it.
     bool initSurfaceSnapping(bool allowAnyPoint, bool allowFirstPoint, bool closeOnFirstPoint);
 
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, Viewport* viewport) override;

@@ -8,8 +8,10 @@
 #include "display/Viewport.h"
 #include "scene/Primitives.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "tools/ManipulationContext.h"
 #include "tools/PointBuild.h"
@@ -103,9 +105,15 @@ void SurfaceTool::commitPolygon()
         return;
     PolygonBuild build { *managers, createdVertices };
     if (Shape* shape = theSelectedObject()) {
+        UndoHistory& history = commandManagerOf(*managers).editHistory();
+        const bool firstIntoOwnObject = shape == newShape && history.newestSerial() == addStepSerial;
         build.intoObject(*shape, [this](Shape& edited, DroppedElements& dropped) {
             edited.appendPolygon(points, &dropped);
         });
+        // The object the tool made and its first face are one edit to the
+        // user: one Undo takes both, rather than leaving an empty object.
+        if (firstIntoOwnObject && history.newestSerial() != addStepSerial)
+            history.joinNewestTwo();
         return;
     }
     ownModeChange = true;

@@ -1,15 +1,20 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/CommandIds.h"
+#include "scenecore/SceneCommandManager.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "support/DisplaySceneFixture.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -110,7 +115,7 @@ TEST_F(ViewNavigation, TheClipPlanesTakeInAManipulatorFarOutsideTheScene)
     }
 }
 
-TEST_F(ViewNavigation, FramingARadiusOfTwoAtTwentyDegreesLeavesTheEyeAbout549Away)
+TEST_F(ViewNavigation, FramingARadiusOfTwoAtTwentyDegreesLeavesTheEyeAbout643Away)
 {
     Shape* cube = scene->addCube();
     // Two opposite corners: centre (0, 0, 0), radius sqrt 3; two more make it 2.
@@ -126,13 +131,81 @@ TEST_F(ViewNavigation, FramingARadiusOfTwoAtTwentyDegreesLeavesTheEyeAbout549Awa
     camera().translate(Point3D(1, 0, 0));
 
     display().frameSelection();
-    EXPECT_NEAR(camera().eye.distanceTo(centre), 2 / std::tan(20 * kPi / 180), 1e-3);
+    // The sphere round them, with a tenth to spare, fits the square pane's field of view.
+    EXPECT_NEAR(camera().eye.distanceTo(centre), 1.1 * 2 / std::sin(20 * kPi / 180), 1e-3);
     const Point3D middle = onScreen(centre);
     const Viewport& pane = *display().activeViewport();
     EXPECT_NEAR(middle.x, pane.x + pane.width / 2.0, 0.05);
     EXPECT_NEAR(middle.y, pane.y + pane.height / 2.0, 0.05);
     EXPECT_NEAR(display().navigationPivot().distanceTo(centre), 0, 1e-5);
     EXPECT_NEAR(display().pixelsToWorldDistance(-10), 10 * 0.007 * camera().eye.distanceTo(centre), 1e-4);
+}
+
+// F on a cube, then the pane read back with the cube and without it: the
+// cube's whole silhouette lies inside the pane with background all round,
+// in perspective and orthographic panes, square, wide and tall.
+TEST_F(ViewNavigation, AFramedCubeShowsWholeWithBackgroundAllRound)
+{
+    const struct {
+        const char* name;
+        int layout;
+        int viewId;
+    } cases[] = {
+        { "square perspective", 0, kPerspectiveView },
+        { "wide perspective", 3, kPerspectiveView },
+        { "tall perspective", 2, kPerspectiveView },
+        { "wide front", 3, kFrontView },
+        { "tall front", 2, kFrontView },
+    };
+    // The pane's two-pixel frame and two pixels of background inside it,
+    // where nothing of the cube may show.
+    constexpr int kRing = 4;
+    // The work grids would show where the cube hid them.
+    *controller().applicationManager().prefBoolAddress(SettingsGroup::Display, "Show Grids") = false;
+    Shape* cube = scene->addCube();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.layout != 0)
+            display().setLayout(c.layout);
+        display().setActiveViewCamera(c.viewId);
+        selection().setSelectionMode(kObjectMode);
+        cube->setFlag(kSelected);
+        selection().selectionChanged(false);
+        controller().runCommand(commandNumber(Command::FrameSelection), String(), kPhaseDirect, 0, 0);
+        // Unselected, the cube shows without the manipulator, which reaches past it.
+        selection().clearSelection();
+        selection().selectionChanged(false);
+        const Viewport& pane = *display().activeViewport();
+        auto frame = [&](bool shown) {
+            if (shown)
+                cube->clearFlag(kHidden);
+            else
+                cube->setFlag(kHidden);
+            controller().paint();
+            std::vector<PixelRGBA> pixels(size_t(pane.width) * size_t(pane.height));
+            glFinish();
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(pane.x, pane.y, pane.width, pane.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        const std::vector<PixelRGBA> with = frame(true);
+        const std::vector<PixelRGBA> without = frame(false);
+        cube->clearFlag(kHidden);
+        int cubePixels = 0;
+        int onRing = 0;
+        for (int y = 0; y < pane.height; ++y)
+            for (int x = 0; x < pane.width; ++x) {
+                const PixelRGBA a = with[size_t(y * pane.width + x)];
+                const PixelRGBA b = without[size_t(y * pane.width + x)];
+                if (a.r == b.r && a.g == b.g && a.b == b.b)
+                    continue;
+                ++cubePixels;
+                onRing += x < kRing || y < kRing || x >= pane.width - kRing || y >= pane.height - kRing;
+            }
+        EXPECT_GT(cubePixels, pane.width * pane.height / 20) << "the cube shows";
+        EXPECT_EQ(onRing, 0) << "no part of it at the pane's edge";
+    }
 }
 
 TEST_F(ViewNavigation, FewerThanTwoPointsOrCoincidentOnesLeaveTheViewAlone)

@@ -3,8 +3,11 @@
 // for it, and anything done since its creation turns the change into a
 // plain option change.
 #include "core/Vertex.h"
+#include "prefs/InputBindings.h"
 #include "prefs/SettingsGroupIds.h"
+#include "prefs/ViewportCodes.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SceneController.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 
@@ -148,5 +151,43 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
         EXPECT_EQ(application.prefFloat(SettingsGroup::Cube, "Height"), 2.0f);
         run(Command::Cube);
         EXPECT_FLOAT_EQ(heightOf(*shapes().last()), 2.0f) << "the next cube takes the option";
+    }
+}
+
+// A view change is no edit: after a turn of the wheel (bound as the shipped
+// settings bind it), a framing, another view or layout, a change in the
+// cylinder's form still re-makes the newest cylinder.
+TEST_F(PrimitiveRecreation, AViewChangeLeavesTheNewestPrimitiveLive)
+{
+    InputBindings& bindings = application.bindings();
+    bindings.mouse[InputBindings::mouseEntry(viewportCode(ViewportButton::WheelAway), 0)]
+        = commandNumber(Command::ZoomViewIn);
+    bindings.mouse[InputBindings::mouseEntry(viewportCode(ViewportButton::WheelTowards), 0)]
+        = commandNumber(Command::ZoomViewOut);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        { "wheel away", [&] { controller.mouseWheel(40, 40, viewportCode(ViewportButton::WheelAway), 0); } },
+        { "wheel towards", [&] { controller.mouseWheel(40, 40, viewportCode(ViewportButton::WheelTowards), 0); } },
+        { "frame", [&] { run(Command::FrameSelection); } },
+        { "focus", [&] { run(Command::FocusSelection); } },
+        { "front view", [&] { run(Command::FrontOrthographicView); } },
+        { "four views", [&] { run(Command::FourViewLayout); } },
+    };
+    int& heightSections = *application.prefIntAddress(SettingsGroup::Cylinder, "Height Sections");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        heightSections = 4;
+        run(Command::Cylinder);
+        const int count = shapes().count;
+        const int vertices = shapes().last()->vertices.count;
+        const int steps = edits.undoCount();
+        c.change();
+        heightSections = 5;
+        run(Command::ApplyCylinder);
+        ASSERT_EQ(shapes().count, count);
+        EXPECT_GT(shapes().last()->vertices.count, vertices) << "the mesh follows the form";
+        EXPECT_EQ(edits.undoCount(), steps);
     }
 }

@@ -83,7 +83,8 @@ protected:
         for (int i = 0; i < count; ++i)
             record("c" + std::to_string(recorded++));
     }
-    // Runs a script of steps: r record, u undo, R redo, s save, b begin, e end.
+    // Runs a script of steps: r record, u undo, R redo, s save, b begin, e end,
+    // j join the newest two.
     void run(const std::string& script)
     {
         for (char step : script) {
@@ -94,6 +95,7 @@ protected:
             case 's': history.markSaved(); break;
             case 'b': history.beginGroup(); break;
             case 'e': history.endGroup(); break;
+            case 'j': history.joinNewestTwo(); break;
             default: break;
             }
         }
@@ -167,6 +169,50 @@ TEST_F(History, NestedGroupsBecomeOneStepOnlyAtTheOutermostEnd)
     EXPECT_EQ(takeEvents(), (Events{"redo a", "redo b", "redo c"}));
     EXPECT_EQ(history.undoCount(), 1);
     EXPECT_EQ(journal.alive, 3);
+}
+
+TEST_F(History, TheNewestTwoStepsJoinedUndoAndRedoAsOne)
+{
+    run("rrr");
+    takeEvents();
+    const int mark = history.newestStepMark();
+    run("j");
+    EXPECT_EQ(history.undoCount(), 2);
+    EXPECT_NE(history.newestStepMark(), mark);
+    run("u");
+    EXPECT_EQ(takeEvents(), (Events{"undo c2", "undo c1"}));
+    run("R");
+    EXPECT_EQ(takeEvents(), (Events{"redo c1", "redo c2"}));
+    EXPECT_EQ(journal.alive, 3);
+    // Inside a group, or with one step, nothing is joined.
+    run("bj");
+    EXPECT_EQ(history.undoCount(), 2);
+    history.clear();
+    run("rj");
+    EXPECT_EQ(history.undoCount(), 1);
+}
+
+// A save between the joined steps names a state the history no longer has.
+TEST_F(History, JoiningMovesOrLosesTheSavedPosition)
+{
+    const struct {
+        const char* script;
+        bool modified;
+    } cases[] = {
+        { "srrj", true },
+        { "srrju", false },
+        { "rsrj", true },
+        { "rsrju", true },
+        { "rrsj", false },
+        { "rrsju", true },
+        { "rrsjuR", false },
+    };
+    for (const auto& c : cases) {
+        history.clear();
+        history.markSaved();
+        run(c.script);
+        EXPECT_EQ(history.isModified(), c.modified) << c.script;
+    }
 }
 
 TEST_F(History, AnEmptyGroupIsStillAStep)

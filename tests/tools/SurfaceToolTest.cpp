@@ -167,7 +167,7 @@ TEST_F(SurfaceToolOverPlane, PointsPlacedOverAPlaneLandOnItAndReturnBuildsThemIn
     controller().keyReturn();
     ASSERT_EQ(made->faces.count, 1);
     EXPECT_EQ(made->faces[0]->corners.count, 4);
-    EXPECT_EQ(edits().undoCount(), steps + 1) << "one undo step";
+    EXPECT_EQ(edits().undoCount(), steps) << "the face joins the step that made its object";
     EXPECT_EQ(tool().placedPoints().count, 0);
     EXPECT_EQ(selection().selectionMode(), kMultiMode);
 }
@@ -493,28 +493,54 @@ TEST_F(SurfaceToolTest, EndingWithoutBuildingTakesBackTheEmptyObjectAndUndoStays
     selection().setSelectionMode(kObjectMode);
     selection().clearSelection();
     const int steps = edits().undoCount();
-    const int shapes = objects().shapes3D().count;
-    const struct {
-        const char* name;
-        bool buildAndUndo;
-    } cases[] = { { "nothing built", false }, { "a polygon built and undone", true } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NE(startOnEmptyObject(), nullptr);
-        if (c.buildAndUndo) {
-            buildSquare(-3, -3, 2);
-            ASSERT_EQ(tool().createdObject()->faces.count, 1);
-            run(Command::Undo);
-        }
-        controller().keyEscape();
-        EXPECT_EQ(objects().shapes3D().count, shapes) << "the empty object is gone";
-        EXPECT_EQ(edits().undoCount(), steps) << "with its add step";
-        EXPECT_EQ(edits().redoCount(), 0) << "nothing left to redo on it";
-    }
+    ASSERT_NE(startOnEmptyObject(), nullptr);
+    controller().keyEscape();
+    EXPECT_EQ(objects().shapes3D().count, 1) << "the empty object is gone";
+    EXPECT_EQ(edits().undoCount(), steps) << "with its add step";
+    EXPECT_EQ(edits().redoCount(), 0) << "nothing left to redo on it";
     run(Command::Undo);
     EXPECT_EQ(objects().shapes3D().count, 0) << "Undo goes on with the cube";
     run(Command::Redo);
     EXPECT_EQ(objects().shapes3D().count, 1);
+}
+
+// Four points over a sphere built into the tool's own object: the object
+// and its first face are one step, whether Undo comes under the tool or
+// after it ended, and Redo brings both back as they were.
+TEST_F(SurfaceToolTest, OneUndoTakesTheToolsObjectWithItsFirstFaceAndRedoBringsBoth)
+{
+    run(Command::Sphere);
+    const Shape* sphere = objects().shapes3D()[0];
+    Point3D centre;
+    for (const Vertex* vertex : sphere->vertices)
+        centre = centre.plus(*vertex);
+    centre = centre.scaled(1.0f / float(sphere->vertices.count));
+    // Well inside the sphere's outline in the front view.
+    const float half = 0.3f * sphere->vertices[0]->distanceTo(centre);
+    for (bool endedFirst : { true, false }) {
+        SCOPED_TRACE(endedFirst ? "undone after the tool ended" : "undone under the tool");
+        selection().setSelectionMode(kObjectMode);
+        selection().clearSelection();
+        const int steps = edits().undoCount();
+        Shape* made = startOnEmptyObject();
+        ASSERT_NE(made, nullptr);
+        buildSquare(centre.x - half, centre.y - half, 2 * half);
+        ASSERT_EQ(made->faces.count, 1);
+        EXPECT_EQ(edits().undoCount(), steps + 1) << "one step for the object and its face";
+        const std::string built = exactly(*made);
+        if (endedFirst)
+            controller().keyEscape();
+        run(Command::Undo);
+        controller().keyEscape();
+        EXPECT_EQ(objects().shapes3D().count, 1) << "only the sphere is left";
+        EXPECT_EQ(edits().undoCount(), steps);
+        run(Command::Redo);
+        ASSERT_EQ(objects().shapes3D().count, 2);
+        EXPECT_EQ(objects().shapes3D()[1], made);
+        EXPECT_EQ(exactly(*made), built);
+        run(Command::Undo);
+        EXPECT_EQ(objects().shapes3D().count, 1);
+    }
 }
 
 TEST_F(SurfaceToolTest, AnObjectWhoseAddStepWasUndoneUnderTheToolStaysTheHistorys)
