@@ -170,7 +170,12 @@ TEST_F(ShippedBindingsFiles, MiddleDragsTurnPanAndZoomAsAltDragsDoTheWheelZoomsA
     for (const Vertex* vertex : cube.vertices)
         radius = std::max(radius, vertex->distanceTo(centre));
     key(Qt::Key_F);
-    EXPECT_NEAR(camera().eye.distanceTo(centre), radius / std::tan(camera().fieldOfView() * M_PI / 180), 1e-3)
+    // The sphere round the cube fits the pane's narrower field of view with a
+    // tenth to spare.
+    const Viewport& pane = *controller().displayManager().activeViewport();
+    const double vertical = camera().fieldOfView() * M_PI / 180;
+    const double narrower = std::min(vertical, std::atan(std::tan(vertical) * pane.width / pane.height));
+    EXPECT_NEAR(camera().eye.distanceTo(centre), 1.1 * radius / std::sin(narrower), 1e-3)
         << "F frames the selected cube";
 }
 
