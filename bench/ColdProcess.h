@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace cold_process {
 
@@ -163,6 +165,60 @@ inline void registerColdCase(const std::string& name, ColdPrepare prepare, int r
     coldCases().push_back({ name, std::move(prepare) });
     benchmark::RegisterBenchmark(
         ("BM_Cold" + name).c_str(), [name](benchmark::State& state) { coldBenchmark(state, name); })
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A cold case measured against a reference case, both run in fresh copies
+// at every iteration: the peer's same work, or our own at a smaller size.
+// The time is ours; "ratio" is ours over the reference, each the median of
+// its runs (a shared machine stalls single runs) divided by its own count
+// of items (1 to compare whole runs).
+struct ColdSide {
+    std::string name;
+    ColdPrepare prepare;
+    double items = 1;
+};
+
+inline double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+inline void registerColdRatio(const std::string& name, ColdSide ours, ColdSide reference, int runs)
+{
+    coldCases().push_back({ ours.name, ours.prepare });
+    coldCases().push_back({ reference.name, reference.prepare });
+    benchmark::RegisterBenchmark(("BM_Cold" + name).c_str(),
+        [ours, reference](benchmark::State& state) {
+            std::vector<double> ourSeconds, referenceSeconds;
+            double ourFaults = 0, referenceFaults = 0;
+            for (auto _ : state) {
+                ColdFigures mine, theirs;
+                if (!runColdCopy(ours.name, mine) || !runColdCopy(reference.name, theirs)) {
+                    state.SkipWithError("a cold copy failed");
+                    return;
+                }
+                state.SetIterationTime(mine.seconds);
+                ourSeconds.push_back(mine.seconds);
+                referenceSeconds.push_back(theirs.seconds);
+                ourFaults += mine.pageFaults;
+                referenceFaults += theirs.pageFaults;
+            }
+            if (ourSeconds.empty())
+                return;
+            const double runsDone = double(ourSeconds.size());
+            const double ourMedian = medianOf(ourSeconds);
+            const double referenceMedian = medianOf(referenceSeconds);
+            state.counters["medianMs"] = ourMedian * 1e3;
+            state.counters["referenceMedianMs"] = referenceMedian * 1e3;
+            state.counters["ratio"] = (ourMedian / ours.items) / (referenceMedian / reference.items);
+            state.counters["pageFaults"] = ourFaults / runsDone;
+            state.counters["referencePageFaults"] = referenceFaults / runsDone;
+        })
         ->UseManualTime()
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);

@@ -241,6 +241,10 @@ public:
     // Declares the edges still derived after a change marked without
     // touching them (an edit's opening) or made as a derivation would make it.
     void keepDerivedEdges() { edgesDerivedAt = changeCounter; }
+    // Whether a TopologyEdit is open on the mesh: its close (or its caller)
+    // renews the normals, so an edit inside it need not pass over the whole
+    // mesh for them first.
+    bool normalsRenewedLater() const { return openTopologyEdits > 0; }
 
     // --- Axis frame and symmetry plane.
     const Vertex& axisOrigin() const { return axisFrame.origin; }
@@ -869,6 +873,8 @@ public:
     int32_t textureWord = 0;
 
 private:
+    friend class TopologyEdit;
+    int openTopologyEdits = 0;
     // appendPolygon of a polygon whose sides are edges already: sides[k]
     // joins list[k] to the next vertex and has at most one face.
     //   needs  derived edges (hasDerivedEdges), symmetry off.

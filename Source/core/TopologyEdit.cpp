@@ -23,10 +23,12 @@ TopologyEdit::TopologyEdit(InnerShape& mesh)
     , openingVertices(mesh.vertices.count)
 {
     mesh.markChanged();
+    ++mesh.openTopologyEdits;
 }
 
 TopologyEdit::~TopologyEdit()
 {
+    --mesh.openTopologyEdits;
     if (pairs)
         mesh.refreshMirrorPairs();
     if (!uvFaces.isEmpty())
