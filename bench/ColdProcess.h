@@ -33,6 +33,7 @@ struct ColdFigures {
     double peakKilobytes = 0; // resident high-water mark minus the prepared input
     double pageFaults = 0; // minor and major faults of the work alone
     double levelFaces = 0;
+    double preparedKilobytes = 0; // resident size once the input was prepared
 };
 
 // Prepares the input outside the measurement and answers the work, which
@@ -104,14 +105,16 @@ inline int runColdChild(const std::string& name)
         if (entry.name != name)
             continue;
         const ColdWork work = entry.prepare();
+        // What preparing the input passed through must not count as the work's peak.
+        resetPeakResident();
         const long residentBefore = residentKilobytesNow();
         const long faultsBefore = faultCount();
         const auto start = std::chrono::steady_clock::now();
         const int faces = work();
         const auto stop = std::chrono::steady_clock::now();
         const long faults = faultCount() - faultsBefore;
-        std::printf("%.9f %ld %ld %d\n", std::chrono::duration<double>(stop - start).count(),
-            peakKilobytes() - residentBefore, faults, faces);
+        std::printf("%.9f %ld %ld %d %ld\n", std::chrono::duration<double>(stop - start).count(),
+            peakKilobytes() - residentBefore, faults, faces, residentBefore);
         return 0;
     }
     std::fprintf(stderr, "no cold case named %s\n", name.c_str());
@@ -127,9 +130,9 @@ inline bool runColdCopy(const std::string& name, ColdFigures& figures)
     std::string output;
     if (!child_process::runAndRead(argv, false, output))
         return false;
-    return std::sscanf(output.c_str(), "%lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes, &figures.pageFaults,
-               &figures.levelFaces)
-        == 4;
+    return std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes,
+               &figures.pageFaults, &figures.levelFaces, &figures.preparedKilobytes)
+        == 5;
 }
 
 // A benchmark whose every iteration is one cold run of the named case.
@@ -157,12 +160,58 @@ inline void coldBenchmark(benchmark::State& state, const std::string& name)
     state.counters["bytesPerLevelFace"] = sum.peakKilobytes / runs * 1024.0 / sum.levelFaces;
 }
 
+// A cold case that only comparisons run.
+inline void addColdCase(const std::string& name, ColdPrepare prepare)
+{
+    coldCases().push_back({ name, std::move(prepare) });
+}
+
 // Registers a cold case and its benchmark, timed by the child's clock.
 inline void registerColdCase(const std::string& name, ColdPrepare prepare, int runs)
 {
-    coldCases().push_back({ name, std::move(prepare) });
+    addColdCase(name, std::move(prepare));
     benchmark::RegisterBenchmark(
         ("BM_Cold" + name).c_str(), [name](benchmark::State& state) { coldBenchmark(state, name); })
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Ours against the peer in one benchmark: each iteration runs a cold copy
+// of each in turn, so that both meet the same machine load. Reports both
+// sides' mean time and peak growth, ours over the peer's, and ours' peak
+// against what its prepared input held (peakOfPrepared: 1.2 means the work
+// grew the process by a fifth of its scene).
+inline void registerColdComparison(const std::string& name, const std::string& ours, const std::string& peer, int runs)
+{
+    benchmark::RegisterBenchmark(("BM_Cold" + name).c_str(),
+        [ours, peer](benchmark::State& state) {
+            ColdFigures ourSum, peerSum;
+            int done = 0;
+            for (auto _ : state) {
+                ColdFigures our, their;
+                if (!runColdCopy(ours, our) || !runColdCopy(peer, their)) {
+                    state.SkipWithError("a cold copy failed");
+                    return;
+                }
+                state.SetIterationTime(our.seconds);
+                ourSum.seconds += our.seconds;
+                ourSum.peakKilobytes += our.peakKilobytes;
+                ourSum.preparedKilobytes += our.preparedKilobytes;
+                peerSum.seconds += their.seconds;
+                peerSum.peakKilobytes += their.peakKilobytes;
+                ++done;
+            }
+            if (done == 0)
+                return;
+            state.counters["oursMs"] = 1000 * ourSum.seconds / done;
+            state.counters["peerMs"] = 1000 * peerSum.seconds / done;
+            state.counters["timeRatio"] = ourSum.seconds / peerSum.seconds;
+            state.counters["oursPeakMB"] = ourSum.peakKilobytes / done / 1024.0;
+            state.counters["peerPeakMB"] = peerSum.peakKilobytes / done / 1024.0;
+            state.counters["peakRatio"] = peerSum.peakKilobytes > 0 ? ourSum.peakKilobytes / peerSum.peakKilobytes : 0;
+            state.counters["peakOfPrepared"] = (ourSum.preparedKilobytes + ourSum.peakKilobytes) / ourSum.preparedKilobytes;
+        })
         ->UseManualTime()
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);
