@@ -33,6 +33,7 @@ struct ColdFigures {
     double peakKilobytes = 0; // resident high-water mark minus the prepared input
     double pageFaults = 0; // minor and major faults of the work alone
     double levelFaces = 0;
+    double keptKilobytes = 0; // resident growth the work left behind
 };
 
 // Prepares the input outside the measurement and answers the work, which
@@ -110,8 +111,8 @@ inline int runColdChild(const std::string& name)
         const int faces = work();
         const auto stop = std::chrono::steady_clock::now();
         const long faults = faultCount() - faultsBefore;
-        std::printf("%.9f %ld %ld %d\n", std::chrono::duration<double>(stop - start).count(),
-            peakKilobytes() - residentBefore, faults, faces);
+        std::printf("%.9f %ld %ld %d %ld\n", std::chrono::duration<double>(stop - start).count(),
+            peakKilobytes() - residentBefore, faults, faces, residentKilobytesNow() - residentBefore);
         return 0;
     }
     std::fprintf(stderr, "no cold case named %s\n", name.c_str());
@@ -127,9 +128,9 @@ inline bool runColdCopy(const std::string& name, ColdFigures& figures)
     std::string output;
     if (!child_process::runAndRead(argv, false, output))
         return false;
-    return std::sscanf(output.c_str(), "%lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes, &figures.pageFaults,
-               &figures.levelFaces)
-        == 4;
+    return std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes,
+               &figures.pageFaults, &figures.levelFaces, &figures.keptKilobytes)
+        == 5;
 }
 
 // A benchmark whose every iteration is one cold run of the named case.
@@ -163,6 +164,52 @@ inline void registerColdCase(const std::string& name, ColdPrepare prepare, int r
     coldCases().push_back({ name, std::move(prepare) });
     benchmark::RegisterBenchmark(
         ("BM_Cold" + name).c_str(), [name](benchmark::State& state) { coldBenchmark(state, name); })
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// A benchmark whose every iteration runs the named case cold at its full
+// size and again at a sixteenth of it, for work with no peer to set it
+// against: how its time grows with the mesh tells whether it costs what it
+// touches (a ratio near 1) or walks the whole mesh (near 16).
+inline void scaledColdBenchmark(benchmark::State& state, const std::string& full, const std::string& sixteenth)
+{
+    double fullSeconds = 0, smallSeconds = 0, peak = 0, kept = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        ColdFigures big, small;
+        if (!runColdCopy(full, big) || !runColdCopy(sixteenth, small)) {
+            state.SkipWithError("the cold copy failed");
+            return;
+        }
+        state.SetIterationTime(big.seconds);
+        fullSeconds += big.seconds;
+        smallSeconds += small.seconds;
+        peak += big.peakKilobytes;
+        kept += big.keptKilobytes;
+        ++runs;
+    }
+    if (runs == 0)
+        return;
+    state.counters["sixteenthMs"] = smallSeconds / runs * 1000.0;
+    state.counters["ratioToSixteenth"] = smallSeconds > 0 ? fullSeconds / smallSeconds : 0;
+    state.counters["peakMB"] = peak / runs / 1024.0;
+    state.counters["keptMB"] = kept / runs / 1024.0;
+}
+
+// Registers the case at both sizes, fullSize and the size that holds a
+// sixteenth of its elements (prepare takes either), and its scaled
+// benchmark.
+inline void registerScaledColdCase(const std::string& name, const std::function<ColdWork(int size)>& prepare,
+    int fullSize, int sixteenthSize, int runs)
+{
+    const std::string full = name + "/" + std::to_string(fullSize);
+    const std::string sixteenth = name + "/" + std::to_string(sixteenthSize);
+    coldCases().push_back({ full, [prepare, fullSize] { return prepare(fullSize); } });
+    coldCases().push_back({ sixteenth, [prepare, sixteenthSize] { return prepare(sixteenthSize); } });
+    benchmark::RegisterBenchmark(("BM_Cold" + full).c_str(),
+        [full, sixteenth](benchmark::State& state) { scaledColdBenchmark(state, full, sixteenth); })
         ->UseManualTime()
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);
