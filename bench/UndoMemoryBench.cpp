@@ -210,9 +210,8 @@ void registerCommandCases()
     };
     for (const EditCase& edit : edits) {
         registerScaledColdCase(
-            edit.name,
-            [edit](int n) { return commandWork(new CommandScene(n, edit.level), edit.edit); },
-            kSide, kSide / 4, kRuns);
+            edit.name, [edit](int n) { return commandWork(new CommandScene(n, edit.level), edit.edit); }, kSide,
+            kSide / 4, kRuns);
         registerScaledColdCase(
             std::string("Undo") + edit.name,
             [edit](int n) {
@@ -241,8 +240,8 @@ void registerCommandCases()
         },
         kSide, kSide / 4, kRuns);
     registerScaledColdCase(
-        "SubdivideAtLevel1",
-        [](int n) { return commandWork(new CommandScene(n, 1), Command::Subdivide); }, kSide, kSide / 4, kRuns);
+        "SubdivideAtLevel1", [](int n) { return commandWork(new CommandScene(n, 1), Command::Subdivide); }, kSide,
+        kSide / 4, kRuns);
 }
 
 } // namespace
