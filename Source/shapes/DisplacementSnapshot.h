@@ -28,9 +28,10 @@ public:
 
     // Gives the saved displacement back to every base face that is still in
     // the shape with the same corner vertices in the same order, except the
-    // excluded faces; builds missing levels first (within "Max Subdivision
-    // Level"). A face whose corners changed loses its displacement; its
-    // neighbours keep theirs. Answers whether any vector was given back: only
+    // excluded faces: a level vertex of such a face that held no vector
+    // when taken holds none afterwards. Builds missing levels first (within
+    // "Max Subdivision Level"). A face whose corners changed loses its
+    // displacement; its neighbours keep theirs. Answers whether any vector was given back: only
     // then are the shown levels re-evaluated and their normals and the
     // shape's vertex arrays refreshed.
     bool restore(const Array<Face*>* excluded = nullptr);

@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kModes[] = { kObjectMode, kVertexMode, kEdgeMode, kFaceMode };
 
-// Open faults this test found, left to their own mends: undoing these
-// drops the displacement the levels held before (Duplicate of elements,
-// Reverse Normals, Restore Symmetry), and redoing Refine Control Mesh
-// builds levels over the refined mesh that the command left without.
-constexpr Command kOpenFaults[] = {
-    Command::Duplicate,
-    Command::ReverseNormals,
-    Command::RestoreSymmetry,
-    Command::RefineControlMesh,
-};
-
 class CommandUndoEveryCommand : public CommandSceneTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
@@ -90,8 +79,6 @@ protected:
 TEST_P(CommandUndoEveryCommand, UndoBringsBackTheSceneBeforeAndRedoTheSceneAfter)
 {
     const int id = GetParam();
-    if (random_commands::listed(kOpenFaults, id))
-        GTEST_SKIP() << "an open fault of its undo";
     for (int mode : kModes) {
         SCOPED_TRACE("command " + std::to_string(id) + " in selection mode " + std::to_string(mode));
         buildScene(mode);
