@@ -33,7 +33,7 @@ bool DisplacementTrade::giveBack()
 {
     if (!kept)
         return false;
-    const bool restored = kept->restore();
+    const bool restored = kept->restoreExactly();
     delete kept;
     kept = live;
     live = nullptr;

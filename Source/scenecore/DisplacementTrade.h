@@ -18,7 +18,7 @@ public:
     void readLive();
     // After it: gives the kept displacement back (building the levels it
     // lay on) and keeps what readLive read in its place. Answers whether
-    // any vector came back, as DisplacementSnapshot::restore.
+    // anything changed, as DisplacementSnapshot::restoreExactly.
     bool giveBack();
 
 private:

@@ -28,13 +28,16 @@ public:
 
     // Gives the saved displacement back to every base face that is still in
     // the shape with the same corner vertices in the same order, except the
-    // excluded faces: a level vertex of such a face that held no vector
-    // when taken holds none afterwards. Builds missing levels first (within
-    // "Max Subdivision Level"). A face whose corners changed loses its
-    // displacement; its neighbours keep theirs. Answers whether any vector was given back: only
+    // excluded faces; builds missing levels first (within "Max Subdivision
+    // Level"). A face whose corners changed loses its displacement; its
+    // neighbours keep theirs. Answers whether any vector was given back: only
     // then are the shown levels re-evaluated and their normals and the
     // shape's vertex arrays refreshed.
     bool restore(const Array<Face*>* excluded = nullptr);
+    // As restore, for undo: every level vertex of a matching face ends
+    // holding exactly the vector it held when taken, or none, also where an
+    // edit since spread or baked displacement onto it.
+    bool restoreExactly();
     // The same onto another shape, which the snapshot follows from now on.
     void restoreTo(Shape& target);
     // As restoreTo, onto faces that moved there with copies of some of their
@@ -53,4 +56,5 @@ private:
     Array<Record> faceRecords;
     int levelCount = 0;
     bool matchCornerVertices = true;
+    bool exact = false;
 };

@@ -58,6 +58,14 @@ void DisplacementSnapshot::clear()
     levelCount = 0;
 }
 
+bool DisplacementSnapshot::restoreExactly()
+{
+    exact = true;
+    const bool restored = restore();
+    exact = false;
+    return restored;
+}
+
 void DisplacementSnapshot::restoreTo(Shape& target)
 {
     if (!shape)
@@ -112,11 +120,8 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
     Array<int> slots;
     const Point3D none(kNoDisplacement, 0, 0);
     Point3D held;
-    // A matching face takes its vectors back exactly: a vertex that held
-    // none when taken loses what it holds now (undo after an edit that
-    // spread or baked displacement onto it).
     for (const Record& record : faceRecords) {
-        if (!faceStillMatches(record, excludedMark))
+        if (!faceStillMatches(record, excludedMark) || (record.displacements.isEmpty() && !exact))
             continue;
         int next = 0;
         for (int level = 1; level <= levels; ++level) {
@@ -126,12 +131,16 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
             for (int slot : slots) {
                 const Point3D& saved = next < record.displacements.count ? record.displacements[next++] : none;
                 if (saved.x == kNoDisplacement) {
-                    if (arrays.displacementAt(slot, held)) {
+                    if (exact && arrays.displacementAt(slot, held)) {
                         arrays.forgetDisplacement(slot);
                         restored = true;
                     }
                     continue;
                 }
+                // A zero vector goes back only where nothing else may have
+                // been given to the vertex since.
+                if (!exact && saved.x == 0 && saved.y == 0 && saved.z == 0)
+                    continue;
                 // Every level is evaluated again below.
                 arrays.setDisplacementAt(slot, saved, LevelArrays::Below());
                 restored = true;
