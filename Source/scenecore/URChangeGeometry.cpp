@@ -8,7 +8,6 @@
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "scenecore/GeometryRegion.h"
-#include "shapes/DisplacementSnapshot.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -341,9 +340,9 @@ URChangeGeometry::URChangeGeometry(Shape& target, bool owns, const Array<Geometr
     : shape(&target)
     , ownsRemoved(owns)
     , restoredFlags(kRestoredFlags)
+    , displacement(target)
+    , storedTopLevel(target.topLevel())
 {
-    if (target.hasDisplacement())
-        displacement = new DisplacementSnapshot(target);
     // Re-pairing with symmetry on reaches every element of the mesh.
     if (!touched.isEmpty() && !target.isSymmetryOn()) {
         restoredFlags = kRegionRestoredFlags;
@@ -367,7 +366,6 @@ URChangeGeometry::~URChangeGeometry()
     delete region;
     if (ownsRemoved)
         recycleOnce(removedElements);
-    delete displacement;
 }
 
 int URChangeGeometry::heldCount() const
@@ -552,8 +550,14 @@ bool URChangeGeometry::undo()
 {
     if (liveItems.count != storedItems.count)
         return false;
-    DisplacementSnapshot* current = displacement ? new DisplacementSnapshot(*shape) : nullptr;
+    displacement.readLive();
     Array<int> seamsNow = seamIndices();
+    // An edit that made the shown level the base left it without levels:
+    // the levels of the other side go before they are patched over it.
+    const int liveTopLevel = shape->topLevel();
+    if (storedTopLevel == 0 && liveTopLevel > 0)
+        shape->forgetLevels();
+    storedTopLevel = liveTopLevel;
     {
         TopologyEdit edit(*shape);
         for (int i = 0; i < liveItems.count; ++i)
@@ -565,11 +569,7 @@ bool URChangeGeometry::undo()
         restoreOrder();
         renewBorders();
     }
-    if (displacement) {
-        displacement->restore();
-        delete displacement;
-        displacement = current;
-    }
+    displacement.giveBack();
     restoreSeams(seamsNow);
     return true;
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/Array.h"
+#include "scenecore/DisplacementTrade.h"
 #include "scenecore/UndoCommand.h"
 
-class DisplacementSnapshot;
 class Edge;
 class Face;
 class Geometry;
@@ -82,6 +82,8 @@ private:
     Shape* shape;
     bool ownsRemoved;
     uint16_t restoredFlags;
-    DisplacementSnapshot* displacement = nullptr;
+    DisplacementTrade displacement;
+    // The highest level of the side the next step brings back.
+    int storedTopLevel;
     Array<int> seamEdgeIndices;
 };

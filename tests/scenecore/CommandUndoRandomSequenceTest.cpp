@@ -6,8 +6,6 @@
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
 #include "formats/FileDispatch.h"
-#include "scene/Group.h"
-#include "scene/Light.h"
 #include "scene/Material.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/URChangeGeometry.h"
@@ -15,160 +13,21 @@
 #include "support/CommandSceneTest.h"
 #include "support/LiveSelection.h"
 #include "support/RandomCommands.h"
+#include "support/UndoSnapshot.h"
 #include "tools/ManipulationContext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Commands that change the scene without an undo step by design: stepping
-// the shown level is display state like the selection; groups and the
-// objects' axes have no undo either. Repeat runs whichever of them ran last.
-constexpr Command kUnrecordedByDesign[] = {
-    Command::GroupSelection,
-    Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
-    Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
-    Command::Repeat,
-};
-
-// What an undo step must put back: every object (texture proxies aside, as
-// they show the faces' coordinates) with its axis, base mesh by index, edge
-// and element flags, texture coordinates, face materials and shown level,
-// then the groups by the indices of their objects and live members, then
-// the material list and default with their values.
-struct SceneState {
-    std::vector<float> numbers;
-    std::vector<int> indices;
-
-    // Bit for bit, so that a coordinate that is not a number equals itself.
-    bool operator==(const SceneState& other) const
-    {
-        return indices == other.indices && numbers.size() == other.numbers.size()
-            && (numbers.empty()
-                || std::memcmp(numbers.data(), other.numbers.data(), numbers.size() * sizeof(float)) == 0);
-    }
-
-    static SceneState of(const SceneObjectManager& objects)
-    {
-        SceneState state;
-        std::map<const void*, int> place;
-        int shapeIndex = 0;
-        for (const Shape* shape : objects.allShapesList()) {
-            if (shape->shapeKind() == kUvProxyKind)
-                continue;
-            place[shape] = shapeIndex++;
-            state.describe(*shape, place);
-        }
-        Array<Material*> materials = objects.materials();
-        materials.append(defaultMaterial());
-        for (const Material* material : materials) {
-            state.indices.push_back(state.materialNumber(material));
-            state.describe(*material);
-        }
-        for (const Group* group : objects.groups()) {
-            state.indices.push_back(-1000 - group->type());
-            for (const Shape* shape : group->objects)
-                state.indices.push_back(place.count(shape) ? place[shape] : -1);
-            Array<Geometry*> live;
-            group->liveMembers(live);
-            state.indices.push_back(-2000 - live.count);
-            for (const Geometry* member : live)
-                state.indices.push_back(place.count(member) ? place[member] : -1);
-        }
-        return state;
-    }
-
-private:
-    static constexpr uint16_t kComparedFlags = kSeam | kCrease | kHidden;
-
-    // Materials are numbered by the order they are first met in one run, so
-    // that a record bringing back the very material it took out matches.
-    int materialNumber(const Material* material)
-    {
-        static std::map<const Material*, int> numberOf;
-        return numberOf.emplace(material, int(numberOf.size())).first->second;
-    }
-    void describe(const Material& material)
-    {
-        for (const float* colour : { material.diffuse, material.ambient, material.specular, material.emission })
-            numbers.insert(numbers.end(), colour, colour + 4);
-        numbers.push_back(material.shininess);
-    }
-
-    void add(const Point3D& point) { numbers.insert(numbers.end(), { point.x, point.y, point.z }); }
-
-    // The target is a vertex, listed with the others unless a point light's.
-    void describeLight(const Light& light)
-    {
-        const LightValues values = light.values();
-        indices.push_back(light.kind);
-        for (const float* colour : { values.diffuse, values.ambient, values.specular })
-            numbers.insert(numbers.end(), colour, colour + 4);
-        numbers.insert(numbers.end(), { values.constantAttenuation, values.linearAttenuation,
-            values.quadraticAttenuation, values.spotCutoff, values.spotExponent });
-    }
-
-    void describe(const Shape& shape, std::map<const void*, int>& place)
-    {
-        indices.insert(indices.end(),
-            { -3, shape.shapeKind(), shape.flags & kHidden, shape.currentLevel(), shape.vertices.count,
-                shape.edges.count, shape.faces.count, shape.mirrorInstance != nullptr });
-        add(shape.axisOrigin());
-        if (shape.shapeKind() == kLightKind)
-            describeLight(static_cast<const Light&>(shape));
-        // Elements are numbered across the scene, so a group member names
-        // its object and place at once.
-        int next = int(place.size()) * 100000;
-        for (const Vertex* vertex : shape.vertices) {
-            place[vertex] = next++;
-            add(*vertex);
-            indices.push_back(vertex->flags & kHidden);
-        }
-        for (const Edge* edge : shape.edges) {
-            place[edge] = next++;
-            indices.insert(indices.end(), { place[edge->vertex1], place[edge->vertex2], edge->flags & kComparedFlags });
-        }
-        for (const Face* face : shape.faces) {
-            place[face] = next++;
-            indices.insert(indices.end(), { -face->corners.count, face->flags & kHidden, materialNumber(face->material) });
-            for (const FaceCorner& corner : face->corners) {
-                indices.push_back(place.count(corner.vertex) ? place[corner.vertex] : -1);
-                numbers.insert(numbers.end(), { corner.u, corner.v, corner.w });
-            }
-        }
-    }
-};
-
-// The first difference, for the failure message.
-std::string difference(const SceneState& expected, const SceneState& actual)
-{
-    std::ostringstream out;
-    if (expected.indices != actual.indices) {
-        size_t i = 0;
-        while (i < expected.indices.size() && i < actual.indices.size() && expected.indices[i] == actual.indices[i])
-            ++i;
-        out << "indices and flags differ at " << i << " of " << expected.indices.size() << " / "
-            << actual.indices.size();
-    } else {
-        size_t i = 0;
-        while (i < expected.numbers.size()
-            && std::memcmp(&expected.numbers[i], &actual.numbers[i], sizeof(float)) == 0)
-            ++i;
-        out << "coordinates differ at " << i << ": " << expected.numbers[i] << " against " << actual.numbers[i];
-    }
-    return out.str();
-}
 
 // A seed and the number of steps it runs; with UV views beside the 3-D
 // pane, the objects have UV proxies for the UV commands to work on; with
@@ -204,7 +63,7 @@ protected:
         URChangeGeometry::checkRegions = false;
     }
 
-    SceneState now() const { return SceneState::of(objects); }
+    SceneState now() const { return SceneState::of(objects, selection, controller.commandManager().selectionHistory()); }
 
     // Files the session loads into its scene: an OBJ whose library holds
     // two materials, one named as the first material a session makes, and
@@ -260,14 +119,26 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     };
     // A depth first reached by undo or redo takes down the scene found there,
     // so that every later visit, and a command that records nothing, is held
-    // to it.
-    auto expectAt = [&](int depth, const char* when) {
+    // to it. The selection may change between visits without a step, and a
+    // step that changed it is not undone with it; but an undo straight after
+    // a step that left the selection alone, and a redo straight after that,
+    // must leave the selection and its history as they stood.
+    struct NewestStep {
+        SceneState before;
+        SceneState after;
+        bool undone;
+    };
+    std::optional<NewestStep> newest;
+    auto expectAt = [&](int depth, const char* when, const std::optional<SceneState>& whole = std::nullopt) {
         const SceneState state = now();
         if (size_t(depth) < atDepth.size() && !atDepth[size_t(depth)])
             atDepth[size_t(depth)] = state;
-        if (size_t(depth) < atDepth.size() && !(state == *atDepth[size_t(depth)]))
+        if (size_t(depth) < atDepth.size() && !state.sameScene(*atDepth[size_t(depth)]))
+            return ::testing::AssertionFailure() << state.differenceFrom(*atDepth[size_t(depth)])
+                                                 << context(std::string(when) + " to depth " + std::to_string(depth));
+        if (whole && !(state == *whole))
             return ::testing::AssertionFailure()
-                << difference(*atDepth[size_t(depth)], state) << context(std::string(when) + " to depth " + std::to_string(depth));
+                << state.differenceFrom(*whole) << context(std::string(when) + " straight after the step");
         if (auto live = selectionIsLive(); !live)
             return live << context(when);
         return ::testing::AssertionSuccess();
@@ -278,16 +149,23 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         const int redoBefore = edits.redoCount();
         const int markBefore = edits.newestStepMark();
         const int violationsBefore = URChangeGeometry::regionViolations;
+        const SceneState stateBefore = now();
         const int id = objects.shapes3D().isEmpty() ? session.runCommand(108) : session.step();
         ASSERT_EQ(URChangeGeometry::regionViolations, violationsBefore)
             << "command " << id << " changed more than its region" << context("");
         const int depth = edits.undoCount();
+        std::optional<NewestStep> last = std::exchange(newest, std::nullopt);
         if (id == commandNumber(Command::Undo) && depth == depthBefore - 1 && edits.redoCount() == redoBefore + 1) {
-            ASSERT_TRUE(expectAt(depth, "undo"));
+            const bool straightAfter = last && !last->undone;
+            ASSERT_TRUE(expectAt(depth, "undo", straightAfter ? std::optional(last->before) : std::nullopt));
+            if (straightAfter) {
+                last->undone = true;
+                newest = std::move(last);
+            }
             continue;
         }
         if (id == commandNumber(Command::Redo) && depth == depthBefore + 1 && edits.redoCount() == redoBefore - 1) {
-            ASSERT_TRUE(expectAt(depth, "redo"));
+            ASSERT_TRUE(expectAt(depth, "redo", last && last->undone ? std::optional(last->after) : std::nullopt));
             continue;
         }
         ASSERT_TRUE(selectionIsLive()) << context("a step");
@@ -306,11 +184,11 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
                 continue;
             }
         } else if (depth == depthBefore && edits.redoCount() == redoBefore) {
-            if (state == *atDepth[size_t(depth)])
+            if (state.sameScene(*atDepth[size_t(depth)]))
                 continue;
-            ASSERT_TRUE(random_commands::listed(kUnrecordedByDesign, id))
+            ASSERT_TRUE(random_commands::listed(random_commands::kUnrecordedByDesign, id))
                 << "command " << id << " changed the scene without an undo step: "
-                << difference(*atDepth[size_t(depth)], state) << context("");
+                << state.differenceFrom(*atDepth[size_t(depth)]) << context("");
             // What no step records cannot be undone: the walk starts afresh.
             edits.clear();
             atDepth.assign(1, state);
@@ -321,6 +199,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         for (int d = kept + 1; d < depth; ++d)
             atDepth[size_t(d)].reset();
         atDepth[size_t(depth)] = state;
+        if (depth == depthBefore + 1 && withdrawn <= 0 && state.selected == stateBefore.selected)
+            newest = NewestStep { stateBefore, state, false };
     }
 
     while (edits.redoCount() > 0) {

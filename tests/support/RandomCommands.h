@@ -52,6 +52,16 @@ constexpr Command kNotSceneEdits[] = {
     Command::PanView, Command::ZoomView, Command::RotateView, Command::OrlenStyleViewManipulation,
 };
 
+// Commands that change the scene without an undo step by design: stepping
+// the shown level is display state like the selection; groups and the
+// objects' axes have no undo either. Repeat runs whichever of them ran last.
+constexpr Command kUnrecordedByDesign[] = {
+    Command::GroupSelection,
+    Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
+    Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
+    Command::Repeat,
+};
+
 template <size_t N> bool listed(const Command (&list)[N], int id)
 {
     return std::find(std::begin(list), std::end(list), Command(id)) != std::end(list);
