@@ -341,6 +341,7 @@ URChangeGeometry::URChangeGeometry(Shape& target, bool owns, const Array<Geometr
     : shape(&target)
     , ownsRemoved(owns)
     , restoredFlags(kRestoredFlags)
+    , topLevel(target.topLevel())
 {
     if (target.hasDisplacement())
         displacement = new DisplacementSnapshot(target);
@@ -554,6 +555,7 @@ bool URChangeGeometry::undo()
         return false;
     DisplacementSnapshot* current = displacement ? new DisplacementSnapshot(*shape) : nullptr;
     Array<int> seamsNow = seamIndices();
+    const int topLevelNow = shape->topLevel();
     {
         TopologyEdit edit(*shape);
         for (int i = 0; i < liveItems.count; ++i)
@@ -571,5 +573,7 @@ bool URChangeGeometry::undo()
         displacement = current;
     }
     restoreSeams(seamsNow);
+    shape->setTopLevel(topLevel);
+    topLevel = topLevelNow;
     return true;
 }

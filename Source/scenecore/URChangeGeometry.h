@@ -83,5 +83,8 @@ private:
     bool ownsRemoved;
     uint16_t restoredFlags;
     DisplacementSnapshot* displacement = nullptr;
+    // The top level of the state undo or redo brings back: the edit dropped
+    // the undisplaced levels above the shown one that undo builds again.
+    int topLevel;
     Array<int> seamEdgeIndices;
 };
