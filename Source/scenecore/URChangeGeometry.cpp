@@ -557,7 +557,6 @@ bool URChangeGeometry::undo()
     const int liveTopLevel = shape->topLevel();
     if (storedTopLevel == 0 && liveTopLevel > 0)
         shape->forgetLevels();
-    storedTopLevel = liveTopLevel;
     {
         TopologyEdit edit(*shape);
         for (int i = 0; i < liveItems.count; ++i)
@@ -571,5 +570,7 @@ bool URChangeGeometry::undo()
     }
     displacement.giveBack();
     restoreSeams(seamsNow);
+    shape->setTopLevel(storedTopLevel);
+    storedTopLevel = liveTopLevel;
     return true;
 }

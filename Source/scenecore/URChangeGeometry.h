@@ -83,7 +83,8 @@ private:
     bool ownsRemoved;
     uint16_t restoredFlags;
     DisplacementTrade displacement;
-    // The highest level of the side the next step brings back.
+    // The top level of the side the next step brings back: an edit may have
+    // left it with none, or dropped the undisplaced levels above the shown one.
     int storedTopLevel;
     Array<int> seamEdgeIndices;
 };

@@ -192,6 +192,26 @@ void Shape::buildLevelsUpTo(int n)
     setLevel(shown);
 }
 
+void Shape::setTopLevel(int n)
+{
+    n = std::max(n, currentLevel());
+    if (topLevel() > n) {
+        levels.dropLevelsAbove(n);
+        return;
+    }
+    if (topLevel() == n)
+        return;
+    const WalkScope scope(*this);
+    const int shown = currentLevel();
+    while (currentLevel() < n && currentLevel() < maxLevel()) {
+        const int before = currentLevel();
+        levelUp();
+        if (currentLevel() == before)
+            break;
+    }
+    showLowerLevelAsGiven(shown);
+}
+
 void Shape::updateLevels(const EditRegion* region)
 {
     levels.update(region == nullptr);

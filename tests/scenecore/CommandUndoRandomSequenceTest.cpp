@@ -31,18 +31,23 @@ namespace {
 
 // A seed and the number of steps it runs; with UV views beside the 3-D
 // pane, the objects have UV proxies for the UV commands to work on; with
-// tool starts, a quarter of the steps start a tool.
+// tool starts, a quarter of the steps start a tool; a replay, when given,
+// takes the place of the seed's steps.
 struct Sequence {
     unsigned seed;
     int steps;
     bool withUvViews = false;
     bool withToolStarts = false;
+    std::string replay = {};
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
 {
-    *out << "seed " << sequence.seed << ", " << sequence.steps << " steps" << (sequence.withUvViews ? ", UV views" : "")
-         << (sequence.withToolStarts ? ", tool starts" : "");
+    if (!sequence.replay.empty())
+        *out << "replay " << sequence.replay;
+    else
+        *out << "seed " << sequence.seed << ", " << sequence.steps << " steps";
+    *out << (sequence.withUvViews ? ", UV views" : "") << (sequence.withToolStarts ? ", tool starts" : "");
 }
 
 class CommandUndoRandomSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
@@ -102,7 +107,9 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
 {
     if (GetParam().withUvViews)
         controller.displayManager().showUVViews();
-    random_commands::Session session(controller, window, GetParam().seed);
+    random_commands::Session session = GetParam().replay.empty()
+        ? random_commands::Session(controller, window, GetParam().seed)
+        : random_commands::Session(controller, window, GetParam().replay);
     session.offerImports(writeImports());
     if (GetParam().withToolStarts)
         session.startToolsOften();
@@ -113,8 +120,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     std::vector<std::optional<SceneState>> atDepth { now() };
     auto context = [&session](const std::string& what) {
         return what
-            + "\nreplay (ids; s<mode> selection, o<group>:<value> option, m<edit>:<material> materials window, "
-              "i<file> load into the scene, e Escape): "
+            + "\nreplay (ids; s<mode>:<object>.<element>,... selection, o<option>:<value> option, "
+              "m<edit>:<material>[:<shade>] materials window, i<file> load into the scene, e Escape): "
             + session.replay();
     };
     // A depth first reached by undo or redo takes down the scene found there,
@@ -134,23 +141,23 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         if (size_t(depth) < atDepth.size() && !atDepth[size_t(depth)])
             atDepth[size_t(depth)] = state;
         if (size_t(depth) < atDepth.size() && !state.sameScene(*atDepth[size_t(depth)]))
-            return ::testing::AssertionFailure() << state.differenceFrom(*atDepth[size_t(depth)])
+            return ::testing::AssertionFailure() << state.differenceFrom(*atDepth[size_t(depth)]) << ", "
                                                  << context(std::string(when) + " to depth " + std::to_string(depth));
         if (whole && !(state == *whole))
             return ::testing::AssertionFailure()
-                << state.differenceFrom(*whole) << context(std::string(when) + " straight after the step");
+                << state.differenceFrom(*whole) << ", " << context(std::string(when) + " straight after the step");
         if (auto live = selectionIsLive(); !live)
             return live << context(when);
         return ::testing::AssertionSuccess();
     };
 
-    for (int step = 0; step < GetParam().steps; ++step) {
+    for (int step = 0; step < GetParam().steps && session.hasSteps(); ++step) {
         const int depthBefore = edits.undoCount();
         const int redoBefore = edits.redoCount();
         const int markBefore = edits.newestStepMark();
         const int violationsBefore = URChangeGeometry::regionViolations;
         const SceneState stateBefore = now();
-        const int id = objects.shapes3D().isEmpty() ? session.runCommand(108) : session.step();
+        const int id = objects.shapes3D().isEmpty() && !session.isReplay() ? session.runCommand(108) : session.step();
         ASSERT_EQ(URChangeGeometry::regionViolations, violationsBefore)
             << "command " << id << " changed more than its region" << context("");
         const int depth = edits.undoCount();
@@ -217,6 +224,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     }
 }
 
+constexpr int kMaximumReplaySteps = 1000;
+
 std::vector<Sequence> seeds(
     unsigned first, unsigned count, int steps, bool withUvViews = false, bool withToolStarts = false)
 {
@@ -226,10 +235,13 @@ std::vector<Sequence> seeds(
     return list;
 }
 
-// Seeds beyond the run's, to probe or replay: VANTO_UNDO_SEEDS="first-last"
-// or one seed, each run with and without UV views.
+// Seeds beyond the run's, to probe: VANTO_UNDO_SEEDS="first-last" or one
+// seed, each run with and without UV views; or the steps of a failure's
+// replay, to cut it down: VANTO_UNDO_REPLAY="...".
 std::vector<Sequence> probedSeeds(bool withUvViews)
 {
+    if (const char* replay = std::getenv("VANTO_UNDO_REPLAY"))
+        return { { 0, kMaximumReplaySteps, withUvViews, false, replay } };
     const char* given = std::getenv("VANTO_UNDO_SEEDS");
     if (!given)
         return {};
@@ -247,6 +259,17 @@ INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing
 // Sessions where undo and redo often run beneath a tool or in edit mode.
 INSTANTIATE_TEST_SUITE_P(
     ToolStartSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 200, 60, false, true)));
+// Failed seeds cut down to the fewest steps that still failed.
+const Sequence kCutDownSeeds[] = {
+    // Seeds 197 and 150: Unsubdivide leaves level 1 built above the shown
+    // base, which an edit there drops and undo must build again.
+    { 197, kMaximumReplaySteps, false, false, "m5:0 47 50 73" },
+    { 150, kMaximumReplaySteps, false, false, "47 50 66" },
+    // Seed 281: Local Move started in manipulator edit mode moves the base
+    // by its default amount, and level 1 must follow.
+    { 281, kMaximumReplaySteps, false, false, "47 22 205" },
+};
+INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
 INSTANTIATE_TEST_SUITE_P(UvViewsProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(true)));
 
