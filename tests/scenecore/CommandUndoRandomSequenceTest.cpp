@@ -268,6 +268,9 @@ const Sequence kCutDownSeeds[] = {
     // Seed 281: Local Move started in manipulator edit mode moves the base
     // by its default amount, and level 1 must follow.
     { 281, kMaximumReplaySteps, false, false, "47 22 205" },
+    // Seed 108: Restore Symmetry on a shape shown at level 1 mirrors the
+    // level's displacement, which undo must take back with the points.
+    { 108, kMaximumReplaySteps, false, true, "100 163" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
