@@ -36,6 +36,7 @@ struct ColdFigures {
     double pageFaults = 0; // minor and major faults of the work alone
     double levelFaces = 0;
     double preparedKilobytes = 0; // resident size once the input was prepared
+    double keptKilobytes = 0; // resident growth the work left behind
 };
 
 // Prepares the input outside the measurement and answers the work, which
@@ -115,8 +116,8 @@ inline int runColdChild(const std::string& name)
         const int faces = work();
         const auto stop = std::chrono::steady_clock::now();
         const long faults = faultCount() - faultsBefore;
-        std::printf("%.9f %ld %ld %d %ld\n", std::chrono::duration<double>(stop - start).count(),
-            peakKilobytes() - residentBefore, faults, faces, residentBefore);
+        std::printf("%.9f %ld %ld %d %ld %ld\n", std::chrono::duration<double>(stop - start).count(),
+            peakKilobytes() - residentBefore, faults, faces, residentBefore, residentKilobytesNow() - residentBefore);
         return 0;
     }
     std::fprintf(stderr, "no cold case named %s\n", name.c_str());
@@ -132,9 +133,9 @@ inline bool runColdCopy(const std::string& name, ColdFigures& figures)
     std::string output;
     if (!child_process::runAndRead(argv, false, output))
         return false;
-    return std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes,
-               &figures.pageFaults, &figures.levelFaces, &figures.preparedKilobytes)
-        == 5;
+    return std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes,
+               &figures.pageFaults, &figures.levelFaces, &figures.preparedKilobytes, &figures.keptKilobytes)
+        == 6;
 }
 
 // A benchmark whose every iteration is one cold run of the named case.
@@ -212,6 +213,7 @@ inline void registerColdComparison(const std::string& name, const std::string& o
                 ourSum.pageFaults += mine.pageFaults;
                 ourSum.peakKilobytes += mine.peakKilobytes;
                 ourSum.preparedKilobytes += mine.preparedKilobytes;
+                ourSum.keptKilobytes += mine.keptKilobytes;
                 referenceSum.pageFaults += theirs.pageFaults;
                 referenceSum.peakKilobytes += theirs.peakKilobytes;
             }
@@ -227,6 +229,7 @@ inline void registerColdComparison(const std::string& name, const std::string& o
             state.counters["referencePageFaults"] = referenceSum.pageFaults / done;
             state.counters["peakMB"] = ourSum.peakKilobytes / done / 1024.0;
             state.counters["referencePeakMB"] = referenceSum.peakKilobytes / done / 1024.0;
+            state.counters["keptMB"] = ourSum.keptKilobytes / done / 1024.0;
             state.counters["peakRatio"] = referenceSum.peakKilobytes > 0 ? ourSum.peakKilobytes / referenceSum.peakKilobytes : 0;
             if (ourSum.preparedKilobytes > 0)
                 state.counters["peakOfPrepared"] = (ourSum.preparedKilobytes + ourSum.peakKilobytes) / ourSum.preparedKilobytes;
@@ -248,6 +251,18 @@ inline void registerColdRatio(const std::string& name, ColdSide ours, ColdSide r
     coldCases().push_back({ ours.name, ours.prepare });
     coldCases().push_back({ reference.name, reference.prepare });
     registerColdComparison(name, ours.name, reference.name, runs, ours.items, reference.items);
+}
+
+// Work with no peer, at its full size against itself at the size that holds
+// a sixteenth of its elements (prepare takes either): a ratio near 1 costs
+// what it touches, one near 16 walks the whole mesh.
+inline void registerScaledColdCase(const std::string& name, const std::function<ColdWork(int size)>& prepare,
+    int fullSize, int sixteenthSize, int runs)
+{
+    const std::string full = name + "/" + std::to_string(fullSize);
+    registerColdRatio(full, { full, [prepare, fullSize] { return prepare(fullSize); } },
+        { name + "/" + std::to_string(sixteenthSize), [prepare, sixteenthSize] { return prepare(sixteenthSize); } },
+        runs);
 }
 
 // Freed memory stays with the process: no trimming of the heap top and
