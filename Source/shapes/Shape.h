@@ -528,6 +528,8 @@ public:
     bool fastDraw = false;
 
 private:
+    // Shows level n, or the highest the maximum allows on the way.
+    void stepUpTo(int n);
     // Base faces by outer corner vertex, for collecting around moved vertices.
     // A topology edit that names its region patches the vertices round it,
     // whose new runs go to patchedFaces: growing the built list would copy it.
