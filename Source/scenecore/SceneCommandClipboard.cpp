@@ -112,6 +112,18 @@ Shape* pasteVertices(const Array<Vertex*>& vertices)
     return shape;
 }
 
+// The shapes whose displacement a paste bakes down before copying it: the
+// owners of the faces, or else the objects copied whole.
+Array<Shape*> bakedSources(
+    const Array<Face*>& faces, const Array<Shape*>& objectsCopied, const Array<Shape*>& sceneShapes)
+{
+    Array<Shape*> baked;
+    for (Shape* source : faces.isEmpty() ? objectsCopied : ownersOf(faces, sceneShapes))
+        if (source && source->shapeKind() == kShapeKind && source->hasDisplacement())
+            baked.appendUnique(source);
+    return baked;
+}
+
 // A copy of a scene object of a kind that can be pasted; null for a UV proxy.
 Shape* copyOfObject(Shape* source)
 {
@@ -189,6 +201,14 @@ void SceneCommandManager::paste()
     }
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
+    edits.beginGroup();
+    // The bake moves the sources' levels (and their base, where the settings
+    // let it): undo brings both back with the displacement they held.
+    for (Shape* source : bakedSources(faces, shapes, space)) {
+        Array<Shape*> one;
+        one.append(source);
+        recordPointMove(source->vertices, one, false, true);
+    }
     URaddShapes* record = new URaddShapes(objects, true);
     if (!faces.isEmpty()) {
         objects.addShape(pasteFaces(faces, space));
@@ -213,6 +233,7 @@ void SceneCommandManager::paste()
         selection.selectionChanged(true);
     }
     recordUndo(record);
+    edits.endGroup();
 }
 
 void SceneCommandManager::duplicate()

@@ -70,7 +70,7 @@ void SceneSelectionManager::restoreSymmetry()
     if (list.isEmpty())
         for (Shape* shape : shapes)
             list.appendAll(shape->vertices);
-    commandManagerOf(*managerTable()).recordPointMove(list, shapes, true, false);
+    commandManagerOf(*managerTable()).recordPointMove(list, shapes, true, true);
     for (Shape* shape : shapes) {
         const bool wasOn = shape->isSymmetryOn();
         if (!shape->hasMirrorPairs())

@@ -8,7 +8,6 @@
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "scenecore/GeometryRegion.h"
-#include "shapes/DisplacementSnapshot.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -341,9 +340,9 @@ URChangeGeometry::URChangeGeometry(Shape& target, bool owns, const Array<Geometr
     : shape(&target)
     , ownsRemoved(owns)
     , restoredFlags(kRestoredFlags)
+    , displacement(target)
+    , storedTopLevel(target.topLevel())
 {
-    if (target.hasDisplacement())
-        displacement = new DisplacementSnapshot(target);
     // Re-pairing with symmetry on reaches every element of the mesh.
     if (!touched.isEmpty() && !target.isSymmetryOn()) {
         restoredFlags = kRegionRestoredFlags;
@@ -367,7 +366,6 @@ URChangeGeometry::~URChangeGeometry()
     delete region;
     if (ownsRemoved)
         recycleOnce(removedElements);
-    delete displacement;
 }
 
 int URChangeGeometry::heldCount() const
@@ -587,8 +585,13 @@ bool URChangeGeometry::undo()
 {
     if (liveItems.count != storedItems.count)
         return false;
-    DisplacementSnapshot* current = displacement ? new DisplacementSnapshot(*shape) : nullptr;
+    displacement.readLive();
     Array<int> seamsNow = seamIndices();
+    // An edit that made the shown level the base left it without levels:
+    // the levels of the other side go before they are patched over it.
+    const int liveTopLevel = shape->topLevel();
+    if (storedTopLevel == 0 && liveTopLevel > 0)
+        shape->forgetLevels();
     {
         TopologyEdit edit(*shape);
         // A region's step changes only the elements it holds: the closing
@@ -620,11 +623,9 @@ bool URChangeGeometry::undo()
             edit.made(made);
         }
     }
-    if (displacement) {
-        displacement->restore();
-        delete displacement;
-        displacement = current;
-    }
+    displacement.giveBack();
     restoreSeams(seamsNow);
+    shape->setTopLevel(storedTopLevel);
+    storedTopLevel = liveTopLevel;
     return true;
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/Array.h"
+#include "scenecore/DisplacementTrade.h"
 #include "scenecore/UndoCommand.h"
 
-class DisplacementSnapshot;
 class Edge;
 class Face;
 class Geometry;
@@ -85,6 +85,9 @@ private:
     Shape* shape;
     bool ownsRemoved;
     uint16_t restoredFlags;
-    DisplacementSnapshot* displacement = nullptr;
+    DisplacementTrade displacement;
+    // The top level of the side the next step brings back: an edit may have
+    // left it with none, or dropped the undisplaced levels above the shown one.
+    int storedTopLevel;
     Array<int> seamEdgeIndices;
 };

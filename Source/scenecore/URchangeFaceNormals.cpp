@@ -3,12 +3,14 @@
 
 #include "core/Face.h"
 #include "core/ObjectPool.h"
+#include "scenecore/DisplacementTrade.h"
 #include "shapes/Shape.h"
 
 URchangeFaceNormals::URchangeFaceNormals(const Array<Face*>& list, const Array<Shape*>& shapeList)
 {
     shapes.assign(shapeList);
     keepCopies(list);
+    keepDisplacement();
 }
 
 URchangeFaceNormals::URchangeFaceNormals(const Array<Shape*>& shapeList, bool copyFaces)
@@ -18,11 +20,20 @@ URchangeFaceNormals::URchangeFaceNormals(const Array<Shape*>& shapeList, bool co
     if (copyFaces)
         for (Shape* shape : shapes)
             keepCopies(shape->faces);
+    keepDisplacement();
 }
 
 URchangeFaceNormals::~URchangeFaceNormals()
 {
     releaseCopies();
+    for (DisplacementTrade* trade : displacement)
+        delete trade;
+}
+
+void URchangeFaceNormals::keepDisplacement()
+{
+    for (Shape* shape : shapes)
+        displacement.append(new DisplacementTrade(*shape));
 }
 
 void URchangeFaceNormals::keepCopies(const Array<Face*>& list)
@@ -53,8 +64,12 @@ bool URchangeFaceNormals::execute()
 
 bool URchangeFaceNormals::undo()
 {
+    for (DisplacementTrade* trade : displacement)
+        trade->readLive();
     // Each shape reverses only its own faces of the list.
     for (Shape* shape : shapes)
         shape->reverseFaces(wholeShapes ? shape->faces : changedFaces);
+    for (DisplacementTrade* trade : displacement)
+        trade->giveBack();
     return true;
 }

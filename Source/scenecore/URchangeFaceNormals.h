@@ -5,11 +5,13 @@
 #include "core/Array.h"
 #include "scenecore/UndoCommand.h"
 
+class DisplacementTrade;
 class Face;
 class Shape;
 
 // Build it before the edit and record it after; undo and redo are the same
-// reversal.
+// reversal. A turned face's levels are made anew, so the record keeps each
+// shape's displacement and trades it with the live one.
 class URchangeFaceNormals : public UndoCommand {
 public:
     // The listed faces are compared after the edit.
@@ -27,6 +29,7 @@ public:
 
 private:
     void keepCopies(const Array<Face*>& list);
+    void keepDisplacement();
     void releaseCopies();
 
     Array<Face*> changedFaces;
@@ -34,4 +37,5 @@ private:
     bool wholeShapes = false;
     Array<Face*> faceCopies;
     Array<Face*> faces; // in the order of the copies
+    Array<DisplacementTrade*> displacement;
 };

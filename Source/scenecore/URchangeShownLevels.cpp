@@ -13,7 +13,12 @@ bool URchangeShownLevels::undo()
 {
     for (ShownLevel& stored : shown) {
         const int live = stored.shape->currentLevel();
-        stored.shape->setLevel(stored.level);
+        // Pushing displacement down is the step the user took, not part of
+        // the level shown: stepping back down keeps every level as it is.
+        if (stored.level < live)
+            stored.shape->showLowerLevelAsGiven(stored.level);
+        else
+            stored.shape->setLevel(stored.level);
         stored.level = live;
     }
     return true;

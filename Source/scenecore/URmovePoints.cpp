@@ -181,7 +181,7 @@ void URmovePoints::swapDisplacement()
 {
     for (int i = 0; i < displacement.count && i < shapes.count; ++i) {
         auto* current = new DisplacementSnapshot(*shapes[i]);
-        displacement[i]->restore();
+        displacement[i]->restoreExactly();
         delete displacement[i];
         displacement[i] = current;
     }

@@ -34,6 +34,10 @@ public:
     // then are the shown levels re-evaluated and their normals and the
     // shape's vertex arrays refreshed.
     bool restore(const Array<Face*>* excluded = nullptr);
+    // As restore, for undo: every level vertex of a matching face ends
+    // holding exactly the vector it held when taken, or none, also where an
+    // edit since spread or baked displacement onto it.
+    bool restoreExactly();
     // The same onto another shape, which the snapshot follows from now on.
     void restoreTo(Shape& target);
     // As restoreTo, onto faces that moved there with copies of some of their
@@ -52,4 +56,5 @@ private:
     Array<Record> faceRecords;
     int levelCount = 0;
     bool matchCornerVertices = true;
+    bool exact = false;
 };

@@ -360,6 +360,11 @@ public:
     // Makes sure levels up to n exist (within the maximum), then shows the
     // level that was shown before.
     void buildLevelsUpTo(int n);
+    // Levels up to n and no more (within the maximum, never below the shown
+    // one), which stays shown; no displacement is pushed down. For undo: an
+    // edit drops the undisplaced levels above the shown one, and levels
+    // built again over the base it brings back are the ones dropped.
+    void setTopLevel(int n);
     // Hidden flags from the base faces, on the base and so on every level.
     void propagateHidden();
     // The same after an edit: with a region named (else null) and nothing
@@ -523,6 +528,8 @@ public:
     bool fastDraw = false;
 
 private:
+    // Shows level n, or the highest the maximum allows on the way.
+    void stepUpTo(int n);
     // Base faces by outer corner vertex, for collecting around moved vertices.
     // A topology edit that names its region patches the vertices round it,
     // whose new runs go to patchedFaces: growing the built list would copy it.

@@ -148,17 +148,22 @@ void Shape::stepDown(bool propagate)
 // Each step either changes the level or stops the walk, so a huge or
 // negative request (from a file or a setting) costs no more steps than
 // there are levels to pass.
-void Shape::setLevel(int n)
+void Shape::stepUpTo(int n)
 {
-    if (n < 0)
-        n = 0;
-    const WalkScope scope(*this);
     while (currentLevel() < n && currentLevel() < maxLevel()) {
         const int before = currentLevel();
         levelUp();
         if (currentLevel() == before)
             break;
     }
+}
+
+void Shape::setLevel(int n)
+{
+    if (n < 0)
+        n = 0;
+    const WalkScope scope(*this);
+    stepUpTo(n);
     while (currentLevel() > n) {
         const int before = currentLevel();
         levelDown();
@@ -183,13 +188,23 @@ void Shape::buildLevelsUpTo(int n)
         return;
     const WalkScope scope(*this);
     const int shown = currentLevel();
-    while (currentLevel() < n && currentLevel() < maxLevel()) {
-        const int before = currentLevel();
-        levelUp();
-        if (currentLevel() == before)
-            break;
-    }
+    stepUpTo(n);
     setLevel(shown);
+}
+
+void Shape::setTopLevel(int n)
+{
+    n = std::max(n, currentLevel());
+    if (topLevel() > n) {
+        levels.dropLevelsAbove(n);
+        return;
+    }
+    if (topLevel() == n)
+        return;
+    const WalkScope scope(*this);
+    const int shown = currentLevel();
+    stepUpTo(n);
+    showLowerLevelAsGiven(shown);
 }
 
 void Shape::updateLevels(const EditRegion* region)

@@ -10,15 +10,6 @@
 
 #include <utility>
 
-namespace {
-
-bool isNonZero(const Point3D& vector)
-{
-    return vector.x != 0 || vector.y != 0 || vector.z != 0;
-}
-
-} // namespace
-
 DisplacementSnapshot::DisplacementSnapshot(Shape& source)
 {
     levelCount = source.topLevel();
@@ -43,16 +34,16 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
         // children laid out anew.
         const int seenSlot = source.levels.baseFaceSlotOf(record.face);
         (seenSlot >= 0 ? seen[seenSlot].copy : *record.face).appendCornerVertices(record.cornerVertices);
-        // A face none of whose level vertices is displaced keeps an empty
-        // list: restoring it would give nothing back.
+        // A face none of whose level vertices holds a vector keeps an empty
+        // list: restoring it only takes away what they hold by then.
         bool faceDisplaced = false;
         for (int level = 1; level <= levelCount; ++level) {
             slots.resize(0);
             source.levels.levelVertexSlotsOfBaseFace(record.face, level, slots);
             for (int slot : slots) {
-                const bool displaced = source.levels.displacementAt(level, slot, vector) && isNonZero(vector);
-                faceDisplaced = faceDisplaced || displaced;
-                record.displacements.append(displaced ? vector : Point3D(kNoDisplacement, 0, 0));
+                const bool held = source.levels.displacementAt(level, slot, vector);
+                faceDisplaced = faceDisplaced || held;
+                record.displacements.append(held ? vector : Point3D(kNoDisplacement, 0, 0));
             }
         }
         if (!faceDisplaced)
@@ -65,6 +56,14 @@ void DisplacementSnapshot::clear()
     faceRecords.clear();
     shape = nullptr;
     levelCount = 0;
+}
+
+bool DisplacementSnapshot::restoreExactly()
+{
+    exact = true;
+    const bool restored = restore();
+    exact = false;
+    return restored;
 }
 
 void DisplacementSnapshot::restoreTo(Shape& target)
@@ -119,22 +118,31 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
     const int levels = levelCount < shape->topLevel() ? levelCount : shape->topLevel();
     bool restored = false;
     Array<int> slots;
+    const Point3D none(kNoDisplacement, 0, 0);
+    Point3D held;
     for (const Record& record : faceRecords) {
-        if (record.displacements.isEmpty() || !faceStillMatches(record, excludedMark))
+        if (!faceStillMatches(record, excludedMark) || (record.displacements.isEmpty() && !exact))
             continue;
         int next = 0;
-        for (int level = 1; level <= levels && next < record.displacements.count; ++level) {
+        for (int level = 1; level <= levels; ++level) {
             slots.resize(0);
             shape->levels.levelVertexSlotsOfBaseFace(record.face, level, slots);
             LevelArrays& arrays = shape->levels.record(level)->arrays;
             for (int slot : slots) {
-                if (next >= record.displacements.count)
-                    break;
-                const Point3D& vector = record.displacements[next++];
-                if (vector.x == kNoDisplacement)
+                const Point3D& saved = next < record.displacements.count ? record.displacements[next++] : none;
+                if (saved.x == kNoDisplacement) {
+                    if (exact && arrays.displacementAt(slot, held)) {
+                        arrays.forgetDisplacement(slot);
+                        restored = true;
+                    }
+                    continue;
+                }
+                // A zero vector goes back only where nothing else may have
+                // been given to the vertex since.
+                if (!exact && saved.x == 0 && saved.y == 0 && saved.z == 0)
                     continue;
                 // Every level is evaluated again below.
-                arrays.setDisplacementAt(slot, vector, LevelArrays::Below());
+                arrays.setDisplacementAt(slot, saved, LevelArrays::Below());
                 restored = true;
             }
         }

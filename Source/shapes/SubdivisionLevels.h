@@ -126,7 +126,8 @@ public:
     // Frees every record and the stack's own storage; the next levelUp or
     // setOwner starts over from level 0.
     void release();
-    // Destroys the records above level (-1: the shown level) and shows level.
+    // Destroys the records above level (-1: the shown level); a shown level
+    // above it becomes level.
     void dropLevelsAbove(int level);
 
     int currentLevel() const { return shownLevel; }

@@ -7,6 +7,8 @@
 #include "shapes/DisplacementSnapshot.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
+
 namespace {
 
 // A guard far below any level a mesh could hold: 4^15 children per face
@@ -139,7 +141,7 @@ void SubdivisionLevels::dropLevelsAbove(int level)
     for (int i = level + 1; i < records.count; ++i)
         delete records[i];
     records.resize(level + 1);
-    shownLevel = level;
+    shownLevel = std::min(shownLevel, level);
 }
 
 int SubdivisionLevels::levelUp()

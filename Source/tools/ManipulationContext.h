@@ -202,8 +202,9 @@ public:
     // --- Bringing the shapes up to date.
     // Symmetry partners follow, border vertices that began on an instance
     // mirror's seam stay on it, texture coordinates of the repair faces are
-    // mended and the normals of what moved are recomputed. Nothing in edit
-    // mode or without shapes.
+    // mended and the normals of what moved are recomputed. Nothing without
+    // shapes; in edit mode only moveByAmount and orientAlign move vertices
+    // and come here.
     void updateShapes();
     // Object mode: the objects' next normal update covers every face.
     // Otherwise each vertex is marked moved through the shape holding it

@@ -34,9 +34,11 @@ template <class Test> bool anyShape(const Array<Shape*>& shapes, Test test)
 
 } // namespace
 
+// The moves that still move vertices in edit mode must leave the levels
+// and normals following them.
 void ManipulationContext::updateShapes()
 {
-    if (manipulatorEditMode || shapes.isEmpty())
+    if (shapes.isEmpty())
         return;
     mirrorPlane = &shapes[0]->mirrorPlane();
     const bool objectMode = !objects.isEmpty();

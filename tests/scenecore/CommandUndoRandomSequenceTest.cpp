@@ -6,8 +6,6 @@
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
 #include "formats/FileDispatch.h"
-#include "scene/Group.h"
-#include "scene/Light.h"
 #include "scene/Material.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/URChangeGeometry.h"
@@ -15,175 +13,41 @@
 #include "support/CommandSceneTest.h"
 #include "support/LiveSelection.h"
 #include "support/RandomCommands.h"
+#include "support/UndoSnapshot.h"
 #include "tools/ManipulationContext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Commands that change the scene without an undo step by design: stepping
-// the shown level is display state like the selection; groups and the
-// objects' axes have no undo either. Repeat runs whichever of them ran last.
-constexpr Command kUnrecordedByDesign[] = {
-    Command::GroupSelection,
-    Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
-    Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
-    Command::Repeat,
-};
-
-// What an undo step must put back: every object (texture proxies aside, as
-// they show the faces' coordinates) with its axis, base mesh by index, edge
-// and element flags, texture coordinates, face materials and shown level,
-// then the groups by the indices of their objects and live members, then
-// the material list and default with their values.
-struct SceneState {
-    std::vector<float> numbers;
-    std::vector<int> indices;
-
-    // Bit for bit, so that a coordinate that is not a number equals itself.
-    bool operator==(const SceneState& other) const
-    {
-        return indices == other.indices && numbers.size() == other.numbers.size()
-            && (numbers.empty()
-                || std::memcmp(numbers.data(), other.numbers.data(), numbers.size() * sizeof(float)) == 0);
-    }
-
-    static SceneState of(const SceneObjectManager& objects)
-    {
-        SceneState state;
-        std::map<const void*, int> place;
-        int shapeIndex = 0;
-        for (const Shape* shape : objects.allShapesList()) {
-            if (shape->shapeKind() == kUvProxyKind)
-                continue;
-            place[shape] = shapeIndex++;
-            state.describe(*shape, place);
-        }
-        Array<Material*> materials = objects.materials();
-        materials.append(defaultMaterial());
-        for (const Material* material : materials) {
-            state.indices.push_back(state.materialNumber(material));
-            state.describe(*material);
-        }
-        for (const Group* group : objects.groups()) {
-            state.indices.push_back(-1000 - group->type());
-            for (const Shape* shape : group->objects)
-                state.indices.push_back(place.count(shape) ? place[shape] : -1);
-            Array<Geometry*> live;
-            group->liveMembers(live);
-            state.indices.push_back(-2000 - live.count);
-            for (const Geometry* member : live)
-                state.indices.push_back(place.count(member) ? place[member] : -1);
-        }
-        return state;
-    }
-
-private:
-    static constexpr uint16_t kComparedFlags = kSeam | kCrease | kHidden;
-
-    // Materials are numbered by the order they are first met in one run, so
-    // that a record bringing back the very material it took out matches.
-    int materialNumber(const Material* material)
-    {
-        static std::map<const Material*, int> numberOf;
-        return numberOf.emplace(material, int(numberOf.size())).first->second;
-    }
-    void describe(const Material& material)
-    {
-        for (const float* colour : { material.diffuse, material.ambient, material.specular, material.emission })
-            numbers.insert(numbers.end(), colour, colour + 4);
-        numbers.push_back(material.shininess);
-    }
-
-    void add(const Point3D& point) { numbers.insert(numbers.end(), { point.x, point.y, point.z }); }
-
-    // The target is a vertex, listed with the others unless a point light's.
-    void describeLight(const Light& light)
-    {
-        const LightValues values = light.values();
-        indices.push_back(light.kind);
-        for (const float* colour : { values.diffuse, values.ambient, values.specular })
-            numbers.insert(numbers.end(), colour, colour + 4);
-        numbers.insert(numbers.end(), { values.constantAttenuation, values.linearAttenuation,
-            values.quadraticAttenuation, values.spotCutoff, values.spotExponent });
-    }
-
-    void describe(const Shape& shape, std::map<const void*, int>& place)
-    {
-        indices.insert(indices.end(),
-            { -3, shape.shapeKind(), shape.flags & kHidden, shape.currentLevel(), shape.vertices.count,
-                shape.edges.count, shape.faces.count, shape.mirrorInstance != nullptr });
-        add(shape.axisOrigin());
-        if (shape.shapeKind() == kLightKind)
-            describeLight(static_cast<const Light&>(shape));
-        // Elements are numbered across the scene, so a group member names
-        // its object and place at once.
-        int next = int(place.size()) * 100000;
-        for (const Vertex* vertex : shape.vertices) {
-            place[vertex] = next++;
-            add(*vertex);
-            indices.push_back(vertex->flags & kHidden);
-        }
-        for (const Edge* edge : shape.edges) {
-            place[edge] = next++;
-            indices.insert(indices.end(), { place[edge->vertex1], place[edge->vertex2], edge->flags & kComparedFlags });
-        }
-        for (const Face* face : shape.faces) {
-            place[face] = next++;
-            indices.insert(indices.end(), { -face->corners.count, face->flags & kHidden, materialNumber(face->material) });
-            for (const FaceCorner& corner : face->corners) {
-                indices.push_back(place.count(corner.vertex) ? place[corner.vertex] : -1);
-                numbers.insert(numbers.end(), { corner.u, corner.v, corner.w });
-            }
-        }
-    }
-};
-
-// The first difference, for the failure message.
-std::string difference(const SceneState& expected, const SceneState& actual)
-{
-    std::ostringstream out;
-    if (expected.indices != actual.indices) {
-        size_t i = 0;
-        while (i < expected.indices.size() && i < actual.indices.size() && expected.indices[i] == actual.indices[i])
-            ++i;
-        out << "indices and flags differ at " << i << " of " << expected.indices.size() << " / "
-            << actual.indices.size();
-    } else {
-        size_t i = 0;
-        while (i < expected.numbers.size()
-            && std::memcmp(&expected.numbers[i], &actual.numbers[i], sizeof(float)) == 0)
-            ++i;
-        out << "coordinates differ at " << i << ": " << expected.numbers[i] << " against " << actual.numbers[i];
-    }
-    return out.str();
-}
-
 // A seed and the number of steps it runs; with UV views beside the 3-D
 // pane, the objects have UV proxies for the UV commands to work on; with
-// tool starts, a quarter of the steps start a tool.
+// tool starts, a quarter of the steps start a tool; a replay, when given,
+// takes the place of the seed's steps.
 struct Sequence {
     unsigned seed;
     int steps;
     bool withUvViews = false;
     bool withToolStarts = false;
+    std::string replay = {};
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
 {
-    *out << "seed " << sequence.seed << ", " << sequence.steps << " steps" << (sequence.withUvViews ? ", UV views" : "")
-         << (sequence.withToolStarts ? ", tool starts" : "");
+    if (!sequence.replay.empty())
+        *out << "replay " << sequence.replay;
+    else
+        *out << "seed " << sequence.seed << ", " << sequence.steps << " steps";
+    *out << (sequence.withUvViews ? ", UV views" : "") << (sequence.withToolStarts ? ", tool starts" : "");
 }
 
 class CommandUndoRandomSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
@@ -204,7 +68,7 @@ protected:
         URChangeGeometry::checkRegions = false;
     }
 
-    SceneState now() const { return SceneState::of(objects); }
+    SceneState now() const { return SceneState::of(objects, selection, controller.commandManager().selectionHistory()); }
 
     // Files the session loads into its scene: an OBJ whose library holds
     // two materials, one named as the first material a session makes, and
@@ -243,7 +107,9 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
 {
     if (GetParam().withUvViews)
         controller.displayManager().showUVViews();
-    random_commands::Session session(controller, window, GetParam().seed);
+    random_commands::Session session = GetParam().replay.empty()
+        ? random_commands::Session(controller, window, GetParam().seed)
+        : random_commands::Session(controller, window, GetParam().replay);
     session.offerImports(writeImports());
     if (GetParam().withToolStarts)
         session.startToolsOften();
@@ -254,40 +120,59 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     std::vector<std::optional<SceneState>> atDepth { now() };
     auto context = [&session](const std::string& what) {
         return what
-            + "\nreplay (ids; s<mode> selection, o<group>:<value> option, m<edit>:<material> materials window, "
-              "i<file> load into the scene, e Escape): "
+            + "\nreplay (ids; s<mode>:<object>.<element>,... selection, o<option>:<value> option, "
+              "m<edit>:<material>[:<shade>] materials window, i<file> load into the scene, e Escape): "
             + session.replay();
     };
     // A depth first reached by undo or redo takes down the scene found there,
     // so that every later visit, and a command that records nothing, is held
-    // to it.
-    auto expectAt = [&](int depth, const char* when) {
+    // to it. The selection may change between visits without a step, and a
+    // step that changed it is not undone with it; but an undo straight after
+    // a step that left the selection alone, and a redo straight after that,
+    // must leave the selection and its history as they stood.
+    struct NewestStep {
+        SceneState before;
+        SceneState after;
+        bool undone;
+    };
+    std::optional<NewestStep> newest;
+    auto expectAt = [&](int depth, const char* when, const std::optional<SceneState>& whole = std::nullopt) {
         const SceneState state = now();
         if (size_t(depth) < atDepth.size() && !atDepth[size_t(depth)])
             atDepth[size_t(depth)] = state;
-        if (size_t(depth) < atDepth.size() && !(state == *atDepth[size_t(depth)]))
+        if (size_t(depth) < atDepth.size() && !state.sameScene(*atDepth[size_t(depth)]))
+            return ::testing::AssertionFailure() << state.differenceFrom(*atDepth[size_t(depth)]) << ", "
+                                                 << context(std::string(when) + " to depth " + std::to_string(depth));
+        if (whole && !(state == *whole))
             return ::testing::AssertionFailure()
-                << difference(*atDepth[size_t(depth)], state) << context(std::string(when) + " to depth " + std::to_string(depth));
+                << state.differenceFrom(*whole) << ", " << context(std::string(when) + " straight after the step");
         if (auto live = selectionIsLive(); !live)
             return live << context(when);
         return ::testing::AssertionSuccess();
     };
 
-    for (int step = 0; step < GetParam().steps; ++step) {
+    for (int step = 0; step < GetParam().steps && session.hasSteps(); ++step) {
         const int depthBefore = edits.undoCount();
         const int redoBefore = edits.redoCount();
         const int markBefore = edits.newestStepMark();
         const int violationsBefore = URChangeGeometry::regionViolations;
-        const int id = objects.shapes3D().isEmpty() ? session.runCommand(108) : session.step();
+        const SceneState stateBefore = now();
+        const int id = objects.shapes3D().isEmpty() && !session.isReplay() ? session.runCommand(108) : session.step();
         ASSERT_EQ(URChangeGeometry::regionViolations, violationsBefore)
             << "command " << id << " changed more than its region" << context("");
         const int depth = edits.undoCount();
+        std::optional<NewestStep> last = std::exchange(newest, std::nullopt);
         if (id == commandNumber(Command::Undo) && depth == depthBefore - 1 && edits.redoCount() == redoBefore + 1) {
-            ASSERT_TRUE(expectAt(depth, "undo"));
+            const bool straightAfter = last && !last->undone;
+            ASSERT_TRUE(expectAt(depth, "undo", straightAfter ? std::optional(last->before) : std::nullopt));
+            if (straightAfter) {
+                last->undone = true;
+                newest = std::move(last);
+            }
             continue;
         }
         if (id == commandNumber(Command::Redo) && depth == depthBefore + 1 && edits.redoCount() == redoBefore - 1) {
-            ASSERT_TRUE(expectAt(depth, "redo"));
+            ASSERT_TRUE(expectAt(depth, "redo", last && last->undone ? std::optional(last->after) : std::nullopt));
             continue;
         }
         ASSERT_TRUE(selectionIsLive()) << context("a step");
@@ -306,11 +191,11 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
                 continue;
             }
         } else if (depth == depthBefore && edits.redoCount() == redoBefore) {
-            if (state == *atDepth[size_t(depth)])
+            if (state.sameScene(*atDepth[size_t(depth)]))
                 continue;
-            ASSERT_TRUE(random_commands::listed(kUnrecordedByDesign, id))
+            ASSERT_TRUE(random_commands::listed(random_commands::kUnrecordedByDesign, id))
                 << "command " << id << " changed the scene without an undo step: "
-                << difference(*atDepth[size_t(depth)], state) << context("");
+                << state.differenceFrom(*atDepth[size_t(depth)]) << context("");
             // What no step records cannot be undone: the walk starts afresh.
             edits.clear();
             atDepth.assign(1, state);
@@ -321,6 +206,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         for (int d = kept + 1; d < depth; ++d)
             atDepth[size_t(d)].reset();
         atDepth[size_t(depth)] = state;
+        if (depth == depthBefore + 1 && withdrawn <= 0 && state.selected == stateBefore.selected)
+            newest = NewestStep { stateBefore, state, false };
     }
 
     while (edits.redoCount() > 0) {
@@ -337,6 +224,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     }
 }
 
+constexpr int kMaximumReplaySteps = 1000;
+
 std::vector<Sequence> seeds(
     unsigned first, unsigned count, int steps, bool withUvViews = false, bool withToolStarts = false)
 {
@@ -346,10 +235,13 @@ std::vector<Sequence> seeds(
     return list;
 }
 
-// Seeds beyond the run's, to probe or replay: VANTO_UNDO_SEEDS="first-last"
-// or one seed, each run with and without UV views.
+// Seeds beyond the run's, to probe: VANTO_UNDO_SEEDS="first-last" or one
+// seed, each run with and without UV views; or the steps of a failure's
+// replay, to cut it down: VANTO_UNDO_REPLAY="...".
 std::vector<Sequence> probedSeeds(bool withUvViews)
 {
+    if (const char* replay = std::getenv("VANTO_UNDO_REPLAY"))
+        return { { 0, kMaximumReplaySteps, withUvViews, false, replay } };
     const char* given = std::getenv("VANTO_UNDO_SEEDS");
     if (!given)
         return {};
@@ -367,6 +259,20 @@ INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing
 // Sessions where undo and redo often run beneath a tool or in edit mode.
 INSTANTIATE_TEST_SUITE_P(
     ToolStartSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 200, 60, false, true)));
+// Failed seeds cut down to the fewest steps that still failed.
+const Sequence kCutDownSeeds[] = {
+    // Seeds 197 and 150: Unsubdivide leaves level 1 built above the shown
+    // base, which an edit there drops and undo must build again.
+    { 197, kMaximumReplaySteps, false, false, "m5:0 47 50 73" },
+    { 150, kMaximumReplaySteps, false, false, "47 50 66" },
+    // Seed 281: Local Move started in manipulator edit mode moves the base
+    // by its default amount, and level 1 must follow.
+    { 281, kMaximumReplaySteps, false, false, "47 22 205" },
+    // Seed 108: Restore Symmetry on a shape shown at level 1 mirrors the
+    // level's displacement, which undo must take back with the points.
+    { 108, kMaximumReplaySteps, false, true, "100 163" },
+};
+INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));
 INSTANTIATE_TEST_SUITE_P(UvViewsProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(true)));
 

@@ -243,10 +243,9 @@ TEST(ShownLevelNormals, ARebuildLeavesTheShownLevelsNormalsCurrent)
     EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 1, kShadeSmooth), "");
 }
 
-// A region's normals are summed with those around it; on a shown level
-// whose normals are stale (an update raised the shown level to one a
-// rebuild had left below it) the whole level is renormalised instead.
-TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole)
+// An edit keeps the displaced level 2 above the shown level 1 with the
+// normals a rebuild left stale; showing it then renormalises it whole.
+TEST(ShownLevelNormals, AStaleLevelKeptAboveTheShownOneIsRenormalisedWhenShown)
 {
     SettingsGuard guard;
     coreSettings().propagateDisplacementToLowerSubdivisions = false;
@@ -259,9 +258,11 @@ TEST(ShownLevelNormals, UpdatesAroundARegionOfAStaleShownLevelRenormaliseItWhole
     shape.rebuildLevels();
     ASSERT_TRUE(shape.levels.hasStaleNormals(2));
     poisonNormals(shape, 2);
-    // The edit drops level 3, which holds no displacement, and shows level 2.
+    // The edit drops level 3, which holds no displacement, and keeps level 1 shown.
     turnOneFace(shape);
-    ASSERT_EQ(shape.currentLevel(), 2);
+    ASSERT_EQ(shape.currentLevel(), 1);
+    ASSERT_EQ(shape.topLevel(), 2);
+    shape.setLevel(2);
     EXPECT_FALSE(shape.levels.hasStaleNormals(2));
     EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
 }

@@ -80,7 +80,8 @@ TEST(SubdivisionStack, UpdateDropsToTheHighestDisplacedLevel)
     ASSERT_EQ(shape.topLevel(), 4);
     shape.updateLevels();
     EXPECT_EQ(shape.topLevel(), 3);
-    EXPECT_EQ(shape.currentLevel(), 3);
+    // What the user looks at stays as it was.
+    EXPECT_EQ(shape.currentLevel(), 1);
     EXPECT_TRUE(shape.hasDisplacement());
 }
 

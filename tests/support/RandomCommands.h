@@ -1,6 +1,6 @@
 // Random user sessions through the dispatcher: commands drawn from the whole
 // command table, with selection and option changes between them, each step
-// written down so that a failing seed can be read and replayed.
+// written down so that a failing seed can be read, cut down and replayed.
 #pragma once
 
 #include "core/Edge.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <random>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +51,16 @@ constexpr Command kNotSceneEdits[] = {
     Command::RenderExternal, // starts another program
     Command::SaveAllSettings, Command::LoadAllSettings,
     Command::PanView, Command::ZoomView, Command::RotateView, Command::OrlenStyleViewManipulation,
+};
+
+// Commands that change the scene without an undo step by design: stepping
+// the shown level is display state like the selection; groups and the
+// objects' axes have no undo either. Repeat runs whichever of them ran last.
+constexpr Command kUnrecordedByDesign[] = {
+    Command::GroupSelection,
+    Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
+    Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
+    Command::Repeat,
 };
 
 template <size_t N> bool listed(const Command (&list)[N], int id)
@@ -108,7 +119,7 @@ constexpr OptionChange kOptionChanges[] = {
 };
 
 // One session over a scene: each step is a selection change, an option
-// change or a command, taken from the seed.
+// change or a command, taken from the seed or read back from a replay.
 class Session {
 public:
     Session(SceneController& sceneController, ControllerWindow& sceneWindow, unsigned seed)
@@ -121,6 +132,19 @@ public:
         if (!GLTestContext::startGlut(&reason))
             ADD_FAILURE() << reason;
     }
+    // The steps of an earlier session's replay() instead of the seed's.
+    Session(SceneController& sceneController, ControllerWindow& sceneWindow, const std::string& replayed)
+        : Session(sceneController, sceneWindow, 0u)
+    {
+        std::istringstream words(replayed);
+        for (std::string word; words >> word;)
+            script.push_back(word);
+        replaying = true;
+    }
+
+    bool isReplay() const { return replaying; }
+    // Steps a replay has left; a seeded session never runs out.
+    bool hasSteps() const { return !replaying || next < script.size(); }
 
     // Files a Load Into Scene step may read; without them no step loads.
     void offerImports(std::vector<std::string> paths) { imports = std::move(paths); }
@@ -130,12 +154,13 @@ public:
     // Answers the command id run, or -1 for a selection, option, key or load.
     int step()
     {
+        if (replaying)
+            return replayStep(script[next++]);
         // A user who started the surface tool often leaves it again at once
         // (which takes back the empty object it made).
         const Array<Tool*>& active = controller.toolManager().activeTools();
         if (active.contains(&controller.toolManager().surfaceTool()) && pick(2) == 0) {
-            log << "e ";
-            controller.keyEscape();
+            escape();
             return -1;
         }
         if (toolStartsOften && pick(4) == 0)
@@ -144,14 +169,16 @@ public:
         case 0:
             changeSelection();
             return -1;
-        case 1:
-            changeOption();
+        case 1: {
+            const int option = pick(int(std::size(kOptionChanges)));
+            changeOption(option, pick(kOptionChanges[option].values));
             return -1;
+        }
         case 2:
             editMaterials();
             return -1;
         case 7:
-            loadIntoScene();
+            loadIntoScene(pick(int(imports.size())));
             return -1;
         default:
             return runCommand(commands[size_t(pick(int(commands.size())))]);
@@ -166,50 +193,146 @@ public:
         return id;
     }
 
-    // What the steps were: command ids, "s" for a selection, "o" for an
-    // option, "m" for a materials window edit, "i" for a file loaded into
-    // the scene, "e" for Escape.
+    // What the steps were: command ids, "s<mode>:<object>.<element>,..." for
+    // a selection (objects and elements by their place in the lists),
+    // "o<option>:<value>" for an option (its place in kOptionChanges),
+    // "m<edit>:<material>[:<shade>]" for a materials window edit,
+    // "i<file>" for a file loaded into the scene, "e" for Escape.
     std::string replay() const { return log.str(); }
 
 private:
+    // A chosen element: its object and its place in that object's list of
+    // the mode's elements.
+    struct Choice {
+        int shape;
+        int element;
+    };
+
     int pick(int n) { return int(random() % unsigned(n)); }
+
+    int replayStep(const std::string& word)
+    {
+        const char* text = word.c_str();
+        char* rest = nullptr;
+        auto number = [&](const char* from) { return int(std::strtol(from, &rest, 10)); };
+        switch (text[0]) {
+        case 'e':
+            escape();
+            return -1;
+        case 's': {
+            const int mode = number(text + 1);
+            std::vector<Choice> chosen;
+            while (*rest == ':' || *rest == ',') {
+                const int shape = number(rest + 1);
+                chosen.push_back({ shape, number(rest + 1) });
+            }
+            select(mode, chosen);
+            return -1;
+        }
+        case 'o': {
+            const int option = number(text + 1);
+            changeOption(option, number(rest + 1));
+            return -1;
+        }
+        case 'm': {
+            const int edit = number(text + 1);
+            const int material = number(rest + 1);
+            editMaterial(edit, material, *rest == ':' ? number(rest + 1) : 0);
+            return -1;
+        }
+        case 'i':
+            loadIntoScene(number(text + 1));
+            return -1;
+        default:
+            return runCommand(number(text));
+        }
+    }
+
+    void escape()
+    {
+        log << "e ";
+        controller.keyEscape();
+    }
 
     void changeSelection()
     {
-        SceneSelectionManager& selection = controller.selectionManager();
-        const Array<Shape*>& shapes = controller.objectManager().shapes3D();
         static constexpr int kModes[] = { kObjectMode, kVertexMode, kEdgeMode, kFaceMode };
         const int mode = kModes[pick(4)];
-        log << "s" << mode << ' ';
+        const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+        std::vector<Choice> chosen;
+        const int n = shapes.isEmpty() ? 0 : 1 + pick(3);
+        for (int i = 0; i < n; ++i) {
+            const int shape = pick(shapes.count);
+            const int count = elementCount(*shapes[shape], mode);
+            if (count > 0)
+                chosen.push_back({ shape, mode == kObjectMode ? 0 : pick(count) });
+        }
+        select(mode, chosen);
+    }
+
+    static int elementCount(const Shape& shape, int mode)
+    {
+        switch (mode) {
+        case kVertexMode: return shape.vertices.count;
+        case kEdgeMode: return shape.edges.count;
+        case kFaceMode: return shape.faces.count;
+        default: return 1;
+        }
+    }
+
+    // A replay cut down may name what its scene no longer has: that choice
+    // is left out.
+    void select(int mode, const std::vector<Choice>& chosen)
+    {
+        log << "s" << mode;
+        char separator = ':';
+        for (const Choice& choice : chosen) {
+            log << separator << choice.shape << '.' << choice.element;
+            separator = ',';
+        }
+        log << ' ';
+        SceneSelectionManager& selection = controller.selectionManager();
+        const Array<Shape*>& shapes = controller.objectManager().shapes3D();
         selection.setSelectionMode(mode);
         selection.clearSelection();
-        if (shapes.isEmpty())
-            return;
-        Array<Geometry*> chosen;
-        const int n = 1 + pick(3);
-        for (int i = 0; i < n; ++i) {
-            Shape* shape = shapes[pick(shapes.count)];
-            if (mode == kObjectMode)
-                chosen.appendUnique(shape);
-            else if (mode == kVertexMode && !shape->vertices.isEmpty())
-                chosen.appendUnique(shape->vertices[pick(shape->vertices.count)]);
-            else if (mode == kEdgeMode && !shape->edges.isEmpty())
-                chosen.appendUnique(shape->edges[pick(shape->edges.count)]);
-            else if (mode == kFaceMode && !shape->faces.isEmpty())
-                chosen.appendUnique(shape->faces[pick(shape->faces.count)]);
+        Array<Geometry*> elements;
+        for (const Choice& choice : chosen) {
+            if (choice.shape < 0 || choice.shape >= shapes.count || choice.element < 0
+                || choice.element >= elementCount(*shapes[choice.shape], mode))
+                continue;
+            Shape* shape = shapes[choice.shape];
+            if (mode == kVertexMode)
+                elements.appendUnique(shape->vertices[choice.element]);
+            else if (mode == kEdgeMode)
+                elements.appendUnique(shape->edges[choice.element]);
+            else if (mode == kFaceMode)
+                elements.appendUnique(shape->faces[choice.element]);
+            else
+                elements.appendUnique(shape);
         }
-        selection.selectElements(chosen);
+        if (!elements.isEmpty())
+            selection.selectElements(elements);
     }
 
     // An edit of the materials window on the default (index 0) or a listed material.
     void editMaterials()
     {
+        const int chosen = pick(controller.objectManager().materials().count + 1);
+        const int edit = pick(7);
+        editMaterial(edit, chosen, edit == 6 ? pick(10) : 0);
+    }
+
+    void editMaterial(int edit, int chosen, int shade)
+    {
+        log << "m" << edit << ':' << chosen;
+        if (edit == 6)
+            log << ':' << shade;
+        log << ' ';
         SceneCommandManager& commands = controller.commandManager();
         const Array<Material*>& listed = controller.objectManager().materials();
-        const int chosen = pick(listed.count + 1);
+        if (chosen < 0 || chosen > listed.count)
+            return;
         Material* material = chosen == 0 ? defaultMaterial() : listed[chosen - 1];
-        const int edit = pick(7);
-        log << "m" << edit << ':' << chosen << ' ';
         switch (edit) {
         case 0: commands.newMaterial(); break;
         case 1: commands.duplicateMaterial(*material); break;
@@ -218,24 +341,26 @@ private:
         case 4: commands.applyMaterial(material); break;
         case 5: commands.selectFacesUsing(material); break;
         default:
-            commands.changeMaterialValues(*material, [&] { material->setDiffuse(0.1f * float(pick(10)), 0.5f, 0.5f, 1); });
+            commands.changeMaterialValues(*material, [&] { material->setDiffuse(0.1f * float(shade), 0.5f, 0.5f, 1); });
             break;
         }
     }
 
-    void loadIntoScene()
+    void loadIntoScene(int chosen)
     {
-        const int chosen = pick(int(imports.size()));
         log << "i" << chosen << ' ';
+        if (chosen < 0 || size_t(chosen) >= imports.size())
+            return;
         String problem;
         controller.commandManager().importIntoScene(String(imports[size_t(chosen)].c_str()), problem);
     }
 
-    void changeOption()
+    void changeOption(int chosen, int value)
     {
-        const OptionChange& option = kOptionChanges[pick(int(std::size(kOptionChanges)))];
-        const int value = pick(option.values);
-        log << "o" << groupNumber(option.group) << ':' << value << ' ';
+        log << "o" << chosen << ':' << value << ' ';
+        if (chosen < 0 || size_t(chosen) >= std::size(kOptionChanges))
+            return;
+        const OptionChange& option = kOptionChanges[chosen];
         PrefItem* item = controller.findPrefItem(groupNumber(option.group), option.item);
         if (!item)
             return;
@@ -251,6 +376,9 @@ private:
     std::vector<int> commands;
     std::vector<std::string> imports;
     bool toolStartsOften = false;
+    bool replaying = false;
+    std::vector<std::string> script;
+    size_t next = 0;
     std::ostringstream log;
 };
 

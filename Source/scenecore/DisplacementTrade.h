@@ -1,0 +1,28 @@
+// The displacement an undo step keeps for one shape, traded with the live
+// one at each undo and redo: a step that rebuilds or replaces the levels
+// would otherwise lose the vectors of every face it reshaped on the way.
+#pragma once
+
+class DisplacementSnapshot;
+class Shape;
+
+class DisplacementTrade {
+public:
+    // Keeps the shape's displacement now; nothing when it holds none.
+    explicit DisplacementTrade(Shape& shape);
+    ~DisplacementTrade();
+    DisplacementTrade(const DisplacementTrade&) = delete;
+    DisplacementTrade& operator=(const DisplacementTrade&) = delete;
+
+    // Before the step changes the shape back: reads the live displacement.
+    void readLive();
+    // After it: gives the kept displacement back (building the levels it
+    // lay on) and keeps what readLive read in its place. Answers whether
+    // anything changed, as DisplacementSnapshot::restoreExactly.
+    bool giveBack();
+
+private:
+    Shape& shape;
+    DisplacementSnapshot* kept = nullptr;
+    DisplacementSnapshot* live = nullptr;
+};
