@@ -5,6 +5,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URchangeShownLevels.h"
+#include "scenecore/URdropLevels.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
@@ -29,6 +30,7 @@ void SceneCommandManager::refineControlMesh()
     edits.beginGroup();
     recordUndo(new URchangeShownLevels(shapes));
     editGeometry(shapes, [](Shape& shape, DroppedElements& dropped) { shape.refineControlMesh(&dropped); });
+    recordUndo(new URdropLevels(shapes));
     edits.endGroup();
     selection.selectionChanged(true);
     requestRedraw();

@@ -587,11 +587,7 @@ bool URChangeGeometry::undo()
         return false;
     displacement.readLive();
     Array<int> seamsNow = seamIndices();
-    // An edit that made the shown level the base left it without levels:
-    // the levels of the other side go before they are patched over it.
     const int liveTopLevel = shape->topLevel();
-    if (storedTopLevel == 0 && liveTopLevel > 0)
-        shape->forgetLevels();
     {
         TopologyEdit edit(*shape);
         // A region's step changes only the elements it holds: the closing
@@ -625,7 +621,7 @@ bool URChangeGeometry::undo()
     }
     displacement.giveBack();
     restoreSeams(seamsNow);
-    shape->setTopLevel(storedTopLevel);
+    shape->buildLevelsUpTo(storedTopLevel);
     storedTopLevel = liveTopLevel;
     return true;
 }

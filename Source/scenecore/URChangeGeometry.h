@@ -86,8 +86,9 @@ private:
     bool ownsRemoved;
     uint16_t restoredFlags;
     DisplacementTrade displacement;
-    // The top level of the side the next step brings back: an edit may have
-    // left it with none, or dropped the undisplaced levels above the shown one.
+    // The top level of the side the next step brings back: an edit drops
+    // the undisplaced levels above the shown one. Levels the user builds
+    // later stay.
     int storedTopLevel;
     Array<int> seamEdgeIndices;
 };

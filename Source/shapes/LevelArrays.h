@@ -293,6 +293,7 @@ public:
     void vertexSlotsOfBaseFace(int baseFace, int level, Array<int>& out) const;
     // The vertex's vector goes with it: for a slot freed by a patch.
     void forgetDisplacement(int slot);
+    void forgetEveryDisplacement();
     // Bakes the shape of level from into the levels down to level to
     // (levels[k] is level k, levels[0] unused, base is level 0; from > to
     // >= 0, every level's normals current): each vertex point gives its

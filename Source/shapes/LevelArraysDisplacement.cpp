@@ -142,6 +142,13 @@ void LevelArrays::forgetDisplacement(int slot)
     vertexFlags[slot] &= uint8_t(~kVertexDisplaced);
 }
 
+void LevelArrays::forgetEveryDisplacement()
+{
+    for (int slot = 0; slot < vertexCount; ++slot)
+        vertexFlags[slot] &= uint8_t(~kVertexDisplaced);
+    nonZeroDisplacements = 0;
+}
+
 void LevelArrays::transformDisplacement(const Array<Point3D>& startVectors, const Matrix4& transform)
 {
     if (startVectors.count != vertexCount)

@@ -357,14 +357,10 @@ public:
     void showLowerLevelAsGiven(int n);
     // Between level 0 and the level last left by toggling.
     void toggleBaseAndTopLevel();
-    // Makes sure levels up to n exist (within the maximum), then shows the
-    // level that was shown before.
+    // Builds the missing levels up to n (within the maximum) above the shown
+    // one, which stays shown; no displacement is pushed down, so undo can
+    // build again over the base it brings back the levels an edit dropped.
     void buildLevelsUpTo(int n);
-    // Levels up to n and no more (within the maximum, never below the shown
-    // one), which stays shown; no displacement is pushed down. For undo: an
-    // edit drops the undisplaced levels above the shown one, and levels
-    // built again over the base it brings back are the ones dropped.
-    void setTopLevel(int n);
     // Hidden flags from the base faces, on the base and so on every level.
     void propagateHidden();
     // The same after an edit: with a region named (else null) and nothing

@@ -189,21 +189,6 @@ void Shape::buildLevelsUpTo(int n)
     const WalkScope scope(*this);
     const int shown = currentLevel();
     stepUpTo(n);
-    setLevel(shown);
-}
-
-void Shape::setTopLevel(int n)
-{
-    n = std::max(n, currentLevel());
-    if (topLevel() > n) {
-        levels.dropLevelsAbove(n);
-        return;
-    }
-    if (topLevel() == n)
-        return;
-    const WalkScope scope(*this);
-    const int shown = currentLevel();
-    stepUpTo(n);
     showLowerLevelAsGiven(shown);
 }
 

@@ -16,9 +16,9 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
     if (levelCount == 0)
         return;
     shape = &source;
-    // Without displacement there is nothing to give back: restoring only
-    // builds the missing levels.
-    if (!source.levels.holdsDisplacement())
+    // Without a vector there is nothing to give back: restoring only builds
+    // the missing levels, and an exact one takes away what was given since.
+    if (!source.levels.mayHoldVectors())
         return;
     faceRecords.reserve(source.faces.count);
     faceRecords.resize(source.faces.count);
@@ -109,8 +109,13 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
     if (shape->topLevel() < levelCount)
         shape->buildLevelsUpTo(levelCount);
     shape->InnerShape::renumberElements();
-    if (faceRecords.isEmpty())
-        return false;
+    if (faceRecords.isEmpty()) {
+        if (!exact || !shape->levels.mayHoldVectors())
+            return false;
+        shape->levels.forgetEveryVector();
+        shape->updateNormals(true, true, -1);
+        return true;
+    }
     const int excludedMark = takeFreshMarks();
     if (excluded)
         for (Face* face : *excluded)
@@ -190,4 +195,18 @@ bool SubdivisionLevels::holdsDisplacement() const
         if (records[level]->arrays.holdsDisplacement())
             return true;
     return false;
+}
+
+bool SubdivisionLevels::mayHoldVectors() const
+{
+    for (int level = 1; level < records.count; ++level)
+        if (records[level]->arrays.displacementVectors())
+            return true;
+    return false;
+}
+
+void SubdivisionLevels::forgetEveryVector()
+{
+    for (int level = 1; level < records.count; ++level)
+        records[level]->arrays.forgetEveryDisplacement();
 }

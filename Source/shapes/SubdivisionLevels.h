@@ -250,6 +250,11 @@ public:
     // Whether a vertex of a level above 0 holds a displacement vector other
     // than (0, 0, 0).
     bool holdsDisplacement() const;
+    // Whether a level above 0 keeps room for vectors: false means no vertex
+    // holds one, not even a zero one.
+    bool mayHoldVectors() const;
+    // Every level above 0 loses its vectors; positions wait for the caller.
+    void forgetEveryVector();
 
     // --- Displacement by level and vertex index (LevelDisplacementAccess.cpp).
     // Levels are reached from outside by (level, index) alone, so nothing

@@ -79,8 +79,11 @@ struct SceneState {
     {
         std::ostringstream out;
         if (expected.indices != indices) {
-            out << "indices and flags differ at " << firstDifference(expected.indices, indices) << " of "
-                << expected.indices.size() << " / " << indices.size();
+            const size_t at = firstDifference(expected.indices, indices);
+            out << "indices and flags differ at " << at << " of " << expected.indices.size() << " / "
+                << indices.size();
+            if (at < expected.indices.size() && at < indices.size())
+                out << ": " << expected.indices[at] << " against " << indices[at];
         } else if (!sameScene(expected)) {
             size_t i = 0;
             while (i < expected.numbers.size() && std::memcmp(&expected.numbers[i], &numbers[i], sizeof(float)) == 0)
