@@ -182,9 +182,9 @@ public:
     // Turns the vertices by degrees about the axis through centre.
     void rotateVertices(const Array<Vertex*>& list, const Point3D& axis, const Point3D& centre, float degrees);
     // Scales each edge-connected island of the faces about its vertices'
-    // centroid so that its ratio of surface area to UV area matches the
-    // first island's; islands without area on either side, and all islands
-    // while none has a ratio, stay as they are.
+    // centroid so that its ratio of surface area to UV area (in u and v
+    // alone) matches the first island's; islands without area on either
+    // side, and all islands while none has a ratio, stay as they are.
     void scaleIslandsProportionally(const Array<Face*>& list);
     // The mesh's smoothing on the UV positions.
     void smoothVertices(const Array<Vertex*>& list, float inflation, int passes) override;
@@ -204,11 +204,12 @@ public:
     // Each border edge whose source edge goes on into another island brings
     // that island over: turned and moved so that its edge lies on this one,
     // then welded along it. The source edge stops being a seam even when
-    // both sides are one island already.
+    // both sides are one island already; every other border becomes a seam
+    // and stays apart.
     void moveAndSewBorder(const Array<Edge*>& list);
-    // Turns the island so that its face fq faces like fp (flipping a
-    // mirrored island) and its edge q runs along p, then moves it so that
-    // the two edges meet end to end.
+    // Turns the island in the UV plane, each vertex keeping its w, so that
+    // its face fq winds as fp does (flipping a mirrored island) and its edge
+    // q runs along p, then moves it so that the two edges meet end to end.
     void alignIslandToEdge(const Array<Face*>& island, const Edge* q, const Face* fq, const Edge* p, const Face* fp);
 
     Array<FacePair> facePairs;

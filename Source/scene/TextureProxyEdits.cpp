@@ -22,6 +22,23 @@ void nudge(TextureProxy& proxy, const Array<Vertex*>& list, const Point3D& offse
     proxy.centerAxisOnBounds();
 }
 
+// The area a proxy face covers in the UV plane. A 2-D texture lands by u and
+// v alone, so the w the proxy carries as its depth (a planar mapping's
+// height) must not count: a face tilted in w would look larger than it is.
+double textureArea(const Face& face)
+{
+    Array<Vertex*> triangles;
+    face.appendTriangleVertices(triangles);
+    double sum = 0;
+    for (int t = 0; t + 2 < triangles.count; t += 3) {
+        const Vertex& a = *triangles[t];
+        const Vertex& b = *triangles[t + 1];
+        const Vertex& c = *triangles[t + 2];
+        sum += 0.5 * std::fabs(double(b.x - a.x) * double(c.y - a.y) - double(b.y - a.y) * double(c.x - a.x));
+    }
+    return sum;
+}
+
 // Surface area over UV area of an island; 0 when either is not positive.
 float areaRatio(const TextureProxy& proxy, const Array<Face*>& island)
 {
@@ -32,7 +49,7 @@ float areaRatio(const TextureProxy& proxy, const Array<Face*>& island)
         if (!sourceFace)
             continue;
         surface += sourceFace->area();
-        uv += face->area();
+        uv += textureArea(*face);
     }
     const double ratio = surface > 0 && uv > 0 ? surface / uv : 0;
     return std::isfinite(ratio) ? float(ratio) : 0;

@@ -66,6 +66,27 @@ private:
     Array<Edge*> second;
 };
 
+// The source edges under the proxy's borders become seams, so that the weld
+// after sewing joins the sewn edges alone: islands that lie apart with no
+// seam between them on the source (as a file may bring them) stay apart.
+void markBordersOnSource(const TextureProxy& proxy)
+{
+    for (const TextureProxy::FacePair& pair : proxy.facePairs) {
+        const Array<FaceCorner>& proxyCorners = pair.proxy->corners;
+        const Array<FaceCorner>& sourceCorners = pair.source->corners;
+        if (proxyCorners.count != sourceCorners.count)
+            continue;
+        for (int i = 0; i < proxyCorners.count; ++i)
+            if (sourceCorners[i].edge && proxyCorners[i].edge && proxyCorners[i].edge->faces.count < 2)
+                sourceCorners[i].edge->setFlag(kSeam);
+    }
+}
+
+Point3D inUvPlane(const Point3D& direction) { return Point3D(direction.x, direction.y, 0); }
+
+// Which way round the face runs in the UV plane, as a normal along w.
+Point3D windingOf(const Face& face) { return Point3D(0, 0, face.polygonNormal().z < 0 ? -1.0f : 1.0f); }
+
 Vertex* sourceVertexOf(const Vertex* vertex)
 {
     return vertex->vertexKind() == 1 ? static_cast<const ProxyVertex*>(vertex)->source : nullptr;
@@ -82,6 +103,7 @@ void TextureProxy::moveAndSewBorder(const Array<Edge*>& list)
     const Array<Edge*> own = ownElements(edges, list);
     Islands islands(*this);
     const CounterpartEdges counterparts(*this, source->edges.count);
+    markBordersOnSource(*this);
     for (Edge* p : own) {
         Edge* s = p->faces.isEmpty() ? nullptr : sourceEdgeOf(p->index);
         if (!s || p->faces.count >= s->faces.count)
@@ -108,9 +130,16 @@ void TextureProxy::alignIslandToEdge(
 {
     Array<Vertex*> points;
     verticesOfFaces(island, points);
-    rotatePointsOntoDirection(points, fq->polygonNormal().normalized(), fp->polygonNormal().normalized());
-    const Point3D towards = q->vertex2->minus(*q->vertex1).normalized();
-    Point3D along = p->vertex2->minus(*p->vertex1).normalized();
+    // The island turns and moves in the UV plane alone, each vertex keeping
+    // its w: turned in depth, a planar mapping's w would tilt into u and v.
+    Array<float> depths;
+    for (Vertex* point : points) {
+        depths.append(point->z);
+        point->setCoordinates(point->x, point->y, 0);
+    }
+    rotatePointsOntoDirection(points, windingOf(*fq), windingOf(*fp));
+    const Point3D towards = inUvPlane(q->vertex2->minus(*q->vertex1)).normalized();
+    Point3D along = inUvPlane(p->vertex2->minus(*p->vertex1)).normalized();
     const Vertex* anchor = p->vertex2;
     const Vertex* sourceOfQ = sourceVertexOf(q->vertex2);
     const Vertex* sourceOfP = sourceVertexOf(p->vertex2);
@@ -120,7 +149,7 @@ void TextureProxy::alignIslandToEdge(
         along = along.scaled(-1);
     }
     rotatePointsOntoDirection(points, towards, along);
-    const Point3D offset = anchor->minus(*q->vertex2);
-    for (Vertex* point : points)
-        point->setCoordinates(point->x + offset.x, point->y + offset.y, point->z + offset.z);
+    const Point3D offset = inUvPlane(anchor->minus(*q->vertex2));
+    for (int i = 0; i < points.count; ++i)
+        points[i]->setCoordinates(points[i]->x + offset.x, points[i]->y + offset.y, depths[i]);
 }

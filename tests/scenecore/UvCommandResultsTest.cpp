@@ -1,10 +1,11 @@
 // What each UV menu command does to the coordinates: a cube whose six faces
 // are unit squares side by side in UV space, (2i, 0) to (2i + 1, 1), so each
 // face is an island of its proxy; one command per case, on the selection it
-// takes, read back from the cube's face corners.
+// takes, read back from the cube's face corners; then undone and redone.
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Vertex.h"
+#include "display/SceneDisplayManager.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SelectionMode.h"
@@ -143,12 +144,66 @@ public:
 
     // The cube edge the side edge stands for.
     Edge* sideEdge() const { return box->faces[side]->corners[0].edge; }
+    // The cube face on the other side of the side edge.
+    int faceAcrossSideEdge() const
+    {
+        for (int i = 0; i < box->faces.count; ++i)
+            if (i != side && box->faces[i]->cornerIndexOfEdge(sideEdge()) >= 0)
+                return i;
+        return -1;
+    }
     int pinnedCount() const
     {
         int pinned = 0;
         for (const Vertex* vertex : proxy->vertices)
             pinned += vertex->hasFlag(kPinned) ? 1 : 0;
         return pinned;
+    }
+
+    void prepareCase(const UvCase& c)
+    {
+        application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")->setFloatValue(0.25f);
+        application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge V Amount")->setFloatValue(0.5f);
+        application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees")->setFloatValue(30);
+        for (Edge* edge : box->edges)
+            edge->clearFlag(kSeam);
+        box->clearFlag(kSeam);
+        if (c.prepare)
+            c.prepare(*this);
+        if (!proxy)
+            makeProxy();
+        choose(c.chosen);
+    }
+
+    // The cube's corner coordinates, its seams, and the proxy's positions
+    // and pins face by face, as the proxy of the cube is now.
+    struct TextureState {
+        std::vector<float> corners;
+        std::vector<bool> seams;
+        std::vector<float> proxyCorners;
+        std::vector<bool> pins;
+    };
+    TextureState textureState() const
+    {
+        TextureState state;
+        for (const Face* face : box->faces)
+            for (const FaceCorner& corner : face->corners)
+                state.corners.insert(state.corners.end(), { corner.u, corner.v, corner.w });
+        for (const Edge* edge : box->edges)
+            state.seams.push_back(edge->hasFlag(kSeam));
+        state.seams.push_back(box->hasFlag(kSeam));
+        for (Shape* shape : objects.uvProxies()) {
+            const TextureProxy* current = static_cast<TextureProxy*>(shape);
+            if (current->source != box)
+                continue;
+            for (const TextureProxy::FacePair& pair : current->facePairs)
+                for (const FaceCorner& corner : pair.proxy->corners) {
+                    state.proxyCorners.insert(
+                        state.proxyCorners.end(), { corner.vertex->x, corner.vertex->y, corner.vertex->z });
+                    state.pins.push_back(corner.vertex->hasFlag(kPinned));
+                }
+        }
+        return state;
     }
 
     Shape* box = nullptr;
@@ -236,6 +291,49 @@ const UvCase kCases[] = {
                     EXPECT_NEAR(after[f][k].u, 0.5f + (before[f][k].u - 5.5f) * scale, kTolerance);
                     EXPECT_NEAR(after[f][k].v, 0.5f + (before[f][k].v - 0.5f) * scale, kTolerance);
                 }
+        } },
+    // The side face's square shrunk to half: it grows back to the size of the
+    // first face's, about its own centre; the faces of that size stay put.
+    { "ScaleUVsProportionally", Command::ScaleUVsProportionally, Chosen::Object,
+        [](UvCommandResults& t) { placeSquare(*t.box->faces[t.side], 2.0f * float(t.side), 0, 0.5f); },
+        [](UvCommandResults&, const Layout& before, const Layout& after) {
+            for (size_t f = 0; f < before.size(); ++f) {
+                expectSquare(after[f], 1, "every face");
+                Uv low, high, lowBefore, highBefore;
+                boundsOf({ after[f] }, low, high);
+                boundsOf({ before[f] }, lowBefore, highBefore);
+                EXPECT_NEAR((low.u + high.u) / 2, (lowBefore.u + highBefore.u) / 2, kTolerance) << "face " << f;
+                EXPECT_NEAR((low.v + high.v) / 2, (lowBefore.v + highBefore.v) / 2, kTolerance) << "face " << f;
+            }
+        } },
+    // The face across the side edge is brought over onto it: its corners on
+    // that edge meet the side face's, it stays a unit square on the far side
+    // of the edge, the edge is no longer a seam, and no other face moves.
+    { "MoveAndSew", Command::MoveAndSew, Chosen::SideEdge, nullptr,
+        [](UvCommandResults& t, const Layout& before, const Layout& after) {
+            const int across = t.faceAcrossSideEdge();
+            ASSERT_GE(across, 0);
+            const Face& sideFace = *t.box->faces[t.side];
+            const Face& acrossFace = *t.box->faces[across];
+            for (const Vertex* end : { t.sideEdge()->vertex1, t.sideEdge()->vertex2 }) {
+                const int m = acrossFace.cornerIndexOfVertex(end);
+                const int j = sideFace.cornerIndexOfVertex(end);
+                ASSERT_GE(m, 0);
+                ASSERT_GE(j, 0);
+                EXPECT_NEAR(distance(after[size_t(across)][size_t(m)], after[size_t(t.side)][size_t(j)]), 0, kTolerance)
+                    << "corner " << j;
+            }
+            expectSquare(after[size_t(across)], 1, "the sewn face");
+            Uv low, high;
+            boundsOf({ after[size_t(t.side)], after[size_t(across)] }, low, high);
+            EXPECT_NEAR((high.u - low.u) * (high.v - low.v), 2, kTolerance) << "the two faces overlap";
+            EXPECT_FALSE(t.sideEdge()->hasFlag(kSeam));
+            for (size_t f = 0; f < before.size(); ++f) {
+                if (int(f) == across)
+                    continue;
+                for (size_t k = 0; k < before[f].size(); ++k)
+                    EXPECT_NEAR(distance(after[f][k], before[f][k]), 0, kTolerance) << "face " << f << " corner " << k;
+            }
         } },
     // The mirror face takes the side face's coordinates at the partners of
     // its corners; nothing else changes.
@@ -327,25 +425,43 @@ const UvCase kCases[] = {
 
 } // namespace
 
+void expectSameState(const UvCommandResults::TextureState& state, const UvCommandResults::TextureState& wanted,
+    const char* what)
+{
+    EXPECT_EQ(state.corners, wanted.corners) << what;
+    EXPECT_EQ(state.seams, wanted.seams) << what;
+    EXPECT_EQ(state.proxyCorners, wanted.proxyCorners) << what;
+    EXPECT_EQ(state.pins, wanted.pins) << what;
+}
+
 TEST_P(UvCommandResults, TheCommandMovesTheCoordinatesAsItSays)
 {
     const UvCase& c = GetParam();
-    application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")->setFloatValue(0.25f);
-    application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge V Amount")->setFloatValue(0.5f);
-    application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees")->setFloatValue(30);
-    for (Edge* edge : box->edges)
-        edge->clearFlag(kSeam);
-    box->clearFlag(kSeam);
-    if (c.prepare)
-        c.prepare(*this);
-    if (!proxy)
-        makeProxy();
-    choose(c.chosen);
+    prepareCase(c);
     const Layout before = layoutOf(*box);
     window.statusMessages.clear();
     run(c.command);
     EXPECT_EQ(lastMessage(), "");
     c.check(*this, before, layoutOf(*box));
+}
+
+// With the UV views shown, each command is one undo step: undo gives back
+// every coordinate (w too), seam, pin and proxy position exactly, and redo
+// the command's result.
+TEST_P(UvCommandResults, UndoAndRedoAreExact)
+{
+    const UvCase& c = GetParam();
+    controller.displayManager().showUVViews();
+    prepareCase(c);
+    const TextureState before = textureState();
+    const int steps = edits.undoCount();
+    run(c.command);
+    const TextureState after = textureState();
+    ASSERT_EQ(edits.undoCount(), steps + 1);
+    run(Command::Undo);
+    expectSameState(textureState(), before, "undone");
+    run(Command::Redo);
+    expectSameState(textureState(), after, "redone");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryUvMenuCommand, UvCommandResults, ::testing::ValuesIn(kCases),
