@@ -15,6 +15,7 @@
 
 #include "prefs/PrefGroup.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/CommandPhase.h"
 #include "scenecore/SceneApplicationManager.h"
 
 #include <QGridLayout>
@@ -357,7 +358,7 @@ void qsCustomizedDialog::fillPresetCombo()
 void qsCustomizedDialog::runCommand(int commandId)
 {
     CoreCallScope call;
-    application.runCommand(commandId, String(), 0, 0, 0);
+    application.runCommand(commandId, String(), kPhaseDirect, 0, 0);
 }
 
 void qsCustomizedDialog::runApplyCommandOf(const PrefGroup& group)

@@ -16,13 +16,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 
-namespace {
-
-// The regular commands, the only ones a key can run.
-constexpr int kLastKeyCommand = 305;
-
-} // namespace
-
 qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
     : qsWindow(mainWindow, name, applicationManagerOf(managers))
     , application(applicationManagerOf(managers))
@@ -85,7 +78,8 @@ void qsShortcutWindow::readKeyInto(qsShortcutItem& row) const
 void qsShortcutWindow::fillList()
 {
     list->clear();
-    for (int id = 0; id <= kLastKeyCommand; ++id) {
+    // The regular commands are the only ones a key can run.
+    for (int id = kRegularCommands.first; id <= kRegularCommands.last; ++id) {
         const char* name = commandName(id);
         if (*name == '\0')
             continue;

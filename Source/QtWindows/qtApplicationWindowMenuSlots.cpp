@@ -9,6 +9,7 @@
 #include "qtApplicationWindow.h"
 #include "qtCoreCall.h"
 
+#include "scenecore/CommandPhase.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -110,7 +111,7 @@ void qtApplicationWindow::assignShortcut(qsCustomMenu* menu, int commandId, int 
     // most programs, instead of taking the key from Context Help.
     if (key >= 0 && application.commandForKey(key, modifierIndex) == commandNumber(Command::ContextHelp)) {
         CoreCallScope call;
-        controller->runCommand(commandNumber(Command::ContextHelp), String(), 0, 0, 0);
+        controller->runCommand(commandNumber(Command::ContextHelp), String(), kPhaseDirect, 0, 0);
         contextHelp->showCommandHelp(commandId);
         return;
     }

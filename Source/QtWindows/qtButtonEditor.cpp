@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kLastRegularCommand = 305;
 constexpr int kDetailsPanelHeight = 150;
 constexpr int kFieldMaximumWidth = 500;
 constexpr int kAddButtonWidth = 75;
@@ -124,7 +123,7 @@ QWidget* qtButtonEditor::buildDetailsPanel()
 
     commandCombo = new qsComboBox(panel, &commandIndex);
     QStringList commands;
-    for (int id = 0; id <= kLastRegularCommand; ++id)
+    for (int id = kRegularCommands.first; id <= kRegularCommands.last; ++id)
         if (*commandName(id) != '\0')
             commands.append(QString::fromUtf8(commandName(id)));
     std::sort(commands.begin(), commands.end());

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kLastRegularCommand = 305;
-constexpr int kFirstMouseAction = 9000;
-constexpr int kLastMouseAction = 9016;
 constexpr int kComboHeight = 18;
 constexpr int kComboMinimumWidth = 40;
 constexpr int kSpareRow = 9;
@@ -78,13 +75,13 @@ void qtMouseWindow::open()
 // first, newest id on top, then the regular commands by name.
 void qtMouseWindow::fillFunctionList()
 {
-    for (int id = 0; id <= kLastRegularCommand; ++id)
+    for (int id = kRegularCommands.first; id <= kRegularCommands.last; ++id)
         if (*commandName(id) != '\0')
             functionNames.append(QString::fromUtf8(commandName(id)));
     std::sort(functionNames.begin(), functionNames.end());
     functionNames.prepend(QStringLiteral("   - general functions - "));
     functionNames.prepend(QString());
-    for (int id = kFirstMouseAction; id <= kLastMouseAction; ++id)
+    for (int id = kMouseActions.first; id <= kMouseActions.last; ++id)
         if (*commandName(id) != '\0')
             functionNames.prepend(QString::fromUtf8(commandName(id)));
     functionNames.prepend(QStringLiteral("   - mouse-only functions - "));

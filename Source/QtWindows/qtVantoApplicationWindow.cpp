@@ -146,20 +146,20 @@ void qtVantoApplicationWindow::setViewportCursor(int cursor)
     const QCursor* chosen = nullptr;
     const QCursor arrow(Qt::ArrowCursor);
     switch (cursor) {
-    case 0:
-    case 5:
+    case kArrowCursor:
+    case kPlainArrowCursor:
         chosen = &arrow;
         break;
-    case 1:
+    case kEdgeToolCursor:
         chosen = &edgeToolCursor;
         break;
-    case 2:
+    case kPolygonToolCursor:
         chosen = &polygonToolCursor;
         break;
-    case 3:
+    case kCutCursor:
         chosen = &cutCursor;
         break;
-    case 4:
+    case kTopologyCursor:
         chosen = &topologyCursor;
         break;
     default:

@@ -4,6 +4,7 @@
 #include "prefs/ViewportCodes.h"
 #include "qtCoreCall.h"
 #include "qtViewportCodes.h"
+#include "scenecore/CommandPhase.h"
 #include "scenecore/SceneController.h"
 #include "tools/SceneToolManager.h"
 
@@ -102,7 +103,7 @@ void qtVantoGLWidget::mousePressEvent(QMouseEvent* event)
     const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::MousePress, tabHeld);
     const int chord = chordCommand(event->buttons(), modifiers);
     if (chord != -1)
-        controller.runCommand(chord, String(), 1, x, y);
+        controller.runCommand(chord, String(), kPhasePress, x, y);
     else
         controller.mousePress(x, y, pressedButtonIndex(event->buttons()), modifiers);
 }

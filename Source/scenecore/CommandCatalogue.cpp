@@ -25,11 +25,6 @@ const CommandEntry* findEntry(int id)
     return nullptr;
 }
 
-bool isMouseActionId(int id)
-{
-    return id >= 9000 && id <= 9016;
-}
-
 } // namespace
 
 const char* commandName(int id)
@@ -61,7 +56,7 @@ int commandIdByName(const char* name)
     // mouse actions, as the bindings editors expect.
     for (int i = 0; i < kCommandTableSize; ++i) {
         const CommandEntry& entry = kCommandTable[i];
-        if ((isBasicCommandId(entry.id) || isMouseActionId(entry.id)) && strcmp(entry.name, name) == 0)
+        if ((isBasicCommandId(entry.id) || kMouseActions.holds(entry.id)) && strcmp(entry.name, name) == 0)
             return entry.id;
     }
     return -1;
@@ -69,7 +64,7 @@ int commandIdByName(const char* name)
 
 bool isBasicCommandId(int id)
 {
-    return id >= 0 && id <= 305;
+    return kRegularCommands.holds(id);
 }
 
 bool isButtonCommandId(int id)
@@ -79,7 +74,7 @@ bool isButtonCommandId(int id)
 
 bool isViewNavigationCommand(int id)
 {
-    return id >= 9011 && id <= 9014;
+    return kViewNavigationActions.holds(id);
 }
 
 bool commandOnlyChangesView(int id)
@@ -111,27 +106,72 @@ bool commandOnlyChangesView(int id)
 
 bool commandEchoesName(int id)
 {
-    return id <= 306 && id != 68 && id != 69 && id != 150 && id != 181;
+    // No command and the number just past the regular ones echo as well.
+    if (id > kRegularCommands.last + 1)
+        return false;
+    switch (static_cast<Command>(id)) {
+    case Command::Undo:
+    case Command::Redo:
+    case Command::NoFunction:
+    case Command::Repeat:
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool commandShowsUvViews(int id)
 {
-    return id == 248 || id == 276 || id == 277 || id == 278;
+    switch (static_cast<Command>(id)) {
+    case Command::RecreateUVsUsingXYZCoords:
+    case Command::RecreateUVsPerFace:
+    case Command::RecreateUVsUsingPlanarRegions:
+    case Command::RecreateUVsUsingLSCMUnwrapping:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isCreationCommand(int id)
 {
-    return id == 2 || (id >= 102 && id <= 112) || id == 192;
+    constexpr CommandRange kPrimitives { commandNumber(Command::Circle), commandNumber(Command::PathExtrusionObject) };
+    return id == commandNumber(Command::Array) || kPrimitives.holds(id) || id == commandNumber(Command::AddLight);
 }
 
 bool commandAllowedInUvSpace(int id)
 {
-    static const int kNotInUvSpace[] = {3,  37, 39, 41,  44,  45,  46,  47,  48,  50,  59,  60,  61,  62,
-                                        66, 67, 71, 72,  88,  143, 178, 231, 239, 245, 275, 100117};
     if (isCreationCommand(id))
         return false;
-    for (int refused : kNotInUvSpace)
-        if (refused == id)
-            return false;
-    return true;
+    switch (static_cast<Command>(id)) {
+    case Command::Instance:
+    case Command::Extrude:
+    case Command::Bevel:
+    case Command::AppendPolygon:
+    case Command::AppendEdges:
+    case Command::SplitLoop:
+    case Command::Triangulate:
+    case Command::Subdivide:
+    case Command::RefineControlMesh:
+    case Command::Unsubdivide:
+    case Command::BooleanSubtract:
+    case Command::BooleanCombine:
+    case Command::BooleanIntersect:
+    case Command::Duplicate:
+    case Command::Shell:
+    case Command::MirrorGeometry:
+    case Command::EdgeTool:
+    case Command::PolygonTool:
+    case Command::ClearHigherSubdivision:
+    case Command::SpinEdge:
+    case Command::Cut:
+    case Command::Bridge:
+    case Command::TopologyTool:
+    case Command::FillHole:
+    case Command::SurfaceTool:
+    case Command::Divide:
+        return false;
+    default:
+        return true;
+    }
 }

@@ -1,8 +1,11 @@
 // Names, descriptions and membership questions of command ids. Ids are
-// ints: 0-305 the regular (bindable) commands, 306 none, 307-309 named but
-// not regular, 9001-9014 mouse actions, 100000-100146 option groups, dialogs
-// and menu titles, 200000-299999 file-menu entries, -1 no command.
+// ints: the regular (bindable) commands, the number past them for none, a
+// few named but not regular, the mouse actions, then option groups, dialogs
+// and menu titles from 100000, file-menu entries from 200000, and -1 for no
+// command; CommandIds.h holds the numbers and ranges.
 #pragma once
+
+#include "scenecore/CommandIds.h"
 
 // The name of the command; "" for an id without one.
 const char* commandName(int id);

@@ -19,6 +19,7 @@
 #include "core/String.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/CommandPhase.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionSnapshot.h"
 #include "scenecore/RetiredProxies.h"
@@ -40,15 +41,6 @@ class Shape;
 class TextureProxy;
 class UndoCommand;
 class Vertex;
-
-// Command phases: how the command was started.
-enum CommandPhase : int {
-    kPhaseDirect = 0, // menu, tool window, Delete fallback, Repeat, another command
-    kPhasePress = 1, // mouse press, wheel, chord, on-screen button, first key press
-    kPhaseFirstRepeat = 2, // first auto-repeat of a held key
-    kPhaseReleaseHold = 3, // key release after a hold, release after a drag
-    kPhaseReleaseTap = 4, // release of a tapped key
-};
 
 // How SceneCommandManager::editGeometry closes an edit.
 struct GeometryEditOptions {

@@ -9,13 +9,14 @@
 // Answers of messageBox.
 enum MessageAnswer { kAnswerNo = 0, kAnswerYes = 1, kAnswerCancel = 2 };
 
-// The viewport's cursors; 5 also gives the arrow.
+// The viewport's cursors.
 enum ViewportCursor {
     kArrowCursor = 0,
     kEdgeToolCursor = 1,
     kPolygonToolCursor = 2,
     kCutCursor = 3,
     kTopologyCursor = 4,
+    kPlainArrowCursor = 5, // the arrow under a second number
 };
 
 // The base behaviour is that of a window that shows nothing: dialogs
@@ -42,7 +43,7 @@ public:
     virtual void setBusyCursor();
     virtual void restoreCursor();
     virtual void swapBuffers();
-    // 0 and 5 the standard arrow; 1 to 4 the tool cursors.
+    // One of ViewportCursor; any other number leaves the cursor as it is.
     virtual void setViewportCursor(int cursor);
     // Pops up the context menu of the current selection mode at the pointer;
     // the list is passed empty.

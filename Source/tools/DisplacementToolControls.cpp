@@ -3,6 +3,7 @@
 // commands that change what the tool paints on.
 #include "display/Viewport.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/CommandPhase.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/ToolWindowSet.h"
@@ -107,13 +108,13 @@ bool DisplacementTool::keyEvent(int key, int modifiers, int phase, int)
     if (!chosen)
         return false;
     switch (phase) {
-    case 1:
+    case kPhasePress:
         setCurrentBrush(chosen);
         keyHeld = false;
         refreshBrushWindow();
         break;
-    case 2: keyHeld = true; break;
-    case 3:
+    case kPhaseFirstRepeat: keyHeld = true; break;
+    case kPhaseReleaseHold:
         // A held key painted with its brush for a while; the one before comes back.
         if (keyHeld && formerBrush) {
             setCurrentBrush(formerBrush);

@@ -2,6 +2,7 @@
 // tools, in list order, up to the first that consumes them.
 #include "display/SceneDisplayManager.h"
 #include "prefs/ViewportCodes.h"
+#include "scenecore/CommandPhase.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "tools/SceneToolManager.h"
@@ -120,7 +121,7 @@ void SceneToolManager::commandExecuted(int commandId, int phase)
 {
     // Menus, on-screen buttons and tool windows run commands in the middle
     // of nothing: whatever drag was under way is over.
-    if (phase == 0)
+    if (phase == kPhaseDirect)
         mouseRelease(-1, -1);
     tellEveryTool([&](Tool& tool) { tool.commandExecuted(commandId, phase); });
 }

@@ -18,8 +18,10 @@ struct NamedId {
 };
 
 #define VANTO_NAMED_ID(name, id) NamedId { #name, id },
-const std::vector<NamedId> kTableCommands = { VANTO_TABLE_COMMANDS(VANTO_NAMED_ID) };
+#define VANTO_NAMED_TABLE_ID(name, id, text, label, help) NamedId { #name, id },
+const std::vector<NamedId> kTableCommands = { VANTO_TABLE_COMMANDS(VANTO_NAMED_TABLE_ID) };
 const std::vector<NamedId> kUnlistedCommands = { VANTO_UNLISTED_COMMANDS(VANTO_NAMED_ID) };
+#undef VANTO_NAMED_TABLE_ID
 #undef VANTO_NAMED_ID
 
 } // namespace
