@@ -124,7 +124,7 @@ qsShortcutItem* qsShortcutWindow::rowOf(int commandId) const
 
 String qsShortcutWindow::presetFolder() const
 {
-    return application.presetsFolder().concat(name()).concat("/");
+    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
 }
 
 void qsShortcutWindow::fillPresetCombo()
@@ -160,7 +160,7 @@ void qsShortcutWindow::onLoadButton()
 {
     {
         CoreCallScope call;
-        application.loadKeyboardSettings();
+        application.settingsFiles().loadKeyboardSettings();
     }
     fillList();
     updateItemTexts();
@@ -171,7 +171,7 @@ void qsShortcutWindow::onSaveButton()
 {
     {
         CoreCallScope call;
-        application.saveKeyboardSettings();
+        application.settingsFiles().saveKeyboardSettings();
     }
     fillPresetCombo();
 }
@@ -180,7 +180,7 @@ void qsShortcutWindow::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.loadKeyboardSettingsFile(presetFilePath(presetFolder(), chosen));
+        application.settingsFiles().loadKeyboardSettingsFile(presetFilePath(presetFolder(), chosen));
     }
     fillList();
     updateItemTexts();

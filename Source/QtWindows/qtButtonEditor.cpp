@@ -423,7 +423,7 @@ void qtButtonEditor::treeNameChanged(QTreeWidgetItem*, int)
 
 String qtButtonEditor::presetFolder() const
 {
-    return application.presetsFolder().concat(name()).concat("/");
+    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
 }
 
 void qtButtonEditor::fillPresetCombo()
@@ -435,7 +435,7 @@ void qtButtonEditor::loadButtonPressed()
 {
     {
         CoreCallScope call;
-        application.loadButtonSettings();
+        application.settingsFiles().loadButtonSettings();
     }
     rebuildTree();
     refresh();
@@ -445,14 +445,14 @@ void qtButtonEditor::loadButtonPressed()
 void qtButtonEditor::saveButtonPressed()
 {
     CoreCallScope call;
-    application.saveButtonSettings();
+    application.settingsFiles().saveButtonSettings();
 }
 
 void qtButtonEditor::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.loadButtonSettingsFile(presetFilePath(presetFolder(), chosen));
+        application.settingsFiles().loadButtonSettingsFile(presetFilePath(presetFolder(), chosen));
     }
     rebuildTree();
     refresh();

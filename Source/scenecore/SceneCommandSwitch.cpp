@@ -155,7 +155,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ContextHelp: application.openToolWindow(kContextHelpWindow); break;
     case Command::Tutorials: application.openToolWindow(kTutorialsWindow); break;
     case Command::EnableManipRepositioningToggle: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
-    case Command::RevertToAutosaved: application.revertToAutosaved(); break;
+    case Command::RevertToAutosaved: application.autosave().revertToAutosaved(); break;
     case Command::FocusSelection: display.focusSelection(); break;
     case Command::SaveScreenshot: application.saveScreenshot(); break;
     case Command::Orient: toolManagerOf(*managerTable()).activateOrientTool(); break;
@@ -335,8 +335,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ColorSettings: application.showToolWindow(kColorSettingsWindow); break;
     case Command::DisplaySettings: application.showToolWindow(kDisplaySettingsWindow); break;
     case Command::ClearFileHistory: clearFileHistory(); break;
-    case Command::SaveAllSettings: application.saveAllSettings(); break;
-    case Command::LoadAllSettings: application.loadAllSettings(); break;
+    case Command::SaveAllSettings: application.settingsFiles().saveAllSettings(); break;
+    case Command::LoadAllSettings: application.settingsFiles().loadAllSettings(); break;
     case Command::LocalRotate: toolManagerOf(*managerTable()).activateLocalRotate(); break;
     default: break;
     }
