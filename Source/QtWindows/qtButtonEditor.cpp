@@ -76,12 +76,12 @@ void qtButtonEditor::open()
     if (!pageTree)
         build();
     qsWindow::open();
-    display.allowButtonDragging(buttonDraggingWanted);
+    display.onScreenButtons().allowDragging(buttonDraggingWanted);
 }
 
 void qtButtonEditor::closed()
 {
-    display.allowButtonDragging(false);
+    display.onScreenButtons().allowDragging(false);
     qsWindow::closed();
 }
 
@@ -266,7 +266,7 @@ void qtButtonEditor::redraw()
 
 void qtButtonEditor::updateGridAndRedraw()
 {
-    display.updateButtonHitGrid();
+    display.onScreenButtons().updateHitGrid();
     redraw();
 }
 
@@ -281,7 +281,7 @@ void qtButtonEditor::buttonListChanged(int)
         chosenButton->loadUpImage(application.buttonImagesFolder().concat(name.constData()).concat(".png"));
         if (QTreeWidgetItem* item = itemOf(chosenButton))
             item->setText(0, QString::fromUtf8(name));
-        display.bindButtonStates();
+        display.onScreenButtons().bindStates();
     }
     redraw();
 }
@@ -349,7 +349,7 @@ void qtButtonEditor::persistentCheckChanged()
 
 void qtButtonEditor::allowDraggingChanged()
 {
-    display.allowButtonDragging(buttonDraggingWanted && isOpen());
+    display.onScreenButtons().allowDragging(buttonDraggingWanted && isOpen());
 }
 
 void qtButtonEditor::insertBButtonPressed()
@@ -359,14 +359,14 @@ void qtButtonEditor::insertBButtonPressed()
         application.buttonImagesFolder().concat(noFunction).concat(".png"), 0, 0, 50, 50);
     if (liveButton())
         button->setAnchor(chosenButton->anchorType);
-    display.addButton(button, nullptr);
+    display.onScreenButtons().addButton(button, nullptr);
     updateGridAndRedraw();
     rebuildTree();
 }
 
 void qtButtonEditor::insertPButtonPressed()
 {
-    display.addButtonPage(new ButtonPage(String("New Button Page")));
+    display.onScreenButtons().addPage(new ButtonPage(String("New Button Page")));
     updateGridAndRedraw();
     rebuildTree();
 }
@@ -376,8 +376,8 @@ void qtButtonEditor::moveUp()
     if (ButtonPage* page = pageHolding(liveButton())) {
         page->moveButtonUp(chosenButton);
     } else if (livePage()) {
-        const int index = display.buttonPages().indexOf(chosenPage);
-        display.swapButtonPages(index, index - 1);
+        const int index = display.onScreenButtons().pages().indexOf(chosenPage);
+        display.onScreenButtons().swap(index, index - 1);
     }
     rebuildTree();
     updateGridAndRedraw();
@@ -388,8 +388,8 @@ void qtButtonEditor::moveDown()
     if (ButtonPage* page = pageHolding(liveButton())) {
         page->moveButtonDown(chosenButton);
     } else if (livePage()) {
-        const int index = display.buttonPages().indexOf(chosenPage);
-        display.swapButtonPages(index, index + 1);
+        const int index = display.onScreenButtons().pages().indexOf(chosenPage);
+        display.onScreenButtons().swap(index, index + 1);
     }
     rebuildTree();
     updateGridAndRedraw();
@@ -402,7 +402,7 @@ void qtButtonEditor::keyPressEvent(QKeyEvent* event)
             page->removeButton(chosenButton);
             chosenButton = nullptr;
         } else if (livePage()) {
-            display.replaceOrDeleteButtonPage(chosenPage, nullptr);
+            display.onScreenButtons().replaceOrDelete(chosenPage, nullptr);
             if (!isListed(chosenPage))
                 chosenPage = nullptr;
         }
