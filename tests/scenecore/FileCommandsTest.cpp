@@ -193,14 +193,14 @@ TEST_F(FileCommands, UndoTakesBackWhatALoadIntoTheSceneBroughtAndRedoTheSame)
 
     run(Command::Cube);
     Shape* fileCube = objects().shapes3D()[0];
-    Material* fileMaterial = commands.newMaterial();
+    Material* fileMaterial = commands.materialEdits().newMaterial();
     fileMaterial->setDiffuse(1, 0, 0, 1);
     selection.setSelectionMode(kFaceMode);
     Array<Geometry*> twoFaces;
     twoFaces.append(fileCube->faces[0]);
     twoFaces.append(fileCube->faces[1]);
     selection.selectElements(twoFaces);
-    commands.applyMaterial(fileMaterial);
+    commands.materialEdits().applyMaterial(fileMaterial);
     run(Command::GroupSelection);
     run(Command::AddLight);
     window().savePaths.push_back(file("parts.vnb"));
@@ -208,7 +208,7 @@ TEST_F(FileCommands, UndoTakesBackWhatALoadIntoTheSceneBroughtAndRedoTheSame)
     run(Command::NewScene);
 
     run(Command::Cube);
-    Material* own = commands.newMaterial();
+    Material* own = commands.materialEdits().newMaterial();
     own->setDiffuse(0, 0.5f, 0, 1);
     const std::vector<const void*> materialsBefore = listed(objects().materials());
     const std::vector<const void*> shapesBefore = listed(objects().allShapesList());

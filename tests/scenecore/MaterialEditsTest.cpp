@@ -139,7 +139,7 @@ TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
     Shape* shape = cube();
     Material* chosen = listed(0.3f);
     shape->faces[0]->material = chosen;
-    commands.makeMaterialDefault(chosen);
+    commands.materialEdits().makeMaterialDefault(chosen);
     ASSERT_EQ(objects.materials().count, 1);
     EXPECT_TRUE(builtInDefault->name.equals("Material2"));
 
@@ -157,7 +157,7 @@ TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
 TEST_F(MaterialEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
 {
     Material* chosen = listed(0.3f);
-    commands.makeMaterialDefault(chosen);
+    commands.materialEdits().makeMaterialDefault(chosen);
     EXPECT_TRUE(builtInDefault->name.equals("Material2"));
     run(Command::Undo);
     EXPECT_TRUE(builtInDefault->name.equals(builtInName));
@@ -208,23 +208,23 @@ TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
         const char* name;
         std::function<void()> edit;
     } cases[] = {
-        { "new", [&] { commands.newMaterial(); } },
-        { "duplicate", [&] { commands.duplicateMaterial(*second); } },
-        { "remove", [&] { commands.removeMaterial(second); } },
-        { "set default", [&] { commands.makeMaterialDefault(first); } },
+        { "new", [&] { commands.materialEdits().newMaterial(); } },
+        { "duplicate", [&] { commands.materialEdits().duplicateMaterial(*second); } },
+        { "remove", [&] { commands.materialEdits().removeMaterial(second); } },
+        { "set default", [&] { commands.materialEdits().makeMaterialDefault(first); } },
         { "apply to faces",
             [&] {
                 selectIn(kFaceMode, { shape->faces[0], shape->faces[2] });
-                commands.applyMaterial(first);
+                commands.materialEdits().applyMaterial(first);
             } },
         { "apply to objects",
             [&] {
                 selectInOrder({ shape });
-                commands.applyMaterial(second);
+                commands.materialEdits().applyMaterial(second);
             } },
         { "values",
             [&] {
-                commands.changeMaterialValues(*second, [&] {
+                commands.materialEdits().changeMaterialValues(*second, [&] {
                     second->setAmbient(0.7f, 0.1f, 0.1f, 1);
                     second->name = "Brick";
                 });
@@ -254,13 +254,13 @@ TEST_F(MaterialEdits, RefusedAndEmptyEditsRecordNothing)
     Shape* shape = cube();
     Material* first = listed(0.1f);
     const int steps = edits.undoCount();
-    commands.removeMaterial(defaultMaterial());
-    commands.makeMaterialDefault(defaultMaterial());
-    commands.changeMaterialValues(*first, [] {});
+    commands.materialEdits().removeMaterial(defaultMaterial());
+    commands.materialEdits().makeMaterialDefault(defaultMaterial());
+    commands.materialEdits().changeMaterialValues(*first, [] {});
     deselectAll();
-    commands.applyMaterial(first);
+    commands.materialEdits().applyMaterial(first);
     selectInOrder({ shape });
-    commands.applyMaterial(defaultMaterial());
+    commands.materialEdits().applyMaterial(defaultMaterial());
     EXPECT_EQ(edits.undoCount(), steps);
 }
 
@@ -272,8 +272,8 @@ TEST_F(MaterialEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
     commands.updateUvProxies(true);
     Material* gone = listed(0.6f);
     selectInOrder({ shape });
-    commands.applyMaterial(gone);
-    commands.removeMaterial(gone);
+    commands.materialEdits().applyMaterial(gone);
+    commands.materialEdits().removeMaterial(gone);
     for (const Face* face : proxyOf(shape)->faces)
         ASSERT_EQ(face->material, defaultMaterial());
     run(Command::Undo);
@@ -292,7 +292,7 @@ TEST_F(MaterialEdits, SelectByIsASelectionStep)
     shape->faces[4]->material = marked;
     selectInOrder({ shape });
     const int selectionSteps = controller.commandManager().selectionHistory().undoCount();
-    commands.selectFacesUsing(marked);
+    commands.materialEdits().selectFacesUsing(marked);
     ASSERT_EQ(selection.selectedFaces().count, 2);
     EXPECT_EQ(controller.commandManager().selectionHistory().undoCount(), selectionSteps + 1);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);
