@@ -17,7 +17,7 @@
 
 namespace {
 
-class MaterialEdits : public CommandSceneTest {
+class MaterialWindowEdits : public CommandSceneTest {
 protected:
     SceneCommandManager& commands = controller.commandManager();
     Material* const builtInDefault = defaultMaterial();
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(MaterialEdits, DeletingAMaterialGivesItsFacesTheDefaultAndRefusesTheDefault)
+TEST_F(MaterialWindowEdits, DeletingAMaterialGivesItsFacesTheDefaultAndRefusesTheDefault)
 {
     Shape* shape = cube();
     Material* red = listed(0.5f);
@@ -94,7 +94,7 @@ TEST_F(MaterialEdits, DeletingAMaterialGivesItsFacesTheDefaultAndRefusesTheDefau
     delete red;
 }
 
-TEST_F(MaterialEdits, ANewDefaultLeavesTheListAndTheFormerOneJoinsItsEnd)
+TEST_F(MaterialWindowEdits, ANewDefaultLeavesTheListAndTheFormerOneJoinsItsEnd)
 {
     Material* first = listed(0.1f);
     Material* second = listed(0.2f);
@@ -117,7 +117,7 @@ TEST_F(MaterialEdits, ANewDefaultLeavesTheListAndTheFormerOneJoinsItsEnd)
 
 // New scenes delete the list's materials, never the built-ins, and the
 // object manager's end takes a chosen default with it.
-TEST_F(MaterialEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
+TEST_F(MaterialWindowEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
 {
     Material* chosen = listed(0.3f);
     objects.setDefaultMaterial(chosen);
@@ -134,7 +134,7 @@ TEST_F(MaterialEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
 // Files read "Material0" and "Default" as the default material, so the
 // former default takes a free name on the list, and its faces come back
 // from a scene file with it rather than with the new default.
-TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
+TEST_F(MaterialWindowEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
 {
     Shape* shape = cube();
     Material* chosen = listed(0.3f);
@@ -154,7 +154,7 @@ TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
     EXPECT_EQ(reread->faces[1]->material, read);
 }
 
-TEST_F(MaterialEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
+TEST_F(MaterialWindowEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
 {
     Material* chosen = listed(0.3f);
     commands.materialEdits().makeMaterialDefault(chosen);
@@ -167,7 +167,7 @@ TEST_F(MaterialEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
     run(Command::Undo);
 }
 
-TEST_F(MaterialEdits, ProxiesCopyTheirSourcesFaceMaterials)
+TEST_F(MaterialWindowEdits, ProxiesCopyTheirSourcesFaceMaterials)
 {
     Shape* shape = cube();
     commands.updateUvProxies(true);
@@ -193,7 +193,7 @@ TEST_F(MaterialEdits, ProxiesCopyTheirSourcesFaceMaterials)
 
 // Each edit of the window is one undo step: undo puts back the state before
 // it, redo the state after it, and the scene counts as modified.
-TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
+TEST_F(MaterialWindowEdits, EachEditIsOneExactUndoStep)
 {
     Shape* shape = cube();
     commands.updateUvProxies(true);
@@ -249,7 +249,7 @@ TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
     }
 }
 
-TEST_F(MaterialEdits, RefusedAndEmptyEditsRecordNothing)
+TEST_F(MaterialWindowEdits, RefusedAndEmptyEditsRecordNothing)
 {
     Shape* shape = cube();
     Material* first = listed(0.1f);
@@ -266,7 +266,7 @@ TEST_F(MaterialEdits, RefusedAndEmptyEditsRecordNothing)
 
 // The faces the removal gave the default material take the removed one
 // back, levels and proxies included.
-TEST_F(MaterialEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
+TEST_F(MaterialWindowEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
 {
     Shape* shape = cube();
     commands.updateUvProxies(true);
@@ -284,7 +284,7 @@ TEST_F(MaterialEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
         EXPECT_EQ(face->material, gone);
 }
 
-TEST_F(MaterialEdits, SelectByIsASelectionStep)
+TEST_F(MaterialWindowEdits, SelectByIsASelectionStep)
 {
     Shape* shape = cube();
     Material* marked = listed(0.6f);

@@ -31,9 +31,9 @@ std::string keyFile(const std::vector<std::pair<int, const char*>>& commands)
     return text + "</prefgrp>\n</preffile>\n";
 }
 
-class SettingsFiles : public CommandSceneTest {
+class SettingsFileCommands : public CommandSceneTest {
 protected:
-    SettingsFiles()
+    SettingsFileCommands()
     {
         // Bound after start-up, so only the key list holds them, not group 116.
         window.answers = { kAnswerYes, kAnswerYes, kAnswerYes };
@@ -101,7 +101,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFiles, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothing)
+TEST_F(SettingsFileCommands, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothing)
 {
     const struct {
         const char* name;
@@ -148,7 +148,7 @@ TEST_F(SettingsFiles, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothin
     EXPECT_EQ(state(), before) << "a missing file and an empty path change nothing";
 }
 
-TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
+TEST_F(SettingsFileCommands, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
 {
     application.settingsFiles().loadKeyboardSettingsFile(
         String(file("keys.vnp", keyFile({ { 7, "75 0" }, { 8, "75 0" }, { 9, "76" } })).c_str()));
@@ -177,7 +177,7 @@ TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
     EXPECT_EQ(application.bindings().mouse[1], 9012);
 }
 
-TEST_F(SettingsFiles, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWritesNothing)
+TEST_F(SettingsFileCommands, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWritesNothing)
 {
     const struct {
         GroupFile group;
@@ -218,7 +218,7 @@ TEST_F(SettingsFiles, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWrit
     EXPECT_EQ(lastMessage().rfind("Could not save the settings to ", 0), 0u) << lastMessage();
 }
 
-TEST_F(SettingsFiles, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)
+TEST_F(SettingsFileCommands, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)
 {
     application.preferenceGroup(SettingsGroup::WindowStates)
         ->addItem(PrefItem::newText(String("WindowIsOpen 0"), String("Scene Info")));
@@ -269,7 +269,7 @@ TEST_F(SettingsFiles, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOw
     EXPECT_GT(window.redraws, redraws) << "a cancelled load still redraws";
 }
 
-TEST_F(SettingsFiles, CheckingAFileListsItsGroupsAndChangesNothing)
+TEST_F(SettingsFileCommands, CheckingAFileListsItsGroupsAndChangesNothing)
 {
     const std::string before = state();
     Array<int> held;
