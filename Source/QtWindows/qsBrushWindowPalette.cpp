@@ -136,7 +136,7 @@ void qsBrushWindow::loadBrushPreset(bool replace)
     bool read = false;
     {
         CoreCallScope call;
-        read = applicationManagerOf(managers).loadPreferencePreset(commandNumber(Command::BrushEditor));
+        read = applicationManagerOf(managers).settingsFiles().loadPreferencePreset(commandNumber(Command::BrushEditor));
         if (read)
             toolManagerOf(managers).readBrushSettings(replace);
     }
@@ -149,7 +149,7 @@ void qsBrushWindow::onSaveButton()
 {
     toolManagerOf(managers).writeBrushSettings();
     CoreCallScope call;
-    applicationManagerOf(managers).savePreferencePreset(commandNumber(Command::BrushEditor));
+    applicationManagerOf(managers).settingsFiles().savePreferencePreset(commandNumber(Command::BrushEditor));
 }
 
 void qsBrushWindow::onRadiusChanged()

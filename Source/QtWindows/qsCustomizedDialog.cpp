@@ -341,7 +341,7 @@ QWidget* qsCustomizedDialog::formArea() const
 
 String qsCustomizedDialog::presetFolder() const
 {
-    return application.presetsFolder().concat(name()).concat("/");
+    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
 }
 
 QComboBox* qsCustomizedDialog::presetChoice() const
@@ -390,7 +390,7 @@ void qsCustomizedDialog::onLoadButton()
         return;
     {
         CoreCallScope call;
-        application.loadPreferencePreset(prefGroup->id());
+        application.settingsFiles().loadPreferencePreset(prefGroup->id());
     }
     runApplyCommandOf(*prefGroup);
     refresh();
@@ -403,7 +403,7 @@ void qsCustomizedDialog::onSaveButton()
     if (!prefGroup)
         return;
     CoreCallScope call;
-    application.savePreferencePreset(prefGroup->id());
+    application.settingsFiles().savePreferencePreset(prefGroup->id());
 }
 
 void qsCustomizedDialog::onSubComIDChange(int)
@@ -417,7 +417,7 @@ void qsCustomizedDialog::onPresetAnswered(const QString& chosen)
     if (!chosen.isEmpty() && prefGroup) {
         {
             CoreCallScope call;
-            application.readPresetFile(presetFilePath(presetFolder(), chosen), prefGroup->id());
+            application.settingsFiles().readPresetFile(presetFilePath(presetFolder(), chosen), prefGroup->id());
         }
         runApplyCommandOf(*prefGroup);
         refresh();

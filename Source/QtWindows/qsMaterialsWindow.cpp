@@ -187,7 +187,7 @@ void qsMaterialsWindow::simpleValueChanged()
     const bool continuesTyping = fromShininess && shininessEditing;
     shininessEditing = fromShininess;
     if (Material* material = liveCurrent()) {
-        commands().changeMaterialValues(
+        commands().materialEdits().changeMaterialValues(
             *material,
             [&] {
                 material->setDiffuse(colours[0][0], colours[0][1], colours[0][2], material->diffuse[3]);
@@ -211,7 +211,7 @@ void qsMaterialsWindow::textureFileChanged()
     Material* material = liveCurrent();
     if (!material)
         return;
-    commands().changeMaterialTexture(*material, texturePath);
+    commands().materialEdits().changeMaterialTexture(*material, texturePath);
     updateFields();
     redrawNow();
 }

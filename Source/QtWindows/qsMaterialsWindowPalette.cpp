@@ -103,21 +103,21 @@ void qsMaterialsWindow::newMaterialButtonPressed()
 
 void qsMaterialsWindow::newMaterial()
 {
-    current = commands().newMaterial();
+    current = commands().materialEdits().newMaterial();
     refresh();
 }
 
 void qsMaterialsWindow::duplicateMaterial()
 {
     if (Material* material = liveCurrent())
-        current = commands().duplicateMaterial(*material);
+        current = commands().materialEdits().duplicateMaterial(*material);
     refresh();
 }
 
 void qsMaterialsWindow::removeMaterial()
 {
     if (Material* material = liveCurrent())
-        commands().removeMaterial(material);
+        commands().materialEdits().removeMaterial(material);
     current = nullptr;
     refresh();
 }
@@ -125,21 +125,21 @@ void qsMaterialsWindow::removeMaterial()
 void qsMaterialsWindow::setDefaultMaterial()
 {
     if (Material* material = liveCurrent())
-        commands().makeMaterialDefault(material);
+        commands().materialEdits().makeMaterialDefault(material);
     refresh();
 }
 
 void qsMaterialsWindow::applyMaterialButtonPressed()
 {
     if (Material* material = liveCurrent())
-        commands().applyMaterial(material);
+        commands().materialEdits().applyMaterial(material);
     redrawNow();
 }
 
 void qsMaterialsWindow::selectByMaterialButtonPressed()
 {
     if (Material* material = liveCurrent())
-        commands().selectFacesUsing(material);
+        commands().materialEdits().selectFacesUsing(material);
     redrawNow();
 }
 

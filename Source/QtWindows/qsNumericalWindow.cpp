@@ -97,16 +97,16 @@ void qsNumericalWindow::refresh()
         values[i] = kNumericFieldRows[i].restValue;
     SceneToolManager& tools = toolManagerOf(managers);
     if (coordinates == 0) {
-        const Point3D origin = tools.manipulatorOrigin();
+        const Point3D origin = tools.numericEntry().manipulatorOrigin();
         values[kPositionX] = origin.x;
         values[kPositionX + 1] = origin.y;
         values[kPositionX + 2] = origin.z;
     }
     takeAxes();
     for (int axis = 0; axis < 3; ++axis)
-        values[kSizeX + axis] = tools.selectionExtentAlong(axes[axis]);
-    values[kDistance] = tools.measuredDistance();
-    values[kAngle] = tools.measuredAngle();
+        values[kSizeX + axis] = tools.numericEntry().selectionExtentAlong(axes[axis]);
+    values[kDistance] = tools.numericEntry().measuredDistance();
+    values[kAngle] = tools.numericEntry().measuredAngle();
     for (qsNumberField* field : fields)
         field->updateText();
     valid = true;

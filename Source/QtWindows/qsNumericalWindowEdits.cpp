@@ -15,10 +15,10 @@ void qsNumericalWindow::takeAxes()
         axes[2] = Point3D(0, 0, 1);
         return;
     }
-    const SceneToolManager& tools = toolManagerOf(managers);
-    axes[0] = tools.manipulatorXAxis();
-    axes[1] = tools.manipulatorYAxis();
-    axes[2] = tools.manipulatorZAxis();
+    const NumericEntry& numeric = toolManagerOf(managers).numericEntry();
+    axes[0] = numeric.manipulatorXAxis();
+    axes[1] = numeric.manipulatorYAxis();
+    axes[2] = numeric.manipulatorZAxis();
 }
 
 void qsNumericalWindow::beginEdit(bool takesFrame)
@@ -31,7 +31,7 @@ void qsNumericalWindow::beginEdit(bool takesFrame)
     tools.recordMoveUndoAndUpdate(true);
     if (takesFrame) {
         takeAxes();
-        pivot = tools.manipulatorOrigin();
+        pivot = tools.numericEntry().manipulatorOrigin();
     }
 }
 
@@ -41,7 +41,7 @@ void qsNumericalWindow::positionValueChanged()
         return;
     beginEdit(false);
     const Point3D typed(values[kPositionX], values[kPositionX + 1], values[kPositionX + 2]);
-    toolManagerOf(managers).setNumericPosition(typed, coordinates != 0);
+    toolManagerOf(managers).numericEntry().setNumericPosition(typed, coordinates != 0);
     newEdit = false;
     applicationManagerOf(managers).updateManagers();
 }
@@ -58,12 +58,12 @@ void qsNumericalWindow::rotationValueChanged()
     bool turned = false;
     for (int axis = 0; axis < 3; ++axis) {
         if (values[kRotationX + axis] != 0) {
-            tools.setNumericRotation(axes[axis], values[kRotationX + axis]);
+            tools.numericEntry().setNumericRotation(axes[axis], values[kRotationX + axis]);
             turned = true;
         }
     }
     if (!turned)
-        tools.setNumericRotation(axes[0], 0);
+        tools.numericEntry().setNumericRotation(axes[0], 0);
     newEdit = false;
     applicationManagerOf(managers).updateManagers();
 }
@@ -74,7 +74,8 @@ void qsNumericalWindow::applyScale(int axis)
         return;
     beginEdit(true);
     const Point3D uniform;
-    toolManagerOf(managers).setNumericScale(pivot, axis < 3 ? axes[axis] : uniform, values[kScaleX + axis]);
+    toolManagerOf(managers).numericEntry().setNumericScale(
+        pivot, axis < 3 ? axes[axis] : uniform, values[kScaleX + axis]);
     showSizes();
     newEdit = false;
     applicationManagerOf(managers).updateManagers();
@@ -85,16 +86,16 @@ void qsNumericalWindow::applySize(int axis)
     if (!valid)
         return;
     beginEdit(true);
-    toolManagerOf(managers).scaleSelectionToSize(pivot, axes[axis], values[kSizeX + axis]);
+    toolManagerOf(managers).numericEntry().scaleSelectionToSize(pivot, axes[axis], values[kSizeX + axis]);
     newEdit = false;
     applicationManagerOf(managers).updateManagers();
 }
 
 void qsNumericalWindow::showSizes()
 {
-    const SceneToolManager& tools = toolManagerOf(managers);
+    const NumericEntry& numeric = toolManagerOf(managers).numericEntry();
     for (int axis = 0; axis < 3; ++axis) {
-        values[kSizeX + axis] = tools.selectionExtentAlong(axes[axis]);
+        values[kSizeX + axis] = numeric.selectionExtentAlong(axes[axis]);
         fields[kSizeX + axis]->updateText();
     }
 }
@@ -106,9 +107,9 @@ void qsNumericalWindow::applyMeasure(int index)
     beginEdit(false);
     SceneToolManager& tools = toolManagerOf(managers);
     if (index == kDistance)
-        tools.setNumericDistance(values[kDistance]);
+        tools.numericEntry().setNumericDistance(values[kDistance]);
     else
-        tools.setNumericAngle(values[kAngle]);
+        tools.numericEntry().setNumericAngle(values[kAngle]);
     newEdit = false;
     applicationManagerOf(managers).redrawNow();
 }

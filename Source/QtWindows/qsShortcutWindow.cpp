@@ -118,7 +118,7 @@ qsShortcutItem* qsShortcutWindow::rowOf(int commandId) const
 
 String qsShortcutWindow::presetFolder() const
 {
-    return application.presetsFolder().concat(name()).concat("/");
+    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
 }
 
 void qsShortcutWindow::fillPresetCombo()
@@ -154,7 +154,7 @@ void qsShortcutWindow::onLoadButton()
 {
     {
         CoreCallScope call;
-        application.loadKeyboardSettings();
+        application.settingsFiles().loadKeyboardSettings();
     }
     fillList();
     updateItemTexts();
@@ -165,7 +165,7 @@ void qsShortcutWindow::onSaveButton()
 {
     {
         CoreCallScope call;
-        application.saveKeyboardSettings();
+        application.settingsFiles().saveKeyboardSettings();
     }
     fillPresetCombo();
 }
@@ -174,7 +174,7 @@ void qsShortcutWindow::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.loadKeyboardSettingsFile(presetFilePath(presetFolder(), chosen));
+        application.settingsFiles().loadKeyboardSettingsFile(presetFilePath(presetFolder(), chosen));
     }
     fillList();
     updateItemTexts();

@@ -75,12 +75,12 @@ void qtButtonEditor::open()
     if (!pageTree)
         build();
     qsWindow::open();
-    display.allowButtonDragging(buttonDraggingWanted);
+    display.onScreenButtons().allowDragging(buttonDraggingWanted);
 }
 
 void qtButtonEditor::closed()
 {
-    display.allowButtonDragging(false);
+    display.onScreenButtons().allowDragging(false);
     qsWindow::closed();
 }
 
@@ -265,7 +265,7 @@ void qtButtonEditor::redraw()
 
 void qtButtonEditor::updateGridAndRedraw()
 {
-    display.updateButtonHitGrid();
+    display.onScreenButtons().updateHitGrid();
     redraw();
 }
 
@@ -280,7 +280,7 @@ void qtButtonEditor::buttonListChanged(int)
         chosenButton->loadUpImage(application.buttonImagesFolder().concat(name.constData()).concat(".png"));
         if (QTreeWidgetItem* item = itemOf(chosenButton))
             item->setText(0, QString::fromUtf8(name));
-        display.bindButtonStates();
+        display.onScreenButtons().bindStates();
     }
     redraw();
 }
@@ -348,7 +348,7 @@ void qtButtonEditor::persistentCheckChanged()
 
 void qtButtonEditor::allowDraggingChanged()
 {
-    display.allowButtonDragging(buttonDraggingWanted && isOpen());
+    display.onScreenButtons().allowDragging(buttonDraggingWanted && isOpen());
 }
 
 void qtButtonEditor::insertBButtonPressed()
@@ -358,14 +358,14 @@ void qtButtonEditor::insertBButtonPressed()
         application.buttonImagesFolder().concat(noFunction).concat(".png"), 0, 0, 50, 50);
     if (liveButton())
         button->setAnchor(chosenButton->anchorType);
-    display.addButton(button, nullptr);
+    display.onScreenButtons().addButton(button, nullptr);
     updateGridAndRedraw();
     rebuildTree();
 }
 
 void qtButtonEditor::insertPButtonPressed()
 {
-    display.addButtonPage(new ButtonPage(String("New Button Page")));
+    display.onScreenButtons().addPage(new ButtonPage(String("New Button Page")));
     updateGridAndRedraw();
     rebuildTree();
 }
@@ -375,8 +375,8 @@ void qtButtonEditor::moveUp()
     if (ButtonPage* page = pageHolding(liveButton())) {
         page->moveButtonUp(chosenButton);
     } else if (livePage()) {
-        const int index = display.buttonPages().indexOf(chosenPage);
-        display.swapButtonPages(index, index - 1);
+        const int index = display.onScreenButtons().pages().indexOf(chosenPage);
+        display.onScreenButtons().swap(index, index - 1);
     }
     rebuildTree();
     updateGridAndRedraw();
@@ -387,8 +387,8 @@ void qtButtonEditor::moveDown()
     if (ButtonPage* page = pageHolding(liveButton())) {
         page->moveButtonDown(chosenButton);
     } else if (livePage()) {
-        const int index = display.buttonPages().indexOf(chosenPage);
-        display.swapButtonPages(index, index + 1);
+        const int index = display.onScreenButtons().pages().indexOf(chosenPage);
+        display.onScreenButtons().swap(index, index + 1);
     }
     rebuildTree();
     updateGridAndRedraw();
@@ -401,7 +401,7 @@ void qtButtonEditor::keyPressEvent(QKeyEvent* event)
             page->removeButton(chosenButton);
             chosenButton = nullptr;
         } else if (livePage()) {
-            display.replaceOrDeleteButtonPage(chosenPage, nullptr);
+            display.onScreenButtons().replaceOrDelete(chosenPage, nullptr);
             if (!isListed(chosenPage))
                 chosenPage = nullptr;
         }
@@ -422,7 +422,7 @@ void qtButtonEditor::treeNameChanged(QTreeWidgetItem*, int)
 
 String qtButtonEditor::presetFolder() const
 {
-    return application.presetsFolder().concat(name()).concat("/");
+    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
 }
 
 void qtButtonEditor::fillPresetCombo()
@@ -434,7 +434,7 @@ void qtButtonEditor::loadButtonPressed()
 {
     {
         CoreCallScope call;
-        application.loadButtonSettings();
+        application.settingsFiles().loadButtonSettings();
     }
     rebuildTree();
     refresh();
@@ -444,14 +444,14 @@ void qtButtonEditor::loadButtonPressed()
 void qtButtonEditor::saveButtonPressed()
 {
     CoreCallScope call;
-    application.saveButtonSettings();
+    application.settingsFiles().saveButtonSettings();
 }
 
 void qtButtonEditor::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.loadButtonSettingsFile(presetFilePath(presetFolder(), chosen));
+        application.settingsFiles().loadButtonSettingsFile(presetFilePath(presetFolder(), chosen));
     }
     rebuildTree();
     refresh();

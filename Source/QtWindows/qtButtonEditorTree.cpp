@@ -46,14 +46,14 @@ OverlayButton* qtButtonEditor::buttonOf(const QTreeWidgetItem* item)
 
 bool qtButtonEditor::isListed(const ButtonPage* page) const
 {
-    return page && display.buttonPages().contains(const_cast<ButtonPage*>(page));
+    return page && display.onScreenButtons().pages().contains(const_cast<ButtonPage*>(page));
 }
 
 ButtonPage* qtButtonEditor::pageHolding(const OverlayButton* button) const
 {
     if (!button)
         return nullptr;
-    for (ButtonPage* page : display.buttonPages())
+    for (ButtonPage* page : display.onScreenButtons().pages())
         if (page->buttons.contains(const_cast<OverlayButton*>(button)))
             return page;
     return nullptr;
@@ -106,7 +106,7 @@ void qtButtonEditor::rebuildTree()
     QList<QTreeWidgetItem*> remembered = pageTree->selectedItems();
     pageTree->blockSignals(true);
     pageTree->clearSelection();
-    const Array<ButtonPage*>& pages = display.buttonPages();
+    const Array<ButtonPage*>& pages = display.onScreenButtons().pages();
 
     QHash<ButtonPage*, QTreeWidgetItem*> pageItems;
     for (int i = pageTree->topLevelItemCount() - 1; i >= 0; --i) {
@@ -196,14 +196,14 @@ void qtButtonEditor::treeSelectionChanged()
         if (!isListed(page))
             continue;
         if (pageItem->isSelected()) {
-            display.setCurrentButtonPage(page);
+            display.onScreenButtons().setCurrent(page);
             chosenPage = page;
         }
         for (int j = 0; j < pageItem->childCount(); ++j) {
             QTreeWidgetItem* child = pageItem->child(j);
             OverlayButton* button = buttonOf(child);
             if (child->isSelected() && page->buttons.contains(button)) {
-                display.setCurrentButtonPage(page);
+                display.onScreenButtons().setCurrent(page);
                 chosenButton = button;
             }
         }

@@ -188,14 +188,14 @@ void qtMouseWindow::onValueChanged()
 
 String qtMouseWindow::presetFolder() const
 {
-    return application.presetsFolder().concat(name()).concat("/");
+    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
 }
 
 void qtMouseWindow::onLoadButton()
 {
     {
         CoreCallScope call;
-        application.loadMouseSettings();
+        application.settingsFiles().loadMouseSettings();
     }
     updateCombos();
 }
@@ -204,7 +204,7 @@ void qtMouseWindow::onSaveButton()
 {
     {
         CoreCallScope call;
-        application.saveMouseSettings();
+        application.settingsFiles().saveMouseSettings();
     }
     presets->refill(presetFolder());
 }
@@ -213,7 +213,7 @@ void qtMouseWindow::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.loadMouseSettingsFile(presetFilePath(presetFolder(), chosen));
+        application.settingsFiles().loadMouseSettingsFile(presetFilePath(presetFolder(), chosen));
     }
     updateCombos();
     presets->refill(presetFolder());

@@ -2,7 +2,6 @@
 #include "display/SceneDisplayManager.h"
 
 #include "core/ObjectPool.h"
-#include "display/ButtonPage.h"
 #include "display/Camera.h"
 #include "display/CameraSet.h"
 #include "display/ColorPickBuffer.h"
@@ -41,8 +40,6 @@ SceneDisplayManager::SceneDisplayManager()
 SceneDisplayManager::~SceneDisplayManager()
 {
     releaseDefaultLights();
-    for (ButtonPage* page : pages)
-        delete page;
     builtIn->recycle();
     uvBackground->recycle();
     delete uvBackgroundMaterial;
@@ -81,7 +78,7 @@ void SceneDisplayManager::resizeWindow(int newWidth, int newHeight)
     height = newHeight;
     layouts->current()->resize(width, height);
     pickBuffer->setDrawableSize(width, height);
-    updateButtonHitGrid();
+    buttons.updateHitGrid();
     markSceneChanged();
 }
 

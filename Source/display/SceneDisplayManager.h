@@ -7,30 +7,26 @@
 // lights), DefaultLightSettings.cpp (the default lights in group 51),
 // SceneDisplayManagerInput.cpp (presses, drags and releases),
 // SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
-// SceneDisplayManagerButtons.cpp (the on-screen button pages),
 // SceneDisplayManagerUvProxies.cpp (which proxies a UV pane shows),
 // SceneRender.cpp (the frame), SceneDisplayManagerPicking.cpp (the pick
 // buffer's front ends), SelectionPicking.cpp (GL selection mode),
-// SceneDisplayManagerReferenceImages.cpp (the views' reference images),
 // SceneDisplayManagerMaterials.cpp (materials onto the selection).
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "core/String.h"
-#include "display/ButtonHitGrid.h"
+#include "display/OnScreenButtons.h"
+#include "display/ReferenceImages.h"
 #include "scenecore/SceneManager.h"
 
-class ButtonPage;
 class CameraSet;
 class ColorPickBuffer;
 class Geometry;
 class Image;
 class Light;
 class Material;
-class OverlayButton;
 class Shape;
-struct ReferenceImage;
 class ViewLayouts;
 struct DisplaySettings;
 class Viewport;
@@ -207,75 +203,12 @@ public:
     // "Camera Field Of View" into the two perspective cameras.
     void applyFieldOfViewSetting();
 
-    // --- Reference images (SceneDisplayManagerReferenceImages.cpp). A plane
-    // a view gives up goes to the command manager, which recycles it once
-    // no undo record reaches it, and the manipulation lets go of it.
-    // Command::SetViewportImage: in a fixed orthographic pane that is not a
-    // UV pane, the picture chosen in the open dialog, square to the view;
-    // any other pane only tells the user.
-    void setViewportImage();
-    // Command::SelectViewportImage: the selection is cleared and the
-    // manipulation takes the active pane's image plane, its frame centred
-    // on it; nothing without one.
-    void selectViewportImage();
-    // Command::DeleteViewportImage: the active pane's image goes.
-    void deleteViewportImage();
-    // For the scene readers: every camera of the view id takes the
-    // picture on the given corners and texture coordinates (each null or
-    // four, in the face's corner order); the perspective view always builds
-    // its plane from the camera. False, nothing changed, for a number that
-    // is no view id (isViewId) or a picture that cannot be read.
-    bool setReferenceImageForView(int viewId, const String& path, const Point3D* corners, const float* uvs);
-    // Every camera gives up its image (clearing the scene).
-    void clearReferenceImages();
-    // Every camera trades its image with its entry of held (in camera list
-    // order; held grows to one entry a camera).
-    void swapReferenceImages(Array<ReferenceImage>& held);
-    // --- On-screen button pages (SceneDisplayManagerButtons.cpp). The
-    // manager owns the pages; the current one and the persistent ones are
-    // drawn and pressed while "Show Buttons" is on.
-    const Array<ButtonPage*>& buttonPages() const { return pages; }
-    ButtonPage* currentButtonPage() const { return currentPage; }
-    // -1 once the current page has been set to none.
-    int currentButtonPageIndex() const { return currentPageIndex; }
-    // Appends the page (taking ownership) unless present; the first page
-    // added becomes current.
-    void addButtonPage(ButtonPage* page);
-    // To the page; without one, the current page; without that, a new page
-    // "New Button Page". Then every button is bound to its state again.
-    void addButton(OverlayButton* button, ButtonPage* page);
-    // Adds a missing page, makes it current (null for none) and refreshes the grid.
-    void setCurrentButtonPage(ButtonPage* page);
-    // Command::PreviousButtonPage (-1) and Command::NextButtonPage (+1),
-    // wrapping round; needs two pages and a current one.
-    void stepButtonPage(int direction);
-    // Command::ButtonPage1 .. ButtonPage9: page index 0 .. 8 when it exists.
-    void showButtonPage(int index);
-    // With another page, copies it into the page. Without, destroys the page
-    // unless it is the only one; the first remaining page becomes current
-    // when the page was.
-    void replaceOrDeleteButtonPage(ButtonPage* page, const ButtonPage* other);
-    // Destroys every page; no page is current.
-    void deleteAllButtonPages();
-    // Swaps two pages of the list; an invalid index changes nothing.
-    void swapButtonPages(int i, int j);
-    // Lays out every page for the window and marks the grid with the current
-    // page, then the other persistent pages; empty while "Show Buttons" is off.
-    void updateButtonHitGrid();
-    // Links each button to the state its command shows (selection mode,
-    // manipulator, snapping, layouts, pages, display toggles and more).
-    void bindButtonStates();
-    // Command::ShowButtonsToggle.
-    void toggleShowButtons();
-    // The shown button under the window point; null when none or while
-    // "Show Buttons" is off.
-    OverlayButton* buttonAt(int x, int y) const;
-    // While allowed (by the button editor), presses over buttons drag them
-    // instead of running their commands.
-    void allowButtonDragging(bool on) { buttonDraggingAllowed = on; }
-    // Moves the pressed button with the pointer; an automatic anchor first
-    // becomes its fixed counterpart.
-    void buttonDrag(int x, int y);
+    // The views' reference images.
+    ReferenceImages& referenceImages() { return viewImages; }
+    // The on-screen button pages.
+    OnScreenButtons& onScreenButtons() { return buttons; }
+    // Where the walkthrough toggle's button reads its state.
+    const bool* walkthroughModeAddress() const { return &walkthrough; }
 
     // --- Picking (SceneDisplayManagerPicking.cpp, SelectionPicking.cpp).
     // With useGLSelection every element of the selection mode drawn inside
@@ -324,8 +257,6 @@ private:
     // selection over when the active pane's UV state changed.
     void followActivePaneSpace(bool wasUV);
     void createUvBackground();
-    // Hands the planes to the command manager and reloads the manipulation.
-    void retireImagePlanes(const Array<Shape*>& planes);
     // The current shapes of the object manager, hidden left out, locked kept.
     void currentShapes(Array<Shape*>& out) const;
     // The selection mode's candidates and the rest as occluders.
@@ -335,12 +266,6 @@ private:
                     const Array<SceneManager*>& overlayManagers);
     void drawUvPaneBackground(const Viewport& pane, const Array<Shape*>& shapes, const DisplaySettings& settings);
     void drawLabelsAndFrames(const DisplaySettings& settings) const;
-    // Buttons (SceneDisplayManagerButtons.cpp): the press over a shown
-    // button, its release, and the pages drawn over the views.
-    bool pressButton(int x, int y, int button);
-    bool releaseButton(int x, int y);
-    void drawButtonPages();
-    bool buttonsShown() const;
 
     CameraSet* cameras;
     ViewLayouts* layouts;
@@ -365,12 +290,6 @@ private:
     bool orlenStyle = false;
     bool walkthrough = false;
     bool lockDefaultLights = true;
-    Array<ButtonPage*> pages;
-    ButtonPage* currentPage = nullptr;
-    int currentPageIndex = 0;
-    OverlayButton* pressedButton = nullptr;
-    ButtonHitGrid buttonHitGrid;
-    bool buttonDraggingAllowed = false;
-    // The current layout's number, kept where the layout buttons can bind it.
-    int shownLayoutNumber = 0;
+    OnScreenButtons buttons { *this };
+    ReferenceImages viewImages { *this };
 };

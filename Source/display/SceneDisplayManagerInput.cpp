@@ -1,7 +1,7 @@
 // Mouse input the display manager takes itself: activating the pane under a
 // press, dragging the borders between panes, carrying on the navigation drag
 // a command started, and the Orlen-style mode. Presses over on-screen
-// buttons are taken first (SceneDisplayManagerButtons.cpp).
+// buttons are taken first (OnScreenButtons.cpp).
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/ViewLayouts.h"
@@ -21,7 +21,10 @@ bool SceneDisplayManager::mousePress(int x, int y, int button, int /*modifiers*/
     pressY = y;
     mouseX = x;
     mouseY = y;
-    if (pressButton(x, y, button))
+    const ButtonPress pressed = buttons.press(x, y, button);
+    if (pressed == ButtonPress::StartedDrag)
+        dragMode = kDragButton;
+    if (pressed != ButtonPress::Missed)
         return true;
     ViewportLayout& layout = *layouts->current();
     if (layout.collectBordersAt(x, y, width, height, verticalBorders, horizontalBorders)) {
@@ -68,7 +71,7 @@ bool SceneDisplayManager::mouseDrag(int x, int y)
         panViewDrag(x, y);
         return true;
     case kDragButton:
-        buttonDrag(x, y);
+        buttons.drag(x, y);
         return true;
     case kDragBorders:
         layouts->current()->moveBorders(x, y, width, height, verticalBorders, horizontalBorders);
@@ -93,7 +96,7 @@ bool SceneDisplayManager::mouseHover(int x, int y)
 
 bool SceneDisplayManager::mouseRelease(int x, int y)
 {
-    const bool buttonReleased = releaseButton(x, y);
+    const bool buttonReleased = buttons.release(x, y, pressX, pressY, dragMode == kDragButton);
     if (dragMode == kDragRotate || dragMode == kDragZoom || dragMode == kDragPan)
         fitClipPlanesToScene();
     mouseX = x;

@@ -108,7 +108,7 @@ void SceneDisplayManager::renderScene(const Array<SceneManager*>& overlayManager
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     drawLabelsAndFrames(settings);
-    drawButtonPages();
+    buttons.draw();
     for (SceneManager* manager : overlayManagers)
         manager->drawOverlay2D();
     popMatrices();

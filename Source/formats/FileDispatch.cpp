@@ -177,13 +177,13 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
     SceneDisplayManager& display = displayManagerOf(managers);
     // The views' pictures wait aside with the scene's content.
     Array<ReferenceImage> images;
-    display.swapReferenceImages(images);
+    display.referenceImages().swapReferenceImages(images);
     SceneObjectManager::Content open = objects.takeContent();
     const bool read = importFile(path, managers, problem);
     SceneObjectManager::Content loaded = objects.takeContent();
     objects.restoreContent(open);
     // The old pictures back into the views, the file's aside.
-    display.swapReferenceImages(images);
+    display.referenceImages().swapReferenceImages(images);
     // A refused file set no picture.
     if (!read) {
         SceneObjectManager::destroyContent(loaded);
@@ -193,7 +193,7 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
     // pictures, undo histories and selection.
     objects.clearScene();
     objects.restoreContent(loaded);
-    display.swapReferenceImages(images);
+    display.referenceImages().swapReferenceImages(images);
     return true;
 }
 

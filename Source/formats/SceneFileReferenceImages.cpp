@@ -55,7 +55,8 @@ bool applyReferenceImages(const Array<StoredReferenceImage>& images, const Strin
     for (const StoredReferenceImage& image : images) {
         const String found = findExistingFile(image.path, folder);
         allLoaded = !found.isEmpty()
-            && displayManagerOf(managers).setReferenceImageForView(image.viewId, found, image.corners, image.uvs)
+            && displayManagerOf(managers).referenceImages().setReferenceImageForView(
+                image.viewId, found, image.corners, image.uvs)
             && allLoaded;
     }
     return allLoaded;

@@ -19,7 +19,6 @@ SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
     : mainWindow(window ? window : &bareWindow())
     , inputBindings(new InputBindings)
     , userDataFolder(dataFolderUnder(documentsFolder()))
-    , lastAutosave(std::time(nullptr))
 {
     if (window)
         progressReporter().attachWindow(window);

@@ -8,12 +8,13 @@
 #include "prefs/PrefItemRow.h"
 #include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsProblem.h"
+#include "scenecore/Autosave.h"
 #include "scenecore/RenderCommandConsent.h"
 #include "scenecore/SceneManager.h"
+#include "scenecore/SettingsFiles.h"
 #include "scenecore/ToolWindowSet.h"
 
 #include <cstdio>
-#include <ctime>
 
 class SceneController;
 class VantoApplicationWindow;
@@ -186,43 +187,8 @@ public:
     void showAbout();
     // The images of on-screen buttons: the preferences folder's "Buttons/".
     String buttonImagesFolder() const;
-    // The preferences folder followed by "Presets/"; a window's presets lie
-    // in the folder of its name below it.
-    String presetsFolder() const;
-    // Presets of one group (SceneApplicationManagerPresets.cpp), through the
-    // "Save <command name>" and "Load <command name>" dialogs. Loading reads
-    // only that group from the chosen file and answers true only when the
-    // whole file was read: false for a cancelled dialog, and for a damaged
-    // file, read as far as it is sound, with the problem in the status bar.
-    void savePreferencePreset(int groupId);
-    bool loadPreferencePreset(int groupId);
-    // Reads the one group from a preset file; false, with the reason in the
-    // status bar, when the file is missing, unreadable or damaged.
-    bool readPresetFile(const String& path, int groupId);
-    // Settings files of the bindings, the button pages and every group, each
-    // through its "Save …" or "Load …" dialog; a cancelled dialog changes
-    // nothing. A loader refuses a file that is damaged or lacks its group,
-    // with the reason in the status bar, and then changes nothing.
-    void saveMouseSettings();
-    void loadMouseSettings();
-    // Only the mouse entries the file holds change.
-    void loadMouseSettingsFile(const String& path);
-    void saveKeyboardSettings();
-    void loadKeyboardSettings();
-    // The file's key commands replace the present ones.
-    void loadKeyboardSettingsFile(const String& path);
-    void saveButtonSettings();
-    void loadButtonSettings();
-    // The file's pages replace the present ones; their images are looked
-    // up beside the file first.
-    void loadButtonSettingsFile(const String& path);
-    // Command::SaveAllSettings: every manager stores its state, then every
-    // group but the window states is written.
-    void saveAllSettings();
-    // Command::LoadAllSettings: every manager stores its state, the file's
-    // groups (not the window states) are read, then every manager applies
-    // them; what the file lacks keeps the present state.
-    void loadAllSettings();
+    // The preset and settings files the user saves and loads.
+    SettingsFiles& settingsFiles() { return userSettingsFiles; }
     // The data folder followed by "Primitives/": the user's own model files
     // that the Create menu lists.
     String primitivesFolder() const;
@@ -264,7 +230,7 @@ public:
     void addRecentFile(const String& path);
     void clearRecentFiles() { recentFileList.clear(); }
 
-    // Incremental save and autosave (SceneApplicationManagerAutosave.cpp).
+    // Incremental save (SceneApplicationManagerIncrementalSave.cpp).
     // The current file's name with its trailing number raised ("chair7"
     // saves as "chair008" with padding 3) to the first name not on disk;
     // gives up, with a message, when no free name is found.
@@ -272,21 +238,9 @@ public:
     // The next name to try after base: its trailing number plus one (1
     // without one, 1 again past a maximum above 0), padded with zeros.
     static String nextIncrementalName(const String& base, int maximum, int padding);
-    // Opens the newest autosave without making it the scene's file.
-    void revertToAutosaved();
-    // After every command: once "Minutes To Autosave" have passed since the
-    // last autosave, the scene goes to a new file in the autosave folder
-    // (made when missing); only when that succeeded do the older autosaves
-    // move up one number (the tenth is deleted) and the new one becomes
-    // save0. A failure is shown in the status bar. The scene's file name,
-    // title and modified state stay.
-    void autosaveTick();
-    void commandExecuted(int commandId, int phase) override;
-    // The data folder followed by "Autosaves/".
-    String autosaveFolder() const;
-    // Seconds since the epoch, as the standard time function counts them.
-    time_t lastAutosaveTime() const { return lastAutosave; }
-    void setLastAutosaveTime(time_t seconds) { lastAutosave = seconds; }
+    // The autosave, which ticks after every command.
+    Autosave& autosave() { return sceneAutosave; }
+    void commandExecuted(int, int) override { sceneAutosave.tick(); }
 
     // File dialogs, type lists and the dock layout file
     // (SceneApplicationManagerDialogs.cpp). Each dialog title remembers the
@@ -424,13 +378,6 @@ public:
 
 private:
     PrefItem* groupItem(int groupId, const char* name);
-    // Settings files (SceneApplicationManagerPresets.cpp).
-    Array<PrefGroup*> groupsLoadedTogether() const;
-    void saveGroupsAs(const String& title, const Array<PrefGroup*>& list);
-    // True for a sound file; otherwise shows why and answers false.
-    bool refuseUnlessSound(const SettingsReadResult& check);
-    // Reads the one group from a sound file that holds it.
-    bool readGroupFile(const String& path, SettingsGroup group);
     void readShippedStateListsMissingFrom(const Array<int>& groupsInFile);
     // The generated form in that slot; null when the slot holds none.
     VantoDialog* optionsForm(ToolWindowEntry entry) const;
@@ -451,10 +398,11 @@ private:
     bool sceneFileDamaged = false;
     StringArray recentFileList;
     Array<DialogFolder> folders;
-    time_t lastAutosave;
     bool redrawsHeld = false;
     bool buttonPagesRead = false;
     RenderCommandConsent renderConsent;
+    SettingsFiles userSettingsFiles { *this };
+    Autosave sceneAutosave { *this };
 
     ToolWindowSet toolWindowSet;
     Array<VantoWindow*> everyToolWindow;

@@ -77,7 +77,7 @@ private:
     void addPage(const PrefItem& item)
     {
         page = new ButtonPage(item.stringValue());
-        display.addButtonPage(page);
+        display.onScreenButtons().addPage(page);
         button = nullptr;
     }
 
@@ -90,7 +90,7 @@ private:
         const int id = item.isNumeric() ? item.intValue() : -1;
         button
             = new OverlayButton(isButtonCommandId(id) ? id : commandNumber(Command::NoFunction), String(), 0, 0, 0, 0);
-        display.addButton(button, page);
+        display.onScreenButtons().addButton(button, page);
         ++buttonCount;
     }
 
@@ -121,7 +121,7 @@ void SceneApplicationManager::storeButtonPages()
 {
     PrefGroup* group = preferenceGroup(SettingsGroup::ButtonSettings);
     group->clear();
-    const Array<ButtonPage*>& pages = displayManagerOf(*managerTable()).buttonPages();
+    const Array<ButtonPage*>& pages = displayManagerOf(*managerTable()).onScreenButtons().pages();
     int b = 0;
     for (int p = 0; p < pages.count; ++p) {
         const ButtonPage& page = *pages[p];
@@ -148,11 +148,11 @@ void SceneApplicationManager::applyButtonPages(const String& folder)
         return;
     buttonPagesRead = false;
     SceneDisplayManager& display = displayManagerOf(*managerTable());
-    display.deleteAllButtonPages();
+    display.onScreenButtons().deleteAll();
     const PrefGroup* group = preferenceGroup(SettingsGroup::ButtonSettings);
     ButtonPagesApplying applying(display, folder, buttonImagesFolder());
     for (int i = 0; i < group->itemCount(); ++i)
         applying.apply(*group->itemAt(i));
-    display.bindButtonStates();
-    display.updateButtonHitGrid();
+    display.onScreenButtons().bindStates();
+    display.onScreenButtons().updateHitGrid();
 }

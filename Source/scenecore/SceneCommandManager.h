@@ -10,8 +10,7 @@
 // SceneCommandPrimitiveRecreation.cpp; the mesh edits in
 // SceneCommandMeshEdit.cpp, SceneCommandNormalsCreases.cpp,
 // SceneCommandRingCuts.cpp, SceneCommandSmoothFlatten.cpp and
-// SceneCommandBreak.cpp; the materials window's edits in
-// SceneCommandMaterials.cpp; the UV commands in SceneCommandUvEdits.cpp,
+// SceneCommandBreak.cpp; the UV commands in SceneCommandUvEdits.cpp,
 // SceneCommandUvMarks.cpp and SceneCommandUvExport.cpp.
 #pragma once
 
@@ -20,9 +19,10 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/CommandPhase.h"
+#include "scenecore/MaterialEdits.h"
+#include "scenecore/RetiredProxies.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SelectionSnapshot.h"
-#include "scenecore/RetiredProxies.h"
 #include "scenecore/UndoHistory.h"
 
 #include <functional>
@@ -220,28 +220,8 @@ public:
     // The UV proxies with a source among the shapes, in order.
     static Array<TextureProxy*> uvProxiesAmong(const Array<Shape*>& shapes);
 
-    // The materials window's edits (SceneCommandMaterials.cpp): each is one
-    // undo step that marks the scene modified, and the window and views follow.
-    // A new material, diffuse and ambient grey 0.8, named "MaterialN".
-    Material* newMaterial();
-    // A copy of the material under a new name "MaterialN".
-    Material* duplicateMaterial(const Material& material);
-    // Refused (nothing recorded) for the default material; otherwise faces
-    // that used it take the default material.
-    void removeMaterial(Material* material);
-    void makeMaterialDefault(Material* material);
-    // Runs the change of the material's colours, shininess or name. One
-    // that continues the last edit (typing, dragging a field) joins its step
-    // while that step is still the newest and of the same material.
-    void changeMaterialValues(Material& material, const std::function<void()>& change, bool continuesLastEdit = false);
-    // Loads the file as the material's texture; a path naming no file takes
-    // the texture away; a file that cannot be loaded changes nothing.
-    void changeMaterialTexture(Material& material, const String& path);
-    // The selected faces, or every face of the selected objects, take the material.
-    void applyMaterial(Material* material);
-    // The faces of the selected objects that use the material become the
-    // selection, recorded for Undo Selection.
-    void selectFacesUsing(Material* material);
+    // The materials window's edits.
+    MaterialEdits& materialEdits() { return materials; }
 
     // Command::GenerateNormalMap and Command::GenerateDisplacementMap
     // (SceneCommandMapBake.cpp): the last selected object (the last shape
@@ -396,9 +376,6 @@ private:
     // taken before and recorded after it, with the proxies' pins, as one
     // undo step.
     void editProxyUvs(const Array<TextureProxy*>& proxies, const std::function<void()>& edit);
-    // Records a material edit's step unless the edit changed nothing;
-    // answers whether it did.
-    bool recordMaterialEdit(UndoCommand* record);
 
     // Level and display commands (SceneCommandShapeDisplay.cpp). Each acts on
     // the selection manager's command targets and records no undo step.
@@ -434,10 +411,8 @@ private:
     // The object the newest edit step created, while that step is the
     // newest; every other recorded or stepped edit forgets it.
     Shape* newestPrimitive = nullptr;
-    // The newest step of a material value edit, which a continuing edit joins.
-    int materialValuesStep = -1;
     // The selection step (UndoHistory::newestStepMark) of the last press
     // when it was a selecting click that met nothing; -1 otherwise.
     int missedClickStep = -1;
-    const Material* materialValuesTarget = nullptr;
+    MaterialEdits materials { *this };
 };

@@ -155,7 +155,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ContextHelp: application.openToolWindow(kContextHelpWindow); break;
     case Command::Tutorials: application.openToolWindow(kTutorialsWindow); break;
     case Command::EnableManipRepositioningToggle: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
-    case Command::RevertToAutosaved: application.revertToAutosaved(); break;
+    case Command::RevertToAutosaved: application.autosave().revertToAutosaved(); break;
     case Command::FocusSelection: display.focusSelection(); break;
     case Command::SaveScreenshot: application.saveScreenshot(); break;
     case Command::Orient: toolManagerOf(*managerTable()).activateOrientTool(); break;
@@ -239,9 +239,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ShowUVSeamsToggle: toggleSetting(SettingsGroup::Display, "Show UV Seams"); break;
     case Command::ShowWorkGridsToggle: toggleSetting(SettingsGroup::Display, "Show Grids"); break;
     case Command::ShowViewportImagesToggle: toggleSetting(SettingsGroup::Display, "Show Viewport Images"); break;
-    case Command::SetViewportImage: display.setViewportImage(); break;
-    case Command::SelectViewportImage: recordSelection(); display.selectViewportImage(); break;
-    case Command::DeleteViewportImage: display.deleteViewportImage(); break;
+    case Command::SetViewportImage: display.referenceImages().setViewportImage(); break;
+    case Command::SelectViewportImage: recordSelection(); display.referenceImages().selectViewportImage(); break;
+    case Command::DeleteViewportImage: display.referenceImages().deleteViewportImage(); break;
     case Command::ShowManipulatorToggle: toggleShowManipulators(); break;
     case Command::ContextMenu: application.showContextMenu(); break;
     case Command::AboutDialog: application.showAbout(); break;
@@ -282,13 +282,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::RemakeSubdividedLine: remakeSubdividedLine(); break;
     case Command::TestTool: toolManagerOf(*managerTable()).activateTestTool(); break;
     case Command::MultiManipulatorTool: tools.activateManipulatorTool(kMultiManipulator); break;
-    case Command::ShowButtonsToggle: display.toggleShowButtons(); break;
-    case Command::PreviousButtonPage: display.stepButtonPage(-1); break;
-    case Command::NextButtonPage: display.stepButtonPage(1); break;
+    case Command::ShowButtonsToggle: display.onScreenButtons().toggleShown(); break;
+    case Command::PreviousButtonPage: display.onScreenButtons().step(-1); break;
+    case Command::NextButtonPage: display.onScreenButtons().step(1); break;
     case Command::ButtonPage1: case Command::ButtonPage2: case Command::ButtonPage3:
     case Command::ButtonPage4: case Command::ButtonPage5: case Command::ButtonPage6:
     case Command::ButtonPage7: case Command::ButtonPage8: case Command::ButtonPage9:
-        display.showButtonPage(commandId - commandNumber(Command::ButtonPage1)); break;
+        display.onScreenButtons().show(commandId - commandNumber(Command::ButtonPage1)); break;
     case Command::Tweak: selectionManagerOf(*managerTable()).tweak(x, y); break;
     case Command::SelectThruComplement: selectAtPoint(x, y, kSelectComplement, true); break;
     case Command::SelectThruSubtract: selectAtPoint(x, y, kSelectSubtract, true); break;
@@ -335,8 +335,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ColorSettings: application.showToolWindow(kColorSettingsWindow); break;
     case Command::DisplaySettings: application.showToolWindow(kDisplaySettingsWindow); break;
     case Command::ClearFileHistory: clearFileHistory(); break;
-    case Command::SaveAllSettings: application.saveAllSettings(); break;
-    case Command::LoadAllSettings: application.loadAllSettings(); break;
+    case Command::SaveAllSettings: application.settingsFiles().saveAllSettings(); break;
+    case Command::LoadAllSettings: application.settingsFiles().loadAllSettings(); break;
     case Command::LocalRotate: toolManagerOf(*managerTable()).activateLocalRotate(); break;
     default: break;
     }

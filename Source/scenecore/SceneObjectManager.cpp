@@ -172,7 +172,7 @@ void SceneObjectManager::clearScene()
     selection.selectionChanged(true);
     commandManagerOf(*managerTable()).clearHistories();
     commandManagerOf(*managerTable()).clearClipboard();
-    displayManagerOf(*managerTable()).clearReferenceImages();
+    displayManagerOf(*managerTable()).referenceImages().clearReferenceImages();
     // Nothing refers to the scene's materials any more: their faces went
     // with the objects and the undo steps with the histories.
     deleteMaterials(materialList);

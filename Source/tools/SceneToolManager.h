@@ -27,6 +27,7 @@
 #include "tools/MultiManipulator.h"
 #include "tools/NormalMoveManipulator.h"
 #include "tools/NormalScaleManipulator.h"
+#include "tools/NumericEntry.h"
 #include "tools/OrientManipulator.h"
 #include "tools/RotateManipulator.h"
 #include "tools/ScaleManipulator.h"
@@ -313,24 +314,8 @@ public:
     void setLocalScaleAmount(float amount);
     void setShellAmount(float amount);
 
-    // The numeric entry window's operations (SceneToolManagerNumeric.cpp),
-    // each passed to the context. The frame as copies, (0, 0, 0) when it is
-    // missing. local: p is an offset along the frame's start axes,
-    // otherwise where the origin goes. The setters redraw; the caller
-    // records the manipulation's undo step before its first value.
-    Point3D manipulatorOrigin() const;
-    Point3D manipulatorXAxis() const;
-    Point3D manipulatorYAxis() const;
-    Point3D manipulatorZAxis() const;
-    void setNumericPosition(const Point3D& p, bool local);
-    void setNumericRotation(const Point3D& axis, float degrees);
-    void setNumericScale(const Point3D& pivot, const Point3D& direction, float factor);
-    void scaleSelectionToSize(const Point3D& pivot, const Point3D& direction, float size);
-    float selectionExtentAlong(const Point3D& direction) const { return context.extentAlong(direction); }
-    float measuredDistance() const { return context.measureDistance(); }
-    float measuredAngle() const { return context.measureAngle(); }
-    void setNumericDistance(float value) { context.setDistance(value); }
-    void setNumericAngle(float degrees) { context.setAngle(degrees); }
+    // The numeric entry window's reading and typed moves of the frame.
+    NumericEntry& numericEntry() { return numeric; }
 
     // The transform manipulators in the order they were registered: move,
     // hidden move, scale, rotate, snap, universal.
@@ -525,6 +510,7 @@ private:
     AppendPolygonTool appendingPolygon { &context };
     AppendEdgesTool appendingEdges { &context };
     SurfaceTool surfacing { &context };
+    NumericEntry numeric { context, *this };
     TopologyBrush topology;
     Tool* fallback = &moving;
     ColorPickBuffer snapPickBuffer { 500, 300 };

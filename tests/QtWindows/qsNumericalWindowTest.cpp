@@ -61,7 +61,7 @@ protected:
     static void leave(qsNumberField* field) { QTest::keyClick(field, Qt::Key_Return); }
     static std::string length(float value) { return qStringFromString(lengthUnits.format(value)).toStdString(); }
     static std::string shown(const qsNumberField* field) { return field->text().toStdString(); }
-    float extentAlongX() { return tools().selectionExtentAlong(Point3D(1, 0, 0)); }
+    float extentAlongX() { return tools().numericEntry().selectionExtentAlong(Point3D(1, 0, 0)); }
 
     MenuUser user { window };
 };
@@ -195,7 +195,7 @@ TEST_F(NumericalWindow, RotationTurnsFromTheStartAndSizeSetsOneExtent)
     const QList<qsNumberField*> fields = numerical->findChildren<qsNumberField*>();
     const Vertex* corner = shapes()[0]->vertices[0];
     const Point3D start(corner->x, corner->y, corner->z);
-    const Point3D centre = tools().manipulatorOrigin();
+    const Point3D centre = tools().numericEntry().manipulatorOrigin();
     const Point3D arm = start.minus(centre);
     ASSERT_GT(std::fabs(arm.x) + std::fabs(arm.y), 0);
 
@@ -213,10 +213,10 @@ TEST_F(NumericalWindow, RotationTurnsFromTheStartAndSizeSetsOneExtent)
     leave(fields[kRotationZ]);
     EXPECT_EQ(shown(fields[kRotationZ]), "0");
 
-    const float sideY = tools().selectionExtentAlong(Point3D(0, 1, 0));
+    const float sideY = tools().numericEntry().selectionExtentAlong(Point3D(0, 1, 0));
     type(fields[kSizeX], "3");
     leave(fields[kSizeX]);
     EXPECT_FLOAT_EQ(extentAlongX(), 3);
-    EXPECT_FLOAT_EQ(tools().selectionExtentAlong(Point3D(0, 1, 0)), sideY);
+    EXPECT_FLOAT_EQ(tools().numericEntry().selectionExtentAlong(Point3D(0, 1, 0)), sideY);
     EXPECT_EQ(shown(fields[kSizeX]), length(3));
 }

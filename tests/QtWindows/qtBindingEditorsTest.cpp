@@ -159,7 +159,7 @@ TEST_F(BindingEditors, OnlyShowAssignedListsTheBoundCommandsAndKeepsARowWhoseKey
 TEST_F(BindingEditors, KeySetsGoToFilesAndComeBackFromFilesAndPresets)
 {
     qsShortcutWindow* keys = openKeyboardEditor();
-    const std::string presets = std::string(controller().applicationManager().presetsFolder().c_str());
+    const std::string presets = std::string(controller().applicationManager().settingsFiles().presetsFolder().c_str());
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(presets + "Keyboard Settings")));
     const std::string saved = presets + "Keyboard Settings/Mine.vnp";
     EXPECT_EQ(pressAnswering(*keys->presetRow()->saveButton(), saved), "Save Keyboard Settings");

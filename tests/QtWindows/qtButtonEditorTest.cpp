@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override { user.closeAll(); }
 
-    const Array<ButtonPage*>& pages() { return display().buttonPages(); }
+    const Array<ButtonPage*>& pages() { return display().onScreenButtons().pages(); }
 
     void select(QTreeWidgetItem* item)
     {
@@ -102,7 +102,7 @@ TEST_F(ButtonEditor, AddButtonAppendsANoFunctionButtonToTheSelectedPage)
 {
     QTreeWidgetItem* second = tree->topLevelItem(1);
     select(second);
-    EXPECT_EQ(display().currentButtonPage(), pages()[1]);
+    EXPECT_EQ(display().onScreenButtons().current(), pages()[1]);
     const int before = pages()[1]->buttons.count;
     press("Add Button");
     ASSERT_EQ(pages()[1]->buttons.count, before + 1);
@@ -124,7 +124,7 @@ TEST_F(ButtonEditor, AddPageThenAddButtonAndWithoutPagesAddButtonMakesOne)
     EXPECT_EQ(pages()[3]->buttons.count, 1);
     expectTreeShowsThePages();
 
-    display().deleteAllButtonPages();
+    display().onScreenButtons().deleteAll();
     press("Add Button");
     ASSERT_EQ(pages().count, 1);
     EXPECT_STREQ(pages()[0]->name.c_str(), "New Button Page");
@@ -191,7 +191,7 @@ TEST_F(ButtonEditor, DeleteRemovesTheSelectedButtonOrPageButNeverTheLastPage)
     select(tree->topLevelItem(0));
     QTest::keyClick(editor, Qt::Key_Delete);
     ASSERT_EQ(pages().count, 2);
-    EXPECT_EQ(display().currentButtonPage(), pages()[0]);
+    EXPECT_EQ(display().onScreenButtons().current(), pages()[0]);
     expectTreeShowsThePages();
     select(tree->topLevelItem(0));
     QTest::keyClick(editor, Qt::Key_Delete);
@@ -250,9 +250,9 @@ TEST_F(ButtonEditor, ARenamedPageIsSavedUnderItsNewName)
 
 TEST_F(ButtonEditor, AllowDraggingLetsButtonsBeDraggedOnlyWhileTheEditorIsOpen)
 {
-    display().setCurrentButtonPage(pages()[0]);
+    display().onScreenButtons().setCurrent(pages()[0]);
     OverlayButton& button = *pages()[0]->buttons[0];
-    ASSERT_EQ(display().buttonAt(button.screenX + 4, button.screenY + 4), &button);
+    ASSERT_EQ(display().onScreenButtons().buttonAt(button.screenX + 4, button.screenY + 4), &button);
     auto dragButton = [&] {
         const QPoint from(button.screenX + 4, viewport().height() - 1 - (button.screenY + 4));
         mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);

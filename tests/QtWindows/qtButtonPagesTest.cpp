@@ -37,7 +37,7 @@ protected:
 
     OverlayButton* buttonFor(Command command)
     {
-        for (const ButtonPage* page : display().buttonPages())
+        for (const ButtonPage* page : display().onScreenButtons().pages())
             for (OverlayButton* button : page->buttons)
                 if (button->commandId == commandNumber(command))
                     return button;
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ButtonPagesWindow, AFirstStartShowsTheShippedPagesOverTheViewsAndTheMenuHidesThem)
 {
-    const Array<ButtonPage*>& pages = display().buttonPages();
+    const Array<ButtonPage*>& pages = display().onScreenButtons().pages();
     ASSERT_EQ(pages.count, 3);
     EXPECT_EQ(pages[0]->name, String("Selection Modes"));
     EXPECT_EQ(pages[1]->name, String("Manipulators"));
@@ -104,7 +104,7 @@ TEST_F(ButtonPagesWindow, AFirstStartShowsTheShippedPagesOverTheViewsAndTheMenuH
     EXPECT_EQ(controller().selectionManager().selectionMode(), kEdgeMode);
 
     ASSERT_TRUE(user.choose(Command::NextButtonPage));
-    EXPECT_EQ(display().currentButtonPage(), pages[1]);
+    EXPECT_EQ(display().onScreenButtons().current(), pages[1]);
 }
 
 TEST_F(ButtonPagesWindow, AClickOnAManipulatorButtonSwitchesTheManipulatorAndItsImageShowsPressed)
@@ -144,37 +144,37 @@ TEST_F(ButtonPagesWindow, AClickOnAManipulatorButtonSwitchesTheManipulatorAndIts
 TEST_F(ButtonPagesWindow, ButtonsRunningThePageCommandsShowEachPageAndStepBack)
 {
     const String image(dataFile("Preferences/Buttons/level_up.png").c_str());
-    display().deleteAllButtonPages();
+    display().onScreenButtons().deleteAll();
     ButtonPage* switches = new ButtonPage(String("Switches"));
     switches->persistent = true;
-    display().addButtonPage(switches);
+    display().onScreenButtons().addPage(switches);
     const Command pageCommands[] = { Command::ButtonPage1, Command::ButtonPage2, Command::ButtonPage3,
         Command::ButtonPage4, Command::ButtonPage5, Command::ButtonPage6, Command::ButtonPage7, Command::ButtonPage8,
         Command::ButtonPage9, Command::PreviousButtonPage };
     for (Command command : pageCommands) {
         OverlayButton* button = new OverlayButton(commandNumber(command), image, 0, 0, 0, 0);
         button->setAnchor(kAnchorAutoLeft);
-        display().addButton(button, switches);
+        display().onScreenButtons().addButton(button, switches);
     }
     std::vector<const OverlayButton*> markers { nullptr };
     for (int n = 2; n <= 9; ++n) {
         ButtonPage* page = new ButtonPage(String(std::to_string(n).c_str()));
-        display().addButtonPage(page);
+        display().onScreenButtons().addPage(page);
         OverlayButton* marker = new OverlayButton(commandNumber(Command::ShowLightsToggle), image, 40 * n, 20, 0, 0);
         marker->setAnchor(kAnchorBottomLeft);
-        display().addButton(marker, page);
+        display().onScreenButtons().addButton(marker, page);
         markers.push_back(marker);
     }
-    const Array<ButtonPage*>& pages = display().buttonPages();
+    const Array<ButtonPage*>& pages = display().onScreenButtons().pages();
     ASSERT_EQ(pages.count, 9);
-    ASSERT_EQ(display().currentButtonPage(), pages[0]);
+    ASSERT_EQ(display().onScreenButtons().current(), pages[0]);
     std::vector<Colour> unmarked { Colour {} };
     for (int n = 2; n <= 9; ++n)
         unmarked.push_back(drawnAt(plateOf(*markers[n - 1])));
 
     // The page shown is the current one, marked by its marker alone.
     auto expectShown = [&](int number) {
-        EXPECT_EQ(display().currentButtonPage(), pages[number - 1]);
+        EXPECT_EQ(display().onScreenButtons().current(), pages[number - 1]);
         for (int n = 2; n <= 9; ++n) {
             const Colour drawn = drawnAt(plateOf(*markers[n - 1]));
             if (n == number)
@@ -215,15 +215,15 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
         window.resize(window.width(), window.height() - viewport.height() + 600);
         ASSERT_TRUE(QTest::qWaitFor([&] { return display.windowHeight() == 600; }));
 
-        display.deleteAllButtonPages();
+        display.onScreenButtons().deleteAll();
         ButtonPage* page = new ButtonPage(String("Mine"));
-        display.addButtonPage(page);
+        display.onScreenButtons().addPage(page);
         // Commands that leave the scene unmodified, so the close asks nothing.
         for (Command command :
             { Command::WalkthroughModeToggle, Command::ShowUVSeamsToggle, Command::ShowLightsToggle }) {
             OverlayButton* button = new OverlayButton(commandNumber(command), String(image.c_str()), 0, 0, 0, 0);
             button->setAnchor(kAnchorAutoLeft);
-            display.addButton(button, page);
+            display.onScreenButtons().addButton(button, page);
         }
         EXPECT_EQ(page->buttons[0]->screenY, 316) << "the first button of an Auto Left column is on top";
         EXPECT_EQ(page->buttons[1]->screenY, 283);
@@ -238,7 +238,7 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
         QTest::mouseClick(&viewport, Qt::LeftButton, Qt::NoModifier, widgetPoint(*page->buttons[1]));
         EXPECT_NE(application.prefBool(SettingsGroup::Display, "Show UV Seams"), seamsShown);
 
-        display.allowButtonDragging(true);
+        display.onScreenButtons().allowDragging(true);
         const QPoint from = widgetPoint(*page->buttons[0]);
         auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
             QMouseEvent event(type, at, viewport.mapToGlobal(at), button, held, Qt::NoModifier);
@@ -248,7 +248,7 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
         send(QEvent::MouseMove, from + QPoint(20, -15), Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseMove, from + QPoint(40, -30), Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, from + QPoint(40, -30), Qt::LeftButton, Qt::NoButton);
-        display.allowButtonDragging(false);
+        display.onScreenButtons().allowDragging(false);
         const OverlayButton& dragged = *page->buttons[0];
         EXPECT_EQ(dragged.anchorType, kAnchorMiddleLeft);
         EXPECT_EQ(dragged.screenX, 48) << "the button follows the pointer from where it was shown";
@@ -262,7 +262,7 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
     EXPECT_EQ(settings.find("Selection Modes"), std::string::npos) << "the shipped pages were deleted";
 
     qtApplicationWindow window;
-    const Array<ButtonPage*>& pages = window.sceneController().displayManager().buttonPages();
+    const Array<ButtonPage*>& pages = window.sceneController().displayManager().onScreenButtons().pages();
     ASSERT_EQ(pages.count, 1);
     EXPECT_EQ(pages[0]->name, String("Mine"));
     ASSERT_EQ(pages[0]->buttons.count, 3);

@@ -107,7 +107,7 @@ TEST_F(ExchangeFilesMenu, UndoingALoadIntoTheSceneTakesItsMaterialsAwayAndRedoBr
     auto materials
         = [&objects] { return std::vector<Material*>(objects.materials().begin(), objects.materials().end()); };
     controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
-    Material* ownRed = controller().commandManager().newMaterial();
+    Material* ownRed = controller().commandManager().materialEdits().newMaterial();
     ownRed->name = "red";
     ownRed->setDiffuse(0.25f, 0.5f, 0.75f, 1);
     const std::vector<Material*> materialsBefore = materials();

@@ -71,8 +71,10 @@ TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTh
 TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithoutKeysKeepsThem)
 {
     SceneApplicationManager& app = application();
-    EXPECT_EQ(answer(path("mouse.vnp"), [&] { app.saveMouseSettings(); }), QStringLiteral("Save Mouse Settings"));
-    EXPECT_EQ(answer(path("keys.vnp"), [&] { app.saveKeyboardSettings(); }), QStringLiteral("Save Keyboard Settings"));
+    SettingsFiles& files = app.settingsFiles();
+    EXPECT_EQ(answer(path("mouse.vnp"), [&] { files.saveMouseSettings(); }), QStringLiteral("Save Mouse Settings"));
+    EXPECT_EQ(
+        answer(path("keys.vnp"), [&] { files.saveKeyboardSettings(); }), QStringLiteral("Save Keyboard Settings"));
     const QByteArray buttons = "<preffile>\n<prefgrp name=\"Button Settings\" id=\"115\">\n"
                                "\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Mine\"></item>\n"
                                "\t<item type=\"bool\" name=\"Persistent 0\" val=\"0\"></item>\n"
@@ -83,21 +85,22 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
         ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
         mine.write(buttons);
     }
-    EXPECT_EQ(answer(path("mine.vnp"), [&] { app.loadButtonSettings(); }), QStringLiteral("Load Button Settings"));
-    EXPECT_EQ(answer(path("buttons.vnp"), [&] { app.saveButtonSettings(); }), QStringLiteral("Save Button Settings"));
+    EXPECT_EQ(answer(path("mine.vnp"), [&] { files.loadButtonSettings(); }), QStringLiteral("Load Button Settings"));
+    EXPECT_EQ(answer(path("buttons.vnp"), [&] { files.saveButtonSettings(); }), QStringLiteral("Save Button Settings"));
     EXPECT_TRUE(contents(path("buttons.vnp")).contains("name=\"ButtonPage 0\" val=\"Mine\""));
 
     const int leftClick = app.bindings().mouse[0];
     app.bindings().mouse[0] = -1;
     app.bindings().keys.clear();
-    EXPECT_EQ(answer(path("mouse.vnp"), [&] { app.loadMouseSettings(); }), QStringLiteral("Load Mouse Settings"));
+    EXPECT_EQ(answer(path("mouse.vnp"), [&] { files.loadMouseSettings(); }), QStringLiteral("Load Mouse Settings"));
     EXPECT_EQ(app.bindings().mouse[0], leftClick);
-    EXPECT_EQ(answer(path("keys.vnp"), [&] { app.loadKeyboardSettings(); }), QStringLiteral("Load Keyboard Settings"));
+    EXPECT_EQ(
+        answer(path("keys.vnp"), [&] { files.loadKeyboardSettings(); }), QStringLiteral("Load Keyboard Settings"));
     EXPECT_EQ(app.commandForKey('Z', 1), 68);
 
     // The mouse file holds no key commands: loaded as keys, it is refused.
     const int keyCount = app.bindings().keys.count;
-    answer(path("mouse.vnp"), [&] { app.loadKeyboardSettings(); });
+    answer(path("mouse.vnp"), [&] { files.loadKeyboardSettings(); });
     EXPECT_EQ(app.bindings().keys.count, keyCount);
     EXPECT_EQ(status(), QStringLiteral("The file holds no Keyboard Settings."));
     key(Qt::Key_C, Qt::ShiftModifier);
@@ -105,10 +108,10 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
 
     const PrefGroup& pages = *app.preferenceGroup(SettingsGroup::ButtonSettings);
     const int pageItems = pages.itemCount();
-    answer(path("keys.vnp"), [&] { app.loadButtonSettings(); });
+    answer(path("keys.vnp"), [&] { files.loadButtonSettings(); });
     EXPECT_EQ(pages.itemCount(), pageItems) << "a file without pages leaves the pages";
     EXPECT_EQ(status(), QStringLiteral("The file holds no Button Settings."));
 
-    answer(QString(), [&] { app.loadMouseSettings(); });
+    answer(QString(), [&] { files.loadMouseSettings(); });
     EXPECT_EQ(app.bindings().mouse[0], leftClick) << "a cancelled load changes nothing";
 }

@@ -163,7 +163,7 @@ protected:
     ButtonPage* addPage(const char* name)
     {
         ButtonPage* page = new ButtonPage(String(name));
-        display().addButtonPage(page);
+        display().onScreenButtons().addPage(page);
         return page;
     }
 
@@ -172,44 +172,45 @@ protected:
 
 TEST_F(ButtonPages, PagesStepWrapShowAndDelete)
 {
-    display().addButton(newButton(commandNumber(Command::Cube)), nullptr);
-    ASSERT_EQ(display().buttonPages().count, 1);
-    EXPECT_EQ(display().buttonPages()[0]->name, String("New Button Page"));
-    EXPECT_EQ(display().currentButtonPage(), display().buttonPages()[0]);
-    ButtonPage* first = display().buttonPages()[0];
+    display().onScreenButtons().addButton(newButton(commandNumber(Command::Cube)), nullptr);
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1);
+    EXPECT_EQ(display().onScreenButtons().pages()[0]->name, String("New Button Page"));
+    EXPECT_EQ(display().onScreenButtons().current(), display().onScreenButtons().pages()[0]);
+    ButtonPage* first = display().onScreenButtons().pages()[0];
     ButtonPage* second = addPage("second");
     ButtonPage* third = addPage("third");
-    EXPECT_EQ(display().currentButtonPage(), first) << "only the first page added becomes current";
+    EXPECT_EQ(display().onScreenButtons().current(), first) << "only the first page added becomes current";
 
-    display().showButtonPage(2);
-    display().stepButtonPage(1);
-    EXPECT_EQ(display().currentButtonPage(), first) << "Next from the last page wraps to the first";
-    display().stepButtonPage(-1);
-    EXPECT_EQ(display().currentButtonPage(), third);
-    EXPECT_EQ(display().currentButtonPageIndex(), 2);
-    display().showButtonPage(9);
-    EXPECT_EQ(display().currentButtonPage(), third) << "a page that does not exist is not shown";
+    display().onScreenButtons().show(2);
+    display().onScreenButtons().step(1);
+    EXPECT_EQ(display().onScreenButtons().current(), first) << "Next from the last page wraps to the first";
+    display().onScreenButtons().step(-1);
+    EXPECT_EQ(display().onScreenButtons().current(), third);
+    EXPECT_EQ(display().onScreenButtons().currentIndex(), 2);
+    display().onScreenButtons().show(9);
+    EXPECT_EQ(display().onScreenButtons().current(), third) << "a page that does not exist is not shown";
 
-    display().swapButtonPages(0, 2);
-    EXPECT_EQ(display().currentButtonPageIndex(), 0);
-    display().swapButtonPages(0, 3);
-    EXPECT_EQ(display().buttonPages()[0], third);
+    display().onScreenButtons().swap(0, 2);
+    EXPECT_EQ(display().onScreenButtons().currentIndex(), 0);
+    display().onScreenButtons().swap(0, 3);
+    EXPECT_EQ(display().onScreenButtons().pages()[0], third);
 
-    display().replaceOrDeleteButtonPage(third, nullptr);
-    EXPECT_EQ(display().buttonPages().count, 2);
-    EXPECT_EQ(display().currentButtonPage(), display().buttonPages()[0]) << "the current page gave way to the first";
-    display().replaceOrDeleteButtonPage(second, nullptr);
-    ASSERT_EQ(display().buttonPages().count, 1);
-    display().replaceOrDeleteButtonPage(first, nullptr);
-    EXPECT_EQ(display().buttonPages().count, 1) << "the only page is kept";
+    display().onScreenButtons().replaceOrDelete(third, nullptr);
+    EXPECT_EQ(display().onScreenButtons().pages().count, 2);
+    EXPECT_EQ(display().onScreenButtons().current(), display().onScreenButtons().pages()[0])
+        << "the current page gave way to the first";
+    display().onScreenButtons().replaceOrDelete(second, nullptr);
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1);
+    display().onScreenButtons().replaceOrDelete(first, nullptr);
+    EXPECT_EQ(display().onScreenButtons().pages().count, 1) << "the only page is kept";
 
-    display().stepButtonPage(1);
-    EXPECT_EQ(display().currentButtonPage(), first) << "one page does not step";
-    display().deleteAllButtonPages();
-    EXPECT_TRUE(display().buttonPages().isEmpty());
-    EXPECT_EQ(display().currentButtonPageIndex(), -1);
-    display().stepButtonPage(1);
-    EXPECT_EQ(display().currentButtonPage(), nullptr);
+    display().onScreenButtons().step(1);
+    EXPECT_EQ(display().onScreenButtons().current(), first) << "one page does not step";
+    display().onScreenButtons().deleteAll();
+    EXPECT_TRUE(display().onScreenButtons().pages().isEmpty());
+    EXPECT_EQ(display().onScreenButtons().currentIndex(), -1);
+    display().onScreenButtons().step(1);
+    EXPECT_EQ(display().onScreenButtons().current(), nullptr);
 }
 
 TEST_F(ButtonPages, ButtonsShowTheStateTheirCommandsSet)
@@ -219,7 +220,7 @@ TEST_F(ButtonPages, ButtonsShowTheStateTheirCommandsSet)
         commandNumber(Command::ShowButtonsToggle), commandNumber(Command::ButtonPage1), commandNumber(Command::Cube) };
     for (int command : commands)
         page->addButton(newButton(command));
-    display().bindButtonStates();
+    display().onScreenButtons().bindStates();
     scene.addCube();
     auto shown = [&] {
         std::vector<bool> out;
@@ -244,11 +245,11 @@ TEST_F(ButtonPages, ShowButtonsOffLetsPressesReachTheViews)
 {
     ButtonPage* page = addPage("p");
     page->addButton(newButton(commandNumber(Command::Cube)));
-    display().updateButtonHitGrid();
+    display().onScreenButtons().updateHitGrid();
     OverlayButton* button = page->buttons[0];
-    EXPECT_EQ(display().buttonAt(button->screenX + 1, button->screenY + 1), button);
+    EXPECT_EQ(display().onScreenButtons().buttonAt(button->screenX + 1, button->screenY + 1), button);
     scene.controller->runCommand(commandNumber(Command::ShowButtonsToggle), String(), 0, 0, 0);
-    EXPECT_EQ(display().buttonAt(button->screenX + 1, button->screenY + 1), nullptr);
+    EXPECT_EQ(display().onScreenButtons().buttonAt(button->screenX + 1, button->screenY + 1), nullptr);
 }
 
 } // namespace

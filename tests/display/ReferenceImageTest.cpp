@@ -105,20 +105,25 @@ TEST_F(ReferenceImageTest, APictureThatCannotLoadLeavesTheOldImageAndANewOneReti
 TEST_F(ReferenceImageTest, EveryViewTakesAnImageFromAFileAndNoOtherNumber)
 {
     for (int viewId = 0; viewId <= kUv3DView; ++viewId) {
-        EXPECT_TRUE(display().setReferenceImageForView(viewId, String("blue.png"), nullptr, nullptr)) << viewId;
+        EXPECT_TRUE(display().referenceImages().setReferenceImageForView(viewId, String("blue.png"), nullptr, nullptr))
+            << viewId;
         EXPECT_NE(camera(viewId).imagePlane(), nullptr) << viewId;
     }
     for (int notAView : { -1, kUv3DView + 1 })
-        EXPECT_FALSE(display().setReferenceImageForView(notAView, String("blue.png"), nullptr, nullptr)) << notAView;
-    EXPECT_FALSE(display().setReferenceImageForView(kFrontView, String("missing.png"), nullptr, nullptr));
-    display().clearReferenceImages();
+        EXPECT_FALSE(
+            display().referenceImages().setReferenceImageForView(notAView, String("blue.png"), nullptr, nullptr))
+            << notAView;
+    EXPECT_FALSE(
+        display().referenceImages().setReferenceImageForView(kFrontView, String("missing.png"), nullptr, nullptr));
+    display().referenceImages().clearReferenceImages();
     for (const Camera* each : display().cameraSet().cameras())
         EXPECT_EQ(each->imagePlane(), nullptr);
 }
 
 TEST_F(ReferenceImageTest, ThePerspectiveImageFillsThePaneHeightCentredWhileTheViewTurns)
 {
-    ASSERT_TRUE(display().setReferenceImageForView(kPerspectiveView, String("tall.png"), nullptr, nullptr));
+    ASSERT_TRUE(
+        display().referenceImages().setReferenceImageForView(kPerspectiveView, String("tall.png"), nullptr, nullptr));
     // A picture half as wide as high in the 256-pixel pane: 64 pixels margin each side.
     const int samples[][2] = { { 128, 128 }, { 70, 128 }, { 186, 128 }, { 128, 4 }, { 128, 251 } };
     Camera& perspective = camera(kPerspectiveView);
@@ -136,7 +141,7 @@ TEST_F(ReferenceImageTest, TheFrontImageStaysInTheWorldAndHidesWithShowViewportI
 {
     display().setActiveViewCamera(kFrontView);
     const Point3D corners[4] = { Point3D(5, -5, 0), Point3D(5, 5, 0), Point3D(-5, 5, 0), Point3D(-5, -5, 0) };
-    ASSERT_TRUE(display().setReferenceImageForView(kFrontView, String("tall.png"), corners, nullptr));
+    ASSERT_TRUE(display().referenceImages().setReferenceImageForView(kFrontView, String("tall.png"), corners, nullptr));
     // Half-height 20 over 256 pixels: the 10-unit square spans 64 pixels about the centre.
     EXPECT_TRUE(isRed(renderAndRead(128, 128)));
     EXPECT_TRUE(isRed(renderAndRead(100, 100)));
@@ -150,7 +155,7 @@ TEST_F(ReferenceImageTest, TheFrontImageStaysInTheWorldAndHidesWithShowViewportI
 TEST_F(ReferenceImageTest, TheSelectedPlaneMovesWithTheNudgesWhoseUndoAndRedoAreExactAndDeletingItLetsGo)
 {
     display().setActiveViewCamera(kFrontView);
-    ASSERT_TRUE(display().setReferenceImageForView(kFrontView, String("wide.png"), nullptr, nullptr));
+    ASSERT_TRUE(display().referenceImages().setReferenceImageForView(kFrontView, String("wide.png"), nullptr, nullptr));
     Shape* plane = camera(kFrontView).imagePlane();
     scene->addCube();
     run(Command::SelectAll);

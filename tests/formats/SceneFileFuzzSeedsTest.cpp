@@ -111,8 +111,10 @@ void buildReferenceImages(SceneObjectManager& objects, const std::string& folder
     const unsigned char grey[4] = { 128, 128, 128, 255 };
     images.addPicture(picture, 8, 4, grey);
     SceneDisplayManager& display = displayManagerOf(*objects.managerTable());
-    EXPECT_TRUE(display.setReferenceImageForView(kFrontView, String(picture.c_str()), nullptr, nullptr));
-    EXPECT_TRUE(display.setReferenceImageForView(kPerspectiveView, String(picture.c_str()), nullptr, nullptr));
+    EXPECT_TRUE(
+        display.referenceImages().setReferenceImageForView(kFrontView, String(picture.c_str()), nullptr, nullptr));
+    EXPECT_TRUE(display.referenceImages().setReferenceImageForView(
+        kPerspectiveView, String(picture.c_str()), nullptr, nullptr));
     objects.addShape(uv_fixtures::makeShape([](InnerShape& mesh) { mesh_fixtures::buildCube(mesh); }));
 }
 

@@ -75,8 +75,10 @@ protected:
         const Point3D corners[4]
             = { Point3D(3, -1, 0.5f), Point3D(3, 2, 0.5f), Point3D(-2, 2, 0.25f), Point3D(-2, -1, 0) };
         const float uvs[8] = { 0.9f, 0.1f, 0.9f, 0.8f, 0.2f, 0.8f, 0.2f, 0.1f };
-        ASSERT_TRUE(display().setReferenceImageForView(kFrontView, String(picture.c_str()), corners, uvs));
-        ASSERT_TRUE(display().setReferenceImageForView(kTopView, String(picture.c_str()), nullptr, nullptr));
+        ASSERT_TRUE(
+            display().referenceImages().setReferenceImageForView(kFrontView, String(picture.c_str()), corners, uvs));
+        ASSERT_TRUE(
+            display().referenceImages().setReferenceImageForView(kTopView, String(picture.c_str()), nullptr, nullptr));
     }
 
     std::string save(const std::string& name)
@@ -143,7 +145,9 @@ TEST_F(SceneFileReferenceImage, FreeOrthoAndUvViewsKeepTheirPicturesThroughBothF
             given.values.end(), { corners[i].x, corners[i].y, corners[i].z, uvs[2 * i], uvs[2 * i + 1] });
     for (const char* extension : { "vnb", "vna" }) {
         for (int view : { kFreeOrthoView, kUv2DView, kUv3DView })
-            ASSERT_TRUE(display().setReferenceImageForView(view, String(picture.c_str()), corners, uvs)) << view;
+            ASSERT_TRUE(
+                display().referenceImages().setReferenceImageForView(view, String(picture.c_str()), corners, uvs))
+                << view;
         const std::string path = save(std::string("views.") + extension);
         emptyScene(scene.controller->objectManager());
         ASSERT_EQ(viewsWithImages(), 0);
@@ -166,7 +170,8 @@ TEST_F(SceneFileReferenceImage, FreeOrthoAndUvViewsKeepTheirPicturesThroughBothF
 TEST_F(SceneFileReferenceImage, ThePerspectiveImageIsSavedAndBuiltFromTheCameraOnReading)
 {
     for (const char* extension : { "vnb", "vna" }) {
-        ASSERT_TRUE(display().setReferenceImageForView(kPerspectiveView, String(picture.c_str()), nullptr, nullptr));
+        ASSERT_TRUE(display().referenceImages().setReferenceImageForView(
+            kPerspectiveView, String(picture.c_str()), nullptr, nullptr));
         const PlaneCorners built = cornersOf(camera(kPerspectiveView));
         const std::string path = save(std::string("perspective.") + extension);
         emptyScene(scene.controller->objectManager());
@@ -184,7 +189,8 @@ TEST_F(SceneFileReferenceImage, ThePerspectiveImageIsSavedAndBuiltFromTheCameraO
 
 TEST_F(SceneFileReferenceImage, OpenReplacesEveryViewsPictureAndARefusedOpenKeepsThem)
 {
-    ASSERT_TRUE(display().setReferenceImageForView(kBackView, String(picture.c_str()), nullptr, nullptr));
+    ASSERT_TRUE(
+        display().referenceImages().setReferenceImageForView(kBackView, String(picture.c_str()), nullptr, nullptr));
     const std::string path = save("back.vnb");
     emptyScene(scene.controller->objectManager());
     setTwoImages();

@@ -51,33 +51,34 @@ TEST_F(ButtonPagesSettings, StoredPagesComeBackAsTheyWere)
     loader.addPicture(up, 16, 12, kOpaqueBlue);
     loader.addPicture(down, 16, 12, kOpaqueBlue);
     ButtonPage* first = new ButtonPage(String("First"));
-    display().addButtonPage(first);
+    display().onScreenButtons().addPage(first);
     ButtonPage* second = new ButtonPage(String("Second"));
     second->persistent = true;
-    display().addButtonPage(second);
+    display().onScreenButtons().addPage(second);
     OverlayButton* a = new OverlayButton(commandNumber(Command::Cube), String(up.c_str()), 0, 0, 0, 0);
     a->setAnchor(kAnchorCustom);
     a->setAnchorOffsets(30, 70);
     a->setPosition(-12, 40);
     a->loadDownImage(String(down.c_str()));
-    display().addButton(a, first);
-    display().addButton(new OverlayButton(commandNumber(Command::MultiManipulatorTool), String(), 0, 0, 0, 0), second);
-    display().buttonPages()[1]->buttons[0]->setAnchor(kAnchorAutoTopLeft);
+    display().onScreenButtons().addButton(a, first);
+    display().onScreenButtons().addButton(
+        new OverlayButton(commandNumber(Command::MultiManipulatorTool), String(), 0, 0, 0, 0), second);
+    display().onScreenButtons().pages()[1]->buttons[0]->setAnchor(kAnchorAutoTopLeft);
 
     application().writeSettings();
     const PrefGroup* stored = application().preferenceGroup(SettingsGroup::ButtonSettings);
     ASSERT_NE(stored->findItem("DownFile 0"), nullptr);
     EXPECT_EQ(stored->findItem("DownFile 1"), nullptr) << "a derived pressed image has no file";
-    display().deleteAllButtonPages();
+    display().onScreenButtons().deleteAll();
     application().noteButtonPagesRead();
     application().applyButtonPages(String());
 
-    const Array<ButtonPage*>& pages = display().buttonPages();
+    const Array<ButtonPage*>& pages = display().onScreenButtons().pages();
     ASSERT_EQ(pages.count, 2);
     EXPECT_EQ(pages[0]->name, String("First"));
     EXPECT_FALSE(pages[0]->persistent);
     EXPECT_TRUE(pages[1]->persistent);
-    EXPECT_EQ(display().currentButtonPage(), pages[0]);
+    EXPECT_EQ(display().onScreenButtons().current(), pages[0]);
     ASSERT_EQ(pages[0]->buttons.count, 1);
     const OverlayButton& back = *pages[0]->buttons[0];
     EXPECT_EQ(back.commandId, commandNumber(Command::Cube));
@@ -96,20 +97,21 @@ TEST_F(ButtonPagesSettings, StoredPagesComeBackAsTheyWere)
 
 TEST_F(ButtonPagesSettings, OnlyAFileThatHoldsTheGroupReplacesThePages)
 {
-    display().addButton(new OverlayButton(commandNumber(Command::Cube), String(), 0, 0, 0, 0), nullptr);
+    display().onScreenButtons().addButton(
+        new OverlayButton(commandNumber(Command::Cube), String(), 0, 0, 0, 0), nullptr);
     EXPECT_TRUE(readAndApply("<preffile>\n<prefgrp name=\"General Settings\" id=\"113\">\n</prefgrp>\n</preffile>\n"));
-    ASSERT_EQ(display().buttonPages().count, 1) << "a file without the group keeps the user's pages";
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1) << "a file without the group keeps the user's pages";
 
     // Items of a longer list stored before must not survive a shorter file.
     application().writeSettings();
     application().preferenceGroup(SettingsGroup::ButtonSettings)->addItem(PrefItem::newInt(String("Button 7"), 5));
     EXPECT_TRUE(readAndApply(group("\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Only\"></item>\n")));
-    ASSERT_EQ(display().buttonPages().count, 1);
-    EXPECT_EQ(display().buttonPages()[0]->name, String("Only"));
-    EXPECT_TRUE(display().buttonPages()[0]->buttons.isEmpty());
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1);
+    EXPECT_EQ(display().onScreenButtons().pages()[0]->name, String("Only"));
+    EXPECT_TRUE(display().onScreenButtons().pages()[0]->buttons.isEmpty());
 
     EXPECT_TRUE(readAndApply(group("")));
-    EXPECT_TRUE(display().buttonPages().isEmpty()) << "an empty group in the file empties the pages";
+    EXPECT_TRUE(display().onScreenButtons().pages().isEmpty()) << "an empty group in the file empties the pages";
 }
 
 TEST_F(ButtonPagesSettings, HostileItemsAreRefusedOrBoundedWithoutHarm)
@@ -129,8 +131,8 @@ TEST_F(ButtonPagesSettings, HostileItemsAreRefusedOrBoundedWithoutHarm)
                               "\t<item type=\"int\" name=\"Button 4\" val=\"309\"></item>\n"
                               "\t<item type=\"int\" name=\"AnchorType 4\" val=\"12\"></item>\n";
     EXPECT_TRUE(readAndApply(group(items)));
-    ASSERT_EQ(display().buttonPages().count, 1);
-    const Array<OverlayButton*>& buttons = display().buttonPages()[0]->buttons;
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1);
+    const Array<OverlayButton*>& buttons = display().onScreenButtons().pages()[0]->buttons;
     ASSERT_EQ(buttons.count, 4);
     const int noFunction = commandNumber(Command::NoFunction);
     EXPECT_EQ(buttons[0]->commandId, noFunction) << "not a command";
@@ -154,19 +156,20 @@ TEST_F(ButtonPagesSettings, ManyButtonsAndTruncatedFilesStopWithoutHarm)
     for (int b = 0; b < 1000; ++b)
         items += "\t<item type=\"int\" name=\"Button " + std::to_string(b) + "\" val=\"108\"></item>\n";
     EXPECT_TRUE(readAndApply(group(items)));
-    ASSERT_EQ(display().buttonPages().count, 1);
-    EXPECT_EQ(display().buttonPages()[0]->buttons.count, 256) << "more buttons than this are taken for damage";
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1);
+    EXPECT_EQ(display().onScreenButtons().pages()[0]->buttons.count, 256)
+        << "more buttons than this are taken for damage";
 
     const std::string whole = group("\t<item type=\"string\" name=\"ButtonPage 0\" val=\"A\"></item>\n"
                                     "\t<item type=\"int\" name=\"Button 0\" val=\"108\"></item>\n"
                                     "\t<item type=\"string\" name=\"ButtonPage 1\" val=\"B\"></item>\n");
     for (size_t cut : { whole.size() / 3, whole.size() / 2, whole.size() - 30 }) {
         readAndApply(whole.substr(0, cut));
-        EXPECT_LE(display().buttonPages().count, 2) << cut;
+        EXPECT_LE(display().onScreenButtons().pages().count, 2) << cut;
     }
     readAndApply(whole.substr(0, whole.find("ButtonPage 1") + 5));
-    ASSERT_EQ(display().buttonPages().count, 1) << "the sound part before the cut is applied";
-    EXPECT_EQ(display().buttonPages()[0]->buttons.count, 1);
+    ASSERT_EQ(display().onScreenButtons().pages().count, 1) << "the sound part before the cut is applied";
+    EXPECT_EQ(display().onScreenButtons().pages()[0]->buttons.count, 1);
 }
 
 } // namespace

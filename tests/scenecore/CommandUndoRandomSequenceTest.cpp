@@ -82,10 +82,10 @@ protected:
                               "usemtl Material1\nf 1 2 3 4\nusemtl blue\nf 2 5 6 3\n";
         Shape* box = cube();
         SceneCommandManager& commands = controller.commandManager();
-        Material* material = commands.newMaterial();
+        Material* material = commands.materialEdits().newMaterial();
         material->setDiffuse(0.2f, 0.4f, 0.6f, 1);
         selectIn<Shape>(kObjectMode, { box });
-        commands.applyMaterial(material);
+        commands.materialEdits().applyMaterial(material);
         selectIn<Face>(kFaceMode, { box->faces[0], box->faces[1] });
         run(Command::GroupSelection);
         const int lightType = coreSettings().lightType;

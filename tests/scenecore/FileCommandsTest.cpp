@@ -47,9 +47,9 @@ protected:
     }
     std::string autosave(int n)
     {
-        return std::string(application().autosaveFolder().c_str()) + "save" + std::to_string(n) + ".vnb";
+        return std::string(application().autosave().folder().c_str()) + "save" + std::to_string(n) + ".vnb";
     }
-    void secondsSinceLastAutosave(int seconds) { application().setLastAutosaveTime(std::time(nullptr) - seconds); }
+    void secondsSinceLastAutosave(int seconds) { application().autosave().setLastTime(std::time(nullptr) - seconds); }
 
     SceneFixture scene;
     TemporaryFolder folder;
@@ -112,8 +112,8 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     run(Command::Cube);
     // Ten autosaves of the scene as it was, and the next one due.
     *application().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15;
-    fs::remove_all(application().autosaveFolder().c_str());
-    fs::create_directories(application().autosaveFolder().c_str());
+    fs::remove_all(application().autosave().folder().c_str());
+    fs::create_directories(application().autosave().folder().c_str());
     for (int n = 0; n < 10; ++n)
         writeWholeFile(autosave(n), previous + std::to_string(n));
     secondsSinceLastAutosave(1000);
@@ -130,7 +130,7 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     EXPECT_EQ(lastStatus().rfind("Autosave failed", 0), 0u) << lastStatus();
     for (int n = 0; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), previous + std::to_string(n)) << n;
-    EXPECT_EQ(filesIn(application().autosaveFolder().c_str()), 10) << "nothing half written is left beside them";
+    EXPECT_EQ(filesIn(application().autosave().folder().c_str()), 10) << "nothing half written is left beside them";
     EXPECT_TRUE(modified());
     EXPECT_EQ(application().fileName().c_str(), file("scene.vnb"));
     ASSERT_FALSE(window().questions.empty());
@@ -193,14 +193,14 @@ TEST_F(FileCommands, UndoTakesBackWhatALoadIntoTheSceneBroughtAndRedoTheSame)
 
     run(Command::Cube);
     Shape* fileCube = objects().shapes3D()[0];
-    Material* fileMaterial = commands.newMaterial();
+    Material* fileMaterial = commands.materialEdits().newMaterial();
     fileMaterial->setDiffuse(1, 0, 0, 1);
     selection.setSelectionMode(kFaceMode);
     Array<Geometry*> twoFaces;
     twoFaces.append(fileCube->faces[0]);
     twoFaces.append(fileCube->faces[1]);
     selection.selectElements(twoFaces);
-    commands.applyMaterial(fileMaterial);
+    commands.materialEdits().applyMaterial(fileMaterial);
     run(Command::GroupSelection);
     run(Command::AddLight);
     window().savePaths.push_back(file("parts.vnb"));
@@ -208,7 +208,7 @@ TEST_F(FileCommands, UndoTakesBackWhatALoadIntoTheSceneBroughtAndRedoTheSame)
     run(Command::NewScene);
 
     run(Command::Cube);
-    Material* own = commands.newMaterial();
+    Material* own = commands.materialEdits().newMaterial();
     own->setDiffuse(0, 0.5f, 0, 1);
     const std::vector<const void*> materialsBefore = listed(objects().materials());
     const std::vector<const void*> shapesBefore = listed(objects().allShapesList());
@@ -370,7 +370,7 @@ protected:
 
 TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
 {
-    fs::remove_all(application().autosaveFolder().c_str());
+    fs::remove_all(application().autosave().folder().c_str());
     run(Command::Cube);
     secondsSinceLastAutosave(890);
     run(Command::Cube);
@@ -387,7 +387,7 @@ TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
 
 TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
 {
-    fs::create_directories(application().autosaveFolder().c_str());
+    fs::create_directories(application().autosave().folder().c_str());
     for (int n = 0; n < 10; ++n)
         writeWholeFile(autosave(n), "old " + std::to_string(n));
     {
@@ -405,7 +405,7 @@ TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
     EXPECT_EQ(readWholeFile(autosave(0)).substr(0, 4), "HEAD");
     for (int n = 1; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n - 1));
-    EXPECT_EQ(filesIn(application().autosaveFolder().c_str()), 10) << "old 9 is gone";
+    EXPECT_EQ(filesIn(application().autosave().folder().c_str()), 10) << "old 9 is gone";
 }
 
 TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)

@@ -17,7 +17,7 @@
 
 namespace {
 
-class MaterialEdits : public CommandSceneTest {
+class MaterialWindowEdits : public CommandSceneTest {
 protected:
     SceneCommandManager& commands = controller.commandManager();
     Material* const builtInDefault = defaultMaterial();
@@ -71,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(MaterialEdits, DeletingAMaterialGivesItsFacesTheDefaultAndRefusesTheDefault)
+TEST_F(MaterialWindowEdits, DeletingAMaterialGivesItsFacesTheDefaultAndRefusesTheDefault)
 {
     Shape* shape = cube();
     Material* red = listed(0.5f);
@@ -94,7 +94,7 @@ TEST_F(MaterialEdits, DeletingAMaterialGivesItsFacesTheDefaultAndRefusesTheDefau
     delete red;
 }
 
-TEST_F(MaterialEdits, ANewDefaultLeavesTheListAndTheFormerOneJoinsItsEnd)
+TEST_F(MaterialWindowEdits, ANewDefaultLeavesTheListAndTheFormerOneJoinsItsEnd)
 {
     Material* first = listed(0.1f);
     Material* second = listed(0.2f);
@@ -117,7 +117,7 @@ TEST_F(MaterialEdits, ANewDefaultLeavesTheListAndTheFormerOneJoinsItsEnd)
 
 // New scenes delete the list's materials, never the built-ins, and the
 // object manager's end takes a chosen default with it.
-TEST_F(MaterialEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
+TEST_F(MaterialWindowEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
 {
     Material* chosen = listed(0.3f);
     objects.setDefaultMaterial(chosen);
@@ -134,12 +134,12 @@ TEST_F(MaterialEdits, ClearingTheSceneSparesTheBuiltInDefaultOnTheList)
 // Files read "Material0" and "Default" as the default material, so the
 // former default takes a free name on the list, and its faces come back
 // from a scene file with it rather than with the new default.
-TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
+TEST_F(MaterialWindowEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
 {
     Shape* shape = cube();
     Material* chosen = listed(0.3f);
     shape->faces[0]->material = chosen;
-    commands.makeMaterialDefault(chosen);
+    commands.materialEdits().makeMaterialDefault(chosen);
     ASSERT_EQ(objects.materials().count, 1);
     EXPECT_TRUE(builtInDefault->name.equals("Material2"));
 
@@ -154,10 +154,10 @@ TEST_F(MaterialEdits, TheFormerDefaultKeepsItsFacesThroughASceneFile)
     EXPECT_EQ(reread->faces[1]->material, read);
 }
 
-TEST_F(MaterialEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
+TEST_F(MaterialWindowEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
 {
     Material* chosen = listed(0.3f);
-    commands.makeMaterialDefault(chosen);
+    commands.materialEdits().makeMaterialDefault(chosen);
     EXPECT_TRUE(builtInDefault->name.equals("Material2"));
     run(Command::Undo);
     EXPECT_TRUE(builtInDefault->name.equals(builtInName));
@@ -167,7 +167,7 @@ TEST_F(MaterialEdits, UndoingANewDefaultGivesTheFormerOneItsNameBack)
     run(Command::Undo);
 }
 
-TEST_F(MaterialEdits, ProxiesCopyTheirSourcesFaceMaterials)
+TEST_F(MaterialWindowEdits, ProxiesCopyTheirSourcesFaceMaterials)
 {
     Shape* shape = cube();
     commands.updateUvProxies(true);
@@ -193,7 +193,7 @@ TEST_F(MaterialEdits, ProxiesCopyTheirSourcesFaceMaterials)
 
 // Each edit of the window is one undo step: undo puts back the state before
 // it, redo the state after it, and the scene counts as modified.
-TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
+TEST_F(MaterialWindowEdits, EachEditIsOneExactUndoStep)
 {
     Shape* shape = cube();
     commands.updateUvProxies(true);
@@ -208,23 +208,23 @@ TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
         const char* name;
         std::function<void()> edit;
     } cases[] = {
-        { "new", [&] { commands.newMaterial(); } },
-        { "duplicate", [&] { commands.duplicateMaterial(*second); } },
-        { "remove", [&] { commands.removeMaterial(second); } },
-        { "set default", [&] { commands.makeMaterialDefault(first); } },
+        { "new", [&] { commands.materialEdits().newMaterial(); } },
+        { "duplicate", [&] { commands.materialEdits().duplicateMaterial(*second); } },
+        { "remove", [&] { commands.materialEdits().removeMaterial(second); } },
+        { "set default", [&] { commands.materialEdits().makeMaterialDefault(first); } },
         { "apply to faces",
             [&] {
                 selectIn(kFaceMode, { shape->faces[0], shape->faces[2] });
-                commands.applyMaterial(first);
+                commands.materialEdits().applyMaterial(first);
             } },
         { "apply to objects",
             [&] {
                 selectInOrder({ shape });
-                commands.applyMaterial(second);
+                commands.materialEdits().applyMaterial(second);
             } },
         { "values",
             [&] {
-                commands.changeMaterialValues(*second, [&] {
+                commands.materialEdits().changeMaterialValues(*second, [&] {
                     second->setAmbient(0.7f, 0.1f, 0.1f, 1);
                     second->name = "Brick";
                 });
@@ -249,31 +249,31 @@ TEST_F(MaterialEdits, EachEditIsOneExactUndoStep)
     }
 }
 
-TEST_F(MaterialEdits, RefusedAndEmptyEditsRecordNothing)
+TEST_F(MaterialWindowEdits, RefusedAndEmptyEditsRecordNothing)
 {
     Shape* shape = cube();
     Material* first = listed(0.1f);
     const int steps = edits.undoCount();
-    commands.removeMaterial(defaultMaterial());
-    commands.makeMaterialDefault(defaultMaterial());
-    commands.changeMaterialValues(*first, [] {});
+    commands.materialEdits().removeMaterial(defaultMaterial());
+    commands.materialEdits().makeMaterialDefault(defaultMaterial());
+    commands.materialEdits().changeMaterialValues(*first, [] {});
     deselectAll();
-    commands.applyMaterial(first);
+    commands.materialEdits().applyMaterial(first);
     selectInOrder({ shape });
-    commands.applyMaterial(defaultMaterial());
+    commands.materialEdits().applyMaterial(defaultMaterial());
     EXPECT_EQ(edits.undoCount(), steps);
 }
 
 // The faces the removal gave the default material take the removed one
 // back, levels and proxies included.
-TEST_F(MaterialEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
+TEST_F(MaterialWindowEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
 {
     Shape* shape = cube();
     commands.updateUvProxies(true);
     Material* gone = listed(0.6f);
     selectInOrder({ shape });
-    commands.applyMaterial(gone);
-    commands.removeMaterial(gone);
+    commands.materialEdits().applyMaterial(gone);
+    commands.materialEdits().removeMaterial(gone);
     for (const Face* face : proxyOf(shape)->faces)
         ASSERT_EQ(face->material, defaultMaterial());
     run(Command::Undo);
@@ -284,7 +284,7 @@ TEST_F(MaterialEdits, UndoingARemovalBringsTheMaterialBackToItsFaces)
         EXPECT_EQ(face->material, gone);
 }
 
-TEST_F(MaterialEdits, SelectByIsASelectionStep)
+TEST_F(MaterialWindowEdits, SelectByIsASelectionStep)
 {
     Shape* shape = cube();
     Material* marked = listed(0.6f);
@@ -292,7 +292,7 @@ TEST_F(MaterialEdits, SelectByIsASelectionStep)
     shape->faces[4]->material = marked;
     selectInOrder({ shape });
     const int selectionSteps = controller.commandManager().selectionHistory().undoCount();
-    commands.selectFacesUsing(marked);
+    commands.materialEdits().selectFacesUsing(marked);
     ASSERT_EQ(selection.selectedFaces().count, 2);
     EXPECT_EQ(controller.commandManager().selectionHistory().undoCount(), selectionSteps + 1);
     EXPECT_EQ(selection.selectionMode(), kFaceMode);

@@ -37,15 +37,15 @@ TEST_F(CommandSceneTest, ATypedDistanceIsOneExactUndoStepWithTheMirrorPartners)
     ASSERT_TRUE(second && second->mirrorPartner);
     selectIn(kVertexMode, { first, second });
     SceneToolManager& tools = controller.toolManager();
-    const float measured = tools.measuredDistance();
+    const float measured = tools.numericEntry().measuredDistance();
     ASSERT_GT(measured, 0);
 
     const std::vector<float> before = positionsOf(*shape);
     const int depth = edits.undoCount();
     tools.recordMoveUndoAndUpdate(true);
-    tools.setNumericDistance(measured * 2);
-    tools.setNumericDistance(measured * 2);
-    EXPECT_FLOAT_EQ(tools.measuredDistance(), measured * 2);
+    tools.numericEntry().setNumericDistance(measured * 2);
+    tools.numericEntry().setNumericDistance(measured * 2);
+    EXPECT_FLOAT_EQ(tools.numericEntry().measuredDistance(), measured * 2);
     EXPECT_FLOAT_EQ(second->mirrorPartner->x, -second->x) << "the partner followed";
     const std::vector<float> after = positionsOf(*shape);
     EXPECT_EQ(edits.undoCount(), depth + 1);

@@ -90,7 +90,7 @@ protected:
         options.append(application.preferenceGroup(group));
         ASSERT_TRUE(application.writeSettingsFile(options, String(preset.c_str())));
         setText("Render Command", typed.c_str());
-        ASSERT_TRUE(application.readPresetFile(String(preset.c_str()), group));
+        ASSERT_TRUE(application.settingsFiles().readPresetFile(String(preset.c_str()), group));
     }
 
     const int group = groupNumber(SettingsGroup::RenderExternalOptions);

@@ -31,9 +31,9 @@ std::string keyFile(const std::vector<std::pair<int, const char*>>& commands)
     return text + "</prefgrp>\n</preffile>\n";
 }
 
-class SettingsFiles : public CommandSceneTest {
+class SettingsFileCommands : public CommandSceneTest {
 protected:
-    SettingsFiles()
+    SettingsFileCommands()
     {
         // Bound after start-up, so only the key list holds them, not group 116.
         window.answers = { kAnswerYes, kAnswerYes, kAnswerYes };
@@ -60,20 +60,20 @@ protected:
     void load(GroupFile loader, const String& path)
     {
         if (loader == kKeys)
-            application.loadKeyboardSettingsFile(path);
+            application.settingsFiles().loadKeyboardSettingsFile(path);
         else if (loader == kMouse)
-            application.loadMouseSettingsFile(path);
+            application.settingsFiles().loadMouseSettingsFile(path);
         else
-            application.loadButtonSettingsFile(path);
+            application.settingsFiles().loadButtonSettingsFile(path);
     }
     void save(GroupFile group)
     {
         if (group == kKeys)
-            application.saveKeyboardSettings();
+            application.settingsFiles().saveKeyboardSettings();
         else if (group == kMouse)
-            application.saveMouseSettings();
+            application.settingsFiles().saveMouseSettings();
         else
-            application.saveButtonSettings();
+            application.settingsFiles().saveButtonSettings();
     }
     PrefGroup& buttonGroup() { return *application.preferenceGroup(SettingsGroup::ButtonSettings); }
     // The key list as "key modifiers command" triples, in list order.
@@ -101,7 +101,7 @@ protected:
 
 } // namespace
 
-TEST_F(SettingsFiles, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothing)
+TEST_F(SettingsFileCommands, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothing)
 {
     const struct {
         const char* name;
@@ -142,15 +142,15 @@ TEST_F(SettingsFiles, AFileThatIsDamagedOrLacksItsGroupIsRefusedAndChangesNothin
         EXPECT_EQ(lastMessage().rfind(c.message, 0), 0u) << lastMessage();
     }
     const std::string before = state();
-    application.loadButtonSettingsFile(String(folder.file("missing.vnp").c_str()));
+    application.settingsFiles().loadButtonSettingsFile(String(folder.file("missing.vnp").c_str()));
     EXPECT_EQ(lastMessage(), "The settings file was not found.");
-    application.loadKeyboardSettingsFile(String());
+    application.settingsFiles().loadKeyboardSettingsFile(String());
     EXPECT_EQ(state(), before) << "a missing file and an empty path change nothing";
 }
 
-TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
+TEST_F(SettingsFileCommands, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
 {
-    application.loadKeyboardSettingsFile(
+    application.settingsFiles().loadKeyboardSettingsFile(
         String(file("keys.vnp", keyFile({ { 7, "75 0" }, { 8, "75 0" }, { 9, "76" } })).c_str()));
     EXPECT_EQ(keys(), "75 0 7; 76 0 9; ") << "a key keeps its first command, one token means no modifiers";
     EXPECT_EQ(application.preferenceGroup(SettingsGroup::KeyboardSettings)->itemCount(), 3)
@@ -158,26 +158,26 @@ TEST_F(SettingsFiles, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries)
 
     for (int i = 0; i < 3; ++i)
         buttonGroup().addItem(PrefItem::newInt(String("Button ").concat(i), 40 + i));
-    application.loadButtonSettingsFile(String(file("buttons.vnp",
+    application.settingsFiles().loadButtonSettingsFile(String(file("buttons.vnp",
         "<preffile>\n<prefgrp name=\"Button Settings\" id=\"115\">\n"
         "\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Theirs\"></item>\n"
         "\t<item type=\"int\" name=\"Button 0\" val=\"53\"></item>\n</prefgrp>\n</preffile>\n")
-                                                  .c_str()));
+                                                                  .c_str()));
     ASSERT_EQ(buttonGroup().itemCount(), 2) << "no stale button of the present pages is left behind";
     EXPECT_EQ(buttonGroup().itemAt(0)->stringValue(), String("Theirs"));
     EXPECT_EQ(buttonGroup().itemAt(1)->intValue(), 53);
 
     application.bindings().mouse[0] = 9001;
-    application.loadMouseSettingsFile(String(file("mouse.vnp",
+    application.settingsFiles().loadMouseSettingsFile(String(file("mouse.vnp",
         "<preffile>\n<prefgrp name=\"Mouse Settings\" id=\"217\">\n"
         "\t<item type=\"int\" name=\"CtrlAltMMB\" val=\"42\"></item>\n</prefgrp>\n</preffile>\n")
-                                                 .c_str()));
+                                                                 .c_str()));
     EXPECT_EQ(application.mouseBindingCommand(1, 3), 42);
     EXPECT_EQ(application.bindings().mouse[0], 9001) << "entries the file lacks keep their commands";
     EXPECT_EQ(application.bindings().mouse[1], 9012);
 }
 
-TEST_F(SettingsFiles, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWritesNothing)
+TEST_F(SettingsFileCommands, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWritesNothing)
 {
     const struct {
         GroupFile group;
@@ -189,11 +189,11 @@ TEST_F(SettingsFiles, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWrit
         { kButtons, "Save Button Settings", "name=\"ButtonPage 0\" val=\"Mine\"" },
     };
     // Pages come from a file, as the pages a save stores are the ones shown.
-    application.loadButtonSettingsFile(String(file("mine.vnp",
+    application.settingsFiles().loadButtonSettingsFile(String(file("mine.vnp",
         "<preffile>\n<prefgrp name=\"Button Settings\" id=\"115\">\n"
         "\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Mine\"></item>\n"
         "\t<item type=\"bool\" name=\"Persistent 0\" val=\"0\"></item>\n</prefgrp>\n</preffile>\n")
-                                                  .c_str()));
+                                                                  .c_str()));
     for (const auto& s : saves) {
         SCOPED_TRACE(s.title);
         const std::string path = folder.file("saved.vnp");
@@ -214,11 +214,11 @@ TEST_F(SettingsFiles, EachSaveWritesItsOwnGroupFromThePresentStateAndACancelWrit
     }
 
     window.savePaths = { folder.file("no folder/saved.vnp") };
-    application.saveMouseSettings();
+    application.settingsFiles().saveMouseSettings();
     EXPECT_EQ(lastMessage().rfind("Could not save the settings to ", 0), 0u) << lastMessage();
 }
 
-TEST_F(SettingsFiles, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)
+TEST_F(SettingsFileCommands, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)
 {
     application.preferenceGroup(SettingsGroup::WindowStates)
         ->addItem(PrefItem::newText(String("WindowIsOpen 0"), String("Scene Info")));
@@ -269,7 +269,7 @@ TEST_F(SettingsFiles, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOw
     EXPECT_GT(window.redraws, redraws) << "a cancelled load still redraws";
 }
 
-TEST_F(SettingsFiles, CheckingAFileListsItsGroupsAndChangesNothing)
+TEST_F(SettingsFileCommands, CheckingAFileListsItsGroupsAndChangesNothing)
 {
     const std::string before = state();
     Array<int> held;

@@ -200,8 +200,8 @@ TEST_F(UvProxyUpkeep, AProxyLeavesAndReturnsWithItsSource)
         // More steps than the history keeps: the record holding the cube
         // dies, and with it the proxy; what reads proxies must find none.
         for (int i = 0; i < 5; ++i)
-            controller.commandManager().newMaterial();
-        controller.commandManager().removeMaterial(objects.materials()[0]);
+            controller.commandManager().materialEdits().newMaterial();
+        controller.commandManager().materialEdits().removeMaterial(objects.materials()[0]);
         run(Command::UV2DView);
         EXPECT_EQ(objects.uvProxies().count, 0);
     }

@@ -334,14 +334,27 @@ private:
             return;
         Material* material = chosen == 0 ? defaultMaterial() : listed[chosen - 1];
         switch (edit) {
-        case 0: commands.newMaterial(); break;
-        case 1: commands.duplicateMaterial(*material); break;
-        case 2: commands.removeMaterial(material); break;
-        case 3: commands.makeMaterialDefault(material); break;
-        case 4: commands.applyMaterial(material); break;
-        case 5: commands.selectFacesUsing(material); break;
+        case 0:
+            commands.materialEdits().newMaterial();
+            break;
+        case 1:
+            commands.materialEdits().duplicateMaterial(*material);
+            break;
+        case 2:
+            commands.materialEdits().removeMaterial(material);
+            break;
+        case 3:
+            commands.materialEdits().makeMaterialDefault(material);
+            break;
+        case 4:
+            commands.materialEdits().applyMaterial(material);
+            break;
+        case 5:
+            commands.materialEdits().selectFacesUsing(material);
+            break;
         default:
-            commands.changeMaterialValues(*material, [&] { material->setDiffuse(0.1f * float(shade), 0.5f, 0.5f, 1); });
+            commands.materialEdits().changeMaterialValues(
+                *material, [&] { material->setDiffuse(0.1f * float(shade), 0.5f, 0.5f, 1); });
             break;
         }
     }

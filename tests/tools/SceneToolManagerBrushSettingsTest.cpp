@@ -147,7 +147,7 @@ TEST_F(BrushSettings, BrushesRoundTripThroughAPresetFile)
     const std::vector<std::string> written = itemNames();
 
     group().clear();
-    ASSERT_TRUE(application.readPresetFile(String(path.c_str()), kBrushGroup));
+    ASSERT_TRUE(application.settingsFiles().readPresetFile(String(path.c_str()), kBrushGroup));
     EXPECT_EQ(itemNames(), written);
     tools.readBrushSettings(true);
     ASSERT_EQ(painting.brushes().count, 2);

@@ -1,5 +1,5 @@
-// The on-screen button pages: which page shows, the hit grid, the states
-// the buttons show, and presses, drags and releases over them.
+#include "display/OnScreenButtons.h"
+
 #include "display/ButtonPage.h"
 #include "display/OverlayButton.h"
 #include "display/SceneDisplayManager.h"
@@ -78,124 +78,132 @@ int fixedAnchorOf(int type)
 
 } // namespace
 
-bool SceneDisplayManager::buttonsShown() const
+OnScreenButtons::~OnScreenButtons()
 {
-    return managerTable() && applicationManagerOf(*managerTable()).prefBool(SettingsGroup::Display, "Show Buttons");
+    for (ButtonPage* page : pageList)
+        delete page;
 }
 
-void SceneDisplayManager::addButtonPage(ButtonPage* page)
+bool OnScreenButtons::shown() const
 {
-    if (pages.contains(page))
+    const ManagerTable* table = display.managerTable();
+    return table && applicationManagerOf(*table).prefBool(SettingsGroup::Display, "Show Buttons");
+}
+
+void OnScreenButtons::addPage(ButtonPage* page)
+{
+    if (pageList.contains(page))
         return;
-    pages.append(page);
-    if (pages.count == 1)
-        setCurrentButtonPage(page);
+    pageList.append(page);
+    if (pageList.count == 1)
+        setCurrent(page);
 }
 
-void SceneDisplayManager::addButton(OverlayButton* button, ButtonPage* page)
+void OnScreenButtons::addButton(OverlayButton* button, ButtonPage* page)
 {
     if (!page)
         page = currentPage;
     if (!page) {
         page = new ButtonPage(String("New Button Page"));
-        addButtonPage(page);
+        addPage(page);
     }
     page->addButton(button);
-    bindButtonStates();
-    updateButtonHitGrid();
+    bindStates();
+    updateHitGrid();
 }
 
-void SceneDisplayManager::setCurrentButtonPage(ButtonPage* page)
+void OnScreenButtons::setCurrent(ButtonPage* page)
 {
     if (page)
-        pages.appendUnique(page);
+        pageList.appendUnique(page);
     currentPage = page;
-    currentPageIndex = pages.indexOf(page);
-    updateButtonHitGrid();
-    requestRedraw();
+    currentPageIndex = pageList.indexOf(page);
+    updateHitGrid();
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::stepButtonPage(int direction)
+void OnScreenButtons::step(int direction)
 {
-    const int n = pages.count;
+    const int n = pageList.count;
     if (n < 2 || !currentPage)
         return;
     const int a = currentPageIndex;
-    setCurrentButtonPage(pages[direction < 0 ? (n + a - 1) % n : (a + 1) % n]);
+    setCurrent(pageList[direction < 0 ? (n + a - 1) % n : (a + 1) % n]);
 }
 
-void SceneDisplayManager::showButtonPage(int index)
+void OnScreenButtons::show(int index)
 {
-    if (pages.isValidIndex(index))
-        setCurrentButtonPage(pages[index]);
+    if (pageList.isValidIndex(index))
+        setCurrent(pageList[index]);
 }
 
-void SceneDisplayManager::replaceOrDeleteButtonPage(ButtonPage* page, const ButtonPage* other)
+void OnScreenButtons::replaceOrDelete(ButtonPage* page, const ButtonPage* other)
 {
-    if (!pages.contains(page))
+    if (!pageList.contains(page))
         return;
     if (other) {
         page->copyFrom(*other);
-        bindButtonStates();
+        bindStates();
     } else {
-        if (pages.count < 2)
+        if (pageList.count < 2)
             return;
         const bool wasCurrent = page == currentPage;
-        pages.removeFirst(page);
+        pageList.removeFirst(page);
         if (pressedButton && page->buttons.contains(pressedButton))
             pressedButton = nullptr;
         delete page;
-        setCurrentButtonPage(wasCurrent ? pages[0] : currentPage);
+        setCurrent(wasCurrent ? pageList[0] : currentPage);
         return;
     }
-    updateButtonHitGrid();
-    requestRedraw();
+    updateHitGrid();
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::deleteAllButtonPages()
+void OnScreenButtons::deleteAll()
 {
-    for (ButtonPage* page : pages)
+    for (ButtonPage* page : pageList)
         delete page;
-    pages.clear();
+    pageList.clear();
     pressedButton = nullptr;
-    setCurrentButtonPage(nullptr);
+    setCurrent(nullptr);
 }
 
-void SceneDisplayManager::swapButtonPages(int i, int j)
+void OnScreenButtons::swap(int i, int j)
 {
-    if (!pages.isValidIndex(i) || !pages.isValidIndex(j))
+    if (!pageList.isValidIndex(i) || !pageList.isValidIndex(j))
         return;
-    std::swap(pages[i], pages[j]);
-    currentPageIndex = pages.indexOf(currentPage);
-    updateButtonHitGrid();
-    requestRedraw();
+    std::swap(pageList[i], pageList[j]);
+    currentPageIndex = pageList.indexOf(currentPage);
+    updateHitGrid();
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::updateButtonHitGrid()
+void OnScreenButtons::updateHitGrid()
 {
-    for (ButtonPage* page : pages)
+    const int width = display.windowWidth();
+    const int height = display.windowHeight();
+    for (ButtonPage* page : pageList)
         page->layout(width, height);
-    buttonHitGrid.clear();
-    if (!currentPage || !buttonsShown())
+    hitGrid.clear();
+    if (!currentPage || !shown())
         return;
-    buttonHitGrid.fill(*currentPage, width, height, true);
-    for (const ButtonPage* page : pages)
+    hitGrid.fill(*currentPage, width, height, true);
+    for (const ButtonPage* page : pageList)
         if (page != currentPage && page->persistent)
-            buttonHitGrid.fill(*page, width, height, false);
+            hitGrid.fill(*page, width, height, false);
 }
-
-void SceneDisplayManager::bindButtonStates()
+void OnScreenButtons::bindStates()
 {
-    if (!managerTable())
+    if (!display.managerTable())
         return;
-    const ManagerTable& table = *managerTable();
+    const ManagerTable& table = *display.managerTable();
     SceneApplicationManager& application = applicationManagerOf(table);
     SceneToolManager& tools = toolManagerOf(table);
     const struct {
         Command command;
         const bool* flag;
     } flags[] = {
-        { Command::WalkthroughModeToggle, &walkthrough },
+        { Command::WalkthroughModeToggle, display.walkthroughModeAddress() },
         { Command::ManipulatorEditModeToggle, &manipulatorEditMode },
         { Command::LockSceneLightingToCamera,
             application.prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera") },
@@ -214,7 +222,7 @@ void SceneDisplayManager::bindButtonStates()
     const int* selectionMode = selectionManagerOf(table).selectionModeAddress();
     const int* regionStyle = application.prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
     const int* orientation = tools.manipulationContext().orientationModeAddress();
-    for (ButtonPage* page : pages) {
+    for (ButtonPage* page : pageList) {
         for (OverlayButton* button : page->buttons) {
             for (const auto& entry : flags)
                 if (entry.flag && button->commandId == commandNumber(entry.command))
@@ -230,81 +238,82 @@ void SceneDisplayManager::bindButtonStates()
     }
 }
 
-void SceneDisplayManager::toggleShowButtons()
+void OnScreenButtons::toggleShown()
 {
-    bool* shown = applicationManagerOf(*managerTable()).prefBoolAddress(SettingsGroup::Display, "Show Buttons");
-    if (shown)
-        *shown = !*shown;
-    updateButtonHitGrid();
-    requestRedraw();
+    bool* flag = applicationManagerOf(*display.managerTable()).prefBoolAddress(SettingsGroup::Display, "Show Buttons");
+    if (flag)
+        *flag = !*flag;
+    updateHitGrid();
+    display.requestRedraw();
 }
 
-OverlayButton* SceneDisplayManager::buttonAt(int x, int y) const
+OverlayButton* OnScreenButtons::buttonAt(int x, int y) const
 {
-    return buttonsShown() ? buttonHitGrid.buttonAt(x, y) : nullptr;
+    return shown() ? hitGrid.buttonAt(x, y) : nullptr;
 }
 
-bool SceneDisplayManager::pressButton(int x, int y, int button)
+ButtonPress OnScreenButtons::press(int x, int y, int button)
 {
+    dragX = x;
+    dragY = y;
     OverlayButton* hit = buttonAt(x, y);
     if (!hit)
-        return false;
-    if (buttonDraggingAllowed) {
+        return ButtonPress::Missed;
+    if (draggingAllowed) {
         pressedButton = hit;
-        dragMode = kDragButton;
-        return true;
+        return ButtonPress::StartedDrag;
     }
     // Other buttons reach the views: the button must not answer their release.
     if (button != viewportCode(ViewportButton::Left))
-        return false;
+        return ButtonPress::Missed;
     pressedButton = hit;
-    applicationManagerOf(*managerTable()).runCommand(hit->commandId, String(), kPhasePress, 0, 0);
+    applicationManagerOf(*display.managerTable()).runCommand(hit->commandId, String(), kPhasePress, 0, 0);
     // The command may have rebuilt the pages.
     if (pressedButton)
         pressedButton->press();
-    requestRedraw();
-    return true;
+    display.requestRedraw();
+    return ButtonPress::Ran;
 }
 
-void SceneDisplayManager::buttonDrag(int x, int y)
+void OnScreenButtons::drag(int x, int y)
 {
     if (!pressedButton)
         return;
     const int fixed = fixedAnchorOf(pressedButton->anchorType);
     if (fixed != pressedButton->anchorType) {
         pressedButton->setAnchor(fixed);
-        pressedButton->keepScreenPosition(width, height);
+        pressedButton->keepScreenPosition(display.windowWidth(), display.windowHeight());
     }
-    pressedButton->offsetX += x - pressX;
-    pressedButton->offsetY += y - pressY;
-    pressX = x;
-    pressY = y;
-    updateButtonHitGrid();
-    requestRedraw();
+    pressedButton->offsetX += x - dragX;
+    pressedButton->offsetY += y - dragY;
+    dragX = x;
+    dragY = y;
+    updateHitGrid();
+    display.requestRedraw();
 }
 
-bool SceneDisplayManager::releaseButton(int x, int y)
+bool OnScreenButtons::release(int x, int y, int fromX, int fromY, bool dragged)
 {
     OverlayButton* released = pressedButton;
     pressedButton = nullptr;
     if (!released)
         return false;
-    const bool dragged = dragMode == kDragButton;
     released->release();
-    requestRedraw();
-    if (!dragged && std::hypot(x - pressX, y - pressY) > kButtonHoldDistance)
-        applicationManagerOf(*managerTable()).runCommand(released->commandId, String(), kPhaseReleaseHold, x, y);
+    display.requestRedraw();
+    if (!dragged && std::hypot(x - fromX, y - fromY) > kButtonHoldDistance)
+        applicationManagerOf(*display.managerTable())
+            .runCommand(released->commandId, String(), kPhaseReleaseHold, x, y);
     return true;
 }
 
-void SceneDisplayManager::drawButtonPages()
+void OnScreenButtons::draw()
 {
-    if (!currentPage || !buttonsShown())
+    if (!currentPage || !shown())
         return;
-    shownLayoutNumber = layouts->current()->number();
+    shownLayoutNumber = display.viewLayouts().current()->number();
     currentPage->updateShownImages();
     currentPage->draw();
-    for (ButtonPage* page : pages)
+    for (ButtonPage* page : pageList)
         if (page != currentPage && page->persistent) {
             page->updateShownImages();
             page->draw();

@@ -1,4 +1,5 @@
-// The edits of the materials window, each recorded as one undo step.
+#include "scenecore/MaterialEdits.h"
+
 #include "display/SceneDisplayManager.h"
 #include "scene/Material.h"
 #include "scenecore/ManagerAccess.h"
@@ -17,75 +18,75 @@ constexpr float kNewMaterialGrey = 0.8f;
 } // namespace
 
 // Asked first, so that an edit of nothing leaves the redo list alone.
-bool SceneCommandManager::recordMaterialEdit(UndoCommand* record)
+bool MaterialEdits::recordIfChanged(UndoCommand* edit)
 {
-    if (!record->execute()) {
-        delete record;
+    if (!edit->execute()) {
+        delete edit;
         return false;
     }
-    recordUndo(record);
+    commands.recordUndo(edit);
     return true;
 }
 
-Material* SceneCommandManager::newMaterial()
+Material* MaterialEdits::newMaterial()
 {
-    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*commands.managerTable());
     auto* record = new URchangeMaterialList(objects);
     auto* material = new Material(kNewMaterialGrey, kNewMaterialGrey, kNewMaterialGrey, 1);
     objects.addMaterial(material, true);
     objects.materialsChanged();
-    recordMaterialEdit(record);
+    recordIfChanged(record);
     return material;
 }
 
-Material* SceneCommandManager::duplicateMaterial(const Material& original)
+Material* MaterialEdits::duplicateMaterial(const Material& original)
 {
-    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*commands.managerTable());
     auto* record = new URchangeMaterialList(objects);
     auto* material = new Material(original);
     objects.addMaterial(material, true);
     objects.materialsChanged();
-    recordMaterialEdit(record);
+    recordIfChanged(record);
     return material;
 }
 
-void SceneCommandManager::removeMaterial(Material* material)
+void MaterialEdits::removeMaterial(Material* material)
 {
-    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*commands.managerTable());
     if (material == defaultMaterial() || !objects.materials().contains(material))
         return;
     // Undone in reverse: the material returns to the list before its faces
     // take it back.
-    edits.beginGroup();
+    commands.editHistory().beginGroup();
     auto* faces = new URchangeFaceMaterials(objects, objects.allShapesList());
     auto* list = new URchangeMaterialList(objects);
     objects.deleteMaterial(material);
-    recordUndo(faces);
-    recordUndo(list);
-    edits.endGroup();
+    commands.recordUndo(faces);
+    commands.recordUndo(list);
+    commands.editHistory().endGroup();
 }
 
-void SceneCommandManager::makeMaterialDefault(Material* material)
+void MaterialEdits::makeMaterialDefault(Material* material)
 {
-    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*commands.managerTable());
     if (material == defaultMaterial())
         return;
     // The former default may be renamed as it joins the list.
-    edits.beginGroup();
+    commands.editHistory().beginGroup();
     auto* formerValues = new URchangeMaterialValues(objects, *defaultMaterial());
     auto* list = new URchangeMaterialList(objects);
     objects.setDefaultMaterial(material);
-    recordUndo(formerValues);
-    recordUndo(list);
-    edits.endGroup();
+    commands.recordUndo(formerValues);
+    commands.recordUndo(list);
+    commands.editHistory().endGroup();
 }
 
-void SceneCommandManager::changeMaterialValues(
+void MaterialEdits::changeMaterialValues(
     Material& material, const std::function<void()>& change, bool continuesLastEdit)
 {
-    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*commands.managerTable());
     // The newest step holds the values from before the edit began.
-    if (continuesLastEdit && materialValuesTarget == &material && materialValuesStep == edits.newestStepMark()) {
+    if (continuesLastEdit && valuesTarget == &material && valuesStep == commands.editHistory().newestStepMark()) {
         change();
         objects.materialsChanged();
         return;
@@ -93,15 +94,15 @@ void SceneCommandManager::changeMaterialValues(
     auto* record = new URchangeMaterialValues(objects, material);
     change();
     objects.materialsChanged();
-    if (!recordMaterialEdit(record))
+    if (!recordIfChanged(record))
         return;
-    materialValuesTarget = &material;
-    materialValuesStep = edits.newestStepMark();
+    valuesTarget = &material;
+    valuesStep = commands.editHistory().newestStepMark();
 }
 
-void SceneCommandManager::changeMaterialTexture(Material& material, const String& path)
+void MaterialEdits::changeMaterialTexture(Material& material, const String& path)
 {
-    SceneObjectManager& objects = objectManagerOf(*managerTable());
+    SceneObjectManager& objects = objectManagerOf(*commands.managerTable());
     auto* record = new URchangeMaterialValues(objects, material);
     // The record keeps the picture shown now, so that undo shows it again
     // even when its file has gone; the material must not delete it.
@@ -114,29 +115,29 @@ void SceneCommandManager::changeMaterialTexture(Material& material, const String
         material.texturePath = "";
     }
     objects.materialsChanged();
-    recordMaterialEdit(record);
+    recordIfChanged(record);
 }
 
-void SceneCommandManager::applyMaterial(Material* material)
+void MaterialEdits::applyMaterial(Material* material)
 {
-    SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    SceneSelectionManager& selection = selectionManagerOf(*commands.managerTable());
     const Array<Shape*>& shapes
         = selection.selectedFaces().isEmpty() ? selection.selectedObjects() : selection.activeShapes();
-    auto* record = new URchangeFaceMaterials(objectManagerOf(*managerTable()), shapes);
-    displayManagerOf(*managerTable()).applyMaterialToSelection(material);
-    recordMaterialEdit(record);
-    requestRedraw();
+    auto* record = new URchangeFaceMaterials(objectManagerOf(*commands.managerTable()), shapes);
+    displayManagerOf(*commands.managerTable()).applyMaterialToSelection(material);
+    recordIfChanged(record);
+    commands.requestRedraw();
 }
 
-void SceneCommandManager::selectFacesUsing(Material* material)
+void MaterialEdits::selectFacesUsing(Material* material)
 {
-    recordSelection();
-    SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    commands.recordSelection();
+    SceneSelectionManager& selection = selectionManagerOf(*commands.managerTable());
     // Object mode has no face selection to show the faces in.
     if (selection.selectionMode() == kObjectMode)
         selection.setSelectionMode(kFaceMode);
     Array<Material*> materials;
     materials.append(material);
     selection.selectFacesWithMaterials(materials);
-    requestRedraw();
+    commands.requestRedraw();
 }

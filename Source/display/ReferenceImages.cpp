@@ -1,5 +1,5 @@
-// The views' reference images: the commands that set, select and delete
-// them, and what the scene readers and clearing the scene ask of them.
+#include "display/ReferenceImages.h"
+
 #include "core/StringArray.h"
 #include "display/Camera.h"
 #include "display/CameraSet.h"
@@ -12,10 +12,16 @@
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
-void SceneDisplayManager::setViewportImage()
+Camera* ReferenceImages::activeCamera() const
 {
-    SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    Camera* camera = activeViewport() ? activeViewport()->camera : nullptr;
+    const Viewport* pane = display.activeViewport();
+    return pane ? pane->camera : nullptr;
+}
+
+void ReferenceImages::setViewportImage()
+{
+    SceneApplicationManager& application = applicationManagerOf(*display.managerTable());
+    Camera* camera = activeCamera();
     if (!camera || !camera->isFixedOrthographic() || camera->isUvCamera()) {
         application.showMessage(String("You can only set viewport images for non-UV, fixed ortho cameras"), 0);
         return;
@@ -32,76 +38,75 @@ void SceneDisplayManager::setViewportImage()
         application.showMessage(message, 0);
     }
     retireImagePlanes(replaced);
-    requestRedraw();
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::selectViewportImage()
+void ReferenceImages::selectViewportImage()
 {
-    Camera* camera = activeViewport() ? activeViewport()->camera : nullptr;
+    Camera* camera = activeCamera();
     Shape* plane = camera ? camera->imagePlane() : nullptr;
     if (!plane)
         return;
-    selectionManagerOf(*managerTable()).clearSelection();
+    selectionManagerOf(*display.managerTable()).clearSelection();
     Array<Shape*> planeShape;
     planeShape.append(plane);
-    toolManagerOf(*managerTable()).setVertexSelection(plane->vertices, planeShape, true);
-    requestRedraw();
+    toolManagerOf(*display.managerTable()).setVertexSelection(plane->vertices, planeShape, true);
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::deleteViewportImage()
+void ReferenceImages::deleteViewportImage()
 {
-    Camera* camera = activeViewport() ? activeViewport()->camera : nullptr;
+    Camera* camera = activeCamera();
     if (!camera || !camera->imagePlane())
         return;
     Array<Shape*> released;
     camera->clearReferenceImage(released);
     retireImagePlanes(released);
-    requestRedraw();
+    display.requestRedraw();
 }
 
-bool SceneDisplayManager::setReferenceImageForView(
-    int viewId, const String& path, const Point3D* corners, const float* uvs)
+bool ReferenceImages::setReferenceImageForView(int viewId, const String& path, const Point3D* corners, const float* uvs)
 {
     if (!isViewId(viewId))
         return false;
     const bool pinned = viewId == kPerspectiveView;
     Array<Shape*> replaced;
     bool loaded = false;
-    for (Camera* camera : cameras->cameras())
+    for (Camera* camera : display.cameraSet().cameras())
         if (camera->viewId == viewId)
             loaded = camera->setReferenceImage(path, pinned ? nullptr : corners, pinned ? nullptr : uvs, replaced)
                 || loaded;
     retireImagePlanes(replaced);
-    requestRedraw();
+    display.requestRedraw();
     return loaded;
 }
 
-void SceneDisplayManager::clearReferenceImages()
+void ReferenceImages::clearReferenceImages()
 {
     Array<Shape*> released;
-    for (Camera* camera : cameras->cameras())
+    for (Camera* camera : display.cameraSet().cameras())
         camera->clearReferenceImage(released);
     retireImagePlanes(released);
-    requestRedraw();
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::swapReferenceImages(Array<ReferenceImage>& held)
+void ReferenceImages::swapReferenceImages(Array<ReferenceImage>& held)
 {
-    const Array<Camera*>& list = cameras->cameras();
+    const Array<Camera*>& list = display.cameraSet().cameras();
     while (held.count < list.count)
         held.append(ReferenceImage());
     for (int i = 0; i < list.count; ++i)
         list[i]->swapReferenceImage(held[i]);
     // The manipulation may hold a plane that left its view.
-    selectionManagerOf(*managerTable()).selectionChanged(false);
-    requestRedraw();
+    selectionManagerOf(*display.managerTable()).selectionChanged(false);
+    display.requestRedraw();
 }
 
-void SceneDisplayManager::retireImagePlanes(const Array<Shape*>& planes)
+void ReferenceImages::retireImagePlanes(const Array<Shape*>& planes)
 {
     if (planes.isEmpty())
         return;
-    commandManagerOf(*managerTable()).retireShapes(planes);
+    commandManagerOf(*display.managerTable()).retireShapes(planes);
     // The manipulation may hold a plane's vertices.
-    selectionManagerOf(*managerTable()).selectionChanged(false);
+    selectionManagerOf(*display.managerTable()).selectionChanged(false);
 }

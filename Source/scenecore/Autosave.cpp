@@ -1,0 +1,79 @@
+#include "scenecore/Autosave.h"
+
+#include "formats/FileDispatch.h"
+#include "prefs/SettingsGroupIds.h"
+#include "scenecore/SceneApplicationManager.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kAutosaveCount = 10;
+
+String autosaveName(int number)
+{
+    return String::format("save%i.vnb", number);
+}
+
+} // namespace
+
+Autosave::Autosave(SceneApplicationManager& owner)
+    : application(owner)
+    , lastAutosave(std::time(nullptr))
+{
+}
+
+String Autosave::folder() const
+{
+    return application.dataFolder().concat("Autosaves/");
+}
+
+void Autosave::revertToAutosaved()
+{
+    const String path = folder().concat(autosaveName(0));
+    if (!fileExists(path)) {
+        application.showMessage(String("No autosaves found - check the Autosaves folder in your install directory"), 0);
+        return;
+    }
+    // The autosave must not become the scene's file: the next autosave
+    // would move it away and a Save would write into the rotation.
+    if (application.openScene(path, false))
+        application.setFileName(String());
+    application.showMessage(String("More autosaves can be found in the Autosaves folder in your install directory"), 0);
+}
+
+void Autosave::tick()
+{
+    const int minutes = application.prefInt(SettingsGroup::GeneralSettings, "Minutes To Autosave");
+    if (minutes == 0)
+        return;
+    const time_t now = std::time(nullptr);
+    if (!(double(now - lastAutosave) / 60 > minutes))
+        return;
+    lastAutosave = now;
+    application.showMessage(String("Autosaving..."), 0);
+    const String where = folder();
+    const String fresh = where.concat("saving.vnb");
+    std::error_code error;
+    fs::create_directories(fs::path(where.c_str()), error);
+    // The new autosave is written whole before any older one moves, so a
+    // failing disk never rotates the good autosaves away.
+    if (exportFile(fresh.c_str(), *application.managerTable(), false) != ExportProblem::None) {
+        application.showMessage(String::format("Autosave failed: could not write into %s", where.c_str()), 0);
+        return;
+    }
+    // Missing older autosaves are no failure.
+    fs::remove(fs::path(where.concat(autosaveName(kAutosaveCount - 1)).c_str()), error);
+    for (int n = kAutosaveCount - 2; n >= 0; --n)
+        fs::rename(fs::path(where.concat(autosaveName(n)).c_str()), fs::path(where.concat(autosaveName(n + 1)).c_str()),
+            error);
+    std::error_code newest;
+    fs::rename(fs::path(fresh.c_str()), fs::path(where.concat(autosaveName(0)).c_str()), newest);
+    if (newest) {
+        application.showMessage(String::format("Autosave failed: could not write into %s", where.c_str()), 0);
+        return;
+    }
+    application.showMessage(String("Autosaved"), 0);
+}

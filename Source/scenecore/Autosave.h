@@ -1,0 +1,37 @@
+// The autosave that runs after commands, its rotation of ten files, and
+// going back to the newest of them.
+#pragma once
+
+#include "core/String.h"
+
+#include <ctime>
+
+class SceneApplicationManager;
+
+class Autosave {
+public:
+    // The scene, its file and the messages are the application manager's;
+    // the clock starts at construction.
+    explicit Autosave(SceneApplicationManager& owner);
+    Autosave(const Autosave&) = delete;
+    Autosave& operator=(const Autosave&) = delete;
+
+    // Opens the newest autosave without making it the scene's file.
+    void revertToAutosaved();
+    // After every command: once "Minutes To Autosave" have passed since the
+    // last autosave, the scene goes to a new file in the autosave folder
+    // (made when missing); only when that succeeded do the older autosaves
+    // move up one number (the tenth is deleted) and the new one becomes
+    // save0. A failure is shown in the status bar. The scene's file name,
+    // title and modified state stay.
+    void tick();
+    // The data folder followed by "Autosaves/".
+    String folder() const;
+    // Seconds since the epoch, as the standard time function counts them.
+    time_t lastTime() const { return lastAutosave; }
+    void setLastTime(time_t seconds) { lastAutosave = seconds; }
+
+private:
+    SceneApplicationManager& application;
+    time_t lastAutosave;
+};
