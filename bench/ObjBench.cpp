@@ -203,7 +203,7 @@ void registerCases()
                 Shape* grid = ObjectPool<Shape>::create();
                 addGrid(*grid, kGridSide);
                 grid->buildEdgesFromFaces();
-                grid->updateNormals(true, true, -1);
+                grid->renewPositionsAndNormals();
                 return grid->faces.count;
             });
         },

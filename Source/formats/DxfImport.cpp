@@ -101,7 +101,7 @@ public:
                 shape->recycle();
                 continue;
             }
-            shape->updateNormals(true, true, -1);
+            shape->renewPositionsAndNormals();
             shape->centerAxisOnBounds();
             filled.append(shape);
         }

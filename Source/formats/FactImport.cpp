@@ -122,7 +122,7 @@ private:
             }
             readElements(end);
             current->buildEdgesFromFaces();
-            current->updateNormals(true, false, -1);
+            current->renewNormals();
             current->centerAxisOnBounds();
         } else {
             return false;

@@ -76,7 +76,7 @@ public:
         shareOutVertices();
         for (Shape* shape : objects) {
             shape->buildEdgesFromFaces();
-            shape->updateNormals(true, true, -1);
+            shape->renewPositionsAndNormals();
             shape->centerAxisOnBounds();
         }
         scene.addShapes(objects);

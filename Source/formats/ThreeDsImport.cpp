@@ -117,7 +117,7 @@ public:
         // Some writers flag every side hidden: then the flags tell nothing.
         if (options.detriangulate && anySideVisible)
             mergeAcrossHiddenSides(*shape, hiddenSides);
-        shape->updateNormals(true, true, -1);
+        shape->renewPositionsAndNormals();
         shape->centerAxisOnBounds();
         shapes.append(shape);
     }

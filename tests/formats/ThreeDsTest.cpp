@@ -90,7 +90,7 @@ protected:
         }
         quad->addFace(ObjectPool<Face>::create(vertices[0], vertices[1], vertices[2], vertices[3]));
         quad->buildEdgesFromFaces();
-        quad->updateNormals(true, false, -1);
+        quad->renewNormals();
         objects().addShape(quad);
         return quad;
     }
