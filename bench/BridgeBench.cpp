@@ -34,7 +34,7 @@ void BM_BridgeLoops(benchmark::State& state)
         InnerShape* mesh = ObjectPool<InnerShape>::create();
         buildStackedGrids(*mesh, n);
         mesh->buildEdgesFromFaces();
-        mesh->updateNormals(true, false, -1);
+        mesh->renewNormals();
         Array<Edge*> border;
         for (Edge* edge : mesh->edges)
             if (edge->faces.count == 1)

@@ -88,7 +88,7 @@ void BM_ExtrudeThenFullRebuild(benchmark::State& state)
         shape.extrudeFacesTogether(face);
         state.ResumeTiming();
         shape.rebuildLevels();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
     }
     setCounters(state, shape);
 }

@@ -46,7 +46,7 @@ struct DragScene {
         shape = ObjectPool<Shape>::create();
         addGrid(*shape, kGrid);
         shape->buildEdgesFromFaces();
-        shape->updateNormals(true, true, -1);
+        shape->renewPositionsAndNormals();
         shape->setShadingMode(shading);
         shape->setLevel(level);
         controller.objectManager().addShape(shape);

@@ -64,7 +64,7 @@ BenchScene& benchScene()
             for (int x = 0; x < kBaseSide; ++x)
                 shape->addFace(ObjectPool<Face>::create(at(x, y), at(x, y + 1), at(x + 1, y + 1), at(x + 1, y)));
         shape->buildEdgesFromFaces();
-        shape->updateNormals(true, false, -1);
+        shape->renewNormals();
         shape->setLevel(kLevel);
         built->controller->objectManager().addShape(shape);
         built->controller->displayManager().setLayout(1);

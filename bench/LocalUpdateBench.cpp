@@ -147,7 +147,7 @@ void BM_DragStepWholeLevels(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         moveAlternately(vertex, ++step);
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         benchmark::DoNotOptimize(shape.levelView(shape.currentLevel()).position(0).x);
     }
     setCounters(state, shape);
@@ -162,7 +162,7 @@ void BM_DragStepFullRebuild(benchmark::State& state)
     for (auto _ : state) {
         moveAlternately(vertex, ++step);
         shape.levels.rebuild();
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         benchmark::DoNotOptimize(shape.levelView(shape.currentLevel()).position(0).x);
     }
     setCounters(state, shape);
@@ -199,7 +199,7 @@ void BM_TopologyStepProtocol(benchmark::State& state)
     for (auto _ : state) {
         turnFace(shape);
         shape.updateLevels();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
     }
     setCounters(state, shape);
 }
@@ -210,7 +210,7 @@ void BM_TopologyStepFullRebuild(benchmark::State& state)
     for (auto _ : state) {
         turnFace(shape);
         shape.levels.rebuild();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
     }
     setCounters(state, shape);
 }
@@ -227,7 +227,7 @@ void BM_ObjectTurnStepDisplaced(benchmark::State& state)
         for (int i = 0; i < shape->levels.levelVertexCount(level); i += stride)
             shape->levels.setDisplacementAt(level, i, Point3D(0, 0, 0.01f * float(i % 7)));
     }
-    shape->updateNormals(true, true, -1);
+    shape->renewPositionsAndNormals();
     Array<Shape*> objects;
     objects.append(shape.get());
     ManipulationContext context;

@@ -121,7 +121,7 @@ cold_process::ColdWork preparedClick(int n, int mode)
     Shape* shape = ObjectPool<Shape>::create();
     addGrid(*shape, n);
     shape->buildEdgesFromFaces();
-    shape->updateNormals(true, false, -1);
+    shape->renewNormals();
     controller->objectManager().addShape(shape);
     SceneSelectionManager& selection = controller->selectionManager();
     selection.setSelectionMode(mode);

@@ -23,7 +23,7 @@ InnerShape& targetMesh()
         for (Vertex* vertex : built->vertices)
             vertex->z = 3 * std::sin(vertex->x * 0.05f) * std::cos(vertex->y * 0.07f);
         built->setShadingMode(kShadeSmooth);
-        built->updateNormals(true, false, kShadeSmooth);
+        built->renewNormals(kShadeSmooth);
         return built;
     }();
     return *mesh;
@@ -42,7 +42,7 @@ Shape& sourceShape()
             corner.v = corner.vertex->y / kSide;
         }
         built->buildEdgesFromFaces();
-        built->updateNormals(true, false, kShadeSmooth);
+        built->renewNormals(kShadeSmooth);
         return built;
     }();
     return *shape;

@@ -42,7 +42,7 @@ Shape* benchSphere(float x, float y, float z)
     Shape* sphere = new Sphere(SphereOptions { 1, 400, 252 });
     for (Vertex* vertex : sphere->vertices)
         vertex->setCoordinates(vertex->x + x, vertex->y + y, vertex->z + z);
-    sphere->updateNormals(true, false, -1);
+    sphere->renewNormals();
     sphere->renumberElements();
     return sphere;
 }

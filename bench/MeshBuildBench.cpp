@@ -74,7 +74,7 @@ void buildEdges(InnerShape& mesh)
 void buildEdgesAndNormals(InnerShape& mesh)
 {
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 void rebuildEdges(InnerShape& mesh)

@@ -97,7 +97,7 @@ void BM_FillHole(benchmark::State& state)
         buildSlottedGrid(*mesh, n, rows);
         const int middle = rows / 2;
         mesh->buildEdgesFromFaces();
-        mesh->updateNormals(true, false, -1);
+        mesh->renewNormals();
         Edge* side = mesh->findEdge(gridVertex(*mesh, n, 1, middle), gridVertex(*mesh, n, 1, middle + 1));
         holeEdges = 2 * (n - 2) + 2;
         state.ResumeTiming();
@@ -123,7 +123,7 @@ std::unique_ptr<SceneController> sceneWithSlot(int n, int rows, Shape*& shape)
     shape = ObjectPool<Shape>::create();
     buildSlottedGrid(*shape, n, rows);
     shape->buildEdgesFromFaces();
-    shape->updateNormals(true, false, -1);
+    shape->renewNormals();
     controller->objectManager().addShape(shape);
     const int middle = rows / 2;
     Array<Geometry*> side;

@@ -63,7 +63,7 @@ void buildMesh(InnerShape& mesh, Layout layout, int n)
     std::shuffle(mesh.vertices.begin(), mesh.vertices.end(), random);
     std::shuffle(mesh.faces.begin(), mesh.faces.end(), random);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 void rebuildPairs(benchmark::State& state, Layout layout)
@@ -106,7 +106,7 @@ void BM_NormalUpdate(benchmark::State& state)
     InnerShape* mesh = ObjectPool<InnerShape>::create();
     buildMesh(*mesh, Layout::PlaneEdges, static_cast<int>(state.range(0)));
     for (auto _ : state)
-        mesh->updateNormals(true, false, -1);
+        mesh->renewNormals();
     state.SetItemsProcessed(state.iterations() * int64_t(mesh->faces.count));
     state.counters["faces"] = double(mesh->faces.count);
     mesh->recycle();

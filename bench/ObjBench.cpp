@@ -36,6 +36,8 @@
 #include "core/AtomicFile.h"
 #include "formats/FileDispatch.h"
 #include "formats/ObjFormat.h"
+#include "formats/ObjOptions.h"
+#include "formats/ReadModel.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
@@ -104,8 +106,12 @@ void warmPageCache(const char* path)
 
 int importIntoScene(SceneController& controller)
 {
-    if (!importObj(kImportPath.c_str(), controller.managerTable()))
+    const ObjOptions options(*controller.applicationManager().preferenceGroup(ObjOptions::kGroup));
+    ReadModel made;
+    if (!importObj(kImportPath.c_str(), options, made))
         return 0;
+    controller.objectManager().addShapes(made.shapes);
+    controller.objectManager().addMaterials(made.materials);
     const Array<Shape*>& shapes = controller.objectManager().shapes3D();
     return shapes.isEmpty() ? 0 : shapes.last()->faces.count;
 }
@@ -203,7 +209,7 @@ void registerCases()
                 Shape* grid = ObjectPool<Shape>::create();
                 addGrid(*grid, kGridSide);
                 grid->buildEdgesFromFaces();
-                grid->updateNormals(true, true, -1);
+                grid->renewPositionsAndNormals();
                 return grid->faces.count;
             });
         },

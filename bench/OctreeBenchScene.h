@@ -21,7 +21,7 @@ inline InnerShape& benchMesh()
         addGrid(*built, kSide);
         for (Vertex* vertex : built->vertices)
             vertex->z = 3 * std::sin(vertex->x * 0.05f) * std::cos(vertex->y * 0.07f);
-        built->updateNormals(true, false, kShadeSmooth);
+        built->renewNormals(kShadeSmooth);
         return built;
     }();
     return *mesh;

@@ -278,7 +278,7 @@ template <class Reevaluate> void reevaluateRepeatedly(benchmark::State& state, i
 // until something reaches them: that write is not part of a move.
 void BM_OursReapplyStencils(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, kShadeFlat, [](Shape& shape) { shape.updateNormals(false, true, -1); });
+    reevaluateRepeatedly(state, kShadeFlat, [](Shape& shape) { shape.renewPositions(); });
 }
 
 // The same with the shown level's normals, as a drag redraws; the levels
@@ -288,12 +288,12 @@ void BM_OursReapplyStencils(benchmark::State& state)
 // it makes positions only.
 void BM_OursReapplyStencilsPlusFaceNormals(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, kShadeFlat, [](Shape& shape) { shape.updateNormals(true, true, -1); });
+    reevaluateRepeatedly(state, kShadeFlat, [](Shape& shape) { shape.renewPositionsAndNormals(); });
 }
 
 void BM_OursReapplyStencilsPlusVertexNormals(benchmark::State& state)
 {
-    reevaluateRepeatedly(state, kShadeSmooth, [](Shape& shape) { shape.updateNormals(true, true, -1); });
+    reevaluateRepeatedly(state, kShadeSmooth, [](Shape& shape) { shape.renewPositionsAndNormals(); });
 }
 
 } // namespace

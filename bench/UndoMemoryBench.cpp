@@ -152,7 +152,7 @@ struct CommandScene {
     {
         addGrid(*grid, side);
         grid->buildEdgesFromFaces();
-        grid->updateNormals(true, false, -1);
+        grid->renewNormals();
         controller->objectManager().addShape(grid);
         grid->setLevel(level);
         Array<Geometry*> face;

@@ -22,7 +22,7 @@ Shape* placedBox(const char* name, const BoxOptions& options, const Point3D& cen
     const float lift = centre.y - options.height / 2;
     for (Vertex* vertex : shape->vertices)
         vertex->setCoordinates(vertex->x + centre.x, vertex->y + lift, vertex->z + centre.z);
-    shape->updateNormals(true, true, -1);
+    shape->renewPositionsAndNormals();
     shape->centerAxisOnBounds();
     shape->name = name;
     return shape;

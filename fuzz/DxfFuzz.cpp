@@ -5,6 +5,8 @@
 #include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/DxfFormat.h"
+#include "formats/ReadModel.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 
@@ -12,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".dxf");
     SceneController& scene = startedFuzzScene();
-    importDxf(path.c_str(), scene.managerTable());
+    const DxfImportOptions options(*scene.applicationManager().preferenceGroup(DxfImportOptions::kGroup));
+    ReadModel made;
+    importDxf(path.c_str(), options, made);
+    scene.objectManager().addShapes(made.shapes);
     scene.objectManager().clearScene();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/FactFormat.h"
+#include "formats/ReadModel.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 
@@ -13,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".fac");
     SceneController& scene = startedFuzzScene();
-    importFact(path.c_str(), scene.managerTable());
+    const FactImportOptions options(*scene.applicationManager().preferenceGroup(FactImportOptions::kGroup));
+    ReadModel made;
+    importFact(path.c_str(), options, made);
+    scene.objectManager().addShapes(made.shapes);
     scene.objectManager().clearScene();
     return 0;
 }

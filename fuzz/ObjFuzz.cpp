@@ -6,7 +6,10 @@
 #include "FuzzScene.h"
 #include "FuzzScratch.h"
 #include "formats/ObjFormat.h"
+#include "formats/ObjOptions.h"
+#include "formats/ReadModel.h"
 #include "scene/Material.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 
@@ -14,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".obj");
     SceneController& scene = startedFuzzScene();
-    importObj(path.c_str(), scene.managerTable());
+    const ObjOptions options(*scene.applicationManager().preferenceGroup(ObjOptions::kGroup));
+    ReadModel made;
+    importObj(path.c_str(), options, made);
+    scene.objectManager().addShapes(made.shapes);
+    scene.objectManager().addMaterials(made.materials);
     // Clearing the scene deletes its materials too.
     scene.objectManager().clearScene();
 

@@ -5,7 +5,9 @@
 // makes them and says how to remake them.
 #include "FuzzScene.h"
 #include "FuzzScratch.h"
+#include "formats/ReadModel.h"
 #include "formats/ThreeDsFormat.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 
@@ -13,7 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".3ds");
     SceneController& scene = startedFuzzScene();
-    import3ds(path.c_str(), scene.managerTable());
+    const ThreeDsImportOptions options(*scene.applicationManager().preferenceGroup(ThreeDsImportOptions::kGroup));
+    ReadModel made;
+    import3ds(path.c_str(), options, made);
+    scene.objectManager().addShapes(made.shapes);
+    scene.objectManager().addMaterials(made.materials);
     scene.objectManager().clearScene();
     return 0;
 }

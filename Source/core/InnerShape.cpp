@@ -48,7 +48,7 @@ InnerShape::InnerShape(const InnerShape& other) : Geometry()
 
     appendCopiesOf(other);
     buildEdgesFromFaces();
-    InnerShape::updateNormals(true, false, -1);
+    InnerShape::renewNormals();
 }
 
 void InnerShape::appendCopiesOf(const InnerShape& other)

@@ -158,13 +158,17 @@ public:
     virtual void smoothVertices(const Array<Vertex*>& list, float inflation, int passes);
 
     // Recomputes face normals and, in a smooth mode, vertex normals (the
-    // normalised plain sum of the face normals around the vertex). With
-    // positions on, positions derived from elsewhere are re-derived first:
-    // a bare mesh owns all of its positions and keeps them, a shape
-    // re-evaluates its subdivision levels. mode -1 is the mesh's own
-    // shading mode.
-    virtual void updateNormals(bool normals, bool positions, int mode);
-    // updateNormals(true, false, mode) after an edit that named its region:
+    // normalised plain sum of the face normals around the vertex). mode -1
+    // is the mesh's own shading mode.
+    virtual void renewNormals(int mode = -1);
+    // Positions derived from elsewhere re-derived first, then renewNormals:
+    // a bare mesh owns all of its positions and keeps them (a flat pass then
+    // leaves its vertex normals alone), a shape re-evaluates its subdivision
+    // levels.
+    virtual void renewPositionsAndNormals(int mode = -1);
+    // The derived positions alone (see renewPositionsAndNormals).
+    virtual void renewPositions() {}
+    // renewNormals(mode) after an edit that named its region:
     // the faces of the region and its centres' normals only, each centre
     // summing its faces in mesh order as the whole pass does, so that the
     // bits agree where the normals outside were current in the mode.
@@ -180,7 +184,7 @@ public:
         (void)changeCountAtOpening;
         (void)edgeCountAtOpening;
     }
-    // Vertex normals as a smooth mode's updateNormals sets them, from the
+    // Vertex normals as a smooth mode's renewNormals sets them, from the
     // faces' normals as they stand (for a mesh that set its face normals as
     // it built its faces).
     void updateVertexNormalsFromFaces();
@@ -192,7 +196,7 @@ public:
         (void)mode;
     }
     // The listed faces and their corner vertices only (positions as
-    // updateNormals takes them). In a smooth mode a
+    // renewNormals takes them). In a smooth mode a
     // vertex that an unlisted face touches across a shared edge keeps its
     // old normal, since only part of its faces would be summed.
     virtual void updateFaceNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
@@ -885,6 +889,9 @@ public:
 private:
     friend class TopologyEdit;
     int openTopologyEdits = 0;
+    // The pass of renewNormals; a flat pass zeroes the vertex normals only
+    // when asked to.
+    void renewFaceAndVertexNormals(int mode, bool zeroFlatVertexNormals);
     // appendPolygon of a polygon whose sides are edges already: sides[k]
     // joins list[k] to the next vertex and has at most one face.
     //   needs  derived edges (hasDerivedEdges), symmetry off.

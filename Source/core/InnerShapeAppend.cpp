@@ -221,7 +221,7 @@ void InnerShape::appendPolygons(const Array<Array<Vertex*>>& lists, DroppedEleme
         oriented = settleMadeFaces(made) || oriented;
     }
     if (oriented)
-        updateNormals(true, false, -1);
+        renewNormals();
     if (joiner) {
         refreshMirrorPairs();
         keepDerivedEdges();
@@ -249,7 +249,7 @@ bool InnerShape::appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge
                 across->number = 0;
     }
     if (settleMadeFaces(made) && !normalsRenewedLater())
-        updateNormals(true, false, -1);
+        renewNormals();
     keepDerivedEdges();
     return true;
 }

@@ -231,7 +231,7 @@ private:
             const Point3D open = origins[s - firstSlide].plus(slide.direction.scaled(kOpening));
             slide.vertex->setCoordinates(open.x, open.y, open.z);
         }
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
         if (mesh.isSymmetryOn())
             mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
         for (int s = firstSlide; s < slides.count; ++s) {

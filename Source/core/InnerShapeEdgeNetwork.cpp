@@ -235,6 +235,6 @@ void InnerShape::buildFacesFromEdgeNetwork(int maxSides)
     setShadingMode(kShadeFlat);
     if (faces.count > facesBefore) {
         buildEdgesFromFaces();
-        updateNormals(true, true, -1);
+        renewPositionsAndNormals();
     }
 }

@@ -86,16 +86,22 @@ void normalizeVertexNormals(const Array<Vertex*>& list)
 
 } // namespace
 
-void InnerShape::updateNormals(bool normals, bool positions, int mode)
+void InnerShape::renewNormals(int mode)
+{
+    renewFaceAndVertexNormals(mode, true);
+}
+
+void InnerShape::renewPositionsAndNormals(int mode)
+{
+    renewFaceAndVertexNormals(mode, false);
+}
+
+void InnerShape::renewFaceAndVertexNormals(int mode, bool zeroFlatVertexNormals)
 {
     if (mode == -1)
         mode = shadingMode();
     const bool smooth = isSmoothMode(mode);
-    if (!normals)
-        return;
-    // A bare mesh derives none of its positions (see the declaration); a
-    // flat pass that was asked for them leaves the vertex normals alone.
-    if (smooth || !positions)
+    if (smooth || zeroFlatVertexNormals)
         zeroVertexNormals(vertices);
     renewFaceNormals(faces, smooth, everyVertex);
     if (smooth)
@@ -108,7 +114,7 @@ void InnerShape::updateNormalsAround(const EditRegion& region, int mode)
         mode = shadingMode();
     const bool smooth = isSmoothMode(mode);
     if (smooth && !region.fansWhole()) {
-        InnerShape::updateNormals(true, false, mode);
+        InnerShape::renewNormals(mode);
         return;
     }
     const int centre = takeFreshMarks();
@@ -205,7 +211,7 @@ void InnerShape::unifyNormals(const Array<Face*>& list)
     if (!hasReference)
         faces[0]->number = 0;
     orientFacesFromNeighbours(list);
-    updateNormals(true, false, -1);
+    renewNormals();
 }
 
 void InnerShape::orientFacesFromNeighbours(const Array<Face*>& list)

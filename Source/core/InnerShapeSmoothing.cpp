@@ -57,14 +57,14 @@ void InnerShape::smoothVertices(const Array<Vertex*>& list, float inflation, int
         }
         for (int i = 0; i < smoothed.count; ++i)
             smoothed[i]->setCoordinates(moved[i].position.x, moved[i].position.y, moved[i].position.z);
-        updateNormals(true, false, -1);
+        renewNormals();
         // Pushing back out along the new normals counters the shrinking.
         for (int i = 0; i < smoothed.count; ++i) {
             Vertex* vertex = smoothed[i];
             const Point3D push = vertex->normalVector().scaled(moved[i].distance * inflation);
             vertex->setCoordinates(vertex->x + push.x, vertex->y + push.y, vertex->z + push.z);
         }
-        updateNormals(false, true, -1);
+        renewPositions();
     }
-    updateNormals(true, true, -1);
+    renewPositionsAndNormals();
 }

@@ -224,7 +224,7 @@ void InnerShape::triangulateFaces(const Array<Face*>& list, DroppedElements* dro
     for (Edge* edge : edges)
         if (edge->key != oldEdgeMark)
             edge->setFlag(kDiagonal);
-    updateNormals(true, false, -1);
+    renewNormals();
 }
 
 bool InnerShape::triangulateFace(Face* face, DroppedElements* dropped)

@@ -432,7 +432,7 @@ private:
                 diagonals.append(edge);
         result.deleteEdges(diagonals);
         result.dissolveStraightVertices();
-        result.updateNormals(true, false, -1);
+        result.renewNormals();
         result.renumberElements();
         return &result;
     }

@@ -42,7 +42,7 @@ TopologyEdit::~TopologyEdit()
     if (normals && around)
         mesh.updateNormalsAround(*around, -1);
     else if (normals)
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
     if (around)
         mesh.patchLookupsAround(*around, openingChangeCount, openingEdges);
 }

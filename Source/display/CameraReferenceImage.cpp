@@ -47,7 +47,7 @@ Shape* newImagePlane(const Point3D corners[4], const float uvs[8], Material* mat
     plane->centerAxisOnBounds();
     plane->setShowsTexture(true);
     plane->setShadingMode(kShadeFlat);
-    plane->updateNormals(true, false, -1);
+    plane->renewNormals();
     return plane;
 }
 

@@ -69,7 +69,7 @@ void SceneDisplayManager::createUvBackground()
     uvBackground->setShadingMode(kShadeFlat);
     uvBackgroundMaterial = new Material(1, 1, 1, 1);
     face->material = uvBackgroundMaterial;
-    uvBackground->updateNormals(true, false, -1);
+    uvBackground->renewNormals();
 }
 
 void SceneDisplayManager::resizeWindow(int newWidth, int newHeight)

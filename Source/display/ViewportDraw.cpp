@@ -123,7 +123,7 @@ void Viewport::drawReferenceImage() const
                 return;
             face.corners[i].vertex->setCoordinates(world.x, world.y, world.z);
         }
-        plane->updateNormals(true, false, -1);
+        plane->renewNormals();
     }
     plane->drawObjectMode();
 }

@@ -4,29 +4,31 @@
 #include "formats/DxfFormat.h"
 
 #include "core/AtomicFile.h"
+#include "formats/ExportedMesh.h"
+#include "formats/FormatOptions.h"
+#include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
+#include "prefs/PrefGroup.h"
 #include "shapes/ShapeInstance.h"
 
 namespace {
 
-struct DxfExportOptions {
-    float scale;
-    bool threeDFaces; // "Face": 3DFACE entities instead of polyface meshes
-    bool subdivisionMesh;
+String choiceOf(const PrefGroup& group, const char* name)
+{
+    const PrefItem* item = group.findItem(name);
+    return item ? item->choiceText() : String();
+}
 
-    explicit DxfExportOptions(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::DxfOptions, "Export Scale Factor"))
-        , threeDFaces(application.prefChoiceText(groupNumber(SettingsGroup::DxfOptions), "Face Export") == "Face")
-        , subdivisionMesh(application.prefBool(SettingsGroup::DxfOptions, "Export Subdivision Mesh"))
-    {
-        // A scale of 0 or less would flatten the file; it counts as 1.
-        if (!(scale > 0))
-            scale = 1;
-    }
-};
+} // namespace
+
+DxfExportOptions::DxfExportOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Export Scale Factor"))
+    , threeDFaces(choiceOf(group, "Face Export") == "Face")
+    , subdivisionMesh(optionBool(group, "Export Subdivision Mesh"))
+{
+}
+
+namespace {
 
 class DxfWriting {
 public:
@@ -61,7 +63,7 @@ private:
     // its layer is its own name.
     bool begin(Shape& entry)
     {
-        instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
+        instance = exportedInstance(entry);
         source = instance ? instance->sourceShape() : &entry;
         layer = singleWordName(entry.name);
         if (layer.isEmpty())
@@ -253,18 +255,16 @@ private:
 
 } // namespace
 
-bool exportDxf(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+bool exportDxf(AtomicFile& file, const String&, const SceneForExport& scene, const DxfExportOptions& options)
 {
-    const DxfExportOptions options(applicationManagerOf(managers));
     TextOutput out(file);
     out.text("0\nSECTION\n2\nHEADER\n999\nDXF File Generated With Vanto\n0\nENDSEC\n");
     out.text("0\nSECTION\n2\nTABLES\n0\nENDSEC\n");
     out.text("0\nSECTION\n2\nBLOCKS\n0\nENDSEC\n");
     out.text("0\nSECTION\n2\nENTITIES\n");
     Array<Shape*> written;
-    for (Shape* entry : objectManagerOf(managers).shapes3D()) {
-        const int kind = entry->shapeKind();
-        if ((kind == kShapeKind || kind == kInstanceKind) && (!selectedOnly || entry->isSelected()))
+    for (Shape* entry : scene.objects) {
+        if (isExportedObject(*entry, scene.selectedOnly))
             written.append(entry);
     }
     DxfWriting writing(out, options);

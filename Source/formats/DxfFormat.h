@@ -5,8 +5,34 @@
 
 #include "core/String.h"
 
+#include "prefs/SettingsGroupIds.h"
+
 class AtomicFile;
-class ManagerTable;
+class PrefGroup;
+struct SceneForExport;
+struct ReadModel;
+
+// The "Dxf Options" an import reads.
+struct DxfImportOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::DxfOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+
+    DxfImportOptions() = default;
+    explicit DxfImportOptions(const PrefGroup& group);
+};
+
+// The "Dxf Options" an export reads.
+struct DxfExportOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::DxfOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+    bool threeDFaces = false; // "Face": 3DFACE entities instead of polyface meshes
+    bool subdivisionMesh = false;
+
+    DxfExportOptions() = default;
+    explicit DxfExportOptions(const PrefGroup& group);
+};
 
 // Why an import did not read the whole file. Reading goes on past every
 // problem but the refusals, and the first problem met is the one reported.
@@ -22,18 +48,18 @@ enum class DxfProblem {
 // The message of a problem, for the user.
 const char* dxfProblemText(DxfProblem problem);
 
-// Writes every shape and instance (with selectedOnly only the selected
-// ones) into the open file, in the "Dxf Options" face mode; with "Export
+// Writes every shape and instance of the scene (only the selected ones when
+// it says so) into the open file, in the options' face mode; with "Export
 // Subdivision Mesh" each shape's shown level is streamed from its level
 // arrays, live faces only. Overwrites the scratch number words of the
 // written meshes. Returns false when any write failed; the caller then does
 // not commit the file.
-bool exportDxf(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+bool exportDxf(AtomicFile& file, const String& target, const SceneForExport& scene, const DxfExportOptions& options);
 
-// Adds one new shape per layer that received faces, lines or vertices;
-// nothing of the scene is changed or removed. The diagonals a polyface mesh
+// Hands over one new shape per layer that received faces, lines or
+// vertices. The diagonals a polyface mesh
 // marks invisible are dissolved again where two faces share them.
-// Returns false, adding nothing, when the file cannot be opened or does not
+// Returns false, making nothing, when the file cannot be opened or does not
 // start with a group code; problem (when given) tells the refusal or the
 // first damage read past.
-bool importDxf(const char* path, const ManagerTable& managers, DxfProblem* problem = nullptr);
+bool importDxf(const char* path, const DxfImportOptions& options, ReadModel& made, DxfProblem* problem = nullptr);

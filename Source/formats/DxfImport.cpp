@@ -4,11 +4,11 @@
 // shape's edges are built.
 #include "formats/DxfFormat.h"
 
+#include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
+#include "formats/FormatOptions.h"
+#include "formats/ReadModel.h"
 #include "formats/TextLineScanner.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 
 #include <cmath>
@@ -49,12 +49,9 @@ struct HiddenSide {
 
 class DxfReading {
 public:
-    explicit DxfReading(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::DxfOptions, "Import Scale Factor"))
+    explicit DxfReading(const DxfImportOptions& options)
+        : scale(options.scale)
     {
-        // A scale of 0 or less would flatten what is read; it counts as 1.
-        if (!(scale > 0))
-            scale = 1;
         startShape(String());
     }
 
@@ -88,24 +85,22 @@ public:
         shapes.count = 0;
     }
 
-    // Builds each shape's edges, dissolves the hidden diagonals, and hands
-    // the shapes that received anything to the scene.
-    void finish(SceneObjectManager& scene)
+    // Builds each shape's edges, keeping its lines apart from the face
+    // sides, dissolves the hidden diagonals, and hands over the shapes that
+    // received anything, finished.
+    void finish(ReadModel& made)
     {
         for (Shape* shape : shapes)
             shape->rebuildEdges();
         dissolveHiddenSides();
-        Array<Shape*> filled;
         for (Shape* shape : shapes) {
             if (shape->vertices.isEmpty()) {
                 shape->recycle();
                 continue;
             }
-            shape->updateNormals(true, true, -1);
-            shape->centerAxisOnBounds();
-            filled.append(shape);
+            const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
+            made.shapes.append(shape);
         }
-        scene.addShapes(filled);
     }
 
     void note(DxfProblem found)
@@ -371,7 +366,12 @@ const char* dxfProblemText(DxfProblem problem)
     return "";
 }
 
-bool importDxf(const char* path, const ManagerTable& managers, DxfProblem* problem)
+DxfImportOptions::DxfImportOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Import Scale Factor"))
+{
+}
+
+bool importDxf(const char* path, const DxfImportOptions& options, ReadModel& made, DxfProblem* problem)
 {
     TextLineScanner scanner;
     if (!scanner.open(path)) {
@@ -379,7 +379,7 @@ bool importDxf(const char* path, const ManagerTable& managers, DxfProblem* probl
             *problem = DxfProblem::CannotOpen;
         return false;
     }
-    DxfReading reading(applicationManagerOf(managers));
+    DxfReading reading(options);
     const bool read = reading.read(scanner);
     if (!read) {
         reading.discard();
@@ -387,7 +387,7 @@ bool importDxf(const char* path, const ManagerTable& managers, DxfProblem* probl
     } else {
         if (scanner.cutLines())
             reading.note(DxfProblem::LineTooLong);
-        reading.finish(objectManagerOf(managers));
+        reading.finish(made);
     }
     if (problem)
         *problem = reading.problem;

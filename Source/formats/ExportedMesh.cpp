@@ -12,17 +12,17 @@ const Shape* sourceOf(Shape& entry, ShapeInstance* instance)
     return instance ? instance->sourceShape() : &entry;
 }
 
-ShapeInstance* instanceOf(Shape& entry)
-{
-    return entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
-}
-
 int exportedLevelOf(const Shape* mesh, bool shownLevel)
 {
     return mesh && shownLevel ? mesh->currentLevel() : 0;
 }
 
 } // namespace
+
+ShapeInstance* exportedInstance(Shape& entry)
+{
+    return entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
+}
 
 bool isExportedObject(const Shape& entry, bool selectedOnly)
 {
@@ -31,8 +31,8 @@ bool isExportedObject(const Shape& entry, bool selectedOnly)
 }
 
 ExportedMesh::ExportedMesh(Shape& entry, bool shownLevel)
-    : mesh(sourceOf(entry, instanceOf(entry)))
-    , instance(instanceOf(entry))
+    : mesh(sourceOf(entry, exportedInstance(entry)))
+    , instance(exportedInstance(entry))
     , baseShown(exportedLevelOf(mesh, shownLevel) == 0)
     , view(mesh ? mesh->levelView(exportedLevelOf(mesh, shownLevel)) : entry.levelView(-1))
 {

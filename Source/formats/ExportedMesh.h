@@ -23,6 +23,8 @@ struct ExportedCorner {
 // The writers export plain shapes and instances, with selectedOnly only the
 // selected ones; lights and UV proxies never.
 bool isExportedObject(const Shape& entry, bool selectedOnly);
+// The instance the entry is; null for any other object.
+ShapeInstance* exportedInstance(Shape& entry);
 
 class ExportedMesh {
 public:

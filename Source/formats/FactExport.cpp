@@ -4,10 +4,10 @@
 #include "formats/FactFormat.h"
 
 #include "core/AtomicFile.h"
+#include "formats/ExportedMesh.h"
+#include "formats/FormatOptions.h"
 #include "formats/ModelStream.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
+#include "formats/SceneForExport.h"
 #include "shapes/ShapeInstance.h"
 
 #include <algorithm>
@@ -15,20 +15,13 @@
 #include <tuple>
 #include <unordered_map>
 
+FactExportOptions::FactExportOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Export Scale Factor"))
+    , subdivisionMesh(optionBool(group, "Export Subdivision Mesh"))
+{
+}
+
 namespace {
-
-struct FactExportOptions {
-    float scale;
-    bool subdivisionMesh;
-
-    explicit FactExportOptions(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::FactOptions, "Export Scale Factor"))
-        , subdivisionMesh(application.prefBool(SettingsGroup::FactOptions, "Export Subdivision Mesh"))
-    {
-        if (!(scale > 0))
-            scale = 1;
-    }
-};
 
 constexpr int kGroupInfoBytes = 858;
 constexpr int kTextureMapBytes = 840;
@@ -273,7 +266,7 @@ public:
     // the entries, the second writes the records.
     void writeObject(Shape& entry)
     {
-        instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
+        instance = exportedInstance(entry);
         Shape* source = instance ? instance->sourceShape() : &entry;
         if (!source)
             return;
@@ -472,17 +465,14 @@ private:
 
 } // namespace
 
-bool exportFact(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+bool exportFact(AtomicFile& file, const String&, const SceneForExport& scene, const FactExportOptions& options)
 {
-    const FactExportOptions options(applicationManagerOf(managers));
-    const SceneObjectManager& scene = objectManagerOf(managers);
     ModelOutputStream stream(file);
     BigEndianOutput out(stream);
     FactWriting writing(out, options);
     writing.writeHeader();
-    for (Shape* entry : scene.shapes3D()) {
-        const int kind = entry->shapeKind();
-        if ((kind == kShapeKind || kind == kInstanceKind) && (!selectedOnly || entry->isSelected()))
+    for (Shape* entry : scene.objects) {
+        if (isExportedObject(*entry, scene.selectedOnly))
             writing.writeObject(*entry);
     }
     writing.finish();

@@ -5,8 +5,33 @@
 
 #include "core/String.h"
 
+#include "prefs/SettingsGroupIds.h"
+
 class AtomicFile;
-class ManagerTable;
+class PrefGroup;
+struct SceneForExport;
+struct ReadModel;
+
+// The "Fact Options" an import reads.
+struct FactImportOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::FactOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+
+    FactImportOptions() = default;
+    explicit FactImportOptions(const PrefGroup& group);
+};
+
+// The "Fact Options" an export reads.
+struct FactExportOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::FactOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+    bool subdivisionMesh = false;
+
+    FactExportOptions() = default;
+    explicit FactExportOptions(const PrefGroup& group);
+};
 
 // Why a FACT import did not read the whole file. Reading stops at the first
 // problem; what came before it is kept unless the file is refused.
@@ -22,17 +47,17 @@ enum class FactProblem {
 // The message of a problem, for the user.
 const char* factProblemText(FactProblem problem);
 
-// Writes one group per shape and instance (with selectedOnly the selected
-// ones), each position and texture point once per distinct (vertex, u, v,
+// Writes one group per shape and instance of the scene (only the selected
+// ones when it says so), each position and texture point once per distinct (vertex, u, v,
 // w) of its corners; with "Export Subdivision Mesh" the shown level, read
 // in place from its level arrays, its quads halved on the diagonal from
 // their first corner. Overwrites scratch index and number words and the
 // written shapes' normals.
 // Returns false when a write failed; the caller then does not commit.
-bool exportFact(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+bool exportFact(AtomicFile& file, const String& target, const SceneForExport& scene, const FactExportOptions& options);
 
-// Adds one new shape per group of the file; nothing of the scene changes.
-// Counts are bounded by the bytes left in their chunk and the file.
-// Returns false, adding nothing, when the file cannot be opened, a polygon
+// Hands over one new shape per group of the file. Counts are bounded by
+// the bytes left in their chunk and the file.
+// Returns false, making nothing, when the file cannot be opened, a polygon
 // names no vertex of its group or a coordinate is not finite.
-bool importFact(const char* path, const ManagerTable& managers, FactProblem* problem = nullptr);
+bool importFact(const char* path, const FactImportOptions& options, ReadModel& made, FactProblem* problem = nullptr);

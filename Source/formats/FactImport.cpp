@@ -2,11 +2,11 @@
 // by their tags, and every count is bounded by the bytes its chunk holds.
 #include "formats/FactFormat.h"
 
+#include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
+#include "formats/FormatOptions.h"
 #include "formats/ModelStream.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
+#include "formats/ReadModel.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -55,12 +55,10 @@ bool tagIs(const char (&tag)[4], const char* name)
 
 class FactReading {
 public:
-    FactReading(ModelInputStream& input, SceneApplicationManager& application)
+    FactReading(ModelInputStream& input, const FactImportOptions& options)
         : in(input)
+        , scale(options.scale)
     {
-        scale = application.prefFloat(SettingsGroup::FactOptions, "Import Scale Factor");
-        if (!(scale > 0))
-            scale = 1;
     }
 
     // Chunk after chunk until the file ends or a chunk cannot be read.
@@ -81,15 +79,15 @@ public:
             note(FactProblem::Truncated);
     }
 
-    // False, adding nothing, when the file is refused.
-    bool finish(SceneObjectManager& scene)
+    // False, handing over nothing, when the file is refused.
+    bool finish(ReadModel& made)
     {
         if (problem == FactProblem::BadIndex || problem == FactProblem::NotFinite) {
             for (Shape* shape : shapes)
                 shape->recycle();
             return false;
         }
-        scene.addShapes(shapes);
+        made.shapes.appendAll(shapes);
         return true;
     }
 
@@ -121,9 +119,7 @@ private:
                 return false;
             }
             readElements(end);
-            current->buildEdgesFromFaces();
-            current->updateNormals(true, false, -1);
-            current->centerAxisOnBounds();
+            const FreshMesh finished(*current);
         } else {
             return false;
         }
@@ -256,7 +252,7 @@ private:
     }
 
     ModelInputStream& in;
-    float scale = 1;
+    float scale;
     bool cutShort = false;
     Array<Shape*> shapes;
     Shape* current = nullptr;
@@ -285,7 +281,12 @@ const char* factProblemText(FactProblem problem)
     return "";
 }
 
-bool importFact(const char* path, const ManagerTable& managers, FactProblem* problem)
+FactImportOptions::FactImportOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Import Scale Factor"))
+{
+}
+
+bool importFact(const char* path, const FactImportOptions& options, ReadModel& made, FactProblem* problem)
 {
     ModelInputStream in;
     if (!in.open(path)) {
@@ -293,9 +294,9 @@ bool importFact(const char* path, const ManagerTable& managers, FactProblem* pro
             *problem = FactProblem::CannotOpen;
         return false;
     }
-    FactReading reading(in, applicationManagerOf(managers));
+    FactReading reading(in, options);
     reading.read();
-    const bool added = reading.finish(objectManagerOf(managers));
+    const bool added = reading.finish(made);
     if (problem)
         *problem = reading.problem;
     return added;

@@ -8,10 +8,13 @@
 #include "formats/DxfFormat.h"
 #include "formats/FactFormat.h"
 #include "formats/ObjFormat.h"
+#include "formats/ObjOptions.h"
 #include "formats/PovrayFormat.h"
+#include "formats/ReadModel.h"
 #include "formats/RibFormat.h"
 #include "formats/SceneFileBinary.h"
 #include "formats/SceneFileText.h"
+#include "formats/SceneForExport.h"
 #include "formats/StlFormat.h"
 #include "formats/ThreeDsFormat.h"
 #include "scenecore/ManagerAccess.h"
@@ -41,6 +44,23 @@ bool readTellingProblem(const char* path, const ManagerTable& managers, String& 
     return done;
 }
 
+// A model reader, its options read once from their settings group and what
+// it made added to the scene.
+template <class Options, class Problem, bool (*read)(const char*, const Options&, ReadModel&, Problem*),
+    const char* (*text)(Problem)>
+bool readModelTellingProblem(const char* path, const ManagerTable& managers, String& problem)
+{
+    const Options options(*applicationManagerOf(managers).preferenceGroup(Options::kGroup));
+    ReadModel made;
+    Problem found = Problem::None;
+    const bool done = read(path, options, made, &found);
+    problem = text(found);
+    SceneObjectManager& objects = objectManagerOf(managers);
+    objects.addShapes(made.shapes);
+    objects.addMaterials(made.materials);
+    return done;
+}
+
 // The scene readers within the level budget the machine allows.
 bool readBinarySceneFile(const char* path, const ManagerTable& managers, BinarySceneProblem* problem)
 {
@@ -50,6 +70,16 @@ bool readBinarySceneFile(const char* path, const ManagerTable& managers, BinaryS
 bool readTextSceneFile(const char* path, const ManagerTable& managers, TextSceneProblem* problem)
 {
     return readTextScene(path, managers, problem);
+}
+
+// A model writer, its options read once from their settings group.
+template <class Options, bool (*write)(AtomicFile&, const String&, const SceneForExport&, const Options&)>
+bool writeModel(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly)
+{
+    const Options options(*applicationManagerOf(managers).preferenceGroup(Options::kGroup));
+    const SceneObjectManager& objects = objectManagerOf(managers);
+    const SceneForExport scene { objects.shapes3D(), objects.uvProxies(), objects.materials(), selectedOnly };
+    return write(file, target, scene, options);
 }
 
 struct ReaderEntry {
@@ -69,23 +99,23 @@ struct WriterEntry {
 const ReaderEntry kReaders[] = {
     { "vnb", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true },
     { "vna", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true },
-    { "obj", readTellingProblem<ObjProblem, importObj, objProblemText>, false },
-    { "3ds", readTellingProblem<ThreeDsProblem, import3ds, threeDsProblemText>, false },
-    { "fac", readTellingProblem<FactProblem, importFact, factProblemText>, false },
-    { "fact", readTellingProblem<FactProblem, importFact, factProblemText>, false },
-    { "dxf", readTellingProblem<DxfProblem, importDxf, dxfProblemText>, false },
+    { "obj", readModelTellingProblem<ObjOptions, ObjProblem, importObj, objProblemText>, false },
+    { "3ds", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>, false },
+    { "fac", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false },
+    { "fact", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false },
+    { "dxf", readModelTellingProblem<DxfImportOptions, DxfProblem, importDxf, dxfProblemText>, false },
 };
 
 const WriterEntry kWriters[] = {
     { "vnb", writeBinaryScene },
     { "vna", writeTextScene },
-    { "obj", exportObj },
-    { "3ds", export3ds },
-    { "fac", exportFact },
-    { "fact", exportFact },
-    { "stl", exportStl },
+    { "obj", writeModel<ObjOptions, exportObj> },
+    { "3ds", writeModel<ThreeDsExportOptions, export3ds> },
+    { "fac", writeModel<FactExportOptions, exportFact> },
+    { "fact", writeModel<FactExportOptions, exportFact> },
+    { "stl", writeModel<StlOptions, exportStl> },
     { "pov", exportPovray },
-    { "dxf", exportDxf },
+    { "dxf", writeModel<DxfExportOptions, exportDxf> },
     { "rib", exportRib },
 };
 

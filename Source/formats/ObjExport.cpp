@@ -6,11 +6,10 @@
 #include "core/AtomicFile.h"
 #include "formats/ExportedMesh.h"
 #include "formats/ObjOptions.h"
+#include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
 #include <cstring>
@@ -30,7 +29,8 @@ String mtlFileName(const String& written)
 // in the file; null for an instance without source.
 Shape* writtenMesh(Shape& entry, const ObjOptions& options, int& level)
 {
-    Shape* mesh = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry)->sourceShape() : &entry;
+    ShapeInstance* instance = exportedInstance(entry);
+    Shape* mesh = instance ? instance->sourceShape() : &entry;
     level = mesh && options.subdivisionMesh ? mesh->currentLevel() : 0;
     return mesh;
 }
@@ -76,7 +76,7 @@ private:
 
 class ObjWriting {
 public:
-    ObjWriting(TextOutput& output, const SceneObjectManager& sceneObjects, const ObjOptions& exportOptions,
+    ObjWriting(TextOutput& output, const SceneForExport& sceneObjects, const ObjOptions& exportOptions,
         bool namesMaterials)
         : out(output)
         , scene(sceneObjects)
@@ -88,7 +88,7 @@ public:
     // An instance is written as its source's mesh, placed as it shows it.
     void writeObject(Shape& entry)
     {
-        instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
+        instance = exportedInstance(entry);
         int level = 0;
         Shape* mesh = writtenMesh(entry, options, level);
         if (!mesh)
@@ -146,7 +146,7 @@ private:
     // (by face index), the first proxy's where several have one.
     void writeProxyTexturePairs(const Shape& mesh, Array<Face*>& paired)
     {
-        for (Shape* shape : scene.uvProxies()) {
+        for (Shape* shape : scene.uvProxies) {
             TextureProxy* proxy = static_cast<TextureProxy*>(shape);
             if (proxy->source != &mesh)
                 continue;
@@ -287,7 +287,7 @@ private:
     }
 
     TextOutput& out;
-    const SceneObjectManager& scene;
+    const SceneForExport& scene;
     const ObjOptions& options;
     const bool withMaterials;
     ShapeInstance* instance = nullptr;
@@ -300,12 +300,12 @@ private:
 // The materials the written faces use, in the scene's order, the default
 // one last; empty when the faces use the default material alone, which
 // then needs no library.
-Array<Material*> materialsInUse(const SceneObjectManager& scene, const ObjOptions& options, bool selectedOnly)
+Array<Material*> materialsInUse(const SceneForExport& scene, const ObjOptions& options)
 {
     std::unordered_set<const Material*> used;
-    for (Shape* entry : scene.shapes3D()) {
+    for (Shape* entry : scene.objects) {
         int level = 0;
-        Shape* mesh = isExportedObject(*entry, selectedOnly) ? writtenMesh(*entry, options, level) : nullptr;
+        Shape* mesh = isExportedObject(*entry, scene.selectedOnly) ? writtenMesh(*entry, options, level) : nullptr;
         if (!mesh)
             continue;
         const LevelView view = mesh->levelView(level);
@@ -323,7 +323,7 @@ Array<Material*> materialsInUse(const SceneObjectManager& scene, const ObjOption
     Array<Material*> inUse;
     if (used.size() == 1 && used.count(defaultMaterial()))
         return inUse;
-    for (Material* material : scene.materials())
+    for (Material* material : scene.materials)
         if (material != defaultMaterial() && used.count(material))
             inUse.append(material);
     if (used.count(defaultMaterial()))
@@ -347,12 +347,10 @@ bool libraryStarted(AtomicFile& file, const Array<Material*>& materials, bool& w
 
 } // namespace
 
-bool exportObj(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly)
+bool exportObj(AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options)
 {
-    const ObjOptions options(applicationManagerOf(managers));
-    const SceneObjectManager& scene = objectManagerOf(managers);
     bool withLibrary = false;
-    if (!libraryStarted(file, materialsInUse(scene, options, selectedOnly), withLibrary))
+    if (!libraryStarted(file, materialsInUse(scene, options), withLibrary))
         return false;
 
     TextOutput out(file);
@@ -361,8 +359,8 @@ bool exportObj(AtomicFile& file, const String& target, const ManagerTable& manag
     if (options.objectsAsGroups)
         out.text("o ").text(singleLineText(target.fileName())).character('\n');
     ObjWriting writing(out, scene, options, withLibrary);
-    for (Shape* entry : scene.shapes3D())
-        if (isExportedObject(*entry, selectedOnly))
+    for (Shape* entry : scene.objects)
+        if (isExportedObject(*entry, scene.selectedOnly))
             writing.writeObject(*entry);
     return out.flush();
 }

@@ -7,8 +7,10 @@
 #include "core/String.h"
 
 class AtomicFile;
-class ManagerTable;
 class Material;
+struct SceneForExport;
+struct ObjOptions;
+struct ReadModel;
 
 // Why an import did not read the whole file. Reading goes on past every
 // problem but the refusal, and the first problem met is the one reported.
@@ -25,8 +27,8 @@ enum class ObjProblem {
 // The message of a problem, for the user.
 const char* objProblemText(ObjProblem problem);
 
-// Writes every shape and instance (with selectedOnly only the selected
-// ones) into the open file, the whole file's vertices numbered from 1;
+// Writes every shape and instance of the scene (only the selected ones when
+// it says so) into the open file, the whole file's vertices numbered from 1;
 // with "Export Subdivision Mesh" each shape's shown level is streamed from
 // its level arrays, live faces only. Flat shapes write a normal per face,
 // smooth ones per vertex; texture pairs come from the UV proxies, or else
@@ -36,16 +38,16 @@ const char* objProblemText(ObjProblem problem);
 // Overwrites the scratch index and key words of the written meshes.
 // Returns false when any write to either file failed; the caller then does
 // not commit the OBJ file, and neither file on disk is changed.
-bool exportObj(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+bool exportObj(AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options);
 
-// Adds the file's objects as new shapes and the materials of the libraries
-// it names as new materials; nothing of the scene is changed or removed.
+// Hands over the file's objects as new shapes and the materials of the
+// libraries it names as new materials.
 // Each object keeps its own copy of a vertex that several objects use, one
 // per object and vertex. Faces left with fewer than three corners are
 // dropped before the edges are built.
-// Returns false, adding nothing, only when the file cannot be opened;
+// Returns false, making nothing, only when the file cannot be opened;
 // problem (when given) tells the first damage read past.
-bool importObj(const char* path, const ManagerTable& managers, ObjProblem* problem = nullptr);
+bool importObj(const char* path, const ObjOptions& options, ReadModel& made, ObjProblem* problem = nullptr);
 
 // One "newmtl" block per material of the list, in list order; texture
 // paths inside folder are written relative to it. Returns false when a

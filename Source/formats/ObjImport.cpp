@@ -3,12 +3,12 @@
 // edges derived in one pass at the end.
 #include "formats/ObjFormat.h"
 
+#include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
 #include "formats/ObjOptions.h"
+#include "formats/ReadModel.h"
 #include "formats/TextLineScanner.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 
 #include <string>
@@ -49,8 +49,8 @@ int resolveIndex(long long number, int count)
 
 class ObjReading {
 public:
-    ObjReading(SceneApplicationManager& application, const String& path)
-        : options(application)
+    ObjReading(const ObjOptions& options, const String& path)
+        : options(options)
         , folder(path.directory())
     {
         startShape();
@@ -67,20 +67,18 @@ public:
             note(ObjProblem::LineTooLong);
     }
 
-    // Gives every object the vertices its faces use, builds their edges and
-    // normals, and hands objects and materials to the scene. An object
-    // that received no face (named, then the reading stopped) is dropped.
-    void finish(SceneObjectManager& scene)
+    // Gives every object the vertices its faces use, finishes it, and hands
+    // objects and materials over. An object that received no face (named,
+    // then the reading stopped) is dropped.
+    void finish(ReadModel& made)
     {
         dropObjectsWithoutFaces();
         shareOutVertices();
         for (Shape* shape : objects) {
-            shape->buildEdgesFromFaces();
-            shape->updateNormals(true, true, -1);
-            shape->centerAxisOnBounds();
+            const FreshMesh finished(*shape);
         }
-        scene.addShapes(objects);
-        scene.addMaterials(materials);
+        made.shapes.appendAll(objects);
+        made.materials.appendAll(materials);
     }
 
     ObjProblem problem = ObjProblem::None;
@@ -386,7 +384,7 @@ const char* objProblemText(ObjProblem problem)
     return "";
 }
 
-bool importObj(const char* path, const ManagerTable& managers, ObjProblem* problem)
+bool importObj(const char* path, const ObjOptions& options, ReadModel& made, ObjProblem* problem)
 {
     TextLineScanner scanner;
     if (!scanner.open(path)) {
@@ -394,9 +392,9 @@ bool importObj(const char* path, const ManagerTable& managers, ObjProblem* probl
             *problem = ObjProblem::CannotOpen;
         return false;
     }
-    ObjReading reading(applicationManagerOf(managers), String(path));
+    ObjReading reading(options, String(path));
     reading.read(scanner);
-    reading.finish(objectManagerOf(managers));
+    reading.finish(made);
     if (problem)
         *problem = reading.problem;
     return true;

@@ -1,9 +1,13 @@
 // The "Obj Options" settings, read at the start of every import and export.
 #pragma once
 
-class SceneApplicationManager;
+#include "prefs/SettingsGroupIds.h"
+
+class PrefGroup;
 
 struct ObjOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::ObjOptions;
+
     // Scale factors of 0 or less count as 1.
     float importScale = 1;
     float exportScale = 1;
@@ -13,5 +17,6 @@ struct ObjOptions {
     bool objectsAsGroups = true; // one "o" line for the file, a "g" line per object
     bool subdivisionMesh = false; // the shown level instead of the base mesh
 
-    explicit ObjOptions(SceneApplicationManager& application);
+    ObjOptions() = default;
+    explicit ObjOptions(const PrefGroup& group);
 };

@@ -149,7 +149,7 @@ public:
         // A shape that asks for levels has its normals made once they are
         // built, and a proxy, whose requests are dropped, makes its own.
         if (levelRequest.levels.isEmpty() && levelRequest.shownLevel <= 0) {
-            shape.updateNormals(true, true, -1);
+            shape.renewPositionsAndNormals();
             return;
         }
         levelRequest.shape = &shape;

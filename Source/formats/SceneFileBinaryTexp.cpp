@@ -89,7 +89,7 @@ TextureProxy* readProxyChunk(BinarySceneReading& reading, uint64_t end)
         return nullptr;
     }
     adoptProxyVertices(*proxy);
-    proxy->updateNormals(true, false, -1);
+    proxy->renewNormals();
     proxy->copyUVsToSource();
     return proxy;
 }

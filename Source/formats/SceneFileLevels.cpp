@@ -182,7 +182,7 @@ LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uin
             // The next level asked for is built from this one's positions,
             // or takes them down.
             if (i + 1 < request.levels.count || request.shownLevel > asked.level)
-                shape.updateNormals(false, true, -1);
+                shape.renewPositions();
         }
         if (request.shownLevel > shape.currentLevel()) {
             climbTo(shape, request.shownLevel, progress);
@@ -191,7 +191,7 @@ LevelBuildProblem buildAskedLevels(const Array<ShapeLevelRequest>& requests, uin
         }
         // Normals as the levels and displacement leave the shape; the
         // binary reader leaves a shape that asks for levels without any.
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         // The file gave each level its vectors as they stood; pushing the
         // higher ones down again on the way back would move the shown level.
         if (request.shownLevel >= 0)

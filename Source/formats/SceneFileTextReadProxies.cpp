@@ -42,7 +42,7 @@ bool bind(TextSceneReading& reading, const PendingProxyLink& link, SceneObjectMa
     else if (!objects.reattachOrphanProxy(proxy))
         return false;
     adoptProxyVertices(proxy);
-    proxy.updateNormals(true, false, -1);
+    proxy.renewNormals();
     proxy.copyUVsToSource();
     return true;
 }

@@ -402,7 +402,7 @@ private:
         // Also without faces: loose edges take their border flags.
         if (!shape.faces.isEmpty() || !shape.edges.isEmpty())
             shape.buildEdgesFromFaces();
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         if (mirrorType >= 0)
             shape.setInstanceMirroring(true, mirrorType);
         if (shape.faces.isEmpty())

@@ -3,10 +3,9 @@
 
 #include "core/AtomicFile.h"
 #include "formats/ExportedMesh.h"
+#include "formats/FormatOptions.h"
+#include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 
 #include <algorithm>
@@ -14,20 +13,13 @@
 const char* const kStlNotClosedText
     = "Every edge in your objects must have exactly two adjacent faces to export to stl";
 
+StlOptions::StlOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Export Scale Factor"))
+    , subdivisionMesh(optionBool(group, "Export Subdivision Mesh"))
+{
+}
+
 namespace {
-
-struct StlOptions {
-    float scale = 1; // 0 or less counts as 1
-    bool subdivisionMesh = true;
-
-    explicit StlOptions(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::StlOptions, "Export Scale Factor"))
-        , subdivisionMesh(application.prefBool(SettingsGroup::StlOptions, "Export Subdivision Mesh"))
-    {
-        if (!(scale > 0))
-            scale = 1;
-    }
-};
 
 class StlWriting {
 public:
@@ -86,10 +78,10 @@ private:
 
 } // namespace
 
-bool stlSurfacesClosed(const ManagerTable& managers, bool selectedOnly)
+bool stlSurfacesClosed(const SceneForExport& scene)
 {
-    for (const Shape* entry : objectManagerOf(managers).shapes3D()) {
-        if (!isExportedObject(*entry, selectedOnly) || entry->shapeKind() != kShapeKind)
+    for (Shape* entry : scene.objects) {
+        if (!isExportedObject(*entry, scene.selectedOnly) || exportedInstance(*entry))
             continue;
         for (const Edge* edge : entry->edges)
             if (edge->faces.count != 2)
@@ -98,23 +90,20 @@ bool stlSurfacesClosed(const ManagerTable& managers, bool selectedOnly)
     return true;
 }
 
-bool exportStl(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+bool exportStl(AtomicFile& file, const String&, const SceneForExport& scene, const StlOptions& options)
 {
-    SceneApplicationManager& application = applicationManagerOf(managers);
-    if (!stlSurfacesClosed(managers, selectedOnly)) {
+    if (!stlSurfacesClosed(scene)) {
         file.refuse(String(kStlNotClosedText));
         return false;
     }
-    const StlOptions options(application);
     TextOutput out(file);
     StlWriting writing(out, options);
-    const Array<Shape*>& objects = objectManagerOf(managers).shapes3D();
-    for (Shape* entry : objects)
-        if (isExportedObject(*entry, selectedOnly))
+    for (Shape* entry : scene.objects)
+        if (isExportedObject(*entry, scene.selectedOnly))
             writing.measure(ExportedMesh(*entry, options.subdivisionMesh));
     out.text("solid\n");
-    for (Shape* entry : objects)
-        if (isExportedObject(*entry, selectedOnly))
+    for (Shape* entry : scene.objects)
+        if (isExportedObject(*entry, scene.selectedOnly))
             writing.write(ExportedMesh(*entry, options.subdivisionMesh));
     out.text("endsolid");
     return out.flush();

@@ -4,11 +4,11 @@
 
 #include "core/AtomicFile.h"
 #include "core/ObjectPool.h"
+#include "formats/ExportedMesh.h"
+#include "formats/FormatOptions.h"
+#include "formats/SceneForExport.h"
 #include "formats/ThreeDsStreams.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
 #include <lib3ds/file.h>
@@ -21,21 +21,6 @@ namespace {
 
 // What a face's three 16-bit point numbers can name.
 constexpr int kMostPoints = 65535;
-
-struct ThreeDsExportOptions {
-    float scale;
-    bool yUp;
-    bool subdivisionMesh;
-
-    explicit ThreeDsExportOptions(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::ThreeDsOptions, "Export Scale Factor"))
-        , yUp(application.prefBool(SettingsGroup::ThreeDsOptions, "Convert To Y Up"))
-        , subdivisionMesh(application.prefBool(SettingsGroup::ThreeDsOptions, "Export Subdivision Mesh"))
-    {
-        if (!(scale > 0))
-            scale = 1;
-    }
-};
 
 // Names past the 63 characters of lib3ds's fields are cut.
 void copyName(char (&field)[64], const String& name)
@@ -156,7 +141,7 @@ public:
     // it is then added.
     bool addObject(Shape& entry)
     {
-        instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
+        instance = exportedInstance(entry);
         Shape* source = instance ? instance->sourceShape() : &entry;
         if (!source)
             return true;
@@ -241,17 +226,21 @@ private:
 
 } // namespace
 
-ThreeDsProblem write3ds(AtomicFile& target, const ManagerTable& managers, bool selectedOnly)
+ThreeDsExportOptions::ThreeDsExportOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Export Scale Factor"))
+    , yUp(optionBool(group, "Convert To Y Up"))
+    , subdivisionMesh(optionBool(group, "Export Subdivision Mesh"))
 {
-    const ThreeDsExportOptions options(applicationManagerOf(managers));
-    const SceneObjectManager& scene = objectManagerOf(managers);
+}
+
+ThreeDsProblem write3ds(AtomicFile& target, const SceneForExport& scene, const ThreeDsExportOptions& options)
+{
     Lib3dsFile* file = lib3ds_file_new();
     ThreeDsWriting writing(*file, options);
-    writing.addMaterials(scene.materials());
+    writing.addMaterials(scene.materials);
     ThreeDsProblem problem = ThreeDsProblem::None;
-    for (Shape* entry : scene.shapes3D()) {
-        const int kind = entry->shapeKind();
-        if ((kind == kShapeKind || kind == kInstanceKind) && (!selectedOnly || entry->isSelected())
+    for (Shape* entry : scene.objects) {
+        if (isExportedObject(*entry, scene.selectedOnly)
             && !writing.addObject(*entry)) {
             problem = ThreeDsProblem::TooManyPoints;
             break;
@@ -266,9 +255,9 @@ ThreeDsProblem write3ds(AtomicFile& target, const ManagerTable& managers, bool s
     return problem;
 }
 
-bool export3ds(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+bool export3ds(AtomicFile& file, const String&, const SceneForExport& scene, const ThreeDsExportOptions& options)
 {
-    const ThreeDsProblem problem = write3ds(file, managers, selectedOnly);
+    const ThreeDsProblem problem = write3ds(file, scene, options);
     if (problem == ThreeDsProblem::TooManyPoints)
         file.refuse(String(threeDsProblemText(problem)));
     return problem == ThreeDsProblem::None;

@@ -4,8 +4,36 @@
 
 #include "core/String.h"
 
+#include "prefs/SettingsGroupIds.h"
+
 class AtomicFile;
-class ManagerTable;
+class PrefGroup;
+struct SceneForExport;
+struct ReadModel;
+
+// The "3ds Options" an import reads.
+struct ThreeDsImportOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::ThreeDsOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+    bool yUp = false;
+    bool detriangulate = false;
+
+    ThreeDsImportOptions() = default;
+    explicit ThreeDsImportOptions(const PrefGroup& group);
+};
+
+// The "3ds Options" an export reads.
+struct ThreeDsExportOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::ThreeDsOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+    bool yUp = false;
+    bool subdivisionMesh = false;
+
+    ThreeDsExportOptions() = default;
+    explicit ThreeDsExportOptions(const PrefGroup& group);
+};
 
 // Why a 3DS file was refused or not written.
 enum class ThreeDsProblem {
@@ -22,26 +50,25 @@ enum class ThreeDsProblem {
 // The message of a problem, for the user.
 const char* threeDsProblemText(ThreeDsProblem problem);
 
-// Adds the file's meshes as new shapes (with UV proxies) and its materials
-// after the scene's own. The chunk tree is checked whole before lib3ds
+// Hands over the file's meshes as new shapes and its materials. The chunk tree is checked whole before lib3ds
 // reads (with every face's point numbers, which lib3ds uses unchecked), and
 // lib3ds reads only the file's bytes.
-// Returns false, adding nothing, when the file cannot be read, its chunks
+// Returns false, making nothing, when the file cannot be read, its chunks
 // do not nest or a coordinate is not finite; problem (when given) also tells
 // of faces left out. Triangles whose shared side is flagged invisible merge
 // (with "De-Triangulate On Import") where the merged face stays a simple
 // loop of all their points; a mesh with no visible side merges nothing.
-bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem = nullptr);
+bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem = nullptr);
 
-// Writes the materials and every shape and instance (with selectedOnly the
-// selected ones) into the open file, each mesh as triangles whose added
+// Writes the materials and every shape and instance of the scene (only the
+// selected ones when it says so) into the open file, each mesh as triangles whose added
 // diagonals are flagged invisible; with "Export Subdivision Mesh" the shown
 // level, copied one shape at a time. Overwrites scratch index words.
 // A point carries one texture coordinate, so a vertex whose corners carry
 // several becomes several points.
 // Returns false when a mesh needs more than 65,535 points or a write failed;
 // the caller then does not commit the file.
-ThreeDsProblem write3ds(AtomicFile& file, const ManagerTable& managers, bool selectedOnly);
+ThreeDsProblem write3ds(AtomicFile& file, const SceneForExport& scene, const ThreeDsExportOptions& options);
 
 // The dispatch's writer: write3ds, a refusal given as the file's reason.
-bool export3ds(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+bool export3ds(AtomicFile& file, const String& target, const SceneForExport& scene, const ThreeDsExportOptions& options);

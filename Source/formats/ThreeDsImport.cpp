@@ -2,13 +2,13 @@
 // merging the triangles whose shared side the file marks invisible.
 #include "formats/ThreeDsFormat.h"
 
+#include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
+#include "formats/FormatOptions.h"
+#include "formats/ReadModel.h"
 #include "formats/ThreeDsChunkCheck.h"
 #include "formats/ThreeDsStreams.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 
 #include <lib3ds/file.h>
@@ -23,21 +23,6 @@
 
 namespace {
 
-struct ThreeDsImportOptions {
-    float scale;
-    bool yUp;
-    bool detriangulate;
-
-    explicit ThreeDsImportOptions(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::ThreeDsOptions, "Import Scale Factor"))
-        , yUp(application.prefBool(SettingsGroup::ThreeDsOptions, "Convert To Y Up"))
-        , detriangulate(application.prefBool(SettingsGroup::ThreeDsOptions, "De-Triangulate On Import"))
-    {
-        if (!(scale > 0))
-            scale = 1;
-    }
-};
-
 // A face's visibility bits, by the corner that starts the side: A-B, B-C, C-A.
 const Lib3dsWord kSideVisibleBits[3] = { 0x04, 0x02, 0x01 };
 
@@ -49,8 +34,8 @@ String fieldText(const char (&field)[64])
 
 class ThreeDsReading {
 public:
-    ThreeDsReading(SceneApplicationManager& application, const String& path)
-        : options(application)
+    ThreeDsReading(const ThreeDsImportOptions& options, const String& path)
+        : options(options)
         , folder(path.directory())
     {
     }
@@ -87,6 +72,7 @@ public:
     void readMesh(const Lib3dsMesh& mesh)
     {
         Shape* shape = ObjectPool<Shape>::create();
+        const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
         shape->vertices.reserve(int(mesh.points));
         for (Lib3dsDword p = 0; p < mesh.points; ++p)
             shape->addVertex(ObjectPool<Vertex>::create(filePoint(mesh.pointL[p].pos)));
@@ -117,15 +103,13 @@ public:
         // Some writers flag every side hidden: then the flags tell nothing.
         if (options.detriangulate && anySideVisible)
             mergeAcrossHiddenSides(*shape, hiddenSides);
-        shape->updateNormals(true, true, -1);
-        shape->centerAxisOnBounds();
         shapes.append(shape);
     }
 
-    void finish(SceneObjectManager& scene)
+    void finish(ReadModel& made)
     {
-        scene.addShapes(shapes);
-        scene.addMaterials(materials);
+        made.shapes.appendAll(shapes);
+        made.materials.appendAll(materials);
     }
 
     ThreeDsProblem problem = ThreeDsProblem::None;
@@ -238,9 +222,16 @@ const char* threeDsProblemText(ThreeDsProblem problem)
     return "";
 }
 
-bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* problem)
+ThreeDsImportOptions::ThreeDsImportOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Import Scale Factor"))
+    , yUp(optionBool(group, "Convert To Y Up"))
+    , detriangulate(optionBool(group, "De-Triangulate On Import"))
 {
-    ThreeDsReading reading(applicationManagerOf(managers), String(path));
+}
+
+bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem)
+{
+    ThreeDsReading reading(options, String(path));
     ThreeDsProblem refusal = ThreeDsProblem::None;
     Array<unsigned char> bytes;
     Lib3dsFile* file = nullptr;
@@ -267,7 +258,7 @@ bool import3ds(const char* path, const ManagerTable& managers, ThreeDsProblem* p
     for (const Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next)
         reading.readMesh(*mesh);
     lib3ds_file_free(file);
-    reading.finish(objectManagerOf(managers));
+    reading.finish(made);
     if (problem)
         *problem = reading.problem;
     return true;

@@ -25,7 +25,7 @@ public:
             shape.setLevel(shape.topLevel());
             shape.updateLevelUvs();
         }
-        shape.updateNormals(true, true, kShadeSmooth);
+        shape.renewPositionsAndNormals(kShadeSmooth);
     }
     ShownLevelForBake(const ShownLevelForBake&) = delete;
     ShownLevelForBake& operator=(const ShownLevelForBake&) = delete;

@@ -80,7 +80,7 @@ void rasterizeCurrentNormalsInUV(const InnerShape& mesh, Image& image)
 
 void rasterizeTangentsInUV(Shape& shape, Image& image)
 {
-    shape.updateNormals(true, false, kShadeSmooth);
+    shape.renewNormals(kShadeSmooth);
     shape.renumberElements();
     shape.buildVertexFaceLists();
     Array<int> firstOfFace;

@@ -123,7 +123,7 @@ void sweepRoundSolid(Shape& shape, const Array<Vertex*>& column, int sections, f
 void finishPrimitive(Shape& shape, AxisPlacement axis)
 {
     shape.rebuildEdges();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     if (axis == AxisPlacement::CentreOnBounds)
         shape.centerAxisOnBounds();
     assignPlanarUvs(shape.faces);

@@ -114,7 +114,7 @@ StraightExtrude::StraightExtrude(const InnerShape& source, const ExtrusionOption
     rebuildEdges();
     if (inward)
         reverseAllFaces();
-    updateNormals(true, false, -1);
+    renewNormals();
     centerAxisOnBounds();
     unifyAllNormals();
     assignPlanarUvs(faces);

@@ -64,7 +64,7 @@ public:
             proxy.takeCornerUvsFromVertices();
             proxy.refreshSourceLevelUvs();
         }
-        proxy.updateNormals(true, false, -1);
+        proxy.renewNormals();
         source.InnerShape::freeVertexLists();
         proxy.centerAxisOnBounds();
         restorePins();

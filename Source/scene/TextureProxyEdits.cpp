@@ -82,7 +82,7 @@ void TextureProxy::rotateVertices(const Array<Vertex*>& list, const Point3D& axi
     rotatePointsAboutAxis(own, axis, degrees);
     offsetPoints(own, centre);
     copyUVsToSource();
-    updateNormals(true, false, -1);
+    renewNormals();
     centerAxisOnBounds();
 }
 

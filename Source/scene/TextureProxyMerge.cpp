@@ -116,7 +116,7 @@ void TextureProxy::mergeVertices(const Array<Vertex*>& list, float tolerance)
             cleared = true;
         }
     }
-    updateNormals(true, false, -1);
+    renewNormals();
     copyUVsToSource();
     if (cleared)
         rebuildFromSource(Array<Face*>(), true, false);

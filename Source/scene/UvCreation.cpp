@@ -94,7 +94,7 @@ void TextureProxy::createPerFace(const Array<Face*>& sourceFaces)
     packUVIslands(islands);
     markSeams();
     finishLayout();
-    updateNormals(true, false, -1);
+    renewNormals();
 }
 
 void TextureProxy::createPlanarRegions(const Array<Face*>& sourceFaces)

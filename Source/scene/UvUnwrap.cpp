@@ -306,7 +306,7 @@ private:
 // islands of one unwrap rather than each island.
 void TextureProxy::finishUnwrap()
 {
-    updateNormals(true, false, -1);
+    renewNormals();
     copyUVsToSource();
 }
 

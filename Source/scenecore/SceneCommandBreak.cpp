@@ -94,7 +94,7 @@ bool SceneCommandManager::breakOffFaces(Shape& shape, const Array<Face*>& faces)
                 objects.addShape(piece);
                 recordUndo(added);
             }
-            target.updateNormals(true, false, -1);
+            target.renewNormals();
         },
         options);
     return broken;

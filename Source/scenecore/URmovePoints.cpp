@@ -191,7 +191,7 @@ void URmovePoints::refreshShapes()
 {
     for (Shape* shape : shapes) {
         if (!refreshAroundRestoredVertices(*shape))
-            shape->updateNormals(true, true, -1);
+            shape->renewPositionsAndNormals();
         if (shape->shapeKind() == TextureProxy::kKind)
             static_cast<TextureProxy*>(shape)->copyUVsToSource();
     }

@@ -64,6 +64,6 @@ bool URpaintDisplacement::undo()
     if (shape.currentLevel() == level)
         shape.updateAfterPaint(slots, baseFaces);
     else
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
     return true;
 }

@@ -27,7 +27,7 @@ InnerShape::InnerShape(const ShapeInstance& instance)
         for (Face* face : faces)
             face->reverse();
     buildEdgesFromFaces();
-    InnerShape::updateNormals(true, false, -1);
+    InnerShape::renewNormals();
 }
 
 InnerShape* ShapeInstance::newPlacedMesh() const

@@ -80,7 +80,7 @@ void Shape::setShadingMode(int mode)
 {
     InnerShape::setShadingMode(mode);
     syncLevelShadingModes();
-    updateNormals(true, false, -1);
+    renewNormals();
 }
 
 void Shape::syncLevelShadingModes()
@@ -107,7 +107,7 @@ void Shape::propagateSymmetryToLevels()
 void Shape::updateSmoothNormalsForExport(int level)
 {
     if (level == 0)
-        InnerShape::updateNormals(true, false, kShadeSmooth);
+        InnerShape::renewNormals(kShadeSmooth);
     else
-        updateNormals(true, false, kShadeSmooth);
+        renewNormals(kShadeSmooth);
 }

@@ -50,8 +50,12 @@ public:
     // normals; the levels below are marked for theirs (see
     // SubdivisionLevels::follow), levels above the shown one are
     // left as they are. mode -1: the effective mode.
-    void updateNormals(bool normals, bool positions, int mode) override;
-    // The base round the region, then the levels as updateNormals takes them.
+    void renewPositionsAndNormals(int mode = -1) override;
+    // The same without re-evaluating the level positions.
+    void renewNormals(int mode = -1) override;
+    // Level positions from the stencils alone, the normals left as they are.
+    void renewPositions() override;
+    // The base round the region, then the levels as renewNormals takes them.
     void updateNormalsAround(const EditRegion& region, int mode) override;
     void patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening) override;
     // True when a level above the base holds displacement.
@@ -409,9 +413,9 @@ public:
     // The listed base faces, and their children on levels 1 up to the
     // shown one, level by level: with positions, their corner vertices are
     // re-derived from the stencils first; normals on the base and the shown
-    // level, the levels below being marked as updateNormals marks them. An
+    // level, the levels below being marked as renewNormals marks them. An
     // empty list, or one as long as the base face list, updates the whole
-    // shape (updateNormals).
+    // shape (renewPositionsAndNormals).
     void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
     // The normal refresh of a local level patch: updateFaceListNormals with
     // normals and positions, and on the shown level also the normals just
@@ -597,11 +601,11 @@ private:
     // before it, so a step past it built the level shown): the refresh and
     // the shading mode, leaving out what is known to be current.
     void finishStepUp(int from, int topBefore);
-    // updateNormals(true, false, -1) after a step up, leaving out the base
+    // renewNormals() after a step up, leaving out the base
     // and levels 1 up to currentThrough (-1: none), and the shown level
     // when shownCurrent: the step left their normals in the effective mode.
     void updateNormalsAfterStep(int currentThrough, bool shownCurrent);
-    // What updateNormals does once the base has its normals: the levels follow.
+    // What the renewals do once the base has its normals: the levels follow.
     void followBaseNormals(bool normals, bool positions, int mode);
     // Hands the effective mode to every level, without touching the normals
     // or the base's previous mode: a level step is no change of mode.

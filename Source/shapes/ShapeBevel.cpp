@@ -460,7 +460,7 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
     repairCornerUvs(run.facesAroundNewVertices());
     if (context)
         context->setUvRepairFaces(run.facesAroundNewVertices());
-    updateNormals(true, false, -1);
+    renewNormals();
     if (isSymmetryOn()) {
         refreshMirrorPairs();
         propagateSymmetryToLevels();

@@ -217,7 +217,7 @@ Shape* Shape::breakFaces(const Array<Face*>& list)
     piece->axisFrame.xAxis.setCoordinates(axisX().x, axisX().y, axisX().z);
     piece->axisFrame.yAxis.setCoordinates(axisY().x, axisY().y, axisY().z);
     piece->axisFrame.zAxis.setCoordinates(axisZ().x, axisZ().y, axisZ().z);
-    piece->updateNormals(true, false, -1);
+    piece->renewNormals();
     piece->setLevel(shownLevel);
     if (displacement) {
         // The faces that stay keep their painted displacement too.

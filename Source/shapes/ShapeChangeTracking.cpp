@@ -393,7 +393,9 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
     if (mode == -1)
         mode = effectiveShadingMode();
     if (list.isEmpty() || list.count == faces.count) {
-        updateNormals(normals, positions, mode);
+        if (normals)
+            InnerShape::renewNormals(mode);
+        followBaseNormals(normals, positions, mode);
         return;
     }
     InnerShape::updateFaceNormals(list, normals, false, mode);
@@ -414,7 +416,7 @@ void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
     change.patched = true;
     change.fansWalkable = fansWalkable;
     if (list.isEmpty() || list.count == faces.count) {
-        InnerShape::updateNormals(true, false, change.mode);
+        InnerShape::renewNormals(change.mode);
     } else {
         InnerShape::updateFaceNormals(list, true, false, change.mode);
         change.faces = &list;

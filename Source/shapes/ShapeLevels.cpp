@@ -140,7 +140,7 @@ void Shape::stepDown(bool propagate)
     // A step down has already updated the normals for the level it shows;
     // one that stayed renews them.
     if (currentLevel() == from)
-        updateNormals(true, false, -1);
+        renewNormals();
     // Pushing displacement down moves lower levels and maybe the base.
     walk.refreshedThrough = -1;
 }
@@ -262,5 +262,5 @@ void Shape::duplicateWithDisplacement(
             }
         }
     }
-    updateNormals(true, true, -1);
+    renewPositionsAndNormals();
 }

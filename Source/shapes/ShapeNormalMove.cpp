@@ -77,7 +77,7 @@ void Shape::addVerticesAlongNormals(const Array<Face*>& faceList, const Array<Ed
 
     if (faceList.isEmpty()) {
         // Only the base's smoothed vertex normals are read here.
-        InnerShape::updateNormals(true, false, kShadeSmooth);
+        InnerShape::renewNormals(kShadeSmooth);
         for (Vertex* vertex : candidates)
             out.append({ vertex, vertex->normalVector() });
         return;

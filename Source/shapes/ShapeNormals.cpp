@@ -8,12 +8,25 @@
 #include <cmath>
 #include <utility>
 
-void Shape::updateNormals(bool normals, bool positions, int mode)
+void Shape::renewPositionsAndNormals(int mode)
 {
     if (mode == -1)
         mode = effectiveShadingMode();
-    InnerShape::updateNormals(normals, false, mode);
-    followBaseNormals(normals, positions, mode);
+    InnerShape::renewNormals(mode);
+    followBaseNormals(true, true, mode);
+}
+
+void Shape::renewNormals(int mode)
+{
+    if (mode == -1)
+        mode = effectiveShadingMode();
+    InnerShape::renewNormals(mode);
+    followBaseNormals(true, false, mode);
+}
+
+void Shape::renewPositions()
+{
+    followBaseNormals(false, true, effectiveShadingMode());
 }
 
 void Shape::updateNormalsAround(const EditRegion& region, int mode)
@@ -38,7 +51,7 @@ void Shape::updateNormalsAfterStep(int currentThrough, bool shownCurrent)
 {
     const int mode = effectiveShadingMode();
     if (currentThrough < 0)
-        InnerShape::updateNormals(true, false, mode);
+        InnerShape::renewNormals(mode);
     for (int level = std::max(1, currentThrough + 1); level <= currentLevel(); ++level)
         if (level < currentLevel() || !shownCurrent)
             levels.updateLevelNormals(level, mode);

@@ -12,7 +12,7 @@ void Shape::mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped
     InnerShape::rebuildMirrorPairs(nullptr, nullptr, nullptr, kMirrorTolerance);
     propagateSymmetryToLevels();
     centerAxisOnBounds();
-    updateNormals(true, false, -1);
+    renewNormals();
 }
 
 void Shape::rebuildMirrorPairs(const Point3D* point, const Point3D* normal, Edge* edge, float tolerance)
@@ -38,5 +38,5 @@ void Shape::symmetrizeLevelVertices(const Array<Vertex*>& list)
             levels.levelVertexSlotsOfBaseFace(face, level, slots);
         levels.symmetrizeDisplacement(level, slots);
     }
-    updateNormals(true, true, -1);
+    renewPositionsAndNormals();
 }

@@ -155,7 +155,7 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
     // Vertices whose rows read restored ones move with them; where nothing
     // was given back, every level is already where its rows put it.
     if (restored)
-        shape->updateNormals(true, true, -1);
+        shape->renewPositionsAndNormals();
     return restored;
 }
 

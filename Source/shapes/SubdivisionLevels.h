@@ -225,7 +225,7 @@ public:
     // reading the positions the one below just took.
     void reevaluateLevels(int top);
     // The face and vertex normals of a level above 0 in the given shading
-    // mode, as InnerShape::updateNormals computes them; the level is then
+    // mode, as InnerShape::renewNormals computes them; the level is then
     // current.
     void updateLevelNormals(int level, int mode);
     // Whether a level's normals missed an update while it lay below the

@@ -253,7 +253,7 @@ int SubdivisionLevels::levelDown(bool propagate)
             propagateDisplacementDown(shownLevel, 1);
     }
     --shownLevel;
-    shape->updateNormals(true, false, -1);
+    shape->renewNormals();
     return shownLevel;
 }
 
@@ -296,7 +296,7 @@ void SubdivisionLevels::rebuild()
 // others' when next read).
 void SubdivisionLevels::keepRefinedLevels(int mode)
 {
-    shape->InnerShape::updateNormals(true, false, mode);
+    shape->InnerShape::renewNormals(mode);
     const bool smooth = InnerShape::isSmoothMode(mode);
     for (int level = 1; level <= topLevel(); ++level)
         if (InnerShape::isSmoothMode(records[level]->shadingMode) != smooth)

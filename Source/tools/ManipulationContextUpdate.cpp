@@ -51,7 +51,7 @@ void ManipulationContext::updateShapes()
             shape->repairCornerUvs(uvRepairFaces);
     for (Shape* shape : shapes) {
         if (objectMode) {
-            shape->updateNormals(true, true, -1);
+            shape->renewPositionsAndNormals();
         } else {
             shape->updateChangedNormals(true, true, -1);
         }

@@ -250,7 +250,7 @@ void SplitTool::placeLastPoint(int x, int y, Viewport* viewport)
             const Point3D image = cutShape->mirrorPlane().reflectPoint(placed);
             partner->setCoordinates(image.x, image.y, image.z);
         }
-        cutShape->updateNormals(true, true, -1);
+        cutShape->renewPositionsAndNormals();
         sceneChanged = true;
     }
     needsRedraw = true;

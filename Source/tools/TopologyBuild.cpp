@@ -211,7 +211,7 @@ private:
 
     void finish(Shape& shape)
     {
-        shape.updateNormals(true, false, kShadeSmooth);
+        shape.renewNormals(kShadeSmooth);
         shape.centerAxisOnBounds();
         if (options.offset == 0)
             return;
@@ -219,7 +219,7 @@ private:
             const Point3D step = vertex->normalVector().scaled(options.offset);
             vertex->setCoordinates(vertex->x + step.x, vertex->y + step.y, vertex->z + step.z);
         }
-        shape.updateNormals(true, false, kShadeSmooth);
+        shape.renewNormals(kShadeSmooth);
     }
 
     Array<Array<Vertex*>>& strokes;

@@ -148,7 +148,7 @@ TEST_F(NumericalWindow, TypedDistancesSpreadTheObjectsFromTheirStartPositions)
         for (Vertex* vertex : cube->vertices)
             vertex->x += x;
         cube->axisFrame.origin.x += x;
-        cube->updateNormals(true, false, -1);
+        cube->renewNormals();
     }
     // Picked one after another, as a user adds each to the selection.
     SceneSelectionManager& selection = controller().selectionManager();

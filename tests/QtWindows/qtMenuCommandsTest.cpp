@@ -40,7 +40,7 @@ protected:
         Shape& second = *shapes()[1];
         for (Vertex* vertex : second.vertices)
             vertex->setCoordinates(vertex->x + 1, vertex->y + 0.5f, vertex->z + 0.5f);
-        second.updateNormals(true, false, -1);
+        second.renewNormals();
         run(Command::SelectAll);
     }
 

@@ -25,7 +25,7 @@ protected:
         for (const Point3D& corner : { Point3D(-4, -4, depth), Point3D(4, -4, depth), Point3D(4, 4, depth), Point3D(-4, 4, depth) })
             corners.append(ObjectPool<Vertex>::create(corner));
         plane->appendPolygon(corners);
-        plane->updateNormals(true, false, -1);
+        plane->renewNormals();
         controller().objectManager().addShape(plane);
     }
 

@@ -42,7 +42,7 @@ void stackSheets(InnerShape& mesh, int lowerN, int lowerM, int upperN, int upper
     addSheet(mesh, lowerN, lowerM, 0, true);
     addSheet(mesh, upperN, upperM, 1, false);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 Array<Edge*> borderEdges(const InnerShape& mesh)

@@ -234,7 +234,7 @@ TEST(InnerShapeDelete, AnEdgeJoiningAnIslandToItsFaceLeavesTheIslandAsAHole)
     addVertex(mesh, 3, 1, 0);
     addFace(mesh, { 0, 1, 2, 3, 0, 4, 5, 6, 7, 4 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     Edge* bridge = mesh.findEdge(mesh.vertices[0], mesh.vertices[4]);
     ASSERT_EQ(bridge->faces.count, 2);
 
@@ -268,7 +268,7 @@ TEST(InnerShapeDelete, DeletingTheEdgeIntoASpurTakesTheSpurAway)
         addVertex(mesh, c.tipX, c.tipY, 0);
         addFace(mesh, { 0, 4, 5, 4, 0, 1, 2, 3 });
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
         Edge* intoSpur = mesh.findEdge(mesh.vertices[0], mesh.vertices[4]);
         ASSERT_EQ(intoSpur->faces.count, 2);
 
@@ -447,7 +447,7 @@ TEST(InnerShapeDelete, WithSymmetryOnTheMirrorPartnersGoToo)
     for (Vertex* vertex : mesh.vertices)
         vertex->x -= 1;
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     mesh.setSymmetryOn(true);
     mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
     ASSERT_EQ(mesh.faces[0]->mirrorPartner, mesh.faces[1]);

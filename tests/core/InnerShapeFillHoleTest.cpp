@@ -26,7 +26,7 @@ void buildGridWithGap(InnerShape& mesh, int n, int column, int row)
     mesh.faces.removeFirst(gap);
     gap->recycle();
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 Vertex* at(const InnerShape& mesh, int n, int column, int row) { return mesh.vertices[row * (n + 1) + column]; }
@@ -43,7 +43,7 @@ Edge* buildGapSplitByALooseEdge(InnerShape& mesh, int mode)
     mesh.addEdge(ObjectPool<Edge>::create(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2)));
     mesh.buildEdgesFromFaces();
     mesh.setShadingMode(mode);
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     return mesh.findEdge(at(mesh, 4, 1, 1), at(mesh, 4, 1, 2));
 }
 
@@ -197,7 +197,7 @@ TEST(InnerShapeFillHole, ALargeFaceContinuesTheMappingAroundIt)
     }
     mesh.faces = kept;
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 
     EXPECT_TRUE(mesh.fillHole(mesh.findEdge(at(mesh, n, 1, 1), at(mesh, n, 2, 1)), 0));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
@@ -238,7 +238,7 @@ TEST(InnerShapeFillHole, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
              m.faces = ring;
              m.buildEdgesFromFaces();
              m.setShadingMode(kShadeSmooth);
-             m.updateNormals(true, false, -1);
+             m.renewNormals();
              return m.findEdge(at(m, 12, 1, 1), at(m, 12, 2, 1));
          } },
     };

@@ -89,7 +89,10 @@ TEST(InnerShapeFuzz, FaceSoupsKeepTheMeshSelfContained)
         buildSoup(mesh, random);
         mesh.buildEdgesFromFaces();
         ASSERT_TRUE(isSelfContained(mesh));
-        mesh.updateNormals(true, random() % 2 == 0, -1);
+        if (random() % 2 == 0)
+            mesh.renewPositionsAndNormals();
+        else
+            mesh.renewNormals();
 
         Array<Face*> some;
         for (Face* face : mesh.faces)

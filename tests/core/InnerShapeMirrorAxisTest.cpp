@@ -38,7 +38,7 @@ Extent extentAlong(const InnerShape& mesh, int axis)
 // Every face's normal points away from the mesh's centre.
 void expectFacesOutward(InnerShape& mesh)
 {
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     Point3D centre;
     for (const Vertex* vertex : mesh.vertices)
         centre = centre.plus(*vertex);

@@ -48,7 +48,7 @@ void buildSymmetricGrid(InnerShape& mesh, int columns, int rows)
 {
     addSymmetricGrid(mesh, columns, rows);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // The mesh vertex at exactly this position, or null.
@@ -208,7 +208,7 @@ TEST(InnerShapeMirror, ToleranceBelowTheMinimumActsAsTheMinimum)
         addFace(mesh, {0, 1, 2});
         addFace(mesh, {1, 0, 3});
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
         rebuild(mesh, c.tolerance);
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " tolerance " << c.tolerance);
         EXPECT_EQ(apex->hasFlag(kOnMirrorPlane), c.onPlane);
@@ -226,7 +226,7 @@ TEST(InnerShapeMirror, VerticesOnThePlaneAreTheirOwnPartnersInAShuffledGrid)
     shuffle(mesh.vertices, random);
     shuffle(mesh.faces, random);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     rebuild(mesh);
     EXPECT_TRUE(pairedWithMirrorImages(mesh));
     int onPlane = 0;
@@ -250,7 +250,7 @@ TEST(InnerShapeMirror, HalvesMovedApartStillPairThroughTheirConnectivity)
     for (Vertex* vertex : mesh.vertices)
         if (vertex->x > 0)
             vertex->setCoordinates(vertex->x * 1.3f, vertex->y + 0.2f, 0.1f * vertex->x);
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     rebuild(mesh);
     for (const Vertex* vertex : mesh.vertices)
         EXPECT_EQ(vertex->mirrorPartner, expected[vertex]);
@@ -262,7 +262,7 @@ TEST(InnerShapeMirror, ReferenceEdgeFitsThePlaneThroughIt)
     buildSymmetricGrid(mesh, 4, 2);
     for (Vertex* vertex : mesh.vertices)
         vertex->setCoordinates(vertex->x + 0.3f, vertex->y, vertex->z);
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     Vertex* low = vertexAt(mesh, Point3D(0.3f, 0, 0));
     Vertex* high = vertexAt(mesh, Point3D(0.3f, 1, 0));
     Edge* seam = mesh.findEdge(low, high);
@@ -310,7 +310,7 @@ TEST(InnerShapeMirror, FacesLyingInThePlaneAreNoSeam)
     addFace(mesh, {1, 4, 5, 2});
     addFace(mesh, {6, 7, 8, 9});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     EXPECT_TRUE(mesh.markOnPlaneElements(mesh.vertices, InnerShape::kMirrorTolerance));
     for (int i = 0; i < mesh.vertices.count; ++i)
         EXPECT_EQ(mesh.vertices[i]->hasFlag(kOnMirrorPlane), i == 1 || i == 2) << "vertex " << i;
@@ -409,7 +409,7 @@ TEST(InnerShapeMirror, AsymmetricPartsStayUnpaired)
     addVertex(mesh, 10, 1, 3);
     Face* looseFace = addFace(mesh, {loose, loose + 1, loose + 2});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     rebuild(mesh);
     EXPECT_EQ(flapFace->mirrorPartner, nullptr);
     EXPECT_EQ(looseFace->mirrorPartner, nullptr);
@@ -456,7 +456,7 @@ TEST(InnerShapeMirror, PairsSurviveAnEditAndARefresh)
     shuffle(mesh.vertices, random);
     shuffle(mesh.faces, random);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     mesh.refreshMirrorPairs();
 
     for (const auto& [vertex, partner] : before)
@@ -627,7 +627,7 @@ void buildDamagedGrid(InnerShape& mesh, unsigned seed)
     shuffle(mesh.vertices, random);
     shuffle(mesh.faces, random);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 } // namespace
@@ -675,7 +675,7 @@ TEST(InnerShapeMirror, RandomMeshesPairOnlyTheirOwnElements)
             mesh.addFace(ObjectPool<Face>::create(loop));
         }
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
         Edge* reference = random() % 4 == 0 && mesh.edges.count > 0 ? mesh.edges[0] : nullptr;
         mesh.rebuildMirrorPairs(nullptr, nullptr, reference, 0.0002f);
         const std::set<const Vertex*> vertices(mesh.vertices.begin(), mesh.vertices.end());

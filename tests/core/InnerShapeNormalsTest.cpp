@@ -26,7 +26,7 @@ void twoDisagreeingTriangles(InnerShape& mesh)
     addFace(mesh, {0, 1, 2});
     addFace(mesh, {0, 3, 2});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 } // namespace
@@ -46,7 +46,7 @@ TEST(InnerShapeNormals, FlatModeWithoutPositionsZeroesVertexNormals)
     InnerShape mesh;
     buildCube(mesh);
     mesh.vertices[0]->setNormal(Point3D(1, 1, 1));
-    mesh.updateNormals(true, false, kShadeFlat);
+    mesh.renewNormals(kShadeFlat);
     EXPECT_POINT_NEAR(mesh.faces[0]->normal, Point3D(0, 0, -1));
     EXPECT_POINT_NEAR(mesh.faces[5]->normal, Point3D(1, 0, 0));
     for (const Vertex* vertex : mesh.vertices)
@@ -62,10 +62,10 @@ TEST(InnerShapeNormals, BareMeshKeepsItsPositions)
     Vertex* moved = mesh.vertices[6];
     moved->setCoordinates(moved->x, moved->y, moved->z + 2);
     const Point3D displaced(*moved);
-    mesh.updateNormals(true, true, kShadeSmooth);
+    mesh.renewPositionsAndNormals(kShadeSmooth);
     EXPECT_POINT_NEAR(*moved, displaced);
     EXPECT_POINT_NEAR(*mesh.vertices[7], Point3D(-1, 1, 1));
-    mesh.updateNormals(false, true, -1);
+    mesh.renewPositions();
     EXPECT_POINT_NEAR(*moved, displaced);
 }
 
@@ -144,7 +144,7 @@ TEST(InnerShapeNormals, UnifyOnOneFaceOnlyMarksTheChange)
     addVertex(mesh, 0, 1, 0);
     addFace(mesh, {0, 1, 2});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     const int before = mesh.changeCounter;
     Array<Face*> list(mesh.faces);
     mesh.unifyNormals(list);

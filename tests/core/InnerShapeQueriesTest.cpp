@@ -24,7 +24,7 @@ void buildCylinderSide(InnerShape& mesh, int n)
         addFace(mesh, {2 * i, 2 * j, 2 * j + 1, 2 * i + 1});
     }
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 } // namespace

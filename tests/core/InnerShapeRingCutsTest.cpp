@@ -29,7 +29,7 @@ void buildStrip(InnerShape& mesh, int n, float x0 = 0)
         mesh.addFace(ObjectPool<Face>::create(loop));
     }
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // The vertical sides x = column of the strip, in edge-array order.

@@ -39,7 +39,7 @@ void buildStrip(InnerShape& mesh, bool secondReversed)
     else
         addFace(mesh, { 1, 2, 5, 4 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 } // namespace
@@ -49,7 +49,7 @@ TEST(InnerShapeSpinEdges, SpinningTheDiagonalOfTwoTrianglesFlipsIt)
     InnerShape mesh;
     addSplitSquare(mesh, 0);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     Edge* diagonal = mesh.findEdge(mesh.vertices[0], mesh.vertices[2]);
     ASSERT_TRUE(mesh.spinEdges(diagonal, false));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
@@ -110,7 +110,7 @@ TEST(InnerShapeSpinEdges, WithSymmetryTheMirrorDiagonalTurnsToMatch)
     addFace(mesh, { 1, 4, 2 });
     addFace(mesh, { 4, 5, 2 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     mesh.setSymmetryOn(true);
     mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
     Vertex* v[6];
@@ -136,7 +136,7 @@ TEST(InnerShapeSpinEdges, AnEdgeThatIsItsOwnMirrorTurnsOnce)
     addFace(mesh, { 0, 1, 2 });
     addFace(mesh, { 2, 3, 0 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     mesh.setSymmetryOn(true);
     mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
     Edge* across = mesh.findEdge(mesh.vertices[0], mesh.vertices[2]);

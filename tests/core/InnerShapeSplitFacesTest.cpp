@@ -290,7 +290,7 @@ struct MirroredQuads {
         left = addFace(mesh, { 0, 1, 4, 3 });
         right = addFace(mesh, { 1, 2, 5, 4 });
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
         mesh.setSymmetryOn(true);
         mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
     }
@@ -331,7 +331,7 @@ TEST(InnerShapeSplitFaces, WithSymmetryAFaceThatIsItsOwnMirrorTakesOnlyAStraight
     addVertex(mesh, 0, 1, 0);
     Face* face = addFace(mesh, { 0, 4, 1, 2, 5, 3 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     mesh.setSymmetryOn(true);
     mesh.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
     ASSERT_EQ(face->mirrorPartner, face);

@@ -75,7 +75,7 @@ TEST(InnerShapeTriangulate, FacesBecomeTrianglesThatKeepTheFace)
         setTextureFromPositions(*face);
         mesh.addFace(face);
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
         const float area = face->area();
 
         mesh.triangulateFaces(listOf<Face>({ face }));
@@ -157,7 +157,7 @@ TEST(InnerShapeTriangulate, ASpikeGivesNoTriangleWithARepeatedCorner)
         Face* face = ObjectPool<Face>::create(loop);
         mesh.addFace(face);
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
 
         DroppedElements dropped;
         mesh.triangulateFaces(listOf<Face>({ face }), &dropped);
@@ -194,7 +194,7 @@ TEST(InnerShapeTriangulate, MirroredPartnerBecomesPairedMirrorTriangles)
         setTextureFromPositions(*left);
         mesh.setSymmetryOn(true);
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
 
         mesh.triangulateFaces(listBoth ? listOf<Face>({ right, left }) : listOf<Face>({ right }));
 
@@ -234,7 +234,7 @@ TEST(InnerShapeTriangulate, PartnerWithAnUnpairedCornerStaysWhole)
     left->mirrorPartner = right;
     mesh.setSymmetryOn(true);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 
     mesh.triangulateFaces(listOf<Face>({ right }));
 
@@ -294,7 +294,7 @@ TEST(InnerShapeTriangulate, PartnerWhoseCornersShareAnImageStaysWhole)
     left->mirrorPartner = right;
     mesh.setSymmetryOn(true);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 
     mesh.triangulateFaces(listOf<Face>({ right }));
 

@@ -30,7 +30,7 @@ void buildBox(InnerShape& mesh, const Box& box)
         vertex->setCoordinates(vertex->x < 0 ? box.lo[0] : box.hi[0], vertex->y < 0 ? box.lo[1] : box.hi[1],
             vertex->z < 0 ? box.lo[2] : box.hi[2]);
     }
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 double fanVolume(const Face& loop)
@@ -312,7 +312,7 @@ TEST(MeshBoolean, OverlappingSpheresAddUp)
     buildSphere(second, 20, 28);
     for (Vertex* vertex : second.vertices)
         vertex->setCoordinates(vertex->x * 0.8f + 0.7f, vertex->y * 0.8f + 0.3f, vertex->z * 0.8f + 0.2f);
-    second.updateNormals(true, false, -1);
+    second.renewNormals();
     const double firstVolume = enclosedVolume(first);
     const double secondVolume = enclosedVolume(second);
 
@@ -341,7 +341,7 @@ void buildCubeWithTop(InnerShape& mesh, float x, float y, std::initializer_list<
     for (std::initializer_list<int> face : top)
         addFace(mesh, face);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 TEST(MeshBoolean, RefusesFacesWhoseTrianglesLeaveAnEdgeLeavingBothAlone)

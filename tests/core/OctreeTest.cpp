@@ -32,7 +32,7 @@ void buildTriangleSoup(InnerShape& mesh, int count, unsigned seed)
             addVertex(mesh, cx + r * coordinate(random), cy + r * coordinate(random), cz + r * coordinate(random));
         addFace(mesh, { first, first + 1, first + 2 });
     }
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // Loose flat polygons of three to eight corners, so that faces are split
@@ -59,7 +59,7 @@ void buildPolygonSoup(InnerShape& mesh, int count, unsigned seed)
         }
         mesh.addFace(ObjectPool<Face>::create(loop));
     }
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // A named mesh for the tables of cases.
@@ -441,7 +441,7 @@ TEST(Octree, BestDistanceLimitsTheSearch)
 {
     InnerShape mesh;
     buildGrid(mesh, 4);
-    mesh.updateNormals(true, false, kShadeSmooth);
+    mesh.renewNormals(kShadeSmooth);
     Octree tree(Octree::kDefaultDepth);
     tree.build(mesh);
     Vertex from(1.5f, 1.5f, 3), to(1.5f, 1.5f, -3);
@@ -525,7 +525,7 @@ TEST(Octree, FacesWithNonFiniteCornersAreLeftOut)
     addFace(mesh, { 0, notANumber + 1, 10 });
     // First in the vertex list, the NaN vertex must still not set the root box.
     std::swap(mesh.vertices[0], mesh.vertices[notANumber]);
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 
     Octree tree(Octree::kDefaultDepth);
     tree.build(mesh);
@@ -639,7 +639,7 @@ TEST(Octree, ChildrenNearestFirstStillFindTheNearestHit)
             }
         }
     }
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     Octree tree(Octree::kDefaultDepth);
     tree.build(mesh);
     std::mt19937 random(17);

@@ -35,7 +35,7 @@ protected:
         // well apart.
         for (Vertex* vertex : cube->vertices)
             vertex->setCoordinates(vertex->x * 8, vertex->y * 8, vertex->z * 8);
-        cube->updateNormals(true, false, -1);
+        cube->renewNormals();
         objects().addShape(cube);
         controller().applicationManager().bindings().mouse[InputBindings::mouseEntry(0, 0)]
             = commandNumber(Command::SelectVisibleNew);

@@ -127,7 +127,7 @@ protected:
             const float turnedX = cy * x + sy * z, turnedZ = -sy * x + cy * z;
             vertex->setCoordinates(turnedX + at.x, cp * y - sp * turnedZ + at.y, sp * y + cp * turnedZ);
         }
-        shape->updateNormals(true, false, -1);
+        shape->renewNormals();
         objects().addShape(shape);
         return shape;
     }

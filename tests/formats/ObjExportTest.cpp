@@ -161,7 +161,7 @@ TEST_F(ObjExport, AFailedLibraryLeavesTheOldFileAndTheExportFails)
     ASSERT_TRUE(file.open());
     ASSERT_EQ(std::remove(library.c_str()), 0);
     ASSERT_EQ(mkdir(library.c_str(), 0700), 0);
-    EXPECT_FALSE(exportObj(file, String(target.c_str()), managers(), false) && file.commit());
+    EXPECT_FALSE(exportObj(file, String(target.c_str()), wholeScene(), readOptions()) && file.commit());
     EXPECT_EQ(readWholeFile(target), "old obj\n");
     rmdir(library.c_str());
 }

@@ -209,9 +209,10 @@ TEST_F(ObjImport, DamagedFilesReadWhatIsSound)
             EXPECT_TRUE(std::isfinite(vertex->x) && std::isfinite(vertex->y) && std::isfinite(vertex->z));
         scene_file_fixtures::emptyScene(objects());
     }
-    EXPECT_FALSE(importObj(scene.documents.file("absent.obj").c_str(), managers()));
-    EXPECT_FALSE(importObj(scene.documents.path().c_str(), managers()));
-    EXPECT_EQ(objects().shapes3D().count, 0);
+    ReadModel made;
+    EXPECT_FALSE(importObj(scene.documents.file("absent.obj").c_str(), ObjOptions(), made));
+    EXPECT_FALSE(importObj(scene.documents.path().c_str(), ObjOptions(), made));
+    EXPECT_TRUE(made.shapes.isEmpty() && made.materials.isEmpty());
 }
 
 TEST_F(ObjImport, ALineWithoutEndIsCutAtTheLimit)

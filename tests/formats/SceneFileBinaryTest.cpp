@@ -193,7 +193,7 @@ TEST_F(SceneFileBinary, AnOpenedShapeShowsWhatTheSavedOneShowedToTheBit)
     std::vector<std::vector<float>> before;
     for (Shape* shape : objects().allShapesList()) {
         level_rebuild_match::displaceEveryLevelVertex(*shape);
-        shape->updateNormals(true, true, -1);
+        shape->renewPositionsAndNormals();
         before.push_back(shownSurface(*shape));
     }
     const std::string bytes = save();
@@ -263,7 +263,7 @@ TEST_F(SceneFileBinary, LevelsGivenHighestFirstOpenAsSteppingThroughThemWould)
         for (int i = 0; i < levelVertices[level]; ++i)
             stepped->levels.setDisplacementAt(level, i, vector(level, i));
     }
-    stepped->updateNormals(true, true, -1);
+    stepped->renewPositionsAndNormals();
     EXPECT_EQ(shownSurface(*loaded), shownSurface(*stepped));
 }
 
@@ -807,7 +807,7 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
     cube->markChanged();
     local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
     cube->updateLevels();
-    cube->updateNormals(true, false, -1);
+    cube->renewNormals();
     ASSERT_FALSE(cube->levels.slotsInCreationOrder());
 
     const std::string bytes = save();

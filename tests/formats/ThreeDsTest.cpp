@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/ObjectPool.h"
+#include "formats/SceneForExport.h"
 #include "scene/Material.h"
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
@@ -90,7 +91,7 @@ protected:
         }
         quad->addFace(ObjectPool<Face>::create(vertices[0], vertices[1], vertices[2], vertices[3]));
         quad->buildEdgesFromFaces();
-        quad->updateNormals(true, false, -1);
+        quad->renewNormals();
         objects().addShape(quad);
         return quad;
     }
@@ -296,7 +297,8 @@ TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)
     {
         AtomicFile file(String(target.c_str()), String(scene.documents.file("direct.tmp").c_str()));
         ASSERT_TRUE(file.open());
-        EXPECT_EQ(write3ds(file, managers(), false), ThreeDsProblem::TooManyPoints);
+        const SceneForExport all { objects().shapes3D(), objects().uvProxies(), objects().materials(), false };
+        EXPECT_EQ(write3ds(file, all, ThreeDsExportOptions()), ThreeDsProblem::TooManyPoints);
     }
     EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::CannotWrite);
     EXPECT_EQ(readWholeFile(target), "previous content");

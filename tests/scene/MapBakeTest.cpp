@@ -33,7 +33,7 @@ void buildSquare(InnerShape& mesh, int n, float height)
         }
     mesh.buildEdgesFromFaces();
     mesh.setShadingMode(kShadeSmooth);
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // A target plane well beyond the unit square, at the given height.
@@ -47,7 +47,7 @@ InnerShape* newTargetPlane(float height)
     addFace(*target, { 0, 1, 2, 3 });
     target->buildEdgesFromFaces();
     target->setShadingMode(kShadeSmooth);
-    target->updateNormals(true, false, -1);
+    target->renewNormals();
     return target;
 }
 
@@ -149,7 +149,7 @@ TEST(MapBake, TexelCoveredTwiceKeepsTheFirstFacesSample)
     Array<InnerShape*> donor;
     donor.append(&upper);
     source.combineShapes(donor);
-    source.updateNormals(true, false, kShadeSmooth);
+    source.renewNormals(kShadeSmooth);
     Array<InnerShape*> targets;
     targets.append(newTargetPlane(0.25f));
     Image image(8, 8, kImageRGB);
@@ -195,7 +195,7 @@ TEST(MapBake, FlatTargetGivesFaceNormalsAndKeepsItsVertexNormals)
     InnerShape* target = newTargetPlane(0);
     for (Vertex* vertex : target->vertices)
         vertex->z = 0.2f * vertex->x;
-    target->updateNormals(true, false, kShadeSmooth);
+    target->renewNormals(kShadeSmooth);
     for (Vertex* vertex : target->vertices)
         vertex->setNormal(Point3D(0, 1, 0));
     target->setShadingMode(kShadeFlat);

@@ -183,7 +183,7 @@ protected:
         mesh_fixtures::addVertex(mesh, -1, 0, 1);
         mesh_fixtures::addFace(mesh, {3, 2, 1, 0});
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
     }
 };
 

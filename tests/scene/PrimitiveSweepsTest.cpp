@@ -31,7 +31,7 @@ void buildQuad(InnerShape& mesh, bool down)
     else
         mesh_fixtures::addFace(mesh, { 3, 2, 1, 0 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
             const Vertex* at = static_cast<ProxyVertex*>(vertex)->source;
             vertex->setCoordinates(at->x, at->y, 0);
         }
-        proxy->updateNormals(true, false, -1);
+        proxy->renewNormals();
         pinned = proxyVertexAt(1, 1);
         pinned->setFlag(kPinned);
     }

@@ -31,7 +31,7 @@ protected:
         right = scene.addCube();
         for (Vertex* vertex : right->vertices)
             vertex->setCoordinates(vertex->x + 1, vertex->y + 0.5f, vertex->z + 0.5f);
-        right->updateNormals(true, false, -1);
+        right->renewNormals();
     }
 
     // The least and greatest coordinate along the axis.

@@ -39,7 +39,7 @@ protected:
             shape->InnerShape::combineShapes(list);
         }
         shape->buildEdgesFromFaces();
-        shape->updateNormals(true, false, -1);
+        shape->renewNormals();
         objects.addShape(shape);
         return shape;
     }

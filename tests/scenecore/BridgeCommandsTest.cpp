@@ -30,7 +30,7 @@ protected:
         for (Vertex* vertex : made->vertices)
             vertex->setCoordinates(vertex->x + dx, vertex->y, vertex->z);
         made->centerAxisOnBounds();
-        made->updateNormals(true, false, -1);
+        made->renewNormals();
         return made;
     }
     // The face of the shape whose normal points along x (sign +1 or -1).

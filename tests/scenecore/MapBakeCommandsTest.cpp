@@ -92,7 +92,7 @@ TEST_F(MapBakeCommands, WithNothingSelectedTheLastShapeTakesTheBake)
     Shape* outer = mappedCube();
     for (Vertex* vertex : outer->vertices)
         vertex->setCoordinates(vertex->x * 1.2f, vertex->y * 1.2f, vertex->z * 1.2f);
-    outer->updateNormals(true, false, -1);
+    outer->renewNormals();
     setMapOption(SettingsGroup::DisplacementMapOptions, "Width", 32);
     setMapOption(SettingsGroup::DisplacementMapOptions, "Height", 32);
 

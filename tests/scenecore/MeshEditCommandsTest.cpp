@@ -302,7 +302,7 @@ TEST_F(MeshEditCommands, FillHoleInAMeshWithASlitUndoesAndRedoes)
     twin->faces.append(split);
     box->edges.append(twin);
     box->markChanged();
-    box->updateNormals(true, false, -1);
+    box->renewNormals();
     const int edgesWithSlit = box->edges.count;
 
     selectIn(kEdgeMode, { border });
@@ -329,7 +329,7 @@ TEST_F(MeshEditCommands, FillHoleOnDerivedEdgesChangesOnlyTheRegionOfTheHole)
     grid->faces.removeFirst(gap);
     gap->recycle();
     grid->buildEdgesFromFaces();
-    grid->updateNormals(true, false, -1);
+    grid->renewNormals();
     objects.addShape(grid);
     Edge* border = nullptr;
     for (Edge* edge : grid->edges)

@@ -27,7 +27,7 @@ protected:
         for (Vertex* vertex : made->vertices)
             vertex->setCoordinates(vertex->x + 0.25f, vertex->y, vertex->z);
         made->centerAxisOnBounds();
-        made->updateNormals(true, false, -1);
+        made->renewNormals();
         return made;
     }
     void setOptions(int axis, bool symmetry)

@@ -32,7 +32,7 @@ void buildPole(InnerShape& mesh)
     mesh_fixtures::addVertex(mesh, 1.9f, 1.2f, 0);
     mesh_fixtures::addFace(mesh, { 2, 1, 11, 12 });
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // Two quads that share nothing.

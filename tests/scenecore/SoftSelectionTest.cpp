@@ -172,7 +172,7 @@ TEST_F(SoftSelection, OverTheSurfaceAPieceWithoutASelectedVertexGetsNoWeightHowe
         }
     }
     shape->buildEdgesFromFaces();
-    shape->updateNormals(true, false, -1);
+    shape->renewNormals();
     objects.addShape(shape);
 
     turnOn(kSurfaceDistance, 1.5f, 1);

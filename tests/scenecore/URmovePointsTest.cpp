@@ -116,7 +116,7 @@ TEST_F(MovePointsRecord, AVertexPutInTheRecordedPlaceIsTheOneMovedBack)
         SCOPED_TRACE(numbered ? "indices current" : "indices stale");
         Shape shape;
         mesh_fixtures::buildCube(shape);
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         if (!numbered) {
             std::swap(shape.vertices[2], shape.vertices[5]);
             shape.markChanged();
@@ -186,11 +186,11 @@ TEST(MovePointsRecordAtLevels, UndoAndRedoLeaveWhatAWholeUpdateGives)
             URmovePoints record(moved, shapes, false, false);
             for (Vertex* vertex : moved)
                 vertex->setCoordinates(vertex->x + 0.3f, vertex->y - 0.2f, vertex->z + 0.1f);
-            cube.updateNormals(true, true, -1);
+            cube.renewPositionsAndNormals();
             for (int step = 0; step < 2; ++step) {
                 ASSERT_TRUE(step == 0 ? record.undo() : record.redo());
                 const std::vector<float> after = levelState(cube);
-                cube.updateNormals(true, true, -1);
+                cube.renewPositionsAndNormals();
                 EXPECT_EQ(after, levelState(cube)) << "mode " << mode << " level " << shown << " step " << step;
             }
             cube.levels.release();

@@ -40,7 +40,7 @@ struct Stacks {
     {
         build(shape);
         shape.setShadingMode(kShadeSmooth);
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         shape.setLevel(top);
         levels.resize(size_t(top));
         EXPECT_TRUE(levels[0].refineFrom(shape));
@@ -69,7 +69,7 @@ struct Stacks {
         PatchClassification classification(shape, shape.levels.snapshot(), order);
         const bool patched = patchLevelArrays(levels, classification);
         shape.updateLevels();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         return patched && shape.levels.patchedFaces() != nullptr;
     }
 };

@@ -86,7 +86,7 @@ void giveKeptDisplacement(const KeptDisplacement& kept, const Shape& shape, Shap
                     fresh.setLevelDisplacement(level, view.faceVertex(children.first + c / 4, c % 4), vectors[size_t(c)]);
         }
     }
-    fresh.updateNormals(true, true, -1);
+    fresh.renewPositionsAndNormals();
 }
 
 std::string describe(const Point3D& p)
@@ -176,7 +176,7 @@ private:
         Vertex* vertex = shape.vertices[pick(shape.vertices.count)];
         vertex->setCoordinates(vertex->x + amount(0.1f), vertex->y + amount(0.1f), vertex->z + amount(0.1f));
         shape.updateLevels();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         return "move";
     }
 
@@ -203,7 +203,7 @@ private:
             return "paint: no children";
         const int slot = view.faceVertex(children.first + pick(children.count), pick(4));
         shape.setLevelDisplacement(level, slot, vector(0.2f));
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         return "paint level " + std::to_string(level) + " slot " + std::to_string(slot);
     }
 
@@ -221,7 +221,7 @@ private:
         Matrix4 turn;
         turn.setRotation(Point3D(0.3f, 1, 0.2f).normalized(), 10 + pick(60));
         shape.transformLevelDisplacement(level, start, turn);
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         return "turn level " + std::to_string(level);
     }
 

@@ -66,7 +66,7 @@ private:
         Vertex* vertex = shape.vertices[pick(shape.vertices.count)];
         vertex->setCoordinates(vertex->x + offset(), vertex->y + offset(), vertex->z + offset());
         shape.updateLevels();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         return "move";
     }
 

@@ -56,7 +56,7 @@ TEST(LevelView, RunsBasesAndCornersAgreeOnAFreshAndAPatchedLevel)
     shape.markChanged();
     local_edits::extrudeFace(shape, shape.faces[1], 0.5f);
     shape.updateLevels();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
     expectRunsAndBasesAgree(shape);
 }
@@ -141,7 +141,7 @@ TEST(LevelView, EveryLevelFromTheBaseUpAgreesWithItsCopy)
     shape.markChanged();
     local_edits::extrudeFace(shape, shape.faces[1], 0.5f);
     shape.updateLevels();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
     for (int level = 0; level <= 2; ++level)
         expectViewMatchesCopy(shape, level);

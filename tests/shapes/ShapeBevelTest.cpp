@@ -193,7 +193,7 @@ TEST(ShapeBevel, AnEndWithThreeUnbevelledEdgesGetsACapOfTheirCopies)
     addFace(pyramid, { 2, 3, 4 });
     addFace(pyramid, { 3, 0, 4 });
     pyramid.buildEdgesFromFaces();
-    pyramid.updateNormals(true, false, -1);
+    pyramid.renewNormals();
     const Vertex* apex = pyramid.vertices[4];
     const Point3D apexAt = *apex;
     Array<Edge*> list;
@@ -262,7 +262,7 @@ TEST(ShapeBevel, AStraightCornerOpensSquareToItsSidesWithinTheFace)
         vertex->setCoordinates(
             u.x * p.x + v.x * p.y + w.x * p.z, u.y * p.x + v.y * p.y + w.y * p.z, u.z * p.x + v.z * p.y + w.z * p.z);
     }
-    cube.updateNormals(true, false, -1);
+    cube.renewNormals();
     const Point3D start = *middle[0];
     Array<Edge*> list;
     list.append(cube.findEdge(middle[0], cube.vertices[4]));
@@ -385,7 +385,7 @@ TEST(ShapeBevel, ACornerOfAHoleOpensIntoTheFaceAroundIt)
     outer->holes.append(Face(hole));
     addFace(frame, { 4, 7, 6, 5 });
     frame.buildEdgesFromFaces();
-    frame.updateNormals(true, false, -1);
+    frame.renewNormals();
     Array<Edge*> list;
     list.append(edgeBetween(frame, 4, 5));
     list.append(edgeBetween(frame, 4, 7));

@@ -31,7 +31,7 @@ void buildTube(InnerShape& mesh, int rings)
             addFace(mesh, { a, b, b + 4, a + 4 });
         }
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 Edge* edgeAt(const InnerShape& mesh, Point3D a, Point3D b)

@@ -174,7 +174,7 @@ TEST(ShapeChangeTracking, MarksSetEitherWayAfterAWholeUpdateAreCollectedAndClear
         Shape shape;
         buildGrid(shape, 8);
         shape.markChanged();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         Vertex* vertex = shape.vertices[4 * 9 + 4];
         dragVertex(shape, vertex, Point3D(vertex->x, vertex->y, 0.5f), tracked);
         EXPECT_EQ(shape.changedFaces.count, 16);
@@ -197,7 +197,7 @@ TEST(ShapeChangeTracking, ACornerOnAVertexTheBaseLacksIsPassedOver)
         foreign->index = foreignIndex;
         shape.faces[0]->corners[0].vertex = foreign;
         shape.markChanged();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         Vertex* centre = shape.vertices[4];
         dragVertex(shape, centre, Point3D(centre->x, centre->y, 0.5f), true);
         EXPECT_EQ(shape.changedFaces.count, 4);
@@ -263,7 +263,7 @@ TEST(ShapeChangeTracking, DragRefreshEqualsAFullUpdateOnEveryShownLevel)
             Vertex* vertex = shape.vertices[(7 * drag + 3) % shape.vertices.count];
             dragVertex(shape, vertex, Point3D(vertex->x * 1.3f, vertex->y - 0.2f, vertex->z + 0.1f * drag), tracked);
             const std::vector<LevelState> partial = levelStates(shape);
-            shape.updateNormals(true, true, -1);
+            shape.renewPositionsAndNormals();
             const std::vector<LevelState> full = levelStates(shape);
             for (size_t level = 0; level < full.size(); ++level) {
                 for (size_t i = 0; i < full[level].positions.size(); ++i) {
@@ -359,7 +359,7 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     LevelArrays& hidden = shape.levels.record(2)->arrays;
     for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         LevelArraysAccess::normals(hidden)[v] = LevelPoint { 0, 0, 7 };
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         EXPECT_POINT_NEAR(shape.levelView(2).normal(v), Point3D(0, 0, 7));
 }
@@ -387,7 +387,7 @@ TEST(ShapeChangeTracking, AVertexBevelListsTheFacesAroundItsSlides)
     }
     shape.updateChangedNormals(true, true, -1);
     const std::vector<LevelState> moved = levelStates(shape);
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     const std::vector<LevelState> full = levelStates(shape);
     for (size_t i = 0; i < full[1].positions.size(); ++i)
         ASSERT_TRUE(pointNear(moved[1].positions[i], full[1].positions[i], 1e-6f)) << "vertex " << i;
@@ -416,7 +416,7 @@ TEST(ShapeChangeTracking, ALookupPatchedRoundAnEditCollectsWhatThePassFinds)
         SCOPED_TRACE(edit.name);
         Shape shape;
         buildGrid(shape, 8);
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         ASSERT_TRUE(shape.hasCurrentVertexIndices());
         Array<Face*> one;
         one.append(shape.faces[edit.face]);

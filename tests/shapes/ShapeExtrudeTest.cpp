@@ -185,7 +185,7 @@ TEST(ShapeExtrude, AFaceWithAHoleWallsItsRimWoundLikeItsNeighbours)
             = listOf({ shape.vertices[4], shape.vertices[7], shape.vertices[6], shape.vertices[5] });
         holed->holes.append(Face(holeLoop));
         shape.buildEdgesFromFaces();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
 
         if (together) {
             shape.extrudeFacesTogether(listOf({ holed }));
@@ -274,7 +274,7 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
                 patched.push_back(cube.levelView(2).position(slot));
         }
         cube.rebuildLevels();
-        cube.updateNormals(true, true, -1);
+        cube.renewPositionsAndNormals();
         size_t next = 0;
         for (const Face* face : cube.faces) {
             around.resize(0);
@@ -330,7 +330,7 @@ TEST(ShapeExtrude, AnEdgeBecomesAZeroWidthStripTurnedLikeItsFace)
         addFace(strip, { 0, 1, 4, 3 });
         addFace(strip, { 1, 2, 5, 4 });
         strip.buildEdgesFromFaces();
-        strip.updateNormals(true, false, -1);
+        strip.renewNormals();
         if (symmetry) {
             strip.setSymmetry(true);
             strip.rebuildMirrorPairs(nullptr, nullptr, nullptr, InnerShape::kMirrorTolerance);
@@ -365,7 +365,7 @@ TEST(ShapeExtrude, TogetherLeavesAnEdgeItSharesWithAFaceOutsideTheRegion)
     Face* left = addFace(fin, { 1, 0, 5, 4 });
     Face* up = addFace(fin, { 0, 1, 6, 7 });
     fin.buildEdgesFromFaces();
-    fin.updateNormals(true, false, -1);
+    fin.renewNormals();
     Edge* spine = up->corners[0].edge;
     ASSERT_EQ(spine->faces.count, 3);
 

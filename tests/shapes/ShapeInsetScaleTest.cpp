@@ -25,7 +25,7 @@ void buildFlat(
     for (const auto& face : faces)
         addFace(mesh, face);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 struct Expected {

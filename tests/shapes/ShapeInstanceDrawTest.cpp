@@ -158,7 +158,7 @@ TEST_F(ShapeInstanceDrawTest, TheMirrorInstanceIsDrawnAfterItsSourceAndFollowsIt
     for (Vertex* vertex : source->vertices)
         if (vertex->y > 0.5f)
             vertex->y = 2;
-    source->updateNormals(true, false, -1);
+    source->renewNormals();
     glClear(GL_COLOR_BUFFER_BIT);
     source->drawVertexMode();
     EXPECT_TRUE(isShadedFace(gridPixel(2.5f, 1.5f)));

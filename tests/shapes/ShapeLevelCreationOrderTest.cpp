@@ -105,7 +105,7 @@ TEST(ShapeLevelCreationOrder, OfPatchedLevelsIsARebuildsNumbering)
             shape.markChanged();
             edit(shape);
             shape.updateLevels();
-            shape.updateNormals(true, false, -1);
+            shape.renewNormals();
         }
         ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
         expectOrderOfARebuild(shape);

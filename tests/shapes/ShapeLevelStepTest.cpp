@@ -90,7 +90,7 @@ void refreshWhole(Shape& shape)
     if (shape.isSymmetryOn())
         shape.propagateSymmetryToLevels();
     const int mode = shape.effectiveShadingMode();
-    shape.InnerShape::updateNormals(true, false, mode);
+    shape.InnerShape::renewNormals(mode);
     for (int level = 1; level <= shape.currentLevel(); ++level)
         shape.levels.updateLevelNormals(level, mode);
 }
@@ -271,7 +271,7 @@ TEST(ShapeLevelStep, StepsLeaveWhatAWholeRefreshWould)
                 s.setShadingMode(kShadeSmooth);
                 s.setLevel(2);
                 s.levels.setDisplacementAt(2, 40, Point3D(0.2f, 0.1f, 0.3f));
-                s.updateNormals(true, true, -1);
+                s.renewPositionsAndNormals();
                 s.levelDown();
             },
             1 },

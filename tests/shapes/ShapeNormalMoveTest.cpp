@@ -34,7 +34,7 @@ void buildRightAngle(Shape& shape)
     addFace(shape, { 0, 3, 2, 1 });
     addFace(shape, { 0, 1, 5, 4 });
     shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }
 
 } // namespace
@@ -79,7 +79,7 @@ TEST(ShapeNormalMove, WallsMeetingOnOneLineGetTheTwoFaceDirection)
     for (int k = 0; k < 3; ++k)
         addFace(walls, { 0, 2 + 2 * k, 3 + 2 * k, 1 });
     walls.buildEdgesFromFaces();
-    walls.updateNormals(true, false, -1);
+    walls.renewNormals();
 
     Array<VertexSlide> slides;
     walls.addVerticesAlongNormals(walls.faces, Array<Edge*>(), Array<Vertex*>(), slides);

@@ -113,7 +113,7 @@ void moveEveryVertex(Shape& shape)
 {
     for (Vertex* vertex : shape.vertices)
         vertex->setCoordinates(vertex->x * 1.2f, vertex->y + 0.1f * vertex->x, vertex->z);
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
 }
 
 // A topology edit under the edit protocol: one face's corners turned, which
@@ -132,7 +132,7 @@ void patchAfterTurningOneFace(Shape& shape)
 void turnOneFace(Shape& shape)
 {
     patchAfterTurningOneFace(shape);
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }
 
 struct Case {
@@ -236,7 +236,7 @@ TEST(ShownLevelNormals, ARebuildLeavesTheShownLevelsNormalsCurrent)
     shape.setLevel(3);
     shape.setLevel(1);
     shape.levels.setDisplacementAt(1, 20, Point3D(0, 0.5f, 0));
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     shape.rebuildLevels();
     ASSERT_EQ(shape.currentLevel(), 1);
     EXPECT_FALSE(shape.levels.hasStaleNormals(1));
@@ -290,9 +290,12 @@ TEST(ShownLevelNormals, APatchSparesTheEditsOwnNormalUpdateOnce)
         shape.setLevel(2);
         patchAfterTurningOneFace(shape);
         poisonNormals(shape, 2);
-        shape.updateNormals(true, c.positions, c.mode);
+        if (c.positions)
+            shape.renewPositionsAndNormals(c.mode);
+        else
+            shape.renewNormals(c.mode);
         EXPECT_EQ(holdsPoison(shape.levelView(2)), c.skipped);
-        shape.updateNormals(true, false, c.mode);
+        shape.renewNormals(c.mode);
         EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, c.mode), "");
     }
 }
@@ -325,7 +328,7 @@ TEST(ShownLevelNormals, DragStepsAfterAnEditOfTheLevelsFollowTheNewLevels)
                 deleted.append(shape.faces[7]);
                 shape.deleteFaces(deleted);
                 shape.updateLevels();
-                shape.updateNormals(true, false, -1);
+                shape.renewNormals();
             } },
     };
     for (const Edit& edit : edits) {
@@ -339,7 +342,7 @@ TEST(ShownLevelNormals, DragStepsAfterAnEditOfTheLevelsFollowTheNewLevels)
         dragOneVertex(shape);
         const LevelView shown = shape.levelView(shape.currentLevel());
         const std::vector<uint32_t> dragged = liveBits(shown);
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
         EXPECT_EQ(dragged, liveBits(shown));
     }
 }

@@ -317,7 +317,7 @@ TEST_F(ShapePickTest, ClicksInsideAnNGonOnTheBasePickItAndClicksBesideItMissIt)
     mesh_fixtures::addFace(shape, { 0, 1, 2, 3, 4, 5 });
     mesh_fixtures::addFace(shape, { 6, 7, 8, 9, 10 });
     shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     ASSERT_EQ(shape.currentLevel(), 0);
 
     const struct {

@@ -69,7 +69,7 @@ TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
         for (int i = 0; i < source.levels.levelVertexCount(level); i += 5)
             source.levels.setDisplacementAt(level, i, Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
     }
-    source.updateNormals(true, true, -1);
+    source.renewPositionsAndNormals();
 
     Shape target;
     buildCube(target);

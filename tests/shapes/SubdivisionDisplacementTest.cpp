@@ -178,7 +178,7 @@ TEST(DisplacementPropagation, SteppingDownBakesTheShapeIntoLowerLevelsButNotTheB
         EXPECT_POINT_NEAR(*shape.vertices[i], base[size_t(i)], 0);
     }
     shape.levels.levelUp();
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     for (int i = 0; i < three.vertexCount(); ++i)
         EXPECT_POINT_NEAR(three.position(i), top[size_t(i)], 1e-5f);
 

@@ -103,7 +103,7 @@ std::unique_ptr<Shape> roundedCube()
 void afterEdit(Shape& shape)
 {
     shape.updateLevels();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }
 
 class RandomLocalEdits {
@@ -395,7 +395,7 @@ Face* buildBowTieWithNeighbour(Shape& shape)
     addFace(shape, { 0, 6, 5, 4 });
     Face* beside = addFace(shape, { 1, 7, 8, 2 });
     shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     return beside;
 }
 
@@ -457,7 +457,7 @@ void buildCreaseFansMeetingAtACorner(Shape& shape)
     addFace(shape, { 0, 8, 9, 10 });
     addFace(shape, { 1, 11, 12, 2 });
     shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }
 
 // The patch walks a vertex's faces across its edges, which never leads
@@ -567,7 +567,7 @@ TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
         Shape shape;
         buildStripWithSpare(shape);
         c.setUp(shape);
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         shape.setLevel(2);
         shape.markChanged();
         c.edit(shape);
@@ -601,7 +601,7 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
             Face(listOf({ shape.vertices[4], shape.vertices[5], shape.vertices[6], shape.vertices[7] })));
         Face* island = addFace(shape, { 4, 7, 6, 5 });
         shape.buildEdgesFromFaces();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         shape.setLevel(2);
         for (int level = 1; level <= 2; ++level)
             ASSERT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))

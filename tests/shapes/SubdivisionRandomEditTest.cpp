@@ -110,7 +110,7 @@ public:
             shape.updateLevels();
         else
             shape.levels.rebuild();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
     }
 
 private:
@@ -142,7 +142,7 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
         RandomEdits edits(seed);
         for (int step = 0; step < 25; ++step) {
             edits.run(shape);
-            shape.updateNormals(true, true, -1);
+            shape.renewPositionsAndNormals();
             const bool manifold = isEdgeManifold(shape);
             for (int level = 1; level <= shape.topLevel(); ++level) {
                 const LevelView view = shape.levelView(level);
@@ -242,7 +242,7 @@ void protocolEdit(Shape& shape, std::mt19937& random)
         shape.dissolveVertices(list);
     }
     shape.updateLevels();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }
 
 } // namespace
@@ -267,14 +267,14 @@ TEST(SubdivisionRandomEdits, EditProtocolLeavesLevelsAsAWholeRefreshWould)
                 break;
             shape.propagateHidden();
             shape.updateLevelUvs();
-            shape.updateNormals(true, true, -1);
+            shape.renewPositionsAndNormals();
             protocolEdit(shape, random);
             Array<LevelState> patched;
             for (int level = 1; level <= shape.currentLevel(); ++level)
                 patched.append(levelState(shape, level));
             shape.propagateHidden();
             shape.updateLevelUvs();
-            shape.updateNormals(true, false, -1);
+            shape.renewNormals();
             for (int level = 1; level <= shape.currentLevel(); ++level)
                 ASSERT_TRUE(patched[level - 1] == levelState(shape, level)) << "step " << step << " level " << level;
         }

@@ -81,12 +81,12 @@ void prepare(Shape& shape, const RebuildCase& c)
     if (c.displaced) {
         shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0.2f, -0.3f));
         shape.levels.setDisplacementAt(c.top, shape.levels.levelVertexCount(c.top) / 2, Point3D(0, 0.05f, 0.02f));
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
     }
     if (c.symmetric)
         shape.setSymmetry(true);
     shape.setLevel(c.shown);
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     if (c.creaseChanged) {
         shape.edges[0]->setFlag(kCrease, !shape.edges[0]->hasFlag(kCrease));
         shape.edges[3]->setFlag(kCrease, !shape.edges[3]->hasFlag(kCrease));
@@ -116,7 +116,7 @@ void rebuildWithWholeUpdate(Shape& shape)
     // Giving displacement back ends in that update.
     snapshot.restore();
     if (!displaced)
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
     while (shape.currentLevel() > shown)
         shape.levels.levelDown(false);
     shape.propagateHidden();

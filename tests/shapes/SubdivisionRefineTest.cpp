@@ -375,7 +375,7 @@ TEST(SubdivisionRefine, MovingBaseVerticesReappliesStencils)
     const int facesBefore = shape.levelView(2).faceCount();
     Vertex* corner = shape.vertices[6];
     corner->setCoordinates(2, 2, 2);
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     Shape fresh;
     buildCube(fresh);
     fresh.vertices[6]->setCoordinates(2, 2, 2);

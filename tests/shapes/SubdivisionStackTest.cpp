@@ -25,7 +25,7 @@ TEST(SubdivisionStack, LevelDownThenUpReshowsTheBuiltLevelAtNewPositions)
     EXPECT_EQ(shape.currentLevel(), 1);
     EXPECT_EQ(shape.topLevel(), 2);
     shape.vertices[6]->setCoordinates(3, 3, 3);
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     shape.levelUp();
     EXPECT_EQ(shape.levels.record(2), two);
     Shape fresh;
@@ -110,7 +110,7 @@ TEST(SubdivisionStack, RebuildRestoresDisplacementExactly)
     shape.setLevel(3);
     shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0.2f, 0.3f));
     shape.levels.setDisplacementAt(3, 40, Point3D(-0.05f, 0, 0.02f));
-    shape.updateNormals(true, true, -1);
+    shape.renewPositionsAndNormals();
     std::vector<std::vector<Point3D>> before(4);
     for (int level = 1; level <= 3; ++level) {
         const LevelView view = shape.levelView(level);

@@ -96,7 +96,7 @@ void fillNamed(Shape& shape, const Array<Face*>& block)
     Edge* side = block[0]->corners[0].edge;
     deleteNamed(shape, block);
     shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     Array<Edge*> sides;
     Array<Edge*> listed;
     listed.append(side);
@@ -198,7 +198,7 @@ void buildShape(Shape& shape, int mode, int level, bool hiddenBeside)
         faceAt(shape, 1, 3)->setFlag(kHidden);
     shape.propagateHidden();
     shape.setLevel(level);
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }
 
 TEST(TopologyEditRegionTest, RegionClosesAsAWholePassWould)
@@ -216,7 +216,7 @@ TEST(TopologyEditRegionTest, RegionClosesAsAWholePassWould)
                     const ClosedState closed = stateOf(shape);
                     shape.InnerShape::renumberElements();
                     shape.propagateHidden();
-                    shape.updateNormals(true, false, -1);
+                    shape.renewNormals();
                     EXPECT_TRUE(closed == stateOf(shape));
                 }
             }

@@ -15,7 +15,7 @@ inline void buildCentredGrid(Shape& shape, int n, bool symmetric)
     for (Vertex* vertex : shape.vertices)
         vertex->x -= n / 2.0f;
     shape.buildEdgesFromFaces();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
     if (symmetric) {
         const Point3D origin(0, 0, 0);
         const Point3D normal(1, 0, 0);

@@ -37,7 +37,7 @@ protected:
         merged.append(cube->faces[1]->corners[0].edge);
         cube->deleteEdges(merged);
         cube->updateLevels();
-        cube->updateNormals(true, false, -1);
+        cube->renewNormals();
         return cube;
     }
 };

@@ -14,7 +14,7 @@ inline Shape* addGridShape(SceneObjectManager& objects, int n, float side, float
     for (Vertex* vertex : shape->vertices)
         vertex->setCoordinates(vertex->x * side / n - side / 2, vertex->y * side / n - side / 2, z);
     shape->buildEdgesFromFaces();
-    shape->updateNormals(true, false, -1);
+    shape->renewNormals();
     objects.addShape(shape);
     return shape;
 }

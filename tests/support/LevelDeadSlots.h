@@ -14,5 +14,5 @@ inline void takeFaceOutOfLevels(Shape& shape, Face* face)
     shape.faces.removeFirst(face);
     face->recycle();
     shape.updateLevels();
-    shape.updateNormals(true, false, -1);
+    shape.renewNormals();
 }

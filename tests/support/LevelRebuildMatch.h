@@ -83,7 +83,7 @@ inline void extrudeBesideCreases(Shape& cube, bool displaced = false)
     cube.markChanged();
     local_edits::extrudeFace(cube, face, 0.5f);
     cube.updateLevels();
-    cube.updateNormals(true, false, -1);
+    cube.renewNormals();
 }
 
 // Every level's positions slot by slot, dead slots included: what the
@@ -203,7 +203,7 @@ inline void copyBase(const InnerShape& base, InnerShape& copy)
     for (const Edge* edge : base.edges)
         for (const Face* face : edge->faces)
             edgeCopies.at(edge)->faces.append(faceCopies.at(face));
-    copy.InnerShape::updateNormals(true, false, -1);
+    copy.InnerShape::renewNormals();
 }
 
 // What save() made of a cube patched beside creases (extrudeBesideCreases).

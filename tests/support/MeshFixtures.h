@@ -63,7 +63,7 @@ inline void buildCube(InnerShape& mesh, bool withTop = true)
     addFace(mesh, {0, 4, 7, 3});
     addFace(mesh, {1, 2, 6, 5});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // The cube without its top (z = 1) face: the rim is four border edges.
@@ -92,7 +92,7 @@ inline void buildFan(InnerShape& mesh, int n)
     for (int i = 1; i <= n; ++i)
         addFace(mesh, {0, i, i + 1});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // The square 0 1 2 3 of side 3 around the unit square 4 5 6 7; the face on
@@ -151,7 +151,7 @@ inline void buildGrid(InnerShape& mesh, int n)
 {
     addGrid(mesh, n);
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // The grid with its edges, bent by z = bend x y so that no normal is trivial.
@@ -186,7 +186,7 @@ inline void buildSphere(InnerShape& mesh, int rings, int segments)
     for (int s = 0; s < segments; ++s)
         addFace(mesh, {at(rings - 1, s), south, at(rings - 1, s + 1)});
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 // Mirror partners across x = 0 of a mesh symmetric about it: vertices at

@@ -6,6 +6,9 @@
 #include "core/ObjectPool.h"
 #include "formats/FileDispatch.h"
 #include "formats/ObjFormat.h"
+#include "formats/ObjOptions.h"
+#include "formats/ReadModel.h"
+#include "formats/SceneForExport.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -35,6 +38,14 @@ protected:
     {
         return *scene.controller->applicationManager().prefFloatAddress(SettingsGroup::ObjOptions, name);
     }
+    ObjOptions readOptions()
+    {
+        return ObjOptions(*scene.controller->applicationManager().preferenceGroup(ObjOptions::kGroup));
+    }
+    SceneForExport wholeScene()
+    {
+        return { objects().shapes3D(), objects().uvProxies(), objects().materials(), false };
+    }
 
     // The OBJ text the scene exports to the file name in the test folder.
     std::string exported(const std::string& name = "scene.obj", bool selectedOnly = false)
@@ -50,7 +61,10 @@ protected:
         const std::string path = scene.documents.file(name);
         writeWholeFile(path, text);
         ObjProblem problem = ObjProblem::CannotOpen;
-        EXPECT_TRUE(importObj(path.c_str(), managers(), &problem));
+        ReadModel made;
+        EXPECT_TRUE(importObj(path.c_str(), readOptions(), made, &problem));
+        objects().addShapes(made.shapes);
+        objects().addMaterials(made.materials);
         return problem;
     }
 

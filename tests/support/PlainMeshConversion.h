@@ -48,7 +48,7 @@ inline void fillFromPlainMesh(InnerShape& mesh, const PlainMesh& plain)
                 if (edge->hasVertex(a) && edge->hasVertex(b))
                     edge->setFlag(kCrease);
     }
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
 }
 
 inline std::vector<float> positionsOf(const LevelView& level)

@@ -52,7 +52,7 @@ inline Band buildBand(InnerShape& mesh, int columns, int rows, bool closed)
                                                   band.vertex(mesh, column + 1, row + 1),
                                                   band.vertex(mesh, column, row + 1)));
     mesh.buildEdgesFromFaces();
-    mesh.updateNormals(true, false, -1);
+    mesh.renewNormals();
     return band;
 }
 

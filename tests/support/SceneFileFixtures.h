@@ -220,7 +220,7 @@ inline void buildRichScene(SceneObjectManager& objects)
     framed->setMirrorPlane(plane);
     framed->setSymmetry(true);
     framed->setAxisOrigin(Point3D(-1, 0.5f, 2));
-    framed->updateNormals(true, true, -1);
+    framed->renewPositionsAndNormals();
     framed->setInstanceMirroring(true, 2);
     objects.addShape(framed);
 

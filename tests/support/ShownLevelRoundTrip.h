@@ -19,10 +19,10 @@ inline Shape* creasedCubeShowing(int shown, int top, bool displaced)
     if (displaced) {
         displaceEveryLevelVertex(*cube);
         // Positions as the vectors place them, before a step down reads them.
-        cube->updateNormals(true, true, -1);
+        cube->renewPositionsAndNormals();
     }
     cube->setLevel(shown);
-    cube->updateNormals(true, true, -1);
+    cube->renewPositionsAndNormals();
     return cube;
 }
 

@@ -99,7 +99,7 @@ inline std::string normalsUnlikeTheMeshPass(const SubdivisionLevels& levels, int
 {
     const LevelView view = levels.view(level);
     InnerShape mesh(SubdivisionLevels::LevelSurface(levels, level).mesh());
-    mesh.updateNormals(true, false, mode);
+    mesh.renewNormals(mode);
     if (mesh.faces.count != view.faceCount() || mesh.vertices.count != view.vertexCount())
         return "counts";
     for (int i = 0; i < mesh.faces.count; ++i)

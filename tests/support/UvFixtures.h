@@ -70,7 +70,7 @@ inline Shape* makeSurface(int columns, int rows, const std::function<Point3D(flo
             }
         }
         mesh.buildEdgesFromFaces();
-        mesh.updateNormals(true, false, -1);
+        mesh.renewNormals();
     });
 }
 

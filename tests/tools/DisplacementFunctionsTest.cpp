@@ -32,7 +32,7 @@ public:
             vertex->setCoordinates(vertex->x - 4, vertex->y - 4, 0);
         shape.buildEdgesFromFaces();
         shape.renumberElements();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         if (symmetric) {
             const Point3D origin(0, 0, 0), normal(1, 0, 0);
             shape.setSymmetryOn(true);
@@ -272,7 +272,7 @@ TEST(DisplacementFunctions, FlattenDrawsTowardsTheReferencePlane)
     grid.brush.setWorldRadius(3);
     const int bumped = grid.slotAt(2, 0);
     grid.shape.vertices[bumped]->z = 0.5f;
-    grid.shape.updateNormals(true, false, -1);
+    grid.shape.renewNormals();
     DisplacementFlatten flatten;
     grid.stroke(flatten, 0, 0, true, 2);
     EXPECT_NEAR(grid.at(bumped).z, 0, kTolerance);

@@ -219,7 +219,7 @@ TEST(DisplacementStrokeRecord, GrowsWithTheTouchedVerticesNotTheShape)
         for (Vertex* vertex : shape.vertices)
             vertex->setCoordinates(vertex->x * side / n - side / 2, vertex->y * side / n - side / 2, 0);
         shape.buildEdgesFromFaces();
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
         shape.setLevel(1);
         DisplacementStroke stroke;
         stroke.begin(shape);

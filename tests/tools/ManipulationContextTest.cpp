@@ -186,7 +186,7 @@ TEST_F(ContextOnCube, MovementsStartFromTheCaptureAndUpdateTheNormals)
         std::vector<Point3D> normals;
         for (const Face* face : fresh.faces)
             normals.push_back(face->normal);
-        fresh.updateNormals(true, false, -1);
+        fresh.renewNormals();
         for (int i = 0; i < fresh.faces.count; ++i)
             EXPECT_POINT_NEAR(normals[i], fresh.faces[i]->normal, 1e-5f);
     }

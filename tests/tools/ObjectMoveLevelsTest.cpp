@@ -50,7 +50,7 @@ protected:
         shape.levels.setDisplacementAt(2, 0, Point3D(0, 0.2f, 0));
         shape.levels.setDisplacementAt(2, 7, Point3D(0, 0, -0.3f));
         shape.levels.setDisplacementAt(2, 40, Point3D(0.05f, 0.05f, 0.05f));
-        shape.updateNormals(true, true, -1);
+        shape.renewPositionsAndNormals();
     }
     static std::vector<Point3D> levelPositions(const Shape& shape, int level)
     {

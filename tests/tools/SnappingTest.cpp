@@ -85,7 +85,7 @@ protected:
             vertex->y += by.y;
             vertex->z += by.z;
         }
-        shape.updateNormals(true, false, -1);
+        shape.renewNormals();
     }
     // The front view with pixelSize world units to a pixel.
     void zoomTo(float pixelSize)
@@ -282,7 +282,7 @@ TEST_F(SnappingTest, SurfaceSnappingPutsVerticesOnTheFaceBehindThemAndLeavesTheO
     offset(*other, Point3D(-1.5f, 0, 0));
     for (Vertex* vertex : other->vertices)
         *static_cast<Point3D*>(vertex) = Point3D(vertex->x * 3, vertex->y * 3, vertex->z * 3 - 10);
-    other->updateNormals(true, false, -1);
+    other->renewNormals();
     selectWholeMoving();
     Vertex* outside = moving->vertices[0];
     outside->x += 6;

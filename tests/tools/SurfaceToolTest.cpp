@@ -372,7 +372,7 @@ TEST_F(SurfaceToolTest, AFreeEndDraggedOntoASurfaceLeavesItsObjectUpToDate)
     Shape* plane = addGridShape(objects(), 4, 8, kPlaneDepth);
     for (Vertex* vertex : plane->vertices)
         vertex->setCoordinates(vertex->x + 5.5f, vertex->y, vertex->z);
-    plane->updateNormals(true, false, -1);
+    plane->renewNormals();
     controller().applicationManager().updateManagers();
     Shape* made = startOnEmptyObject();
     ASSERT_NE(made, nullptr);
