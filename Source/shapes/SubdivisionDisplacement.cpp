@@ -113,7 +113,7 @@ bool DisplacementSnapshot::restore(const Array<Face*>* excluded)
         if (!exact || !shape->levels.mayHoldVectors())
             return false;
         shape->levels.forgetEveryVector();
-        shape->updateNormals(true, true, -1);
+        shape->renewPositionsAndNormals();
         return true;
     }
     const int excludedMark = takeFreshMarks();
