@@ -6,6 +6,7 @@
 #include "ColorDialogScript.h"
 #include "MenuUser.h"
 #include "ShippedBindings.h"
+#include "WindowPatience.h"
 #include "qsColorButton.h"
 #include "qsNumberField.h"
 #include "qsValueFields.h"
@@ -104,7 +105,7 @@ protected:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_F4);
         QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), kWindowPatienceMs));
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_FALSE(list->window()->isVisible());
     }
