@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace cold_process {
 
@@ -33,6 +35,8 @@ struct ColdFigures {
     double peakKilobytes = 0; // resident high-water mark minus the prepared input
     double pageFaults = 0; // minor and major faults of the work alone
     double levelFaces = 0;
+    double preparedKilobytes = 0; // resident size once the input was prepared
+    double keptKilobytes = 0; // resident growth the work left behind
 };
 
 // Prepares the input outside the measurement and answers the work, which
@@ -104,14 +108,16 @@ inline int runColdChild(const std::string& name)
         if (entry.name != name)
             continue;
         const ColdWork work = entry.prepare();
+        // What preparing the input passed through must not count as the work's peak.
+        resetPeakResident();
         const long residentBefore = residentKilobytesNow();
         const long faultsBefore = faultCount();
         const auto start = std::chrono::steady_clock::now();
         const int faces = work();
         const auto stop = std::chrono::steady_clock::now();
         const long faults = faultCount() - faultsBefore;
-        std::printf("%.9f %ld %ld %d\n", std::chrono::duration<double>(stop - start).count(),
-            peakKilobytes() - residentBefore, faults, faces);
+        std::printf("%.9f %ld %ld %d %ld %ld\n", std::chrono::duration<double>(stop - start).count(),
+            peakKilobytes() - residentBefore, faults, faces, residentBefore, residentKilobytesNow() - residentBefore);
         return 0;
     }
     std::fprintf(stderr, "no cold case named %s\n", name.c_str());
@@ -127,9 +133,9 @@ inline bool runColdCopy(const std::string& name, ColdFigures& figures)
     std::string output;
     if (!child_process::runAndRead(argv, false, output))
         return false;
-    return std::sscanf(output.c_str(), "%lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes, &figures.pageFaults,
-               &figures.levelFaces)
-        == 4;
+    return std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %lf", &figures.seconds, &figures.peakKilobytes,
+               &figures.pageFaults, &figures.levelFaces, &figures.preparedKilobytes, &figures.keptKilobytes)
+        == 6;
 }
 
 // A benchmark whose every iteration is one cold run of the named case.
@@ -157,15 +163,106 @@ inline void coldBenchmark(benchmark::State& state, const std::string& name)
     state.counters["bytesPerLevelFace"] = sum.peakKilobytes / runs * 1024.0 / sum.levelFaces;
 }
 
+// A cold case that only comparisons run.
+inline void addColdCase(const std::string& name, ColdPrepare prepare)
+{
+    coldCases().push_back({ name, std::move(prepare) });
+}
+
 // Registers a cold case and its benchmark, timed by the child's clock.
 inline void registerColdCase(const std::string& name, ColdPrepare prepare, int runs)
 {
-    coldCases().push_back({ name, std::move(prepare) });
+    addColdCase(name, std::move(prepare));
     benchmark::RegisterBenchmark(
         ("BM_Cold" + name).c_str(), [name](benchmark::State& state) { coldBenchmark(state, name); })
         ->UseManualTime()
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);
+}
+
+// Ours against a reference in one benchmark: each iteration runs a cold
+// copy of each in turn, so that both meet the same machine load. The
+// reference is the peer doing the same work, or our own at a smaller size;
+// each side's median time (a shared machine stalls single runs) is divided
+// by its count of items (1 to compare whole runs) before the ratio. Peaks
+// are the work's growth; peakOfPrepared tells ours against what its
+// prepared input held (1.2: the work grew the process by a fifth).
+inline double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+inline void registerColdComparison(const std::string& name, const std::string& ours, const std::string& reference,
+    int runs, double ourItems = 1, double referenceItems = 1)
+{
+    benchmark::RegisterBenchmark(("BM_Cold" + name).c_str(),
+        [=](benchmark::State& state) {
+            std::vector<double> ourSeconds, referenceSeconds;
+            ColdFigures ourSum, referenceSum;
+            for (auto _ : state) {
+                ColdFigures mine, theirs;
+                if (!runColdCopy(ours, mine) || !runColdCopy(reference, theirs)) {
+                    state.SkipWithError("a cold copy failed");
+                    return;
+                }
+                state.SetIterationTime(mine.seconds);
+                ourSeconds.push_back(mine.seconds);
+                referenceSeconds.push_back(theirs.seconds);
+                ourSum.pageFaults += mine.pageFaults;
+                ourSum.peakKilobytes += mine.peakKilobytes;
+                ourSum.preparedKilobytes += mine.preparedKilobytes;
+                ourSum.keptKilobytes += mine.keptKilobytes;
+                referenceSum.pageFaults += theirs.pageFaults;
+                referenceSum.peakKilobytes += theirs.peakKilobytes;
+            }
+            if (ourSeconds.empty())
+                return;
+            const double done = double(ourSeconds.size());
+            const double ourMedian = medianOf(ourSeconds);
+            const double referenceMedian = medianOf(referenceSeconds);
+            state.counters["medianMs"] = ourMedian * 1e3;
+            state.counters["referenceMedianMs"] = referenceMedian * 1e3;
+            state.counters["ratio"] = (ourMedian / ourItems) / (referenceMedian / referenceItems);
+            state.counters["pageFaults"] = ourSum.pageFaults / done;
+            state.counters["referencePageFaults"] = referenceSum.pageFaults / done;
+            state.counters["peakMB"] = ourSum.peakKilobytes / done / 1024.0;
+            state.counters["referencePeakMB"] = referenceSum.peakKilobytes / done / 1024.0;
+            state.counters["keptMB"] = ourSum.keptKilobytes / done / 1024.0;
+            state.counters["peakRatio"] = referenceSum.peakKilobytes > 0 ? ourSum.peakKilobytes / referenceSum.peakKilobytes : 0;
+            if (ourSum.preparedKilobytes > 0)
+                state.counters["peakOfPrepared"] = (ourSum.preparedKilobytes + ourSum.peakKilobytes) / ourSum.preparedKilobytes;
+        })
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The same, with both sides' work given here rather than registered apart.
+struct ColdSide {
+    std::string name;
+    ColdPrepare prepare;
+    double items = 1;
+};
+
+inline void registerColdRatio(const std::string& name, ColdSide ours, ColdSide reference, int runs)
+{
+    coldCases().push_back({ ours.name, ours.prepare });
+    coldCases().push_back({ reference.name, reference.prepare });
+    registerColdComparison(name, ours.name, reference.name, runs, ours.items, reference.items);
+}
+
+// Work with no peer, at its full size against itself at the size that holds
+// a sixteenth of its elements (prepare takes either): a ratio near 1 costs
+// what it touches, one near 16 walks the whole mesh.
+inline void registerScaledColdCase(const std::string& name, const std::function<ColdWork(int size)>& prepare,
+    int fullSize, int sixteenthSize, int runs)
+{
+    const std::string full = name + "/" + std::to_string(fullSize);
+    registerColdRatio(full, { full, [prepare, fullSize] { return prepare(fullSize); } },
+        { name + "/" + std::to_string(sixteenthSize), [prepare, sixteenthSize] { return prepare(sixteenthSize); } },
+        runs);
 }
 
 // Freed memory stays with the process: no trimming of the heap top and

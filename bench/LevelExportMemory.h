@@ -15,18 +15,32 @@
 #include <functional>
 #include <string>
 
-// The format's "Export Subdivision Mesh" option in group is turned on; the
-// file (named by fileName among the run's own files) is removed afterwards. buildCage adds the cage's vertices and faces.
-inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, const char* fileName,
-    const std::function<void(Shape&)>& buildCage = [](Shape& cage) { addGrid(cage, 316); })
+inline void addDefaultCage(Shape& cage)
 {
-    SceneController controller(nullptr);
+    addGrid(cage, 316);
+}
+
+// A scene of one cage shown at level, the format's "Export Subdivision
+// Mesh" option in group turned on. buildCage adds the cage's vertices and
+// faces. Answers the cage.
+inline Shape* addShownCage(SceneController& controller, SettingsGroup options, int level,
+    const std::function<void(Shape&)>& buildCage = addDefaultCage)
+{
     Shape* cage = ObjectPool<Shape>::create();
     buildCage(*cage);
     cage->buildEdgesFromFaces();
-    cage->setLevel(3);
+    cage->setLevel(level);
     controller.objectManager().addShape(cage);
     *controller.applicationManager().prefBoolAddress(options, "Export Subdivision Mesh") = true;
+    return cage;
+}
+
+// The file (named by fileName among the run's own files) is removed afterwards.
+inline void measureLevel3Export(benchmark::State& state, SettingsGroup options, const char* fileName,
+    const std::function<void(Shape&)>& buildCage = addDefaultCage)
+{
+    SceneController controller(nullptr);
+    const Shape* cage = addShownCage(controller, options, 3, buildCage);
     const std::string path = benchFile(fileName);
     measureExportPeak(state, controller, path.c_str());
     std::remove(path.c_str());

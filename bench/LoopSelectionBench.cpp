@@ -2,11 +2,24 @@
 // the middle row to the other, and the whole loops, rings and face strips
 // through every tenth row. Each query also passes the whole mesh once to
 // keep its own elements, so the time per grid face must stay flat as n grows.
+// Then a click that selects one face or one vertex in place of another, run
+// once in a fresh process as the command a click runs, on a million quads
+// against the same click on a sixteenth of them: it must cost what it touches.
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
+#include "scenecore/CommandIds.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
+#include "shapes/Shape.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -99,6 +112,44 @@ void BM_WholeThroughRows(benchmark::State& state, Walk walk)
     state.counters["found"] = found;
 }
 
+// A grid with its edges in a scene, one element of the mode selected and
+// another under the cursor: the click then selects the hovered one anew,
+// as the mouse's selection command does with what the hover found.
+cold_process::ColdWork preparedClick(int n, int mode)
+{
+    auto controller = std::make_shared<SceneController>(nullptr);
+    Shape* shape = ObjectPool<Shape>::create();
+    addGrid(*shape, n);
+    shape->buildEdgesFromFaces();
+    shape->updateNormals(true, false, -1);
+    controller->objectManager().addShape(shape);
+    SceneSelectionManager& selection = controller->selectionManager();
+    selection.setSelectionMode(mode);
+    const int middle = (n / 2) * (n + 1) + n / 2;
+    Array<Geometry*> first;
+    first.append(mode == kFaceMode ? static_cast<Geometry*>(shape->faces[middle - n / 2])
+                                   : shape->vertices[middle]);
+    selection.replaceSelection(first);
+    selection.setHover(shape,
+        mode == kFaceMode ? static_cast<Geometry*>(shape->faces[middle - n / 2 + 1]) : shape->vertices[middle + 1]);
+    return [controller, &selection] {
+        controller->runCommand(commandNumber(Command::SelectVisibleNew), String(), kPhaseDirect, 0, 0);
+        return selection.selectedFaces().count + selection.selectedVertices().count;
+    };
+}
+
+void registerClicks()
+{
+    constexpr int kSide = 1000;
+    constexpr int kSixteenthSide = kSide / 4;
+    for (int mode : { kFaceMode, kVertexMode }) {
+        const std::string kind = mode == kFaceMode ? "Face" : "Vertex";
+        cold_process::registerColdRatio("Click" + kind + "VsSixteenth",
+            { "Click" + kind + "/1000", [mode] { return preparedClick(kSide, mode); } },
+            { "Click" + kind + "/250", [mode] { return preparedClick(kSixteenthSide, mode); } }, 5);
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_PathAcross, EdgeLoop, kEdgeLoop)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
@@ -107,3 +158,9 @@ BENCHMARK_CAPTURE(BM_PathAcross, FaceLoop, kFaceLoop)->Arg(100)->Arg(400)->Unit(
 BENCHMARK_CAPTURE(BM_WholeThroughRows, EdgeLoop, kEdgeLoop)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeThroughRows, EdgeRing, kEdgeRing)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeThroughRows, FaceLoop, kFaceLoop)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    registerClicks();
+    return cold_process::runMain(argc, argv);
+}

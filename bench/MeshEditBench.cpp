@@ -1,6 +1,9 @@
 // Deleting vertices and filling holes on big quad grids. The time per face
 // (deleting) and per hole edge (filling) must stay flat as the sizes grow.
+// The Fill Hole command also runs once in a fresh process on the 2000-edge
+// hole in a million faces, against the same hole in a sixteenth of them.
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 #include "scenecore/CommandIds.h"
@@ -113,32 +116,55 @@ void BM_FillHole(benchmark::State& state)
 // a menu runs it: the undo record, the fill and the edit's closing steps
 // (levels, normals). The grid comes with its edges derived and its normals
 // made, as a file read leaves it.
+// A scene holding the slotted grid with one side of the slot selected.
+std::unique_ptr<SceneController> sceneWithSlot(int n, int rows, Shape*& shape)
+{
+    auto controller = std::make_unique<SceneController>(nullptr);
+    shape = ObjectPool<Shape>::create();
+    buildSlottedGrid(*shape, n, rows);
+    shape->buildEdgesFromFaces();
+    shape->updateNormals(true, false, -1);
+    controller->objectManager().addShape(shape);
+    const int middle = rows / 2;
+    Array<Geometry*> side;
+    side.append(shape->findEdge(gridVertex(*shape, n, 1, middle), gridVertex(*shape, n, 1, middle + 1)));
+    SceneSelectionManager& selection = controller->selectionManager();
+    selection.setSelectionMode(kEdgeMode);
+    selection.selectElements(side);
+    return controller;
+}
+
+void runFillHole(SceneController& controller)
+{
+    controller.runCommand(commandNumber(Command::FillHole), String(), 0, 0, 0);
+}
+
 void BM_FillHoleCommand(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const int rows = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        auto controller = std::make_unique<SceneController>(nullptr);
-        Shape* shape = ObjectPool<Shape>::create();
-        buildSlottedGrid(*shape, n, rows);
-        shape->buildEdgesFromFaces();
-        shape->updateNormals(true, false, -1);
-        controller->objectManager().addShape(shape);
-        const int middle = rows / 2;
-        Array<Geometry*> side;
-        side.append(shape->findEdge(gridVertex(*shape, n, 1, middle), gridVertex(*shape, n, 1, middle + 1)));
-        SceneSelectionManager& selection = controller->selectionManager();
-        selection.setSelectionMode(kEdgeMode);
-        selection.selectElements(side);
+        Shape* shape = nullptr;
+        auto controller = sceneWithSlot(n, rows, shape);
         state.ResumeTiming();
-        controller->runCommand(commandNumber(Command::FillHole), String(), 0, 0, 0);
+        runFillHole(*controller);
         state.PauseTiming();
         benchmark::DoNotOptimize(shape->faces.count);
         controller.reset();
         state.ResumeTiming();
     }
     state.counters["faces"] = double(n) * rows - (n - 2);
+}
+
+cold_process::ColdWork preparedFillHole(int n, int rows)
+{
+    Shape* shape = nullptr;
+    std::shared_ptr<SceneController> controller = sceneWithSlot(n, rows, shape);
+    return [controller, shape] {
+        runFillHole(*controller);
+        return shape->faces.count;
+    };
 }
 
 } // namespace
@@ -167,3 +193,11 @@ BENCHMARK(BM_FillHoleCommand)
     ->Args({ 1001, 1000 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    cold_process::registerColdRatio("FillHoleCommandVsSixteenth",
+        { "FillHoleCommand/1001x1000", [] { return preparedFillHole(1001, 1000); } },
+        { "FillHoleCommand/1001x62", [] { return preparedFillHole(1001, 62); } }, 5);
+    return cold_process::runMain(argc, argv);
+}

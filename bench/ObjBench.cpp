@@ -20,6 +20,10 @@
 // file at all: the memory the mesh itself takes, which the import cannot
 // go below.
 //
+// BM_ColdObjImportVsTinyObjLoader runs both cold imports in turn and prints
+// ours over tinyobjloader's (time and peak); BM_ColdObjExportVsRawWrite the
+// export of the imported grid against a raw write of the same bytes.
+//
 // BM_ObjExportLevel3 reports how much the export of the shown level 3 adds
 // to the peak resident memory, against what the scene holds (the mark is
 // reset before the export); run it alone:
@@ -27,6 +31,7 @@
 #include "BenchFiles.h"
 #include "BenchGrid.h"
 #include "ColdProcess.h"
+#include "ExportAgainstRawWrite.h"
 #include "LevelExportMemory.h"
 #include "core/AtomicFile.h"
 #include "formats/FileDispatch.h"
@@ -217,7 +222,15 @@ void registerCases()
             });
         },
         kRuns);
+    cold_process::registerColdComparison("ObjImportVsTinyObjLoader", "ObjImport", "ObjImportTinyObjLoader", kRuns);
 #endif
+    registerExportAgainstRawWrite(
+        "Obj", "grid.obj",
+        [](SceneController& controller) {
+            warmPageCache(kImportPath.c_str());
+            importIntoScene(controller);
+        },
+        kRuns);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // What differs in the build: ours gathers the corners (and the normals a hit
 // interpolates) from the shape's faces and vertices inside its timing, as
 // the program builds it, and also makes the octree's own nodes; Embree's
-// arrays are flat and made before the timing (OctreeEmbreePeer.cpp).
+// arrays are flat and made before the timing (OctreeEmbreePeer.cpp). The
+// cold build runs each side once in a fresh copy of this program, with the
+// allocator as the program leaves it, and gives our time over Embree's.
 #include "OctreeBenchScene.h"
 #include "core/Intersections.h"
 #include "core/Octree.h"
@@ -85,3 +87,22 @@ void BM_BruteForceRays(benchmark::State& state)
 BENCHMARK(BM_OctreeBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OctreeRays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BruteForceRays)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+#if VANTO_HAVE_EMBREE
+    cold_process::registerColdRatio("OctreeBuildVsEmbree",
+        { "OctreeBuild",
+            [] {
+                InnerShape& mesh = benchMesh();
+                return cold_process::ColdWork([&mesh] {
+                    // Freed with the process, outside the timing.
+                    auto* tree = new Octree(Octree::kDefaultDepth);
+                    tree->build(mesh);
+                    return mesh.faces.count;
+                });
+            } },
+        { "EmbreeBuild", preparedEmbreeBuild }, 5);
+#endif
+    return cold_process::runMain(argc, argv);
+}

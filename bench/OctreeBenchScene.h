@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 
 #include <cmath>
 #include <random>
@@ -53,5 +54,9 @@ inline Point3D unitDirection(const BenchRay& ray)
 {
     return Point3D(ray.to.x - ray.from.x, ray.to.y - ray.from.y, ray.to.z - ray.from.z).normalized();
 }
+
+// Embree's build from the flat arrays, made before it is answered
+// (OctreeEmbreePeer.cpp, only where Embree is installed).
+cold_process::ColdWork preparedEmbreeBuild();
 
 } // namespace octree_bench

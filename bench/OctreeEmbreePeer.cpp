@@ -1,5 +1,5 @@
 // Embree 3 on the octree bench's grid, in the same program run: the peer our
-// build and ray figures are measured against. One thread, the grid's quads
+// build and ray figures are measured against, warm and in a fresh process. One thread, the grid's quads
 // split into the same fans of two triangles, one rtcIntersect1 per ray
 // limited to the ray's length. The peer is given what a program built on
 // Embree keeps: flat arrays of positions, triangle corner indices, the face
@@ -17,9 +17,9 @@
 #include <limits>
 #include <vector>
 
-namespace {
-
 using namespace octree_bench;
+
+namespace {
 
 RTCDevice singleThreadDevice()
 {
@@ -135,6 +135,17 @@ void BM_EmbreeRays(benchmark::State& state)
 }
 
 } // namespace
+
+cold_process::ColdWork octree_bench::preparedEmbreeBuild()
+{
+    const FlatMesh& flat = flatBenchMesh();
+    singleThreadDevice();
+    return [&flat] {
+        // Released with the process, outside the timing.
+        RTCScene scene = buildEmbreeScene(flat);
+        return int(flat.faceOfTriangle.size() / 2) + (scene ? 0 : -1);
+    };
+}
 
 BENCHMARK(BM_EmbreeBuildFromFlatArrays)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EmbreeRays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -11,11 +11,18 @@
 // BM_SaveThenOpen times a save and an open of what it saved in turn in one
 // process, both warm after the first iteration, for the ratio open / save
 // from the same run; its peak holds the saved and the opened scene at once.
+//
+// BM_ColdOpenVsSave runs File > Save and File > Open of the scene (the
+// application's own routes, messages and all), each once in a fresh
+// process with the program's own allocator settings, and prints open over
+// save; the open's file is saved by a process of its own first.
 #include "BenchFiles.h"
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 #include "PeakMemory.h"
 #include "formats/FileDispatch.h"
 #include "formats/SceneFileBinary.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
@@ -132,8 +139,48 @@ void BM_SaveThenOpen(benchmark::State& state)
     state.counters["rssPeakMB"] = peakResidentMegabytes();
 }
 
+int levelFacesOf(SceneController& controller)
+{
+    const Array<Shape*>& shapes = controller.objectManager().allShapesList();
+    return shapes.count > 0 ? shapes[0]->levels.levelFaceCount(1) : 0;
+}
+
+void registerCases()
+{
+    benchmark::RegisterBenchmark("BM_SaveScene", BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_OpenScene", BM_OpenScene)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BM_SaveThenOpen", BM_SaveThenOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseManualTime();
+    cold_process::addColdCase("SaveScene", [] {
+        auto* controller = new SceneController(nullptr);
+        buildScene(*controller);
+        return cold_process::ColdWork([controller] {
+            SaveOptions options;
+            options.addToRecent = false;
+            return controller->applicationManager().saveScene(String(kScenePath.c_str()), options)
+                ? levelFacesOf(*controller)
+                : 0;
+        });
+    });
+    cold_process::addColdCase("OpenScene", [] {
+        auto* controller = new SceneController(nullptr);
+        if (!saveSceneInChild())
+            return cold_process::ColdWork([] { return 0; });
+        return cold_process::ColdWork([controller] {
+            return controller->applicationManager().openScene(String(kScenePath.c_str()), false)
+                ? levelFacesOf(*controller)
+                : 0;
+        });
+    });
+    cold_process::registerColdComparison("OpenVsSave", "OpenScene", "SaveScene", 3);
+}
+
 } // namespace
 
-BENCHMARK(BM_SaveScene)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenScene)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveThenOpen)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+int main(int argc, char** argv)
+{
+    registerCases();
+    return cold_process::runMain(argc, argv);
+}

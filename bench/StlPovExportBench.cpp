@@ -6,6 +6,9 @@
 // a time:
 //   StlPovExportBench --benchmark_filter=BM_StlExportLevel3
 //   StlPovExportBench --benchmark_filter=BM_PovrayExportLevel3
+// BM_ColdStlExportVsRawWrite writes the same torus at level 1 (400k level
+// faces, 800k facets) in a fresh process against a raw write of its bytes.
+#include "ExportAgainstRawWrite.h"
 #include "LevelExportMemory.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
@@ -51,7 +54,21 @@ void BM_PovrayExportLevel3(benchmark::State& state)
     measureLevel3Export(state, SettingsGroup::PovOptions, "level.pov", addClosedCage);
 }
 
+void registerCases()
+{
+    benchmark::RegisterBenchmark("BM_StlExportLevel3", BM_StlExportLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_PovrayExportLevel3", BM_PovrayExportLevel3)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    registerExportAgainstRawWrite(
+        "Stl", "torus.stl",
+        [](SceneController& controller) { addShownCage(controller, SettingsGroup::StlOptions, 1, addClosedCage); }, 3);
+}
+
 } // namespace
 
-BENCHMARK(BM_StlExportLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PovrayExportLevel3)->Unit(benchmark::kMillisecond)->Iterations(1);
+int main(int argc, char** argv)
+{
+    registerCases();
+    return cold_process::runMain(argc, argv);
+}

@@ -4,12 +4,24 @@
 // SceneCommandManager::editGeometry runs them. Counters: resident growth
 // of the history per step after 100 deletions, the elements each step's
 // record holds, and the mesh itself.
+//
+// Then the same edits, their undo and a subdivision after them as the
+// program runs them: through the dispatcher, each once in a fresh process
+// with the program's own allocator settings, at the level the grid is
+// shown at, and again on a grid of a sixteenth of the faces.
 #include "BenchGrid.h"
+#include "ColdProcess.h"
 
 #include "core/CoreSettings.h"
 #include "core/Face.h"
 #include "core/TopologyEdit.h"
+#include "scenecore/CommandIds.h"
 #include "scenecore/GeometryRegion.h"
+#include "scenecore/SceneCommandManager.h"
+#include "scenecore/SceneController.h"
+#include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionMode.h"
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
@@ -17,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -126,4 +140,114 @@ void OneFaceEditsOfAMillionFaces(benchmark::State& state)
 }
 BENCHMARK(OneFaceEditsOfAMillionFaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A scene holding one side x side grid, as a file read leaves it, shown at
+// the level with its middle face selected.
+struct CommandScene {
+    std::unique_ptr<SceneController> controller = std::make_unique<SceneController>(nullptr);
+    Shape* grid = ObjectPool<Shape>::create();
+    int side;
+
+    CommandScene(int gridSide, int level)
+        : side(gridSide)
+    {
+        addGrid(*grid, side);
+        grid->buildEdgesFromFaces();
+        grid->updateNormals(true, false, -1);
+        controller->objectManager().addShape(grid);
+        grid->setLevel(level);
+        Array<Geometry*> face;
+        face.append(grid->faces[(side / 2) * side + side / 2]);
+        SceneSelectionManager& selection = controller->selectionManager();
+        selection.setSelectionMode(kFaceMode);
+        selection.clearSelection();
+        selection.selectElements(face);
+    }
+
+    void run(Command command) { controller->runCommand(commandNumber(command), String(), 0, 0, 0); }
+
+    // One vertex in the middle moved and recorded as a drag leaves it.
+    void dragOneVertex()
+    {
+        Vertex* vertex = grid->vertices[(side / 2) * (side + 1) + side / 2];
+        Array<Vertex*> moved;
+        moved.append(vertex);
+        Array<Shape*> shapes;
+        shapes.append(grid);
+        controller->commandManager().recordPointMove(moved, shapes, true, false);
+        vertex->setCoordinates(vertex->x, vertex->y, vertex->z + 0.5f);
+        grid->clearMovedMarks();
+        grid->markMoved(vertex);
+        grid->collectChangedFaces();
+        grid->updateChangedNormals(true, true, -1);
+        grid->clearMovedMarks();
+    }
+};
+
+// The scene is left to the process's end, outside the timing.
+cold_process::ColdWork commandWork(CommandScene* scene, Command command)
+{
+    return [scene, command] {
+        scene->run(command);
+        return scene->grid->faces.count;
+    };
+}
+
+void registerCommandCases()
+{
+    using cold_process::registerScaledColdCase;
+    constexpr int kRuns = 3;
+    // A grid of a quarter of the side holds a sixteenth of the faces.
+    struct EditCase {
+        const char* name;
+        Command edit;
+        int level;
+    };
+    const EditCase edits[] = {
+        { "DeleteFaceAtLevel1", Command::Delete, 1 },
+        { "ExtrudeFaceAtLevel1", Command::Extrude, 1 },
+        { "DeleteFaceAtLevel0", Command::Delete, 0 },
+        { "ExtrudeFaceAtLevel0", Command::Extrude, 0 },
+    };
+    for (const EditCase& edit : edits) {
+        registerScaledColdCase(
+            edit.name, [edit](int n) { return commandWork(new CommandScene(n, edit.level), edit.edit); }, kSide,
+            kSide / 4, kRuns);
+        registerScaledColdCase(
+            std::string("Undo") + edit.name,
+            [edit](int n) {
+                auto* scene = new CommandScene(n, edit.level);
+                scene->run(edit.edit);
+                return commandWork(scene, Command::Undo);
+            },
+            kSide, kSide / 4, kRuns);
+    }
+    registerScaledColdCase(
+        "UndoVertexDragAtLevel0",
+        [](int n) {
+            auto* scene = new CommandScene(n, 0);
+            scene->dragOneVertex();
+            return commandWork(scene, Command::Undo);
+        },
+        kSide, kSide / 4, kRuns);
+    // Level 2 built after a one-face edit at level 1, against the same
+    // step with no edit before it: the step should cost the new level alone.
+    registerScaledColdCase(
+        "SubdivideAfterDeleteAtLevel1",
+        [](int n) {
+            auto* scene = new CommandScene(n, 1);
+            scene->run(Command::Delete);
+            return commandWork(scene, Command::Subdivide);
+        },
+        kSide, kSide / 4, kRuns);
+    registerScaledColdCase(
+        "SubdivideAtLevel1", [](int n) { return commandWork(new CommandScene(n, 1), Command::Subdivide); }, kSide,
+        kSide / 4, kRuns);
+}
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    registerCommandCases();
+    return cold_process::runMain(argc, argv);
+}

@@ -2,7 +2,10 @@
 // vertices repeats the row before it, so one vertex in ten is coincident
 // with another. All vertices are listed at the merge command's default
 // tolerance; the time per vertex must stay flat as the mesh grows. The weld
-// alone runs on the same vertices.
+// alone runs on the same vertices; it also runs once in a fresh process on
+// a million vertices, against the same weld on a sixteenth of them and on
+// ten thousand, per vertex.
+#include "ColdProcess.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 #include "core/VertexMerges.h"
@@ -106,8 +109,36 @@ void BM_WeldNearBandedPoints(benchmark::State& state)
     state.counters["vertices"] = double(side) * side;
 }
 
+cold_process::ColdWork preparedWeld(int side)
+{
+    InnerShape* mesh = ObjectPool<InnerShape>::create();
+    addBandedVertices(*mesh, side, side);
+    return [mesh] {
+        // Kept to the end of the process, outside the timing.
+        auto* merges = new VertexMerges;
+        weldNearVertices(mesh->vertices, 0.01f, *merges);
+        return mesh->vertices.count;
+    };
+}
+
+void registerColdWelds()
+{
+    for (int small : { 250, 100 }) {
+        const std::string smallName = "WeldNearBandedPoints/" + std::to_string(small);
+        cold_process::registerColdRatio("WeldPerVertexVs" + std::to_string(small * small),
+            { "WeldNearBandedPoints/1000", [] { return preparedWeld(1000); }, 1e6 },
+            { smallName, [small] { return preparedWeld(small); }, double(small) * small }, 5);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_WeldBandedGrid)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldBandedPoints)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldNearBandedPoints)->Arg(100)->Arg(316)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    registerColdWelds();
+    return cold_process::runMain(argc, argv);
+}

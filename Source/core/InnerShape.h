@@ -171,6 +171,15 @@ public:
     // Smooth normals round fans the region may not hold whole (see
     // EditRegion) take the whole pass.
     virtual void updateNormalsAround(const EditRegion& region, int mode);
+    // Last of an edit that named its region: lookups that were current when
+    // it opened (at the change count and edge count given) follow it round
+    // the region instead of being built anew; a bare mesh keeps none.
+    virtual void patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening)
+    {
+        (void)region;
+        (void)changeCountAtOpening;
+        (void)edgeCountAtOpening;
+    }
     // Vertex normals as a smooth mode's updateNormals sets them, from the
     // faces' normals as they stand (for a mesh that set its face normals as
     // it built its faces).
@@ -229,6 +238,7 @@ public:
 
     // --- Change tracking. Every edit calls markChanged before it changes anything.
     void markChanged() { ++changeCounter; }
+    int changeCount() const { return changeCounter; }
     // Every stamp with the key takes the current counter; a new key is appended.
     void setChangeStamp(int stampKey);
     // True when the first stamp with the key differs from the counter, or
@@ -241,6 +251,10 @@ public:
     // Declares the edges still derived after a change marked without
     // touching them (an edit's opening) or made as a derivation would make it.
     void keepDerivedEdges() { edgesDerivedAt = changeCounter; }
+    // Whether a TopologyEdit is open on the mesh: its close (or its caller)
+    // renews the normals, so an edit inside it need not pass over the whole
+    // mesh for them first.
+    bool normalsRenewedLater() const { return openTopologyEdits > 0; }
 
     // --- Axis frame and symmetry plane.
     const Vertex& axisOrigin() const { return axisFrame.origin; }
@@ -869,6 +883,8 @@ public:
     int32_t textureWord = 0;
 
 private:
+    friend class TopologyEdit;
+    int openTopologyEdits = 0;
     // appendPolygon of a polygon whose sides are edges already: sides[k]
     // joins list[k] to the next vertex and has at most one face.
     //   needs  derived edges (hasDerivedEdges), symmetry off.

@@ -248,7 +248,7 @@ bool InnerShape::appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge
             if (across != face)
                 across->number = 0;
     }
-    if (settleMadeFaces(made))
+    if (settleMadeFaces(made) && !normalsRenewedLater())
         updateNormals(true, false, -1);
     keepDerivedEdges();
     return true;

@@ -133,9 +133,16 @@ public:
         }
     }
 
+    // Null when the triangulation leaves an edge without its two faces,
+    // which every crossing on the edge names.
     InnerShape* run()
     {
         triangulateNearFaces();
+        if (!isClosedManifold(*meshes[0]) || !isClosedManifold(*meshes[1])) {
+            meshes[0]->recycle();
+            meshes[1]->recycle();
+            return nullptr;
+        }
         const Array<Point3D> secondPlaces = nudgeVertices(*meshes[1]);
         Point3D sharedLo;
         Point3D sharedHi;
@@ -185,7 +192,8 @@ private:
     // the other, before the nudge and within twice its reach: only these can
     // meet the other surface, and the crossing tests need plane triangles.
     // The others keep their polygons, which the cleanup would otherwise
-    // have to merge back.
+    // have to merge back. A face whose loop runs out along an edge and back
+    // or touches itself gives triangles that leave some of its edges.
     void triangulateNearFaces()
     {
         const float reach = 2 * std::max({ std::fabs(kNudge.x), std::fabs(kNudge.y), std::fabs(kNudge.z) });

@@ -11,7 +11,8 @@ enum BooleanOperation : int {
 };
 
 // Whether meshBoolean would take the two meshes: both closed, every edge
-// with exactly two faces and every corner on an edge. Changes nothing.
+// with exactly two faces and every corner on an edge (it may still refuse
+// faces it cannot triangulate, below). Changes nothing.
 bool canMeshBoolean(const InnerShape& first, const InnerShape& second);
 
 // The boolean of two closed meshes, worked on copies:
@@ -20,6 +21,9 @@ bool canMeshBoolean(const InnerShape& first, const InnerShape& second);
 //          with the second mesh's axis frame: subtraction takes the first
 //          mesh's volume out of the second. The surfaces are cut along
 //          their intersection curves; faces no curve crossed keep their shape.
-//   refuses null for meshes canMeshBoolean turns down; neither input
-//          changes in any case (only their scratch numbers are written).
+//   refuses null for meshes canMeshBoolean turns down, and for those with
+//          a face near the other mesh whose triangles leave one of its
+//          edges (its loop runs out along an edge and back, or touches
+//          itself); neither input changes in any case (only their scratch
+//          numbers are written).
 InnerShape* meshBoolean(const InnerShape& first, const InnerShape& second, BooleanOperation operation);

@@ -18,15 +18,18 @@ template <class T> void renumberAppended(Array<T*>& list, int openingCount)
 
 TopologyEdit::TopologyEdit(InnerShape& mesh)
     : mesh(mesh)
+    , openingChangeCount(mesh.changeCount())
     , openingFaces(mesh.faces.count)
     , openingEdges(mesh.edges.count)
     , openingVertices(mesh.vertices.count)
 {
     mesh.markChanged();
+    ++mesh.openTopologyEdits;
 }
 
 TopologyEdit::~TopologyEdit()
 {
+    --mesh.openTopologyEdits;
     if (pairs)
         mesh.refreshMirrorPairs();
     if (!uvFaces.isEmpty())
@@ -40,6 +43,8 @@ TopologyEdit::~TopologyEdit()
         mesh.updateNormalsAround(*around, -1);
     else if (normals)
         mesh.updateNormals(true, false, -1);
+    if (around)
+        mesh.patchLookupsAround(*around, openingChangeCount, openingEdges);
 }
 
 void TopologyEdit::touches(const Array<Face*>& faces)

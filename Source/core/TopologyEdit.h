@@ -17,7 +17,8 @@ class InnerShape;
 //      (repairUvsOf);
 //   3. the levels updated, or rebuilt whole (rebuildLevels);
 //   4. the normals in the effective mode, unless the caller updates them
-//      itself (leaveNormals).
+//      itself (leaveNormals);
+//   5. the mesh's lookups patched round the region, when it named one.
 // Levels come after the pairs, so they take their mirror pairs from the
 // base as the edit left it.
 // An edit that names its region (touches, made) has steps 3 and 4 renew
@@ -54,6 +55,7 @@ private:
     InnerShape& mesh;
     Array<Face*> uvFaces;
     EditRegion region;
+    int openingChangeCount;
     int openingFaces;
     int openingEdges;
     int openingVertices;

@@ -1,9 +1,9 @@
 // Writes the scene's shapes and instances as a FACT file: big-endian chunks
-// whose lengths are patched in once their content is written.
+// whose lengths are patched in once their content is written. A shown
+// subdivision level is streamed from its level arrays.
 #include "formats/FactFormat.h"
 
 #include "core/AtomicFile.h"
-#include "core/ObjectPool.h"
 #include "formats/ModelStream.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -125,29 +125,125 @@ struct Box {
     }
 };
 
-// One written entry per distinct texture point of a mesh vertex.
+// One written entry per distinct texture point of a vertex slot.
 struct Entry {
-    const Vertex* vertex;
+    int vertex;
     Point3D uvw;
 };
 
-struct EntryKey {
-    const Vertex* vertex;
-    float u, v, w;
-    bool operator==(const EntryKey& other) const
+// A texture point compared by value, 0 and -0 alike, so that the corners
+// of one point share its entry.
+struct TextureKey {
+    int vertex;
+    uint32_t u, v, w;
+
+    static uint32_t bitsOf(float value) { return value == 0 ? 0 : floatBits(value); }
+    TextureKey(int slot, const Point3D& uvw)
+        : vertex(slot)
+        , u(bitsOf(uvw.x))
+        , v(bitsOf(uvw.y))
+        , w(bitsOf(uvw.z))
+    {
+    }
+    bool operator==(const TextureKey& other) const
     {
         return std::tie(vertex, u, v, w) == std::tie(other.vertex, other.u, other.v, other.w);
     }
 };
 
-struct EntryKeyHash {
-    size_t operator()(const EntryKey& key) const
+struct TextureKeyHash {
+    size_t operator()(const TextureKey& key) const
     {
-        size_t hash = std::hash<const void*>()(key.vertex);
-        for (float value : { key.u, key.v, key.w })
-            hash = hash * 1000003u ^ std::hash<float>()(value);
+        size_t hash = size_t(key.vertex);
+        for (uint32_t bits : { key.u, key.v, key.w })
+            hash = hash * 1000003u ^ bits;
         return hash;
     }
+};
+
+// Numbers the entries of one object in first-use order. Most vertices
+// carry one texture point, kept beside the vertex; the other points of a
+// vertex on a seam go to a map, so a level of millions of vertices costs
+// an int per vertex and its entry list.
+class EntryNumbers {
+public:
+    void start(int vertexSlots)
+    {
+        entries.clear();
+        firstOfVertex.clear();
+        firstOfVertex.resize(vertexSlots);
+        others.clear();
+    }
+
+    // The entry of the corner, added when it is new.
+    int numberOf(int vertex, const Point3D& uvw)
+    {
+        const TextureKey key(vertex, uvw);
+        int& first = firstOfVertex[vertex];
+        if (first == 0) {
+            entries.append(Entry { vertex, uvw });
+            first = entries.count;
+            return first - 1;
+        }
+        if (TextureKey(vertex, entries[first - 1].uvw) == key)
+            return first - 1;
+        const auto found = others.emplace(key, entries.count);
+        if (found.second)
+            entries.append(Entry { vertex, uvw });
+        return found.first->second;
+    }
+
+    const Array<Entry>& list() const { return entries; }
+
+private:
+    Array<Entry> entries;
+    // Each vertex slot's first entry plus one; 0 while the vertex has none.
+    Array<int> firstOfVertex;
+    std::unordered_map<TextureKey, int, TextureKeyHash> others;
+};
+
+// The object an entry writes, read in place: the base mesh, faces with
+// their holes, or a shown level's quads by slot, live ones only.
+class FactSurface {
+public:
+    FactSurface(Shape& source, int level)
+        : base(level == 0 ? &source : nullptr)
+        , view(source.levelView(level))
+    {
+        if (base)
+            source.renumberElements();
+    }
+
+    bool onBase() const { return base != nullptr; }
+    const InnerShape& baseMesh() const { return *base; }
+    int vertexSlots() const { return base ? base->vertices.count : view.vertexCount(); }
+    Point3D position(int slot) const { return base ? Point3D(*base->vertices[slot]) : view.position(slot); }
+    Point3D normal(int slot) const { return base ? base->vertices[slot]->normalVector() : view.normal(slot); }
+    int faceSlots() const { return base ? base->faces.count : view.faceCount(); }
+    bool isLiveFace(int f) const { return base || !view.isDeadFace(f); }
+
+    // Calls visit(vertex slot, texture point) for each corner of the face,
+    // outer loop first, then its holes.
+    template <class Visit> void forEachCorner(int f, const Visit& visit) const
+    {
+        if (!base) {
+            for (int k = 0; k < 4; ++k)
+                visit(view.faceVertex(f, k), view.cornerUv(f, k));
+            return;
+        }
+        const Face& face = *base->faces[f];
+        auto loop = [&visit](const Face& corners) {
+            for (const FaceCorner& corner : corners.corners)
+                visit(corner.vertex->index, Point3D(corner.u, corner.v, corner.w));
+        };
+        loop(face);
+        for (const Face& hole : face.holes)
+            loop(hole);
+    }
+
+private:
+    const InnerShape* base;
+    LevelView view;
 };
 
 class FactWriting {
@@ -173,6 +269,8 @@ public:
         out.close(header);
     }
 
+    // A shown level is streamed from its arrays: the first pass numbers
+    // the entries, the second writes the records.
     void writeObject(Shape& entry)
     {
         instance = entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
@@ -182,9 +280,8 @@ public:
         const bool smooth = source->isSmoothShaded();
         const int level = options.subdivisionMesh ? source->currentLevel() : 0;
         source->updateSmoothNormalsForExport(level);
-        // A shown level is copied for the length of this object alone.
-        const Shape::LevelSurface surface(*source, level);
-        writeGroup(surface.mesh(), smooth, !instance && level == 0);
+        const FactSurface surface(*source, level);
+        writeGroup(surface, smooth, !instance && level == 0);
     }
 
     void finish()
@@ -198,11 +295,12 @@ public:
     }
 
 private:
-    void writeGroup(const InnerShape& mesh, bool smooth, bool ownPolygons)
+    void writeGroup(const FactSurface& surface, bool smooth, bool ownPolygons)
     {
-        if (mesh.vertices.count == 0)
+        if (surface.vertexSlots() == 0)
             return;
-        gatherEntries(mesh);
+        gatherEntries(surface);
+        const Array<Entry>& entries = numbers.list();
         const uint64_t group = out.openForm("GRUP");
         const uint64_t header = out.openForm("GHDR");
         out.tag("MAMA");
@@ -217,7 +315,7 @@ private:
         Box box { Point3D(0, 0, 0), Point3D(0, 0, 0) };
         const uint64_t positions = out.open("CORD");
         for (int i = 0; i < entries.count; ++i) {
-            const Point3D at = filePosition(*entries[i].vertex);
+            const Point3D at = filePosition(surface.position(entries[i].vertex));
             box = i == 0 ? Box { at, at } : box;
             box.grow(at);
             out.point(at);
@@ -230,13 +328,13 @@ private:
         if (smooth) {
             const uint64_t normals = out.open("NVRT");
             for (const Entry& entry : entries)
-                out.point(fileNormal(entry.vertex->normalVector()));
+                out.point(fileNormal(surface.normal(entry.vertex)));
             out.close(normals);
         }
         const uint64_t map = out.open("TMAP");
         writeTextureMap();
         out.close(map);
-        const long long records = writeElements(mesh, ownPolygons);
+        const long long records = writeElements(surface, ownPolygons);
 
         out.patchNumber(info, uint32_t(entries.count));
         out.patchNumber(info + 4, uint32_t(records));
@@ -250,27 +348,13 @@ private:
         ++groups;
     }
 
-    // Numbers each corner (in the vertex's number word, per face as it is
-    // written) by its entry; entries come in first-use order.
-    void gatherEntries(const InnerShape& mesh)
+    // Entries come in the order the faces first use them, corner by corner.
+    void gatherEntries(const FactSurface& surface)
     {
-        entries.count = 0;
-        cornerEntries.count = 0;
-        std::unordered_map<EntryKey, int, EntryKeyHash> numbers;
-        auto number = [&](const FaceCorner& corner) {
-            const EntryKey key { corner.vertex, corner.u, corner.v, corner.w };
-            const auto found = numbers.emplace(key, entries.count);
-            if (found.second)
-                entries.append(Entry { corner.vertex, Point3D(corner.u, corner.v, corner.w) });
-            cornerEntries.append(found.first->second);
-        };
-        for (const Face* face : mesh.faces) {
-            for (const FaceCorner& corner : face->corners)
-                number(corner);
-            for (const Face& hole : face->holes)
-                for (const FaceCorner& corner : hole.corners)
-                    number(corner);
-        }
+        numbers.start(surface.vertexSlots());
+        for (int f = 0; f < surface.faceSlots(); ++f)
+            if (surface.isLiveFace(f))
+                surface.forEachCorner(f, [this](int vertex, const Point3D& uvw) { numbers.numberOf(vertex, uvw); });
     }
 
     void writeGroupInfo(bool smooth)
@@ -296,39 +380,58 @@ private:
     }
 
     // Records of a face of the object's own base mesh keep the face; others
-    // are triangulated. Corners go from the last to the first.
-    long long writeElements(const InnerShape& mesh, bool ownPolygons)
+    // are triangulated, a level's quads on the diagonal from their first
+    // corner. Corners go from the last to the first.
+    long long writeElements(const FactSurface& surface, bool ownPolygons)
     {
         const uint64_t elements = out.open("ELEM");
-        const int width = indexWidth(entries.count);
+        const int width = indexWidth(numbers.list().count);
         long long records = 0;
-        int corner = 0;
+        Array<int> corners;
         Array<int> triangles;
-        for (const Face* face : mesh.faces) {
-            const int first = corner;
-            for (const FaceCorner& each : face->corners)
-                each.vertex->number = cornerEntries[corner++];
-            for (const Face& hole : face->holes)
-                for (const FaceCorner& each : hole.corners)
-                    each.vertex->number = cornerEntries[corner++];
-            if (ownPolygons && face->corners.count <= 4 && face->holes.isEmpty()) {
+        for (int f = 0; f < surface.faceSlots(); ++f) {
+            if (!surface.isLiveFace(f))
+                continue;
+            corners.count = 0;
+            surface.forEachCorner(
+                f, [&](int vertex, const Point3D& uvw) { corners.append(numbers.numberOf(vertex, uvw) + 1); });
+            if (!surface.onBase()) {
+                writeRecord({ corners[2], corners[1], corners[0], 0 }, width);
+                writeRecord({ corners[3], corners[2], corners[0], 0 }, width);
+                records += 2;
+                continue;
+            }
+            const Face& face = *surface.baseMesh().faces[f];
+            if (ownPolygons && face.corners.count <= 4 && face.holes.isEmpty()) {
                 int indices[4] = {};
-                for (int k = 0; k < face->corners.count; ++k)
-                    indices[face->corners.count - 1 - k] = cornerEntries[first + k] + 1;
+                for (int k = 0; k < face.corners.count; ++k)
+                    indices[face.corners.count - 1 - k] = corners[k];
                 writeRecord(indices, width);
                 ++records;
                 continue;
             }
-            triangles.count = 0;
-            face->triangulate(triangles);
-            for (int t = 0; t + 2 < triangles.count; t += 3) {
-                const int indices[4] = { triangles[t + 2] + 1, triangles[t + 1] + 1, triangles[t] + 1, 0 };
-                writeRecord(indices, width);
-                ++records;
-            }
+            records += writeTriangles(face, corners, width);
         }
         out.close(elements);
         return records;
+    }
+
+    // The triangulation reports each corner by its vertex's number word,
+    // which takes the corner's entry (the last corner of a vertex the face
+    // visits twice).
+    long long writeTriangles(const Face& face, const Array<int>& corners, int width)
+    {
+        int corner = 0;
+        for (const FaceCorner& each : face.corners)
+            each.vertex->number = corners[corner++];
+        for (const Face& hole : face.holes)
+            for (const FaceCorner& each : hole.corners)
+                each.vertex->number = corners[corner++];
+        triangles.count = 0;
+        face.triangulate(triangles);
+        for (int t = 0; t + 2 < triangles.count; t += 3)
+            writeRecord({ triangles[t + 2], triangles[t + 1], triangles[t], 0 }, width);
+        return triangles.count / 3;
     }
 
     void writeRecord(const int (&indices)[4], int width)
@@ -357,8 +460,8 @@ private:
     BigEndianOutput& out;
     const FactExportOptions& options;
     ShapeInstance* instance = nullptr;
-    Array<Entry> entries;
-    Array<int> cornerEntries;
+    EntryNumbers numbers;
+    Array<int> triangles;
     uint64_t fileForm = 0;
     uint64_t fileInfo = 0;
     Box fileBox { Point3D(0, 0, 0), Point3D(0, 0, 0) };

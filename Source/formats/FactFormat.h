@@ -24,8 +24,9 @@ const char* factProblemText(FactProblem problem);
 
 // Writes one group per shape and instance (with selectedOnly the selected
 // ones), each position and texture point once per distinct (vertex, u, v,
-// w) of its corners; with "Export Subdivision Mesh" the shown level, copied
-// one shape at a time. Overwrites scratch index and number words and the
+// w) of its corners; with "Export Subdivision Mesh" the shown level, read
+// in place from its level arrays, its quads halved on the diagonal from
+// their first corner. Overwrites scratch index and number words and the
 // written shapes' normals.
 // Returns false when a write failed; the caller then does not commit.
 bool exportFact(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);

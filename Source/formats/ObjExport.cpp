@@ -49,6 +49,31 @@ bool hasTexturePairs(const LevelView& view)
     return false;
 }
 
+// The numbers of recently met texture pairs, one per slot of a small
+// table indexed by the pair's bits; a new pair takes its slot over. The
+// table grows with the object's corners up to 2^16 slots, so that a scene
+// of many small objects clears little.
+class RecentPairs {
+public:
+    struct Slot {
+        unsigned long long key = 0;
+        long long number = 0; // 0 while the slot is empty
+    };
+
+    explicit RecentPairs(int corners)
+    {
+        while (slotBits < kMostSlotBits && (1 << slotBits) < corners)
+            ++slotBits;
+        slots.resize(1 << slotBits);
+    }
+    Slot& slotOf(unsigned long long key) { return slots[int((key * 0x9E3779B97F4A7C15ull) >> (64 - slotBits))]; }
+
+private:
+    static constexpr int kMostSlotBits = 16;
+    int slotBits = 4;
+    Array<Slot> slots;
+};
+
 class ObjWriting {
 public:
     ObjWriting(TextOutput& output, const SceneObjectManager& sceneObjects, const ObjOptions& exportOptions,
@@ -142,10 +167,19 @@ private:
 
     // Without a proxy the faces' own corners give the texture pairs, one
     // "vt" line per distinct pair, numbered from firstCorner on by face
-    // corner in cornerNumbers.
+    // corner in cornerNumbers. Neighbouring faces share most pairs, so a
+    // small table of recent pairs answers most corners before the map.
     void writeCornerTexturePairs(const LevelView& view, Array<long long>& cornerNumbers, Array<int>& firstCorner)
     {
+        // Most meshes have about one pair per vertex; the corners are
+        // counted first so that their numbers are never moved.
         std::unordered_map<unsigned long long, long long> numberOfPair;
+        numberOfPair.reserve(size_t(view.vertexCount()));
+        int corners = 0;
+        for (int f = 0; f < view.faceCount(); ++f)
+            corners += view.isDeadFace(f) ? 0 : view.faceCornerCount(f);
+        cornerNumbers.reserveUninitialized(corners);
+        RecentPairs recent(corners);
         firstCorner.resize(view.faceCount());
         for (int f = 0; f < view.faceCount(); ++f) {
             firstCorner[f] = cornerNumbers.count;
@@ -156,12 +190,16 @@ private:
                 const float pair[2] = { uv.x, uv.y };
                 unsigned long long key = 0;
                 memcpy(&key, pair, sizeof key);
-                const auto found = numberOfPair.emplace(key, textureCount + 1);
-                if (found.second) {
-                    ++textureCount;
-                    texturePair(uv.x, uv.y);
+                RecentPairs::Slot& slot = recent.slotOf(key);
+                if (slot.number == 0 || slot.key != key) {
+                    const auto found = numberOfPair.emplace(key, textureCount + 1);
+                    if (found.second) {
+                        ++textureCount;
+                        texturePair(uv.x, uv.y);
+                    }
+                    slot = RecentPairs::Slot { key, found.first->second };
                 }
-                cornerNumbers.append(found.first->second);
+                cornerNumbers.append(slot.number);
             }
         }
     }
@@ -271,9 +309,16 @@ Array<Material*> materialsInUse(const SceneObjectManager& scene, const ObjOption
         if (!mesh)
             continue;
         const LevelView view = mesh->levelView(level);
-        for (int f = 0; f < view.faceCount(); ++f)
-            if (!view.isDeadFace(f))
-                used.insert(view.faceMaterial(f) ? view.faceMaterial(f) : defaultMaterial());
+        // Faces come in runs of one material; each run is noted once.
+        const Material* last = nullptr;
+        bool noted = false;
+        for (int f = 0; f < view.faceCount(); ++f) {
+            if (view.isDeadFace(f) || (noted && view.faceMaterial(f) == last))
+                continue;
+            last = view.faceMaterial(f);
+            noted = true;
+            used.insert(last ? last : defaultMaterial());
+        }
     }
     Array<Material*> inUse;
     if (used.size() == 1 && used.count(defaultMaterial()))

@@ -48,9 +48,26 @@ TextOutput& TextOutput::integer(long long value)
 TextOutput& TextOutput::fixed(float value)
 {
     const double written = std::isfinite(value) ? double(value) : 0.0;
+    // A float times 10^6 is exact in a double (24 + 14 significant bits), so
+    // rounding it to an integer in the current mode, ties to even as printf
+    // rounds, gives printf's six digits; far from zero to_chars does it.
+    constexpr double kPlainLimit = 1e12;
+    if (!(std::fabs(written) < kPlainLimit)) {
+        char* at = room(kNumberBytes);
+        used = static_cast<size_t>(
+            std::to_chars(at, at + kNumberBytes, written, std::chars_format::fixed, 6).ptr - block.items);
+        return *this;
+    }
+    const long long millionths = std::llrint(std::fabs(written) * 1e6);
     char* at = room(kNumberBytes);
-    used = static_cast<size_t>(
-        std::to_chars(at, at + kNumberBytes, written, std::chars_format::fixed, 6).ptr - block.items);
+    if (std::signbit(written))
+        *at++ = '-';
+    at = std::to_chars(at, at + 20, millionths / 1000000).ptr;
+    *at = '.';
+    long long fraction = millionths % 1000000;
+    for (int digit = 6; digit > 0; --digit, fraction /= 10)
+        at[digit] = char('0' + fraction % 10);
+    used = static_cast<size_t>(at + 7 - block.items);
     return *this;
 }
 

@@ -4,12 +4,15 @@
 #include "display/SceneDisplayManager.h"
 #include "scene/Group.h"
 #include "scene/Material.h"
+#include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -118,11 +121,24 @@ void SceneObjectManager::addShapes(const Array<Shape*>& list)
     updateSceneBounds();
 }
 
+Array<Shape*> SceneObjectManager::withTheirProxies(const Array<Shape*>& list) const
+{
+    Array<Shape*> out = list;
+    if (proxyList.isEmpty())
+        return out;
+    const std::unordered_set<const Shape*> listed(list.begin(), list.end());
+    for (Shape* shape : proxyList)
+        if (listed.count(static_cast<const TextureProxy*>(shape)->source) && !listed.count(shape))
+            out.append(shape);
+    return out;
+}
+
 void SceneObjectManager::removeShapes(const Array<Shape*>& list, bool recycle)
 {
-    toolManagerOf(*managerTable()).shapesLeavingScene(list);
-    dropShapesFromGroups(list);
-    for (Shape* shape : list) {
+    const Array<Shape*> leaving = withTheirProxies(list);
+    toolManagerOf(*managerTable()).shapesLeavingScene(leaving);
+    dropShapesFromGroups(leaving);
+    for (Shape* shape : leaving) {
         everyShape.removeFirst(shape);
         objects3D.removeFirst(shape);
         proxyList.removeFirst(shape);

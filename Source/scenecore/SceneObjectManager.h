@@ -75,12 +75,17 @@ public:
     void addShape(Shape* shape, const ShapePlace& place);
     // As addShape for each object, without touching the selection (importers).
     void addShapes(const Array<Shape*>& list);
-    // Takes each object off every list and out of every group, recycling it
-    // when asked, and drops (without recycling) the UV proxies made from it;
-    // then the selection is rebuilt and the bounds updated. The tools let go
-    // of the objects first: every way out of the scene but emptying it, undo
+    // Takes each object and the UV proxies made from it (withTheirProxies)
+    // off every list and out of every group, recycling them when asked; then
+    // the selection is rebuilt and the bounds updated. The tools let go of
+    // the objects first: every way out of the scene but emptying it, undo
     // and redo included, passes here.
     void removeShapes(const Array<Shape*>& list, bool recycle);
+    // The list, then each proxy in the scene whose source is on it and that
+    // is not on it already. A proxy outlives no source: whatever holds a
+    // shape out of the scene holds its proxies too, so that they come back
+    // together and are recycled together.
+    Array<Shape*> withTheirProxies(const Array<Shape*>& list) const;
     // Empties the scene for New and Open: recycles every object once, deletes
     // the materials and the groups, empties both undo histories, selects
     // nothing in object mode, updates the title and the bounds.

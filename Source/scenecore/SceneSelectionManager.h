@@ -93,6 +93,10 @@ public:
     // Entries of the old lists are only read through their header (flags and
     // scratch key), which stays valid after their element was recycled.
     void selectionChanged(bool recentre);
+    // The same where, since the last rebuild, selected flags changed only on
+    // the touched entries (and on shapes): the lists are then rebuilt from
+    // themselves and those entries, without a pass over the meshes.
+    void selectionChangedAt(const Array<Geometry*>& touched, bool recentre);
     // Drops from the lists only what left the scene, keeping their order and
     // every flag: for edits that end without a rebuild, or under a tool that
     // holds the selection and refuses one.
@@ -371,12 +375,17 @@ private:
     void shadeUnselectedObjects(int shadingMode);
     // selectionChanged; a region drag that dropped its clicked element keeps
     // the mode the click settled on instead of returning to multi mode.
-    void rebuild(bool mayReturnToMulti, bool recentre);
+    void rebuild(bool mayReturnToMulti, bool recentre, const Array<Geometry*>* touched = nullptr);
     // Loads the selection of the mode into the manipulation context.
     void handToTools(int handedMode, bool recentre);
     // Steps of the rebuild (SelectionRebuild.cpp).
     void rebuildObjects();
-    void rebuildElements();
+    // With touched (see selectionChangedAt), from the lists and those alone
+    // where every selected entry is found at its index.
+    void rebuildElements(const Array<Geometry*>* touched);
+    // Clears the selected flags of the mode's kind in the selected objects,
+    // reading the lists alone where they are current.
+    void clearSelectedOfMode();
     // Drops the listed elements that are in none of the current shapes.
     void forgetElementsThatLeft(const Array<Shape*>& current);
     void settleMultiMode();

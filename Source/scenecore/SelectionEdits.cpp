@@ -58,7 +58,7 @@ void SceneSelectionManager::selectElements(const Array<Geometry*>& list)
         return;
     for (Geometry* item : list)
         selectIfShown(mode, item);
-    selectionChanged(true);
+    selectionChangedAt(list, true);
 }
 
 void SceneSelectionManager::deselectElements(const Array<Geometry*>& list)
@@ -67,7 +67,7 @@ void SceneSelectionManager::deselectElements(const Array<Geometry*>& list)
         return;
     clearSelected(list);
     reselectActiveSet();
-    selectionChanged(true);
+    selectionChangedAt(list, true);
 }
 
 void SceneSelectionManager::toggleElements(const Array<Geometry*>& list)
@@ -86,7 +86,7 @@ void SceneSelectionManager::toggleElements(const Array<Geometry*>& list)
         item->key = done;
     }
     reselectActiveSet();
-    selectionChanged(true);
+    selectionChangedAt(list, true);
 }
 
 void SceneSelectionManager::replaceSelection(const Array<Geometry*>& list)
@@ -95,14 +95,7 @@ void SceneSelectionManager::replaceSelection(const Array<Geometry*>& list)
         return;
     if (mode == kMultiMode && !list.isEmpty())
         mode = modeForEntries(list);
-    for (Shape* shape : objects) {
-        if (mode == kVertexMode)
-            clearSelected(shape->vertices);
-        else if (mode == kEdgeMode)
-            clearSelected(shape->edges);
-        else if (mode == kFaceMode)
-            clearSelected(shape->faces);
-    }
+    clearSelectedOfMode();
     if (mode == kObjectMode) {
         Array<Shape*> selectable;
         objectManagerOf(*managerTable()).allShapes(selectable, false, false);
@@ -110,7 +103,7 @@ void SceneSelectionManager::replaceSelection(const Array<Geometry*>& list)
     }
     for (Geometry* item : list)
         selectIfShown(mode, item);
-    selectionChanged(true);
+    selectionChangedAt(list, true);
 }
 
 void SceneSelectionManager::clearElementSelection()

@@ -10,6 +10,8 @@
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
+#include <algorithm>
+
 namespace {
 
 // Moves an item carrying the mark to the rebuilt list once.
@@ -78,26 +80,105 @@ template <class T> bool allMarked(const Array<T*>& list, int mark)
     return true;
 }
 
-// Whether every entry sits in a holder at its own index: proof that it is
-// still there, read without a pass over the holders' elements. Entries come
-// mostly holder by holder, so the last holder found is tried first.
+// The holder (its place among holders) that keeps the item at the item's
+// own index, or -1: proof that the item is still there, read without a pass
+// over the holders' elements. Items come mostly holder by holder, so the
+// last holder found is tried first.
+template <class T>
+int holderAtIndex(const T* item, const Array<Shape*>& holders, Array<T*> InnerShape::*elements, int& last)
+{
+    for (int k = 0; k < holders.count; ++k) {
+        const int h = (last + k) % holders.count;
+        const Array<T*>& held = holders[h]->*elements;
+        if (held.isValidIndex(item->index) && held[item->index] == item) {
+            last = h;
+            return h;
+        }
+    }
+    return -1;
+}
+
 template <class T>
 bool allAtTheirIndex(const Array<T*>& list, const Array<Shape*>& holders, Array<T*> InnerShape::*elements)
 {
     int last = 0;
-    for (const T* item : list) {
-        bool found = false;
-        for (int k = 0; k < holders.count && !found; ++k) {
-            const int h = (last + k) % holders.count;
-            const Array<T*>& held = holders[h]->*elements;
-            found = held.isValidIndex(item->index) && held[item->index] == item;
-            if (found)
-                last = h;
-        }
-        if (!found)
+    for (const T* item : list)
+        if (holderAtIndex(item, holders, elements, last) < 0)
             return false;
-    }
     return true;
+}
+
+// rebuildInOrder's result when, since the list was last rebuilt, flags
+// changed only on the touched entries: it reads the list and those entries
+// alone, so a click on a large mesh costs what it selects. The old entries
+// still selected keep their places; the touched ones newly selected follow
+// in scene order (shape, then position). Answers false, changing nothing,
+// when a selected entry is not where its index says: the full rebuild then
+// decides.
+template <class T>
+bool rebuildAroundTouched(Array<T*>& list, const Array<Geometry*>& touched, ElementType kind,
+    const Array<Shape*>& shapes, Array<T*> InnerShape::*elements, Array<Shape*>& active)
+{
+    struct Placed {
+        int holder;
+        int position;
+        T* element;
+    };
+    Array<Placed> kept;
+    Array<Placed> fresh;
+    int last = 0;
+    for (T* element : list) {
+        if (!element->isSelected())
+            continue;
+        const int holder = holderAtIndex(element, shapes, elements, last);
+        if (holder < 0)
+            return false;
+        kept.append({ holder, element->index, element });
+    }
+    for (Geometry* entry : touched) {
+        if (entry->elementType() != kind || !entry->isSelected())
+            continue;
+        T* element = static_cast<T*>(entry);
+        const int holder = holderAtIndex(element, shapes, elements, last);
+        if (holder < 0)
+            return false;
+        fresh.append({ holder, element->index, element });
+    }
+    std::sort(fresh.begin(), fresh.end(), [](const Placed& a, const Placed& b) {
+        return a.holder != b.holder ? a.holder < b.holder : a.position < b.position;
+    });
+    const int taken = takeFreshMarks();
+    Array<char> contributed(shapes.count);
+    contributed.resize(shapes.count);
+    Array<T*> rebuilt;
+    for (const Array<Placed>* part : { &kept, &fresh }) {
+        for (const Placed& placed : *part) {
+            if (placed.element->key == taken)
+                continue;
+            placed.element->key = taken;
+            rebuilt.append(placed.element);
+            contributed[placed.holder] = 1;
+        }
+    }
+    for (int h = 0; h < shapes.count; ++h)
+        if (contributed[h])
+            active.appendUnique(shapes[h]);
+    list = rebuilt;
+    return true;
+}
+
+// Clears the selected flags of the list's kind in the shapes: by the
+// rebuild's invariant those are the listed entries, when all of them are
+// still where their index says; otherwise every element of the shapes.
+template <class T>
+void clearSelectedOfKind(const Array<T*>& list, const Array<Shape*>& shapes, Array<T*> InnerShape::*elements)
+{
+    if (allAtTheirIndex(list, shapes, elements)) {
+        clearSelected(list);
+        return;
+    }
+    for (Shape* shape : shapes)
+        clearSelected(shape->*elements);
 }
 
 // Keeps the entries that are still elements of the current shapes. The
@@ -149,7 +230,22 @@ void SceneSelectionManager::selectionChanged(bool recentre)
     rebuild(true, recentre);
 }
 
-void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
+void SceneSelectionManager::selectionChangedAt(const Array<Geometry*>& touched, bool recentre)
+{
+    rebuild(true, recentre, &touched);
+}
+
+void SceneSelectionManager::clearSelectedOfMode()
+{
+    if (mode == kVertexMode)
+        clearSelectedOfKind(vertices, objects, &InnerShape::vertices);
+    else if (mode == kEdgeMode)
+        clearSelectedOfKind(edges, objects, &InnerShape::edges);
+    else if (mode == kFaceMode)
+        clearSelectedOfKind(faces, objects, &InnerShape::faces);
+}
+
+void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre, const Array<Geometry*>* touched)
 {
     // A tool or the manipulator's edit mode holds the lists, yet an undo or
     // redo under it may still take listed things out of the scene.
@@ -170,7 +266,8 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre)
     rebuildObjects();
     settleMultiMode();
     if (mode != kObjectMode) {
-        rebuildElements();
+        // Multi mode settles on the kinds found anywhere in the shapes.
+        rebuildElements(modeBefore == kMultiMode ? nullptr : touched);
     } else {
         // Object mode chosen while a tool held the selection left the
         // element lists as they were; an undo since may have taken their
@@ -249,8 +346,19 @@ void SceneSelectionManager::rebuildObjects()
     active = rebuilt;
 }
 
-void SceneSelectionManager::rebuildElements()
+void SceneSelectionManager::rebuildElements(const Array<Geometry*>* touched)
 {
+    if (touched) {
+        if (mode == kVertexMode
+            && rebuildAroundTouched(vertices, *touched, ElementType::Vertex, objects, &InnerShape::vertices, active))
+            return;
+        if (mode == kEdgeMode
+            && rebuildAroundTouched(edges, *touched, ElementType::Edge, objects, &InnerShape::edges, active))
+            return;
+        if (mode == kFaceMode
+            && rebuildAroundTouched(faces, *touched, ElementType::Face, objects, &InnerShape::faces, active))
+            return;
+    }
     if (mode == kVertexMode || mode == kMultiMode)
         rebuildInOrder(vertices, objects, &InnerShape::vertices, active);
     if (mode == kEdgeMode || mode == kMultiMode)

@@ -50,8 +50,34 @@ void SelectionSnapshot::addShapes(const Array<Shape*>& shapes)
     addElements(shapes, kShapeEntry);
 }
 
+Geometry* SelectionSnapshot::heldAt(const Shape& holder, EntryKind kind, int position)
+{
+    return kind == kVertexEntry ? itemAt(holder.vertices, position)
+        : kind == kEdgeEntry    ? itemAt(holder.edges, position)
+                                : itemAt(holder.faces, position);
+}
+
 void SelectionSnapshot::locateElements(const Array<Shape*>& holders)
 {
+    // An element found at its own index needs no numbering of the holders'
+    // elements, so storing a small selection of a large mesh stays small.
+    bool allFound = true;
+    int last = 0;
+    for (Entry& entry : entries) {
+        if (entry.kind == kShapeEntry)
+            continue;
+        for (int k = 0; k < holders.count && !entry.holder; ++k) {
+            const int h = (last + k) % holders.count;
+            if (heldAt(*holders[h], entry.kind, entry.item->index) == entry.item) {
+                entry.holder = holders[h];
+                entry.position = entry.item->index;
+                last = h;
+            }
+        }
+        allFound = allFound && entry.holder;
+    }
+    if (allFound)
+        return;
     for (Shape* holder : holders) {
         numberInPlace(holder->vertices);
         numberInPlace(holder->edges);
@@ -60,10 +86,7 @@ void SelectionSnapshot::locateElements(const Array<Shape*>& holders)
             if (entry.kind == kShapeEntry || entry.holder)
                 continue;
             const int position = entry.item->key;
-            Geometry* found = entry.kind == kVertexEntry ? itemAt(holder->vertices, position)
-                : entry.kind == kEdgeEntry               ? itemAt(holder->edges, position)
-                                                         : itemAt(holder->faces, position);
-            if (found == entry.item) {
+            if (heldAt(*holder, entry.kind, position) == entry.item) {
                 entry.holder = holder;
                 entry.position = position;
             }
@@ -76,11 +99,7 @@ bool SelectionSnapshot::isHeldWhereItWas(const Entry& entry, int holderMark) con
     const Shape* holder = entry.holder;
     if (!holder || holder->key != holderMark)
         return false;
-    if (entry.kind == kVertexEntry)
-        return itemAt(holder->vertices, entry.position) == entry.item;
-    if (entry.kind == kEdgeEntry)
-        return itemAt(holder->edges, entry.position) == entry.item;
-    return itemAt(holder->faces, entry.position) == entry.item;
+    return heldAt(*holder, entry.kind, entry.position) == entry.item;
 }
 
 void SelectionSnapshot::restorableEntries(const Array<Shape*>& space, Array<Geometry*>& out) const

@@ -45,6 +45,8 @@ private:
     };
 
     template <class T> void addElements(const Array<T*>& list, EntryKind kind);
+    // The holder's element of the kind at the position, or null.
+    static Geometry* heldAt(const Shape& holder, EntryKind kind, int position);
     // The element is still at its place in a holder that carries the mark.
     bool isHeldWhereItWas(const Entry& entry, int holderMark) const;
 

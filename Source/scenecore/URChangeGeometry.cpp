@@ -548,6 +548,41 @@ void URChangeGeometry::restoreSeams(Array<int>& seamsNow)
     seamEdgeIndices = std::move(seamsNow);
 }
 
+// A vertex the step moves, hides or shows may lie outside the faces and
+// edges the record can name, whose region the closing steps renew.
+bool URChangeGeometry::movesOrHidesAVertex() const
+{
+    for (int i = 0; i < liveItems.count; ++i) {
+        if (liveItems[i]->elementType() != ElementType::Vertex)
+            continue;
+        const auto* live = static_cast<const Vertex*>(liveItems[i]);
+        const auto* stored = static_cast<const Vertex*>(storedItems[i]);
+        if (live->x != stored->x || live->y != stored->y || live->z != stored->z || !sameFlags(*live, *stored, kHidden))
+            return true;
+    }
+    return false;
+}
+
+// An edge without faces, kept or brought back, marks its ends loose, which
+// the lookups patched round a region learn only of the edges an edit appends.
+bool URChangeGeometry::holdsAnEdgeWithoutFaces() const
+{
+    for (const Array<Geometry*>* list : { &liveItems, &storedItems, &removedElements, &addedElements })
+        for (const Geometry* element : *list)
+            if (element->elementType() == ElementType::Edge && static_cast<const Edge*>(element)->faces.isEmpty())
+                return true;
+    return false;
+}
+
+void URChangeGeometry::nameFacesAndEdges(const Array<Geometry*>& list, Array<Geometry*>& named) const
+{
+    for (Geometry* element : list) {
+        const ElementType type = element->elementType();
+        if (type == ElementType::Face || type == ElementType::Edge)
+            named.append(element);
+    }
+}
+
 bool URChangeGeometry::undo()
 {
     if (liveItems.count != storedItems.count)
@@ -556,6 +591,16 @@ bool URChangeGeometry::undo()
     Array<int> seamsNow = seamIndices();
     {
         TopologyEdit edit(*shape);
+        // A region's step changes only the elements it holds: the closing
+        // steps renew the faces round them, the ones it takes out and those
+        // it brings back, as the edit's own close did.
+        const bool local = region && !movesOrHidesAVertex() && !holdsAnEdgeWithoutFaces();
+        if (local) {
+            Array<Geometry*> named;
+            nameFacesAndEdges(liveItems, named);
+            nameFacesAndEdges(addedElements, named);
+            edit.touches(named);
+        }
         for (int i = 0; i < liveItems.count; ++i)
             swapPair(liveItems[i], storedItems[i]);
         std::swap(removedElements, addedElements);
@@ -564,6 +609,16 @@ bool URChangeGeometry::undo()
         unpairFromRemoved();
         restoreOrder();
         renewBorders();
+        if (local) {
+            Array<Face*> made;
+            for (Geometry* element : liveItems)
+                if (element->elementType() == ElementType::Face)
+                    made.append(static_cast<Face*>(element));
+            for (Geometry* element : addedElements)
+                if (element->elementType() == ElementType::Face)
+                    made.append(static_cast<Face*>(element));
+            edit.made(made);
+        }
     }
     if (displacement) {
         displacement->restore();

@@ -70,6 +70,9 @@ private:
     void unpairFromRemoved();
     void restoreOrder();
     void renewBorders();
+    bool movesOrHidesAVertex() const;
+    bool holdsAnEdgeWithoutFaces() const;
+    void nameFacesAndEdges(const Array<Geometry*>& list, Array<Geometry*>& named) const;
     Array<int> seamIndices() const;
     void restoreSeams(Array<int>& seamsNow);
 

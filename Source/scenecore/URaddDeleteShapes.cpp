@@ -44,7 +44,8 @@ URshapeTransfer::~URshapeTransfer()
         if (shape->key == done)
             continue;
         shape->key = done;
-        if (!ownsElements) {
+        // A proxy's mesh is its own whoever owns its source's.
+        if (!ownsElements && shape->shapeKind() != kUvProxyKind) {
             shape->vertices.clear();
             shape->edges.clear();
             shape->faces.clear();
@@ -71,8 +72,9 @@ void URshapeTransfer::removeShapes()
     outsideShapes.clear();
     outsidePlaces.clear();
     // An object something else has taken out since (the UV upkeep retires
-    // proxies) belongs to that owner, not to this record.
-    for (Shape* shape : insideShapes) {
+    // proxies) belongs to that owner, not to this record. The proxies the
+    // upkeep made for the objects since leave with them.
+    for (Shape* shape : objects.withTheirProxies(insideShapes)) {
         const SceneObjectManager::ShapePlace place = objects.placeOf(shape);
         if (place.all < 0)
             continue;

@@ -10,9 +10,10 @@ class Shape;
 
 // The objects of one record are always either in the scene or held by the
 // record (outside), never both. The record owns the objects outside: it
-// recycles them when it dies, with their elements only when it owns those.
-// Objects taken out leave their groups; bringing them back restores the
-// memberships they had.
+// recycles them when it dies, with their elements only when it owns those
+// (a UV proxy's always). A shape leaves with its UV proxies and returns with
+// them. Objects taken out leave their groups; bringing them back restores
+// the memberships they had.
 class URshapeTransfer : public UndoCommand {
 public:
     ~URshapeTransfer() override;
@@ -22,8 +23,9 @@ protected:
     // Puts every outside object back into the scene (which switches to
     // object mode with nothing selected) and into its groups.
     void restoreShapes();
-    // Takes every inside object out of the scene and its groups without
-    // recycling it; one already out is left to whatever took it out.
+    // Takes every inside object and its proxies out of the scene and their
+    // groups without recycling them; one already out is left to whatever
+    // took it out.
     void removeShapes();
 
     SceneObjectManager& objects;

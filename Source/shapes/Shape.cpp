@@ -49,9 +49,13 @@ void Shape::clear()
     // A pooled shape is built anew over these when it is taken again.
     movedVertices.clear();
     movedStamp = -1;
-    vertexFaces.start.clear();
+    vertexFaces.first.clear();
+    vertexFaces.count.clear();
     vertexFaces.faces.clear();
+    vertexFaces.patchedFaces.clear();
+    vertexFaces.owner.clear();
     vertexFaces.loose.clear();
+    vertexFaces.unused = 0;
     vertexFaces.stamp = -1;
 }
 

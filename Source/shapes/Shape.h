@@ -53,6 +53,7 @@ public:
     void updateNormals(bool normals, bool positions, int mode) override;
     // The base round the region, then the levels as updateNormals takes them.
     void updateNormalsAround(const EditRegion& region, int mode) override;
+    void patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening) override;
     // True when a level above the base holds displacement.
     bool hasDisplacement() const override;
     void reverseFaces(const Array<Face*>& list) override;
@@ -523,13 +524,26 @@ public:
 
 private:
     // Base faces by outer corner vertex, for collecting around moved vertices.
+    // A topology edit that names its region patches the vertices round it,
+    // whose new runs go to patchedFaces: growing the built list would copy it.
     struct VertexFaces {
-        Array<int> start; // per base vertex index, into faces
-        Array<int> faces; // base face indices
+        Array<int> first; // per base vertex index: its run in faces, or at -first - 1 in patchedFaces
+        Array<int> count;
+        Array<Face*> faces;
+        Array<Face*> patchedFaces;
+        // Per base vertex index: the vertex the runs were made for, so that a
+        // patch can tell that every other vertex kept its index.
+        Array<Vertex*> owner;
         // Per base vertex index: without faces, or ending an edge without
         // faces; level vertices that read it then lie on no child face.
         Array<char> loose;
-        int stamp = -1; // changeCounter when built
+        int unused = 0; // entries no run holds any more
+        int stamp = -1; // changeCounter when built or patched
+
+        Face* const* run(int at) const
+        {
+            return first[at] >= 0 ? faces.items + first[at] : patchedFaces.items - first[at] - 1;
+        }
     };
     bool listsEveryMark() const;
     bool tracksMovedVertices() const;

@@ -3,6 +3,8 @@
 #include "shapes/Shape.h"
 
 #include "core/Edge.h"
+#include "core/EditRegion.h"
+#include "shapes/PatchClassification.h"
 
 #include <algorithm>
 
@@ -158,8 +160,9 @@ void Shape::appendFacesAround(int firstVertex, int mark)
         const int at = movedVertices[i]->index;
         if (!vertices.isValidIndex(at) || vertices[at] != movedVertices[i])
             continue;
-        for (int k = vertexFaces.start[at]; k < vertexFaces.start[at + 1]; ++k) {
-            Face* face = faces[vertexFaces.faces[k]];
+        Face* const* run = vertexFaces.run(at);
+        for (int k = 0; k < vertexFaces.count[at]; ++k) {
+            Face* face = run[k];
             if (face->number != mark) {
                 face->number = mark;
                 changedFaces.append(face);
@@ -174,17 +177,25 @@ void Shape::appendFacesAround(int firstVertex, int mark)
 // no edge index. Answers whether a vertex carries the moved mark.
 bool Shape::buildVertexFaces()
 {
-    Array<int>& start = vertexFaces.start;
-    start.reserve(vertices.count + 1);
-    start.resize(vertices.count + 1);
+    Array<int>& first = vertexFaces.first;
+    Array<int>& count = vertexFaces.count;
+    // Room for the vertices edits append, which patches take in: growing
+    // would copy every entry.
+    const int room = vertices.count + vertices.count / 8 + 16;
+    first.reserve(room);
+    first.resize(vertices.count);
+    count.reserve(room);
+    count.resize(vertices.count);
+    vertexFaces.owner.reserve(room);
+    vertexFaces.owner.resize(0);
+    vertexFaces.owner.appendAll(vertices);
     bool marked = false;
     for (int i = 0; i < vertices.count; ++i) {
         Vertex* vertex = vertices[i];
         vertex->index = i;
         marked = marked || vertex->hasFlag(kChanged);
-        start[i] = 0;
+        count[i] = 0;
     }
-    start[vertices.count] = 0;
     // A damaged file may leave a corner on a vertex the base does not hold:
     // no drag of the base reaches it.
     auto held = [this](const FaceCorner& corner) {
@@ -196,22 +207,27 @@ bool Shape::buildVertexFaces()
         face->index = f;
         for (const FaceCorner& corner : face->corners)
             if (held(corner))
-                ++start[corner.vertex->index + 1];
+                ++count[corner.vertex->index];
     }
-    for (int i = 0; i < vertices.count; ++i)
-        start[i + 1] += start[i];
-    vertexFaces.faces.reserve(start[vertices.count]);
-    vertexFaces.faces.resize(start[vertices.count]);
-    Array<int> filled(start);
-    for (int f = 0; f < faces.count; ++f)
-        for (const FaceCorner& corner : faces[f]->corners)
+    int entries = 0;
+    for (int i = 0; i < vertices.count; ++i) {
+        first[i] = entries;
+        entries += count[i];
+    }
+    vertexFaces.faces.reserve(entries);
+    vertexFaces.faces.resize(entries);
+    vertexFaces.patchedFaces.clear();
+    vertexFaces.unused = 0;
+    Array<int> filled(first);
+    for (Face* face : faces)
+        for (const FaceCorner& corner : face->corners)
             if (held(corner))
-                vertexFaces.faces[filled[corner.vertex->index]++] = f;
+                vertexFaces.faces[filled[corner.vertex->index]++] = face;
     Array<char>& loose = vertexFaces.loose;
-    loose.reserve(vertices.count);
+    loose.reserve(room);
     loose.resize(vertices.count);
     for (int i = 0; i < vertices.count; ++i)
-        loose[i] = start[i] == start[i + 1];
+        loose[i] = count[i] == 0;
     for (const Edge* edge : edges) {
         if (edge->faces.count > 0)
             continue;
@@ -225,7 +241,7 @@ bool Shape::buildVertexFaces()
 
 bool Shape::hasCurrentVertexFaces() const
 {
-    return vertexFaces.stamp == changeCounter && vertexFaces.start.count == vertices.count + 1;
+    return vertexFaces.stamp == changeCounter && vertexFaces.first.count == vertices.count;
 }
 
 void Shape::ensureVertexFaces()
@@ -234,11 +250,93 @@ void Shape::ensureVertexFaces()
         buildVertexFaces();
 }
 
+// The edit's promise (EditRegion.h) bounds what changed: only the centres
+// gained or lost faces, every face that gained a corner is one it made or
+// reshaped (in the region), and the vertices it kept hold their indices.
+// The last is checked, the rest is taken on trust as the normals' update
+// takes it. A centre's faces are those it kept and those of the region at
+// it; it stays loose where it was, and becomes so without faces or at an
+// edge without faces the edit appended.
+void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening)
+{
+    VertexFaces& lookup = vertexFaces;
+    if (lookup.stamp != changeCountAtOpening || lookup.owner.count != lookup.first.count)
+        return;
+    const int before = lookup.owner.count;
+    const int kept = std::min(before, vertices.count);
+    if (!std::equal(vertices.items, vertices.items + kept, lookup.owner.items))
+        return;
+    lookup.first.resize(vertices.count);
+    lookup.count.resize(vertices.count);
+    lookup.loose.resize(vertices.count);
+    lookup.owner.resize(vertices.count);
+    for (int i = kept; i < vertices.count; ++i) {
+        lookup.first[i] = 0;
+        lookup.count[i] = 0;
+        lookup.loose[i] = 1;
+        lookup.owner[i] = vertices[i];
+        vertices[i]->index = i;
+    }
+    const Array<Vertex*>& centres = region.vertices();
+    const int centreMark = takeFreshMarks();
+    for (int c = 0; c < centres.count; ++c) {
+        centres[c]->number = centreMark;
+        centres[c]->key = c;
+    }
+    Array<Array<Face*>> runs(centres.count);
+    runs.resize(centres.count);
+    auto hasCorner = [](const Face* face, const Vertex* vertex) {
+        for (const FaceCorner& corner : face->corners)
+            if (corner.vertex == vertex)
+                return true;
+        return false;
+    };
+    for (int c = 0; c < centres.count; ++c) {
+        const int at = centres[c]->index;
+        if (at >= kept)
+            continue;
+        Face* const* run = lookup.run(at);
+        for (int k = 0; k < lookup.count[at]; ++k) {
+            Face* face = run[k];
+            if (isListed(faces, face) && hasCorner(face, centres[c]))
+                runs[c].append(face);
+        }
+    }
+    for (Face* face : region.faces())
+        for (const FaceCorner& corner : face->corners)
+            if (corner.vertex->number == centreMark)
+                runs[corner.vertex->key].append(face);
+    for (int c = 0; c < centres.count; ++c) {
+        Array<Face*>& run = runs[c];
+        std::sort(run.begin(), run.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+        run.resize(int(std::unique(run.begin(), run.end()) - run.begin()));
+        const int at = centres[c]->index;
+        lookup.unused += lookup.count[at];
+        lookup.first[at] = -lookup.patchedFaces.count - 1;
+        lookup.count[at] = run.count;
+        lookup.patchedFaces.appendAll(run);
+        lookup.loose[at] = run.isEmpty() || (at < kept && lookup.loose[at]);
+    }
+    for (int i = std::min(edgeCountAtOpening, edges.count); i < edges.count; ++i) {
+        const Edge* edge = edges[i];
+        if (edge->faces.count > 0)
+            continue;
+        for (const Vertex* end : { edge->vertex1, edge->vertex2 })
+            if (isListed(vertices, end))
+                lookup.loose[end->index] = 1;
+    }
+    // Runs given up pile up: past half the entries, the next drag builds
+    // the lookup anew.
+    if (lookup.unused * 2 <= lookup.faces.count + lookup.patchedFaces.count)
+        lookup.stamp = changeCounter;
+}
+
 // The first whole normal update of a new mesh passes over it anyway, and
 // also builds what a drag's first step reads, so that the first drag on a
-// new mesh costs what it moves. After a topology edit the lookup is left
-// for the drag that reads it: building it there would make every one-face
-// edit of a big mesh cost a pass over the whole base. A base found without
+// new mesh costs what it moves. After a topology edit the lookup is patched
+// round the region the edit named, or else left for the drag that reads it:
+// building it there would make every one-face edit of a big mesh cost a
+// pass over the whole base. A base found without
 // marks lists every mark (none), so the drag's first clear passes over
 // nothing.
 void Shape::readyForLocalUpdates()

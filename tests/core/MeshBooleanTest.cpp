@@ -329,3 +329,55 @@ TEST(MeshBoolean, OverlappingSpheresAddUp)
     EXPECT_NEAR(volumes[kBooleanUnion] + volumes[kBooleanIntersect], firstVolume + secondVolume, 0.02);
     EXPECT_NEAR(volumes[kBooleanSubtract], secondVolume - volumes[kBooleanIntersect], 0.02);
 }
+
+
+// The cube's top (z = 1) given as other faces over its corners 4 to 7 and
+// one more vertex at (x, y, 1): every edge lies between two faces listed,
+// but triangulating the top leaves one of them.
+void buildCubeWithTop(InnerShape& mesh, float x, float y, std::initializer_list<std::initializer_list<int>> top)
+{
+    buildCube(mesh, false);
+    addVertex(mesh, x, y, 1);
+    for (std::initializer_list<int> face : top)
+        addFace(mesh, face);
+    mesh.buildEdgesFromFaces();
+    mesh.updateNormals(true, false, -1);
+}
+
+TEST(MeshBoolean, RefusesFacesWhoseTrianglesLeaveAnEdgeLeavingBothAlone)
+{
+    struct Case {
+        const char* name;
+        float x;
+        float y;
+        std::initializer_list<std::initializer_list<int>> top;
+        Box crossing; // a thin box the lost edge runs through
+    };
+    const Case cases[] = {
+        // The top runs out from corner 5 to (2, -2) and back: the spike's
+        // edge lists the top twice, and its triangles none.
+        { "spike", 2, -2, { { 4, 5, 8, 5, 6, 7 } }, { { 1.45f, -3, 0.5f }, { 1.55f, 3, 1.5f } } },
+        // The top's loop touches its own front edge at (0, -1) and a
+        // triangle fills the rest: its triangles split the front edge, which
+        // keeps only the front face.
+        { "loop touching itself", 0, -1, { { 4, 5, 6, 8, 7 }, { 7, 8, 6 } },
+            { { -0.55f, -3, 0.5f }, { -0.45f, 3, 1.5f } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InnerShape odd;
+        buildCubeWithTop(odd, c.x, c.y, c.top);
+        InnerShape box;
+        buildBox(box, c.crossing);
+        ASSERT_TRUE(canMeshBoolean(odd, box));
+        const Snapshot oddBefore = snapshotOf(odd);
+        const Snapshot boxBefore = snapshotOf(box);
+        for (BooleanOperation operation : { kBooleanSubtract, kBooleanUnion, kBooleanIntersect }) {
+            SCOPED_TRACE(int(operation));
+            EXPECT_EQ(meshBoolean(odd, box, operation), nullptr);
+            EXPECT_EQ(meshBoolean(box, odd, operation), nullptr);
+        }
+        expectUnchanged(oddBefore, odd);
+        expectUnchanged(boxBefore, box);
+    }
+}

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace exchange_fixtures;
@@ -254,6 +255,44 @@ TEST_F(Fact, ALevelAfterALocalEditWritesItsLiveFacesOnly)
     EXPECT_EQ(bigEndianAt(bytes, info.payload), uint32_t(view.liveVertexCount()));
     // Level quads go out as two triangles each.
     EXPECT_EQ(bigEndianAt(bytes, info.payload + 4), uint32_t(2 * view.liveFaceCount()));
+}
+
+// The level is streamed from its arrays: each live quad comes back as two
+// triangles over its own corners, a seam vertex once per texture point.
+TEST_F(Fact, AShownLevelComesBackAsItsQuadsHalvedWithTheirTexturePoints)
+{
+    option("Export Subdivision Mesh") = true;
+    Shape* cube = addTexturedCube();
+    cube->setLevel(1);
+    const LevelView view = cube->levelView(1);
+    imported(exported("level.fac"), "level read.fac");
+    ASSERT_EQ(objects().shapes3D().count, 2);
+    const Shape* read = objects().shapes3D()[1];
+    using Corner = std::array<float, 5>;
+    ASSERT_EQ(read->faces.count, 2 * view.liveFaceCount());
+    int triangle = 0;
+    for (int f = 0; f < view.faceCount(); ++f) {
+        if (view.isDeadFace(f))
+            continue;
+        std::set<Corner> quad;
+        for (int k = 0; k < 4; ++k) {
+            const Point3D at = view.position(view.faceVertex(f, k));
+            const Point3D uv = view.cornerUv(f, k);
+            quad.insert({ at.x, at.y, at.z, uv.x, uv.y });
+        }
+        std::set<Corner> halves;
+        for (const Face* half : { read->faces[triangle], read->faces[triangle + 1] })
+            for (const FaceCorner& corner : half->corners)
+                halves.insert({ corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
+        EXPECT_EQ(halves, quad) << "level face " << f;
+        triangle += 2;
+    }
+    std::set<Corner> entries;
+    for (const Face* face : read->faces)
+        for (const FaceCorner& corner : face->corners)
+            entries.insert({ corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
+    EXPECT_EQ(read->vertices.count, int(entries.size()));
+    EXPECT_GT(read->vertices.count, view.liveVertexCount());
 }
 
 TEST_F(Fact, AFailedWriteKeepsThePreviousFile)

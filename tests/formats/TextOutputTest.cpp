@@ -6,6 +6,8 @@
 #include "support/ExportFixtures.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -77,6 +79,42 @@ TEST(TextOutputNumbers, EveryFloatReadsBackBitForBitAndWhatIsNoNumberAsZero)
         ASSERT_EQ(read.size(), 1u) << lines[i];
         EXPECT_TRUE(sameBits(read[0], cases[i].read)) << lines[i] << " for " << cases[i].written;
     }
+}
+
+// The OBJ writer's numbers: what printf's "%f" writes, ties to even and
+// negative zero included, for hand-picked floats and a sweep over bit patterns.
+TEST(TextOutputNumbers, FixedWritesWhatPrintfWrites)
+{
+    std::vector<float> values = { 0.0f, -0.0f, 0.0078125f, -0.0078125f, 1.0f / 3.0f, 0.5e-6f, -0.4e-6f, 999999.9999f,
+        123456.789f, 1e12f, -1e12f, 9.99e11f, 1e13f, 3e38f, std::numeric_limits<float>::denorm_min() };
+    uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    TemporaryFolder folder;
+    const std::string path = folder.file("fixed.txt");
+    {
+        AtomicFile file{ String(path.c_str()) };
+        ASSERT_TRUE(file.open());
+        TextOutput out(file);
+        for (const float value : values)
+            out.fixed(value).character('\n');
+        out.fixed(std::numeric_limits<float>::quiet_NaN()).character('\n');
+        ASSERT_TRUE(out.flush());
+        ASSERT_TRUE(file.commit());
+    }
+    const std::vector<std::string> lines = obj_fixtures::linesOf(readWholeFile(path));
+    ASSERT_EQ(lines.size(), values.size() + 1);
+    char expected[128];
+    for (size_t i = 0; i < values.size(); ++i) {
+        snprintf(expected, sizeof expected, "%f", double(values[i]));
+        ASSERT_EQ(lines[i], expected) << "for bits of " << values[i];
+    }
+    EXPECT_EQ(lines.back(), "0.000000");
 }
 
 using TextWriterNumbers = ExportScene;

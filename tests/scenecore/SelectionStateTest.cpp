@@ -63,6 +63,47 @@ TEST_F(Selection, ListsKeepTheOrderOfSelection)
     EXPECT_EQ(asVector(selection.selectedObjects()), std::vector<Shape*> { cube });
 }
 
+// An edit rebuilds the lists from what it touched when every entry is found
+// at its index, and from the meshes otherwise; either way the newly
+// selected entries follow in scene order (shape, then place in the shape),
+// behind those already selected, and the active set follows the shapes.
+TEST_F(Selection, EditsListNewEntriesInSceneOrderWhereverTheirIndexPoints)
+{
+    for (const bool staleIndices : { false, true }) {
+        SCOPED_TRACE(staleIndices ? "stale indices" : "current indices");
+        SceneSelectionManager& edits = selection;
+        edits.setSelectionMode(kObjectMode);
+        edits.clearSelection();
+        Shape* first = scene.addCube();
+        Shape* second = scene.addCube();
+        edits.setSelectionMode(kFaceMode);
+        if (staleIndices)
+            for (Shape* shape : { first, second })
+                for (Face* face : shape->faces)
+                    face->index = -1;
+        edits.selectElements(list({ second->faces[2] }));
+        edits.selectElements(list({ second->faces[5], first->faces[4], second->faces[1], first->faces[0] }));
+        EXPECT_EQ(asVector(edits.selectedFaces()),
+            (std::vector<Face*> { second->faces[2], first->faces[0], first->faces[4], second->faces[1],
+                second->faces[5] }));
+        EXPECT_EQ(asVector(edits.activeShapes()), (std::vector<Shape*> { first, second }));
+
+        edits.toggleElements(list({ second->faces[2], first->faces[3] }));
+        EXPECT_EQ(asVector(edits.selectedFaces()),
+            (std::vector<Face*> { first->faces[0], first->faces[4], second->faces[1], second->faces[5],
+                first->faces[3] }));
+
+        edits.replaceSelection(list({ second->faces[0] }));
+        EXPECT_EQ(asVector(edits.selectedFaces()), std::vector<Face*> { second->faces[0] });
+        EXPECT_EQ(asVector(edits.activeShapes()), std::vector<Shape*> { second });
+        int selectedFlags = 0;
+        for (Shape* shape : { first, second })
+            for (Face* face : shape->faces)
+                selectedFlags += face->isSelected() ? 1 : 0;
+        EXPECT_EQ(selectedFlags, 1);
+    }
+}
+
 TEST_F(Selection, FaceModeCoversTheCornerVerticesOfTheSelectedFaces)
 {
     selection.setSelectionMode(kFaceMode);

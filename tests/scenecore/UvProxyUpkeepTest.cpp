@@ -1,6 +1,7 @@
 // The UV proxy upkeep after each command: proxies made for new shapes once a
 // UV pane shows, rebuilt when their source changed, and stale or duplicate
 // proxies taken out of the scene.
+#include "core/CoreSettings.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "display/Camera.h"
@@ -120,9 +121,10 @@ TEST_F(UvProxyUpkeep, ProxiesShowTheirBordersAsSeamsWithoutMarkingTheSource)
     EXPECT_EQ(seams, 12);
 }
 
-// A proxy whose source left the scene may still be reached by a record built
-// while it was shown (a point move in the UV view), so it goes back to its
-// pool only once every such record is gone, and then without a UV pane too.
+// A proxy the upkeep takes out (its source is not in the scene) may still be
+// reached by a record built while it was shown (a point move in the UV
+// view), so it goes back to its pool only once every such record is gone,
+// and then without a UV pane too.
 TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
 {
     struct StepBefore : UndoCommand {
@@ -130,17 +132,17 @@ TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
         bool undo() override { return true; }
         bool redo() override { return true; }
     };
-    Shape* cube = scene.addCube();
     run(Command::UV2DView);
-    ASSERT_NE(proxyOf(cube), nullptr);
+    Shape* outside = ObjectPool<Shape>::create();
+    mesh_fixtures::buildCube(*outside);
+    Array<Shape*> orphan;
+    orphan.append(ObjectPool<TextureProxy>::create(outside, kUvKeep, Array<Face*>()));
+    objects.addShapes(orphan);
     UndoHistory& edits = controller.commandManager().editHistory();
     edits.clear();
     controller.commandManager().selectionHistory().clear();
     edits.recordCommand(new StepBefore);
     const int live = ObjectPool<TextureProxy>::liveCount();
-    Array<Shape*> leaving;
-    leaving.append(cube);
-    objects.removeShapes(leaving, false);
     run(Command::SelectAll);
     EXPECT_EQ(objects.uvProxies().count, 0);
     EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live) << "the older step keeps it";
@@ -153,7 +155,56 @@ TEST_F(UvProxyUpkeep, AProxyThatLeftIsFreedOnceNoRecordBuiltBeforeRemains)
     controller.commandManager().selectionHistory().clear();
     controller.commandManager().updateUvProxies(false);
     EXPECT_EQ(ObjectPool<TextureProxy>::liveCount(), live - 1);
-    cube->recycle();
+    outside->recycle();
+}
+
+// With no UV pane showing the upkeep does not run, so a proxy must leave
+// the scene with its source and come back with it: left behind, it would
+// name its source after the record holding the source recycled it.
+TEST_F(UvProxyUpkeep, AProxyLeavesAndReturnsWithItsSource)
+{
+    struct Step {
+        Command leave;
+        Command bringBack;
+        Command leaveAgain;
+    };
+    const Step steps[] = {
+        { Command::Delete, Command::Undo, Command::Redo },
+        { Command::Undo, Command::Redo, Command::Undo },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(commandNumber(step.leave));
+        objects.clearScene();
+        coreSettings().undoLevelLimit = 3;
+        run(Command::FreePerspectiveView);
+        run(Command::Cube);
+        run(Command::UV2DView);
+        run(Command::FreePerspectiveView);
+        ASSERT_EQ(objects.shapes3D().count, 1);
+        Shape* cube = objects.shapes3D()[0];
+        TextureProxy* proxy = proxyOf(cube);
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_FALSE(controller.displayManager().anyPaneShowsUV());
+
+        run(Command::SelectAll);
+        run(step.leave);
+        ASSERT_EQ(objects.shapes3D().count, 0);
+        EXPECT_EQ(objects.uvProxies().count, 0);
+        run(step.bringBack);
+        ASSERT_EQ(objects.shapes3D().count, 1);
+        EXPECT_EQ(proxyOf(cube), proxy);
+        EXPECT_EQ(objects.uvProxies().count, 1);
+        run(step.leaveAgain);
+        EXPECT_EQ(objects.uvProxies().count, 0);
+
+        // More steps than the history keeps: the record holding the cube
+        // dies, and with it the proxy; what reads proxies must find none.
+        for (int i = 0; i < 5; ++i)
+            controller.commandManager().newMaterial();
+        controller.commandManager().removeMaterial(objects.materials()[0]);
+        run(Command::UV2DView);
+        EXPECT_EQ(objects.uvProxies().count, 0);
+    }
 }
 
 TEST_F(UvProxyUpkeep, DuplicateProxiesAndProxiesOfShapesOutsideTheSceneLeave)

@@ -1,6 +1,7 @@
 // Partial normal updates around moved vertices: which faces are collected,
 // and that refreshing only them and their children gives what a full
 // update gives.
+#include "core/TopologyEdit.h"
 #include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
@@ -390,4 +391,55 @@ TEST(ShapeChangeTracking, AVertexBevelListsTheFacesAroundItsSlides)
     const std::vector<LevelState> full = levelStates(shape);
     for (size_t i = 0; i < full[1].positions.size(); ++i)
         ASSERT_TRUE(pointNear(moved[1].positions[i], full[1].positions[i], 1e-6f)) << "vertex " << i;
+}
+
+// An edit that names its region patches the vertex-to-face lookup round it
+// instead of leaving it for a rebuild: afterwards a tracked move of any
+// vertex, round the region or away from it, collects what the pass over
+// every face finds, in the same order. Deleting the corner face takes a vertex out of the
+// middle of the list, where the lookup is built anew instead.
+TEST(ShapeChangeTracking, ALookupPatchedRoundAnEditCollectsWhatThePassFinds)
+{
+    struct Case {
+        const char* name;
+        int face;
+        bool extrude;
+        bool patched;
+    };
+    const Case cases[] = {
+        { "delete inner face", 27, false, true },
+        { "extrude inner face", 27, true, true },
+        { "delete border face", 3, false, true },
+        { "delete corner face", 0, false, false },
+    };
+    for (const Case& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        Shape shape;
+        buildGrid(shape, 8);
+        shape.updateNormals(true, false, -1);
+        ASSERT_TRUE(shape.hasCurrentVertexIndices());
+        Array<Face*> one;
+        one.append(shape.faces[edit.face]);
+        if (edit.extrude) {
+            shape.extrudeFacesTogether(one);
+        } else {
+            TopologyEdit topology(shape);
+            topology.touches(one);
+            shape.deleteFaces(one);
+        }
+        EXPECT_EQ(shape.hasCurrentVertexIndices(), edit.patched);
+        for (int v = 0; v < shape.vertices.count; ++v) {
+            SCOPED_TRACE(v);
+            Vertex* moved = shape.vertices[v];
+            shape.clearMovedMarks();
+            moved->setFlag(kChanged);
+            shape.collectChangedFaces();
+            const std::vector<Face*> scanned(shape.changedFaces.begin(), shape.changedFaces.end());
+            shape.clearMovedMarks();
+            shape.markMoved(moved);
+            shape.collectChangedFaces();
+            EXPECT_EQ(std::vector<Face*>(shape.changedFaces.begin(), shape.changedFaces.end()), scanned);
+        }
+        shape.clearMovedMarks();
+    }
 }
