@@ -13,6 +13,7 @@
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -83,7 +84,7 @@ void timeFrame(benchmark::State& state, int mode)
         scene.controller->paint();
         glFinish();
     }
-    state.SetItemsProcessed(state.iterations() * scene.shape->levels.levelFaceCount(scene.shape->currentLevel()));
+    state.SetItemsProcessed(state.iterations() * levelsOf(*scene.shape).levelFaceCount(scene.shape->currentLevel()));
 }
 
 // The pick buffer's render after a scene change, in the selection mode given.

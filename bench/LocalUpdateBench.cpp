@@ -29,6 +29,7 @@
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 #include "support/PlainMesh.h"
+#include "support/ShapeLevelsAccess.h"
 #include "tools/ManipulationContext.h"
 
 #include <benchmark/benchmark.h>
@@ -161,7 +162,7 @@ void BM_DragStepFullRebuild(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         moveAlternately(vertex, ++step);
-        shape.levels.rebuild();
+        levelsOf(shape).rebuild();
         shape.renewPositionsAndNormals();
         benchmark::DoNotOptimize(shape.levelView(shape.currentLevel()).position(0).x);
     }
@@ -185,7 +186,7 @@ void BM_TopologyStepPatch(benchmark::State& state)
     Shape& shape = torusAtLevel3();
     for (auto _ : state) {
         turnFace(shape);
-        shape.levels.update();
+        levelsOf(shape).update();
     }
     setCounters(state, shape);
 }
@@ -209,7 +210,7 @@ void BM_TopologyStepFullRebuild(benchmark::State& state)
     Shape& shape = torusAtLevel3();
     for (auto _ : state) {
         turnFace(shape);
-        shape.levels.rebuild();
+        levelsOf(shape).rebuild();
         shape.renewNormals();
     }
     setCounters(state, shape);
@@ -224,8 +225,8 @@ void BM_ObjectTurnStepDisplaced(benchmark::State& state)
     shape->setShadingMode(kShadeFastSmooth);
     shape->setLevel(2);
     for (int level = 1; level <= 2; ++level) {
-        for (int i = 0; i < shape->levels.levelVertexCount(level); i += stride)
-            shape->levels.setDisplacementAt(level, i, Point3D(0, 0, 0.01f * float(i % 7)));
+        for (int i = 0; i < levelsOf(*shape).levelVertexCount(level); i += stride)
+            shape->setLevelDisplacement(level, i, Point3D(0, 0, 0.01f * float(i % 7)));
     }
     shape->renewPositionsAndNormals();
     Array<Shape*> objects;

@@ -26,6 +26,7 @@
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,8 +47,8 @@ void buildScene(SceneController& controller)
     shape->buildEdgesFromFaces();
     shape->setShadingMode(kShadeSmooth);
     shape->setLevel(1);
-    for (int i = 0; i < shape->levels.levelVertexCount(1); ++i)
-        shape->levels.setDisplacementAt(1, i, Point3D(0, 0, 0.001f * float(i % 7)));
+    for (int i = 0; i < levelsOf(*shape).levelVertexCount(1); ++i)
+        shape->setLevelDisplacement(1, i, Point3D(0, 0, 0.001f * float(i % 7)));
     controller.objectManager().addShape(shape);
 }
 
@@ -98,7 +99,7 @@ void BM_OpenScene(benchmark::State& state)
         if (!readBinaryScene(kScenePath.c_str(), controller.managerTable()))
             state.SkipWithError("the scene could not be opened");
         faces = controller.objectManager().allShapesList().count > 0
-            ? controller.objectManager().allShapesList()[0]->levels.levelFaceCount(1)
+            ? levelsOf(*controller.objectManager().allShapesList()[0]).levelFaceCount(1)
             : 0;
     }
     state.counters["levelFaces"] = faces;
@@ -142,7 +143,7 @@ void BM_SaveThenOpen(benchmark::State& state)
 int levelFacesOf(SceneController& controller)
 {
     const Array<Shape*>& shapes = controller.objectManager().allShapesList();
-    return shapes.count > 0 ? shapes[0]->levels.levelFaceCount(1) : 0;
+    return shapes.count > 0 ? levelsOf(*shapes[0]).levelFaceCount(1) : 0;
 }
 
 void registerCases()

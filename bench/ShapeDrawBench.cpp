@@ -6,6 +6,7 @@
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -59,7 +60,7 @@ void timeFrame(benchmark::State& state, int mode, bool fastDraw = false)
         glFinish();
     }
     shape.setFastDraw(false);
-    state.SetItemsProcessed(state.iterations() * shape.levels.levelFaceCount(shape.currentLevel()));
+    state.SetItemsProcessed(state.iterations() * levelsOf(shape).levelFaceCount(shape.currentLevel()));
 }
 
 void BM_ShapeFrameFlat(benchmark::State& s)

@@ -23,6 +23,7 @@
 #include "SubdivisionBenchSupport.h"
 #include "shapes/Shape.h"
 #include "support/PlainMeshConversion.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <memory>
 
@@ -166,13 +167,13 @@ template <class Build> void buildRepeatedly(benchmark::State& state, Build build
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
     build(*shape, levels);
-    shape->levels.reset();
+    levelsOf(*shape).reset();
     const cold_process::FaultCounter faults;
     for (auto _ : state) {
         build(*shape, levels);
-        benchmark::DoNotOptimize(shape->levels.record(levels));
+        benchmark::DoNotOptimize(levelsOf(*shape).record(levels));
         state.PauseTiming();
-        shape->levels.reset();
+        levelsOf(*shape).reset();
         state.ResumeTiming();
     }
     faults.report(state);
@@ -185,7 +186,7 @@ template <class Build> void buildRepeatedly(benchmark::State& state, Build build
 void buildOurLevels(Shape& shape, int levels)
 {
     for (int level = 0; level < levels; ++level)
-        shape.levels.levelUp();
+        levelsOf(shape).levelUp();
 }
 
 void BM_OursBuildLevelsFromBase(benchmark::State& state)
@@ -208,7 +209,7 @@ void BM_OursTeardownLevels(benchmark::State& state)
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
     buildOurLevels(*shape, levels);
-    shape->levels.reset();
+    levelsOf(*shape).reset();
     const cold_process::FaultCounter faults;
     int levelFaces = 0;
     for (auto _ : state) {
@@ -216,7 +217,7 @@ void BM_OursTeardownLevels(benchmark::State& state)
         buildOurLevels(*shape, levels);
         levelFaces = shape->levelView(levels).faceCount();
         state.ResumeTiming();
-        shape->levels.reset();
+        levelsOf(*shape).reset();
     }
     faults.report(state);
     setMeshCounters(state, levelFaces);
@@ -229,11 +230,11 @@ void BM_OursRebuildLevels(benchmark::State& state)
     const int levels = int(state.range(0));
     std::unique_ptr<Shape> shape = torusShape();
     buildOurLevels(*shape, levels);
-    shape->levels.rebuild();
+    levelsOf(*shape).rebuild();
     const cold_process::FaultCounter faults;
     for (auto _ : state) {
-        shape->levels.rebuild();
-        benchmark::DoNotOptimize(shape->levels.record(levels));
+        levelsOf(*shape).rebuild();
+        benchmark::DoNotOptimize(levelsOf(*shape).record(levels));
     }
     faults.report(state);
     setMeshCounters(state, shape->levelView(levels).faceCount());

@@ -123,12 +123,11 @@ void climbTo(Shape& shape, int level, LevelProgress& progress)
 // second time. Answers whether every entry named a vertex of the level.
 bool displaceLevel(Shape& shape, const LevelDisplacement& asked)
 {
-    LevelArrays& arrays = shape.levels.record(asked.level)->arrays;
     const uint32_t count = static_cast<uint32_t>(shape.levelView(asked.level).vertexCount());
     bool allNamed = true;
     for (const LevelDisplacement::Entry& entry : asked.entries) {
         if (entry.index < count)
-            arrays.setDisplacementAt(static_cast<int>(entry.index), Point3D(entry.vector), LevelArrays::Below());
+            shape.storeLevelDisplacement(asked.level, static_cast<int>(entry.index), Point3D(entry.vector));
         else
             allNamed = false;
     }

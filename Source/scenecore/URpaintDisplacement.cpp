@@ -30,9 +30,9 @@ URpaintDisplacement::Entry URpaintDisplacement::liveEntry(int slot) const
         const Vertex& vertex = *shape.vertices[slot];
         return Entry { slot, true, vertex.x, vertex.y, vertex.z };
     }
-    Point3D vector;
-    const bool held = shape.levels.displacementAt(level, slot, vector);
-    return Entry { slot, held, vector.x, vector.y, vector.z };
+    const LevelView view = shape.levelView(level);
+    const Point3D vector = view.displacement(slot);
+    return Entry { slot, view.holdsDisplacement(slot), vector.x, vector.y, vector.z };
 }
 
 void URpaintDisplacement::write(const Entry& entry)
@@ -40,12 +40,12 @@ void URpaintDisplacement::write(const Entry& entry)
     if (level == 0)
         shape.vertices[entry.slot]->setCoordinates(entry.x, entry.y, entry.z);
     else
-        shape.levels.restoreDisplacementAt(level, entry.slot, entry.held, Point3D(entry.x, entry.y, entry.z));
+        shape.restoreLevelDisplacement(level, entry.slot, entry.held, Point3D(entry.x, entry.y, entry.z));
 }
 
 bool URpaintDisplacement::undo()
 {
-    const int slotCount = level == 0 ? shape.vertices.count : shape.levels.levelVertexCount(level);
+    const int slotCount = level == 0 ? shape.vertices.count : shape.levelView(level).vertexCount();
     Array<int> slots(entries.count);
     for (Entry& entry : entries) {
         // Undo comes back to the shape the stroke left; a shorter level is

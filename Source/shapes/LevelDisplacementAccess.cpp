@@ -31,6 +31,11 @@ void SubdivisionLevels::setDisplacementAt(int level, int i, const Point3D& vecto
     records[level]->arrays.setDisplacementAt(i, vector, rowsBelow(level));
 }
 
+void SubdivisionLevels::storeDisplacementAt(int level, int i, const Point3D& vector)
+{
+    records[level]->arrays.setDisplacementAt(i, vector, LevelArrays::Below());
+}
+
 void SubdivisionLevels::restoreDisplacementAt(int level, int i, bool held, const Point3D& vector)
 {
     setDisplacementAt(level, i, held ? vector : Point3D(0, 0, 0));

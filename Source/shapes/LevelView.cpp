@@ -307,6 +307,11 @@ LevelRun LevelView::faceRunOf(int baseFace) const
     return levels->faceRunOf(baseFace, viewed);
 }
 
+LevelRun LevelView::faceRunOf(const Face* baseFace) const
+{
+    return faceRunOf(levels->baseFaceSlotOf(baseFace));
+}
+
 LevelRun LevelView::edgeRunOf(int baseEdge) const
 {
     return levels->edgeRunOf(baseEdge, viewed);

@@ -10,6 +10,7 @@
 #include "core/Point3D.h"
 #include "shapes/LevelRows.h"
 
+class Face;
 class InnerShape;
 class LevelArrays;
 class Material;
@@ -89,6 +90,9 @@ public:
     // --- From base elements, by their index in the base; an empty run or
     // -1 where the level holds none.
     LevelRun faceRunOf(int baseFace) const;
+    // The same for a face of the base the levels were last built or
+    // patched from (above level 0 only).
+    LevelRun faceRunOf(const Face* baseFace) const;
     LevelRun edgeRunOf(int baseEdge) const;
     int vertexCounterpart(int baseVertex) const;
 

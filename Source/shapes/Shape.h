@@ -334,6 +334,15 @@ public:
     {
         levels.transformDisplacement(level, startVectors, transform);
     }
+    // The vector alone, for a reader that stores a level's vectors and then
+    // updates its positions once (updateNormals with positions).
+    void storeLevelDisplacement(int level, int i, const Point3D& vector) { levels.storeDisplacementAt(level, i, vector); }
+    // Puts back what levelView(level) answered for vertex i: its vector
+    // when it held one, otherwise no vector and the position its stencil gives.
+    void restoreLevelDisplacement(int level, int i, bool held, const Point3D& vector)
+    {
+        levels.restoreDisplacementAt(level, i, held, vector);
+    }
     // Smooth vertex normals on the level a writer exports, whatever the
     // shape shades in: the base's alone on level 0 (the levels are not
     // written and need not be touched), the shape's whole update otherwise.
@@ -520,7 +529,6 @@ public:
     int mirrorType = 0;
     MirrorPlane instanceMirrorPlane;
 
-    SubdivisionLevels levels;
     // Base faces whose normals are stale after vertices moved.
     Array<Face*> changedFaces;
     // The level that toggling returns to.
@@ -528,6 +536,15 @@ public:
     bool fastDraw = false;
 
 private:
+    // Reached through the level entries above and LevelView; besides the
+    // shape, only the stack's own classes and the tests of the stack itself
+    // (tests/support/ShapeLevelsAccess.h) reach it.
+    friend struct ShapeLevelsAccess;
+    friend class ShapeInstance;
+    friend class DisplacementSnapshot;
+    friend class SubdivisionLevels;
+    SubdivisionLevels levels;
+
     // Shows level n, or the highest the maximum allows on the way.
     void stepUpTo(int n);
     // Base faces by outer corner vertex, for collecting around moved vertices.

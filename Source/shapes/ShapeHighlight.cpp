@@ -9,8 +9,8 @@ namespace {
 
 class LevelHighlight final : public HighlightParts {
 public:
-    explicit LevelHighlight(const Shape& highlighted)
-        : shape(highlighted)
+    LevelHighlight(const Shape& highlighted, const SubdivisionLevels& stack)
+        : levels(stack)
         , level(highlighted.currentLevel())
         , cageShown(level > 0 && (coreSettings().showSubdivisionCages || coreSettings().showSelectionSubdivisionCages))
         , symmetry(highlighted.isSymmetryOn())
@@ -19,27 +19,27 @@ public:
 
     void sendVertex(const Vertex& vertex, int) const override
     {
-        shape.levels.sendVertexHighlight(&vertex, level, symmetry);
+        levels.sendVertexHighlight(&vertex, level, symmetry);
         if (cageShown)
             sendPointWithPartner(vertex, symmetry);
     }
 
     void sendEdge(const Edge& edge, int at) const override
     {
-        shape.levels.sendEdgeChildrenHighlight(at, level, symmetry);
+        levels.sendEdgeChildrenHighlight(at, level, symmetry);
         if (cageShown)
             sendLineWithPartner(edge, symmetry);
     }
 
     void drawFace(const Face& face, int at) const override
     {
-        shape.levels.drawFaceChildrenHighlight(at, level, symmetry);
+        levels.drawFaceChildrenHighlight(at, level, symmetry);
         if (cageShown)
             drawFaceWithPartner(face, symmetry);
     }
 
 private:
-    const Shape& shape;
+    const SubdivisionLevels& levels;
     int level;
     // The base drawn besides a level above it.
     bool cageShown;
@@ -50,5 +50,5 @@ private:
 
 bool Shape::drawElementHighlight(const Geometry* element, int index) const
 {
-    return drawHighlight(*this, element, index, LevelHighlight(*this));
+    return drawHighlight(*this, element, index, LevelHighlight(*this, levels));
 }

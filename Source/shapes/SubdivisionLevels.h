@@ -269,6 +269,8 @@ public:
     // vector, from the level below as it stands. Requires i <
     // levelVertexCount(level).
     void setDisplacementAt(int level, int i, const Point3D& vector);
+    // The vector alone; the position waits for the caller's evaluation.
+    void storeDisplacementAt(int level, int i, const Point3D& vector);
     // setDisplacementAt when held; otherwise vertex i holds no vector from
     // now on and stands at its stencil sum. What displacementAt answered is
     // thus given back exactly.

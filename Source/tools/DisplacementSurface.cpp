@@ -53,7 +53,7 @@ void DisplacementSurface::setDisplacementOrPosition(int v, const Point3D& value)
     if (levelShown == 0)
         painted->vertices[v]->setCoordinates(value.x, value.y, value.z);
     else
-        painted->levels.setDisplacementAt(levelShown, v, value);
+        painted->setLevelDisplacement(levelShown, v, value);
     if (movedMarks.mark(v))
         moved.append(v);
 }

@@ -133,7 +133,7 @@ int shownFaceUnder(const Shape& shape, const Face& baseFace, const Viewport* vie
     const LevelView view = shape.levelView(level);
     Point3D hitPoint;
     bool met = false;
-    const LevelRun children = view.faceRunOf(shape.levels.baseFaceSlotOf(&baseFace));
+    const LevelRun children = view.faceRunOf(&baseFace);
     const int face = childUnderRay(view, children, origin, direction, hitPoint, met);
     if (face < 0 || !onFace)
         return face;

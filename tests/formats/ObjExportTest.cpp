@@ -4,6 +4,7 @@
 #include "shapes/ShapeInstance.h"
 #include "support/LevelDeadSlots.h"
 #include "support/ObjFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <algorithm>
 #include <regex>
@@ -133,7 +134,7 @@ TEST_F(ObjExport, ALevelAfterALocalEditWritesItsLiveFacesAndVerticesOnly)
 {
     option("Export Subdivision Mesh") = true;
     const LevelView view = cubeWithDeadLevelSlots();
-    ASSERT_FALSE(objects().shapes3D()[0]->levels.slotsInCreationOrder());
+    ASSERT_FALSE(levelsOf(*objects().shapes3D()[0]).slotsInCreationOrder());
 
     const std::string text = exported();
     EXPECT_EQ(linesWith(text, "f").size(), size_t(view.liveFaceCount()));

@@ -10,6 +10,7 @@
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/ShapeDescription.h"
+#include "support/ShapeLevelsAccess.h"
 #include "support/ShownLevelRoundTrip.h"
 #include "support/SubdivisionChecks.h"
 
@@ -261,7 +262,7 @@ TEST_F(SceneFileBinary, LevelsGivenHighestFirstOpenAsSteppingThroughThemWould)
     for (int level : { 2, 1 }) {
         stepped->setLevel(level);
         for (int i = 0; i < levelVertices[level]; ++i)
-            stepped->levels.setDisplacementAt(level, i, vector(level, i));
+            stepped->setLevelDisplacement(level, i, vector(level, i));
     }
     stepped->renewPositionsAndNormals();
     EXPECT_EQ(shownSurface(*loaded), shownSurface(*stepped));
@@ -802,16 +803,16 @@ TEST_F(SceneFileBinary, DisplacementOfPatchedLevelsComesBackOnTheVerticesItWasOn
 {
     Shape* cube = scene.addCube();
     cube->setLevel(1);
-    for (int i = 0; i < cube->levels.levelVertexCount(1); ++i)
-        cube->levels.setDisplacementAt(1, i, Point3D(0.01f * float(i), 0, 0));
+    for (int i = 0; i < levelsOf(*cube).levelVertexCount(1); ++i)
+        cube->setLevelDisplacement(1, i, Point3D(0.01f * float(i), 0, 0));
     cube->markChanged();
     local_edits::extrudeFace(*cube, cube->faces[0], 0.5f);
     cube->updateLevels();
     cube->renewNormals();
-    ASSERT_FALSE(cube->levels.slotsInCreationOrder());
+    ASSERT_FALSE(levelsOf(*cube).slotsInCreationOrder());
 
     const std::string bytes = save();
-    EXPECT_FALSE(cube->levels.slotsInCreationOrder()) << "the save must not rebuild the levels";
+    EXPECT_FALSE(levelsOf(*cube).slotsInCreationOrder()) << "the save must not rebuild the levels";
     const auto before = sortedPositions(cube->levelView(1));
     emptyScene(objects());
     EXPECT_EQ(load(bytes), BinarySceneProblem::None);

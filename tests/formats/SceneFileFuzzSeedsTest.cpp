@@ -95,7 +95,7 @@ void buildDisplacedLevels(SceneObjectManager& objects, const std::string&)
     cube->edges[0]->setFlag(kCrease);
     for (int level = 1; level <= 3; ++level) {
         cube->setLevel(level);
-        cube->levels.setDisplacementAt(level, level, Point3D(0.1f * float(level), 0, -0.2f));
+        cube->setLevelDisplacement(level, level, Point3D(0.1f * float(level), 0, -0.2f));
     }
     objects.addShape(cube);
 }

@@ -11,6 +11,7 @@
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
+#include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ void forgetCreases(Shape& shape)
         return paired << " (base)";
     for (int level = 1; level <= shape.topLevel(); ++level) {
         {
-            const SubdivisionLevels::LevelSurface surface(shape.levels, level);
+            const SubdivisionLevels::LevelSurface surface(levelsOf(shape), level);
             if (auto whole = mesh_invariants::holds(surface.mesh()); !whole)
                 return whole << " (level " << level << ")";
             if (auto paired = mesh_invariants::partnersAreLive(surface.mesh()); !paired)
@@ -224,7 +225,7 @@ void forgetCreases(Shape& shape)
                 continue;
             if (!isFinite(view.position(v)))
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex that is not a number";
-            if (view.position(v).distanceTo(stencilPosition(shape.levels, level, v)) > 1e-4f)
+            if (view.position(v).distanceTo(stencilPosition(levelsOf(shape), level, v)) > 1e-4f)
                 return ::testing::AssertionFailure() << "level " << level << " holds a vertex off its stencil";
         }
     }

@@ -10,6 +10,7 @@
 #include "shapes/ShapeInstance.h"
 #include "support/CommandSceneTest.h"
 #include "support/RandomCommands.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ protected:
                 ? static_cast<const ShapeInstance*>(shape)->sourceShape()
                 : shape;
             if (levelled && levelled->topLevel() > 0)
-                total += levelled->levels.levelFaceCount(levelled->topLevel());
+                total += levelsOf(*levelled).levelFaceCount(levelled->topLevel());
         }
         return total;
     }

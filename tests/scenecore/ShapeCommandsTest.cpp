@@ -16,6 +16,7 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/SceneFixture.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F(ShapeCommands, LevelCommandsActOnTheSelectionOrOnEveryVisibleUnlockedShap
     run(Command::Unsubdivide);
     EXPECT_EQ(a->currentLevel(), 1);
     run(Command::ClearHigherSubdivision);
-    EXPECT_EQ(a->levels.topLevel(), 1) << "the level above the shown one is gone";
+    EXPECT_EQ(levelsOf(*a).topLevel(), 1) << "the level above the shown one is gone";
     EXPECT_FALSE(controller.commandManager().editHistory().isModified()) << "level steps record no undo";
 }
 

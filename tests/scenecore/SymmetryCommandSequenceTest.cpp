@@ -8,6 +8,7 @@
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 ::testing::AssertionResult soundWithPartners(const Shape& shape)
 {
     for (int level = 0; level <= shape.topLevel(); ++level) {
-        const SubdivisionLevels::LevelSurface surface(shape.levels, level);
+        const SubdivisionLevels::LevelSurface surface(levelsOf(shape), level);
         auto whole = mesh_invariants::holds(surface.mesh());
         if (whole)
             whole = mesh_invariants::partnersAreLive(surface.mesh());

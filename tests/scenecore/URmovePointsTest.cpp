@@ -6,6 +6,7 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST(MovePointsRecordAtLevels, UndoAndRedoLeaveWhatAWholeUpdateGives)
                 cube.renewPositionsAndNormals();
                 EXPECT_EQ(after, levelState(cube)) << "mode " << mode << " level " << shown << " step " << step;
             }
-            cube.levels.release();
+            levelsOf(cube).release();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -126,11 +127,11 @@ TEST(LevelArraysCopy, CopyAndTakenMeshAreTheLevel)
             for (int level = 1; level <= kTopLevel; ++level)
                 shape.levelUp();
             ASSERT_EQ(shape.currentLevel(), kTopLevel);
-            shape.levels.updateStaleNormals(1);
+            levelsOf(shape).updateStaleNormals(1);
             LevelArrays arrays[kTopLevel + 1];
             ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
             const Point3D vector(0.01f, -0.02f, 0.03f);
-            shape.levels.setDisplacementAt(kTopLevel, 3, vector);
+            shape.setLevelDisplacement(kTopLevel, 3, vector);
             arrays[kTopLevel].setDisplacementAt(3, vector, LevelArrays::Below { nullptr, arrays[1].positionArray() });
             for (int level = 1; level <= kTopLevel; ++level)
                 arrays[level].renewNormals(true);
@@ -144,7 +145,7 @@ TEST(LevelArraysCopy, CopyAndTakenMeshAreTheLevel)
                 expectCopyOfLevel(copies[level], arrays[level], level, shape);
             }
             InnerShape taken;
-            shape.levels.takeShownLevelAsMesh(taken);
+            levelsOf(shape).takeShownLevelAsMesh(taken);
             expectCopyOfLevel(taken, arrays[kTopLevel], kTopLevel, shape);
         }
     }
@@ -159,8 +160,8 @@ TEST(LevelArraysCopy, MirrorPartnersPointIntoTheCopy)
     mirrorAcrossX(shape);
     for (int level = 1; level <= kTopLevel; ++level)
         shape.levelUp();
-    shape.levels.updateStaleNormals(1);
-    shape.levels.buildLevelMirrorPairs(shape.faces);
+    levelsOf(shape).updateStaleNormals(1);
+    levelsOf(shape).buildLevelMirrorPairs(shape.faces);
     LevelArrays arrays[kTopLevel + 1];
     ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
     for (int level = 1; level <= kTopLevel; ++level) {
@@ -179,7 +180,7 @@ TEST(LevelArraysCopy, DeadSlotsAreLeftOut)
 {
     Shape shape;
     buildCube(shape);
-    shape.levels.levelUp();
+    levelsOf(shape).levelUp();
     LevelArrays arrays[2];
     ASSERT_TRUE(refineLevels(shape, arrays, 1));
     LevelArrays& level = arrays[1];

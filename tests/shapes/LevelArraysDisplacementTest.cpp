@@ -7,6 +7,7 @@
 #include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ public:
         shape.setShadingMode(kShadeSmooth);
         mirrorAcrossX(shape);
         for (int level = 1; level <= kTopLevel; ++level)
-            shape.levels.levelUp();
+            levelsOf(shape).levelUp();
         refineLevels(shape, arrays, kTopLevel);
         for (int level = 1; level <= kTopLevel; ++level) {
             arrays[level].buildMirrorPairs(level, shape, shape.faces);

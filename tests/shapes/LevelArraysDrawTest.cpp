@@ -12,6 +12,7 @@
 #include "support/GLTestContext.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ public:
         takeStackNormals();
     }
 
-    const LevelArrays& stack() const { return *shape.levels.arrays(level); }
+    const LevelArrays& stack() const { return *levelsOf(shape).arrays(level); }
     LevelArrays& shown() { return arrays[level]; }
     LevelArraysDraw draw() const { return LevelArraysDraw(arrays[level], shape, level); }
 
@@ -161,7 +162,7 @@ public:
     void pairAcrossX()
     {
         pairAcrossXNear(arrays[level]);
-        pairAcrossXNear(shape.levels.record(level)->arrays);
+        pairAcrossXNear(levelsOf(shape).record(level)->arrays);
         const LevelArrays& held = arrays[level];
         int paired = 0;
         for (int f = 0; f < held.faceSlotCount(); ++f)
@@ -248,53 +249,53 @@ std::vector<DrawCase> drawCases()
             static const char* const names[2][2]
                 = { { "flat faces", "smooth faces" }, { "grouped flat faces", "grouped smooth faces" } };
             cases.push_back({ names[grouped][smooth], true, true,
-                [=](Shape& s, int level) { s.levels.drawLevelFaces(level, smooth, grouped); },
+                [=](Shape& s, int level) { levelsOf(s).drawLevelFaces(level, smooth, grouped); },
                 [=](const LevelArraysDraw& d, const Shape&) { d.drawFaces(smooth, grouped); } });
         }
     cases.push_back(
-        { "faces in colour", false, true, [](Shape& s, int level) { s.levels.drawLevelInColor(level, kPickColour); },
+        { "faces in colour", false, true, [](Shape& s, int level) { levelsOf(s).drawLevelInColor(level, kPickColour); },
             [](const LevelArraysDraw& d, const Shape&) { d.drawInColor(kPickColour); } });
-    cases.push_back({ "edges", false, false, [](Shape& s, int level) { s.levels.drawLevelEdges(level); },
+    cases.push_back({ "edges", false, false, [](Shape& s, int level) { levelsOf(s).drawLevelEdges(level); },
         [](const LevelArraysDraw& d, const Shape&) { d.drawEdges(); } });
     cases.push_back({ "edges in colour", false, false,
-        [](Shape& s, int level) { s.levels.drawLevelEdgesInColor(level, kPickColour); },
+        [](Shape& s, int level) { levelsOf(s).drawLevelEdgesInColor(level, kPickColour); },
         [](const LevelArraysDraw& d, const Shape&) { d.drawEdgesInColor(kPickColour); } });
-    cases.push_back({ "points", false, false, [](Shape& s, int level) { s.levels.drawLevelPoints(level); },
+    cases.push_back({ "points", false, false, [](Shape& s, int level) { levelsOf(s).drawLevelPoints(level); },
         [](const LevelArraysDraw& d, const Shape&) { d.drawPoints(); } });
     cases.push_back({ "each face's children flat", false, false,
         [](Shape& s, int level) {
-            eachIndex(s.faces.count, kAlone, [&](int i) { s.levels.drawFaceChildrenFlat(i, level); });
+            eachIndex(s.faces.count, kAlone, [&](int i) { levelsOf(s).drawFaceChildrenFlat(i, level); });
         },
         [](const LevelArraysDraw& d, const Shape& s) {
             eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenFlat(i); });
         } });
     cases.push_back({ "each face's children as positions", false, false,
         [](Shape& s, int level) {
-            eachIndex(s.faces.count, kAlone, [&](int i) { s.levels.drawFaceChildrenPositions(i, level); });
+            eachIndex(s.faces.count, kAlone, [&](int i) { levelsOf(s).drawFaceChildrenPositions(i, level); });
         },
         [](const LevelArraysDraw& d, const Shape& s) {
             eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenPositions(i); });
         } });
     cases.push_back({ "level faces by slot as positions", false, true,
         [](Shape& s, int level) {
-            eachIndex(
-                s.levels.levelFaceCount(level) + 2, kAlone, [&](int i) { s.levels.drawLevelFacePositions(level, i); });
+            eachIndex(levelsOf(s).levelFaceCount(level) + 2, kAlone,
+                [&](int i) { levelsOf(s).drawLevelFacePositions(level, i); });
         },
         [](const LevelArraysDraw& d, const Shape& s) {
-            eachIndex(s.levels.levelFaceCount(s.currentLevel()) + 2, kAlone, [&](int i) { d.drawFacePositions(i); });
+            eachIndex(levelsOf(s).levelFaceCount(s.currentLevel()) + 2, kAlone, [&](int i) { d.drawFacePositions(i); });
         } });
     for (bool visibleOnly : { false, true })
         cases.push_back({ visibleOnly ? "each edge's visible children" : "each edge's children", false, false,
             [=](Shape& s, int level) {
-                eachIndex(s.edges.count, GL_LINES, [&](int i) { s.levels.sendEdgeChildren(i, level, visibleOnly); });
+                eachIndex(s.edges.count, GL_LINES, [&](int i) { levelsOf(s).sendEdgeChildren(i, level, visibleOnly); });
             },
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachIndex(s.edges.count, GL_LINES, [&](int i) { d.sendEdgeChildren(i, visibleOnly); });
             } });
     cases.push_back({ "shown positions", false, false,
         [](Shape& s, int level) {
-            eachIndex(
-                s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(s.levels.shownPosition(s.vertices[i], level)); });
+            eachIndex(s.vertices.count, GL_POINTS,
+                [&](int i) { glVertex3fv(levelsOf(s).shownPosition(s.vertices[i], level)); });
         },
         [](const LevelArraysDraw& d, const Shape& s) {
             eachIndex(s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(d.shownPosition(i)); });
@@ -303,7 +304,7 @@ std::vector<DrawCase> drawCases()
         cases.push_back({ symmetry ? "vertex highlights with partners" : "vertex highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(s.vertices, GL_POINTS,
-                    [&](int i) { s.levels.sendVertexHighlight(s.vertices[i], level, symmetry); });
+                    [&](int i) { levelsOf(s).sendVertexHighlight(s.vertices[i], level, symmetry); });
             },
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachOnPositiveSide(s.vertices, GL_POINTS, [&](int i) { d.sendVertexHighlight(i, symmetry); });
@@ -311,7 +312,7 @@ std::vector<DrawCase> drawCases()
         cases.push_back({ symmetry ? "edge highlights with partners" : "edge highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(
-                    s.edges, GL_LINES, [&](int i) { s.levels.sendEdgeChildrenHighlight(i, level, symmetry); });
+                    s.edges, GL_LINES, [&](int i) { levelsOf(s).sendEdgeChildrenHighlight(i, level, symmetry); });
             },
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachOnPositiveSide(s.edges, GL_LINES, [&](int i) { d.sendEdgeChildrenHighlight(i, symmetry); });
@@ -319,7 +320,7 @@ std::vector<DrawCase> drawCases()
         cases.push_back({ symmetry ? "face highlights with partners" : "face highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(
-                    s.faces, kAlone, [&](int i) { s.levels.drawFaceChildrenHighlight(i, level, symmetry); });
+                    s.faces, kAlone, [&](int i) { levelsOf(s).drawFaceChildrenHighlight(i, level, symmetry); });
             },
             [=](const LevelArraysDraw& d, const Shape& s) {
                 eachOnPositiveSide(s.faces, kAlone, [&](int i) { d.drawFaceChildrenHighlight(i, symmetry); });

@@ -8,6 +8,7 @@
 #include "support/MeshFixtures.h"
 #if VANTO_HAVE_OPENSUBDIV
 #include "support/ReferenceAgreement.h"
+#include "support/ShapeLevelsAccess.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ struct Levels {
     {
         build(shape);
         for (int level = 1; level <= top; ++level)
-            shape.levels.levelUp();
+            levelsOf(shape).levelUp();
         EXPECT_TRUE(arrays[1].refineFrom(shape));
         for (int level = 2; level <= top; ++level)
             arrays[level].refineFrom(arrays[level - 1]);

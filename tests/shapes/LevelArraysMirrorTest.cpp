@@ -5,6 +5,7 @@
 #include "support/ArrayLevels.h"
 #include "support/CentredGrids.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST(LevelArraysMirror, PairsAreTheMirrorImages)
         Shape shape;
         mesh.build(shape);
         for (int level = 1; level <= kTopLevel; ++level)
-            shape.levels.levelUp();
+            levelsOf(shape).levelUp();
         LevelArrays arrays[kTopLevel + 1];
         ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
         for (Listed which : { Listed::All, Listed::EveryOther }) {
@@ -156,7 +157,7 @@ TEST(LevelArraysMirror, PartnerWithFewerCornersPairsWithinItsRun)
     Shape shape;
     buildQuadPairedWithTriangle(shape);
     for (int level = 1; level <= kTopLevel; ++level)
-        shape.levels.levelUp();
+        levelsOf(shape).levelUp();
     LevelArrays arrays[kTopLevel + 1];
     ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
     for (int level = 1; level <= kTopLevel; ++level) {
@@ -189,7 +190,7 @@ TEST(LevelArraysMirror, NoPartnerLeavesTheArraysEmpty)
     Shape shape;
     buildCube(shape);
     mirrorAcrossX(shape);
-    shape.levels.levelUp();
+    levelsOf(shape).levelUp();
     LevelArrays arrays[2];
     ASSERT_TRUE(refineLevels(shape, arrays, 1));
     ASSERT_TRUE(arrays[1].buildMirrorPairs(1, shape, shape.faces));

@@ -8,6 +8,7 @@
 #include "support/MeshFixtures.h"
 #if VANTO_HAVE_OPENSUBDIV
 #include "support/ReferenceAgreement.h"
+#include "support/ShapeLevelsAccess.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -66,11 +67,11 @@ struct Stacks {
             movedBase = movedBase || shape.vertices[i]->distanceTo(before[size_t(i)]) > 0;
         if (!readLooseElements(levels[0], order))
             return false;
-        PatchClassification classification(shape, shape.levels.snapshot(), order);
+        PatchClassification classification(shape, levelsOf(shape).snapshot(), order);
         const bool patched = patchLevelArrays(levels, classification);
         shape.updateLevels();
         shape.renewNormals();
-        return patched && shape.levels.patchedFaces() != nullptr;
+        return patched && levelsOf(shape).patchedFaces() != nullptr;
     }
 };
 
@@ -123,7 +124,7 @@ void expectSameStacks(const Stacks& stacks)
 {
     for (int level = 1; level <= int(stacks.levels.size()); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_EQ(contentsOf(stacks.levels[size_t(level - 1)]), contentsOf(*stacks.shape.levels.arrays(level)));
+        EXPECT_EQ(contentsOf(stacks.levels[size_t(level - 1)]), contentsOf(*levelsOf(stacks.shape).arrays(level)));
     }
 }
 
@@ -270,7 +271,7 @@ TEST(LevelArraysPatch, RefusedEditsLeaveTheArraysAsTheyWere)
         const std::vector<double> before = contentsOf(stacks.levels);
         stacks.shape.markChanged();
         refused.change(stacks.shape);
-        PatchClassification classification(stacks.shape, stacks.shape.levels.snapshot(), stacks.order);
+        PatchClassification classification(stacks.shape, levelsOf(stacks.shape).snapshot(), stacks.order);
         EXPECT_FALSE(patchLevelArrays(stacks.levels, classification));
         EXPECT_EQ(contentsOf(stacks.levels), before);
     }

@@ -4,6 +4,7 @@
 #include "shapes/LevelArraysAccess.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST(LevelArraysSlots, FreedRunsTakeWhatOnlyTheyUsed)
         SCOPED_TRACE(mesh.name);
         Shape shape;
         mesh.build(shape);
-        shape.levels.levelUp();
+        levelsOf(shape).levelUp();
         LevelArrays level;
         ASSERT_TRUE(level.refineFrom(shape));
         std::vector<int> facelessEdges;
@@ -144,7 +145,7 @@ TEST(LevelArraysSlots, TakingReusesFreedSlotsThenAppends)
 {
     Shape shape;
     buildGrid(shape, 2);
-    shape.levels.levelUp();
+    levelsOf(shape).levelUp();
     LevelArrays level;
     ASSERT_TRUE(level.refineFrom(shape));
     const int vertices = level.vertexSlotCount(), edges = level.edgeSlotCount(), faces = level.faceSlotCount();

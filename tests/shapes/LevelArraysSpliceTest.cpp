@@ -5,6 +5,7 @@
 #include "shapes/Shape.h"
 #include "support/LevelSlotMatch.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST(LevelArraysSplice, SplicedPartMatchesAFreshBuild)
         SCOPED_TRACE(c.name);
         Shape shape;
         c.build(shape);
-        shape.levels.levelUp();
+        levelsOf(shape).levelUp();
         LevelArrays level1, level2;
         ASSERT_TRUE(level1.refineFrom(shape));
         level2.refineFrom(level1);
@@ -281,7 +282,7 @@ TEST(LevelArraysSplice, RefusesAPlacementOutsideTheMaps)
 {
     Shape shape;
     buildBentGrid(shape);
-    shape.levels.levelUp();
+    levelsOf(shape).levelUp();
     LevelArrays level;
     ASSERT_TRUE(level.refineFrom(shape));
     freeRuns(level, { 5 }, 1);

@@ -6,6 +6,7 @@
 #include "shapes/Shape.h"
 #include "support/ArrayLevels.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,12 @@ TEST(LevelArrays, RefineIntoReusedStorageAsAFreshBuild)
         mesh.build(shape);
         shape.setShadingMode(kShadeSmooth);
         for (int level = 1; level <= kTopLevel; ++level)
-            shape.levels.levelUp();
-        ASSERT_EQ(shape.levels.topLevel(), kTopLevel);
+            levelsOf(shape).levelUp();
+        ASSERT_EQ(levelsOf(shape).topLevel(), kTopLevel);
         ASSERT_TRUE(refineLevels(shape, arrays, kTopLevel));
         for (int level = 1; level <= kTopLevel; ++level) {
             SCOPED_TRACE("level " + std::to_string(level));
-            expectSameLevel(arrays[level], *shape.levels.arrays(level));
+            expectSameLevel(arrays[level], *levelsOf(shape).arrays(level));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -100,19 +101,19 @@ TEST(LevelSymmetry, SymmetrizingDisplacementMirrorsListedSlotsAndTheirPartners)
             ASSERT_GE(slots.left, 0);
             ASSERT_GE(slots.onPlane, 0);
             for (const SlotVector& set : c.before)
-                shape.levels.setDisplacementAt(level, slotOf(slots, set.which), set.vector);
+                shape.setLevelDisplacement(level, slotOf(slots, set.which), set.vector);
             Array<int> listed;
             for (Which which : c.listed)
                 listed.append(slotOf(slots, which));
-            shape.levels.symmetrizeDisplacement(level, listed);
+            levelsOf(shape).symmetrizeDisplacement(level, listed);
 
             Point3D vector;
             for (const SlotVector& expected : c.after) {
-                EXPECT_TRUE(shape.levels.displacementAt(level, slotOf(slots, expected.which), vector));
+                EXPECT_TRUE(levelsOf(shape).displacementAt(level, slotOf(slots, expected.which), vector));
                 EXPECT_POINT_NEAR(vector, expected.vector, 1e-6f);
             }
             for (Which which : c.without)
-                EXPECT_FALSE(shape.levels.displacementAt(level, slotOf(slots, which), vector));
+                EXPECT_FALSE(levelsOf(shape).displacementAt(level, slotOf(slots, which), vector));
             const Point3D right = positionAt(shape, level, slots.right);
             EXPECT_POINT_NEAR(positionAt(shape, level, slots.left), Point3D(-right.x, right.y, right.z), 1e-5f);
             EXPECT_NEAR(positionAt(shape, level, slots.onPlane).x, 0, 1e-6f);
@@ -128,6 +129,6 @@ TEST(LevelSymmetry, SymmetrizingOutsideTheBuiltLevelsChangesNothing)
     Array<int> listed;
     listed.append(1);
     for (int level : { 0, 2, -1 })
-        shape.levels.symmetrizeDisplacement(level, listed);
+        levelsOf(shape).symmetrizeDisplacement(level, listed);
     EXPECT_EQ(shape.vertices[1]->x, 1.5f);
 }

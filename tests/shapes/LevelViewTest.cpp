@@ -4,6 +4,7 @@
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(LevelView, RunsBasesAndCornersAgreeOnAFreshAndAPatchedLevel)
     local_edits::extrudeFace(shape, shape.faces[1], 0.5f);
     shape.updateLevels();
     shape.renewNormals();
-    ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
+    ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
     expectRunsAndBasesAgree(shape);
 }
 
@@ -142,7 +143,7 @@ TEST(LevelView, EveryLevelFromTheBaseUpAgreesWithItsCopy)
     local_edits::extrudeFace(shape, shape.faces[1], 0.5f);
     shape.updateLevels();
     shape.renewNormals();
-    ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
+    ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
     for (int level = 0; level <= 2; ++level)
         expectViewMatchesCopy(shape, level);
 }

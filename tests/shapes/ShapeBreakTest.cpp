@@ -7,6 +7,7 @@
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -235,8 +236,8 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
     const Point3D lift(0, 0, 0.25f);
     for (Face* face : { staying, leaving }) {
         Array<int> levelVertices;
-        shape.levels.levelVertexSlotsOfBaseFace(face, 2, levelVertices);
-        shape.levels.setDisplacementAt(2, levelVertices[5], lift);
+        levelsOf(shape).levelVertexSlotsOfBaseFace(face, 2, levelVertices);
+        shape.setLevelDisplacement(2, levelVertices[5], lift);
     }
     Array<Face*> list;
     list.append(leaving);
@@ -247,7 +248,7 @@ TEST(ShapeBreak, PaintedDisplacementStaysWithTheFacesOnBothSides)
     ASSERT_GE(piece->topLevel(), 2);
     for (const auto& side : { std::make_pair(&shape, staying), std::make_pair(piece, leaving) }) {
         Array<int> levelVertices;
-        side.first->levels.levelVertexSlotsOfBaseFace(side.second, 2, levelVertices);
+        levelsOf(*side.first).levelVertexSlotsOfBaseFace(side.second, 2, levelVertices);
         ASSERT_GT(levelVertices.count, 5);
         EXPECT_POINT_NEAR(side.first->levelView(2).displacement(levelVertices[5]), lift, 1e-6f)
             << (side.first == piece);

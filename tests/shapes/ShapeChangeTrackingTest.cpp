@@ -7,6 +7,7 @@
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ std::vector<LevelState> levelStates(Shape& shape)
 {
     std::vector<LevelState> states;
     for (int level = 0; level <= shape.currentLevel(); ++level) {
-        shape.levels.updateStaleNormals(level);
+        levelsOf(shape).updateStaleNormals(level);
         LevelState state;
         if (level == 0) {
             for (const Vertex* vertex : shape.vertices) {
@@ -89,7 +90,7 @@ std::unique_ptr<Shape> roundedCube()
     Shape cube;
     buildCube(cube);
     cube.setLevel(1);
-    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(cube.levels, 1).mesh());
+    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(levelsOf(cube), 1).mesh());
 }
 
 } // namespace
@@ -286,7 +287,7 @@ TEST(ShapeChangeTracking, DragRewritesOnlyTheMovedRegionOfTheShownLevel)
     shape.setShadingMode(kShadeFastSmooth);
     shape.setLevel(2);
     // Poison every slot: a drag must rewrite the region's slots and leave the rest.
-    LevelArrays& arrays = shape.levels.record(2)->arrays;
+    LevelArrays& arrays = levelsOf(shape).record(2)->arrays;
     for (int v = 0; v < arrays.vertexSlotCount(); ++v)
         LevelArraysAccess::positions(arrays)[v] = LevelPoint { 1000, 1000, 1000 };
     Vertex* vertex = shape.vertices[5 * 11 + 5];
@@ -341,7 +342,7 @@ TEST(ShapeChangeTracking, DragRefreshesLevelVerticesOffEveryFace)
                 const LevelView view = shape.levelView(level);
                 int off = 0;
                 for (int v = 0; v < view.vertexCount(); ++v)
-                    if (!pointNear(view.position(v), subdivision_checks::stencilPosition(shape.levels, level, v)))
+                    if (!pointNear(view.position(v), subdivision_checks::stencilPosition(levelsOf(shape), level, v)))
                         ++off;
                 EXPECT_EQ(off, 0) << "level " << level;
             }
@@ -356,7 +357,7 @@ TEST(ShapeChangeTracking, LevelsAboveTheShownOneKeepTheirNormals)
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(2);
     shape.setLevel(1);
-    LevelArrays& hidden = shape.levels.record(2)->arrays;
+    LevelArrays& hidden = levelsOf(shape).record(2)->arrays;
     for (int v = 0; v < hidden.vertexSlotCount(); ++v)
         LevelArraysAccess::normals(hidden)[v] = LevelPoint { 0, 0, 7 };
     shape.renewPositionsAndNormals();

@@ -4,6 +4,7 @@
 #include "shapes/LevelArraysAccess.h"
 #include "support/GLFeedback.h"
 #include "support/ShapeDrawFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST_F(ShapeDrawTest, SmoothShadingFromALevelOnDrawsThatLevelSmooth)
     Shape shape;
     buildGridShape(shape, 1);
     shape.setShadingMode(kShadeFlat);
-    LevelArrays& shown = shape.levels.record(1)->arrays;
+    LevelArrays& shown = levelsOf(shape).record(1)->arrays;
     for (int v = 0; v < shown.vertexSlotCount(); ++v)
         LevelArraysAccess::normals(shown)[v] = LevelPoint { 1, 0, 0 };
     NormalProbe probe;

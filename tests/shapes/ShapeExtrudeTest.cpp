@@ -9,6 +9,7 @@
 #include "support/MeshInvariants.h"
 #include "support/MeshSoundness.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,7 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
         ASSERT_EQ(cube.currentLevel(), 2);
         EXPECT_EQ(cube.levelView(2).faceCount(), 10 * 16);
         {
-            const SubdivisionLevels::LevelSurface level(cube.levels, 2);
+            const SubdivisionLevels::LevelSurface level(levelsOf(cube), 2);
             EXPECT_TRUE(mesh_invariants::holds(level.mesh()));
             EXPECT_TRUE(mesh_soundness::allFinite(level.mesh()));
         }
@@ -269,7 +270,7 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
         Array<int> around;
         for (const Face* face : cube.faces) {
             around.resize(0);
-            cube.levels.levelVertexSlotsOfBaseFace(face, 2, around);
+            levelsOf(cube).levelVertexSlotsOfBaseFace(face, 2, around);
             for (int slot : around)
                 patched.push_back(cube.levelView(2).position(slot));
         }
@@ -278,7 +279,7 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
         size_t next = 0;
         for (const Face* face : cube.faces) {
             around.resize(0);
-            cube.levels.levelVertexSlotsOfBaseFace(face, 2, around);
+            levelsOf(cube).levelVertexSlotsOfBaseFace(face, 2, around);
             for (int slot : around) {
                 ASSERT_LT(next, patched.size());
                 EXPECT_POINT_NEAR(cube.levelView(2).position(slot), patched[next++], 1e-5f);

@@ -22,7 +22,7 @@ TEST(ShapeLevelBase, TheShownLevelBecomesAPlainBase)
         }
         cube.setLevel(2);
         cube.setLevel(1);
-        cube.levels.setDisplacementAt(1, 0, Point3D(0, 0.1f, 0));
+        cube.setLevelDisplacement(1, 0, Point3D(0, 0.1f, 0));
         const Point3D displaced = cube.levelView(1).position(0);
 
         cube.makeCurrentLevelBase();
@@ -67,7 +67,7 @@ TEST(ShapeLevelBase, DisplacementReachesTheBaseOnlyWhenItsSettingAllows)
         const Point3D before = *cube.vertices[6];
         const int overCorner = cube.levelView(1).vertexCounterpart(6);
         ASSERT_GE(overCorner, 0);
-        cube.levels.setDisplacementAt(1, overCorner, Point3D(0.5f, 0.5f, 0.5f));
+        cube.setLevelDisplacement(1, overCorner, Point3D(0.5f, 0.5f, 0.5f));
 
         cube.propagateDisplacementToBase();
 

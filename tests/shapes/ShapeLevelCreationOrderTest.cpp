@@ -4,6 +4,7 @@
 #include "support/LevelRebuildMatch.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,8 @@ TEST(ShapeLevelCreationOrder, OfPatchedLevelsIsARebuildsNumbering)
             shape.updateLevels();
             shape.renewNormals();
         }
-        ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
+        ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
         expectOrderOfARebuild(shape);
-        EXPECT_FALSE(shape.levels.slotsInCreationOrder()) << "reading the order must not rebuild";
+        EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "reading the order must not rebuild";
     }
 }

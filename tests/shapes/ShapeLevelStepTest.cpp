@@ -5,6 +5,7 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ void refreshWhole(Shape& shape)
     const int mode = shape.effectiveShadingMode();
     shape.InnerShape::renewNormals(mode);
     for (int level = 1; level <= shape.currentLevel(); ++level)
-        shape.levels.updateLevelNormals(level, mode);
+        levelsOf(shape).updateLevelNormals(level, mode);
 }
 
 void giveUvs(Shape& shape, float offset)
@@ -270,7 +271,7 @@ TEST(ShapeLevelStep, StepsLeaveWhatAWholeRefreshWould)
                 coreSettings().propagateDisplacementToLowerSubdivisions = true;
                 s.setShadingMode(kShadeSmooth);
                 s.setLevel(2);
-                s.levels.setDisplacementAt(2, 40, Point3D(0.2f, 0.1f, 0.3f));
+                s.setLevelDisplacement(2, 40, Point3D(0.2f, 0.1f, 0.3f));
                 s.renewPositionsAndNormals();
                 s.levelDown();
             },

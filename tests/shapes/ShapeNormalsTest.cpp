@@ -6,6 +6,7 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ std::vector<uint32_t> liveBits(const LevelView& level)
 // leaves the poison there to be seen.
 void poisonNormals(Shape& shape, int level)
 {
-    LevelArrays& arrays = shape.levels.record(level)->arrays;
+    LevelArrays& arrays = levelsOf(shape).record(level)->arrays;
     const LevelPoint poison { kPoison.x, kPoison.y, kPoison.z };
     for (int f = 0; f < arrays.faceSlotCount(); ++f)
         LevelArraysAccess::faceNormals(arrays)[f] = poison;
@@ -87,7 +88,8 @@ void expectPositionsFollowStencils(const Shape& shape)
     for (int level = 1; level <= shape.currentLevel(); ++level) {
         const LevelView view = shape.levelView(level);
         for (int v = 0; v < view.vertexCount(); ++v)
-            ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-5f) << "level " << level;
+            ASSERT_LT(view.position(v).distanceTo(stencilPosition(levelsOf(shape), level, v)), 1e-5f)
+                << "level " << level;
     }
 }
 
@@ -173,21 +175,21 @@ TEST(ShownLevelNormals, LevelsBelowTheShownOneGetPositionsAndTheirNormalsWhenSho
         SCOPED_TRACE(c.name);
         std::unique_ptr<Shape> stepped = updatedAtLevel2(c);
         expectPositionsFollowStencils(*stepped);
-        EXPECT_TRUE(stepped->levels.hasStaleNormals(1));
-        EXPECT_FALSE(stepped->levels.hasStaleNormals(2));
+        EXPECT_TRUE(levelsOf(*stepped).hasStaleNormals(1));
+        EXPECT_FALSE(levelsOf(*stepped).hasStaleNormals(2));
         if (c.leavesLevelOneUntouched) {
             EXPECT_TRUE(holdsPoison(stepped->levelView(1)));
         }
 
         stepped->setLevel(1);
-        EXPECT_FALSE(stepped->levels.hasStaleNormals(1));
-        EXPECT_EQ(normalsUnlikeTheMeshPass(stepped->levels, 1, stepped->effectiveShadingMode()), "");
+        EXPECT_FALSE(levelsOf(*stepped).hasStaleNormals(1));
+        EXPECT_EQ(normalsUnlikeTheMeshPass(levelsOf(*stepped), 1, stepped->effectiveShadingMode()), "");
 
         // A reader of level 1 while level 2 is shown, in the mode level 2 was updated in.
         std::unique_ptr<Shape> read = updatedAtLevel2(c);
-        read->levels.updateStaleNormals(1);
-        EXPECT_FALSE(read->levels.hasStaleNormals(1));
-        EXPECT_EQ(normalsUnlikeTheMeshPass(read->levels, 1, read->effectiveShadingMode()), "");
+        levelsOf(*read).updateStaleNormals(1);
+        EXPECT_FALSE(levelsOf(*read).hasStaleNormals(1));
+        EXPECT_EQ(normalsUnlikeTheMeshPass(levelsOf(*read), 1, read->effectiveShadingMode()), "");
     }
 }
 
@@ -205,21 +207,21 @@ TEST(ShownLevelNormals, DisplacementPropagationReadsCurrentNormalsOfTheLevelsBel
         buildCreasedCube(*shape);
         shape->setShadingMode(kShadeSmooth);
         shape->setLevel(3);
-        shape->levels.setDisplacementAt(3, 40, Point3D(0.3f, 0.2f, 0.1f));
+        shape->setLevelDisplacement(3, 40, Point3D(0.3f, 0.2f, 0.1f));
         Vertex* vertex = shape->vertices[2];
         dragVertex(*shape, vertex, Point3D(vertex->x * 1.5f, vertex->y, vertex->z + 0.3f));
         if (readFirst)
             for (int level = 1; level < 3; ++level)
-                shape->levels.updateStaleNormals(level);
-        shape->levels.propagateDisplacementDown(3, 1);
+                levelsOf(*shape).updateStaleNormals(level);
+        levelsOf(*shape).propagateDisplacementDown(3, 1);
         return shape;
     };
     std::unique_ptr<Shape> propagated = draggedAtLevel3(false);
     std::unique_ptr<Shape> readBefore = draggedAtLevel3(true);
     for (int level = 1; level < 3; ++level) {
         SCOPED_TRACE(level);
-        propagated->levels.updateStaleNormals(level);
-        readBefore->levels.updateStaleNormals(level);
+        levelsOf(*propagated).updateStaleNormals(level);
+        levelsOf(*readBefore).updateStaleNormals(level);
         EXPECT_EQ(normalBits(propagated->levelView(level)), normalBits(readBefore->levelView(level)));
     }
 }
@@ -235,12 +237,12 @@ TEST(ShownLevelNormals, ARebuildLeavesTheShownLevelsNormalsCurrent)
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(3);
     shape.setLevel(1);
-    shape.levels.setDisplacementAt(1, 20, Point3D(0, 0.5f, 0));
+    shape.setLevelDisplacement(1, 20, Point3D(0, 0.5f, 0));
     shape.renewPositionsAndNormals();
     shape.rebuildLevels();
     ASSERT_EQ(shape.currentLevel(), 1);
-    EXPECT_FALSE(shape.levels.hasStaleNormals(1));
-    EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 1, kShadeSmooth), "");
+    EXPECT_FALSE(levelsOf(shape).hasStaleNormals(1));
+    EXPECT_EQ(normalsUnlikeTheMeshPass(levelsOf(shape), 1, kShadeSmooth), "");
 }
 
 // An edit keeps the displaced level 2 above the shown level 1 with the
@@ -253,18 +255,18 @@ TEST(ShownLevelNormals, AStaleLevelKeptAboveTheShownOneIsRenormalisedWhenShown)
     buildGrid(shape, 6);
     shape.setShadingMode(kShadeSmooth);
     shape.setLevel(3);
-    shape.levels.setDisplacementAt(2, 30, Point3D(0, 0.4f, 0));
+    shape.setLevelDisplacement(2, 30, Point3D(0, 0.4f, 0));
     shape.setLevel(1);
     shape.rebuildLevels();
-    ASSERT_TRUE(shape.levels.hasStaleNormals(2));
+    ASSERT_TRUE(levelsOf(shape).hasStaleNormals(2));
     poisonNormals(shape, 2);
     // The edit drops level 3, which holds no displacement, and keeps level 1 shown.
     turnOneFace(shape);
     ASSERT_EQ(shape.currentLevel(), 1);
     ASSERT_EQ(shape.topLevel(), 2);
     shape.setLevel(2);
-    EXPECT_FALSE(shape.levels.hasStaleNormals(2));
-    EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, kShadeSmooth), "");
+    EXPECT_FALSE(levelsOf(shape).hasStaleNormals(2));
+    EXPECT_EQ(normalsUnlikeTheMeshPass(levelsOf(shape), 2, kShadeSmooth), "");
 }
 
 // A local patch renews the shown level's normals itself: the edit's own
@@ -296,7 +298,7 @@ TEST(ShownLevelNormals, APatchSparesTheEditsOwnNormalUpdateOnce)
             shape.renewNormals(c.mode);
         EXPECT_EQ(holdsPoison(shape.levelView(2)), c.skipped);
         shape.renewNormals(c.mode);
-        EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, 2, c.mode), "");
+        EXPECT_EQ(normalsUnlikeTheMeshPass(levelsOf(shape), 2, c.mode), "");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(Shape, CopyCarriesLevelsOnlyWithDisplacement)
     Shape displaced;
     buildCube(displaced);
     displaced.setLevel(2);
-    displaced.levels.setDisplacementAt(2, 10, Point3D(0, 0.2f, 0));
+    displaced.setLevelDisplacement(2, 10, Point3D(0, 0.2f, 0));
     Shape copy(displaced);
     EXPECT_EQ(copy.topLevel(), 2);
     EXPECT_EQ(copy.currentLevel(), 0);
@@ -66,8 +67,8 @@ TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
     buildCube(source);
     source.setLevel(2);
     for (int level = 1; level <= 2; ++level) {
-        for (int i = 0; i < source.levels.levelVertexCount(level); i += 5)
-            source.levels.setDisplacementAt(level, i, Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
+        for (int i = 0; i < levelsOf(source).levelVertexCount(level); i += 5)
+            source.setLevelDisplacement(level, i, Point3D(0.01f * float(i % 7), 0.02f * float(level), -0.01f));
     }
     source.renewPositionsAndNormals();
 
@@ -95,8 +96,8 @@ TEST(Shape, DuplicateCarriesDisplacementFaceToFaceWhateverTheLevelOrder)
         for (int i = 0; i < sources.count; ++i) {
             from.resize(0);
             to.resize(0);
-            source.levels.levelVertexSlotsOfBaseFace(sources[i], level, from);
-            target.levels.levelVertexSlotsOfBaseFace(targets[i], level, to);
+            levelsOf(source).levelVertexSlotsOfBaseFace(sources[i], level, from);
+            levelsOf(target).levelVertexSlotsOfBaseFace(targets[i], level, to);
             ASSERT_EQ(from.count, to.count);
             for (int k = 0; k < to.count; ++k) {
                 EXPECT_POINT_NEAR(targetLevel.displacement(to[k]), sourceLevel.displacement(from[k]), 0)
@@ -225,10 +226,10 @@ TEST(Shape, LevelVerticesOfABaseFaceAreListedOnce)
     buildCube(shape);
     shape.setLevel(2);
     Array<int> list;
-    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 1, list);
+    levelsOf(shape).levelVertexSlotsOfBaseFace(shape.faces[0], 1, list);
     EXPECT_EQ(list.count, 9);
     list.resize(0);
-    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[0], 2, list);
+    levelsOf(shape).levelVertexSlotsOfBaseFace(shape.faces[0], 2, list);
     EXPECT_EQ(list.count, 25);
 }
 

@@ -7,6 +7,7 @@
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST(ShapeWholeEdits, CombiningKeepsTheDisplacementPaintedOnTheDonorsLevels)
     donor->setLevel(2);
     Face* painted = donor->faces[3];
     Array<int> before;
-    donor->levels.levelVertexSlotsOfBaseFace(painted, 2, before);
-    donor->levels.setDisplacementAt(2, before[5], Point3D(0, 0.25f, 0));
+    levelsOf(*donor).levelVertexSlotsOfBaseFace(painted, 2, before);
+    donor->setLevelDisplacement(2, before[5], Point3D(0, 0.25f, 0));
 
     Array<InnerShape*> list;
     list.append(donor);
@@ -62,7 +63,7 @@ TEST(ShapeWholeEdits, CombiningKeepsTheDisplacementPaintedOnTheDonorsLevels)
     EXPECT_EQ(donor->faces.count, 0);
     ASSERT_GE(kept.topLevel(), 2);
     Array<int> after;
-    kept.levels.levelVertexSlotsOfBaseFace(painted, 2, after);
+    levelsOf(kept).levelVertexSlotsOfBaseFace(painted, 2, after);
     ASSERT_EQ(after.count, before.count);
     EXPECT_POINT_NEAR(kept.levelView(2).displacement(after[5]), Point3D(0, 0.25f, 0), 1e-6f);
     EXPECT_TRUE(kept.hasDisplacement());
@@ -106,8 +107,8 @@ TEST(ShapeWholeEdits, RefiningLiftsTheShownLevelWithItsDisplacementAndHandsOverT
 
     shape.setLevel(2);
     Array<int> painted;
-    shape.levels.levelVertexSlotsOfBaseFace(shape.faces[3], 2, painted);
-    shape.levels.setDisplacementAt(2, painted[5], Point3D(0, 0.25f, 0));
+    levelsOf(shape).levelVertexSlotsOfBaseFace(shape.faces[3], 2, painted);
+    shape.setLevelDisplacement(2, painted[5], Point3D(0, 0.25f, 0));
     const Point3D raised = shape.levelView(2).position(painted[5]);
     const std::set<Geometry*> base = elementsOf(shape);
     shape.refineControlMesh(&dropped);
@@ -158,12 +159,12 @@ TEST(ShapeWholeEdits, SymmetrizingMirrorsTheBaseAndTheLevelDisplacement)
     Face* right = shape.faces[5];
     Face* left = shape.faces[4];
     Array<int> rightLevel, leftLevel;
-    shape.levels.levelVertexSlotsOfBaseFace(right, 1, rightLevel);
-    shape.levels.levelVertexSlotsOfBaseFace(left, 1, leftLevel);
+    levelsOf(shape).levelVertexSlotsOfBaseFace(right, 1, rightLevel);
+    levelsOf(shape).levelVertexSlotsOfBaseFace(left, 1, leftLevel);
     const LevelView one = shape.levelView(1);
     // The first corner of a face's first child is its centre.
     ASSERT_EQ(one.vertexMirror(leftLevel[0]), rightLevel[0]);
-    shape.levels.setDisplacementAt(1, rightLevel[0], Point3D(0.3f, 0.1f, 0));
+    shape.setLevelDisplacement(1, rightLevel[0], Point3D(0.3f, 0.1f, 0));
     Vertex* moved = vertexAt(shape, 1, -1, -1);
     moved->setCoordinates(1.5f, -1, -1);
 

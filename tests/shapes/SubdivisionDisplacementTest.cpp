@@ -5,6 +5,7 @@
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ int facePointOf(const Shape& shape, int baseFace)
 
 void displaceFacePoint(Shape& shape, int baseFace, const Point3D& vector)
 {
-    shape.levels.setDisplacementAt(1, facePointOf(shape, baseFace), vector);
+    shape.setLevelDisplacement(1, facePointOf(shape, baseFace), vector);
 }
 
 Point3D facePointDisplacement(const Shape& shape, int baseFace)
@@ -66,7 +67,7 @@ TEST(DisplacementSnapshot, FaceWhoseCornersChangedLosesItsDisplacementNeighbours
     shape.markChanged();
     shape.faces[0]->corners.removeAt(3);
     shape.rebuildEdges();
-    shape.levels.reset();
+    levelsOf(shape).reset();
     shape.setLevel(1);
     snapshot.restore();
     EXPECT_FALSE(hasDisplacementVector(shape, 0));
@@ -93,7 +94,7 @@ TEST(DisplacementSnapshot, ExcludedFacesAreSkipped)
     LiftedGrid grid;
     Shape& shape = grid.shape;
     DisplacementSnapshot snapshot(shape);
-    shape.levels.reset();
+    levelsOf(shape).reset();
     shape.setLevel(1);
     Array<Face*> excluded;
     excluded.append(shape.faces[8]);
@@ -118,7 +119,7 @@ TEST(DisplacementSnapshot, ZeroVectorIsSavedAsNoDisplacement)
     Shape& shape = grid.shape;
     displaceFacePoint(shape, 4, Point3D(0, 0, 0));
     ASSERT_TRUE(hasDisplacementVector(shape, 4));
-    shape.levels.rebuild();
+    levelsOf(shape).rebuild();
     EXPECT_FALSE(hasDisplacementVector(shape, 4));
     EXPECT_POINT_NEAR(facePointDisplacement(shape, 0), kLift, 0);
 }
@@ -144,7 +145,7 @@ TEST(DisplacementSnapshot, ReusedFaceObjectNeverReceivesForeignDisplacement)
         GTEST_SKIP() << "the face pool did not hand the object back";
     shape.faces[0] = reused;
     shape.buildEdgesFromFaces();
-    shape.levels.reset();
+    levelsOf(shape).reset();
     shape.setLevel(1);
     snapshot.restore();
     EXPECT_FALSE(hasDisplacementVector(shape, 0));
@@ -160,7 +161,7 @@ TEST(DisplacementPropagation, SteppingDownBakesTheShapeIntoLowerLevelsButNotTheB
     buildCube(shape);
     shape.setLevel(3);
     const LevelView three = shape.levelView(3);
-    shape.levels.setDisplacementAt(3, three.vertexCounterpart(6), Point3D(0.3f, 0.3f, 0.3f));
+    shape.setLevelDisplacement(3, three.vertexCounterpart(6), Point3D(0.3f, 0.3f, 0.3f));
     std::vector<Point3D> base, top;
     for (const Vertex* vertex : shape.vertices)
         base.push_back(*vertex);
@@ -177,7 +178,7 @@ TEST(DisplacementPropagation, SteppingDownBakesTheShapeIntoLowerLevelsButNotTheB
         }
         EXPECT_POINT_NEAR(*shape.vertices[i], base[size_t(i)], 0);
     }
-    shape.levels.levelUp();
+    levelsOf(shape).levelUp();
     shape.renewPositionsAndNormals();
     for (int i = 0; i < three.vertexCount(); ++i)
         EXPECT_POINT_NEAR(three.position(i), top[size_t(i)], 1e-5f);
@@ -198,7 +199,7 @@ TEST(DisplacementPropagation, BaseSettingMovesTheBase)
     buildCube(shape);
     shape.setLevel(1);
     const LevelView one = shape.levelView(1);
-    shape.levels.setDisplacementAt(1, one.vertexCounterpart(6), Point3D(0.3f, 0.3f, 0.3f));
+    shape.setLevelDisplacement(1, one.vertexCounterpart(6), Point3D(0.3f, 0.3f, 0.3f));
     const Point3D lifted = one.position(one.vertexCounterpart(6));
     shape.levelDown();
     EXPECT_POINT_NEAR(*shape.vertices[6], lifted);

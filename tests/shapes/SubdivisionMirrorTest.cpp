@@ -2,6 +2,7 @@
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(SubdivisionMirror, PartnerWithFewerCornersIsPairedOnlyWithinItsChildren)
     Shape shape;
     buildQuadPairedWithTriangle(shape);
     shape.setLevel(3);
-    shape.levels.buildLevelMirrorPairs(shape.faces);
+    levelsOf(shape).buildLevelMirrorPairs(shape.faces);
     // The triangle has three children: indices past them are never paired.
     const LevelView one = shape.levelView(1);
     int paired = 0;

@@ -10,6 +10,7 @@
 #include "support/SubdivisionChecks.h"
 #if VANTO_HAVE_OPENSUBDIV
 #include "support/ReferenceAgreement.h"
+#include "support/ShapeLevelsAccess.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ void expectClosedAndMapped(const Shape& shape)
             if (view.isDeadVertex(v))
                 continue;
             ASSERT_TRUE(usedVertices[size_t(v)]);
-            ASSERT_NEAR(effectiveWeightSum(shape.levels, level, v), 1.0, 1e-5);
+            ASSERT_NEAR(effectiveWeightSum(levelsOf(shape), level, v), 1.0, 1e-5);
         }
         for (int i = 0; i < shape.edges.count; ++i) {
             const LevelRun children = view.edgeRunOf(i);
@@ -97,7 +98,7 @@ std::unique_ptr<Shape> roundedCube()
     Shape cube;
     buildCube(cube);
     cube.setLevel(1);
-    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(cube.levels, 1).mesh());
+    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(levelsOf(cube), 1).mesh());
 }
 
 void afterEdit(Shape& shape)
@@ -184,7 +185,7 @@ TEST(SubdivisionPatch, RandomSmallEditsMatchARebuild)
             SCOPED_TRACE(step);
             edits.run(shape);
             ASSERT_EQ(shape.topLevel(), c.level);
-            EXPECT_FALSE(shape.levels.slotsInCreationOrder());
+            EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder());
             expectClosedAndMapped(shape);
             expectSameAsRebuild(shape);
             if (HasFatalFailure())
@@ -206,7 +207,7 @@ TEST(SubdivisionPatch, ExtrudedFaceSharesItsSeamWithTheNeighbours)
     extrudeFace(shape, top, 0.5f);
     afterEdit(shape);
 
-    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
+    EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder());
     expectClosedAndMapped(shape);
     expectSameAsRebuild(shape);
     // Each old corner of the top now joins two unchanged sides and two walls;
@@ -248,7 +249,7 @@ TEST(SubdivisionPatch, DeletedFaceOpensABorderOnEveryLevel)
     top->recycle();
     afterEdit(shape);
 
-    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
+    EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder());
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);
         EXPECT_EQ(view.liveFaceCount(), 5 << (2 * level));
@@ -283,15 +284,15 @@ TEST(SubdivisionPatch, ReversingHalfTheFacesPatchesAndMoreRebuilds)
         shape.faces.resize(10);
         shape.buildEdgesFromFaces();
         shape.setLevel(2);
-        ASSERT_TRUE(shape.levels.slotsInCreationOrder());
+        ASSERT_TRUE(levelsOf(shape).slotsInCreationOrder());
         Array<Face*> list;
         for (int i = 0; i < c.reversed; ++i)
             list.append(shape.faces[i]);
         shape.reverseFaces(list);
-        EXPECT_EQ(!shape.levels.slotsInCreationOrder(), c.patched);
+        EXPECT_EQ(!levelsOf(shape).slotsInCreationOrder(), c.patched);
         EXPECT_EQ(shape.topLevel(), 2);
         shape.putLevelSlotsInCreationOrder();
-        EXPECT_TRUE(shape.levels.slotsInCreationOrder());
+        EXPECT_TRUE(levelsOf(shape).slotsInCreationOrder());
     }
 }
 
@@ -305,7 +306,7 @@ TEST(SubdivisionPatch, MovedVerticesOnlyRefreshTheWholeShape)
     shape.markChanged();
     shape.vertices[6]->setCoordinates(2, 2, 2);
     afterEdit(shape);
-    EXPECT_FALSE(shape.levels.slotsInCreationOrder());
+    EXPECT_FALSE(levelsOf(shape).slotsInCreationOrder());
     EXPECT_EQ(two.vertexCount(), counts[0]);
     EXPECT_EQ(two.edgeCount(), counts[1]);
     EXPECT_EQ(two.faceCount(), counts[2]);
@@ -327,7 +328,7 @@ TEST(SubdivisionPatch, BaseKeepsItsEdgeBitsAcrossAPatch)
     shape.markChanged();
     turnCorners(shape.faces[1]);
     afterEdit(shape);
-    ASSERT_FALSE(shape.levels.slotsInCreationOrder());
+    ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder());
     for (int i = 0; i < shape.edges.count; ++i) {
         EXPECT_EQ(shape.edges[i]->hasFlag(kCrease), creased[i]);
         EXPECT_FALSE(shape.edges[i]->hasFlag(kBorder));
@@ -380,7 +381,7 @@ TEST(SubdivisionPatch, NewLooseVertexRebuildsTheLevels)
     shape.markChanged();
     Vertex* loose = addVertex(shape, 3, 3, 3);
     afterEdit(shape);
-    EXPECT_TRUE(shape.levels.slotsInCreationOrder());
+    EXPECT_TRUE(levelsOf(shape).slotsInCreationOrder());
     for (int level = 1; level <= 2; ++level)
         EXPECT_GE(shape.levelView(level).vertexCounterpart(shape.vertices.indexOf(loose)), 0);
 }
@@ -414,12 +415,13 @@ TEST(SubdivisionPatch, FansMeetingAtAVertexKeepItsRuleAndTheOtherFanFollows)
     turnCorners(beside);
     afterEdit(shape);
 
-    ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
+    ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
     EXPECT_POINT_NEAR(one.position(one.vertexCounterpart(0)), before, 1e-6f);
     for (int level = 1; level <= 2; ++level) {
         const LevelView view = shape.levelView(level);
         for (int v = 0; v < view.vertexCount(); ++v)
-            ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-5f) << "level " << level;
+            ASSERT_LT(view.position(v).distanceTo(stencilPosition(levelsOf(shape), level, v)), 1e-5f)
+                << "level " << level;
     }
     expectSameAsRebuild(shape);
 }
@@ -438,7 +440,7 @@ TEST(SubdivisionPatch, FansMeetingAtAnEditedCornerKeepOneVertexPointThere)
 
     expectSameAsRebuild(shape);
     for (int level = 1; level <= 2; ++level)
-        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
             << "level " << level;
 }
 
@@ -473,7 +475,7 @@ TEST(SubdivisionPatch, FansMeetingAtAVertexAloneGiveItsPointTheirBordersOnEveryL
         shape.markChanged();
         turnCorners(shape.faces[turned]);
         afterEdit(shape);
-        ASSERT_FALSE(shape.levels.slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
+        ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "the edit must be patched, not rebuilt";
         expectSameAsRebuild(shape);
     }
 }
@@ -574,7 +576,7 @@ TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
         afterEdit(shape);
         expectSameAsRebuild(shape);
         for (int level = 1; level <= 2; ++level)
-            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
     }
 }
@@ -604,7 +606,7 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         shape.renewNormals();
         shape.setLevel(2);
         for (int level = 1; level <= 2; ++level)
-            ASSERT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+            ASSERT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
 
         shape.markChanged();
@@ -619,7 +621,7 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         afterEdit(shape);
 
         for (int level = 1; level <= 2; ++level)
-            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, level).mesh()))
+            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
         expectSameAsRebuild(shape);
     }
@@ -706,7 +708,7 @@ TEST(SubdivisionPatch, ALevelBuiltOverAPatchedOneIsARebuildToTheBit)
         Shape& shape = *owner;
         shape.setLevel(1);
         c.edit(shape);
-        ASSERT_FALSE(shape.levels.slotsInCreationOrder());
+        ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder());
         const std::vector<Point3D> shown = level_rebuild_match::childCorners(shape, 1);
         shape.setLevel(2);
         ASSERT_EQ(shape.topLevel(), 2);

@@ -4,6 +4,7 @@
 // the shown levels puts every vertex where its own stencil says.
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -96,10 +97,9 @@ public:
         }
         case 7: {
             const int level = shape.currentLevel();
-            const int count = shape.levels.levelVertexCount(level);
+            const int count = levelsOf(shape).levelVertexCount(level);
             if (count > 0)
-                shape.levels.setDisplacementAt(
-                    level, pick(count), Point3D(coordinate() * 0.1f, 0, coordinate() * 0.1f));
+                shape.setLevelDisplacement(level, pick(count), Point3D(coordinate() * 0.1f, 0, coordinate() * 0.1f));
             return;
         }
         default:
@@ -109,7 +109,7 @@ public:
         if (pick(2) == 0)
             shape.updateLevels();
         else
-            shape.levels.rebuild();
+            levelsOf(shape).rebuild();
         shape.renewNormals();
     }
 
@@ -149,11 +149,11 @@ TEST(SubdivisionRandomEdits, LevelsStayFiniteAndManifoldStencilsWeighOne)
                 for (int v = 0; v < view.vertexCount(); ++v) {
                     ASSERT_TRUE(isFinite(view.position(v))) << "step " << step << " level " << level;
                     if (level <= shape.currentLevel()) {
-                        ASSERT_LT(view.position(v).distanceTo(stencilPosition(shape.levels, level, v)), 1e-4f)
+                        ASSERT_LT(view.position(v).distanceTo(stencilPosition(levelsOf(shape), level, v)), 1e-4f)
                             << "step " << step << " level " << level;
                     }
                     if (manifold) {
-                        ASSERT_NEAR(effectiveWeightSum(shape.levels, level, v), 1.0, 1e-5)
+                        ASSERT_NEAR(effectiveWeightSum(levelsOf(shape), level, v), 1.0, 1e-5)
                             << "step " << step << " level " << level;
                     }
                 }
@@ -193,7 +193,7 @@ struct LevelState {
 // A level below the shown one is read as any reader reads it: made current first.
 LevelState levelState(Shape& shape, int level)
 {
-    shape.levels.updateStaleNormals(level);
+    levelsOf(shape).updateStaleNormals(level);
     LevelState state;
     const LevelView view = shape.levelView(level);
     auto append = [&state](const Point3D& p) {

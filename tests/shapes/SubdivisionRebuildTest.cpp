@@ -9,6 +9,7 @@
 #include "support/ReferenceAgreement.h"
 #endif
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,8 @@ void prepare(Shape& shape, const RebuildCase& c)
         pairAcrossX(shape);
     shape.setLevel(c.top);
     if (c.displaced) {
-        shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0.2f, -0.3f));
-        shape.levels.setDisplacementAt(c.top, shape.levels.levelVertexCount(c.top) / 2, Point3D(0, 0.05f, 0.02f));
+        shape.setLevelDisplacement(1, 3, Point3D(0.1f, 0.2f, -0.3f));
+        shape.setLevelDisplacement(c.top, levelsOf(shape).levelVertexCount(c.top) / 2, Point3D(0, 0.05f, 0.02f));
         shape.renewPositionsAndNormals();
     }
     if (c.symmetric)
@@ -110,15 +111,15 @@ void rebuildWithWholeUpdate(Shape& shape)
     const bool displaced = shape.hasDisplacement();
     const int top = shape.topLevel();
     const int shown = shape.currentLevel();
-    shape.levels.reset();
+    levelsOf(shape).reset();
     for (int i = 0; i < top; ++i)
-        shape.levels.levelUp();
+        levelsOf(shape).levelUp();
     // Giving displacement back ends in that update.
     snapshot.restore();
     if (!displaced)
         shape.renewPositionsAndNormals();
     while (shape.currentLevel() > shown)
-        shape.levels.levelDown(false);
+        levelsOf(shape).levelDown(false);
     shape.propagateHidden();
     shape.updateLevelUvs();
     if (shape.isSymmetryOn())
@@ -149,8 +150,9 @@ using ShapeState = std::map<std::string, std::vector<uint32_t>>;
 ShapeState stateOf(Shape& shape)
 {
     ShapeState state;
-    state["stack"] = { uint32_t(shape.topLevel()), uint32_t(shape.currentLevel()), !shape.levels.slotsInCreationOrder() };
-    shape.levels.updateStaleNormals(0);
+    state["stack"]
+        = { uint32_t(shape.topLevel()), uint32_t(shape.currentLevel()), !levelsOf(shape).slotsInCreationOrder() };
+    levelsOf(shape).updateStaleNormals(0);
     const std::string atBase = " on level 0";
     for (const Vertex* vertex : shape.vertices) {
         appendBits(state["positions" + atBase], { vertex->x, vertex->y, vertex->z });
@@ -169,7 +171,7 @@ ShapeState stateOf(Shape& shape)
         state["edge flags" + atBase].push_back(edge->flags);
     for (int level = 1; level <= shape.topLevel(); ++level) {
         // As every reader of a level below the shown one does first.
-        shape.levels.updateStaleNormals(level);
+        levelsOf(shape).updateStaleNormals(level);
         const LevelView view = shape.levelView(level);
         const std::string at = " on level " + std::to_string(level);
         auto append = [](std::vector<uint32_t>& out, const Point3D& p) { appendBits(out, { p.x, p.y, p.z }); };

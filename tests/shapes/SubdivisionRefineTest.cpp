@@ -5,6 +5,7 @@
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
 #include "support/PointExpect.h"
+#include "support/ShapeLevelsAccess.h"
 #include "support/SubdivisionChecks.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(SubdivisionRefine, CubeSmoothPositions)
         EXPECT_POINT_NEAR(one.position(one.faceVertex(children.first, 0)), shape.faces[f]->centroid());
     }
     for (int v = 0; v < one.vertexCount(); ++v)
-        EXPECT_NEAR(effectiveWeightSum(shape.levels, 1, v), 1.0, 1e-6);
+        EXPECT_NEAR(effectiveWeightSum(levelsOf(shape), 1, v), 1.0, 1e-6);
 }
 
 TEST(SubdivisionRefine, OpenQuadKeepsItsBorder)
@@ -254,11 +255,11 @@ TEST(SubdivisionRefine, DartEndGivesTheCreasedEdgeTheSmoothRule)
     second->setFlag(kCrease);
     shape.levelUp();
     const int dartEdgePoint = edgePointOfBaseEdge(shape, first);
-    EXPECT_EQ(stencilOf(shape.levels, 1, dartEdgePoint).count, 4);
+    EXPECT_EQ(stencilOf(levelsOf(shape), 1, dartEdgePoint).count, 4);
     EXPECT_POINT_NEAR(shape.levelView(1).position(dartEdgePoint), Point3D(1.5f, 1, 0));
     // The crease vertex follows the crease rule; the darts are smooth.
-    EXPECT_EQ(stencilOf(shape.levels, 1, levelVertex(shape, 7, 1)).count, 3);
-    EXPECT_EQ(stencilOf(shape.levels, 1, levelVertex(shape, 6, 1)).count, 9);
+    EXPECT_EQ(stencilOf(levelsOf(shape), 1, levelVertex(shape, 7, 1)).count, 3);
+    EXPECT_EQ(stencilOf(levelsOf(shape), 1, levelVertex(shape, 6, 1)).count, 9);
     EXPECT_TRUE(shape.vertices[7]->hasFlag(kCrease));
     EXPECT_FALSE(shape.vertices[6]->hasFlag(kCrease));
 }
@@ -269,7 +270,7 @@ TEST(SubdivisionRefine, EdgeWithThreeFacesTakesThreeFacePointTerms)
     buildNonManifoldEdge(shape);
     shape.levelUp();
     const int point = edgePointOfBaseEdge(shape, shape.findEdge(shape.vertices[0], shape.vertices[1]));
-    const Array<StencilTerm> stencil = stencilOf(shape.levels, 1, point);
+    const Array<StencilTerm> stencil = stencilOf(levelsOf(shape), 1, point);
     ASSERT_EQ(stencil.count, 5);
     int facePoints = 0;
     for (const StencilTerm& term : stencil) {
@@ -325,7 +326,7 @@ TEST(SubdivisionRefine, ChildrenOfHoleEdgesAreBordersByTheirOwnQuads)
             addFace(shape, { 7, 6, 5, 4 });
         shape.buildEdgesFromFaces();
         shape.levelUp();
-        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, 1).mesh()));
+        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), 1).mesh()));
         const LevelView one = shape.levelView(1);
         for (const FaceCorner& corner : face->holes[0].corners) {
             const LevelRun children = one.edgeRunOf(shape.edges.indexOf(corner.edge));
@@ -348,7 +349,7 @@ TEST(SubdivisionRefine, EdgesOfAHoleBorderOnlyTheChildrenOfTheFaceThatFillsIt)
     ASSERT_TRUE(mesh_invariants::holds(shape));
 
     shape.levelUp();
-    EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(shape.levels, 1).mesh()));
+    EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), 1).mesh()));
     EXPECT_TRUE(mesh_invariants::holds(shape));
 }
 
@@ -400,10 +401,10 @@ TEST(SubdivisionRefine, NewLevelNormalsEqualTheMeshPassToTheBit)
             Shape shape;
             build(shape);
             shape.setShadingMode(mode);
-            shape.levels.levelUp();
-            shape.levels.levelUp();
+            levelsOf(shape).levelUp();
+            levelsOf(shape).levelUp();
             for (int level = 1; level <= 2; ++level)
-                EXPECT_EQ(normalsUnlikeTheMeshPass(shape.levels, level, mode), "") << "level " << level;
+                EXPECT_EQ(normalsUnlikeTheMeshPass(levelsOf(shape), level, mode), "") << "level " << level;
         }
 }
 
@@ -429,10 +430,10 @@ TEST(SubdivisionRefine, UnpreparedBaseIsMendedThenRefinedAsIfPreparedFirst)
             mar.mar(*each);
         }
         prepared.levelUp();
-        prepared.levels.reset();
+        levelsOf(prepared).reset();
         shape.levelUp();
         prepared.levelUp();
-        ASSERT_EQ(shape.levels.topLevel(), 1);
+        ASSERT_EQ(levelsOf(shape).topLevel(), 1);
         ASSERT_EQ(shape.vertices.count, prepared.vertices.count);
         ASSERT_EQ(shape.faces.count, prepared.faces.count);
         const LevelView level = shape.levelView(1);

@@ -5,6 +5,7 @@
 #include "support/MeshFixtures.h"
 #include "support/PointExpect.h"
 #include "support/SettingsGuard.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,14 @@ TEST(SubdivisionStack, LevelDownThenUpReshowsTheBuiltLevelAtNewPositions)
     shape.levelUp();
     EXPECT_EQ(shape.currentLevel(), 2);
     EXPECT_EQ(shape.topLevel(), 2);
-    const LevelRecord* two = shape.levels.record(2);
+    const LevelRecord* two = levelsOf(shape).record(2);
     shape.levelDown();
     EXPECT_EQ(shape.currentLevel(), 1);
     EXPECT_EQ(shape.topLevel(), 2);
     shape.vertices[6]->setCoordinates(3, 3, 3);
     shape.renewPositionsAndNormals();
     shape.levelUp();
-    EXPECT_EQ(shape.levels.record(2), two);
+    EXPECT_EQ(levelsOf(shape).record(2), two);
     Shape fresh;
     buildCube(fresh);
     fresh.vertices[6]->setCoordinates(3, 3, 3);
@@ -75,7 +76,7 @@ TEST(SubdivisionStack, UpdateDropsToTheHighestDisplacedLevel)
     Shape shape;
     buildCube(shape);
     shape.setLevel(4);
-    shape.levels.setDisplacementAt(3, 5, Point3D(0, 0, 0.1f));
+    shape.setLevelDisplacement(3, 5, Point3D(0, 0, 0.1f));
     shape.setLevel(1);
     ASSERT_EQ(shape.topLevel(), 4);
     shape.updateLevels();
@@ -108,8 +109,8 @@ TEST(SubdivisionStack, RebuildRestoresDisplacementExactly)
     Shape shape;
     buildCube(shape);
     shape.setLevel(3);
-    shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0.2f, 0.3f));
-    shape.levels.setDisplacementAt(3, 40, Point3D(-0.05f, 0, 0.02f));
+    shape.setLevelDisplacement(1, 3, Point3D(0.1f, 0.2f, 0.3f));
+    shape.setLevelDisplacement(3, 40, Point3D(-0.05f, 0, 0.02f));
     shape.renewPositionsAndNormals();
     std::vector<std::vector<Point3D>> before(4);
     for (int level = 1; level <= 3; ++level) {
@@ -123,7 +124,7 @@ TEST(SubdivisionStack, RebuildRestoresDisplacementExactly)
         positions.push_back(three.position(i));
 
     shape.setLevel(2);
-    shape.levels.rebuild();
+    levelsOf(shape).rebuild();
     EXPECT_EQ(shape.currentLevel(), 2);
     ASSERT_EQ(shape.topLevel(), 3);
     for (int level = 1; level <= 3; ++level) {
@@ -149,11 +150,11 @@ TEST(SubdivisionStack, LookupsOutsideTheStackAnswerNothing)
     EXPECT_EQ(shape.levelView(0).faceRunOf(6).count, 0);
     EXPECT_EQ(one.edgeRunOf(99).count, 0);
     EXPECT_EQ(shape.levelView(-3).edgeRunOf(0).count, 0);
-    EXPECT_EQ(shape.levels.faceRunOf(99, 1).count, 0);
+    EXPECT_EQ(levelsOf(shape).faceRunOf(99, 1).count, 0);
     EXPECT_EQ(one.vertexCounterpart(99), -1);
     EXPECT_EQ(shape.levelView(5).vertexCounterpart(0), -1);
     EXPECT_EQ(shape.levelView(9).vertexCount(), 0);
-    EXPECT_EQ(shape.levels.record(9), nullptr);
+    EXPECT_EQ(levelsOf(shape).record(9), nullptr);
     EXPECT_EQ(one.faceRunOf(2).count, 4);
     EXPECT_EQ(one.edgeRunOf(2).count, 2);
 }

@@ -7,6 +7,7 @@
 #include "core/ObjectPool.h"
 #include "shapes/Shape.h"
 #include "support/LocalEdits.h"
+#include "support/ShapeLevelsAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ inline void displaceEveryLevelVertex(Shape& shape)
         const LevelView view = shape.levelView(level);
         for (int v = 0; v < view.vertexCount(); ++v)
             if (!view.isDeadVertex(v))
-                shape.levels.setDisplacementAt(
+                shape.setLevelDisplacement(
                     level, v, Point3D(1e-4f * float(v), 2e-4f * float(level), -3e-5f * float(v)));
     }
 }
@@ -109,7 +110,7 @@ inline std::vector<std::pair<int, float>> expandedStencil(
 {
     std::vector<std::pair<int, float>> terms;
     Array<StencilTerm> row, facePoint;
-    shape.levels.stencilOf(level, slot, row);
+    levelsOf(shape).stencilOf(level, slot, row);
     auto add = [&](int source, float weight) {
         int mapped = source;
         if (toRebuilt) {
@@ -124,7 +125,7 @@ inline std::vector<std::pair<int, float>> expandedStencil(
             continue;
         }
         facePoint.resize(0);
-        shape.levels.stencilOf(level, term.source, facePoint);
+        levelsOf(shape).stencilOf(level, term.source, facePoint);
         for (const StencilTerm& inner : facePoint)
             add(inner.source, term.weight * inner.weight);
     }
@@ -222,13 +223,13 @@ template <class Save> PatchedSave savePatchedCube(Shape& cube, bool displaced, S
 {
     PatchedSave result;
     extrudeBesideCreases(cube, displaced);
-    result.patched = !cube.levels.slotsInCreationOrder();
+    result.patched = !levelsOf(cube).slotsInCreationOrder();
     result.displaced = cube.hasDisplacement();
     if (!result.patched)
         return result;
     const std::vector<float> before = levelPositionsBySlot(cube);
     result.written = save();
-    result.leftAsShown = !cube.levels.slotsInCreationOrder() && levelPositionsBySlot(cube) == before;
+    result.leftAsShown = !levelsOf(cube).slotsInCreationOrder() && levelPositionsBySlot(cube) == before;
     cube.putLevelSlotsInCreationOrder();
     result.writtenAfterRebuild = save();
     return result;

@@ -190,10 +190,10 @@ inline void buildRichScene(SceneObjectManager& objects)
     cube->setAxisOrigin(Point3D(1, 2, 3));
     cube->setLevel(1);
     for (int i : { 0, 5, 9 })
-        cube->levels.setDisplacementAt(1, i, Point3D(0.1f * float(i), 0.2f, -0.3f));
+        cube->setLevelDisplacement(1, i, Point3D(0.1f * float(i), 0.2f, -0.3f));
     cube->setLevel(2);
     for (int i : { 1, 40 })
-        cube->levels.setDisplacementAt(2, i, Point3D(0.5f, -0.25f, float(i)));
+        cube->setLevelDisplacement(2, i, Point3D(0.5f, -0.25f, float(i)));
     objects.addShape(cube);
 
     Shape* framed = ObjectPool<Shape>::create();

@@ -8,6 +8,7 @@
 #include "shapes/Shape.h"
 #include "support/PointExpect.h"
 #include "support/SceneFixture.h"
+#include "support/ShapeLevelsAccess.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
 
@@ -46,10 +47,10 @@ protected:
     static void displace(Shape& shape)
     {
         shape.setLevel(2);
-        shape.levels.setDisplacementAt(1, 3, Point3D(0.1f, 0, 0));
-        shape.levels.setDisplacementAt(2, 0, Point3D(0, 0.2f, 0));
-        shape.levels.setDisplacementAt(2, 7, Point3D(0, 0, -0.3f));
-        shape.levels.setDisplacementAt(2, 40, Point3D(0.05f, 0.05f, 0.05f));
+        shape.setLevelDisplacement(1, 3, Point3D(0.1f, 0, 0));
+        shape.setLevelDisplacement(2, 0, Point3D(0, 0.2f, 0));
+        shape.setLevelDisplacement(2, 7, Point3D(0, 0, -0.3f));
+        shape.setLevelDisplacement(2, 40, Point3D(0.05f, 0.05f, 0.05f));
         shape.renewPositionsAndNormals();
     }
     static std::vector<Point3D> levelPositions(const Shape& shape, int level)
@@ -64,8 +65,8 @@ protected:
     {
         int count = 0;
         Point3D vector;
-        for (int i = 0; i < shape.levels.levelVertexCount(level); ++i)
-            count += shape.levels.displacementAt(level, i, vector) ? 1 : 0;
+        for (int i = 0; i < levelsOf(shape).levelVertexCount(level); ++i)
+            count += levelsOf(shape).displacementAt(level, i, vector) ? 1 : 0;
         return count;
     }
 };
@@ -99,7 +100,7 @@ TEST_F(ObjectMoveLevels, UndoingAMoveAfterTheLevelsWereRecycledLeavesAnotherShap
     startObjectMove(moved);
     context.translateFromStart(Point3D(5, 0, 0));
 
-    moved->levels.reset();
+    levelsOf(*moved).reset();
     other->symmetryPlane.set(Point3D(0, 0, -2), Point3D(0, 0, 1));
     other->setLevel(1);
     ASSERT_EQ(other->topLevel(), 1);
