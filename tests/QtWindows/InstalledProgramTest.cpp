@@ -14,7 +14,6 @@
 #include "ShippedBindings.h"
 #include "WindowCloseRun.h"
 
-#include "WindowPatience.h"
 #include "qsCustomMenu.h"
 #include "qsCustomMenuBar.h"
 
@@ -148,7 +147,7 @@ protected:
     // the installed program to show before its user goes on.
     bool awaitShown(qsCustomMenu& menu)
     {
-        if (!QTest::qWaitForWindowExposed(&menu, kWindowPatienceMs))
+        if (!QTest::qWaitForWindowExposed(&menu))
             return false;
         QTest::qWait(100);
         actions[checkpoint].back().awaited = menu.geometry();
@@ -286,7 +285,7 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
 
     window.setGeometry(area);
     window.raise();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window.geometry() == area; }, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.geometry() == area; }));
     const int paneIndex = applyPerspectivePane();
     ASSERT_GE(paneIndex, 0);
     const PaneBounds bounds = display().viewLayouts().current()->pane(paneIndex)->bounds();
@@ -297,19 +296,19 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
     frames[NewScene] = settledFrame();
     checkpoint = CubeMade;
     ASSERT_TRUE(chooseFromMenu(Command::Cube));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shapes().count == 1; }, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shapes().count == 1; }));
     frames[CubeMade] = settledFrame();
     EXPECT_GT(differences(frames[CubeMade], frames[NewScene]), 0) << "the cube shows";
     checkpoint = FaceMode;
     act(UserAction::strike(XK_3));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return mode() == kFaceMode; }, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mode() == kFaceMode; }));
     frames[FaceMode] = settledFrame();
     EXPECT_GT(differences(frames[FaceMode], frames[CubeMade]), 0) << "face mode shows";
     ModalScript answerNo(QStringLiteral("No"));
     answerNo.arm();
     window.close();
-    ASSERT_TRUE(QTest::qWaitFor([&answerNo] { return answerNo.answered(); }, kWindowPatienceMs));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&answerNo] { return answerNo.answered(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }));
 
     for (int step = NewScene; step < CheckpointCount; ++step) {
         SCOPED_TRACE(kCheckpointNames[step]);

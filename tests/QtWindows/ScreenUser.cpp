@@ -66,15 +66,9 @@ void ScreenUser::release()
 
 void ScreenUser::doubleClick(QPoint onScreen)
 {
-    moveTo(onScreen);
-    // The four button events in one go: the server stamps them with the
-    // times it takes them, and gaps a loaded machine stretches would make
-    // two single clicks of them.
-    for (int press = 0; press < 2; ++press) {
-        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-        XTestFakeButtonEvent(display, Button1, False, CurrentTime);
-    }
-    flush();
+    click(onScreen);
+    button(true);
+    button(false);
 }
 
 void ScreenUser::key(unsigned long keysym, bool down)

@@ -5,7 +5,6 @@
 // after the press it should have come before; QTest's moves carry no buttons.
 #pragma once
 
-#include "WindowPatience.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 
@@ -37,10 +36,10 @@ protected:
     static void showOnScreen(qtApplicationWindow& window)
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
     }
 
     TemporaryFolder documents;

@@ -2,8 +2,6 @@
 #include "qsCustomMenuBar.h"
 #include "qsMenuAction.h"
 
-#include "WindowPatience.h"
-
 #include <QAction>
 #include <QImage>
 #include <QSignalSpy>
@@ -34,7 +32,7 @@ protected:
         column->addStretch();
         window.setGeometry(50, 50, 400, 300);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         // The toolkit drops a move to where the pointer already is; start
         // each test from the window's lower part.
         moveTo(QPoint(200, 250));
@@ -74,7 +72,7 @@ TEST_F(CustomMenuBarTest, NullMenuIsNotAdded)
 TEST_F(CustomMenuBarTest, TwoPressesOnATitleOpenThenCloseItsMenuAndKeepItHovered)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
     EXPECT_TRUE(title(0)->isOpen());
     EXPECT_EQ(fileMenu.pos(), title(0)->mapToGlobal(QPoint(0, title(0)->height())));
 
@@ -89,9 +87,9 @@ TEST_F(CustomMenuBarTest, TwoPressesOnATitleOpenThenCloseItsMenuAndKeepItHovered
 TEST_F(CustomMenuBarTest, WhileOpenMovingOntoAnotherTitleSwitchesMenus)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
     moveTo(centreOf(1));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editMenu));
     EXPECT_FALSE(fileMenu.isVisible());
     EXPECT_TRUE(title(1)->isOpen());
     EXPECT_FALSE(title(0)->isOpen());
@@ -113,7 +111,7 @@ TEST_F(CustomMenuBarTest, TriggeredEntryClosesTheMenusAndReturnsToHoverMode)
 {
     QSignalSpy triggered(&fileMenu, &qsCustomMenu::triggered);
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
     const QPoint entry = window.mapFromGlobal(fileMenu.mapToGlobal(QPoint(30, 10)));
     moveTo(entry);
     clickAt(entry);
@@ -129,7 +127,7 @@ TEST_F(CustomMenuBarTest, TriggeredEntryClosesTheMenusAndReturnsToHoverMode)
 TEST_F(CustomMenuBarTest, PressOutsideEveryMenuClosesThem)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
     clickAt(QPoint(300, 250));
     EXPECT_FALSE(fileMenu.isVisible());
     EXPECT_FALSE(title(0)->isOpen());
@@ -140,7 +138,7 @@ TEST_F(CustomMenuBarTest, PressOutsideEveryMenuClosesThem)
 TEST_F(CustomMenuBarTest, MenuClosedByTheToolkitReturnsTheBarToHoverMode)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
     fileMenu.close();
     EXPECT_FALSE(fileMenu.isVisible());
     EXPECT_FALSE(title(0)->isOpen());

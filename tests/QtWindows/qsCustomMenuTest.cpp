@@ -1,5 +1,4 @@
 #include "qsCustomMenu.h"
-#include "WindowPatience.h"
 #include "qsInterfaceColors.h"
 #include "qsMenuAction.h"
 #include "qsStringConversion.h"
@@ -40,7 +39,7 @@ QPoint rowCentre(int top)
 void showAt(qsCustomMenu& menu, const QPoint& globalPoint)
 {
     menu.popupAt(globalPoint);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
 }
 
 // Through the menu's window, so that the toolkit routes the event as it
@@ -287,7 +286,7 @@ TEST(CustomMenuTest, SubMenuOpensBesideItsCellAndItsEntryClosesTheChain)
     showAt(menu, QPoint(100, 100));
 
     moveTo(menu, rowCentre(20));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu));
     EXPECT_EQ(subMenu.pos(), menu.mapToGlobal(QPoint(menu.width() - 1, 19)));
     EXPECT_EQ(subMenu.parentMenuOf(), &menu);
 
@@ -296,7 +295,7 @@ TEST(CustomMenuTest, SubMenuOpensBesideItsCellAndItsEntryClosesTheChain)
     EXPECT_EQ(menu.highlightedCell(), 0);
     EXPECT_FALSE(subMenu.isVisible());
     moveTo(menu, rowCentre(20));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu));
 
     QSignalSpy triggered(&subMenu, &qsCustomMenu::triggered);
     moveTo(subMenu, rowCentre(0));

@@ -2,7 +2,6 @@
 // claims from the widget it lays out.
 #include "qsFlexLayout.h"
 #include "SizedWidget.h"
-#include "WindowPatience.h"
 
 #include <QTest>
 #include <QWidget>
@@ -25,7 +24,7 @@ struct Palette {
         }
         owner.resize(width, 400);
         owner.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner, kWindowPatienceMs));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner));
         layout->setGeometry(QRect(0, 0, width, 400));
     }
 

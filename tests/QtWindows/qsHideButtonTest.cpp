@@ -1,5 +1,4 @@
 #include "qsHideButton.h"
-#include "WindowPatience.h"
 
 #include <QLabel>
 #include <QTest>
@@ -27,7 +26,7 @@ TEST(HideButtonTest, ClicksToggleTheSectionsWidgets)
     header->addWidget(second);
     header->addWidget(first);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_FALSE(first->isVisible());

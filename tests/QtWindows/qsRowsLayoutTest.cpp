@@ -2,7 +2,6 @@
 // columns and in independent rows, and what it keeps when items leave.
 #include "qsRowsLayout.h"
 #include "SizedWidget.h"
-#include "WindowPatience.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,7 @@ struct Form {
     void place()
     {
         container.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&container, kWindowPatienceMs));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&container));
         layout->setGeometry(container.rect());
     }
 

@@ -2,8 +2,6 @@
 #include "qsStyleImages.h"
 #include "qsVantoStyle.h"
 
-#include "WindowPatience.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
@@ -333,7 +331,7 @@ TEST_F(StyledWidgetTest, DockTitleBarsUseTheSchemeAndTheSmallButtonImages)
     window.setCentralWidget(new QWidget);
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     const QImage image = dock->grab().toImage();
     EXPECT_EQ(image.pixelColor(3, 5), kTitleBar);

@@ -1,6 +1,5 @@
 #include "qtApplicationWindow.h"
 #include "ModalScript.h"
-#include "WindowPatience.h"
 #include "XCloseRequest.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
@@ -65,10 +64,10 @@ protected:
     void showOnScreen()
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
     }
 
     // The frame the controller renders now, read back before any swap.

@@ -3,7 +3,6 @@
 // Right move from one bar menu to its neighbour, round the ends.
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
-#include "WindowPatience.h"
 #include "qsCustomMenu.h"
 #include "qsCustomMenuBar.h"
 
@@ -31,7 +30,7 @@ protected:
     }
     bool awaitOpen(int index)
     {
-        return QTest::qWaitFor([this, index] { return openTitle() == index; }, kWindowPatienceMs);
+        return QTest::qWaitFor([this, index] { return openTitle() == index; });
     }
 
     ScreenUser user;
@@ -43,7 +42,7 @@ TEST_F(MenuKeys, EscapeClosesTheMenuAndTheNextClickOnATitleOpensIt)
     clickTitle(1);
     ASSERT_TRUE(awaitOpen(1));
     user.strike(XK_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !title(1)->menu()->isVisible(); }, kWindowPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !title(1)->menu()->isVisible(); }));
     EXPECT_FALSE(title(1)->isOpen());
     clickTitle(1);
     EXPECT_TRUE(awaitOpen(1)) << "one click opens the menu again";
@@ -75,7 +74,7 @@ TEST_F(MenuKeys, LeftAndRightMoveAlongTheBarRoundItsEnds)
         EXPECT_TRUE(awaitOpen(step.opens)) << "expected title " << step.opens << ", open: " << openTitle();
     }
     user.strike(XK_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return openTitle() == -1 && !title(0)->isOpen(); }, kWindowPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return openTitle() == -1 && !title(0)->isOpen(); }));
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "qtVantoGLWidget.h"
-#include "WindowPatience.h"
 #include "scenecore/SceneController.h"
 #include "support/TestFolders.h"
 #include "tools/SceneToolManager.h"
@@ -149,9 +148,9 @@ TEST_F(ViewportInput, MovingOverTheViewportTakesTheKeyboardFocusAndTabKeepsIt)
         ~GiveBack() { child.setParent(nullptr); }
     } giveBack { widget };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     field.setFocus();
     ASSERT_TRUE(field.hasFocus());
     mouse(QEvent::MouseMove, QPoint(7, 20), Qt::NoButton, Qt::NoButton);
