@@ -6,9 +6,36 @@
 
 #include "scenecore/CommandIds.h"
 
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QStatusBar>
+#include <QTest>
 
 namespace {
+
+// Counts the double clicks a widget receives: the server hands on the
+// clicks when a loaded machine gets to them, not by the next event pass.
+class DoubleClicksSeen : public QObject {
+public:
+    explicit DoubleClicksSeen(QWidget& widget)
+        : watched(widget)
+    {
+        watched.installEventFilter(this);
+    }
+    ~DoubleClicksSeen() override { watched.removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == &watched && event->type() == QEvent::MouseButtonDblClick)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget& watched;
+};
 
 class DoubleClickInView : public ShippedBindings {
 protected:
@@ -22,8 +49,14 @@ protected:
     }
     void doubleClickThroughServer(QPoint inViewport)
     {
+        DoubleClicksSeen seen(viewport());
         hand.doubleClick(hand.areaOf(viewport().winId()).topLeft() + inViewport);
-        QApplication::processEvents();
+        // The filter sees the event just before the view handles it, and
+        // the wait returns only after that handling.
+        QDeadlineTimer patience(30000);
+        while (seen.count == 0 && !patience.hasExpired())
+            QTest::qWait(10);
+        EXPECT_GT(seen.count, 0) << "the server delivered the double click";
     }
     QString statusLine() { return window.statusBar()->currentMessage(); }
 
