@@ -14,6 +14,7 @@
 #include "ShippedBindings.h"
 #include "WindowCloseRun.h"
 
+#include "WindowPatience.h"
 #include "qsCustomMenu.h"
 #include "qsCustomMenuBar.h"
 
@@ -147,7 +148,7 @@ protected:
     // the installed program to show before its user goes on.
     bool awaitShown(qsCustomMenu& menu)
     {
-        if (!QTest::qWaitForWindowExposed(&menu))
+        if (!QTest::qWaitForWindowExposed(&menu, kWindowPatienceMs))
             return false;
         QTest::qWait(100);
         actions[checkpoint].back().awaited = menu.geometry();
@@ -285,7 +286,7 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
 
     window.setGeometry(area);
     window.raise();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window.geometry() == area; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.geometry() == area; }, kWindowPatienceMs));
     const int paneIndex = applyPerspectivePane();
     ASSERT_GE(paneIndex, 0);
     const PaneBounds bounds = display().viewLayouts().current()->pane(paneIndex)->bounds();
@@ -296,19 +297,19 @@ TEST_F(InstalledProgram, RunsFromAnEmptyPrefixAsADesktopProgram)
     frames[NewScene] = settledFrame();
     checkpoint = CubeMade;
     ASSERT_TRUE(chooseFromMenu(Command::Cube));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shapes().count == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shapes().count == 1; }, kWindowPatienceMs));
     frames[CubeMade] = settledFrame();
     EXPECT_GT(differences(frames[CubeMade], frames[NewScene]), 0) << "the cube shows";
     checkpoint = FaceMode;
     act(UserAction::strike(XK_3));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return mode() == kFaceMode; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mode() == kFaceMode; }, kWindowPatienceMs));
     frames[FaceMode] = settledFrame();
     EXPECT_GT(differences(frames[FaceMode], frames[CubeMade]), 0) << "face mode shows";
     ModalScript answerNo(QStringLiteral("No"));
     answerNo.arm();
     window.close();
-    ASSERT_TRUE(QTest::qWaitFor([&answerNo] { return answerNo.answered(); }));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&answerNo] { return answerNo.answered(); }, kWindowPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window.isVisible(); }, kWindowPatienceMs));
 
     for (int step = NewScene; step < CheckpointCount; ++step) {
         SCOPED_TRACE(kCheckpointNames[step]);

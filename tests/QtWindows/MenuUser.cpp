@@ -1,5 +1,6 @@
 #include "MenuUser.h"
 
+#include "WindowPatience.h"
 #include "qsCustomMenu.h"
 #include "qsCustomMenuBar.h"
 #include "qsMenuAction.h"
@@ -11,6 +12,11 @@
 #include <sstream>
 
 namespace {
+
+// A press that arrived as the second of a double click closed the menu
+// again; longer than a loaded machine takes to show it, short enough to
+// click once more soon.
+constexpr int kOpenPatienceMs = 5000;
 
 int commandOf(const QVariant& action)
 {
@@ -107,7 +113,7 @@ qsCustomMenu& MenuUser::openTitle(Command id)
         // clicks once more.
         for (int attempt = 0; attempt < 2 && !title->menu()->isVisible(); ++attempt) {
             QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
-            static_cast<void>(QTest::qWaitFor([title] { return title->menu()->isVisible(); }, 1000));
+            static_cast<void>(QTest::qWaitFor([title] { return title->menu()->isVisible(); }, kOpenPatienceMs));
         }
         return *title->menu();
     }
@@ -166,7 +172,7 @@ bool MenuUser::hoverEntry(const MenuPath& path)
     qsCustomMenu* target = &bar;
     if (path.subMenu) {
         moveTo(bar, textCell(path.subMenuRow));
-        if (!QTest::qWaitForWindowExposed(path.subMenu))
+        if (!QTest::qWaitForWindowExposed(path.subMenu, kWindowPatienceMs))
             return false;
         target = path.subMenu;
     }

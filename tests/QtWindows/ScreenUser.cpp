@@ -66,9 +66,15 @@ void ScreenUser::release()
 
 void ScreenUser::doubleClick(QPoint onScreen)
 {
-    click(onScreen);
-    button(true);
-    button(false);
+    moveTo(onScreen);
+    // The four button events in one go: the server stamps them with the
+    // times it takes them, and gaps a loaded machine stretches would make
+    // two single clicks of them.
+    for (int press = 0; press < 2; ++press) {
+        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    }
+    flush();
 }
 
 void ScreenUser::key(unsigned long keysym, bool down)

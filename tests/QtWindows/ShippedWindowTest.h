@@ -5,6 +5,7 @@
 // after the press it should have come before; QTest's moves carry no buttons.
 #pragma once
 
+#include "WindowPatience.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoGLWidget.h"
 
@@ -36,10 +37,10 @@ protected:
     static void showOnScreen(qtApplicationWindow& window)
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
     }
 
     TemporaryFolder documents;

@@ -2,6 +2,8 @@
 #include "qsCustomMenuBar.h"
 #include "qsMenuAction.h"
 
+#include "WindowPatience.h"
+
 #include <QAction>
 #include <QImage>
 #include <QSignalSpy>
@@ -32,7 +34,7 @@ protected:
         column->addStretch();
         window.setGeometry(50, 50, 400, 300);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
         // The toolkit drops a move to where the pointer already is; start
         // each test from the window's lower part.
         moveTo(QPoint(200, 250));
@@ -72,7 +74,7 @@ TEST_F(CustomMenuBarTest, NullMenuIsNotAdded)
 TEST_F(CustomMenuBarTest, TwoPressesOnATitleOpenThenCloseItsMenuAndKeepItHovered)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
     EXPECT_TRUE(title(0)->isOpen());
     EXPECT_EQ(fileMenu.pos(), title(0)->mapToGlobal(QPoint(0, title(0)->height())));
 
@@ -87,9 +89,9 @@ TEST_F(CustomMenuBarTest, TwoPressesOnATitleOpenThenCloseItsMenuAndKeepItHovered
 TEST_F(CustomMenuBarTest, WhileOpenMovingOntoAnotherTitleSwitchesMenus)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
     moveTo(centreOf(1));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editMenu, kWindowPatienceMs));
     EXPECT_FALSE(fileMenu.isVisible());
     EXPECT_TRUE(title(1)->isOpen());
     EXPECT_FALSE(title(0)->isOpen());
@@ -111,7 +113,7 @@ TEST_F(CustomMenuBarTest, TriggeredEntryClosesTheMenusAndReturnsToHoverMode)
 {
     QSignalSpy triggered(&fileMenu, &qsCustomMenu::triggered);
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
     const QPoint entry = window.mapFromGlobal(fileMenu.mapToGlobal(QPoint(30, 10)));
     moveTo(entry);
     clickAt(entry);
@@ -127,7 +129,7 @@ TEST_F(CustomMenuBarTest, TriggeredEntryClosesTheMenusAndReturnsToHoverMode)
 TEST_F(CustomMenuBarTest, PressOutsideEveryMenuClosesThem)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
     clickAt(QPoint(300, 250));
     EXPECT_FALSE(fileMenu.isVisible());
     EXPECT_FALSE(title(0)->isOpen());
@@ -138,7 +140,7 @@ TEST_F(CustomMenuBarTest, PressOutsideEveryMenuClosesThem)
 TEST_F(CustomMenuBarTest, MenuClosedByTheToolkitReturnsTheBarToHoverMode)
 {
     clickAt(centreOf(0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fileMenu, kWindowPatienceMs));
     fileMenu.close();
     EXPECT_FALSE(fileMenu.isVisible());
     EXPECT_FALSE(title(0)->isOpen());

@@ -1,4 +1,5 @@
 #include "qsCustomMenu.h"
+#include "WindowPatience.h"
 #include "qsInterfaceColors.h"
 #include "qsMenuAction.h"
 #include "qsStringConversion.h"
@@ -39,7 +40,7 @@ QPoint rowCentre(int top)
 void showAt(qsCustomMenu& menu, const QPoint& globalPoint)
 {
     menu.popupAt(globalPoint);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu, kWindowPatienceMs));
 }
 
 // Through the menu's window, so that the toolkit routes the event as it
@@ -286,7 +287,7 @@ TEST(CustomMenuTest, SubMenuOpensBesideItsCellAndItsEntryClosesTheChain)
     showAt(menu, QPoint(100, 100));
 
     moveTo(menu, rowCentre(20));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu, kWindowPatienceMs));
     EXPECT_EQ(subMenu.pos(), menu.mapToGlobal(QPoint(menu.width() - 1, 19)));
     EXPECT_EQ(subMenu.parentMenuOf(), &menu);
 
@@ -295,7 +296,7 @@ TEST(CustomMenuTest, SubMenuOpensBesideItsCellAndItsEntryClosesTheChain)
     EXPECT_EQ(menu.highlightedCell(), 0);
     EXPECT_FALSE(subMenu.isVisible());
     moveTo(menu, rowCentre(20));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&subMenu, kWindowPatienceMs));
 
     QSignalSpy triggered(&subMenu, &qsCustomMenu::triggered);
     moveTo(subMenu, rowCentre(0));

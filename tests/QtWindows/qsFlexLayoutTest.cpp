@@ -2,6 +2,7 @@
 // claims from the widget it lays out.
 #include "qsFlexLayout.h"
 #include "SizedWidget.h"
+#include "WindowPatience.h"
 
 #include <QTest>
 #include <QWidget>
@@ -24,7 +25,7 @@ struct Palette {
         }
         owner.resize(width, 400);
         owner.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&owner, kWindowPatienceMs));
         layout->setGeometry(QRect(0, 0, width, 400));
     }
 

@@ -1,4 +1,5 @@
 #include "qsHideButton.h"
+#include "WindowPatience.h"
 
 #include <QLabel>
 #include <QTest>
@@ -26,7 +27,7 @@ TEST(HideButtonTest, ClicksToggleTheSectionsWidgets)
     header->addWidget(second);
     header->addWidget(first);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
 
     QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_FALSE(first->isVisible());

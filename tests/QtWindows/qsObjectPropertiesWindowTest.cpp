@@ -97,14 +97,16 @@ protected:
         QTest::keyClick(combo, key);
     }
     // The list opened with F4 and its current item taken with Return: the
-    // choice of the item already chosen.
+    // choice of the item already chosen. The list takes keys as soon as the
+    // toolkit shows it: the choice does not wait for the server to map it.
     static void chooseAgain(QComboBox* combo)
     {
         ASSERT_TRUE(combo);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_F4);
         QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        ASSERT_TRUE(list->window()->isVisible()) << "F4 opened no list";
+        ASSERT_EQ(list->currentIndex().row(), combo->currentIndex()) << "the list opens on the chosen item";
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_FALSE(list->window()->isVisible());
     }

@@ -2,6 +2,7 @@
 // columns and in independent rows, and what it keeps when items leave.
 #include "qsRowsLayout.h"
 #include "SizedWidget.h"
+#include "WindowPatience.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ struct Form {
     void place()
     {
         container.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&container));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&container, kWindowPatienceMs));
         layout->setGeometry(container.rect());
     }
 

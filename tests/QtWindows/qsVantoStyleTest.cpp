@@ -2,6 +2,8 @@
 #include "qsStyleImages.h"
 #include "qsVantoStyle.h"
 
+#include "WindowPatience.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
@@ -331,7 +333,7 @@ TEST_F(StyledWidgetTest, DockTitleBarsUseTheSchemeAndTheSmallButtonImages)
     window.setCentralWidget(new QWidget);
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
 
     const QImage image = dock->grab().toImage();
     EXPECT_EQ(image.pixelColor(3, 5), kTitleBar);

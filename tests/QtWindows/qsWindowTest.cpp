@@ -3,6 +3,7 @@
 // core holds. Without a window manager the frames add nothing, so the main
 // window's position and size are the ones the placement reads.
 #include "qsWindow.h"
+#include "WindowPatience.h"
 #include "qsRowsLayout.h"
 
 #include "prefs/SettingsGroupIds.h"
@@ -63,7 +64,7 @@ protected:
     {
         main->setGeometry(geometry);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main, kWindowPatienceMs));
         ASSERT_EQ(main->pos(), geometry.topLeft());
         ASSERT_EQ(main->size(), geometry.size());
     }

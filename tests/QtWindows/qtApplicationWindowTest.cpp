@@ -1,5 +1,6 @@
 #include "qtApplicationWindow.h"
 #include "ModalScript.h"
+#include "WindowPatience.h"
 #include "XCloseRequest.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
@@ -64,10 +65,10 @@ protected:
     void showOnScreen()
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
-        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }));
+        ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
     }
 
     // The frame the controller renders now, read back before any swap.

@@ -4,6 +4,7 @@
 #include "MenuUser.h"
 #include "ShippedWindowTest.h"
 
+#include "WindowPatience.h"
 #include "display/ButtonPage.h"
 #include "display/OverlayButton.h"
 #include "prefs/SettingsGroupIds.h"
@@ -213,7 +214,7 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
         SceneDisplayManager& display = window.sceneController().displayManager();
         // The view is made 600 pixels high, so the column's places are known.
         window.resize(window.width(), window.height() - viewport.height() + 600);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return display.windowHeight() == 600; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return display.windowHeight() == 600; }, kWindowPatienceMs));
 
         display.onScreenButtons().deleteAll();
         ButtonPage* page = new ButtonPage(String("Mine"));

@@ -3,6 +3,7 @@
 // bound command (the selection's loop) on that.
 #include "ScreenUser.h"
 #include "ShippedBindings.h"
+#include "WindowPatience.h"
 
 #include "scenecore/CommandIds.h"
 
@@ -70,6 +71,9 @@ TEST_F(DoubleClickInView, OneThatHitsNothingKeepsTheSelectionAndSaysSo)
     const Face* clicked = selectedFaces()[0];
 
     doubleClickThroughServer(emptySpotInPerspective());
+    static_cast<void>(
+        QTest::qWaitFor([this] { return statusLine() == QStringLiteral("Nothing was hit: the selection is kept"); },
+            kWindowPatienceMs));
     ASSERT_EQ(selectedFaces().count, 1) << "the selection before the double click stays";
     EXPECT_EQ(selectedFaces()[0], clicked);
     EXPECT_EQ(mode(), kFaceMode);
@@ -86,6 +90,7 @@ TEST_F(DoubleClickInView, OneOnAFaceSelectsTheWholePieceItLiesOn)
     ASSERT_FALSE(seen.empty());
 
     doubleClickThroughServer(seen[0].centre);
+    static_cast<void>(QTest::qWaitFor([this] { return selectedFaces().count == 6; }, kWindowPatienceMs));
     EXPECT_EQ(selectedFaces().count, 6);
 }
 

@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "ScreenUser.h"
 #include "ShippedBindings.h"
+#include "WindowPatience.h"
 #include "qsCustomMenu.h"
 #include "qsCustomMenuBar.h"
 
@@ -60,9 +61,9 @@ TEST_F(HeldKeys, AKeyHeldOverAMenuEntryBindsItOnce)
     ASSERT_TRUE(user.ready());
     qsCustomMenuBarItem* title = window.customMenuBar().titles()[0];
     user.click(title->mapToGlobal(title->rect().center()));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(title->menu()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(title->menu(), kWindowPatienceMs));
     user.moveTo(title->menu()->mapToGlobal(QPoint(30, 10)));
-    ASSERT_TRUE(QTest::qWaitFor([title] { return title->menu()->highlightedCell() >= 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([title] { return title->menu()->highlightedCell() >= 0; }, kWindowPatienceMs));
     ModalScript answerNo(QStringLiteral("No"), ModalScript::EveryDialog);
     answerNo.arm();
     user.hold({ XK_F12 }, kHoldMs);

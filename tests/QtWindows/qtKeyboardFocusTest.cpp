@@ -5,6 +5,7 @@
 #include "ModalScript.h"
 #include "ScreenUser.h"
 #include "ShippedBindings.h"
+#include "WindowPatience.h"
 #include "qsCustomizedDialog.h"
 #include "qsNumberField.h"
 #include "qsShortcutList.h"
@@ -48,14 +49,14 @@ TEST_F(KeyboardFocus, ReturnInAFormFieldHandsTheKeysBackToTheView)
     run(Command::ExtrudeOptions);
     qsNumberField* amount = toolField("Default Amount");
     ASSERT_TRUE(amount);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(amount));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(amount, kWindowPatienceMs));
     user.click(centreOnScreen(*amount));
-    ASSERT_TRUE(QTest::qWaitFor([amount] { return amount->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([amount] { return amount->hasFocus(); }, kWindowPatienceMs));
     user.strike(XK_2);
     user.strike(XK_Return);
     ASSERT_EQ(amount->text(), QStringLiteral("2")) << "typing went into the field";
     user.strike(XK_3);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return mode() == kFaceMode; })) << "3 reaches the view";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return mode() == kFaceMode; }, kWindowPatienceMs)) << "3 reaches the view";
     EXPECT_EQ(amount->text(), QStringLiteral("2"));
 }
 
@@ -78,16 +79,19 @@ TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheFloatingKeyboardSe
     ASSERT_TRUE(row);
     qsShortcutList& list = *settings->commandList();
     list.scrollToItem(row);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, kWindowPatienceMs));
     user.click(list.viewport()->mapToGlobal(list.visualItemRect(row).center()));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return list.currentItem() == row && list.hasFocus() && settings->dock()->isActiveWindow(); }));
+        [&] { return list.currentItem() == row && list.hasFocus() && settings->dock()->isActiveWindow(); },
+        kWindowPatienceMs));
     ModalScript answerNo(QStringLiteral("No"), ModalScript::EveryDialog);
     answerNo.arm();
     user.strike(XK_F9);
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        return controller().applicationManager().commandForKey(Qt::Key_F9, 0) == commandNumber(Command::Deselect);
-    }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return controller().applicationManager().commandForKey(Qt::Key_F9, 0) == commandNumber(Command::Deselect);
+        },
+        kWindowPatienceMs));
     ASSERT_EQ(controller().selectionManager().selectedObjects().count, 1);
 
     const QPoint inView = viewport().mapToGlobal(QPoint(8, viewport().height() - 8));
@@ -95,7 +99,8 @@ TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheFloatingKeyboardSe
     user.moveTo(inView - QPoint(0, 3));
     user.moveTo(inView);
     user.strike(XK_F9);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return controller().selectionManager().selectedObjects().count == 0; }))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return controller().selectionManager().selectedObjects().count == 0; }, kWindowPatienceMs))
         << "F9 ran Deselect in the view";
     EXPECT_FALSE(answerNo.answered()) << answerNo.shownText().toStdString();
     EXPECT_EQ(controller().applicationManager().commandForKey(Qt::Key_F9, 0), commandNumber(Command::Deselect));

@@ -3,6 +3,7 @@
 // Right move from one bar menu to its neighbour, round the ends.
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
+#include "WindowPatience.h"
 #include "qsCustomMenu.h"
 #include "qsCustomMenuBar.h"
 
@@ -30,7 +31,7 @@ protected:
     }
     bool awaitOpen(int index)
     {
-        return QTest::qWaitFor([this, index] { return openTitle() == index; });
+        return QTest::qWaitFor([this, index] { return openTitle() == index; }, kWindowPatienceMs);
     }
 
     ScreenUser user;
@@ -42,7 +43,7 @@ TEST_F(MenuKeys, EscapeClosesTheMenuAndTheNextClickOnATitleOpensIt)
     clickTitle(1);
     ASSERT_TRUE(awaitOpen(1));
     user.strike(XK_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !title(1)->menu()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !title(1)->menu()->isVisible(); }, kWindowPatienceMs));
     EXPECT_FALSE(title(1)->isOpen());
     clickTitle(1);
     EXPECT_TRUE(awaitOpen(1)) << "one click opens the menu again";
@@ -74,7 +75,7 @@ TEST_F(MenuKeys, LeftAndRightMoveAlongTheBarRoundItsEnds)
         EXPECT_TRUE(awaitOpen(step.opens)) << "expected title " << step.opens << ", open: " << openTitle();
     }
     user.strike(XK_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return openTitle() == -1 && !title(0)->isOpen(); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return openTitle() == -1 && !title(0)->isOpen(); }, kWindowPatienceMs));
 }
 
 } // namespace

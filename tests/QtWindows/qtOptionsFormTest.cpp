@@ -9,6 +9,7 @@
 #include "ScreenUser.h"
 #include "ShippedBindings.h"
 #include "WidgetEvents.h"
+#include "WindowPatience.h"
 #include "qsColorButton.h"
 #include "qsComIDButton.h"
 #include "qsCustomizedDialog.h"
@@ -558,14 +559,15 @@ TEST_F(OptionsFormInWindow, AManipulatorSizeTypedInItsFormShowsOnTheScreen)
         controller().paint();
         return viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen() == drawn(); })) << "the screen shows the view";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen() == drawn(); }, kWindowPatienceMs))
+        << "the screen shows the view";
     const QImage smaller = onScreen();
 
     typeInto(size, "160");
     ASSERT_EQ(application().prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size"), 160);
     const QImage larger = drawn();
     ASSERT_NE(larger, smaller) << "the manipulator is drawn larger";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == larger; })) << "the screen shows it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == larger; }, kWindowPatienceMs)) << "the screen shows it";
 }
 
 // Ctrl+Shift+P opens the form where primitives' options are set, Ctrl+P the

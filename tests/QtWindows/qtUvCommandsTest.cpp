@@ -44,7 +44,7 @@ struct UvState {
 
 enum class Chosen { Object, AllVertices, SideFace, SideEdge };
 
-class UvCommands : public ShippedWindowTest {
+class UvCommandsInWindow : public ShippedWindowTest {
 protected:
     void SetUp() override
     {
@@ -147,7 +147,7 @@ protected:
 
 } // namespace
 
-TEST_F(UvCommands, EachCommandRunsFromItsMenuEntryAndCtrlZPutsTheUvsBack)
+TEST_F(UvCommandsInWindow, EachCommandRunsFromItsMenuEntryAndCtrlZPutsTheUvsBack)
 {
     const struct {
         Command command;
@@ -183,7 +183,7 @@ TEST_F(UvCommands, EachCommandRunsFromItsMenuEntryAndCtrlZPutsTheUvsBack)
     }
 }
 
-TEST_F(UvCommands, AnEmptySelectionIsRefusedAndRecordsNothing)
+TEST_F(UvCommandsInWindow, AnEmptySelectionIsRefusedAndRecordsNothing)
 {
     selection().setSelectionMode(kVertexMode);
     selection().clearSelection();
@@ -199,7 +199,7 @@ TEST_F(UvCommands, AnEmptySelectionIsRefusedAndRecordsNothing)
 // With no vertex selected, Pin acts on the UV vertex under the pointer: the
 // menu bar's entry on the one the pointer left the view over, the right
 // button's menu on the one it opened over; no other vertex is pinned.
-TEST_F(UvCommands, PinWithNothingSelectedPinsTheVertexUnderThePointer)
+TEST_F(UvCommandsInWindow, PinWithNothingSelectedPinsTheVertexUnderThePointer)
 {
     // The UVs framed, the sheared island among them.
     choose(Chosen::AllVertices);
@@ -249,7 +249,7 @@ TEST_F(UvCommands, PinWithNothingSelectedPinsTheVertexUnderThePointer)
 
 // Alt+Right, Alt+Left, Alt+Up and Alt+Down each move the selected UVs by one
 // nudge step; Alt+Q and Alt+W turn them one rotation step either way.
-TEST_F(UvCommands, AltArrowsNudgeTheSelectedUvsByOneStep)
+TEST_F(UvCommandsInWindow, AltArrowsNudgeTheSelectedUvsByOneStep)
 {
     controller()
         .applicationManager()
@@ -287,7 +287,7 @@ TEST_F(UvCommands, AltArrowsNudgeTheSelectedUvsByOneStep)
 
 // Unwrapping from the 3-D view remakes the proxy from its source; the face
 // the user selected in 3-D is still selected on it.
-TEST_F(UvCommands, AFaceSelectedIn3DStaysSelectedOnItsProxyAfterUnwrap)
+TEST_F(UvCommandsInWindow, AFaceSelectedIn3DStaysSelectedOnItsProxyAfterUnwrap)
 {
     run(Command::FreePerspectiveView);
     controller().displayManager().showUVViews();
@@ -318,7 +318,7 @@ TEST_F(UvCommands, AFaceSelectedIn3DStaysSelectedOnItsProxyAfterUnwrap)
 
 // Breaking in the UV view remakes the proxy; the face the user broke off
 // stays selected, in the UV view and on the cube.
-TEST_F(UvCommands, AFaceBrokenOffInTheUvViewStaysSelected)
+TEST_F(UvCommandsInWindow, AFaceBrokenOffInTheUvViewStaysSelected)
 {
     Face* top = nullptr;
     for (Face* face : cube->faces)
@@ -342,7 +342,7 @@ TEST_F(UvCommands, AFaceBrokenOffInTheUvViewStaysSelected)
 
 // The picture has the export options' size and colours: background where no
 // edge runs, the line colour along the edges.
-TEST_F(UvCommands, ExportUvsToImageWritesThePictureOfTheOptions)
+TEST_F(UvCommandsInWindow, ExportUvsToImageWritesThePictureOfTheOptions)
 {
     SceneApplicationManager& application = controller().applicationManager();
     application.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Width")->setIntValue(64);

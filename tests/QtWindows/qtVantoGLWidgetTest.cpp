@@ -1,4 +1,5 @@
 #include "qtVantoGLWidget.h"
+#include "WindowPatience.h"
 #include "scenecore/SceneController.h"
 #include "support/TestFolders.h"
 #include "tools/SceneToolManager.h"
@@ -148,9 +149,9 @@ TEST_F(ViewportInput, MovingOverTheViewportTakesTheKeyboardFocusAndTabKeepsIt)
         ~GiveBack() { child.setParent(nullptr); }
     } giveBack { widget };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWindowPatienceMs));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kWindowPatienceMs));
     field.setFocus();
     ASSERT_TRUE(field.hasFocus());
     mouse(QEvent::MouseMove, QPoint(7, 20), Qt::NoButton, Qt::NoButton);
