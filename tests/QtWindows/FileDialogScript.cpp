@@ -77,7 +77,7 @@ void FileDialogScript::typeChosenName(QFileDialog& dialog)
 void FileDialogScript::poll()
 {
     QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible())
+    if (!dialog || !dialog->isVisible() || !shown.ready(*dialog))
         return;
     if (!waiting.isValid()) {
         waiting.start();

@@ -3,6 +3,8 @@
 // name into it and clicks Open or Save.
 #pragma once
 
+#include "ModalOnServer.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,7 @@ private:
     QString shownFolder;
     QStringList listedNames;
     QTimer timer;
+    ModalOnServer shown;
     QElapsedTimer waiting;
     bool done = false;
 };

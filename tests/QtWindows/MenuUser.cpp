@@ -185,8 +185,14 @@ bool MenuUser::choose(Command command)
     const MenuPath path = find(command);
     if (!hoverEntry(path))
         return false;
-    clickAt(path.subMenu ? *path.subMenu : *path.barMenu, textCell(path.entryRow));
-    return true;
+    // A click the menu took for a press beside its entries (the pointer's
+    // move not yet seen there) closes it and runs nothing.
+    qsCustomMenu& menu = path.subMenu ? *path.subMenu : *path.barMenu;
+    bool ran = false;
+    const QMetaObject::Connection watch = QObject::connect(&menu, &qsCustomMenu::triggered, [&ran] { ran = true; });
+    clickAt(menu, textCell(path.entryRow));
+    QObject::disconnect(watch);
+    return ran;
 }
 
 bool MenuUser::chooseOption(Command option)

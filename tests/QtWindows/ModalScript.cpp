@@ -21,7 +21,7 @@ void ModalScript::arm()
 void ModalScript::poll()
 {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible())
+    if (!dialog || !dialog->isVisible() || !shown.ready(*dialog))
         return;
     if (watch == NextDialog)
         timer.stop();

@@ -3,6 +3,8 @@
 // keeps the text it showed. Watching stops when the script goes.
 #pragma once
 
+#include "ModalOnServer.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,7 @@ private:
     QString text;
     QStringList answeredTitles;
     QPoint clickedAt;
+    ModalOnServer shown;
     QTimer timer;
     Watch watch;
     bool done = false;

@@ -3,6 +3,7 @@
 // is one undo step that Ctrl+Z takes back exactly and Ctrl+Shift+Z brings
 // again.
 #include "qsMaterialsWindow.h"
+#include "ColorDialogScript.h"
 #include "MenuUser.h"
 #include "ShippedBindings.h"
 
@@ -22,13 +23,11 @@
 #include "scenecore/UndoHistory.h"
 #include "scenecore/VantoWindow.h"
 
-#include <QColorDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -98,21 +97,7 @@ protected:
     }
 
     // Answers the colour dialog the button opens with the colour.
-    void chooseColour(qsColorButton* button, const QColor& answer)
-    {
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            dialog->setCurrentColor(answer);
-            dialog->accept();
-        });
-        poll.start();
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void chooseColour(qsColorButton* button, const QColor& answer) { answerColorDialog(*button, answer); }
 
     // Undo then redo through the keys, with the window refreshed as the
     // next frame does.
