@@ -10,7 +10,7 @@
 #include "qsValueFields.h"
 #include "qtCoreCall.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/ManagerAccess.h"
+#include "scenecore/WindowServices.h"
 #include "scenecore/SceneApplicationManager.h"
 
 #include <QGridLayout>
@@ -23,9 +23,9 @@ constexpr int kLastKeyCommand = 305;
 
 } // namespace
 
-qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
-    , application(applicationManagerOf(managers))
+qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , application(services.application())
 {
 }
 
