@@ -13,8 +13,7 @@
 #include "qsRowsLayout.h"
 #include "qsStringConversion.h"
 #include "qsValueFields.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/WindowServices.h"
 #include "tools/Brush.h"
 
 #include <QCursor>
@@ -32,9 +31,9 @@ const char* const kBrushOperationNames[] = { "Push/Pull", "Smooth/Noise", "Pinch
 
 } // namespace
 
-qsBrushWindow::qsBrushWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsPaletteWindow(mainWindow, name, applicationManagerOf(managers))
-    , managers(managers)
+qsBrushWindow::qsBrushWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsPaletteWindow(mainWindow, name, services.application())
+    , services(services)
 {
 }
 
@@ -115,7 +114,7 @@ QWidget* qsBrushWindow::buildSection()
     focusField->setMinimum(0);
     focusField->setMaximum(1);
     focusField->setStep(0.005);
-    imageField = new qsFileField(section, &imagePathValue, qStringFromString(SceneApplicationManager::imageFileFilter()), QString());
+    imageField = new qsFileField(section, &imagePathValue, qStringFromString(services.imageFileFilter()), QString());
     operationCombo = new qsComboBox(section, &operationValue);
     for (const char* operation : kBrushOperationNames)
         operationCombo->addItem(operation);

@@ -16,7 +16,7 @@
 
 class Brush;
 class DisplacementTool;
-class ManagerTable;
+class WindowServices;
 class QAction;
 class QMenu;
 class qsCheckField;
@@ -32,7 +32,7 @@ class qsBrushWindow : public qsPaletteWindow {
 
 public:
     // The widgets are built at the first opening.
-    qsBrushWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qsBrushWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
     ~qsBrushWindow() override;
 
     // Builds the widgets at the first call; then the palette follows the
@@ -111,7 +111,7 @@ private:
     void loadBrushPreset(bool replace);
     DisplacementTool& tool() const;
 
-    const ManagerTable& managers;
+    WindowServices& services;
     // Follows the tool's current brush at every rebuild.
     Brush* current = nullptr;
 

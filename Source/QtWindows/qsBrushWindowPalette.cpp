@@ -8,11 +8,9 @@
 #include "qsMenuAction.h"
 #include "qtCoreCall.h"
 #include "core/String.h"
-#include "scenecore/CommandIds.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/WindowServices.h"
 #include "tools/Brush.h"
-#include "tools/SceneToolManager.h"
+#include "tools/DisplacementTool.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -20,7 +18,7 @@
 
 DisplacementTool& qsBrushWindow::tool() const
 {
-    return toolManagerOf(managers).displacementTool();
+    return services.displacementTool();
 }
 
 int qsBrushWindow::brushCount() const
@@ -136,9 +134,7 @@ void qsBrushWindow::loadBrushPreset(bool replace)
     bool read = false;
     {
         CoreCallScope call;
-        read = applicationManagerOf(managers).settingsFiles().loadPreferencePreset(commandNumber(Command::BrushEditor));
-        if (read)
-            toolManagerOf(managers).readBrushSettings(replace);
+        read = services.loadBrushPreset(replace);
     }
     // A read already refreshed this window through the tool manager.
     if (!read)
@@ -147,9 +143,8 @@ void qsBrushWindow::loadBrushPreset(bool replace)
 
 void qsBrushWindow::onSaveButton()
 {
-    toolManagerOf(managers).writeBrushSettings();
     CoreCallScope call;
-    applicationManagerOf(managers).settingsFiles().savePreferencePreset(commandNumber(Command::BrushEditor));
+    services.saveBrushPreset();
 }
 
 void qsBrushWindow::onRadiusChanged()

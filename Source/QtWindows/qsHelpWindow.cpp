@@ -6,7 +6,7 @@
 #include "qsRowsLayout.h"
 #include "qsStringConversion.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/ManagerAccess.h"
+#include "scenecore/WindowServices.h"
 
 #include <QGridLayout>
 #include <QTextBrowser>
@@ -21,9 +21,9 @@ bool isWebAddress(const String& path)
 
 } // namespace
 
-qsHelpWindow::qsHelpWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers, Mode mode,
+qsHelpWindow::qsHelpWindow(QMainWindow* mainWindow, const String& name, WindowServices& services, Mode mode,
     const String& startPage)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
+    : qsWindow(mainWindow, name, services.application())
     , startPage(startPage)
     , mode(mode)
     , openSize(mode == Tutorials ? QSize(480, 560) : QSize(188, 180))

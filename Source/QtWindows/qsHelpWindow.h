@@ -5,7 +5,7 @@
 
 #include "qsWindow.h"
 
-class ManagerTable;
+class WindowServices;
 class QTextBrowser;
 
 class qsHelpWindow : public qsWindow {
@@ -16,7 +16,7 @@ public:
 
     // Built at the first opening; an empty start page (context help) keeps
     // whatever the window shows across openings.
-    qsHelpWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers, Mode mode,
+    qsHelpWindow(QMainWindow* mainWindow, const String& name, WindowServices& services, Mode mode,
         const String& startPage);
     ~qsHelpWindow() override;
 

@@ -15,9 +15,7 @@
 #include "qsStringConversion.h"
 #include "qsValueFields.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
+#include "scenecore/WindowServices.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -33,9 +31,9 @@ constexpr int kMaxShininess = 127;
 
 } // namespace
 
-qsMaterialsWindow::qsMaterialsWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& table)
-    : qsPaletteWindow(mainWindow, name, applicationManagerOf(table))
-    , managers(table)
+qsMaterialsWindow::qsMaterialsWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsPaletteWindow(mainWindow, name, services.application())
+    , services(services)
 {
 }
 
@@ -54,16 +52,6 @@ void qsMaterialsWindow::refresh()
         return;
     rebuildSwatches();
     updateFields();
-}
-
-SceneCommandManager& qsMaterialsWindow::commands() const
-{
-    return commandManagerOf(managers);
-}
-
-void qsMaterialsWindow::redrawNow()
-{
-    applicationManagerOf(managers).redrawNow();
 }
 
 void qsMaterialsWindow::build()
@@ -92,7 +80,7 @@ QWidget* qsMaterialsWindow::buildSection()
     shininessField->setMaximum(kMaxShininess);
     shininessField->setStep(1);
     textureField = new qsFileField(
-        section, &texturePath, qStringFromString(SceneApplicationManager::imageFileFilter()), QString());
+        section, &texturePath, qStringFromString(services.imageFileFilter()), QString());
 
     rows->addToRow(new QLabel(section), 0);
     rows->addToRow(preview, 0);
@@ -187,7 +175,7 @@ void qsMaterialsWindow::simpleValueChanged()
     const bool continuesTyping = fromShininess && shininessEditing;
     shininessEditing = fromShininess;
     if (Material* material = liveCurrent()) {
-        commands().materialEdits().changeMaterialValues(
+        services.changeMaterialValues(
             *material,
             [&] {
                 material->setDiffuse(colours[0][0], colours[0][1], colours[0][2], material->diffuse[3]);
@@ -196,14 +184,10 @@ void qsMaterialsWindow::simpleValueChanged()
                 material->setEmission(colours[3][0], colours[3][1], colours[3][2], material->emission[3]);
                 material->setShininess(static_cast<float>(shininessValue));
                 material->name = stringFromQString(nameField->text());
-                // Inside the step, so that what the defaults make of the
-                // default material (its name) is what undo trades.
-                applicationManagerOf(managers).applyColorSettings(true);
             },
             continuesTyping);
     }
     updateFields();
-    redrawNow();
 }
 
 void qsMaterialsWindow::textureFileChanged()
@@ -211,7 +195,6 @@ void qsMaterialsWindow::textureFileChanged()
     Material* material = liveCurrent();
     if (!material)
         return;
-    commands().materialEdits().changeMaterialTexture(*material, texturePath);
+    services.changeMaterialTexture(*material, texturePath);
     updateFields();
-    redrawNow();
 }

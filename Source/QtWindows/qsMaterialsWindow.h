@@ -10,11 +10,10 @@
 #include "core/Array.h"
 #include "core/String.h"
 
-class ManagerTable;
+class WindowServices;
 class Material;
 class QAction;
 class QMenu;
-class SceneCommandManager;
 class qsColorButton;
 class qsCurveEditor;
 class qsFileField;
@@ -27,7 +26,7 @@ class qsMaterialsWindow : public qsPaletteWindow {
 
 public:
     // The widgets are built at the first opening.
-    qsMaterialsWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qsMaterialsWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     // Builds the widgets at the first call, then rebuilds the swatches.
     void open() override;
@@ -85,10 +84,8 @@ private:
     // The current material while the scene still holds it: an undo may
     // have taken it out since the last refresh.
     Material* liveCurrent() const;
-    SceneCommandManager& commands() const;
-    void redrawNow();
 
-    const ManagerTable& managers;
+    WindowServices& services;
     QMenu* menu = nullptr;
     qsCurveEditor* preview = nullptr;
     qsNumberField* shininessField = nullptr;

@@ -7,9 +7,7 @@
 #include "qsImageToolButton.h"
 #include "qsMenuAction.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneCommandManager.h"
-#include "scenecore/SceneObjectManager.h"
+#include "scenecore/WindowServices.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -18,14 +16,14 @@
 
 Material* qsMaterialsWindow::liveCurrent() const
 {
-    if (current == defaultMaterial() || objectManagerOf(managers).materials().contains(current))
+    if (current == defaultMaterial() || services.materials().contains(current))
         return current;
     return nullptr;
 }
 
 void qsMaterialsWindow::rebuildSwatches()
 {
-    const Array<Material*>& materials = objectManagerOf(managers).materials();
+    const Array<Material*>& materials = services.materials();
     for (qsImageToolButton* button : swatches) {
         paletteLayout->removeWidget(button);
         button->hide();
@@ -103,21 +101,21 @@ void qsMaterialsWindow::newMaterialButtonPressed()
 
 void qsMaterialsWindow::newMaterial()
 {
-    current = commands().materialEdits().newMaterial();
+    current = services.newMaterial();
     refresh();
 }
 
 void qsMaterialsWindow::duplicateMaterial()
 {
     if (Material* material = liveCurrent())
-        current = commands().materialEdits().duplicateMaterial(*material);
+        current = services.duplicateMaterial(*material);
     refresh();
 }
 
 void qsMaterialsWindow::removeMaterial()
 {
     if (Material* material = liveCurrent())
-        commands().materialEdits().removeMaterial(material);
+        services.removeMaterial(material);
     current = nullptr;
     refresh();
 }
@@ -125,22 +123,20 @@ void qsMaterialsWindow::removeMaterial()
 void qsMaterialsWindow::setDefaultMaterial()
 {
     if (Material* material = liveCurrent())
-        commands().materialEdits().makeMaterialDefault(material);
+        services.makeMaterialDefault(material);
     refresh();
 }
 
 void qsMaterialsWindow::applyMaterialButtonPressed()
 {
     if (Material* material = liveCurrent())
-        commands().materialEdits().applyMaterial(material);
-    redrawNow();
+        services.applyMaterial(material);
 }
 
 void qsMaterialsWindow::selectByMaterialButtonPressed()
 {
     if (Material* material = liveCurrent())
-        commands().materialEdits().selectFacesUsing(material);
-    redrawNow();
+        services.selectFacesUsing(material);
 }
 
 void qsMaterialsWindow::mousePressEvent(QMouseEvent* event)

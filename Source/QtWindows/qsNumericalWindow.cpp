@@ -4,8 +4,7 @@
 #include "qsNumberField.h"
 #include "qsRowsLayout.h"
 #include "qsValueFields.h"
-#include "scenecore/ManagerAccess.h"
-#include "tools/SceneToolManager.h"
+#include "scenecore/WindowServices.h"
 
 #include <QLabel>
 
@@ -48,9 +47,9 @@ const int kCoordinatesRow = 39;
 
 } // namespace
 
-qsNumericalWindow::qsNumericalWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& table)
-    : qsWindow(mainWindow, name, applicationManagerOf(table))
-    , managers(table)
+qsNumericalWindow::qsNumericalWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , services(services)
 {
 }
 
@@ -95,18 +94,17 @@ void qsNumericalWindow::refresh()
     valid = false;
     for (int i = 0; i < fields.count; ++i)
         values[i] = kNumericFieldRows[i].restValue;
-    SceneToolManager& tools = toolManagerOf(managers);
     if (coordinates == 0) {
-        const Point3D origin = tools.numericEntry().manipulatorOrigin();
+        const Point3D origin = services.manipulatorFrame().origin;
         values[kPositionX] = origin.x;
         values[kPositionX + 1] = origin.y;
         values[kPositionX + 2] = origin.z;
     }
     takeAxes();
     for (int axis = 0; axis < 3; ++axis)
-        values[kSizeX + axis] = tools.numericEntry().selectionExtentAlong(axes[axis]);
-    values[kDistance] = tools.numericEntry().measuredDistance();
-    values[kAngle] = tools.numericEntry().measuredAngle();
+        values[kSizeX + axis] = services.selectionExtentAlong(axes[axis]);
+    values[kDistance] = services.measuredDistance();
+    values[kAngle] = services.measuredAngle();
     for (qsNumberField* field : fields)
         field->updateText();
     valid = true;

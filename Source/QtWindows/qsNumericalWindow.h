@@ -8,7 +8,7 @@
 #include "core/Array.h"
 #include "core/Point3D.h"
 
-class ManagerTable;
+class WindowServices;
 class qsNumberField;
 
 class qsNumericalWindow : public qsWindow {
@@ -16,7 +16,7 @@ class qsNumericalWindow : public qsWindow {
 
 public:
     // The rows are built at the first opening.
-    qsNumericalWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qsNumericalWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     void open() override;
     // Shows the manipulation at rest: the frame's origin (an offset of 0 in
@@ -61,7 +61,7 @@ private:
     // The first value of each group of fields.
     enum FieldIndex : int { kPositionX = 0, kRotationX = 3, kScaleX = 6, kSizeX = 10, kDistance = 13, kAngle = 14 };
 
-    const ManagerTable& managers;
+    WindowServices& services;
     // False while a refresh writes the values, so that it does not feed
     // back into the slots.
     bool valid = true;

@@ -3,9 +3,7 @@
 #include "qsNumberField.h"
 #include "qsNumericalWindow.h"
 
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "tools/SceneToolManager.h"
+#include "scenecore/WindowServices.h"
 
 void qsNumericalWindow::takeAxes()
 {
@@ -15,23 +13,19 @@ void qsNumericalWindow::takeAxes()
         axes[2] = Point3D(0, 0, 1);
         return;
     }
-    const NumericEntry& numeric = toolManagerOf(managers).numericEntry();
-    axes[0] = numeric.manipulatorXAxis();
-    axes[1] = numeric.manipulatorYAxis();
-    axes[2] = numeric.manipulatorZAxis();
+    const ManipulatorFrame frame = services.manipulatorFrame();
+    for (int axis = 0; axis < 3; ++axis)
+        axes[axis] = frame.axes[axis];
 }
 
 void qsNumericalWindow::beginEdit(bool takesFrame)
 {
     if (!newEdit)
         return;
-    // Mirror partners and displacement follow every move, so the step
-    // keeps them too, or Undo would leave them where the edit put them.
-    SceneToolManager& tools = toolManagerOf(managers);
-    tools.recordMoveUndoAndUpdate(true);
+    services.beginNumericStep();
     if (takesFrame) {
         takeAxes();
-        pivot = tools.numericEntry().manipulatorOrigin();
+        pivot = services.manipulatorFrame().origin;
     }
 }
 
@@ -41,9 +35,8 @@ void qsNumericalWindow::positionValueChanged()
         return;
     beginEdit(false);
     const Point3D typed(values[kPositionX], values[kPositionX + 1], values[kPositionX + 2]);
-    toolManagerOf(managers).numericEntry().setNumericPosition(typed, coordinates != 0);
     newEdit = false;
-    applicationManagerOf(managers).updateManagers();
+    services.moveSelectionTo(typed, coordinates != 0);
 }
 
 void qsNumericalWindow::rotationValueChanged()
@@ -51,21 +44,9 @@ void qsNumericalWindow::rotationValueChanged()
     if (!valid)
         return;
     beginEdit(true);
-    SceneToolManager& tools = toolManagerOf(managers);
-    // Each turn starts from the start positions again, so only the last
-    // axis with a value shows; with none, the turn of 0 takes back what an
-    // earlier value of this manipulation turned.
-    bool turned = false;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (values[kRotationX + axis] != 0) {
-            tools.numericEntry().setNumericRotation(axes[axis], values[kRotationX + axis]);
-            turned = true;
-        }
-    }
-    if (!turned)
-        tools.numericEntry().setNumericRotation(axes[0], 0);
+    const float degrees[3] = { values[kRotationX], values[kRotationX + 1], values[kRotationX + 2] };
     newEdit = false;
-    applicationManagerOf(managers).updateManagers();
+    services.turnSelection(axes, degrees);
 }
 
 void qsNumericalWindow::applyScale(int axis)
@@ -74,11 +55,9 @@ void qsNumericalWindow::applyScale(int axis)
         return;
     beginEdit(true);
     const Point3D uniform;
-    toolManagerOf(managers).numericEntry().setNumericScale(
-        pivot, axis < 3 ? axes[axis] : uniform, values[kScaleX + axis]);
-    showSizes();
     newEdit = false;
-    applicationManagerOf(managers).updateManagers();
+    services.scaleSelection(pivot, axis < 3 ? axes[axis] : uniform, values[kScaleX + axis]);
+    showSizes();
 }
 
 void qsNumericalWindow::applySize(int axis)
@@ -86,16 +65,14 @@ void qsNumericalWindow::applySize(int axis)
     if (!valid)
         return;
     beginEdit(true);
-    toolManagerOf(managers).numericEntry().scaleSelectionToSize(pivot, axes[axis], values[kSizeX + axis]);
     newEdit = false;
-    applicationManagerOf(managers).updateManagers();
+    services.scaleSelectionToSize(pivot, axes[axis], values[kSizeX + axis]);
 }
 
 void qsNumericalWindow::showSizes()
 {
-    const NumericEntry& numeric = toolManagerOf(managers).numericEntry();
     for (int axis = 0; axis < 3; ++axis) {
-        values[kSizeX + axis] = numeric.selectionExtentAlong(axes[axis]);
+        values[kSizeX + axis] = services.selectionExtentAlong(axes[axis]);
         fields[kSizeX + axis]->updateText();
     }
 }
@@ -105,13 +82,11 @@ void qsNumericalWindow::applyMeasure(int index)
     if (!valid)
         return;
     beginEdit(false);
-    SceneToolManager& tools = toolManagerOf(managers);
-    if (index == kDistance)
-        tools.numericEntry().setNumericDistance(values[kDistance]);
-    else
-        tools.numericEntry().setNumericAngle(values[kAngle]);
     newEdit = false;
-    applicationManagerOf(managers).redrawNow();
+    if (index == kDistance)
+        services.setMeasuredDistance(values[kDistance]);
+    else
+        services.setMeasuredAngle(values[kAngle]);
 }
 
 void qsNumericalWindow::focusLeftInput()

@@ -10,11 +10,8 @@
 
 #include "core/Edge.h"
 #include "core/Face.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
+#include "scenecore/WindowServices.h"
 #include "scenecore/SceneObjectManager.h"
-#include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 
@@ -37,9 +34,9 @@ void addItems(QComboBox* combo, const char* const* names, int count)
 } // namespace
 
 qsObjectPropertiesWindow::qsObjectPropertiesWindow(
-    QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
-    , managers(managers)
+    QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , services(services)
 {
 }
 
@@ -196,11 +193,11 @@ void qsObjectPropertiesWindow::refresh()
     qsWindow::refresh();
     if (!built)
         return;
-    const SceneSelectionManager& selection = selectionManagerOf(managers);
-    const Array<Shape*>& objects = selection.selectedObjects();
-    if (objects.count == 1 && selection.selectionMode() == kObjectMode)
+    const SelectionView selection = services.selection();
+    const Array<Shape*>& objects = selection.objects;
+    if (objects.count == 1 && selection.mode == kObjectMode)
         showObject(*objects[0]);
-    else if (selection.activeShapes().count == 1)
+    else if (selection.activeShapes.count == 1)
         showElement();
     else
         showPanel(NoPanel);
@@ -254,17 +251,17 @@ void qsObjectPropertiesWindow::showShape(const Shape& shape)
 
 void qsObjectPropertiesWindow::showElement()
 {
-    const SceneSelectionManager& selection = selectionManagerOf(managers);
-    if (selection.selectedVertices().count == 1) {
-        indexField->setText(QString::number(selection.selectedVertices()[0]->index));
+    const SelectionView selection = services.selection();
+    if (selection.vertices.count == 1) {
+        indexField->setText(QString::number(selection.vertices[0]->index));
         showPanel(VertexPanel);
-    } else if (selection.selectedEdges().count == 1) {
-        const Edge& edge = *selection.selectedEdges()[0];
+    } else if (selection.edges.count == 1) {
+        const Edge& edge = *selection.edges[0];
         indexField->setText(QString::number(edge.index));
         adjacentFacesField->setText(QString::number(edge.faces.count));
         showPanel(EdgePanel);
-    } else if (selection.selectedFaces().count == 1) {
-        const Face& face = *selection.selectedFaces()[0];
+    } else if (selection.faces.count == 1) {
+        const Face& face = *selection.faces[0];
         indexField->setText(QString::number(face.index));
         sidesField->setText(QString::number(face.corners.count));
         showPanel(FacePanel);
@@ -313,7 +310,7 @@ QWidget* qsObjectPropertiesWindow::rowControl(const QString& label) const
 
 Light* qsObjectPropertiesWindow::selectedLight() const
 {
-    const Array<Shape*>& objects = selectionManagerOf(managers).selectedObjects();
+    const Array<Shape*>& objects = services.selection().objects;
     if (objects.count != 1 || objects[0]->shapeKind() != kLightKind)
         return nullptr;
     return static_cast<Light*>(objects[0]);
@@ -325,10 +322,8 @@ void qsObjectPropertiesWindow::changeSelectedLight(const std::function<void(Ligh
     if (Light* light = selectedLight()) {
         Array<Shape*> one;
         one.append(light);
-        commandManagerOf(managers).changeObjectState(one, [&] { change(*light); });
+        services.changeObjectState(one, [&] { change(*light); });
     }
-    // Also without a light, as after every other edit of the window.
-    applicationManagerOf(managers).redrawNow();
 }
 
 void qsObjectPropertiesWindow::lightColorChosen()
@@ -345,10 +340,10 @@ void qsObjectPropertiesWindow::lightTypeChosen()
 
 Shape* qsObjectPropertiesWindow::shapeInputTarget() const
 {
-    const Array<Shape*>& active = selectionManagerOf(managers).activeShapes();
+    const Array<Shape*>& active = services.selection().activeShapes;
     if (active.count == 1)
         return active[0];
-    const Array<Shape*>& scene = objectManagerOf(managers).shapes3D();
+    const Array<Shape*>& scene = services.sceneObjects();
     return scene.count == 1 ? scene[0] : nullptr;
 }
 
@@ -358,6 +353,5 @@ void qsObjectPropertiesWindow::shapeInput()
     if (!target)
         return;
     CoreCallScope call;
-    commandManagerOf(managers).setObjectProperties(*target, properties, panelProperties(panel));
-    applicationManagerOf(managers).redrawNow();
+    services.setObjectProperties(*target, properties, panelProperties(panel));
 }

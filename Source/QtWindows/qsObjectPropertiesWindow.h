@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class ManagerTable;
+class WindowServices;
 class QLabel;
 class Shape;
 class qsCheckField;
@@ -30,7 +30,7 @@ public:
     enum Panel { NoPanel, ShapePanel, InstancePanel, LightPanel, VertexPanel, EdgePanel, FacePanel };
 
     // The rows are built at the first opening.
-    qsObjectPropertiesWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qsObjectPropertiesWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     void open() override;
     // Chooses the panel that fits the selection and fills it; does nothing
@@ -105,7 +105,7 @@ private:
     void changeSelectedLight(const std::function<void(Light&)>& change);
     Shape* shapeInputTarget() const;
 
-    const ManagerTable& managers;
+    WindowServices& services;
     bool built = false;
     qsRowsLayout* rows = nullptr;
     QLabel* labels[RowCount] = {};

@@ -4,7 +4,7 @@
 #include "qsHideButton.h"
 #include "qsRowsLayout.h"
 #include "qsValueFields.h"
-#include "scenecore/ManagerAccess.h"
+#include "scenecore/WindowServices.h"
 
 #include <QLabel>
 
@@ -44,9 +44,9 @@ const SceneInfoRow kSceneInfoRows[] = {
 
 } // namespace
 
-qsSceneInfoWindow::qsSceneInfoWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
-    , managers(managers)
+qsSceneInfoWindow::qsSceneInfoWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , services(services)
 {
 }
 
@@ -82,7 +82,7 @@ void qsSceneInfoWindow::refresh()
     qsWindow::refresh();
     if (fields.isEmpty())
         return;
-    const SceneStatistics statistics = gatherSceneStatistics(objectManagerOf(managers), selectionManagerOf(managers));
+    const SceneStatistics statistics = services.statistics();
     for (int i = 0; i < fields.count; ++i)
         fields[i]->setText(QString::number(statistics.*kSceneInfoRows[i].value));
 }

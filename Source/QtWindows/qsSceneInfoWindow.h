@@ -8,7 +8,7 @@
 #include "core/Array.h"
 #include "scenecore/SceneStatistics.h"
 
-class ManagerTable;
+class WindowServices;
 class qsTextField;
 
 class qsSceneInfoWindow : public qsWindow {
@@ -16,7 +16,7 @@ class qsSceneInfoWindow : public qsWindow {
 
 public:
     // The rows are built at the first opening.
-    qsSceneInfoWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qsSceneInfoWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     void open() override;
     // Counts afresh; does nothing before the first opening.
@@ -30,7 +30,7 @@ public:
 private:
     void buildRows();
 
-    const ManagerTable& managers;
+    WindowServices& services;
     // One per row of the table in the .cpp, in its order.
     Array<qsTextField*> fields;
 };

@@ -10,15 +10,15 @@
 #include "qsValueFields.h"
 #include "qtCoreCall.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/ManagerAccess.h"
+#include "scenecore/WindowServices.h"
 #include "scenecore/SceneApplicationManager.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 
-qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
-    , application(applicationManagerOf(managers))
+qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , application(services.application())
 {
 }
 

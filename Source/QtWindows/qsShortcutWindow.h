@@ -6,7 +6,7 @@
 
 #include "qsWindow.h"
 
-class ManagerTable;
+class WindowServices;
 class QKeyEvent;
 class qsCheckField;
 class qsPresetRow;
@@ -18,7 +18,7 @@ class qsShortcutWindow : public qsWindow {
 
 public:
     // The rows are built at the first opening.
-    qsShortcutWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qsShortcutWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     // Reads the bindings into the rows at every opening.
     void open() override;

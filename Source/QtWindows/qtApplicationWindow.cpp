@@ -22,6 +22,7 @@
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/SceneWindowServices.h"
 #include "scenecore/ToolWindowSet.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ qtApplicationWindow::~qtApplicationWindow()
 {
     glWidget->makeCurrent();
     delete controller;
+    delete windowServices;
     delete windowAdapter;
     for (qsCustomizedDialogVantoWindow* form : formAdapters)
         delete form;
@@ -110,7 +112,8 @@ void qtApplicationWindow::createToolWindows()
     set.windows[kColorSettingsWindow] = createCustomizedDialog(Command::ColorSettings, true);
     set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
     set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
-    ManagerTable& managers = controller->managerTable();
+    windowServices = new SceneWindowServices(controller->managerTable());
+    WindowServices& managers = *windowServices;
     const String brushEditorName = commandName(commandNumber(Command::BrushEditor));
     set.windows[kBrushEditorWindow] = (new qsBrushWindow(this, brushEditorName, managers))->adapter();
     const String materialEditorName = commandName(commandNumber(Command::MaterialEditor));
@@ -135,7 +138,7 @@ void qtApplicationWindow::createToolWindows()
 
 void qtApplicationWindow::createHelpWindows(ToolWindowSet& set)
 {
-    const ManagerTable& managers = controller->managerTable();
+    WindowServices& managers = *windowServices;
     contextHelp = new qsHelpWindow(this, String(commandName(commandNumber(Command::ContextHelp))), managers,
         qsHelpWindow::ContextHelp, String());
     set.windows[kContextHelpWindow] = contextHelp->adapter();

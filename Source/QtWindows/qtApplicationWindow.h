@@ -21,6 +21,7 @@
 
 class QAction;
 class SceneController;
+class SceneWindowServices;
 class qsCustomFilesMenu;
 class qsCustomMenu;
 class qsCustomMenuBar;
@@ -119,6 +120,8 @@ private:
 
     qtVantoApplicationWindow* windowAdapter = nullptr;
     SceneController* controller = nullptr;
+    // What the tool windows reach the scene through.
+    SceneWindowServices* windowServices = nullptr;
     qtVantoGLWidget* glWidget = nullptr;
     qsCustomMenuBar* menuBarWidget = nullptr;
     Array<qsCustomMenu*> menuList;

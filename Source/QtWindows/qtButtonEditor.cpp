@@ -16,7 +16,7 @@
 #include "display/SceneDisplayManager.h"
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/CommandIds.h"
-#include "scenecore/ManagerAccess.h"
+#include "scenecore/WindowServices.h"
 #include "scenecore/SceneApplicationManager.h"
 
 #include <QGridLayout>
@@ -63,10 +63,10 @@ qsComIDButton* newArrowButton(StyleImage image, QWidget* parent)
 
 } // namespace
 
-qtButtonEditor::qtButtonEditor(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
-    , application(applicationManagerOf(managers))
-    , display(displayManagerOf(managers))
+qtButtonEditor::qtButtonEditor(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , application(services.application())
+    , display(services.display())
 {
 }
 

@@ -8,7 +8,7 @@
 #include "qsWindow.h"
 
 class ButtonPage;
-class ManagerTable;
+class WindowServices;
 class OverlayButton;
 class QLabel;
 class QTreeWidget;
@@ -25,7 +25,7 @@ class qtButtonEditor : public qsWindow {
 
 public:
     // The widgets are built at the first opening.
-    qtButtonEditor(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qtButtonEditor(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     void open() override;
     // Buttons are dragged in the views only while the editor is open.

@@ -8,8 +8,7 @@
 #include "qsMenuAction.h"
 #include "qsToolButtons.h"
 #include "scene/Group.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneObjectManager.h"
+#include "scenecore/WindowServices.h"
 #include "shapes/Shape.h"
 
 #include <QGridLayout>
@@ -54,8 +53,8 @@ void setShadingIfOther(Shape* shape, int mode)
 
 } // namespace
 
-qtGroupEditWidget::qtGroupEditWidget(Group* group, ManagerTable& table, QWidget* parent)
-    : qtSceneEditorWidget(table, parent)
+qtGroupEditWidget::qtGroupEditWidget(Group* group, WindowServices& services, QWidget* parent)
+    : qtSceneEditorWidget(services, parent)
     , rowGroup(group)
 {
     QGridLayout* grid = buildButtons();
@@ -94,7 +93,7 @@ void qtGroupEditWidget::refreshRow()
 
 bool qtGroupEditWidget::targetInScene() const
 {
-    return objectManagerOf(table).groups().contains(rowGroup);
+    return services.groups().contains(rowGroup);
 }
 
 Array<Shape*> qtGroupEditWidget::memberObjects() const

@@ -7,7 +7,7 @@
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/ManagerAccess.h"
+#include "scenecore/WindowServices.h"
 #include "scenecore/SceneApplicationManager.h"
 
 #include <QComboBox>
@@ -57,9 +57,9 @@ QGridLayout* newTabPage(QTabWidget& tabs, const char* title)
 
 } // namespace
 
-qtMouseWindow::qtMouseWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers)
-    : qsWindow(mainWindow, name, applicationManagerOf(managers))
-    , application(applicationManagerOf(managers))
+qtMouseWindow::qtMouseWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
+    : qsWindow(mainWindow, name, services.application())
+    , application(services.application())
 {
 }
 

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-class ManagerTable;
+class WindowServices;
 class QComboBox;
 class QTabWidget;
 class qsPresetRow;
@@ -18,7 +18,7 @@ class qtMouseWindow : public qsWindow {
 
 public:
     // The tabs are built at the first opening.
-    qtMouseWindow(QMainWindow* mainWindow, const String& name, const ManagerTable& managers);
+    qtMouseWindow(QMainWindow* mainWindow, const String& name, WindowServices& services);
 
     // Shows the table afresh at every opening.
     void open() override;

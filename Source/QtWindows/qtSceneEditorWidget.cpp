@@ -6,10 +6,7 @@
 #include "qsStringConversion.h"
 #include "qsToolButtons.h"
 #include "qtCoreCall.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
-#include "scenecore/SceneObjectManager.h"
+#include "scenecore/WindowServices.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -62,9 +59,9 @@ void tintImage(QImage& image, const QColor& color)
     }
 }
 
-qtSceneEditorWidget::qtSceneEditorWidget(ManagerTable& table, QWidget* parent)
+qtSceneEditorWidget::qtSceneEditorWidget(WindowServices& services, QWidget* parent)
     : QWidget(parent)
-    , table(table)
+    , services(services)
 {
 }
 
@@ -72,7 +69,7 @@ const QIcon& qtSceneEditorWidget::icon(IconIndex index)
 {
     if (!sharedIcons) {
         sharedIcons = new QIcon[kIconCount];
-        const QString folder = qStringFromString(applicationManagerOf(table).preferencesFolder());
+        const QString folder = qStringFromString(services.preferencesFolder());
         const QColor text = palette().color(QPalette::Current, QPalette::Text);
         for (int i = 0; i < kIconCount; ++i)
             sharedIcons[i] = tintedIcon(folder + QLatin1String(kIconFiles[i]), text);
@@ -134,7 +131,7 @@ void qtSceneEditorWidget::popUp(QMenu* menu)
 
 const Array<Shape*>& qtSceneEditorWidget::sceneShapes() const
 {
-    return objectManagerOf(table).shapes3D();
+    return services.sceneObjects();
 }
 
 void qtSceneEditorWidget::editScene(const std::function<void()>& change)
@@ -144,9 +141,5 @@ void qtSceneEditorWidget::editScene(const std::function<void()>& change)
     CoreCallScope call;
     // A copy: the change must not see the list it walks change under it.
     const Array<Shape*> shapes = sceneShapes();
-    commandManagerOf(table).changeObjectState(shapes, change);
-    // Marked first, so that the frame drawn now refreshes the rows' icons.
-    SceneApplicationManager& application = applicationManagerOf(table);
-    application.markSceneListDirty();
-    application.redrawNow();
+    services.changeObjectState(shapes, change);
 }

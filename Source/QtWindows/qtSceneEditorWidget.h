@@ -14,7 +14,7 @@
 
 class Geometry;
 class Group;
-class ManagerTable;
+class WindowServices;
 class QAction;
 class QColor;
 class QGridLayout;
@@ -33,7 +33,7 @@ class qtSceneEditorWidget : public QWidget {
     Q_OBJECT
 
 public:
-    qtSceneEditorWidget(ManagerTable& table, QWidget* parent);
+    qtSceneEditorWidget(WindowServices& services, QWidget* parent);
 
     QSize sizeHint() const override { return QSize(78, 19); }
     // Shows the current state on the buttons.
@@ -82,7 +82,7 @@ protected:
     void editScene(const std::function<void()>& change);
     const Array<Shape*>& sceneShapes() const;
 
-    ManagerTable& table;
+    WindowServices& services;
 
 protected slots:
     virtual void shadingButtonClicked() = 0;
@@ -111,7 +111,7 @@ class qtShapeEditWidget : public qtSceneEditorWidget {
     Q_OBJECT
 
 public:
-    qtShapeEditWidget(Shape* shape, ManagerTable& table, QWidget* parent);
+    qtShapeEditWidget(Shape* shape, WindowServices& services, QWidget* parent);
 
     Shape* shape() const { return rowShape; }
     void refreshRow() override { updateIcons(); }
@@ -179,7 +179,7 @@ class qtGroupEditWidget : public qtSceneEditorWidget {
     Q_OBJECT
 
 public:
-    qtGroupEditWidget(Group* group, ManagerTable& table, QWidget* parent);
+    qtGroupEditWidget(Group* group, WindowServices& services, QWidget* parent);
 
     Group* group() const { return rowGroup; }
     void refreshRow() override;

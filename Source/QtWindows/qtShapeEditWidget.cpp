@@ -97,8 +97,8 @@ void changeShadingMode(Shape* shape, int mode)
 
 int qtShapeEditWidget::rememberedLayerAction = kWireframeAndLock;
 
-qtShapeEditWidget::qtShapeEditWidget(Shape* shape, ManagerTable& table, QWidget* parent)
-    : qtSceneEditorWidget(table, parent)
+qtShapeEditWidget::qtShapeEditWidget(Shape* shape, WindowServices& services, QWidget* parent)
+    : qtSceneEditorWidget(services, parent)
     , rowShape(shape)
 {
     QGridLayout* grid = buildButtons();

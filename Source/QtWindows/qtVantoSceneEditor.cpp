@@ -2,18 +2,13 @@
 // the scene, and passing selections, renames and group actions to the core.
 #include "qtVantoSceneEditor.h"
 
-#include "display/SceneDisplayManager.h"
 #include "qsMenuAction.h"
 #include "qsRowsLayout.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
 #include "qtSceneEditorWidget.h"
 #include "scene/Group.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
-#include "scenecore/SceneObjectManager.h"
-#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/WindowServices.h"
 #include "scenecore/SelectionMode.h"
 #include "shapes/Shape.h"
 
@@ -27,22 +22,6 @@ enum GroupMenuId : int {
     kRemoveGroup = 100077,
     kSetMembers = 100078,
 };
-
-int selectionModeOfGroup(int groupType)
-{
-    switch (groupType) {
-    case kVertexGroup:
-        return kVertexMode;
-    case kEdgeGroup:
-        return kEdgeMode;
-    case kFaceGroup:
-        return kFaceMode;
-    case kObjectGroup:
-        return kObjectMode;
-    default:
-        return -1;
-    }
-}
 
 } // namespace
 
@@ -83,9 +62,9 @@ QString qtObjectTreeItem::itemName() const
     return ownText;
 }
 
-qtObjectWindow::qtObjectWindow(QMainWindow* parent, const String& name, ManagerTable& table)
-    : qsWindow(parent, name, applicationManagerOf(table))
-    , table(table)
+qtObjectWindow::qtObjectWindow(QMainWindow* parent, const String& name, WindowServices& services)
+    : qsWindow(parent, name, services.application())
+    , services(services)
 {
 }
 
@@ -197,7 +176,7 @@ void qtObjectWindow::appendMissingRows(qtObjectTreeItem* heading, const Array<Ta
             continue;
         auto* row = new qtObjectTreeItem(QString(), kind);
         row->*target = item;
-        appendRow(heading, row, new Widget(item, table, this));
+        appendRow(heading, row, new Widget(item, services, this));
     }
 }
 
@@ -206,9 +185,8 @@ void qtObjectWindow::updateFromScene()
     if (!built)
         return;
     updating = true;
-    const SceneObjectManager& objects = objectManagerOf(table);
-    const Array<Shape*> shapes = objects.shapes3D();
-    const Array<Group*> groups = objects.groups();
+    const Array<Shape*> shapes = services.sceneObjects();
+    const Array<Group*> groups = services.groups();
     dropStaleRows(sceneItem, shapes, groups);
     dropStaleRows(groupsItem, shapes, groups);
 
@@ -236,37 +214,24 @@ void qtObjectWindow::onSelectionChanged(const QItemSelection& selected, const QI
     if (updating)
         return;
     CoreCallScope call;
-    SceneSelectionManager& selection = selectionManagerOf(table);
-    commandManagerOf(table).recordSelection();
+    SceneListChoice choice;
     for (const QModelIndex& index : deselected.indexes()) {
         auto* row = objectTree->rowOf(index);
         if (!row || index.column() != 0)
             continue;
         if (row->group)
-            row->group->deselectMembers();
+            choice.leftGroups.append(row->group);
         else if (row->shape)
-            row->shape->clearFlag(kSelected);
+            choice.leftObjects.append(row->shape);
     }
-    const Array<Group*>& groups = objectManagerOf(table).groups();
-    Array<Group*> chosenGroups;
     for (QTreeWidgetItem* item : objectTree->selectedItems()) {
         auto* row = static_cast<qtObjectTreeItem*>(item);
-        if (row->shape && !row->shape->isHidden() && !row->shape->hasFlag(kLocked))
-            row->shape->setFlag(kSelected);
-        if (row->group && groups.contains(row->group))
-            chosenGroups.append(row->group);
+        if (row->shape)
+            choice.chosenObjects.append(row->shape);
+        if (row->group)
+            choice.chosenGroups.append(row->group);
     }
-    if (!chosenGroups.isEmpty()) {
-        const int mode = selectionModeOfGroup(chosenGroups[chosenGroups.count - 1]->type());
-        if (mode >= 0)
-            selection.setSelectionMode(mode);
-        selection.clearSelection();
-        for (Group* group : chosenGroups)
-            group->selectMembers();
-    }
-    selection.selectionChanged(true);
-    displayManagerOf(table).onSceneChanged();
-    applicationManagerOf(table).redrawNow();
+    services.chooseInSceneList(choice);
 }
 
 void qtObjectWindow::onItemChanged(QTreeWidgetItem* item, int column)
@@ -280,12 +245,12 @@ void qtObjectWindow::onItemChanged(QTreeWidgetItem* item, int column)
         return;
     }
     Shape* shape = row->shape;
-    if (text == shape->name || !objectManagerOf(table).shapes3D().contains(shape))
+    if (text == shape->name || !services.sceneObjects().contains(shape))
         return;
     CoreCallScope call;
     Array<Shape*> renamed;
     renamed.append(shape);
-    commandManagerOf(table).changeObjectState(renamed, [shape, &text] { shape->name = text; });
+    services.changeObjectState(renamed, [shape, &text] { shape->name = text; });
 }
 
 void qtObjectWindow::onContextMenu(QContextMenuEvent* event)
@@ -297,7 +262,7 @@ void qtObjectWindow::onContextMenu(QContextMenuEvent* event)
 qtObjectTreeItem* qtObjectWindow::currentGroupRow() const
 {
     auto* row = static_cast<qtObjectTreeItem*>(objectTree->currentItem());
-    if (!row || !row->group || !objectManagerOf(table).groups().contains(row->group))
+    if (!row || !row->group || !services.groups().contains(row->group))
         return nullptr;
     return row;
 }
@@ -309,16 +274,15 @@ void qtObjectWindow::onContextMenuAction(QAction* action)
         return;
     CoreCallScope call;
     Group* group = row->group;
-    SceneObjectManager& objects = objectManagerOf(table);
     switch (static_cast<qsMenuAction*>(action)->commandId()) {
     case kRemoveGroup:
-        objects.removeGroup(group);
+        services.removeGroup(group);
         // The row goes at once, so no button of it can reach the group.
         updateFromScene();
         removedGroups.emplace_back(group);
         break;
     case kSetMembers:
-        objects.fillGroupFromSelection(*group);
+        services.fillGroupFromSelection(*group);
         break;
     default:
         break;

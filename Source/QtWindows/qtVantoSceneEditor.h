@@ -14,7 +14,7 @@
 #include <vector>
 
 class Group;
-class ManagerTable;
+class WindowServices;
 class QContextMenuEvent;
 class QMenu;
 class Shape;
@@ -64,7 +64,7 @@ class qtObjectWindow : public qsWindow {
     Q_OBJECT
 
 public:
-    qtObjectWindow(QMainWindow* parent, const String& name, ManagerTable& table);
+    qtObjectWindow(QMainWindow* parent, const String& name, WindowServices& services);
     ~qtObjectWindow() override;
 
     void open() override;
@@ -100,7 +100,7 @@ private:
     // The tree's current item when it is a group row whose group is listed.
     qtObjectTreeItem* currentGroupRow() const;
 
-    ManagerTable& table;
+    WindowServices& services;
     bool updating = false;
     bool built = false;
     qtObjectTree* objectTree = nullptr;
