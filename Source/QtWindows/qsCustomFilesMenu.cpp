@@ -3,6 +3,7 @@
 
 #include "qsMenuAction.h"
 #include "qsStringConversion.h"
+#include "formats/FileDispatch.h"
 
 #include <QDir>
 #include <QStringList>
@@ -12,8 +13,12 @@ namespace {
 // Name order ignoring case, the directory listing's default.
 QStringList modelFileNames(const String& folder)
 {
-    static const QStringList kModelFilePatterns = {"*.vnb", "*.vna", "*.obj", "*.dxf", "*.3ds", "*.fac"};
-    return QDir(qStringFromString(folder)).entryList(kModelFilePatterns);
+    StringArray types;
+    offeredFileTypes(FileTypeUse::Open, types);
+    QStringList patterns;
+    for (int i = 0; i < types.count; i += 2)
+        patterns.append(QStringLiteral("*.") + qStringFromString(types[i]));
+    return QDir(qStringFromString(folder)).entryList(patterns);
 }
 
 } // namespace

@@ -82,54 +82,50 @@ bool writeModel(AtomicFile& file, const String& target, const ManagerTable& mana
     return write(file, target, scene, options);
 }
 
-struct ReaderEntry {
+// One row per file kind: what the file dialogs call it, its reader and its
+// writer (either may be missing), and whether the dialogs offer it. The
+// dialogs list the offered rows in this order.
+struct FormatEntry {
     const char* extension;
+    const char* description;
     Reader read;
     // A saved scene may rightly hold nothing; a model file that brings
     // nothing is no model file, or one this reader cannot understand.
     bool mayBringNothing;
-};
-
-struct WriterEntry {
-    const char* extension;
     Writer write;
+    bool offered;
 };
 
-// In the order the extensions are tried.
-const ReaderEntry kReaders[] = {
-    { "vnb", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true },
-    { "vna", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true },
-    { "obj", readModelTellingProblem<ObjOptions, ObjProblem, importObj, objProblemText>, false },
-    { "3ds", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>, false },
-    { "fac", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false },
-    { "fact", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false },
-    { "dxf", readModelTellingProblem<DxfImportOptions, DxfProblem, importDxf, dxfProblemText>, false },
+const FormatEntry kFormats[] = {
+    { "vnb", "Vanto File", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true,
+        writeBinaryScene, true },
+    { "vna", "Vanto Ascii File", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true,
+        writeTextScene, true },
+    { "obj", "Obj File", readModelTellingProblem<ObjOptions, ObjProblem, importObj, objProblemText>, false,
+        writeModel<ObjOptions, exportObj>, true },
+    { "dxf", "Dxf File", readModelTellingProblem<DxfImportOptions, DxfProblem, importDxf, dxfProblemText>, false,
+        writeModel<DxfExportOptions, exportDxf>, true },
+    { "3ds", "3ds File", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>,
+        false, writeModel<ThreeDsExportOptions, export3ds>, true },
+    { "fac", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
+        writeModel<FactExportOptions, exportFact>, true },
+    // The long spelling is read and written, but only the short one offered.
+    { "fact", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
+        writeModel<FactExportOptions, exportFact>, false },
+    { "rib", "Rib File", nullptr, false, exportRib, true },
+    { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true },
+    { "pov", "Pov File", nullptr, false, exportPovray, true },
+    // Named in the dialogs' vocabulary, though nothing reads or writes it.
+    { "dae", "Collada File", nullptr, false, nullptr, false },
 };
 
-const WriterEntry kWriters[] = {
-    { "vnb", writeBinaryScene },
-    { "vna", writeTextScene },
-    { "obj", writeModel<ObjOptions, exportObj> },
-    { "3ds", writeModel<ThreeDsExportOptions, export3ds> },
-    { "fac", writeModel<FactExportOptions, exportFact> },
-    { "fact", writeModel<FactExportOptions, exportFact> },
-    { "stl", writeModel<StlOptions, exportStl> },
-    { "pov", exportPovray },
-    { "dxf", writeModel<DxfExportOptions, exportDxf> },
-    { "rib", exportRib },
-};
-
-template <class Entry, size_t N> const Entry* entryForExtension(const Entry (&table)[N], const String& extension)
+// The row of that extension, in any case, that has a reader (or a writer).
+const FormatEntry* formatFor(const String& extension, bool reading)
 {
-    for (const Entry& entry : table)
-        if (extension.equalsIgnoreCase(entry.extension))
+    for (const FormatEntry& entry : kFormats)
+        if (extension.equalsIgnoreCase(entry.extension) && (reading ? entry.read != nullptr : entry.write != nullptr))
             return &entry;
     return nullptr;
-}
-
-template <class Entry, size_t N> const Entry* entryFor(const Entry (&table)[N], const String& path)
-{
-    return entryForExtension(table, path.extension());
 }
 
 // Whether a reader brought a material or an object holding at least one
@@ -167,12 +163,29 @@ void removeDegenerateFacesOfAdded(const Array<Shape*>& before, const Array<Shape
 
 bool importsExtension(const String& extension)
 {
-    return entryForExtension(kReaders, extension) != nullptr;
+    return formatFor(extension, true) != nullptr;
 }
 
 bool exportsExtension(const String& extension)
 {
-    return entryForExtension(kWriters, extension) != nullptr;
+    return formatFor(extension, false) != nullptr;
+}
+
+void offeredFileTypes(FileTypeUse use, StringArray& out)
+{
+    for (const FormatEntry& entry : kFormats)
+        if (entry.offered && (use == FileTypeUse::Open ? entry.read != nullptr : entry.write != nullptr)) {
+            out.append(String(entry.extension));
+            out.append(String(entry.description));
+        }
+}
+
+String fileTypeDescription(const String& extension)
+{
+    for (const FormatEntry& entry : kFormats)
+        if (extension.equals(String(entry.extension)))
+            return String(entry.description);
+    return String("Not Found");
 }
 
 String exportTemporaryPath(const String& target, int number)
@@ -183,7 +196,7 @@ String exportTemporaryPath(const String& target, int number)
 bool importFile(const char* path, const ManagerTable& managers, String* problem)
 {
     const String target(path);
-    const ReaderEntry* entry = entryFor(kReaders, target);
+    const FormatEntry* entry = formatFor(target.extension(), true);
     String reason = entry ? String() : String("No reader takes files of this kind.");
     SceneObjectManager& objects = objectManagerOf(managers);
     const Array<Shape*> before = objects.allShapesList();
@@ -230,7 +243,7 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason)
 {
     const String target(path);
-    const WriterEntry* entry = entryFor(kWriters, target);
+    const FormatEntry* entry = formatFor(target.extension(), false);
     if (!entry) {
         if (reason)
             *reason = String("No writer takes files of this kind.");

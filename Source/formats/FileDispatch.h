@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "core/StringArray.h"
 
 class ManagerTable;
 
@@ -44,6 +45,14 @@ ExportProblem exportFile(const char* path, const ManagerTable& managers, bool se
 // dot, in any case): the file dialogs offer only these.
 bool importsExtension(const String& extension);
 bool exportsExtension(const String& extension);
+
+enum class FileTypeUse { Open, Export };
+// The file kinds the scene dialogs offer for that use, in menu order, as
+// pairs of extension and description appended to out.
+void offeredFileTypes(FileTypeUse use, StringArray& out);
+// What the dialogs call files of that extension (compared exactly, so
+// "OBJ" is none), "Not Found" for a kind they do not know.
+String fileTypeDescription(const String& extension);
 
 // The temporary file of an export to target: in the target's folder,
 // "_tempvantofileA", the number in at least five digits, "_" and the

@@ -255,15 +255,9 @@ public:
     String saveFileDialog(
         const String& title, const StringArray& types, const String& startFolder, const String& defaultName);
     const Array<DialogFolder>& dialogFolders() const { return folders; }
-    // The scene lists hold only the formats a reader or writer takes today.
     static void imageOpenFormats(StringArray& out);
     // The image formats the registered image loader writes.
     static void imageSaveFormats(StringArray& out);
-    static void sceneOpenFormats(StringArray& out);
-    static void sceneExportFormats(StringArray& out);
-    // The description of an extension without its dot, compared exactly;
-    // "Not Found" for one without.
-    static String fileTypeName(const String& extension);
     // The filter tool windows give their own image dialogs.
     static String imageFileFilter();
     // The main window's dock and tool-bar layout, raw, written whole or not

@@ -3,7 +3,6 @@
 #include "scenecore/SceneApplicationManager.h"
 
 #include "core/AtomicFile.h"
-#include "formats/FileDispatch.h"
 #include "scene/Image.h"
 #include "scenecore/VantoApplicationWindow.h"
 
@@ -15,27 +14,6 @@ namespace {
 // not one the program wrote.
 constexpr long kMaxWindowLayoutBytes = 1 << 20;
 
-struct FileType {
-    const char* extension;
-    const char* description;
-};
-
-const FileType kFileTypes[] = {
-    { "vnb", "Vanto File" },
-    { "vna", "Vanto Ascii File" },
-    { "obj", "Obj File" },
-    { "dae", "Collada File" },
-    { "dxf", "Dxf File" },
-    { "3ds", "3ds File" },
-    { "fac", "Fact File" },
-    { "rib", "Rib File" },
-    { "stl", "Stl File" },
-    { "pov", "Pov File" },
-};
-
-// In menu order; the export list goes on with the writers of other programs' formats.
-const char* const kSceneOpenExtensions[] = { "vnb", "vna", "obj", "dxf", "3ds", "fac" };
-const char* const kSceneExportOnlyExtensions[] = { "rib", "stl", "pov" };
 const char* const kImageOpenExtensions[] = { "png", "jpg", "jpeg", "bmp", "tga", "gif", "tif", "tiff" };
 const char* const kImageSaveExtensions[] = { "png", "jpg", "bmp", "tif", "gif" };
 
@@ -43,14 +21,6 @@ void appendType(StringArray& out, const char* extension, const String& descripti
 {
     out.append(String(extension));
     out.append(description);
-}
-
-template <size_t N>
-void appendSceneTypes(StringArray& out, const char* const (&extensions)[N], bool (*takes)(const String&))
-{
-    for (const char* extension : extensions)
-        if (takes(String(extension)))
-            appendType(out, extension, SceneApplicationManager::fileTypeName(String(extension)));
 }
 
 // The title's entry takes the path and becomes the newest; a title met for
@@ -134,25 +104,6 @@ void SceneApplicationManager::imageSaveFormats(StringArray& out)
     for (const char* extension : kImageSaveExtensions)
         if (imageLoaderWrites(String(extension)))
             appendType(out, extension, String());
-}
-
-void SceneApplicationManager::sceneOpenFormats(StringArray& out)
-{
-    appendSceneTypes(out, kSceneOpenExtensions, importsExtension);
-}
-
-void SceneApplicationManager::sceneExportFormats(StringArray& out)
-{
-    appendSceneTypes(out, kSceneOpenExtensions, exportsExtension);
-    appendSceneTypes(out, kSceneExportOnlyExtensions, exportsExtension);
-}
-
-String SceneApplicationManager::fileTypeName(const String& extension)
-{
-    for (const FileType& type : kFileTypes)
-        if (extension.equals(String(type.extension)))
-            return String(type.description);
-    return String("Not Found");
 }
 
 String SceneApplicationManager::imageFileFilter()

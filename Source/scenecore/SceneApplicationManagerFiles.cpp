@@ -61,7 +61,7 @@ bool SceneApplicationManager::saveScene(const String& path, const SaveOptions& o
     String target = path;
     if (target.isEmpty()) {
         StringArray types;
-        sceneExportFormats(types);
+        offeredFileTypes(FileTypeUse::Export, types);
         target = options.exportDialog ? saveFileDialog(String("Export Scene"), types, String(), String())
                                       : saveFileDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
         if (target.isEmpty())
@@ -155,7 +155,7 @@ bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
     String source = path;
     if (source.isEmpty()) {
         StringArray types;
-        sceneOpenFormats(types);
+        offeredFileTypes(FileTypeUse::Open, types);
         source = openFileDialog(String("Open Scene"), types, String());
         if (source.isEmpty())
             return false;
@@ -192,7 +192,7 @@ bool SceneApplicationManager::loadIntoScene()
     requestRedraw();
     markSceneChanged();
     StringArray types;
-    sceneOpenFormats(types);
+    offeredFileTypes(FileTypeUse::Open, types);
     const String source = openFileDialog(String("Load Into Scene"), types, String());
     if (source.isEmpty())
         return false;

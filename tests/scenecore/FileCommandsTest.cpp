@@ -1,4 +1,5 @@
 #include "core/Face.h"
+#include "formats/FileDispatch.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Group.h"
@@ -481,10 +482,10 @@ TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
 
 TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
 {
-    EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("obj")).c_str(), "Obj File");
-    EXPECT_STREQ(SceneApplicationManager::fileTypeName(String("OBJ")).c_str(), "Not Found");
+    EXPECT_STREQ(fileTypeDescription(String("obj")).c_str(), "Obj File");
+    EXPECT_STREQ(fileTypeDescription(String("OBJ")).c_str(), "Not Found");
     StringArray types;
-    SceneApplicationManager::sceneOpenFormats(types);
+    offeredFileTypes(FileTypeUse::Open, types);
     ASSERT_EQ(types.count, 12);
     EXPECT_STREQ(types[1].c_str(), "Vanto File");
     EXPECT_STREQ(types[3].c_str(), "Vanto Ascii File");
@@ -492,6 +493,12 @@ TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
     EXPECT_STREQ(types[7].c_str(), "Dxf File");
     EXPECT_STREQ(types[9].c_str(), "3ds File");
     EXPECT_STREQ(types[11].c_str(), "Fact File");
+    types.clear();
+    offeredFileTypes(FileTypeUse::Export, types);
+    std::vector<std::string> exported;
+    for (int i = 0; i < types.count; i += 2)
+        exported.push_back(types[i].c_str());
+    EXPECT_EQ(exported, (std::vector<std::string> { "vnb", "vna", "obj", "dxf", "3ds", "fac", "rib", "stl", "pov" }));
     types.clear();
     SceneApplicationManager::imageOpenFormats(types);
     EXPECT_EQ(types.count, 16);
