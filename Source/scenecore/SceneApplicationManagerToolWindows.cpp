@@ -3,31 +3,26 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/VantoWindow.h"
 
-namespace {
-
-void appendPresent(Array<VantoWindow*>& list, VantoWindow* window)
-{
-    if (window)
-        list.append(window);
-}
-
-} // namespace
-
 void SceneApplicationManager::setToolWindows(const ToolWindowSet& set)
 {
     toolWindowSet = set;
     everyToolWindow.clear();
-    for (VantoWindow* window : set.windows)
-        appendPresent(everyToolWindow, window);
     numericalWindows.clear();
-    appendPresent(numericalWindows, set.windows[kNumericalWindow]);
     selectionWindows.clear();
-    appendPresent(selectionWindows, set.windows[kSceneInfoWindow]);
-    appendPresent(selectionWindows, set.windows[kObjectPropertiesWindow]);
-    appendPresent(selectionWindows, set.windows[kSceneEditorWindow]);
     sceneListWindows.clear();
-    appendPresent(sceneListWindows, set.windows[kSceneEditorWindow]);
-    appendPresent(sceneListWindows, set.windows[kMaterialEditorWindow]);
+    for (int entry = 0; entry < kToolWindowCount; ++entry) {
+        VantoWindow* window = set.windows[entry];
+        if (!window)
+            continue;
+        everyToolWindow.append(window);
+        const unsigned refresh = toolWindowRow(ToolWindowEntry(entry)).refresh;
+        if (refresh & kRefreshWithManipulator)
+            numericalWindows.append(window);
+        if (refresh & kRefreshWithSelection)
+            selectionWindows.append(window);
+        if (refresh & kRefreshWithSceneList)
+            sceneListWindows.append(window);
+    }
 }
 
 void SceneApplicationManager::showToolWindow(ToolWindowEntry entry)

@@ -19,6 +19,19 @@
 #include "tools/SceneToolManager.h"
 #include "tools/Snapping.h"
 
+namespace {
+
+void bringUp(SceneApplicationManager& application, const ToolWindowRow& window, int commandId)
+{
+    switch (window.opening) {
+    case ToolWindowOpening::Shown: application.showToolWindow(window.entry); break;
+    case ToolWindowOpening::Opened: application.openToolWindow(window.entry); break;
+    case ToolWindowOpening::OptionsForm: application.openOptionsForm(window.entry, commandId); break;
+    }
+}
+
+} // namespace
+
 // One line per id, so the table reads at a glance.
 // clang-format off
 void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
@@ -37,6 +50,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
         application.showInOptionsForm(optionsForm, commandId);
         return;
     }
+    // A window's own command may do more below once it is up.
+    if (const ToolWindowRow* window = toolWindowOfCommand(commandId))
+        bringUp(application, *window, commandId);
     switch (static_cast<Command>(commandId)) {
     case Command::Copy: copy(); break;
     case Command::Paste: paste(); break;
@@ -117,14 +133,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::HideWireframe: showWireframe(false); break;
     case Command::UnselectedToWireframe: runSelectionCommand(&S::unselectedToWireframe, false); break;
     case Command::DeInstantiateInstance: deInstantiateInstances(); break;
-    case Command::NumericalEditor: application.showToolWindow(kNumericalWindow); break;
     case Command::GenerateNormalMap: generateNormalMap(); break;
     case Command::GenerateDisplacementMap: generateDisplacementMap(); break;
     case Command::RenderExternal: renderExternally(); break;
-    case Command::MaterialEditor: application.showToolWindow(kMaterialEditorWindow); break;
-    case Command::ButtonSettings: application.showToolWindow(kButtonEditorWindow); break;
-    case Command::KeyboardSettings: application.showToolWindow(kKeyboardWindow); break;
-    case Command::MouseSettings: application.showToolWindow(kMouseWindow); break;
     case Command::ClearHigherSubdivision: clearHigherSubdivision(); break;
     case Command::ShowNormals: showNormals(true); break;
     case Command::HideNormals: showNormals(false); break;
@@ -150,10 +161,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::LatheObject: createUnlessRefused(objects.latheRefusal(), &SceneObjectManager::createLathes); break;
     case Command::ExtrusionObject: createUnlessRefused(objects.extrusionRefusal(), &SceneObjectManager::createExtrusions); break;
     case Command::PathExtrusionObject: createUnlessRefused(objects.pathExtrusionRefusal(), &SceneObjectManager::createPathExtrusion); break;
-    case Command::SceneInfo: application.showToolWindow(kSceneInfoWindow); break;
     case Command::OnlineManual: application.openOnlineManual(); break;
-    case Command::ContextHelp: application.openToolWindow(kContextHelpWindow); break;
-    case Command::Tutorials: application.openToolWindow(kTutorialsWindow); break;
     case Command::EnableManipRepositioningToggle: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
     case Command::RevertToAutosaved: application.autosave().revertToAutosaved(); break;
     case Command::FocusSelection: display.focusSelection(); break;
@@ -179,7 +187,6 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::Flatten: application.refreshToolProperties(SettingsGroup::Flatten); flatten(); break;
     case Command::Deselect: runSelectionCommand(&S::clearSelection, true); break;
     case Command::AddLight: createObjects(&SceneObjectManager::addLight); break;
-    case Command::ObjectProperties: application.showToolWindow(kObjectPropertiesWindow); break;
     case Command::UseSceneLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Use Custom Lights"); break;
     case Command::ShowLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Show Lights"); break;
     case Command::PolygonTool: tools.activatePolygonTool(); break;
@@ -228,8 +235,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::MultiSelectionMode: changeSelectionMode(kMultiMode); break;
     case Command::GridSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kGridSnapping); break;
     case Command::RecreateUVsUsingXYZCoords: objects.recreateUVs(commandId); break;
-    case Command::SceneEditor: application.showToolWindow(kSceneEditorWindow); break;
-    case Command::BrushEditor: application.showToolWindow(kBrushEditorWindow); tools.activateDisplacementPainting(); break;
+    case Command::BrushEditor: tools.activateDisplacementPainting(); break;
     case Command::PaintDisplacement: tools.activateDisplacementPainting(); break;
     case Command::ThreeViewLayoutRight: display.setLayout(4); break;
     case Command::ThreeViewLayoutLeft: display.setLayout(5); break;
@@ -329,11 +335,6 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ApplyManipulatorOptions: requestRedraw(); break;
     case Command::ApplyColorSettings: application.applyColorSettings(false); break;
     case Command::ApplyGeneralSettings: application.applyUnitSettings(); break;
-    case Command::ToolProperties: application.openOptionsForm(kToolPropertiesWindow, commandId); break;
-    case Command::CreateProperties: application.openOptionsForm(kCreatePropertiesWindow, commandId); break;
-    case Command::GeneralSettings: application.showToolWindow(kGeneralSettingsWindow); break;
-    case Command::ColorSettings: application.showToolWindow(kColorSettingsWindow); break;
-    case Command::DisplaySettings: application.showToolWindow(kDisplaySettingsWindow); break;
     case Command::ClearFileHistory: clearFileHistory(); break;
     case Command::SaveAllSettings: application.settingsFiles().saveAllSettings(); break;
     case Command::LoadAllSettings: application.settingsFiles().loadAllSettings(); break;

@@ -351,4 +351,30 @@ TEST(ApplicationToolWindowMarks, HelpWindowsOpenWithoutARedraw)
     }
 }
 
+// Each row of the tool-window table: its command brings up its own window
+// and no other. The options forms open with a form's content, which their
+// own tests cover.
+TEST(ApplicationToolWindowMarks, EachWindowsCommandBringsUpThatWindowAlone)
+{
+    SceneFixture scene;
+    ScriptedWindow windows[kToolWindowCount];
+    ToolWindowSet set;
+    for (int entry = 0; entry < kToolWindowCount; ++entry)
+        set.windows[entry] = &windows[entry];
+    scene.controller->setToolWindowSet(set);
+    for (int entry = 0; entry < kToolWindowCount; ++entry) {
+        const ToolWindowRow& row = toolWindowRow(ToolWindowEntry(entry));
+        const int command = commandNumber(row.command);
+        EXPECT_EQ(toolWindowOfCommand(command), &row) << commandName(command);
+        if (row.opening == ToolWindowOpening::OptionsForm)
+            continue;
+        scene.controller->runCommand(command, String(), 0, 0, 0);
+        for (int other = 0; other < kToolWindowCount; ++other) {
+            EXPECT_EQ(windows[other].shows, other == entry ? 1 : 0) << commandName(command) << ", window " << other;
+            windows[other].shows = 0;
+        }
+    }
+    EXPECT_EQ(toolWindowOfCommand(commandNumber(Command::Cube)), nullptr);
+}
+
 } // namespace
