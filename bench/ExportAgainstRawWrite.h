@@ -9,7 +9,7 @@
 
 #include "BenchFiles.h"
 #include "ColdProcess.h"
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/SceneController.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ColdProcess.h"
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/SceneController.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "formats/SceneFileBinary.h"
 #include "scene/Primitives.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/SceneFiles.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 

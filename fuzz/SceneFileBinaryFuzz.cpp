@@ -7,6 +7,7 @@
 #include "FuzzScratch.h"
 #include "formats/SceneFileBinary.h"
 #include "scenecore/SceneController.h"
+#include "scenecore/SceneFiles.h"
 #include "scenecore/SceneObjectManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "qsMenuAction.h"
 #include "qsStringConversion.h"
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 
 #include <QDir>
 #include <QStringList>

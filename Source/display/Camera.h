@@ -6,6 +6,7 @@
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "core/String.h"
+#include "scene/ViewIds.h"
 
 #include <utility>
 
@@ -15,28 +16,6 @@ class Shape;
 struct DisplaySettings;
 
 enum CameraProjection { kOrthographic = 0, kPerspective = 1 };
-
-// The views; a camera's view id names which one it shows.
-enum ViewId {
-    kLeftView = 0,
-    kRightView = 1,
-    kFrontView = 2,
-    kBackView = 3,
-    kTopView = 4,
-    kBottomView = 5,
-    kFreeOrthoView = 6,
-    kPerspectiveView = 7,
-    kUv2DView = 8,
-    kUv3DView = 9,
-};
-
-// Every camera may hold a reference image, so a scene file may store one
-// for any view id; the menu sets them only in the fixed orthographic views,
-// the perspective view pins its image to the screen and UV panes draw none.
-inline bool isViewId(int viewId)
-{
-    return viewId >= kLeftView && viewId <= kUv3DView;
-}
 
 // A view's picture: a white material holding it as its texture, and the
 // one-face plane it shows on.

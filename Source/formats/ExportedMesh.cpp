@@ -1,8 +1,8 @@
 // Reading an exported object's base mesh or shown level slot by slot.
 #include "formats/ExportedMesh.h"
 
+#include "core/ShapeKind.h"
 #include "scene/Material.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
 namespace {

@@ -15,6 +15,18 @@ float optionFloat(const PrefGroup& group, const char* name)
     return item ? item->floatValue() : 0.0f;
 }
 
+int optionInt(const PrefGroup& group, const char* name)
+{
+    const PrefItem* item = group.findItem(name);
+    return item ? item->intValue() : 0;
+}
+
+String optionString(const PrefGroup& group, const char* name)
+{
+    const PrefItem* item = group.findItem(name);
+    return item ? item->stringValue() : String();
+}
+
 float optionScale(const PrefGroup& group, const char* name)
 {
     const float asked = optionFloat(group, name);

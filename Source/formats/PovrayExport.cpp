@@ -2,43 +2,21 @@
 // preamble, background, camera, lights, textures, meshes and footer.
 #include "formats/PovrayFormat.h"
 
-#include "display/Camera.h"
-#include "display/DisplaySettings.h"
-#include "display/SceneDisplayManager.h"
-#include "display/Viewport.h"
+#include "core/ShapeKind.h"
 #include "formats/ExportedMesh.h"
+#include "formats/FormatOptions.h"
 #include "formats/PovrayMesh.h"
+#include "formats/RenderView.h"
+#include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-struct PovOptions {
-    String headerFile;
-    String footerFile;
-    bool camera = true;
-    bool lights = true;
-    bool materials = true;
-    bool subdivisionMesh = true;
-
-    explicit PovOptions(SceneApplicationManager& application)
-        : headerFile(application.prefString(SettingsGroup::PovOptions, "Header File"))
-        , footerFile(application.prefString(SettingsGroup::PovOptions, "Footer File"))
-        , camera(application.prefBool(SettingsGroup::PovOptions, "Include Camera"))
-        , lights(application.prefBool(SettingsGroup::PovOptions, "Include Lights"))
-        , materials(application.prefBool(SettingsGroup::PovOptions, "Include Materials"))
-        , subdivisionMesh(application.prefBool(SettingsGroup::PovOptions, "Export Subdivision Mesh"))
-    {
-    }
-};
 
 // The image keyword of a texture file, by its extension as written.
 const char* imageKeyword(const String& textureFile)
@@ -55,32 +33,32 @@ const char* imageKeyword(const String& textureFile)
 
 class PovrayWriting {
 public:
-    PovrayWriting(TextOutput& output, const ManagerTable& managers, const PovOptions& exportOptions)
+    PovrayWriting(TextOutput& output, const SceneForExport& written, const PovrayOptions& exportOptions,
+        const RenderView& renderView)
         : out(output)
-        , application(applicationManagerOf(managers))
-        , display(displayManagerOf(managers))
-        , scene(objectManagerOf(managers))
+        , scene(written)
         , options(exportOptions)
+        , view(renderView)
     {
     }
 
-    void write(bool selectedOnly)
+    void write()
     {
         copyUserFile(options.headerFile);
         out.text("\nglobal_settings {\n\tcharset ascii\n\t}\n\n"
                  "default {\n\ttexture {\n\t\tpigment { rgb <.9,.9,.9> }\n\t\t}\n\t}\n\n");
         background();
-        if (options.camera)
-            camera();
+        if (options.camera && view.hasCamera)
+            camera(view.camera);
         if (options.lights)
-            lights(selectedOnly);
+            lights();
         out.character('\n');
-        const PovrayTextures textures(scene.materials());
+        const PovrayTextures textures(scene.materials);
         if (options.materials)
             for (int i = 0; i < textures.count(); ++i)
                 declareTexture(textures.material(i), textures.identifier(i));
-        for (Shape* entry : scene.shapes3D())
-            if (isExportedObject(*entry, selectedOnly))
+        for (Shape* entry : scene.objects)
+            if (isExportedObject(*entry, scene.selectedOnly))
                 writePovrayMesh(out, ExportedMesh(*entry, options.subdivisionMesh), textures);
         copyUserFile(options.footerFile);
     }
@@ -117,34 +95,28 @@ private:
 
     void background()
     {
-        const DisplaySettings settings = readDisplaySettings(application);
-        const float* rgb = settings.backgroundTop;
+        const float* rgb = view.background;
         out.text("background { color ");
         vector(Point3D(rgb[0], rgb[1], rgb[2]), ",").text(" }\n\n");
     }
 
-    void camera()
+    void camera(const RenderCamera& camera)
     {
-        const Viewport* viewport = display.activeViewport();
-        if (!viewport || !viewport->camera)
-            return;
-        const Camera& view = *viewport->camera;
-        const Point3D eye = view.eyePosition();
+        const Point3D eye = camera.eye;
         out.text("camera {\n\tlocation ");
-        vector(eye, ",").text("\n\tsky <0.00000, 1.00000, 0.00000>\n\tup <0.0, 1.0, 0.0>\n"
-                              "\tright <-1.34197, 0.0, 0.0>\n\tangle ")
-            .general(float(2 * view.fieldOfView()))
+        vector(eye, ",")
+            .text("\n\tsky <0.00000, 1.00000, 0.00000>\n\tup <0.0, 1.0, 0.0>\n"
+                  "\tright <-1.34197, 0.0, 0.0>\n\tangle ")
+            .general(float(2 * camera.fieldOfView))
             .text("\n\tlook_at ");
-        vector(eye.plus(view.viewDirection()), ",").text("\n\t}\n\n");
+        vector(eye.plus(camera.viewDirection), ",").text("\n\t}\n\n");
     }
 
-    void lights(bool selectedOnly)
+    void lights()
     {
-        Array<Shape*> all;
-        scene.shapesOfKind(all, kLightKind, true, true);
         bool any = false;
-        for (Shape* shape : all) {
-            if (selectedOnly && !shape->isSelected())
+        for (Shape* shape : scene.everyObject) {
+            if (shape->shapeKind() != kLightKind || (scene.selectedOnly && !shape->isSelected()))
                 continue;
             any = true;
             light(*static_cast<Light*>(shape));
@@ -180,13 +152,14 @@ private:
     // Three soft lights above the scene, sized by its plain shapes.
     void areaLights()
     {
-        Array<Shape*> shapes;
-        scene.shapesOfKind(shapes, kShapeKind, true, true);
         Point3D reach(0, 0, 0);
-        for (const Shape* shape : shapes)
+        for (const Shape* shape : scene.everyObject) {
+            if (shape->shapeKind() != kShapeKind)
+                continue;
             for (const Vertex* vertex : shape->vertices)
                 reach = Point3D(std::max(reach.x, std::fabs(vertex->x)), std::max(reach.y, std::fabs(vertex->y)),
                     std::max(reach.z, std::fabs(vertex->z)));
+        }
         const float size = 0.5f * std::max(reach.x, reach.z);
         const Point3D places[3] = { { 0, 2 * reach.y, 0.1f * reach.z }, { -2 * reach.x, 2 * reach.y, 1.5f * reach.z },
             { 2 * reach.x, reach.y, -1.5f * reach.z } };
@@ -213,7 +186,9 @@ private:
             out.text("\tuv_mapping pigment{\n\t\timage_map{\n\t\t\t");
             if (keyword)
                 out.text(keyword).character(' ');
-            out.character('"').text(singleLineText(file)).text("\"\n\t\t\tmap_type 0\n\t\t\tinterpolate 2\n\t\t\t}\n\t\t}\n");
+            out.character('"')
+                .text(singleLineText(file))
+                .text("\"\n\t\t\tmap_type 0\n\t\t\tinterpolate 2\n\t\t\t}\n\t\t}\n");
         } else {
             float rgb[3];
             material.getDiffuse(rgb);
@@ -224,18 +199,26 @@ private:
     }
 
     TextOutput& out;
-    SceneApplicationManager& application;
-    SceneDisplayManager& display;
-    const SceneObjectManager& scene;
-    const PovOptions& options;
+    const SceneForExport& scene;
+    const PovrayOptions& options;
+    const RenderView& view;
 };
 
 } // namespace
 
-bool exportPovray(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+PovrayOptions::PovrayOptions(const PrefGroup& group)
+    : headerFile(optionString(group, "Header File"))
+    , footerFile(optionString(group, "Footer File"))
+    , camera(optionBool(group, "Include Camera"))
+    , lights(optionBool(group, "Include Lights"))
+    , materials(optionBool(group, "Include Materials"))
+    , subdivisionMesh(optionBool(group, "Export Subdivision Mesh"))
 {
-    const PovOptions options(applicationManagerOf(managers));
+}
+
+bool exportPovray(AtomicFile& file, const SceneForExport& scene, const PovrayOptions& options, const RenderView& view)
+{
     TextOutput out(file);
-    PovrayWriting(out, managers, options).write(selectedOnly);
+    PovrayWriting(out, scene, options, view).write();
     return out.flush();
 }

@@ -3,12 +3,31 @@
 // or instance. There is no POV-Ray import.
 #pragma once
 
+#include "core/String.h"
+#include "prefs/SettingsGroupIds.h"
+
 class AtomicFile;
-class ManagerTable;
-class String;
+class PrefGroup;
+struct RenderView;
+struct SceneForExport;
+
+// The "Pov Options" an export reads.
+struct PovrayOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::PovOptions;
+
+    String headerFile;
+    String footerFile;
+    bool camera = true;
+    bool lights = true;
+    bool materials = true;
+    bool subdivisionMesh = true;
+
+    PovrayOptions() = default;
+    explicit PovrayOptions(const PrefGroup& group);
+};
 
 // Writes the scene into the open file: the user's header file, a fixed
-// preamble, the viewport background, the active view's camera, the
+// preamble, the view's background, the view's camera (when it has one), the
 // scene's lights (selected ones with selectedOnly) or, without any, three
 // area lights sized by the scene, a texture per material and the default
 // material, and every shape and instance (with selectedOnly only the
@@ -18,7 +37,7 @@ class String;
 // empty line. Overwrites the number and key words of the written base
 // meshes' vertices and the index words of the materials.
 // Returns false when a write failed; the caller then does not commit the file.
-bool exportPovray(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+bool exportPovray(AtomicFile& file, const SceneForExport& scene, const PovrayOptions& options, const RenderView& view);
 
 // The material name as a POV-Ray identifier: every character that is not
 // an ASCII letter, digit or "_" becomes "_" ("Red Metal" gives Red_Metal),

@@ -5,17 +5,13 @@
 
 #include "core/AtomicFile.h"
 #include "core/Matrix4.h"
-#include "display/Camera.h"
-#include "display/SceneDisplayManager.h"
-#include "display/Viewport.h"
+#include "core/ShapeKind.h"
+#include "formats/FormatOptions.h"
+#include "formats/RenderView.h"
+#include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
-#include "prefs/PrefItem.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
-#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/ShapeInstance.h"
 
 #include <cmath>
@@ -23,34 +19,6 @@
 #include <unordered_map>
 
 namespace {
-
-struct RibOptions {
-    float scale;
-    int width;
-    int height;
-    String headerFile;
-    String footerFile;
-    bool includeCamera;
-    bool includeLights;
-    bool subdivisionMesh;
-
-    explicit RibOptions(SceneApplicationManager& application)
-        : scale(application.prefFloat(SettingsGroup::RibOptions, "Export Scale Factor"))
-        , width(application.prefInt(SettingsGroup::RibOptions, "Render Width"))
-        , height(application.prefInt(SettingsGroup::RibOptions, "Render Height"))
-        , headerFile(application.prefString(SettingsGroup::RibOptions, "Header File"))
-        , footerFile(application.prefString(SettingsGroup::RibOptions, "Footer File"))
-        , includeCamera(application.prefBool(SettingsGroup::RibOptions, "Include Camera"))
-        , includeLights(application.prefBool(SettingsGroup::RibOptions, "Include Lights"))
-        , subdivisionMesh(application.prefBool(SettingsGroup::RibOptions, "Export Subdivision Mesh"))
-    {
-        // A scale of 0 or less would collapse the scene; it counts as 1.
-        if (!(scale > 0))
-            scale = 1;
-        if (width < 1 || height < 1)
-            application.window().windowSize(width, height);
-    }
-};
 
 class RibWriting {
 public:
@@ -78,9 +46,9 @@ public:
 
     void vector(Point3D value) { out.general(value.x).character(' ').general(value.y).character(' ').general(value.z); }
 
-    void camera(const Camera& camera)
+    void camera(const RenderCamera& camera)
     {
-        const Point3D direction = camera.viewDirection().normalized();
+        const Point3D direction = camera.viewDirection.normalized();
         const Point3D level = Point3D(direction.x, 0, direction.z).normalized();
         double pitch = std::acos(double(direction.dot(level))) * kDegreesPerRadian;
         if (std::isnan(pitch))
@@ -93,7 +61,7 @@ public:
         double yaw = 180 - turn * kDegreesPerRadian;
         if (-level.x >= 0)
             yaw = -yaw;
-        const Point3D eye = camera.eyePosition().scaled(options.scale);
+        const Point3D eye = camera.eye.scaled(options.scale);
         out.text("Scale 1 1 -1\n");
         out.text("Rotate ").general(float(pitch)).text(" 1 0 0\n");
         out.text("Rotate ").general(float(yaw)).text(" 0 1 0\n");
@@ -351,45 +319,51 @@ private:
     Array<const Edge*> creases;
 };
 
-void writeFrame(TextOutput& out, SceneApplicationManager& application, const RibOptions& options, const Camera* camera)
+void writeFrame(TextOutput& out, const RibOptions& options, const RenderView& view)
 {
     out.text("version 3.2\n");
     out.text("Display \"scene.tif\" \"framebuffer\" \"rgb\"\n");
     out.text("Format ").integer(options.width).character(' ').integer(options.height).text(" 1\n");
     out.text("Declare \"bgcolor\" \"uniform color\"\n");
-    PrefItem* background = application.findPrefItem(SettingsGroup::ColorSettings, "Viewport Background");
-    const float* rgb = background ? background->colorValuePtr() : nullptr;
     out.text("Imager \"background\" \"bgcolor\" [");
     for (int i = 0; i < 3; ++i)
-        out.general(rgb ? rgb[i] : 0).text(i < 2 ? " " : "]\n");
+        out.general(view.background[i]).text(i < 2 ? " " : "]\n");
     out.text("PixelSamples 3 3\n");
-    out.text("Projection \"perspective\" \"fov\" [").general(camera ? float(2 * camera->fieldOfView()) : 90.0f);
+    out.text("Projection \"perspective\" \"fov\" [")
+        .general(view.hasCamera ? float(2 * view.camera.fieldOfView) : 90.0f);
     out.text("]\n");
     out.text("Orientation \"lh\"\n\n");
 }
 
 } // namespace
 
-bool exportRib(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+RibOptions::RibOptions(const PrefGroup& group)
+    : scale(optionScale(group, "Export Scale Factor"))
+    , width(optionInt(group, "Render Width"))
+    , height(optionInt(group, "Render Height"))
+    , headerFile(optionString(group, "Header File"))
+    , footerFile(optionString(group, "Footer File"))
+    , includeCamera(optionBool(group, "Include Camera"))
+    , includeLights(optionBool(group, "Include Lights"))
+    , subdivisionMesh(optionBool(group, "Export Subdivision Mesh"))
 {
-    SceneApplicationManager& application = applicationManagerOf(managers);
-    const RibOptions options(application);
-    const SceneObjectManager& scene = objectManagerOf(managers);
-    const Viewport* view = displayManagerOf(managers).activeViewport();
-    const Camera* camera = view ? view->camera : nullptr;
+}
+
+bool exportRib(AtomicFile& file, const SceneForExport& scene, const RibOptions& options, const RenderView& view)
+{
     TextOutput out(file);
     RibWriting writing(out, options);
     writing.copyFile(options.headerFile);
-    writeFrame(out, application, options, camera);
-    if (options.includeCamera && camera)
-        writing.camera(*camera);
+    writeFrame(out, options, view);
+    if (options.includeCamera && view.hasCamera)
+        writing.camera(view.camera);
     out.text("WorldBegin\n");
     if (options.includeLights)
-        writing.lights(scene.lights(), selectedOnly);
+        writing.lights(scene.lights, scene.selectedOnly);
     out.text("\nAttributeBegin\n");
-    for (Shape* entry : scene.shapes3D()) {
+    for (Shape* entry : scene.objects) {
         const int kind = entry->shapeKind();
-        if ((kind == kShapeKind || kind == kInstanceKind) && (!selectedOnly || entry->isSelected()))
+        if ((kind == kShapeKind || kind == kInstanceKind) && (!scene.selectedOnly || entry->isSelected()))
             writing.object(*entry);
     }
     out.text("AttributeEnd\n");

@@ -2,11 +2,33 @@
 #pragma once
 
 #include "core/String.h"
+#include "prefs/SettingsGroupIds.h"
 
 class AtomicFile;
-class ManagerTable;
+class PrefGroup;
+struct RenderView;
+struct SceneForExport;
 
-// Writes the image and camera settings, the lights and, per shape or
+// The "Rib Options" an export reads.
+struct RibOptions {
+    static constexpr SettingsGroup kGroup = SettingsGroup::RibOptions;
+
+    float scale = 1; // a setting of 0 or less reads as 1
+    // A size below 1 either way the caller replaces by the window's.
+    int width = 0;
+    int height = 0;
+    String headerFile;
+    String footerFile;
+    bool includeCamera = true;
+    bool includeLights = true;
+    bool subdivisionMesh = true;
+
+    RibOptions() = default;
+    explicit RibOptions(const PrefGroup& group);
+};
+
+// Writes the image settings and the view's background and camera (when it
+// has one), the lights and, per shape or
 // instance (with selectedOnly only the selected ones), one geometry block
 // per material its faces use, in the "Rib Options" settings: the base cage
 // as a Catmull-Clark subdivision mesh with its creases when the shape is
@@ -14,4 +36,4 @@ class ManagerTable;
 // the shown level's live faces, streamed from its level arrays.
 // Overwrites the scratch number words of the written meshes. Returns false
 // when any write failed; the caller then does not commit the file.
-bool exportRib(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
+bool exportRib(AtomicFile& file, const SceneForExport& scene, const RibOptions& options, const RenderView& view);

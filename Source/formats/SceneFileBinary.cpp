@@ -5,14 +5,16 @@
 
 #include "core/AtomicFile.h"
 #include "core/ObjectPool.h"
+#include "core/ShapeKind.h"
+#include "formats/ReadScene.h"
 #include "formats/SceneFileBinaryChunks.h"
+#include "formats/SceneForExport.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
+
+#include <utility>
 
 namespace {
 
@@ -27,19 +29,19 @@ void numberMaterials(const Array<Material*>& materials)
     defaultMaterial()->index = -1;
 }
 
-void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, bool selectedOnly)
+void writeObjects(ModelOutputStream& out, const SceneForExport& scene)
 {
-    Array<Shape*> candidates;
-    objects.allShapes(candidates, true, true);
+    const Array<Shape*>& candidates = scene.everyObject;
+    const bool selectedOnly = scene.selectedOnly;
     // Keys left by any earlier pass must not pass for object numbers.
-    for (Shape* shape : objects.allShapesList())
+    for (Shape* shape : candidates)
         shape->key = -1;
     int nextNumber = 0;
     for (Shape* shape : candidates) {
         if (shape->shapeKind() != kShapeKind || (selectedOnly && !shape->isSelected()))
             continue;
         shape->key = nextNumber++;
-        writeShapeChunk(out, *shape, objects.materials());
+        writeShapeChunk(out, *shape, scene.materials);
     }
     // An instance whose source is not in the file could only be bound to
     // some other shape on reading, so it is left out.
@@ -59,21 +61,20 @@ void writeObjects(ModelOutputStream& out, const SceneObjectManager& objects, boo
         writeLightChunk(out, *static_cast<Light*>(shape));
     }
     // A proxy is only written with its source, which it cannot do without.
-    for (Shape* shape : objects.uvProxies()) {
+    for (Shape* shape : scene.uvProxies) {
         TextureProxy* proxy = static_cast<TextureProxy*>(shape);
         if (!proxy->source || proxy->source->key < 0)
             continue;
         proxy->key = nextNumber++;
-        writeShapeChunk(out, *proxy, objects.materials());
+        writeShapeChunk(out, *proxy, scene.materials);
     }
 }
 
-void readHead(BinarySceneReading& reading, uint64_t end, SceneApplicationManager& application)
+void readHead(BinarySceneReading& reading, uint64_t end, ReadScene& made)
 {
     const uint32_t version = static_cast<uint32_t>(readInt(reading.in));
     if (version > kFileVersion)
-        application.showMessage(
-            String("This file was created in a newer version of Vanto and may not load properly."), 3);
+        made.newerVersion = true;
     reading.finishChunk(end);
 }
 
@@ -105,10 +106,10 @@ void readProxy(BinarySceneReading& reading, uint64_t end)
     reading.finishChunk(end);
 }
 
-void readChunk(BinarySceneReading& reading, const ChunkHeader& header, SceneApplicationManager& application)
+void readChunk(BinarySceneReading& reading, const ChunkHeader& header, ReadScene& made)
 {
     if (header.is("HEAD"))
-        readHead(reading, header.end, application);
+        readHead(reading, header.end, made);
     else if (header.is("MATR"))
         reading.materials.append(readMaterialChunk(reading, header.end));
     else if (header.is("SHAP"))
@@ -137,29 +138,26 @@ bool refuse(BinarySceneProblem why, BinarySceneProblem* problem)
 
 } // namespace
 
-bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly)
+bool writeBinaryScene(AtomicFile& file, const String& scenePath, const SceneForExport& scene,
+    const Array<StoredReferenceImage>& referenceImages)
 {
     ModelOutputStream out(file);
     const uint64_t head = beginChunk(out, "HEAD");
     writeInt(out, kFileVersion);
     endChunk(out, head);
 
-    const SceneObjectManager& objects = objectManagerOf(managers);
-    numberMaterials(objects.materials());
+    numberMaterials(scene.materials);
     const String folder = scenePath.directory();
-    for (const Material* material : objects.materials())
+    for (const Material* material : scene.materials)
         writeMaterialChunk(out, *material, folder);
-    writeObjects(out, objects, selectedOnly);
-    writeGroupsChunk(out, objects.groups());
-    Array<StoredReferenceImage> images;
-    gatherReferenceImages(managers, folder, images);
-    for (const StoredReferenceImage& image : images)
+    writeObjects(out, scene);
+    writeGroupsChunk(out, scene.groups);
+    for (const StoredReferenceImage& image : referenceImages)
         writeReferenceImageChunk(out, image);
     return out.flush();
 }
 
-bool readBinaryScene(
-    const char* path, const ManagerTable& managers, BinarySceneProblem* problem, uint64_t levelFaceBudget)
+bool readBinaryScene(const char* path, ReadScene& made, BinarySceneProblem* problem, uint64_t levelFaceBudget)
 {
     ModelInputStream in;
     if (!in.open(path))
@@ -171,7 +169,7 @@ bool readBinaryScene(
     if (!reading.readHeader(header) || !header.is("HEAD") || reading.problem != BinarySceneProblem::None)
         return refuse(BinarySceneProblem::NotASceneFile, problem);
     do
-        readChunk(reading, header, applicationManagerOf(managers));
+        readChunk(reading, header, made);
     while (reading.readHeader(header));
 
     const uint64_t levelFaces = levelFacesAskedFor(reading.levelRequests);
@@ -189,15 +187,12 @@ bool readBinaryScene(
     case LevelBuildProblem::None:
         break;
     }
-    SceneObjectManager& objects = objectManagerOf(managers);
-    for (Shape* object : reading.objects)
-        if (object)
-            objects.addShape(object);
-    objects.addMaterials(reading.materials);
-    for (Group* group : reading.groups)
-        objects.addGroup(group);
-    if (!applyReferenceImages(reading.referenceImages, reading.folder, managers))
-        reading.note(BinarySceneProblem::ReferenceImageNotLoaded);
+    made.objects = std::move(reading.objects);
+    made.materials = std::move(reading.materials);
+    made.groups = std::move(reading.groups);
+    made.referenceImages = std::move(reading.referenceImages);
+    made.folder = reading.folder;
+    made.joinsOneByOne = true;
     if (problem)
         *problem = reading.problem;
     return true;

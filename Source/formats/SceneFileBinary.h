@@ -3,13 +3,16 @@
 // topology. Also the autosave format.
 #pragma once
 
+#include "core/Array.h"
 #include "core/String.h"
 #include "formats/SceneFileLevels.h"
 
 #include <cstdint>
 
 class AtomicFile;
-class ManagerTable;
+struct ReadScene;
+struct SceneForExport;
+struct StoredReferenceImage;
 
 // Why a file did not load whole. A reader goes on past every problem it can
 // and reports the first one it met; the refusals load nothing.
@@ -33,22 +36,24 @@ enum class BinarySceneProblem {
 // The message of a problem, for the user.
 const char* binarySceneProblemText(BinarySceneProblem problem);
 
-// Writes every material and every shape, instance and light (with
-// selectedOnly only the selected ones; an instance only when its source is
-// written too)
-// into the open file; texture paths inside the scene's folder are stored
-// relative to it. Leaves material numbers in the
-// materials' index words and object numbers in the objects' keys.
+// Writes every material and every shape, instance and light of the scene
+// (with selectedOnly only the selected ones; an instance only when its
+// source is written too), its groups and the views' reference images into
+// the open file; texture paths inside the scene's folder are stored
+// relative to it. Leaves material numbers in the materials' index words
+// and object numbers in the objects' keys.
 // Returns false when a write failed; the caller's file is then not committed.
-bool writeBinaryScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly);
+bool writeBinaryScene(AtomicFile& file, const String& scenePath, const SceneForExport& scene,
+    const Array<StoredReferenceImage>& referenceImages);
 
-// Adds the file's materials and objects to the scene (nothing is cleared).
-// Requires the file to begin with the header chunk. Every subdivision level
-// the file's displacement asks for is counted before any is built: when
-// their faces together pass levelFaceBudget, nothing is built.
-// Returns false, the scene untouched and problem (when given) saying why,
-// when the file cannot be opened, does not begin with the header chunk or
-// passes the budget; otherwise a damaged file loads as far as it is sound,
-// and problem tells the first damage.
-bool readBinaryScene(const char* path, const ManagerTable& managers, BinarySceneProblem* problem = nullptr,
+// Reads the file's materials, objects, groups and reference images into
+// made, an empty record, for the caller to add to a scene. Requires the
+// file to begin with the header chunk. Every subdivision level the file's
+// displacement asks for is counted before any is built: when their faces
+// together pass levelFaceBudget, nothing is built.
+// Returns false, made empty (but for newerVersion) and problem (when given)
+// saying why, when the file cannot be opened, does not begin with the
+// header chunk or passes the budget; otherwise a damaged file is read as
+// far as it is sound, and problem tells the first damage.
+bool readBinaryScene(const char* path, ReadScene& made, BinarySceneProblem* problem = nullptr,
     uint64_t levelFaceBudget = machineLevelFaceBudget());

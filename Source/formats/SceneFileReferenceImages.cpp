@@ -1,35 +1,9 @@
-// Gathering the views' reference images for the scene writers and giving
-// them back to the views after a read.
+// Keeping the views' reference images a scene file read names.
 #include "formats/SceneFileReferenceImages.h"
 
-#include "core/Face.h"
-#include "core/Vertex.h"
-#include "display/Camera.h"
-#include "display/CameraSet.h"
-#include "display/SceneDisplayManager.h"
-#include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "shapes/Shape.h"
+#include "scene/ViewIds.h"
 
 #include <cmath>
-
-void gatherReferenceImages(const ManagerTable& managers, const String& folder, Array<StoredReferenceImage>& out)
-{
-    for (const Camera* camera : displayManagerOf(managers).cameraSet().cameras()) {
-        if (!camera->hasFourCornerImagePlane())
-            continue;
-        StoredReferenceImage& image = out.append(StoredReferenceImage());
-        image.viewId = camera->viewId;
-        image.path = camera->referenceMaterial()->textureFile().withoutPrefix(folder.c_str());
-        const Face& face = *camera->imagePlane()->faces[0];
-        for (int i = 0; i < 4; ++i) {
-            const FaceCorner& corner = face.corners[i];
-            image.corners[i] = Point3D(corner.vertex->x, corner.vertex->y, corner.vertex->z);
-            image.uvs[2 * i] = corner.u;
-            image.uvs[2 * i + 1] = corner.v;
-        }
-    }
-}
 
 bool keepReferenceImage(Array<StoredReferenceImage>& kept, const StoredReferenceImage& image)
 {
@@ -47,17 +21,4 @@ bool keepReferenceImage(Array<StoredReferenceImage>& kept, const StoredReference
         }
     kept.append(image);
     return true;
-}
-
-bool applyReferenceImages(const Array<StoredReferenceImage>& images, const String& folder, const ManagerTable& managers)
-{
-    bool allLoaded = true;
-    for (const StoredReferenceImage& image : images) {
-        const String found = findExistingFile(image.path, folder);
-        allLoaded = !found.isEmpty()
-            && displayManagerOf(managers).referenceImages().setReferenceImageForView(
-                image.viewId, found, image.corners, image.uvs)
-            && allLoaded;
-    }
-    return allLoaded;
 }

@@ -2,14 +2,17 @@
 // with its values per line, readable and editable by hand.
 #pragma once
 
+#include "core/Array.h"
 #include "core/String.h"
 #include "formats/SceneFileLevels.h"
 
 #include <cstdint>
 
 class AtomicFile;
-class ManagerTable;
 class TextSceneInput;
+struct ReadScene;
+struct SceneForExport;
+struct StoredReferenceImage;
 
 // Why a text file did not load whole. The reader goes on past every problem
 // it can and reports the first one it met; the refusals load nothing.
@@ -33,25 +36,27 @@ constexpr int kTextSceneMaxText = 2047;
 
 // Writes the scene (with selectedOnly only the selected objects, the UV
 // proxies of selected shapes and the instances whose source is written)
-// into the open file; texture paths inside the scene's folder are stored
-// relative to it. A name or path holding a double quote or longer than the
-// format keeps is written with ' for " and cut, with a note in the status
-// bar. NaN and infinite values are written as 0; the scene is left alone,
-// but for the numbers left in the index words and keys of its materials,
-// objects and elements.
+// and the views' reference images into the open file; texture paths inside
+// the scene's folder are stored relative to it. A name or path holding a
+// double quote or longer than the format keeps is written with ' for " and
+// cut, and textCut then set. NaN and infinite values are written as 0; the
+// scene is left alone, but for the numbers left in the index words and keys
+// of its materials, objects and elements.
 // Returns false when a write failed; the caller's file is then not committed.
-bool writeTextScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly);
+bool writeTextScene(AtomicFile& file, const String& scenePath, const SceneForExport& scene,
+    const Array<StoredReferenceImage>& referenceImages, bool& textCut);
 
-// Adds the file's materials, objects and groups to the scene (nothing is
-// cleared), all at once when the whole file is read. Requires the file to
-// begin with "-Version". Every subdivision level the file asks for is
-// counted before any is built: when their faces together pass
-// levelFaceBudget, nothing is built.
-// Returns false, the scene untouched and problem (when given) saying why,
-// when the file cannot be opened, does not begin with "-Version" or passes
-// the budget; otherwise a damaged file loads as far as it is sound, and
-// problem tells the first damage.
-bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProblem* problem = nullptr,
+// Reads the file's materials, objects, groups and reference images into
+// made, an empty record, for the caller to add to a scene; the materials
+// that stand for the default one are left out. Requires the file to begin
+// with "-Version". Every subdivision level the file asks for is counted
+// before any is built: when their faces together pass levelFaceBudget,
+// nothing is built.
+// Returns false, made empty (but for newerVersion) and problem (when
+// given) saying why, when the file cannot be opened, does not begin with
+// "-Version" or passes the budget; otherwise a damaged file is read as far
+// as it is sound, and problem tells the first damage.
+bool readTextScene(const char* path, ReadScene& made, TextSceneProblem* problem = nullptr,
     uint64_t levelFaceBudget = machineLevelFaceBudget());
 
 // The text between the next pair of double quotes, line ends included.

@@ -121,6 +121,6 @@ void readInstanceBlock(TextSceneReading& reading);
 void readGroupBlock(TextSceneReading& reading, int type);
 void readDisplacementBlock(TextSceneReading& reading);
 // SceneFileTextReadProxies.cpp: binds the proxies of the read to their
-// sources once the file's objects are in the scene; proxies that find none
-// leave the scene.
-void bindProxies(TextSceneReading& reading, const ManagerTable& managers);
+// sources once the whole file is read; proxies that find none are appended
+// to unbound.
+void bindProxies(TextSceneReading& reading, Array<Shape*>& unbound);

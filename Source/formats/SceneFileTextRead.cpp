@@ -1,15 +1,15 @@
 // Reads the text scene file: the top-level words, the state one read keeps
-// until the whole file is known, and what joins the scene at the end.
+// until the whole file is known, and what is handed back at the end.
 #include "formats/SceneFileText.h"
 
+#include "formats/ReadScene.h"
 #include "formats/SceneFileReadContent.h"
 #include "formats/SceneFileTextBlocks.h"
 #include "scene/Group.h"
 #include "scene/Material.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
+
+#include <utility>
 
 namespace {
 
@@ -22,7 +22,7 @@ bool refuse(TextSceneProblem why, TextSceneProblem* problem)
     return false;
 }
 
-void readVersion(TextSceneReading& reading, SceneApplicationManager& application)
+void readVersion(TextSceneReading& reading, ReadScene& made)
 {
     float version = 0;
     if (!reading.in.real(version)) {
@@ -30,8 +30,7 @@ void readVersion(TextSceneReading& reading, SceneApplicationManager& application
         return;
     }
     if (version > kTextFileVersion)
-        application.showMessage(
-            String("This file was created in a newer version of Vanto and may not load properly."), 3);
+        made.newerVersion = true;
 }
 
 int groupTypeOf(const String& word)
@@ -44,10 +43,10 @@ int groupTypeOf(const String& word)
 }
 
 // Any other word (a stray number, an unknown or misplaced keyword) is skipped.
-void readTopLevelWord(TextSceneReading& reading, const String& word, SceneApplicationManager& application)
+void readTopLevelWord(TextSceneReading& reading, const String& word, ReadScene& made)
 {
     if (isKeyword(word, "-Version"))
-        readVersion(reading, application);
+        readVersion(reading, made);
     else if (isKeyword(word, "-camimg"))
         readReferenceImageLine(reading);
     else if (isKeyword(word, "-Mat"))
@@ -64,22 +63,20 @@ void readTopLevelWord(TextSceneReading& reading, const String& word, SceneApplic
         readGroupBlock(reading, groupTypeOf(word));
 }
 
-void addToScene(TextSceneReading& reading, const ManagerTable& managers)
+void handBack(TextSceneReading& reading, ReadScene& made)
 {
-    SceneObjectManager& objects = objectManagerOf(managers);
-    objects.addShapes(reading.objects);
-    // Groups join first: a proxy that finds no source leaves them as it leaves the scene.
-    for (Group* group : reading.groups)
-        objects.addGroup(group);
-    bindProxies(reading, managers);
-    Array<Material*> kept;
+    bindProxies(reading, made.unboundProxies);
     for (Material* material : reading.materials) {
         if (standsForDefaultMaterial(*material))
             delete material;
         else
-            kept.append(material);
+            made.materials.append(material);
     }
-    objects.addMaterials(kept);
+    reading.materials.clear();
+    made.objects = std::move(reading.objects);
+    made.groups = std::move(reading.groups);
+    made.referenceImages = std::move(reading.referenceImages);
+    made.folder = reading.folder;
 }
 
 void buildLevels(TextSceneReading& reading, uint64_t faces)
@@ -167,7 +164,7 @@ const char* textSceneProblemText(TextSceneProblem problem)
     return "";
 }
 
-bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProblem* problem, uint64_t levelFaceBudget)
+bool readTextScene(const char* path, ReadScene& made, TextSceneProblem* problem, uint64_t levelFaceBudget)
 {
     TextSceneInput in;
     if (!in.open(path))
@@ -178,10 +175,9 @@ bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProb
     if (!in.word(word) || !isKeyword(word, "-Version"))
         return refuse(TextSceneProblem::NotASceneFile, problem);
     TextSceneReading reading(in, String(path));
-    SceneApplicationManager& application = applicationManagerOf(managers);
-    readVersion(reading, application);
+    readVersion(reading, made);
     while (!in.failed() && in.word(word))
-        readTopLevelWord(reading, word, application);
+        readTopLevelWord(reading, word, made);
 
     const uint64_t levelFaces = levelFacesAskedFor(reading.levelRequests);
     if (levelFaces > levelFaceBudget) {
@@ -189,9 +185,7 @@ bool readTextScene(const char* path, const ManagerTable& managers, TextSceneProb
         return refuse(TextSceneProblem::LevelBudgetExceeded, problem);
     }
     buildLevels(reading, levelFaces);
-    addToScene(reading, managers);
-    if (!applyReferenceImages(reading.referenceImages, reading.folder, managers))
-        reading.note(TextSceneProblem::ReferenceImageNotLoaded);
+    handBack(reading, made);
     if (problem)
         *problem = reading.problem;
     return true;

@@ -4,11 +4,11 @@
 
 #include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "core/ShapeKind.h"
 #include "formats/GroupElements.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
 #include <cmath>

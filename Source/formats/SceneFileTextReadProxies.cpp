@@ -1,13 +1,13 @@
 // Binds the UV proxies of a text scene read to their sources. A proxy's
 // source may stand after it in the file, so the links wait for the whole
 // file; a proxy whose source came later is an orphan until then, and finds
-// its source the way any orphan does: by the faces its pairs name.
+// its source among the file's objects the way any orphan does: by the faces
+// its pairs name.
 #include "formats/SceneFileTextBlocks.h"
 
 #include "formats/SceneFileProxyVertices.h"
+#include "scene/OrphanProxySource.h"
 #include "scene/TextureProxy.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneObjectManager.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void addPairs(TextSceneReading& reading, const PendingProxyLink& link, const Sha
 }
 
 // Answers whether the proxy found its source.
-bool bind(TextSceneReading& reading, const PendingProxyLink& link, SceneObjectManager& objects)
+bool bind(TextSceneReading& reading, const PendingProxyLink& link)
 {
     TextureProxy& proxy = *link.proxy;
     Shape* source = sourceNamed(reading, link.sourceNumber);
@@ -39,7 +39,7 @@ bool bind(TextSceneReading& reading, const PendingProxyLink& link, SceneObjectMa
     addPairs(reading, link, *source);
     if (link.sourceNumber < link.number)
         proxy.setSource(source);
-    else if (!objects.reattachOrphanProxy(proxy))
+    else if (!reattachOrphanProxy(proxy, reading.objects))
         return false;
     adoptProxyVertices(proxy);
     proxy.renewNormals();
@@ -49,16 +49,12 @@ bool bind(TextSceneReading& reading, const PendingProxyLink& link, SceneObjectMa
 
 } // namespace
 
-void bindProxies(TextSceneReading& reading, const ManagerTable& managers)
+void bindProxies(TextSceneReading& reading, Array<Shape*>& unbound)
 {
-    SceneObjectManager& objects = objectManagerOf(managers);
     // A proxy cannot be without a source.
-    Array<Shape*> unbound;
     for (const PendingProxyLink& link : reading.proxyLinks)
-        if (!bind(reading, link, objects))
+        if (!bind(reading, link))
             unbound.append(link.proxy);
-    if (unbound.isEmpty())
-        return;
-    reading.note(TextSceneProblem::BadIndex);
-    objects.removeShapes(unbound, true);
+    if (!unbound.isEmpty())
+        reading.note(TextSceneProblem::BadIndex);
 }

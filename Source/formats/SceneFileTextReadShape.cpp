@@ -5,9 +5,9 @@
 
 #include "core/CoreSettings.h"
 #include "core/ObjectPool.h"
+#include "core/ShapeKind.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
-#include "scenecore/SceneObjectManager.h"
 
 namespace {
 

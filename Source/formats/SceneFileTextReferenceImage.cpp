@@ -1,6 +1,6 @@
 // The "-camimg" line of the text scene file: a view's reference image.
-#include "display/Camera.h"
 #include "formats/SceneFileTextBlocks.h"
+#include "scene/ViewIds.h"
 
 namespace {
 

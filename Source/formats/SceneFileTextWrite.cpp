@@ -2,14 +2,13 @@
 // the order that gives them their numbers, and the groups.
 #include "formats/SceneFileText.h"
 
+#include "core/ShapeKind.h"
 #include "formats/SceneFileTextBlocks.h"
+#include "formats/SceneForExport.h"
 #include "scene/Group.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneObjectManager.h"
 #include "shapes/ShapeInstance.h"
 
 namespace {
@@ -21,29 +20,26 @@ bool hasElements(const Shape& shape)
 
 class TextSceneWriter {
 public:
-    TextSceneWriter(TextSceneOutput& output, const ManagerTable& table, bool selected)
+    TextSceneWriter(TextSceneOutput& output, const SceneForExport& written)
         : out(output)
-        , managers(table)
-        , objects(objectManagerOf(table))
-        , selectedOnly(selected)
+        , scene(written)
+        , candidates(written.everyObject)
+        , selectedOnly(written.selectedOnly)
     {
-        objects.allShapes(candidates, true, true);
     }
 
-    void write(const String& folder)
+    void write(const String& folder, const Array<StoredReferenceImage>& referenceImages)
     {
         out.line("-Version 1.0");
-        Array<StoredReferenceImage> images;
-        gatherReferenceImages(managers, folder, images);
-        for (const StoredReferenceImage& image : images)
+        for (const StoredReferenceImage& image : referenceImages)
             writeReferenceImageLine(out, image);
         numberMaterials();
-        for (const Material* material : objects.materials())
+        for (const Material* material : scene.materials)
             writeMaterialBlock(out, *material, folder);
         numberObjects();
         for (Shape* shape : candidates)
             if (isMesh(*shape) && shape->key >= 0)
-                writeShapeBlock(out, *shape, objects.materials());
+                writeShapeBlock(out, *shape, scene.materials);
         for (Shape* shape : candidates)
             if (shape->shapeKind() == kShapeKind && shape->key >= 0 && shape->hasDisplacement())
                 writeDisplacementBlock(out, *shape);
@@ -53,7 +49,7 @@ public:
         for (Shape* shape : candidates)
             if (shape->shapeKind() == kLightKind && shape->key >= 0)
                 writeLightBlock(out, *static_cast<Light*>(shape));
-        for (const Group* group : objects.groups())
+        for (const Group* group : scene.groups)
             writeGroupBlock(out, *group);
     }
 
@@ -84,7 +80,7 @@ private:
     // which the list never holds, is -1.
     void numberMaterials()
     {
-        const Array<Material*>& materials = objects.materials();
+        const Array<Material*>& materials = scene.materials;
         for (int i = 0; i < materials.count; ++i)
             materials[i]->index = i;
         defaultMaterial()->index = -1;
@@ -96,7 +92,7 @@ private:
     void numberObjects()
     {
         // Keys left by any earlier pass must not pass for object numbers.
-        for (Shape* shape : objects.allShapesList())
+        for (Shape* shape : candidates)
             shape->key = -1;
         int next = 0;
         for (Shape* shape : candidates)
@@ -115,20 +111,18 @@ private:
     }
 
     TextSceneOutput& out;
-    const ManagerTable& managers;
-    const SceneObjectManager& objects;
+    const SceneForExport& scene;
+    const Array<Shape*>& candidates;
     const bool selectedOnly;
-    Array<Shape*> candidates;
 };
 
 } // namespace
 
-bool writeTextScene(AtomicFile& file, const String& scenePath, const ManagerTable& managers, bool selectedOnly)
+bool writeTextScene(AtomicFile& file, const String& scenePath, const SceneForExport& scene,
+    const Array<StoredReferenceImage>& referenceImages, bool& textCut)
 {
     TextSceneOutput out(file);
-    TextSceneWriter(out, managers, selectedOnly).write(scenePath.directory());
-    if (out.changedText())
-        applicationManagerOf(managers).showMessage(
-            String("Names holding a double quote or longer than 2047 characters were saved with ' for \" and cut."), 0);
+    TextSceneWriter(out, scene).write(scenePath.directory(), referenceImages);
+    textCut = out.changedText();
     return out.flush();
 }

@@ -1,7 +1,7 @@
 #include "scenecore/Autosave.h"
 
-#include "formats/FileDispatch.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/SceneApplicationManager.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The scene-file commands: new, open, load into the scene, save, save as,
 // export, save the selection, and the screenshot.
 #include "display/SceneDisplayManager.h"
-#include "formats/FileDispatch.h"
 #include "scene/Image.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"

@@ -1,6 +1,6 @@
 // Saving under the next free numbered name.
-#include "formats/FileDispatch.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"

@@ -1,8 +1,8 @@
 // Render External: the scene exported into a fresh temporary folder and
 // handed to the renderer the user configured, which runs on without being
 // waited for.
-#include "formats/FileDispatch.h"
 #include "scenecore/CommandLineSplit.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/ProgramStart.h"
 #include "scenecore/SceneApplicationManager.h"

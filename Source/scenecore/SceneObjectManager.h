@@ -10,21 +10,13 @@
 
 #include "core/Array.h"
 #include "core/Point3D.h"
+#include "core/ShapeKind.h"
 #include "scenecore/SceneManager.h"
 
 class Group;
 class Material;
 class Shape;
 class TextureProxy;
-
-// Object kinds as Shape::shapeKind answers them.
-enum ShapeKind : int {
-    kMeshKind = 0,
-    kShapeKind = 1,
-    kInstanceKind = 2,
-    kLightKind = 3,
-    kUvProxyKind = 4,
-};
 
 // Every object on shapes3D, lights or uvProxies is also on allShapes; each
 // object appears at most once on each list. The manager owns the objects on

@@ -1,4 +1,4 @@
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneCommandManager.h"

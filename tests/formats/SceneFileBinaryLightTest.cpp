@@ -3,9 +3,10 @@
 #include "formats/SceneFileBinary.h"
 
 #include "core/ObjectPool.h"
-#include "formats/FileDispatch.h"
 #include "scene/Light.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
+#include "scenecore/SceneFiles.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 

@@ -1,8 +1,9 @@
 #include "formats/SceneFileBinary.h"
 
-#include "formats/FileDispatch.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
+#include "scenecore/SceneFiles.h"
 #include "support/GLTestContext.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/LocalEdits.h"

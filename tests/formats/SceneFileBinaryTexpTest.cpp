@@ -2,8 +2,9 @@
 // and pins, proxies saved only with their source, and damaged TEXP chunks.
 #include "formats/SceneFileBinary.h"
 
-#include "formats/FileDispatch.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/FileDispatch.h"
+#include "scenecore/SceneFiles.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 #include "support/UvFixtures.h"

@@ -8,11 +8,12 @@
 
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
-#include "formats/FileDispatch.h"
 #include "scene/Light.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/ManagerTable.h"
+#include "scenecore/SceneFiles.h"
 #include "support/GLTestContext.h"
 #include "support/MemoryImageLoader.h"
 #include "support/SceneFileFixtures.h"

@@ -6,6 +6,7 @@
 
 #include "core/CoreSettings.h"
 #include "scenecore/ManagerTable.h"
+#include "scenecore/SceneFiles.h"
 #include "support/ByteDamage.h"
 #include "support/ReadMeshChecks.h"
 #include "support/SceneFileFixtures.h"

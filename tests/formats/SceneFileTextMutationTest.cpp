@@ -10,8 +10,9 @@
 #include "formats/SceneFileText.h"
 
 #include "core/CoreSettings.h"
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
+#include "scenecore/SceneFiles.h"
 #include "support/ReadMeshChecks.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"

@@ -4,9 +4,10 @@
 #include "formats/SceneFileText.h"
 
 #include "core/CoreSettings.h"
-#include "formats/FileDispatch.h"
 #include "formats/SceneFileBinary.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
+#include "scenecore/SceneFiles.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"

@@ -4,6 +4,7 @@
 #include "core/ObjectPool.h"
 #include "formats/SceneForExport.h"
 #include "scene/Material.h"
+#include "scenecore/FormatRecords.h"
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadMeshChecks.h"
@@ -297,7 +298,7 @@ TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)
     {
         AtomicFile file(String(target.c_str()), String(scene.documents.file("direct.tmp").c_str()));
         ASSERT_TRUE(file.open());
-        const SceneForExport all { objects().shapes3D(), objects().uvProxies(), objects().materials(), false };
+        const SceneForExport all = sceneForExport(objects(), false);
         EXPECT_EQ(write3ds(file, all, ThreeDsExportOptions()), ThreeDsProblem::TooManyPoints);
     }
     EXPECT_EQ(exportFile(target.c_str(), managers(), false), ExportProblem::CannotWrite);

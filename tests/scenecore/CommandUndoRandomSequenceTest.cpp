@@ -5,8 +5,8 @@
 // back and forth.
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
-#include "formats/FileDispatch.h"
 #include "scene/Material.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"

@@ -2,9 +2,9 @@
 // with their levels and UV proxies, and the materials window's edits as
 // undo steps that put back exactly what they changed.
 #include "core/Face.h"
-#include "formats/FileDispatch.h"
 #include "scene/Material.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/SceneCommandManager.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"

@@ -2,7 +2,7 @@
 // folder under the temporary folder and the renderer started with it, the
 // start hook standing in for the renderer; a render command a settings
 // load brought in runs only after the user said yes.
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ProgramStart.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"

@@ -3,7 +3,7 @@
 // edit that leaves dead slots in a shape's level arrays.
 #pragma once
 
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "shapes/Shape.h"

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "core/ObjectPool.h"
-#include "formats/FileDispatch.h"
 #include "formats/ObjFormat.h"
 #include "formats/ObjOptions.h"
 #include "formats/ReadModel.h"
 #include "formats/SceneForExport.h"
 #include "scene/TextureProxy.h"
+#include "scenecore/FileDispatch.h"
+#include "scenecore/FormatRecords.h"
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "support/LevelDeadSlots.h"
@@ -44,7 +45,7 @@ protected:
     }
     SceneForExport wholeScene()
     {
-        return { objects().shapes3D(), objects().uvProxies(), objects().materials(), false };
+        return sceneForExport(objects(), false);
     }
 
     // The OBJ text the scene exports to the file name in the test folder.

@@ -1,6 +1,6 @@
 // The table of file formats by extension, and the temporary-file discipline
 // of every export.
-#include "formats/FileDispatch.h"
+#include "scenecore/FileDispatch.h"
 
 #include "core/AtomicFile.h"
 #include "display/Camera.h"
@@ -11,15 +11,17 @@
 #include "formats/ObjOptions.h"
 #include "formats/PovrayFormat.h"
 #include "formats/ReadModel.h"
+#include "formats/RenderView.h"
 #include "formats/RibFormat.h"
-#include "formats/SceneFileBinary.h"
-#include "formats/SceneFileText.h"
 #include "formats/SceneForExport.h"
 #include "formats/StlFormat.h"
 #include "formats/ThreeDsFormat.h"
+#include "scenecore/FormatRecords.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneFiles.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 
 #include <cstdlib>
@@ -77,9 +79,22 @@ template <class Options, bool (*write)(AtomicFile&, const String&, const SceneFo
 bool writeModel(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly)
 {
     const Options options(*applicationManagerOf(managers).preferenceGroup(Options::kGroup));
-    const SceneObjectManager& objects = objectManagerOf(managers);
-    const SceneForExport scene { objects.shapes3D(), objects.uvProxies(), objects.materials(), selectedOnly };
-    return write(file, target, scene, options);
+    return write(file, target, sceneForExport(objectManagerOf(managers), selectedOnly), options);
+}
+
+bool writePovray(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+{
+    const PovrayOptions options(*applicationManagerOf(managers).preferenceGroup(PovrayOptions::kGroup));
+    return exportPovray(file, sceneForExport(objectManagerOf(managers), selectedOnly), options, renderViewOf(managers));
+}
+
+bool writeRib(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
+{
+    SceneApplicationManager& application = applicationManagerOf(managers);
+    RibOptions options(*application.preferenceGroup(RibOptions::kGroup));
+    if (options.width < 1 || options.height < 1)
+        application.window().windowSize(options.width, options.height);
+    return exportRib(file, sceneForExport(objectManagerOf(managers), selectedOnly), options, renderViewOf(managers));
 }
 
 // One row per file kind: what the file dialogs call it, its reader and its
@@ -112,9 +127,9 @@ const FormatEntry kFormats[] = {
     // The long spelling is read and written, but only the short one offered.
     { "fact", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
         writeModel<FactExportOptions, exportFact>, false },
-    { "rib", "Rib File", nullptr, false, exportRib, true },
+    { "rib", "Rib File", nullptr, false, writeRib, true },
     { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true },
-    { "pov", "Pov File", nullptr, false, exportPovray, true },
+    { "pov", "Pov File", nullptr, false, writePovray, true },
     // Named in the dialogs' vocabulary, though nothing reads or writes it.
     { "dae", "Collada File", nullptr, false, nullptr, false },
 };
