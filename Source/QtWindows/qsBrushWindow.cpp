@@ -32,7 +32,7 @@ const char* const kBrushOperationNames[] = { "Push/Pull", "Smooth/Noise", "Pinch
 } // namespace
 
 qsBrushWindow::qsBrushWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsPaletteWindow(mainWindow, name, services.application())
+    : qsPaletteWindow(mainWindow, name, services.settings())
     , services(services)
 {
 }

@@ -15,8 +15,7 @@
 
 #include "prefs/PrefGroup.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/CommandPhase.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SettingsServices.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -57,9 +56,9 @@ QSize optionsFormSize(const QSize& content)
 }
 
 qsCustomizedDialog::qsCustomizedDialog(
-    QMainWindow* mainWindow, const String& name, SceneApplicationManager& application, bool hasPresetRow)
-    : qsWindow(mainWindow, name, application)
-    , application(application)
+    QMainWindow* mainWindow, const String& name, SettingsServices& settings, bool hasPresetRow)
+    : qsWindow(mainWindow, name, settings)
+    , settings(settings)
     , hasPresetRow(hasPresetRow)
 {
 }
@@ -88,7 +87,7 @@ void qsCustomizedDialog::buildWidgets()
 
 void qsCustomizedDialog::buildPresetRow(QGridLayout* grid)
 {
-    presetRow = new qsPresetRow(this, application);
+    presetRow = new qsPresetRow(this, settings);
     connect(presetRow, &qsPresetRow::loadClicked, this, &qsCustomizedDialog::onLoadButton);
     connect(presetRow, &qsPresetRow::saveClicked, this, &qsCustomizedDialog::onSaveButton);
     connect(presetRow, &qsPresetRow::presetAnswered, this, &qsCustomizedDialog::onPresetAnswered);
@@ -308,7 +307,7 @@ void qsCustomizedDialog::fillSubCommandCombo(int* index, const Array<int>& group
     subCommandCombo->show();
     nextRow += kButtonGapRows;
     if (chosen >= 0 && chosen < groupIds.count)
-        rebuildForm(application.preferenceGroup(groupIds[chosen]), false);
+        rebuildForm(settings.preferenceGroup(groupIds[chosen]), false);
 }
 
 void qsCustomizedDialog::clearForm()
@@ -341,7 +340,7 @@ QWidget* qsCustomizedDialog::formArea() const
 
 String qsCustomizedDialog::presetFolder() const
 {
-    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
+    return settings.presetsFolder().concat(name()).concat("/");
 }
 
 QComboBox* qsCustomizedDialog::presetChoice() const
@@ -358,13 +357,7 @@ void qsCustomizedDialog::fillPresetCombo()
 void qsCustomizedDialog::runCommand(int commandId)
 {
     CoreCallScope call;
-    application.runCommand(commandId, String(), kPhaseDirect, 0, 0);
-}
-
-void qsCustomizedDialog::runApplyCommandOf(const PrefGroup& group)
-{
-    if (group.applyCommandId() != -1)
-        runCommand(group.applyCommandId());
+    settings.runCommand(commandId);
 }
 
 void qsCustomizedDialog::onValueChanged()
@@ -390,12 +383,9 @@ void qsCustomizedDialog::onLoadButton()
         return;
     {
         CoreCallScope call;
-        application.settingsFiles().loadPreferencePreset(prefGroup->id());
+        settings.loadGroupPreset(*prefGroup);
     }
-    runApplyCommandOf(*prefGroup);
     refresh();
-    CoreCallScope call;
-    application.redrawNow();
 }
 
 void qsCustomizedDialog::onSaveButton()
@@ -403,7 +393,7 @@ void qsCustomizedDialog::onSaveButton()
     if (!prefGroup)
         return;
     CoreCallScope call;
-    application.settingsFiles().savePreferencePreset(prefGroup->id());
+    settings.saveGroupPreset(*prefGroup);
 }
 
 void qsCustomizedDialog::onSubComIDChange(int)
@@ -417,9 +407,8 @@ void qsCustomizedDialog::onPresetAnswered(const QString& chosen)
     if (!chosen.isEmpty() && prefGroup) {
         {
             CoreCallScope call;
-            application.settingsFiles().readPresetFile(presetFilePath(presetFolder(), chosen), prefGroup->id());
+            settings.readGroupPresetFile(*prefGroup, presetFilePath(presetFolder(), chosen));
         }
-        runApplyCommandOf(*prefGroup);
         refresh();
     }
     fillPresetCombo();

@@ -19,6 +19,7 @@ class qsColorButton;
 class qsComboBox;
 class qsPresetRow;
 class qsNumberField;
+class SettingsServices;
 
 // The size a form asks for around content of the given size hint: room for
 // the scroll area's frame and bar, and never less than 230 x 240.
@@ -30,8 +31,7 @@ class qsCustomizedDialog : public qsWindow {
 public:
     // Hidden and empty until its first opening; only the colour settings
     // form has the row of presets.
-    qsCustomizedDialog(
-        QMainWindow* mainWindow, const String& name, SceneApplicationManager& application, bool hasPresetRow);
+    qsCustomizedDialog(QMainWindow* mainWindow, const String& name, SettingsServices& settings, bool hasPresetRow);
 
     // The group the next opening shows, and the one Load, Save and the
     // presets act on; the group must outlive the form.
@@ -96,9 +96,8 @@ private:
     // The scrolled widget the form's controls live in.
     QWidget* formArea() const;
     void runCommand(int commandId);
-    void runApplyCommandOf(const PrefGroup& group);
 
-    SceneApplicationManager& application;
+    SettingsServices& settings;
     bool built = false;
     PrefGroup* prefGroup = nullptr;
     qsRowsLayout* formLayout = nullptr;

@@ -23,7 +23,7 @@ bool isWebAddress(const String& path)
 
 qsHelpWindow::qsHelpWindow(QMainWindow* mainWindow, const String& name, WindowServices& services, Mode mode,
     const String& startPage)
-    : qsWindow(mainWindow, name, services.application())
+    : qsWindow(mainWindow, name, services.settings())
     , startPage(startPage)
     , mode(mode)
     , openSize(mode == Tutorials ? QSize(480, 560) : QSize(188, 180))

@@ -32,7 +32,7 @@ constexpr int kMaxShininess = 127;
 } // namespace
 
 qsMaterialsWindow::qsMaterialsWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsPaletteWindow(mainWindow, name, services.application())
+    : qsPaletteWindow(mainWindow, name, services.settings())
     , services(services)
 {
 }

@@ -48,7 +48,7 @@ const int kCoordinatesRow = 39;
 } // namespace
 
 qsNumericalWindow::qsNumericalWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsWindow(mainWindow, name, services.application())
+    : qsWindow(mainWindow, name, services.settings())
     , services(services)
 {
 }

@@ -35,7 +35,7 @@ void addItems(QComboBox* combo, const char* const* names, int count)
 
 qsObjectPropertiesWindow::qsObjectPropertiesWindow(
     QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsWindow(mainWindow, name, services.application())
+    : qsWindow(mainWindow, name, services.settings())
     , services(services)
 {
 }

@@ -5,7 +5,7 @@
 #include "qsPresetFiles.h"
 #include "qsValueFields.h"
 #include "qtCoreCall.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SettingsServices.h"
 
 #include <QGridLayout>
 
@@ -15,9 +15,9 @@ constexpr int kFileButtonWidth = 60;
 
 } // namespace
 
-qsPresetRow::qsPresetRow(QWidget* parent, SceneApplicationManager& application)
+qsPresetRow::qsPresetRow(QWidget* parent, const SettingsServices& settings)
     : QWidget(parent)
-    , application(application)
+    , settings(settings)
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -48,10 +48,10 @@ void qsPresetRow::onPresetChoice(int index)
         return;
     const QString chosen = presetCombo->itemText(index);
     presetCombo->setCurrentIndex(0);
-    int answer;
+    bool agreed;
     {
         CoreCallScope call;
-        answer = application.askUser(String("Loading a preset will overwrite current settings.  Continue?"), 0);
+        agreed = settings.userAgrees(String("Loading a preset will overwrite current settings.  Continue?"));
     }
-    emit presetAnswered(answer == 1 ? chosen : QString());
+    emit presetAnswered(agreed ? chosen : QString());
 }

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class QPushButton;
-class SceneApplicationManager;
+class SettingsServices;
 class qsComboBox;
 
 class qsPresetRow : public QWidget {
@@ -17,7 +17,7 @@ class qsPresetRow : public QWidget {
 
 public:
     // The combo holds only its title until the first refill.
-    qsPresetRow(QWidget* parent, SceneApplicationManager& application);
+    qsPresetRow(QWidget* parent, const SettingsServices& settings);
 
     QPushButton* loadButton() const { return load; }
     QPushButton* saveButton() const { return save; }
@@ -36,7 +36,7 @@ signals:
 private:
     void onPresetChoice(int index);
 
-    SceneApplicationManager& application;
+    const SettingsServices& settings;
     QPushButton* load;
     QPushButton* save;
     qsComboBox* presetCombo;

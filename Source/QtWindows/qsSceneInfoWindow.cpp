@@ -45,7 +45,7 @@ const SceneInfoRow kSceneInfoRows[] = {
 } // namespace
 
 qsSceneInfoWindow::qsSceneInfoWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsWindow(mainWindow, name, services.application())
+    : qsWindow(mainWindow, name, services.settings())
     , services(services)
 {
 }

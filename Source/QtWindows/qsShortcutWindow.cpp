@@ -10,15 +10,15 @@
 #include "qsValueFields.h"
 #include "qtCoreCall.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/SettingsServices.h"
 #include "scenecore/WindowServices.h"
-#include "scenecore/SceneApplicationManager.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 
 qsShortcutWindow::qsShortcutWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsWindow(mainWindow, name, services.application())
-    , application(services.application())
+    : qsWindow(mainWindow, name, services.settings())
+    , settings(services.settings())
 {
 }
 
@@ -37,7 +37,7 @@ void qsShortcutWindow::build()
     QWidget* body = rows->parentWidget();
     onlyAssignedFlag = false;
 
-    presets = new qsPresetRow(body, application);
+    presets = new qsPresetRow(body, settings);
     connect(presets, &qsPresetRow::loadClicked, this, &qsShortcutWindow::onLoadButton);
     connect(presets, &qsPresetRow::saveClicked, this, &qsShortcutWindow::onSaveButton);
     connect(presets, &qsPresetRow::presetAnswered, this, &qsShortcutWindow::onPresetAnswered);
@@ -66,7 +66,7 @@ void qsShortcutWindow::readKeyInto(qsShortcutItem& row) const
 {
     int key = -1;
     int modifiers = 0;
-    if (application.keyForCommand(row.commandId(), key, modifiers)) {
+    if (settings.keyForCommand(row.commandId(), key, modifiers)) {
         row.setKey(key);
         row.setModifierIndex(modifiers);
     } else {
@@ -85,7 +85,7 @@ void qsShortcutWindow::fillList()
             continue;
         int key = -1;
         int modifiers = 0;
-        if (onlyAssignedFlag && !application.keyForCommand(id, key, modifiers))
+        if (onlyAssignedFlag && !settings.keyForCommand(id, key, modifiers))
             continue;
         readKeyInto(*new qsShortcutItem(QString::fromUtf8(name), id, list));
     }
@@ -118,7 +118,7 @@ qsShortcutItem* qsShortcutWindow::rowOf(int commandId) const
 
 String qsShortcutWindow::presetFolder() const
 {
-    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
+    return settings.presetsFolder().concat(name()).concat("/");
 }
 
 void qsShortcutWindow::fillPresetCombo()
@@ -145,7 +145,7 @@ void qsShortcutWindow::onKeyPress(QKeyEvent* event)
         return;
     {
         CoreCallScope call;
-        application.assignShortcut(row->commandId(), key, modifiers);
+        settings.assignShortcut(row->commandId(), key, modifiers);
     }
     readBindings();
 }
@@ -154,7 +154,7 @@ void qsShortcutWindow::onLoadButton()
 {
     {
         CoreCallScope call;
-        application.settingsFiles().loadKeyboardSettings();
+        settings.loadSettings(SettingsFileKind::Keys);
     }
     fillList();
     updateItemTexts();
@@ -165,7 +165,7 @@ void qsShortcutWindow::onSaveButton()
 {
     {
         CoreCallScope call;
-        application.settingsFiles().saveKeyboardSettings();
+        settings.saveSettings(SettingsFileKind::Keys);
     }
     fillPresetCombo();
 }
@@ -174,7 +174,7 @@ void qsShortcutWindow::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.settingsFiles().loadKeyboardSettingsFile(presetFilePath(presetFolder(), chosen));
+        settings.readSettingsFile(SettingsFileKind::Keys, presetFilePath(presetFolder(), chosen));
     }
     fillList();
     updateItemTexts();

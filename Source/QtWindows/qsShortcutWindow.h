@@ -6,6 +6,7 @@
 
 #include "qsWindow.h"
 
+class SettingsServices;
 class WindowServices;
 class QKeyEvent;
 class qsCheckField;
@@ -48,7 +49,7 @@ private:
     // Gives the row the command's key, or none.
     void readKeyInto(qsShortcutItem& row) const;
 
-    SceneApplicationManager& application;
+    SettingsServices& settings;
     qsShortcutList* list = nullptr;
     qsCheckField* onlyAssigned = nullptr;
     qsPresetRow* presets = nullptr;

@@ -5,7 +5,7 @@
 #include "prefs/SettingsGroupIds.h"
 #include "qsRowsLayout.h"
 #include "qsStringConversion.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SettingsServices.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -34,10 +34,10 @@ QPoint floatingDockPosition(
 
 } // namespace
 
-qsWindow::qsWindow(QMainWindow* mainWindow, const String& name, SceneApplicationManager& application)
+qsWindow::qsWindow(QMainWindow* mainWindow, const String& name, const SettingsServices& settings)
     : QWidget(mainWindow)
     , mainWindow(mainWindow)
-    , application(application)
+    , settings(settings)
     , windowName(name)
 {
     hide();
@@ -60,7 +60,7 @@ qsWindowVantoWindow* qsWindow::adapter()
 OpenWindowsChoice qsWindow::placement(int hintHeight)
 {
     const auto choice
-        = static_cast<OpenWindowsChoice>(application.prefInt(SettingsGroup::GeneralSettings, "Open Windows"));
+        = static_cast<OpenWindowsChoice>(settings.prefInt(SettingsGroup::GeneralSettings, "Open Windows"));
     // A dock area no higher than the main window would squeeze the window.
     if (hintHeight + mainWindow->minimumHeight() > mainWindow->height()) {
         if (choice == OpenWindowsChoice::DockedLeft)

@@ -18,7 +18,7 @@
 
 class QGridLayout;
 class QMainWindow;
-class SceneApplicationManager;
+class SettingsServices;
 class qsDockWidget;
 class qsRowsLayout;
 class qsWindowVantoWindow;
@@ -44,8 +44,8 @@ class qsWindow : public QWidget {
 
 public:
     // A hidden child of the main window, which also owns the docks. The
-    // application manager supplies the "Open Windows" setting at each show.
-    qsWindow(QMainWindow* mainWindow, const String& name, SceneApplicationManager& application);
+    // settings supply the "Open Windows" choice at each show.
+    qsWindow(QMainWindow* mainWindow, const String& name, const SettingsServices& settings);
     ~qsWindow() override;
 
     // The dock's title follows at the next refresh.
@@ -97,7 +97,7 @@ private:
     QWidget* addScrollArea(QSizePolicy::Policy policy);
 
     QMainWindow* mainWindow;
-    SceneApplicationManager& application;
+    const SettingsServices& settings;
     std::unique_ptr<qsWindowVantoWindow> windowAdapter;
     qsDockWidget* currentDock = nullptr;
     String windowName;

@@ -97,22 +97,22 @@ void qtApplicationWindow::sizeForFirstStart()
 
 qsCustomizedDialogVantoWindow* qtApplicationWindow::createCustomizedDialog(Command command, bool hasPresetRow)
 {
-    SceneApplicationManager& application = controller->applicationManager();
-    auto* form = new qsCustomizedDialog(this, String(commandName(commandNumber(command))), application, hasPresetRow);
-    form->setPrefGroup(application.preferenceGroup(commandNumber(command)));
+    SettingsServices& settings = windowServices->settings();
+    auto* form = new qsCustomizedDialog(this, String(commandName(commandNumber(command))), settings, hasPresetRow);
+    form->setPrefGroup(settings.preferenceGroup(commandNumber(command)));
     formAdapters.append(new qsCustomizedDialogVantoWindow(form));
     return formAdapters.last();
 }
 
 void qtApplicationWindow::createToolWindows()
 {
+    windowServices = new SceneWindowServices(controller->managerTable());
     ToolWindowSet set;
     set.windows[kToolPropertiesWindow] = createCustomizedDialog(Command::ToolProperties, false);
     set.windows[kCreatePropertiesWindow] = createCustomizedDialog(Command::CreateProperties, false);
     set.windows[kColorSettingsWindow] = createCustomizedDialog(Command::ColorSettings, true);
     set.windows[kDisplaySettingsWindow] = createCustomizedDialog(Command::DisplaySettings, false);
     set.windows[kGeneralSettingsWindow] = createCustomizedDialog(Command::GeneralSettings, false);
-    windowServices = new SceneWindowServices(controller->managerTable());
     WindowServices& managers = *windowServices;
     const String brushEditorName = commandName(commandNumber(Command::BrushEditor));
     set.windows[kBrushEditorWindow] = (new qsBrushWindow(this, brushEditorName, managers))->adapter();

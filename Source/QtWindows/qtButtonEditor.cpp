@@ -12,12 +12,12 @@
 #include "qsValueFields.h"
 #include "qtCoreCall.h"
 #include "display/ButtonPage.h"
+#include "display/OnScreenButtons.h"
 #include "display/OverlayButton.h"
-#include "display/SceneDisplayManager.h"
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SettingsServices.h"
 #include "scenecore/WindowServices.h"
-#include "scenecore/SceneApplicationManager.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -64,9 +64,8 @@ qsComIDButton* newArrowButton(StyleImage image, QWidget* parent)
 } // namespace
 
 qtButtonEditor::qtButtonEditor(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsWindow(mainWindow, name, services.application())
-    , application(services.application())
-    , display(services.display())
+    : qsWindow(mainWindow, name, services.settings())
+    , settings(services.settings())
 {
 }
 
@@ -75,12 +74,12 @@ void qtButtonEditor::open()
     if (!pageTree)
         build();
     qsWindow::open();
-    display.onScreenButtons().allowDragging(buttonDraggingWanted);
+    settings.onScreenButtons().allowDragging(buttonDraggingWanted);
 }
 
 void qtButtonEditor::closed()
 {
-    display.onScreenButtons().allowDragging(false);
+    settings.onScreenButtons().allowDragging(false);
     qsWindow::closed();
 }
 
@@ -98,7 +97,7 @@ void qtButtonEditor::build()
     pageTree->setObjectName(QStringLiteral("Draw Border"));
     pageTree->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    presets = new qsPresetRow(body, application);
+    presets = new qsPresetRow(body, settings);
     connect(presets, &qsPresetRow::loadClicked, this, &qtButtonEditor::loadButtonPressed);
     connect(presets, &qsPresetRow::saveClicked, this, &qtButtonEditor::saveButtonPressed);
     connect(presets, &qsPresetRow::presetAnswered, this, &qtButtonEditor::onPresetAnswered);
@@ -257,16 +256,10 @@ void qtButtonEditor::refresh()
     showRow(kAnchorPercentRow, button && chosenButton->anchorType == kAnchorCustom);
 }
 
-void qtButtonEditor::redraw()
+void qtButtonEditor::editButtons(const std::function<void()>& edit)
 {
     CoreCallScope call;
-    application.redrawNow();
-}
-
-void qtButtonEditor::updateGridAndRedraw()
-{
-    display.onScreenButtons().updateHitGrid();
-    redraw();
+    settings.changeButtons(edit);
 }
 
 void qtButtonEditor::buttonListChanged(int)
@@ -275,14 +268,15 @@ void qtButtonEditor::buttonListChanged(int)
         return;
     const QByteArray name = commandCombo->currentText().toUtf8();
     const int command = commandIdByName(name.constData());
-    if (command >= 0) {
+    if (command < 0)
+        return;
+    editButtons([&] {
         chosenButton->commandId = command;
-        chosenButton->loadUpImage(application.buttonImagesFolder().concat(name.constData()).concat(".png"));
-        if (QTreeWidgetItem* item = itemOf(chosenButton))
-            item->setText(0, QString::fromUtf8(name));
-        display.onScreenButtons().bindStates();
-    }
-    redraw();
+        chosenButton->loadUpImage(settings.buttonImagesFolder().concat(name.constData()).concat(".png"));
+        settings.onScreenButtons().bindStates();
+    });
+    if (QTreeWidgetItem* item = itemOf(chosenButton))
+        item->setText(0, QString::fromUtf8(name));
 }
 
 // A path naming no file resolves to an empty name, and an unreadable image
@@ -291,15 +285,16 @@ void qtButtonEditor::loadChosenImage(qsFileField* field, String& file, bool up)
 {
     if (!liveButton())
         return;
-    file = findExistingFile(stringFromQString(field->text()), application.buttonImagesFolder());
-    if (up) {
-        chosenButton->upFile = file;
-        chosenButton->loadUpImage(file);
-    } else {
-        chosenButton->downFile = file;
-        chosenButton->loadDownImage(file);
-    }
-    redraw();
+    file = findExistingFile(stringFromQString(field->text()), settings.buttonImagesFolder());
+    editButtons([&] {
+        if (up) {
+            chosenButton->upFile = file;
+            chosenButton->loadUpImage(file);
+        } else {
+            chosenButton->downFile = file;
+            chosenButton->loadDownImage(file);
+        }
+    });
 }
 
 void qtButtonEditor::upFileChosen()
@@ -314,13 +309,14 @@ void qtButtonEditor::downFileChosen()
 
 void qtButtonEditor::anchorListChanged(int index)
 {
-    if (liveButton()) {
-        chosenButton->setAnchor(index);
-    } else if (livePage()) {
-        for (OverlayButton* button : chosenPage->buttons)
-            button->setAnchor(index);
-    }
-    updateGridAndRedraw();
+    editButtons([&] {
+        if (liveButton()) {
+            chosenButton->setAnchor(index);
+        } else if (livePage()) {
+            for (OverlayButton* button : chosenPage->buttons)
+                button->setAnchor(index);
+        }
+    });
     refresh();
 }
 
@@ -328,16 +324,14 @@ void qtButtonEditor::positionValueChanged()
 {
     if (!liveButton())
         return;
-    chosenButton->setPosition(editedX, editedY);
-    updateGridAndRedraw();
+    editButtons([this] { chosenButton->setPosition(editedX, editedY); });
 }
 
 void qtButtonEditor::anchorValueChanged()
 {
     if (!liveButton() || chosenButton->anchorType != kAnchorCustom)
         return;
-    chosenButton->setAnchorOffsets(editedPercentX, editedPercentY);
-    updateGridAndRedraw();
+    editButtons([this] { chosenButton->setAnchorOffsets(editedPercentX, editedPercentY); });
 }
 
 void qtButtonEditor::persistentCheckChanged()
@@ -348,66 +342,68 @@ void qtButtonEditor::persistentCheckChanged()
 
 void qtButtonEditor::allowDraggingChanged()
 {
-    display.onScreenButtons().allowDragging(buttonDraggingWanted && isOpen());
+    settings.onScreenButtons().allowDragging(buttonDraggingWanted && isOpen());
 }
 
 void qtButtonEditor::insertBButtonPressed()
 {
     const String noFunction(commandName(commandNumber(Command::NoFunction)));
     auto* button = new OverlayButton(commandNumber(Command::NoFunction),
-        application.buttonImagesFolder().concat(noFunction).concat(".png"), 0, 0, 50, 50);
+        settings.buttonImagesFolder().concat(noFunction).concat(".png"), 0, 0, 50, 50);
     if (liveButton())
         button->setAnchor(chosenButton->anchorType);
-    display.onScreenButtons().addButton(button, nullptr);
-    updateGridAndRedraw();
+    editButtons([&] { settings.onScreenButtons().addButton(button, nullptr); });
     rebuildTree();
 }
 
 void qtButtonEditor::insertPButtonPressed()
 {
-    display.onScreenButtons().addPage(new ButtonPage(String("New Button Page")));
-    updateGridAndRedraw();
+    editButtons([this] { settings.onScreenButtons().addPage(new ButtonPage(String("New Button Page"))); });
     rebuildTree();
 }
 
 void qtButtonEditor::moveUp()
 {
-    if (ButtonPage* page = pageHolding(liveButton())) {
-        page->moveButtonUp(chosenButton);
-    } else if (livePage()) {
-        const int index = display.onScreenButtons().pages().indexOf(chosenPage);
-        display.onScreenButtons().swap(index, index - 1);
-    }
+    editButtons([this] {
+        if (ButtonPage* page = pageHolding(liveButton())) {
+            page->moveButtonUp(chosenButton);
+        } else if (livePage()) {
+            const int index = settings.onScreenButtons().pages().indexOf(chosenPage);
+            settings.onScreenButtons().swap(index, index - 1);
+        }
+    });
     rebuildTree();
-    updateGridAndRedraw();
 }
 
 void qtButtonEditor::moveDown()
 {
-    if (ButtonPage* page = pageHolding(liveButton())) {
-        page->moveButtonDown(chosenButton);
-    } else if (livePage()) {
-        const int index = display.onScreenButtons().pages().indexOf(chosenPage);
-        display.onScreenButtons().swap(index, index + 1);
-    }
+    editButtons([this] {
+        if (ButtonPage* page = pageHolding(liveButton())) {
+            page->moveButtonDown(chosenButton);
+        } else if (livePage()) {
+            const int index = settings.onScreenButtons().pages().indexOf(chosenPage);
+            settings.onScreenButtons().swap(index, index + 1);
+        }
+    });
     rebuildTree();
-    updateGridAndRedraw();
 }
 
 void qtButtonEditor::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Delete && !event->isAutoRepeat()) {
+    const bool deleting = event->key() == Qt::Key_Delete && !event->isAutoRepeat();
+    editButtons([&] {
+        if (!deleting)
+            return;
         if (ButtonPage* page = pageHolding(liveButton())) {
             page->removeButton(chosenButton);
             chosenButton = nullptr;
         } else if (livePage()) {
-            display.onScreenButtons().replaceOrDelete(chosenPage, nullptr);
+            settings.onScreenButtons().replaceOrDelete(chosenPage, nullptr);
             if (!isListed(chosenPage))
                 chosenPage = nullptr;
         }
-    }
+    });
     rebuildTree();
-    updateGridAndRedraw();
     event->accept();
 }
 
@@ -422,7 +418,7 @@ void qtButtonEditor::treeNameChanged(QTreeWidgetItem*, int)
 
 String qtButtonEditor::presetFolder() const
 {
-    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
+    return settings.presetsFolder().concat(name()).concat("/");
 }
 
 void qtButtonEditor::fillPresetCombo()
@@ -434,24 +430,23 @@ void qtButtonEditor::loadButtonPressed()
 {
     {
         CoreCallScope call;
-        application.settingsFiles().loadButtonSettings();
+        settings.loadSettings(SettingsFileKind::Buttons);
     }
     rebuildTree();
     refresh();
-    redraw();
 }
 
 void qtButtonEditor::saveButtonPressed()
 {
     CoreCallScope call;
-    application.settingsFiles().saveButtonSettings();
+    settings.saveSettings(SettingsFileKind::Buttons);
 }
 
 void qtButtonEditor::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.settingsFiles().loadButtonSettingsFile(presetFilePath(presetFolder(), chosen));
+        settings.readSettingsFile(SettingsFileKind::Buttons, presetFilePath(presetFolder(), chosen));
     }
     rebuildTree();
     refresh();

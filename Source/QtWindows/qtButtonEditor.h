@@ -2,10 +2,13 @@
 // as a tree, a panel editing the selected page or button, buttons to add and
 // move them, Delete to remove them, and the page set loaded and saved as a
 // settings file or chosen from the presets. It keeps no copy of the pages:
-// every edit goes straight into the display manager's records.
+// every edit goes straight into the display manager's records, through the
+// settings services.
 #pragma once
 
 #include "qsWindow.h"
+
+#include <functional>
 
 class ButtonPage;
 class WindowServices;
@@ -13,7 +16,7 @@ class OverlayButton;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
-class SceneDisplayManager;
+class SettingsServices;
 class qsCheckField;
 class qsComboBox;
 class qsFileField;
@@ -96,11 +99,11 @@ private:
     void loadChosenImage(qsFileField* field, String& file, bool up);
     void fillPresetCombo();
     String presetFolder() const;
-    void updateGridAndRedraw();
-    void redraw();
+    // An edit of the pages or buttons, after which they are laid out again
+    // and drawn.
+    void editButtons(const std::function<void()>& edit);
 
-    SceneApplicationManager& application;
-    SceneDisplayManager& display;
+    SettingsServices& settings;
     QTreeWidget* pageTree = nullptr;
     qsComboBox* commandCombo = nullptr;
     qsComboBox* anchorCombo = nullptr;

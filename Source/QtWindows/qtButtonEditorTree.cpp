@@ -4,9 +4,10 @@
 #include "qtButtonEditor.h"
 
 #include "display/ButtonPage.h"
+#include "display/OnScreenButtons.h"
 #include "display/OverlayButton.h"
-#include "display/SceneDisplayManager.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/SettingsServices.h"
 
 #include <QSet>
 #include <QTreeWidget>
@@ -46,14 +47,14 @@ OverlayButton* qtButtonEditor::buttonOf(const QTreeWidgetItem* item)
 
 bool qtButtonEditor::isListed(const ButtonPage* page) const
 {
-    return page && display.onScreenButtons().pages().contains(const_cast<ButtonPage*>(page));
+    return page && settings.onScreenButtons().pages().contains(const_cast<ButtonPage*>(page));
 }
 
 ButtonPage* qtButtonEditor::pageHolding(const OverlayButton* button) const
 {
     if (!button)
         return nullptr;
-    for (ButtonPage* page : display.onScreenButtons().pages())
+    for (ButtonPage* page : settings.onScreenButtons().pages())
         if (page->buttons.contains(const_cast<OverlayButton*>(button)))
             return page;
     return nullptr;
@@ -106,7 +107,7 @@ void qtButtonEditor::rebuildTree()
     QList<QTreeWidgetItem*> remembered = pageTree->selectedItems();
     pageTree->blockSignals(true);
     pageTree->clearSelection();
-    const Array<ButtonPage*>& pages = display.onScreenButtons().pages();
+    const Array<ButtonPage*>& pages = settings.onScreenButtons().pages();
 
     QHash<ButtonPage*, QTreeWidgetItem*> pageItems;
     for (int i = pageTree->topLevelItemCount() - 1; i >= 0; --i) {
@@ -190,24 +191,26 @@ void qtButtonEditor::treeSelectionChanged()
 {
     chosenPage = nullptr;
     chosenButton = nullptr;
-    for (int i = 0; i < pageTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* pageItem = pageTree->topLevelItem(i);
-        ButtonPage* page = pageOf(pageItem);
-        if (!isListed(page))
-            continue;
-        if (pageItem->isSelected()) {
-            display.onScreenButtons().setCurrent(page);
-            chosenPage = page;
-        }
-        for (int j = 0; j < pageItem->childCount(); ++j) {
-            QTreeWidgetItem* child = pageItem->child(j);
-            OverlayButton* button = buttonOf(child);
-            if (child->isSelected() && page->buttons.contains(button)) {
-                display.onScreenButtons().setCurrent(page);
-                chosenButton = button;
+    // The page of the selection becomes the page shown.
+    editButtons([this] {
+        for (int i = 0; i < pageTree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* pageItem = pageTree->topLevelItem(i);
+            ButtonPage* page = pageOf(pageItem);
+            if (!isListed(page))
+                continue;
+            if (pageItem->isSelected()) {
+                settings.onScreenButtons().setCurrent(page);
+                chosenPage = page;
+            }
+            for (int j = 0; j < pageItem->childCount(); ++j) {
+                QTreeWidgetItem* child = pageItem->child(j);
+                OverlayButton* button = buttonOf(child);
+                if (child->isSelected() && page->buttons.contains(button)) {
+                    settings.onScreenButtons().setCurrent(page);
+                    chosenButton = button;
+                }
             }
         }
-    }
-    redraw();
+    });
     refresh();
 }

@@ -6,9 +6,10 @@
 #include "qsPresetRow.h"
 #include "qsStringConversion.h"
 #include "qtCoreCall.h"
+#include "prefs/InputBindings.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/SettingsServices.h"
 #include "scenecore/WindowServices.h"
-#include "scenecore/SceneApplicationManager.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,8 +59,8 @@ QGridLayout* newTabPage(QTabWidget& tabs, const char* title)
 } // namespace
 
 qtMouseWindow::qtMouseWindow(QMainWindow* mainWindow, const String& name, WindowServices& services)
-    : qsWindow(mainWindow, name, services.application())
-    , application(services.application())
+    : qsWindow(mainWindow, name, services.settings())
+    , settings(services.settings())
 {
 }
 
@@ -102,7 +103,7 @@ void qtMouseWindow::build()
     buildButtonTab(kX1Tab, "X1", "X1", kX1Entries);
     buildButtonTab(kX2Tab, "X2", "X2", kX2Entries);
 
-    presets = new qsPresetRow(body, application);
+    presets = new qsPresetRow(body, settings);
     connect(presets, &qsPresetRow::loadClicked, this, &qtMouseWindow::onLoadButton);
     connect(presets, &qsPresetRow::saveClicked, this, &qtMouseWindow::onSaveButton);
     connect(presets, &qsPresetRow::presetAnswered, this, &qtMouseWindow::onPresetAnswered);
@@ -169,7 +170,7 @@ QComboBox* qtMouseWindow::comboOf(int entry) const
 // item, but the entry keeps its id until a combo of its tab is changed.
 void qtMouseWindow::updateCombos()
 {
-    const int* table = application.bindings().mouse;
+    const int* table = settings.bindings().mouse;
     for (const BindingCombo& binding : combos)
         binding.combo->setCurrentIndex(binding.combo->findText(
             QString::fromUtf8(commandName(table[binding.entry])), Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -179,7 +180,7 @@ void qtMouseWindow::updateCombos()
 // no combo can show keeps its id.
 void qtMouseWindow::onValueChanged()
 {
-    int* table = application.bindings().mouse;
+    int* table = settings.bindings().mouse;
     const int tab = tabWidget->currentIndex();
     for (const BindingCombo& binding : combos)
         if (binding.tab == tab)
@@ -188,14 +189,14 @@ void qtMouseWindow::onValueChanged()
 
 String qtMouseWindow::presetFolder() const
 {
-    return application.settingsFiles().presetsFolder().concat(name()).concat("/");
+    return settings.presetsFolder().concat(name()).concat("/");
 }
 
 void qtMouseWindow::onLoadButton()
 {
     {
         CoreCallScope call;
-        application.settingsFiles().loadMouseSettings();
+        settings.loadSettings(SettingsFileKind::Mouse);
     }
     updateCombos();
 }
@@ -204,7 +205,7 @@ void qtMouseWindow::onSaveButton()
 {
     {
         CoreCallScope call;
-        application.settingsFiles().saveMouseSettings();
+        settings.saveSettings(SettingsFileKind::Mouse);
     }
     presets->refill(presetFolder());
 }
@@ -213,7 +214,7 @@ void qtMouseWindow::onPresetAnswered(const QString& chosen)
 {
     if (!chosen.isEmpty()) {
         CoreCallScope call;
-        application.settingsFiles().loadMouseSettingsFile(presetFilePath(presetFolder(), chosen));
+        settings.readSettingsFile(SettingsFileKind::Mouse, presetFilePath(presetFolder(), chosen));
     }
     updateCombos();
     presets->refill(presetFolder());

@@ -52,7 +52,7 @@ private:
     void updateCombos();
     String presetFolder() const;
 
-    SceneApplicationManager& application;
+    SettingsServices& settings;
     QTabWidget* tabWidget = nullptr;
     qsPresetRow* presets = nullptr;
     QStringList functionNames;

@@ -63,7 +63,7 @@ QString qtObjectTreeItem::itemName() const
 }
 
 qtObjectWindow::qtObjectWindow(QMainWindow* parent, const String& name, WindowServices& services)
-    : qsWindow(parent, name, services.application())
+    : qsWindow(parent, name, services.settings())
     , services(services)
 {
 }

@@ -10,16 +10,15 @@
 struct PrefGroupDefinition {
     int id;
     const char* name; // the group's own name, the options dialog's title
-    int applyCommandId; // run by the options dialog after a change; -1 for none
+    int applyCommandId; // run by the options dialog after a change; kNoApplyCommand for none
     const PrefItemRow* items;
     int itemCount;
 };
 
 template <int N>
-constexpr PrefGroupDefinition groupDefinition(
-    SettingsGroup group, const char* name, int applyCommandId, const PrefItemRow (&items)[N])
+constexpr PrefGroupDefinition groupDefinition(SettingsGroup group, const char* name, const PrefItemRow (&items)[N])
 {
-    return PrefGroupDefinition { groupNumber(group), name, applyCommandId, items, N };
+    return PrefGroupDefinition { groupNumber(group), name, applyCommandOf(group), items, N };
 }
 
 struct PrefGroupDefinitions {
@@ -32,8 +31,6 @@ constexpr PrefGroupDefinitions groupDefinitions(const PrefGroupDefinition (&grou
 {
     return PrefGroupDefinitions{groups, N};
 }
-
-constexpr int kNoApplyCommand = -1;
 
 // The groups of one area of the catalogue, in no particular order. Tables
 // whose items are bound to program variables are built at the first call.

@@ -152,14 +152,13 @@ PrefGroupDefinitions generalDisplayAndColorGroups()
         S::boolItem("Draw Viewport Gradient", false),
     };
     static const PrefGroupDefinition groups[] = {
-        groupDefinition(
-            SettingsGroup::SaveIncrementalOptions, "Save Incremental Options", kNoApplyCommand, kSaveIncremental),
-        groupDefinition(SettingsGroup::GeneralSettings, "General Settings", 100074, general),
-        groupDefinition(SettingsGroup::SubdivisionSettings, "Subdivision Settings", kNoApplyCommand, subdivision),
-        groupDefinition(SettingsGroup::WindowOptions, "Window Options", kNoApplyCommand, kWindow),
-        groupDefinition(SettingsGroup::ColorSettings, "Color Settings", 100070, colors),
-        groupDefinition(SettingsGroup::DisplaySettings, "Display Settings", 100071, display),
-        groupDefinition(SettingsGroup::Display, "Display", kNoApplyCommand, kDisplayToggles),
+        groupDefinition(SettingsGroup::SaveIncrementalOptions, "Save Incremental Options", kSaveIncremental),
+        groupDefinition(SettingsGroup::GeneralSettings, "General Settings", general),
+        groupDefinition(SettingsGroup::SubdivisionSettings, "Subdivision Settings", subdivision),
+        groupDefinition(SettingsGroup::WindowOptions, "Window Options", kWindow),
+        groupDefinition(SettingsGroup::ColorSettings, "Color Settings", colors),
+        groupDefinition(SettingsGroup::DisplaySettings, "Display Settings", display),
+        groupDefinition(SettingsGroup::Display, "Display", kDisplayToggles),
     };
     return groupDefinitions(groups);
 }

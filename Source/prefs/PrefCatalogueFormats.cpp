@@ -164,25 +164,22 @@ PrefGroupDefinitions uvBakeFormatAndRenderGroups()
         S::buttonItem("Recreate UVs Using Neighbors", 279, "Neighbors"),
     };
     static const PrefGroupDefinition groups[] = {
+        groupDefinition(SettingsGroup::DisplacementMapOptions, "Displacement Map Options", kDisplacementMap),
+        groupDefinition(SettingsGroup::NormalMapOptions, "Normal Map Options", kNormalMap),
+        groupDefinition(SettingsGroup::ObjOptions, "Obj Options", kObj),
+        groupDefinition(SettingsGroup::DxfOptions, "Dxf Options", kDxf),
+        groupDefinition(SettingsGroup::ThreeDsOptions, "3ds Options", k3ds),
+        groupDefinition(SettingsGroup::FactOptions, "Fact Options", kFact),
+        groupDefinition(SettingsGroup::RibOptions, "Rib Options", kRib),
+        groupDefinition(SettingsGroup::StlOptions, "Stl Options", kStl),
+        groupDefinition(SettingsGroup::PovOptions, "Pov Options", kPov),
+        groupDefinition(SettingsGroup::FileFormatSettings, "File Format Settings", kFileFormats),
+        groupDefinition(SettingsGroup::RenderExternalOptions, "Render External Options", kRenderExternal),
         groupDefinition(
-            SettingsGroup::DisplacementMapOptions, "Displacement Map Options", kNoApplyCommand, kDisplacementMap),
-        groupDefinition(SettingsGroup::NormalMapOptions, "Normal Map Options", kNoApplyCommand, kNormalMap),
-        groupDefinition(SettingsGroup::ObjOptions, "Obj Options", kNoApplyCommand, kObj),
-        groupDefinition(SettingsGroup::DxfOptions, "Dxf Options", kNoApplyCommand, kDxf),
-        groupDefinition(SettingsGroup::ThreeDsOptions, "3ds Options", kNoApplyCommand, k3ds),
-        groupDefinition(SettingsGroup::FactOptions, "Fact Options", kNoApplyCommand, kFact),
-        groupDefinition(SettingsGroup::RibOptions, "Rib Options", kNoApplyCommand, kRib),
-        groupDefinition(SettingsGroup::StlOptions, "Stl Options", kNoApplyCommand, kStl),
-        groupDefinition(SettingsGroup::PovOptions, "Pov Options", kNoApplyCommand, kPov),
-        groupDefinition(SettingsGroup::FileFormatSettings, "File Format Settings", kNoApplyCommand, kFileFormats),
-        groupDefinition(
-            SettingsGroup::RenderExternalOptions, "Render External Options", kNoApplyCommand, kRenderExternal),
-        groupDefinition(SettingsGroup::RecreateUVsPlanarRegionsOptions, "Recreate UVs Planar Regions Options",
-            kNoApplyCommand, planarRegions),
-        groupDefinition(SettingsGroup::RecreateUVsOptions, "Recreate UVs Options", kNoApplyCommand, recreateUvs),
-        groupDefinition(SettingsGroup::NudgeUVsOptions, "Nudge UVs Options", kNoApplyCommand, kNudgeUvs),
-        groupDefinition(
-            SettingsGroup::ExportUVsToImageOptions, "Export UVs To Image Options", kNoApplyCommand, kExportUvsToImage),
+            SettingsGroup::RecreateUVsPlanarRegionsOptions, "Recreate UVs Planar Regions Options", planarRegions),
+        groupDefinition(SettingsGroup::RecreateUVsOptions, "Recreate UVs Options", recreateUvs),
+        groupDefinition(SettingsGroup::NudgeUVsOptions, "Nudge UVs Options", kNudgeUvs),
+        groupDefinition(SettingsGroup::ExportUVsToImageOptions, "Export UVs To Image Options", kExportUvsToImage),
     };
     return groupDefinitions(groups);
 }

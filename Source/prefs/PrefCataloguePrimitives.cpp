@@ -136,18 +136,18 @@ PrefGroupDefinitions primitiveAndLightGroups()
         S::buttonItem("Create", 192, "Create"),
     };
     static const PrefGroupDefinition groups[] = {
-        groupDefinition(SettingsGroup::Cube, "Cube", 100051, kCube),
-        groupDefinition(SettingsGroup::Circle, "Circle", 100060, kCircle),
-        groupDefinition(SettingsGroup::Cone, "Cone", 100061, kCone),
-        groupDefinition(SettingsGroup::Torus, "Torus", 100062, kTorus),
-        groupDefinition(SettingsGroup::Sphere, "Sphere", 100063, kSphere),
-        groupDefinition(SettingsGroup::Arc, "Arc", 100064, kArc),
-        groupDefinition(SettingsGroup::Grid, "Grid", 100065, kGrid),
-        groupDefinition(SettingsGroup::Lathe, "Lathe", kNoApplyCommand, kLathe),
-        groupDefinition(SettingsGroup::Extrusion, "Extrusion", 100068, kExtrusion),
-        groupDefinition(SettingsGroup::PathExtrusion, "Path Extrusion", 100069, kPathExtrusion),
-        groupDefinition(SettingsGroup::Cylinder, "Cylinder", 100066, kCylinder),
-        groupDefinition(SettingsGroup::LightOptions, "Light Options", 100072, lights),
+        groupDefinition(SettingsGroup::Cube, "Cube", kCube),
+        groupDefinition(SettingsGroup::Circle, "Circle", kCircle),
+        groupDefinition(SettingsGroup::Cone, "Cone", kCone),
+        groupDefinition(SettingsGroup::Torus, "Torus", kTorus),
+        groupDefinition(SettingsGroup::Sphere, "Sphere", kSphere),
+        groupDefinition(SettingsGroup::Arc, "Arc", kArc),
+        groupDefinition(SettingsGroup::Grid, "Grid", kGrid),
+        groupDefinition(SettingsGroup::Lathe, "Lathe", kLathe),
+        groupDefinition(SettingsGroup::Extrusion, "Extrusion", kExtrusion),
+        groupDefinition(SettingsGroup::PathExtrusion, "Path Extrusion", kPathExtrusion),
+        groupDefinition(SettingsGroup::Cylinder, "Cylinder", kCylinder),
+        groupDefinition(SettingsGroup::LightOptions, "Light Options", lights),
     };
     return groupDefinitions(groups);
 }

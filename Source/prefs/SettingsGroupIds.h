@@ -4,7 +4,9 @@
 
 // The built-in groups in the order they are made, each named after its
 // group name as commands are; the catalogue test holds this list and the
-// catalogue equal.
+// catalogue equal. The command that shows a group's options (and the one
+// that fills a program group) carries the group's number: the command rows
+// read it from here.
 // clang-format off
 #define VANTO_BUILT_IN_SETTINGS_GROUPS(X) \
     X(SoftSelection, 161) \
@@ -85,6 +87,33 @@
     X(RecentFiles, 100010) \
     X(WindowStates, 100109) \
     X(DialogFolders, 100111)
+
+// The command an options form runs after each change of its group, by the
+// group's name; the command rows name each Apply and the group's name.
+#define VANTO_SETTINGS_APPLY_COMMANDS(X) \
+    X(Cube, 100051) \
+    X(SoftSelection, 100052) \
+    X(Bevel, 100053) \
+    X(Extrude, 100054) \
+    X(LocalMove, 100055) \
+    X(InsetScale, 100056) \
+    X(LocalScale, 100057) \
+    X(Shell, 100058) \
+    X(Slide, 100059) \
+    X(Circle, 100060) \
+    X(Cone, 100061) \
+    X(Torus, 100062) \
+    X(Sphere, 100063) \
+    X(Arc, 100064) \
+    X(Grid, 100065) \
+    X(Cylinder, 100066) \
+    X(Extrusion, 100068) \
+    X(PathExtrusion, 100069) \
+    X(ColorSettings, 100070) \
+    X(DisplaySettings, 100071) \
+    X(LightOptions, 100072) \
+    X(GeneralSettings, 100074) \
+    X(ManipulatorOptions, 100110)
 // clang-format on
 
 #define VANTO_SETTINGS_GROUP_ENUMERATOR(name, id) name = id,
@@ -99,3 +128,20 @@ constexpr int groupNumber(SettingsGroup group)
 {
     return static_cast<int>(group);
 }
+
+constexpr int kNoApplyCommand = -1;
+
+// The command run after a change of the group's options; kNoApplyCommand
+// for a group without one.
+// clang-format off
+#define VANTO_APPLY_COMMAND_CASE(name, id) case SettingsGroup::name: return id;
+// clang-format on
+constexpr int applyCommandOf(SettingsGroup group)
+{
+    switch (group) {
+        VANTO_SETTINGS_APPLY_COMMANDS(VANTO_APPLY_COMMAND_CASE)
+    default:
+        return kNoApplyCommand;
+    }
+}
+#undef VANTO_APPLY_COMMAND_CASE

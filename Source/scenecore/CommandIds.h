@@ -1,7 +1,12 @@
 // Every command: its name in code, its number, its text, its short menu
 // label and its help, one row each. The numbers are stored in settings,
-// bindings and scene files, so each name keeps its number for good.
+// bindings and scene files, so each name keeps its number for good. A
+// command that shows a settings group carries the group's number, and an
+// apply command the number its group names: both are read from the group
+// list.
 #pragma once
+
+#include "prefs/SettingsGroupIds.h"
 
 // The rows of the command table, ascending by number for its binary search.
 // Each is named after its text: spaces and punctuation dropped, "+" and "-"
@@ -86,10 +91,10 @@
     X(Subdivide, 47, "Subdivide", nullptr, "Subdivide the selected objects one more level.") \
     X(RefineControlMesh, 48, "Refine Control Mesh", nullptr, \
         "Replace the control mesh of the selected objects by their first subdivision level.") \
-    X(CutOptions, 49, "Cut Options", nullptr, \
+    X(CutOptions, groupNumber(SettingsGroup::CutOptions), "Cut Options", nullptr, \
         "Open the options of Cut: how many new edges a cut places across each selected edge's faces.") \
     X(Unsubdivide, 50, "Unsubdivide", nullptr, "Step the selected objects down one subdivision level.") \
-    X(MakeSceneLightsDefault, 51, "Make Scene Lights Default", nullptr, \
+    X(MakeSceneLightsDefault, groupNumber(SettingsGroup::DefaultLights), "Make Scene Lights Default", nullptr, \
         "Make the lights of the scene the default lighting of the 3-D views, kept between runs and locked to the " \
         "camera; with no lights in the scene the built-in light comes back.") \
     X(UniversalManipulatorTool, 52, "Universal Manipulator Tool", "Universal", \
@@ -123,7 +128,7 @@
     X(EdgeTool, 71, "Edge Tool", nullptr, "Draw lines of edges point by point.") \
     X(PolygonTool, 72, "Polygon Tool", nullptr, "Draw polygons point by point.") \
     X(Merge, 73, "Merge", nullptr, "Merge the selected vertices, edges or faces.") \
-    X(MergeOptions, 74, "Merge Options", nullptr, "Set how merging joins components.") \
+    X(MergeOptions, groupNumber(SettingsGroup::Merge), "Merge Options", nullptr, "Set how merging joins components.") \
     X(UnifyNormals, 75, "Unify Normals", nullptr, \
         "Turn the faces of each object so that their normals point the same way.") \
     X(ReverseNormals, 76, "Reverse Normals", nullptr, "Turn the selected faces over.") \
@@ -149,10 +154,14 @@
         "Remove the subdivision levels above the shown one.") \
     X(ShowNormals, 89, "Show Normals", nullptr, "Draw the face normals of the selected objects.") \
     X(HideNormals, 90, "Hide Normals", nullptr, "Stop drawing the face normals.") \
-    X(FourViewLayout, 91, "4 View Layout", nullptr, "Split the window into four views.") \
-    X(SingleViewLayout, 92, "Single View Layout", nullptr, "Show one view filling the window.") \
-    X(HorizontalSplitLayout, 93, "Horizontal Split Layout", nullptr, "Split the window into a top and a bottom view.") \
-    X(VerticalSplitLayout, 94, "Vertical Split Layout", nullptr, "Split the window into a left and a right view.") \
+    X(FourViewLayout, groupNumber(SettingsGroup::FourViewLayout), "4 View Layout", nullptr, \
+        "Split the window into four views.") \
+    X(SingleViewLayout, groupNumber(SettingsGroup::SingleViewLayout), "Single View Layout", nullptr, \
+        "Show one view filling the window.") \
+    X(HorizontalSplitLayout, groupNumber(SettingsGroup::HorizontalSplitLayout), "Horizontal Split Layout", nullptr, \
+        "Split the window into a top and a bottom view.") \
+    X(VerticalSplitLayout, groupNumber(SettingsGroup::VerticalSplitLayout), "Vertical Split Layout", nullptr, \
+        "Split the window into a left and a right view.") \
     X(NewScene, 95, "New Scene", nullptr, "Clear the scene and start a new one.") \
     X(OpenScene, 96, "Open Scene", "Open Scene...", "Open a scene file, replacing the current scene.") \
     X(SaveScene, 97, "Save Scene", nullptr, "Save the scene to its file.") \
@@ -173,22 +182,29 @@
     X(LatheObject, 110, "Lathe Object", nullptr, "Spin the selected outline around an axis to make a surface.") \
     X(ExtrusionObject, 111, "Extrusion Object", nullptr, "Extrude the selected outline straight into a solid.") \
     X(PathExtrusionObject, 112, "Path Extrusion Object", nullptr, "Sweep the selected outline along a path.") \
-    X(GeneralSettings, 113, "General Settings", nullptr, "Open the general settings.") \
-    X(ColorSettings, 114, "Color Settings", nullptr, "Open the colour settings of the views and the interface.") \
-    X(ButtonSettings, 115, "Button Settings", nullptr, "Open the editor of the on-screen buttons.") \
-    X(KeyboardSettings, 116, "Keyboard Settings", nullptr, "Open the editor of the keyboard shortcuts.") \
-    X(DisplaySettings, 117, "Display Settings", nullptr, "Open the display settings.") \
+    X(GeneralSettings, groupNumber(SettingsGroup::GeneralSettings), "General Settings", nullptr, \
+        "Open the general settings.") \
+    X(ColorSettings, groupNumber(SettingsGroup::ColorSettings), "Color Settings", nullptr, \
+        "Open the colour settings of the views and the interface.") \
+    X(ButtonSettings, groupNumber(SettingsGroup::ButtonSettings), "Button Settings", nullptr, \
+        "Open the editor of the on-screen buttons.") \
+    X(KeyboardSettings, groupNumber(SettingsGroup::KeyboardSettings), "Keyboard Settings", nullptr, \
+        "Open the editor of the keyboard shortcuts.") \
+    X(DisplaySettings, groupNumber(SettingsGroup::DisplaySettings), "Display Settings", nullptr, \
+        "Open the display settings.") \
     X(SceneInfo, 118, "Scene Info", nullptr, \
         "Show counts of the objects and components in the scene and in the selection.") \
-    X(SelectSpecialOptions, 119, "Select Special Options", nullptr, \
+    X(SelectSpecialOptions, groupNumber(SettingsGroup::SelectSpecialOptions), "Select Special Options", nullptr, \
         "Set which faces, edges or vertices Select Special Geometry picks.") \
     X(OnlineManual, 120, "Online Manual", nullptr, "Open the online manual in your web browser.") \
     X(EnableManipRepositioningToggle, 121, "Enable Manip Repositioning Toggle", "Enable Repositioning", \
         "Allow or forbid moving the manipulator by dragging its centre.") \
     X(RevertToAutosaved, 122, "Revert To Autosaved", nullptr, "Open the most recent autosaved copy of the scene.") \
     X(ShowManipulatorToggle, 123, "Show Manipulator Toggle", "Show Manipulator", "Show or hide the manipulator.") \
-    X(InstanceMirrorOptions, 124, "Instance Mirror Options", nullptr, "Set the mirror plane of new mirror instances.") \
-    X(AreaSelectionOptions, 125, "Area Selection Options", nullptr, "Set how area selection picks components.") \
+    X(InstanceMirrorOptions, groupNumber(SettingsGroup::InstanceMirror), "Instance Mirror Options", nullptr, \
+        "Set the mirror plane of new mirror instances.") \
+    X(AreaSelectionOptions, groupNumber(SettingsGroup::AreaSelectionOptions), "Area Selection Options", nullptr, \
+        "Set how area selection picks components.") \
     X(ContextHelp, 126, "Context Help", nullptr, "Open the window that shows help on the command under the pointer.") \
     X(FocusSelection, 127, "Focus Selection", nullptr, "Turn the view toward the selection.") \
     X(SaveScreenshot, 128, "Save Screenshot", "Save Screenshot...", "Save the active view as an image.") \
@@ -202,19 +218,23 @@
         "Select the groups that hold any of the selected components.") \
     X(ShowTextures, 136, "Show Textures", nullptr, "Draw the textures of the materials.") \
     X(HideTextures, 137, "Hide Textures", nullptr, "Draw the materials without their textures.") \
-    X(BooleanOptions, 138, "Boolean Options", nullptr, "Set how the boolean commands treat the objects.") \
-    X(SlideOptions, 139, "Slide Options", nullptr, "Set how sliding moves the selected components.") \
-    X(BevelOptions, 140, "Bevel Options", nullptr, "Set the default amount of the bevel.") \
-    X(InsetOptions, 141, "Inset Options", nullptr, \
+    X(BooleanOptions, groupNumber(SettingsGroup::Booleans), "Boolean Options", nullptr, \
+        "Set how the boolean commands treat the objects.") \
+    X(SlideOptions, groupNumber(SettingsGroup::Slide), "Slide Options", nullptr, \
+        "Set how sliding moves the selected components.") \
+    X(BevelOptions, groupNumber(SettingsGroup::Bevel), "Bevel Options", nullptr, \
+        "Set the default amount of the bevel.") \
+    X(InsetOptions, groupNumber(SettingsGroup::InsetScale), "Inset Options", nullptr, \
         "Open the options of Inset Scale: the default amount the rim of the selected faces moves inward.") \
-    X(ShellOptions, 142, "Shell Options", nullptr, \
+    X(ShellOptions, groupNumber(SettingsGroup::Shell), "Shell Options", nullptr, \
         "Open the options of Shell: the default thickness given to the selected objects.") \
     X(SpinEdge, 143, "Spin Edge", nullptr, "Turn the selected edges to join the next corners of their faces.") \
     X(SetViewportImage, 144, "Set Viewport Image...", nullptr, "Show an image behind the active view.") \
     X(SelectViewportImage, 145, "Select Viewport Image", nullptr, \
         "Select the image behind the active view for moving and scaling.") \
     X(DeleteViewportImage, 146, "Delete Viewport Image", nullptr, "Remove the image behind the active view.") \
-    X(ManipulatorOptions, 147, "Manipulator Options", nullptr, "Set the size and behaviour of the manipulators.") \
+    X(ManipulatorOptions, groupNumber(SettingsGroup::ManipulatorOptions), "Manipulator Options", nullptr, \
+        "Set the size and behaviour of the manipulators.") \
     X(SurfaceSnapping, 148, "Surface Snapping", "Surface", \
         "Snap moved components onto the surfaces of other objects.") \
     X(ShowViewportImagesToggle, 149, "Show Viewport Images Toggle", "Show Viewport Images", \
@@ -233,26 +253,38 @@
     X(SoftSelectionToggle, 160, "Soft Selection Toggle", "Soft Selection", \
         "Turn soft selection on or off. With soft selection, moving components also moves their neighbours, less " \
         "with distance.") \
-    X(SoftSelectionOptions, 161, "Soft Selection Options", nullptr, \
+    X(SoftSelectionOptions, groupNumber(SettingsGroup::SoftSelection), "Soft Selection Options", nullptr, \
         "Set the radius and falloff of the soft selection.") \
     X(SelectNextGroup, 162, "Select Next Group", nullptr, "Select the next stored group.") \
     X(RestoreSymmetry, 163, "Restore Symmetry", nullptr, \
         "Make the selected vertices exact mirror images of their partners.") \
-    X(CubeOptions, 164, "Cube Options", nullptr, "Set the size and divisions of new cubes.") \
-    X(CylinderOptions, 165, "Cylinder Options", nullptr, "Set the size and divisions of new cylinders.") \
-    X(SphereOptions, 166, "Sphere Options", nullptr, "Set the radius and divisions of new spheres.") \
-    X(ConeOptions, 167, "Cone Options", nullptr, "Set the size and divisions of new cones.") \
-    X(TorusOptions, 168, "Torus Options", nullptr, "Set the radii and divisions of new tori.") \
-    X(LatheOptions, 169, "Lathe Options", nullptr, "Set the axis and sections of the lathe.") \
-    X(ExtrusionObjectOptions, 170, "Extrusion Object Options", nullptr, \
+    X(CubeOptions, groupNumber(SettingsGroup::Cube), "Cube Options", nullptr, \
+        "Set the size and divisions of new cubes.") \
+    X(CylinderOptions, groupNumber(SettingsGroup::Cylinder), "Cylinder Options", nullptr, \
+        "Set the size and divisions of new cylinders.") \
+    X(SphereOptions, groupNumber(SettingsGroup::Sphere), "Sphere Options", nullptr, \
+        "Set the radius and divisions of new spheres.") \
+    X(ConeOptions, groupNumber(SettingsGroup::Cone), "Cone Options", nullptr, \
+        "Set the size and divisions of new cones.") \
+    X(TorusOptions, groupNumber(SettingsGroup::Torus), "Torus Options", nullptr, \
+        "Set the radii and divisions of new tori.") \
+    X(LatheOptions, groupNumber(SettingsGroup::Lathe), "Lathe Options", nullptr, \
+        "Set the axis and sections of the lathe.") \
+    X(ExtrusionObjectOptions, groupNumber(SettingsGroup::Extrusion), "Extrusion Object Options", nullptr, \
         "Set the height and sections of extrusion objects.") \
-    X(PathExtrusionOptions, 171, "Path Extrusion Options", nullptr, "Set how outlines follow their path.") \
-    X(EdgeToolOptions, 172, "Edge Tool Options", nullptr, "Set the options of the edge tool.") \
-    X(PolygonToolOptions, 173, "Polygon Tool Options", nullptr, "Set the options of the polygon tool.") \
-    X(CircleOptions, 174, "Circle Options", nullptr, "Set the radius and sides of new circles.") \
-    X(ArcOptions, 175, "Arc Options", nullptr, "Set the radius, angle and turns of new arcs.") \
-    X(GridOptions, 176, "Grid Options", nullptr, "Set the size and divisions of new grids.") \
-    X(MirrorGeometryOptions, 177, "Mirror Geometry Options", nullptr, \
+    X(PathExtrusionOptions, groupNumber(SettingsGroup::PathExtrusion), "Path Extrusion Options", nullptr, \
+        "Set how outlines follow their path.") \
+    X(EdgeToolOptions, groupNumber(SettingsGroup::EdgeToolOptions), "Edge Tool Options", nullptr, \
+        "Set the options of the edge tool.") \
+    X(PolygonToolOptions, groupNumber(SettingsGroup::PolygonToolOptions), "Polygon Tool Options", nullptr, \
+        "Set the options of the polygon tool.") \
+    X(CircleOptions, groupNumber(SettingsGroup::Circle), "Circle Options", nullptr, \
+        "Set the radius and sides of new circles.") \
+    X(ArcOptions, groupNumber(SettingsGroup::Arc), "Arc Options", nullptr, \
+        "Set the radius, angle and turns of new arcs.") \
+    X(GridOptions, groupNumber(SettingsGroup::Grid), "Grid Options", nullptr, \
+        "Set the size and divisions of new grids.") \
+    X(MirrorGeometryOptions, groupNumber(SettingsGroup::MirrorGeometry), "Mirror Geometry Options", nullptr, \
         "Set the plane across which geometry is mirrored.") \
     X(Cut, 178, "Cut", nullptr, "Cut the selected objects along a plane.") \
     X(SelectRing, 179, "Select Ring", nullptr, "Select the ring of edges or faces across the selection.") \
@@ -267,18 +299,21 @@
     X(AreaStyleSelection, 186, "Area-Style Selection", "Area", "Select by dragging a rectangle around components.") \
     X(Flatten, 187, "Flatten", nullptr, "Move the selected components onto one plane.") \
     X(Deselect, 188, "Deselect", nullptr, "Deselect everything.") \
-    X(FlattenOptions, 189, "Flatten Options", nullptr, "Set the plane that Flatten uses.") \
+    X(FlattenOptions, groupNumber(SettingsGroup::Flatten), "Flatten Options", nullptr, \
+        "Set the plane that Flatten uses.") \
     X(RenderExternal, 190, "Render External", nullptr, \
         "Export scene to external renderer. Go to Render Options first to specify a renderer.") \
-    X(RenderExternalOptions, 191, "Render External Options", nullptr, \
+    X(RenderExternalOptions, groupNumber(SettingsGroup::RenderExternalOptions), "Render External Options", nullptr, \
         "Choose the external renderer, its command line and the export format.") \
     X(AddLight, 192, "Add Light", nullptr, "Add a light to the scene.") \
     X(ObjectProperties, 193, "Object Properties", nullptr, "Open the properties of the selected object.") \
-    X(LightOptions, 194, "Light Options", nullptr, "Set the type, colours and falloff of new lights.") \
+    X(LightOptions, groupNumber(SettingsGroup::LightOptions), "Light Options", nullptr, \
+        "Set the type, colours and falloff of new lights.") \
     X(UseSceneLightsToggle, 195, "Use Scene Lights Toggle", "Use Scene Lights", \
         "Light the scene with its own lights instead of the default lighting.") \
     X(ShowLightsToggle, 196, "Show Lights Toggle", "Show Lights", "Show or hide the lights in the views.") \
-    X(FileFormatSettings, 197, "File Format Settings", nullptr, "Set the options of the file formats.") \
+    X(FileFormatSettings, groupNumber(SettingsGroup::FileFormatSettings), "File Format Settings", nullptr, \
+        "Set the options of the file formats.") \
     X(AutoOrientManipToWorld, 198, "Auto Orient Manip To World", "To World", \
         "Keep the manipulator aligned with the world axes.") \
     X(AutoOrientManipToObject, 199, "Auto Orient Manip To Object", "To Object", \
@@ -291,7 +326,7 @@
         "Align the manipulator with the object in object mode and with the normal otherwise.") \
     X(OrientManipulatorToObject, 203, "Orient Manipulator To Object", "To Object", \
         "Align the manipulator with the axes of the selected object.") \
-    X(NormalMapOptions, 204, "Normal Map Options", nullptr, \
+    X(NormalMapOptions, groupNumber(SettingsGroup::NormalMapOptions), "Normal Map Options", nullptr, \
         "Set the size, samples and distance of normal map baking.") \
     X(LocalMove, 205, "Local Move", nullptr, "Move each selected component along its own normal.") \
     X(ConstrainToXAxis, 206, "Constrain To X Axis", nullptr, "Allow the manipulator to move along the X axis only.") \
@@ -307,11 +342,13 @@
         "Let the manipulator move the selection in every direction again, ending a constraint to a plane or to the " \
         "screen.") \
     X(ConstrainToScreen, 213, "Constrain To Screen", nullptr, "Move the manipulator in the plane of the screen.") \
-    X(SubdivisionSettings, 214, "Subdivision Settings", nullptr, "Set the limits and display of subdivision levels.") \
+    X(SubdivisionSettings, groupNumber(SettingsGroup::SubdivisionSettings), "Subdivision Settings", nullptr, \
+        "Set the limits and display of subdivision levels.") \
     X(InsetScale, 215, "Inset Scale", nullptr, "Inset the selected faces.") \
     X(LocalScale, 216, "Local Scale", nullptr, "Scale each selected face about its own centre.") \
-    X(MouseSettings, 217, "Mouse Settings", nullptr, "Open the editor of the mouse button bindings.") \
-    X(ExtrudeOptions, 218, "Extrude Options", nullptr, \
+    X(MouseSettings, groupNumber(SettingsGroup::MouseSettings), "Mouse Settings", nullptr, \
+        "Open the editor of the mouse button bindings.") \
+    X(ExtrudeOptions, groupNumber(SettingsGroup::Extrude), "Extrude Options", nullptr, \
         "Open the options of Extrude: the default amount the selected faces are pushed out, and whether neighbouring " \
         "faces stay together.") \
     X(SmoothShadeMode, 219, "Smooth Shade Mode", nullptr, "Draw the selected objects with smooth shading.") \
@@ -330,7 +367,7 @@
     X(SoftSelectionRadiusDown, 227, "Soft Selection Radius Down", nullptr, "Reduce the radius of the soft selection.") \
     X(ZoomViewIn, 228, "Zoom View In", nullptr, "Move the camera of the active view closer.") \
     X(ZoomViewOut, 229, "Zoom View Out", nullptr, "Move the camera of the active view farther away.") \
-    X(SymmetryOptions, 230, "Symmetry Options", nullptr, \
+    X(SymmetryOptions, groupNumber(SettingsGroup::Symmetry), "Symmetry Options", nullptr, \
         "Open the options of symmetry: the axis across which partners are found and how far apart two partners may " \
         "lie.") \
     X(Bridge, 231, "Bridge", nullptr, "Join two selected faces or edge loops with a tube of faces.") \
@@ -346,11 +383,13 @@
     X(SaveAllSettings, 237, "Save All Settings", "Save All Settings...", "Save every setting to a file.") \
     X(LoadAllSettings, 238, "Load All Settings", "Load All Settings...", "Load every setting from a file.") \
     X(TopologyTool, 239, "Topology Tool", nullptr, "Paint new topology over the surfaces of other objects.") \
-    X(TopologyToolOptions, 240, "Topology Tool Options", nullptr, "Set the options of the topology tool.") \
+    X(TopologyToolOptions, groupNumber(SettingsGroup::TopologyToolOptions), "Topology Tool Options", nullptr, \
+        "Set the options of the topology tool.") \
     X(SelectPath, 241, "Select Path", nullptr, "Select the shortest path between two selected components.") \
     X(Slide, 242, "Slide", nullptr, "Slide the selected components along their neighbouring edges.") \
     X(Smooth, 243, "Smooth", nullptr, "Smooth the selected components.") \
-    X(SmoothOptions, 244, "Smooth Options", nullptr, "Set the strength and passes of smoothing.") \
+    X(SmoothOptions, groupNumber(SettingsGroup::Smooth), "Smooth Options", nullptr, \
+        "Set the strength and passes of smoothing.") \
     X(FillHole, 245, "Fill Hole", nullptr, "Close the selected holes with new faces.") \
     X(MultiSelectionMode, 246, "Multi Selection Mode", "Multi", "Select vertices, edges and faces together.") \
     X(GridSnapping, 247, "Grid Snapping", "Grid", "Snap moved components to the grid.") \
@@ -365,9 +404,10 @@
     X(ToolProperties, 253, "Tool Properties", nullptr, "Open the options of the current tool.") \
     X(CreateProperties, 254, "Create Properties", nullptr, \
         "Open the Create Properties window, where the options of the primitives are set before or after making one.") \
-    X(ThreeViewLayoutRight, 255, "3 View Layout (Right)", nullptr, \
+    X(ThreeViewLayoutRight, groupNumber(SettingsGroup::ThreeViewLayoutRight), "3 View Layout (Right)", nullptr, \
         "Show three views with the large one on the right.") \
-    X(ThreeViewLayoutLeft, 256, "3 View Layout (Left)", nullptr, "Show three views with the large one on the left.") \
+    X(ThreeViewLayoutLeft, groupNumber(SettingsGroup::ThreeViewLayoutLeft), "3 View Layout (Left)", nullptr, \
+        "Show three views with the large one on the left.") \
     X(PinUVVertices, 257, "Pin UV Vertices", nullptr, \
         "Pin the selected texture vertices, so that unwrapping keeps them in place.") \
     X(MarkUVSeamsToggle, 258, "Mark UV Seams Toggle", nullptr, "Mark or unmark the selected edges as texture seams.") \
@@ -376,8 +416,9 @@
     X(UV3DView, 261, "UV 3D View", nullptr, "Show the objects in three dimensions in the active view.") \
     X(LiveUVUnwrappingToggle, 262, "Live UV Unwrapping Toggle", "Live UV Unwrapping", \
         "Unwrap the texture coordinates again after every change.") \
-    X(LocalMoveOptions, 263, "Local Move Options", nullptr, "Set the default amount of local moves.") \
-    X(LocalScaleOptions, 264, "Local Scale Options", nullptr, \
+    X(LocalMoveOptions, groupNumber(SettingsGroup::LocalMove), "Local Move Options", nullptr, \
+        "Set the default amount of local moves.") \
+    X(LocalScaleOptions, groupNumber(SettingsGroup::LocalScale), "Local Scale Options", nullptr, \
         "Open the options of Local Scale: the default amount each selected piece is scaled about its own centre.") \
     X(NoManipulatorTool, 265, "No Manipulator Tool", "None", "Hide the manipulator and select without moving.") \
     X(PinUVVerticesToggle, 266, "Pin UV Vertices Toggle", nullptr, "Pin or unpin the selected texture vertices.") \
@@ -386,10 +427,10 @@
     X(UnmarkUVSeams, 269, "Unmark UV Seams", nullptr, "Remove the texture seam mark from the selected edges.") \
     X(GenerateDisplacementMap, 270, "Generate Displacement Map", nullptr, \
         "Bake a displacement map from the selected objects onto the active object's texture coordinates.") \
-    X(DisplacementMapOptions, 271, "Displacement Map Options", nullptr, \
+    X(DisplacementMapOptions, groupNumber(SettingsGroup::DisplacementMapOptions), "Displacement Map Options", nullptr, \
         "Set the size, samples and distance of displacement map baking.") \
     X(SaveIncremental, 272, "Save Incremental", nullptr, "Save the scene under its name with the next number.") \
-    X(SaveIncrementalOptions, 273, "Save Incremental Options", nullptr, \
+    X(SaveIncrementalOptions, groupNumber(SettingsGroup::SaveIncrementalOptions), "Save Incremental Options", nullptr, \
         "Open the options of Save Incremental: how many digits the file number has and the highest number it counts " \
         "to.") \
     X(AssignSoftSelectionRadius, 274, "Assign Soft Selection Radius", nullptr, \
@@ -410,9 +451,11 @@
     X(ScaleUVsProportionally, 282, "Scale UVs Proportionally", nullptr, \
         "Scale each UV island of the selected faces (with none, of the selected objects) about its centre so that " \
         "every island has the same ratio of surface area to UV area as the first.") \
-    X(RecreateUVsPlanarRegionsOptions, 283, "Recreate UVs Planar Regions Options", nullptr, \
+    X(RecreateUVsPlanarRegionsOptions, groupNumber(SettingsGroup::RecreateUVsPlanarRegionsOptions), \
+        "Recreate UVs Planar Regions Options", nullptr, \
         "Set the angle that bounds a planar region.") \
-    X(RecreateUVsOptions, 284, "Recreate UVs Options", nullptr, "Set how texture coordinates are recreated.") \
+    X(RecreateUVsOptions, groupNumber(SettingsGroup::RecreateUVsOptions), "Recreate UVs Options", nullptr, \
+        "Set how texture coordinates are recreated.") \
     X(MoveAndSew, 285, "Move and Sew", nullptr, "Move texture islands together and sew them at the selected seams.") \
     X(MirrorUVs, 286, "Mirror UVs", nullptr, "Mirror the selected texture coordinates.") \
     X(NudgeUVsUPlus, 287, "Nudge UVs U +", nullptr, "Move the selected texture coordinates a step in U.") \
@@ -423,26 +466,29 @@
         "Rotate the selected texture coordinates a step counter-clockwise.") \
     X(NudgeUVsRotationMinus, 292, "Nudge UVs Rotation -", nullptr, \
         "Rotate the selected texture coordinates a step clockwise.") \
-    X(NudgeUVsOptions, 293, "Nudge UVs Options", nullptr, \
+    X(NudgeUVsOptions, groupNumber(SettingsGroup::NudgeUVsOptions), "Nudge UVs Options", nullptr, \
         "Open the options of the Nudge UVs commands: the steps by which they move the UVs along U and V and the " \
         "angle by which they turn them.") \
     X(FlipUVs, 294, "Flip UVs", nullptr, "Flip the selected texture coordinates.") \
     X(ExportUVsToImage, 295, "Export UVs To Image", nullptr, \
         "Draw the texture layout of the selection into an image file.") \
-    X(ExportUVsToImageOptions, 296, "Export UVs To Image Options", nullptr, \
+    X(ExportUVsToImageOptions, groupNumber(SettingsGroup::ExportUVsToImageOptions), \
+        "Export UVs To Image Options", nullptr, \
         "Set the size and colours of exported texture layouts.") \
     X(SelectAllWithSameMaterial, 297, "Select All With Same Material", "Faces With Same Material", \
         "Select the faces that share the material of the selected ones.") \
     X(SelectAllCreasedEdges, 298, "Select All Creased Edges", "Creased Edges", "Select every creased edge.") \
     X(SelectAllUVSeams, 299, "Select All UV Seams", "UV Seams", "Select every texture seam edge.") \
-    X(SurfaceToolOptions, 300, "Surface Tool Options", nullptr, "Set the options of the surface tool.") \
+    X(SurfaceToolOptions, groupNumber(SettingsGroup::SurfaceToolOptions), "Surface Tool Options", nullptr, \
+        "Set the options of the surface tool.") \
     X(UnselectedToGhostShading, 301, "Unselected To Ghost Shading", nullptr, \
         "Draw the objects that are not selected see-through.") \
     X(ShowUVSeamsToggle, 302, "Show UV Seams Toggle", "Show UV Seams", "Show or hide the texture seams.") \
     X(ExportScene, 303, "Export Scene...", nullptr, "Export the scene to another file format.") \
     X(SnapManipulatorTool, 304, "Snap Manipulator Tool", "Snap", \
         "Move the selection by snapping it from one point to another.") \
-    X(SnapManipulatorToolOptions, 305, "Snap Manipulator Tool Options", nullptr, \
+    X(SnapManipulatorToolOptions, groupNumber(SettingsGroup::SnapManipulatorToolOptions), \
+        "Snap Manipulator Tool Options", nullptr, \
         "Set the options of the snap manipulator.") \
     X(RemakeSubdividedLine, 307, "Remake Subdivided Line", nullptr, \
         "Make the selected line again from its subdivided form.") \
@@ -474,23 +520,23 @@
         "Emulate the way Orlen and several other similar programs handle camera position. While in this mode, " \
         "clicking and dragging the LMB will rotate the view, clicking and dragging the MMB will zoom the camera, and " \
         "clicking and dragging the RMB will pan the camera.") \
-    X(ObjOptions, 100000, "Obj Options", nullptr, \
+    X(ObjOptions, groupNumber(SettingsGroup::ObjOptions), "Obj Options", nullptr, \
         "Open the options of OBJ import and export: scale factors, UVs, groups as objects, and whether the " \
         "subdivided mesh is written.") \
-    X(ThreeDsOptions, 100001, "3ds Options", nullptr, \
+    X(ThreeDsOptions, groupNumber(SettingsGroup::ThreeDsOptions), "3ds Options", nullptr, \
         "Open the options of 3DS import and export: scale factors, conversion to Y up, joining triangles back into " \
         "polygons on import, and whether the subdivided mesh is written.") \
-    X(DxfOptions, 100002, "Dxf Options", nullptr, \
+    X(DxfOptions, groupNumber(SettingsGroup::DxfOptions), "Dxf Options", nullptr, \
         "Open the options of DXF import and export: scale factors, whether faces are written as a polygon mesh or as " \
         "separate faces, and whether the subdivided mesh is written.") \
-    X(FactOptions, 100003, "Fact Options", nullptr, \
+    X(FactOptions, groupNumber(SettingsGroup::FactOptions), "Fact Options", nullptr, \
         "Open the options of FACT import and export: scale factors and whether the subdivided mesh is written.") \
-    X(StlOptions, 100004, "Stl Options", nullptr, \
+    X(StlOptions, groupNumber(SettingsGroup::StlOptions), "Stl Options", nullptr, \
         "Open the options of STL export: the scale factor and whether the subdivided mesh is written.") \
-    X(RibOptions, 100005, "Rib Options", nullptr, \
+    X(RibOptions, groupNumber(SettingsGroup::RibOptions), "Rib Options", nullptr, \
         "Open the options of RenderMan RIB export: scale, picture size, header and footer files, camera, lights and " \
         "whether the subdivided mesh is written.") \
-    X(PovOptions, 100006, "Pov Options", nullptr, \
+    X(PovOptions, groupNumber(SettingsGroup::PovOptions), "Pov Options", nullptr, \
         "Open the options of POV-Ray export: scale, header and footer files, camera, lights, materials and whether " \
         "the subdivided mesh is written.") \
     X(AboutDialog, 100008, "About Dialog", "About...", "Show the program's name and what it is built with.") \
@@ -508,7 +554,7 @@
         "Turn the selection into the vertices, edges or faces that touch it.") \
     X(ManipulatorTool, 100022, "Manipulator Tool", nullptr, \
         "Choose the manipulator that moves, turns or scales the selection, or none.") \
-    X(SelectionStyle, 100023, "Selection Style", nullptr, \
+    X(SelectionStyle, groupNumber(SettingsGroup::SelectionStyleOptions), "Selection Style", nullptr, \
         "Choose how a drag selects: by painting over elements, by an area rectangle or by a lasso outline.") \
     X(Snapping, 100024, "Snapping", nullptr, \
         "Choose what moved elements snap to: other components, the surface of other objects, the grid, or nothing.") \
@@ -553,7 +599,7 @@
         "Selection modes and styles, and growing, shrinking, converting and storing the selection.") \
     X(UVsMaterials, 100130, "UVs/Materials", nullptr, \
         "UV unwrapping and editing, materials, and baking normal and displacement maps.") \
-    X(Display, 100131, "Display", nullptr, \
+    X(Display, groupNumber(SettingsGroup::Display), "Display", nullptr, \
         "Lights, shading, framing and hiding, view layouts and cameras, grids, on-screen buttons, reference pictures " \
         "and rendering.") \
     X(EditorsOptions, 100132, "Editors/Options", nullptr, \
@@ -567,40 +613,40 @@
         "Move the selected UVs by a fixed step along U or V, or turn them by a fixed angle.")
 
 // Ids the table does not name: what the options dialogs run after a change
-// (Apply and the group's name), the recent-file entries of the File menu,
-// the viewport's context menus, and the range of the files menus' custom
-// primitives.
+// (Apply and the group's name, numbered beside the group), the recent-file
+// entries of the File menu, the viewport's context menus, and the range of
+// the files menus' custom primitives.
 #define VANTO_UNLISTED_COMMANDS(X) \
     X(OpenRecentFile0, 100010) \
     X(OpenRecentFile1, 100011) \
     X(OpenRecentFile2, 100012) \
     X(OpenRecentFile3, 100013) \
     X(OpenRecentFile4, 100014) \
-    X(ApplyCube, 100051) \
-    X(ApplySoftSelection, 100052) \
-    X(ApplyBevel, 100053) \
-    X(ApplyExtrude, 100054) \
-    X(ApplyLocalMove, 100055) \
-    X(ApplyInsetScale, 100056) \
-    X(ApplyLocalScale, 100057) \
-    X(ApplyShell, 100058) \
-    X(ApplySlide, 100059) \
-    X(ApplyCircle, 100060) \
-    X(ApplyCone, 100061) \
-    X(ApplyTorus, 100062) \
-    X(ApplySphere, 100063) \
-    X(ApplyArc, 100064) \
-    X(ApplyGrid, 100065) \
-    X(ApplyCylinder, 100066) \
+    X(ApplyCube, applyCommandOf(SettingsGroup::Cube)) \
+    X(ApplySoftSelection, applyCommandOf(SettingsGroup::SoftSelection)) \
+    X(ApplyBevel, applyCommandOf(SettingsGroup::Bevel)) \
+    X(ApplyExtrude, applyCommandOf(SettingsGroup::Extrude)) \
+    X(ApplyLocalMove, applyCommandOf(SettingsGroup::LocalMove)) \
+    X(ApplyInsetScale, applyCommandOf(SettingsGroup::InsetScale)) \
+    X(ApplyLocalScale, applyCommandOf(SettingsGroup::LocalScale)) \
+    X(ApplyShell, applyCommandOf(SettingsGroup::Shell)) \
+    X(ApplySlide, applyCommandOf(SettingsGroup::Slide)) \
+    X(ApplyCircle, applyCommandOf(SettingsGroup::Circle)) \
+    X(ApplyCone, applyCommandOf(SettingsGroup::Cone)) \
+    X(ApplyTorus, applyCommandOf(SettingsGroup::Torus)) \
+    X(ApplySphere, applyCommandOf(SettingsGroup::Sphere)) \
+    X(ApplyArc, applyCommandOf(SettingsGroup::Arc)) \
+    X(ApplyGrid, applyCommandOf(SettingsGroup::Grid)) \
+    X(ApplyCylinder, applyCommandOf(SettingsGroup::Cylinder)) \
     X(RecreateGrid, 100067) \
-    X(ApplyExtrusion, 100068) \
-    X(ApplyPathExtrusion, 100069) \
-    X(ApplyColorSettings, 100070) \
-    X(ApplyDisplaySettings, 100071) \
-    X(ApplyLightOptions, 100072) \
+    X(ApplyExtrusion, applyCommandOf(SettingsGroup::Extrusion)) \
+    X(ApplyPathExtrusion, applyCommandOf(SettingsGroup::PathExtrusion)) \
+    X(ApplyColorSettings, applyCommandOf(SettingsGroup::ColorSettings)) \
+    X(ApplyDisplaySettings, applyCommandOf(SettingsGroup::DisplaySettings)) \
+    X(ApplyLightOptions, applyCommandOf(SettingsGroup::LightOptions)) \
     X(DeleteAllStrokes, 100073) \
-    X(ApplyGeneralSettings, 100074) \
-    X(ApplyManipulatorOptions, 100110) \
+    X(ApplyGeneralSettings, applyCommandOf(SettingsGroup::GeneralSettings)) \
+    X(ApplyManipulatorOptions, applyCommandOf(SettingsGroup::ManipulatorOptions)) \
     X(ObjectContextMenu, 100135) \
     X(MultiContextMenu, 100136) \
     X(FaceContextMenu, 100137) \

@@ -33,6 +33,12 @@ int selectionModeOfGroup(int groupType)
 
 } // namespace
 
+SceneWindowServices::SceneWindowServices(const ManagerTable& managers)
+    : managers(managers)
+    , settingsServices(applicationManagerOf(managers))
+{
+}
+
 SceneStatistics SceneWindowServices::statistics() const
 {
     return gatherSceneStatistics(objectManagerOf(managers), selectionManagerOf(managers));
@@ -105,6 +111,11 @@ SceneApplicationManager& SceneWindowServices::application() const
 SceneDisplayManager& SceneWindowServices::display() const
 {
     return displayManagerOf(managers);
+}
+
+SettingsServices& SceneWindowServices::settings() const
+{
+    return settingsServices;
 }
 
 void SceneWindowServices::redraw() const

@@ -3,17 +3,17 @@
 // SceneWindowServicesEdits.cpp (materials, numeric entry, brush presets).
 #pragma once
 
+#include "scenecore/SceneSettingsServices.h"
 #include "scenecore/WindowServices.h"
 
 class ManagerTable;
+class SceneApplicationManager;
+class SceneDisplayManager;
 
 class SceneWindowServices final : public WindowServices {
 public:
     // The table outlives the services.
-    explicit SceneWindowServices(const ManagerTable& managers)
-        : managers(managers)
-    {
-    }
+    explicit SceneWindowServices(const ManagerTable& managers);
 
     SceneStatistics statistics() const override;
     const Array<Shape*>& sceneObjects() const override;
@@ -27,8 +27,7 @@ public:
     DisplacementTool& displacementTool() const override;
     String preferencesFolder() const override;
     String imageFileFilter() const override;
-    SceneApplicationManager& application() const override;
-    SceneDisplayManager& display() const override;
+    SettingsServices& settings() const override;
 
     void changeObjectState(const Array<Shape*>& objects, const std::function<void()>& change) override;
     void setObjectProperties(Shape& target, const ObjectProperties& wanted, unsigned rows) override;
@@ -57,10 +56,13 @@ public:
     void saveBrushPreset() override;
 
 private:
+    SceneApplicationManager& application() const;
+    SceneDisplayManager& display() const;
     // The one redraw that ends an edit.
     void redraw() const;
     // The update pass, which draws when a manager saw the scene change.
     void update() const;
 
     const ManagerTable& managers;
+    mutable SceneSettingsServices settingsServices;
 };

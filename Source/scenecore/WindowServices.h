@@ -16,8 +16,7 @@ class Edge;
 class Face;
 class Group;
 class Material;
-class SceneApplicationManager;
-class SceneDisplayManager;
+class SettingsServices;
 class Shape;
 class Vertex;
 struct ObjectProperties;
@@ -66,11 +65,9 @@ public:
     virtual String preferencesFolder() const = 0;
     // The file field filter of the images a texture or brush may use.
     virtual String imageFileFilter() const = 0;
-    // The settings windows (keys, mouse, buttons) edit the application's
-    // own settings and button pages, and the window base reads where a
-    // window opens; they reach those two through here.
-    virtual SceneApplicationManager& application() const = 0;
-    virtual SceneDisplayManager& display() const = 0;
+    // The settings windows' door, which the window base also reads where a
+    // window opens by.
+    virtual SettingsServices& settings() const = 0;
 
     // Object state, as one undo step each.
     virtual void changeObjectState(const Array<Shape*>& objects, const std::function<void()>& change) = 0;

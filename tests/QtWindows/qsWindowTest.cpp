@@ -9,6 +9,7 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/PreferenceCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneSettingsServices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -26,8 +27,8 @@ namespace {
 // closings.
 class ProbeWindow : public qsWindow {
 public:
-    ProbeWindow(QMainWindow* main, SceneApplicationManager& application)
-        : qsWindow(main, "Probe Editor", application)
+    ProbeWindow(QMainWindow* main, const SettingsServices& settings)
+        : qsWindow(main, "Probe Editor", settings)
     {
     }
 
@@ -55,7 +56,7 @@ protected:
         definePreferences(application);
         main = new QMainWindow;
         main->setCentralWidget(new QWidget);
-        window = new ProbeWindow(main, application);
+        window = new ProbeWindow(main, settings);
     }
 
     void TearDown() override { delete main; }
@@ -79,6 +80,7 @@ protected:
     static void deleteClosedDocks() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     SceneApplicationManager application { nullptr };
+    SceneSettingsServices settings { application };
     QMainWindow* main = nullptr;
     ProbeWindow* window = nullptr;
 };
@@ -287,7 +289,7 @@ TEST_F(ToolWindowTest, LayoutsFillTheWindowOrAScrollAreaInIt)
         bool scrollable;
     } cases[] = { { true, false }, { true, true }, { false, false }, { false, true } };
     for (const Case& c : cases) {
-        ProbeWindow probe(main, application);
+        ProbeWindow probe(main, settings);
         QLayout* inner = c.rows ? static_cast<QLayout*>(probe.setupRowsLayout(c.scrollable))
                                 : static_cast<QLayout*>(probe.setupGridLayout(c.scrollable));
         const std::string label = std::string(c.rows ? "rows" : "grid") + (c.scrollable ? ", scrollable" : "");
