@@ -3,6 +3,7 @@
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
+#include "core/LargeArray.h"
 #include "core/Scalar.h"
 #include "core/TriangleBvh.h"
 #include "core/Vertex.h"
@@ -137,7 +138,8 @@ Octree::~Octree()
 // its capacity splits, the rules that route an element depend only on the
 // octants' boxes, and each node's faces keep the list's order. Empty octants
 // are never made, so nothing is left to prune; boxes are fitted on the way
-// back up from the corners the faces carry.
+// back up from the corners the faces carry. The faces stay where they were
+// copied; only their indices move down the tree.
 class Octree::OnePassBuild {
 public:
     explicit OnePassBuild(const Array<const InnerShape*>& meshes)
@@ -145,13 +147,16 @@ public:
         int total = 0;
         for (const InnerShape* mesh : meshes)
             total += mesh->faces.count;
-        placed.reset(new PlacedFace[size_t(total)]);
+        placed.reset(size_t(total));
         for (const InnerShape* mesh : meshes)
             for (Face* face : mesh->faces)
                 if (faceIsFinite(*face))
                     placed[size_t(faceCount++)] = TriangleBvh::copyOf(face);
-        spare.reset(new PlacedFace[size_t(faceCount)]);
-        octant.reset(new unsigned char[size_t(faceCount)]);
+        order.reset(size_t(faceCount));
+        for (int i = 0; i < faceCount; ++i)
+            order[size_t(i)] = i;
+        spare.reset(size_t(faceCount));
+        octant.reset(size_t(faceCount));
         for (int i = 0; i < 8; ++i)
             router.children.append(new Octree(0));
     }
@@ -159,8 +164,8 @@ public:
     // Fills the root and makes the triangle hierarchy over its faces.
     TriangleBvh* fill(Octree& root)
     {
-        fillNode(root, 0, faceCount, placed.get(), spare.get());
-        return new TriangleBvh(placed.get(), faceCount);
+        fillNode(root, 0, faceCount, order.get(), spare.get());
+        return new TriangleBvh(placed.get(), faceCount, order.get());
     }
 
 private:
@@ -208,25 +213,25 @@ private:
         return bounds;
     }
 
-    // Routes the faces in from[begin, end) to the node's octants, which get
-    // theirs in to[begin, end), in order.
-    void fillNode(Octree& node, int begin, int end, PlacedFace* from, PlacedFace* to)
+    // Routes the faces whose indices are in from[begin, end) to the node's
+    // octants, which get theirs in to[begin, end), in order.
+    void fillNode(Octree& node, int begin, int end, int* from, int* to)
     {
         const int count = end - begin;
         if (node.depth < 1 || count <= kLeafCapacity) {
             node.elements.reserve(count);
             for (int i = begin; i < end; ++i)
-                node.elements.append(from[i].face);
+                node.elements.append(placed[size_t(from[i])].face);
             fitToFaces(node, from + begin, count);
             // Every leaf's faces end in the first buffer, in the order of the leaves.
-            if (from != placed.get())
-                std::copy(from + begin, from + end, placed.get() + begin);
+            if (from != order.get())
+                std::copy(from + begin, from + end, order.get() + begin);
             return;
         }
         setOctants(node);
         int counts[8] = {};
         for (int i = begin; i < end; ++i) {
-            const int taker = octantTaking(from[i]);
+            const int taker = octantTaking(placed[size_t(from[i])]);
             octant[i] = static_cast<unsigned char>(taker);
             ++counts[taker];
         }
@@ -320,10 +325,10 @@ private:
     }
 
     // fitBox(false) for a leaf, from the bounds worked out once.
-    static void fitToFaces(Octree& node, const PlacedFace* faces, int count)
+    void fitToFaces(Octree& node, const int* faces, int count) const
     {
         for (int i = 0; i < count; ++i) {
-            const ElementBox box = boxOf(faces[i]);
+            const ElementBox box = boxOf(placed[size_t(faces[i])]);
             if (!box.hasPoints)
                 continue;
             if (i == 0) {
@@ -335,9 +340,13 @@ private:
         }
     }
 
-    std::unique_ptr<PlacedFace[]> placed;
-    std::unique_ptr<PlacedFace[]> spare;
-    std::unique_ptr<unsigned char[]> octant;
+    // The faces in the list's order, and their indices in the order the
+    // tree's nodes hold them, then the leaves' order; spare holds them on
+    // every other level down.
+    LargeArray<PlacedFace> placed;
+    LargeArray<int> order;
+    LargeArray<int> spare;
+    LargeArray<unsigned char> octant;
     int faceCount = 0;
     // Its eight children stand in for the octants of the node being filled.
     Octree router { 1 };
