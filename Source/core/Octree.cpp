@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -130,8 +132,35 @@ Octree::Octree(int depthBudget)
 Octree::~Octree()
 {
     for (Octree* child : children)
-        delete child;
+        destroy(child);
 }
+
+void Octree::destroy(Octree* node)
+{
+    if (node->inBlock)
+        node->~Octree();
+    else
+        delete node;
+}
+
+struct Octree::NodeBlocks {
+    // A block fills a huge page.
+    static constexpr size_t kNodesPerBlock = (size_t(2) << 20) / sizeof(Octree);
+
+    std::vector<LargeArray<unsigned char>> blocks;
+    size_t usedInLast = kNodesPerBlock;
+
+    Octree* make(int depth)
+    {
+        if (usedInLast == kNodesPerBlock) {
+            blocks.emplace_back(kNodesPerBlock * sizeof(Octree));
+            usedInLast = 0;
+        }
+        Octree* node = new (blocks.back().get() + usedInLast++ * sizeof(Octree)) Octree(depth);
+        node->inBlock = true;
+        return node;
+    }
+};
 
 // Fills a fresh root with every face at once, top-down, into the very tree
 // that inserting them one by one gives: a node that would receive more than
@@ -142,7 +171,8 @@ Octree::~Octree()
 // copied; only their indices move down the tree.
 class Octree::OnePassBuild {
 public:
-    explicit OnePassBuild(const Array<const InnerShape*>& meshes)
+    OnePassBuild(const Array<const InnerShape*>& meshes, NodeBlocks& nodeBlocks)
+        : nodeBlocks(nodeBlocks)
     {
         int total = 0;
         for (const InnerShape* mesh : meshes)
@@ -249,7 +279,7 @@ private:
         for (int c = 0; c < 8; ++c) {
             if (counts[c] == 0)
                 continue;
-            Octree* child = new Octree(node.depth - 1);
+            Octree* child = nodeBlocks.make(node.depth - 1);
             child->boxMinimum = router.children[c]->boxMinimum;
             child->boxMaximum = router.children[c]->boxMaximum;
             node.children.append(child);
@@ -343,6 +373,7 @@ private:
     // The faces in the list's order, and their indices in the order the
     // tree's nodes hold them, then the leaves' order; spare holds them on
     // every other level down.
+    NodeBlocks& nodeBlocks;
     LargeArray<PlacedFace> placed;
     LargeArray<int> order;
     LargeArray<int> spare;
@@ -377,7 +408,9 @@ void Octree::buildFromMeshes(const Array<const InnerShape*>& meshes)
     bool started = false;
     for (const InnerShape* mesh : meshes)
         addBoundsOf(*mesh, started);
-    OnePassBuild building(meshes);
+    if (!nodeBlocks)
+        nodeBlocks.reset(new NodeBlocks);
+    OnePassBuild building(meshes, *nodeBlocks);
     rayIndex.reset(building.fill(*this));
 }
 
@@ -507,7 +540,7 @@ void Octree::prune()
         // Its empty descendants are gone already, so no children means none held anything.
         if (child->elements.count == 0 && child->children.count == 0) {
             children.removeAt(i);
-            delete child;
+            destroy(child);
         } else {
             ++i;
         }
