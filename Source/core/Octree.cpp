@@ -253,7 +253,7 @@ private:
             for (int i = begin; i < end; ++i)
                 node.elements.append(placed[size_t(from[i])].face);
             fitToFaces(node, from + begin, count);
-            // Every leaf's faces end in the first buffer, in the order of the leaves.
+            // Every leaf's indices end in order, in the order of the leaves.
             if (from != order.get())
                 std::copy(from + begin, from + end, order.get() + begin);
             return;
