@@ -3,12 +3,15 @@
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
+#include "core/LargeArray.h"
 #include "core/Scalar.h"
 #include "core/TriangleBvh.h"
 #include "core/Vertex.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -129,29 +132,61 @@ Octree::Octree(int depthBudget)
 Octree::~Octree()
 {
     for (Octree* child : children)
-        delete child;
+        destroy(child);
 }
+
+void Octree::destroy(Octree* node)
+{
+    if (node->inBlock)
+        node->~Octree();
+    else
+        delete node;
+}
+
+struct Octree::NodeBlocks {
+    // A block fills a huge page.
+    static constexpr size_t kNodesPerBlock = (size_t(2) << 20) / sizeof(Octree);
+
+    std::vector<LargeArray<unsigned char>> blocks;
+    size_t usedInLast = kNodesPerBlock;
+
+    Octree* make(int depth)
+    {
+        if (usedInLast == kNodesPerBlock) {
+            blocks.emplace_back(kNodesPerBlock * sizeof(Octree));
+            usedInLast = 0;
+        }
+        Octree* node = new (blocks.back().get() + usedInLast++ * sizeof(Octree)) Octree(depth);
+        node->inBlock = true;
+        return node;
+    }
+};
 
 // Fills a fresh root with every face at once, top-down, into the very tree
 // that inserting them one by one gives: a node that would receive more than
 // its capacity splits, the rules that route an element depend only on the
 // octants' boxes, and each node's faces keep the list's order. Empty octants
 // are never made, so nothing is left to prune; boxes are fitted on the way
-// back up from the corners the faces carry.
+// back up from the corners the faces carry. The faces stay where they were
+// copied; only their indices move down the tree.
 class Octree::OnePassBuild {
 public:
-    explicit OnePassBuild(const Array<const InnerShape*>& meshes)
+    OnePassBuild(const Array<const InnerShape*>& meshes, NodeBlocks& nodeBlocks)
+        : nodeBlocks(nodeBlocks)
     {
         int total = 0;
         for (const InnerShape* mesh : meshes)
             total += mesh->faces.count;
-        placed.reset(new PlacedFace[size_t(total)]);
+        placed.reset(size_t(total));
         for (const InnerShape* mesh : meshes)
             for (Face* face : mesh->faces)
                 if (faceIsFinite(*face))
                     placed[size_t(faceCount++)] = TriangleBvh::copyOf(face);
-        spare.reset(new PlacedFace[size_t(faceCount)]);
-        octant.reset(new unsigned char[size_t(faceCount)]);
+        order.reset(size_t(faceCount));
+        for (int i = 0; i < faceCount; ++i)
+            order[size_t(i)] = i;
+        spare.reset(size_t(faceCount));
+        octant.reset(size_t(faceCount));
         for (int i = 0; i < 8; ++i)
             router.children.append(new Octree(0));
     }
@@ -159,8 +194,8 @@ public:
     // Fills the root and makes the triangle hierarchy over its faces.
     TriangleBvh* fill(Octree& root)
     {
-        fillNode(root, 0, faceCount, placed.get(), spare.get());
-        return new TriangleBvh(placed.get(), faceCount);
+        fillNode(root, 0, faceCount, order.get(), spare.get());
+        return new TriangleBvh(placed.get(), faceCount, order.get());
     }
 
 private:
@@ -208,25 +243,25 @@ private:
         return bounds;
     }
 
-    // Routes the faces in from[begin, end) to the node's octants, which get
-    // theirs in to[begin, end), in order.
-    void fillNode(Octree& node, int begin, int end, PlacedFace* from, PlacedFace* to)
+    // Routes the faces whose indices are in from[begin, end) to the node's
+    // octants, which get theirs in to[begin, end), in order.
+    void fillNode(Octree& node, int begin, int end, int* from, int* to)
     {
         const int count = end - begin;
         if (node.depth < 1 || count <= kLeafCapacity) {
             node.elements.reserve(count);
             for (int i = begin; i < end; ++i)
-                node.elements.append(from[i].face);
+                node.elements.append(placed[size_t(from[i])].face);
             fitToFaces(node, from + begin, count);
-            // Every leaf's faces end in the first buffer, in the order of the leaves.
-            if (from != placed.get())
-                std::copy(from + begin, from + end, placed.get() + begin);
+            // Every leaf's indices end in order, in the order of the leaves.
+            if (from != order.get())
+                std::copy(from + begin, from + end, order.get() + begin);
             return;
         }
         setOctants(node);
         int counts[8] = {};
         for (int i = begin; i < end; ++i) {
-            const int taker = octantTaking(from[i]);
+            const int taker = octantTaking(placed[size_t(from[i])]);
             octant[i] = static_cast<unsigned char>(taker);
             ++counts[taker];
         }
@@ -244,7 +279,7 @@ private:
         for (int c = 0; c < 8; ++c) {
             if (counts[c] == 0)
                 continue;
-            Octree* child = new Octree(node.depth - 1);
+            Octree* child = nodeBlocks.make(node.depth - 1);
             child->boxMinimum = router.children[c]->boxMinimum;
             child->boxMaximum = router.children[c]->boxMaximum;
             node.children.append(child);
@@ -320,10 +355,10 @@ private:
     }
 
     // fitBox(false) for a leaf, from the bounds worked out once.
-    static void fitToFaces(Octree& node, const PlacedFace* faces, int count)
+    void fitToFaces(Octree& node, const int* faces, int count) const
     {
         for (int i = 0; i < count; ++i) {
-            const ElementBox box = boxOf(faces[i]);
+            const ElementBox box = boxOf(placed[size_t(faces[i])]);
             if (!box.hasPoints)
                 continue;
             if (i == 0) {
@@ -335,9 +370,14 @@ private:
         }
     }
 
-    std::unique_ptr<PlacedFace[]> placed;
-    std::unique_ptr<PlacedFace[]> spare;
-    std::unique_ptr<unsigned char[]> octant;
+    // The faces in the list's order, and their indices in the order the
+    // tree's nodes hold them, then the leaves' order; spare holds them on
+    // every other level down.
+    NodeBlocks& nodeBlocks;
+    LargeArray<PlacedFace> placed;
+    LargeArray<int> order;
+    LargeArray<int> spare;
+    LargeArray<unsigned char> octant;
     int faceCount = 0;
     // Its eight children stand in for the octants of the node being filled.
     Octree router { 1 };
@@ -368,7 +408,9 @@ void Octree::buildFromMeshes(const Array<const InnerShape*>& meshes)
     bool started = false;
     for (const InnerShape* mesh : meshes)
         addBoundsOf(*mesh, started);
-    OnePassBuild building(meshes);
+    if (!nodeBlocks)
+        nodeBlocks.reset(new NodeBlocks);
+    OnePassBuild building(meshes, *nodeBlocks);
     rayIndex.reset(building.fill(*this));
 }
 
@@ -498,7 +540,7 @@ void Octree::prune()
         // Its empty descendants are gone already, so no children means none held anything.
         if (child->elements.count == 0 && child->children.count == 0) {
             children.removeAt(i);
-            delete child;
+            destroy(child);
         } else {
             ++i;
         }

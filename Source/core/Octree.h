@@ -98,6 +98,7 @@ public:
 
 private:
     class OnePassBuild;
+    struct NodeBlocks;
     // The bounds of an element on its way down, worked out once.
     struct ElementBox {
         float minimum[3];
@@ -106,6 +107,8 @@ private:
     };
 
     void buildFromMeshes(const Array<const InnerShape*>& meshes);
+    // Deletes a node made on its own; one in a block is only destroyed.
+    static void destroy(Octree* node);
     void discardRayIndex();
     void addBoundsOf(const InnerShape& mesh, bool& started);
     // The box of the octant a split gives the child of that index.
@@ -116,4 +119,8 @@ private:
     template <class VisitPoints> int childTakingElement(const ElementBox& box, VisitPoints visitPoints) const;
 
     mutable std::unique_ptr<TriangleBvh> rayIndex;
+    // The nodes building makes lie in blocks the root holds, rather than a
+    // heap block each.
+    std::unique_ptr<NodeBlocks> nodeBlocks;
+    bool inBlock = false;
 };

@@ -6,8 +6,7 @@
 // was when built.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "core/LargeArray.h"
 
 class Face;
 
@@ -24,8 +23,9 @@ public:
     static Input copyOf(Face* face);
 
     // Each face with three or more corners gives the fan (corner 0, corner
-    // k, corner k + 1) of its outer loop. Every corner must be finite.
-    TriangleBvh(const Input* faces, int count);
+    // k, corner k + 1) of its outer loop. Every corner must be finite. With
+    // an order, the faces are taken as faces[order[0]] .. faces[order[count - 1]].
+    TriangleBvh(const Input* faces, int count, const int* order = nullptr);
     TriangleBvh(const TriangleBvh&) = delete;
     TriangleBvh& operator=(const TriangleBvh&) = delete;
 
@@ -76,9 +76,12 @@ public:
 private:
     class Builder;
 
-    std::vector<Node> nodes;
-    std::unique_ptr<Corners[]> corners;
-    std::unique_ptr<Source[]> sources;
+    // Room for the most nodes a build can make, of which the first nodeCount
+    // are made: the pages past them are never touched.
+    LargeArray<Node> nodes;
+    int nodeCount = 0;
+    LargeArray<Corners> corners;
+    LargeArray<Source> sources;
     // The largest coordinate magnitude of any corner, which scales the
     // allowance the box tests make for rounding.
     float magnitude = 0;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -130,7 +129,7 @@ TriangleBvh::Input TriangleBvh::copyOf(Face* face)
 
 class TriangleBvh::Builder {
 public:
-    Builder(const Input* faces, int faceCount)
+    Builder(const Input* faces, int faceCount, const int* order)
         : faces(faces)
     {
         int total = 0;
@@ -138,9 +137,10 @@ public:
             const int corners = cornerCountOf(faces[f]);
             total += corners <= 4 ? (corners >= 3 ? 1 : 0) : corners - 2;
         }
-        references.reset(new Reference[size_t(total)]);
+        references.reset(size_t(total));
         int at = 0;
-        for (int f = 0; f < faceCount; ++f) {
+        for (int taken = 0; taken < faceCount; ++taken) {
+            const int f = order ? order[taken] : taken;
             const int corners = cornerCountOf(faces[f]);
             if (corners < 3)
                 continue;
@@ -177,16 +177,16 @@ public:
                 = std::max(tree.magnitude, std::max(std::fabs(whole.box.lo[axis]), std::fabs(whole.box.hi[axis])));
         if (whole.triangles == 0)
             return;
-        // A cut by area leaves well under one node per two faces or pieces,
-        // so reserving that many keeps the array from moving while it grows;
-        // the pages reserved beyond what is used are never touched.
-        tree.nodes.reserve(size_t(whole.count() / 2 + 1));
-        buildNode(tree.nodes, whole, 0);
+        // Every node but the root is an inner child of a node with at least
+        // two children, each of which holds a reference of its own, so there
+        // are fewer nodes than references.
+        tree.nodes.reset(size_t(whole.count()));
+        buildNode(tree, whole, 0);
 
         // The references' triangles in leaf order; leaves learn where theirs start.
-        std::unique_ptr<int[]> firstTriangle(new int[size_t(whole.count())]);
-        tree.corners.reset(new Corners[size_t(whole.triangles)]);
-        tree.sources.reset(new Source[size_t(whole.triangles)]);
+        LargeArray<int> firstTriangle(size_t(whole.count()));
+        tree.corners.reset(size_t(whole.triangles));
+        tree.sources.reset(size_t(whole.triangles));
         int at = 0;
         for (int i = 0; i < whole.count(); ++i) {
             const Reference& reference = references[size_t(i)];
@@ -205,18 +205,19 @@ public:
                         source.normals[c][axis] = loop[fan[c]].vertex->normal[axis];
             }
         }
-        for (Node& node : tree.nodes)
+        for (int n = 0; n < tree.nodeCount; ++n) {
+            Node& node = tree.nodes[size_t(n)];
             for (int c = 0; c < 4; ++c)
                 if (node.count[c] > 0)
                     node.first[c] = firstTriangle[size_t(node.first[c])];
+        }
     }
 
 private:
     // The node's children are cut from range; answers the node's index.
-    int buildNode(std::vector<Node>& nodes, const Range& range, int depth)
+    int buildNode(TriangleBvh& tree, const Range& range, int depth)
     {
-        const int index = int(nodes.size());
-        nodes.emplace_back();
+        const int index = tree.nodeCount++;
         Range lanes[4];
         lanes[0] = range;
         int laneCount = 1;
@@ -246,11 +247,11 @@ private:
                 node.first[c] = lanes[c].begin;
                 node.count[c] = lanes[c].triangles;
             } else {
-                node.first[c] = buildNode(nodes, lanes[c], depth + 1);
+                node.first[c] = buildNode(tree, lanes[c], depth + 1);
                 node.count[c] = 0;
             }
         }
-        nodes[size_t(index)] = node;
+        tree.nodes[size_t(index)] = node;
         return index;
     }
 
@@ -401,11 +402,11 @@ private:
     }
 
     const Input* faces;
-    std::unique_ptr<Reference[]> references;
+    LargeArray<Reference> references;
     Range whole;
 };
 
-TriangleBvh::TriangleBvh(const Input* faces, int count)
+TriangleBvh::TriangleBvh(const Input* faces, int count, const int* order)
 {
-    Builder(faces, count).build(*this);
+    Builder(faces, count, order).build(*this);
 }

@@ -81,7 +81,7 @@ void prefetch(const void* at, size_t bytes)
 bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], float& best, Hit& hit) const
 {
     Ray ray;
-    if (nodes.empty() || !ray.setUp(origin, direction, best, magnitude))
+    if (nodeCount == 0 || !ray.setUp(origin, direction, best, magnitude))
         return false;
 
     int taken = -1;

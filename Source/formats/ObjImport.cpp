@@ -74,6 +74,7 @@ public:
     {
         dropObjectsWithoutFaces();
         shareOutVertices();
+        releaseFileLists();
         for (Shape* shape : objects) {
             const FreshMesh finished(*shape);
         }
@@ -311,6 +312,17 @@ private:
         }
         for (Vertex* copy : copies)
             objects[copy->key]->addVertex(copy);
+    }
+
+    // The lists that map the file's numbers are done with once the objects
+    // own their vertices; finishing the meshes is where the import peaks.
+    void releaseFileLists()
+    {
+        fileVertices.clear();
+        texturePairs.clear();
+        copyOwners.clear();
+        copyOf.clear();
+        copies.clear();
     }
 
     Vertex* vertexForObject(Vertex* vertex, int object, Array<int>& owned)

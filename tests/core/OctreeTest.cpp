@@ -310,6 +310,41 @@ TEST(Octree, BuildGivesTheTreeOfInsertingEachFaceInTurn)
     }
 }
 
+// A built tree's nodes live in blocks the root holds, while nodes that later
+// inserting splits off are heap nodes of their own: growing, pruning and
+// destroying such a mixed tree must free each node the way it was made.
+TEST(Octree, BuiltTreeGrowsAndPrunesLikeAnyOther)
+{
+    InnerShape mesh;
+    buildGrid(mesh, 32);
+    Octree tree(Octree::kDefaultDepth);
+    tree.build(mesh);
+
+    Octree* leaf = &tree;
+    while (leaf->children.count > 0)
+        leaf = leaf->children[0];
+    ASSERT_GE(leaf->depth, 1);
+    ASSERT_GT(leaf->elements.count, 0);
+    // Its faces inserted again push it past capacity, so it splits.
+    const Array<Geometry*> again(leaf->elements);
+    for (int round = 0; round <= Octree::kLeafCapacity / again.count; ++round)
+        for (Geometry* element : again)
+            leaf->insert(element);
+    EXPECT_GT(leaf->children.count, 0);
+    const int grown = tree.countElements();
+    EXPECT_GT(grown, mesh.faces.count);
+
+    // Emptying a built leaf elsewhere lets prune remove it.
+    Octree* other = tree.children[tree.children.count - 1];
+    while (other->children.count > 0)
+        other = other->children[other->children.count - 1];
+    ASSERT_NE(other, leaf);
+    const int emptied = other->elements.count;
+    other->elements.clear();
+    tree.prune();
+    EXPECT_EQ(tree.countElements(), grown - emptied);
+}
+
 TEST(Octree, DepthZeroKeepsEverything)
 {
     InnerShape mesh;
