@@ -30,10 +30,12 @@ int indexWidth(long long entries)
     return entries <= 0xFF ? 1 : entries <= 0xFFFF ? 2 : entries <= 0xFFFFFF ? 3 : 4;
 }
 
+// The low bytes of value, most significant first.
 void putBigEndian(unsigned char* at, uint32_t value, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
-        at[i] = static_cast<unsigned char>(value);
+    const unsigned char word[4] = { static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+        static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value) };
+    memcpy(at, word + 4 - bytes, size_t(bytes));
 }
 
 uint32_t floatBits(float value)
@@ -149,8 +151,16 @@ uint32_t coordinateKey(float value)
     return value == 0 ? 0 : floatBits(value);
 }
 
+bool sameBits(float a, float b)
+{
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Most corners repeat their entry's very bits; only the others need the key.
 bool samePoint(const Entry& entry, const Point3D& uvw)
 {
+    if (sameBits(entry.u, uvw.x) && sameBits(entry.v, uvw.y) && sameBits(entry.w, uvw.z))
+        return true;
     return coordinateKey(entry.u) == coordinateKey(uvw.x) && coordinateKey(entry.v) == coordinateKey(uvw.y)
         && coordinateKey(entry.w) == coordinateKey(uvw.z);
 }
