@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 FactExportOptions::FactExportOptions(const PrefGroup& group)
     : scale(optionScale(group, "Export Scale Factor"))
@@ -196,9 +197,34 @@ private:
     int total = 0;
 };
 
+// A vertex's texture point by its coordinate keys, for the vertices past
+// the chain's length.
+struct TextureKey {
+    int vertex;
+    uint32_t u, v, w;
+
+    bool operator==(const TextureKey& other) const
+    {
+        return vertex == other.vertex && u == other.u && v == other.v && w == other.w;
+    }
+};
+
+struct TextureKeyHash {
+    size_t operator()(const TextureKey& key) const
+    {
+        size_t hash = size_t(key.vertex);
+        for (uint32_t bits : { key.u, key.v, key.w })
+            hash = hash * 1000003u ^ bits;
+        return hash;
+    }
+};
+
 // Numbers the entries of one object in first-use order: an int per vertex
 // slot and the entries themselves, so that a level of millions of vertices
-// costs little beside the level it writes.
+// costs little beside the level it writes. A vertex chains its first few
+// entries; the points of a vertex with more (the hub of a fan of texture
+// islands) go to a map, so that no vertex costs a walk per corner that
+// grows with its faces.
 class EntryNumbers {
 public:
     void start(int vertexSlots)
@@ -207,29 +233,50 @@ public:
         firstOfVertex.clear();
         firstOfVertex.reserve(vertexSlots);
         firstOfVertex.resize(vertexSlots);
+        others.clear();
     }
 
     // The entry of the corner, added when it is new.
     int numberOf(int vertex, const Point3D& uvw)
     {
         int* link = &firstOfVertex[vertex];
-        while (*link != 0) {
+        for (int chained = 0; chained < kChainLength; ++chained) {
+            if (*link == 0) {
+                *link = append(vertex, uvw) + 1;
+                return *link - 1;
+            }
             Entry& entry = entries[*link - 1];
             if (samePoint(entry, uvw))
                 return *link - 1;
             link = &entry.nextOfVertex;
         }
-        entries.append(Entry { vertex, 0, uvw.x, uvw.y, uvw.z });
-        *link = entries.count();
-        return *link - 1;
+        return numberOfOther(vertex, uvw);
     }
 
     const EntryList& list() const { return entries; }
 
 private:
+    static constexpr int kChainLength = 8;
+
+    int numberOfOther(int vertex, const Point3D& uvw)
+    {
+        const TextureKey key { vertex, coordinateKey(uvw.x), coordinateKey(uvw.y), coordinateKey(uvw.z) };
+        const auto found = others.emplace(key, entries.count());
+        if (found.second)
+            append(vertex, uvw);
+        return found.first->second;
+    }
+
+    int append(int vertex, const Point3D& uvw)
+    {
+        entries.append(Entry { vertex, 0, uvw.x, uvw.y, uvw.z });
+        return entries.count() - 1;
+    }
+
     EntryList entries;
     // Each vertex slot's first entry plus one; 0 while the vertex has none.
     Array<int> firstOfVertex;
+    std::unordered_map<TextureKey, int, TextureKeyHash> others;
 };
 
 // The object an entry writes, read in place: the base mesh, faces with

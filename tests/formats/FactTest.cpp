@@ -5,6 +5,7 @@
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/GridShapes.h"
+#include "support/MeshFixtures.h"
 #include "support/ReadMeshChecks.h"
 
 #include <array>
@@ -370,6 +371,36 @@ TEST_F(Fact, AShownLevelWritesItsEntriesInFirstUseOrder)
             }
         }
     }
+}
+
+// The hub of a fan of texture islands carries more points than a vertex
+// chains; each is still written once and every corner finds its own.
+TEST_F(Fact, AVertexWithManyTexturePointsWritesEachOnce)
+{
+    constexpr int kTriangles = 24;
+    constexpr int kHubPoints = 12;
+    Shape* fan = ObjectPool<Shape>::create();
+    mesh_fixtures::buildFan(*fan, kTriangles);
+    for (int f = 0; f < kTriangles; ++f) {
+        Array<FaceCorner>& corners = fan->faces[f]->corners;
+        for (FaceCorner& corner : corners)
+            corner.u = corner.v = corner.w = 0;
+        corners[0].u = 0.5f + float(f % kHubPoints);
+    }
+    objects().addShape(fan);
+    const std::string bytes = exported("fan.fac");
+    EXPECT_EQ(only(chunksOf(bytes), "CORD").length, uint32_t(12 * (kHubPoints + kTriangles + 1)));
+    imported(bytes, "fan read.fac");
+    const Shape* read = objects().shapes3D().last();
+    ASSERT_EQ(read->faces.count, kTriangles);
+    for (int f = 0; f < kTriangles; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const FaceCorner& was = fan->faces[f]->corners[k];
+            const FaceCorner& is = read->faces[f]->corners[k];
+            EXPECT_EQ(is.u, was.u) << "face " << f << " corner " << k;
+            EXPECT_FLOAT_EQ(is.vertex->x, was.vertex->x);
+            EXPECT_FLOAT_EQ(is.vertex->y, was.vertex->y);
+        }
 }
 
 TEST_F(Fact, AFailedWriteKeepsThePreviousFile)
