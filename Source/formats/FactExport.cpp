@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
 #include <unordered_map>
 
 FactExportOptions::FactExportOptions(const PrefGroup& group)
@@ -32,10 +31,12 @@ int indexWidth(long long entries)
     return entries <= 0xFF ? 1 : entries <= 0xFFFF ? 2 : entries <= 0xFFFFFF ? 3 : 4;
 }
 
+// The low bytes of value, most significant first.
 void putBigEndian(unsigned char* at, uint32_t value, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i, value >>= 8)
-        at[i] = static_cast<unsigned char>(value);
+    const unsigned char word[4] = { static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+        static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value) };
+    memcpy(at, word + 4 - bytes, size_t(bytes));
 }
 
 uint32_t floatBits(float value)
@@ -62,11 +63,27 @@ public:
         out.write(word, size_t(bytes));
     }
     void real(float value) { number(floatBits(value)); }
+    // The big chunks hold millions of points and records: each goes to the
+    // stream in one write.
     void point(const Point3D& at)
     {
-        real(at.x);
-        real(at.y);
-        real(at.z);
+        unsigned char words[12];
+        putBigEndian(words, floatBits(at.x), 4);
+        putBigEndian(words + 4, floatBits(at.y), 4);
+        putBigEndian(words + 8, floatBits(at.z), 4);
+        out.write(words, sizeof words);
+    }
+    // A polygon record: no flags, no material (-1), then four indices of
+    // width bytes each.
+    void polygon(const int (&indices)[4], int width)
+    {
+        unsigned char record[6 + 4 * 4] = { 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
+        unsigned char* at = record + 6;
+        for (int index : indices) {
+            putBigEndian(at, uint32_t(index), width);
+            at += width;
+        }
+        out.write(record, size_t(at - record));
     }
     void zeros(int bytes)
     {
@@ -118,29 +135,77 @@ struct Box {
     }
 };
 
-// One written entry per distinct texture point of a vertex slot.
+// One written entry per distinct texture point of a vertex slot. The
+// entries of one vertex are chained, most vertices holding one.
 struct Entry {
     int vertex;
-    Point3D uvw;
+    int nextOfVertex; // the vertex's next entry plus one; 0 ends the chain
+    float u, v, w;
+
+    Point3D uvw() const { return Point3D(u, v, w); }
 };
 
-// A texture point compared by value, 0 and -0 alike, so that the corners
-// of one point share its entry.
+// A texture coordinate compared by value, 0 and -0 alike, so that the
+// corners of one point share its entry.
+uint32_t coordinateKey(float value)
+{
+    return value == 0 ? 0 : floatBits(value);
+}
+
+bool sameBits(float a, float b)
+{
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Most corners repeat their entry's very bits; only the others need the key.
+bool samePoint(const Entry& entry, const Point3D& uvw)
+{
+    if (sameBits(entry.u, uvw.x) && sameBits(entry.v, uvw.y) && sameBits(entry.w, uvw.z))
+        return true;
+    return coordinateKey(entry.u) == coordinateKey(uvw.x) && coordinateKey(entry.v) == coordinateKey(uvw.y)
+        && coordinateKey(entry.w) == coordinateKey(uvw.z);
+}
+
+// The entries in blocks of a fixed size: the list holds what it was given
+// and never moves it, where a doubling array would hold up to twice that
+// and both copies while it grows, on a level of millions of entries.
+class EntryList {
+public:
+    void clear()
+    {
+        blocks.clear();
+        total = 0;
+    }
+
+    int count() const { return total; }
+    const Entry& operator[](int i) const { return blocks[i >> kBlockBits].items[i & kBlockMask]; }
+    Entry& operator[](int i) { return blocks[i >> kBlockBits].items[i & kBlockMask]; }
+
+    void append(const Entry& entry)
+    {
+        if ((total & kBlockMask) == 0)
+            blocks.append(Array<Entry>()).reserveUninitialized(kBlockMask + 1);
+        blocks[total >> kBlockBits].append(entry);
+        ++total;
+    }
+
+private:
+    static constexpr int kBlockBits = 16;
+    static constexpr int kBlockMask = (1 << kBlockBits) - 1;
+
+    Array<Array<Entry>> blocks;
+    int total = 0;
+};
+
+// A vertex's texture point by its coordinate keys, for the vertices past
+// the chain's length.
 struct TextureKey {
     int vertex;
     uint32_t u, v, w;
 
-    static uint32_t bitsOf(float value) { return value == 0 ? 0 : floatBits(value); }
-    TextureKey(int slot, const Point3D& uvw)
-        : vertex(slot)
-        , u(bitsOf(uvw.x))
-        , v(bitsOf(uvw.y))
-        , w(bitsOf(uvw.z))
-    {
-    }
     bool operator==(const TextureKey& other) const
     {
-        return std::tie(vertex, u, v, w) == std::tie(other.vertex, other.u, other.v, other.w);
+        return vertex == other.vertex && u == other.u && v == other.v && w == other.w;
     }
 };
 
@@ -154,16 +219,19 @@ struct TextureKeyHash {
     }
 };
 
-// Numbers the entries of one object in first-use order. Most vertices
-// carry one texture point, kept beside the vertex; the other points of a
-// vertex on a seam go to a map, so a level of millions of vertices costs
-// an int per vertex and its entry list.
+// Numbers the entries of one object in first-use order: an int per vertex
+// slot and the entries themselves, so that a level of millions of vertices
+// costs little beside the level it writes. A vertex chains its first few
+// entries; the points of a vertex with more (the hub of a fan of texture
+// islands) go to a map, so that no vertex costs a walk per corner that
+// grows with its faces.
 class EntryNumbers {
 public:
     void start(int vertexSlots)
     {
         entries.clear();
         firstOfVertex.clear();
+        firstOfVertex.reserve(vertexSlots);
         firstOfVertex.resize(vertexSlots);
         others.clear();
     }
@@ -171,25 +239,41 @@ public:
     // The entry of the corner, added when it is new.
     int numberOf(int vertex, const Point3D& uvw)
     {
-        const TextureKey key(vertex, uvw);
-        int& first = firstOfVertex[vertex];
-        if (first == 0) {
-            entries.append(Entry { vertex, uvw });
-            first = entries.count;
-            return first - 1;
+        int* link = &firstOfVertex[vertex];
+        for (int chained = 0; chained < kChainLength; ++chained) {
+            if (*link == 0) {
+                *link = append(vertex, uvw) + 1;
+                return *link - 1;
+            }
+            Entry& entry = entries[*link - 1];
+            if (samePoint(entry, uvw))
+                return *link - 1;
+            link = &entry.nextOfVertex;
         }
-        if (TextureKey(vertex, entries[first - 1].uvw) == key)
-            return first - 1;
-        const auto found = others.emplace(key, entries.count);
+        return numberOfOther(vertex, uvw);
+    }
+
+    const EntryList& list() const { return entries; }
+
+private:
+    static constexpr int kChainLength = 8;
+
+    int numberOfOther(int vertex, const Point3D& uvw)
+    {
+        const TextureKey key { vertex, coordinateKey(uvw.x), coordinateKey(uvw.y), coordinateKey(uvw.z) };
+        const auto found = others.emplace(key, entries.count());
         if (found.second)
-            entries.append(Entry { vertex, uvw });
+            append(vertex, uvw);
         return found.first->second;
     }
 
-    const Array<Entry>& list() const { return entries; }
+    int append(int vertex, const Point3D& uvw)
+    {
+        entries.append(Entry { vertex, 0, uvw.x, uvw.y, uvw.z });
+        return entries.count() - 1;
+    }
 
-private:
-    Array<Entry> entries;
+    EntryList entries;
     // Each vertex slot's first entry plus one; 0 while the vertex has none.
     Array<int> firstOfVertex;
     std::unordered_map<TextureKey, int, TextureKeyHash> others;
@@ -293,7 +377,7 @@ private:
         if (surface.vertexSlots() == 0)
             return;
         gatherEntries(surface);
-        const Array<Entry>& entries = numbers.list();
+        const EntryList& entries = numbers.list();
         const uint64_t group = out.openForm("GRUP");
         const uint64_t header = out.openForm("GHDR");
         out.tag("MAMA");
@@ -307,7 +391,7 @@ private:
 
         Box box { Point3D(0, 0, 0), Point3D(0, 0, 0) };
         const uint64_t positions = out.open("CORD");
-        for (int i = 0; i < entries.count; ++i) {
+        for (int i = 0; i < entries.count(); ++i) {
             const Point3D at = filePosition(surface.position(entries[i].vertex));
             box = i == 0 ? Box { at, at } : box;
             box.grow(at);
@@ -315,13 +399,13 @@ private:
         }
         out.close(positions);
         const uint64_t textures = out.open("TVRT");
-        for (const Entry& entry : entries)
-            out.point(entry.uvw);
+        for (int i = 0; i < entries.count(); ++i)
+            out.point(entries[i].uvw());
         out.close(textures);
         if (smooth) {
             const uint64_t normals = out.open("NVRT");
-            for (const Entry& entry : entries)
-                out.point(fileNormal(surface.normal(entry.vertex)));
+            for (int i = 0; i < entries.count(); ++i)
+                out.point(fileNormal(surface.normal(entries[i].vertex)));
             out.close(normals);
         }
         const uint64_t map = out.open("TMAP");
@@ -329,14 +413,14 @@ private:
         out.close(map);
         const long long records = writeElements(surface, ownPolygons);
 
-        out.patchNumber(info, uint32_t(entries.count));
+        out.patchNumber(info, uint32_t(entries.count()));
         out.patchNumber(info + 4, uint32_t(records));
         out.patchPoint(info + 12, box.low);
         out.patchPoint(info + 24, box.high);
         out.close(group);
         fileBox.grow(box.low);
         fileBox.grow(box.high);
-        totalEntries += entries.count;
+        totalEntries += entries.count();
         totalRecords += records;
         ++groups;
     }
@@ -378,7 +462,7 @@ private:
     long long writeElements(const FactSurface& surface, bool ownPolygons)
     {
         const uint64_t elements = out.open("ELEM");
-        const int width = indexWidth(numbers.list().count);
+        const int width = indexWidth(numbers.list().count());
         long long records = 0;
         Array<int> corners;
         Array<int> triangles;
@@ -389,8 +473,8 @@ private:
             surface.forEachCorner(
                 f, [&](int vertex, const Point3D& uvw) { corners.append(numbers.numberOf(vertex, uvw) + 1); });
             if (!surface.onBase()) {
-                writeRecord({ corners[2], corners[1], corners[0], 0 }, width);
-                writeRecord({ corners[3], corners[2], corners[0], 0 }, width);
+                out.polygon({ corners[2], corners[1], corners[0], 0 }, width);
+                out.polygon({ corners[3], corners[2], corners[0], 0 }, width);
                 records += 2;
                 continue;
             }
@@ -399,7 +483,7 @@ private:
                 int indices[4] = {};
                 for (int k = 0; k < face.corners.count; ++k)
                     indices[face.corners.count - 1 - k] = corners[k];
-                writeRecord(indices, width);
+                out.polygon(indices, width);
                 ++records;
                 continue;
             }
@@ -423,16 +507,8 @@ private:
         triangles.count = 0;
         face.triangulate(triangles);
         for (int t = 0; t + 2 < triangles.count; t += 3)
-            writeRecord({ triangles[t + 2], triangles[t + 1], triangles[t], 0 }, width);
+            out.polygon({ triangles[t + 2], triangles[t + 1], triangles[t], 0 }, width);
         return triangles.count / 3;
-    }
-
-    void writeRecord(const int (&indices)[4], int width)
-    {
-        out.number(0, 2);
-        out.number(uint32_t(-1));
-        for (int index : indices)
-            out.number(uint32_t(index), width);
     }
 
     Point3D filePosition(Point3D at) const

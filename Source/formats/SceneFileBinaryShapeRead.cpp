@@ -292,6 +292,7 @@ private:
     {
         const uint64_t count = reading.bytesLeft(end) / 8;
         shape.edges.ensureCapacity(shape.edges.count + static_cast<int>(count));
+        fileEdges.reserve(fileEdges.count + static_cast<int>(count));
         RecordNumbers numbers(in, 2 * count);
         for (uint64_t i = 0; i < count; ++i) {
             Vertex* first = vertexAt(numbers.nextInt());
@@ -518,6 +519,9 @@ private:
         LevelDisplacement& asked = levelRequest.levels.append(LevelDisplacement());
         asked.level = level;
         const int entries = static_cast<int>(reading.bytesLeft(end) / 16);
+        // Taken at once: growing by doubling to millions of entries would
+        // copy them over and over and hold the last two copies at its peak.
+        asked.entries.reserve(entries);
         asked.entries.resize(entries);
         RecordNumbers numbers(in, 4 * uint64_t(entries));
         for (LevelDisplacement::Entry& entry : asked.entries) {

@@ -5,6 +5,7 @@
 #include "support/ExchangeFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/GridShapes.h"
+#include "support/MeshFixtures.h"
 #include "support/ReadMeshChecks.h"
 
 #include <array>
@@ -293,6 +294,113 @@ TEST_F(Fact, AShownLevelComesBackAsItsQuadsHalvedWithTheirTexturePoints)
             entries.insert({ corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
     EXPECT_EQ(read->vertices.count, int(entries.size()));
     EXPECT_GT(read->vertices.count, view.liveVertexCount());
+}
+
+// The streamed level against a plain model of the file: entries in the
+// order the live quads first use each (vertex, texture point), -0 sharing
+// +0's entry, each quad two records from its first corner.
+TEST_F(Fact, AShownLevelWritesItsEntriesInFirstUseOrder)
+{
+    struct Case {
+        const char* name;
+        bool islands; // one texture island per cube face: three points on each cube corner
+    };
+    for (const Case& test : { Case { "islands", true }, Case { "zeros of both signs", false } }) {
+        scene_file_fixtures::emptyScene(objects());
+        option("Export Subdivision Mesh") = true;
+        Shape* cube = addTexturedCube();
+        if (!test.islands)
+            for (int f = 0; f < cube->faces.count; ++f)
+                for (FaceCorner& corner : cube->faces[f]->corners)
+                    corner.u = corner.v = corner.w = f % 2 ? -0.0f : 0.0f;
+        cube->setLevel(2);
+        const LevelView view = cube->levelView(2);
+
+        using Key = std::array<float, 4>; // vertex slot, u, v, w with -0 as +0
+        std::map<Key, uint32_t> numbers;
+        std::vector<std::pair<int, Point3D>> entries; // vertex slot and the first corner's point
+        std::vector<std::array<uint32_t, 4>> quads;
+        for (int f = 0; f < view.faceCount(); ++f) {
+            if (view.isDeadFace(f))
+                continue;
+            std::array<uint32_t, 4> quad {};
+            for (int k = 0; k < 4; ++k) {
+                const int vertex = view.faceVertex(f, k);
+                const Point3D uv = view.cornerUv(f, k);
+                const Key key { float(vertex), uv.x + 0.0f, uv.y + 0.0f, uv.z + 0.0f };
+                const auto found = numbers.emplace(key, uint32_t(entries.size()) + 1);
+                if (found.second)
+                    entries.emplace_back(vertex, uv);
+                quad[size_t(k)] = found.first->second;
+            }
+            quads.push_back(quad);
+        }
+
+        const std::string bytes = exported("order.fac");
+        const auto chunks = chunksOf(bytes);
+        const ChunkSpan positions = only(chunks, "CORD");
+        const ChunkSpan texture = only(chunks, "TVRT");
+        ASSERT_EQ(positions.length, 12 * entries.size()) << test.name;
+        ASSERT_EQ(texture.length, 12 * entries.size()) << test.name;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Point3D at = view.position(entries[i].first);
+            const Point3D& uv = entries[i].second;
+            const float expected[2][3] = { { at.x, at.y, -at.z }, { uv.x, uv.y, uv.z } };
+            for (int c = 0; c < 3; ++c) {
+                uint32_t bits[2];
+                memcpy(&bits[0], &expected[0][c], 4);
+                memcpy(&bits[1], &expected[1][c], 4);
+                EXPECT_EQ(bigEndianAt(bytes, positions.payload + 12 * i + 4 * size_t(c)), bits[0]) << test.name;
+                EXPECT_EQ(bigEndianAt(bytes, texture.payload + 12 * i + 4 * size_t(c)), bits[1]) << test.name;
+            }
+        }
+        const ChunkSpan elements = only(chunks, "ELEM");
+        const int width = entries.size() <= 0xFF ? 1 : 2;
+        const size_t recordBytes = 6 + 4 * size_t(width);
+        ASSERT_EQ(elements.length, 2 * quads.size() * recordBytes) << test.name;
+        for (size_t q = 0; q < quads.size(); ++q) {
+            const std::array<uint32_t, 4>& c = quads[q];
+            const uint32_t halves[2][4] = { { c[2], c[1], c[0], 0 }, { c[3], c[2], c[0], 0 } };
+            for (int half = 0; half < 2; ++half) {
+                const size_t record = elements.payload + (2 * q + size_t(half)) * recordBytes;
+                EXPECT_EQ(bigEndianAt(bytes, record, 2), 0u);
+                EXPECT_EQ(bigEndianAt(bytes, record + 2), 0xFFFFFFFFu);
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_EQ(bigEndianAt(bytes, record + 6 + size_t(i * width), width), halves[half][i])
+                        << test.name << " quad " << q;
+            }
+        }
+    }
+}
+
+// The hub of a fan of texture islands carries more points than a vertex
+// chains; each is still written once and every corner finds its own.
+TEST_F(Fact, AVertexWithManyTexturePointsWritesEachOnce)
+{
+    constexpr int kTriangles = 24;
+    constexpr int kHubPoints = 12;
+    Shape* fan = ObjectPool<Shape>::create();
+    mesh_fixtures::buildFan(*fan, kTriangles);
+    for (int f = 0; f < kTriangles; ++f) {
+        Array<FaceCorner>& corners = fan->faces[f]->corners;
+        for (FaceCorner& corner : corners)
+            corner.u = corner.v = corner.w = 0;
+        corners[0].u = 0.5f + float(f % kHubPoints);
+    }
+    objects().addShape(fan);
+    const std::string bytes = exported("fan.fac");
+    EXPECT_EQ(only(chunksOf(bytes), "CORD").length, uint32_t(12 * (kHubPoints + kTriangles + 1)));
+    imported(bytes, "fan read.fac");
+    const Shape* read = objects().shapes3D().last();
+    ASSERT_EQ(read->faces.count, kTriangles);
+    for (int f = 0; f < kTriangles; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const FaceCorner& was = fan->faces[f]->corners[k];
+            const FaceCorner& is = read->faces[f]->corners[k];
+            EXPECT_EQ(is.u, was.u) << "face " << f << " corner " << k;
+            EXPECT_FLOAT_EQ(is.vertex->x, was.vertex->x);
+            EXPECT_FLOAT_EQ(is.vertex->y, was.vertex->y);
+        }
 }
 
 TEST_F(Fact, AFailedWriteKeepsThePreviousFile)
