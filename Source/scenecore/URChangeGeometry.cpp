@@ -4,6 +4,7 @@
 #include "scenecore/URChangeGeometry.h"
 
 #include "core/Edge.h"
+#include "core/ElementMembers.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
@@ -331,6 +332,13 @@ std::unordered_set<const Geometry*> asSet(const Array<Geometry*>& list)
     return std::unordered_set<const Geometry*>(list.begin(), list.end());
 }
 
+template <class T> void unpairLiveSide(const Array<T*>& meshList, const T* removed)
+{
+    T* partner = removed->mirrorPartner;
+    if (partner && isAtItsIndex(meshList, partner) && partner->mirrorPartner == removed)
+        partner->mirrorPartner = nullptr;
+}
+
 } // namespace
 
 bool URChangeGeometry::checkRegions = false;
@@ -471,17 +479,18 @@ void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
 }
 
 // Pairs made outside any record (Calculate Symmetry, say) may join a live
-// element to one this step takes out of the mesh; those pairs go.
+// element to one this step takes out of the mesh; those pairs go. Pairs
+// name each other, so the live side is the removed one's partner, found
+// without a pass over the mesh; a file's pair named from one side only is
+// left as the file gave it. Reads the indices restoreOrder set.
 void URChangeGeometry::unpairFromRemoved()
 {
-    const int out = takeFreshMarks();
     for (Geometry* element : removedElements) {
         if (element->elementType() == ElementType::Vertex)
-            static_cast<Vertex*>(element)->number = out;
+            unpairLiveSide(shape->vertices, static_cast<Vertex*>(element));
         else if (element->elementType() == ElementType::Face)
-            static_cast<Face*>(element)->number = out;
+            unpairLiveSide(shape->faces, static_cast<Face*>(element));
     }
-    shape->forgetPartnersMarked(out);
 }
 
 // The list positions the edit changed, and the numbering from there.
@@ -605,8 +614,8 @@ bool URChangeGeometry::undo()
         std::swap(removedElements, addedElements);
         for (Geometry* element : removedElements)
             element->clearFlag(kSelected);
-        unpairFromRemoved();
         restoreOrder();
+        unpairFromRemoved();
         renewBorders();
         if (local) {
             Array<Face*> made;
