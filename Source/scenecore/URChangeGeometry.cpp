@@ -4,7 +4,6 @@
 #include "scenecore/URChangeGeometry.h"
 
 #include "core/Edge.h"
-#include "core/ElementMembers.h"
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
@@ -332,13 +331,6 @@ std::unordered_set<const Geometry*> asSet(const Array<Geometry*>& list)
     return std::unordered_set<const Geometry*>(list.begin(), list.end());
 }
 
-template <class T> void unpairLiveSide(const Array<T*>& meshList, const T* removed)
-{
-    T* partner = removed->mirrorPartner;
-    if (partner && isAtItsIndex(meshList, partner) && partner->mirrorPartner == removed)
-        partner->mirrorPartner = nullptr;
-}
-
 } // namespace
 
 bool URChangeGeometry::checkRegions = false;
@@ -479,18 +471,17 @@ void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
 }
 
 // Pairs made outside any record (Calculate Symmetry, say) may join a live
-// element to one this step takes out of the mesh; those pairs go. Pairs
-// name each other, so the live side is the removed one's partner, found
-// without a pass over the mesh; a file's pair named from one side only is
-// left as the file gave it. Reads the indices restoreOrder set.
+// element to one this step takes out of the mesh; those pairs go.
 void URChangeGeometry::unpairFromRemoved()
 {
+    const int out = takeFreshMarks();
     for (Geometry* element : removedElements) {
         if (element->elementType() == ElementType::Vertex)
-            unpairLiveSide(shape->vertices, static_cast<Vertex*>(element));
+            static_cast<Vertex*>(element)->number = out;
         else if (element->elementType() == ElementType::Face)
-            unpairLiveSide(shape->faces, static_cast<Face*>(element));
+            static_cast<Face*>(element)->number = out;
     }
+    shape->forgetPartnersMarked(out);
 }
 
 // The list positions the edit changed, and the numbering from there.
@@ -614,8 +605,8 @@ bool URChangeGeometry::undo()
         std::swap(removedElements, addedElements);
         for (Geometry* element : removedElements)
             element->clearFlag(kSelected);
-        restoreOrder();
         unpairFromRemoved();
+        restoreOrder();
         renewBorders();
         if (local) {
             Array<Face*> made;
