@@ -2,6 +2,7 @@
 // corner loops, selections, tool state and file readers.
 #pragma once
 
+#include "core/LargeBuffers.h"
 #include "core/SmallBlocks.h"
 
 #include <cstdint>
@@ -27,7 +28,8 @@ struct PointerPair {
 // only reserveUninitialized, on request, leaves a new buffer's slots unset.
 // Growth: the first allocates 2 slots, later ones double; assign, and
 // appendAll into an empty array, allocate exactly what they need, so the many
-// small per-element lists stay small.
+// small per-element lists stay small. Plain records past the small blocks
+// grow where they lie (LargeBuffers.h).
 template <class T>
 class Array {
 public:
@@ -322,11 +324,25 @@ private:
 #endif
     }
 
+    // Trivial records, whose value-initialised form is all zero bytes, live
+    // in plain heap buffers unless a small block holds them.
+    static constexpr bool kPlain = std::is_trivial<T>::value;
+
+    static bool inLargeBuffer(int n) { return kPlain && n > 0 && smallBlockClass(n) < 0; }
+
     // Moves the old capacity's slots into a buffer of exactly n when n is more.
     void enlarge(int n, bool initialise)
     {
         if (n <= capacity)
             return;
+        if (inLargeBuffer(capacity)) {
+            void* grown = large_buffers::grow(items, sizeof(T) * size_t(capacity), sizeof(T) * size_t(n), initialise);
+            if (!grown)
+                throw std::bad_alloc(); // as new[] would
+            items = static_cast<T*>(grown);
+            capacity = n;
+            return;
+        }
         T* bigger = newBuffer(n, initialise);
         for (int i = 0; i < capacity; ++i)
             bigger[i] = std::move(items[i]);
@@ -338,6 +354,13 @@ private:
     // Value-initialised slots unless initialise is false (plain records only).
     static T* newBuffer(int n, bool initialise = true)
     {
+        if (inLargeBuffer(n)) {
+            const size_t bytes = sizeof(T) * size_t(n);
+            void* buffer = initialise ? large_buffers::takeZeroed(bytes) : large_buffers::take(bytes);
+            if (!buffer)
+                throw std::bad_alloc(); // as new[] would
+            return static_cast<T*>(buffer);
+        }
         const int sizeClass = smallBlockClass(n);
         if (sizeClass < 0)
             return initialise ? new T[n]() : new T[n];
@@ -352,6 +375,10 @@ private:
     {
         if (!buffer)
             return;
+        if (inLargeBuffer(n)) {
+            large_buffers::give(buffer);
+            return;
+        }
         const int sizeClass = smallBlockClass(n);
         if (sizeClass < 0)
             delete[] buffer;

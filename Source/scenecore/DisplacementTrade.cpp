@@ -6,10 +6,10 @@
 
 #include <utility>
 
-DisplacementTrade::DisplacementTrade(Shape& target)
+DisplacementTrade::DisplacementTrade(Shape& target, Keep keep)
     : shape(target)
 {
-    if (shape.hasDisplacement())
+    if (keep == Keep::Always || shape.hasDisplacement())
         kept = new DisplacementSnapshot(shape);
 }
 

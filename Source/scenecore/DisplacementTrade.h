@@ -8,8 +8,12 @@ class Shape;
 
 class DisplacementTrade {
 public:
-    // Keeps the shape's displacement now; nothing when it holds none.
-    explicit DisplacementTrade(Shape& shape);
+    // Held: keeps the shape's displacement now, nothing when it holds none,
+    // and the step's undo and redo then leave the displacement to the step.
+    // Always: keeps it even when none is held, for a step that may give the
+    // shape displacement (pasted attributes) and must take it away again.
+    enum class Keep { Held, Always };
+    explicit DisplacementTrade(Shape& shape, Keep keep = Keep::Held);
     ~DisplacementTrade();
     DisplacementTrade(const DisplacementTrade&) = delete;
     DisplacementTrade& operator=(const DisplacementTrade&) = delete;
@@ -20,6 +24,12 @@ public:
     // lay on) and keeps what readLive read in its place. Answers whether
     // anything changed, as DisplacementSnapshot::restoreExactly.
     bool giveBack();
+    // Both at once, for a step whose undo changes nothing the levels hang on.
+    void trade()
+    {
+        readLive();
+        giveBack();
+    }
 
 private:
     Shape& shape;

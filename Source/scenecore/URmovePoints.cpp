@@ -5,7 +5,7 @@
 #include "core/Face.h"
 #include "core/Vertex.h"
 #include "scene/TextureProxy.h"
-#include "shapes/DisplacementSnapshot.h"
+#include "scenecore/DisplacementTrade.h"
 #include "shapes/Shape.h"
 
 #include <climits>
@@ -44,7 +44,7 @@ URmovePoints::URmovePoints(
     }
     if (withDisplacement)
         for (Shape* shape : shapes)
-            displacement.append(new DisplacementSnapshot(*shape));
+            displacement.append(new DisplacementTrade(*shape, DisplacementTrade::Keep::Always));
 }
 
 URmovePoints::URmovePoints(
@@ -63,8 +63,8 @@ URmovePoints::URmovePoints(
 
 URmovePoints::~URmovePoints()
 {
-    for (DisplacementSnapshot* snapshot : displacement)
-        delete snapshot;
+    for (DisplacementTrade* trade : displacement)
+        delete trade;
 }
 
 void URmovePoints::markOwners()
@@ -141,7 +141,8 @@ bool URmovePoints::undo()
         record.y = live.y;
         record.z = live.z;
     }
-    swapDisplacement();
+    for (DisplacementTrade* trade : displacement)
+        trade->trade();
     swapCornerUvs();
     refreshShapes();
     return true;
@@ -177,15 +178,6 @@ void URmovePoints::swapCornerUvs()
     }
 }
 
-void URmovePoints::swapDisplacement()
-{
-    for (int i = 0; i < displacement.count && i < shapes.count; ++i) {
-        auto* current = new DisplacementSnapshot(*shapes[i]);
-        displacement[i]->restoreExactly();
-        delete displacement[i];
-        displacement[i] = current;
-    }
-}
 
 void URmovePoints::refreshShapes()
 {

@@ -7,7 +7,7 @@
 #include "core/Point3D.h"
 #include "scenecore/UndoCommand.h"
 
-class DisplacementSnapshot;
+class DisplacementTrade;
 class Face;
 class Shape;
 class Vertex;
@@ -55,7 +55,6 @@ private:
     bool markOwnersByIndex();
     void addRecord(Vertex* vertex, const Point3D& stored);
     Vertex* liveVertex(const MovedPointRecord& record) const;
-    void swapDisplacement();
     void swapCornerUvs();
     void refreshShapes();
     // The drag's own update around this record's vertices of the shape;
@@ -64,7 +63,7 @@ private:
 
     Array<Vertex*> points;
     Array<Shape*> shapes;
-    Array<DisplacementSnapshot*> displacement;
+    Array<DisplacementTrade*> displacement;
     Array<MovedPointRecord> records;
     Array<Face*> uvFaces;
     // Each face's corner count when kept, and all their corners in turn.

@@ -574,6 +574,9 @@ private:
     void collectAroundMovedVertices();
     void appendFacesAround(int firstVertex, int mark);
     bool buildVertexFaces();
+    bool keptVerticesHoldTheirIndices(const EditRegion& region, int kept) const;
+    void listMarksAround(const EditRegion& region, int changeCountAtOpening, int kept);
+    void listNoMarks();
     bool hasCurrentVertexFaces() const;
     void ensureVertexFaces();
     // On a new mesh: the lookup above, and the knowledge that no vertex is

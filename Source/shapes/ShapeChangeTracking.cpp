@@ -246,17 +246,25 @@ bool Shape::hasCurrentVertexFaces() const
 
 void Shape::ensureVertexFaces()
 {
-    if (!hasCurrentVertexFaces())
-        buildVertexFaces();
+    if (!hasCurrentVertexFaces() && !buildVertexFaces())
+        listNoMarks();
+}
+
+// A base found without marks lists every mark (none), so that the next
+// clear passes over nothing.
+void Shape::listNoMarks()
+{
+    movedVertices.resize(0);
+    movedStamp = changeCounter;
 }
 
 // The edit's promise (EditRegion.h) bounds what changed: only the centres
 // gained or lost faces, every face that gained a corner is one it made or
 // reshaped (in the region), and the vertices it kept hold their indices.
-// The last is checked, the rest is taken on trust as the normals' update
-// takes it. A centre's faces are those it kept and those of the region at
-// it; it stays loose where it was, and becomes so without faces or at an
-// edge without faces the edit appended.
+// The last is checked where it can fail, the rest is taken on trust as the
+// normals' update takes it. A centre's faces are those it kept and those of
+// the region at it; it stays loose where it was, and becomes so without
+// faces or at an edge without faces the edit appended.
 void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpening, int edgeCountAtOpening)
 {
     VertexFaces& lookup = vertexFaces;
@@ -264,7 +272,7 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
         return;
     const int before = lookup.owner.count;
     const int kept = std::min(before, vertices.count);
-    if (!std::equal(vertices.items, vertices.items + kept, lookup.owner.items))
+    if (!keptVerticesHoldTheirIndices(region, kept))
         return;
     lookup.first.resize(vertices.count);
     lookup.count.resize(vertices.count);
@@ -329,6 +337,49 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
     // the lookup anew.
     if (lookup.unused * 2 <= lookup.faces.count + lookup.patchedFaces.count)
         lookup.stamp = changeCounter;
+    listMarksAround(region, changeCountAtOpening, kept);
+}
+
+// Kept in order with those the edit made after them (its promise), the
+// vertices it kept hold their indices unless it took one out, which moves
+// the last survivor down; the region's own vertices are checked as well.
+bool Shape::keptVerticesHoldTheirIndices(const EditRegion& region, int kept) const
+{
+    if (kept > 0 && vertices[kept - 1] != vertexFaces.owner[kept - 1])
+        return false;
+    for (const Vertex* centre : region.vertices())
+        if (!isListed(vertices, centre) || (centre->index < kept && vertexFaces.owner[centre->index] != centre))
+            return false;
+    return true;
+}
+
+// With every mark listed when the edit opened, a mark now lies only on a
+// listed vertex the edit kept or on one it reached or made: listing those
+// keeps the next clear from passing over the whole base.
+void Shape::listMarksAround(const EditRegion& region, int changeCountAtOpening, int kept)
+{
+    if (movedStamp != changeCountAtOpening)
+        return;
+    const int listed = takeFreshMarks();
+    int held = 0;
+    for (Vertex* vertex : movedVertices) {
+        if (isListed(vertices, vertex)) {
+            vertex->number = listed;
+            movedVertices[held++] = vertex;
+        }
+    }
+    movedVertices.resize(held);
+    auto list = [&](Vertex* vertex) {
+        if (vertex->hasFlag(kChanged) && vertex->number != listed) {
+            vertex->number = listed;
+            movedVertices.append(vertex);
+        }
+    };
+    for (Vertex* centre : region.vertices())
+        list(centre);
+    for (int i = kept; i < vertices.count; ++i)
+        list(vertices[i]);
+    movedStamp = changeCounter;
 }
 
 // The first whole normal update of a new mesh passes over it anyway, and
@@ -336,17 +387,11 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
 // new mesh costs what it moves. After a topology edit the lookup is patched
 // round the region the edit named, or else left for the drag that reads it:
 // building it there would make every one-face edit of a big mesh cost a
-// pass over the whole base. A base found without
-// marks lists every mark (none), so the drag's first clear passes over
-// nothing.
+// pass over the whole base.
 void Shape::readyForLocalUpdates()
 {
-    if (vertexFaces.stamp != -1)
-        return;
-    if (!buildVertexFaces()) {
-        movedVertices.resize(0);
-        movedStamp = changeCounter;
-    }
+    if (vertexFaces.stamp == -1 && !buildVertexFaces())
+        listNoMarks();
 }
 
 bool Shape::isLooseVertex(const Vertex* vertex) const

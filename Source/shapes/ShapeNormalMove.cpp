@@ -1,10 +1,12 @@
 // The directions in which the normal move drags vertices: each moves so
 // that the planes of the faces it supports move by the amount along their
 // normals.
+#include "core/ElementMembers.h"
 #include "core/Face.h"
 #include "core/Intersections.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,25 +57,44 @@ Point3D directionFrom(const SupportingFaces& support, const Vertex& vertex)
     return f[0]->normal;
 }
 
+// The listed elements that are in the mesh, once each, in its order: the
+// order a pass over the mesh meets them in, without the pass.
+template <class T> void inMeshOrder(InnerShape& mesh, const Array<T*>& meshList, Array<T*>& list)
+{
+    if (!allAtTheirIndex(meshList, list))
+        mesh.InnerShape::renumberElements();
+    int kept = 0;
+    for (T* element : list)
+        if (isAtItsIndex(meshList, element))
+            list[kept++] = element;
+    list.resize(kept);
+    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->index < b->index; });
+    list.resize(int(std::unique(list.begin(), list.end()) - list.begin()));
+}
+
 } // namespace
 
 void Shape::addVerticesAlongNormals(const Array<Face*>& faceList, const Array<Edge*>& edgeList,
     const Array<Vertex*>& vertexList, Array<VertexSlide>& out)
 {
     const int gathered = takeFreshMarks();
+    Array<Vertex*> candidates;
+    auto gather = [&](Vertex* vertex) {
+        if (vertex->number != gathered) {
+            vertex->number = gathered;
+            candidates.append(vertex);
+        }
+    };
     for (Vertex* vertex : vertexList)
-        vertex->number = gathered;
+        gather(vertex);
     for (const Face* face : faceList)
         for (const FaceCorner& corner : face->corners)
-            corner.vertex->number = gathered;
+            gather(corner.vertex);
     for (const Edge* edge : edgeList) {
-        edge->vertex1->number = gathered;
-        edge->vertex2->number = gathered;
+        gather(edge->vertex1);
+        gather(edge->vertex2);
     }
-    Array<Vertex*> candidates;
-    for (Vertex* vertex : vertices)
-        if (vertex->number == gathered)
-            candidates.append(vertex);
+    inMeshOrder(*this, vertices, candidates);
 
     if (faceList.isEmpty()) {
         // Only the base's smoothed vertex normals are read here.
@@ -85,9 +106,8 @@ void Shape::addVerticesAlongNormals(const Array<Face*>& faceList, const Array<Ed
 
     for (int i = 0; i < candidates.count; ++i)
         candidates[i]->number = i;
-    const int given = takeFreshMarks();
-    for (Face* face : faceList)
-        face->number = given;
+    Array<Face*> given(faceList);
+    inMeshOrder(*this, faces, given);
     Array<SupportingFaces> support(candidates.count);
     support.resize(candidates.count);
     auto offerToCorners = [&](Face* face, const Face& loop) {
@@ -97,9 +117,7 @@ void Shape::addVerticesAlongNormals(const Array<Face*>& faceList, const Array<Ed
                 support[i].offer(face);
         }
     };
-    for (Face* face : faces) {
-        if (face->number != given)
-            continue;
+    for (Face* face : given) {
         offerToCorners(face, *face);
         for (const Face& hole : face->holes)
             offerToCorners(face, hole);

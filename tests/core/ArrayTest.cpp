@@ -110,6 +110,33 @@ TEST(Array, ReserveUninitializedHoldsWhatIsWrittenAndLeavesReserveZeroed)
     }
 }
 
+// Plain records grow where they lie; the slots past the old room read as
+// zero, also where the heap hands back memory a freed array left dirty, and
+// for tails short of a page as for tails of many pages.
+TEST(Array, GrowingInPlaceKeepsTheElementsAndZeroesTheNewSlots)
+{
+    for (const int n : {40, 1000, 20000, 300001}) {
+        Array<int> dirty;
+        dirty.reserve(4 * n);
+        dirty.resize(4 * n);
+        for (int& value : dirty)
+            value = 77;
+        dirty.clear();
+        Array<int> values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values.append(i + 1);
+        values.append(-1);
+        ASSERT_EQ(values.capacity, 2 * n) << n;
+        values.resize(values.capacity);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(values[i], i + 1) << n << " at " << i;
+        EXPECT_EQ(values[n], -1) << n;
+        for (int i = n + 1; i < values.count; ++i)
+            ASSERT_EQ(values[i], 0) << n << " at " << i;
+    }
+}
+
 // Reserving keeps what the array holds, in order, whether the room asked is
 // less than, equal to or more than it has (a reader reserving for a second
 // run of points must not lose the first).
