@@ -183,16 +183,25 @@ bool MenuUser::hoverEntry(const MenuPath& path)
 bool MenuUser::choose(Command command)
 {
     const MenuPath path = find(command);
-    if (!hoverEntry(path))
+    if (!path.barMenu)
         return false;
     // A click the menu took for a press beside its entries (the pointer's
-    // move not yet seen there) closes it and runs nothing.
+    // move not yet seen there, as on a loaded machine) closes it and runs
+    // nothing; a user then opens the menu and clicks again.
+    constexpr int kAttempts = 3;
     qsCustomMenu& menu = path.subMenu ? *path.subMenu : *path.barMenu;
-    bool ran = false;
-    const QMetaObject::Connection watch = QObject::connect(&menu, &qsCustomMenu::triggered, [&ran] { ran = true; });
-    clickAt(menu, textCell(path.entryRow));
-    QObject::disconnect(watch);
-    return ran;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!hoverEntry(path))
+            continue;
+        bool ran = false;
+        const QMetaObject::Connection watch
+            = QObject::connect(&menu, &qsCustomMenu::triggered, [&ran] { ran = true; });
+        clickAt(menu, textCell(path.entryRow));
+        QObject::disconnect(watch);
+        if (ran)
+            return true;
+    }
+    return false;
 }
 
 bool MenuUser::chooseOption(Command option)

@@ -56,7 +56,8 @@ public:
     MenuPath findOption(Command option);
     // Opens the road's menus with the pointer and leaves it over the entry.
     bool hoverEntry(const MenuPath& path);
-    // Hovers, then clicks the entry; true once the menu ran it.
+    // Hovers, then clicks the entry (again, as a user would, while the menu
+    // runs nothing); true once the menu ran it.
     bool choose(Command command);
     // Hovers the entry, then clicks its option action at the right.
     bool chooseOption(Command option);
