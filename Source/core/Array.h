@@ -2,7 +2,7 @@
 // corner loops, selections, tool state and file readers.
 #pragma once
 
-#include "core/LargeBuffers.h"
+#include "core/LargeStorage.h"
 #include "core/SmallBlocks.h"
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct PointerPair {
 // Growth: the first allocates 2 slots, later ones double; assign, and
 // appendAll into an empty array, allocate exactly what they need, so the many
 // small per-element lists stay small. Plain records past the small blocks
-// grow where they lie (LargeBuffers.h).
+// grow where they lie (LargeStorage.h).
 template <class T>
 class Array {
 public:
@@ -325,7 +325,7 @@ private:
     }
 
     // Trivial records, whose value-initialised form is all zero bytes, live
-    // in plain heap buffers unless a small block holds them.
+    // in large storage blocks unless a small block holds them.
     static constexpr bool kPlain = std::is_trivial<T>::value;
 
     static bool inLargeBuffer(int n) { return kPlain && n > 0 && smallBlockClass(n) < 0; }
@@ -336,7 +336,7 @@ private:
         if (n <= capacity)
             return;
         if (inLargeBuffer(capacity)) {
-            void* grown = large_buffers::grow(items, sizeof(T) * size_t(capacity), sizeof(T) * size_t(n), initialise);
+            void* grown = large_storage::grow(items, sizeof(T) * size_t(capacity), sizeof(T) * size_t(n), initialise);
             if (!grown)
                 throw std::bad_alloc(); // as new[] would
             items = static_cast<T*>(grown);
@@ -356,7 +356,7 @@ private:
     {
         if (inLargeBuffer(n)) {
             const size_t bytes = sizeof(T) * size_t(n);
-            void* buffer = initialise ? large_buffers::takeZeroed(bytes) : large_buffers::take(bytes);
+            void* buffer = initialise ? large_storage::takeZeroed(bytes) : large_storage::take(bytes);
             if (!buffer)
                 throw std::bad_alloc(); // as new[] would
             return static_cast<T*>(buffer);
@@ -376,7 +376,7 @@ private:
         if (!buffer)
             return;
         if (inLargeBuffer(n)) {
-            large_buffers::give(buffer);
+            large_storage::give(buffer, sizeof(T) * size_t(n));
             return;
         }
         const int sizeClass = smallBlockClass(n);

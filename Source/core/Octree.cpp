@@ -3,7 +3,7 @@
 #include "core/Octree.h"
 
 #include "core/InnerShape.h"
-#include "core/LargeArray.h"
+#include "core/LargeStorage.h"
 #include "core/Scalar.h"
 #include "core/TriangleBvh.h"
 #include "core/Vertex.h"

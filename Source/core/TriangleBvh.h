@@ -6,7 +6,7 @@
 // was when built.
 #pragma once
 
-#include "core/LargeArray.h"
+#include "core/LargeStorage.h"
 
 class Face;
 

@@ -1,0 +1,132 @@
+// Large blocks: mapped in huge pages and moved by remapping, or heap blocks
+// grown by realloc, by the one rule of mappedOnItsOwn.
+#include "core/LargeStorage.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
+
+namespace large_storage {
+
+namespace {
+
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kAlignment = 64;
+// Below this a heap block's tail is cleared by writing it: the system call
+// costs more.
+constexpr size_t kReturnedTailBytes = 64 * 1024;
+
+size_t roundUp(size_t bytes, size_t unit)
+{
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// A mapping of whole huge pages starting on a huge-page boundary: more is
+// mapped than asked, and the ends beyond the boundaries are unmapped. Its
+// pages stay zero past the bytes handed out, since nobody is given them.
+void* mapHugePages(size_t bytes)
+{
+    const size_t mapped = bytes + kHugePageBytes;
+    void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(memory);
+    const uintptr_t aligned = roundUp(begin, kHugePageBytes);
+    if (aligned > begin)
+        munmap(memory, aligned - begin);
+    const uintptr_t tail = aligned + bytes;
+    if (begin + mapped > tail)
+        munmap(reinterpret_cast<void*>(tail), begin + mapped - tail);
+    // Without transparent huge pages the mapping works with small pages.
+    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+// Moves a mapped block's pages to a mapping of newBytes; the pages added
+// are fresh, so zero.
+void* remapHugePages(void* block, size_t oldBytes, size_t newBytes)
+{
+    if (newBytes == oldBytes)
+        return block;
+    void* moved = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED)
+        return nullptr;
+    madvise(moved, newBytes, MADV_HUGEPAGE);
+    return moved;
+}
+
+// Writes zeros over the part of the range that shares a page with memory
+// before or after it, and gives back the whole pages between, which a
+// private anonymous mapping (every heap block) gives back as zero.
+void clear(char* begin, size_t bytes)
+{
+    if (bytes < kReturnedTailBytes) {
+        std::memset(begin, 0, bytes);
+        return;
+    }
+    const uintptr_t start = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t pagesBegin = roundUp(start, kPageBytes);
+    const uintptr_t pagesEnd = (start + bytes) & ~(kPageBytes - 1);
+    std::memset(begin, 0, pagesBegin - start);
+    if (madvise(reinterpret_cast<void*>(pagesBegin), pagesEnd - pagesBegin, MADV_DONTNEED) != 0)
+        std::memset(reinterpret_cast<void*>(pagesBegin), 0, pagesEnd - pagesBegin);
+    std::memset(reinterpret_cast<void*>(pagesEnd), 0, start + bytes - pagesEnd);
+}
+
+} // namespace
+
+bool mappedOnItsOwn(size_t bytes)
+{
+#if defined(VANTO_POOL_POISONING)
+    (void)bytes;
+    return false;
+#else
+    return bytes >= kHugePageBytes;
+#endif
+}
+
+void* take(size_t bytes)
+{
+    if (mappedOnItsOwn(bytes))
+        return mapHugePages(roundUp(bytes, kHugePageBytes));
+    return std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment));
+}
+
+void* takeZeroed(size_t bytes)
+{
+    if (mappedOnItsOwn(bytes))
+        return mapHugePages(roundUp(bytes, kHugePageBytes));
+    return std::calloc(bytes, 1);
+}
+
+void* grow(void* block, size_t oldBytes, size_t newBytes, bool zeroTail)
+{
+    if (mappedOnItsOwn(oldBytes))
+        return remapHugePages(block, roundUp(oldBytes, kHugePageBytes), roundUp(newBytes, kHugePageBytes));
+    if (mappedOnItsOwn(newBytes)) {
+        void* moved = mapHugePages(roundUp(newBytes, kHugePageBytes));
+        if (!moved)
+            return nullptr;
+        std::memcpy(moved, block, oldBytes);
+        std::free(block);
+        return moved;
+    }
+    char* grown = static_cast<char*>(std::realloc(block, newBytes));
+    if (grown && zeroTail)
+        clear(grown + oldBytes, newBytes - oldBytes);
+    return grown;
+}
+
+void give(void* block, size_t bytes)
+{
+    if (!block)
+        return;
+    if (mappedOnItsOwn(bytes))
+        munmap(block, roundUp(bytes, kHugePageBytes));
+    else
+        std::free(block);
+}
+
+} // namespace large_storage

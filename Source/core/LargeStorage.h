@@ -1,0 +1,100 @@
+// Storage for large plain records: the buffers every big Array grows in and
+// the fixed arrays a build fills once, such as the face octree's and the
+// triangle hierarchy's. One rule says which blocks are mapped on their own:
+// those of a huge page or more, aligned to 2 MiB and marked for huge pages,
+// so that first touching a few hundred megabytes costs a few hundred page
+// faults rather than one per 4 KiB, and growing one moves its pages instead
+// of copying them. Smaller blocks, and every block of a sanitizer build (so
+// that overflows stay visible), come from the heap.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace large_storage {
+
+// Whether a block of bytes is mapped on its own rather than taken from the
+// heap. Every call below that is given a byte count decides by it alone.
+bool mappedOnItsOwn(size_t bytes);
+
+// bytes of storage, aligned to 64 bytes, holding no set value; null when
+// the system has none.
+void* take(size_t bytes);
+// bytes of storage, all zero, aligned as the heap aligns; null when the
+// system has none. Fresh memory the system maps is zero already and is not
+// written here.
+void* takeZeroed(size_t bytes);
+// The block made to hold newBytes, keeping the first oldBytes of block
+// (newBytes is more), zero beyond them when zeroTail, aligned as the heap
+// aligns. Pages are moved rather than copied where the system can, and
+// pages a heap block's tail covers whole are handed back to it, to come
+// back zero when touched. Null when the system has none; the block is then
+// left as it was.
+void* grow(void* block, size_t oldBytes, size_t newBytes, bool zeroTail);
+// Returns a block taken or grown to bytes.
+void give(void* block, size_t bytes);
+
+} // namespace large_storage
+
+// A fixed array of plain records whose slots start unset.
+template <class T> class LargeArray {
+public:
+    LargeArray() = default;
+
+    // count slots that hold no set value until written.
+    explicit LargeArray(size_t count) { reset(count); }
+
+    LargeArray(const LargeArray&) = delete;
+    LargeArray& operator=(const LargeArray&) = delete;
+
+    LargeArray(LargeArray&& other) noexcept
+        : items(std::exchange(other.items, nullptr))
+        , count(std::exchange(other.count, 0))
+    {
+    }
+
+    LargeArray& operator=(LargeArray&& other) noexcept
+    {
+        std::swap(items, other.items);
+        std::swap(count, other.count);
+        return *this;
+    }
+
+    ~LargeArray() { release(); }
+
+    // Gives up what it held and takes count unset slots; fails as operator
+    // new does.
+    void reset(size_t newCount)
+    {
+        static_assert(std::is_trivial<T>::value, "only plain records may start unset");
+        static_assert(alignof(T) <= 64, "blocks are aligned to 64 bytes");
+        release();
+        if (newCount == 0)
+            return;
+        items = static_cast<T*>(large_storage::take(newCount * sizeof(T)));
+        if (!items)
+            throw std::bad_alloc();
+        count = newCount;
+    }
+
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* get() { return items; }
+    const T* get() const { return items; }
+    T& operator[](size_t i) { return items[i]; }
+    const T& operator[](size_t i) const { return items[i]; }
+
+private:
+    void release()
+    {
+        if (items)
+            large_storage::give(items, count * sizeof(T));
+        items = nullptr;
+        count = 0;
+    }
+
+    T* items = nullptr;
+    size_t count = 0;
+};
