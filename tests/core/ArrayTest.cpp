@@ -111,11 +111,12 @@ TEST(Array, ReserveUninitializedHoldsWhatIsWrittenAndLeavesReserveZeroed)
 }
 
 // Plain records grow where they lie; the slots past the old room read as
-// zero, also where the heap hands back memory a freed array left dirty, and
-// for tails short of a page as for tails of many pages.
+// zero, also where the heap hands back memory a freed array left dirty, for
+// tails short of a page as for tails of many pages, and where growth leaves
+// the heap for a mapping or moves a mapping.
 TEST(Array, GrowingInPlaceKeepsTheElementsAndZeroesTheNewSlots)
 {
-    for (const int n : {40, 1000, 20000, 300001}) {
+    for (const int n : {40, 1000, 20000, 300001, 700001}) {
         Array<int> dirty;
         dirty.reserve(4 * n);
         dirty.resize(4 * n);

@@ -1,0 +1,101 @@
+#include "core/LargeStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+bool holdsPattern(const unsigned char* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (bytes[i] != static_cast<unsigned char>(i * 131 + 7))
+            return false;
+    return true;
+}
+
+bool allZero(const unsigned char* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Growth from the heap to the heap, from the heap to a mapping of its own
+// and from one mapping to a larger one (a sanitizer build keeps all on the
+// heap): the bytes held survive, the tail asked to be zero reads zero, and
+// the last byte of the new size can be written.
+TEST(LargeStorage, GrowingKeepsTheBytesAndZeroesTheTail)
+{
+    struct Case {
+        size_t oldBytes;
+        size_t newBytes;
+    };
+    const Case cases[] = {
+        { 1000, 3000 },
+        { 100 * 1024, 1 * kMiB },
+        { 1 * kMiB + 5, 3 * kMiB + 11 },
+        { 2 * kMiB, 2 * kMiB + 1 },
+        { 3 * kMiB + 1, 3 * kMiB + 2 },
+        { 3 * kMiB + 1, 9 * kMiB - 3 },
+    };
+    for (const Case& c : cases)
+        for (const bool zeroTail : { true, false }) {
+            auto* block = static_cast<unsigned char*>(large_storage::take(c.oldBytes));
+            ASSERT_NE(block, nullptr);
+            for (size_t i = 0; i < c.oldBytes; ++i)
+                block[i] = static_cast<unsigned char>(i * 131 + 7);
+            auto* grown = static_cast<unsigned char*>(large_storage::grow(block, c.oldBytes, c.newBytes, zeroTail));
+            ASSERT_NE(grown, nullptr);
+            EXPECT_TRUE(holdsPattern(grown, c.oldBytes)) << c.oldBytes << " to " << c.newBytes;
+            if (zeroTail) {
+                EXPECT_TRUE(allZero(grown + c.oldBytes, c.newBytes - c.oldBytes)) << c.oldBytes << " to " << c.newBytes;
+            }
+            grown[c.newBytes - 1] = 1;
+            large_storage::give(grown, c.newBytes);
+        }
+}
+
+// Zeroed blocks read zero on either side of the mapping threshold, also
+// where a freed block of the same size was left dirty.
+TEST(LargeStorage, ZeroedBlocksReadZero)
+{
+    for (const size_t bytes : { size_t(64), 300 * size_t(1024), 2 * kMiB - 1, 2 * kMiB, 5 * kMiB + 3 }) {
+        void* dirty = large_storage::take(bytes);
+        ASSERT_NE(dirty, nullptr);
+        std::memset(dirty, 0x5a, bytes);
+        large_storage::give(dirty, bytes);
+        auto* zeroed = static_cast<unsigned char*>(large_storage::takeZeroed(bytes));
+        ASSERT_NE(zeroed, nullptr);
+        EXPECT_TRUE(allZero(zeroed, bytes)) << bytes;
+        large_storage::give(zeroed, bytes);
+    }
+}
+
+// Records kept on cache lines get them, small or large, and a move hands
+// the storage over whole.
+TEST(LargeStorage, ArraysAreAlignedAndMoveTheirStorage)
+{
+    struct alignas(64) Line {
+        float values[16];
+    };
+    for (const size_t count : { size_t(1), size_t(3), size_t(40000) }) {
+        LargeArray<Line> lines(count);
+        ASSERT_EQ(lines.size(), count);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(lines.get()) % 64, 0u) << count;
+        lines[count - 1].values[15] = 2.5f;
+        const Line* storage = lines.get();
+        LargeArray<Line> moved(std::move(lines));
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(moved.get(), storage);
+        EXPECT_EQ(moved[count - 1].values[15], 2.5f);
+        moved.reset(0);
+        EXPECT_TRUE(moved.empty());
+    }
+}
