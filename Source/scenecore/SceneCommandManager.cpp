@@ -3,20 +3,25 @@
 #include "scenecore/SceneCommandManager.h"
 
 #include "prefs/ViewportCodes.h"
+#include "scenecore/ElementsInAndOut.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/URchangeSelection.h"
+#include "scenecore/UndoCommand.h"
 #include "tools/SceneToolManager.h"
 
 void SceneCommandManager::recordUndo(UndoCommand* command)
 {
     const bool wasModified = edits.isModified();
     newestPrimitive = nullptr;
-    edits.recordCommand(command);
+    // A command that fails outside a group is gone once recorded.
+    const bool kept = edits.recordCommand(command);
     // Every edit is recorded once it is done; not every one rebuilds the
     // selection after it, and none may while a tool holds the selection.
-    selectionManagerOf(*managerTable()).forgetWhatLeftTheScene();
+    ElementsInAndOut moved;
+    const bool known = kept && command->listElementsInAndOut(moved);
+    selectionManagerOf(*managerTable()).forgetWhatLeftTheScene(known ? &moved.out : nullptr);
     if (!wasModified)
         applicationManagerOf(*managerTable()).updateWindowTitle();
 }
@@ -31,20 +36,27 @@ void SceneCommandManager::undo()
     // An active tool may take Undo for itself (a point tool removes its
     // last point instead).
     const bool wasModified = edits.isModified();
-    if (!toolManagerOf(*managerTable()).handleUndo()) {
-        edits.undoLast();
-        selectionManagerOf(*managerTable()).selectionChanged(true);
-    }
+    if (!toolManagerOf(*managerTable()).handleUndo())
+        stepHistory(&UndoHistory::undoLast);
     afterHistoryStep(wasModified);
 }
 
 void SceneCommandManager::redo()
 {
     const bool wasModified = edits.isModified();
-    if (!toolManagerOf(*managerTable()).handleRedo())
-        edits.redoNext();
-    selectionManagerOf(*managerTable()).selectionChanged(true);
+    if (toolManagerOf(*managerTable()).handleRedo())
+        selectionManagerOf(*managerTable()).selectionChanged(true);
+    else
+        stepHistory(&UndoHistory::redoNext);
     afterHistoryStep(wasModified);
+}
+
+void SceneCommandManager::stepHistory(UndoCommand* (UndoHistory::*step)())
+{
+    const UndoCommand* stepped = (edits.*step)();
+    ElementsInAndOut moved;
+    const bool known = stepped && stepped->listElementsInAndOut(moved);
+    selectionManagerOf(*managerTable()).selectionChangedBy(known ? &moved : nullptr, true);
 }
 
 void SceneCommandManager::afterHistoryStep(bool wasModified)

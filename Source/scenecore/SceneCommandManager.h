@@ -28,6 +28,7 @@
 #include <functional>
 
 class Edge;
+struct ElementsInAndOut;
 class Face;
 class Geometry;
 class ManipulationContext;
@@ -58,6 +59,10 @@ struct GeometryEditOptions {
     // that region (TopologyEdit::touches) when the edit runs inside the
     // TopologyEdit opened for it.
     Array<Geometry*> touched;
+    // When given, takes the elements the edit put into the meshes and took
+    // out of them, for a command that selects nothing to rebuild the
+    // selection round those (SceneSelectionManager::selectionChangedBy).
+    ElementsInAndOut* moved = nullptr;
 };
 
 class SceneCommandManager : public SceneManager {
@@ -371,6 +376,9 @@ private:
     // Withdraws the selection step of the click before, when that click met
     // nothing and its step is still the newest; answers whether it did.
     bool takeBackMissedClick();
+    // Steps the edit history (UndoHistory::undoLast or redoNext), then
+    // rebuilds the selection round what the step moved.
+    void stepHistory(UndoCommand* (UndoHistory::*step)());
     void afterHistoryStep(bool wasModified);
     // Runs a UV edit of the proxies between texture records of their sources
     // taken before and recorded after it, with the proxies' pins, as one

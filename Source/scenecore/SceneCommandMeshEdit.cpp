@@ -2,6 +2,7 @@
 // Triangulate and Fill Hole, each one undo step.
 #include "core/Edge.h"
 #include "core/TopologyEdit.h"
+#include "scenecore/ElementsInAndOut.h"
 #include "scenecore/GeometryRegion.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -68,6 +69,8 @@ void SceneCommandManager::editGeometry(
         // Inside the group the record stays alive while it is read.
         recordUndo(record);
         record->recycleMadeAndDropped(dropped);
+        if (options.moved)
+            record->listElementsInAndOut(*options.moved);
     }
     edits.endGroup();
 }
@@ -81,6 +84,8 @@ void SceneCommandManager::deleteSelection()
         applicationManagerOf(table).showMessage(String("UV components cannot be deleted."), 0);
         return;
     }
+    ElementsInAndOut moved;
+    const ElementsInAndOut* rebuildRound = nullptr;
     if (selection.selectionMode() == kObjectMode) {
         // A copy: removing the shapes rebuilds the selection lists.
         const Array<Shape*> selected = selection.selectedObjects();
@@ -95,8 +100,10 @@ void SceneCommandManager::deleteSelection()
         const Array<Vertex*> vertices = selection.effectiveVertices(false);
         if (faces.count == 0 && edges.count == 0 && vertices.count == 0)
             return;
+        // Deleting selects nothing: the rebuild below follows what went.
         GeometryEditOptions options;
         options.touched = facesElseEdges(faces, edges);
+        options.moved = &moved;
         editGeometry(
             selection.effectiveShapes(),
             [&](Shape& shape, DroppedElements& dropped) {
@@ -108,8 +115,9 @@ void SceneCommandManager::deleteSelection()
                     shape.deleteVertices(vertices, &dropped);
             },
             options);
+        rebuildRound = &moved;
     }
-    selection.selectionChanged(true);
+    selection.selectionChangedBy(rebuildRound, true);
     requestRedraw();
     markSceneChanged();
 }

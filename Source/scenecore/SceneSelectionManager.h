@@ -24,6 +24,7 @@ class Geometry;
 class LassoOutline;
 class Material;
 class SelectionSnapshot;
+struct ElementsInAndOut;
 class Shape;
 class Vertex;
 struct SpaceSelection;
@@ -97,10 +98,16 @@ public:
     // the touched entries (and on shapes): the lists are then rebuilt from
     // themselves and those entries, without a pass over the meshes.
     void selectionChangedAt(const Array<Geometry*>& touched, bool recentre);
+    // The same after an edit or a history step that changed selected flags
+    // only on the elements it put into the meshes (moved->in) and took the
+    // elements of moved->out out of them: the rebuild reads those and the
+    // lists, not the meshes. Null moved: selectionChanged.
+    void selectionChangedBy(const ElementsInAndOut* moved, bool recentre);
     // Drops from the lists only what left the scene, keeping their order and
     // every flag: for edits that end without a rebuild, or under a tool that
-    // holds the selection and refuses one.
-    void forgetWhatLeftTheScene();
+    // holds the selection and refuses one. Entries among left that no shape
+    // holds go without a pass over the meshes.
+    void forgetWhatLeftTheScene(const Array<Geometry*>* left = nullptr);
 
     // Switches modes, clearing the element selection; entering a component
     // mode with no object selected makes every selectable object of the
@@ -375,19 +382,22 @@ private:
     void shadeUnselectedObjects(int shadingMode);
     // selectionChanged; a region drag that dropped its clicked element keeps
     // the mode the click settled on instead of returning to multi mode.
-    void rebuild(bool mayReturnToMulti, bool recentre, const Array<Geometry*>* touched = nullptr);
+    // touched as for selectionChangedAt, left as for selectionChangedBy.
+    void rebuild(bool mayReturnToMulti, bool recentre, const Array<Geometry*>* touched = nullptr,
+        const Array<Geometry*>* left = nullptr);
     // Loads the selection of the mode into the manipulation context.
     void handToTools(int handedMode, bool recentre);
     // Steps of the rebuild (SelectionRebuild.cpp).
     void rebuildObjects();
     // With touched (see selectionChangedAt), from the lists and those alone
-    // where every selected entry is found at its index.
-    void rebuildElements(const Array<Geometry*>* touched);
+    // where every selected entry is found at its index or carries leftMark
+    // (the scratch key rebuild gave the elements that left; 0 for none).
+    void rebuildElements(const Array<Geometry*>* touched, int leftMark);
     // Clears the selected flags of the mode's kind in the selected objects,
     // reading the lists alone where they are current.
     void clearSelectedOfMode();
     // Drops the listed elements that are in none of the current shapes.
-    void forgetElementsThatLeft(const Array<Shape*>& current);
+    void forgetElementsThatLeft(const Array<Shape*>& current, int leftMark);
     void settleMultiMode();
     void rebuildCoveredVertices();
     // Outside object mode the active set must survive subtracting elements.
@@ -452,4 +462,7 @@ private:
     Array<SpaceSelection*> spaceSelections;
     // While set, a rebuild only brings the lists up to date.
     bool transferring = false;
+    // Set while flags may have changed since the lists were last rebuilt
+    // (a tool refused the rebuild): the next one reads the meshes whole.
+    bool listsBehindFlags = true;
 };

@@ -142,6 +142,7 @@ void SceneSelectionManager::forgetScene()
     faces.clear();
     edges.clear();
     vertices.clear();
+    listsBehindFlags = true;
     clearHover();
     // The context must not move or update shapes that are about to go, even
     // while the tools hold the selection still; and with nothing to place

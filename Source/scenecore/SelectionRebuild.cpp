@@ -3,6 +3,7 @@
 #include "scenecore/SceneSelectionManager.h"
 
 #include "display/SceneDisplayManager.h"
+#include "scenecore/ElementsInAndOut.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -112,11 +113,12 @@ bool allAtTheirIndex(const Array<T*>& list, const Array<Shape*>& holders, Array<
 // changed only on the touched entries: it reads the list and those entries
 // alone, so a click on a large mesh costs what it selects. The old entries
 // still selected keep their places; the touched ones newly selected follow
-// in scene order (shape, then position). Answers false, changing nothing,
-// when a selected entry is not where its index says: the full rebuild then
-// decides.
+// in scene order (shape, then position). Entries carrying the left mark
+// (leftMark 0: none) that are at their index in no shape left the meshes
+// and go. Answers false, changing nothing, when another selected entry is
+// not where its index says: the full rebuild then decides.
 template <class T>
-bool rebuildAroundTouched(Array<T*>& list, const Array<Geometry*>& touched, ElementType kind,
+bool rebuildAroundTouched(Array<T*>& list, const Array<Geometry*>& touched, int leftMark, ElementType kind,
     const Array<Shape*>& shapes, Array<T*> InnerShape::*elements, Array<Shape*>& active)
 {
     struct Placed {
@@ -127,23 +129,19 @@ bool rebuildAroundTouched(Array<T*>& list, const Array<Geometry*>& touched, Elem
     Array<Placed> kept;
     Array<Placed> fresh;
     int last = 0;
-    for (T* element : list) {
-        if (!element->isSelected())
-            continue;
+    // Answers false when the entry is neither found nor known to have left.
+    auto place = [&](T* element, Array<Placed>& into) {
         const int holder = holderAtIndex(element, shapes, elements, last);
-        if (holder < 0)
+        if (holder >= 0)
+            into.append({ holder, element->index, element });
+        return holder >= 0 || (leftMark != 0 && element->key == leftMark);
+    };
+    for (T* element : list)
+        if (element->isSelected() && !place(element, kept))
             return false;
-        kept.append({ holder, element->index, element });
-    }
-    for (Geometry* entry : touched) {
-        if (entry->elementType() != kind || !entry->isSelected())
-            continue;
-        T* element = static_cast<T*>(entry);
-        const int holder = holderAtIndex(element, shapes, elements, last);
-        if (holder < 0)
+    for (Geometry* entry : touched)
+        if (entry->elementType() == kind && entry->isSelected() && !place(static_cast<T*>(entry), fresh))
             return false;
-        fresh.append({ holder, element->index, element });
-    }
     std::sort(fresh.begin(), fresh.end(), [](const Placed& a, const Placed& b) {
         return a.holder != b.holder ? a.holder < b.holder : a.position < b.position;
     });
@@ -181,24 +179,61 @@ void clearSelectedOfKind(const Array<T*>& list, const Array<Shape*>& shapes, Arr
         clearSelected(shape->*elements);
 }
 
+// Whether every entry is at its index in a holder, or, carrying the left
+// mark, in none of the shapes; those go from the list.
+template <class T>
+bool dropKnownToHaveLeft(Array<T*>& list, int leftMark, const Array<Shape*>& holders, const Array<Shape*>& current,
+    Array<T*> InnerShape::*elements)
+{
+    Array<T*> kept;
+    int last = 0;
+    int elsewhere = 0;
+    for (T* item : list) {
+        if (holderAtIndex(item, holders, elements, last) >= 0
+            || (item->key == leftMark && holderAtIndex(item, current, elements, elsewhere) >= 0))
+            kept.append(item);
+        else if (item->key != leftMark)
+            return false;
+    }
+    if (kept.count != list.count)
+        list = kept;
+    return true;
+}
+
 // Keeps the entries that are still elements of the current shapes. The
 // holders, the shapes the list was taken from, are searched first, so an edit
 // on one object of a large scene passes over that object alone; the other
 // shapes are searched only for an entry the holders lack, which either left
-// the scene or was moved into another mesh by the edit.
+// the scene or was moved into another mesh by the edit. Entries carrying the
+// left mark (0: none) that no shape holds at their index are known to have
+// left, and cost no pass either.
 template <class T>
-void keepLive(
-    Array<T*>& list, const Array<Shape*>& holders, const Array<Shape*>& current, Array<T*> InnerShape::*elements)
+void keepLive(Array<T*>& list, int leftMark, const Array<Shape*>& holders, const Array<Shape*>& current,
+    Array<T*> InnerShape::*elements)
 {
     // Most edits select no elements of a kind, and a move leaves every entry
     // where it was: no pass over the meshes then.
     if (list.isEmpty() || allAtTheirIndex(list, holders, elements))
+        return;
+    if (leftMark != 0 && dropKnownToHaveLeft(list, leftMark, holders, current, elements))
         return;
     const int mark = takeFreshMarks();
     markElements(holders, elements, mark);
     if (!allMarked(list, mark))
         markElements(current, elements, mark);
     keepMarked(list, mark);
+}
+
+// Marks what left, for the rebuild's steps to tell it by its scratch key
+// (0: nothing left).
+int markLeft(const Array<Geometry*>* left)
+{
+    if (!left || left->isEmpty())
+        return 0;
+    const int mark = takeFreshMarks();
+    for (Geometry* element : *left)
+        element->key = mark;
+    return mark;
 }
 
 // Keeps the last occurrence of each vertex.
@@ -235,6 +270,15 @@ void SceneSelectionManager::selectionChangedAt(const Array<Geometry*>& touched, 
     rebuild(true, recentre, &touched);
 }
 
+void SceneSelectionManager::selectionChangedBy(const ElementsInAndOut* moved, bool recentre)
+{
+    if (!moved) {
+        rebuild(true, recentre);
+        return;
+    }
+    rebuild(true, recentre, &moved->in, &moved->out);
+}
+
 void SceneSelectionManager::clearSelectedOfMode()
 {
     if (mode == kVertexMode)
@@ -245,14 +289,19 @@ void SceneSelectionManager::clearSelectedOfMode()
         clearSelectedOfKind(faces, objects, &InnerShape::faces);
 }
 
-void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre, const Array<Geometry*>* touched)
+void SceneSelectionManager::rebuild(
+    bool mayReturnToMulti, bool recentre, const Array<Geometry*>* touched, const Array<Geometry*>* left)
 {
     // A tool or the manipulator's edit mode holds the lists, yet an undo or
-    // redo under it may still take listed things out of the scene.
+    // redo under it may still take listed things out of the scene. The
+    // flags may then change unseen: the next rebuild reads the meshes.
     if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1) {
-        forgetWhatLeftTheScene();
+        forgetWhatLeftTheScene(left);
+        listsBehindFlags = true;
         return;
     }
+    if (listsBehindFlags)
+        touched = nullptr;
     if (!transferring)
         transferSelectionBetweenSpaces();
     // The soft pass of the last rebuild weighed vertices the new list may
@@ -261,22 +310,24 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre, const 
         for (Vertex* vertex : vertices)
             if (vertex->weight != 1)
                 vertex->weight = 0;
+    const int leftMark = markLeft(left);
     const int modeBefore = mode;
     active.clear();
     rebuildObjects();
     settleMultiMode();
     if (mode != kObjectMode) {
         // Multi mode settles on the kinds found anywhere in the shapes.
-        rebuildElements(modeBefore == kMultiMode ? nullptr : touched);
+        rebuildElements(modeBefore == kMultiMode ? nullptr : touched, leftMark);
     } else {
         // Object mode chosen while a tool held the selection left the
         // element lists as they were; an undo since may have taken their
         // entries out.
         Array<Shape*> current;
         currentShapes(current);
-        forgetElementsThatLeft(current);
+        forgetElementsThatLeft(current, leftMark);
     }
     rebuildCoveredVertices();
+    listsBehindFlags = false;
     // The other space's lists are only stored; the tools and windows follow
     // the space in force.
     if (transferring)
@@ -298,8 +349,9 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre, const 
     applicationManagerOf(*managerTable()).markSelectionDirty();
 }
 
-void SceneSelectionManager::forgetWhatLeftTheScene()
+void SceneSelectionManager::forgetWhatLeftTheScene(const Array<Geometry*>* left)
 {
+    const int leftMark = markLeft(left);
     Array<Shape*> current;
     currentShapes(current);
     const int mark = takeFreshMarks();
@@ -307,16 +359,16 @@ void SceneSelectionManager::forgetWhatLeftTheScene()
         shape->key = mark;
     keepMarked(objects, mark);
     keepMarked(active, mark);
-    forgetElementsThatLeft(current);
+    forgetElementsThatLeft(current, leftMark);
 }
 
-void SceneSelectionManager::forgetElementsThatLeft(const Array<Shape*>& current)
+void SceneSelectionManager::forgetElementsThatLeft(const Array<Shape*>& current, int leftMark)
 {
     // Every listed element was taken from an active shape; what is still
     // active is still in the scene.
-    keepLive(vertices, active, current, &InnerShape::vertices);
-    keepLive(edges, active, current, &InnerShape::edges);
-    keepLive(faces, active, current, &InnerShape::faces);
+    keepLive(vertices, leftMark, active, current, &InnerShape::vertices);
+    keepLive(edges, leftMark, active, current, &InnerShape::edges);
+    keepLive(faces, leftMark, active, current, &InnerShape::faces);
 }
 
 void SceneSelectionManager::rebuildObjects()
@@ -346,17 +398,18 @@ void SceneSelectionManager::rebuildObjects()
     active = rebuilt;
 }
 
-void SceneSelectionManager::rebuildElements(const Array<Geometry*>* touched)
+void SceneSelectionManager::rebuildElements(const Array<Geometry*>* touched, int leftMark)
 {
     if (touched) {
         if (mode == kVertexMode
-            && rebuildAroundTouched(vertices, *touched, ElementType::Vertex, objects, &InnerShape::vertices, active))
+            && rebuildAroundTouched(
+                vertices, *touched, leftMark, ElementType::Vertex, objects, &InnerShape::vertices, active))
             return;
         if (mode == kEdgeMode
-            && rebuildAroundTouched(edges, *touched, ElementType::Edge, objects, &InnerShape::edges, active))
+            && rebuildAroundTouched(edges, *touched, leftMark, ElementType::Edge, objects, &InnerShape::edges, active))
             return;
         if (mode == kFaceMode
-            && rebuildAroundTouched(faces, *touched, ElementType::Face, objects, &InnerShape::faces, active))
+            && rebuildAroundTouched(faces, *touched, leftMark, ElementType::Face, objects, &InnerShape::faces, active))
             return;
     }
     if (mode == kVertexMode || mode == kMultiMode)

@@ -94,6 +94,7 @@ void SceneSelectionManager::restoreSpaceSelection(int key)
     vertices.clear();
     edges.clear();
     faces.clear();
+    listsBehindFlags = true;
     const SpaceSelection* record = spaceSelection(key);
     if (record) {
         Array<Geometry*> entries;

@@ -7,6 +7,7 @@
 #include "core/Face.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
+#include "scenecore/ElementsInAndOut.h"
 #include "scenecore/GeometryRegion.h"
 #include "shapes/Shape.h"
 
@@ -579,6 +580,13 @@ void URChangeGeometry::nameFacesAndEdges(const Array<Geometry*>& list, Array<Geo
         if (type == ElementType::Face || type == ElementType::Edge)
             named.append(element);
     }
+}
+
+bool URChangeGeometry::listElementsInAndOut(ElementsInAndOut& moved) const
+{
+    moved.in.appendAll(addedElements);
+    moved.out.appendAll(removedElements);
+    return true;
 }
 
 bool URChangeGeometry::undo()

@@ -42,6 +42,9 @@ public:
     bool execute() override;
     bool undo() override;
     bool redo() override { return undo(); }
+    // removed() and added(): undo and redo leave the selected flags of the
+    // elements they keep as they found them.
+    bool listElementsInAndOut(ElementsInAndOut& moved) const override;
 
     // The elements now out of the mesh, and those the last step put in.
     const Array<Geometry*>& removed() const { return removedElements; }

@@ -1,6 +1,8 @@
 // The group command: runs its children as one undo step.
 #include "scenecore/URcombinedCommands.h"
 
+#include "scenecore/ElementsInAndOut.h"
+
 #include <algorithm>
 
 URcombinedCommands::~URcombinedCommands()
@@ -27,6 +29,14 @@ bool URcombinedCommands::redo()
 {
     for (UndoCommand* child : children)
         child->redo();
+    return true;
+}
+
+bool URcombinedCommands::listElementsInAndOut(ElementsInAndOut& moved) const
+{
+    for (const UndoCommand* child : children)
+        if (!child->listElementsInAndOut(moved))
+            return false;
     return true;
 }
 

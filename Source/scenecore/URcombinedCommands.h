@@ -20,6 +20,8 @@ public:
     // In reverse order, so that each child finds the scene as it left it.
     bool undo() override;
     bool redo() override;
+    // Every child's elements; false when one child cannot tell.
+    bool listElementsInAndOut(ElementsInAndOut& moved) const override;
     // A child may have been built before its group.
     int oldestSerial() const override;
 

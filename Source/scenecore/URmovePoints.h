@@ -33,6 +33,8 @@ public:
     // Its own inverse: the stored and the live positions trade places.
     bool undo() override;
     bool redo() override { return undo(); }
+    // Moving points puts in, takes out and selects nothing.
+    bool listElementsInAndOut(ElementsInAndOut&) const override { return true; }
 
     int recordCount() const { return records.count; }
 

@@ -47,35 +47,37 @@ bool UndoHistory::recordCommand(UndoCommand* command)
     return true;
 }
 
-void UndoHistory::undoLast()
+UndoCommand* UndoHistory::undoLast()
 {
     if (undoList.isEmpty())
-        return;
+        return nullptr;
     --changeCounter;
     ++stepMark;
     UndoCommand* command = undoList.last();
     undoList.removeAt(undoList.count - 1);
     if (command->undo()) {
         redoList.append(command);
-        return;
+        return command;
     }
     delete command;
     savedPosition = kSavedStateLost;
+    return nullptr;
 }
 
-void UndoHistory::redoNext()
+UndoCommand* UndoHistory::redoNext()
 {
     if (redoList.isEmpty())
-        return;
+        return nullptr;
     ++changeCounter;
     UndoCommand* command = redoList.last();
     redoList.removeAt(redoList.count - 1);
     if (command->redo()) {
         push(command);
-        return;
+        return command;
     }
     delete command;
     savedPosition = kSavedStateLost;
+    return nullptr;
 }
 
 void UndoHistory::withdrawNewest()

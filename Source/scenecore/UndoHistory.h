@@ -30,8 +30,9 @@ public:
     bool recordCommand(UndoCommand* command);
     // Nothing happens on an empty list. A command whose undo (redo) fails is
     // destroyed, and the scene counts as modified until the next save.
-    void undoLast();
-    void redoNext();
+    // Answers the command stepped, null when none was or it failed.
+    UndoCommand* undoLast();
+    UndoCommand* redoNext();
     // Undoes the newest step and destroys it, as if it had never been
     // recorded (a tool taking back its own step); the redo list goes first,
     // since what it holds was built on that step. Nothing while a group is

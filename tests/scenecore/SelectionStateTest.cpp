@@ -104,6 +104,70 @@ TEST_F(Selection, EditsListNewEntriesInSceneOrderWhereverTheirIndexPoints)
     }
 }
 
+// Delete, its undo and redo rebuild the lists round what they took out and
+// brought back: the lists must be those a rebuild from the meshes keeps, in
+// the same order, in each mode and with entries on both sides of the
+// deleted one.
+TEST_F(Selection, DeleteAndItsUndoListWhatARebuildFromTheMeshesLists)
+{
+    struct Lists {
+        std::vector<Face*> faces;
+        std::vector<Edge*> edges;
+        std::vector<Vertex*> vertices;
+        std::vector<Shape*> active;
+        bool operator==(const Lists& other) const
+        {
+            return faces == other.faces && edges == other.edges && vertices == other.vertices
+                && active == other.active;
+        }
+    };
+    auto lists = [&] {
+        return Lists { asVector(selection.selectedFaces()), asVector(selection.selectedEdges()),
+            asVector(selection.selectedVertices()), asVector(selection.activeShapes()) };
+    };
+    auto expectAsRebuilt = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const Lists local = lists();
+        selection.selectionChanged(false);
+        EXPECT_TRUE(local == lists());
+    };
+    struct Case {
+        int mode;
+        std::function<Array<Geometry*>(Shape&)> picks;
+    };
+    const Case cases[] = {
+        { kFaceMode, [](Shape& s) { return list({ s.faces[4], s.faces[1], s.faces[2] }); } },
+        { kEdgeMode, [](Shape& s) { return list({ s.edges[7], s.edges[0], s.edges[3] }); } },
+        { kVertexMode, [](Shape& s) { return list({ s.vertices[5], s.vertices[0], s.vertices[2] }); } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.mode);
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+        Shape* other = scene.addCube();
+        selection.setSelectionMode(each.mode);
+        const Array<Geometry*> picks = each.picks(*other);
+        // One at a time, so the order of selection differs from the scene's.
+        for (Geometry* pick : picks)
+            selection.selectElements(list({ pick }));
+        selection.deselectElements(list({ picks[0], picks[2] }));
+        run(Command::Delete);
+        expectAsRebuilt("delete");
+        // Kept ahead of what the undo brings back.
+        selection.selectElements(list({ each.picks(*cube)[0] }));
+        run(Command::Undo);
+        expectAsRebuilt("undo");
+        run(Command::Redo);
+        expectAsRebuilt("redo");
+        run(Command::Undo);
+        selection.selectElements(list({ picks[2] }));
+        run(Command::Delete);
+        expectAsRebuilt("delete among others");
+        run(Command::Undo);
+        expectAsRebuilt("undo among others");
+    }
+}
+
 TEST_F(Selection, FaceModeCoversTheCornerVerticesOfTheSelectedFaces)
 {
     selection.setSelectionMode(kFaceMode);
