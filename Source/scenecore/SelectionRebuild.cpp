@@ -295,7 +295,7 @@ void SceneSelectionManager::rebuild(bool mayReturnToMulti, bool recentre, const 
     handToTools(handedMode, recentre);
     if (softSelectionOn && handedMode != kObjectMode)
         updateSoftSelection();
-    applicationManagerOf(*managerTable()).markSelectionDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
 
 void SceneSelectionManager::forgetWhatLeftTheScene()
