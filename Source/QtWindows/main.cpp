@@ -3,8 +3,7 @@
 #include "qtApplicationWindow.h"
 #include "qtPlatformServices.h"
 #include "qtProgramLook.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneController.h"
+#include "scenecore/MainWindowServices.h"
 
 #include <QApplication>
 
@@ -27,7 +26,7 @@ int main(int argc, char** argv)
     qtApplicationWindow window;
     window.show();
     // The first frame is drawn before the event loop starts, not by a paint event.
-    window.sceneController().applicationManager().redrawNow();
+    window.services().redrawNow();
     window.repaint();
     // A scene named on the command line opens once the window is up, so a
     // file that fails to load is reported over it.

@@ -20,7 +20,7 @@
 #include "qtVantoGLWidget.h"
 #include "qtVantoSceneEditor.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneMainWindowServices.h"
 #include "scenecore/SceneController.h"
 #include "scenecore/SceneWindowServices.h"
 #include "scenecore/ToolWindowSet.h"
@@ -64,6 +64,7 @@ qtApplicationWindow::~qtApplicationWindow()
     glWidget->makeCurrent();
     delete controller;
     delete windowServices;
+    delete mainServices;
     delete windowAdapter;
     for (qsCustomizedDialogVantoWindow* form : formAdapters)
         delete form;
@@ -83,6 +84,7 @@ void qtApplicationWindow::createStatusBar()
 void qtApplicationWindow::createSceneAndViewport()
 {
     controller = new SceneController(windowAdapter);
+    mainServices = new SceneMainWindowServices(*controller);
     glWidget = new qtVantoGLWidget(this, *controller);
     setCentralWidget(glWidget);
 }
@@ -142,7 +144,7 @@ void qtApplicationWindow::createHelpWindows(ToolWindowSet& set)
     contextHelp = new qsHelpWindow(this, String(commandName(commandNumber(Command::ContextHelp))), managers,
         qsHelpWindow::ContextHelp, String());
     set.windows[kContextHelpWindow] = contextHelp->adapter();
-    const String tutorialsPage = controller->applicationManager().helpFolder().concat("Internal/index.html");
+    const String tutorialsPage = mainServices->helpFolder().concat("Internal/index.html");
     auto* tutorials = new qsHelpWindow(this, String(commandName(commandNumber(Command::Tutorials))), managers,
         qsHelpWindow::Tutorials, tutorialsPage);
     set.windows[kTutorialsWindow] = tutorials->adapter();
@@ -151,7 +153,7 @@ void qtApplicationWindow::createHelpWindows(ToolWindowSet& set)
 qsCustomizedDialog* qtApplicationWindow::optionsForm(ToolWindowEntry entry) const
 {
     for (qsCustomizedDialogVantoWindow* form : formAdapters)
-        if (form == controller->applicationManager().toolWindow(entry))
+        if (form == mainServices->toolWindow(entry))
             return form->window();
     return nullptr;
 }
@@ -190,7 +192,7 @@ void qtApplicationWindow::closeEvent(QCloseEvent* event)
 void qtApplicationWindow::openSceneFile(const QString& path)
 {
     CoreCallScope call;
-    controller->applicationManager().openScene(stringFromQString(QFileInfo(path).absoluteFilePath()), true);
+    mainServices->openScene(stringFromQString(QFileInfo(path).absoluteFilePath()));
 }
 
 namespace {

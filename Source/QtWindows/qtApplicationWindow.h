@@ -10,16 +10,16 @@
 // qtApplicationWindowMenuSlots.cpp (what the menus do).
 #pragma once
 
-#include "qtMenuCheckStates.h"
-
 #include "core/Array.h"
 #include "core/String.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/MenuCheckStates.h"
 #include "scenecore/ToolWindowSet.h"
 
 #include <QMainWindow>
 
 class QAction;
+class MainWindowServices;
 class SceneController;
 class SceneWindowServices;
 class qsCustomFilesMenu;
@@ -41,6 +41,8 @@ public:
     ~qtApplicationWindow() override;
 
     SceneController& sceneController() const { return *controller; }
+    // What the window reads of the program and asks of it beside commands.
+    MainWindowServices& services() const { return *mainServices; }
     qtVantoGLWidget& viewport() const { return *glWidget; }
     qtVantoApplicationWindow& adapter() const { return *windowAdapter; }
     qsHelpWindow& contextHelpWindow() const { return *contextHelp; }
@@ -122,6 +124,7 @@ private:
     SceneController* controller = nullptr;
     // What the tool windows reach the scene through.
     SceneWindowServices* windowServices = nullptr;
+    MainWindowServices* mainServices = nullptr;
     qtVantoGLWidget* glWidget = nullptr;
     qsCustomMenuBar* menuBarWidget = nullptr;
     Array<qsCustomMenu*> menuList;

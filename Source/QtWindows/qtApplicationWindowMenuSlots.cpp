@@ -10,10 +10,8 @@
 #include "qtCoreCall.h"
 
 #include "scenecore/CommandPhase.h"
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/MainWindowServices.h"
 #include "scenecore/SceneController.h"
-#include "scenecore/SceneObjectManager.h"
-#include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 
 #include <QCursor>
@@ -25,11 +23,11 @@ const int kRecentFilesShown = 5;
 const int kRecentFileTextLength = 30;
 
 // "[ Ctrl+S ]" for a command bound to Ctrl+S; empty for one without a key.
-String shortcutText(const SceneApplicationManager& application, int commandId)
+String shortcutText(const MainWindowServices& services, int commandId)
 {
     int key = 0;
     int modifiers = 0;
-    if (!application.keyForCommand(commandId, key, modifiers))
+    if (!services.keyForCommand(commandId, key, modifiers))
         return String();
     const QKeySequence sequence(key | int(qtModifiersFromIndex(modifiers)));
     return String("[ ").concat(sequence.toString(QKeySequence::PortableText).toUtf8().constData()).concat(" ]");
@@ -67,14 +65,13 @@ void qtApplicationWindow::menuClosed() {}
 
 void qtApplicationWindow::menuAboutToShow(qsCustomMenu* menu)
 {
-    checkStates.read(*controller);
-    const SceneApplicationManager& application = controller->applicationManager();
+    checkStates = mainServices->menuCheckStates();
     for (QAction* action : menu->actionList()) {
         qsMenuAction* entry = qobject_cast<qsMenuAction*>(action);
         if (!entry)
             continue;
         entry->updateChecked();
-        entry->setShortcutText(shortcutText(application, entry->commandId()));
+        entry->setShortcutText(shortcutText(*mainServices, entry->commandId()));
     }
     if (menu == fileMenu)
         updateRecentFiles();
@@ -92,7 +89,7 @@ void qtApplicationWindow::updateRecentFiles()
     for (qsMenuAction* action : recentFileActions)
         action->deleteLater();
     recentFileActions.clear();
-    const StringArray recent = controller->applicationManager().recentFiles();
+    const StringArray recent = mainServices->recentFiles();
     for (int i = 0; i < recent.count && i < kRecentFilesShown; ++i) {
         const String text = recent[i].shortenPath(kRecentFileTextLength);
         recentFileActions.append(new qsMenuAction(commandNumber(Command::OpenRecentFile0) + i, text.c_str(), this));
@@ -105,11 +102,10 @@ void qtApplicationWindow::updateRecentFiles()
 
 void qtApplicationWindow::assignShortcut(qsCustomMenu* menu, int commandId, int key, int modifiers)
 {
-    SceneApplicationManager& application = controller->applicationManager();
     const int modifierIndex = modifierIndexFromQt(Qt::KeyboardModifiers(modifiers));
     // The help key over an entry asks for that entry's help, as it does in
     // most programs, instead of taking the key from Context Help.
-    if (key >= 0 && application.commandForKey(key, modifierIndex) == commandNumber(Command::ContextHelp)) {
+    if (key >= 0 && mainServices->commandForKey(key, modifierIndex) == commandNumber(Command::ContextHelp)) {
         CoreCallScope call;
         controller->runCommand(commandNumber(Command::ContextHelp), String(), kPhaseDirect, 0, 0);
         contextHelp->showCommandHelp(commandId);
@@ -117,7 +113,7 @@ void qtApplicationWindow::assignShortcut(qsCustomMenu* menu, int commandId, int 
     }
     {
         CoreCallScope call;
-        application.assignShortcut(commandId, key, modifierIndex);
+        mainServices->assignShortcut(commandId, key, modifierIndex);
     }
     menuAboutToShow(menu);
     menu->show();
@@ -125,9 +121,7 @@ void qtApplicationWindow::assignShortcut(qsCustomMenu* menu, int commandId, int 
 
 void qtApplicationWindow::popupContextMenu()
 {
-    const bool uvSpace = controller->objectManager().space() == SceneObjectManager::kUvSpace;
-    const int mode = controller->selectionManager().selectionMode();
-    findMenu(contextMenuFor(uvSpace, mode), true)->popupAt(QCursor::pos());
+    findMenu(contextMenuFor(mainServices->inUvSpace(), mainServices->selectionMode()), true)->popupAt(QCursor::pos());
 }
 
 void qtApplicationWindow::updateActionStates()
@@ -135,7 +129,7 @@ void qtApplicationWindow::updateActionStates()
     for (qsCustomMenu* menu : menuList)
         for (QAction* action : menu->actionList())
             action->setEnabled(true);
-    controller->applicationManager().updateWindowTitle();
+    mainServices->updateWindowTitle();
 }
 
 String qtApplicationWindow::customFilePath(int commandId) const

@@ -7,8 +7,7 @@
 #include "qtApplicationWindow.h"
 #include "qtMenuTables.h"
 
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneController.h"
+#include "scenecore/MainWindowServices.h"
 
 #include <QLayout>
 #include <QToolBar>
@@ -106,7 +105,7 @@ void qtApplicationWindow::createMenus()
     fileMenu = menuList[0];
     for (Command id : sharedSubMenus())
         newMenu(id);
-    const String primitives = controller->applicationManager().primitivesFolder();
+    const String primitives = mainServices->primitivesFolder();
     filesMenu = new qsCustomFilesMenu(commandNumber(C::CustomPrimitives), primitives,
         commandNumber(C::FirstFileEntry), this);
     menuList.append(filesMenu);

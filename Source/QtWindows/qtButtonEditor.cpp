@@ -66,6 +66,7 @@ qsComIDButton* newArrowButton(StyleImage image, QWidget* parent)
 qtButtonEditor::qtButtonEditor(QMainWindow* mainWindow, const String& name, WindowServices& services)
     : qsWindow(mainWindow, name, services.settings())
     , settings(services.settings())
+    , imageFilter(services.imageFileFilter())
 {
 }
 
@@ -131,7 +132,7 @@ QWidget* qtButtonEditor::buildDetailsPanel()
     for (const char* anchor : kAnchorNames)
         anchorCombo->addItem(QString::fromLatin1(anchor));
 
-    const QString filter = qStringFromString(SceneApplicationManager::imageFileFilter());
+    const QString filter = qStringFromString(imageFilter);
     upImageField = new qsFileField(panel, &upFileName, filter, QString());
     downImageField = new qsFileField(panel, &downFileName, filter, QString());
     upImageField->setMaximumWidth(kFieldMaximumWidth);

@@ -104,6 +104,8 @@ private:
     void editButtons(const std::function<void()>& edit);
 
     SettingsServices& settings;
+    // The file types the buttons' image fields offer.
+    const String imageFilter;
     QTreeWidget* pageTree = nullptr;
     qsComboBox* commandCombo = nullptr;
     qsComboBox* anchorCombo = nullptr;

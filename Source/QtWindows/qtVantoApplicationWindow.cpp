@@ -8,8 +8,7 @@
 #include "qsStyleImages.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoGLWidget.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneController.h"
+#include "scenecore/MainWindowServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -66,7 +65,7 @@ qtVantoApplicationWindow::qtVantoApplicationWindow(qtApplicationWindow& window)
 
 void qtVantoApplicationWindow::loadIconAndCursors()
 {
-    const String preferences = mainWindow.sceneController().applicationManager().preferencesFolder();
+    const String preferences = mainWindow.services().preferencesFolder();
     const QPixmap icon(qStringFromString(preferences.concat("Icons/vanto_logo_16.png")));
     if (!icon.isNull())
         mainWindow.setWindowIcon(QIcon(icon));

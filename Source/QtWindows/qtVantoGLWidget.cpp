@@ -6,7 +6,6 @@
 #include "qtViewportCodes.h"
 #include "scenecore/CommandPhase.h"
 #include "scenecore/SceneController.h"
-#include "tools/SceneToolManager.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -217,6 +216,6 @@ void qtVantoGLWidget::focusOutEvent(QFocusEvent* event)
 
 void qtVantoGLWidget::tabletEvent(QTabletEvent* event)
 {
-    controller.toolManager().setPenPressure(static_cast<float>(event->pressure()));
+    controller.setPenPressure(static_cast<float>(event->pressure()));
     event->ignore();
 }

@@ -1,11 +1,9 @@
 // The default lights into and out of group 51, the group of "Make Scene
 // Lights Default": one run of items per light, keyed "<field> <light>".
 #include "core/ObjectPool.h"
-#include "display/SceneDisplayManager.h"
-#include "prefs/SettingsGroupIds.h"
+#include "display/DefaultLightSet.h"
+#include "prefs/PrefGroup.h"
 #include "scene/Light.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
 
 namespace {
 
@@ -84,37 +82,35 @@ void readLightField(PrefItem& item, const String& key, Light& light)
 
 } // namespace
 
-void SceneDisplayManager::writeLightSettings()
+void DefaultLightSet::write(PrefGroup& group) const
 {
-    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights);
-    group->clear();
-    if (defaultLightList.isEmpty() || (defaultLightList.count == 1 && defaultLightList[0] == builtIn))
+    group.clear();
+    if (list.isEmpty() || (list.count == 1 && list[0] == builtIn))
         return;
-    for (int j = 0; j < defaultLightList.count; ++j)
-        writeLight(*group, *defaultLightList[j], j);
-    group->addItem(PrefItem::newBool("LockDefaultLights", lockDefaultLights));
+    for (int j = 0; j < list.count; ++j)
+        writeLight(group, *list[j], j);
+    group.addItem(PrefItem::newBool("LockDefaultLights", locked));
 }
 
-void SceneDisplayManager::readLightSettings()
+void DefaultLightSet::read(const PrefGroup& group)
 {
-    lockDefaultLights = true;
-    releaseDefaultLights();
-    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights);
+    locked = true;
+    release();
     Light* newest = nullptr;
-    for (int i = 0; i < group->itemCount(); ++i) {
-        PrefItem& item = *group->itemAt(i);
+    for (int i = 0; i < group.itemCount(); ++i) {
+        PrefItem& item = *group.itemAt(i);
         const String key = item.name().firstToken();
         if (key == "NewLight") {
             newest = ObjectPool<Light>::create(item.intValue(), Point3D(), kWhite);
-            defaultLightList.append(newest);
+            list.append(newest);
         } else if (key == "LockDefaultLights") {
-            lockDefaultLights = item.boolValue();
+            locked = item.boolValue();
         } else if (newest) {
             readLightField(item, key, *newest);
         }
     }
-    if (defaultLightList.isEmpty()) {
-        defaultLightList.append(builtIn);
-        lockDefaultLights = true;
+    if (list.isEmpty()) {
+        list.append(builtIn);
+        locked = true;
     }
 }

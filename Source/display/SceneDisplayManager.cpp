@@ -32,15 +32,12 @@ SceneDisplayManager::SceneDisplayManager()
     , layouts(new ViewLayouts(*cameras))
     , pickBuffer(new ColorPickBuffer(kPickBufferWidth, kPickBufferHeight))
 {
-    createBuiltInLight();
     createUvBackground();
     selectBuffer.resize(kFirstSelectBufferSize);
 }
 
 SceneDisplayManager::~SceneDisplayManager()
 {
-    releaseDefaultLights();
-    builtIn->recycle();
     uvBackground->recycle();
     delete uvBackgroundMaterial;
     delete pickBuffer;

@@ -3,8 +3,7 @@
 // colour-ID pick buffer and the GL select buffer. It renders every frame and
 // answers picking questions. Bodies: SceneDisplayManager.cpp (construction,
 // layouts and panes), SceneDisplayManagerSettings.cpp (start-up, shut-down,
-// stored views, shading cycle), SceneDisplayManagerLights.cpp (binding the
-// lights), DefaultLightSettings.cpp (the default lights in group 51),
+// stored views, shading cycle),
 // SceneDisplayManagerInput.cpp (presses, drags and releases),
 // SceneDisplayManagerNavigation.cpp (rotate, zoom, pan, focus and framing),
 // SceneDisplayManagerUvProxies.cpp (which proxies a UV pane shows),
@@ -16,6 +15,7 @@
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "core/String.h"
+#include "display/DefaultLightSet.h"
 #include "display/OnScreenButtons.h"
 #include "display/ReferenceImages.h"
 #include "scenecore/SceneManager.h"
@@ -24,7 +24,6 @@ class CameraSet;
 class ColorPickBuffer;
 class Geometry;
 class Image;
-class Light;
 class Material;
 class Shape;
 class ViewLayouts;
@@ -169,31 +168,9 @@ public:
     // into an RGBA image of the window's size, top row first.
     void readFrameBuffer(Image& image);
 
-    // --- Lights (SceneDisplayManagerLights.cpp).
-    // Binds the pane's lights to GL lights 0-7 around the pane's camera
-    // projection, which this applies: the default lights unless "Use Custom
-    // Lights" is on in a 3-D pane, else the scene's lights. Lights locked to
-    // the camera are bound in eye space before it, others in world space
-    // after it.
-    void setLightsForPane(const Viewport& pane, bool isUV, const DisplaySettings& settings) const;
-    // The built-in light alone as GL light 0 in the current matrices.
-    void bindBuiltInLight() const;
-    // The first eight of the list as GL lights 0-7 in the current matrices.
-    void enableDefaultLights() const;
-    void enableSceneLights() const;
-    // Command::MakeSceneLightsDefault: copies of the scene's lights (hidden and locked ones too)
-    // become the default lights, locked to the camera as "Lock Lights To
-    // Camera" says; a scene without lights leaves the built-in light alone.
-    void makeSceneLightsDefault();
-    // Group 51 (DefaultLightSettings.cpp): nothing but an emptied group
-    // while the built-in light is the only default light. On reading, items
-    // before the first "NewLight" have no light and are ignored; a group
-    // that makes no light restores the built-in light, locked to the camera.
-    void writeLightSettings();
-    void readLightSettings();
-    const Array<Light*>& defaultLights() const { return defaultLightList; }
-    const Light* builtInLight() const { return builtIn; }
-    bool defaultLightsLockedToCamera() const { return lockDefaultLights; }
+    // --- Lights (DefaultLightSet.h).
+    DefaultLightSet& defaultLights() { return lights; }
+    const DefaultLightSet& defaultLights() const { return lights; }
 
     // --- Shading and the commands of the views (SceneDisplayManagerSettings.cpp).
     // Steps the selected objects (or every selectable object of the space)
@@ -202,6 +179,10 @@ public:
     void cycleShadingMode(int direction);
     // "Camera Field Of View" into the two perspective cameras.
     void applyFieldOfViewSetting();
+    // Command::MakeSceneLightsDefault: copies of the scene's lights become
+    // the default lights, locked to the camera as "Lock Lights To Camera"
+    // says (DefaultLightSet::copySceneLights).
+    void makeSceneLightsDefault();
 
     // The views' reference images.
     ReferenceImages& referenceImages() { return viewImages; }
@@ -237,12 +218,6 @@ public:
     static int selectBufferSize(const Array<Shape*>& shapes, int kind);
 
 private:
-    // Made once at construction: a directional light from above, right and
-    // in front of the viewer when it moves with the camera.
-    void createBuiltInLight();
-    // Returns every default light but the built-in one to the light pool and
-    // empties the list.
-    void releaseDefaultLights();
     // What a drag does until its release.
     enum DragMode { kDragRotate, kDragZoom, kDragPan, kDragBorders, kDragButton, kDragIdle };
 
@@ -281,15 +256,13 @@ private:
     int height = 0;
     int mouseX = 0;
     int mouseY = 0;
-    Light* builtIn = nullptr;
-    Array<Light*> defaultLightList;
     int pressX = 0;
     int pressY = 0;
     DragMode dragMode = kDragIdle;
     Point3D pivot;
     bool orlenStyle = false;
     bool walkthrough = false;
-    bool lockDefaultLights = true;
+    DefaultLightSet lights;
     OnScreenButtons buttons { *this };
     ReferenceImages viewImages { *this };
 };

@@ -58,13 +58,13 @@ void SceneDisplayManager::shutdown()
 void SceneDisplayManager::writeSettings()
 {
     layouts->writeSettings(applicationManagerOf(*managerTable()));
-    writeLightSettings();
+    lights.write(*applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights));
 }
 
 void SceneDisplayManager::readSettings()
 {
     layouts->readSettings(applicationManagerOf(*managerTable()), *cameras);
-    readLightSettings();
+    lights.read(*applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights));
     layouts->current()->resize(width, height);
     markSceneChanged();
     requestRedraw();
@@ -90,4 +90,11 @@ void SceneDisplayManager::cycleShadingMode(int direction)
         shape->setDisplayFlag(kWireOverlay, edges);
     }
     requestRedraw();
+}
+
+void SceneDisplayManager::makeSceneLightsDefault()
+{
+    requestRedraw();
+    lights.copySceneLights(objectManagerOf(*managerTable()).lights(),
+        applicationManagerOf(*managerTable()).prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera"));
 }

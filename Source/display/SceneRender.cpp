@@ -129,7 +129,7 @@ void SceneDisplayManager::renderPane(const Viewport& pane, bool active, const Di
     objectManagerOf(*managerTable()).setSpace(isUV ? 1 : 0);
     loadIdentityMatrices();
     disableGLLights();
-    setLightsForPane(pane, isUV, settings);
+    lights.bindForPane(pane, isUV, settings, objectManagerOf(*managerTable()).lights());
 
     if (!fixedOrtho && !isUV) {
         glDisable(GL_LIGHTING);
@@ -188,7 +188,7 @@ void SceneDisplayManager::renderPane(const Viewport& pane, bool active, const Di
     loadIdentityMatrices();
     pushMatrices();
     disableGLLights();
-    bindBuiltInLight();
+    lights.bindBuiltIn();
     pane.apply();
     if (active)
         for (SceneManager* manager : overlayManagers)
@@ -197,7 +197,7 @@ void SceneDisplayManager::renderPane(const Viewport& pane, bool active, const Di
         pane.drawGrid(settings.showGrids, settings.grid);
     popMatrices();
     disableGLLights();
-    setLightsForPane(pane, isUV, settings);
+    lights.bindForPane(pane, isUV, settings, objectManagerOf(*managerTable()).lights());
 }
 
 void SceneDisplayManager::drawUvPaneBackground(

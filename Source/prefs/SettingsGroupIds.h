@@ -73,7 +73,9 @@
 
 // Groups the program fills itself and the settings file keeps beside the
 // built-in ones; a view layout's group is named after the command that
-// selects the layout.
+// selects the layout. The recent files' group shares its number with the
+// first recent-file command without belonging to it: that command neither
+// fills nor names the group, and each number is kept for good on its own.
 #define VANTO_PROGRAM_SETTINGS_GROUPS(X) \
     X(DefaultLights, 51) \
     X(FourViewLayout, 91) \

@@ -32,7 +32,7 @@ template <class T> void appendAsGeometry(const Array<T*>& list, Array<Geometry*>
 void SceneObjectManager::addGroup(Group* group)
 {
     groupList.append(group);
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
 }
 
 int SceneObjectManager::removeGroup(Group* group)
@@ -40,7 +40,7 @@ int SceneObjectManager::removeGroup(Group* group)
     const int at = groupList.indexOf(group);
     if (at >= 0)
         groupList.removeAt(at);
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     return at;
 }
 
@@ -49,7 +49,7 @@ void SceneObjectManager::deleteGroups()
     for (Group* group : groupList)
         delete group;
     groupList.clear();
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
 }
 
 void SceneObjectManager::fillGroupFromSelection(Group& group)
@@ -69,7 +69,7 @@ void SceneObjectManager::fillGroupFromSelection(Group& group)
     if (members.isEmpty())
         return;
     group.setMembers(members, selection.activeShapes());
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
 }
 
 void SceneObjectManager::dropShapesFromGroups(const Array<Shape*>& shapes)

@@ -12,13 +12,12 @@
 #include "scenecore/RenderCommandConsent.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SettingsFiles.h"
-#include "scenecore/ToolWindowSet.h"
+#include "scenecore/ToolWindows.h"
 
 #include <cstdio>
 
 class SceneController;
 class VantoApplicationWindow;
-class VantoDialog;
 class VantoWindow;
 
 // What a save does besides writing the file; the default is "Save Scene".
@@ -107,8 +106,7 @@ public:
     void applyButtonPages(const String& folder);
     // The reader's note that a file held group 115.
     void noteButtonPagesRead() { buttonPagesRead = true; }
-    // Refreshes the visible tool windows of every list marked out of date,
-    // then clears the marks, hidden windows' lists included.
+    // The tool windows whose content went out of date refresh.
     void drawOverlay3D() override;
     // The user's data folder, ending in "/".
     const String& dataFolder() const { return userDataFolder; }
@@ -143,38 +141,8 @@ public:
     // drawn at once. Every redraw flag is cleared afterwards.
     void updateManagers();
 
-    // Tool windows (SceneApplicationManagerToolWindows.cpp). The set is
-    // kept as given; every entry answers null until then.
-    void setToolWindows(const ToolWindowSet& set);
-    VantoWindow* toolWindow(ToolWindowEntry entry) const { return toolWindowSet.windows[entry]; }
-    // Opens the window (a window the shell did not build is left out), then
-    // redraws.
-    void showToolWindow(ToolWindowEntry entry);
-    // Without the redraw, for windows that show nothing of the scene.
-    void openToolWindow(ToolWindowEntry entry);
-    // The set's windows in set order, without the missing ones.
-    const Array<VantoWindow*>& allToolWindows() const { return everyToolWindow; }
-    // Options forms (SceneApplicationManagerOptionForms.cpp). The group
-    // (made when missing) is shown in the tool-properties or the
-    // create-properties form, which opens when closed; then a redraw.
-    void showToolProperties(int groupId);
-    void showCreateProperties(int groupId);
-    void showInOptionsForm(ToolWindowEntry entry, int groupId);
-    // Only while the tool-properties form is open: it shows the group.
-    void refreshToolProperties(int groupId);
-    void refreshToolProperties(SettingsGroup group) { refreshToolProperties(groupNumber(group)); }
-    // Only while the tool-properties form is open: its fields show the
-    // values they are bound to, which the program changed.
-    void refreshToolPropertiesValues();
-    // Empties the group of the form's own command, then opens the form on
-    // the group it shows last (its own at first).
-    void openOptionsForm(ToolWindowEntry entry, int ownGroupId);
-    // The windows that follow the scene's lists of objects, groups and
-    // materials, the manipulated values, and the selection refresh at the
-    // next frame.
-    void markSceneListDirty() { sceneListWindowsDirty = true; }
-    void markNumericalDirty() { numericalWindowsDirty = true; }
-    void markSelectionDirty() { selectionWindowsDirty = true; }
+    // The tool windows the shell built.
+    ToolWindows& toolWindows() { return windows; }
 
     // Window pass-throughs. Cursor 0 is the arrow, 1 to 4 the tool cursors.
     void setViewportCursor(int cursor);
@@ -373,12 +341,7 @@ public:
 private:
     PrefItem* groupItem(int groupId, const char* name);
     void readShippedStateListsMissingFrom(const Array<int>& groupsInFile);
-    // The generated form in that slot; null when the slot holds none.
-    VantoDialog* optionsForm(ToolWindowEntry entry) const;
-
     void redrawWindow();
-    void refreshOpenWindows(const Array<VantoWindow*>& list);
-    void refreshOpenWindowsIfDirty(const Array<VantoWindow*>& list, bool& dirty);
     void restoreWindowGeometry();
     void storeWindowGeometry();
 
@@ -397,13 +360,5 @@ private:
     RenderCommandConsent renderConsent;
     SettingsFiles userSettingsFiles { *this };
     Autosave sceneAutosave { *this };
-
-    ToolWindowSet toolWindowSet;
-    Array<VantoWindow*> everyToolWindow;
-    Array<VantoWindow*> selectionWindows;
-    Array<VantoWindow*> numericalWindows;
-    Array<VantoWindow*> sceneListWindows;
-    bool sceneListWindowsDirty = false;
-    bool numericalWindowsDirty = false;
-    bool selectionWindowsDirty = false;
+    ToolWindows windows { *this };
 };

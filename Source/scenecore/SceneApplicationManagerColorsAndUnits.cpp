@@ -85,7 +85,7 @@ void SceneApplicationManager::applyColorSettings(bool storeFirst)
     applyMaterialDefaults();
     requestRedraw();
     if (!storeFirst)
-        refreshOpenWindows(everyToolWindow);
+        windows.refreshOpen();
 }
 
 void SceneApplicationManager::storeUnitSettings()
@@ -108,5 +108,5 @@ void SceneApplicationManager::applyUnitSettings()
     }
     if (const PrefItem* scale = findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
         lengthUnits.setScale(scale->floatValue());
-    refreshOpenWindows(everyToolWindow);
+    windows.refreshOpen();
 }

@@ -142,7 +142,7 @@ void SceneApplicationManager::storeWindowStates()
 {
     PrefGroup* group = preferenceGroup(SettingsGroup::WindowStates);
     group->clear();
-    for (VantoWindow* window : everyToolWindow) {
+    for (VantoWindow* window : windows.all()) {
         if (!window->isVisible())
             continue;
         group->addItem(PrefItem::newText(numberedName("WindowIsOpen", group->itemCount()), window->name()));
@@ -171,7 +171,7 @@ void SceneApplicationManager::applyWindowStates()
             // A window renamed since, or gone, takes its docked and section
             // flags with it rather than handing them to the one before.
             current = nullptr;
-            for (VantoWindow* window : everyToolWindow) {
+            for (VantoWindow* window : windows.all()) {
                 if (window->name().equals(item->stringValue())) {
                     window->show();
                     current = window;

@@ -50,3 +50,8 @@ void SceneApplicationManager::updateManagers()
     for (SceneManager* manager : list)
         manager->clearRedrawFlag();
 }
+
+void SceneApplicationManager::drawOverlay3D()
+{
+    windows.refreshOutOfDate();
+}

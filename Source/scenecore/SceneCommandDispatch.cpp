@@ -126,7 +126,7 @@ void SceneCommandManager::runReleaseAfterHold(int commandId, const String& text,
     case Command::SurfaceSnapping:
     case Command::ComponentSnapping:
     case Command::GridSnapping:
-        toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping);
+        toolManagerOf(*managerTable()).snapper().setMode(kNoSnapping);
         break;
     // A held painting key paints only while it is held.
     case Command::PaintDisplacement:

@@ -17,12 +17,12 @@
 #include "core/Array.h"
 #include "core/String.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/Clipboard.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/CommandPhase.h"
 #include "scenecore/MaterialEdits.h"
 #include "scenecore/RetiredProxies.h"
 #include "scenecore/SceneManager.h"
-#include "scenecore/SelectionSnapshot.h"
 #include "scenecore/UndoHistory.h"
 
 #include <functional>
@@ -245,15 +245,8 @@ public:
     // starts nothing and says so.
     void renderExternally();
 
-    // The clipboard holds the elements or objects copied in one mode, each
-    // with the shape and place that held it; Paste copies those still in
-    // the scene. Emptied by Copy before it fills it and by a cleared scene.
-    void clearClipboard();
-    // Command::Copy, Command::Paste and Command::Duplicate (SceneCommandClipboard.cpp). Paste makes one
-    // undo step; Duplicate is Copy then Paste.
-    void copy();
-    void paste();
-    void duplicate();
+    // Copy, Paste and Duplicate's clipboard (Clipboard.cpp).
+    Clipboard& clipboard() { return copied; }
 
     // The command that Repeat runs: the last one whose name was echoed;
     // 150 before any.
@@ -410,8 +403,6 @@ private:
     RetiredProxies retiredProxies;
     UndoHistory edits;
     UndoHistory selections;
-    SelectionSnapshot clipboard;
-    bool clipboardHoldsObjects = false;
     int repeatTarget = commandNumber(Command::NoFunction);
     // The last echoed command that may have changed the scene.
     int lastActingCommand = commandNumber(Command::NoFunction);
@@ -423,4 +414,5 @@ private:
     // when it was a selecting click that met nothing; -1 otherwise.
     int missedClickStep = -1;
     MaterialEdits materials { *this };
+    Clipboard copied { *this };
 };

@@ -51,7 +51,7 @@ void SceneCommandManager::setObjectProperties(Shape& target, const ObjectPropert
         target.setLevel(wanted.level);
         recordUndo(shown);
         // The level shown is part of what the object windows report.
-        applicationManagerOf(*managerTable()).markSelectionDirty();
+        applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
     }
     if (changing & kSymmetryRow) {
         auto* symmetry = new URchangeSymmetry(target);

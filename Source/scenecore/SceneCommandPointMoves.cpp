@@ -1,5 +1,4 @@
-// Point moves recorded for undo, the one-pixel moves of the selection, and
-// the clipboard's upkeep.
+// Point moves recorded for undo and the one-pixel moves of the selection.
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
 #include "scenecore/ManagerAccess.h"
@@ -35,9 +34,4 @@ void SceneCommandManager::moveSelectionByPixel(int dx, int dy)
     context.translateBy(moved.minus(centre));
     requestRedraw();
     markSceneChanged();
-}
-
-void SceneCommandManager::clearClipboard()
-{
-    clipboard = SelectionSnapshot();
 }

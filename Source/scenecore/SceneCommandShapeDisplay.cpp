@@ -68,7 +68,7 @@ void SceneCommandManager::stepLevels(void (Shape::*step)())
     requestRedraw();
     markSceneChanged();
     // The level shown is part of what the object windows report.
-    applicationManagerOf(*managerTable()).markSelectionDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
 
 // A held key's release takes back only the steps its press made: holding
@@ -83,7 +83,7 @@ void SceneCommandManager::stepHeldLevelsBack(void (Shape::*step)())
     steppedShapes.clear();
     requestRedraw();
     markSceneChanged();
-    applicationManagerOf(*managerTable()).markSelectionDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
 
 void SceneCommandManager::subdivide()

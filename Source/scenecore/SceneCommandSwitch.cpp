@@ -24,9 +24,9 @@ namespace {
 void bringUp(SceneApplicationManager& application, const ToolWindowRow& window, int commandId)
 {
     switch (window.opening) {
-    case ToolWindowOpening::Shown: application.showToolWindow(window.entry); break;
-    case ToolWindowOpening::Opened: application.openToolWindow(window.entry); break;
-    case ToolWindowOpening::OptionsForm: application.openOptionsForm(window.entry, commandId); break;
+    case ToolWindowOpening::Shown: application.toolWindows().show(window.entry); break;
+    case ToolWindowOpening::Opened: application.toolWindows().open(window.entry); break;
+    case ToolWindowOpening::OptionsForm: application.toolWindows().openOptionsForm(window.entry, commandId); break;
     }
 }
 
@@ -43,19 +43,20 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneDisplayManager& display = displayManagerOf(*managerTable());
     SceneObjectManager& objects = objectManagerOf(*managerTable());
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    ToolWindows& windows = application.toolWindows();
     SceneToolManager& tools = toolManagerOf(*managerTable());
     using S = SceneSelectionManager;
     const ToolWindowEntry optionsForm = optionsFormOfCommand(commandId);
     if (optionsForm != kToolWindowCount) {
-        application.showInOptionsForm(optionsForm, commandId);
+        windows.showInOptionsForm(optionsForm, commandId);
         return;
     }
     // A window's own command may do more below once it is up.
     if (const ToolWindowRow* window = toolWindowOfCommand(commandId))
         bringUp(application, *window, commandId);
     switch (static_cast<Command>(commandId)) {
-    case Command::Copy: copy(); break;
-    case Command::Paste: paste(); break;
+    case Command::Copy: copied.copy(); break;
+    case Command::Paste: copied.paste(); break;
     case Command::Array: createUnlessRefused(objects.arrayRefusal(), &SceneObjectManager::createArray); break;
     case Command::Instance: createUnlessRefused(objects.instanceRefusal(), &SceneObjectManager::createInstances); break;
     case Command::GroupSelection: runSelectionCommand(&S::groupSelection, false); break;
@@ -91,9 +92,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::FaceSelectionMode: changeSelectionMode(kFaceMode); break;
     case Command::ObjectSelectionMode: changeSelectionMode(kObjectMode); break;
     case Command::LockSceneLightingToCamera: toggleSetting(SettingsGroup::LightOptions, "Lock Lights To Camera"); break;
-    case Command::Extrude: application.refreshToolProperties(SettingsGroup::Extrude); tools.extrude(); break;
-    case Command::NoSnapping: toolManagerOf(*managerTable()).setSnappingMode(kNoSnapping); break;
-    case Command::Bevel: application.refreshToolProperties(SettingsGroup::Bevel); tools.activateBevelTool(); break;
+    case Command::Extrude: windows.refreshToolProperties(SettingsGroup::Extrude); tools.extrude(); break;
+    case Command::NoSnapping: toolManagerOf(*managerTable()).snapper().setMode(kNoSnapping); break;
+    case Command::Bevel: windows.refreshToolProperties(SettingsGroup::Bevel); tools.activateBevelTool(); break;
     case Command::CalculateSymmetry: runSelectionCommand(&S::calculateSymmetry, false); break;
     case Command::LassoStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
     case Command::SelectSpecialGeometry: runSelectionCommand(&S::selectSpecialGeometry, false); break;
@@ -109,15 +110,15 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ScaleManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kScaleManipulator); break;
     case Command::SelectLoop: runSelectionCommand(&S::selectLoop, true); break;
     case Command::CycleShadingReverse: display.cycleShadingMode(-1); break;
-    case Command::BooleanSubtract: application.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanSubtract); break;
-    case Command::BooleanCombine: application.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanUnion); break;
-    case Command::BooleanIntersect: application.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanIntersect); break;
-    case Command::Duplicate: duplicate(); break;
+    case Command::BooleanSubtract: windows.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanSubtract); break;
+    case Command::BooleanCombine: windows.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanUnion); break;
+    case Command::BooleanIntersect: windows.refreshToolProperties(SettingsGroup::Booleans); booleanOperation(kBooleanIntersect); break;
+    case Command::Duplicate: copied.duplicate(); break;
     case Command::CreaseEdges: creaseEdges(); break;
     case Command::UncreaseEdges: uncreaseEdges(); break;
     case Command::SetObjectAxis: tools.setObjectAxis(); break;
-    case Command::Shell: application.refreshToolProperties(SettingsGroup::Shell); tools.activateShellTool(); break;
-    case Command::MirrorGeometry: application.refreshToolProperties(SettingsGroup::MirrorGeometry); mirrorGeometry(); break;
+    case Command::Shell: windows.refreshToolProperties(SettingsGroup::Shell); tools.activateShellTool(); break;
+    case Command::MirrorGeometry: windows.refreshToolProperties(SettingsGroup::MirrorGeometry); mirrorGeometry(); break;
     case Command::Undo: undo(); break;
     case Command::Redo: redo(); break;
     case Command::CombineObjects: combineObjects(); break;
@@ -171,7 +172,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ShowTextures: showTextures(true); break;
     case Command::HideTextures: showTextures(false); break;
     case Command::SpinEdge: spinEdge(); break;
-    case Command::SurfaceSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kSurfaceSnapping); break;
+    case Command::SurfaceSnapping: toolManagerOf(*managerTable()).snapper().toggleMode(kSurfaceSnapping); break;
     case Command::SoftSelectionToggle: runSelectionCommand(&S::toggleSoftSelection, false); break;
     case Command::SelectNextGroup: runSelectionCommand(&S::selectNextGroup, true); break;
     case Command::RestoreSymmetry: runSelectionCommand(&S::restoreSymmetry, false); break;
@@ -181,10 +182,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::Repeat: repeatLastCommand(); break;
     case Command::InstanceMirrorToggle: toggleInstanceMirror(); break;
     case Command::GhostedShadeMode: setShadingMode(commandId); break;
-    case Command::ComponentSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kComponentSnapping); break;
+    case Command::ComponentSnapping: toolManagerOf(*managerTable()).snapper().toggleMode(kComponentSnapping); break;
     case Command::PaintStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
     case Command::AreaStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
-    case Command::Flatten: application.refreshToolProperties(SettingsGroup::Flatten); flatten(); break;
+    case Command::Flatten: windows.refreshToolProperties(SettingsGroup::Flatten); flatten(); break;
     case Command::Deselect: runSelectionCommand(&S::clearSelection, true); break;
     case Command::AddLight: createObjects(&SceneObjectManager::addLight); break;
     case Command::UseSceneLightsToggle: toggleSetting(SettingsGroup::LightOptions, "Use Custom Lights"); break;
@@ -202,7 +203,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::AutoOrientManipOff: tools.setAutoOrientMode(kOrientOff); break;
     case Command::AutoOrientManipStandard: tools.setAutoOrientMode(kOrientStandard); break;
     case Command::OrientManipulatorToObject: tools.orientManipulator(kOrientObject); break;
-    case Command::LocalMove: application.refreshToolProperties(SettingsGroup::LocalMove); tools.activateLocalMove(); break;
+    case Command::LocalMove: windows.refreshToolProperties(SettingsGroup::LocalMove); tools.activateLocalMove(); break;
     case Command::ConstrainToXAxis: tools.setAxisConstraint(kConstrainX); break;
     case Command::ConstrainToYAxis: tools.setAxisConstraint(kConstrainY); break;
     case Command::ConstrainToZAxis: tools.setAxisConstraint(kConstrainZ); break;
@@ -211,8 +212,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ConstrainToXZPlane: tools.setAxisConstraint(kConstrainXZ); break;
     case Command::ConstrainFree: tools.setAxisConstraint(kConstrainFree); break;
     case Command::ConstrainToScreen: tools.constrainToScreen(); break;
-    case Command::InsetScale: application.refreshToolProperties(SettingsGroup::InsetScale); tools.activateInsetScale(); break;
-    case Command::LocalScale: application.refreshToolProperties(SettingsGroup::LocalScale); tools.activateLocalScale(); break;
+    case Command::InsetScale: windows.refreshToolProperties(SettingsGroup::InsetScale); tools.activateInsetScale(); break;
+    case Command::LocalScale: windows.refreshToolProperties(SettingsGroup::LocalScale); tools.activateLocalScale(); break;
     case Command::SmoothShadeMode: setShadingMode(commandId); break;
     case Command::FastShadeMode: setShadingMode(commandId); break;
     case Command::Break: breakSelection(); break;
@@ -229,11 +230,11 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::GrowSelection: runSelectionCommand(&S::growSelection, true); break;
     case Command::ShrinkSelection: runSelectionCommand(&S::shrinkSelection, true); break;
     case Command::SelectPath: runSelectionCommand(&S::selectPath, true); break;
-    case Command::Slide: application.refreshToolProperties(SettingsGroup::Slide); tools.activateSlideTool(0, true); break;
-    case Command::Smooth: application.refreshToolProperties(SettingsGroup::Smooth); smooth(); break;
+    case Command::Slide: windows.refreshToolProperties(SettingsGroup::Slide); tools.activateSlideTool(0, true); break;
+    case Command::Smooth: windows.refreshToolProperties(SettingsGroup::Smooth); smooth(); break;
     case Command::FillHole: fillHole(); break;
     case Command::MultiSelectionMode: changeSelectionMode(kMultiMode); break;
-    case Command::GridSnapping: toolManagerOf(*managerTable()).toggleSnappingMode(kGridSnapping); break;
+    case Command::GridSnapping: toolManagerOf(*managerTable()).snapper().toggleMode(kGridSnapping); break;
     case Command::RecreateUVsUsingXYZCoords: objects.recreateUVs(commandId); break;
     case Command::BrushEditor: tools.activateDisplacementPainting(); break;
     case Command::PaintDisplacement: tools.activateDisplacementPainting(); break;

@@ -38,7 +38,7 @@ void SceneObjectManager::restoreContent(Content& content)
     selectionManagerOf(*managerTable()).selectionChanged(false);
     requestRedraw();
     markSceneChanged();
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     updateSceneBounds();
 }
 

@@ -47,7 +47,7 @@ SceneController::~SceneController()
 
 void SceneController::setToolWindowSet(const ToolWindowSet& set)
 {
-    application->setToolWindows(set);
+    application->toolWindows().install(set);
 }
 
 void SceneController::initialize()
@@ -99,6 +99,11 @@ void SceneController::afterFrame()
 void SceneController::resize(int width, int height)
 {
     display->resizeWindow(width, height);
+}
+
+void SceneController::setPenPressure(float pressure)
+{
+    tools->setPenPressure(pressure);
 }
 
 PrefItem* SceneController::findPrefItem(int groupId, const char* name) const

@@ -74,6 +74,9 @@ public:
     void paint();
     void afterFrame();
     void resize(int width, int height);
+    // The pen pressure of the latest tablet event, 0 to 1, for the painting
+    // tools.
+    void setPenPressure(float pressure);
 
     // Whether the main window may close. Unsaved edits are asked about
     // first: Cancel or a closed box keeps the window open, and so does Yes

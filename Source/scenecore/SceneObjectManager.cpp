@@ -108,7 +108,7 @@ void SceneObjectManager::addShape(Shape* shape, const ShapePlace& place)
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
     requestRedraw();
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     updateSceneBounds();
 }
 
@@ -117,7 +117,7 @@ void SceneObjectManager::addShapes(const Array<Shape*>& list)
     for (Shape* shape : list)
         enterLists(shape, ShapePlace());
     requestRedraw();
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     updateSceneBounds();
 }
 
@@ -147,7 +147,7 @@ void SceneObjectManager::removeShapes(const Array<Shape*>& list, bool recycle)
             shape->recycle();
     }
     selectionManagerOf(*managerTable()).selectionChanged(true);
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     updateSceneBounds();
 }
 
@@ -171,7 +171,7 @@ void SceneObjectManager::clearScene()
     selection.setSelectionMode(kObjectMode);
     selection.selectionChanged(true);
     commandManagerOf(*managerTable()).clearHistories();
-    commandManagerOf(*managerTable()).clearClipboard();
+    commandManagerOf(*managerTable()).clipboard().clear();
     displayManagerOf(*managerTable()).referenceImages().clearReferenceImages();
     // Nothing refers to the scene's materials any more: their faces went
     // with the objects and the undo steps with the histories.
@@ -179,7 +179,7 @@ void SceneObjectManager::clearScene()
     materialList.clear();
     requestRedraw();
     markSceneChanged();
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     applicationManagerOf(*managerTable()).updateWindowTitle();
     updateSceneBounds();
 }

@@ -112,7 +112,7 @@ void SceneObjectManager::followFaceMaterials(Shape& shape)
 
 void SceneObjectManager::materialsChanged()
 {
-    applicationManagerOf(*managerTable()).markSceneListDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
     requestRedraw();
     markSceneChanged();
 }

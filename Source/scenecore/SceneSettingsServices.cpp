@@ -63,52 +63,49 @@ void SceneSettingsServices::saveGroupPreset(const PrefGroup& group)
     application.settingsFiles().savePreferencePreset(group.id());
 }
 
+namespace {
+
+// How each kind of settings file is loaded through its dialog, read from a
+// named file and saved.
+struct SettingsFileRoutes {
+    SettingsFileKind kind;
+    void (SettingsFiles::*load)();
+    void (SettingsFiles::*readFile)(const String&);
+    void (SettingsFiles::*save)();
+};
+
+constexpr SettingsFileRoutes kSettingsFileRoutes[] = {
+    { SettingsFileKind::Keys, &SettingsFiles::loadKeyboardSettings, &SettingsFiles::loadKeyboardSettingsFile,
+        &SettingsFiles::saveKeyboardSettings },
+    { SettingsFileKind::Mouse, &SettingsFiles::loadMouseSettings, &SettingsFiles::loadMouseSettingsFile,
+        &SettingsFiles::saveMouseSettings },
+    { SettingsFileKind::Buttons, &SettingsFiles::loadButtonSettings, &SettingsFiles::loadButtonSettingsFile,
+        &SettingsFiles::saveButtonSettings },
+};
+
+const SettingsFileRoutes& routesOf(SettingsFileKind kind)
+{
+    for (const SettingsFileRoutes& routes : kSettingsFileRoutes)
+        if (routes.kind == kind)
+            return routes;
+    return kSettingsFileRoutes[0];
+}
+
+} // namespace
+
 void SceneSettingsServices::loadSettings(SettingsFileKind kind)
 {
-    SettingsFiles& files = application.settingsFiles();
-    switch (kind) {
-    case SettingsFileKind::Keys:
-        files.loadKeyboardSettings();
-        break;
-    case SettingsFileKind::Mouse:
-        files.loadMouseSettings();
-        break;
-    case SettingsFileKind::Buttons:
-        files.loadButtonSettings();
-        break;
-    }
+    (application.settingsFiles().*routesOf(kind).load)();
 }
 
 void SceneSettingsServices::readSettingsFile(SettingsFileKind kind, const String& path)
 {
-    SettingsFiles& files = application.settingsFiles();
-    switch (kind) {
-    case SettingsFileKind::Keys:
-        files.loadKeyboardSettingsFile(path);
-        break;
-    case SettingsFileKind::Mouse:
-        files.loadMouseSettingsFile(path);
-        break;
-    case SettingsFileKind::Buttons:
-        files.loadButtonSettingsFile(path);
-        break;
-    }
+    (application.settingsFiles().*routesOf(kind).readFile)(path);
 }
 
 void SceneSettingsServices::saveSettings(SettingsFileKind kind)
 {
-    SettingsFiles& files = application.settingsFiles();
-    switch (kind) {
-    case SettingsFileKind::Keys:
-        files.saveKeyboardSettings();
-        break;
-    case SettingsFileKind::Mouse:
-        files.saveMouseSettings();
-        break;
-    case SettingsFileKind::Buttons:
-        files.saveButtonSettings();
-        break;
-    }
+    (application.settingsFiles().*routesOf(kind).save)();
 }
 
 bool SceneSettingsServices::keyForCommand(int commandId, int& key, int& modifiers) const

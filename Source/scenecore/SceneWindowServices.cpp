@@ -133,7 +133,7 @@ void SceneWindowServices::update() const
 void SceneWindowServices::changeObjectState(const Array<Shape*>& objects, const std::function<void()>& change)
 {
     commandManagerOf(managers).changeObjectState(objects, change);
-    application().markSceneListDirty();
+    application().toolWindows().markSceneListDirty();
     redraw();
 }
 

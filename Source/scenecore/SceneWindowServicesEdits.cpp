@@ -7,6 +7,8 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SettingsFiles.h"
+#include "scenecore/VantoWindow.h"
+#include "tools/BrushSettings.h"
 #include "tools/NumericEntry.h"
 #include "tools/SceneToolManager.h"
 
@@ -126,7 +128,11 @@ bool SceneWindowServices::loadBrushPreset(bool replace)
 {
     const bool read = application().settingsFiles().loadPreferencePreset(commandNumber(Command::BrushEditor));
     if (read) {
-        toolManagerOf(managers).readBrushSettings(replace);
+        readBrushes(toolManagerOf(managers).displacementTool(),
+            *application().preferenceGroup(commandNumber(Command::BrushEditor)), replace);
+        // An open brush window shows the brushes a replacing read just deleted.
+        if (VantoWindow* window = application().toolWindows().window(kBrushEditorWindow))
+            window->refresh();
         redraw();
     }
     return read;
@@ -135,6 +141,7 @@ bool SceneWindowServices::loadBrushPreset(bool replace)
 // Storing changes nothing shown, so nothing is drawn.
 void SceneWindowServices::saveBrushPreset()
 {
-    toolManagerOf(managers).writeBrushSettings();
+    writeBrushes(toolManagerOf(managers).displacementTool(),
+        *application().preferenceGroup(commandNumber(Command::BrushEditor)));
     application().settingsFiles().savePreferencePreset(commandNumber(Command::BrushEditor));
 }

@@ -346,7 +346,7 @@ void SceneSelectionManager::rebuild(
     handToTools(handedMode, recentre);
     if (softSelectionOn && handedMode != kObjectMode)
         updateSoftSelection();
-    applicationManagerOf(*managerTable()).markSelectionDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
 
 void SceneSelectionManager::forgetWhatLeftTheScene(const Array<Geometry*>* left)

@@ -90,7 +90,7 @@ void DisplacementTool::refreshBrushWindow()
 {
     if (!managers)
         return;
-    if (VantoWindow* window = applicationManagerOf(*managers).toolWindow(kBrushEditorWindow))
+    if (VantoWindow* window = applicationManagerOf(*managers).toolWindows().window(kBrushEditorWindow))
         window->refresh();
 }
 

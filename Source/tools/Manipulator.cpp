@@ -107,5 +107,5 @@ void Manipulator::updateSceneBounds()
 void Manipulator::markNumericalDirty()
 {
     if (manipulatorManagers)
-        applicationManagerOf(*manipulatorManagers).markNumericalDirty();
+        applicationManagerOf(*manipulatorManagers).toolWindows().markNumericalDirty();
 }

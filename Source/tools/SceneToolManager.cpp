@@ -1,9 +1,14 @@
-// Creating the tools, publishing the managers to them, and the active list:
-// activation, ending and the default tool's return.
+// Creating the tools, publishing the managers to them, the brushes kept in
+// the settings, and the active list: activation, ending and the default
+// tool's return.
 #include "tools/SceneToolManager.h"
 
+#include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "scenecore/VantoWindow.h"
+#include "tools/BrushSettings.h"
 #include "tools/Tool.h"
 
 SceneToolManager::SceneToolManager()
@@ -18,8 +23,6 @@ SceneToolManager::SceneToolManager()
         multi.addMember(*member);
     active.append(&moving);
     updateManipulatorKind();
-    // The surface tool ghosts the objects it lays strips on.
-    snapPickBuffer.setGhostedFacesDrawn(true);
 }
 
 SceneToolManager::~SceneToolManager()
@@ -40,6 +43,25 @@ void SceneToolManager::initialize()
 void SceneToolManager::shutdown()
 {
     writeSettings();
+}
+
+void SceneToolManager::onSceneChanged()
+{
+    snap.sceneChanged();
+}
+
+void SceneToolManager::writeSettings()
+{
+    writeBrushes(painting, *applicationManagerOf(*managerTable()).preferenceGroup(commandNumber(Command::BrushEditor)));
+}
+
+void SceneToolManager::readSettings()
+{
+    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    readBrushes(painting, *application.preferenceGroup(commandNumber(Command::BrushEditor)), true);
+    // An open brush window shows the brushes the read just deleted.
+    if (VantoWindow* window = application.toolWindows().window(kBrushEditorWindow))
+        window->refresh();
 }
 
 void SceneToolManager::updateManipulatorKind()
@@ -127,7 +149,7 @@ void SceneToolManager::endTemporaryTools()
         active.append(fallback);
     requestRedraw();
     markSceneChanged();
-    clearHover();
+    snap.clearHover();
     selectionManagerOf(*managerTable()).selectionChanged(true);
 }
 

@@ -6,14 +6,11 @@
 // SceneToolManagerQueries.cpp (questions, flags and overlays),
 // SceneToolManagerSelection.cpp (the selection handed to the context, and
 // shapes leaving the scene),
-// SceneToolManagerSnapping.cpp (snapping and its pick buffer),
 // SceneToolManagerAxis.cpp (object axes and the frame's orientation),
-// SceneToolManagerConstraints.cpp (axis constraints and typed amounts),
-// SceneToolManagerBrushSettings.cpp (the brushes kept in the settings).
+// SceneToolManagerConstraints.cpp (axis constraints and typed amounts).
 #pragma once
 
 #include "core/Array.h"
-#include "display/ColorPickBuffer.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneManager.h"
 #include "tools/AppendEdgesTool.h"
@@ -33,6 +30,7 @@
 #include "tools/ScaleManipulator.h"
 #include "tools/ShellManipulator.h"
 #include "tools/SlideManipulator.h"
+#include "tools/Snapper.h"
 #include "tools/SnappingManipulator.h"
 #include "tools/SplitTool.h"
 #include "tools/SurfaceTool.h"
@@ -96,17 +94,10 @@ public:
     void initialize() override;
     // The brushes go into their settings group before the file is written.
     void shutdown() override;
+    // The displacement tool's brushes into and out of the "Brush Editor"
+    // group (BrushSettings.h); reading replaces the present brushes.
     void writeSettings() override;
     void readSettings() override;
-    // The displacement tool's brushes, written afresh into the "Brush
-    // Editor" group (SceneToolManagerBrushSettings.cpp); an empty list first
-    // gains the default brush, so the group always holds one.
-    void writeBrushSettings();
-    // Brushes from that group's items: replace deletes the present brushes
-    // first, else the group's are appended. Values are clamped to the
-    // ranges painting works in; items that are not understood, and brushes
-    // past the first thousand, are ignored.
-    void readBrushSettings(bool replace);
 
     void clearRedrawFlag() override;
     void clearChangedFlag() override;
@@ -233,9 +224,8 @@ public:
     // Command::SurfaceTool (SceneToolManagerSurface.cpp): every active tool
     // ends and the surface tool alone is set up through initSurfaceSnapping.
     // While it drags and hovers, surface snapping puts its new points on
-    // the surfaces under them (snapSurfaceToolVertices).
+    // the surfaces under them (Snapper::snapToolVertices).
     void activateSurfaceTool();
-    void snapSurfaceToolVertices(SurfaceTool* tool);
     SurfaceTool& surfaceTool() { return surfacing; }
     // Command::TopologyTool: the topology brush alone, when its start finds
     // something to draw on (SceneToolManagerTopology.cpp).
@@ -380,46 +370,10 @@ public:
     bool manipulatorsSuppressed() const { return suppressManipulators; }
     void setManipulatorsSuppressed(bool on) { suppressManipulators = on; }
 
-    // --- Snapping (SceneToolManagerSnapping.cpp). Component and surface
-    // snapping read a pick buffer of their own, drawn by the update pass
-    // after a scene change while snapping is on or an active tool forces it;
-    // a snap thus reads the picture taken before the current event.
+    // Snapping (Snapper.h): a scene change ends its hover highlight and
+    // draws its pick buffer anew.
     void onSceneChanged() override;
-    // The snapping commands: a mode, or a mode switched off when it is on.
-    // The pick buffer is drawn anew for it.
-    void setSnappingMode(int mode);
-    void toggleSnappingMode(int mode);
-    // After a press or drag the tool consumed: surface snapping of the
-    // tool's vertices, or grid or component snapping of its handle along
-    // handlePosition; then the shapes are brought up to date.
-    void snapAfterMove(Tool* tool, int x, int y);
-    // The frame's origin, with what moves, onto the grid lines within
-    // snapPixelDistance pixels: every axis that has one when direction is
-    // zero, else the nearest along direction. Needs a pane with a grid.
-    void snapToGrid(const Point3D& direction);
-    // The origin onto the vertex, edge midpoint or face centre nearest the
-    // cursor (within 20 pixels), projected onto the line along direction
-    // unless it is zero. Faces touching the selection and elements of the
-    // moving geometry are never targets; the element found is highlighted.
-    void snapToComponent(int x, int y, const Point3D& direction);
-    // The origin onto the plane of the face under the cursor.
-    void snapToSurfaceUnderCursor(int x, int y);
-    // Turns axis axisIndex toward the element nearest the cursor: a vertex
-    // (from the origin), along an edge (flipping after every 15 alignments
-    // against edges), or a face's normal.
-    void alignAxisToComponent(int x, int y, int axisIndex);
-    // The vertex onto the plane of the face it shows over; without a face it
-    // stays where it is.
-    void snapVertexToSurface(Vertex* vertex);
-    void snapVerticesToSurface(const Array<Vertex*>& vertices);
-    // What a mode snaps to: surface, the shapes neither selected nor hidden;
-    // component, those not hidden (and, in object mode, not selected); each
-    // drawn at the level it shows. Other modes: none.
-    Array<Shape*> snapTargetMeshes(int mode) const;
-    // The element component snapping found, until the next release, snap
-    // or end of the temporary tools; null when there is none.
-    Geometry* hoverElement() const { return hoveredElement; }
-    Shape* hoverShape() const { return hoveredShape; }
+    Snapper& snapper() { return snap; }
 
 private:
     // The first active tool, in order, for which offer answers true; null
@@ -452,16 +406,6 @@ private:
     Array<Shape*> axisShapes() const;
     // After every fill of the context.
     void announceSelection();
-    // Snapping steps: the mode an active tool forces, else the command's;
-    // the faces touching the selection; the element near the cursor that
-    // may be a target, with the moving vertices marked in its shape; the
-    // hover highlight.
-    int effectiveSnappingMode();
-    void collectSnapExcludedFaces();
-    bool snapCandidateNear(int x, int y, Geometry*& element, Shape*& shape);
-    void setHover(Geometry* element, Shape* shape);
-    void clearHover() { setHover(nullptr, nullptr); }
-    void drawSnapHover() const;
     // A value tool that started becomes the only active tool.
     void makeOnlyActive(Tool& tool);
     // The context's vertices moved by the option group's "Default Amount"
@@ -513,9 +457,5 @@ private:
     NumericEntry numeric { context, *this };
     TopologyBrush topology;
     Tool* fallback = &moving;
-    ColorPickBuffer snapPickBuffer { 500, 300 };
-    bool snapPictureCurrent = false; // drawn for the present scene and mode
-    Array<Face*> snapExcludedFaces;
-    Geometry* hoveredElement = nullptr;
-    Shape* hoveredShape = nullptr;
+    Snapper snap { *this, active, context };
 };

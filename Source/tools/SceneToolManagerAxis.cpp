@@ -90,7 +90,7 @@ void SceneToolManager::setObjectAxis()
     for (Shape* shape : shapes)
         context.giveFrameTo(*shape);
     requestRedraw();
-    application.markNumericalDirty();
+    application.toolWindows().markNumericalDirty();
 }
 
 void SceneToolManager::recenterObjectAxis()
@@ -106,7 +106,7 @@ void SceneToolManager::recenterObjectAxis()
     context.recentre();
     context.reorient();
     requestRedraw();
-    application.markNumericalDirty();
+    application.toolWindows().markNumericalDirty();
 }
 
 void SceneToolManager::orientSelectionToWorld()
@@ -129,7 +129,7 @@ void SceneToolManager::orientManipulator(int mode)
 {
     context.orientBy(mode);
     requestRedraw();
-    applicationManagerOf(*managerTable()).markNumericalDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markNumericalDirty();
 }
 
 void SceneToolManager::toggleAutoOrient(int preferred, int other)

@@ -35,7 +35,7 @@ bool SceneToolManager::preCheckMousePress(int x, int y, int button, int modifier
     if (consumed)
         return true;
     Tool* taker = offerPress(x, y, button, modifiers, boundCommand, true);
-    snapAfterMove(taker, x, y);
+    snap.snapAfterMove(taker, x, y);
     return taker != nullptr;
 }
 
@@ -56,7 +56,7 @@ bool SceneToolManager::mousePress(int x, int y, int button, int modifiers, int b
         return false;
     // The tool that took the press starts its drag at the press point.
     mouseDrag(x, y);
-    snapAfterMove(taker, x, y);
+    snap.snapAfterMove(taker, x, y);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool SceneToolManager::mouseDrag(int x, int y)
 {
     Viewport* viewport = activeViewport();
     Tool* taker = toolTaking([&](Tool& tool) { return tool.mouseDrag(x, y, viewport); });
-    snapAfterMove(taker, x, y);
+    snap.snapAfterMove(taker, x, y);
     return taker != nullptr;
 }
 
@@ -76,7 +76,7 @@ bool SceneToolManager::mouseHover(int x, int y)
 
 bool SceneToolManager::mouseRelease(int x, int y)
 {
-    clearHover();
+    snap.clearHover();
     Viewport* viewport = activeViewport();
     return firstToolTaking([&](Tool& tool) { return tool.mouseRelease(x, y, viewport); });
 }

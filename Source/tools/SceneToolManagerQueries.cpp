@@ -72,7 +72,7 @@ void SceneToolManager::drawOverlay2D()
 
 void SceneToolManager::drawOverlay3D()
 {
-    drawSnapHover();
+    snap.drawHover();
     tellEveryTool([](Tool& tool) {
         if (!tool.isTransformManipulator())
             tool.drawOverlay();

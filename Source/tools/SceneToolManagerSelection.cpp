@@ -21,7 +21,7 @@ void SceneToolManager::announceSelection()
         claimNewestStep();
     else
         ownStepMark = kNoOwnStep;
-    applicationManagerOf(*managerTable()).markNumericalDirty();
+    applicationManagerOf(*managerTable()).toolWindows().markNumericalDirty();
 }
 
 void SceneToolManager::setVertexSelection(const Array<Vertex*>& vertices, const Array<Shape*>& shapes, bool recentre)
@@ -59,8 +59,8 @@ void SceneToolManager::addToManipulation(const Array<Vertex*>& vertices)
 void SceneToolManager::shapesLeavingScene(const Array<Shape*>& leaving)
 {
     context.forgetShapes(leaving);
-    if (leaving.contains(hoveredShape))
-        clearHover();
+    if (leaving.contains(snap.hoverShape()))
+        snap.clearHover();
     tellEveryTool([&](Tool& tool) { tool.shapesLeavingScene(leaving); });
 }
 

@@ -1,6 +1,5 @@
-// Starting the surface tool, and the surface snapping of its new points.
+// Starting the surface tool.
 #include "tools/SceneToolManager.h"
-#include "tools/Snapping.h"
 
 void SceneToolManager::activateSurfaceTool()
 {
@@ -10,12 +9,3 @@ void SceneToolManager::activateSurfaceTool()
     requestRedraw();
 }
 
-void SceneToolManager::snapSurfaceToolVertices(SurfaceTool* tool)
-{
-    if (!tool || snappingMode != kSurfaceSnapping || !tool->snapsVertices())
-        return;
-    Array<Vertex*> vertices;
-    if (tool->collectVertices(vertices))
-        snapVerticesToSurface(vertices);
-    context.updateShapes();
-}

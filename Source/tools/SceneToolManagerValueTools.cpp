@@ -111,5 +111,5 @@ void SceneToolManager::keepDraggedAmount()
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     if (float* amount = application.prefFloatAddress(amountGroup, "Default Amount"))
         *amount = context.amount();
-    application.refreshToolPropertiesValues();
+    application.toolWindows().refreshToolPropertiesValues();
 }

@@ -101,13 +101,13 @@ bool SnappingManipulator::mouseDrag(int x, int y, Viewport* viewport)
     if (isAxisHandle(memberHandle, 0)) {
         const Point3D travel = Point3D(*context->origin()).minus(startPivot);
         if (travel.length() > 0)
-            tools.snapToGrid(travel.normalized());
+            tools.snapper().snapToGrid(travel.normalized());
     } else if (isAxisHandle(memberHandle, kPointSnapOffset)) {
-        tools.snapToComponent(x, y, *axes[memberHandle - kPointSnapOffset]);
+        tools.snapper().snapToComponent(x, y, *axes[memberHandle - kPointSnapOffset]);
     } else if (memberHandle == kCentre) {
-        tools.snapToSurfaceUnderCursor(x, y);
+        tools.snapper().snapToSurfaceUnderCursor(x, y);
     } else if (isAxisHandle(memberHandle, kPointSnapOffset + kTurnOffset)) {
-        tools.alignAxisToComponent(x, y, memberHandle - kPointSnapOffset - kTurnOffset);
+        tools.snapper().alignAxisToComponent(x, y, memberHandle - kPointSnapOffset - kTurnOffset);
     } else {
         return false;
     }

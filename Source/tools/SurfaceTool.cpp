@@ -40,7 +40,7 @@ bool SurfaceTool::initSurfaceSnapping(bool anyPoint, bool firstPoint, bool close
     savedSnapping = snappingMode;
     if (application.prefBool(SettingsGroup::SurfaceToolOptions, "Enable Surface Snapping on Tool Startup")) {
         snappingForced = true;
-        toolManagerOf(table).setSnappingMode(kSurfaceSnapping);
+        toolManagerOf(table).snapper().setMode(kSurfaceSnapping);
         needsRedraw = true;
     }
     if (application.prefBool(SettingsGroup::SurfaceToolOptions, "Ghost Shade Unselected Objects on Tool Startup"))
@@ -144,7 +144,7 @@ void SurfaceTool::end()
     if (ghosted)
         restoreShading();
     if (snappingForced) {
-        toolManagerOf(table).setSnappingMode(savedSnapping);
+        toolManagerOf(table).snapper().setMode(savedSnapping);
         snappingForced = false;
     }
     needsRedraw = true;
@@ -265,7 +265,7 @@ bool SurfaceTool::mouseDrag(int x, int y, Viewport* viewport)
         placeLastPoint(x, y, viewport);
     else
         positionLastEdge();
-    toolManagerOf(*managers).snapSurfaceToolVertices(this);
+    toolManagerOf(*managers).snapper().snapToolVertices(this);
     return false;
 }
 
@@ -283,7 +283,7 @@ bool SurfaceTool::mouseHover(int x, int y, Viewport*)
     positionLastEdge();
     // A face strip follows the faces it starts from, not the surface.
     if (mode == kEdgeMode)
-        toolManagerOf(*managers).snapSurfaceToolVertices(this);
+        toolManagerOf(*managers).snapper().snapToolVertices(this);
     return true;
 }
 

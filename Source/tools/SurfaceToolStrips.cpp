@@ -251,7 +251,7 @@ void SurfaceTool::commitQuad()
         return;
     if (!shape || points.count < 4 || !baseEdge || !shape->edges.contains(baseEdge))
         return;
-    toolManagerOf(*managers).snapSurfaceToolVertices(this);
+    toolManagerOf(*managers).snapper().snapToolVertices(this);
     Vertex* end1 = baseEdge->vertex1;
     Vertex* end2 = baseEdge->vertex2;
     Vertex* newStart = joinStart ? joinStart : copyEnd;

@@ -33,7 +33,7 @@ protected:
     qsBrushWindow* openFromMenu()
     {
         EXPECT_TRUE(user.choose(Command::BrushEditor));
-        EXPECT_TRUE(controller().applicationManager().toolWindow(kBrushEditorWindow)->isVisible());
+        EXPECT_TRUE(controller().applicationManager().toolWindows().window(kBrushEditorWindow)->isVisible());
         return window.findChild<qsBrushWindow*>();
     }
 

@@ -40,7 +40,7 @@ protected:
     qsMaterialsWindow* openFromMenu()
     {
         EXPECT_TRUE(user.choose(Command::MaterialEditor));
-        EXPECT_TRUE(controller().applicationManager().toolWindow(kMaterialEditorWindow)->isVisible());
+        EXPECT_TRUE(controller().applicationManager().toolWindows().window(kMaterialEditorWindow)->isVisible());
         return window.findChild<qsMaterialsWindow*>();
     }
 

@@ -32,7 +32,7 @@ protected:
         return window.findChild<qsNumericalWindow*>();
     }
 
-    VantoWindow* adapter() { return controller().applicationManager().toolWindow(kNumericalWindow); }
+    VantoWindow* adapter() { return controller().applicationManager().toolWindows().window(kNumericalWindow); }
 
     // Each label with the text of the field beside it, as "Angle=0", in
     // the order the rows are built.

@@ -37,7 +37,7 @@ protected:
     void openFromMenu()
     {
         EXPECT_TRUE(user.choose(Command::ObjectProperties));
-        EXPECT_TRUE(controller().applicationManager().toolWindow(kObjectPropertiesWindow)->isVisible());
+        EXPECT_TRUE(controller().applicationManager().toolWindows().window(kObjectPropertiesWindow)->isVisible());
         properties = window.findChild<qsObjectPropertiesWindow*>();
         ASSERT_TRUE(properties);
     }

@@ -23,7 +23,7 @@ protected:
     qsSceneInfoWindow* openFromMenu()
     {
         EXPECT_TRUE(user.choose(Command::SceneInfo));
-        EXPECT_TRUE(controller().applicationManager().toolWindow(kSceneInfoWindow)->isVisible());
+        EXPECT_TRUE(controller().applicationManager().toolWindows().window(kSceneInfoWindow)->isVisible());
         return window.findChild<qsSceneInfoWindow*>();
     }
 
@@ -82,7 +82,7 @@ TEST_F(SceneInfoWindow, ShowsAnEmptySceneThenACubeAndItsShownLevel)
     EXPECT_EQ(shown(), "1 6 24 12 | 1 6 12 8 12 | 0 6 0") << "only the shown level's faces change";
 
     // Closed and opened again, the window keeps its rows and counts afresh.
-    controller().applicationManager().toolWindow(kSceneInfoWindow)->close();
+    controller().applicationManager().toolWindows().window(kSceneInfoWindow)->close();
     key(Qt::Key_PageDown);
     ASSERT_EQ(openFromMenu(), info);
     EXPECT_EQ(shown(), "1 6 6 12 | 1 6 12 8 12 | 0 6 0");

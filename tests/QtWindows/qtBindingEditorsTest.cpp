@@ -63,14 +63,14 @@ protected:
     qsShortcutWindow* openKeyboardEditor()
     {
         EXPECT_TRUE(user.choose(Command::KeyboardSettings));
-        EXPECT_TRUE(controller().applicationManager().toolWindow(kKeyboardWindow)->isVisible());
+        EXPECT_TRUE(controller().applicationManager().toolWindows().window(kKeyboardWindow)->isVisible());
         return window.findChild<qsShortcutWindow*>();
     }
 
     qtMouseWindow* openMouseEditor()
     {
         EXPECT_TRUE(user.choose(Command::MouseSettings));
-        EXPECT_TRUE(controller().applicationManager().toolWindow(kMouseWindow)->isVisible());
+        EXPECT_TRUE(controller().applicationManager().toolWindows().window(kMouseWindow)->isVisible());
         return window.findChild<qtMouseWindow*>();
     }
 

@@ -32,7 +32,7 @@ protected:
     {
         ShippedBindings::SetUp();
         ASSERT_TRUE(user.choose(Command::ButtonSettings));
-        ASSERT_TRUE(controller().applicationManager().toolWindow(kButtonEditorWindow)->isVisible());
+        ASSERT_TRUE(controller().applicationManager().toolWindows().window(kButtonEditorWindow)->isVisible());
         editor = window.findChild<qtButtonEditor*>();
         ASSERT_TRUE(editor);
         tree = editor->tree();
@@ -268,7 +268,7 @@ TEST_F(ButtonEditor, AllowDraggingLetsButtonsBeDraggedOnlyWhileTheEditorIsOpen)
     EXPECT_EQ(button.screenX, shownAt + 40);
     EXPECT_EQ(this->mode(), mode) << "a drag runs no command";
 
-    controller().applicationManager().toolWindow(kButtonEditorWindow)->close();
+    controller().applicationManager().toolWindows().window(kButtonEditorWindow)->close();
     dragButton();
     EXPECT_EQ(button.screenX, shownAt + 40);
 }

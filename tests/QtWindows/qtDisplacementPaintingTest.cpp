@@ -130,7 +130,7 @@ TEST_F(PaintingInWindow, DTappedPaintsUntilDAgainAndDHeldPaintsOnlyWhileHeld)
 TEST_F(PaintingInWindow, TheBrushEditorOpensTheBrushWindowAndPaints)
 {
     ASSERT_TRUE(user.choose(Command::BrushEditor));
-    EXPECT_TRUE(controller().applicationManager().toolWindow(kBrushEditorWindow)->isVisible());
+    EXPECT_TRUE(controller().applicationManager().toolWindows().window(kBrushEditorWindow)->isVisible());
     EXPECT_TRUE(onlyActive(painting()));
 }
 

@@ -154,14 +154,14 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
     qtApplicationWindow window;
     showOnScreen(window);
     SceneApplicationManager& application = window.sceneController().applicationManager();
-    VantoWindow& brushes = *application.toolWindow(kBrushEditorWindow);
+    VantoWindow& brushes = *application.toolWindows().window(kBrushEditorWindow);
     EXPECT_TRUE(brushes.isVisible());
     EXPECT_TRUE(brushes.isDocked());
     EXPECT_FALSE(window.findChild<qsBrushWindow*>()->findChild<qsHideButton*>()->isExpanded());
-    VantoWindow& info = *application.toolWindow(kSceneInfoWindow);
+    VantoWindow& info = *application.toolWindows().window(kSceneInfoWindow);
     EXPECT_TRUE(info.isVisible());
     EXPECT_FALSE(info.isDocked());
-    EXPECT_FALSE(application.toolWindow(kNumericalWindow)->isVisible());
+    EXPECT_FALSE(application.toolWindows().window(kNumericalWindow)->isVisible());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(51, 102, 153));
     EXPECT_TRUE(lengthUnits.isFeetInches());
     EXPECT_DOUBLE_EQ(lengthUnits.scale(), 0.5);

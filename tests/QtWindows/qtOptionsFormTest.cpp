@@ -157,7 +157,7 @@ TEST_F(OptionsFormInWindow, EveryGroupShowsInTheToolFormWithOneControlPerShownIt
     int shown = 0;
     for (PrefGroup* group : application().preferenceGroups()) {
         SCOPED_TRACE(group->name().c_str());
-        application().showToolProperties(group->id());
+        application().toolWindows().showToolProperties(group->id());
         ASSERT_TRUE(toolForm().isOpen());
         EXPECT_EQ(toolForm().name(), group->name());
         if (!holdsOptionPages(*group))

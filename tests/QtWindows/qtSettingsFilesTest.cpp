@@ -43,7 +43,7 @@ protected:
 TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTheOpenWindowsStay)
 {
     ASSERT_TRUE(user.choose(Command::SceneInfo));
-    VantoWindow& info = *application().toolWindow(kSceneInfoWindow);
+    VantoWindow& info = *application().toolWindows().window(kSceneInfoWindow);
     ASSERT_TRUE(info.isVisible());
     int& undoLevel = *application().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
     undoLevel = 42;

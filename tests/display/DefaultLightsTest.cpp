@@ -62,10 +62,10 @@ std::vector<float> valuesOf(const Light& light)
 
 TEST_F(DefaultLights, AFreshStartHasTheBuiltInLightAloneAndWritesNothing)
 {
-    ASSERT_EQ(display().defaultLights().count, 1);
-    const Light& builtIn = *display().builtInLight();
-    EXPECT_EQ(display().defaultLights()[0], &builtIn);
-    EXPECT_TRUE(display().defaultLightsLockedToCamera());
+    ASSERT_EQ(display().defaultLights().lights().count, 1);
+    const Light& builtIn = *display().defaultLights().builtInLight();
+    EXPECT_EQ(display().defaultLights().lights()[0], &builtIn);
+    EXPECT_TRUE(display().defaultLights().lockedToCamera());
     EXPECT_EQ(builtIn.kind, kDirectionalLight);
     const Point3D towards = Point3D(builtIn.target.x, builtIn.target.y, builtIn.target.z).minus(builtIn.position());
     EXPECT_EQ(std::vector<float>({ towards.x, towards.y, towards.z }), std::vector<float>({ -5, -10, -20 }));
@@ -87,9 +87,9 @@ TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
     addLight(kPointLight, Point3D(-7, 8, -9));
     lockLightsToCamera() = false;
     display().makeSceneLightsDefault();
-    ASSERT_EQ(display().defaultLights().count, 2);
+    ASSERT_EQ(display().defaultLights().lights().count, 2);
     std::vector<std::vector<float>> expected;
-    for (const Light* light : display().defaultLights())
+    for (const Light* light : display().defaultLights().lights())
         expected.push_back(valuesOf(*light));
 
     display().writeSettings();
@@ -98,15 +98,15 @@ TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
     display().makeSceneLightsDefault();
     objects().clearScene();
     display().makeSceneLightsDefault();
-    ASSERT_EQ(display().defaultLights().count, 1);
+    ASSERT_EQ(display().defaultLights().lights().count, 1);
     application().preferenceGroup(SettingsGroup::DefaultLights)->clear();
 
     ASSERT_TRUE(application().readSettingsFile(path, Array<PrefGroup*>()));
-    display().readLightSettings();
-    ASSERT_EQ(display().defaultLights().count, 2);
+    display().defaultLights().read(*application().preferenceGroup(SettingsGroup::DefaultLights));
+    ASSERT_EQ(display().defaultLights().lights().count, 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(valuesOf(*display().defaultLights()[i]), expected[size_t(i)]) << i;
-    EXPECT_FALSE(display().defaultLightsLockedToCamera());
+        EXPECT_EQ(valuesOf(*display().defaultLights().lights()[i]), expected[size_t(i)]) << i;
+    EXPECT_FALSE(display().defaultLights().lockedToCamera());
 }
 
 TEST_F(DefaultLights, ItemsWithoutALightAreIgnoredAndAnEmptyGroupRestoresTheBuiltInLight)
@@ -114,18 +114,18 @@ TEST_F(DefaultLights, ItemsWithoutALightAreIgnoredAndAnEmptyGroupRestoresTheBuil
     PrefGroup& group = *application().preferenceGroup(SettingsGroup::DefaultLights);
     group.addItem(PrefItem::newColor("Diffuse 0", 1, 0, 0));
     group.addItem(PrefItem::newBool("LockDefaultLights", false));
-    display().readLightSettings();
-    ASSERT_EQ(display().defaultLights().count, 1);
-    EXPECT_EQ(display().defaultLights()[0], display().builtInLight());
-    EXPECT_EQ(display().builtInLight()->diffuse[0], 0.9f);
-    EXPECT_TRUE(display().defaultLightsLockedToCamera());
+    display().defaultLights().read(*application().preferenceGroup(SettingsGroup::DefaultLights));
+    ASSERT_EQ(display().defaultLights().lights().count, 1);
+    EXPECT_EQ(display().defaultLights().lights()[0], display().defaultLights().builtInLight());
+    EXPECT_EQ(display().defaultLights().builtInLight()->diffuse[0], 0.9f);
+    EXPECT_TRUE(display().defaultLights().lockedToCamera());
 
     group.addItem(PrefItem::newInt("NewLight 0", 7));
     group.addItem(PrefItem::newInt("Ambient 0", 3));
     group.addItem(PrefItem::newColor("Specular 0", 0.5f, 0.25f, 0.125f));
-    display().readLightSettings();
-    ASSERT_EQ(display().defaultLights().count, 1);
-    const Light& read = *display().defaultLights()[0];
+    display().defaultLights().read(*application().preferenceGroup(SettingsGroup::DefaultLights));
+    ASSERT_EQ(display().defaultLights().lights().count, 1);
+    const Light& read = *display().defaultLights().lights()[0];
     EXPECT_EQ(read.kind, kPointLight) << "an unknown kind reads as a point light";
     EXPECT_EQ(std::vector<float>(read.ambient, read.ambient + 4), std::vector<float>({ 1, 1, 1, 1 }))
         << "an item of the wrong type changes nothing";

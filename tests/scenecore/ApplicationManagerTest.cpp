@@ -237,7 +237,7 @@ protected:
         set.windows[kObjectPropertiesWindow] = &properties;
         for (ScriptedWindow* window : { &numerical, &sceneEditor, &materials, &properties })
             window->visible = true;
-        application.setToolWindows(set);
+        application.toolWindows().install(set);
     }
 
     std::vector<int> refreshes() const
@@ -255,9 +255,9 @@ protected:
 
 TEST_F(ApplicationToolWindows, TheSetKeepsItsWindowsInOrderWithoutTheMissingOnes)
 {
-    EXPECT_EQ(application.toolWindow(kNumericalWindow), &numerical);
-    EXPECT_EQ(application.toolWindow(kBrushEditorWindow), nullptr);
-    const Array<VantoWindow*>& all = application.allToolWindows();
+    EXPECT_EQ(application.toolWindows().window(kNumericalWindow), &numerical);
+    EXPECT_EQ(application.toolWindows().window(kBrushEditorWindow), nullptr);
+    const Array<VantoWindow*>& all = application.toolWindows().all();
     ASSERT_EQ(all.count, 4);
     EXPECT_EQ(all[0], &materials);
     EXPECT_EQ(all[1], &sceneEditor);
@@ -265,21 +265,21 @@ TEST_F(ApplicationToolWindows, TheSetKeepsItsWindowsInOrderWithoutTheMissingOnes
     EXPECT_EQ(all[3], &properties);
 
     SceneApplicationManager bare(nullptr);
-    EXPECT_EQ(bare.toolWindow(kToolPropertiesWindow), nullptr);
-    EXPECT_EQ(bare.allToolWindows().count, 0);
+    EXPECT_EQ(bare.toolWindows().window(kToolPropertiesWindow), nullptr);
+    EXPECT_EQ(bare.toolWindows().all().count, 0);
 }
 
 TEST_F(ApplicationToolWindows, EachMarkRefreshesItsOwnWindowsAtTheNextFrame)
 {
     application.drawOverlay3D();
     EXPECT_EQ(refreshes(), (std::vector<int> { 0, 0, 0, 0 }));
-    application.markNumericalDirty();
+    application.toolWindows().markNumericalDirty();
     application.drawOverlay3D();
     EXPECT_EQ(refreshes(), (std::vector<int> { 1, 0, 0, 0 }));
-    application.markSceneListDirty();
+    application.toolWindows().markSceneListDirty();
     application.drawOverlay3D();
     EXPECT_EQ(refreshes(), (std::vector<int> { 1, 1, 1, 0 }));
-    application.markSelectionDirty();
+    application.toolWindows().markSelectionDirty();
     application.drawOverlay3D();
     EXPECT_EQ(refreshes(), (std::vector<int> { 1, 2, 1, 1 }));
     // The marks were cleared: a frame without changes refreshes nothing.
@@ -291,7 +291,7 @@ TEST_F(ApplicationToolWindows, AClosedWindowIsSkippedAndItsMarkClearedAnyway)
 {
     sceneEditor.visible = false;
     materials.visible = false;
-    application.markSceneListDirty();
+    application.toolWindows().markSceneListDirty();
     application.drawOverlay3D();
     sceneEditor.visible = true;
     application.drawOverlay3D();

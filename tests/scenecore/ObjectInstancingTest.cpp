@@ -198,19 +198,19 @@ TEST_F(ObjectInstancing, MakeSceneLightsDefaultCopiesTheSceneLights)
 {
     SceneDisplayManager& display = controller.displayManager();
     run(Command::MakeSceneLightsDefault);
-    ASSERT_EQ(display.defaultLights().count, 1);
-    EXPECT_EQ(display.defaultLights()[0], display.builtInLight()) << "no scene lights: the built-in one alone";
+    ASSERT_EQ(display.defaultLights().lights().count, 1);
+    EXPECT_EQ(display.defaultLights().lights()[0], display.defaultLights().builtInLight()) << "no scene lights: the built-in one alone";
 
     run(Command::AddLight);
     objects.lights()[0]->setFlag(kHidden);
     run(Command::AddLight);
     run(Command::MakeSceneLightsDefault);
-    ASSERT_EQ(display.defaultLights().count, 2) << "hidden lights count too";
+    ASSERT_EQ(display.defaultLights().lights().count, 2) << "hidden lights count too";
     for (int i = 0; i < 2; ++i) {
-        EXPECT_NE(display.defaultLights()[i], objects.lights()[i]) << "copies, not the scene's lights";
-        EXPECT_EQ(display.defaultLights()[i]->kind, static_cast<Light*>(objects.lights()[i])->kind);
+        EXPECT_NE(display.defaultLights().lights()[i], objects.lights()[i]) << "copies, not the scene's lights";
+        EXPECT_EQ(display.defaultLights().lights()[i]->kind, static_cast<Light*>(objects.lights()[i])->kind);
     }
-    EXPECT_FALSE(display.defaultLightsLockedToCamera()) << "\"Lock Lights To Camera\" is off";
+    EXPECT_FALSE(display.defaultLights().lockedToCamera()) << "\"Lock Lights To Camera\" is off";
 }
 
 } // namespace

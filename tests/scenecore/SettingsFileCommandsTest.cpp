@@ -1,9 +1,11 @@
 // The settings files the user saves and loads: the mouse, key and button
-// files, and all settings at once, against scripted file dialogs. A loader
-// takes a sound file that holds its group whole and refuses anything else
-// without changing a thing.
+// files (through the settings windows' door, so each kind meets its own
+// loader and saver), and all settings at once, against scripted file
+// dialogs. A loader takes a sound file that holds its group whole and
+// refuses anything else without changing a thing.
 #include "prefs/PrefGroup.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/SceneSettingsServices.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/ScriptedWindows.h"
@@ -20,7 +22,10 @@
 namespace {
 
 // The files of one group each.
-enum GroupFile { kKeys, kMouse, kButtons };
+using GroupFile = SettingsFileKind;
+constexpr GroupFile kKeys = SettingsFileKind::Keys;
+constexpr GroupFile kMouse = SettingsFileKind::Mouse;
+constexpr GroupFile kButtons = SettingsFileKind::Buttons;
 
 std::string keyFile(const std::vector<std::pair<int, const char*>>& commands)
 {
@@ -57,24 +62,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    void load(GroupFile loader, const String& path)
-    {
-        if (loader == kKeys)
-            application.settingsFiles().loadKeyboardSettingsFile(path);
-        else if (loader == kMouse)
-            application.settingsFiles().loadMouseSettingsFile(path);
-        else
-            application.settingsFiles().loadButtonSettingsFile(path);
-    }
-    void save(GroupFile group)
-    {
-        if (group == kKeys)
-            application.settingsFiles().saveKeyboardSettings();
-        else if (group == kMouse)
-            application.settingsFiles().saveMouseSettings();
-        else
-            application.settingsFiles().saveButtonSettings();
-    }
+    void load(GroupFile loader, const String& path) { services.readSettingsFile(loader, path); }
+    void save(GroupFile group) { services.saveSettings(group); }
     PrefGroup& buttonGroup() { return *application.preferenceGroup(SettingsGroup::ButtonSettings); }
     // The key list as "key modifiers command" triples, in list order.
     std::string keys()
@@ -96,6 +85,7 @@ protected:
         return text;
     }
 
+    SceneSettingsServices services { application };
     TemporaryFolder folder;
 };
 

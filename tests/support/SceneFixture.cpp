@@ -6,6 +6,8 @@
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#include "tools/ManipulationContext.h"
+#include "tools/Snapping.h"
 
 int RecordingController::runCommand(int commandId, const String& text, int phase, int x, int y)
 {
@@ -24,6 +26,13 @@ std::vector<std::pair<int, int>> RecordingController::runs() const
 SceneFixture::SceneFixture()
     : controller(new RecordingController(&window))
 {
+    // The toggles the commands flip live for the whole process, not the
+    // scene: a test that ran a random session may have left any of them
+    // flipped, so each scene starts from the program's own start.
+    snappingMode = kNoSnapping;
+    manipulatorRepositioning = true;
+    manipulatorEditMode = false;
+    liveUvUnwrapping = false;
     controller->initialize();
     // The start-up leaves the window size as a pending change; the first
     // pass draws it, so every test starts from a drawn, unchanged scene.

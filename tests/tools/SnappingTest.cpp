@@ -114,7 +114,7 @@ protected:
     // The snapping command, then the update pass that draws its pick buffer.
     void snapWith(int mode)
     {
-        tools().setSnappingMode(mode);
+        tools().snapper().setMode(mode);
         controller().applicationManager().updateManagers();
     }
     struct Pixel {
@@ -174,7 +174,7 @@ TEST_F(SnappingTest, GridSnappingAtFivePixelsToTheHundredthMovesTheFrameAndWhatI
         context().setOrigin(c.origin);
         context().captureStart();
         const Point3D corner = *moving->vertices[0];
-        tools().snapToGrid(c.direction);
+        tools().snapper().snapToGrid(c.direction);
         EXPECT_POINT_NEAR(*context().origin(), c.expected) << c.name;
         EXPECT_POINT_NEAR(*moving->vertices[0], corner.plus(c.expected.minus(c.origin))) << c.name;
         context().moveTo(c.origin);
@@ -200,7 +200,7 @@ TEST_F(SnappingTest, AfterAMoveOnlyAToolThatSnapsItsHandleSnapsAndOnlyWhileSnapp
         snapWith(c.mode);
         context().setOrigin(kOffGrid);
         context().captureStart();
-        tools().snapAfterMove(c.tool, 0, 0);
+        tools().snapper().snapAfterMove(c.tool, 0, 0);
         EXPECT_POINT_NEAR(*context().origin(), c.snaps ? Point3D(1, 2.5f, 0) : kOffGrid) << c.name;
         context().moveTo(kOffGrid);
     }
@@ -228,18 +228,18 @@ TEST_F(SnappingTest, ComponentSnappingSkipsTheMovingGeometryAndFacesTouchingIt)
     for (const auto& c : cases) {
         const Point3D start = *context().origin();
         const Pixel at = pixelOf(c.at);
-        tools().snapToComponent(at.x, at.y, Point3D());
+        tools().snapper().snapToComponent(at.x, at.y, Point3D());
         if (c.target) {
             EXPECT_POINT_NEAR(*context().origin(), *c.target) << c.name;
-            EXPECT_EQ(tools().hoverElement(), static_cast<const Geometry*>(c.target)) << c.name;
+            EXPECT_EQ(tools().snapper().hoverElement(), static_cast<const Geometry*>(c.target)) << c.name;
             EXPECT_POINT_NEAR(*chosen, *c.target) << c.name << ": the selected vertex went with the frame";
         } else {
             EXPECT_POINT_NEAR(*context().origin(), start) << c.name;
-            EXPECT_EQ(tools().hoverElement(), nullptr) << c.name;
+            EXPECT_EQ(tools().snapper().hoverElement(), nullptr) << c.name;
         }
     }
     tools().mouseRelease(0, 0);
-    EXPECT_EQ(tools().hoverElement(), nullptr) << "the release ends the highlight";
+    EXPECT_EQ(tools().snapper().hoverElement(), nullptr) << "the release ends the highlight";
 }
 
 TEST_F(SnappingTest, AlongAnAxisTheComponentTargetIsProjectedOntoIt)
@@ -249,7 +249,7 @@ TEST_F(SnappingTest, AlongAnAxisTheComponentTargetIsProjectedOntoIt)
     const Point3D start = *context().origin();
     Vertex* target = vertexAt(*other, Point3D(2.5f, 1, 1));
     const Pixel at = pixelOf(*target);
-    tools().snapToComponent(at.x, at.y, Point3D(2, 0, 0));
+    tools().snapper().snapToComponent(at.x, at.y, Point3D(2, 0, 0));
     EXPECT_POINT_NEAR(*context().origin(), Point3D(target->x, start.y, start.z));
 }
 
@@ -261,8 +261,8 @@ TEST_F(SnappingTest, AligningAgainstTheSameEdgeFlipsItsDirectionAfterFifteenTime
     std::vector<float> along;
     const Edge* hit = nullptr;
     for (int i = 1; i <= 31; ++i) {
-        tools().alignAxisToComponent(edge.x, edge.y, 0);
-        hit = static_cast<const Edge*>(tools().hoverElement());
+        tools().snapper().alignAxisToComponent(edge.x, edge.y, 0);
+        hit = static_cast<const Edge*>(tools().snapper().hoverElement());
         ASSERT_TRUE(hit && hit->elementType() == ElementType::Edge);
         const Point3D first = *hit->vertex1;
         along.push_back(context().xAxis()->dot(Point3D(*hit->vertex2).minus(first).normalized()));
@@ -272,7 +272,7 @@ TEST_F(SnappingTest, AligningAgainstTheSameEdgeFlipsItsDirectionAfterFifteenTime
         EXPECT_NEAR(along[size_t(i - 1)], forward ? 1 : -1, 1e-4f) << "alignment " << i;
     }
     const Pixel vertex = pixelOf(*vertexAt(*other, Point3D(2.5f, 1, 1)));
-    tools().alignAxisToComponent(vertex.x, vertex.y, 0);
+    tools().snapper().alignAxisToComponent(vertex.x, vertex.y, 0);
     EXPECT_EQ(edgeSnapCounter, 0) << "any other element starts the count again";
 }
 
@@ -288,7 +288,7 @@ TEST_F(SnappingTest, SurfaceSnappingPutsVerticesOnTheFaceBehindThemAndLeavesTheO
     outside->x += 6;
     snapWith(kSurfaceSnapping);
     const Point3D outsideBefore = *outside;
-    tools().snapVerticesToSurface(context().vertices);
+    tools().snapper().snapVerticesToSurface(context().vertices);
     EXPECT_POINT_NEAR(*outside, outsideBefore) << "no face under it";
     for (int i = 1; i < moving->vertices.count; ++i)
         EXPECT_NEAR(moving->vertices[i]->z, -7, 1e-3f) << "vertex " << i << " on the front face of the other cube";
@@ -313,7 +313,7 @@ TEST_F(SnappingTest, TheSnappingManipulatorsAxisSphereSnapsToAVertexWithSnapping
     controller().mousePress(sphere.x, sphere.y, 0, 0);
     controller().mouseDrag((sphere.x + over.x) / 2, over.y);
     controller().mouseDrag(over.x, over.y);
-    EXPECT_NE(tools().hoverElement(), nullptr) << "the vertex is highlighted while the drag lasts";
+    EXPECT_NE(tools().snapper().hoverElement(), nullptr) << "the vertex is highlighted while the drag lasts";
     controller().mouseRelease(over.x, over.y);
     EXPECT_EQ(snappingMode, kNoSnapping);
     EXPECT_POINT_NEAR(*context().origin(), Point3D(target.x, pivot.y, pivot.z)) << "along X onto the vertex";
@@ -349,9 +349,9 @@ TEST_F(SnappingTest, APictureNotDrawnForTheModeInForceIsNeverRead)
     snapWith(kNoSnapping);
     const Point3D start = *context().origin();
     const Pixel at = pixelOf(*vertexAt(*other, Point3D(2.5f, 1, 1)));
-    tools().snapToComponent(at.x, at.y, Point3D());
+    tools().snapper().snapToComponent(at.x, at.y, Point3D());
     EXPECT_POINT_NEAR(*context().origin(), start);
-    EXPECT_EQ(tools().hoverElement(), nullptr);
+    EXPECT_EQ(tools().snapper().hoverElement(), nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tools/BrushSettings.h"
 #include "tools/SceneToolManager.h"
 
 #include "scenecore/CommandIds.h"
@@ -93,7 +94,7 @@ protected:
 TEST_F(BrushSettings, TwoBrushesAreWrittenUnderRunningIndices)
 {
     makeTwoBrushes();
-    tools.writeBrushSettings();
+    writeBrushes(painting, group());
     std::vector<std::string> expected;
     for (int brushIndex : { 0, 5 }) {
         for (const char* key : { "Brush", "Operation", "ScreenRadius", "WorldRadius", "RadiusType", "Strength",
@@ -110,7 +111,7 @@ TEST_F(BrushSettings, TwoBrushesAreWrittenUnderRunningIndices)
 TEST_F(BrushSettings, AnEmptyListIsWrittenAsTheDefaultBrush)
 {
     painting.deleteAllBrushes();
-    tools.writeBrushSettings();
+    writeBrushes(painting, group());
     ASSERT_GT(group().itemCount(), 0);
     EXPECT_STREQ(group().itemAt(0)->name().c_str(), "Brush 0");
     EXPECT_EQ(painting.brushes().count, 1);
@@ -124,11 +125,11 @@ TEST_F(BrushSettings, AReplacingReadGivesTheSameBrushesBackWithTheSecondCurrent)
     clay.shortcutKey = painting.brushes()[0]->shortcutKey;
     Brush stamp;
     stamp.copyFrom(*painting.brushes()[1]);
-    tools.writeBrushSettings();
+    writeBrushes(painting, group());
 
     painting.deleteAllBrushes();
     painting.currentBrush();
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     ASSERT_EQ(painting.brushes().count, 2);
     expectSameBrush(*painting.brushes()[0], clay);
     expectSameBrush(*painting.brushes()[1], stamp);
@@ -139,7 +140,7 @@ TEST_F(BrushSettings, AReplacingReadGivesTheSameBrushesBackWithTheSecondCurrent)
 TEST_F(BrushSettings, BrushesRoundTripThroughAPresetFile)
 {
     makeTwoBrushes();
-    tools.writeBrushSettings();
+    writeBrushes(painting, group());
     const std::string path = scene.documents.file("brushes.vnp");
     Array<PrefGroup*> list;
     list.append(&group());
@@ -149,7 +150,7 @@ TEST_F(BrushSettings, BrushesRoundTripThroughAPresetFile)
     group().clear();
     ASSERT_TRUE(application.settingsFiles().readPresetFile(String(path.c_str()), kBrushGroup));
     EXPECT_EQ(itemNames(), written);
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     ASSERT_EQ(painting.brushes().count, 2);
     EXPECT_STREQ(painting.currentBrush()->name.c_str(), "Stamp");
     EXPECT_STREQ(painting.brushes()[0]->name.c_str(), "Clay");
@@ -161,13 +162,13 @@ TEST_F(BrushSettings, AnImportAppendsAndItsActiveBrushBecomesCurrent)
     makeTwoBrushes();
     startGroupWithBrush();
     group().addItem(PrefItem::newBool(String("ActiveBrush"), true));
-    tools.readBrushSettings(false);
+    readBrushes(painting, group(), false);
     ASSERT_EQ(painting.brushes().count, 3);
     EXPECT_STREQ(painting.brushes()[0]->name.c_str(), "Clay");
     EXPECT_STREQ(painting.currentBrush()->name.c_str(), "Read");
     EXPECT_EQ(painting.currentBrush(), painting.brushes()[2]);
 
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     ASSERT_EQ(painting.brushes().count, 1);
     EXPECT_STREQ(painting.currentBrush()->name.c_str(), "Read");
 }
@@ -177,7 +178,7 @@ TEST_F(BrushSettings, AReplacingReadWithoutAnActiveBrushMakesTheFirstCurrent)
     makeTwoBrushes();
     startGroupWithBrush();
     group().addItem(PrefItem::newText(String("Brush 1"), String("Second")));
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     ASSERT_EQ(painting.brushes().count, 2);
     EXPECT_EQ(painting.currentBrush(), painting.brushes()[0]);
 }
@@ -225,7 +226,7 @@ TEST_F(BrushSettings, ReadValuesAreClampedToThePaintingRanges)
         const std::string name = c.item->name().c_str();
         startGroupWithBrush();
         group().addItem(c.item);
-        tools.readBrushSettings(true);
+        readBrushes(painting, group(), true);
         ASSERT_EQ(painting.brushes().count, 1) << name;
         const float value = c.read(*painting.brushes()[0]);
         EXPECT_TRUE(value >= c.lowest && value <= c.highest) << name << " read as " << value;
@@ -245,7 +246,7 @@ TEST_F(BrushSettings, HostileItemsAreIgnoredOrBounded)
     for (int i = 0; i < 6; ++i)
         group().addItem(PrefItem::newPoint(String("CurvePoint ").concat(6 + i), Point3D(0.5f, 2, 0)));
     group().addItem(PrefItem::newPoint(String("CurvePoint 12"), Point3D(std::nanf(""), -1, 0)));
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     ASSERT_EQ(painting.brushes().count, 1);
     Brush& only = *painting.brushes()[0];
     EXPECT_STREQ(only.name.c_str(), "Only");
@@ -257,13 +258,13 @@ TEST_F(BrushSettings, HostileItemsAreIgnoredOrBounded)
 
     // A missing stamp file leaves the brush without a stamp.
     group().addItem(PrefItem::newText(String("ImageFile 13"), String("/no/such/stamp.png")));
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     EXPECT_FALSE(painting.brushes()[0]->hasImage());
 
     // More brushes than anyone paints with: the surplus is dropped.
     group().clear();
     for (int i = 0; i < 5000; ++i)
         group().addItem(PrefItem::newText(String("Brush ").concat(i), String("Many")));
-    tools.readBrushSettings(true);
+    readBrushes(painting, group(), true);
     EXPECT_EQ(painting.brushes().count, 1000);
 }

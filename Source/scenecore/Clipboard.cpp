@@ -1,6 +1,6 @@
 // Copy, Paste and Duplicate: the program's own clipboard of selected
 // elements or objects, pasted as new objects.
-#include <unordered_map>
+#include "scenecore/Clipboard.h"
 
 #include "core/ObjectPool.h"
 #include "core/TopologyEdit.h"
@@ -14,6 +14,8 @@
 #include "scenecore/URaddDeleteShapes.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapeInstance.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -141,39 +143,39 @@ Shape* copyOfObject(Shape* source)
 
 } // namespace
 
-void SceneCommandManager::copy()
+void Clipboard::copy()
 {
-    const SceneSelectionManager& selection = selectionManagerOf(*managerTable());
-    clearClipboard();
+    const SceneSelectionManager& selection = selectionManagerOf(*commands.managerTable());
+    clear();
     const int mode = selection.selectionMode();
-    clipboardHoldsObjects = mode == kObjectMode;
+    holdsObjects = mode == kObjectMode;
     if (mode == kObjectMode) {
-        clipboard.addShapes(selection.selectedObjects());
+        contents.addShapes(selection.selectedObjects());
         return;
     }
     // Elements are stored with the shapes that hold them, so that Paste can
     // tell which of them are still in the scene.
     if (mode == kVertexMode)
-        clipboard.addVertices(selection.selectedVertices());
+        contents.addVertices(selection.selectedVertices());
     else if (mode == kEdgeMode)
-        clipboard.addEdges(selection.selectedEdges());
+        contents.addEdges(selection.selectedEdges());
     else if (mode == kFaceMode)
-        clipboard.addFaces(selection.selectedFaces());
+        contents.addFaces(selection.selectedFaces());
     else
         return;
-    clipboard.addShapes(selection.activeShapes());
-    clipboard.locateElements(selection.activeShapes());
+    contents.addShapes(selection.activeShapes());
+    contents.locateElements(selection.activeShapes());
 }
 
-void SceneCommandManager::paste()
+void Clipboard::paste()
 {
-    const ManagerTable& table = *managerTable();
+    const ManagerTable& table = *commands.managerTable();
     SceneObjectManager& objects = objectManagerOf(table);
     SceneSelectionManager& selection = selectionManagerOf(table);
     Array<Shape*> space;
     objects.currentShapes(space, true, true);
     Array<Geometry*> live;
-    clipboard.restorableEntries(space, live);
+    contents.restorableEntries(space, live);
     Array<Shape*> shapes;
     Array<Face*> faces;
     Array<Edge*> edges;
@@ -190,7 +192,7 @@ void SceneCommandManager::paste()
             vertices.append(static_cast<Vertex*>(item));
             break;
         default:
-            if (clipboardHoldsObjects)
+            if (holdsObjects)
                 shapes.append(static_cast<Shape*>(item));
             break;
         }
@@ -201,13 +203,13 @@ void SceneCommandManager::paste()
     }
     selection.setSelectionMode(kObjectMode);
     selection.clearSelection();
-    edits.beginGroup();
+    commands.editHistory().beginGroup();
     // The bake moves the sources' levels (and their base, where the settings
     // let it): undo brings both back with the displacement they held.
     for (Shape* source : bakedSources(faces, shapes, space)) {
         Array<Shape*> one;
         one.append(source);
-        recordPointMove(source->vertices, one, false, true);
+        commands.recordPointMove(source->vertices, one, false, true);
     }
     URaddShapes* record = new URaddShapes(objects, true);
     if (!faces.isEmpty()) {
@@ -232,14 +234,14 @@ void SceneCommandManager::paste()
                 copy->setFlag(kSelected);
         selection.selectionChanged(true);
     }
-    recordUndo(record);
-    edits.endGroup();
+    commands.recordUndo(record);
+    commands.editHistory().endGroup();
 }
 
-void SceneCommandManager::duplicate()
+void Clipboard::duplicate()
 {
-    if (selectionManagerOf(*managerTable()).activeShapes().isEmpty()) {
-        applicationManagerOf(*managerTable())
+    if (selectionManagerOf(*commands.managerTable()).activeShapes().isEmpty()) {
+        applicationManagerOf(*commands.managerTable())
             .showMessage(String("You must select vertices, edges, faces, or objects to duplicate"), 0);
         return;
     }

@@ -1,41 +1,43 @@
 // The generated options forms: which group they show and when they open.
+#include "scenecore/ToolWindows.h"
+
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/VantoDialog.h"
 
-VantoDialog* SceneApplicationManager::optionsForm(ToolWindowEntry entry) const
+VantoDialog* ToolWindows::optionsForm(ToolWindowEntry entry) const
 {
-    return dynamic_cast<VantoDialog*>(toolWindow(entry));
+    return dynamic_cast<VantoDialog*>(window(entry));
 }
 
-void SceneApplicationManager::showInOptionsForm(ToolWindowEntry entry, int groupId)
+void ToolWindows::showInOptionsForm(ToolWindowEntry entry, int groupId)
 {
-    PrefGroup* group = preferenceGroup(groupId);
+    PrefGroup* group = application.preferenceGroup(groupId);
     if (VantoDialog* form = optionsForm(entry)) {
         form->showPreferenceGroup(group);
         if (!form->isVisible())
             form->show();
     }
-    requestRedraw();
+    application.requestRedraw();
 }
 
-void SceneApplicationManager::showToolProperties(int groupId)
+void ToolWindows::showToolProperties(int groupId)
 {
     showInOptionsForm(kToolPropertiesWindow, groupId);
 }
 
-void SceneApplicationManager::showCreateProperties(int groupId)
+void ToolWindows::showCreateProperties(int groupId)
 {
     showInOptionsForm(kCreatePropertiesWindow, groupId);
 }
 
-void SceneApplicationManager::refreshToolProperties(int groupId)
+void ToolWindows::refreshToolProperties(int groupId)
 {
     VantoDialog* form = optionsForm(kToolPropertiesWindow);
     if (form && form->isVisible())
-        form->showPreferenceGroup(preferenceGroup(groupId));
+        form->showPreferenceGroup(application.preferenceGroup(groupId));
 }
 
-void SceneApplicationManager::refreshToolPropertiesValues()
+void ToolWindows::refreshToolPropertiesValues()
 {
     VantoDialog* form = optionsForm(kToolPropertiesWindow);
     if (form && form->isVisible())
@@ -44,8 +46,8 @@ void SceneApplicationManager::refreshToolPropertiesValues()
 
 // The form rebuilds from its group as it opens, so no control is left bound
 // to an item the clearing destroyed.
-void SceneApplicationManager::openOptionsForm(ToolWindowEntry entry, int ownGroupId)
+void ToolWindows::openOptionsForm(ToolWindowEntry entry, int ownGroupId)
 {
-    preferenceGroup(ownGroupId)->clear();
-    showToolWindow(entry);
+    application.preferenceGroup(ownGroupId)->clear();
+    show(entry);
 }

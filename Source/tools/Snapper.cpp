@@ -1,5 +1,7 @@
 // Snapping after a tool moved something: the pick buffer it reads, and
 // moving the frame to the grid, to components and onto surfaces.
+#include "tools/Snapper.h"
+
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Intersections.h"
@@ -11,10 +13,11 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
-#include "tools/SceneToolManager.h"
+#include "tools/ManipulationContext.h"
 #include "tools/Snapping.h"
 #include "tools/Tool.h"
 
@@ -126,18 +129,32 @@ bool faceHitAt(const Geometry* element, const Viewport& pane, float wx, float wy
 
 } // namespace
 
-void SceneToolManager::setSnappingMode(int mode)
+Snapper::Snapper(SceneManager& owner, const Array<Tool*>& activeTools, ManipulationContext& context)
+    : owner(owner)
+    , active(activeTools)
+    , context(context)
+{
+    // The surface tool ghosts the objects it lays strips on.
+    pickBuffer.setGhostedFacesDrawn(true);
+}
+
+Viewport* Snapper::activeViewport() const
+{
+    return displayManagerOf(*owner.managerTable()).activeViewport();
+}
+
+void Snapper::setMode(int mode)
 {
     snappingMode = mode;
-    markSceneChanged();
+    owner.markSceneChanged();
 }
 
-void SceneToolManager::toggleSnappingMode(int mode)
+void Snapper::toggleMode(int mode)
 {
-    setSnappingMode(snappingMode == mode ? kNoSnapping : mode);
+    setMode(snappingMode == mode ? kNoSnapping : mode);
 }
 
-int SceneToolManager::effectiveSnappingMode()
+int Snapper::effectiveMode() const
 {
     for (int i = 0; i < active.count; ++i) {
         if (active[i]->forcesVertexSnapping())
@@ -148,61 +165,58 @@ int SceneToolManager::effectiveSnappingMode()
     return snappingMode;
 }
 
-Array<Shape*> SceneToolManager::snapTargetMeshes(int mode) const
+Array<Shape*> Snapper::targetMeshes(int mode) const
 {
     Array<Shape*> targets;
     if (mode != kComponentSnapping && mode != kSurfaceSnapping)
         return targets;
-    const bool objectMode = selectionManagerOf(*managerTable()).selectionMode() == kObjectMode;
+    const bool objectMode = selectionManagerOf(*owner.managerTable()).selectionMode() == kObjectMode;
     // Surface snapping never lands on what moves; component snapping may
     // land on the rest of a shape whose components move.
     const bool skipSelected = mode == kSurfaceSnapping || objectMode;
-    for (Shape* shape : objectManagerOf(*managerTable()).shapes3D())
+    for (Shape* shape : objectManagerOf(*owner.managerTable()).shapes3D())
         if (!shape->isHidden() && !(skipSelected && shape->isSelected()))
             targets.append(shape);
     return targets;
 }
 
-void SceneToolManager::collectSnapExcludedFaces()
+void Snapper::collectExcludedFaces()
 {
-    snapExcludedFaces.clear();
-    for (Shape* shape : selectionManagerOf(*managerTable()).activeShapes())
+    excludedFaces.clear();
+    for (Shape* shape : selectionManagerOf(*owner.managerTable()).activeShapes())
         for (Face* face : shape->faces)
             if (touchesSelection(*face))
-                snapExcludedFaces.append(face);
+                excludedFaces.append(face);
 }
 
-void SceneToolManager::onSceneChanged()
+void Snapper::sceneChanged()
 {
     // The hovered element may be gone with the change.
     clearHover();
-    snapPictureCurrent = false;
-    snapExcludedFaces.clear();
-    const int mode = effectiveSnappingMode();
+    pictureCurrent = false;
+    excludedFaces.clear();
+    const int mode = effectiveMode();
     if (mode != kComponentSnapping && mode != kSurfaceSnapping)
         return;
-    const SceneDisplayManager& display = displayManagerOf(*managerTable());
+    const SceneDisplayManager& display = displayManagerOf(*owner.managerTable());
     const Viewport* pane = display.activeViewport();
     if (!pane || display.windowWidth() < 1 || display.windowHeight() < 1)
         return;
-    collectSnapExcludedFaces();
+    collectExcludedFaces();
     glDisable(GL_CULL_FACE);
-    snapPickBuffer.setDrawableSize(display.windowWidth(), display.windowHeight());
+    pickBuffer.setDrawableSize(display.windowWidth(), display.windowHeight());
     const Array<Shape*> noOccluders;
-    snapPickBuffer.render(
-        snapTargetMeshes(mode), noOccluders, mode == kSurfaceSnapping ? kFaceMode : kMultiMode, *pane);
-    snapPictureCurrent = true;
+    pickBuffer.render(
+        targetMeshes(mode), noOccluders, mode == kSurfaceSnapping ? kFaceMode : kMultiMode, *pane);
+    pictureCurrent = true;
 }
 
-void SceneToolManager::snapAfterMove(Tool* tool, int x, int y)
+void Snapper::snapAfterMove(Tool* tool, int x, int y)
 {
     if (!tool || snappingMode == kNoSnapping)
         return;
     if (tool->snapsVertices() && snappingMode == kSurfaceSnapping) {
-        Array<Vertex*> vertices;
-        if (tool->collectVertices(vertices))
-            snapVerticesToSurface(vertices);
-        context.updateShapes();
+        snapToolVertices(tool);
         return;
     }
     if (!tool->snapsHandle())
@@ -214,13 +228,23 @@ void SceneToolManager::snapAfterMove(Tool* tool, int x, int y)
     context.updateShapes();
 }
 
-void SceneToolManager::snapToGrid(const Point3D& direction)
+void Snapper::snapToolVertices(Tool* tool)
+{
+    if (!tool || snappingMode != kSurfaceSnapping || !tool->snapsVertices())
+        return;
+    Array<Vertex*> vertices;
+    if (tool->collectVertices(vertices))
+        snapVerticesToSurface(vertices);
+    context.updateShapes();
+}
+
+void Snapper::snapToGrid(const Point3D& direction)
 {
     const Viewport* pane = activeViewport();
     if (!pane || !pane->camera || !pane->camera->grid)
         return;
     const char* spacingName = pane->camera->grid->centred ? "UV Grid Spacing" : "Work Grid Spacing";
-    const float spacing = applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::DisplaySettings, spacingName);
+    const float spacing = applicationManagerOf(*owner.managerTable()).prefFloat(SettingsGroup::DisplaySettings, spacingName);
     const Point3D origin = *context.origin();
     const float radius = pane->pixelsToWorldLength(float(snapPixelDistance), origin);
     Point3D target;
@@ -228,16 +252,16 @@ void SceneToolManager::snapToGrid(const Point3D& direction)
         context.moveTo(target);
 }
 
-bool SceneToolManager::snapCandidateNear(int x, int y, Geometry*& element, Shape*& shape)
+bool Snapper::candidateNear(int x, int y, Geometry*& element, Shape*& shape)
 {
     element = nullptr;
     shape = nullptr;
-    if (!snapPictureCurrent)
+    if (!pictureCurrent)
         return false;
-    snapPickBuffer.findNearestElement(x, y, kSnapSearchRadius, element, shape, kSnapSquare);
+    pickBuffer.findNearestElement(x, y, kSnapSearchRadius, element, shape, kSnapSquare);
     if (!element || !shape)
         return false;
-    if (element->elementType() == ElementType::Face && snapExcludedFaces.contains(static_cast<Face*>(element)))
+    if (element->elementType() == ElementType::Face && excludedFaces.contains(static_cast<Face*>(element)))
         return false;
     for (Vertex* vertex : shape->vertices)
         vertex->key = 0;
@@ -246,13 +270,13 @@ bool SceneToolManager::snapCandidateNear(int x, int y, Geometry*& element, Shape
     return true;
 }
 
-void SceneToolManager::snapToComponent(int x, int y, const Point3D& direction)
+void Snapper::snapToComponent(int x, int y, const Point3D& direction)
 {
     clearHover();
     Geometry* element = nullptr;
     Shape* shape = nullptr;
     Point3D target;
-    if (!snapCandidateNear(x, y, element, shape) || !componentTarget(*element, target))
+    if (!candidateNear(x, y, element, shape) || !componentTarget(*element, target))
         return;
     setHover(element, shape);
     const Point3D axis = direction.normalized();
@@ -263,25 +287,25 @@ void SceneToolManager::snapToComponent(int x, int y, const Point3D& direction)
     context.moveTo(target);
 }
 
-void SceneToolManager::snapToSurfaceUnderCursor(int x, int y)
+void Snapper::snapToSurfaceUnderCursor(int x, int y)
 {
     const Viewport* pane = activeViewport();
-    if (!pane || !snapPictureCurrent)
+    if (!pane || !pictureCurrent)
         return;
     Geometry* element = nullptr;
     Shape* shape = nullptr;
-    snapPickBuffer.elementAt(x, y, element, shape);
+    pickBuffer.elementAt(x, y, element, shape);
     Point3D hit;
     if (faceHitAt(element, *pane, float(x), float(y), hit))
         context.moveTo(hit);
 }
 
-void SceneToolManager::alignAxisToComponent(int x, int y, int axisIndex)
+void Snapper::alignAxisToComponent(int x, int y, int axisIndex)
 {
     clearHover();
     Geometry* element = nullptr;
     Shape* shape = nullptr;
-    if (!snapCandidateNear(x, y, element, shape))
+    if (!candidateNear(x, y, element, shape))
         return;
     if (element->elementType() != ElementType::Edge)
         edgeSnapCounter = 0;
@@ -293,15 +317,15 @@ void SceneToolManager::alignAxisToComponent(int x, int y, int axisIndex)
         context.alignAxis(axisIndex, direction);
 }
 
-void SceneToolManager::snapVertexToSurface(Vertex* vertex)
+void Snapper::snapVertexToSurface(Vertex* vertex)
 {
     const Viewport* pane = activeViewport();
     Point3D window;
-    if (!vertex || !pane || !snapPictureCurrent || !pane->project(*vertex, window))
+    if (!vertex || !pane || !pictureCurrent || !pane->project(*vertex, window))
         return;
     Geometry* element = nullptr;
     Shape* shape = nullptr;
-    snapPickBuffer.elementAt(int(std::floor(window.x)), int(std::floor(window.y)), element, shape);
+    pickBuffer.elementAt(int(std::floor(window.x)), int(std::floor(window.y)), element, shape);
     Point3D hit;
     if (!faceHitAt(element, *pane, window.x, window.y, hit))
         return;
@@ -312,21 +336,21 @@ void SceneToolManager::snapVertexToSurface(Vertex* vertex)
     vertex->setFlag(kChanged);
 }
 
-void SceneToolManager::snapVerticesToSurface(const Array<Vertex*>& vertices)
+void Snapper::snapVerticesToSurface(const Array<Vertex*>& vertices)
 {
     for (Vertex* vertex : vertices)
         snapVertexToSurface(vertex);
 }
 
-void SceneToolManager::setHover(Geometry* element, Shape* shape)
+void Snapper::setHover(Geometry* element, Shape* shape)
 {
     if (element != hoveredElement)
-        requestRedraw();
+        owner.requestRedraw();
     hoveredElement = element;
     hoveredShape = shape;
 }
 
-void SceneToolManager::drawSnapHover() const
+void Snapper::drawHover() const
 {
     if (!hoveredElement || !hoveredShape)
         return;

@@ -4,8 +4,6 @@
 // copy rather than to the core's own fields.
 #pragma once
 
-class SceneController;
-
 struct MenuCheckStates {
     int selectionMode = 0;
     int manipulatorTool = 0;
@@ -26,6 +24,4 @@ struct MenuCheckStates {
     bool showLights = false;
     bool liveUvUnwrapping = false;
     bool showUvSeams = false;
-
-    void read(SceneController& controller);
 };

@@ -1,12 +1,8 @@
-// The displacement brushes kept between runs and in brush preset files, as
-// the items of the "Brush Editor" preference group.
-#include "tools/SceneToolManager.h"
+// The displacement brushes as the items of a preference group.
+#include "tools/BrushSettings.h"
 
-#include "scenecore/CommandIds.h"
-#include "scenecore/ManagerAccess.h"
-#include "scenecore/SceneApplicationManager.h"
-#include "scenecore/ToolWindowSet.h"
-#include "scenecore/VantoWindow.h"
+#include "prefs/PrefGroup.h"
+#include "tools/DisplacementTool.h"
 
 #include <cfloat>
 
@@ -138,38 +134,22 @@ private:
 
 } // namespace
 
-void SceneToolManager::writeSettings()
+void writeBrushes(DisplacementTool& tool, PrefGroup& group)
 {
-    writeBrushSettings();
-}
-
-void SceneToolManager::readSettings()
-{
-    readBrushSettings(true);
-}
-
-void SceneToolManager::writeBrushSettings()
-{
-    const Brush* current = painting.currentBrush();
-    PrefGroup* group = applicationManagerOf(*managerTable()).preferenceGroup(commandNumber(Command::BrushEditor));
-    group->clear();
+    const Brush* current = tool.currentBrush();
+    group.clear();
     int index = 0;
-    for (Brush* brush : painting.brushes())
-        appendBrushItems(*group, *brush, brush == current, index);
+    for (Brush* brush : tool.brushes())
+        appendBrushItems(group, *brush, brush == current, index);
 }
 
-void SceneToolManager::readBrushSettings(bool replace)
+void readBrushes(DisplacementTool& tool, const PrefGroup& group, bool replace)
 {
     if (replace)
-        painting.deleteAllBrushes();
-    SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const PrefGroup* group = application.preferenceGroup(commandNumber(Command::BrushEditor));
-    BrushReading reading(painting);
-    for (int i = 0; i < group->itemCount(); ++i)
-        reading.read(*group->itemAt(i));
-    for (Brush* brush : painting.brushes())
+        tool.deleteAllBrushes();
+    BrushReading reading(tool);
+    for (int i = 0; i < group.itemCount(); ++i)
+        reading.read(*group.itemAt(i));
+    for (Brush* brush : tool.brushes())
         brush->rebuildCurve();
-    // An open brush window shows the brushes a replacing read just deleted.
-    if (VantoWindow* window = application.toolWindow(kBrushEditorWindow))
-        window->refresh();
 }

@@ -1,0 +1,60 @@
+// The main window's folders, files, title and key bindings.
+#include "scenecore/SceneMainWindowServices.h"
+
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
+
+String SceneMainWindowServices::helpFolder() const
+{
+    return controller.applicationManager().helpFolder();
+}
+
+String SceneMainWindowServices::primitivesFolder() const
+{
+    return controller.applicationManager().primitivesFolder();
+}
+
+String SceneMainWindowServices::preferencesFolder() const
+{
+    return controller.applicationManager().preferencesFolder();
+}
+
+StringArray SceneMainWindowServices::recentFiles() const
+{
+    return controller.applicationManager().recentFiles();
+}
+
+void SceneMainWindowServices::openScene(const String& path)
+{
+    controller.applicationManager().openScene(path, true);
+}
+
+void SceneMainWindowServices::updateWindowTitle()
+{
+    controller.applicationManager().updateWindowTitle();
+}
+
+void SceneMainWindowServices::redrawNow()
+{
+    controller.applicationManager().redrawNow();
+}
+
+VantoWindow* SceneMainWindowServices::toolWindow(ToolWindowEntry entry) const
+{
+    return controller.applicationManager().toolWindows().window(entry);
+}
+
+bool SceneMainWindowServices::keyForCommand(int commandId, int& key, int& modifiers) const
+{
+    return controller.applicationManager().keyForCommand(commandId, key, modifiers);
+}
+
+int SceneMainWindowServices::commandForKey(int key, int modifiers) const
+{
+    return controller.applicationManager().commandForKey(key, modifiers);
+}
+
+void SceneMainWindowServices::assignShortcut(int commandId, int key, int modifiers)
+{
+    controller.applicationManager().assignShortcut(commandId, key, modifiers);
+}
