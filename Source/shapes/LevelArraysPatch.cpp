@@ -45,9 +45,10 @@ namespace {
 
 class ArrayPatch {
 public:
-    ArrayPatch(std::vector<LevelArrays>& levels, PatchClassification& classification)
+    ArrayPatch(std::vector<LevelArrays>& levels, PatchClassification& classification, bool smooth)
         : levels(levels)
         , classification(classification)
+        , smooth(smooth)
         , base(classification.base)
         , top(int(levels.size()))
     {
@@ -63,11 +64,17 @@ public:
         for (int level = 1; level <= top; ++level)
             freeRemovedRuns(level);
         if (!baseKeptItsOrder()) {
+            // Level 1's rows name base vertices: they are read again only
+            // when a vertex moved or went (a deleted face shifts faces alone).
             Array<int> baseSlotMoves;
-            for (const Vertex* vertex : classification.order.vertices)
+            bool verticesStayed = base.vertices.count == classification.order.vertices.count;
+            for (const Vertex* vertex : classification.order.vertices) {
                 baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
+                verticesStayed = verticesStayed && baseSlotMoves[baseSlotMoves.count - 1] == baseSlotMoves.count - 1;
+            }
             LevelRows& rows = LevelArraysAccess::rows(levels[0]);
-            rows.remap(baseSlotMoves, Array<int>(), rows.count());
+            if (!verticesStayed)
+                rows.remap(baseSlotMoves, Array<int>(), rows.count());
             for (int level = 1; level <= top; ++level)
                 followBaseOrder(levels[size_t(level - 1)], runScale(level));
         }
@@ -75,7 +82,7 @@ public:
             return false;
         restencilLevelArrays(levels, classification);
         classification.collectRefreshedFaces(top);
-        evaluateLevelArraysRegion(levels, base, classification.refreshed);
+        evaluateLevelArraysRegion(levels, base, classification.refreshed, smooth);
         return true;
     }
 
@@ -286,6 +293,7 @@ private:
 
     std::vector<LevelArrays>& levels;
     PatchClassification& classification;
+    const bool smooth;
     InnerShape& base;
     const int top;
     Array<Array<int>> runsAround; // per removed entry
@@ -293,7 +301,7 @@ private:
 
 } // namespace
 
-bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification)
+bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification, bool smooth)
 {
-    return ArrayPatch(levels, classification).run();
+    return ArrayPatch(levels, classification, smooth).run();
 }

@@ -84,6 +84,21 @@ struct LevelRecord {
 struct FaceSnapshotEntry {
     Face* face = nullptr;
     Face copy;
+
+    FaceSnapshotEntry() = default;
+    FaceSnapshotEntry(const FaceSnapshotEntry&) = default;
+    FaceSnapshotEntry& operator=(const FaceSnapshotEntry&) = default;
+    // Hands the copy's loops over rather than copying them, so that the
+    // snapshot of a big base shifts and grows with it at the cost of the
+    // pointers; other's loops are left unspecified.
+    FaceSnapshotEntry& operator=(FaceSnapshotEntry&& other) noexcept
+    {
+        face = other.face;
+        copy.material = other.copy.material;
+        copy.corners = std::move(other.copy.corners);
+        copy.holes = std::move(other.copy.holes);
+        return *this;
+    }
 };
 
 class SubdivisionLevels {
@@ -380,6 +395,11 @@ private:
     bool refineShownLevel();
     // Refills faceSnapshot with a copy of every base face, in base order.
     void takeFaceSnapshot();
+    // After a patch, takeFaceSnapshot at the cost of what changed: entries
+    // of faces the classification found unchanged (entryOfFace, per base
+    // face its entry or -1) move to their face's place, the recopied faces
+    // and those without an entry are copied again.
+    void followFaceSnapshot(const Array<int>& entryOfFace, const Array<Face*>& recopied);
     // Re-subdivides only the base faces that changed, appeared or vanished
     // since the snapshot and splices them into every level. Requires levels
     // above 0. Sets slotsReordered. Answers false when the levels cannot be

@@ -7,6 +7,8 @@
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
+
 bool SubdivisionLevels::patchLevels()
 {
     if (!shape || topLevel() < 1)
@@ -23,7 +25,8 @@ bool SubdivisionLevels::patchLevels()
     std::vector<LevelArrays> levels(static_cast<size_t>(top));
     for (int level = 1; level <= top; ++level)
         levels[size_t(level - 1)] = std::move(records[level]->arrays);
-    const bool done = patchLevelArrays(levels, classification);
+    const bool smooth = InnerShape::isSmoothMode(shape->effectiveShadingMode());
+    const bool done = patchLevelArrays(levels, classification, smooth);
     for (int level = 1; level <= top; ++level)
         records[level]->arrays = std::move(levels[size_t(level - 1)]);
     if (!done)
@@ -31,11 +34,13 @@ bool SubdivisionLevels::patchLevels()
     slotsReordered = true;
     seenEdges = shape->edges;
     seenVertices = shape->vertices;
-    takeFaceSnapshot();
-    // The patch leaves smooth normals around the region; a level shaded
-    // flat has none, so it is renewed whole.
-    const bool smooth = InnerShape::isSmoothMode(shape->effectiveShadingMode());
-    shape->updatePatchedNormals(classification.refreshed, smooth && classification.fansAreWhole());
+    Array<Face*> recopied = classification.changed;
+    recopied.appendAll(classification.retextured);
+    followFaceSnapshot(classification.entryOfFace, recopied);
+    // Smooth normals summed around the region need whole fans there; a
+    // flat level's normals are its faces' own, renewed where the patch
+    // left them.
+    shape->updatePatchedNormals(classification.refreshed, !smooth || classification.fansAreWhole());
     // The faces whose children the shape must give texture coordinates
     // again: those whose children are new, and those whose texture
     // coordinates or material the edit changed.
@@ -44,4 +49,35 @@ bool SubdivisionLevels::patchLevels()
         patched.append(face);
     patchedWhole = false;
     return true;
+}
+
+void SubdivisionLevels::followFaceSnapshot(const Array<int>& entryOfFace, const Array<Face*>& recopied)
+{
+    const Array<Face*>& faces = shape->faces;
+    Array<int> source(entryOfFace);
+    for (const Face* face : recopied)
+        source[face->index] = -1;
+    // Entries only move towards the front (faces were removed or kept their
+    // order), so each is read before its slot is written; anything else is
+    // taken whole.
+    for (int f = 0; f < faces.count; ++f) {
+        if (source[f] >= 0 && source[f] < f) {
+            takeFaceSnapshot();
+            return;
+        }
+    }
+    if (faceSnapshot.count < faces.count) {
+        faceSnapshot.reserve(std::max(faces.count, faceSnapshot.count + faceSnapshot.count / 8));
+        faceSnapshot.resize(faces.count);
+    }
+    for (int f = 0; f < faces.count; ++f) {
+        FaceSnapshotEntry& entry = faceSnapshot[f];
+        if (source[f] < 0) {
+            entry.face = faces[f];
+            entry.copy = *faces[f];
+        } else if (source[f] != f) {
+            entry = std::move(faceSnapshot[source[f]]);
+        }
+    }
+    faceSnapshot.resize(faces.count);
 }
