@@ -108,11 +108,15 @@ void LevelRows::resizeRows(int count)
         writtenThrough = writtenThrough < count ? writtenThrough : count;
         return;
     }
-    // A patch appends slots one at a time: room grows by a part of what is
-    // held, so that appending costs no copy of every row each time.
+    // A patch appends slots one at a time: room, once outgrown, grows by a
+    // part of what is held, so that appending costs no copy of every row
+    // each time. Room still held is used as it stands: growing it again on
+    // every call would multiply it with each slot appended.
     const size_t held = begins.size();
-    const size_t room = std::max(size_t(count), held + held / 8);
-    ensureRoom(int(std::min(room, size_t(INT32_MAX))), terms.size(), rowCount, tail);
+    if (size_t(count) > held) {
+        const size_t room = std::max(size_t(count), held + held / 8);
+        ensureRoom(int(std::min(room, size_t(INT32_MAX))), terms.size(), rowCount, tail);
+    }
     for (int slot = writtenThrough; slot < count; ++slot) {
         begins[slot] = owns[slot] = ends[slot] = 0;
         flags[slot] = 0;

@@ -154,3 +154,18 @@ TEST(LevelRows, CompactionKeepsEveryRow)
         EXPECT_EQ(fixture.sumOf(slot), before[slot]) << slot;
     EXPECT_EQ(rows.end(2) - rows.begin(0), 3 + 3 + 1);
 }
+
+// A patch appends slots one at a time to levels of millions: the room must
+// follow the rows held, not grow again with every slot appended.
+TEST(LevelRows, SlotsAppendedOneAtATimeKeepTheRoomNearTheCount)
+{
+    RowsFixture fixture;
+    LevelRows& rows = fixture.rows;
+    const std::vector<float> edgePoint = fixture.sumOf(2);
+    rows.resizeRows(64);
+    for (int count = 65; count <= 200; ++count) {
+        rows.resizeRows(count);
+        ASSERT_LE(rows.rowRoom(), size_t(2 * count)) << count;
+    }
+    EXPECT_EQ(fixture.sumOf(2), edgePoint);
+}
