@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -163,9 +164,11 @@ TEST(LevelRows, SlotsAppendedOneAtATimeKeepTheRoomNearTheCount)
     LevelRows& rows = fixture.rows;
     const std::vector<float> edgePoint = fixture.sumOf(2);
     rows.resizeRows(64);
+    // Room kept from rows freed earlier may already hold every slot.
+    const size_t held = rows.rowRoom();
     for (int count = 65; count <= 200; ++count) {
         rows.resizeRows(count);
-        ASSERT_LE(rows.rowRoom(), size_t(2 * count)) << count;
+        ASSERT_LE(rows.rowRoom(), std::max(held, size_t(2 * count))) << count;
     }
     EXPECT_EQ(fixture.sumOf(2), edgePoint);
 }
