@@ -3,13 +3,12 @@
 // follows the new base order.
 #include "shapes/SubdivisionLevels.h"
 
+#include "core/EditRegion.h"
 #include "shapes/LevelArraysPatch.h"
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
-#include <algorithm>
-
-bool SubdivisionLevels::patchLevels()
+bool SubdivisionLevels::patchLevels(const EditRegion* region)
 {
     if (!shape || topLevel() < 1)
         return false;
@@ -18,7 +17,7 @@ bool SubdivisionLevels::patchLevels()
     order.vertices = seenVertices;
     if (!readLooseElements(records[1]->arrays, order))
         return false;
-    PatchClassification classification(*shape, faceSnapshot, order);
+    PatchClassification classification(*shape, faceSnapshot, order, region ? &region->faces() : nullptr);
     // The patch works on the levels as one list; moving the arrays out and
     // back moves no element.
     const int top = topLevel();
@@ -36,7 +35,7 @@ bool SubdivisionLevels::patchLevels()
     seenVertices = shape->vertices;
     Array<Face*> recopied = classification.changed;
     recopied.appendAll(classification.retextured);
-    followFaceSnapshot(classification.entryOfFace, recopied);
+    faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied);
     // Smooth normals summed around the region need whole fans there; a
     // flat level's normals are its faces' own, renewed where the patch
     // left them.
@@ -51,33 +50,3 @@ bool SubdivisionLevels::patchLevels()
     return true;
 }
 
-void SubdivisionLevels::followFaceSnapshot(const Array<int>& entryOfFace, const Array<Face*>& recopied)
-{
-    const Array<Face*>& faces = shape->faces;
-    Array<int> source(entryOfFace);
-    for (const Face* face : recopied)
-        source[face->index] = -1;
-    // Entries only move towards the front (faces were removed or kept their
-    // order), so each is read before its slot is written; anything else is
-    // taken whole.
-    for (int f = 0; f < faces.count; ++f) {
-        if (source[f] >= 0 && source[f] < f) {
-            takeFaceSnapshot();
-            return;
-        }
-    }
-    if (faceSnapshot.count < faces.count) {
-        faceSnapshot.reserve(std::max(faces.count, faceSnapshot.count + faceSnapshot.count / 8));
-        faceSnapshot.resize(faces.count);
-    }
-    for (int f = 0; f < faces.count; ++f) {
-        FaceSnapshotEntry& entry = faceSnapshot[f];
-        if (source[f] < 0) {
-            entry.face = faces[f];
-            entry.copy = *faces[f];
-        } else if (source[f] != f) {
-            entry = std::move(faceSnapshot[source[f]]);
-        }
-    }
-    faceSnapshot.resize(faces.count);
-}
