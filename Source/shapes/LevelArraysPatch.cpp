@@ -16,15 +16,20 @@ bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order)
     if (level1.mappedBaseEdgeCount() != order.edges.count || level1.mappedBaseVertexCount() != order.vertices.count)
         return false;
     Array<char> onLoop;
+    onLoop.reserve(level1.vertexSlotCount());
     onLoop.resize(level1.vertexSlotCount());
     std::fill_n(onLoop.items, onLoop.count, char(0));
     order.looseEdges.resize(0);
     order.looseVertices.resize(0);
+    order.looseEdges.reserve(level1.mappedBaseEdgeCount());
+    order.looseVertices.reserve(level1.mappedBaseVertexCount());
     for (int e = 0; e < level1.mappedBaseEdgeCount(); ++e) {
         const int first = level1.firstChildEdge(e);
         if (first < 0 || first + 2 > level1.edgeSlotCount())
             return false;
-        const bool loose = level1.edgeFaceCount(first) == 0;
+        // Nearly every half has a face in its first place: the count is
+        // taken only where it has none.
+        const bool loose = level1.edgeFace(first, 0) < 0 && level1.edgeFaceCount(first) == 0;
         order.looseEdges.append(loose);
         if (loose)
             continue;
@@ -45,9 +50,10 @@ namespace {
 
 class ArrayPatch {
 public:
-    ArrayPatch(std::vector<LevelArrays>& levels, PatchClassification& classification)
+    ArrayPatch(std::vector<LevelArrays>& levels, PatchClassification& classification, bool smooth)
         : levels(levels)
         , classification(classification)
+        , smooth(smooth)
         , base(classification.base)
         , top(int(levels.size()))
     {
@@ -63,11 +69,18 @@ public:
         for (int level = 1; level <= top; ++level)
             freeRemovedRuns(level);
         if (!baseKeptItsOrder()) {
+            // Level 1's rows name base vertices: they are read again only
+            // when a vertex moved or went (a deleted face shifts faces
+            // alone, new vertices come after those the rows name).
             Array<int> baseSlotMoves;
-            for (const Vertex* vertex : classification.order.vertices)
+            bool verticesStayed = true;
+            for (const Vertex* vertex : classification.order.vertices) {
                 baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
+                verticesStayed = verticesStayed && baseSlotMoves[baseSlotMoves.count - 1] == baseSlotMoves.count - 1;
+            }
             LevelRows& rows = LevelArraysAccess::rows(levels[0]);
-            rows.remap(baseSlotMoves, Array<int>(), rows.count());
+            if (!verticesStayed)
+                rows.remap(baseSlotMoves, Array<int>(), rows.count());
             for (int level = 1; level <= top; ++level)
                 followBaseOrder(levels[size_t(level - 1)], runScale(level));
         }
@@ -75,7 +88,7 @@ public:
             return false;
         restencilLevelArrays(levels, classification);
         classification.collectRefreshedFaces(top);
-        evaluateLevelArraysRegion(levels, base, classification.refreshed);
+        evaluateLevelArraysRegion(levels, base, classification.refreshed, smooth);
         return true;
     }
 
@@ -86,14 +99,14 @@ private:
     // made from, each face's with its corner count then.
     bool mapsFollowSnapshot() const
     {
-        const Array<FaceSnapshotEntry>& snapshot = classification.snapshot;
+        const FaceSnapshot& snapshot = classification.snapshot;
         const PatchBaseOrder& order = classification.order;
         for (const LevelArrays& level : levels) {
-            if (level.mappedBaseFaceCount() != snapshot.count || level.mappedBaseEdgeCount() != order.edges.count
+            if (level.mappedBaseFaceCount() != snapshot.count() || level.mappedBaseEdgeCount() != order.edges.count
                 || level.mappedBaseVertexCount() != order.vertices.count)
                 return false;
-            for (int k = 0; k < snapshot.count; ++k)
-                if (level.baseFaceCornerCount(k) != snapshot[k].copy.corners.count)
+            for (int k = 0; k < snapshot.count(); ++k)
+                if (level.baseFaceCornerCount(k) != snapshot.corners(k).count())
                     return false;
         }
         return true;
@@ -133,17 +146,17 @@ private:
     void collectRunsAround()
     {
         std::unordered_map<const Vertex*, Array<int>> entriesAt;
-        const Array<FaceSnapshotEntry>& snapshot = classification.snapshot;
+        const FaceSnapshot& snapshot = classification.snapshot;
         for (const Array<int>* entries : { &classification.removedEntries, &classification.keptNeighbourEntries })
             for (int k : *entries)
-                for (const FaceCorner& corner : snapshot[k].copy.corners)
+                for (const SeenCorner& corner : snapshot.corners(k))
                     entriesAt[corner.vertex].append(k);
         runsAround.resize(classification.removedEntries.count);
         for (int r = 0; r < classification.removedEntries.count; ++r) {
             const int k = classification.removedEntries[r];
             Array<int>& around = runsAround[r];
             around.resize(0);
-            for (const FaceCorner& corner : snapshot[k].copy.corners)
+            for (const SeenCorner& corner : snapshot.corners(k))
                 for (int other : entriesAt[corner.vertex])
                     if (other != k)
                         around.append(other);
@@ -175,7 +188,7 @@ private:
     bool baseKeptItsOrder() const
     {
         const PatchBaseOrder& order = classification.order;
-        if (base.faces.count != classification.snapshot.count || base.edges.count != order.edges.count
+        if (base.faces.count != classification.snapshot.count() || base.edges.count != order.edges.count
             || base.vertices.count != order.vertices.count)
             return false;
         for (int f = 0; f < base.faces.count; ++f)
@@ -286,6 +299,7 @@ private:
 
     std::vector<LevelArrays>& levels;
     PatchClassification& classification;
+    const bool smooth;
     InnerShape& base;
     const int top;
     Array<Array<int>> runsAround; // per removed entry
@@ -293,7 +307,7 @@ private:
 
 } // namespace
 
-bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification)
+bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification, bool smooth)
 {
-    return ArrayPatch(levels, classification).run();
+    return ArrayPatch(levels, classification, smooth).run();
 }

@@ -27,8 +27,9 @@ bool readLooseElements(const LevelArrays& level1, PatchBaseOrder& order);
 // are computed again. The classification runs first. Answers false, the
 // levels unchanged, when only a rebuild can follow the edit. Afterwards
 // the maps follow the base as it stands, which the caller's snapshot and
-// base order are to be taken from again.
-bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification);
+// base order are to be taken from again. smooth: the region's vertex
+// normals are summed, otherwise zero as a flat level holds them.
+bool patchLevelArrays(std::vector<LevelArrays>& levels, PatchClassification& classification, bool smooth = true);
 
 // New rows for the children of the affected base faces on every level,
 // with the region's border bits (LevelArraysRestencil.cpp): what
@@ -38,8 +39,10 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassific
 
 // Positions from the rows of the corners of the children of the listed
 // base faces on every level, the level below first, then the face and
-// vertex normals those positions change (LevelArraysPatchRegion.cpp).
-void evaluateLevelArraysRegion(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces);
+// vertex normals those positions change, the vertex normals zero unless
+// smooth (LevelArraysPatchRegion.cpp).
+void evaluateLevelArraysRegion(
+    std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces, bool smooth);
 
 // The children of the listed base faces on level levelIndex, run by run.
 void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face*>& baseFaces, Array<int>& out);

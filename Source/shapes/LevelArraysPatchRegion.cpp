@@ -64,10 +64,16 @@ void evaluateCorners(LevelArrays& level, const Array<int>& faces, const LevelArr
 
 // The face normals of the faces around the moved corners, then the vertex
 // normal of each of their corners, summed over all its faces (among the
-// next ring's children) in face order.
-void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextRing)
+// next ring's children) in face order; zero on a flat level.
+void renormalise(LevelArrays& level, const Array<int>& around, Array<int>& nextRing, bool smooth)
 {
     level.renewFaceNormals(around);
+    if (!smooth) {
+        for (int face : around)
+            for (int k = 0; k < 4; ++k)
+                LevelArraysAccess::normals(level)[level.faceVertex(face, k)] = LevelPoint { 0, 0, 0 };
+        return;
+    }
     std::unordered_map<int, Point3D> sums;
     for (int face : around)
         for (int k = 0; k < 4; ++k)
@@ -102,7 +108,8 @@ void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face
     }
 }
 
-void evaluateLevelArraysRegion(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces)
+void evaluateLevelArraysRegion(
+    std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces, bool smooth)
 {
     if (faces.isEmpty())
         return;
@@ -118,6 +125,6 @@ void evaluateLevelArraysRegion(std::vector<LevelArrays>& levels, const InnerShap
         appendChildFaces(arrays, level, ring, around);
         beyond.resize(0);
         appendChildFaces(arrays, level, nextRing, beyond);
-        renormalise(arrays, around, beyond);
+        renormalise(arrays, around, beyond, smooth);
     }
 }

@@ -17,11 +17,13 @@ bool contains(const Array<int>& sorted, int value)
     return std::binary_search(sorted.begin(), sorted.end(), value);
 }
 
-// Room for n slots, the first kept ones kept.
+// Room for n slots, the first kept ones kept. A patch takes slots one at a
+// time from levels of millions: growing by an eighth keeps that amortised
+// without doubling what a big level holds.
 template <class T> void growKeeping(ScratchBuffer<T>& buffer, size_t n, size_t kept)
 {
     if (n > buffer.size())
-        buffer.resize(std::max(n, 2 * buffer.size()), kept);
+        buffer.resize(std::max(n, buffer.size() + buffer.size() / 8), kept);
 }
 
 } // namespace

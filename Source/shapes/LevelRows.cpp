@@ -4,6 +4,8 @@
 #include "core/PrefaultedRegions.h"
 #include "core/Vertex.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -106,7 +108,15 @@ void LevelRows::resizeRows(int count)
         writtenThrough = writtenThrough < count ? writtenThrough : count;
         return;
     }
-    ensureRoom(count, terms.size(), rowCount, tail);
+    // A patch appends slots one at a time: room, once outgrown, grows by a
+    // part of what is held, so that appending costs no copy of every row
+    // each time. Room still held is used as it stands: growing it again on
+    // every call would multiply it with each slot appended.
+    const size_t held = begins.size();
+    if (size_t(count) > held) {
+        const size_t room = std::max(size_t(count), held + held / 8);
+        ensureRoom(int(std::min(room, size_t(INT32_MAX))), terms.size(), rowCount, tail);
+    }
     for (int slot = writtenThrough; slot < count; ++slot) {
         begins[slot] = owns[slot] = ends[slot] = 0;
         flags[slot] = 0;

@@ -48,6 +48,8 @@ public:
     // those past a smaller count are forgotten (drop or move them first).
     void resizeRows(int count);
     int count() const { return rowCount; }
+    // The rows the storage holds room for before it moves.
+    size_t rowRoom() const { return begins.size(); }
 
     // A row is written as beginRow, the terms over the level below
     // (appendTerm), then finishRow. The new row goes at the tail of the

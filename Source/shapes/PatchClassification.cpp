@@ -4,28 +4,9 @@
 
 #include "core/InnerShape.h"
 #include "shapes/FaceFans.h"
-#include "shapes/SubdivisionLevels.h"
+#include "shapes/FaceSnapshot.h"
 
 #include <algorithm>
-
-namespace {
-
-// What the children of a face take from it: its material and the texture
-// coordinates of its outer loop.
-bool sameTexture(const Face& face, const Face& copy)
-{
-    if (face.material != copy.material || face.corners.count != copy.corners.count)
-        return false;
-    for (int c = 0; c < face.corners.count; ++c) {
-        const FaceCorner& a = face.corners[c];
-        const FaceCorner& b = copy.corners[c];
-        if (a.u != b.u || a.v != b.v || a.w != b.w)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void collectRegionRim(
     const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners)
@@ -72,10 +53,11 @@ void collectRegionRim(
 }
 
 PatchClassification::PatchClassification(
-    InnerShape& base, const Array<FaceSnapshotEntry>& snapshot, const PatchBaseOrder& order)
+    InnerShape& base, const FaceSnapshot& snapshot, const PatchBaseOrder& order, const Array<Face*>* mayDiffer)
     : base(base)
     , snapshot(snapshot)
     , order(order)
+    , mayDiffer(mayDiffer)
 {
 }
 
@@ -100,6 +82,13 @@ void PatchClassification::touchCorners(const Face& face)
             corner.vertex->number = touched;
 }
 
+void PatchClassification::touchCorners(int entry)
+{
+    for (const SeenCorner& corner : snapshot.corners(entry))
+        if (isLiveVertex(corner.vertex))
+            corner.vertex->number = touched;
+}
+
 // Unchanged faces, changed and new faces (the changed list), and the
 // snapshot entries whose children leave the levels (changed and
 // deleted). Touched vertices are the corners of changed, new and deleted
@@ -107,8 +96,8 @@ void PatchClassification::touchCorners(const Face& face)
 // still use such a corner hold stencils that read the old children.
 void PatchClassification::classifyFaces()
 {
-    for (int k = 0; k < snapshot.count; ++k)
-        snapshot[k].face->key = k;
+    for (int k = 0; k < snapshot.count(); ++k)
+        snapshot.face(k)->key = k;
     for (int i = 0; i < base.vertices.count; ++i)
         base.vertices[i]->key = i;
     untouched = takeFreshMarks(4);
@@ -119,25 +108,36 @@ void PatchClassification::classifyFaces()
         vertex->number = untouched;
 
     Array<int> entryAlive;
-    entryAlive.reserve(snapshot.count);
-    entryAlive.resize(snapshot.count);
+    entryAlive.reserve(snapshot.count());
+    entryAlive.resize(snapshot.count());
     for (int& alive : entryAlive)
         alive = 0;
     entryOfFace.reserve(base.faces.count);
+    Array<char> compared;
+    if (mayDiffer) {
+        compared.reserve(base.faces.count);
+        compared.resize(base.faces.count);
+        std::fill_n(compared.items, compared.count, char(0));
+        for (const Face* face : *mayDiffer)
+            if (isListed(base.faces, face))
+                compared[face->index] = 1;
+    }
     Array<Face*> added;
     int latestEntry = -1;
-    for (Face* face : base.faces) {
+    for (int f = 0; f < base.faces.count; ++f) {
+        Face* face = base.faces[f];
         const int k = face->key;
-        if (snapshot.isValidIndex(k) && snapshot[k].face == face) {
+        if (snapshot.isValidIndex(k) && snapshot.face(k) == face) {
             entryAlive[k] = 1;
             entryOfFace.append(k);
             // Refinement sums a vertex's faces in face order: a face now
             // listed after one that used to follow it sums elsewhere.
             const bool keptItsPlace = k > latestEntry;
             latestEntry = std::max(latestEntry, k);
-            if (keptItsPlace && face->equals(snapshot[k].copy)) {
+            const bool compare = !mayDiffer || compared[f];
+            if (keptItsPlace && (!compare || snapshot.sameLoops(k, *face))) {
                 face->number = unchangedFace;
-                if (!sameTexture(*face, snapshot[k].copy))
+                if (compare && !snapshot.sameTexture(k, *face))
                     retextured.append(face);
                 continue;
             }
@@ -145,7 +145,7 @@ void PatchClassification::classifyFaces()
             changed.append(face);
             removedEntries.append(k);
             touchCorners(*face);
-            touchCorners(snapshot[k].copy);
+            touchCorners(k);
             continue;
         }
         entryOfFace.append(-1);
@@ -155,11 +155,11 @@ void PatchClassification::classifyFaces()
     }
     for (Face* face : added)
         changed.append(face);
-    for (int k = 0; k < snapshot.count; ++k) {
+    for (int k = 0; k < snapshot.count(); ++k) {
         if (entryAlive[k])
             continue;
         removedEntries.append(k);
-        touchCorners(snapshot[k].copy);
+        touchCorners(k);
     }
 }
 
@@ -171,7 +171,7 @@ void PatchClassification::classifyFaces()
 bool PatchClassification::patchInputIsSound() const
 {
     for (int k : removedEntries)
-        if (!snapshot[k].copy.holes.isEmpty())
+        if (snapshot.hadHoles(k))
             return false;
     const int listed = takeFreshMarks();
     for (Edge* edge : base.edges)
@@ -209,7 +209,7 @@ bool PatchClassification::holesStayApart() const
             if (corner.edge->number == onHole)
                 return false;
     for (int k : removedEntries)
-        for (const FaceCorner& corner : snapshot[k].copy.corners)
+        for (const SeenCorner& corner : snapshot.corners(k))
             if (isListed(base.edges, corner.edge) && corner.edge->number == onHole)
                 return false;
     return true;

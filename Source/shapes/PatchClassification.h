@@ -9,7 +9,7 @@ class Edge;
 class Face;
 class InnerShape;
 class Vertex;
-struct FaceSnapshotEntry;
+class FaceSnapshot;
 
 // Whether the element stands in the list at its own index; a recycled
 // element is read through its header alone.
@@ -41,7 +41,11 @@ struct PatchBaseOrder {
 // header (key, index), which the pool leaves intact.
 class PatchClassification {
 public:
-    PatchClassification(InnerShape& base, const Array<FaceSnapshotEntry>& snapshot, const PatchBaseOrder& order);
+    // mayDiffer, when given, lists every base face the edit may have
+    // changed (its region): the others that kept their entry and place
+    // are taken as unchanged without comparing them with the snapshot.
+    PatchClassification(InnerShape& base, const FaceSnapshot& snapshot, const PatchBaseOrder& order,
+        const Array<Face*>* mayDiffer = nullptr);
 
     // Classifies the faces and runs every check on the base. Answers false
     // when only a rebuild can follow the edit; the base then keeps its
@@ -62,8 +66,9 @@ public:
     void collectRefreshedFaces(int top);
 
     InnerShape& base;
-    const Array<FaceSnapshotEntry>& snapshot;
+    const FaceSnapshot& snapshot;
     const PatchBaseOrder& order;
+    const Array<Face*>* mayDiffer;
 
     Array<int> cornerUses; // per base vertex: the outer-loop corners at it
     bool everyEdgeOnLoop = false; // on some face's outer loop; set with the loose elements' check
@@ -82,6 +87,8 @@ public:
 
 private:
     void touchCorners(const Face& face);
+    // The corners snapshot entry entry had.
+    void touchCorners(int entry);
     void classifyFaces();
     bool patchInputIsSound() const;
     bool holesStayApart() const;

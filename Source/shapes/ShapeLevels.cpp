@@ -194,7 +194,7 @@ void Shape::buildLevelsUpTo(int n)
 
 void Shape::updateLevels(const EditRegion* region)
 {
-    levels.update(region == nullptr);
+    levels.update(region);
     if (const Array<Face*>* patched = levels.patchedFaces())
         refreshPatchedLevels(*patched, region);
     else

@@ -22,7 +22,7 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
         return;
     faceRecords.reserve(source.faces.count);
     faceRecords.resize(source.faces.count);
-    const Array<FaceSnapshotEntry>& seen = source.levels.snapshot();
+    const FaceSnapshot& seen = source.levels.snapshot();
     Array<int> slots;
     Point3D vector;
     for (int i = 0; i < source.faces.count; ++i) {
@@ -33,7 +33,10 @@ DisplacementSnapshot::DisplacementSnapshot(Shape& source)
         // whose corners changed must lose its vectors, not hand them to
         // children laid out anew.
         const int seenSlot = source.levels.baseFaceSlotOf(record.face);
-        (seenSlot >= 0 ? seen[seenSlot].copy : *record.face).appendCornerVertices(record.cornerVertices);
+        if (seenSlot >= 0)
+            seen.appendCornerVertices(seenSlot, record.cornerVertices);
+        else
+            record.face->appendCornerVertices(record.cornerVertices);
         // A face none of whose level vertices holds a vector keeps an empty
         // list: restoring it only takes away what they hold by then.
         bool faceDisplaced = false;

@@ -57,6 +57,7 @@
 
 #include "core/Array.h"
 #include "core/Face.h"
+#include "shapes/FaceSnapshot.h"
 #include "shapes/LevelArrays.h"
 #include "shapes/LevelUpkeep.h"
 #include "shapes/LevelView.h"
@@ -64,6 +65,7 @@
 #include <vector>
 
 class Edge;
+class EditRegion;
 class InnerShape;
 class LevelArraysDraw;
 class Matrix4;
@@ -77,13 +79,6 @@ struct LevelRecord {
     // The shading mode the level takes from the shape; refinement computes
     // vertex normals only when it is smooth.
     int shadingMode = 0;
-};
-
-// A base face as it was when the levels last followed the base: the local
-// update compares the live faces against these copies to find what changed.
-struct FaceSnapshotEntry {
-    Face* face = nullptr;
-    Face copy;
 };
 
 class SubdivisionLevels {
@@ -117,10 +112,12 @@ public:
     void rebuild();
     // After a base edit: drops levels that hold nothing worth keeping, then
     // patches the rest locally (see patchLevels), or rebuilds them when the
-    // base has an edge without faces or the patch cannot be made. With
-    // only the base left, renumbers it when renumberBase is set (an edit
-    // that named its region left the indices current).
-    void update(bool renumberBase = true);
+    // base has an edge without faces or the patch cannot be made. region:
+    // what the edit named as all it changed (EditRegion.h), null when it
+    // named nothing; only its faces are compared with the snapshot. With
+    // only the base left, renumbers it unless there is a region (its edit
+    // left the indices current).
+    void update(const EditRegion* region = nullptr);
     // Only level 0 remains and is shown.
     void reset();
     // Frees every record and the stack's own storage; the next levelUp or
@@ -358,7 +355,7 @@ public:
     // a rebuild holds.
     bool slotsInCreationOrder() const { return !slotsReordered; }
     // The base faces as the levels last saw them.
-    const Array<FaceSnapshotEntry>& snapshot() const { return faceSnapshot; }
+    const FaceSnapshot& snapshot() const { return faceSnapshot; }
     // After update: when the levels were patched, the base faces whose
     // children are new or whose texture coordinates or material changed,
     // the only children whose own texture coordinates and hidden flags may
@@ -383,8 +380,9 @@ private:
     // Re-subdivides only the base faces that changed, appeared or vanished
     // since the snapshot and splices them into every level. Requires levels
     // above 0. Sets slotsReordered. Answers false when the levels cannot be
-    // patched (the caller rebuilds them).
-    bool patchLevels();
+    // patched (the caller rebuilds them). A base face outside the region,
+    // when there is one, stands as the snapshot holds it.
+    bool patchLevels(const EditRegion* region);
     void prepareBaseForRefinement();
     // What the rows of a level read: the positions of the level below, the
     // base's gathered on level 1 (for the listed slots alone when given).
@@ -414,7 +412,7 @@ private:
     // The base elements the levels' maps follow, by map position: the faces
     // as they were, the edges and vertices as pointers, which the local
     // update checks against the live base.
-    Array<FaceSnapshotEntry> faceSnapshot;
+    FaceSnapshot faceSnapshot;
     Array<Edge*> seenEdges;
     Array<Vertex*> seenVertices;
     LevelUpkeep upkeep;

@@ -3,11 +3,12 @@
 // follows the new base order.
 #include "shapes/SubdivisionLevels.h"
 
+#include "core/EditRegion.h"
 #include "shapes/LevelArraysPatch.h"
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
-bool SubdivisionLevels::patchLevels()
+bool SubdivisionLevels::patchLevels(const EditRegion* region)
 {
     if (!shape || topLevel() < 1)
         return false;
@@ -16,14 +17,15 @@ bool SubdivisionLevels::patchLevels()
     order.vertices = seenVertices;
     if (!readLooseElements(records[1]->arrays, order))
         return false;
-    PatchClassification classification(*shape, faceSnapshot, order);
+    PatchClassification classification(*shape, faceSnapshot, order, region ? &region->faces() : nullptr);
     // The patch works on the levels as one list; moving the arrays out and
     // back moves no element.
     const int top = topLevel();
     std::vector<LevelArrays> levels(static_cast<size_t>(top));
     for (int level = 1; level <= top; ++level)
         levels[size_t(level - 1)] = std::move(records[level]->arrays);
-    const bool done = patchLevelArrays(levels, classification);
+    const bool smooth = InnerShape::isSmoothMode(shape->effectiveShadingMode());
+    const bool done = patchLevelArrays(levels, classification, smooth);
     for (int level = 1; level <= top; ++level)
         records[level]->arrays = std::move(levels[size_t(level - 1)]);
     if (!done)
@@ -31,11 +33,13 @@ bool SubdivisionLevels::patchLevels()
     slotsReordered = true;
     seenEdges = shape->edges;
     seenVertices = shape->vertices;
-    takeFaceSnapshot();
-    // The patch leaves smooth normals around the region; a level shaded
-    // flat has none, so it is renewed whole.
-    const bool smooth = InnerShape::isSmoothMode(shape->effectiveShadingMode());
-    shape->updatePatchedNormals(classification.refreshed, smooth && classification.fansAreWhole());
+    Array<Face*> recopied = classification.changed;
+    recopied.appendAll(classification.retextured);
+    faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied);
+    // Smooth normals summed around the region need whole fans there; a
+    // flat level's normals are its faces' own, renewed where the patch
+    // left them.
+    shape->updatePatchedNormals(classification.refreshed, !smooth || classification.fansAreWhole());
     // The faces whose children the shape must give texture coordinates
     // again: those whose children are new, and those whose texture
     // coordinates or material the edit changed.
@@ -45,3 +49,4 @@ bool SubdivisionLevels::patchLevels()
     patchedWhole = false;
     return true;
 }
+

@@ -79,14 +79,14 @@ bool dropShortFacesAndAdoptStrays(InnerShape& mesh, bool& dropped, bool& adopted
 
 // The slot of a base element in a list: the element's index when that slot
 // holds it (the common case after renumbering), else a search.
-template <class Entry, class Element, class BaseOf>
-int slotOf(const Array<Entry>& list, const Element* element, BaseOf baseOf)
+template <class Element, class BaseAt>
+int slotOf(int count, const Element* element, BaseAt baseAt)
 {
     const int guess = element->index;
-    if (list.isValidIndex(guess) && baseOf(list[guess]) == element)
+    if (guess >= 0 && guess < count && baseAt(guess) == element)
         return guess;
-    for (int i = 0; i < list.count; ++i)
-        if (baseOf(list[i]) == element)
+    for (int i = 0; i < count; ++i)
+        if (baseAt(i) == element)
             return i;
     return -1;
 }
@@ -182,17 +182,7 @@ int SubdivisionLevels::buildNextLevel()
 
 void SubdivisionLevels::takeFaceSnapshot()
 {
-    const Array<Face*>& faces = shape->faces;
-    // A rebuild of the same faces overwrites the entries in place instead of
-    // destroying every copy and making it again.
-    if (faceSnapshot.count != faces.count) {
-        faceSnapshot.reserve(faces.count);
-        faceSnapshot.resize(faces.count);
-    }
-    for (int i = 0; i < faces.count; ++i) {
-        faceSnapshot[i].face = faces[i];
-        faceSnapshot[i].copy = *faces[i];
-    }
+    faceSnapshot.take(shape->faces);
 }
 
 bool SubdivisionLevels::refineShownLevel()
@@ -304,7 +294,7 @@ void SubdivisionLevels::keepRefinedLevels(int mode)
     updateStaleNormals(topLevel());
 }
 
-void SubdivisionLevels::update(bool renumberBase)
+void SubdivisionLevels::update(const EditRegion* region)
 {
     if (!shape)
         return;
@@ -321,11 +311,11 @@ void SubdivisionLevels::update(bool renumberBase)
             dropLevelsAbove(highestDisplaced);
     }
     if (topLevel() == 0) {
-        if (renumberBase)
+        if (!region)
             shape->InnerShape::renumberElements();
         return;
     }
-    if (shape->hasEdgeWithoutFaces() || !patchLevels())
+    if (shape->hasEdgeWithoutFaces() || !patchLevels(region))
         rebuild();
 }
 
@@ -372,10 +362,10 @@ int SubdivisionLevels::vertexOf(int baseVertex, int level) const
 
 int SubdivisionLevels::baseFaceSlotOf(const Face* baseFace) const
 {
-    return slotOf(faceSnapshot, baseFace, [](const FaceSnapshotEntry& entry) { return entry.face; });
+    return slotOf(faceSnapshot.count(), baseFace, [this](int k) { return faceSnapshot.face(k); });
 }
 
 int SubdivisionLevels::baseVertexSlotOf(const Vertex* baseVertex) const
 {
-    return slotOf(seenVertices, baseVertex, [](const Vertex* entry) { return entry; });
+    return slotOf(seenVertices.count, baseVertex, [this](int k) { return seenVertices[k]; });
 }

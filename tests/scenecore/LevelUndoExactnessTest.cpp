@@ -7,6 +7,7 @@
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/GridShapes.h"
 #include "support/LevelRebuildMatch.h"
 
 #include <gtest/gtest.h>
@@ -146,5 +147,90 @@ std::vector<Session> sessions(std::initializer_list<unsigned> seeds, int steps)
 // and 2, 4 and 9 undo patches whose rows once summed in another order.
 INSTANTIATE_TEST_SUITE_P(
     Seeds, LevelUndoExactness, ::testing::ValuesIn(sessions({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13 }, 60)));
+
+// What the shown level puts on screen, child by child, as coordinates:
+// corner positions (displacement included), corner normals and face normals.
+struct ShownLevel {
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<float> faceNormals;
+};
+
+std::vector<float> coordinatesOf(const std::vector<Point3D>& points)
+{
+    std::vector<float> coordinates;
+    for (const Point3D& point : points)
+        coordinates.insert(coordinates.end(), { point.x, point.y, point.z });
+    return coordinates;
+}
+
+ShownLevel shownLevelOf(const Shape& shape)
+{
+    const int level = shape.currentLevel();
+    ShownLevel shown;
+    shown.positions = coordinatesOf(childCorners(shape, level));
+    shown.normals = coordinatesOf(ofChildCorners<Point3D>(
+        shape, level, [](const LevelView& view, int f, int k) { return view.normal(view.faceVertex(f, k)); }));
+    shown.faceNormals = coordinatesOf(ofChildCorners<Point3D>(
+        shape, level, [](const LevelView& view, int f, int) { return view.faceNormal(f); }));
+    return shown;
+}
+
+class OneFaceEditAtLevelOne : public CommandSceneTest {
+protected:
+    // A grid shown at level 1 in the mode, every level vertex displaced
+    // when asked, its middle face selected.
+    Shape* gridAtLevelOne(int mode, bool displaced)
+    {
+        Shape* grid = addGridShape(objects, 6, 2.0f, 0.0f);
+        grid->setShadingMode(mode);
+        grid->setLevel(1);
+        if (displaced)
+            displaceEveryLevelVertex(*grid);
+        grid->renewNormals();
+        selectIn(kFaceMode, { grid->faces[3 * 6 + 3] });
+        return grid;
+    }
+
+    // The shown level after the edit and after its undo; rebuilt: with the
+    // levels made again from the base after each.
+    std::vector<ShownLevel> editAndUndo(int mode, bool displaced, Command edit, bool rebuilt)
+    {
+        Shape* grid = gridAtLevelOne(mode, displaced);
+        std::vector<ShownLevel> shown;
+        for (Command step : { edit, Command::Undo }) {
+            run(step);
+            if (rebuilt)
+                grid->rebuildLevels();
+            shown.push_back(shownLevelOf(*grid));
+            Distance apart;
+            EXPECT_EQ(unlikeARebuild(*grid, apart), "");
+        }
+        return shown;
+    }
+};
+
+// A one-face edit of a big cage shown at level 1 patches the levels round
+// the face and its undo patches them back: both must leave what levels
+// made again from the base hold, normals and displacement included.
+TEST_F(OneFaceEditAtLevelOne, PatchAndUndoLeaveWhatARebuildLeaves)
+{
+    for (Command edit : { Command::Delete, Command::Extrude }) {
+        for (int mode : { int(kShadeFlat), int(kShadeSmooth) }) {
+            for (bool displaced : { false, true }) {
+                SCOPED_TRACE(::testing::Message() << "command " << commandNumber(edit) << ", mode " << mode
+                                                  << (displaced ? ", displaced" : ""));
+                const std::vector<ShownLevel> patched = editAndUndo(mode, displaced, edit, false);
+                const std::vector<ShownLevel> rebuilt = editAndUndo(mode, displaced, edit, true);
+                for (size_t step = 0; step < patched.size(); ++step) {
+                    SCOPED_TRACE(step == 0 ? "after the edit" : "after its undo");
+                    EXPECT_EQ(patched[step].positions, rebuilt[step].positions);
+                    EXPECT_EQ(patched[step].normals, rebuilt[step].normals);
+                    EXPECT_EQ(patched[step].faceNormals, rebuilt[step].faceNormals);
+                }
+            }
+        }
+    }
+}
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -153,4 +154,21 @@ TEST(LevelRows, CompactionKeepsEveryRow)
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_EQ(fixture.sumOf(slot), before[slot]) << slot;
     EXPECT_EQ(rows.end(2) - rows.begin(0), 3 + 3 + 1);
+}
+
+// A patch appends slots one at a time to levels of millions: the room must
+// follow the rows held, not grow again with every slot appended.
+TEST(LevelRows, SlotsAppendedOneAtATimeKeepTheRoomNearTheCount)
+{
+    RowsFixture fixture;
+    LevelRows& rows = fixture.rows;
+    const std::vector<float> edgePoint = fixture.sumOf(2);
+    rows.resizeRows(64);
+    // Room kept from rows freed earlier may already hold every slot.
+    const size_t held = rows.rowRoom();
+    for (int count = 65; count <= 200; ++count) {
+        rows.resizeRows(count);
+        ASSERT_LE(rows.rowRoom(), std::max(held, size_t(2 * count))) << count;
+    }
+    EXPECT_EQ(fixture.sumOf(2), edgePoint);
 }

@@ -1,0 +1,147 @@
+// Taking, following and comparing the packed copies of the base faces.
+#include "shapes/FaceSnapshot.h"
+
+#include "core/Face.h"
+
+#include <algorithm>
+
+SeenCorners FaceSnapshot::corners(int k) const
+{
+    const Entry& entry = entries[k];
+    return SeenCorners { seenCorners.items + entry.first, seenCorners.items + entry.first + entry.outer };
+}
+
+bool FaceSnapshot::sameLoops(int k, const Face& face) const
+{
+    const Entry& entry = entries[k];
+    const int holes = entry.holeSizes < 0 ? 0 : holeSizes[entry.holeSizes];
+    if (face.corners.count != entry.outer || face.holes.count != holes)
+        return false;
+    const SeenCorner* seen = seenCorners.items + entry.first;
+    auto sameLoop = [&seen](const Face& loop) {
+        for (const FaceCorner& corner : loop.corners) {
+            if (corner.vertex != seen->vertex || corner.edge != seen->edge)
+                return false;
+            ++seen;
+        }
+        return true;
+    };
+    if (!sameLoop(face))
+        return false;
+    for (int h = 0; h < holes; ++h)
+        if (face.holes[h].corners.count != holeSizes[entry.holeSizes + 1 + h] || !sameLoop(face.holes[h]))
+            return false;
+    return true;
+}
+
+bool FaceSnapshot::sameTexture(int k, const Face& face) const
+{
+    const Entry& entry = entries[k];
+    if (face.material != entry.material || face.corners.count != entry.outer)
+        return false;
+    const SeenCorner* seen = seenCorners.items + entry.first;
+    for (const FaceCorner& corner : face.corners) {
+        if (corner.u != seen->u || corner.v != seen->v || corner.w != seen->w)
+            return false;
+        ++seen;
+    }
+    return true;
+}
+
+void FaceSnapshot::appendCornerVertices(int k, Array<Vertex*>& out) const
+{
+    for (const SeenCorner& corner : corners(k))
+        out.append(corner.vertex);
+}
+
+template <class T> void FaceSnapshot::makeRoom(Array<T>& list, int n)
+{
+    if (list.count + n > list.capacity)
+        list.reserve(std::max(list.count + n, list.capacity + list.capacity / 8));
+}
+
+void FaceSnapshot::copyFace(Face* face, Entry& entry)
+{
+    entry.face = face;
+    entry.material = face->material;
+    entry.first = seenCorners.count;
+    entry.outer = face->corners.count;
+    entry.holeSizes = -1;
+    int total = face->corners.count;
+    if (!face->holes.isEmpty()) {
+        entry.holeSizes = holeSizes.count;
+        holeSizes.append(face->holes.count);
+        for (const Face& hole : face->holes) {
+            holeSizes.append(hole.corners.count);
+            total += hole.corners.count;
+        }
+    }
+    makeRoom(seenCorners, total);
+    auto copyLoop = [this](const Face& loop) {
+        for (const FaceCorner& corner : loop.corners)
+            seenCorners.append(SeenCorner { corner.vertex, corner.edge, corner.u, corner.v, corner.w });
+    };
+    copyLoop(*face);
+    for (const Face& hole : face->holes)
+        copyLoop(hole);
+    entry.end = seenCorners.count;
+}
+
+void FaceSnapshot::take(const Array<Face*>& faces)
+{
+    // A rebuild of the same faces takes them into the room already held.
+    int corners = 0;
+    for (const Face* face : faces)
+        corners += face->corners.count;
+    entries.resize(0);
+    seenCorners.resize(0);
+    holeSizes.resize(0);
+    entries.reserve(faces.count);
+    seenCorners.reserve(corners);
+    entries.resize(faces.count);
+    for (int f = 0; f < faces.count; ++f)
+        copyFace(faces[f], entries[f]);
+}
+
+void FaceSnapshot::follow(const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied)
+{
+    Array<char> again;
+    again.reserve(faces.count);
+    again.resize(faces.count);
+    std::fill_n(again.items, again.count, char(0));
+    for (const Face* face : recopied)
+        again[face->index] = 1;
+    // Each entry is read before its slot is written when entries move
+    // towards the front alone.
+    int liveCorners = 0;
+    for (int f = 0; f < faces.count; ++f) {
+        const int source = entryOfFace[f];
+        if (source >= 0 && source < f) {
+            take(faces);
+            return;
+        }
+        if (source >= 0 && !again[f])
+            liveCorners += entries[source].end - entries[source].first;
+    }
+    if (2 * liveCorners < seenCorners.count) {
+        take(faces);
+        return;
+    }
+    makeRoom(entries, faces.count - entries.count);
+    entries.resize(std::max(entries.count, faces.count));
+    for (int f = 0; f < faces.count; ++f) {
+        const int source = entryOfFace[f];
+        if (source < 0 || again[f])
+            copyFace(faces[f], entries[f]);
+        else if (source != f)
+            entries[f] = entries[source];
+    }
+    entries.resize(faces.count);
+}
+
+void FaceSnapshot::clear()
+{
+    entries.clear();
+    seenCorners.clear();
+    holeSizes.clear();
+}
