@@ -80,9 +80,9 @@ struct RegionNormals {
 };
 
 class LevelArrays {
-    // The read view and drawing read the arrays in their hot loops.
+    // The read view and drawing's pass read the arrays in their hot loops.
     friend class LevelView;
-    friend class LevelArraysDraw;
+    friend class LevelPass;
     // The file-local helpers of the level's own implementation files.
     friend struct LevelArraysAccess;
 
@@ -209,8 +209,7 @@ public:
     // LevelArraysPatchRegion.cpp): over the whole stack of levels, so
     // declared in LevelArraysPatch.h.
 
-    // --- Drawing and texture coordinates (LevelArraysDraw.h,
-    // LevelArraysUvs.cpp).
+    // --- Texture coordinates (LevelArraysUvs.cpp).
     // The corner texture coordinates of one base face's children on this
     // level, number level, from their parents: the base face's own corners
     // on level 1, its children on below otherwise (zeros where below holds

@@ -47,6 +47,11 @@ const InnerShape& LevelView::base() const
     return *levels->shape;
 }
 
+LevelPass LevelView::pass() const
+{
+    return LevelPass(arrays(), base());
+}
+
 int LevelView::vertexCount() const
 {
     if (onBase())
@@ -320,4 +325,20 @@ LevelRun LevelView::edgeRunOf(int baseEdge) const
 int LevelView::vertexCounterpart(int baseVertex) const
 {
     return levels->vertexOf(baseVertex, viewed);
+}
+
+int LevelView::vertexShowing(const Vertex* baseVertex) const
+{
+    if (onBase())
+        return levels->shape ? positionIn(base().vertices, baseVertex) : -1;
+    const int slot = vertexCounterpart(levels->baseVertexSlotOf(baseVertex));
+    return slot < vertexCount() ? slot : -1;
+}
+
+int LevelView::mappedBaseFaceCount() const
+{
+    if (onBase())
+        return levels->shape ? base().faces.count : 0;
+    const LevelArrays* a = arrays();
+    return a ? a->mappedBaseFaceCount() : 0;
 }

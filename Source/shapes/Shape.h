@@ -473,7 +473,7 @@ public:
     // --- Selection overlays (ShapeDrawSelection.cpp). Colours, sizes and
     // the cage settings are read at each draw.
     // The children on the shown level of every visible base edge, each in
-    // its base edge's colours; nothing on level 0.
+    // its base edge's colours; for a level above 0, beside the cage's.
     void drawEdgeSelectionOnLevel() const;
     // Visible base vertices at their base positions, selected and
     // unselected in their colours and sizes.

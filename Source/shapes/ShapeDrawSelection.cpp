@@ -139,8 +139,6 @@ void Shape::drawEdgeSelection() const
 void Shape::drawEdgeSelectionOnLevel() const
 {
     const int level = currentLevel();
-    if (level == 0)
-        return;
     EdgeColourBatch batch(coreSettings().showSubdivisionCages);
     for (int i = 0; i < edges.count; ++i) {
         if (edges[i]->isHidden())

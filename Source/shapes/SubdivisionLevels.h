@@ -67,7 +67,6 @@
 class Edge;
 class EditRegion;
 class InnerShape;
-class LevelArraysDraw;
 class Matrix4;
 class Shape;
 class Vertex;
@@ -388,8 +387,6 @@ private:
     // base's gathered on level 1 (for the listed slots alone when given).
     const LevelPoint* positionsBelow(int level, const Array<int>* slots = nullptr);
     LevelRecord* storedRecord(int level) const { return records.isValidIndex(level) ? records[level] : nullptr; }
-    // The draws of a level above 0 (LevelDraw.cpp).
-    LevelArraysDraw drawOf(int level) const;
     // What a level's texture coordinates come from: the level below's
     // arrays, none on level 1 (LevelUvs.cpp).
     const LevelArrays* arraysBelow(int level) const;

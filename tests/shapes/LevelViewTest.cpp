@@ -123,6 +123,42 @@ void expectViewMatchesCopy(const Shape& shape, int level)
     }
 }
 
+// What drawing hands to GL in place says what the view's readers say.
+void expectDrawDataAgrees(const LevelView& view)
+{
+    const LevelPass pass = view.pass();
+    auto same = [](const float* data, const Point3D& point) {
+        return data[0] == point.x && data[1] == point.y && data[2] == point.z;
+    };
+    for (int v = 0; v < view.vertexCount(); ++v)
+        if (!view.isDeadVertex(v)) {
+            EXPECT_TRUE(same(pass.positionData(v), view.position(v))) << "vertex " << v;
+            EXPECT_TRUE(same(pass.normalData(v), view.normal(v))) << "vertex " << v;
+        }
+    for (int f = 0; f < view.faceCount(); ++f) {
+        if (view.isDeadFace(f)) {
+            EXPECT_EQ(pass.baseFaceOf(f), nullptr) << "face " << f;
+            continue;
+        }
+        ASSERT_NE(pass.baseFaceOf(f), nullptr) << "face " << f;
+        EXPECT_EQ(pass.baseFaceOf(f)->material, view.faceMaterial(f)) << "face " << f;
+        EXPECT_TRUE(same(pass.faceNormalData(f), view.faceNormal(f))) << "face " << f;
+        for (int k = 0; k < view.faceCornerCount(f); ++k) {
+            const int v = view.faceVertex(f, k);
+            EXPECT_TRUE(same(pass.cornerPositionData(f, k), view.position(v))) << "face " << f;
+            EXPECT_TRUE(same(pass.cornerNormalData(f, k), view.normal(v))) << "face " << f;
+            EXPECT_EQ(pass.cornerUvData(f, k)[0], view.cornerUv(f, k).x) << "face " << f;
+            EXPECT_EQ(pass.cornerUvData(f, k)[1], view.cornerUv(f, k).y) << "face " << f;
+        }
+    }
+    for (int e = 0; e < view.edgeCount(); ++e) {
+        if (view.isDeadEdge(e))
+            continue;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_TRUE(same(pass.edgeEndData(e, k), view.position(view.edgeVertex(e, k)))) << "edge " << e;
+    }
+}
+
 } // namespace
 
 // Level 0 is read through the same view as the levels above it, so the
@@ -136,16 +172,20 @@ TEST(LevelView, EveryLevelFromTheBaseUpAgreesWithItsCopy)
     shape.faces[2]->setFlag(kHidden);
     shape.faces[3]->corners[1].u = 0.75f;
     shape.setLevel(2);
-    for (int level = 0; level <= 2; ++level)
+    for (int level = 0; level <= 2; ++level) {
         expectViewMatchesCopy(shape, level);
+        expectDrawDataAgrees(shape.levelView(level));
+    }
 
     shape.markChanged();
     local_edits::extrudeFace(shape, shape.faces[1], 0.5f);
     shape.updateLevels();
     shape.renewNormals();
     ASSERT_FALSE(levelsOf(shape).slotsInCreationOrder()) << "the levels must be patched, not rebuilt";
-    for (int level = 0; level <= 2; ++level)
+    for (int level = 0; level <= 2; ++level) {
         expectViewMatchesCopy(shape, level);
+        expectDrawDataAgrees(shape.levelView(level));
+    }
 }
 
 // On level 0 each base element is its own run and its own counterpart.
@@ -168,4 +208,29 @@ TEST(LevelView, TheBaseIsItsOwnRunOfOne)
     }
     EXPECT_EQ(base.faceCornerCount(0), 5);
     EXPECT_EQ(base.shadingMode(), shape.shadingMode());
+    EXPECT_EQ(base.mappedBaseFaceCount(), shape.faces.count);
+    for (int v = 0; v < shape.vertices.count; ++v) {
+        EXPECT_EQ(base.vertexShowing(shape.vertices[v]), v);
+        EXPECT_EQ(shape.levelView(1).vertexShowing(shape.vertices[v]), shape.levelView(1).vertexCounterpart(v));
+    }
+}
+
+// Only level 0 holds faces a run of quads cannot take: any but a plain
+// quad, and every one where quads are tessellated.
+TEST(LevelView, PolygonsAreTheBasesFacesOtherThanPlainQuads)
+{
+    Shape pyramid;
+    buildPentagonPyramid(pyramid);
+    Shape cube;
+    buildCube(cube);
+    cube.setLevel(1);
+    for (bool tessellateQuads : { false, true }) {
+        for (int f = 0; f < pyramid.faces.count; ++f)
+            EXPECT_EQ(pyramid.levelView(0).pass().polygonFace(f, tessellateQuads), pyramid.faces[f]);
+        for (int f = 0; f < cube.faces.count; ++f)
+            EXPECT_EQ(
+                cube.levelView(0).pass().polygonFace(f, tessellateQuads), tessellateQuads ? cube.faces[f] : nullptr);
+        for (int f = 0; f < cube.levelView(1).faceCount(); ++f)
+            EXPECT_EQ(cube.levelView(1).pass().polygonFace(f, tessellateQuads), nullptr);
+    }
 }

@@ -1,11 +1,13 @@
-// Array levels drawn directly against the levels the stack draws: the same
-// frames, read back pixel for pixel, for every draw of a whole level and of
-// a base element's children, on a cube and a sphere at levels 1 and 2,
-// with hidden base elements, two materials, a texture and mirror partners.
-#include "shapes/LevelArraysDraw.h"
+// Levels drawn through their views. Level 0 gives the frames the base mesh
+// draws of itself, read back pixel for pixel, for every draw of a whole
+// level and of a base element's children, on meshes with triangles, a
+// tessellated face and a hole, with hidden elements, two materials, a
+// texture and mirror partners; above it, the fast smooth shading leaves
+// hidden faces out and the slots a patch freed draw nothing.
 #include "shapes/LevelArraysAccess.h"
 
 #include "core/DrawMaterial.h"
+#include "core/ElementHighlight.h"
 #include "scene/Material.h"
 #include "shapes/LevelArrays.h"
 #include "shapes/Shape.h"
@@ -18,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -55,37 +56,6 @@ int pixelsApart(const Frame& a, const Frame& b)
     for (size_t i = 0; i < a.size(); i += 4)
         apart += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
     return apart;
-}
-
-bool nearMirror(const Point3D& a, const Point3D& b)
-{
-    return std::fabs(a.x + b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
-}
-
-Point3D pointOf(const LevelPoint& p)
-{
-    return Point3D(p.x, p.y, p.z);
-}
-
-Point3D centroidOf(const LevelArrays& level, int face)
-{
-    Point3D sum(0, 0, 0);
-    for (int k = 0; k < 4; ++k)
-        sum = sum.plus(pointOf(level.position(level.faceVertex(face, k))));
-    return sum.scaled(0.25f);
-}
-
-// Partners across x = 0 by position, as symmetry pairs them on a level.
-void pairAcrossXNear(LevelArrays& level)
-{
-    for (int a = 0; a < level.vertexSlotCount(); ++a)
-        for (int b = 0; b < level.vertexSlotCount(); ++b)
-            if (nearMirror(pointOf(level.position(a)), pointOf(level.position(b))))
-                level.pairVertexMirrors(a, b);
-    for (int a = 0; a < level.faceSlotCount(); ++a)
-        for (int b = 0; b < level.faceSlotCount(); ++b)
-            if (nearMirror(centroidOf(level, a), centroidOf(level, b)))
-                level.pairFaceMirrors(a, b);
 }
 
 void giveUvs(Shape& shape)
@@ -137,67 +107,17 @@ const Scenario kScenarios[] = {
         true },
 };
 
-// One level of a shape as the stack holds it and the same level as arrays:
-// refined from the same base, with the stack level's normals (the
-// shading mode's), its coordinates interpolated and its partners.
-class LevelPair {
-public:
-    LevelPair(Shape& shape, int level)
-        : shape(shape)
-        , level(level)
-    {
-        EXPECT_TRUE(arrays[1].refineFrom(shape));
-        for (int k = 2; k <= level; ++k)
-            arrays[k].refineFrom(arrays[k - 1]);
-        for (int k = 1; k <= level; ++k)
-            arrays[k].interpolateCornerUvs(k, shape, k > 1 ? &arrays[k - 1] : nullptr);
-        takeStackNormals();
-    }
-
-    const LevelArrays& stack() const { return *levelsOf(shape).arrays(level); }
-    LevelArrays& shown() { return arrays[level]; }
-    LevelArraysDraw draw() const { return LevelArraysDraw(arrays[level], shape, level); }
-
-    // Partners found by position, on the arrays and on the stack's level.
-    void pairAcrossX()
-    {
-        pairAcrossXNear(arrays[level]);
-        pairAcrossXNear(levelsOf(shape).record(level)->arrays);
-        const LevelArrays& held = arrays[level];
-        int paired = 0;
-        for (int f = 0; f < held.faceSlotCount(); ++f)
-            paired += held.faceMirrorOf(f) >= 0;
-        EXPECT_GT(paired, 0);
-    }
-
-private:
-    void takeStackNormals()
-    {
-        LevelArrays& held = arrays[level];
-        const LevelArrays& levelOfStack = stack();
-        ASSERT_EQ(held.vertexSlotCount(), levelOfStack.vertexSlotCount());
-        ASSERT_EQ(held.faceSlotCount(), levelOfStack.faceSlotCount());
-        std::copy_n(LevelArraysAccess::normals(levelOfStack).data(), held.vertexSlotCount(),
-            LevelArraysAccess::normals(held).data());
-        std::copy_n(LevelArraysAccess::faceNormals(levelOfStack).data(), held.faceSlotCount(),
-            LevelArraysAccess::faceNormals(held).data());
-    }
-
-    Shape& shape;
-    int level;
-    LevelArrays arrays[3];
-};
-
-using StackDraw = std::function<void(Shape&, int level)>;
-using ArraysDraw = std::function<void(const LevelArraysDraw&, const Shape&)>;
+using LevelDraw = std::function<void(Shape&, int level)>;
+using BaseDraw = std::function<void(const Shape&)>;
 
 struct DrawCase {
     const char* name;
     bool lit;
     // Whether it walks every face slot of the level.
     bool everyFace;
-    StackDraw stack;
-    ArraysDraw arrays;
+    LevelDraw level;
+    // The same drawn by the base mesh itself.
+    BaseDraw base;
 };
 
 const unsigned char kPickColour[3] = { 40, 200, 90 };
@@ -241,6 +161,12 @@ template <class Element, class Send> void eachOnPositiveSide(const Array<Element
     });
 }
 
+void sendLine(const Edge& edge)
+{
+    glVertex3fv(&edge.vertex1->x);
+    glVertex3fv(&edge.vertex2->x);
+}
+
 std::vector<DrawCase> drawCases()
 {
     std::vector<DrawCase> cases;
@@ -250,55 +176,71 @@ std::vector<DrawCase> drawCases()
                 = { { "flat faces", "smooth faces" }, { "grouped flat faces", "grouped smooth faces" } };
             cases.push_back({ names[grouped][smooth], true, true,
                 [=](Shape& s, int level) { levelsOf(s).drawLevelFaces(level, smooth, grouped); },
-                [=](const LevelArraysDraw& d, const Shape&) { d.drawFaces(smooth, grouped); } });
+                [=](const Shape& s) {
+                    const InnerShape& mesh = s;
+                    smooth ? mesh.drawFacesSmooth() : mesh.drawFacesFlatMaterial();
+                } });
         }
     cases.push_back(
         { "faces in colour", false, true, [](Shape& s, int level) { levelsOf(s).drawLevelInColor(level, kPickColour); },
-            [](const LevelArraysDraw& d, const Shape&) { d.drawInColor(kPickColour); } });
+            [](const Shape& s) { static_cast<const InnerShape&>(s).drawFacesInColor(kPickColour); } });
     cases.push_back({ "edges", false, false, [](Shape& s, int level) { levelsOf(s).drawLevelEdges(level); },
-        [](const LevelArraysDraw& d, const Shape&) { d.drawEdges(); } });
+        [](const Shape& s) { s.drawEdges(); } });
     cases.push_back({ "edges in colour", false, false,
         [](Shape& s, int level) { levelsOf(s).drawLevelEdgesInColor(level, kPickColour); },
-        [](const LevelArraysDraw& d, const Shape&) { d.drawEdgesInColor(kPickColour); } });
+        [](const Shape& s) {
+            glColor3ubv(kPickColour);
+            s.drawEdges();
+        } });
     cases.push_back({ "points", false, false, [](Shape& s, int level) { levelsOf(s).drawLevelPoints(level); },
-        [](const LevelArraysDraw& d, const Shape&) { d.drawPoints(); } });
+        [](const Shape& s) { s.drawVertices(); } });
     cases.push_back({ "each face's children flat", false, false,
         [](Shape& s, int level) {
             eachIndex(s.faces.count, kAlone, [&](int i) { levelsOf(s).drawFaceChildrenFlat(i, level); });
         },
-        [](const LevelArraysDraw& d, const Shape& s) {
-            eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenFlat(i); });
-        } });
+        [](const Shape& s) { eachIndex(s.faces.count, kAlone, [&](int i) { s.faces[i]->drawFlat(); }); } });
+    // A hidden face is picked by its outline, which its own draws leave out.
     cases.push_back({ "each face's children as positions", false, false,
         [](Shape& s, int level) {
             eachIndex(s.faces.count, kAlone, [&](int i) { levelsOf(s).drawFaceChildrenPositions(i, level); });
         },
-        [](const LevelArraysDraw& d, const Shape& s) {
-            eachIndex(s.faces.count, kAlone, [&](int i) { d.drawFaceChildrenPositions(i); });
+        [](const Shape& s) {
+            eachIndex(s.faces.count, kAlone, [&](int i) {
+                const Face& face = *s.faces[i];
+                if (!face.isHidden()) {
+                    face.drawFlat();
+                    return;
+                }
+                glBegin(GL_POLYGON);
+                for (const FaceCorner& corner : face.corners)
+                    glVertex3fv(&corner.vertex->x);
+                glEnd();
+            });
         } });
     cases.push_back({ "level faces by slot as positions", false, true,
         [](Shape& s, int level) {
             eachIndex(levelsOf(s).levelFaceCount(level) + 2, kAlone,
                 [&](int i) { levelsOf(s).drawLevelFacePositions(level, i); });
         },
-        [](const LevelArraysDraw& d, const Shape& s) {
-            eachIndex(levelsOf(s).levelFaceCount(s.currentLevel()) + 2, kAlone, [&](int i) { d.drawFacePositions(i); });
-        } });
+        [](const Shape& s) { eachIndex(s.faces.count, kAlone, [&](int i) { s.faces[i]->drawPositionsOnly(); }); } });
     for (bool visibleOnly : { false, true })
         cases.push_back({ visibleOnly ? "each edge's visible children" : "each edge's children", false, false,
             [=](Shape& s, int level) {
                 eachIndex(s.edges.count, GL_LINES, [&](int i) { levelsOf(s).sendEdgeChildren(i, level, visibleOnly); });
             },
-            [=](const LevelArraysDraw& d, const Shape& s) {
-                eachIndex(s.edges.count, GL_LINES, [&](int i) { d.sendEdgeChildren(i, visibleOnly); });
+            [=](const Shape& s) {
+                eachIndex(s.edges.count, GL_LINES, [&](int i) {
+                    if (!visibleOnly || !s.edges[i]->isHidden())
+                        sendLine(*s.edges[i]);
+                });
             } });
     cases.push_back({ "shown positions", false, false,
         [](Shape& s, int level) {
             eachIndex(s.vertices.count, GL_POINTS,
                 [&](int i) { glVertex3fv(levelsOf(s).shownPosition(s.vertices[i], level)); });
         },
-        [](const LevelArraysDraw& d, const Shape& s) {
-            eachIndex(s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(d.shownPosition(i)); });
+        [](const Shape& s) {
+            eachIndex(s.vertices.count, GL_POINTS, [&](int i) { glVertex3fv(&s.vertices[i]->x); });
         } });
     for (bool symmetry : { false, true }) {
         cases.push_back({ symmetry ? "vertex highlights with partners" : "vertex highlights", false, false,
@@ -306,24 +248,25 @@ std::vector<DrawCase> drawCases()
                 eachOnPositiveSide(s.vertices, GL_POINTS,
                     [&](int i) { levelsOf(s).sendVertexHighlight(s.vertices[i], level, symmetry); });
             },
-            [=](const LevelArraysDraw& d, const Shape& s) {
-                eachOnPositiveSide(s.vertices, GL_POINTS, [&](int i) { d.sendVertexHighlight(i, symmetry); });
+            [=](const Shape& s) {
+                eachOnPositiveSide(
+                    s.vertices, GL_POINTS, [&](int i) { sendPointWithPartner(*s.vertices[i], symmetry); });
             } });
         cases.push_back({ symmetry ? "edge highlights with partners" : "edge highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(
                     s.edges, GL_LINES, [&](int i) { levelsOf(s).sendEdgeChildrenHighlight(i, level, symmetry); });
             },
-            [=](const LevelArraysDraw& d, const Shape& s) {
-                eachOnPositiveSide(s.edges, GL_LINES, [&](int i) { d.sendEdgeChildrenHighlight(i, symmetry); });
+            [=](const Shape& s) {
+                eachOnPositiveSide(s.edges, GL_LINES, [&](int i) { sendLineWithPartner(*s.edges[i], symmetry); });
             } });
         cases.push_back({ symmetry ? "face highlights with partners" : "face highlights", false, false,
             [=](Shape& s, int level) {
                 eachOnPositiveSide(
                     s.faces, kAlone, [&](int i) { levelsOf(s).drawFaceChildrenHighlight(i, level, symmetry); });
             },
-            [=](const LevelArraysDraw& d, const Shape& s) {
-                eachOnPositiveSide(s.faces, kAlone, [&](int i) { d.drawFaceChildrenHighlight(i, symmetry); });
+            [=](const Shape& s) {
+                eachOnPositiveSide(s.faces, kAlone, [&](int i) { drawFaceWithPartner(*s.faces[i], symmetry); });
             } });
     }
     return cases;
@@ -338,7 +281,17 @@ const struct {
     { "sphere", [](InnerShape& mesh) { buildSphere(mesh, 6, 8); } },
 };
 
-class LevelArraysDrawTest : public GLTest {
+// Faces the quad runs cannot take on level 0: a pentagon and a face with
+// a hole, tessellated.
+const struct {
+    const char* name;
+    void (*build)(InnerShape&);
+} kPolygonMeshes[] = {
+    { "pentagon pyramid", [](InnerShape& mesh) { buildPentagonPyramid(mesh); } },
+    { "filled hole", [](InnerShape& mesh) { buildFilledHole(mesh); } },
+};
+
+class LevelDrawTest : public GLTest {
 protected:
     void SetUp() override
     {
@@ -409,25 +362,29 @@ protected:
 
 } // namespace
 
-TEST_F(LevelArraysDrawTest, EveryDrawGivesTheStacksFrame)
+TEST_F(LevelDrawTest, LevelZeroGivesTheBaseMeshsOwnFrames)
 {
     const std::vector<DrawCase> cases = drawCases();
+    std::vector<std::pair<const char*, void (*)(InnerShape&)>> meshes;
     for (const auto& mesh : kMeshes)
-        for (int level : { 1, 2 })
+        meshes.emplace_back(mesh.name, mesh.build);
+    for (const auto& mesh : kPolygonMeshes)
+        meshes.emplace_back(mesh.name, mesh.build);
+    for (bool tessellateQuads : { false, true })
+        for (const auto& mesh : meshes)
             for (const Scenario& scenario : kScenarios) {
-                const std::string where
-                    = std::string(mesh.name) + " level " + std::to_string(level) + ", " + scenario.name + ": ";
+                const std::string where = std::string(mesh.first) + (tessellateQuads ? ", quads tessellated, " : ", ")
+                    + scenario.name + ": ";
+                coreSettings().triangulateQuads = tessellateQuads;
                 Shape shape;
-                mesh.build(shape);
+                mesh.second(shape);
                 scenario.prepare(shape, *materials);
-                shape.setLevel(level);
+                pairAcrossX(shape);
                 shape.setShadingMode(kShadeSmooth);
-                LevelPair pair(shape, level);
-                pair.pairAcrossX();
-                const LevelArraysDraw draw = pair.draw();
+                ASSERT_EQ(shape.currentLevel(), 0);
                 for (const DrawCase& c : cases) {
-                    const Frame expected = frameOf(c.lit, scenario.textured, [&] { c.stack(shape, level); });
-                    const Frame actual = frameOf(c.lit, scenario.textured, [&] { c.arrays(draw, shape); });
+                    const Frame expected = frameOf(c.lit, scenario.textured, [&] { c.base(shape); });
+                    const Frame actual = frameOf(c.lit, scenario.textured, [&] { c.level(shape, 0); });
                     expectSameFrame(expected, actual, where + c.name);
                 }
             }
@@ -436,7 +393,7 @@ TEST_F(LevelArraysDrawTest, EveryDrawGivesTheStacksFrame)
 // A shape that shows its textures draws its levels textured, as its base
 // draws itself, and leaves texturing off behind it; one that does not
 // shows the material's colour alone.
-TEST_F(LevelArraysDrawTest, LevelsShowTexturesWhenTheShapeDoes)
+TEST_F(LevelDrawTest, LevelsShowTexturesWhenTheShapeDoes)
 {
     const Scenario& textured = kScenarios[3];
     ASSERT_TRUE(textured.textured);
@@ -464,29 +421,31 @@ TEST_F(LevelArraysDrawTest, LevelsShowTexturesWhenTheShapeDoes)
 }
 
 // The fast smooth shading draws under the default material whatever the
-// faces hold, as the shape draws its shown level in that shading.
-TEST_F(LevelArraysDrawTest, FastSmoothGivesTheStacksFrame)
+// faces hold; on level 0 the base's faces one by one, smooth.
+TEST_F(LevelDrawTest, FastSmoothOnLevelZeroGivesTheBaseMeshsFrame)
 {
-    for (const auto& mesh : kMeshes)
-        for (int level : { 1, 2 }) {
-            const std::string where = std::string(mesh.name) + " level " + std::to_string(level);
-            Shape shape;
-            mesh.build(shape);
-            shape.faces[0]->material = &materials->red;
-            shape.setLevel(level);
-            shape.setShadingMode(kShadeFastSmooth);
-            LevelPair pair(shape, level);
-            const LevelArraysDraw draw = pair.draw();
-            const Frame expected = frameOf(true, false, [&] { shape.drawShadedFaces(kShadeFastSmooth, false); });
-            const Frame actual = frameOf(true, false, [&] { draw.drawFastSmooth(); });
-            expectSameFrame(expected, actual, where);
-        }
+    for (const auto& mesh : kPolygonMeshes) {
+        Shape shape;
+        mesh.build(shape);
+        shape.faces[0]->material = &materials->red;
+        shape.faces[1]->setFlag(kHidden);
+        shape.setShadingMode(kShadeFastSmooth);
+        const Frame expected = frameOf(true, false, [&] {
+            applyMaterial(defaultFaceMaterial());
+            glShadeModel(GL_SMOOTH);
+            useSmoothTessellatorCallbacks();
+            for (const Face* face : shape.faces)
+                face->drawSmooth();
+        });
+        const Frame actual = frameOf(true, false, [&] { shape.drawShadedFaces(kShadeFastSmooth, false); });
+        expectSameFrame(expected, actual, mesh.name);
+    }
 }
 
 // The fast smooth shading leaves a hidden face out as the smooth shading
 // does: the frame of the level's vertex arrays drawn without the hidden
 // faces' quads, which differs from the frame with every face.
-TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
+TEST_F(LevelDrawTest, FastSmoothLeavesHiddenFacesOut)
 {
     for (const auto& mesh : kMeshes)
         for (int level : { 1, 2 }) {
@@ -496,9 +455,7 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
             shape.faces[shape.faces.count - 1]->setFlag(kHidden);
             shape.setLevel(level);
             shape.setShadingMode(kShadeFastSmooth);
-            LevelPair pair(shape, level);
-            const LevelArraysDraw draw = pair.draw();
-            const LevelArrays& held = pair.shown();
+            const LevelArrays& held = *levelsOf(shape).arrays(level);
             Array<uint32_t> every, visible;
             for (int f = 0; f < held.faceSlotCount(); ++f)
                 for (int k = 0; k < 4; ++k) {
@@ -520,7 +477,7 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
             };
             const Frame everyFace = frameOf(true, false, [&] { drawQuads(every); });
             const Frame expected = frameOf(true, false, [&] { drawQuads(visible); });
-            const Frame actual = frameOf(true, false, [&] { draw.drawFastSmooth(); });
+            const Frame actual = frameOf(true, false, [&] { levelsOf(shape).drawLevelFastSmooth(level); });
             expectSameFrame(expected, actual, where);
             EXPECT_GT(pixelsApart(everyFace, actual), 0) << where;
         }
@@ -529,7 +486,7 @@ TEST_F(LevelArraysDrawTest, FastSmoothLeavesHiddenFacesOut)
 // A patch frees the runs of the faces it replaces before it splices the new
 // ones in: the walks over every slot leave the freed faces out as if their
 // base face were hidden, and the edges and points no live face uses.
-TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
+TEST_F(LevelDrawTest, FreedFacesEdgesAndPointsDrawNothing)
 {
     const int freedBase = 2;
     for (int level : { 1, 2 }) {
@@ -537,9 +494,10 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
         Shape shape;
         buildCube(shape);
         shape.setLevel(level);
-        LevelPair kept(shape, level);
-        LevelPair freed(shape, level);
-        LevelArrays& arrays = freed.shown();
+        Shape kept;
+        buildCube(kept);
+        kept.setLevel(level);
+        LevelArrays& arrays = levelsOf(shape).record(level)->arrays;
         const int first = arrays.firstChildFace(freedBase);
         const int count = arrays.baseFaceCornerCount(freedBase) << (2 * (level - 1));
         Array<int> facesAround;
@@ -548,8 +506,8 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
                 facesAround.append(face);
         arrays.freeFaceRun(first, count, facesAround, Array<int>());
 
-        // What the faces outside the run use, from the arrays kept whole.
-        const LevelArrays& whole = kept.shown();
+        // What the faces outside the run use, from the level kept whole.
+        const LevelArrays& whole = *levelsOf(kept).arrays(level);
         std::vector<bool> usedVertices(size_t(whole.vertexSlotCount())), usedEdges(size_t(whole.edgeSlotCount()));
         for (int face : facesAround)
             for (int k = 0; k < 4; ++k) {
@@ -573,21 +531,18 @@ TEST_F(LevelArraysDrawTest, FreedFacesEdgesAndPointsDrawNothing)
                     glVertex3fv(position(vertex));
             glEnd();
         });
-        const LevelArraysDraw draw = freed.draw();
-        expectSameFrame(usedEdgesFrame, frameOf(false, false, [&] { draw.drawEdges(); }), where + " edges");
-        expectSameFrame(usedPointsFrame, frameOf(false, false, [&] { draw.drawPoints(); }), where + " points");
+        expectSameFrame(
+            usedEdgesFrame, frameOf(false, false, [&] { levelsOf(shape).drawLevelEdges(level); }), where + " edges");
+        expectSameFrame(
+            usedPointsFrame, frameOf(false, false, [&] { levelsOf(shape).drawLevelPoints(level); }), where + " points");
 
-        const std::vector<DrawCase> cases = drawCases();
-        std::vector<Frame> freedFrames;
-        for (const DrawCase& c : cases)
-            freedFrames.push_back(frameOf(c.lit, false, [&] { c.arrays(draw, shape); }));
-        shape.faces[freedBase]->setFlag(kHidden);
-        const LevelArraysDraw hidden = kept.draw();
-        for (size_t i = 0; i < cases.size(); ++i) {
-            if (!cases[i].everyFace)
+        kept.faces[freedBase]->setFlag(kHidden);
+        for (const DrawCase& c : drawCases()) {
+            if (!c.everyFace)
                 continue;
-            const Frame expected = frameOf(cases[i].lit, false, [&] { cases[i].arrays(hidden, shape); });
-            expectSameFrame(expected, freedFrames[i], where + ", " + cases[i].name);
+            const Frame expected = frameOf(c.lit, false, [&] { c.level(kept, level); });
+            const Frame actual = frameOf(c.lit, false, [&] { c.level(shape, level); });
+            expectSameFrame(expected, actual, where + ", " + c.name);
         }
     }
 }
