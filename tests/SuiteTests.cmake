@@ -1,6 +1,7 @@
-# One CTest test per GoogleTest suite of a test program, each running the
-# program on that suite alone (--gtest_filter=Suite.*). A process per case
-# would pay the program's start, long under the sanitizers, once per case.
+# CTest tests for the GoogleTest suites of a test program, each running the
+# program on one suite (--gtest_filter=Suite.*), one shard of a long suite
+# or a few short suites. A process per case would pay the program's start,
+# long under the sanitizers, once per case.
 # Like gtest_discover_tests in PRE_TEST mode, the suites are listed when
 # ctest starts, and listed again only after the program was rebuilt or
 # the tests configured anew.
@@ -13,12 +14,17 @@
 #     [CASE_TIMEOUT <seconds one case may take>]
 #     [PROPERTIES <test properties>...])
 #
-# A suite's cost is its number of cases times CASE_COST (default 1), so that
-# on a first run, before ctest has timed anything, long suites start first.
-# Its time limit is its number of cases times CASE_TIMEOUT (default 600
+# A suite's cost, by which CTest starts the longest first, is its seconds in
+# tests/SuiteSeconds.txt (measured under the sanitizers, written by
+# scripts/suite-seconds), or else its number of cases times CASE_COST
+# (default 1). Measured suites longer than a few dozen seconds are split
+# into gtest shards and the shortest share a process, so that a run on
+# many cores ends with all of them busy (tests/SuiteTestsListing.cmake). A
+# test's time limit is its number of cases times CASE_TIMEOUT (default 600
 # seconds), the limit each case had when it ran on its own.
 
 set(VANTO_SUITE_LISTING_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsListing.cmake)
+set(VANTO_SUITE_SECONDS ${CMAKE_CURRENT_LIST_DIR}/SuiteSeconds.txt)
 
 function(vanto_add_suite_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "WORKING_DIRECTORY;FILTER;CASE_COST;CASE_TIMEOUT" "LAUNCHER;PROPERTIES")
@@ -56,11 +62,14 @@ if(NOT EXISTS \"\${program}\")
   return()
 endif()
 if(NOT EXISTS \"\${suites_file}\" OR \"\${program}\" IS_NEWER_THAN \"\${suites_file}\"
-    OR [==[${include_file}]==] IS_NEWER_THAN \"\${suites_file}\")
+    OR [==[${include_file}]==] IS_NEWER_THAN \"\${suites_file}\"
+    OR [==[${VANTO_SUITE_SECONDS}]==] IS_NEWER_THAN \"\${suites_file}\"
+    OR [==[${VANTO_SUITE_LISTING_SCRIPT}]==] IS_NEWER_THAN \"\${suites_file}\")
   set(filter [==[${arg_FILTER}]==])
   set(working_directory [==[${arg_WORKING_DIRECTORY}]==])
   set(case_cost [==[${arg_CASE_COST}]==])
   set(case_timeout [==[${arg_CASE_TIMEOUT}]==])
+  set(seconds_file [==[${VANTO_SUITE_SECONDS}]==])
   set(launcher${launcher})
   set(properties${properties})
   include([==[${VANTO_SUITE_LISTING_SCRIPT}]==])
