@@ -9,6 +9,7 @@
 #include "formats/SceneForExport.h"
 #include "formats/ThreeDsStreams.h"
 #include "scene/Material.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/ShapeInstance.h"
 
 #include <lib3ds/file.h>
@@ -146,7 +147,7 @@ public:
         if (!source)
             return true;
         // A shown level is copied for the length of this object alone.
-        const Shape::LevelSurface surface(*source, options.subdivisionMesh ? source->currentLevel() : 0);
+        const LevelSurface surface(*source, options.subdivisionMesh ? source->currentLevel() : 0);
         return addMesh(surface.mesh(), source->name);
     }
 

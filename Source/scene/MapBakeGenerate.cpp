@@ -5,6 +5,7 @@
 #include "scene/MapBakeTexels.h"
 
 #include "scene/Image.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 
 #include <cmath>
@@ -105,7 +106,7 @@ bool generateNormalMap(
     if (raycast)
         bakeNormalMap(shape, image, targets, budget, distance);
     else
-        rasterizeCurrentNormalsInUV(Shape::LevelSurface(shape).mesh(), image);
+        rasterizeCurrentNormalsInUV(LevelSurface(shape).mesh(), image);
     if (tangentSpace)
         convertToTangentSpace(shape, image);
     else

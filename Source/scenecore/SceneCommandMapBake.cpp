@@ -8,15 +8,13 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
-#include "shapes/SubdivisionLevels.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-using LevelSurface = SubdivisionLevels::LevelSurface;
 
 // The channel swaps that take (R, G, B) to each "RGB Order" choice.
 struct ChannelSwaps {

@@ -9,6 +9,7 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionFlags.h"
+#include "shapes/LevelSurface.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int kLocalZAxis = 5;
 constexpr int kEndpointsAxis = 6;
 
 // The sweeps take what an object shows, at whatever level.
-using ShownSurface = Shape::LevelSurface;
+using ShownSurface = LevelSurface;
 
 } // namespace
 

@@ -142,11 +142,15 @@ void LevelArrays::forgetDisplacement(int slot)
     vertexFlags[slot] &= uint8_t(~kVertexDisplaced);
 }
 
+// The vectors go with their room: a level without one is held to have
+// none (displacementVectors), which spares the passes and the snapshots
+// that read them.
 void LevelArrays::forgetEveryDisplacement()
 {
     for (int slot = 0; slot < vertexCount; ++slot)
         vertexFlags[slot] &= uint8_t(~kVertexDisplaced);
     nonZeroDisplacements = 0;
+    displacement.release();
 }
 
 void LevelArrays::transformDisplacement(const Array<Point3D>& startVectors, const Matrix4& transform)

@@ -44,7 +44,7 @@ private:
         uint8_t* flags = LevelArraysAccess::vertexFlags(out).data();
         std::fill_n(flags, vertexPoints, uint8_t(0));
         for (int i = 0; i < in.vertexCount; ++i)
-            flags[vertexPoints + i] = refinement::hasParentTerm(in, i)
+            flags[vertexPoints + i] = refinement::vertexPointHasParentTerm(in.rules[i])
                 ? uint8_t(LevelArrays::kVertexPoint | LevelArrays::kVertexParent)
                 : uint8_t(LevelArrays::kVertexPoint);
     }

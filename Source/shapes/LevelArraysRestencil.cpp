@@ -1,12 +1,13 @@
-// New rows for the children of a patched region of array levels, by the
-// crease, corner and border rules of refinement over the level below's
-// whole neighbourhoods, and the region's border bits.
+// New rows for the children of a patched region of array levels, by
+// refinement's own stencils over the level below's whole neighbourhoods,
+// and the region's border bits.
 #include "shapes/LevelArraysAccess.h"
 #include "shapes/LevelArraysPatch.h"
 
 #include "core/InnerShape.h"
 #include "shapes/CreaseRules.h"
 #include "shapes/PatchClassification.h"
+#include "shapes/RefinementStencils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,7 +24,7 @@ constexpr int kRimVertex = -2;
 // An edge of the level below at one of its ends.
 struct Spoke {
     int edge;
-    int other; // the vertex at its other end
+    int vertex; // the vertex at its other end
     bool sharp; // creased or border
 };
 
@@ -180,8 +181,8 @@ public:
     }
 
     const Neighbourhood& at(int vertex) const { return neighbourhoods[entries.at(vertex)]; }
-    const Spoke& spoke(int k) const { return spokes[k]; }
-    int face(int k) const { return faces[k]; }
+    const Spoke* spokesOf(const Neighbourhood& around) const { return spokes.items + around.firstSpoke; }
+    const int* facesOf(const Neighbourhood& around) const { return faces.items + around.firstFace; }
 
 private:
     struct Wanted {
@@ -489,8 +490,8 @@ struct PointToWrite {
     int cornerCount; // a face point's
 };
 
-// The new rows of one level, each written whole as refinement writes it:
-// the same terms in the same order, over the level below's neighbourhoods.
+// The new rows of one level, each written whole by the refinement
+// stencils over the level below's neighbourhoods.
 class LevelRestencil {
 public:
     LevelRestencil(LevelArrays& level, LevelBelow& below)
@@ -565,6 +566,10 @@ public:
         LevelArraysAccess::rows(level).compactIfSparse();
     }
 
+    // A term of the row being written, as the refinement stencils give it.
+    void addTerm(int source, float weight) { LevelArraysAccess::rows(level).appendTerm(source, weight); }
+    void addFacePoint(int face, float weight) { facePoints.append(RowTerm { below.facePointOf(face), weight }); }
+
     // Border bits of the region's edges from their face counts; region
     // vertices off the rim are border exactly when one of the region's
     // border edges ends there.
@@ -617,9 +622,8 @@ private:
     void writeFacePoint(const PointToWrite& point, const Array<int>& corners)
     {
         begin(point.vertex, false);
-        const float weight = 1.0f / float(point.cornerCount);
-        for (int k = 0; k < point.cornerCount; ++k)
-            LevelArraysAccess::rows(level).appendTerm(corners[point.parent + k], weight);
+        const int* first = corners.items + point.parent;
+        refinement::addFacePointTerms(*this, point.cornerCount, [first](int k) { return first[k]; });
         finish();
     }
 
@@ -630,44 +634,20 @@ private:
         const bool midpoint = crease_rules::isSharpEdgeRule(
             below.isCrease(edge) || below.isBorder(edge), below.at(ends[0]).kind.sharp, below.at(ends[1]).kind.sharp);
         begin(point.vertex, false);
-        const float weight = midpoint ? crease_rules::kMidpointWeight : crease_rules::kSmoothEdgeWeight;
-        LevelArraysAccess::rows(level).appendTerm(ends[0], weight);
-        LevelArraysAccess::rows(level).appendTerm(ends[1], weight);
-        if (!midpoint) {
+        refinement::addEdgePointTerms(*this, ends[0], ends[1], midpoint, [this, edge](auto visit) {
             below.facesOfEdge(edge, edgeFaces);
             for (int face : edgeFaces)
-                facePoints.append(RowTerm { below.facePointOf(face), crease_rules::kSmoothEdgeWeight });
-        }
+                visit(face);
+        });
         finish();
     }
 
     void writeVertexPoint(const PointToWrite& point)
     {
-        using crease_rules::VertexRule;
-        const int own = point.parent;
-        const Neighbourhood& around = below.at(own);
-        LevelRows& rows = LevelArraysAccess::rows(level);
-        begin(point.vertex, around.kind.rule != VertexRule::Fixed);
-        switch (around.kind.rule) {
-        case VertexRule::Fixed:
-            rows.appendTerm(own, 1.0f);
-            break;
-        case VertexRule::Crease:
-            rows.appendTerm(own, crease_rules::kCreaseSelfWeight);
-            for (int k = around.firstSpoke; k < around.spokeEnd; ++k)
-                if (below.spoke(k).sharp)
-                    rows.appendTerm(below.spoke(k).other, crease_rules::kCreaseNeighbourWeight);
-            break;
-        case VertexRule::Smooth: {
-            rows.appendTerm(own, crease_rules::smoothSelfWeight(around.valence));
-            const float weight = crease_rules::smoothNeighbourWeight(around.valence);
-            for (int k = around.firstSpoke; k < around.spokeEnd; ++k)
-                rows.appendTerm(below.spoke(k).other, weight);
-            for (int k = around.firstFace; k < around.faceEnd; ++k)
-                facePoints.append(RowTerm { below.facePointOf(below.face(k)), weight });
-            break;
-        }
-        }
+        const Neighbourhood& around = below.at(point.parent);
+        begin(point.vertex, refinement::vertexPointHasParentTerm(around.kind.rule));
+        refinement::addVertexPointTerms(*this, point.parent, around.kind.rule, around.valence, below.spokesOf(around),
+            around.spokeEnd - around.firstSpoke, below.facesOf(around), around.faceEnd - around.firstFace);
         finish();
     }
 

@@ -3,9 +3,10 @@
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/ObjectPool.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 
-SubdivisionLevels::LevelSurface::LevelSurface(const SubdivisionLevels& levels, int level)
+LevelSurface::LevelSurface(const SubdivisionLevels& levels, int level)
     : surface(levels.shape)
 {
     const LevelRecord* levelRecord = levels.record(level);
@@ -16,17 +17,17 @@ SubdivisionLevels::LevelSurface::LevelSurface(const SubdivisionLevels& levels, i
     surface = copy;
 }
 
-SubdivisionLevels::LevelSurface::LevelSurface(const Shape& shape, int level)
+LevelSurface::LevelSurface(const Shape& shape, int level)
     : LevelSurface(shape.levels, level)
 {
 }
 
-SubdivisionLevels::LevelSurface::LevelSurface(const Shape& shape)
+LevelSurface::LevelSurface(const Shape& shape)
     : LevelSurface(shape.levels, shape.currentLevel())
 {
 }
 
-SubdivisionLevels::LevelSurface::~LevelSurface()
+LevelSurface::~LevelSurface()
 {
     if (copy)
         copy->recycle();

@@ -4,8 +4,6 @@
 namespace refinement {
 namespace {
 
-using crease_rules::VertexRule;
-
 constexpr int kEdgePrefetchDistance = 8;
 
 // A new point's row and position, written together term by term: the
@@ -13,24 +11,26 @@ constexpr int kEdgePrefetchDistance = 8;
 // reaching into the input again.
 class PointBuilder {
 public:
-    PointBuilder(LevelRows& rows, Array<RowTerm>& facePoints, const LevelPoint* pointSums)
+    PointBuilder(LevelRows& rows, Array<RowTerm>& facePoints, const LevelPoint* positions, const LevelPoint* pointSums)
         : rows(rows)
         , facePoints(facePoints)
+        , positions(positions)
         , pointSums(pointSums)
     {
         facePoints.resize(0);
     }
 
-    void add(int source, const LevelPoint& at, float weight)
+    void addTerm(int source, float weight)
     {
+        const LevelPoint& at = positions[source];
         rows.appendTerm(source, weight);
         sum.x += weight * at.x;
         sum.y += weight * at.y;
         sum.z += weight * at.z;
     }
 
-    // A face point of the output, made earlier.
-    void addFacePoint(int slot, float weight) { facePoints.append(RowTerm { slot, weight }); }
+    // A face point of the output, made earlier: face f's is slot f.
+    void addFacePoint(int face, float weight) { facePoints.append(RowTerm { face, weight }); }
 
     // Ends the row and answers the position.
     const LevelPoint& finish()
@@ -48,6 +48,7 @@ public:
 private:
     LevelRows& rows;
     Array<RowTerm>& facePoints;
+    const LevelPoint* positions; // of the input
     const LevelPoint* pointSums; // per output vertex made so far
     LevelPoint sum {};
 };
@@ -61,9 +62,9 @@ public:
     {
     }
 
-    // Every row's terms are at most what the rules below can give it: a
-    // face point its corners; an edge point its ends and faces; a vertex
-    // point itself, its neighbours and its faces.
+    // Every row's terms are at most what the stencils can give it: a face
+    // point its corners; an edge point its ends and faces; a vertex point
+    // itself, its neighbours and its faces.
     void run()
     {
         const int pointCount = in.faceCount + in.edgeCount + in.vertexCount;
@@ -77,22 +78,18 @@ private:
     PointBuilder newPoint(bool parentFirst = false)
     {
         rows.beginRow(made, parentFirst);
-        return PointBuilder(rows, facePointTerms, points);
+        return PointBuilder(rows, facePointTerms, in.positions, points);
     }
-
-    void addInputVertex(PointBuilder& point, int i, float weight) const { point.add(i, in.positions[i], weight); }
 
     void finishPoint(PointBuilder& point) { points[made++] = point.finish(); }
 
     void createFacePoints()
     {
         for (int f = 0; f < in.faceCount; ++f) {
-            const int first = in.faceCornerStart[f];
-            const int last = in.faceCornerStart[f + 1];
+            const CornerRef* corners = in.cornerRefs.items + in.faceCornerStart[f];
             PointBuilder point = newPoint();
-            const float weight = 1.0f / float(last - first);
-            for (int c = first; c < last; ++c)
-                addInputVertex(point, in.cornerRefs[c].vertex, weight);
+            addFacePointTerms(point, in.faceCornerStart[f + 1] - in.faceCornerStart[f],
+                [corners](int k) { return corners[k].vertex; });
             finishPoint(point);
         }
     }
@@ -117,44 +114,19 @@ private:
             const bool sharp = crease_rules::isSharpEdgeRule(
                 edge.crease || edge.border, in.sharpVertices[edge.vertex1], in.sharpVertices[edge.vertex2]);
             PointBuilder point = newPoint();
-            if (sharp) {
-                addInputVertex(point, edge.vertex1, crease_rules::kMidpointWeight);
-                addInputVertex(point, edge.vertex2, crease_rules::kMidpointWeight);
-            } else {
-                addInputVertex(point, edge.vertex1, crease_rules::kSmoothEdgeWeight);
-                addInputVertex(point, edge.vertex2, crease_rules::kSmoothEdgeWeight);
-                in.forEachFaceOf(i, [&point](int f) { point.addFacePoint(f, crease_rules::kSmoothEdgeWeight); });
-            }
+            addEdgePointTerms(
+                point, edge.vertex1, edge.vertex2, sharp, [this, i](auto visit) { in.forEachFaceOf(i, visit); });
             finishPoint(point);
         }
     }
 
-    // The old position comes first; neighbour terms follow in edge order,
-    // then face points in face order.
     void createVertexPoints()
     {
         for (int i = 0; i < in.vertexCount; ++i) {
-            PointBuilder point = newPoint(hasParentTerm(in, i));
-            switch (in.rules[i]) {
-            case VertexRule::Fixed:
-                addInputVertex(point, i, 1.0f);
-                break;
-            case VertexRule::Crease:
-                addInputVertex(point, i, crease_rules::kCreaseSelfWeight);
-                for (int k = in.neighbourStart[i]; k < in.neighbourStart[i + 1]; ++k)
-                    if (in.neighbours[k].sharp)
-                        addInputVertex(point, in.neighbours[k].vertex, crease_rules::kCreaseNeighbourWeight);
-                break;
-            case VertexRule::Smooth: {
-                addInputVertex(point, i, crease_rules::smoothSelfWeight(in.valence[i]));
-                const float weight = crease_rules::smoothNeighbourWeight(in.valence[i]);
-                for (int k = in.neighbourStart[i]; k < in.neighbourStart[i + 1]; ++k)
-                    addInputVertex(point, in.neighbours[k].vertex, weight);
-                for (int k = in.faceStart[i]; k < in.faceStart[i + 1]; ++k)
-                    point.addFacePoint(in.vertexFaces[k], weight);
-                break;
-            }
-            }
+            PointBuilder point = newPoint(vertexPointHasParentTerm(in.rules[i]));
+            addVertexPointTerms(point, i, in.rules[i], in.valence[i], in.neighbours.items + in.neighbourStart[i],
+                in.neighbourStart[i + 1] - in.neighbourStart[i], in.vertexFaces.items + in.faceStart[i],
+                in.faceStart[i + 1] - in.faceStart[i]);
             finishPoint(point);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "shapes/LevelRows.h"
 #include "shapes/RefinementInput.h"
+#include "shapes/RefinementStencils.h"
 
 namespace refinement {
 
@@ -14,11 +15,5 @@ namespace refinement {
 // the input, then face points), so it equals what re-applying the row
 // gives. Requires a finished input and room for every point.
 void writePoints(const Input& input, LevelRows& rows, LevelPoint* points);
-
-// Whether the vertex point of input vertex i begins its row with it.
-inline bool hasParentTerm(const Input& input, int i)
-{
-    return input.rules[i] != crease_rules::VertexRule::Fixed;
-}
 
 } // namespace refinement

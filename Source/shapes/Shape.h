@@ -319,9 +319,6 @@ public:
     // (ShapeLevelCreationOrder.cpp). An index no slot answers to is -1,
     // which levels a build or a patch left never hold.
     std::vector<std::vector<int>> levelVerticesInCreationOrder() const;
-    // A level as one mesh for a reader that takes it whole once: this
-    // mesh itself on level 0 (see SubdivisionLevels::LevelSurface).
-    using LevelSurface = SubdivisionLevels::LevelSurface;
     void dropLevelsAboveCurrent() { levels.dropLevelsAbove(-1); }
     // Only level 0 remains, shown, without the refinement a rebuild would
     // bring back: for a mesh whose elements are about to be replaced.
@@ -543,6 +540,7 @@ private:
     friend class ShapeInstance;
     friend class DisplacementSnapshot;
     friend class SubdivisionLevels;
+    friend class LevelSurface;
     SubdivisionLevels levels;
 
     // Shows level n, or the highest the maximum allows on the way.

@@ -4,6 +4,7 @@
 #include "core/MeshBoolean.h"
 #include "core/ObjectPool.h"
 #include "shapes/DisplacementSnapshot.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 
 void Shape::combineShapes(const Array<InnerShape*>& shapes)
@@ -50,8 +51,8 @@ void Shape::takeMeshFrom(InnerShape& m, DroppedElements* dropped)
 
 Shape* Shape::makeBoolean(const Shape& a, const Shape& b, BooleanOperation operation)
 {
-    const SubdivisionLevels::LevelSurface first(a);
-    const SubdivisionLevels::LevelSurface second(b);
+    const LevelSurface first(a);
+    const LevelSurface second(b);
     InnerShape* m = meshBoolean(first.mesh(), second.mesh(), operation);
     if (!m)
         return nullptr;

@@ -1,6 +1,7 @@
 // Reduces a curve to its corners: the vertices where it has turned further
 // than a tolerance since the last corner kept.
 #include "core/ObjectPool.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ private:
 Shape* Shape::reduceCurveByAngle(float tolerance) const
 {
     Shape* result = ObjectPool<Shape>::create();
-    const SubdivisionLevels::LevelSurface top(levels, topLevel());
+    const LevelSurface top(levels, topLevel());
     Shape chain(top.mesh());
     chain.orderCurveChain();
     const Array<Vertex*>& p = chain.vertices;

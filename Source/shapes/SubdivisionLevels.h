@@ -282,28 +282,8 @@ public:
     // topLevel() or for a face the levels do not know.
     void levelVertexSlotsOfBaseFace(const Face* baseFace, int level, Array<int>& out) const;
 
-    // --- The shown level as a mesh of its own (LevelCopy.cpp).
-    // A level's surface as one mesh, for a command that reads it whole once
-    // (a boolean, an extrusion or lathe source, a curve to reduce, a normal
-    // map drawn in its texture layout). Level 0, or a level not built, is
-    // the owner's mesh itself. Good while the stack and the base stay as
-    // they are; readers write number fields only.
-    class LevelSurface {
-    public:
-        LevelSurface(const SubdivisionLevels& levels, int level);
-        LevelSurface(const Shape& shape, int level);
-        // The level the shape shows.
-        explicit LevelSurface(const Shape& shape);
-        ~LevelSurface();
-        LevelSurface(const LevelSurface&) = delete;
-        LevelSurface& operator=(const LevelSurface&) = delete;
-        const InnerShape& mesh() const { return *surface; }
-
-    private:
-        // A level above 0 copied into pooled elements for the reader.
-        InnerShape* copy = nullptr;
-        const InnerShape* surface;
-    };
+    // --- The shown level as a mesh of its own (LevelCopy.cpp; a level read
+    // whole as one mesh is a LevelSurface).
     // The shown level's surface becomes out, which must be empty, as plain
     // elements: without rows, displacement, face lists or refinement marks,
     // mirror partners kept. Only level 0 remains and is shown. On level 0
@@ -364,6 +344,7 @@ public:
 
 private:
     friend class LevelView;
+    friend class LevelSurface;
 
     // Builds the level above the shown one from it.
     int buildNextLevel();

@@ -8,6 +8,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "scenecore/CommandIds.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -189,7 +190,7 @@ void forgetCreases(Shape& shape)
         return paired << " (base)";
     for (int level = 1; level <= shape.topLevel(); ++level) {
         {
-            const SubdivisionLevels::LevelSurface surface(levelsOf(shape), level);
+            const LevelSurface surface(levelsOf(shape), level);
             if (auto whole = mesh_invariants::holds(surface.mesh()); !whole)
                 return whole << " (level " << level << ")";
             if (auto paired = mesh_invariants::partnersAreLive(surface.mesh()); !paired)

@@ -5,6 +5,7 @@
 #include "core/Face.h"
 #include "core/Vertex.h"
 #include "scenecore/CommandIds.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -64,7 +65,7 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     std::set<Position> shown;
     std::multiset<std::pair<float, float>> shownUvs;
     {
-        const SubdivisionLevels::LevelSurface surface(*box);
+        const LevelSurface surface(*box);
         shown = positionsOf(surface.mesh());
         shownUvs = uvsOf(surface.mesh());
     }
@@ -83,7 +84,7 @@ TEST_F(RefineControlMesh, TheShownLevelBecomesTheBaseAndUndoGivesTheOldBaseBack)
     run(Command::Undo);
     EXPECT_EQ(describe(*box), before) << "the old base comes back as it was shown";
     {
-        const SubdivisionLevels::LevelSurface surface(*box);
+        const LevelSurface surface(*box);
         EXPECT_EQ(positionsOf(surface.mesh()), shown);
     }
     run(Command::Redo);

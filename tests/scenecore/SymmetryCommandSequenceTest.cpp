@@ -5,6 +5,7 @@
 // whole and every mirror partner an element of its own mesh.
 #include "core/CoreSettings.h"
 #include "scenecore/CommandIds.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
@@ -22,7 +23,7 @@ namespace {
 ::testing::AssertionResult soundWithPartners(const Shape& shape)
 {
     for (int level = 0; level <= shape.topLevel(); ++level) {
-        const SubdivisionLevels::LevelSurface surface(levelsOf(shape), level);
+        const LevelSurface surface(levelsOf(shape), level);
         auto whole = mesh_invariants::holds(surface.mesh());
         if (whole)
             whole = mesh_invariants::partnersAreLive(surface.mesh());

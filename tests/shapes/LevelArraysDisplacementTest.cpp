@@ -331,3 +331,24 @@ TEST(LevelArraysDisplacement, RefiningAgainDropsVectorsAndPartners)
     EXPECT_FALSE(both.arrays[1].displacementAt(9, vector));
     EXPECT_EQ(both.arrays[1].vertexMirrorOf(9), -1);
 }
+
+// Forgetting every vector leaves the level as one that never held any:
+// no room for vectors, so the snapshots and passes that ask pass it by,
+// and a vector set afterwards is held alone.
+TEST(LevelArraysDisplacement, ForgettingEveryVectorLeavesNoRoomForThem)
+{
+    MirroredLevels both;
+    LevelArrays& level = both.arrays[2];
+    both.set(2, 9, Point3D(0.3f, 0.3f, 0.3f));
+    ASSERT_NE(level.displacementVectors(), nullptr);
+    level.forgetEveryDisplacement();
+    Point3D vector;
+    EXPECT_FALSE(level.holdsDisplacement());
+    EXPECT_FALSE(level.displacementAt(9, vector));
+    EXPECT_EQ(level.displacementVectors(), nullptr);
+
+    both.set(2, 4, Point3D(0, 0.2f, 0));
+    EXPECT_TRUE(level.displacementAt(4, vector));
+    EXPECT_FLOAT_EQ(vector.y, 0.2f);
+    EXPECT_FALSE(level.displacementAt(9, vector));
+}

@@ -1,5 +1,6 @@
 // The level view answers by slot whatever order a patch left the level's
 // elements in: runs, base faces and corners agree with one another.
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/LocalEdits.h"
 #include "support/MeshFixtures.h"
@@ -79,7 +80,7 @@ void expectViewMatchesCopy(const Shape& shape, int level)
 {
     SCOPED_TRACE(level);
     const LevelView view = shape.levelView(level);
-    const Shape::LevelSurface surface(shape, level);
+    const LevelSurface surface(shape, level);
     const InnerShape& copy = surface.mesh();
     const std::vector<int> vertexAt = liveNumbers(view.vertexCount(), [&](int v) { return view.isDeadVertex(v); });
     const std::vector<int> faceAt = liveNumbers(view.faceCount(), [&](int f) { return view.isDeadFace(f); });

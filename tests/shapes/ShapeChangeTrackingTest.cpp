@@ -3,6 +3,7 @@
 // update gives.
 #include "core/TopologyEdit.h"
 #include "shapes/LevelArraysAccess.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
@@ -90,7 +91,7 @@ std::unique_ptr<Shape> roundedCube()
     Shape cube;
     buildCube(cube);
     cube.setLevel(1);
-    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(levelsOf(cube), 1).mesh());
+    return std::make_unique<Shape>(LevelSurface(levelsOf(cube), 1).mesh());
 }
 
 } // namespace

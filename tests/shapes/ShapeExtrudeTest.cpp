@@ -3,6 +3,7 @@
 // and symmetry.
 #include "core/ObjectPool.h"
 #include "scene/Material.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
 #include "support/MeshFixtures.h"
@@ -260,7 +261,7 @@ TEST(ShapeExtrude, TheShownLevelFollowsTheExtrusion)
         ASSERT_EQ(cube.currentLevel(), 2);
         EXPECT_EQ(cube.levelView(2).faceCount(), 10 * 16);
         {
-            const SubdivisionLevels::LevelSurface level(levelsOf(cube), 2);
+            const LevelSurface level(levelsOf(cube), 2);
             EXPECT_TRUE(mesh_invariants::holds(level.mesh()));
             EXPECT_TRUE(mesh_soundness::allFinite(level.mesh()));
         }

@@ -1,5 +1,6 @@
 // Patching levels locally after base edits: the patched levels must hold
 // what a rebuild gives (positions, counts, shared seams), on every level.
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
 #include "support/LevelRebuildMatch.h"
@@ -98,7 +99,7 @@ std::unique_ptr<Shape> roundedCube()
     Shape cube;
     buildCube(cube);
     cube.setLevel(1);
-    return std::make_unique<Shape>(SubdivisionLevels::LevelSurface(levelsOf(cube), 1).mesh());
+    return std::make_unique<Shape>(LevelSurface(levelsOf(cube), 1).mesh());
 }
 
 void afterEdit(Shape& shape)
@@ -440,7 +441,7 @@ TEST(SubdivisionPatch, FansMeetingAtAnEditedCornerKeepOneVertexPointThere)
 
     expectSameAsRebuild(shape);
     for (int level = 1; level <= 2; ++level)
-        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
+        EXPECT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), level).mesh()))
             << "level " << level;
 }
 
@@ -576,7 +577,7 @@ TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
         afterEdit(shape);
         expectSameAsRebuild(shape);
         for (int level = 1; level <= 2; ++level)
-            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
+            EXPECT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
     }
 }
@@ -606,7 +607,7 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         shape.renewNormals();
         shape.setLevel(2);
         for (int level = 1; level <= 2; ++level)
-            ASSERT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
+            ASSERT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
 
         shape.markChanged();
@@ -621,7 +622,7 @@ TEST(SubdivisionPatch, AnIslandFillingAHoleGoesOrGrowsAndTheLevelsFollow)
         afterEdit(shape);
 
         for (int level = 1; level <= 2; ++level)
-            EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), level).mesh()))
+            EXPECT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
         expectSameAsRebuild(shape);
     }

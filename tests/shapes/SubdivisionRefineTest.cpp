@@ -1,6 +1,7 @@
 // One Catmull-Clark step: counts, smooth and sharp positions, fixed
 // vertices, child order and the odd shapes users bring (n-gons, edges
 // without faces, edges with three faces, holes).
+#include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
 #include "support/MeshInvariants.h"
@@ -326,7 +327,7 @@ TEST(SubdivisionRefine, ChildrenOfHoleEdgesAreBordersByTheirOwnQuads)
             addFace(shape, { 7, 6, 5, 4 });
         shape.buildEdgesFromFaces();
         shape.levelUp();
-        EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), 1).mesh()));
+        EXPECT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), 1).mesh()));
         const LevelView one = shape.levelView(1);
         for (const FaceCorner& corner : face->holes[0].corners) {
             const LevelRun children = one.edgeRunOf(shape.edges.indexOf(corner.edge));
@@ -349,7 +350,7 @@ TEST(SubdivisionRefine, EdgesOfAHoleBorderOnlyTheChildrenOfTheFaceThatFillsIt)
     ASSERT_TRUE(mesh_invariants::holds(shape));
 
     shape.levelUp();
-    EXPECT_TRUE(mesh_invariants::holds(SubdivisionLevels::LevelSurface(levelsOf(shape), 1).mesh()));
+    EXPECT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), 1).mesh()));
     EXPECT_TRUE(mesh_invariants::holds(shape));
 }
 

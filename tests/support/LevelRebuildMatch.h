@@ -308,6 +308,52 @@ inline std::string unlikeARebuild(const Shape& shape, Distance& apart)
     return std::string();
 }
 
+// Where rows differ from those of levels built afresh over a copy of the
+// base: each child corner's row as it stands, term by term in row order
+// (terms over the level below, then face points), weights to the bit; ""
+// when none does. Sources are compared through the child corners' slots,
+// which a patch may hold in another order than a rebuild.
+inline std::string rowsUnlikeARebuild(const Shape& shape)
+{
+    Shape fresh;
+    copyBase(shape, fresh);
+    fresh.setLevel(shape.topLevel());
+    std::unordered_map<int, int> belowToRebuilt;
+    std::unordered_map<int, int> ownToRebuilt;
+    Array<StencilTerm> patchedRow, rebuiltRow;
+    for (int level = 1; level <= shape.topLevel(); ++level) {
+        const std::vector<int> patchedSlots = childCornerSlots(shape, level);
+        const std::vector<int> rebuiltSlots = childCornerSlots(fresh, level);
+        if (patchedSlots.size() != rebuiltSlots.size())
+            return "level " + std::to_string(level) + ": child corners differ in number";
+        ownToRebuilt.clear();
+        for (size_t i = 0; i < patchedSlots.size(); ++i)
+            ownToRebuilt[patchedSlots[i]] = rebuiltSlots[i];
+        auto rebuiltSource = [&](const StencilTerm& term) {
+            if (!(term.flags & kStencilExpandSource) && level == 1)
+                return term.source;
+            const std::unordered_map<int, int>& map = (term.flags & kStencilExpandSource) ? ownToRebuilt : belowToRebuilt;
+            const auto found = map.find(term.source);
+            return found == map.end() ? -1 : found->second;
+        };
+        for (size_t i = 0; i < patchedSlots.size(); ++i) {
+            patchedRow.resize(0);
+            rebuiltRow.resize(0);
+            levelsOf(shape).stencilOf(level, patchedSlots[i], patchedRow);
+            levelsOf(fresh).stencilOf(level, rebuiltSlots[i], rebuiltRow);
+            bool same = patchedRow.count == rebuiltRow.count;
+            for (int t = 0; same && t < patchedRow.count; ++t)
+                same = rebuiltSource(patchedRow[t]) == rebuiltRow[t].source
+                    && ulpsApart(patchedRow[t].weight, rebuiltRow[t].weight) == 0
+                    && patchedRow[t].flags == rebuiltRow[t].flags;
+            if (!same)
+                return "level " + std::to_string(level) + ": the row of corner " + std::to_string(i) + " differs";
+        }
+        belowToRebuilt.swap(ownToRebuilt);
+    }
+    return std::string();
+}
+
 // The largest distance of a corner of the shown levels (1 up to the shown
 // one) from its place on rebuilt, levels built over a copy of shape's base:
 // a level above the shown one follows the base only when it is next shown.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/InnerShape.h"
+#include "shapes/LevelSurface.h"
 #include "shapes/SubdivisionLevels.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ inline Array<StencilTerm> stencilOf(const SubdivisionLevels& levels, int level, 
 inline Point3D positionOn(const SubdivisionLevels& levels, int level, int v)
 {
     if (level == 0)
-        return *SubdivisionLevels::LevelSurface(levels, 0).mesh().vertices[v];
+        return *LevelSurface(levels, 0).mesh().vertices[v];
     return levels.view(level).position(v);
 }
 
@@ -98,7 +99,7 @@ inline bool sameNormal(const Point3D& a, const Point3D& b)
 inline std::string normalsUnlikeTheMeshPass(const SubdivisionLevels& levels, int level, int mode)
 {
     const LevelView view = levels.view(level);
-    InnerShape mesh(SubdivisionLevels::LevelSurface(levels, level).mesh());
+    InnerShape mesh(LevelSurface(levels, level).mesh());
     mesh.renewNormals(mode);
     if (mesh.faces.count != view.faceCount() || mesh.vertices.count != view.vertexCount())
         return "counts";
