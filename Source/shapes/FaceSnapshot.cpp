@@ -2,8 +2,10 @@
 #include "shapes/FaceSnapshot.h"
 
 #include "core/Face.h"
+#include "shapes/ScratchBuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 SeenCorners FaceSnapshot::corners(int k) const
 {
@@ -96,8 +98,8 @@ void FaceSnapshot::take(const Array<Face*>& faces)
     entries.resize(0);
     seenCorners.resize(0);
     holeSizes.resize(0);
-    entries.reserve(faces.count);
-    seenCorners.reserve(corners);
+    entries.reserve(int(std::min(withPatchRoom(size_t(faces.count)), size_t(INT32_MAX))));
+    seenCorners.reserve(int(std::min(withPatchRoom(size_t(corners)), size_t(INT32_MAX))));
     entries.resize(faces.count);
     for (int f = 0; f < faces.count; ++f)
         copyFace(faces[f], entries[f]);
@@ -111,31 +113,37 @@ void FaceSnapshot::follow(const Array<Face*>& faces, const Array<int>& entryOfFa
     std::fill_n(again.items, again.count, char(0));
     for (const Face* face : recopied)
         again[face->index] = 1;
-    // Each entry is read before its slot is written when entries move
-    // towards the front alone.
+    // Each entry is read before its slot is written when entries move one
+    // way alone: towards the front walking forwards, towards the back
+    // walking backwards (a face put back where it was).
     int liveCorners = 0;
+    bool towardsFront = false, towardsBack = false;
     for (int f = 0; f < faces.count; ++f) {
         const int source = entryOfFace[f];
-        if (source >= 0 && source < f) {
-            take(faces);
-            return;
-        }
+        towardsFront = towardsFront || source > f;
+        towardsBack = towardsBack || (source >= 0 && source < f);
         if (source >= 0 && !again[f])
             liveCorners += entries[source].end - entries[source].first;
     }
-    if (2 * liveCorners < seenCorners.count) {
+    if ((towardsFront && towardsBack) || 2 * liveCorners < seenCorners.count) {
         take(faces);
         return;
     }
     makeRoom(entries, faces.count - entries.count);
     entries.resize(std::max(entries.count, faces.count));
-    for (int f = 0; f < faces.count; ++f) {
+    auto follow = [&](int f) {
         const int source = entryOfFace[f];
         if (source < 0 || again[f])
             copyFace(faces[f], entries[f]);
         else if (source != f)
             entries[f] = entries[source];
-    }
+    };
+    if (towardsBack)
+        for (int f = faces.count - 1; f >= 0; --f)
+            follow(f);
+    else
+        for (int f = 0; f < faces.count; ++f)
+            follow(f);
     entries.resize(faces.count);
 }
 

@@ -50,10 +50,9 @@ public:
     void take(const Array<Face*>& faces);
     // take(faces) at the cost of what changed: face f keeps entry
     // entryOfFace[f] as it stands, and is copied again where that is -1 or
-    // where the face is listed in recopied. Entries only move towards the
-    // front (faces were removed or kept their order); otherwise, and once
-    // the corners of dropped entries outweigh the live ones, every face is
-    // taken again.
+    // where the face is listed in recopied. Where entries move both towards
+    // the front and towards the back, and once the corners of dropped
+    // entries outweigh the live ones, every face is taken again.
     void follow(const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied);
     void clear();
 

@@ -8,10 +8,11 @@
 
 namespace {
 
-// Room for n slots; storage taken afresh is mapped whole (see MappedTables.h).
+// Room for n slots and a patch's more; the n taken afresh are mapped whole
+// (see MappedTables.h).
 template <class T> void grow(ScratchBuffer<T>& buffer, size_t n)
 {
-    buffer.resize(n);
+    buffer.resize(withPatchRoom(n));
     mapped_tables::mapWhole(buffer.data(), sizeof(T) * n);
 }
 

@@ -70,13 +70,17 @@ public:
             freeRemovedRuns(level);
         if (!baseKeptItsOrder()) {
             // Level 1's rows name base vertices: they are read again only
-            // when a vertex moved or went (a deleted face shifts faces
-            // alone, new vertices come after those the rows name).
+            // when a vertex that stayed moved (a deleted face shifts faces
+            // alone, new vertices come after those the rows name). The rows
+            // that named a vertex that went are those of the children of
+            // its faces, every one of which went or had a touched corner:
+            // they are freed or take new rows below.
             Array<int> baseSlotMoves;
             bool verticesStayed = true;
             for (const Vertex* vertex : classification.order.vertices) {
-                baseSlotMoves.append(isListed(base.vertices, vertex) ? vertex->index : -1);
-                verticesStayed = verticesStayed && baseSlotMoves[baseSlotMoves.count - 1] == baseSlotMoves.count - 1;
+                const int at = isListed(base.vertices, vertex) ? vertex->index : -1;
+                verticesStayed = verticesStayed && (at < 0 || at == baseSlotMoves.count);
+                baseSlotMoves.append(at);
             }
             LevelRows& rows = LevelArraysAccess::rows(levels[0]);
             if (!verticesStayed)

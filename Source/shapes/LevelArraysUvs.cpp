@@ -56,10 +56,10 @@ public:
 private:
     void holdEveryFace()
     {
+        // With a patch's room, so that faces a patch adds fit as they come.
         const size_t held = uvs.size();
-        const size_t needed = 4 * size_t(faceCount);
-        uvs.resize(needed, held);
-        std::fill(uvs.data() + held, uvs.data() + std::max(held, needed), LevelPoint { 0, 0, 0 });
+        uvs.resize(withPatchRoom(4 * size_t(faceCount)), held);
+        std::fill(uvs.data() + held, uvs.data() + uvs.size(), LevelPoint { 0, 0, 0 });
     }
 
     ScratchBuffer<LevelPoint>& uvs;

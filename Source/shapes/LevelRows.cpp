@@ -90,7 +90,7 @@ void LevelRows::reset(int count, size_t termCapacity)
         if (chosen.terms.size() > 0)
             keep(chosen);
     }
-    ensureRoom(count, termCapacity, 0, 0);
+    ensureRoom(int(std::min(withPatchRoom(size_t(count)), size_t(INT32_MAX))), withPatchRoom(termCapacity), 0, 0);
 }
 
 void LevelRows::ensureRoom(int count, size_t termCapacity, int kept, size_t keptTerms)

@@ -40,7 +40,8 @@ public:
     ~LevelRows();
 
     // count rows and room for termCapacity terms, for rows written in slot
-    // order; nothing is zero-filled. Storage too small is traded for the
+    // order, with a patch's room past both (withPatchRoom); nothing is
+    // zero-filled. Storage too small is traded for the
     // largest kept by rows freed earlier, as levels are built again and
     // again, and fresh storage is mapped in one call.
     void reset(int count, size_t termCapacity);

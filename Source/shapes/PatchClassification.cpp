@@ -75,6 +75,15 @@ bool PatchClassification::isLiveVertex(const Vertex* vertex) const
     return vertex && base.vertices.isValidIndex(vertex->key) && base.vertices[vertex->key] == vertex;
 }
 
+void PatchClassification::countCorners(const Face& face)
+{
+    for (const FaceCorner& corner : face.corners)
+        if (isLiveVertex(corner.vertex))
+            ++cornerUses[corner.vertex->key];
+    if (face.holes.count > 0)
+        facesWithHoles.append(&face);
+}
+
 void PatchClassification::touchCorners(const Face& face)
 {
     for (const FaceCorner& corner : face.corners)
@@ -122,10 +131,13 @@ void PatchClassification::classifyFaces()
             if (isListed(base.faces, face))
                 compared[face->index] = 1;
     }
+    cornerUses.reserve(base.vertices.count);
+    cornerUses.resize(base.vertices.count);
     Array<Face*> added;
     int latestEntry = -1;
     for (int f = 0; f < base.faces.count; ++f) {
         Face* face = base.faces[f];
+        countCorners(*face);
         const int k = face->key;
         if (snapshot.isValidIndex(k) && snapshot.face(k) == face) {
             entryAlive[k] = 1;
@@ -192,18 +204,14 @@ bool PatchClassification::patchInputIsSound() const
 // when they come back), while the base keeps the edge.
 bool PatchClassification::holesStayApart() const
 {
+    if (facesWithHoles.isEmpty())
+        return true;
     const int onHole = takeFreshMarks();
-    bool anyHole = false;
-    for (const Face* face : base.faces) {
-        for (const Face& hole : face->holes) {
-            anyHole = true;
+    for (const Face* face : facesWithHoles)
+        for (const Face& hole : face->holes)
             for (const FaceCorner& corner : hole.corners)
                 if (corner.edge)
                     corner.edge->number = onHole;
-        }
-    }
-    if (!anyHole)
-        return true;
     for (const Face* face : changed)
         for (const FaceCorner& corner : face->corners)
             if (corner.edge->number == onHole)
@@ -218,32 +226,23 @@ bool PatchClassification::holesStayApart() const
 // A vertex without faces still has a vertex point of its own after a
 // rebuild; the patch only makes vertex points for corners. A vertex that
 // is new, or that an edit touched, must therefore still have a face.
-// Counts the outer-loop corners at each base vertex on the way.
-bool PatchClassification::verticesKeepTheirFaces()
+// classifyFaces counted the outer-loop corners at each base vertex.
+bool PatchClassification::verticesKeepTheirFaces() const
 {
     Array<char> used;
     used.reserve(base.vertices.count);
     used.resize(base.vertices.count);
     Array<char> mapped(used);
-    cornerUses.reserve(base.vertices.count);
-    cornerUses.resize(base.vertices.count);
-    for (const Face* face : base.faces) {
-        for (const FaceCorner& corner : face->corners) {
-            if (isLiveVertex(corner.vertex)) {
-                used[corner.vertex->key] = 1;
-                ++cornerUses[corner.vertex->key];
-            }
-        }
+    for (const Face* face : facesWithHoles)
         for (const Face& hole : face->holes)
             for (const FaceCorner& corner : hole.corners)
                 if (isLiveVertex(corner.vertex))
                     used[corner.vertex->key] = 1;
-    }
     for (const Vertex* vertex : order.vertices)
         if (isLiveVertex(vertex))
             mapped[vertex->key] = 1;
     for (int i = 0; i < base.vertices.count; ++i)
-        if (!used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+        if (cornerUses[i] == 0 && !used[i] && (!mapped[i] || base.vertices[i]->number == touched))
             return false;
     return true;
 }
@@ -265,6 +264,10 @@ bool PatchClassification::looseElementsStayLoose()
     for (char loose : order.looseVertices)
         looseBefore += loose != 0;
 
+    looseVerticesNow.reserve(cornerUses.count);
+    looseVerticesNow.resize(cornerUses.count);
+    for (int i = 0; i < cornerUses.count; ++i)
+        looseVerticesNow[i] = cornerUses[i] == 0;
     int stillLoose = 0;
     for (int j = 0; j < order.vertices.count; ++j) {
         const Vertex* vertex = order.vertices[j];
@@ -280,13 +283,18 @@ bool PatchClassification::looseElementsStayLoose()
         return false;
     const int looseVertices = stillLoose;
 
+    // Without holes, an edge with a face is on that face's outer loop.
     const int onLoop = takeFreshMarks();
-    for (const Face* face : base.faces)
-        for (const FaceCorner& corner : face->corners)
-            if (corner.edge)
-                corner.edge->number = onLoop;
+    if (!facesWithHoles.isEmpty())
+        for (const Face* face : base.faces)
+            for (const FaceCorner& corner : face->corners)
+                if (corner.edge)
+                    corner.edge->number = onLoop;
+    looseEdgesNow.reserve(base.edges.count);
+    looseEdgesNow.resize(0);
     for (const Edge* edge : base.edges) {
-        const bool loose = edge->number != onLoop;
+        const bool loose = facesWithHoles.isEmpty() ? edge->faces.count == 0 : edge->number != onLoop;
+        looseEdgesNow.append(loose);
         if (!order.edges.isValidIndex(edge->key) || order.edges[edge->key] != edge) {
             if (loose)
                 return false;

@@ -81,23 +81,31 @@ public:
     Array<Face*> refreshed; // see collectRefreshedFaces
     Array<Edge*> seamEdges;
     Array<int> seamSlots; // each seam edge's slot in the levels' edge maps
+    // Per base vertex and edge in base order, once run has passed: whether
+    // it is on no face's outer loop (the next patch's base order).
+    Array<char> looseVerticesNow;
+    Array<char> looseEdgesNow;
 
     // Listed in the base at its key, which run leaves at each base vertex's slot.
     bool isLiveVertex(const Vertex* vertex) const;
 
 private:
+    // Counts the face's outer-loop corners at their vertices and lists it
+    // if it has holes.
+    void countCorners(const Face& face);
     void touchCorners(const Face& face);
     // The corners snapshot entry entry had.
     void touchCorners(int entry);
     void classifyFaces();
     bool patchInputIsSound() const;
     bool holesStayApart() const;
-    bool verticesKeepTheirFaces();
+    bool verticesKeepTheirFaces() const;
     void collectAffected();
     bool collectSeamEdges();
     bool looseElementsStayLoose();
     bool sharedCornersEndSeams() const;
 
+    Array<const Face*> facesWithHoles;
     int untouched = 0;
     int touched = 0;
     int unchangedFace = 0;

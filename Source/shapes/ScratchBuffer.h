@@ -7,6 +7,14 @@
 #include <memory>
 #include <utility>
 
+// Slots a level's storage holds past what a build fills: the first patches
+// append their children there rather than moving every slot of a level of
+// millions. Pages never written are never mapped.
+inline size_t withPatchRoom(size_t n)
+{
+    return n + n / 64 + 256;
+}
+
 // Slots that are always written before they are read: never zero-filled,
 // and kept when the same size or a smaller one is asked for again.
 template <class T> class ScratchBuffer {

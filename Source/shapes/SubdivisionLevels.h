@@ -393,6 +393,11 @@ private:
     FaceSnapshot faceSnapshot;
     Array<Edge*> seenEdges;
     Array<Vertex*> seenVertices;
+    // Which of those were on no face's outer loop, as the last patch found
+    // them: good while level 1 keeps the topology stamp that patch left.
+    Array<char> seenLooseEdges;
+    Array<char> seenLooseVertices;
+    uint64_t seenLooseStamp = 0;
     LevelUpkeep upkeep;
     bool slotsReordered = false;
     bool patchedWhole = true;

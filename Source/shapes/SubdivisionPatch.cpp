@@ -8,6 +8,8 @@
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
+#include <utility>
+
 bool SubdivisionLevels::patchLevels(const EditRegion* region)
 {
     if (!shape || topLevel() < 1)
@@ -15,8 +17,15 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     PatchBaseOrder order;
     order.edges = seenEdges;
     order.vertices = seenVertices;
-    if (!readLooseElements(records[1]->arrays, order))
+    const bool looseKnown = seenLooseStamp == records[1]->arrays.topologyStamp()
+        && seenLooseEdges.count == order.edges.count && seenLooseVertices.count == order.vertices.count;
+    if (looseKnown) {
+        order.looseEdges = std::move(seenLooseEdges);
+        order.looseVertices = std::move(seenLooseVertices);
+    } else if (!readLooseElements(records[1]->arrays, order)) {
         return false;
+    }
+    seenLooseStamp = 0;
     PatchClassification classification(*shape, faceSnapshot, order, region ? &region->faces() : nullptr);
     // The patch works on the levels as one list; moving the arrays out and
     // back moves no element.
@@ -33,6 +42,9 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     slotsReordered = true;
     seenEdges = shape->edges;
     seenVertices = shape->vertices;
+    seenLooseEdges = std::move(classification.looseEdgesNow);
+    seenLooseVertices = std::move(classification.looseVerticesNow);
+    seenLooseStamp = records[1]->arrays.topologyStamp();
     Array<Face*> recopied = classification.changed;
     recopied.appendAll(classification.retextured);
     faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied);
@@ -49,4 +61,3 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     patchedWhole = false;
     return true;
 }
-

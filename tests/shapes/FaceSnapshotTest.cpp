@@ -89,6 +89,26 @@ TEST(FaceSnapshot, FollowingAnEditHoldsWhatATakeHolds)
                 recopied.append(faces[7]);
                 return keptEntries(faces.count);
             } },
+        { "faces put back among those that stayed, one reshaped",
+            [](InnerShape& mesh, Array<Face*>& faces, Array<Face*>& recopied) {
+                Array<int> entries;
+                Array<Face*> back;
+                for (int f = 0; f < faces.count; ++f) {
+                    if (f == 2 || f == 6) {
+                        Face* made
+                            = ObjectPool<Face>::create(mesh.vertices[f], mesh.vertices[f + 1], mesh.vertices[f + 5]);
+                        mesh.addFace(made);
+                        back.append(made);
+                        entries.append(-1);
+                    }
+                    back.append(faces[f]);
+                    entries.append(f);
+                }
+                faces[4]->corners[0].vertex = mesh.vertices[15];
+                recopied.append(faces[4]);
+                faces = back;
+                return entries;
+            } },
         { "faces listed in another order",
             [](InnerShape&, Array<Face*>& faces, Array<Face*>&) {
                 Array<int> entries = keptEntries(faces.count);
@@ -134,15 +154,13 @@ TEST(FaceSnapshot, ComparisonsSeeEveryChange)
     };
     const Change changes[] = {
         { "nothing", [](InnerShape&, Face&) {}, true, true },
-        { "a corner's vertex", [](InnerShape& mesh, Face& face) { face.corners[1].vertex = mesh.vertices[0]; },
-            false, true },
-        { "a corner's edge", [](InnerShape& mesh, Face& face) { face.corners[3].edge = mesh.edges[0]; }, false,
+        { "a corner's vertex", [](InnerShape& mesh, Face& face) { face.corners[1].vertex = mesh.vertices[0]; }, false,
             true },
+        { "a corner's edge", [](InnerShape& mesh, Face& face) { face.corners[3].edge = mesh.edges[0]; }, false, true },
         { "a corner's w", [](InnerShape&, Face& face) { face.corners[0].w = 1; }, true, false },
         { "the material", [](InnerShape&, Face& face) { face.material = &otherMaterial(); }, true, false },
         { "a hole", [](InnerShape& mesh, Face& face) { face.holes.append(Face(mesh.vertices)); }, false, true },
-        { "a corner more",
-            [](InnerShape& mesh, Face& face) { face.addVertex(mesh.vertices[0]); }, false, false },
+        { "a corner more", [](InnerShape& mesh, Face& face) { face.addVertex(mesh.vertices[0]); }, false, false },
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
