@@ -135,6 +135,8 @@ void InnerShape::copyFrom(const Geometry& other)
     if (other.elementType() != ElementType::Mesh || &other == this)
         return;
     const InnerShape& mesh = static_cast<const InnerShape&>(other);
+    // Elements listed there may have left this mesh with partners since.
+    noteMirrorPartners();
     vertices.assign(mesh.vertices);
     edges.assign(mesh.edges);
     faces.assign(mesh.faces);

@@ -396,7 +396,8 @@ public:
     // Whether any vertex has a mirror partner (itself counts).
     bool hasMirrorPairs() const;
     // Every vertex and face of the mesh whose partner carries number mark
-    // (one an edit took out) is left without a partner.
+    // (one an edit took out) is left without a partner. Reads nothing while
+    // the mesh may hold no partners.
     void forgetPartnersMarked(int mark);
     // Puts each listed vertex of this mesh with its partner exactly mirrored:
     // a listed pair meets halfway, a vertex whose partner is not listed takes
@@ -920,6 +921,18 @@ private:
 
     // The change counter when the edges last stood derived; -1 never.
     int edgesDerivedAt = -1;
+
+    // --- Whether a vertex or face of the mesh may carry a mirror partner.
+    // Whatever gives an element of the mesh a partner, or brings in
+    // elements that may carry one (a copy, a file, an undo), notes it; only
+    // a pass that finds no partner left clears it. Passes that unpair what
+    // an edit took out are skipped while it is off.
+public:
+    bool mayHoldMirrorPartners() const { return partnersMayExist; }
+    void noteMirrorPartners() { partnersMayExist = true; }
+
+private:
+    bool partnersMayExist = false;
 };
 
 // --- Free queries over element lists (InnerShapeQueries.cpp).

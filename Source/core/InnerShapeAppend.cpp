@@ -47,6 +47,8 @@ Array<Array<Vertex*>> appendPasses(InnerShape& mesh, const Array<Vertex*>& list)
     Array<Array<Vertex*>> passes;
     passes.append(list);
     Array<Vertex*> mirrored;
+    if (mesh.isSymmetryOn())
+        mesh.noteMirrorPartners();
     if (mesh.isSymmetryOn() && mirrorList(mesh.mirrorPlane(), list, mark, mirrored))
         passes.append(mirrored);
     return passes;

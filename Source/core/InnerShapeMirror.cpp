@@ -155,6 +155,7 @@ void InnerShape::rebuildMirrorPairs(const Point3D* point, const Point3D* normal,
 {
     tolerance = std::max(tolerance, kMirrorTolerance);
     workCounters().mirrorPairingVisits += vertices.count + faces.count;
+    noteMirrorPartners();
     for (Vertex* vertex : vertices) {
         vertex->mirrorPartner = nullptr;
         vertex->clearFlag(kOnMirrorPlane);
@@ -208,12 +209,20 @@ bool InnerShape::hasMirrorPairs() const
 
 void InnerShape::forgetPartnersMarked(int mark)
 {
-    for (Vertex* vertex : vertices)
+    if (!partnersMayExist)
+        return;
+    bool anyLeft = false;
+    for (Vertex* vertex : vertices) {
         if (vertex->mirrorPartner && vertex->mirrorPartner->number == mark)
             vertex->mirrorPartner = nullptr;
-    for (Face* face : faces)
+        anyLeft = anyLeft || vertex->mirrorPartner;
+    }
+    for (Face* face : faces) {
         if (face->mirrorPartner && face->mirrorPartner->number == mark)
             face->mirrorPartner = nullptr;
+        anyLeft = anyLeft || face->mirrorPartner;
+    }
+    partnersMayExist = anyLeft;
 }
 
 void InnerShape::fitMirrorPlane(Edge* edge)
@@ -240,6 +249,7 @@ void InnerShape::fitMirrorPlane(Edge* edge)
 
 bool InnerShape::markOnPlaneElements(const Array<Vertex*>& list, float tolerance)
 {
+    noteMirrorPartners();
     const MirrorPlane& plane = mirrorPlane();
     bool marked = false;
     for (Vertex* vertex : list) {
@@ -273,6 +283,7 @@ void InnerShape::releaseInPlaneFaces(const Array<Edge*>& list)
     constexpr int kUntouched = -1;
     constexpr int kBesideDegenerate = -2;
     constexpr int kBesidePlaneEdge = 0;
+    noteMirrorPartners();
     setFaceMarks(kUntouched);
     for (const Edge* edge : list) {
         if (!endsOnPlane(edge))
@@ -321,6 +332,7 @@ void InnerShape::releaseInPlaneFaces(const Array<Edge*>& list)
 
 void InnerShape::pairFacesFromPlaneEdges(const Array<Face*>& list)
 {
+    noteMirrorPartners();
     for (Edge* edge : edges)
         if (edge->faces.count == 2 && endsOnPlane(edge))
             pairMirrorPartners(edge->faces[0], edge->faces[1]);

@@ -320,6 +320,7 @@ private:
 void InnerShape::mirrorAcrossAxis(int axis, float tolerance, DroppedElements* dropped)
 {
     markChanged();
+    noteMirrorPartners();
     // A negative index would wrap to a negative axis below; bring it into range.
     AxisMirror(*this, std::clamp(axis, 0, 5), tolerance, dropped).run();
 }

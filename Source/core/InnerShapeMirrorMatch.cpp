@@ -166,6 +166,7 @@ bool partnersAreCornersOf(const Face* mirrored, const Face* face)
 
 void InnerShape::pairVerticesByPosition(const Array<Vertex*>& list)
 {
+    noteMirrorPartners();
     // A position that is not a number compares equal to every other one and
     // would hide its sort neighbours as coincident; it never pairs anyway.
     Array<Vertex*> sorted(list.count);
@@ -200,6 +201,7 @@ void InnerShape::pairVerticesByPosition(const Array<Vertex*>& list)
 
 void InnerShape::pairVerticesThroughNeighbours(const Array<Vertex*>& list, bool clearPartners)
 {
+    noteMirrorPartners();
     const int listed = takeFreshMarks();
     for (Vertex* vertex : list) {
         vertex->number = listed;
@@ -285,6 +287,7 @@ void InnerShape::matchMirrorFaces(const Array<Face*>& list, Array<Face*>& matche
 
 void InnerShape::pairFacesByVertices(const Array<Face*>& list)
 {
+    noteMirrorPartners();
     Array<Face*> matches;
     matchMirrorFaces(list, matches);
     for (int i = 0; i < list.count; ++i) {

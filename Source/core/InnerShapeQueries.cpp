@@ -307,6 +307,7 @@ void InnerShape::pairFaceVertices(Face* a, Face* b, Edge* edge)
 {
     if (!a || !b || a == b || a->corners.count != b->corners.count || !edge)
         return;
+    noteMirrorPartners();
     Vertex* q = edge->vertex2;
     Vertex* r = edge->vertex1;
     Vertex* s = q->mirrorPartner;

@@ -110,6 +110,8 @@ void InnerShape::absorbMesh(InnerShape& other, DroppedElements* dropped)
     markChanged();
     if (&other == this)
         return;
+    if (other.mayHoldMirrorPartners())
+        noteMirrorPartners();
     vertices.appendAll(other.vertices);
     keepDistinct(vertices);
     other.vertices.clear();

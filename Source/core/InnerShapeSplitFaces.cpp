@@ -293,6 +293,7 @@ Face* InnerShape::splitFacesAtVertices(const Array<Vertex*>& path, Face* face, D
     if (partnerFace && partnerFace != plan.face) {
         Array<Vertex*> mirrored;
         Array<Vertex*> created;
+        noteMirrorPartners();
         buildMirrorPath(plane, path, mirrored, created);
         const CutPlan mirrorPlan = planCut(*this, mirrored, partnerFace);
         if (mirrorPlan.kind != CutKind::Refused) {

@@ -165,6 +165,7 @@ private:
     // with them; they take the partner's texture coordinates and facing.
     void buildMirrorTriangles(const Array<Face*>& made, const Face& face, Face& partner)
     {
+        mesh.noteMirrorPartners();
         Array<FaceCorner> table;
         numberCorners(partner, table);
         const Point3D facing = partner.polygonNormal();

@@ -277,6 +277,7 @@ private:
 
     void readVertexMirrors(uint64_t end)
     {
+        shape.noteMirrorPartners();
         for (uint64_t pairs = reading.bytesLeft(end) / 8; pairs > 0; --pairs) {
             Vertex* vertex = vertexAt(readInt(in));
             Vertex* partner = vertexAt(readInt(in));
@@ -433,6 +434,7 @@ private:
 
     void readFaceMirrors(uint64_t end)
     {
+        shape.noteMirrorPartners();
         for (uint64_t pairs = reading.bytesLeft(end) / 8; pairs > 0; --pairs) {
             Face* face = fileElementAt(fileFaces, readInt(in));
             Face* partner = fileElementAt(fileFaces, readInt(in));

@@ -228,6 +228,7 @@ private:
         Vertex* vertex = named(shape.vertices, first);
         Vertex* partner = named(shape.vertices, second);
         if (vertex && partner) {
+            shape.noteMirrorPartners();
             vertex->mirrorPartner = partner;
             if (vertex == partner)
                 vertex->setFlag(kOnMirrorPlane);
@@ -243,8 +244,10 @@ private:
             return false;
         Face* face = named(fileFaces, first);
         Face* partner = named(fileFaces, second);
-        if (face && partner && face->corners.count == partner->corners.count)
+        if (face && partner && face->corners.count == partner->corners.count) {
+            shape.noteMirrorPartners();
             face->mirrorPartner = partner;
+        }
         return true;
     }
 

@@ -154,26 +154,28 @@ template <class T> void compareAll(const Array<T*>& before, Array<T*>& copies, c
 }
 
 // The list after the edit made into the list before it, or back; answers
-// the first position whose element changed.
+// the first position whose element changed. The survivors between two taken
+// positions move as one block.
 template <class T> int applyChange(Array<T*>& list, const ListChange<T>& change, bool backwards)
 {
-    const int first = change.taken.isEmpty() ? change.kept : std::min(change.takenAt[0], change.kept);
+    const int taken = change.taken.count;
+    const int first = taken == 0 ? change.kept : std::min(change.takenAt[0], change.kept);
     if (backwards) {
-        list.resize(change.kept + change.taken.count);
-        int from = change.kept - 1;
-        for (int t = change.taken.count - 1, to = list.count - 1; t >= 0; --to) {
-            if (change.takenAt[t] == to)
-                list[to] = change.taken[t--];
-            else
-                list[to] = list[from--];
+        list.resize(change.kept + taken);
+        // Survivors from the t-th taken position on stand t + 1 further back.
+        int end = change.kept;
+        for (int t = taken - 1; t >= 0; --t) {
+            const int at = change.takenAt[t];
+            std::move_backward(list.begin() + (at - t), list.begin() + end, list.begin() + end + t + 1);
+            list[at] = change.taken[t];
+            end = at - t;
         }
     } else {
         int kept = first;
-        for (int i = first, t = 0; i < list.count; ++i) {
-            if (t < change.takenAt.count && change.takenAt[t] == i)
-                ++t;
-            else
-                list[kept++] = list[i];
+        for (int t = 0; t < taken; ++t) {
+            const int blockEnd = t + 1 < taken ? change.takenAt[t + 1] : list.count;
+            kept = int(std::move(list.begin() + change.takenAt[t] + 1, list.begin() + blockEnd, list.begin() + kept)
+                - list.begin());
         }
         list.resize(kept);
         list.appendAll(change.appended);
@@ -332,6 +334,18 @@ std::unordered_set<const Geometry*> asSet(const Array<Geometry*>& list)
     return std::unordered_set<const Geometry*>(list.begin(), list.end());
 }
 
+bool carriesPartner(const Geometry* element)
+{
+    switch (element->elementType()) {
+    case ElementType::Vertex:
+        return static_cast<const Vertex*>(element)->mirrorPartner != nullptr;
+    case ElementType::Face:
+        return static_cast<const Face*>(element)->mirrorPartner != nullptr;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool URChangeGeometry::checkRegions = false;
@@ -468,6 +482,20 @@ void URChangeGeometry::swapPair(Geometry* live, Geometry* stored)
     }
     default:
         break;
+    }
+}
+
+// The elements the step changed or brought back may carry partners that
+// the mesh's record, cleared since they went, no longer counts.
+void URChangeGeometry::notePartnersBroughtBack()
+{
+    for (const Array<Geometry*>* list : { &liveItems, &addedElements }) {
+        for (const Geometry* element : *list) {
+            if (carriesPartner(element)) {
+                shape->noteMirrorPartners();
+                return;
+            }
+        }
     }
 }
 
@@ -613,6 +641,7 @@ bool URChangeGeometry::undo()
         std::swap(removedElements, addedElements);
         for (Geometry* element : removedElements)
             element->clearFlag(kSelected);
+        notePartnersBroughtBack();
         unpairFromRemoved();
         restoreOrder();
         renewBorders();

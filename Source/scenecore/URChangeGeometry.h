@@ -70,6 +70,7 @@ private:
 
     void checkRegionAgainstWhole();
     void swapPair(Geometry* live, Geometry* stored);
+    void notePartnersBroughtBack();
     void unpairFromRemoved();
     void restoreOrder();
     void renewBorders();

@@ -131,6 +131,7 @@ private:
 
     void copyMirrorPartners()
     {
+        out.noteMirrorPartners();
         for (int slot = 0; slot < level.vertexSlotCount(); ++slot) {
             const int partner = level.vertexMirrorOf(slot);
             if (vertexAt[slot] && partner >= 0)

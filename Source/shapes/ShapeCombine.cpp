@@ -42,6 +42,8 @@ void Shape::takeMeshFrom(InnerShape& m, DroppedElements* dropped)
     vertices = m.vertices;
     edges = m.edges;
     faces = m.faces;
+    if (m.mayHoldMirrorPartners())
+        noteMirrorPartners();
     m.vertices.clear();
     m.edges.clear();
     m.faces.clear();

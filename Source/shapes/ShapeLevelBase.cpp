@@ -25,6 +25,8 @@ void Shape::makeCurrentLevelBase()
     vertices = std::move(taken.vertices);
     edges = std::move(taken.edges);
     faces = std::move(taken.faces);
+    if (taken.mayHoldMirrorPartners())
+        noteMirrorPartners();
     // Partners are derived again below where symmetry wants them.
     for (Vertex* vertex : vertices)
         vertex->mirrorPartner = nullptr;

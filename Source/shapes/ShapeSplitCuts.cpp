@@ -32,6 +32,7 @@ void Shape::splitEdgeWithMirror(Edge* edge, const Array<Vertex*>& list)
             mirror = pair[1];
     }
     splitEdgeAtVertices(edge, list);
+    noteMirrorPartners();
     if (mirror) {
         const MirrorPlane& plane = mirrorPlane();
         Array<Vertex*> images;

@@ -134,6 +134,12 @@ void SceneToolManager::endAllTools()
 
 void SceneToolManager::endTemporaryTools()
 {
+    endTemporaryToolsInHistoryStep();
+    selectionManagerOf(*managerTable()).selectionChanged(true);
+}
+
+void SceneToolManager::endTemporaryToolsInHistoryStep()
+{
     for (int i = 0; i < active.count;) {
         Tool* tool = active[i];
         if (tool->isTransformManipulator()) {
@@ -150,7 +156,6 @@ void SceneToolManager::endTemporaryTools()
     requestRedraw();
     markSceneChanged();
     snap.clearHover();
-    selectionManagerOf(*managerTable()).selectionChanged(true);
 }
 
 void SceneToolManager::restoreDefaultTool()

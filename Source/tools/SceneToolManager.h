@@ -163,8 +163,13 @@ public:
     // manipulator (the default tool returns to an empty list), then the
     // current selection is handed to the tools again with recentring;
     // restoreDefaultTool leaves the default tool alone active.
+    // endTemporaryToolsInHistoryStep ends them likewise but leaves the
+    // selection alone: the history step that calls it rebuilds the lists
+    // from the elements the step moved, and tool ends that select go through
+    // the selection manager, which keeps its lists in step.
     void endAllTools();
     void endTemporaryTools();
+    void endTemporaryToolsInHistoryStep();
     void restoreDefaultTool();
     // The first active transform manipulator becomes the default tool; with
     // none, the default stays.

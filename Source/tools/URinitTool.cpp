@@ -5,6 +5,7 @@
 
 bool URinitTool::undo()
 {
-    tools.endTemporaryTools();
+    // The history step that undoes this rebuilds the selection after it.
+    tools.endTemporaryToolsInHistoryStep();
     return true;
 }

@@ -16,8 +16,8 @@ public:
     bool execute() override { return true; }
     bool undo() override;
     bool redo() override { return true; }
-    // Ending the tools moves no element, and rebuilds the selection for
-    // what their ends select.
+    // Ending the tools moves no element; the step's rebuild of the
+    // selection covers what their ends select.
     bool listElementsInAndOut(ElementsInAndOut&) const override { return true; }
 
 private:

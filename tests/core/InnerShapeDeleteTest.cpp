@@ -474,6 +474,7 @@ TEST(InnerShapeDelete, PartnersOfDeletedElementsAreForgottenWithSymmetryOff)
         addVertex(mesh, float(i % 2) + 3, float(i / 2), 0);
     addFace(mesh, { 4, 5, 7, 6 });
     mesh.buildEdgesFromFaces();
+    mesh.noteMirrorPartners();
     mesh.faces[0]->mirrorPartner = mesh.faces[1];
     mesh.faces[1]->mirrorPartner = mesh.faces[0];
     mesh.vertices[0]->mirrorPartner = mesh.vertices[4];

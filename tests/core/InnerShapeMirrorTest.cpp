@@ -466,6 +466,33 @@ TEST(InnerShapeMirror, PairsSurviveAnEditAndARefresh)
     EXPECT_EQ(vertexAt(mesh, Point3D(-2, 4, 0))->mirrorPartner, vertexAt(mesh, Point3D(2, 4, 0)));
 }
 
+// The record of whether partners may exist turns on with pairing and off
+// only when the unpairing pass finds none left.
+TEST(InnerShapeMirror, ThePartnerRecordFollowsPairingAndUnpairing)
+{
+    InnerShape mesh;
+    buildSymmetricGrid(mesh, 4, 3);
+    EXPECT_FALSE(mesh.mayHoldMirrorPartners());
+    mesh.setSymmetryOn(true);
+    mesh.refreshMirrorPairs();
+    EXPECT_TRUE(mesh.mayHoldMirrorPartners());
+
+    const int taken = takeFreshMarks();
+    mesh.faces[0]->number = taken;
+    mesh.forgetPartnersMarked(taken);
+    EXPECT_TRUE(mesh.mayHoldMirrorPartners()) << "other pairs are left";
+    for (Vertex* vertex : mesh.vertices)
+        vertex->number = taken;
+    for (Face* face : mesh.faces)
+        face->number = taken;
+    mesh.forgetPartnersMarked(taken);
+    EXPECT_FALSE(mesh.mayHoldMirrorPartners()) << "every partner went";
+    for (const Vertex* vertex : mesh.vertices)
+        EXPECT_EQ(vertex->mirrorPartner, nullptr);
+    for (const Face* face : mesh.faces)
+        EXPECT_EQ(face->mirrorPartner, nullptr);
+}
+
 TEST(InnerShapeMirror, RefreshWithSymmetryOffChangesNothing)
 {
     InnerShape mesh;

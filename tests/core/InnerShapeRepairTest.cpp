@@ -122,6 +122,7 @@ TEST(InnerShapeRepair, VerticesPairedWithADissolvedVertexLoseTheirPartner)
     InnerShape mesh;
     buildPentagonsSharingAKnee(mesh);
     Vertex* v = mesh.vertices[6];
+    mesh.noteMirrorPartners();
     v->mirrorPartner = mesh.vertices[3];
     mesh.vertices[3]->mirrorPartner = v;
     mesh.vertices[0]->mirrorPartner = v; // one way, as a later pairing may leave it

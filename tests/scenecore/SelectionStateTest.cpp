@@ -168,6 +168,34 @@ TEST_F(Selection, DeleteAndItsUndoListWhatARebuildFromTheMeshesLists)
     }
 }
 
+// Undoing an edit that started a tool ends the tool without a rebuild of
+// its own; the history step rebuilds the lists round what it took out and
+// brought back, and they must be those a rebuild from the meshes keeps.
+TEST_F(Selection, UndoThatEndsAToolListsWhatARebuildFromTheMeshesLists)
+{
+    const Command commands[] = { Command::Extrude, Command::Bevel, Command::Shell };
+    for (const Command command : commands) {
+        SCOPED_TRACE(commandNumber(command));
+        selection.setSelectionMode(kObjectMode);
+        selection.clearSelection();
+        Shape* other = scene.addCube();
+        selection.setSelectionMode(kFaceMode);
+        for (Face* face : { other->faces[4], other->faces[1], other->faces[2] })
+            selection.selectElements(list({ face }));
+        run(command);
+        run(Command::Undo);
+        EXPECT_FALSE(controller.toolManager().hasTemporaryTool());
+        const std::vector<Face*> undone = asVector(selection.selectedFaces());
+        const std::vector<Vertex*> covered = asVector(selection.selectedVertices());
+        selection.selectionChanged(false);
+        EXPECT_EQ(undone, asVector(selection.selectedFaces()));
+        EXPECT_EQ(covered, asVector(selection.selectedVertices()));
+        run(Command::Redo);
+        run(Command::Undo);
+        EXPECT_EQ(undone, asVector(selection.selectedFaces()));
+    }
+}
+
 TEST_F(Selection, FaceModeCoversTheCornerVerticesOfTheSelectedFaces)
 {
     selection.setSelectionMode(kFaceMode);

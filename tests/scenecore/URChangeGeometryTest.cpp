@@ -8,6 +8,7 @@
 #include "scenecore/GeometryRegion.h"
 #include "shapes/Shape.h"
 #include "support/MeshFixtures.h"
+#include "support/MeshInvariants.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,14 @@ protected:
         Array<Face*> list;
         list.append(cube.faces[index]);
         return list;
+    }
+
+    // As a pairing step would: both ways, and counted by the mesh.
+    void pair(Face* a, Face* b)
+    {
+        cube.noteMirrorPartners();
+        a->mirrorPartner = b;
+        b->mirrorPartner = a;
     }
 
     Shape cube;
@@ -141,14 +150,12 @@ TEST_F(GeometryRecord, FacePartnersComeBackWithTheEditUndoneAndRedone)
 {
     Face* kept = cube.faces[0];
     Face* replaced = cube.faces[1];
-    kept->mirrorPartner = replaced;
-    replaced->mirrorPartner = kept;
+    pair(kept, replaced);
     URChangeGeometry record(cube, true);
     DroppedElements dropped;
     cube.triangulateFaces(oneFace(1), &dropped);
     Face* triangle = cube.faces[cube.faces.count - 1];
-    kept->mirrorPartner = triangle;
-    triangle->mirrorPartner = kept;
+    pair(kept, triangle);
     record.execute();
 
     record.undo();
@@ -168,11 +175,35 @@ TEST_F(GeometryRecord, PairsMadeAfterTheEditWithWhatItMadeGoWhenItIsUndone)
     record.execute();
     Face* kept = cube.faces[0];
     Face* triangle = cube.faces[cube.faces.count - 1];
-    kept->mirrorPartner = triangle;
-    triangle->mirrorPartner = kept;
+    pair(kept, triangle);
 
     record.undo();
     EXPECT_EQ(kept->mirrorPartner, nullptr);
+}
+
+// A mesh whose partners all went records none; an undo that brings
+// partnered elements back must count them again, or the next undo that
+// takes one of them out would leave its partner pointing outside the mesh.
+TEST_F(GeometryRecord, PartnersBroughtBackByUndoAreCountedAgain)
+{
+    Face* kept = cube.faces[0];
+    Face* deleted = cube.faces[1];
+    pair(kept, deleted);
+    URChangeGeometry deletion(cube, true);
+    DroppedElements dropped;
+    cube.deleteFaces(oneFace(1), &dropped);
+    deletion.execute();
+    deletion.recycleMadeAndDropped(dropped);
+    ASSERT_EQ(kept->mirrorPartner, nullptr);
+    cube.forgetPartnersMarked(takeFreshMarks());
+    ASSERT_FALSE(cube.mayHoldMirrorPartners()) << "no partner left to count";
+
+    deletion.undo();
+    EXPECT_EQ(kept->mirrorPartner, deleted);
+    EXPECT_TRUE(mesh_invariants::partnersAreLive(cube));
+    deletion.redo();
+    EXPECT_EQ(kept->mirrorPartner, nullptr);
+    EXPECT_TRUE(mesh_invariants::partnersAreLive(cube));
 }
 
 // A record given the faces an edit works on copies their region, not the

@@ -194,6 +194,7 @@ inline void buildSphere(InnerShape& mesh, int rings, int segments)
 // plane is its own partner).
 inline void pairAcrossX(InnerShape& mesh)
 {
+    mesh.noteMirrorPartners();
     for (Vertex* a : mesh.vertices)
         for (Vertex* b : mesh.vertices)
             if (a->x == -b->x && a->y == b->y && a->z == b->z)
@@ -257,6 +258,7 @@ inline void buildQuadPairedWithTriangle(InnerShape& mesh)
     addFace(mesh, { 0, 1, 2, 3 });
     addFace(mesh, { 4, 5, 6 });
     mesh.buildEdgesFromFaces();
+    mesh.noteMirrorPartners();
     mesh.faces[0]->mirrorPartner = mesh.faces[1];
     mesh.faces[1]->mirrorPartner = mesh.faces[0];
     mesh.vertices[0]->mirrorPartner = mesh.vertices[5];

@@ -61,21 +61,27 @@ inline ::testing::AssertionResult holds(const InnerShape& mesh)
 }
 
 // Every mirror partner is an element of the same mesh, never one given back
-// to its pool or left in another mesh. (Partners need not answer each other:
-// a later pairing step may take one of them for a third element.)
+// to its pool or left in another mesh, and a mesh whose record says it holds
+// no partners holds none. (Partners need not answer each other: a later
+// pairing step may take one of them for a third element.)
 inline ::testing::AssertionResult partnersAreLive(const InnerShape& mesh)
 {
     const std::set<const Vertex*> vertices(mesh.vertices.begin(), mesh.vertices.end());
     const std::set<const Face*> faces(mesh.faces.begin(), mesh.faces.end());
+    const char* unrecorded = " holds a mirror partner the mesh's record does not count";
     for (int v = 0; v < mesh.vertices.count; ++v) {
         const Vertex* partner = mesh.vertices[v]->mirrorPartner;
         if (partner && !vertices.count(partner))
             return ::testing::AssertionFailure() << "vertex " << v << "'s mirror partner is not in the mesh";
+        if (partner && !mesh.mayHoldMirrorPartners())
+            return ::testing::AssertionFailure() << "vertex " << v << unrecorded;
     }
     for (int f = 0; f < mesh.faces.count; ++f) {
         const Face* partner = mesh.faces[f]->mirrorPartner;
         if (partner && !faces.count(partner))
             return ::testing::AssertionFailure() << "face " << f << "'s mirror partner is not in the mesh";
+        if (partner && !mesh.mayHoldMirrorPartners())
+            return ::testing::AssertionFailure() << "face " << f << unrecorded;
     }
     return ::testing::AssertionSuccess();
 }

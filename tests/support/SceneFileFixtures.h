@@ -180,6 +180,7 @@ inline void buildRichScene(SceneObjectManager& objects)
         }
         face->material = i < 3 ? brick : (i < 5 ? defaultMaterial() : glass);
     }
+    cube->noteMirrorPartners();
     cube->vertices[0]->mirrorPartner = cube->vertices[1];
     cube->vertices[1]->mirrorPartner = cube->vertices[0];
     cube->vertices[4]->mirrorPartner = cube->vertices[4];
