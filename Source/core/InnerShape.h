@@ -19,6 +19,7 @@
 class EdgeLookup;
 class EditRegion;
 class ShapeInstance;
+class VertexFaceLookup;
 
 // The counter from which algorithms take fresh values to mark elements in
 // their number fields. It starts far above 0, 1, -1 and array indices, which
@@ -543,7 +544,9 @@ public:
     // from a listed vertex are created at its reflection) unless the list
     // is its own mirror image, then rebuilds the mirror pairs.
     // Whether appendPolygon would add a face. Writes vertex marks only.
-    bool canAppendPolygon(const Array<Vertex*>& list);
+    // With a lookup (VertexFaceLookup.h) the covering faces are looked for
+    // round the listed vertices alone.
+    bool canAppendPolygon(const Array<Vertex*>& list, VertexFaceLookup* around = nullptr);
     //   needs  three or more vertices in corner order, none listed twice
     //          in a row; vertices the mesh lacks are appended.
     //   makes  one face, sharing the sides that existing edges already join
@@ -618,6 +621,12 @@ public:
 
     // --- Filling holes and faces from an edge network (InnerShapeFillHole.cpp,
     // InnerShapeEdgeNetwork.cpp).
+    // With the edges derived and no face holding holes, every edge with a
+    // face is a side of its faces' outer loops: the border edges at a vertex
+    // are then sides of the faces round it, and a lookup of those
+    // (VertexFaceLookup.h) lets fillHole and holeSidesInTurn search round
+    // the hole alone, with the same result as a pass over every edge.
+    bool bordersFollowFaces() const { return hasDerivedEdges() && !derivedOverHoles; }
     // Whether fillHole would add a face. Writes marks only.
     bool canFillHole(Edge* edge, int limit);
     //   needs  an edge of this mesh whose ends a way over other edges with
@@ -631,12 +640,15 @@ public:
     //          have more than limit sides (limit > 0), or appendPolygon
     //          would refuse it.
     //   Edges found twice are dropped (ownership: see DroppedElements).
-    bool fillHole(Edge* edge, int limit, DroppedElements* dropped = nullptr);
+    //   around: a lookup that follows the faces this fill and the ones before
+    //          it in the same run append, or null.
+    bool fillHole(Edge* edge, int limit, DroppedElements* dropped = nullptr, VertexFaceLookup* around = nullptr);
     // The sides of every face fillHole would add from the listed edges in
     // turn, each fill seeing the faces the earlier ones made; false when
     // that cannot be told without filling (two ways meet at a vertex, or a
     // face that searches follow would be refused). Writes marks only.
-    bool holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides);
+    bool holeSidesInTurn(
+        const Array<Edge*>& list, int limit, Array<Edge*>& sides, VertexFaceLookup* around = nullptr);
     //   makes  a face (default material) for every cycle of at least three
     //          and at most maxSides edges that turns the same way round the
     //          estimated vertex normals at each vertex and that no face
@@ -900,7 +912,7 @@ private:
     //          so the edges stay derived; nothing else of the mesh is read
     //          but the faces that could cover it and the normals.
     //   refuses what appendPolygon would, changing nothing.
-    bool appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides);
+    bool appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides, VertexFaceLookup* around);
     // The end of an append: each made face (marked 1) turns like the first
     // face marked 0 across its sides, takes its normal and continues the
     // mapping around it. Answers whether a face had neighbours to turn by.
@@ -921,6 +933,8 @@ private:
 
     // The change counter when the edges last stood derived; -1 never.
     int edgesDerivedAt = -1;
+    // Whether the last derivation met a face with holes.
+    bool derivedOverHoles = false;
 
     // --- Whether a vertex or face of the mesh may carry a mirror partner.
     // Whatever gives an element of the mesh a partner, or brings in

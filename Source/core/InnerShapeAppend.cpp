@@ -4,6 +4,8 @@
 
 #include "core/EdgeLookup.h"
 #include "core/ObjectPool.h"
+#include "core/VertexFaceLookup.h"
+#include "core/WorkCounters.h"
 
 #include <memory>
 #include <unordered_map>
@@ -81,6 +83,7 @@ class CoveringFaces {
 public:
     CoveringFaces(const InnerShape& mesh, const Array<Array<Vertex*>>& lists)
     {
+        ++workCounters().holeSearchWholePasses;
         const int listed = takeFreshMarks();
         for (const Array<Vertex*>& list : lists)
             for (Vertex* vertex : list)
@@ -127,6 +130,30 @@ private:
 
     std::unordered_map<const Vertex*, Array<Face*>> facesAt;
 };
+
+// Whether a face of the mesh has every corner among the polygon's vertices
+// (three or more, none null). Such a face has a corner at one of them, so
+// a lookup of the faces round each vertex answers from those alone; without
+// one, or where it cannot tell, the whole mesh's faces are filed.
+bool isCovered(const InnerShape& mesh, const Array<Vertex*>& polygon, VertexFaceLookup* around)
+{
+    Array<Face*> near;
+    bool known = around != nullptr;
+    for (int k = 0; k < polygon.count && known; ++k)
+        known = around->appendFacesAt(polygon[k], near);
+    if (!known) {
+        Array<Array<Vertex*>> lists;
+        lists.append(polygon);
+        return CoveringFaces(mesh, lists).covers(polygon);
+    }
+    const int own = takeFreshMarks();
+    for (Vertex* vertex : polygon)
+        vertex->number = own;
+    for (const Face* face : near)
+        if (allCornersMarked(face, own))
+            return true;
+    return false;
+}
 
 // A new face at the end of the mesh's faces, with its index, marked 0.
 Face* appendedFace(InnerShape& mesh, const Array<Vertex*>& polygon)
@@ -181,11 +208,9 @@ private:
 
 } // namespace
 
-bool InnerShape::canAppendPolygon(const Array<Vertex*>& list)
+bool InnerShape::canAppendPolygon(const Array<Vertex*>& list, VertexFaceLookup* around)
 {
-    Array<Array<Vertex*>> lists;
-    lists.append(list);
-    return outlinesPolygon(list) && !CoveringFaces(*this, lists).covers(list);
+    return outlinesPolygon(list) && !isCovered(*this, list, around);
 }
 
 void InnerShape::appendPolygon(const Array<Vertex*>& list, DroppedElements* dropped)
@@ -230,12 +255,10 @@ void InnerShape::appendPolygons(const Array<Array<Vertex*>>& lists, DroppedEleme
     }
 }
 
-bool InnerShape::appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides)
+bool InnerShape::appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides, VertexFaceLookup* around)
 {
     markChanged();
-    Array<Array<Vertex*>> lists;
-    lists.append(list);
-    if (!outlinesPolygon(list) || CoveringFaces(*this, lists).covers(list)) {
+    if (!canAppendPolygon(list, around)) {
         keepDerivedEdges();
         return false;
     }

@@ -68,6 +68,8 @@ public:
     template <class ReplaceOwn> ListingStop linkCorners(Array<Face*>& faces, ReplaceOwn replaceOwn);
 
     Array<Edge*> kept;
+    // Whether linkCorners met a hole loop.
+    bool metHoles = false;
 
 private:
     void adopt(Edge* edge)
@@ -96,6 +98,7 @@ template <class ReplaceOwn> ListingStop EdgeDerivation::linkCorners(Array<Face*>
     int lastFace = -1;
     int cornerOfFace = 0;
     forEachLoop(faces, 0, [&](int index, Face* owner, Face& loop) {
+        metHoles = metHoles || &loop != owner;
         if (index != lastFace) {
             lastFace = index;
             cornerOfFace = 0;
@@ -200,6 +203,7 @@ std::unique_ptr<EdgeLookup> InnerShape::buildEdgesKeepingLookup(DroppedElements*
 
     finishDerivation(*this);
     dropDistinct(duplicates, dropped);
+    derivedOverHoles = derivation.metHoles;
     keepDerivedEdges();
     return lookup;
 }

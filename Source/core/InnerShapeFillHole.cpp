@@ -2,6 +2,10 @@
 // the shortest way round over border and loose edges.
 #include "core/InnerShape.h"
 
+#include "core/VertexFaceLookup.h"
+#include "core/WorkCounters.h"
+
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,47 +21,106 @@ struct Reach {
 };
 
 // The edges a hole's rim can run along (at most one face), listed at each
-// end in edge-array order, a self-loop twice at its vertex: one pass over
-// the edges that reads nothing else of the mesh, so a small hole in a large
-// mesh is not charged for building the lists of every vertex.
+// end in edge-array order. With a lookup of the faces round each vertex,
+// and every edge with a face a side of its faces' outer loops
+// (bordersFollowFaces), a vertex's list comes from the sides of its faces,
+// so a search is charged for the vertices it reaches; a vertex the faces
+// cannot answer for (an edge without faces may end there) falls back to
+// one pass over the edges, which lists every vertex, a self-loop twice.
 class RimEdges {
 public:
-    explicit RimEdges(const InnerShape& mesh)
+    // around: null, or a lookup to trust while bordersFollowFaces holds.
+    RimEdges(const InnerShape& mesh, VertexFaceLookup* around)
+        : mesh(mesh)
+        , around(around)
     {
-        for (int i = 0; i < mesh.edges.count; ++i) {
-            Edge* edge = mesh.edges[i];
-            if (edge->faces.count > 1)
-                continue;
-            for (const Vertex* end : { edge->vertex1, edge->vertex2 })
-                if (end)
-                    at[end].append({ i, edge });
-        }
+        if (!this->around)
+            listEveryVertex();
     }
 
     struct Listed {
         int position;
         Edge* edge;
     };
-    const Array<Listed>& around(const Vertex* vertex) const
+    const Array<Listed>& at(const Vertex* vertex)
     {
-        const auto found = at.find(vertex);
-        return found != at.end() ? found->second : none;
+        auto found = lists.find(vertex);
+        if (found == lists.end() && around) {
+            Array<Listed> listed;
+            if (listFromFaces(vertex, listed))
+                return lists.emplace(vertex, std::move(listed)).first->second;
+            listEveryVertex();
+            found = lists.find(vertex);
+        }
+        return found != lists.end() ? found->second : none;
     }
     // The edge no longer runs along a rim (a face was added to it).
-    void remove(const Edge* edge)
+    void remove(Edge* edge)
     {
+        closed.insert(edge);
         for (const Vertex* end : { edge->vertex1, edge->vertex2 }) {
-            Array<Listed>& listed = at[end];
+            const auto found = lists.find(end);
+            if (found == lists.end())
+                continue;
             Array<Listed> kept;
-            for (const Listed& step : listed)
+            for (const Listed& step : found->second)
                 if (step.edge != edge)
                     kept.append(step);
-            listed = std::move(kept);
+            found->second = std::move(kept);
         }
     }
 
 private:
-    std::unordered_map<const Vertex*, Array<Listed>> at;
+    void listEveryVertex()
+    {
+        ++workCounters().holeSearchWholePasses;
+        around = nullptr;
+        lists.clear();
+        for (int i = 0; i < mesh.edges.count; ++i) {
+            Edge* edge = mesh.edges[i];
+            if (edge->faces.count > 1 || isClosed(edge))
+                continue;
+            for (const Vertex* end : { edge->vertex1, edge->vertex2 })
+                if (end)
+                    lists[end].append({ i, edge });
+        }
+    }
+
+    bool isClosed(const Edge* edge) const { return !closed.empty() && closed.count(edge) != 0; }
+
+    // The sides at the vertex of the faces round it; false when they may
+    // not be all its rim edges or an edge's position is not its index.
+    bool listFromFaces(const Vertex* vertex, Array<Listed>& listed)
+    {
+        faces.resize(0);
+        if (around->mayEndLooseEdge(vertex) || !around->appendFacesAt(vertex, faces))
+            return false;
+        for (const Face* face : faces) {
+            const int n = face->corners.count;
+            for (int k = 0; k < n; ++k) {
+                if (face->corners[k].vertex != vertex)
+                    continue;
+                for (Edge* side : { face->corners[k].edge, face->corners[(k + n - 1) % n].edge }) {
+                    if (!side || !mesh.edges.isValidIndex(side->index) || mesh.edges[side->index] != side)
+                        return false;
+                    if (side->faces.count <= 1 && !isClosed(side))
+                        listed.append({ side->index, side });
+                }
+            }
+        }
+        auto byPosition = [](const Listed& a, const Listed& b) { return a.position < b.position; };
+        auto samePosition = [](const Listed& a, const Listed& b) { return a.position == b.position; };
+        // A face that passes the vertex twice lists a side twice.
+        std::sort(listed.begin(), listed.end(), byPosition);
+        listed.resize(int(std::unique(listed.begin(), listed.end(), samePosition) - listed.begin()));
+        return true;
+    }
+
+    const InnerShape& mesh;
+    VertexFaceLookup* around;
+    std::unordered_map<const Vertex*, Array<Listed>> lists;
+    std::unordered_set<const Edge*> closed;
+    Array<Face*> faces;
     Array<Listed> none;
 };
 
@@ -110,7 +173,7 @@ struct HoleLoop {
 // edge; false when there is none or it would take limit steps or more
 // (limit > 0). Reads only the edges' face counts and ends, and the vertices
 // it reaches.
-bool findHoleLoop(const InnerShape& mesh, const RimEdges& rim, Edge* edge, int limit, HoleLoop& loop)
+bool findHoleLoop(const InnerShape& mesh, RimEdges& rim, Edge* edge, int limit, HoleLoop& loop)
 {
     if (!edge || edge->vertex1 == edge->vertex2 || !holdsEdge(mesh, edge))
         return false;
@@ -127,7 +190,7 @@ bool findHoleLoop(const InnerShape& mesh, const RimEdges& rim, Edge* edge, int l
     for (int w = 1; front.count > 0 && reached.find(target) == reached.end(); ++w) {
         Array<Vertex*> next;
         for (const Vertex* here : front) {
-            for (const RimEdges::Listed& step : rim.around(here)) {
+            for (const RimEdges::Listed& step : rim.at(here)) {
                 if (step.edge == edge)
                     continue;
                 Vertex* there = step.edge->otherVertex(here);
@@ -162,29 +225,38 @@ bool findHoleLoop(const InnerShape& mesh, const RimEdges& rim, Edge* edge, int l
     return true;
 }
 
+// The lookup a search may read instead of the whole mesh's edges, asked
+// before the edit marks its change.
+VertexFaceLookup* trustedLookup(const InnerShape& mesh, VertexFaceLookup* around)
+{
+    return mesh.bordersFollowFaces() ? around : nullptr;
+}
+
 } // namespace
 
 bool InnerShape::canFillHole(Edge* edge, int limit)
 {
     HoleLoop loop;
-    return findHoleLoop(*this, RimEdges(*this), edge, limit, loop) && canAppendPolygon(loop.vertices);
+    RimEdges rim(*this, nullptr);
+    return findHoleLoop(*this, rim, edge, limit, loop) && canAppendPolygon(loop.vertices);
 }
 
-bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides)
+bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides, VertexFaceLookup* around)
 {
-    RimEdges rim(*this);
+    around = trustedLookup(*this, around);
+    RimEdges rim(*this, around);
     std::unordered_set<const Vertex*> filled;
     for (int i = 0; i < list.count; ++i) {
         HoleLoop loop;
         if (!findHoleLoop(*this, rim, list[i], limit, loop))
             continue;
         // A face of an earlier way could cover this one, and a refused way
-        // stays open for the searches after it (the covering faces are
-        // looked for over the whole mesh, so only where one follows).
+        // stays open for the searches after it (so the covering faces are
+        // looked for only where one follows).
         for (const Vertex* vertex : loop.vertices)
             if (!filled.insert(vertex).second)
                 return false;
-        if (i + 1 < list.count && !canAppendPolygon(loop.vertices))
+        if (i + 1 < list.count && !canAppendPolygon(loop.vertices, around))
             return false;
         for (Edge* side : loop.sides) {
             sides.append(side);
@@ -195,13 +267,15 @@ bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge
     return true;
 }
 
-bool InnerShape::fillHole(Edge* edge, int limit, DroppedElements* dropped)
+bool InnerShape::fillHole(Edge* edge, int limit, DroppedElements* dropped, VertexFaceLookup* around)
 {
     // Read before this edit marks its change.
     const bool derived = hasDerivedEdges();
+    around = trustedLookup(*this, around);
     markChanged();
     HoleLoop loop;
-    if (!findHoleLoop(*this, RimEdges(*this), edge, limit, loop)) {
+    RimEdges rim(*this, around);
+    if (!findHoleLoop(*this, rim, edge, limit, loop)) {
         if (derived)
             keepDerivedEdges();
         return false;
@@ -210,7 +284,7 @@ bool InnerShape::fillHole(Edge* edge, int limit, DroppedElements* dropped)
     // face: joining them costs the hole, where a derivation costs the mesh.
     // A mirror image's sides are not known.
     if (derived && !isSymmetryOn())
-        return appendPolygonAlong(loop.vertices, loop.sides);
+        return appendPolygonAlong(loop.vertices, loop.sides, around);
     // appendPolygon refuses what canAppendPolygon would, changing nothing;
     // asking both would look for a covering face twice over the whole mesh.
     const int before = faces.count;

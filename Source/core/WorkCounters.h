@@ -16,6 +16,9 @@ struct WorkCounters {
     int64_t cutFaceSearches = 0;
     // Vertices and faces that mirror-pair rebuilds have passed.
     int64_t mirrorPairingVisits = 0;
+    // Passes over a whole mesh's edges or faces that hole fills and appends
+    // made to list the border edges or the faces that could cover a new one.
+    int64_t holeSearchWholePasses = 0;
 };
 
 // The program's one set of counters; nothing but tests reads it.

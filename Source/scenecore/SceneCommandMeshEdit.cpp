@@ -13,6 +13,7 @@
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "shapes/Shape.h"
+#include "shapes/ShapeFaceLookup.h"
 
 namespace {
 
@@ -35,9 +36,13 @@ Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
 Array<Geometry*> holeSidesTouched(const Array<Shape*>& shapes, const Array<Edge*>& edges)
 {
     Array<Edge*> sides;
-    for (Shape* shape : shapes)
-        if (!shape->hasDerivedEdges() || !shape->holeSidesInTurn(edgesOf(*shape, edges), -1, sides))
+    for (Shape* shape : shapes) {
+        if (!shape->hasDerivedEdges())
             return {};
+        ShapeFaceLookup around(*shape);
+        if (!shape->holeSidesInTurn(edgesOf(*shape, edges), -1, sides, &around))
+            return {};
+    }
     Array<Geometry*> touched;
     for (Edge* side : sides)
         touched.append(side);
@@ -159,8 +164,11 @@ void SceneCommandManager::fillHole()
     editGeometry(
         shapes,
         [&](Shape& shape, DroppedElements& dropped) {
-            // The opening marks the change before anything changes: the
-            // edges stay derived through it, which the fills rely on.
+            // The fills search round their holes through the faces round
+            // each vertex, as they stand before the opening marks the
+            // change; the edges stay derived through it, which the fills
+            // rely on.
+            ShapeFaceLookup around(shape);
             const bool derived = shape.hasDerivedEdges();
             TopologyEdit topology(shape);
             if (derived)
@@ -170,7 +178,7 @@ void SceneCommandManager::fillHole()
             topology.touches(options.touched);
             Array<Face*> made;
             for (Edge* edge : edgesOf(shape, edges))
-                if (shape.fillHole(edge, -1, &dropped))
+                if (shape.fillHole(edge, -1, &dropped, &around))
                     made.append(shape.faces.last());
             if (!options.touched.isEmpty())
                 topology.made(made);

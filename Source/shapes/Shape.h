@@ -545,6 +545,8 @@ private:
 
     // Shows level n, or the highest the maximum allows on the way.
     void stepUpTo(int n);
+    // Reads the lookup below for fills round a few vertices.
+    friend class ShapeFaceLookup;
     // Base faces by outer corner vertex, for collecting around moved vertices.
     // A topology edit that names its region patches the vertices round it,
     // whose new runs go to patchedFaces: growing the built list would copy it.
