@@ -130,7 +130,7 @@ cold_process::ColdWork preparedClick(int n, int mode)
     first.append(mode == kFaceMode ? static_cast<Geometry*>(shape->faces[middle - n / 2])
                                    : shape->vertices[middle]);
     selection.replaceSelection(first);
-    selection.setHover(shape,
+    selection.hover().set(shape,
         mode == kFaceMode ? static_cast<Geometry*>(shape->faces[middle - n / 2 + 1]) : shape->vertices[middle + 1]);
     return [controller, &selection] {
         controller->runCommand(commandNumber(Command::SelectVisibleNew), String(), kPhaseDirect, 0, 0);

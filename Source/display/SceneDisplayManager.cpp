@@ -103,7 +103,7 @@ void SceneDisplayManager::followActivePaneSpace(bool wasUV)
         selection.switchSpace(space);
         // The hover and the pick buffer still hold the other space's
         // elements, which a click must not select.
-        selection.clearHover();
+        selection.hover().clear();
         markSceneChanged();
     }
     requestRedraw();

@@ -45,6 +45,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ToolWindows& windows = application.toolWindows();
     SceneToolManager& tools = toolManagerOf(*managerTable());
+    SceneSelectionManager& selection = selectionManagerOf(*managerTable());
+    SoftSelection& soft = selection.softSelection();
     using S = SceneSelectionManager;
     const ToolWindowEntry optionsForm = optionsFormOfCommand(commandId);
     if (optionsForm != kToolWindowCount) {
@@ -95,8 +97,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::Extrude: windows.refreshToolProperties(SettingsGroup::Extrude); tools.extrude(); break;
     case Command::NoSnapping: toolManagerOf(*managerTable()).snapper().setMode(kNoSnapping); break;
     case Command::Bevel: windows.refreshToolProperties(SettingsGroup::Bevel); tools.activateBevelTool(); break;
-    case Command::CalculateSymmetry: runSelectionCommand(&S::calculateSymmetry, false); break;
-    case Command::LassoStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kLassoRegion); break;
+    case Command::CalculateSymmetry: selection.symmetry().calculate(); break;
+    case Command::LassoStyleSelection: selection.picker().setRegionStyle(kLassoRegion); break;
     case Command::SelectSpecialGeometry: runSelectionCommand(&S::selectSpecialGeometry, false); break;
     case Command::SplitLoop: splitLoopThenSlide(); break;
     case Command::Triangulate: triangulate(); break;
@@ -173,9 +175,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::HideTextures: showTextures(false); break;
     case Command::SpinEdge: spinEdge(); break;
     case Command::SurfaceSnapping: toolManagerOf(*managerTable()).snapper().toggleMode(kSurfaceSnapping); break;
-    case Command::SoftSelectionToggle: runSelectionCommand(&S::toggleSoftSelection, false); break;
+    case Command::SoftSelectionToggle: soft.toggle(); break;
     case Command::SelectNextGroup: runSelectionCommand(&S::selectNextGroup, true); break;
-    case Command::RestoreSymmetry: runSelectionCommand(&S::restoreSymmetry, false); break;
+    case Command::RestoreSymmetry: selection.symmetry().restore(); break;
     case Command::Cut: cut(); break;
     case Command::SelectRing: runSelectionCommand(&S::selectRing, true); break;
     case Command::FrameSelection: display.frameSelection(); break;
@@ -183,8 +185,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::InstanceMirrorToggle: toggleInstanceMirror(); break;
     case Command::GhostedShadeMode: setShadingMode(commandId); break;
     case Command::ComponentSnapping: toolManagerOf(*managerTable()).snapper().toggleMode(kComponentSnapping); break;
-    case Command::PaintStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kPaintRegion); break;
-    case Command::AreaStyleSelection: selectionManagerOf(*managerTable()).setRegionStyle(kAreaRegion); break;
+    case Command::PaintStyleSelection: selection.picker().setRegionStyle(kPaintRegion); break;
+    case Command::AreaStyleSelection: selection.picker().setRegionStyle(kAreaRegion); break;
     case Command::Flatten: windows.refreshToolProperties(SettingsGroup::Flatten); flatten(); break;
     case Command::Deselect: runSelectionCommand(&S::clearSelection, true); break;
     case Command::AddLight: createObjects(&SceneObjectManager::addLight); break;
@@ -217,10 +219,10 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::SmoothShadeMode: setShadingMode(commandId); break;
     case Command::FastShadeMode: setShadingMode(commandId); break;
     case Command::Break: breakSelection(); break;
-    case Command::SoftSelectionFalloffUp: runSelectionCommand(&S::softFalloffUp, false); break;
-    case Command::SoftSelectionFalloffDown: runSelectionCommand(&S::softFalloffDown, false); break;
-    case Command::SoftSelectionRadiusUp: runSelectionCommand(&S::softRadiusUp, false); break;
-    case Command::SoftSelectionRadiusDown: runSelectionCommand(&S::softRadiusDown, false); break;
+    case Command::SoftSelectionFalloffUp: soft.falloffUp(); break;
+    case Command::SoftSelectionFalloffDown: soft.falloffDown(); break;
+    case Command::SoftSelectionRadiusUp: soft.radiusUp(); break;
+    case Command::SoftSelectionRadiusDown: soft.radiusDown(); break;
     case Command::ZoomViewIn: display.zoomViewIn(); break;
     case Command::ZoomViewOut: display.zoomViewOut(); break;
     case Command::Bridge: bridge(); break;
@@ -240,7 +242,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::PaintDisplacement: tools.activateDisplacementPainting(); break;
     case Command::ThreeViewLayoutRight: display.setLayout(4); break;
     case Command::ThreeViewLayoutLeft: display.setLayout(5); break;
-    case Command::SymmetryModeToggle: runSelectionCommand(&S::toggleSymmetry, false); break;
+    case Command::SymmetryModeToggle: selection.symmetry().toggle(); break;
     case Command::UV2DView: display.setActiveViewCamera(kUv2DView); break;
     case Command::UV3DView: display.setActiveViewCamera(kUv3DView); break;
     case Command::ShowUVSeamsToggle: toggleSetting(SettingsGroup::Display, "Show UV Seams"); break;
@@ -255,7 +257,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::LiveUVUnwrappingToggle: liveUvUnwrapping = !liveUvUnwrapping; break;
     case Command::NoManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
     case Command::SaveIncremental: application.saveIncremental(); break;
-    case Command::AssignSoftSelectionRadius: runSelectionCommand(&S::assignSoftRadius, false); break;
+    case Command::AssignSoftSelectionRadius: soft.assignRadius(); break;
     case Command::RecreateUVsPerFace: objects.recreateUVs(commandId); break;
     case Command::RecreateUVsUsingPlanarRegions: objects.recreateUVs(commandId); break;
     case Command::RecreateUVsUsingLSCMUnwrapping: objects.recreateUVs(commandId); break;
@@ -296,7 +298,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ButtonPage4: case Command::ButtonPage5: case Command::ButtonPage6:
     case Command::ButtonPage7: case Command::ButtonPage8: case Command::ButtonPage9:
         display.onScreenButtons().show(commandId - commandNumber(Command::ButtonPage1)); break;
-    case Command::Tweak: selectionManagerOf(*managerTable()).tweak(x, y); break;
+    case Command::Tweak: selection.picker().tweak(x, y); break;
     case Command::SelectThruComplement: selectAtPoint(x, y, kSelectComplement, true); break;
     case Command::SelectThruSubtract: selectAtPoint(x, y, kSelectSubtract, true); break;
     case Command::SelectThruAdd: selectAtPoint(x, y, kSelectAdd, true); break;
@@ -315,7 +317,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::OpenRecentFile3: openRecentFile(3); break;
     case Command::OpenRecentFile4: openRecentFile(4); break;
     case Command::ApplyCube: recreatePrimitive(Command::Cube); break;
-    case Command::ApplySoftSelection: runSelectionCommand(&S::applySoftSelectionOptions, false); break;
+    case Command::ApplySoftSelection: soft.applyOptions(); break;
     case Command::ApplyBevel: applyDefaultAmount(SettingsGroup::Bevel, &SceneToolManager::setBevelAmount); break;
     case Command::ApplyExtrude: applyDefaultAmount(SettingsGroup::Extrude, &SceneToolManager::setMoveAmount); break;
     case Command::ApplyLocalMove: applyDefaultAmount(SettingsGroup::LocalMove, &SceneToolManager::setLocalMoveAmount); break;
@@ -418,7 +420,7 @@ void SceneCommandManager::selectAtPoint(int x, int y, int style, bool through)
     recordSelection();
     // The pick buffer is kept current by every scene change, so a click
     // reads it as it stands.
-    if (selectionManagerOf(*managerTable()).selectAtPoint(x, y, style, through, false))
+    if (selectionManagerOf(*managerTable()).picker().selectAtPoint(x, y, style, through, false))
         missedClickStep = selections.newestStepMark();
 }
 

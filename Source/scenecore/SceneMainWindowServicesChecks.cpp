@@ -22,7 +22,7 @@ MenuCheckStates SceneMainWindowServices::menuCheckStates() const
     SceneDisplayManager& display = controller.displayManager();
     states.selectionMode = controller.selectionManager().selectionMode();
     states.manipulatorTool = tools.manipulatorKind();
-    states.selectionStyle = controller.selectionManager().regionStyle();
+    states.selectionStyle = controller.selectionManager().picker().regionStyle();
     states.snapping = snappingMode;
     states.autoOrient = tools.autoOrientMode();
     const ViewportLayout* current = display.viewLayouts().current();

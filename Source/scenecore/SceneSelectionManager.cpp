@@ -1,65 +1,83 @@
-// The hovered element and what a command acts on: the selection, or the
-// element under the cursor when nothing of its kind is selected.
+// The manager's viewport input and overlays, handed to the objects it owns,
+// and what a command acts on: the selection, or the element under the cursor
+// when nothing of its kind is selected.
 #include "scenecore/SceneSelectionManager.h"
 
 #include "core/ListNormals.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
+#include "tools/SceneToolManager.h"
 
-void SceneSelectionManager::setHover(Shape* shape, Geometry* element)
+void SceneSelectionManager::initialize()
 {
-    clearHover();
-    if (!element)
-        return;
-    hoverShape = shape;
-    switch (element->elementType()) {
-    case ElementType::Vertex:
-        hoveredVertex = static_cast<Vertex*>(element);
-        break;
-    case ElementType::Edge:
-        hoveredEdge = static_cast<Edge*>(element);
-        break;
-    case ElementType::Face:
-        hoveredFace = static_cast<Face*>(element);
-        break;
-    default:
-        hoverShape = nullptr;
-        break;
+    soft.switchOff();
+}
+
+bool SceneSelectionManager::mousePress(int x, int y, int, int, int, bool consumed)
+{
+    return picking.mousePress(x, y, consumed);
+}
+
+bool SceneSelectionManager::mouseDrag(int x, int y)
+{
+    return picking.mouseDrag(x, y);
+}
+
+bool SceneSelectionManager::mouseHover(int x, int y)
+{
+    // Manipulator edit mode (2) still shows what lies under the cursor.
+    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 0)
+        hoverState.update(x, y);
+    return false;
+}
+
+bool SceneSelectionManager::mouseRelease(int x, int y)
+{
+    return picking.mouseRelease(x, y);
+}
+
+void SceneSelectionManager::drawOverlay2D()
+{
+    picking.drawRegion();
+}
+
+void SceneSelectionManager::drawOverlay3D()
+{
+    hoverState.draw();
+    soft.drawPoints();
+}
+
+void SceneSelectionManager::updateSoftSelection()
+{
+    Array<Vertex*> weighed;
+    soft.weigh(active, vertices, weighed);
+    // Appends the weighed vertices not yet listed, each once.
+    const int listed = takeFreshMarks(2);
+    const int fresh = listed + 1;
+    for (Vertex* vertex : weighed)
+        vertex->key = fresh;
+    for (Vertex* vertex : vertices)
+        vertex->key = listed;
+    for (Vertex* vertex : weighed) {
+        if (vertex->key == fresh) {
+            vertex->key = listed;
+            vertices.append(vertex);
+        }
     }
-}
-
-void SceneSelectionManager::clearHover()
-{
-    hoverShape = nullptr;
-    hoveredFace = nullptr;
-    hoveredEdge = nullptr;
-    hoveredVertex = nullptr;
-}
-
-Shape* SceneSelectionManager::hoveredShape() const
-{
-    return hoverShape && hoverShape->shapeKind() == kShapeKind ? hoverShape : nullptr;
-}
-
-Geometry* SceneSelectionManager::hoveredElement() const
-{
-    if (hoveredVertex)
-        return hoveredVertex;
-    if (hoveredEdge)
-        return hoveredEdge;
-    return hoveredFace;
+    toolManagerOf(*managerTable()).addToManipulation(weighed);
+    requestRedraw();
 }
 
 Geometry* SceneSelectionManager::hoveredUnselectedElement() const
 {
     const bool multi = mode == kMultiMode;
     if ((mode == kVertexMode || multi) && vertices.isEmpty())
-        return hoveredVertex;
+        return hoverState.vertex();
     if ((mode == kEdgeMode || multi) && edges.isEmpty())
-        return hoveredEdge;
+        return hoverState.edge();
     if ((mode == kFaceMode || multi) && faces.isEmpty())
-        return hoveredFace;
+        return hoverState.face();
     return nullptr;
 }
 
@@ -106,12 +124,12 @@ Array<Vertex*> SceneSelectionManager::effectiveVertices(bool expand) const
     const ElementType type = hovered->elementType();
     if (type == ElementType::Vertex) {
         if (mode == kVertexMode || mode == kMultiMode || expand)
-            out.append(hoveredVertex);
+            out.append(hoverState.vertex());
     } else if (expand && type == ElementType::Face) {
-        hoveredFace->appendCornerVertices(out);
+        hoverState.face()->appendCornerVertices(out);
     } else if (expand && type == ElementType::Edge) {
-        out.append(hoveredEdge->vertex1);
-        out.append(hoveredEdge->vertex2);
+        out.append(hoverState.edge()->vertex1);
+        out.append(hoverState.edge()->vertex2);
     }
     return out;
 }
@@ -119,8 +137,8 @@ Array<Vertex*> SceneSelectionManager::effectiveVertices(bool expand) const
 Array<Shape*> SceneSelectionManager::effectiveShapes() const
 {
     Array<Shape*> out;
-    if (hoveredUnselectedElement() && hoveredShape())
-        out.append(hoveredShape());
+    if (hoveredUnselectedElement() && hoverState.shape())
+        out.append(hoverState.shape());
     else
         out = active;
     return out;

@@ -1,57 +1,35 @@
 // What the user has selected in the current space. The selected flags of
 // shapes and elements are the truth; the manager keeps ordered lists rebuilt
-// from them, the hovered element, and the selection mode. Bodies:
-// SceneSelectionManager.cpp (construction, hover, what commands act on),
-// SelectionRebuild.cpp (selectionChanged), SelectionEdits.cpp (the basic
-// edits, clearing and mode switches), SelectionByPicking.cpp (clicks and
-// tweak), SelectionRegion.cpp (drags, releases and the region styles),
-// SelectionHover.cpp (the hover search and both overlays); the commands
-// that act on the selection as a whole, soft selection and symmetry, and
-// the two spaces are listed with their files below.
+// from them and the selection mode, and owns the hovered element
+// (SelectionHover.h), the soft selection (SoftSelection.h), the mouse
+// selection (SelectionPicker.h) and the symmetry commands
+// (SymmetryCommands.h). Bodies: SceneSelectionManager.cpp (construction,
+// input and overlays, what commands act on), SelectionRebuild.cpp
+// (selectionChanged), SelectionEdits.cpp (the basic edits, clearing and mode
+// switches); the commands that act on the selection as a whole and the two
+// spaces are listed with their files below.
 #pragma once
 
 #include "core/Array.h"
 #include "core/Point3D.h"
 #include "scenecore/SceneManager.h"
+#include "scenecore/SelectionHover.h"
 #include "scenecore/SelectionMode.h"
-#include "tools/ProfileCurve.h"
+#include "scenecore/SelectionPicker.h"
+#include "scenecore/SoftSelection.h"
+#include "scenecore/SymmetryCommands.h"
 
 #include <cstdint>
 
 class Edge;
 class Face;
 class Geometry;
-class LassoOutline;
 class Material;
 class SelectionSnapshot;
 struct ElementsInAndOut;
 class Shape;
 class Vertex;
 struct SpaceSelection;
-
-// Window pixels, y counted from the bottom.
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-};
-
-// How a selecting press edits the selection; a drag that follows goes on in
-// the style the press left behind.
-enum SelectionStyle : int {
-    kNoSelectionDrag = 0,
-    kSelectNew = 1,
-    kSelectAdd = 2,
-    kSelectSubtract = 3,
-    kSelectComplement = 4,
-};
-
-// What a drag after a selecting press does: a rectangle applied at the
-// release, a stroke that selects as it goes, or a free outline.
-enum RegionStyle : int {
-    kAreaRegion = 0,
-    kPaintRegion = 1,
-    kLassoRegion = 2,
-};
 
 // Invariants after every rebuild: outside object mode activeShapes is a
 // subset of selectedObjects and the element lists hold only elements of
@@ -142,14 +120,14 @@ public:
     void deselectElements(const Array<Geometry*>& list);
     void toggleElements(const Array<Geometry*>& list);
     void replaceSelection(const Array<Geometry*>& list);
+    // Deselects the element without returning an emptied selection to the
+    // chosen multi mode: a region dragged from a click goes on selecting the
+    // kind the click settled on.
+    void deselectKeepingMode(Geometry* element);
 
-    // The element under the cursor (set by picking); at most one of the three.
-    void setHover(Shape* shape, Geometry* element);
-    void clearHover();
-    // The hovered shape when it is a plain shape (kind 1), else null.
-    Shape* hoveredShape() const;
-    // Hovered vertex, else edge, else face; null when nothing is hovered.
-    Geometry* hoveredElement() const;
+    // The element under the cursor, set by picking and the hover search.
+    SelectionHover& hover() { return hoverState; }
+    const SelectionHover& hover() const { return hoverState; }
     // The hovered element of a kind the mode uses when nothing of that kind
     // is selected (vertex tried first, then edge, then face); else null.
     Geometry* hoveredUnselectedElement() const;
@@ -173,9 +151,18 @@ public:
     // covered vertices; (0, 1, 0) when that is shorter than 0.9.
     Point3D selectionNormal() const;
 
-    // --- Viewport input. A press only notes where a drag starts and is never
-    // consumed: the command bound to it does the selecting (selectAtPoint).
-    // Drags and releases do nothing while the tools refuse selection changes.
+    // The weights that fade with the distance from the selection, and the
+    // commands that shape them.
+    SoftSelection& softSelection() { return soft; }
+    const SoftSelection& softSelection() const { return soft; }
+    // The mouse selection commands, the region styles and the drag under way.
+    SelectionPicker& picker() { return picking; }
+    const SelectionPicker& picker() const { return picking; }
+
+    // Soft selection is off at every start.
+    void initialize() override;
+    // Presses, drags and releases go to the picker; the hover follows the
+    // cursor while the tools let it.
     bool mousePress(int x, int y, int button, int modifiers, int boundCommand, bool consumed) override;
     bool mouseDrag(int x, int y) override;
     bool mouseHover(int x, int y) override;
@@ -185,45 +172,6 @@ public:
     // The highlight of the hovered element, then the soft-selection
     // points, in the active pane.
     void drawOverlay3D() override;
-
-    // The mouse selection commands: edits by style (SelectionStyle) with
-    // what lies under the point, through the model or visible only, and
-    // leaves the style for the drag that may follow. Answers true when the
-    // click met nothing to select; false too while the tools refuse
-    // selection changes.
-    bool selectAtPoint(int x, int y, int style, bool through, bool rerender);
-    // Without a selection, selects the element under the point for the drag
-    // that follows; the release then deselects it again.
-    void tweak(int x, int y);
-    // Choosing the style in force switches back to the one used before it.
-    void setRegionStyle(int style);
-    // The stored "Selection Style"; paint when the store has no such item.
-    int regionStyle() const;
-    int dragStyle() const { return selectingDrag; }
-
-    // Appends what a click (x0 = x1, y0 = y1) or a rectangle selects:
-    // elements, each followed by its shape except for picks through the
-    // model. A click takes the hovered element, or the nearest within 5
-    // pixels when nothing lies under it. Forgets the hover.
-    void pickForSelection(int x0, int y0, int x1, int y1, bool through, bool rerender, Array<Geometry*>& out);
-    // Pick, then replace, add to or subtract from the selection.
-    void clickSelectNew(int x0, int y0, int x1, int y1, bool through, bool rerender);
-    void clickSelectAdd(int x0, int y0, int x1, int y1, bool through, bool rerender);
-    void clickSelectSubtract(int x0, int y0, int x1, int y1, bool through, bool rerender);
-    // Pick, then complement (a new selection in multi mode). Answers
-    // kSelectSubtract when the first entry picked was selected before,
-    // else kSelectAdd, so that a paint stroke goes on the same way.
-    int clickSelectComplement(int x0, int y0, int x1, int y1, bool through, bool rerender);
-    // Applies the rectangle from the press to the release, or the lasso,
-    // with the style. A lasso without points changes nothing.
-    void selectInRegion(int style, bool lasso);
-
-    // The hover follows the nearest element of the mode within "Selection
-    // Radius"; object mode has none.
-    void updateHover(int x, int y);
-    // The visible element (and shape) under one pixel of the pick buffer.
-    Geometry* elementAt(int x, int y) const;
-    void elementAndShapeAt(int x, int y, Geometry*& element, Shape*& shape) const;
 
     // --- Commands on the selection as a whole. Each selects only selectable
     // entries, ends with selectionChanged where it changed flags, and shows
@@ -269,55 +217,8 @@ public:
     void selectAffectedGroups();
     void selectNextGroup();
 
-    // --- Soft selection (SoftSelection.cpp): while it is on, every vertex
-    // of an active shape within "Radius" of the selection joins the vertex
-    // list with a weight from the falloff curve of its distance, and the
-    // manipulators move it by that weight. Off at every start.
-    void initialize() override;
-    bool softSelectionEnabled() const { return softSelectionOn; }
-    const ProfileCurve& falloffCurve() const { return falloff; }
-    // Takes "Enabled" of the soft selection options and rebuilds.
-    void applySoftSelectionOptions();
-    // Flips "Enabled", then applies it.
-    void toggleSoftSelection();
-    // The curve's control points from "Falloff": linear at 0, an ease flat
-    // at both ends at 1, pulled further towards 2; linear below 0.
-    void rebuildFalloffCurve();
-    // Weights every vertex within the radius and appends the new ones to
-    // the vertex list and the manipulation. The selection's own vertices
-    // keep weight 1; by surface distance, a piece of a shape that shares no
-    // face with the selection gets nothing.
-    void updateSoftSelection();
-    // Appends the listed vertices not yet in the vertex list, and hands them
-    // to the manipulation.
-    void addSoftVertices(const Array<Vertex*>& list);
-    // The step commands do nothing while soft selection is off. "Falloff"
-    // steps by 0.05 unclamped; "Radius" by 5 % of the world length of 20
-    // pixels, never below 0.
-    void softFalloffUp();
-    void softFalloffDown();
-    void softRadiusUp();
-    void softRadiusDown();
-    // "Radius" from the selection: the distance between two selected faces,
-    // edges or vertices, or between one and the hovered one of its kind.
-    // Nothing changes when no such pair is apart.
-    void assignSoftRadius();
-
-    // --- Symmetry (SelectionSymmetry.cpp): each shape pairs its vertices
-    // across a plane of its own axes ("Symmetry Axis" of the symmetry
-    // options), or across the plane through an edge.
-    // Symmetry on, then the pairs anew, from the edge when one is given.
-    void computeSymmetry(Shape* shape, Edge* edge);
-    // The pairs of every selected object, from the one selected edge when
-    // exactly one is selected; refused without a selected object.
-    void calculateSymmetry();
-    // Switches symmetry on the active shapes (else every visible, unlocked
-    // shape); a shape switched on without pairs computes them.
-    void toggleSymmetry();
-    // The selected vertices (else every vertex of the active or visible,
-    // unlocked shapes) and their partners made exact mirror images; one
-    // undo step.
-    void restoreSymmetry();
+    // Symmetry of the selected (or active, or visible) shapes.
+    SymmetryCommands& symmetry() { return symmetryCommands; }
 
     // --- The two spaces. Each keeps its own lists, mode and manipulator
     // frame while the other is in force, and every selection change is
@@ -365,13 +266,10 @@ private:
     // selectable) objects carries the flag, and adds those edges
     // (SelectionByProperty.cpp).
     void selectFlaggedEdges(uint16_t flag);
-    // The points that show the soft weights, after the hover highlight.
-    void drawSoftSelectionPoints();
-    // "Falloff" or "Radius" of the soft selection options moved by step
-    // (raised to 0 when it must not fall below), then a rebuild.
-    void stepSoftOption(const char* name, float step, bool keepNonNegative);
-    // The active shapes, else every visible, unlocked shape.
-    Array<Shape*> activeOrVisibleShapes() const;
+    void clearHover() { hoverState.clear(); }
+    // The soft pass of a rebuild: the weighed vertices join the vertex list
+    // and the manipulation.
+    void updateSoftSelection();
     // A status-bar message (SelectionCommands.cpp).
     void showStatus(const char* text) const;
     // Deselects the entry and selects it again, rebuilding after each, so
@@ -402,26 +300,6 @@ private:
     void rebuildCoveredVertices();
     // Outside object mode the active set must survive subtracting elements.
     void reselectActiveSet();
-    // Pick, edit the selection with it, redraw.
-    void clickSelect(int x0, int y0, int x1, int y1, bool through, bool rerender,
-                     void (SceneSelectionManager::*edit)(const Array<Geometry*>&));
-    // Region parts (SelectionRegion.cpp). Each fills region with shapes and
-    // elements; false when there is nothing to apply.
-    bool collectArea(Array<Geometry*>& region);
-    bool collectLasso(Array<Geometry*>& region);
-    // Lasso and fully enclosed areas: the faces or edges whose vertices
-    // carry the inside mark, or the inside vertices themselves.
-    void addWholeElements(int insideMark, const Array<Vertex*>& inside, Array<Geometry*>& region) const;
-    // The picked vertices inside the lasso, tested where the shown level puts them.
-    void lassoInsideVertices(const Array<Geometry*>& picked, const LassoOutline& outline,
-                             Array<Vertex*>& inside) const;
-    // Vertex-mode pick of the rectangle over the current candidates; the
-    // mode is put back afterwards (object mode picks objects).
-    void pickVerticesInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& picked);
-    // Drag steps (SelectionRegion.cpp).
-    void dropClickedElementOnceRegionIsClear(int x, int y);
-    bool paintStroke(int x, int y);
-    void extendLasso(int x, int y);
 
     int mode = kObjectMode;
     bool multiChosen = false;
@@ -430,29 +308,12 @@ private:
     Array<Face*> faces;
     Array<Edge*> edges;
     Array<Vertex*> vertices;
-    Shape* hoverShape = nullptr;
-    Face* hoveredFace = nullptr;
-    Edge* hoveredEdge = nullptr;
-    Vertex* hoveredVertex = nullptr;
-
-    // Picking state (SelectionByPicking.cpp, SelectionRegion.cpp).
-    int selectingDrag = kNoSelectionDrag;
-    int previousRegionStyle = kAreaRegion;
-    PixelPoint anchorPoint;
-    PixelPoint currentPoint;
-    PixelPoint releasePoint;
-    bool tweakActive = false;
-    bool selectThrough = false;
-    // The element the last click took while it was not yet selected.
-    Geometry* clickedElement = nullptr;
-    // The element the last hover search found, of any kind.
-    Geometry* lastHovered = nullptr;
-    Array<Geometry*> lastPick;
-    // x, y pairs.
-    Array<int> lassoPoints;
-
-    bool softSelectionOn = false;
-    ProfileCurve falloff;
+    SelectionHover hoverState { *this };
+    SoftSelection soft { *this };
+    // The rebuild weighs while this is set.
+    const bool& softSelectionOn = soft.enabled();
+    SelectionPicker picking { *this, mode };
+    SymmetryCommands symmetryCommands { *this };
 
     // The spaces (SpaceSwitch.cpp): a record per space once it was left,
     // kept for the whole run.

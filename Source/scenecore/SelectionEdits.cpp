@@ -106,6 +106,12 @@ void SceneSelectionManager::replaceSelection(const Array<Geometry*>& list)
     selectionChangedAt(list, true);
 }
 
+void SceneSelectionManager::deselectKeepingMode(Geometry* element)
+{
+    element->clearFlag(kSelected);
+    rebuild(false, true);
+}
+
 void SceneSelectionManager::clearElementSelection()
 {
     clearSelected(vertices);
@@ -168,9 +174,7 @@ int SceneSelectionManager::setSelectionMode(int newMode)
             for (Shape* shape : current)
                 selectIfShown(mode, shape);
         }
-        hoveredFace = nullptr;
-        hoveredEdge = nullptr;
-        hoveredVertex = nullptr;
+        hoverState.forgetElement();
         if (current.isEmpty())
             mode = kObjectMode;
         selectionChanged(true);

@@ -59,8 +59,8 @@ void SceneSelectionManager::growSelection()
             Array<Face*> grown;
             unselectedNeighbours(faces, grown);
             selectAllowed(grown);
-        } else if (hoveredFace) {
-            selectIfAllowed(hoveredFace);
+        } else if (Face* hovered = hoverState.face()) {
+            selectIfAllowed(hovered);
         } else {
             selectAll();
         }

@@ -226,13 +226,13 @@ void SceneSelectionManager::hoveredElementInUV(Geometry*& element, Shape*& shape
     element = nullptr;
     shape = nullptr;
     if (inUvSpace(*managerTable())) {
-        element = hoveredElement();
+        element = hoverState.element();
         if (element)
-            shape = hoverShape;
+            shape = hoverState.anyShape();
         return;
     }
     for (TextureProxy* proxy : proxiesOf(*managerTable(), false)) {
-        element = firstPairedElement(*proxy, hoveredVertex, hoveredEdge, hoveredFace);
+        element = firstPairedElement(*proxy, hoverState.vertex(), hoverState.edge(), hoverState.face());
         if (element) {
             shape = proxy;
             return;

@@ -97,17 +97,17 @@ void SceneSelectionManager::selectPath()
         return;
     }
     if (mode == kFaceMode) {
-        if (pathEndsReady(*this, faces, hoveredFace))
+        if (pathEndsReady(*this, faces, hoverState.face()))
             selectFacePath(Array<Face*>(faces));
         else
             showStatus("Two or more faces from exactly one object must be selected to select face path");
     } else if (mode == kEdgeMode) {
-        if (pathEndsReady(*this, edges, hoveredEdge))
+        if (pathEndsReady(*this, edges, hoverState.edge()))
             selectEdgePath(Array<Edge*>(edges));
         else
             showStatus("Two or more edges from exactly one object must be selected to select edge path");
     } else if (mode == kVertexMode) {
-        if (pathEndsReady(*this, vertices, hoveredVertex))
+        if (pathEndsReady(*this, vertices, hoverState.vertex()))
             selectVertexPath(Array<Vertex*>(vertices));
         else
             showStatus("Two or more vertices from exactly one object must be selected to select vertex path");

@@ -1,14 +1,16 @@
 // Soft selection: weights that fade with the distance from the selection,
 // the commands that shape the falloff and the radius, and the points that
 // show the weights.
-#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SoftSelection.h"
 
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectableElements.h"
+#include "scenecore/SelectionHover.h"
 #include "scenecore/SoftSelectionDistances.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
@@ -50,31 +52,38 @@ template <class T, class Where> float distanceOfPair(const Array<T*>& selected, 
 
 } // namespace
 
-void SceneSelectionManager::initialize()
+SoftSelection::SoftSelection(SceneSelectionManager& owner)
+    : owner(owner)
 {
-    if (bool* enabled = applicationManagerOf(*managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
+}
+
+void SoftSelection::switchOff()
+{
+    if (bool* enabled
+        = applicationManagerOf(*owner.managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = false;
-    softSelectionOn = false;
+    on = false;
 }
 
-void SceneSelectionManager::applySoftSelectionOptions()
+void SoftSelection::applyOptions()
 {
-    softSelectionOn = applicationManagerOf(*managerTable()).prefBool(SettingsGroup::SoftSelection, "Enabled");
+    on = applicationManagerOf(*owner.managerTable()).prefBool(SettingsGroup::SoftSelection, "Enabled");
     rebuildFalloffCurve();
-    selectionChanged(false);
-    requestRedraw();
+    owner.selectionChanged(false);
+    owner.requestRedraw();
 }
 
-void SceneSelectionManager::toggleSoftSelection()
+void SoftSelection::toggle()
 {
-    if (bool* enabled = applicationManagerOf(*managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
+    if (bool* enabled
+        = applicationManagerOf(*owner.managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = !*enabled;
-    applySoftSelectionOptions();
+    applyOptions();
 }
 
-void SceneSelectionManager::rebuildFalloffCurve()
+void SoftSelection::rebuildFalloffCurve()
 {
-    const float f = applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::SoftSelection, "Falloff");
+    const float f = applicationManagerOf(*owner.managerTable()).prefFloat(SettingsGroup::SoftSelection, "Falloff");
     float x1 = 0.5f, y1 = 0.5f, x2 = 0.5f, y2 = 0.5f;
     if (f > 1) {
         x1 = 0.5f + 0.75f * (f - 1);
@@ -91,16 +100,15 @@ void SceneSelectionManager::rebuildFalloffCurve()
     falloff.setControlPoint(3, 1, 1);
 }
 
-void SceneSelectionManager::updateSoftSelection()
+void SoftSelection::weigh(const Array<Shape*>& shapes, const Array<Vertex*>& sources, Array<Vertex*>& soft)
 {
     rebuildFalloffCurve();
-    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    SceneApplicationManager& application = applicationManagerOf(*owner.managerTable());
     const float radius = application.prefFloat(SettingsGroup::SoftSelection, "Radius");
     const bool overSurface = application.prefInt(SettingsGroup::SoftSelection, "Type") != kSphericalDistance;
-    Array<Vertex*> soft;
     Array<float> distances;
     Array<int> triangles;
-    for (Shape* shape : active) {
+    for (Shape* shape : shapes) {
         // Only the base mesh is weighed; its levels follow its vertices.
         shape->InnerShape::renumberElements();
         const Array<Vertex*>& all = shape->vertices;
@@ -110,7 +118,7 @@ void SceneSelectionManager::updateSoftSelection()
             if (all[i]->weight != 1)
                 all[i]->weight = 0;
         }
-        for (const Vertex* source : vertices)
+        for (const Vertex* source : sources)
             if (belongsTo(source, *shape))
                 distances[source->index] = 0;
         if (overSurface) {
@@ -118,7 +126,7 @@ void SceneSelectionManager::updateSoftSelection()
             shape->triangulateAllFaces(triangles);
             spreadSurfaceDistances(all, triangles, radius, distances);
         } else {
-            spreadStraightDistances(all, vertices, radius, distances);
+            spreadStraightDistances(all, sources, radius, distances);
         }
         for (int i = 0; i < all.count; ++i) {
             if (distances[i] < 0 || distances[i] >= radius || !canSelect(all[i]))
@@ -129,97 +137,79 @@ void SceneSelectionManager::updateSoftSelection()
             soft.append(all[i]);
         }
     }
-    addSoftVertices(soft);
-    requestRedraw();
 }
 
-void SceneSelectionManager::addSoftVertices(const Array<Vertex*>& list)
+void SoftSelection::stepOption(const char* name, float step, bool keepNonNegative)
 {
-    const int listed = takeFreshMarks(2);
-    const int fresh = listed + 1;
-    for (Vertex* vertex : list)
-        vertex->key = fresh;
-    for (Vertex* vertex : vertices)
-        vertex->key = listed;
-    for (Vertex* vertex : list) {
-        if (vertex->key == fresh) {
-            vertex->key = listed;
-            vertices.append(vertex);
-        }
-    }
-    toolManagerOf(*managerTable()).addToManipulation(list);
-}
-
-void SceneSelectionManager::stepSoftOption(const char* name, float step, bool keepNonNegative)
-{
-    if (!softSelectionOn)
+    if (!on)
         return;
-    float* value = applicationManagerOf(*managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, name);
+    float* value = applicationManagerOf(*owner.managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, name);
     if (!value)
         return;
     *value += step;
     if (keepNonNegative && *value < 0)
         *value = 0;
     rebuildFalloffCurve();
-    selectionChanged(true);
-    requestRedraw();
+    owner.selectionChanged(true);
+    owner.requestRedraw();
 }
 
-void SceneSelectionManager::softFalloffUp()
+void SoftSelection::falloffUp()
 {
-    stepSoftOption("Falloff", kFalloffStep, false);
+    stepOption("Falloff", kFalloffStep, false);
 }
 
-void SceneSelectionManager::softFalloffDown()
+void SoftSelection::falloffDown()
 {
-    stepSoftOption("Falloff", -kFalloffStep, false);
+    stepOption("Falloff", -kFalloffStep, false);
 }
 
-void SceneSelectionManager::softRadiusUp()
+void SoftSelection::radiusUp()
 {
-    stepSoftOption("Radius", radiusStep(*managerTable()), true);
+    stepOption("Radius", radiusStep(*owner.managerTable()), true);
 }
 
-void SceneSelectionManager::softRadiusDown()
+void SoftSelection::radiusDown()
 {
-    stepSoftOption("Radius", -radiusStep(*managerTable()), true);
+    stepOption("Radius", -radiusStep(*owner.managerTable()), true);
 }
 
-void SceneSelectionManager::assignSoftRadius()
+void SoftSelection::assignRadius()
 {
-    float d = distanceOfPair(faces, hoveredFace, [](const Face* face) { return face->centroid(); });
+    const SelectionHover& hover = owner.hover();
+    float d = distanceOfPair(owner.selectedFaces(), hover.face(), [](const Face* face) { return face->centroid(); });
     if (d == 0)
-        d = distanceOfPair(edges, hoveredEdge, midpointOf);
+        d = distanceOfPair(owner.selectedEdges(), hover.edge(), midpointOf);
     if (d == 0) {
         // Soft-selected vertices are in the manipulation too; the user's own
         // are those of full weight.
         Array<Vertex*> held;
-        for (Vertex* vertex : toolManagerOf(*managerTable()).manipulationContext().vertices)
+        for (Vertex* vertex : toolManagerOf(*owner.managerTable()).manipulationContext().vertices)
             if (vertex->weight >= 1)
                 held.append(vertex);
         d = distanceOfPair(
-            held, hoveredVertex, [](const Vertex* vertex) { return Point3D(vertex->x, vertex->y, vertex->z); });
+            held, hover.vertex(), [](const Vertex* vertex) { return Point3D(vertex->x, vertex->y, vertex->z); });
     }
     if (d != 0) {
         if (float* radius
-            = applicationManagerOf(*managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
+            = applicationManagerOf(*owner.managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
             *radius = d;
-        selectionChanged(true);
+        owner.selectionChanged(true);
     }
-    requestRedraw();
+    owner.requestRedraw();
 }
 
-void SceneSelectionManager::drawSoftSelectionPoints()
+void SoftSelection::drawPoints() const
 {
-    if (!softSelectionOn || mode == kObjectMode)
+    if (!on || owner.selectionMode() == kObjectMode)
         return;
     const int mark = takeFreshMarks();
-    for (Vertex* vertex : vertices)
+    for (Vertex* vertex : owner.selectedVertices())
         vertex->number = mark;
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_LIGHTING);
     glPointSize(coreSettings().selectedVertexSize);
-    for (const Shape* shape : active)
+    for (const Shape* shape : owner.activeShapes())
         shape->drawSoftSelection(mark);
     glEnable(GL_LIGHTING);
     glDepthFunc(GL_LESS);

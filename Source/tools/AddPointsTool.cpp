@@ -91,7 +91,7 @@ bool AddPointsTool::mousePress(int x, int y, int button, int, int, Viewport* vie
     if (button == kRightButton)
         return onEnterKey();
     needsRedraw = true;
-    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    Geometry* hovered = selectionManagerOf(*managers).hover().element();
     if (hovered && hovered->elementType() == ElementType::Vertex) {
         points.append(static_cast<Vertex*>(hovered));
         dragging = false;

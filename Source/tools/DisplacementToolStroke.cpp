@@ -50,7 +50,7 @@ bool DisplacementTool::start()
     }
     selection.setSelectionMode(kFaceMode);
     selection.clearSelection();
-    selection.clearHover();
+    selection.hover().clear();
     SceneDisplayManager& display = displayManagerOf(*managers);
     display.setPickBufferHalfResolution(true);
     int x = 0, y = 0;

@@ -46,7 +46,7 @@ bool MergeTool::mousePress(int, int, int button, int, int, Viewport*)
     if (button == viewportCode(ViewportButton::Right))
         return onEnterKey();
     forgetDrag();
-    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    Geometry* hovered = selectionManagerOf(*managers).hover().element();
     if (hovered && hovered->elementType() == ElementType::Vertex) {
         source = static_cast<Vertex*>(hovered);
         sourceShape = selectedObjectHolding(source);
@@ -100,7 +100,7 @@ void MergeTool::merge()
         shapes, [&](Shape& shape, DroppedElements& dropped) { shape.mergeVertices(pair, kPairTolerance, &dropped); });
     commands.editHistory().endGroup();
     // The dropped vertex may still be the hovered one.
-    selection.clearHover();
+    selection.hover().clear();
     selection.selectionChanged(true);
     commands.requestRedraw();
     commands.markSceneChanged();

@@ -45,7 +45,7 @@ bool SceneToolManager::mousePress(int x, int y, int button, int modifiers, int b
         return true;
     // In edit mode a press on an element moves the frame there instead.
     if (manipulatorEditMode) {
-        if (Geometry* hovered = selectionManagerOf(*managerTable()).hoveredElement()) {
+        if (Geometry* hovered = selectionManagerOf(*managerTable()).hover().element()) {
             context.placeFrameOnElement(hovered);
             requestRedraw();
             return true;

@@ -109,8 +109,8 @@ bool SplitTool::mousePress(int x, int y, int button, int, int, Viewport* viewpor
     if (button == viewportCode(ViewportButton::Right))
         return onEnterKey();
     SceneSelectionManager& selection = selectionManagerOf(*managers);
-    Shape* hoveredObject = selection.hoveredShape();
-    Geometry* hovered = hoveredObject ? selection.hoveredElement() : nullptr;
+    Shape* hoveredObject = selection.hover().shape();
+    Geometry* hovered = hoveredObject ? selection.hover().element() : nullptr;
     if (!inFace)
         lastFace = nullptr;
     if (!cutShape)
@@ -350,7 +350,7 @@ void SplitTool::afterEdit()
 {
     SceneSelectionManager& selection = selectionManagerOf(*managers);
     // The edit may have taken the hovered edge or vertex out of the mesh.
-    selection.clearHover();
+    selection.hover().clear();
     selection.selectionChanged(false);
     markPathCurrent();
     needsRedraw = true;

@@ -240,7 +240,7 @@ bool SurfaceTool::mousePress(int x, int y, int button, int, int, Viewport* viewp
 
 bool SurfaceTool::pressInMultiMode()
 {
-    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    Geometry* hovered = selectionManagerOf(*managers).hover().element();
     const ElementType kind = hovered ? hovered->elementType() : ElementType::Vertex;
     if (hovered && (kind == ElementType::Face || kind == ElementType::Edge)) {
         switchMode(kind == ElementType::Face ? kFaceMode : kEdgeMode);
@@ -279,7 +279,7 @@ bool SurfaceTool::mouseHover(int x, int y, Viewport*)
     // The hover the tool takes would not reach the selection, whose hovered
     // edge the face strip goes by.
     if (mode == kFaceMode)
-        selectionManagerOf(*managers).updateHover(x, y);
+        selectionManagerOf(*managers).hover().update(x, y);
     positionLastEdge();
     // A face strip follows the faces it starts from, not the surface.
     if (mode == kEdgeMode)

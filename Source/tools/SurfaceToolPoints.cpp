@@ -25,7 +25,7 @@ constexpr float kReusePixels = 8;
 void SurfaceTool::pressPoint(int x, int y, Viewport* viewport)
 {
     needsRedraw = true;
-    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    Geometry* hovered = selectionManagerOf(*managers).hover().element();
     if (hovered && hovered->elementType() == ElementType::Vertex) {
         appendPoint(static_cast<Vertex*>(hovered));
         dragging = true;

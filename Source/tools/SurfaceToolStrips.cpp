@@ -46,7 +46,7 @@ void moveVertexTo(Vertex& vertex, const Point3D& point)
 
 void SurfaceTool::pressStrip()
 {
-    Geometry* hovered = selectionManagerOf(*managers).hoveredElement();
+    Geometry* hovered = selectionManagerOf(*managers).hover().element();
     const ElementType wanted = mode == kEdgeMode ? ElementType::Edge : ElementType::Face;
     if (baseEdge || !hovered || hovered->elementType() != wanted) {
         if (points.count == 2)
@@ -195,7 +195,7 @@ Edge* SurfaceTool::edgeUnderPointer() const
 {
     Geometry* element = nullptr;
     if (mode == kFaceMode) {
-        element = selectionManagerOf(*managers).hoveredElement();
+        element = selectionManagerOf(*managers).hover().element();
     } else {
         Shape* shape = nullptr;
         displayManagerOf(*managers).findNearestElement(mouseX, mouseY, kJoinPixels, element, shape, 0);

@@ -15,7 +15,6 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
-#include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
 #include "scenecore/URaddDeleteShapes.h"
 #include "scenecore/VantoApplicationWindow.h"
@@ -149,7 +148,7 @@ bool TopologyBrush::placePointUnder(int x, int y, Viewport& viewport)
 {
     Geometry* element = nullptr;
     Shape* shape = nullptr;
-    selectionManagerOf(*managers).elementAndShapeAt(x, y, element, shape);
+    displayManagerOf(*managers).pickElementAt(x, y, element, shape);
     return element && shape && element->elementType() == ElementType::Face
         && placePoint(*shape, *static_cast<Face*>(element), x, y, viewport);
 }

@@ -421,7 +421,7 @@ TEST_F(ShippedBindings, InMultiModeThePointerTakesTheElementNearItOverTheFaceUnd
         // system arrives whenever the server gets round to it.
         QMouseEvent move(QEvent::MouseMove, c.at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&viewport(), &move);
-        EXPECT_EQ(controller().selectionManager().hoveredElement(), c.expected) << c.where;
+        EXPECT_EQ(controller().selectionManager().hover().element(), c.expected) << c.where;
         QTest::mouseClick(&viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
         EXPECT_EQ(mode(), c.settled) << c.where;
         EXPECT_TRUE(c.expected->isSelected()) << c.where;

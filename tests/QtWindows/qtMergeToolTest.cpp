@@ -26,7 +26,7 @@ protected:
             if (!seenInPerspective(*vertex, at))
                 continue;
             moveTo(at, Qt::NoButton);
-            if (controller().selectionManager().hoveredElement() == vertex)
+            if (controller().selectionManager().hover().element() == vertex)
                 return vertex;
         }
         return nullptr;

@@ -323,7 +323,7 @@ TEST_F(OptionsFormInWindow, TheSoftSelectionTypeChangedInItsFormTakesEffectOnThe
     ASSERT_TRUE(opposite);
     clickVertex(clicked);
     key(Qt::Key_S);
-    ASSERT_TRUE(controller().selectionManager().softSelectionEnabled());
+    ASSERT_TRUE(controller().selectionManager().softSelection().enabled());
     ASSERT_TRUE(user.chooseOption(Command::SoftSelectionOptions));
     ASSERT_EQ(toolForm().name(), String("Soft Selection"));
     typeInto(control<qsNumberField>(toolForm(), "Radius"), "3");

@@ -77,7 +77,7 @@ TEST_F(SoftSelectionInWindow, BTakesTheNeighboursOfTheDraggedVertexAlongByTheirW
     const Vertex* diagonal = vertexAt(0, 1);
     const QColor plain = shownAt(*diagonal);
     key(Qt::Key_S);
-    ASSERT_TRUE(controller().selectionManager().softSelectionEnabled());
+    ASSERT_TRUE(controller().selectionManager().softSelection().enabled());
     const float radius = controller().applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius");
     ASSERT_GT(diagonal->weight, 0.05f);
     ASSERT_LT(diagonal->weight, 0.95f);

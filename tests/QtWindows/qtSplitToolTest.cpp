@@ -50,7 +50,7 @@ TEST_F(SplitToolInWindow, KWithNothingSelectedStartsTheToolAKnifeLineCutsTheCube
     // above the cube to below it.
     const QPoint from(seen[0].centre.x(), top - 60), to(seen[0].centre.x(), bottom + 60);
     moveTo(from, Qt::NoButton);
-    ASSERT_EQ(controller().selectionManager().hoveredElement(), nullptr) << "the line starts off the cube";
+    ASSERT_EQ(controller().selectionManager().hover().element(), nullptr) << "the line starts off the cube";
     std::vector<QPoint> path;
     for (int step = 0; step <= 6; ++step)
         path.push_back(from + (to - from) * step / 6);

@@ -125,7 +125,7 @@ TEST_F(MultiModePickingTest, TheElementNearThePointerWinsOverTheFaceUnderIt)
         ASSERT_EQ(selection().setSelectionMode(kObjectMode), kObjectMode);
         ASSERT_EQ(selection().setSelectionMode(kMultiMode), kMultiMode);
         controller().mouseHover(c.at.x, c.at.y);
-        EXPECT_EQ(selection().hoveredElement(), c.expected);
+        EXPECT_EQ(selection().hover().element(), c.expected);
         controller().mousePress(c.at.x, c.at.y, 0, 0);
         controller().mouseRelease(c.at.x, c.at.y);
         EXPECT_EQ(selection().selectionMode(), c.settledMode);

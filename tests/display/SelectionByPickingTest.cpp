@@ -52,7 +52,7 @@ protected:
     void useRegionStyle(int command, int style)
     {
         controller().runCommand(command, String(), kPhaseDirect, 0, 0);
-        ASSERT_EQ(selection().regionStyle(), style);
+        ASSERT_EQ(selection().picker().regionStyle(), style);
     }
     static Pixel faceCentre(int column, int row) { return { 80 + 32 * column, 80 + 32 * row }; }
     static Pixel vertexPixel(int column, int row) { return { 64 + 32 * column, 64 + 32 * row }; }
@@ -230,7 +230,7 @@ TEST_F(PickingSelectionTest, ARectangleSelectsWhatItCoversVisibleOrThroughTheMod
                 for (int column = 0; column < c.columns; ++column)
                     expected.push_back(behind->faces[row * 4 + column]);
         EXPECT_EQ(setOf(listOf(selection().selectedFaces())), setOf(expected));
-        EXPECT_EQ(selection().dragStyle(), kNoSelectionDrag);
+        EXPECT_EQ(selection().picker().dragStyle(), kNoSelectionDrag);
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(PickingSelectionTest, APaintStrokeSelectsOrDeselectsWhatItPassesOver)
 {
     useMode(kFaceMode);
     const std::vector<Pixel> stroke { faceCentre(0, 1), faceCentre(1, 1), faceCentre(2, 1), faceCentre(3, 1) };
-    ASSERT_EQ(selection().regionStyle(), kPaintRegion);
+    ASSERT_EQ(selection().picker().regionStyle(), kPaintRegion);
     drag(stroke, 0);
     EXPECT_EQ(setOf(listOf(selection().selectedFaces())), setOf({ face(0, 1), face(1, 1), face(2, 1), face(3, 1) }));
 
@@ -352,18 +352,18 @@ TEST_F(PickingSelectionTest, TheHoverFollowsThePointerAndIsHighlighted)
             && std::abs(p.b - int(highlight[2] * 255)) <= 2;
     };
     controller().mouseHover(faceCentre(1, 2).x, faceCentre(1, 2).y);
-    EXPECT_EQ(selection().hoveredElement(), face(1, 2));
+    EXPECT_EQ(selection().hover().element(), face(1, 2));
     EXPECT_TRUE(highlighted(faceCentre(1, 2)));
     EXPECT_FALSE(highlighted(faceCentre(3, 0)));
 
     controller().mouseHover(faceCentre(3, 0).x, faceCentre(3, 0).y);
-    EXPECT_EQ(selection().hoveredElement(), face(3, 0));
+    EXPECT_EQ(selection().hover().element(), face(3, 0));
     EXPECT_TRUE(highlighted(faceCentre(3, 0)));
     EXPECT_FALSE(highlighted(faceCentre(1, 2)));
 
     // Beyond "Selection Radius" (30 pixels) of every face.
     controller().mouseHover(250, 250);
-    EXPECT_EQ(selection().hoveredElement(), nullptr);
+    EXPECT_EQ(selection().hover().element(), nullptr);
 }
 
 TEST_F(PickingSelectionTest, InMultiModeAClickNearAVertexTakesTheVertex)
@@ -372,7 +372,7 @@ TEST_F(PickingSelectionTest, InMultiModeAClickNearAVertexTakesTheVertex)
     useMode(kMultiMode);
     const Pixel near = { vertexPixel(2, 2).x + 3, vertexPixel(2, 2).y + 2 };
     controller().mouseHover(near.x, near.y);
-    EXPECT_EQ(selection().hoveredElement(), vertex(2, 2));
+    EXPECT_EQ(selection().hover().element(), vertex(2, 2));
     click(near, 0);
     EXPECT_EQ(selection().selectionMode(), kVertexMode);
     EXPECT_EQ(listOf(selection().selectedVertices()), std::vector<Geometry*> { vertex(2, 2) });

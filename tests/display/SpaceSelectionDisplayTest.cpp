@@ -80,7 +80,7 @@ TEST_F(SpaceSelectionDisplayTest, TheHoverReadsAsAProxyElementInEitherSpace)
 {
     Face* hovered = grid->faces[2 * 4 + 1];
     controller().mouseHover(80 + 32, 80 + 64);
-    ASSERT_EQ(selection().hoveredElement(), hovered);
+    ASSERT_EQ(selection().hover().element(), hovered);
     Geometry* element = nullptr;
     Shape* shape = nullptr;
     selection().hoveredElementInUV(element, shape);
@@ -90,11 +90,11 @@ TEST_F(SpaceSelectionDisplayTest, TheHoverReadsAsAProxyElementInEitherSpace)
     // The UV 3D view command, with its update pass; the UV 2D view shows
     // faces as wireframe, found only near their sides.
     controller().runCommand(commandNumber(Command::UV3DView), String(), 0, 0, 0);
-    EXPECT_EQ(selection().hoveredElement(), nullptr);
+    EXPECT_EQ(selection().hover().element(), nullptr);
     Face* target = proxyFaceOf(grid->faces[9]);
     const Point3D at = pixelOf(target);
     controller().mouseHover(int(std::lround(at.x)), int(std::lround(at.y)));
-    ASSERT_EQ(selection().hoveredElement(), target);
+    ASSERT_EQ(selection().hover().element(), target);
     selection().hoveredElementInUV(element, shape);
     EXPECT_EQ(element, target);
     EXPECT_EQ(shape, proxy);

@@ -202,11 +202,11 @@ TEST_F(SelectionCommands, GrowAddsOneRingOfNeighboursInEachMode)
 TEST_F(SelectionCommands, GrowWithoutFacesTakesTheHoveredFaceElseEveryFace)
 {
     selection.setSelectionMode(kFaceMode);
-    selection.setHover(grid, band.face(*grid, 3, 3));
+    selection.hover().set(grid, band.face(*grid, 3, 3));
     run(Command::GrowSelection);
     EXPECT_EQ(asVector(selection.selectedFaces()), std::vector<Face*> { band.face(*grid, 3, 3) });
     selection.clearSelection();
-    selection.clearHover();
+    selection.hover().clear();
     run(Command::GrowSelection);
     EXPECT_EQ(selection.selectedFaces().count, 16);
 }

@@ -32,7 +32,7 @@ TEST_F(SelectionHiding, HideSelectionHidesTheHoveredFaceWhenNoneIsSelected)
     selection.setSelectionMode(kFaceMode);
     run(Command::HideSelection);
     EXPECT_EQ(lastMessage(), "You must select at least one object or face to hide");
-    selection.setHover(cube, cube->faces[2]);
+    selection.hover().set(cube, cube->faces[2]);
     run(Command::HideSelection);
     EXPECT_TRUE(cube->faces[2]->isHidden());
     EXPECT_EQ(hiddenFaces(cube), 1);

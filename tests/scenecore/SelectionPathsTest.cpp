@@ -77,7 +77,7 @@ TEST_F(SelectionPaths, WithOneFaceSelectedTheHoveredFaceEndsThePath)
     select({ band.face(*row, 2, 0) });
     run(Command::SelectPath);
     EXPECT_EQ(lastMessage(), "Two or more faces from exactly one object must be selected to select face path");
-    selection.setHover(row, band.face(*row, 6, 0));
+    selection.hover().set(row, band.face(*row, 6, 0));
     run(Command::SelectPath);
     EXPECT_EQ(selection.selectedFaces().count, 5);
     EXPECT_EQ(selection.selectedFaces().last(), band.face(*row, 6, 0));
@@ -97,7 +97,7 @@ TEST_F(SelectionPaths, PathsNeedComponentsOfOneObject)
     // A hovered face on another object cannot end the path.
     selection.setSelectionMode(kFaceMode);
     select({ band.face(*row, 0, 0) });
-    selection.setHover(cube, cube->faces[0]);
+    selection.hover().set(cube, cube->faces[0]);
     run(Command::SelectPath);
     EXPECT_EQ(lastMessage(), "Two or more faces from exactly one object must be selected to select face path");
     EXPECT_EQ(selection.selectedFaces().count, 2);
@@ -138,12 +138,12 @@ TEST_F(SelectionPaths, OneFaceLoopsOverItsPieceAndEdgesLoopAlongTheMesh)
     selection.setSelectionMode(kEdgeMode);
     run(Command::SelectLoop);
     EXPECT_EQ(lastMessage(), "You must select at least one edge or two faces to select a loop");
-    selection.setHover(row, band.rowEdge(*row, 4, 0));
+    selection.hover().set(row, band.rowEdge(*row, 4, 0));
     run(Command::SelectLoop);
     EXPECT_EQ(selection.selectedEdges().count, 30);
 
     selection.clearSelection();
-    selection.clearHover();
+    selection.hover().clear();
     run(Command::SelectRing);
     EXPECT_EQ(lastMessage(), "You must select at least one edge or two faces to select a ring");
     select({ band.columnEdge(*row, 3, 0) });

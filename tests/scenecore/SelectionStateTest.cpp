@@ -267,7 +267,7 @@ TEST_F(Selection, WhatCommandsActOnFollowsTheHoverWhenNothingOfItsKindIsSelected
 {
     selection.setSelectionMode(kFaceMode);
     Face* hovered = cube->faces[4];
-    selection.setHover(cube, hovered);
+    selection.hover().set(cube, hovered);
     EXPECT_EQ(asVector(selection.effectiveFaces()), std::vector<Face*> { hovered });
     EXPECT_EQ(selection.effectiveVertices(true).count, 4);
     EXPECT_TRUE(selection.effectiveVertices(false).isEmpty());
@@ -275,6 +275,18 @@ TEST_F(Selection, WhatCommandsActOnFollowsTheHoverWhenNothingOfItsKindIsSelected
     selection.selectElements(list({ cube->faces[0] }));
     EXPECT_EQ(asVector(selection.effectiveFaces()), std::vector<Face*> { cube->faces[0] });
     EXPECT_TRUE(selection.effectiveEdges().isEmpty());
+}
+
+TEST_F(Selection, AModeSwitchForgetsTheHoveredElementButNotItsShape)
+{
+    selection.setSelectionMode(kFaceMode);
+    selection.hover().set(cube, cube->faces[4]);
+    selection.setSelectionMode(kEdgeMode);
+    EXPECT_EQ(selection.hover().element(), nullptr);
+    EXPECT_EQ(selection.hover().shape(), cube) << "a tool still learns which object the cursor is over";
+    // A shape is no element to hover: it clears the hover.
+    selection.hover().set(cube, cube);
+    EXPECT_EQ(selection.hover().shape(), nullptr);
 }
 
 TEST_F(Selection, CentreAndNormalOfTheSelection)

@@ -30,7 +30,7 @@ protected:
         option("Radius") = radius;
         option("Falloff") = falloff;
         run(Command::SoftSelectionToggle);
-        ASSERT_TRUE(selection.softSelectionEnabled());
+        ASSERT_TRUE(selection.softSelection().enabled());
     }
     void selectVertex(Vertex* vertex) { selectIn<Vertex>(kVertexMode, { vertex }); }
     bool listed(const Vertex* vertex) const
@@ -55,8 +55,8 @@ TEST_F(SoftSelection, TheFalloffOptionPlacesTheInnerControlPoints)
         { 2, 1.25f, 0, 0.75f, 1 }, { 1.4f, 0.8f, 0, 0.6f, 1 }, { -0.03f, 0.5f, 0.5f, 0.5f, 0.5f } };
     for (const auto& c : cases) {
         option("Falloff") = c.falloff;
-        selection.rebuildFalloffCurve();
-        const ProfileCurve& curve = selection.falloffCurve();
+        selection.softSelection().rebuildFalloffCurve();
+        const ProfileCurve& curve = selection.softSelection().falloffCurve();
         EXPECT_POINT_NEAR(curve.controlPoint(0), Point3D(0, 0, 0)) << "falloff " << c.falloff;
         EXPECT_POINT_NEAR(curve.controlPoint(1), Point3D(c.x1, c.y1, 0)) << "falloff " << c.falloff;
         EXPECT_POINT_NEAR(curve.controlPoint(2), Point3D(c.x2, c.y2, 0)) << "falloff " << c.falloff;
@@ -76,7 +76,8 @@ TEST_F(SoftSelection, TheStepCommandsWaitForSoftSelectionAndFalloffGoesBelowZero
     turnOn(kSurfaceDistance, 1, 0.02f);
     run(Command::SoftSelectionFalloffDown);
     EXPECT_NEAR(option("Falloff"), -0.03f, 1e-6f);
-    EXPECT_NEAR(selection.falloffCurve().evaluate(0.25f), 0.75f, 0.01f) << "below 0 the falloff is linear";
+    EXPECT_NEAR(selection.softSelection().falloffCurve().evaluate(0.25f), 0.75f, 0.01f)
+        << "below 0 the falloff is linear";
     run(Command::SoftSelectionFalloffUp);
     run(Command::SoftSelectionFalloffUp);
     EXPECT_NEAR(option("Falloff"), 0.07f, 1e-6f);
@@ -141,8 +142,8 @@ TEST_F(SoftSelection, AOneSidedSelectionWeighsByTheCurveAndMovesNeighboursByThei
     const Vertex* side = gridVertex(*grid, n, 3, 2);
     const Vertex* diagonal = gridVertex(*grid, n, 3, 3);
     const Vertex* far = gridVertex(*grid, n, 4, 2);
-    EXPECT_NEAR(side->weight, selection.falloffCurve().evaluate(1 / 1.5f), 1e-6f);
-    EXPECT_NEAR(diagonal->weight, selection.falloffCurve().evaluate(std::sqrt(2.0f) / 1.5f), 1e-6f);
+    EXPECT_NEAR(side->weight, selection.softSelection().falloffCurve().evaluate(1 / 1.5f), 1e-6f);
+    EXPECT_NEAR(diagonal->weight, selection.softSelection().falloffCurve().evaluate(std::sqrt(2.0f) / 1.5f), 1e-6f);
     EXPECT_TRUE(listed(side));
     EXPECT_TRUE(listed(diagonal));
     EXPECT_FALSE(listed(far)) << "2 lies beyond the radius";
@@ -218,7 +219,7 @@ TEST_F(SoftSelection, VerticesLeftWeightedMoveFullyOnceSelected)
     ASSERT_LT(side->weight, 1);
 
     run(Command::SoftSelectionToggle);
-    EXPECT_FALSE(selection.softSelectionEnabled());
+    EXPECT_FALSE(selection.softSelection().enabled());
     EXPECT_FALSE(listed(side)) << "turning it off drops the weighted neighbours";
     selectVertex(side);
     EXPECT_EQ(side->weight, 1);

@@ -305,14 +305,14 @@ TEST_F(SelectionInSpaces, TheHoveredElementAsAProxyElement)
         { source->faces[1], proxy->facePairs[1].proxy },
     };
     for (const auto& c : cases) {
-        selection.setHover(source, c.hovered);
+        selection.hover().set(source, c.hovered);
         selection.hoveredElementInUV(element, shape);
         EXPECT_EQ(element, c.expected);
         EXPECT_EQ(shape, proxy);
     }
 
     selection.switchSpace(kUV);
-    selection.setHover(proxy, proxy->edges[3]);
+    selection.hover().set(proxy, proxy->edges[3]);
     selection.hoveredElementInUV(element, shape);
     EXPECT_EQ(element, proxy->edges[3]);
     EXPECT_EQ(shape, proxy);

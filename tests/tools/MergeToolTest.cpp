@@ -64,9 +64,9 @@ TEST_F(MergeToolLife, ADragThatFindsNoSecondVertexMergesNothing)
     const int stepsBefore = edits.undoCount();
     for (Vertex* hovered : { static_cast<Vertex*>(nullptr), box->vertices[0] }) {
         if (hovered)
-            selection.setHover(box, hovered);
+            selection.hover().set(box, hovered);
         else
-            selection.clearHover();
+            selection.hover().clear();
         EXPECT_TRUE(tools.mousePress(10, 10, viewportCode(ViewportButton::Left), 0, -1, false));
         tools.mouseDrag(20, 20);
         tools.mouseRelease(20, 20);

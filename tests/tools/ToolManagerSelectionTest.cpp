@@ -109,7 +109,7 @@ TEST_F(ToolManagerSelection, InEditModeAPressOnAnElementPlacesTheFrame)
     listener.selectionChange = false;
     EXPECT_EQ(tools.selectionChangeAllowed(), 2) << "edit mode answers 2 whatever a tool says";
 
-    selection.setHover(cube, cube->vertices[6]);
+    selection.hover().set(cube, cube->vertices[6]);
     log.clear();
     EXPECT_TRUE(tools.mousePress(10, 10, 0, 0, -1, false));
     EXPECT_TRUE(log.empty()) << "the press went to the frame, not to a tool";
@@ -117,7 +117,7 @@ TEST_F(ToolManagerSelection, InEditModeAPressOnAnElementPlacesTheFrame)
     EXPECT_EQ(context.faces.count, 2) << "only the frame moved";
 
     // Without a hovered element the tools have the press.
-    selection.clearHover();
+    selection.hover().clear();
     tools.mousePress(10, 10, 0, 0, -1, false);
     EXPECT_FALSE(log.empty());
 

@@ -328,7 +328,7 @@ TEST_F(ValueToolTest, RefusalsSayWhyAndStartNothing)
         else
             select(c.mode, std::initializer_list<Face*>());
         // Nothing is hovered in any mode.
-        selection().clearHover();
+        selection().hover().clear();
         const int steps = edits().undoCount();
         run(c.command);
         EXPECT_EQ(onlyTool(), &tools().moveManipulator()) << c.command;

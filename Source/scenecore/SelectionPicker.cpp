@@ -1,9 +1,11 @@
 // Clicks into selection edits: the pick under a click or a rectangle, the
 // mouse selection commands and tweak.
-#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionPicker.h"
 
 #include "display/SceneDisplayManager.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SelectionHover.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
@@ -15,20 +17,26 @@ constexpr int kClickSnap = 5;
 
 } // namespace
 
-bool SceneSelectionManager::mousePress(int x, int y, int, int, int, bool consumed)
+SelectionPicker::SelectionPicker(SceneSelectionManager& owner, int& mode)
+    : owner(owner)
+    , mode(mode)
+{
+}
+
+bool SelectionPicker::mousePress(int x, int y, bool consumed)
 {
     if (consumed)
         return true;
-    if (toolManagerOf(*managerTable()).selectionChangeAllowed() == 1) {
+    if (toolManagerOf(*owner.managerTable()).selectionChangeAllowed() == 1) {
         anchorPoint = { x, y };
         currentPoint = { x, y };
     }
     return false;
 }
 
-bool SceneSelectionManager::selectAtPoint(int x, int y, int style, bool through, bool rerender)
+bool SelectionPicker::selectAtPoint(int x, int y, int style, bool through, bool rerender)
 {
-    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
+    if (toolManagerOf(*owner.managerTable()).selectionChangeAllowed() != 1)
         return false;
     selectThrough = through;
     switch (style) {
@@ -56,18 +64,19 @@ bool SceneSelectionManager::selectAtPoint(int x, int y, int style, bool through,
     return lastPick.isEmpty();
 }
 
-void SceneSelectionManager::pickForSelection(
+void SelectionPicker::pickForSelection(
     int x0, int y0, int x1, int y1, bool through, bool rerender, Array<Geometry*>& out)
 {
-    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
+    if (toolManagerOf(*owner.managerTable()).selectionChangeAllowed() != 1)
         return;
-    SceneDisplayManager& display = displayManagerOf(*managerTable());
+    SceneDisplayManager& display = displayManagerOf(*owner.managerTable());
     Geometry* picked = nullptr;
     Shape* pickedShape = nullptr;
     const bool click = x0 == x1 && y0 == y1;
-    if (click && hoveredElement()) {
-        picked = hoveredElement();
-        pickedShape = hoverShape;
+    SelectionHover& hover = owner.hover();
+    if (click && hover.element()) {
+        picked = hover.element();
+        pickedShape = hover.anyShape();
         if (through)
             display.pickElements(x0, y0, x1, y1, out, true, rerender);
     } else if (through) {
@@ -87,50 +96,50 @@ void SceneSelectionManager::pickForSelection(
             out.append(pickedShape);
     }
     lastPick = out;
-    clearHover();
+    hover.clear();
 }
 
-void SceneSelectionManager::clickSelect(int x0, int y0, int x1, int y1, bool through, bool rerender,
+void SelectionPicker::clickSelect(int x0, int y0, int x1, int y1, bool through, bool rerender,
     void (SceneSelectionManager::*edit)(const Array<Geometry*>&))
 {
     Array<Geometry*> picked;
     pickForSelection(x0, y0, x1, y1, through, rerender, picked);
-    (this->*edit)(picked);
-    requestRedraw();
+    (owner.*edit)(picked);
+    owner.requestRedraw();
 }
 
-void SceneSelectionManager::clickSelectNew(int x0, int y0, int x1, int y1, bool through, bool rerender)
+void SelectionPicker::clickSelectNew(int x0, int y0, int x1, int y1, bool through, bool rerender)
 {
     clickSelect(x0, y0, x1, y1, through, rerender, &SceneSelectionManager::replaceSelection);
 }
 
-void SceneSelectionManager::clickSelectAdd(int x0, int y0, int x1, int y1, bool through, bool rerender)
+void SelectionPicker::clickSelectAdd(int x0, int y0, int x1, int y1, bool through, bool rerender)
 {
     clickSelect(x0, y0, x1, y1, through, rerender, &SceneSelectionManager::selectElements);
 }
 
-void SceneSelectionManager::clickSelectSubtract(int x0, int y0, int x1, int y1, bool through, bool rerender)
+void SelectionPicker::clickSelectSubtract(int x0, int y0, int x1, int y1, bool through, bool rerender)
 {
     clickSelect(x0, y0, x1, y1, through, rerender, &SceneSelectionManager::deselectElements);
 }
 
-int SceneSelectionManager::clickSelectComplement(int x0, int y0, int x1, int y1, bool through, bool rerender)
+int SelectionPicker::clickSelectComplement(int x0, int y0, int x1, int y1, bool through, bool rerender)
 {
     Array<Geometry*> picked;
     pickForSelection(x0, y0, x1, y1, through, rerender, picked);
     const bool firstWasSelected = !picked.isEmpty() && picked[0]->isSelected();
     if (mode == kMultiMode)
-        replaceSelection(picked);
+        owner.replaceSelection(picked);
     else
-        toggleElements(picked);
-    requestRedraw();
+        owner.toggleElements(picked);
+    owner.requestRedraw();
     return firstWasSelected ? kSelectSubtract : kSelectAdd;
 }
 
-void SceneSelectionManager::tweak(int x, int y)
+void SelectionPicker::tweak(int x, int y)
 {
-    SceneToolManager& tools = toolManagerOf(*managerTable());
-    if (vertices.isEmpty()) {
+    SceneToolManager& tools = toolManagerOf(*owner.managerTable());
+    if (owner.selectedVertices().isEmpty()) {
         clickSelectNew(x, y, x, y, false, false);
         tweakActive = true;
         tools.setManipulatorsSuppressed(true);
@@ -138,19 +147,4 @@ void SceneSelectionManager::tweak(int x, int y)
     // The drag that follows moves what is selected in the view plane.
     tools.constrainToScreen();
     selectingDrag = kNoSelectionDrag;
-}
-
-Geometry* SceneSelectionManager::elementAt(int x, int y) const
-{
-    Geometry* element = nullptr;
-    Shape* shape = nullptr;
-    displayManagerOf(*managerTable()).pickElementAt(x, y, element, shape);
-    return element;
-}
-
-void SceneSelectionManager::elementAndShapeAt(int x, int y, Geometry*& element, Shape*& shape) const
-{
-    element = nullptr;
-    shape = nullptr;
-    displayManagerOf(*managerTable()).pickElementAt(x, y, element, shape);
 }

@@ -1,26 +1,38 @@
 // The symmetry commands: pairing each shape's vertices across a plane of its
 // own axes (or through an edge), switching symmetry, and putting vertices
 // back into exact mirror images.
-#include "scenecore/SceneSelectionManager.h"
+#include "scenecore/SymmetryCommands.h"
 
+#include "core/String.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 
-Array<Shape*> SceneSelectionManager::activeOrVisibleShapes() const
+SymmetryCommands::SymmetryCommands(SceneSelectionManager& owner)
+    : owner(owner)
 {
-    Array<Shape*> shapes = active;
+}
+
+Array<Shape*> SymmetryCommands::activeOrVisibleShapes() const
+{
+    Array<Shape*> shapes = owner.activeShapes();
     if (shapes.isEmpty())
-        objectManagerOf(*managerTable()).currentShapes(shapes, false, false);
+        objectManagerOf(*owner.managerTable()).currentShapes(shapes, false, false);
     return shapes;
 }
 
-void SceneSelectionManager::computeSymmetry(Shape* shape, Edge* edge)
+void SymmetryCommands::showStatus(const char* text) const
 {
-    SceneApplicationManager& application = applicationManagerOf(*managerTable());
+    applicationManagerOf(*owner.managerTable()).showMessage(String(text), 0);
+}
+
+void SymmetryCommands::compute(Shape* shape, Edge* edge)
+{
+    SceneApplicationManager& application = applicationManagerOf(*owner.managerTable());
     const int axis = application.prefInt(SettingsGroup::Symmetry, "Symmetry Axis");
     const float tolerance = application.prefFloat(SettingsGroup::Symmetry, "Tolerance");
     shape->setSymmetry(true);
@@ -34,21 +46,23 @@ void SceneSelectionManager::computeSymmetry(Shape* shape, Edge* edge)
     shape->rebuildMirrorPairs(&point, &direction, nullptr, tolerance);
 }
 
-void SceneSelectionManager::calculateSymmetry()
+void SymmetryCommands::calculate()
 {
-    if (objects.isEmpty()) {
+    const Array<Shape*> shapes = owner.selectedObjects();
+    if (shapes.isEmpty()) {
         showStatus("You must select at least one object or edge to calculate symmetry");
         return;
     }
+    const Array<Edge*>& edges = owner.selectedEdges();
     Edge* edge = edges.count == 1 ? edges[0] : nullptr;
-    const Array<Shape*> shapes = objects;
     for (Shape* shape : shapes)
-        computeSymmetry(shape, edge);
-    requestRedraw();
+        compute(shape, edge);
+    owner.requestRedraw();
 }
 
-void SceneSelectionManager::toggleSymmetry()
+void SymmetryCommands::toggle()
 {
+    const Array<Edge*>& edges = owner.selectedEdges();
     Edge* edge = edges.count == 1 ? edges[0] : nullptr;
     const Array<Shape*> shapes = activeOrVisibleShapes();
     if (shapes.isEmpty()) {
@@ -58,27 +72,27 @@ void SceneSelectionManager::toggleSymmetry()
     for (Shape* shape : shapes) {
         shape->setSymmetry(!shape->isSymmetryOn());
         if (!shape->hasMirrorPairs())
-            computeSymmetry(shape, edge);
+            compute(shape, edge);
     }
-    requestRedraw();
+    owner.requestRedraw();
 }
 
-void SceneSelectionManager::restoreSymmetry()
+void SymmetryCommands::restore()
 {
-    Array<Vertex*> list = vertices;
+    Array<Vertex*> list = owner.selectedVertices();
     const Array<Shape*> shapes = activeOrVisibleShapes();
     if (list.isEmpty())
         for (Shape* shape : shapes)
             list.appendAll(shape->vertices);
-    commandManagerOf(*managerTable()).recordPointMove(list, shapes, true, true);
+    commandManagerOf(*owner.managerTable()).recordPointMove(list, shapes, true, true);
     for (Shape* shape : shapes) {
         const bool wasOn = shape->isSymmetryOn();
         if (!shape->hasMirrorPairs())
-            computeSymmetry(shape, nullptr);
+            compute(shape, nullptr);
         shape->setSymmetry(wasOn);
         shape->symmetrizeVertices(list);
     }
-    selectionChanged(true);
-    requestRedraw();
-    markSceneChanged();
+    owner.selectionChanged(true);
+    owner.requestRedraw();
+    owner.markSceneChanged();
 }

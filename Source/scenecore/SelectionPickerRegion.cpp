@@ -1,7 +1,7 @@
 // Region selection: the drags after a selecting press (paint strokes,
-// rectangles, lassos), the release that applies a rectangle or a lasso, and
-// the choice of region style.
-#include "scenecore/SceneSelectionManager.h"
+// rectangles, lassos), the release that applies a rectangle or a lasso, the
+// outline drawn while it is dragged, and the choice of region style.
+#include "scenecore/SelectionPicker.h"
 
 #include "display/GLMatrixStack.h"
 #include "display/SceneDisplayManager.h"
@@ -12,6 +12,7 @@
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneSelectionManager.h"
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
@@ -57,17 +58,17 @@ int clampInto(int value, int low, int high)
 
 } // namespace
 
-int SceneSelectionManager::regionStyle() const
+int SelectionPicker::regionStyle() const
 {
-    const PrefItem* item
-        = applicationManagerOf(*managerTable()).findPrefItem(SettingsGroup::SelectionStyleOptions, "Selection Style");
+    const PrefItem* item = applicationManagerOf(*owner.managerTable())
+                               .findPrefItem(SettingsGroup::SelectionStyleOptions, "Selection Style");
     return item ? item->intValue() : kPaintRegion;
 }
 
-void SceneSelectionManager::setRegionStyle(int style)
+void SelectionPicker::setRegionStyle(int style)
 {
-    int* stored
-        = applicationManagerOf(*managerTable()).prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
+    int* stored = applicationManagerOf(*owner.managerTable())
+                      .prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
     if (!stored)
         return;
     const int current = *stored;
@@ -80,11 +81,11 @@ void SceneSelectionManager::setRegionStyle(int style)
     *stored = style;
 }
 
-bool SceneSelectionManager::mouseDrag(int x, int y)
+bool SelectionPicker::mouseDrag(int x, int y)
 {
-    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
+    if (toolManagerOf(*owner.managerTable()).selectionChangeAllowed() != 1)
         return false;
-    if (const Viewport* pane = displayManagerOf(*managerTable()).activeViewport()) {
+    if (const Viewport* pane = displayManagerOf(*owner.managerTable()).activeViewport()) {
         const PaneBounds bounds = pane->bounds();
         x = clampInto(x, bounds.x0, bounds.x1);
         y = clampInto(y, bounds.y0, bounds.y1);
@@ -101,11 +102,11 @@ bool SceneSelectionManager::mouseDrag(int x, int y)
         extendLasso(x, y);
     else
         currentPoint = { x, y };
-    requestRedraw();
+    owner.requestRedraw();
     return true;
 }
 
-void SceneSelectionManager::dropClickedElementOnceRegionIsClear(int x, int y)
+void SelectionPicker::dropClickedElementOnceRegionIsClear(int x, int y)
 {
     if (lastPick.isEmpty() || !clickedElement)
         return;
@@ -116,11 +117,10 @@ void SceneSelectionManager::dropClickedElementOnceRegionIsClear(int x, int y)
         return;
     // Emptying the selection must not send a chosen multi mode back mid-drag:
     // the region still selects the kind the click settled on.
-    clickedElement->clearFlag(kSelected);
-    rebuild(false, true);
+    owner.deselectKeepingMode(clickedElement);
 }
 
-bool SceneSelectionManager::paintStroke(int x, int y)
+bool SelectionPicker::paintStroke(int x, int y)
 {
     switch (selectingDrag) {
     case kSelectNew:
@@ -139,7 +139,7 @@ bool SceneSelectionManager::paintStroke(int x, int y)
     return true;
 }
 
-void SceneSelectionManager::extendLasso(int x, int y)
+void SelectionPicker::extendLasso(int x, int y)
 {
     if (lassoPoints.isEmpty()) {
         lassoPoints.append(anchorPoint.x);
@@ -157,14 +157,14 @@ void SceneSelectionManager::extendLasso(int x, int y)
     }
 }
 
-bool SceneSelectionManager::mouseRelease(int x, int y)
+bool SelectionPicker::mouseRelease(int x, int y)
 {
     releasePoint = { x, y };
-    if (toolManagerOf(*managerTable()).selectionChangeAllowed() != 1)
+    if (toolManagerOf(*owner.managerTable()).selectionChangeAllowed() != 1)
         return false;
     if (tweakActive) {
-        clearSelection();
-        toolManagerOf(*managerTable()).setManipulatorsSuppressed(false);
+        owner.clearSelection();
+        toolManagerOf(*owner.managerTable()).setManipulatorsSuppressed(false);
         tweakActive = false;
     }
     const int style = regionStyle();
@@ -173,58 +173,106 @@ bool SceneSelectionManager::mouseRelease(int x, int y)
     const bool moved = x != anchorPoint.x || y != anchorPoint.y;
     if (selectingDrag != kNoSelectionDrag && style != kPaintRegion && (moved || style == kLassoRegion)) {
         selectInRegion(selectingDrag, style == kLassoRegion);
-        requestRedraw();
+        owner.requestRedraw();
     }
     // A region that dropped its clicked element kept the mode the click had
     // settled on; with the drag over, an empty selection returns to the
     // chosen multi mode.
-    if (multiChosen && mode != kMultiMode && vertices.isEmpty())
-        selectionChanged(true);
+    if (owner.multiModeChosen() && mode != kMultiMode && owner.selectedVertices().isEmpty())
+        owner.selectionChanged(true);
     lassoPoints.clear();
-    markSceneChanged();
+    owner.markSceneChanged();
     selectingDrag = kNoSelectionDrag;
     currentPoint = { x, y };
     return false;
 }
 
-void SceneSelectionManager::selectInRegion(int style, bool lasso)
+void SelectionPicker::selectInRegion(int style, bool lasso)
 {
     Array<Geometry*> region;
     if (!(lasso ? collectLasso(region) : collectArea(region)))
         return;
     switch (style) {
     case kSelectNew:
-        replaceSelection(region);
+        owner.replaceSelection(region);
         break;
     case kSelectAdd:
-        selectElements(region);
+        owner.selectElements(region);
         break;
     case kSelectSubtract:
-        deselectElements(region);
+        owner.deselectElements(region);
         break;
     case kSelectComplement:
-        toggleElements(region);
+        owner.toggleElements(region);
         break;
     default:
         break;
     }
-    markSceneChanged();
+    owner.markSceneChanged();
 }
 
-void SceneSelectionManager::pickVerticesInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& picked)
+void SelectionPicker::drawRegion() const
+{
+    const int style = regionStyle();
+    if (style == kPaintRegion || selectingDrag == kNoSelectionDrag)
+        return;
+    float colour[3] = { 1, 1, 1 };
+    if (PrefItem* item
+        = applicationManagerOf(*owner.managerTable()).findPrefItem(SettingsGroup::ColorSettings, "Selection Tools"))
+        if (const float* value = item->colorValuePtr())
+            for (int i = 0; i < 3; ++i)
+                colour[i] = value[i];
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(1);
+    glColor4f(colour[0], colour[1], colour[2], 0.5f);
+    if (style == kLassoRegion) {
+        glBegin(GL_LINE_STRIP);
+        for (int i = 0; i + 1 < lassoPoints.count; i += 2)
+            glVertex2i(lassoPoints[i], lassoPoints[i + 1]);
+        glEnd();
+        glDisable(GL_BLEND);
+        return;
+    }
+    // The outline runs on the pixels just inside the rectangle's low sides.
+    const PixelPoint a = anchorPoint;
+    const PixelPoint c = currentPoint;
+    const int ax = a.x < c.x ? a.x - 1 : a.x;
+    const int cx = a.x >= c.x ? c.x - 1 : c.x;
+    const int ay = a.y < c.y ? a.y - 1 : a.y;
+    const int cy = a.y >= c.y ? c.y - 1 : c.y;
+    glBegin(GL_LINE_LOOP);
+    glVertex2i(ax, ay);
+    glVertex2i(ax, cy);
+    glVertex2i(cx, cy);
+    glVertex2i(cx, ay);
+    glEnd();
+    glColor4f(colour[0], colour[1], colour[2], 0.1f);
+    glBegin(GL_QUADS);
+    glVertex2i(a.x, a.y);
+    glVertex2i(a.x, c.y);
+    glVertex2i(c.x, c.y);
+    glVertex2i(c.x, a.y);
+    glEnd();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void SelectionPicker::pickVerticesInRectangle(int x0, int y0, int x1, int y1, Array<Geometry*>& picked)
 {
     const int modeBefore = mode;
     if (mode != kObjectMode)
         mode = kVertexMode;
-    displayManagerOf(*managerTable()).pickElements(x0, y0, x1, y1, picked, selectThrough, true);
+    displayManagerOf(*owner.managerTable()).pickElements(x0, y0, x1, y1, picked, selectThrough, true);
     mode = modeBefore;
 }
 
-bool SceneSelectionManager::collectArea(Array<Geometry*>& region)
+bool SelectionPicker::collectArea(Array<Geometry*>& region)
 {
-    SceneDisplayManager& display = displayManagerOf(*managerTable());
+    SceneDisplayManager& display = displayManagerOf(*owner.managerTable());
     const int x0 = anchorPoint.x, y0 = anchorPoint.y, x1 = releasePoint.x, y1 = releasePoint.y;
-    if (!applicationManagerOf(*managerTable())
+    if (!applicationManagerOf(*owner.managerTable())
              .prefBool(SettingsGroup::AreaSelectionOptions, "Only Select Fully Enclosed")) {
         display.pickElements(x0, y0, x1, y1, region, selectThrough, false);
         return true;
@@ -245,7 +293,7 @@ bool SceneSelectionManager::collectArea(Array<Geometry*>& region)
     return true;
 }
 
-bool SceneSelectionManager::collectLasso(Array<Geometry*>& region)
+bool SelectionPicker::collectLasso(Array<Geometry*>& region)
 {
     LassoOutline outline;
     if (!outline.build(lassoPoints))
@@ -264,10 +312,10 @@ bool SceneSelectionManager::collectLasso(Array<Geometry*>& region)
     return true;
 }
 
-void SceneSelectionManager::lassoInsideVertices(
+void SelectionPicker::lassoInsideVertices(
     const Array<Geometry*>& picked, const LassoOutline& outline, Array<Vertex*>& inside) const
 {
-    const Viewport* pane = displayManagerOf(*managerTable()).activeViewport();
+    const Viewport* pane = displayManagerOf(*owner.managerTable()).activeViewport();
     if (!pane)
         return;
     const PaneProjector projector(*pane);
@@ -284,9 +332,9 @@ void SceneSelectionManager::lassoInsideVertices(
             item->key = pickedMark;
     // A vertex shows where its shape's current level puts it; walking the
     // shapes' own arrays finds each picked vertex's shape without a search.
-    Array<Shape*> holders = objects;
+    Array<Shape*> holders = owner.selectedObjects();
     if (holders.isEmpty())
-        currentShapes(holders);
+        objectManagerOf(*owner.managerTable()).currentShapes(holders, true, true);
     for (Shape* shape : holders)
         for (Vertex* vertex : shape->vertices)
             if (vertex->key == pickedMark)
@@ -296,12 +344,11 @@ void SceneSelectionManager::lassoInsideVertices(
             test(static_cast<Vertex*>(item), *static_cast<Vertex*>(item));
 }
 
-void SceneSelectionManager::addWholeElements(
-    int insideMark, const Array<Vertex*>& inside, Array<Geometry*>& region) const
+void SelectionPicker::addWholeElements(int insideMark, const Array<Vertex*>& inside, Array<Geometry*>& region) const
 {
     switch (mode) {
     case kFaceMode:
-        for (Shape* shape : objects)
+        for (Shape* shape : owner.selectedObjects())
             for (Face* face : shape->faces) {
                 bool whole = true;
                 for (const FaceCorner& corner : face->corners)
@@ -311,7 +358,7 @@ void SceneSelectionManager::addWholeElements(
             }
         break;
     case kEdgeMode:
-        for (Shape* shape : objects)
+        for (Shape* shape : owner.selectedObjects())
             for (Edge* edge : shape->edges)
                 if (edge->vertex1->key == insideMark && edge->vertex2->key == insideMark)
                     region.append(edge);
