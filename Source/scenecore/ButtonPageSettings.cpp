@@ -131,7 +131,8 @@ void ButtonPageSettings::store()
                 group->addItem(PrefItem::newText(numberedItemName("DownFile", b), button->downFile));
             group->addItem(
                 PrefItem::newPoint(numberedItemName("Position", b), pointOf(button->offsetX, button->offsetY)));
-            group->addItem(PrefItem::newPoint(numberedItemName("Anchor", b), pointOf(button->anchorX, button->anchorY)));
+            group->addItem(
+                PrefItem::newPoint(numberedItemName("Anchor", b), pointOf(button->anchorX, button->anchorY)));
             group->addItem(PrefItem::newInt(numberedItemName("AnchorType", b), button->anchorType));
             ++b;
         }

@@ -34,8 +34,8 @@ public:
     // path, or an empty text when cancelled.
     String openDialog(const String& title, const StringArray& types, const String& startFolder);
     // A default name replaces the start path's file name.
-    String saveDialog(const String& title, const StringArray& types, const String& startFolder,
-                      const String& defaultName);
+    String saveDialog(
+        const String& title, const StringArray& types, const String& startFolder, const String& defaultName);
     // Oldest first.
     const Array<DialogFolder>& folders() const { return remembered; }
 

@@ -40,7 +40,8 @@ void SettingsFiles::savePreferencePreset(int groupId)
 
 bool SettingsFiles::loadPreferencePreset(int groupId)
 {
-    const String path = application.fileDialogs().openDialog(presetDialogTitle("Load ", groupId), settingsFileTypes(), String());
+    const String path
+        = application.fileDialogs().openDialog(presetDialogTitle("Load ", groupId), settingsFileTypes(), String());
     if (path.isEmpty())
         return false;
     return readPresetFile(path, groupId);
@@ -65,7 +66,8 @@ void SettingsFiles::saveMouseSettings()
 
 void SettingsFiles::loadMouseSettings()
 {
-    loadMouseSettingsFile(application.fileDialogs().openDialog(String("Load Mouse Settings"), settingsFileTypes(), String()));
+    loadMouseSettingsFile(
+        application.fileDialogs().openDialog(String("Load Mouse Settings"), settingsFileTypes(), String()));
 }
 
 void SettingsFiles::loadMouseSettingsFile(const String& path)
@@ -104,7 +106,8 @@ void SettingsFiles::saveButtonSettings()
 
 void SettingsFiles::loadButtonSettings()
 {
-    loadButtonSettingsFile(application.fileDialogs().openDialog(String("Load Button Settings"), settingsFileTypes(), String()));
+    loadButtonSettingsFile(
+        application.fileDialogs().openDialog(String("Load Button Settings"), settingsFileTypes(), String()));
 }
 
 void SettingsFiles::loadButtonSettingsFile(const String& path)

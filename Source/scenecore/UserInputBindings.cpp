@@ -23,7 +23,8 @@ void UserInputBindings::assignShortcut(int command, int key, int modifiers)
     // The shortcut editor passes key -1 to take a command's key away; giving
     // a command the key it already has means the same.
     if (key == -1 || (taken >= 0 && keys[taken].command == command)) {
-        const String question = String("Remove keyboard shortcut assigned to ").concat(commandName(command)).concat("?");
+        const String question
+            = String("Remove keyboard shortcut assigned to ").concat(commandName(command)).concat("?");
         if (application.askUser(question, 0) == kAnswerYes)
             removeCommand(command);
         removeDuplicateKeys();

@@ -341,8 +341,7 @@ TEST(IncrementalName, RaisesTheTrailingNumberWithPaddingAndWrapsPastTheMaximum)
         { "007", 0, 3, "008" },
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(nextIncrementalName(String(c.base), c.maximum, c.padding).c_str(), c.next)
-            << c.base;
+        EXPECT_STREQ(nextIncrementalName(String(c.base), c.maximum, c.padding).c_str(), c.next) << c.base;
 }
 
 TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTaken)
