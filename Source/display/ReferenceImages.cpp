@@ -5,6 +5,7 @@
 #include "display/CameraSet.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "scene/ImageFileTypes.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -27,8 +28,8 @@ void ReferenceImages::setViewportImage()
         return;
     }
     StringArray types;
-    SceneApplicationManager::imageOpenFormats(types);
-    const String path = application.openFileDialog(String("Choose Reference Image"), types, String());
+    imageOpenTypes(types);
+    const String path = application.fileDialogs().openDialog(String("Choose Reference Image"), types, String());
     if (path.isEmpty())
         return;
     Array<Shape*> replaced;

@@ -84,6 +84,12 @@ int InputBindings::findKey(int key, int modifiers) const
     return -1;
 }
 
+int InputBindings::commandForMouse(int button, int modifiers) const
+{
+    const int entry = mouseEntry(button, modifiers);
+    return entry >= 0 ? mouse[entry] : -1;
+}
+
 int InputBindings::commandForKey(int key, int modifiers) const
 {
     const int index = findKey(key, modifiers);

@@ -30,6 +30,8 @@ public:
     void addMouseItems(PrefGroup& group);
 
     // Look-ups take the first binding that matches; -1 or false when none.
+    // A button code outside the table is bound to nothing.
+    int commandForMouse(int button, int modifiers) const;
     int commandForKey(int key, int modifiers) const;
     bool keyForCommand(int command, int& key, int& modifiers) const;
     // Index of the first binding of that key combination; -1 when none.

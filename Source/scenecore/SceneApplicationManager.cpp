@@ -17,7 +17,6 @@ VantoApplicationWindow& bareWindow()
 
 SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
     : mainWindow(window ? window : &bareWindow())
-    , inputBindings(new InputBindings)
     , userDataFolder(dataFolderUnder(documentsFolder()))
 {
     if (window)
@@ -29,7 +28,6 @@ SceneApplicationManager::~SceneApplicationManager()
     progressReporter().detachWindow(mainWindow);
     for (PrefGroup* group : groups)
         delete group;
-    delete inputBindings;
 }
 
 String SceneApplicationManager::preferencesFolder() const

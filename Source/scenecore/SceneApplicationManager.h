@@ -1,20 +1,21 @@
 // The manager through which the scene core talks to the user and the main
-// window, and which owns the preference groups and the input bindings.
+// window, and which owns the preference groups, the scene's file and the
+// objects that keep the user's bindings, dialog folders and button pages.
 #pragma once
 
 #include "core/StringArray.h"
-#include "prefs/InputBindings.h"
 #include "prefs/PrefGroup.h"
 #include "prefs/PrefItemRow.h"
 #include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsProblem.h"
 #include "scenecore/Autosave.h"
+#include "scenecore/ButtonPageSettings.h"
+#include "scenecore/FileDialogs.h"
 #include "scenecore/RenderCommandConsent.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SettingsFiles.h"
 #include "scenecore/ToolWindows.h"
-
-#include <cstdio>
+#include "scenecore/UserInputBindings.h"
 
 class SceneController;
 class VantoApplicationWindow;
@@ -29,13 +30,6 @@ struct SaveOptions {
     // An empty path is asked for in the "Export Scene" dialog rather than
     // the "Save Scene" one.
     bool exportDialog = false;
-};
-
-// The last path chosen in the file dialog of that title, so that the dialog
-// reopens where the user left it.
-struct DialogFolder {
-    String title;
-    String path;
 };
 
 class SceneApplicationManager : public SceneManager {
@@ -67,45 +61,14 @@ public:
     // them after the start-up settings were read.
     void writeSettings() override;
     void readSettings() override;
-    // Group 116 holds one "KeyCommand <id>" text item "<key> <modifiers>" per
-    // binding; applying replaces the key list and drops duplicates.
-    void storeKeyCommands();
-    void applyKeyCommands();
-    // Group 100010: the first five recent files; group 100111: the title and
-    // path of every remembered dialog folder.
+    // Group 100010: the first five recent files.
     void storeRecentFiles();
     void applyRecentFiles();
-    void storeDialogFolders();
-    void applyDialogFolders();
     // Group 100109: per open tool window its name, whether it is docked and
     // its section flags. Applying opens the windows it names; the items after
     // a name no window carries are dropped.
     void storeWindowStates();
     void applyWindowStates();
-    // The default material through the hidden "Default" items of group 114.
-    // Applying sets each colour's red, green and blue (the material keeps its
-    // alpha), loads the texture only when its file changed, and names the
-    // material "Default".
-    void storeMaterialDefaults();
-    void applyMaterialDefaults();
-    // After the default material was edited (storeFirst) its values go into
-    // group 114 first; otherwise the interface colours of group 114 go to the
-    // main window and the open tool windows refresh. Both apply the material
-    // defaults and ask for a redraw.
-    void applyColorSettings(bool storeFirst);
-    // "Units" and "Unit Scale" of group 113 and the length units; applying
-    // refreshes the open tool windows, whose length fields follow. A "Units"
-    // outside the three modes keeps the mode.
-    void storeUnitSettings();
-    void applyUnitSettings();
-    // Group 115 (SceneApplicationManagerButtonPages.cpp): every button page
-    // and its buttons. Applying replaces the display manager's pages only
-    // when a file read since the last apply held the group; image files
-    // are looked for in the folder, then in the preferences' "Buttons/".
-    void storeButtonPages();
-    void applyButtonPages(const String& folder);
-    // The reader's note that a file held group 115.
-    void noteButtonPagesRead() { buttonPagesRead = true; }
     // The tool windows whose content went out of date refresh.
     void drawOverlay3D() override;
     // The user's data folder, ending in "/".
@@ -203,33 +166,15 @@ public:
     // saves as "chair008" with padding 3) to the first name not on disk;
     // gives up, with a message, when no free name is found.
     bool saveIncremental();
-    // The next name to try after base: its trailing number plus one (1
-    // without one, 1 again past a maximum above 0), padded with zeros.
-    static String nextIncrementalName(const String& base, int maximum, int padding);
     // The autosave, which ticks after every command.
     Autosave& autosave() { return sceneAutosave; }
     void commandExecuted(int, int) override { sceneAutosave.tick(); }
 
-    // File dialogs, type lists and the dock layout file
-    // (SceneApplicationManagerDialogs.cpp). Each dialog title remembers the
-    // last path chosen in it; an empty start folder starts there, else in
-    // the folder of the newest file of those types chosen under any title,
-    // else in the data folder (never in the working folder, which is
-    // wherever the program was started from). types:
-    // pairs of extension and description. Both answer the chosen path, or
-    // an empty text when cancelled.
-    String openFileDialog(const String& title, const StringArray& types, const String& startFolder);
-    // A default name replaces the start path's file name.
-    String saveFileDialog(
-        const String& title, const StringArray& types, const String& startFolder, const String& defaultName);
-    const Array<DialogFolder>& dialogFolders() const { return folders; }
-    static void imageOpenFormats(StringArray& out);
-    // The image formats the registered image loader writes.
-    static void imageSaveFormats(StringArray& out);
-    // The filter tool windows give their own image dialogs.
-    static String imageFileFilter();
-    // The main window's dock and tool-bar layout, raw, written whole or not
-    // at all. An empty layout writes nothing.
+    // The file dialogs, which reopen where they were last used.
+    FileDialogs& fileDialogs() { return dialogs; }
+    // The main window's dock and tool-bar layout file
+    // (SceneApplicationManagerGeometry.cpp), raw, written whole or not at
+    // all. An empty layout writes nothing.
     bool writeWindowLayout(const String& path);
     // An empty, missing or oversized file restores nothing and answers false.
     bool readWindowLayout(const String& path);
@@ -302,15 +247,6 @@ public:
     // problem. False when the file is missing or cannot be read. A "Render
     // Command" the file changes waits for the user's yes before it runs.
     bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);
-    // Groups holding a list of program state (keys, button pages): a file's
-    // list replaces the present one, and an empty list is still written.
-    static bool holdsStateList(const PrefGroup& group);
-    // Reads the next tag and appends its attribute names and values, in
-    // order, to the list; false at the end of the file or at a broken tag.
-    static bool readSettingsTag(FILE* file, StringArray& attributes);
-    // Reads the whole file and changes nothing: the first problem it holds
-    // and, when asked, the ids of its groups in file order.
-    static SettingsReadResult checkSettingsFile(const String& path, Array<int>* groupIds = nullptr);
     // The render commands the user agreed to run, and one a load brought in.
     RenderCommandConsent& renderCommandConsent() { return renderConsent; }
     // Makes the data folder and copies in the shipped defaults it lacks,
@@ -326,17 +262,11 @@ public:
     // Writes the groups; a failure is shown in the status bar.
     bool writeSettingsOrSay(const Array<PrefGroup*>& list, const String& path);
 
-    // Input bindings (SceneApplicationManagerBindings.cpp).
-    InputBindings& bindings() { return *inputBindings; }
-    int mouseBindingCommand(int button, int modifiers) const;
-    int commandForKey(int key, int modifiers) const;
-    bool keyForCommand(int command, int& key, int& modifiers) const;
-    // Binds the key combination to the command, after asking before it
-    // takes the key from another command. Assigning a command its own key,
-    // or the key -1, asks whether to remove the command's key instead.
-    // Afterwards a command has at most one key and a key at most one command.
-    void assignShortcut(int command, int key, int modifiers);
-    void removeDuplicateKeys();
+    // The mouse and key bindings.
+    UserInputBindings& bindings() { return inputBindings; }
+    const UserInputBindings& bindings() const { return inputBindings; }
+    // The button pages' group and the reader's note that a file held it.
+    ButtonPageSettings& buttonPageSettings() { return buttonPages; }
 
 private:
     PrefItem* groupItem(int groupId, const char* name);
@@ -347,17 +277,17 @@ private:
 
     VantoApplicationWindow* mainWindow;
     SceneController* controller = nullptr;
-    InputBindings* inputBindings;
     Array<PrefGroup*> groups;
     String userDataFolder;
     String sceneFileName;
     // The scene is only what could be read of its damaged file.
     bool sceneFileDamaged = false;
     StringArray recentFileList;
-    Array<DialogFolder> folders;
     bool redrawsHeld = false;
-    bool buttonPagesRead = false;
     RenderCommandConsent renderConsent;
+    UserInputBindings inputBindings { *this };
+    FileDialogs dialogs { *this };
+    ButtonPageSettings buttonPages { *this };
     SettingsFiles userSettingsFiles { *this };
     Autosave sceneAutosave { *this };
     ToolWindows windows { *this };

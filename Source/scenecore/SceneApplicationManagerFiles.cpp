@@ -2,6 +2,7 @@
 // export, save the selection, and the screenshot.
 #include "display/SceneDisplayManager.h"
 #include "scene/Image.h"
+#include "scene/ImageFileTypes.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -62,8 +63,8 @@ bool SceneApplicationManager::saveScene(const String& path, const SaveOptions& o
     if (target.isEmpty()) {
         StringArray types;
         offeredFileTypes(FileTypeUse::Export, types);
-        target = options.exportDialog ? saveFileDialog(String("Export Scene"), types, String(), String())
-                                      : saveFileDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
+        target = options.exportDialog ? dialogs.saveDialog(String("Export Scene"), types, String(), String())
+                                      : dialogs.saveDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
         if (target.isEmpty())
             return false;
     }
@@ -156,7 +157,7 @@ bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
     if (source.isEmpty()) {
         StringArray types;
         offeredFileTypes(FileTypeUse::Open, types);
-        source = openFileDialog(String("Open Scene"), types, String());
+        source = dialogs.openDialog(String("Open Scene"), types, String());
         if (source.isEmpty())
             return false;
     }
@@ -193,7 +194,7 @@ bool SceneApplicationManager::loadIntoScene()
     markSceneChanged();
     StringArray types;
     offeredFileTypes(FileTypeUse::Open, types);
-    const String source = openFileDialog(String("Load Into Scene"), types, String());
+    const String source = dialogs.openDialog(String("Load Into Scene"), types, String());
     if (source.isEmpty())
         return false;
     showMessage(loadingText(source), 0);
@@ -211,8 +212,8 @@ bool SceneApplicationManager::loadIntoScene()
 void SceneApplicationManager::saveScreenshot()
 {
     StringArray types;
-    imageSaveFormats(types);
-    const String target = saveFileDialog(String("Save Screenshot"), types, String(), String());
+    imageSaveTypes(types);
+    const String target = dialogs.saveDialog(String("Save Screenshot"), types, String(), String());
     if (target.isEmpty())
         return;
     Image image;

@@ -1,10 +1,21 @@
 // Start-up and shut-down of the application manager: the main window's
 // geometry comes back from, and goes into, the "Window Options" group; the
-// dock layout comes back from its own file.
+// dock layout file is written at close and read at start-up.
+#include "core/AtomicFile.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "scenecore/WindowGeometry.h"
+
+#include <cstdio>
+
+namespace {
+
+// Qt's saved state of a main window is a few kilobytes; a bigger file is
+// not one the program wrote.
+constexpr long kMaxWindowLayoutBytes = 1 << 20;
+
+} // namespace
 
 void SceneApplicationManager::initialize()
 {
@@ -58,4 +69,42 @@ void SceneApplicationManager::storeWindowGeometry()
         mainWindow->windowPosition(*x, *y);
     }
     *maximized = mainWindow->isMaximized();
+}
+
+String SceneApplicationManager::windowLayoutPath() const
+{
+    return preferencesFolder().concat("windowdata.dat");
+}
+
+bool SceneApplicationManager::writeWindowLayout(const String& path)
+{
+    Array<char> layout;
+    mainWindow->saveWindowLayout(layout);
+    if (layout.count == 0)
+        return false;
+    AtomicFile file(path);
+    return file.open() && file.write(layout.items, size_t(layout.count)) && file.commit();
+}
+
+bool SceneApplicationManager::readWindowLayout(const String& path)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    Array<char> layout;
+    int byte;
+    while ((byte = fgetc(file)) != EOF && layout.count <= kMaxWindowLayoutBytes)
+        layout.append(static_cast<char>(byte));
+    const bool sound = !ferror(file) && layout.count > 0 && layout.count <= kMaxWindowLayoutBytes;
+    fclose(file);
+    if (sound)
+        mainWindow->restoreWindowLayout(layout);
+    return sound;
+}
+
+bool SceneApplicationManager::saveSettingsAndLayout()
+{
+    const bool saved = saveStartupSettings();
+    writeWindowLayout(windowLayoutPath());
+    return saved;
 }

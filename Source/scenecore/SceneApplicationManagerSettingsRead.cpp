@@ -1,192 +1,12 @@
-// Reading settings files: tags, groups and the items they set, and what
-// the reading found wrong.
+// Reading settings files into the preference groups, the start-up file
+// among them.
 #include "scenecore/SceneApplicationManager.h"
 
-#include "prefs/PrefNumbers.h"
 #include "prefs/SettingsGroupIds.h"
-#include "prefs/SettingsText.h"
 #include "scenecore/DataFolderSetup.h"
-
-#include <cerrno>
-#include <climits>
+#include "scenecore/SettingsFileReading.h"
 
 namespace {
-
-// A tag longer than this is taken for a damaged file: reading stops there,
-// as at a truncated end, instead of holding an unbounded text in memory.
-// Real tags, even with long paths or render command lines, stay far below.
-constexpr int kMaxTagBytes = 1 << 20;
-
-// Only the first four attributes carry meaning (the element word, then
-// type, name and value of an item, or name and id of a group).
-constexpr int kMaxAttributes = 4;
-
-constexpr int kItemAttributeEntries = 8;
-constexpr int kGroupAttributeEntries = 6;
-
-enum class TagRead { Tag, End, Broken };
-
-// The file and the line reached in it, so that a faulty tag is named by
-// the line it begins on.
-struct TagCursor {
-    FILE* file;
-    int line = 1;
-    int tagLine = 0;
-};
-
-// Counts line breaks up to the largest line number an int holds.
-void countLine(TagCursor& cursor, int c)
-{
-    if (c == '\n' && cursor.line < INT_MAX)
-        ++cursor.line;
-}
-
-// Attribute name: the token up to its first '='. Value: from its first
-// double quote to the next, with the entities turned back into characters.
-void appendAttribute(const String& token, StringArray& attributes)
-{
-    attributes.append(token.before('='));
-    attributes.append(unescapeSettingsText(token.after('"').before('"')));
-}
-
-// A tag is broken when the file ends inside it, when it runs past
-// kMaxTagBytes, or when it holds a zero byte, which no text file does (a
-// crash can leave blocks of zeros): reading stops there.
-TagRead readTag(TagCursor& cursor, StringArray& attributes)
-{
-    int c;
-    while ((c = fgetc(cursor.file)) != EOF && c != '<')
-        countLine(cursor, c);
-    if (c == EOF)
-        return TagRead::End;
-    cursor.tagLine = cursor.line;
-    Array<char> bytes;
-    while ((c = fgetc(cursor.file)) != '>') {
-        if (c == EOF || c == 0 || bytes.count >= kMaxTagBytes)
-            return TagRead::Broken;
-        countLine(cursor, c);
-        bytes.append(static_cast<char>(c));
-    }
-    bytes.append(0);
-    String tag(bytes.items);
-    for (int i = 0; i < kMaxAttributes; ++i) {
-        const String token = tag.takeToken();
-        if (token.isEmpty())
-            break;
-        appendAttribute(token, attributes);
-    }
-    return TagRead::Tag;
-}
-
-// One reading of an open settings file into the manager's groups; without
-// a manager it only checks the file and notes its group ids. Item lines
-// before the first group tag, or inside a group outside the filter, have no
-// current group and are dropped.
-class SettingsFileReading {
-public:
-    SettingsFileReading(
-        SceneApplicationManager* manager, FILE* file, const Array<PrefGroup*>& filter, Array<int>* groupIds)
-        : manager(manager)
-        , filter(filter)
-        , groupIds(groupIds)
-        , cursor { file }
-    {
-    }
-
-    SettingsReadResult run()
-    {
-        StringArray attributes;
-        TagRead read;
-        bool anyTag = false;
-        while ((read = readTag(cursor, attributes)) == TagRead::Tag) {
-            anyTag = true;
-            const String& element = attributes.count > 0 ? attributes[0] : emptyString();
-            if (element.equals(String("item")))
-                readItem(attributes);
-            else if (element.equals(String("prefgrp")))
-                readGroup(attributes);
-            attributes.clear();
-        }
-        if (ferror(cursor.file))
-            result = SettingsReadResult { SettingsProblem::Unreadable, 0 };
-        else if (read == TagRead::Broken)
-            note(SettingsProblem::Malformed);
-        else if (!anyTag)
-            note(SettingsProblem::Empty);
-        return result;
-    }
-
-private:
-    void readGroup(const StringArray& attributes)
-    {
-        if (attributes.count < kGroupAttributeEntries) {
-            note(SettingsProblem::Malformed);
-            current = nullptr;
-            return;
-        }
-        const int id = saturatingInt(attributes[5].toDouble());
-        if (groupIds)
-            groupIds->append(id);
-        if (!manager)
-            return;
-        PrefGroup* group = manager->preferenceGroup(id);
-        current = filter.count == 0 || filter.contains(group) ? group : nullptr;
-        if (current && SceneApplicationManager::holdsStateList(*current))
-            current->clear();
-        if (current && current->id() == groupNumber(SettingsGroup::KeyboardSettings))
-            manager->bindings().keys.clear();
-        if (current && current->id() == groupNumber(SettingsGroup::ButtonSettings))
-            manager->noteButtonPagesRead();
-    }
-
-    void readItem(const StringArray& attributes)
-    {
-        if (attributes.count < kItemAttributeEntries) {
-            note(SettingsProblem::Malformed);
-            return;
-        }
-        const int storedType = prefTypeFromName(attributes[3]);
-        const String& name = attributes[5];
-        if (!current || storedType < 0)
-            return;
-        PrefItem* item = current->findItem(name);
-        if (!item) {
-            if (!current->acceptsNewItems())
-                return;
-            item = newSettingsItem(storedType, name);
-            current->addItem(item);
-        }
-        applySettingsValue(*item, storedType, attributes[7]);
-    }
-
-    void note(SettingsProblem problem)
-    {
-        if (result.problem == SettingsProblem::None)
-            result = SettingsReadResult { problem, problem == SettingsProblem::Malformed ? cursor.tagLine : 0 };
-    }
-
-    SceneApplicationManager* manager;
-    const Array<PrefGroup*>& filter;
-    Array<int>* groupIds;
-    TagCursor cursor;
-    PrefGroup* current = nullptr;
-    SettingsReadResult result;
-};
-
-// One reading of the file at path; false, with the reason, when it cannot
-// be opened.
-bool readFileAt(const String& path, SceneApplicationManager* manager, const Array<PrefGroup*>& filter,
-    Array<int>* groupIds, SettingsReadResult& found)
-{
-    FILE* file = fopen(path.c_str(), "r");
-    if (!file) {
-        found.problem = errno == ENOENT ? SettingsProblem::Missing : SettingsProblem::Unreadable;
-        return false;
-    }
-    found = SettingsFileReading(manager, file, filter, groupIds).run();
-    fclose(file);
-    return true;
-}
 
 // Looked up without making the group: a file that sets nothing adds none.
 String renderCommandOf(const SceneApplicationManager& manager)
@@ -197,31 +17,17 @@ String renderCommandOf(const SceneApplicationManager& manager)
 
 } // namespace
 
-bool SceneApplicationManager::readSettingsTag(FILE* file, StringArray& attributes)
-{
-    TagCursor cursor { file };
-    return readTag(cursor, attributes) == TagRead::Tag;
-}
-
 bool SceneApplicationManager::readSettingsFile(
     const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result)
 {
     SettingsReadResult found;
     const String renderCommand = renderCommandOf(*this);
-    if (readFileAt(path, this, filter, nullptr, found))
+    if (readSettingsFileAt(path, this, filter, nullptr, found))
         redrawNow();
     renderConsent.noteLoad(renderCommand, renderCommandOf(*this));
     if (result)
         *result = found;
     return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;
-}
-
-// A merge item by item would leave stale entries (a key, a button) behind
-// the file's list.
-bool SceneApplicationManager::holdsStateList(const PrefGroup& group)
-{
-    return group.id() == groupNumber(SettingsGroup::KeyboardSettings)
-        || group.id() == groupNumber(SettingsGroup::ButtonSettings);
 }
 
 // A file without the key or button list (written before the list existed,
@@ -236,23 +42,16 @@ void SceneApplicationManager::readShippedStateListsMissingFrom(const Array<int>&
         readSettingsFile(shippedDataFolder().concat("Preferences/vantodata.vnp"), missing);
 }
 
-SettingsReadResult SceneApplicationManager::checkSettingsFile(const String& path, Array<int>* groupIds)
-{
-    SettingsReadResult found;
-    readFileAt(path, nullptr, Array<PrefGroup*>(), groupIds, found);
-    return found;
-}
-
 bool SceneApplicationManager::loadStartupSettings()
 {
     String failedPath;
     const DataFolderProblem problem = installDataFolder(shippedDataFolder(), userDataFolder, failedPath);
     if (problem != DataFolderProblem::none)
         showMessage(dataFolderProblemMessage(problem, failedPath), 0);
-    inputBindings->resetMouseBindings();
+    inputBindings.resetMouseBindings();
     SettingsReadResult result;
     Array<int> groupsInFile;
-    if (readFileAt(settingsFilePath(), this, Array<PrefGroup*>(), &groupsInFile, result))
+    if (readSettingsFileAt(settingsFilePath(), this, Array<PrefGroup*>(), &groupsInFile, result))
         redrawNow();
     readShippedStateListsMissingFrom(groupsInFile);
     // Without a file this is a first start and there is nothing to say;

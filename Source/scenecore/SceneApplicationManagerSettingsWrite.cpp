@@ -4,6 +4,7 @@
 #include "core/AtomicFile.h"
 #include "prefs/SettingsText.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/SettingsFileReading.h"
 
 namespace {
 

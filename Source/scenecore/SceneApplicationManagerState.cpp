@@ -2,97 +2,38 @@
 // settings are written, and rebuilt from it after they are read.
 #include "scenecore/SceneApplicationManager.h"
 
-#include "prefs/PrefNumbers.h"
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/ColorSettings.h"
+#include "scenecore/StateItemNames.h"
+#include "scenecore/UnitSettings.h"
 #include "scenecore/VantoWindow.h"
 
 namespace {
 // Only this many recent files are kept between runs.
 constexpr int kStoredRecentFiles = 5;
-
-String keyCommandName(int command)
-{
-    return String("KeyCommand ").concat(command);
-}
-
-String numberedName(const char* prefix, int number)
-{
-    return String(prefix).concat(' ').concat(number);
-}
-
-String itemWord(const PrefItem& item)
-{
-    String name = item.name();
-    return name.takeToken();
-}
-
-// The first token of the item's name when it holds text, else empty.
-String textItemWord(const PrefItem& item)
-{
-    return item.baseType() == kPrefText ? itemWord(item) : String();
-}
-
-// The first token of the item's name when it holds a flag, else empty.
-String boolItemWord(const PrefItem& item)
-{
-    return item.baseType() == kPrefBool ? itemWord(item) : String();
-}
-
 } // namespace
 
 void SceneApplicationManager::writeSettings()
 {
-    storeKeyCommands();
-    storeButtonPages();
+    inputBindings.storeKeyCommands();
+    buttonPages.store();
     storeWindowStates();
     storeRecentFiles();
-    storeDialogFolders();
-    storeMaterialDefaults();
-    storeUnitSettings();
+    dialogs.storeFolders();
+    storeMaterialDefaults(*this);
+    storeUnitSettings(*this);
 }
 
 void SceneApplicationManager::readSettings()
 {
-    applyColorSettings(false);
-    applyKeyCommands();
-    applyButtonPages(String());
+    applyColorSettings(*this, false);
+    inputBindings.applyKeyCommands();
+    buttonPages.apply(String());
     applyWindowStates();
     applyRecentFiles();
-    applyDialogFolders();
-    applyMaterialDefaults();
-    applyUnitSettings();
-}
-
-void SceneApplicationManager::storeKeyCommands()
-{
-    removeDuplicateKeys();
-    PrefGroup* group = preferenceGroup(SettingsGroup::KeyboardSettings);
-    group->clear();
-    for (const KeyBinding& binding : inputBindings->keys) {
-        const String value = String::format("%i %i", binding.key, binding.modifiers);
-        group->addItem(PrefItem::newText(keyCommandName(binding.command), value));
-    }
-}
-
-void SceneApplicationManager::applyKeyCommands()
-{
-    inputBindings->keys.clear();
-    const PrefGroup* group = preferenceGroup(SettingsGroup::KeyboardSettings);
-    for (int i = 0; i < group->itemCount(); ++i) {
-        const PrefItem* item = group->itemAt(i);
-        if (item->baseType() != kPrefText)
-            continue;
-        String name = item->name();
-        if (!name.takeToken().equals(String("KeyCommand")))
-            continue;
-        String value = item->stringValue();
-        KeyBinding binding;
-        binding.command = saturatingInt(name.takeToken().toDouble());
-        binding.key = saturatingInt(value.takeToken().toDouble());
-        binding.modifiers = saturatingInt(value.takeToken().toDouble());
-        inputBindings->keys.append(binding);
-    }
-    removeDuplicateKeys();
+    dialogs.applyFolders();
+    applyMaterialDefaults(*this);
+    applyUnitSettings(*this);
 }
 
 void SceneApplicationManager::storeRecentFiles()
@@ -100,7 +41,7 @@ void SceneApplicationManager::storeRecentFiles()
     PrefGroup* group = preferenceGroup(SettingsGroup::RecentFiles);
     group->clear();
     for (int i = 0; i < recentFileList.count && i < kStoredRecentFiles; ++i)
-        group->addItem(PrefItem::newText(numberedName("RecentFile", i), recentFileList[i]));
+        group->addItem(PrefItem::newText(numberedItemName("RecentFile", i), recentFileList[i]));
 }
 
 void SceneApplicationManager::applyRecentFiles()
@@ -114,30 +55,6 @@ void SceneApplicationManager::applyRecentFiles()
     }
 }
 
-void SceneApplicationManager::storeDialogFolders()
-{
-    PrefGroup* group = preferenceGroup(SettingsGroup::DialogFolders);
-    group->clear();
-    for (int i = 0; i < folders.count; ++i) {
-        group->addItem(PrefItem::newText(numberedName("DirectoryTitle", i), folders[i].title));
-        group->addItem(PrefItem::newText(numberedName("DirectoryFile", i), folders[i].path));
-    }
-}
-
-void SceneApplicationManager::applyDialogFolders()
-{
-    folders.clear();
-    const PrefGroup* group = preferenceGroup(SettingsGroup::DialogFolders);
-    for (int i = 0; i < group->itemCount(); ++i) {
-        const PrefItem* item = group->itemAt(i);
-        const String word = textItemWord(*item);
-        if (word.equals(String("DirectoryTitle")))
-            folders.append(DialogFolder { item->stringValue(), String() });
-        else if (word.equals(String("DirectoryFile")) && folders.count > 0)
-            folders.lastItem()->path = item->stringValue();
-    }
-}
-
 void SceneApplicationManager::storeWindowStates()
 {
     PrefGroup* group = preferenceGroup(SettingsGroup::WindowStates);
@@ -145,12 +62,12 @@ void SceneApplicationManager::storeWindowStates()
     for (VantoWindow* window : windows.all()) {
         if (!window->isVisible())
             continue;
-        group->addItem(PrefItem::newText(numberedName("WindowIsOpen", group->itemCount()), window->name()));
-        group->addItem(PrefItem::newBool(numberedName("WindowDocked", group->itemCount()), window->isDocked()));
+        group->addItem(PrefItem::newText(numberedItemName("WindowIsOpen", group->itemCount()), window->name()));
+        group->addItem(PrefItem::newBool(numberedItemName("WindowDocked", group->itemCount()), window->isDocked()));
         Array<bool> sectionsOpen;
         window->saveSectionStates(sectionsOpen);
         for (bool open : sectionsOpen)
-            group->addItem(PrefItem::newBool(numberedName("VisiblePortion", group->itemCount()), open));
+            group->addItem(PrefItem::newBool(numberedItemName("VisiblePortion", group->itemCount()), open));
     }
 }
 

@@ -2,6 +2,7 @@
 // objects takes the bake from the surfaces of the others (and from its own
 // subdivided level) into an image file. Nothing in the scene changes.
 #include "scene/Image.h"
+#include "scene/ImageFileTypes.h"
 #include "scene/MapBake.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -77,8 +78,8 @@ private:
     bool chooseFile()
     {
         StringArray types;
-        SceneApplicationManager::imageSaveFormats(types);
-        path = application.saveFileDialog(
+        imageSaveTypes(types);
+        path = application.fileDialogs().saveDialog(
             String(normal ? "Save Normal Map As" : "Save Displacement Map As"), types, String(), String());
         return !path.isEmpty();
     }

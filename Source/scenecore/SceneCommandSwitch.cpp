@@ -2,6 +2,7 @@
 #include "core/MeshBoolean.h"
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
+#include "scenecore/ColorSettings.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerAccess.h"
@@ -14,6 +15,7 @@
 #include "scenecore/URaddGroups.h"
 #include "scenecore/URchangeMaterialList.h"
 #include "scenecore/URcombinedCommands.h"
+#include "scenecore/UnitSettings.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "tools/ManipulationContext.h"
 #include "tools/SceneToolManager.h"
@@ -336,8 +338,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::ApplyLightOptions: applyLightOptions(); break;
     case Command::ApplyDisplaySettings: display.applyFieldOfViewSetting(); application.redrawNow(); break;
     case Command::ApplyManipulatorOptions: requestRedraw(); break;
-    case Command::ApplyColorSettings: application.applyColorSettings(false); break;
-    case Command::ApplyGeneralSettings: application.applyUnitSettings(); break;
+    case Command::ApplyColorSettings: applyColorSettings(application, false); break;
+    case Command::ApplyGeneralSettings: applyUnitSettings(application); break;
     case Command::ClearFileHistory: clearFileHistory(); break;
     case Command::SaveAllSettings: application.settingsFiles().saveAllSettings(); break;
     case Command::LoadAllSettings: application.settingsFiles().loadAllSettings(); break;

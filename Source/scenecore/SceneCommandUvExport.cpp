@@ -2,6 +2,7 @@
 // file, as a painter's template for the texture.
 #include "prefs/PrefItem.h"
 #include "scene/Image.h"
+#include "scene/ImageFileTypes.h"
 #include "scene/UvLayout.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -37,8 +38,8 @@ void SceneCommandManager::exportUvsToImage()
             faces.appendAll(shape->faces);
     }
     StringArray types;
-    SceneApplicationManager::imageSaveFormats(types);
-    const String target = application.saveFileDialog(String("Save UV Map"), types, String(), String());
+    imageSaveTypes(types);
+    const String target = application.fileDialogs().saveDialog(String("Save UV Map"), types, String(), String());
     if (target.isEmpty())
         return;
     const int width = application.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Width");

@@ -17,7 +17,7 @@ void SceneController::runFromInput(int commandId, int phase, int x, int y)
 
 void SceneController::mousePress(int x, int y, int button, int modifiers)
 {
-    const int id = application->mouseBindingCommand(button, modifiers);
+    const int id = application->bindings().commandForMouse(button, modifiers);
     mousePressPending = false;
     mouseDragged = false;
     bool consumed = display->mousePress(x, y, button, modifiers, id, false);
@@ -66,7 +66,7 @@ void SceneController::mouseRelease(int x, int y)
 
 void SceneController::mouseWheel(int x, int y, int code, int modifiers)
 {
-    const int id = application->mouseBindingCommand(code, modifiers);
+    const int id = application->bindings().commandForMouse(code, modifiers);
     commands->mousePress(x, y, code, modifiers, id, false);
     updatePass();
 }
@@ -92,7 +92,7 @@ void SceneController::keyDelete()
 
 void SceneController::runKey(int key, int modifiers, int phase, int& pendingCommand)
 {
-    const int id = application->commandForKey(key, modifiers);
+    const int id = application->bindings().commandForKey(key, modifiers);
     if (tools->dispatchKeyToTools(key, modifiers, phase, id)) {
         pendingCommand = commandNumber(Command::NoFunction);
     } else if (id != -1) {

@@ -46,15 +46,15 @@ VantoWindow* SceneMainWindowServices::toolWindow(ToolWindowEntry entry) const
 
 bool SceneMainWindowServices::keyForCommand(int commandId, int& key, int& modifiers) const
 {
-    return controller.applicationManager().keyForCommand(commandId, key, modifiers);
+    return controller.applicationManager().bindings().keyForCommand(commandId, key, modifiers);
 }
 
 int SceneMainWindowServices::commandForKey(int key, int modifiers) const
 {
-    return controller.applicationManager().commandForKey(key, modifiers);
+    return controller.applicationManager().bindings().commandForKey(key, modifiers);
 }
 
 void SceneMainWindowServices::assignShortcut(int commandId, int key, int modifiers)
 {
-    controller.applicationManager().assignShortcut(commandId, key, modifiers);
+    controller.applicationManager().bindings().assignShortcut(commandId, key, modifiers);
 }

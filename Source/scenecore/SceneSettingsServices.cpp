@@ -110,12 +110,12 @@ void SceneSettingsServices::saveSettings(SettingsFileKind kind)
 
 bool SceneSettingsServices::keyForCommand(int commandId, int& key, int& modifiers) const
 {
-    return application.keyForCommand(commandId, key, modifiers);
+    return application.bindings().keyForCommand(commandId, key, modifiers);
 }
 
 void SceneSettingsServices::assignShortcut(int commandId, int key, int modifiers)
 {
-    application.assignShortcut(commandId, key, modifiers);
+    application.bindings().assignShortcut(commandId, key, modifiers);
 }
 
 InputBindings& SceneSettingsServices::bindings() const

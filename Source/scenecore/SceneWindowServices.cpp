@@ -3,6 +3,7 @@
 
 #include "display/SceneDisplayManager.h"
 #include "scene/Group.h"
+#include "scene/ImageFileTypes.h"
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -100,7 +101,7 @@ String SceneWindowServices::preferencesFolder() const
 
 String SceneWindowServices::imageFileFilter() const
 {
-    return SceneApplicationManager::imageFileFilter();
+    return ::imageFileFilter();
 }
 
 SceneApplicationManager& SceneWindowServices::application() const

@@ -1,4 +1,5 @@
 // The tool windows' edits of materials, numeric entry and brush presets.
+#include "scenecore/ColorSettings.h"
 #include "scenecore/SceneWindowServices.h"
 
 #include "scenecore/CommandIds.h"
@@ -57,7 +58,7 @@ void SceneWindowServices::changeMaterialValues(
         material,
         [&] {
             change();
-            application().applyColorSettings(true);
+            applyColorSettings(application(), true);
         },
         continuesTyping);
     redraw();

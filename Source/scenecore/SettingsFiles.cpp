@@ -2,6 +2,7 @@
 
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SettingsFileReading.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ void SettingsFiles::savePreferencePreset(int groupId)
 
 bool SettingsFiles::loadPreferencePreset(int groupId)
 {
-    const String path = application.openFileDialog(presetDialogTitle("Load ", groupId), settingsFileTypes(), String());
+    const String path
+        = application.fileDialogs().openDialog(presetDialogTitle("Load ", groupId), settingsFileTypes(), String());
     if (path.isEmpty())
         return false;
     return readPresetFile(path, groupId);
@@ -64,7 +66,8 @@ void SettingsFiles::saveMouseSettings()
 
 void SettingsFiles::loadMouseSettings()
 {
-    loadMouseSettingsFile(application.openFileDialog(String("Load Mouse Settings"), settingsFileTypes(), String()));
+    loadMouseSettingsFile(
+        application.fileDialogs().openDialog(String("Load Mouse Settings"), settingsFileTypes(), String()));
 }
 
 void SettingsFiles::loadMouseSettingsFile(const String& path)
@@ -76,7 +79,7 @@ void SettingsFiles::loadMouseSettingsFile(const String& path)
 
 void SettingsFiles::saveKeyboardSettings()
 {
-    application.storeKeyCommands();
+    application.bindings().storeKeyCommands();
     saveGroupsAs(
         String("Save Keyboard Settings"), oneGroup(application.preferenceGroup(SettingsGroup::KeyboardSettings)));
 }
@@ -84,7 +87,7 @@ void SettingsFiles::saveKeyboardSettings()
 void SettingsFiles::loadKeyboardSettings()
 {
     loadKeyboardSettingsFile(
-        application.openFileDialog(String("Load Keyboard Settings"), settingsFileTypes(), String()));
+        application.fileDialogs().openDialog(String("Load Keyboard Settings"), settingsFileTypes(), String()));
 }
 
 void SettingsFiles::loadKeyboardSettingsFile(const String& path)
@@ -92,18 +95,19 @@ void SettingsFiles::loadKeyboardSettingsFile(const String& path)
     // The reader empties the key list and the group when it meets the group,
     // so the file's keys replace the present ones.
     if (!path.isEmpty() && readGroupFile(path, SettingsGroup::KeyboardSettings))
-        application.applyKeyCommands();
+        application.bindings().applyKeyCommands();
 }
 
 void SettingsFiles::saveButtonSettings()
 {
-    application.storeButtonPages();
+    application.buttonPageSettings().store();
     saveGroupsAs(String("Save Button Settings"), oneGroup(application.preferenceGroup(SettingsGroup::ButtonSettings)));
 }
 
 void SettingsFiles::loadButtonSettings()
 {
-    loadButtonSettingsFile(application.openFileDialog(String("Load Button Settings"), settingsFileTypes(), String()));
+    loadButtonSettingsFile(
+        application.fileDialogs().openDialog(String("Load Button Settings"), settingsFileTypes(), String()));
 }
 
 void SettingsFiles::loadButtonSettingsFile(const String& path)
@@ -112,7 +116,7 @@ void SettingsFiles::loadButtonSettingsFile(const String& path)
     // only then, so a file without pages leaves the present ones.
     if (path.isEmpty() || !readGroupFile(path, SettingsGroup::ButtonSettings))
         return;
-    application.applyButtonPages(path.directory());
+    application.buttonPageSettings().apply(path.directory());
     application.redrawNow();
 }
 
@@ -126,8 +130,8 @@ void SettingsFiles::saveAllSettings()
 void SettingsFiles::loadAllSettings()
 {
     application.requestRedraw();
-    const String path = application.openFileDialog(String("Load Preferences"), settingsFileTypes(), String());
-    if (path.isEmpty() || !refuseUnlessSound(SceneApplicationManager::checkSettingsFile(path)))
+    const String path = application.fileDialogs().openDialog(String("Load Preferences"), settingsFileTypes(), String());
+    if (path.isEmpty() || !refuseUnlessSound(checkSettingsFile(path)))
         return;
     // Stored first, so that what the file lacks keeps the present state
     // when every manager applies the groups again.
@@ -151,7 +155,7 @@ Array<PrefGroup*> SettingsFiles::groupsLoadedTogether() const
 
 void SettingsFiles::saveGroupsAs(const String& title, const Array<PrefGroup*>& list)
 {
-    const String path = application.saveFileDialog(title, settingsFileTypes(), String(), String());
+    const String path = application.fileDialogs().saveDialog(title, settingsFileTypes(), String(), String());
     if (!path.isEmpty())
         application.writeSettingsOrSay(list, path);
 }
@@ -167,7 +171,7 @@ bool SettingsFiles::refuseUnlessSound(const SettingsReadResult& check)
 bool SettingsFiles::readGroupFile(const String& path, SettingsGroup group)
 {
     Array<int> held;
-    if (!refuseUnlessSound(SceneApplicationManager::checkSettingsFile(path, &held)))
+    if (!refuseUnlessSound(checkSettingsFile(path, &held)))
         return false;
     if (!held.contains(groupNumber(group))) {
         application.showMessage(String("The file holds no ").concat(commandName(groupNumber(group))).concat("."), 0);

@@ -26,6 +26,9 @@ enum BrushRadiusType : int {
     kScreenRadius = 1,
 };
 
+// The largest screen radius, in pixels, a brush is resized to or read with.
+constexpr float kLargestScreenRadius = 499;
+
 class Brush {
 public:
     Brush() = default;

@@ -13,7 +13,6 @@ namespace {
 constexpr int kMostBrushesRead = 1000;
 // Below this a world radius would make every weight the edge value.
 constexpr float kSmallestWorldRadius = 1e-6f;
-constexpr float kLargestScreenRadius = 499;
 
 String brushItemName(const char* key, int index)
 {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr float kSmallestScreenRadius = 1;
-constexpr float kLargestScreenRadius = 499;
 // A pixel of vertical drag multiplies (1 + the strength change) by this.
 constexpr float kStrengthBase = 1.005f;
 

@@ -170,7 +170,7 @@ TEST_F(MainWindow, HideSelectionByItsKeyTakesTheCubeOutOfTheFrame)
 {
     showOnScreen();
     SceneController& controller = window.sceneController();
-    controller.applicationManager().assignShortcut(commandNumber(Command::HideSelection), Qt::Key_H, 0);
+    controller.applicationManager().bindings().assignShortcut(commandNumber(Command::HideSelection), Qt::Key_H, 0);
     window.viewport().setFocus();
     const QImage empty = renderedFrame();
     const Viewport* perspective = perspectivePane();

@@ -88,7 +88,7 @@ protected:
 
     bool keyOf(int command, int& key, int& modifiers)
     {
-        return controller().applicationManager().keyForCommand(command, key, modifiers);
+        return controller().applicationManager().bindings().keyForCommand(command, key, modifiers);
     }
 
     MenuUser user { window };

@@ -20,6 +20,7 @@
 #include "prefs/LengthUnits.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
+#include "scenecore/ColorSettings.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -85,7 +86,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
         window.adapter().setWindowGeometry(40, 50, 900, 500, false);
         SceneApplicationManager& application = window.sceneController().applicationManager();
         *application.prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level") = 42;
-        application.assignShortcut(108, 'J', 0);
+        application.bindings().assignShortcut(108, 'J', 0);
         ASSERT_TRUE(window.close());
     }
     const std::string settings = readWholeFile(dataFile("Preferences/vantodata.vnp"));
@@ -94,8 +95,8 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
     qtApplicationWindow window;
     SceneApplicationManager& application = window.sceneController().applicationManager();
     EXPECT_EQ(application.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
-    EXPECT_EQ(application.commandForKey('J', 0), 108);
-    EXPECT_EQ(application.commandForKey('Z', 1), 68) << "the shipped keys are kept beside the added one";
+    EXPECT_EQ(application.bindings().commandForKey('J', 0), 108);
+    EXPECT_EQ(application.bindings().commandForKey('Z', 1), 68) << "the shipped keys are kept beside the added one";
     int width = 0, height = 0;
     window.adapter().windowSize(width, height);
     EXPECT_EQ(width, 900);
@@ -137,7 +138,7 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
         ASSERT_TRUE(checker.save(QString::fromStdString(texture)));
         window.viewport().makeCurrent();
         ASSERT_TRUE(defaultMaterial()->setTexture(String(texture.c_str())));
-        application.applyColorSettings(true);
+        applyColorSettings(application, true);
         window.sceneController().commandManager().editHistory().markSaved();
         ASSERT_TRUE(window.close());
     }
@@ -226,8 +227,8 @@ TEST_F(FirstStart, ALaterStartNeverTouchesTheUsersFiles)
     writeWholeFile(dataFile("Preferences/Presets/Bevel/Mine.vnp"), "my preset");
     {
         qtApplicationWindow window;
-        EXPECT_EQ(window.sceneController().applicationManager().commandForKey('K', 0), 108);
-        EXPECT_EQ(window.sceneController().applicationManager().commandForKey('C', 4), -1)
+        EXPECT_EQ(window.sceneController().applicationManager().bindings().commandForKey('K', 0), 108);
+        EXPECT_EQ(window.sceneController().applicationManager().bindings().commandForKey('C', 4), -1)
             << "the user's key file replaces the shipped keys";
     }
     EXPECT_EQ(readWholeFile(dataFile("Preferences/vantodata.vnp")), userSettings);

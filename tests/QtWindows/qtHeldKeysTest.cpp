@@ -69,7 +69,8 @@ TEST_F(HeldKeys, AKeyHeldOverAMenuEntryBindsItOnce)
     user.hold({ XK_F12 }, kHoldMs);
     QTest::qWait(100);
     EXPECT_FALSE(answerNo.answered()) << answerNo.shownText().toStdString();
-    EXPECT_NE(controller().applicationManager().commandForKey(Qt::Key_F12, 0), -1) << "F12 is bound to the entry";
+    EXPECT_NE(controller().applicationManager().bindings().commandForKey(Qt::Key_F12, 0), -1)
+        << "F12 is bound to the entry";
     window.customMenuBar().setOpenItem(nullptr, false);
 }
 

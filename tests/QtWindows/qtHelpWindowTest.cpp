@@ -125,8 +125,8 @@ TEST_F(HelpWindows, F1OverAMenuEntryShowsItsHelpAndLeavesTheKeysAsTheyWere)
     ASSERT_TRUE(contextHelp().isOpen());
     EXPECT_EQ(shownText(contextHelp()), helpOf(Command::Paste));
     SceneApplicationManager& application = controller().applicationManager();
-    EXPECT_EQ(application.commandForKey(Qt::Key_F1, 0), commandNumber(Command::ContextHelp));
-    EXPECT_EQ(application.commandForKey(Qt::Key_V, 1), commandNumber(Command::Paste));
+    EXPECT_EQ(application.bindings().commandForKey(Qt::Key_F1, 0), commandNumber(Command::ContextHelp));
+    EXPECT_EQ(application.bindings().commandForKey(Qt::Key_V, 1), commandNumber(Command::Paste));
 }
 
 TEST_F(HelpWindows, TutorialsShowTheLocalPagesWithBackAndHomeAndNeverAWebPage)

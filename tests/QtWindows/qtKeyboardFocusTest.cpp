@@ -89,7 +89,8 @@ TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheFloatingKeyboardSe
     user.strike(XK_F9);
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            return controller().applicationManager().commandForKey(Qt::Key_F9, 0) == commandNumber(Command::Deselect);
+            return controller().applicationManager().bindings().commandForKey(Qt::Key_F9, 0)
+                == commandNumber(Command::Deselect);
         },
         kWindowPatienceMs));
     ASSERT_EQ(controller().selectionManager().selectedObjects().count, 1);
@@ -103,7 +104,8 @@ TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheFloatingKeyboardSe
         [this] { return controller().selectionManager().selectedObjects().count == 0; }, kWindowPatienceMs))
         << "F9 ran Deselect in the view";
     EXPECT_FALSE(answerNo.answered()) << answerNo.shownText().toStdString();
-    EXPECT_EQ(controller().applicationManager().commandForKey(Qt::Key_F9, 0), commandNumber(Command::Deselect));
+    EXPECT_EQ(
+        controller().applicationManager().bindings().commandForKey(Qt::Key_F9, 0), commandNumber(Command::Deselect));
 }
 
 } // namespace

@@ -222,7 +222,7 @@ TEST_F(MainMenus, AKeyPressedOverAnEntryBecomesItsShortcut)
     ASSERT_TRUE(user.hoverEntry(path));
     QTest::keyClick(path.barMenu, Qt::Key_F9, Qt::ControlModifier | Qt::AltModifier);
     int key = 0, modifiers = 0;
-    ASSERT_TRUE(controller().applicationManager().keyForCommand(commandNumber(Command::SaveIncremental), key, modifiers));
+    ASSERT_TRUE(controller().applicationManager().bindings().keyForCommand(commandNumber(Command::SaveIncremental), key, modifiers));
     EXPECT_EQ(key, int(Qt::Key_F9));
     EXPECT_EQ(modifiers, 3) << "Ctrl and Alt";
     EXPECT_TRUE(path.barMenu->isVisible()) << "the menu shows again";

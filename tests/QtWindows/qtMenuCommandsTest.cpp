@@ -132,7 +132,7 @@ TEST_F(MenuCommands, EveryCommandOfTheCatalogueHasAWayIn)
         if (!dispatched || id == commandNumber(Command::NoFunction))
             continue;
         int key = 0, modifiers = 0;
-        if (!reached.count(id) && !application.keyForCommand(id, key, modifiers))
+        if (!reached.count(id) && !application.bindings().keyForCommand(id, key, modifiers))
             unreached.insert(id);
     }
     EXPECT_EQ(unreached, kWaitingForTheirWindows);

@@ -533,8 +533,8 @@ TEST_F(OptionsFormInWindow, ANumberAndAChoiceChangedInTheSettingsFormsAndTheKeys
     SceneApplicationManager& settings = restarted.sceneController().applicationManager();
     EXPECT_EQ(settings.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
     EXPECT_EQ(settings.prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
-    EXPECT_EQ(settings.commandForKey('Z', 1), commandNumber(Command::Undo));
-    EXPECT_EQ(settings.commandForKey('E', 1), commandNumber(Command::CreaseEdges));
+    EXPECT_EQ(settings.bindings().commandForKey('Z', 1), commandNumber(Command::Undo));
+    EXPECT_EQ(settings.bindings().commandForKey('E', 1), commandNumber(Command::CreaseEdges));
 }
 
 // The manipulator's form changes nothing in the scene, so only its apply

@@ -12,6 +12,7 @@
 #include "display/Camera.h"
 #include "display/SceneDisplayManager.h"
 #include "display/Viewport.h"
+#include "scene/ImageFileTypes.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
@@ -227,7 +228,7 @@ bool sameWithin(const QImage& a, const QImage& b, int levels)
 TEST_F(ShippedBindingsFiles, TheScreenshotIsTheViewportsFrameTheRightWayUp)
 {
     StringArray types;
-    SceneApplicationManager::imageSaveFormats(types);
+    imageSaveTypes(types);
     QStringList offered;
     for (int i = 0; i < types.count; i += 2)
         offered.append(QString::fromUtf8(types[i].c_str()));

@@ -47,7 +47,7 @@ TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTh
     ASSERT_TRUE(info.isVisible());
     int& undoLevel = *application().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
     undoLevel = 42;
-    application().assignShortcut(108, 'J', 0);
+    application().bindings().assignShortcut(108, 'J', 0);
     const QString saved = path("all.vnp");
     EXPECT_EQ(
         answer(saved, [&] { EXPECT_TRUE(user.choose(Command::SaveAllSettings)); }), QStringLiteral("Save Preferences"));
@@ -61,8 +61,8 @@ TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTh
     EXPECT_EQ(
         answer(saved, [&] { EXPECT_TRUE(user.choose(Command::LoadAllSettings)); }), QStringLiteral("Load Preferences"));
     EXPECT_EQ(undoLevel, 42);
-    EXPECT_EQ(application().commandForKey('J', 0), 108);
-    EXPECT_EQ(application().commandForKey('Z', 1), 68) << "the shipped keys came back with the rest";
+    EXPECT_EQ(application().bindings().commandForKey('J', 0), 108);
+    EXPECT_EQ(application().bindings().commandForKey('Z', 1), 68) << "the shipped keys came back with the rest";
     EXPECT_TRUE(info.isVisible());
     key(Qt::Key_J);
     EXPECT_EQ(shapes().count, 1) << "the loaded key makes a cube";
@@ -96,7 +96,7 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
     EXPECT_EQ(app.bindings().mouse[0], leftClick);
     EXPECT_EQ(
         answer(path("keys.vnp"), [&] { files.loadKeyboardSettings(); }), QStringLiteral("Load Keyboard Settings"));
-    EXPECT_EQ(app.commandForKey('Z', 1), 68);
+    EXPECT_EQ(app.bindings().commandForKey('Z', 1), 68);
 
     // The mouse file holds no key commands: loaded as keys, it is refused.
     const int keyCount = app.bindings().keys.count;

@@ -28,7 +28,7 @@ protected:
         const std::string path = scene.documents.file("buttons.vnp");
         writeWholeFile(path, text);
         const bool read = application().readSettingsFile(String(path.c_str()), Array<PrefGroup*>());
-        application().applyButtonPages(String());
+        application().buttonPageSettings().apply(String());
         return read;
     }
 
@@ -70,8 +70,8 @@ TEST_F(ButtonPagesSettings, StoredPagesComeBackAsTheyWere)
     ASSERT_NE(stored->findItem("DownFile 0"), nullptr);
     EXPECT_EQ(stored->findItem("DownFile 1"), nullptr) << "a derived pressed image has no file";
     display().onScreenButtons().deleteAll();
-    application().noteButtonPagesRead();
-    application().applyButtonPages(String());
+    application().buttonPageSettings().noteRead();
+    application().buttonPageSettings().apply(String());
 
     const Array<ButtonPage*>& pages = display().onScreenButtons().pages();
     ASSERT_EQ(pages.count, 2);

@@ -136,7 +136,7 @@ TEST(ShippedSettings, BindTheCommonMouseButtonsAndKeys)
         { 1, 0, 9013 }, { 1, kShift, 9011 }, { 1, kCtrl, 9012 }, { 1, kAlt, 9011 }, { 2, kAlt, 9012 }, { 5, 0, 228 },
         { 6, 0, 229 } };
     for (const MouseCase& c : mouse)
-        EXPECT_EQ(application.mouseBindingCommand(c.button, c.modifiers), c.command)
+        EXPECT_EQ(application.bindings().commandForMouse(c.button, c.modifiers), c.command)
             << "button " << c.button << " modifiers " << c.modifiers;
     struct KeyCase {
         int key, modifiers, command;
@@ -144,9 +144,9 @@ TEST(ShippedSettings, BindTheCommonMouseButtonsAndKeys)
         { 'S', kCtrl, 97 }, { 'S', kCtrlShift, 98 }, { '1', 0, 32 }, { '4', 0, 35 }, { 'C', kShift, 108 },
         { 'W', 0, 53 }, { 'X', 0, 206 }, { 'D', 0, 250 } };
     for (const KeyCase& c : keys)
-        EXPECT_EQ(application.commandForKey(c.key, c.modifiers), c.command) << "key " << c.key;
+        EXPECT_EQ(application.bindings().commandForKey(c.key, c.modifiers), c.command) << "key " << c.key;
     constexpr int kF12 = 0x0100003b;
-    EXPECT_EQ(application.commandForKey(kF12, 0), -1);
+    EXPECT_EQ(application.bindings().commandForKey(kF12, 0), -1);
 }
 
 TEST(KeyCommands, StoredAndAppliedWithDuplicatesDroppedAndMissingModifiersZero)
@@ -159,13 +159,13 @@ TEST(KeyCommands, StoredAndAppliedWithDuplicatesDroppedAndMissingModifiersZero)
     keyboard->addItem(PrefItem::newText(String("KeyCommand 35"), String("52")));
     keyboard->addItem(PrefItem::newText(String("Unrelated 10"), String("1 1")));
     keyboard->addItem(PrefItem::newInt(String("KeyCommand 11"), 3));
-    manager.applyKeyCommands();
+    manager.bindings().applyKeyCommands();
     ASSERT_EQ(manager.bindings().keys.count, 2);
-    EXPECT_EQ(manager.commandForKey(90, 1), 68);
-    EXPECT_EQ(manager.commandForKey(89, 1), -1);
-    EXPECT_EQ(manager.commandForKey(52, 0), 35);
+    EXPECT_EQ(manager.bindings().commandForKey(90, 1), 68);
+    EXPECT_EQ(manager.bindings().commandForKey(89, 1), -1);
+    EXPECT_EQ(manager.bindings().commandForKey(52, 0), 35);
 
-    manager.storeKeyCommands();
+    manager.bindings().storeKeyCommands();
     ASSERT_EQ(keyboard->itemCount(), 2);
     EXPECT_STREQ(keyboard->itemAt(0)->name().c_str(), "KeyCommand 68");
     EXPECT_STREQ(keyboard->itemAt(0)->stringValue().c_str(), "90 1");
@@ -181,13 +181,13 @@ TEST(KeyCommands, AnAddedBindingComesBackAtTheNextStart)
         ControllerWindow window;
         SceneController controller(&window);
         controller.initialize();
-        controller.applicationManager().assignShortcut(108, 'J', 0);
+        controller.applicationManager().bindings().assignShortcut(108, 'J', 0);
         ASSERT_TRUE(controller.closeRequested());
     }
     ControllerWindow window;
     SceneController controller(&window);
     controller.initialize();
-    EXPECT_EQ(controller.applicationManager().commandForKey('J', 0), 108);
+    EXPECT_EQ(controller.applicationManager().bindings().commandForKey('J', 0), 108);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Group.h"
+#include "scene/ImageFileTypes.h"
 #include "scene/Material.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/FileDispatch.h"
+#include "scenecore/IncrementalFileName.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneObjectManager.h"
@@ -339,8 +341,7 @@ TEST(IncrementalName, RaisesTheTrailingNumberWithPaddingAndWrapsPastTheMaximum)
         { "007", 0, 3, "008" },
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(SceneApplicationManager::nextIncrementalName(String(c.base), c.maximum, c.padding).c_str(), c.next)
-            << c.base;
+        EXPECT_STREQ(nextIncrementalName(String(c.base), c.maximum, c.padding).c_str(), c.next) << c.base;
 }
 
 TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTaken)
@@ -442,18 +443,18 @@ TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
     // A save dialog with a default name starts at that name in the folder
     // last used under its title.
     window().savePaths.push_back(file("work/a.vnb"));
-    EXPECT_STREQ(application().saveFileDialog(String("Mine"), StringArray(), String(), String()).c_str(),
+    EXPECT_STREQ(application().fileDialogs().saveDialog(String("Mine"), StringArray(), String(), String()).c_str(),
         file("work/a.vnb").c_str());
-    application().saveFileDialog(String("Mine"), StringArray(), String(), String("Scene"));
+    application().fileDialogs().saveDialog(String("Mine"), StringArray(), String(), String("Scene"));
     EXPECT_EQ(window().dialogStarts.back(), file("work/Scene"));
-    EXPECT_EQ(application().dialogFolders().count, 3) << "cancelling remembered nothing new";
+    EXPECT_EQ(application().fileDialogs().folders().count, 3) << "cancelling remembered nothing new";
 
     // Kept between runs through the settings.
     application().writeSettings();
     application().readSettings();
-    ASSERT_EQ(application().dialogFolders().count, 3);
-    EXPECT_STREQ(application().dialogFolders()[2].title.c_str(), "Mine");
-    EXPECT_STREQ(application().dialogFolders()[2].path.c_str(), file("work/a.vnb").c_str());
+    ASSERT_EQ(application().fileDialogs().folders().count, 3);
+    EXPECT_STREQ(application().fileDialogs().folders()[2].title.c_str(), "Mine");
+    EXPECT_STREQ(application().fileDialogs().folders()[2].path.c_str(), file("work/a.vnb").c_str());
 }
 
 TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
@@ -476,8 +477,8 @@ TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
     folders->addItem(PrefItem::newText(String("DirectoryFile 0"), String("/lost")));
     folders->addItem(PrefItem::newText(String("DirectoryTitle 0"), String("Open Scene")));
     application().readSettings();
-    ASSERT_EQ(application().dialogFolders().count, 1);
-    EXPECT_TRUE(application().dialogFolders()[0].path.isEmpty());
+    ASSERT_EQ(application().fileDialogs().folders().count, 1);
+    EXPECT_TRUE(application().fileDialogs().folders()[0].path.isEmpty());
 }
 
 TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
@@ -500,10 +501,12 @@ TEST_F(FileCommands, TypeNamesCompareExactlyAndTheListsOfferWhatExists)
         exported.push_back(types[i].c_str());
     EXPECT_EQ(exported, (std::vector<std::string> { "vnb", "vna", "obj", "dxf", "3ds", "fac", "rib", "stl", "pov" }));
     types.clear();
-    SceneApplicationManager::imageOpenFormats(types);
+    imageOpenTypes(types);
     EXPECT_EQ(types.count, 16);
+    EXPECT_STREQ(imageFileFilter().c_str(), "Images (*.png *.jpg *.jpeg *.bmp *.tga *.gif *.tif *.tiff)")
+        << "the tool windows' filter names every type the dialogs open";
     types.clear();
-    SceneApplicationManager::imageSaveFormats(types);
+    imageSaveTypes(types);
     EXPECT_EQ(types.count, 0) << "without an image loader nothing can be written";
 }
 

@@ -60,10 +60,10 @@ TEST_F(Bindings, MouseTableLookUps)
         {5, 1, 31},  {6, 6, 39},  {7, 3, 7},  {8, 0, 15}, {9, 6, 23},  {10, 1, 49}, {11, 2, 57},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(manager.mouseBindingCommand(c.button, c.modifiers), 1000 + c.entry)
+        EXPECT_EQ(manager.bindings().commandForMouse(c.button, c.modifiers), 1000 + c.entry)
             << c.button << " " << c.modifiers;
-    EXPECT_EQ(manager.mouseBindingCommand(12, 0), -1);
-    EXPECT_EQ(manager.mouseBindingCommand(-1, 0), -1);
+    EXPECT_EQ(manager.bindings().commandForMouse(12, 0), -1);
+    EXPECT_EQ(manager.bindings().commandForMouse(-1, 0), -1);
     EXPECT_STREQ(InputBindings::mouseEntryName(13), "CtrlAltMMB");
     EXPECT_STREQ(InputBindings::mouseEntryName(23), "DRMB");
     EXPECT_STREQ(InputBindings::mouseEntryName(27), "CtrlLMMB");
@@ -77,7 +77,7 @@ TEST_F(Bindings, MouseItemsAreBoundToTheTable)
     manager.bindings().addMouseItems(group);
     ASSERT_EQ(group.itemCount(), InputBindings::kMouseEntryCount);
     group.findItem("ShiftSD")->setIntValue(commandNumber(Command::RotateView));
-    EXPECT_EQ(manager.mouseBindingCommand(6, 4), commandNumber(Command::RotateView));
+    EXPECT_EQ(manager.bindings().commandForMouse(6, 4), commandNumber(Command::RotateView));
     EXPECT_STREQ(group.itemAt(24)->name().c_str(), "LMMB");
 }
 
@@ -86,16 +86,16 @@ TEST_F(Bindings, KeyLookUpsTakeTheFirstMatch)
     bind('K', kCtrl, 10);
     bind('K', kCtrl, 11);
     bind('L', 7, 12);
-    EXPECT_EQ(manager.commandForKey('K', kCtrl), 10);
-    EXPECT_EQ(manager.commandForKey('K', kNone), -1);
+    EXPECT_EQ(manager.bindings().commandForKey('K', kCtrl), 10);
+    EXPECT_EQ(manager.bindings().commandForKey('K', kNone), -1);
     // Ctrl+Alt+Shift keys come in as 7 and are a combination of their own.
-    EXPECT_EQ(manager.commandForKey('L', 7), 12);
-    EXPECT_EQ(manager.commandForKey('L', kNone), -1);
+    EXPECT_EQ(manager.bindings().commandForKey('L', 7), 12);
+    EXPECT_EQ(manager.bindings().commandForKey('L', kNone), -1);
     int key = 0;
     int modifiers = 0;
-    EXPECT_TRUE(manager.keyForCommand(11, key, modifiers));
+    EXPECT_TRUE(manager.bindings().keyForCommand(11, key, modifiers));
     EXPECT_EQ(key, 'K');
-    EXPECT_FALSE(manager.keyForCommand(99, key, modifiers));
+    EXPECT_FALSE(manager.bindings().keyForCommand(99, key, modifiers));
 }
 
 TEST_F(Bindings, OverwritingAKeyMovesItToTheNewCommand)
@@ -105,13 +105,13 @@ TEST_F(Bindings, OverwritingAKeyMovesItToTheNewCommand)
     bind('K', kNone, D);
     bind('L', kAlt, C);
     window.answers = {kAnswerYes};
-    manager.assignShortcut(C, 'K', kNone);
+    manager.bindings().assignShortcut(C, 'K', kNone);
     EXPECT_EQ(window.questions, Strings{"That shortcut is already assigned to Extrude.  Overwrite?"});
     EXPECT_EQ(keys(), (Strings{"75+0:39", "65+0:1"}));
-    EXPECT_EQ(manager.commandForKey('K', kNone), C);
-    EXPECT_EQ(manager.commandForKey('L', kAlt), -1);
+    EXPECT_EQ(manager.bindings().commandForKey('K', kNone), C);
+    EXPECT_EQ(manager.bindings().commandForKey('L', kAlt), -1);
     int key, modifiers;
-    EXPECT_FALSE(manager.keyForCommand(D, key, modifiers));
+    EXPECT_FALSE(manager.bindings().keyForCommand(D, key, modifiers));
     EXPECT_TRUE(manager.needsRedraw());
 }
 
@@ -121,7 +121,7 @@ TEST_F(Bindings, AnsweringNoOrCancelKeepsTheBindings)
     bind('L', kNone, 39);
     for (int answer : {kAnswerNo, kAnswerCancel}) {
         window.answers = {answer};
-        manager.assignShortcut(39, 'K', kNone);
+        manager.bindings().assignShortcut(39, 'K', kNone);
         EXPECT_EQ(keys(), (Strings{"75+0:37", "76+0:39"}));
     }
 }
@@ -129,7 +129,7 @@ TEST_F(Bindings, AnsweringNoOrCancelKeepsTheBindings)
 TEST_F(Bindings, AFreeKeyIsBoundAtTheFrontWithoutAQuestion)
 {
     bind('L', kNone, 39);
-    manager.assignShortcut(39, 'M', kCtrl);
+    manager.bindings().assignShortcut(39, 'M', kCtrl);
     EXPECT_TRUE(window.questions.empty());
     EXPECT_EQ(keys(), Strings{"77+1:39"});
 }
@@ -138,11 +138,11 @@ TEST_F(Bindings, AssigningACommandItsOwnKeyOffersToRemoveIt)
 {
     bind('K', kNone, 39);
     window.answers = {kAnswerNo};
-    manager.assignShortcut(39, 'K', kNone);
+    manager.bindings().assignShortcut(39, 'K', kNone);
     EXPECT_EQ(window.questions, Strings{"Remove keyboard shortcut assigned to Bevel?"});
     EXPECT_EQ(keys(), Strings{"75+0:39"});
     window.answers = {kAnswerYes};
-    manager.assignShortcut(39, 'K', kNone);
+    manager.bindings().assignShortcut(39, 'K', kNone);
     EXPECT_TRUE(keys().empty());
 }
 
@@ -152,10 +152,10 @@ TEST_F(Bindings, KeyMinusOneRemovesTheCommandsKeyAndBindsNothing)
     bind('K', kNone, 39);
     bind('J', kNone, 40);
     window.answers = {kAnswerYes};
-    manager.assignShortcut(39, -1, kNone);
+    manager.bindings().assignShortcut(39, -1, kNone);
     EXPECT_EQ(window.questions, Strings{"Remove keyboard shortcut assigned to Bevel?"});
     EXPECT_EQ(keys(), Strings{"74+0:40"});
-    EXPECT_EQ(manager.commandForKey(-1, kNone), -1);
+    EXPECT_EQ(manager.bindings().commandForKey(-1, kNone), -1);
 }
 
 TEST_F(Bindings, DuplicatesKeepTheEarliestBinding)
@@ -165,6 +165,6 @@ TEST_F(Bindings, DuplicatesKeepTheEarliestBinding)
     bind('L', kNone, 39);
     bind('M', kNone, 40);
     bind('M', kNone, 41);
-    manager.removeDuplicateKeys();
+    manager.bindings().removeDuplicateKeys();
     EXPECT_EQ(keys(), (Strings{"75+0:39", "77+0:40"}));
 }

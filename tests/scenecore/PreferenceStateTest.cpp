@@ -4,8 +4,10 @@
 #include "prefs/LengthUnits.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Material.h"
+#include "scenecore/ColorSettings.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/UnitSettings.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,14 +122,14 @@ TEST_F(PreferenceState, MaterialDefaultsRoundTripKeepTheAlphaAndNameTheMaterialD
     material.setDiffuse(0.25f, 0.5f, 0.75f, 0.4f);
     material.setEmission(0.1f, 0.2f, 0.3f, 0);
     material.setShininess(64);
-    application().storeMaterialDefaults();
+    storeMaterialDefaults(application());
     EXPECT_FLOAT_EQ(color("Default Diffuse")[1], 0.5f);
     EXPECT_FLOAT_EQ(color("Default Emissive")[2], 0.3f);
     EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::ColorSettings, "Default Shininess"), 64);
 
     material.setDiffuse(1, 1, 1, 0.6f);
     material.setShininess(3);
-    application().applyMaterialDefaults();
+    applyMaterialDefaults(application());
     EXPECT_FLOAT_EQ(material.diffuse[0], 0.25f);
     EXPECT_FLOAT_EQ(material.diffuse[2], 0.75f);
     EXPECT_FLOAT_EQ(material.diffuse[3], 0.6f) << "the material keeps its alpha";
@@ -160,7 +162,7 @@ TEST_F(PreferenceState, ColourSettingsHandTheSchemeOrStoreTheEditedDefaultMateri
     // its alpha, on the default material too.
     Material& material = *defaultMaterial();
     material.setAmbient(0.6f, 0.4f, 0.2f, 0.5f);
-    application().applyColorSettings(true);
+    applyColorSettings(application(), true);
     EXPECT_FLOAT_EQ(color("Default Ambient")[0], 0.6f);
     EXPECT_FLOAT_EQ(material.ambient[2], 0.2f);
     EXPECT_FLOAT_EQ(material.ambient[3], 0.5f);
@@ -195,7 +197,7 @@ TEST_F(PreferenceState, UnitsApplyTheirModeAndScaleAndAnUnknownModeKeepsTheMode)
 
     lengthUnits.setFeetInches();
     lengthUnits.setScale(0.5);
-    application().storeUnitSettings();
+    storeUnitSettings(application());
     EXPECT_EQ(units, 2);
     EXPECT_FLOAT_EQ(scale, 0.5f);
 }

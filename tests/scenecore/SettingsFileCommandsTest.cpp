@@ -6,6 +6,7 @@
 #include "prefs/PrefGroup.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneSettingsServices.h"
+#include "scenecore/SettingsFileReading.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
 #include "support/ScriptedWindows.h"
@@ -42,9 +43,9 @@ protected:
     {
         // Bound after start-up, so only the key list holds them, not group 116.
         window.answers = { kAnswerYes, kAnswerYes, kAnswerYes };
-        application.assignShortcut(108, 'J', 0);
-        application.assignShortcut(68, 'Z', 1);
-        application.assignShortcut(32, '1', 0);
+        application.bindings().assignShortcut(108, 'J', 0);
+        application.bindings().assignShortcut(68, 'Z', 1);
+        application.bindings().assignShortcut(32, '1', 0);
         application.bindings().mouse[1] = 9012;
         buttonGroup().addItem(PrefItem::newText(String("ButtonPage 0"), String("Mine")));
     }
@@ -162,7 +163,7 @@ TEST_F(SettingsFileCommands, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries
         "<preffile>\n<prefgrp name=\"Mouse Settings\" id=\"217\">\n"
         "\t<item type=\"int\" name=\"CtrlAltMMB\" val=\"42\"></item>\n</prefgrp>\n</preffile>\n")
                                                                  .c_str()));
-    EXPECT_EQ(application.mouseBindingCommand(1, 3), 42);
+    EXPECT_EQ(application.bindings().commandForMouse(1, 3), 42);
     EXPECT_EQ(application.bindings().mouse[0], 9001) << "entries the file lacks keep their commands";
     EXPECT_EQ(application.bindings().mouse[1], 9012);
 }
@@ -226,27 +227,27 @@ TEST_F(SettingsFileCommands, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThi
     undoLevel = 7;
     application.bindings().mouse[1] = 9013;
     window.answers = { kAnswerYes };
-    application.assignShortcut(108, 'K', 0);
+    application.bindings().assignShortcut(108, 'K', 0);
     window.openPaths = { path };
     run(Command::LoadAllSettings);
     EXPECT_EQ(window.dialogTitles.back(), "Load Preferences");
     EXPECT_EQ(undoLevel, 42);
     EXPECT_EQ(application.bindings().mouse[1], 9012);
-    EXPECT_EQ(application.commandForKey('J', 0), 108);
-    EXPECT_EQ(application.commandForKey('K', 0), -1);
+    EXPECT_EQ(application.bindings().commandForKey('J', 0), 108);
+    EXPECT_EQ(application.bindings().commandForKey('K', 0), -1);
 
     // A file of one group: what it lacks keeps the present state, keys
     // bound since start-up included.
     window.answers = { kAnswerYes };
-    application.assignShortcut(108, 'K', 0);
+    application.bindings().assignShortcut(108, 'K', 0);
     window.openPaths = { file("general.vnp",
         "<preffile>\n<prefgrp name=\"\" id=\"113\">\n"
         "\t<item type=\"int\" name=\"Undo Level\" val=\"12\"></item>\n"
         "</prefgrp>\n</preffile>\n") };
     run(Command::LoadAllSettings);
     EXPECT_EQ(undoLevel, 12);
-    EXPECT_EQ(application.commandForKey('K', 0), 108);
-    EXPECT_EQ(application.commandForKey('Z', 1), 68);
+    EXPECT_EQ(application.bindings().commandForKey('K', 0), 108);
+    EXPECT_EQ(application.bindings().commandForKey('Z', 1), 68);
 
     const int redraws = window.redraws;
     window.openPaths = { file("damaged.vnp", "<preffile>\n<prefgrp name=\"\" id=\"113\">\n<item type=\"int\"") };
@@ -263,7 +264,7 @@ TEST_F(SettingsFileCommands, CheckingAFileListsItsGroupsAndChangesNothing)
 {
     const std::string before = state();
     Array<int> held;
-    const SettingsReadResult result = SceneApplicationManager::checkSettingsFile(
+    const SettingsReadResult result = checkSettingsFile(
         String(file("two.vnp", keyFile({ { 7, "75 0" } }) + "<prefgrp name=\"\" id=\"5000\"></prefgrp>\n").c_str()),
         &held);
     EXPECT_EQ(result.problem, SettingsProblem::None);

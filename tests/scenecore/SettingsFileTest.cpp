@@ -1,6 +1,7 @@
 #include "scenecore/SceneApplicationManager.h"
 
 #include "prefs/SettingsGroupIds.h"
+#include "scenecore/SettingsFileReading.h"
 #include "support/ScriptedWindows.h"
 #include "support/TestFolders.h"
 
@@ -256,7 +257,7 @@ TEST_F(SettingsFile, TagsSplitIntoAttributePairs)
     auto next = [&]() {
         StringArray attributes;
         std::string joined;
-        if (!SceneApplicationManager::readSettingsTag(file, attributes))
+        if (!readSettingsTag(file, attributes))
             return std::string("<end>");
         for (const String& text : attributes)
             joined += std::string(text.c_str()) + "|";
@@ -313,7 +314,7 @@ TEST(StartupSettings, ReadTheDataFolderFileIntoUnboundMouseEntries)
     EXPECT_TRUE(manager.loadStartupSettings());
     EXPECT_EQ(manager.bindings().mouse[13], 9012);
     EXPECT_EQ(manager.bindings().mouse[5], -1);
-    EXPECT_EQ(manager.mouseBindingCommand(1, 3), 9012);
+    EXPECT_EQ(manager.bindings().commandForMouse(1, 3), 9012);
 }
 
 // A settings file without the key or button list must not start the program

@@ -1,7 +1,7 @@
 // The on-screen button pages kept in group 115: written from the display
 // manager's pages before the settings are saved, rebuilt from the group
 // after a file that held it was read.
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/ButtonPageSettings.h"
 
 #include "display/ButtonPage.h"
 #include "display/OverlayButton.h"
@@ -10,17 +10,14 @@
 #include "scenecore/CommandCatalogue.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/ManagerAccess.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/StateItemNames.h"
 
 namespace {
 
 // More buttons than this are taken for a damaged file: each holds two
 // pictures of up to kMaxButtonImageSide squared.
 constexpr int kMaxStoredButtons = 256;
-
-String buttonItemName(const char* prefix, int number)
-{
-    return String(prefix).concat(' ').concat(number);
-}
 
 Point3D pointOf(int x, int y)
 {
@@ -117,40 +114,41 @@ private:
 
 } // namespace
 
-void SceneApplicationManager::storeButtonPages()
+void ButtonPageSettings::store()
 {
-    PrefGroup* group = preferenceGroup(SettingsGroup::ButtonSettings);
+    PrefGroup* group = application.preferenceGroup(SettingsGroup::ButtonSettings);
     group->clear();
-    const Array<ButtonPage*>& pages = displayManagerOf(*managerTable()).onScreenButtons().pages();
+    const Array<ButtonPage*>& pages = displayManagerOf(*application.managerTable()).onScreenButtons().pages();
     int b = 0;
     for (int p = 0; p < pages.count; ++p) {
         const ButtonPage& page = *pages[p];
-        group->addItem(PrefItem::newText(buttonItemName("ButtonPage", p), page.name));
-        group->addItem(PrefItem::newBool(buttonItemName("Persistent", p), page.persistent));
+        group->addItem(PrefItem::newText(numberedItemName("ButtonPage", p), page.name));
+        group->addItem(PrefItem::newBool(numberedItemName("Persistent", p), page.persistent));
         for (const OverlayButton* button : page.buttons) {
-            group->addItem(PrefItem::newInt(buttonItemName("Button", b), button->commandId));
-            group->addItem(PrefItem::newText(buttonItemName("UpFile", b), button->upFile));
+            group->addItem(PrefItem::newInt(numberedItemName("Button", b), button->commandId));
+            group->addItem(PrefItem::newText(numberedItemName("UpFile", b), button->upFile));
             if (!button->downFile.isEmpty())
-                group->addItem(PrefItem::newText(buttonItemName("DownFile", b), button->downFile));
+                group->addItem(PrefItem::newText(numberedItemName("DownFile", b), button->downFile));
             group->addItem(
-                PrefItem::newPoint(buttonItemName("Position", b), pointOf(button->offsetX, button->offsetY)));
-            group->addItem(PrefItem::newPoint(buttonItemName("Anchor", b), pointOf(button->anchorX, button->anchorY)));
-            group->addItem(PrefItem::newInt(buttonItemName("AnchorType", b), button->anchorType));
+                PrefItem::newPoint(numberedItemName("Position", b), pointOf(button->offsetX, button->offsetY)));
+            group->addItem(
+                PrefItem::newPoint(numberedItemName("Anchor", b), pointOf(button->anchorX, button->anchorY)));
+            group->addItem(PrefItem::newInt(numberedItemName("AnchorType", b), button->anchorType));
             ++b;
         }
     }
 }
 
-void SceneApplicationManager::applyButtonPages(const String& folder)
+void ButtonPageSettings::apply(const String& folder)
 {
     // A file without the group leaves the pages the user has.
-    if (!buttonPagesRead)
+    if (!pagesRead)
         return;
-    buttonPagesRead = false;
-    SceneDisplayManager& display = displayManagerOf(*managerTable());
+    pagesRead = false;
+    SceneDisplayManager& display = displayManagerOf(*application.managerTable());
     display.onScreenButtons().deleteAll();
-    const PrefGroup* group = preferenceGroup(SettingsGroup::ButtonSettings);
-    ButtonPagesApplying applying(display, folder, buttonImagesFolder());
+    const PrefGroup* group = application.preferenceGroup(SettingsGroup::ButtonSettings);
+    ButtonPagesApplying applying(display, folder, application.buttonImagesFolder());
     for (int i = 0; i < group->itemCount(); ++i)
         applying.apply(*group->itemAt(i));
     display.onScreenButtons().bindStates();

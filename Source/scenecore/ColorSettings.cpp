@@ -1,6 +1,7 @@
-// The colour settings (interface scheme and default material) and the length
-// units, carried between the program and their preference groups.
-#include "prefs/LengthUnits.h"
+// The colour settings, interface scheme and default material, carried
+// between the program and group 114.
+#include "scenecore/ColorSettings.h"
+
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Material.h"
 #include "scenecore/SceneApplicationManager.h"
@@ -39,23 +40,23 @@ bool readInterfaceScheme(SceneApplicationManager& application, float scheme[7][3
 
 } // namespace
 
-void SceneApplicationManager::storeMaterialDefaults()
+void storeMaterialDefaults(SceneApplicationManager& application)
 {
     Material& material = *defaultMaterial();
     for (int i = 0; i < 4; ++i)
-        if (PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
+        if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
             item->setColorValue(defaultColor(material, i));
-    if (PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+    if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         item->setFloatValue(material.shininess);
-    if (PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map"))
+    if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map"))
         item->setStringValue(material.textureFile());
 }
 
-void SceneApplicationManager::applyMaterialDefaults()
+void applyMaterialDefaults(SceneApplicationManager& application)
 {
     Material& material = *defaultMaterial();
     for (int i = 0; i < 4; ++i) {
-        PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]);
+        PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]);
         const float* rgb = item ? item->colorValuePtr() : nullptr;
         if (!rgb)
             continue;
@@ -65,48 +66,25 @@ void SceneApplicationManager::applyMaterialDefaults()
         color[2] = rgb[2];
         // The stored colours have no alpha: the material keeps its own.
     }
-    if (const PrefItem* item = findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+    if (const PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         material.setShininess(item->floatValue());
     // Every colour edit comes back through here: the texture is loaded
     // again only when its file changed.
-    const PrefItem* texture = findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
+    const PrefItem* texture = application.findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
     if (texture && !texture->stringValue().equals(material.textureFile()))
         material.setTexture(texture->stringValue());
     material.name = "Default";
 }
 
-void SceneApplicationManager::applyColorSettings(bool storeFirst)
+void applyColorSettings(SceneApplicationManager& application, bool storeFirst)
 {
     float scheme[7][3];
     if (storeFirst)
-        storeMaterialDefaults();
-    else if (readInterfaceScheme(*this, scheme))
-        mainWindow->applyColorScheme(scheme);
-    applyMaterialDefaults();
-    requestRedraw();
+        storeMaterialDefaults(application);
+    else if (readInterfaceScheme(application, scheme))
+        application.window().applyColorScheme(scheme);
+    applyMaterialDefaults(application);
+    application.requestRedraw();
     if (!storeFirst)
-        windows.refreshOpen();
-}
-
-void SceneApplicationManager::storeUnitSettings()
-{
-    if (PrefItem* units = findPrefItem(SettingsGroup::GeneralSettings, "Units"))
-        units->setChoiceIndex(lengthUnits.isMetric() ? 1 : lengthUnits.isFeetInches() ? 2 : 0);
-    if (PrefItem* scale = findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
-        scale->setFloatValue(static_cast<float>(lengthUnits.scale()));
-}
-
-void SceneApplicationManager::applyUnitSettings()
-{
-    if (const PrefItem* units = findPrefItem(SettingsGroup::GeneralSettings, "Units")) {
-        switch (units->intValue()) {
-        case 0: lengthUnits.setPlain(); break;
-        case 1: lengthUnits.setMetric(); break;
-        case 2: lengthUnits.setFeetInches(); break;
-        default: break;
-        }
-    }
-    if (const PrefItem* scale = findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
-        lengthUnits.setScale(scale->floatValue());
-    windows.refreshOpen();
+        application.toolWindows().refreshOpen();
 }
