@@ -125,6 +125,9 @@ void SubdivisionLevels::release()
     faceSnapshot.clear();
     seenEdges.clear();
     seenVertices.clear();
+    seenLooseEdges.clear();
+    seenLooseVertices.clear();
+    seenLooseStamp = 0;
     upkeep.release();
     patched.clear();
     patchedWhole = true;
