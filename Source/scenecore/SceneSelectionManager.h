@@ -310,8 +310,6 @@ private:
     Array<Vertex*> vertices;
     SelectionHover hoverState { *this };
     SoftSelection soft { *this };
-    // The rebuild weighs while this is set.
-    const bool& softSelectionOn = soft.enabled();
     SelectionPicker picking { *this, mode };
     SymmetryCommands symmetryCommands { *this };
 

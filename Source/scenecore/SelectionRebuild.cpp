@@ -306,7 +306,7 @@ void SceneSelectionManager::rebuild(
         transferSelectionBetweenSpaces();
     // The soft pass of the last rebuild weighed vertices the new list may
     // drop; those it keeps get their full weight back below.
-    if (softSelectionOn && mode == kVertexMode)
+    if (soft.enabled() && mode == kVertexMode)
         for (Vertex* vertex : vertices)
             if (vertex->weight != 1)
                 vertex->weight = 0;
@@ -344,7 +344,7 @@ void SceneSelectionManager::rebuild(
         displayManagerOf(*managerTable()).onSceneChanged();
     }
     handToTools(handedMode, recentre);
-    if (softSelectionOn && handedMode != kObjectMode)
+    if (soft.enabled() && handedMode != kObjectMode)
         updateSoftSelection();
     applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
