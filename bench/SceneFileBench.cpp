@@ -161,7 +161,7 @@ void registerCases()
         return cold_process::ColdWork([controller] {
             SaveOptions options;
             options.addToRecent = false;
-            return controller->applicationManager().saveScene(String(kScenePath.c_str()), options)
+            return controller->applicationManager().sceneDocument().saveScene(String(kScenePath.c_str()), options)
                 ? levelFacesOf(*controller)
                 : 0;
         });
@@ -171,7 +171,7 @@ void registerCases()
         if (!saveSceneInChild())
             return cold_process::ColdWork([] { return 0; });
         return cold_process::ColdWork([controller] {
-            return controller->applicationManager().openScene(String(kScenePath.c_str()), false)
+            return controller->applicationManager().sceneDocument().openScene(String(kScenePath.c_str()), false)
                 ? levelFacesOf(*controller)
                 : 0;
         });

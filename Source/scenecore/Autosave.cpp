@@ -3,6 +3,7 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneDocument.h"
 
 #include <filesystem>
 #include <system_error>
@@ -19,8 +20,9 @@ String autosaveName(int number)
 
 } // namespace
 
-Autosave::Autosave(SceneApplicationManager& owner)
+Autosave::Autosave(SceneApplicationManager& owner, SceneDocument& sceneFile)
     : application(owner)
+    , document(sceneFile)
     , lastAutosave(std::time(nullptr))
 {
 }
@@ -39,8 +41,8 @@ void Autosave::revertToAutosaved()
     }
     // The autosave must not become the scene's file: the next autosave
     // would move it away and a Save would write into the rotation.
-    if (application.openScene(path, false))
-        application.setFileName(String());
+    if (document.openScene(path, false))
+        document.setFileName(String());
     application.showMessage(String("More autosaves can be found in the Autosaves folder in your install directory"), 0);
 }
 

@@ -7,12 +7,14 @@
 #include <ctime>
 
 class SceneApplicationManager;
+class SceneDocument;
 
 class Autosave {
 public:
-    // The scene, its file and the messages are the application manager's;
-    // the clock starts at construction.
-    explicit Autosave(SceneApplicationManager& owner);
+    // The managers, the settings and the messages are the application
+    // manager's; the scene's file is the document's. The clock starts at
+    // construction.
+    Autosave(SceneApplicationManager& owner, SceneDocument& sceneFile);
     Autosave(const Autosave&) = delete;
     Autosave& operator=(const Autosave&) = delete;
 
@@ -33,5 +35,6 @@ public:
 
 private:
     SceneApplicationManager& application;
+    SceneDocument& document;
     time_t lastAutosave;
 };

@@ -1,17 +1,17 @@
 // The manager through which the scene core talks to the user and the main
-// window, and which owns the preference groups, the scene's file and the
-// objects that keep the user's bindings, dialog folders and button pages.
+// window, and which owns the preference groups and the objects that keep
+// the scene's file, the tool windows, the user's bindings, dialog folders
+// and button pages.
 #pragma once
 
-#include "core/StringArray.h"
 #include "prefs/PrefGroup.h"
 #include "prefs/PrefItemRow.h"
 #include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsProblem.h"
-#include "scenecore/Autosave.h"
 #include "scenecore/ButtonPageSettings.h"
 #include "scenecore/FileDialogs.h"
 #include "scenecore/RenderCommandConsent.h"
+#include "scenecore/SceneDocument.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SettingsFiles.h"
 #include "scenecore/ToolWindows.h"
@@ -19,18 +19,6 @@
 
 class SceneController;
 class VantoApplicationWindow;
-class VantoWindow;
-
-// What a save does besides writing the file; the default is "Save Scene".
-struct SaveOptions {
-    bool addToRecent = true;
-    // The path becomes the scene's file and the scene counts as saved.
-    bool becomeCurrent = true;
-    bool selectedOnly = false;
-    // An empty path is asked for in the "Export Scene" dialog rather than
-    // the "Save Scene" one.
-    bool exportDialog = false;
-};
 
 class SceneApplicationManager : public SceneManager {
 public:
@@ -61,14 +49,6 @@ public:
     // them after the start-up settings were read.
     void writeSettings() override;
     void readSettings() override;
-    // Group 100010: the first five recent files.
-    void storeRecentFiles();
-    void applyRecentFiles();
-    // Group 100109: per open tool window its name, whether it is docked and
-    // its section flags. Applying opens the windows it names; the items after
-    // a name no window carries are dropped.
-    void storeWindowStates();
-    void applyWindowStates();
     // The tool windows whose content went out of date refresh.
     void drawOverlay3D() override;
     // The user's data folder, ending in "/".
@@ -126,49 +106,10 @@ public:
     // The data folder followed by "Help/": the local help pages.
     String helpFolder() const;
 
-    // Scene files (SceneApplicationManagerFiles.cpp). Progress and results
-    // go to the status bar; a cancelled dialog answers false and changes
-    // nothing; a failed save leaves the file on disk, the file name, the
-    // recent files and the modified state as they were, and says so.
-    // An empty path asks for one in the dialog the options name.
-    bool saveScene(const String& path, const SaveOptions& options);
-    // Into the current file without a word; the dialog when there is none,
-    // the scene is the readable part of a damaged file, or writing failed.
-    bool saveCurrent();
-    // The selected objects alone, through the "Export Scene" dialog.
-    bool saveSelected();
-    // The whole scene through the "Export Scene" dialog; the scene keeps
-    // its file and the recent files stay as they were.
-    bool exportScene();
-    // Asks "Save current file?" when the scene is modified; true when the
-    // caller may go on (saved, or the user said No).
-    bool saveIfModifiedPrompt();
-    void newScene();
-    // An empty path asks for one. The file is read into an empty scene that
-    // replaces the open one only when it loaded: a refused or unreadable
-    // file leaves the open scene and its file name as they were and says
-    // why in a message box. A file read past its damage opens what it held,
-    // says in a message box what was lost and counts as modified; until it
-    // is saved under a name, Save asks for one rather than overwrite the
-    // whole file with the part.
-    bool openScene(const String& path, bool addToRecent);
-    // Adds a file's objects to the scene; its file name and state stay.
-    bool loadIntoScene();
-    // The active views as an image in a format the image loader writes.
-    void saveScreenshot();
-    // Newest first; a path stands in the list once.
-    const StringArray& recentFiles() const { return recentFileList; }
-    void addRecentFile(const String& path);
-    void clearRecentFiles() { recentFileList.clear(); }
-
-    // Incremental save (SceneApplicationManagerIncrementalSave.cpp).
-    // The current file's name with its trailing number raised ("chair7"
-    // saves as "chair008" with padding 3) to the first name not on disk;
-    // gives up, with a message, when no free name is found.
-    bool saveIncremental();
-    // The autosave, which ticks after every command.
-    Autosave& autosave() { return sceneAutosave; }
-    void commandExecuted(int, int) override { sceneAutosave.tick(); }
+    // The scene's file, its commands, the recent files and the autosave,
+    // which ticks after every command.
+    SceneDocument& sceneDocument() { return document; }
+    void commandExecuted(int, int) override { document.autosave().tick(); }
 
     // The file dialogs, which reopen where they were last used.
     FileDialogs& fileDialogs() { return dialogs; }
@@ -183,13 +124,6 @@ public:
     // At close: the settings file, then the dock layout file; answers
     // whether the settings were saved.
     bool saveSettingsAndLayout();
-
-    // The current scene file; empty for a new scene.
-    const String& fileName() const { return sceneFileName; }
-    void setFileName(const String& path);
-    // The file name part of the scene file, with "*" while the edit history
-    // reports the scene modified.
-    void updateWindowTitle();
 
     // Preference store (SceneApplicationManagerPrefs.cpp). Groups are kept
     // in creation order: the built-in ones, then those made on demand.
@@ -279,16 +213,12 @@ private:
     SceneController* controller = nullptr;
     Array<PrefGroup*> groups;
     String userDataFolder;
-    String sceneFileName;
-    // The scene is only what could be read of its damaged file.
-    bool sceneFileDamaged = false;
-    StringArray recentFileList;
     bool redrawsHeld = false;
     RenderCommandConsent renderConsent;
     UserInputBindings inputBindings { *this };
     FileDialogs dialogs { *this };
     ButtonPageSettings buttonPages { *this };
     SettingsFiles userSettingsFiles { *this };
-    Autosave sceneAutosave { *this };
+    SceneDocument document { *this };
     ToolWindows windows { *this };
 };

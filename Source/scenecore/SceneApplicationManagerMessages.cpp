@@ -1,8 +1,6 @@
-// Messages and questions to the user, the window title with the scene's
-// modified mark, and what the core asks of the main window directly.
-#include "scenecore/ManagerAccess.h"
+// Messages and questions to the user, and what the core asks of the main
+// window directly.
 #include "scenecore/SceneApplicationManager.h"
-#include "scenecore/SceneCommandManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 
 void SceneApplicationManager::showMessage(const String& text, int level)
@@ -51,19 +49,4 @@ void SceneApplicationManager::showAbout()
     askUser(String(kProductTitle).concat("\n\nPolygon and subdivision surface modeling.\n"
                                            "Built with Qt, OpenGL and libtiff."),
         1);
-}
-
-void SceneApplicationManager::setFileName(const String& path)
-{
-    sceneFileName = path;
-    sceneFileDamaged = false;
-    updateWindowTitle();
-}
-
-void SceneApplicationManager::updateWindowTitle()
-{
-    String title = sceneFileName.fileName();
-    if (managerTable() && commandManagerOf(*managerTable()).editHistory().isModified())
-        title = title.concat("*");
-    mainWindow->setWindowTitle(title);
 }

@@ -23,7 +23,7 @@ void SceneCommandManager::recordUndo(UndoCommand* command)
     const bool known = kept && command->listElementsInAndOut(moved);
     selectionManagerOf(*managerTable()).forgetWhatLeftTheScene(known ? &moved.out : nullptr);
     if (!wasModified)
-        applicationManagerOf(*managerTable()).updateWindowTitle();
+        applicationManagerOf(*managerTable()).sceneDocument().updateWindowTitle();
 }
 
 void SceneCommandManager::recordSelection()
@@ -64,7 +64,7 @@ void SceneCommandManager::afterHistoryStep(bool wasModified)
     newestPrimitive = nullptr;
     // Stepping back to the saved state, or away from it, changes the mark.
     if (edits.isModified() != wasModified)
-        applicationManagerOf(*managerTable()).updateWindowTitle();
+        applicationManagerOf(*managerTable()).sceneDocument().updateWindowTitle();
     // The pass runs inside the command and again after it, so that what
     // the first pass refreshed is refreshed once more from the final state.
     requestRedraw();

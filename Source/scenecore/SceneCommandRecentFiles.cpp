@@ -5,15 +5,15 @@
 
 void SceneCommandManager::openRecentFile(int index)
 {
-    SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    if (index < 0 || index >= application.recentFiles().count)
+    SceneDocument& document = applicationManagerOf(*managerTable()).sceneDocument();
+    if (index < 0 || index >= document.recentFiles().count)
         return;
     // A copy: opening the file moves it to the front of the list.
-    const String path = application.recentFiles()[index];
-    application.openScene(path, true);
+    const String path = document.recentFiles()[index];
+    document.openScene(path, true);
 }
 
 void SceneCommandManager::clearFileHistory()
 {
-    applicationManagerOf(*managerTable()).clearRecentFiles();
+    applicationManagerOf(*managerTable()).sceneDocument().clearRecentFiles();
 }

@@ -46,6 +46,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     SceneObjectManager& objects = objectManagerOf(*managerTable());
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ToolWindows& windows = application.toolWindows();
+    SceneDocument& document = application.sceneDocument();
     SceneToolManager& tools = toolManagerOf(*managerTable());
     SceneSelectionManager& selection = selectionManagerOf(*managerTable());
     SoftSelection& soft = selection.softSelection();
@@ -148,13 +149,13 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::SingleViewLayout: display.setLayout(0); break;
     case Command::HorizontalSplitLayout: display.setLayout(3); break;
     case Command::VerticalSplitLayout: display.setLayout(2); break;
-    case Command::NewScene: application.newScene(); break;
-    case Command::OpenScene: application.openScene(String(), true); break;
-    case Command::SaveScene: application.saveCurrent(); break;
-    case Command::SaveSceneAs: application.saveScene(String(), SaveOptions()); break;
-    case Command::LoadIntoScene: application.loadIntoScene(); break;
+    case Command::NewScene: document.newScene(); break;
+    case Command::OpenScene: document.openScene(String(), true); break;
+    case Command::SaveScene: document.saveCurrent(); break;
+    case Command::SaveSceneAs: document.saveScene(String(), SaveOptions()); break;
+    case Command::LoadIntoScene: document.loadIntoScene(); break;
     case Command::ToggleCurrentSubdivision: toggleCurrentSubdivision(); break;
-    case Command::SaveSelectedObjects: application.saveSelected(); break;
+    case Command::SaveSelectedObjects: document.saveSelected(); break;
     case Command::Circle: createObjects(&SceneObjectManager::createCircle); break;
     case Command::Cone: createObjects(&SceneObjectManager::createCone); break;
     case Command::Torus: createObjects(&SceneObjectManager::createTorus); break;
@@ -168,9 +169,9 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::PathExtrusionObject: createUnlessRefused(objects.pathExtrusionRefusal(), &SceneObjectManager::createPathExtrusion); break;
     case Command::OnlineManual: application.openOnlineManual(); break;
     case Command::EnableManipRepositioningToggle: tools.setManipRepositioning(!tools.isManipRepositioning()); break;
-    case Command::RevertToAutosaved: application.autosave().revertToAutosaved(); break;
+    case Command::RevertToAutosaved: document.autosave().revertToAutosaved(); break;
     case Command::FocusSelection: display.focusSelection(); break;
-    case Command::SaveScreenshot: application.saveScreenshot(); break;
+    case Command::SaveScreenshot: document.saveScreenshot(); break;
     case Command::Orient: toolManagerOf(*managerTable()).activateOrientTool(); break;
     case Command::SelectAffectedGroups: runSelectionCommand(&S::selectAffectedGroups, true); break;
     case Command::ShowTextures: showTextures(true); break;
@@ -258,7 +259,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::AboutDialog: application.showAbout(); break;
     case Command::LiveUVUnwrappingToggle: liveUvUnwrapping = !liveUvUnwrapping; break;
     case Command::NoManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kNoManipulator); break;
-    case Command::SaveIncremental: application.saveIncremental(); break;
+    case Command::SaveIncremental: document.saveIncremental(); break;
     case Command::AssignSoftSelectionRadius: soft.assignRadius(); break;
     case Command::RecreateUVsPerFace: objects.recreateUVs(commandId); break;
     case Command::RecreateUVsUsingPlanarRegions: objects.recreateUVs(commandId); break;
@@ -288,7 +289,7 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::SelectAllCreasedEdges: runSelectionCommand(&S::selectCreasedEdges, false); break;
     case Command::SelectAllUVSeams: runSelectionCommand(&S::selectUVSeams, false); break;
     case Command::UnselectedToGhostShading: runSelectionCommand(&S::unselectedToGhost, false); break;
-    case Command::ExportScene: application.exportScene(); break;
+    case Command::ExportScene: document.exportScene(); break;
     case Command::SnapManipulatorTool: toolManagerOf(*managerTable()).activateManipulatorTool(kSnapManipulator); break;
     case Command::RemakeSubdividedLine: remakeSubdividedLine(); break;
     case Command::TestTool: toolManagerOf(*managerTable()).activateTestTool(); break;

@@ -21,17 +21,17 @@ String SceneMainWindowServices::preferencesFolder() const
 
 StringArray SceneMainWindowServices::recentFiles() const
 {
-    return controller.applicationManager().recentFiles();
+    return controller.applicationManager().sceneDocument().recentFiles();
 }
 
 void SceneMainWindowServices::openScene(const String& path)
 {
-    controller.applicationManager().openScene(path, true);
+    controller.applicationManager().sceneDocument().openScene(path, true);
 }
 
 void SceneMainWindowServices::updateWindowTitle()
 {
-    controller.applicationManager().updateWindowTitle();
+    controller.applicationManager().sceneDocument().updateWindowTitle();
 }
 
 void SceneMainWindowServices::redrawNow()

@@ -180,6 +180,6 @@ void SceneObjectManager::clearScene()
     requestRedraw();
     markSceneChanged();
     applicationManagerOf(*managerTable()).toolWindows().markSceneListDirty();
-    applicationManagerOf(*managerTable()).updateWindowTitle();
+    applicationManagerOf(*managerTable()).sceneDocument().updateWindowTitle();
     updateSceneBounds();
 }

@@ -1,7 +1,8 @@
 // The tool windows the shell built, by entry of the tool-window table: which
-// to open, which options form shows which group, and which refresh once a
-// frame after their content went out of date. The application manager owns
-// the set; the commands, tools and windows reach it through it.
+// to open, which options form shows which group, which refresh once a frame
+// after their content went out of date, and which were open between runs.
+// The application manager owns the set; the commands, tools and windows
+// reach it through it.
 #pragma once
 
 #include "core/Array.h"
@@ -59,6 +60,12 @@ public:
     void refreshOutOfDate();
     // Refreshes every visible window at once.
     void refreshOpen();
+
+    // Group 100109 (ToolWindowsStates.cpp): per open window its name,
+    // whether it is docked and its section flags. Applying opens the windows
+    // it names; the items after a name no window carries are dropped.
+    void storeWindowStates();
+    void applyWindowStates();
 
 private:
     // The generated form in that slot; null when the slot holds none.

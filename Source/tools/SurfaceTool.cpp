@@ -118,7 +118,7 @@ void SurfaceTool::removeEmptyObject()
         // of the object just recycled leaves now, before anything reads it.
         commandManagerOf(table).updateUvProxies(false);
         selectionManagerOf(table).selectionChanged(true);
-        applicationManagerOf(table).updateWindowTitle();
+        applicationManagerOf(table).sceneDocument().updateWindowTitle();
         sceneChanged = true;
     }
     newShape = nullptr;

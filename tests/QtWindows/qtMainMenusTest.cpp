@@ -201,7 +201,7 @@ TEST_F(MainMenus, TheFileMenuListsFiveRecentFilesOnceHoweverOftenItOpens)
     SceneApplicationManager& application = controller().applicationManager();
     const std::string folder = documents.file("a rather long folder name/and another one/");
     for (char name = 'a'; name <= 'f'; ++name)
-        application.addRecentFile(String((folder + name + ".vnb").c_str()));
+        application.sceneDocument().addRecentFile(String((folder + name + ".vnb").c_str()));
     qsCustomMenu& file = user.barMenu(Command::File);
     const std::string fixedPart = kMenuRows.at(100124);
     for (int opening = 0; opening < 2; ++opening) {
@@ -212,7 +212,7 @@ TEST_F(MainMenus, TheFileMenuListsFiveRecentFilesOnceHoweverOftenItOpens)
     EXPECT_EQ(actionIn(file, Command::OpenRecentFile0)->text().toStdString(), newest.shortenPath(30).c_str());
     EXPECT_LE(actionIn(file, Command::OpenRecentFile0)->text().size(), 30);
 
-    application.clearRecentFiles();
+    application.sceneDocument().clearRecentFiles();
     EXPECT_EQ(MenuUser::describe(user.rows(file)), fixedPart) << "no history, no Clear File History";
 }
 
@@ -239,7 +239,7 @@ TEST_F(MainMenus, CustomPrimitivesListTheUsersFilesAndAddThem)
     SaveOptions copy;
     copy.addToRecent = false;
     copy.becomeCurrent = false;
-    ASSERT_TRUE(controller().applicationManager().saveScene(String(arch.c_str()), copy));
+    ASSERT_TRUE(controller().applicationManager().sceneDocument().saveScene(String(arch.c_str()), copy));
     writeWholeFile(dataFile("Primitives/Box.vnb"), "not read by the listing");
     writeWholeFile(dataFile("Primitives/notes.txt"), "not a model");
 

@@ -175,8 +175,8 @@ TEST_F(SceneEditor, RenamingInPlaceIsOneUndoStepThatMarksTheTitle)
     key(Qt::Key_C, Qt::ShiftModifier);
     SaveOptions keepRecentFiles;
     keepRecentFiles.addToRecent = false;
-    ASSERT_TRUE(
-        controller().applicationManager().saveScene(String(documents.file("named.vnb").c_str()), keepRecentFiles));
+    ASSERT_TRUE(controller().applicationManager().sceneDocument().saveScene(
+        String(documents.file("named.vnb").c_str()), keepRecentFiles));
     ASSERT_FALSE(window.windowTitle().endsWith('*'));
     qtObjectWindow& editor = openWithCubes(0);
     const String before = shapes()[0]->name;

@@ -278,7 +278,8 @@ TEST(ProgramStart, OpensTheSceneNamedOnItsCommandLine)
         maker.sceneController().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
         SaveOptions keepRecentFiles;
         keepRecentFiles.addToRecent = false;
-        ASSERT_TRUE(maker.sceneController().applicationManager().saveScene(String(scene.c_str()), keepRecentFiles));
+        ASSERT_TRUE(maker.sceneController().applicationManager().sceneDocument().saveScene(
+            String(scene.c_str()), keepRecentFiles));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", QString::fromStdString(home.path()));

@@ -373,14 +373,14 @@ TEST_F(ThreeDs, ARefusedFileThroughOpenLeavesTheSceneAndItsName)
 {
     scene.addCube();
     SceneApplicationManager& application = scene.controller->applicationManager();
-    application.setFileName(String("kept.vnb"));
+    application.sceneDocument().setFileName(String("kept.vnb"));
     const std::string path = scene.documents.file("refused.3ds");
     writeWholeFile(path, std::string("\x4d\x4d\xff\xff\xff\x7f", 6));
     String problem;
     EXPECT_FALSE(openFile(path.c_str(), managers(), &problem));
     EXPECT_EQ(std::string(problem.c_str()), threeDsProblemText(ThreeDsProblem::DamagedChunks));
     EXPECT_EQ(objects().shapes3D().count, 1);
-    EXPECT_EQ(std::string(application.fileName().c_str()), "kept.vnb");
+    EXPECT_EQ(std::string(application.sceneDocument().fileName().c_str()), "kept.vnb");
 }
 
 TEST_F(ThreeDs, NamesLongerThanTheFileHoldsAreCutTo63Characters)

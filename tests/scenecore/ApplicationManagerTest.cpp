@@ -80,10 +80,10 @@ TEST(ApplicationTitle, ShowsTheFileNameAndTheModifiedMark)
 {
     SceneFixture scene;
     SceneApplicationManager& application = scene.controller->applicationManager();
-    application.setFileName("C:\\models\\robot.vnb");
+    application.sceneDocument().setFileName("C:\\models\\robot.vnb");
     EXPECT_EQ(scene.window.title, "robot.vnb");
     scene.controller->runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
-    application.updateWindowTitle();
+    application.sceneDocument().updateWindowTitle();
     EXPECT_EQ(scene.window.title, "robot.vnb*");
 }
 

@@ -34,12 +34,13 @@ protected:
     void run(int id) { scene.controller->runCommand(id, String(), 0, 0, 0); }
     void run(Command command) { run(commandNumber(command)); }
     SceneApplicationManager& application() { return scene.controller->applicationManager(); }
+    SceneDocument& document() { return application().sceneDocument(); }
     SceneObjectManager& objects() { return scene.controller->objectManager(); }
     bool modified() { return scene.controller->commandManager().editHistory().isModified(); }
     ControllerWindow& window() { return scene.window; }
     std::string file(const std::string& name) { return folder.file(name); }
     std::string lastStatus() { return window().statusMessages.empty() ? "" : window().statusMessages.back(); }
-    std::string recent(int i) { return application().recentFiles()[i].c_str(); }
+    std::string recent(int i) { return document().recentFiles()[i].c_str(); }
 
     // A modified scene with one cube, saved as name in the folder.
     void saveCube(const std::string& name)
@@ -50,9 +51,9 @@ protected:
     }
     std::string autosave(int n)
     {
-        return std::string(application().autosave().folder().c_str()) + "save" + std::to_string(n) + ".vnb";
+        return std::string(document().autosave().folder().c_str()) + "save" + std::to_string(n) + ".vnb";
     }
-    void secondsSinceLastAutosave(int seconds) { application().autosave().setLastTime(std::time(nullptr) - seconds); }
+    void secondsSinceLastAutosave(int seconds) { document().autosave().setLastTime(std::time(nullptr) - seconds); }
 
     SceneFixture scene;
     TemporaryFolder folder;
@@ -95,7 +96,7 @@ TEST_F(FileCommands, RecentFilesHoldEachPathOnceNewestFirstAndExportLeavesThemAl
     run(Command::SaveSceneAs);
     window().savePaths.push_back(file("a.vnb"));
     run(Command::SaveSceneAs);
-    ASSERT_EQ(application().recentFiles().count, 2);
+    ASSERT_EQ(document().recentFiles().count, 2);
     EXPECT_EQ(recent(0), file("a.vnb"));
     EXPECT_EQ(recent(1), file("b.vnb"));
 
@@ -103,9 +104,9 @@ TEST_F(FileCommands, RecentFilesHoldEachPathOnceNewestFirstAndExportLeavesThemAl
     run(Command::ExportScene);
     EXPECT_EQ(window().dialogTitles.back(), "Export Scene");
     EXPECT_TRUE(fs::exists(file("exported.vnb")));
-    EXPECT_EQ(application().fileName().c_str(), file("a.vnb"));
+    EXPECT_EQ(document().fileName().c_str(), file("a.vnb"));
     EXPECT_EQ(window().title, "a.vnb");
-    EXPECT_EQ(application().recentFiles().count, 2);
+    EXPECT_EQ(document().recentFiles().count, 2);
 }
 
 TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheModifiedStateAndSaysSo)
@@ -115,8 +116,8 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     run(Command::Cube);
     // Ten autosaves of the scene as it was, and the next one due.
     *application().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15;
-    fs::remove_all(application().autosave().folder().c_str());
-    fs::create_directories(application().autosave().folder().c_str());
+    fs::remove_all(document().autosave().folder().c_str());
+    fs::create_directories(document().autosave().folder().c_str());
     for (int n = 0; n < 10; ++n)
         writeWholeFile(autosave(n), previous + std::to_string(n));
     secondsSinceLastAutosave(1000);
@@ -133,9 +134,9 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     EXPECT_EQ(lastStatus().rfind("Autosave failed", 0), 0u) << lastStatus();
     for (int n = 0; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), previous + std::to_string(n)) << n;
-    EXPECT_EQ(filesIn(application().autosave().folder().c_str()), 10) << "nothing half written is left beside them";
+    EXPECT_EQ(filesIn(document().autosave().folder().c_str()), 10) << "nothing half written is left beside them";
     EXPECT_TRUE(modified());
-    EXPECT_EQ(application().fileName().c_str(), file("scene.vnb"));
+    EXPECT_EQ(document().fileName().c_str(), file("scene.vnb"));
     ASSERT_FALSE(window().questions.empty());
     EXPECT_EQ(
         window().questions.back(),
@@ -147,7 +148,7 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     run(Command::SaveSceneAs);
     EXPECT_EQ(window().questions.back(),
         "Could not save " + file("not-a-folder/scene.vnb") + ". Not a directory. The file on disk was left as it was.");
-    EXPECT_EQ(application().recentFiles().count, 1);
+    EXPECT_EQ(document().recentFiles().count, 1);
 }
 
 TEST_F(FileCommands, NewAndOpenAskFirstAndOpenReplacesTheScene)
@@ -279,7 +280,7 @@ TEST_F(FileCommands, AFailedOpenKeepsTheOpenSceneAndItsFileNameAndSaysWhy)
         window().openPaths.push_back(file(name));
         run(Command::OpenScene);
         EXPECT_EQ(scene_file_fixtures::describeShapes(objects()), before) << name;
-        EXPECT_EQ(application().fileName().c_str(), file("good.vnb")) << name;
+        EXPECT_EQ(document().fileName().c_str(), file("good.vnb")) << name;
         EXPECT_EQ(window().title, "good.vnb") << name;
         ASSERT_FALSE(window().questions.empty());
         EXPECT_EQ(window().questions.back().rfind("Could not open " + file(name) + ". ", 0), 0u)
@@ -306,7 +307,7 @@ TEST_F(FileCommands, ATruncatedFileOpensItsSoundPartAndABoxSaysWhatWasLost)
     run(Command::OpenScene);
     EXPECT_EQ(objects().shapes3D().count, 2);
     EXPECT_EQ(objects().shapes3D()[1]->faces.count, 5);
-    EXPECT_EQ(application().fileName().c_str(), file("cut.vna"));
+    EXPECT_EQ(document().fileName().c_str(), file("cut.vna"));
     ASSERT_EQ(window().questions.size(), questions + 1) << "a box says what was lost";
     EXPECT_NE(window().questions.back().find(textSceneProblemText(TextSceneProblem::Truncated)), std::string::npos)
         << window().questions.back();
@@ -350,11 +351,11 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
     writeWholeFile(file("chair008.vnb"), "taken");
     run(Command::Cube);
     run(Command::SaveIncremental);
-    EXPECT_EQ(application().fileName().c_str(), file("chair009.vnb"));
+    EXPECT_EQ(document().fileName().c_str(), file("chair009.vnb"));
     EXPECT_EQ(readWholeFile(file("chair008.vnb")), "taken");
     EXPECT_FALSE(modified());
     EXPECT_EQ(recent(0), file("chair009.vnb"));
-    EXPECT_EQ(application().recentFiles().count, 1) << "the old name leaves the list";
+    EXPECT_EQ(document().recentFiles().count, 1) << "the old name leaves the list";
 
     *application().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)") = 9;
     *application().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Number Padding") = 1;
@@ -362,7 +363,7 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
         writeWholeFile(file("chair" + std::to_string(n) + ".vnb"), "taken");
     run(Command::SaveIncremental);
     EXPECT_EQ(window().questions.back(), "Could not find a free numbered name for " + file("chair009.vnb") + ".");
-    EXPECT_EQ(application().fileName().c_str(), file("chair009.vnb"));
+    EXPECT_EQ(document().fileName().c_str(), file("chair009.vnb"));
 }
 
 class Autosave : public FileCommands {
@@ -372,7 +373,7 @@ protected:
 
 TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
 {
-    fs::remove_all(application().autosave().folder().c_str());
+    fs::remove_all(document().autosave().folder().c_str());
     run(Command::Cube);
     secondsSinceLastAutosave(890);
     run(Command::Cube);
@@ -389,7 +390,7 @@ TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
 
 TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
 {
-    fs::create_directories(application().autosave().folder().c_str());
+    fs::create_directories(document().autosave().folder().c_str());
     for (int n = 0; n < 10; ++n)
         writeWholeFile(autosave(n), "old " + std::to_string(n));
     {
@@ -407,7 +408,7 @@ TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
     EXPECT_EQ(readWholeFile(autosave(0)).substr(0, 4), "HEAD");
     for (int n = 1; n < 10; ++n)
         EXPECT_EQ(readWholeFile(autosave(n)), "old " + std::to_string(n - 1));
-    EXPECT_EQ(filesIn(application().autosave().folder().c_str()), 10) << "old 9 is gone";
+    EXPECT_EQ(filesIn(document().autosave().folder().c_str()), 10) << "old 9 is gone";
 }
 
 TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
@@ -421,8 +422,8 @@ TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
     window().answers.push_back(kAnswerNo);
     run(Command::RevertToAutosaved);
     EXPECT_EQ(objects().shapes3D().count, 2);
-    EXPECT_EQ(application().fileName().c_str(), std::string());
-    EXPECT_EQ(application().recentFiles().count, 0);
+    EXPECT_EQ(document().fileName().c_str(), std::string());
+    EXPECT_EQ(document().recentFiles().count, 0);
     EXPECT_EQ(lastStatus(), "More autosaves can be found in the Autosaves folder in your install directory");
 }
 
@@ -464,12 +465,12 @@ TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
     for (int i = 0; i < 7; ++i)
         group->addItem(PrefItem::newText(String::format("RecentFile %i", i), String::format("/m/%i.vnb", i)));
     application().readSettings();
-    EXPECT_EQ(application().recentFiles().count, 5);
+    EXPECT_EQ(document().recentFiles().count, 5);
     group->clear();
     group->addItem(PrefItem::newText(String("RecentFile 0"), String("/m/a.vnb")));
     group->addItem(PrefItem::newText(String("Other 1"), String("/m/b.vnb")));
     application().readSettings();
-    ASSERT_EQ(application().recentFiles().count, 1);
+    ASSERT_EQ(document().recentFiles().count, 1);
     EXPECT_EQ(recent(0), "/m/a.vnb");
 
     PrefGroup* folders = application().preferenceGroup(100111);
@@ -550,13 +551,13 @@ TEST_F(FileCommands, RecentFileEntriesOpenTheirFileAndClearFileHistoryEmptiesThe
     ASSERT_EQ(objects().shapes3D().count, 0);
     run(Command::OpenRecentFile3); // past the two remembered files
     EXPECT_EQ(objects().shapes3D().count, 0);
-    EXPECT_EQ(application().fileName().c_str(), std::string());
+    EXPECT_EQ(document().fileName().c_str(), std::string());
 
     run(Command::OpenRecentFile1);
-    EXPECT_EQ(application().fileName().c_str(), file("a.vnb"));
+    EXPECT_EQ(document().fileName().c_str(), file("a.vnb"));
     EXPECT_EQ(objects().shapes3D().count, 1);
     EXPECT_EQ(recent(0), file("a.vnb"));
 
     run(Command::ClearFileHistory);
-    EXPECT_EQ(application().recentFiles().count, 0);
+    EXPECT_EQ(document().recentFiles().count, 0);
 }

@@ -76,7 +76,7 @@ TEST_F(PreferenceState, OpenWindowsAreStoredInSetOrderWithTheirDockAndSectionsAn
     brushes.docked = true;
     brushes.sections = { false, true };
     numbers.visible = true;
-    application().storeWindowStates();
+    application().toolWindows().storeWindowStates();
     EXPECT_EQ(itemsOf(windowStates()),
         (std::vector<std::string> { "WindowIsOpen 0=Brush Editor", "WindowDocked 1=1", "VisiblePortion 2=0",
             "VisiblePortion 3=1", "WindowIsOpen 4=Numerical Editor", "WindowDocked 5=0" }));
@@ -86,7 +86,7 @@ TEST_F(PreferenceState, OpenWindowsAreStoredInSetOrderWithTheirDockAndSectionsAn
         window->docked = true;
         window->sections.clear();
     }
-    application().applyWindowStates();
+    application().toolWindows().applyWindowStates();
     EXPECT_EQ(brushes.shows, 1);
     EXPECT_TRUE(brushes.docked);
     EXPECT_EQ(brushes.sections, (std::vector<bool> { false, true }));
@@ -108,7 +108,7 @@ TEST_F(PreferenceState, WindowItemsOfAnUnknownWindowOrOfTheWrongTypeChangeNothin
     group.addItem(PrefItem::newBool(String("WindowIsOpen 5"), true));
     group.addItem(PrefItem::newText(String("WindowDocked 6"), String("0")));
     info.docked = true;
-    application().applyWindowStates();
+    application().toolWindows().applyWindowStates();
     EXPECT_EQ(info.shows, 1);
     EXPECT_TRUE(info.docked) << "the flags after an unknown name are dropped";
     EXPECT_EQ(info.sections, (std::vector<bool> { true }));

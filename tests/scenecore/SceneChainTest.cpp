@@ -35,7 +35,7 @@ protected:
 
 TEST_F(SceneChain, ACubeMadeByCommandIsUndoneAndRedoneWithTheModifiedMark)
 {
-    controller.applicationManager().setFileName(String("/scenes/box.vnb"));
+    controller.applicationManager().sceneDocument().setFileName(String("/scenes/box.vnb"));
     commands.editHistory().markSaved();
     EXPECT_EQ(window.title, "box.vnb");
 

@@ -1,4 +1,6 @@
 // Saving under the next free numbered name.
+#include "scenecore/SceneDocument.h"
+
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/FileDispatch.h"
 #include "scenecore/IncrementalFileName.h"
@@ -6,20 +8,21 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 
-bool SceneApplicationManager::saveIncremental()
+bool SceneDocument::saveIncremental()
 {
     if (sceneFileName.isEmpty())
         return saveScene(String(), SaveOptions());
-    const int maximum = prefInt(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)");
-    const int padding = prefInt(SettingsGroup::SaveIncrementalOptions, "Number Padding");
+    const int maximum = application.prefInt(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)");
+    const int padding = application.prefInt(SettingsGroup::SaveIncrementalOptions, "Number Padding");
     const String candidate = freeIncrementalPath(sceneFileName, maximum, padding);
     if (candidate.isEmpty()) {
-        showMessage(String::format("Could not find a free numbered name for %s.", sceneFileName.c_str()), 3);
+        application.showMessage(
+            String::format("Could not find a free numbered name for %s.", sceneFileName.c_str()), 3);
         return false;
     }
-    if (exportFile(candidate.c_str(), *managerTable(), false) != ExportProblem::None)
+    if (exportFile(candidate.c_str(), managers(), false) != ExportProblem::None)
         return saveScene(String(), SaveOptions());
-    commandManagerOf(*managerTable()).editHistory().markSaved();
+    commandManagerOf(managers()).editHistory().markSaved();
     while (recentFileList.removeFirst(sceneFileName)) { }
     addRecentFile(candidate);
     setFileName(candidate);

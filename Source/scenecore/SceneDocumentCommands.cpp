@@ -1,5 +1,7 @@
 // The scene-file commands: new, open, load into the scene, save, save as,
 // export, save the selection, and the screenshot.
+#include "scenecore/SceneDocument.h"
+
 #include "display/SceneDisplayManager.h"
 #include "scene/Image.h"
 #include "scene/ImageFileTypes.h"
@@ -51,60 +53,55 @@ String damagedOpenText(const String& path, const String& problem)
 
 } // namespace
 
-void SceneApplicationManager::addRecentFile(const String& path)
-{
-    while (recentFileList.removeFirst(path)) { }
-    recentFileList.insert(0, path);
-}
-
-bool SceneApplicationManager::saveScene(const String& path, const SaveOptions& options)
+bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
 {
     String target = path;
     if (target.isEmpty()) {
         StringArray types;
         offeredFileTypes(FileTypeUse::Export, types);
+        FileDialogs& dialogs = application.fileDialogs();
         target = options.exportDialog ? dialogs.saveDialog(String("Export Scene"), types, String(), String())
                                       : dialogs.saveDialog(String("Save Scene"), types, sceneFileName, String("Scene"));
         if (target.isEmpty())
             return false;
     }
-    showMessage(savingText(target), 0);
+    application.showMessage(savingText(target), 0);
     String reason;
-    if (exportFile(target.c_str(), *managerTable(), options.selectedOnly, &reason) != ExportProblem::None) {
-        showMessage(String(), 0);
-        showMessage(saveFailedText(target, reason), 3);
+    if (exportFile(target.c_str(), managers(), options.selectedOnly, &reason) != ExportProblem::None) {
+        application.showMessage(String(), 0);
+        application.showMessage(saveFailedText(target, reason), 3);
         return false;
     }
-    showMessage(String("File saved successfully."), 0);
+    application.showMessage(String("File saved successfully."), 0);
     if (options.becomeCurrent) {
-        commandManagerOf(*managerTable()).editHistory().markSaved();
+        commandManagerOf(managers()).editHistory().markSaved();
         setFileName(target);
     }
     if (options.addToRecent)
         addRecentFile(target);
-    showMessage(String("File saved to ").concat(target), 0);
+    application.showMessage(String("File saved to ").concat(target), 0);
     return true;
 }
 
-bool SceneApplicationManager::saveCurrent()
+bool SceneDocument::saveCurrent()
 {
     if (sceneFileName.isEmpty() || sceneFileDamaged)
         return saveScene(String(), SaveOptions());
     String reason;
-    if (exportFile(sceneFileName.c_str(), *managerTable(), false, &reason) != ExportProblem::None) {
+    if (exportFile(sceneFileName.c_str(), managers(), false, &reason) != ExportProblem::None) {
         // The dialog that follows lets the user pick another place.
-        showMessage(saveFailedText(sceneFileName, reason), 0);
+        application.showMessage(saveFailedText(sceneFileName, reason), 0);
         return saveScene(String(), SaveOptions());
     }
-    commandManagerOf(*managerTable()).editHistory().markSaved();
+    commandManagerOf(managers()).editHistory().markSaved();
     updateWindowTitle();
     return true;
 }
 
-bool SceneApplicationManager::saveSelected()
+bool SceneDocument::saveSelected()
 {
-    if (selectionManagerOf(*managerTable()).selectedObjects().isEmpty()) {
-        showMessage(String("At least one object must be selected to save selection."), 0);
+    if (selectionManagerOf(managers()).selectedObjects().isEmpty()) {
+        application.showMessage(String("At least one object must be selected to save selection."), 0);
         return false;
     }
     SaveOptions options;
@@ -114,7 +111,7 @@ bool SceneApplicationManager::saveSelected()
     return saveScene(String(), options);
 }
 
-bool SceneApplicationManager::exportScene()
+bool SceneDocument::exportScene()
 {
     SaveOptions options;
     options.addToRecent = false;
@@ -123,11 +120,11 @@ bool SceneApplicationManager::exportScene()
     return saveScene(String(), options);
 }
 
-bool SceneApplicationManager::saveIfModifiedPrompt()
+bool SceneDocument::saveIfModifiedPrompt()
 {
-    if (!commandManagerOf(*managerTable()).editHistory().isModified())
+    if (!commandManagerOf(managers()).editHistory().isModified())
         return true;
-    switch (askUser(String("Save current file?"), 0)) {
+    switch (application.askUser(String("Save current file?"), 0)) {
     case kAnswerYes:
         return saveCurrent();
     case kAnswerNo:
@@ -137,38 +134,38 @@ bool SceneApplicationManager::saveIfModifiedPrompt()
     }
 }
 
-void SceneApplicationManager::newScene()
+void SceneDocument::newScene()
 {
     if (!saveIfModifiedPrompt())
         return;
     setFileName(String());
-    toolManagerOf(*managerTable()).endTemporaryTools();
-    objectManagerOf(*managerTable()).clearScene();
-    redrawNow();
+    toolManagerOf(managers()).endTemporaryTools();
+    objectManagerOf(managers()).clearScene();
+    application.redrawNow();
 }
 
-bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
+bool SceneDocument::openScene(const String& path, bool addToRecent)
 {
-    requestRedraw();
-    markSceneChanged();
+    application.requestRedraw();
+    application.markSceneChanged();
     if (!saveIfModifiedPrompt())
         return false;
     String source = path;
     if (source.isEmpty()) {
         StringArray types;
         offeredFileTypes(FileTypeUse::Open, types);
-        source = dialogs.openDialog(String("Open Scene"), types, String());
+        source = application.fileDialogs().openDialog(String("Open Scene"), types, String());
         if (source.isEmpty())
             return false;
     }
-    toolManagerOf(*managerTable()).endTemporaryTools();
-    showMessage(loadingText(source), 0);
+    toolManagerOf(managers()).endTemporaryTools();
+    application.showMessage(loadingText(source), 0);
     String problem;
-    const bool loaded = openFile(source.c_str(), *managerTable(), &problem);
-    redrawNow();
+    const bool loaded = openFile(source.c_str(), managers(), &problem);
+    application.redrawNow();
     if (loaded) {
-        showMessage(String("File loaded successfully."), 0);
-        UndoHistory& history = commandManagerOf(*managerTable()).editHistory();
+        application.showMessage(String("File loaded successfully."), 0);
+        UndoHistory& history = commandManagerOf(managers()).editHistory();
         history.markSaved();
         setFileName(source);
         if (addToRecent)
@@ -178,46 +175,46 @@ bool SceneApplicationManager::openScene(const String& path, bool addToRecent)
             history.markUnsaved();
             sceneFileDamaged = true;
             updateWindowTitle();
-            showMessage(damagedOpenText(source, problem), 3);
+            application.showMessage(damagedOpenText(source, problem), 3);
         }
     } else {
         // The open scene stays, with its own file name.
-        showMessage(String(), 0);
-        showMessage(openFailedText(source, problem), 3);
+        application.showMessage(String(), 0);
+        application.showMessage(openFailedText(source, problem), 3);
     }
     return loaded;
 }
 
-bool SceneApplicationManager::loadIntoScene()
+bool SceneDocument::loadIntoScene()
 {
-    requestRedraw();
-    markSceneChanged();
+    application.requestRedraw();
+    application.markSceneChanged();
     StringArray types;
     offeredFileTypes(FileTypeUse::Open, types);
-    const String source = dialogs.openDialog(String("Load Into Scene"), types, String());
+    const String source = application.fileDialogs().openDialog(String("Load Into Scene"), types, String());
     if (source.isEmpty())
         return false;
-    showMessage(loadingText(source), 0);
+    application.showMessage(loadingText(source), 0);
     String problem;
-    const bool loaded = commandManagerOf(*managerTable()).importIntoScene(source, problem);
+    const bool loaded = commandManagerOf(managers()).importIntoScene(source, problem);
     if (!loaded)
-        showMessage(openFailedText(source, problem), 3);
+        application.showMessage(openFailedText(source, problem), 3);
     else if (!problem.isEmpty())
-        showMessage(problem, 0);
+        application.showMessage(problem, 0);
     else
-        showMessage(String("File loaded successfully"), 0);
+        application.showMessage(String("File loaded successfully"), 0);
     return loaded;
 }
 
-void SceneApplicationManager::saveScreenshot()
+void SceneDocument::saveScreenshot()
 {
     StringArray types;
     imageSaveTypes(types);
-    const String target = dialogs.saveDialog(String("Save Screenshot"), types, String(), String());
+    const String target = application.fileDialogs().saveDialog(String("Save Screenshot"), types, String(), String());
     if (target.isEmpty())
         return;
     Image image;
-    displayManagerOf(*managerTable()).readFrameBuffer(image);
+    displayManagerOf(managers()).readFrameBuffer(image);
     if (!image.save(target))
-        showMessage(String::format("Could not save the screenshot to %s.", target.c_str()), 0);
+        application.showMessage(String::format("Could not save the screenshot to %s.", target.c_str()), 0);
 }
