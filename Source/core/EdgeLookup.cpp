@@ -2,11 +2,11 @@
 #include "core/EdgeLookup.h"
 
 #include "core/Edge.h"
+#include "core/LargeStorage.h"
 #include "core/PrefaultedRegions.h"
 #include "core/Vertex.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -71,7 +71,7 @@ struct EdgeLookup::KeptStorage {
 
     void replace(Slot* storage, int storageCapacity)
     {
-        std::free(slots);
+        large_storage::give(slots, size_t(capacity) * sizeof(Slot));
         slots = storage;
         capacity = storageCapacity;
     }
@@ -91,11 +91,12 @@ EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
         return storage;
     }
     kept.replace(nullptr, 0);
-    // calloc leaves fresh pages as the kernel zeroed them instead of writing them again.
-    void* storage = std::calloc(size_t(count), sizeof(Slot));
+    // Fresh pages come zero from the kernel and are not written again; a
+    // large table is mapped in huge pages.
+    const size_t bytes = size_t(count) * sizeof(Slot);
+    void* storage = large_storage::takeZeroed(bytes);
     if (!storage)
         throw std::bad_alloc(); // as new[] would
-    const size_t bytes = size_t(count) * sizeof(Slot);
     if (bytes >= kPopulateBytes)
         prefaulted_regions::populate(storage, bytes);
     capacity = count;
@@ -105,7 +106,7 @@ EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
 void EdgeLookup::giveBack(Slot* storage, int capacity)
 {
     if (size_t(capacity) * sizeof(Slot) > kKeptBytesLimit)
-        std::free(storage);
+        large_storage::give(storage, size_t(capacity) * sizeof(Slot));
     else
         keptStorage.replace(storage, capacity);
 }

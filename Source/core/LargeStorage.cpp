@@ -17,6 +17,12 @@ constexpr size_t kAlignment = 64;
 // Below this a heap block's tail is cleared by writing it: the system call
 // costs more.
 constexpr size_t kReturnedTailBytes = 64 * 1024;
+// Mapped blocks given back are kept for the next take of their size: a level
+// built again or an edit's tables taken again then reuse pages mapped
+// already, where a fresh mapping has the system clear every huge page anew.
+// Few and small enough not to raise a large build's peak by much.
+constexpr int kKeptBlockLimit = 16;
+constexpr size_t kKeptBytesLimit = size_t(64) << 20;
 
 size_t roundUp(size_t bytes, size_t unit)
 {
@@ -57,6 +63,57 @@ void* remapHugePages(void* block, size_t oldBytes, size_t newBytes)
     return moved;
 }
 
+// Mapped blocks given back and not yet taken again, by their mapped size.
+class KeptBlocks {
+public:
+    bool keep(void* block, size_t mappedBytes)
+    {
+        if (count == kKeptBlockLimit || keptBytes + mappedBytes > kKeptBytesLimit)
+            return false;
+        blocks[count++] = { block, mappedBytes };
+        keptBytes += mappedBytes;
+        return true;
+    }
+
+    // A kept block of exactly mappedBytes, null when none is kept.
+    void* takeBack(size_t mappedBytes)
+    {
+        for (int i = count - 1; i >= 0; --i) {
+            if (blocks[i].bytes != mappedBytes)
+                continue;
+            void* block = blocks[i].block;
+            blocks[i] = blocks[--count];
+            keptBytes -= mappedBytes;
+            return block;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Block {
+        void* block;
+        size_t bytes;
+    };
+    Block blocks[kKeptBlockLimit];
+    int count = 0;
+    size_t keptBytes = 0;
+};
+
+KeptBlocks keptBlocks;
+
+// A mapped block of bytes whose pages past bytes are zero, as a fresh
+// mapping's are (growing it relies on that), and all zero when zeroed.
+void* takeMapped(size_t bytes, bool zeroed)
+{
+    const size_t mappedBytes = roundUp(bytes, kHugePageBytes);
+    char* block = static_cast<char*>(keptBlocks.takeBack(mappedBytes));
+    if (!block)
+        return mapHugePages(mappedBytes);
+    const size_t dirtyFrom = zeroed ? 0 : bytes;
+    std::memset(block + dirtyFrom, 0, mappedBytes - dirtyFrom);
+    return block;
+}
+
 // Writes zeros over the part of the range that shares a page with memory
 // before or after it, and gives back the whole pages between, which a
 // private anonymous mapping (every heap block) gives back as zero.
@@ -90,14 +147,14 @@ bool mappedOnItsOwn(size_t bytes)
 void* take(size_t bytes)
 {
     if (mappedOnItsOwn(bytes))
-        return mapHugePages(roundUp(bytes, kHugePageBytes));
+        return takeMapped(bytes, false);
     return std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment));
 }
 
 void* takeZeroed(size_t bytes)
 {
     if (mappedOnItsOwn(bytes))
-        return mapHugePages(roundUp(bytes, kHugePageBytes));
+        return takeMapped(bytes, true);
     return std::calloc(bytes, 1);
 }
 
@@ -123,10 +180,10 @@ void give(void* block, size_t bytes)
 {
     if (!block)
         return;
-    if (mappedOnItsOwn(bytes))
-        munmap(block, roundUp(bytes, kHugePageBytes));
-    else
+    if (!mappedOnItsOwn(bytes))
         std::free(block);
+    else if (!keptBlocks.keep(block, roundUp(bytes, kHugePageBytes)))
+        munmap(block, roundUp(bytes, kHugePageBytes));
 }
 
 } // namespace large_storage

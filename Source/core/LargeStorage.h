@@ -1,6 +1,7 @@
-// Storage for large plain records: the buffers every big Array grows in and
-// the fixed arrays a build fills once, such as the face octree's and the
-// triangle hierarchy's. One rule says which blocks are mapped on their own:
+// Storage for large plain records: the buffers every big Array grows in, a
+// level's tables, the regions the element pools are carved from, the edge
+// table and the fixed arrays a build fills once, such as the face octree's
+// and the triangle hierarchy's. One rule says which blocks are mapped on their own:
 // those of a huge page or more, aligned to 2 MiB and marked for huge pages,
 // so that first touching a few hundred megabytes costs a few hundred page
 // faults rather than one per 4 KiB, and growing one moves its pages instead
@@ -33,7 +34,8 @@ void* takeZeroed(size_t bytes);
 // back zero when touched. Null when the system has none; the block is then
 // left as it was.
 void* grow(void* block, size_t oldBytes, size_t newBytes, bool zeroTail);
-// Returns a block taken or grown to bytes.
+// Returns a block taken or grown to bytes. A few mapped blocks are kept for
+// the next take of their size, which then finds its pages mapped already.
 void give(void* block, size_t bytes);
 
 } // namespace large_storage

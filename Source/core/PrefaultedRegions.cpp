@@ -1,8 +1,9 @@
 // A bump allocator over regions that are mapped whole as they are taken.
 #include "core/PrefaultedRegions.h"
 
+#include "core/LargeStorage.h"
+
 #include <cstdint>
-#include <cstdlib>
 #include <sys/mman.h>
 
 namespace prefaulted_regions {
@@ -10,6 +11,8 @@ namespace prefaulted_regions {
 namespace {
 
 constexpr size_t kPageBytes = 4096;
+// Whole huge pages: a region is taken from large storage, which maps blocks
+// of this size in huge pages, so filling one costs a few page faults.
 constexpr size_t kRegionBytes = size_t(8) << 20;
 constexpr size_t kAlignment = 64;
 
@@ -29,8 +32,8 @@ size_t roundUp(size_t bytes, size_t unit)
 
 bool addRegion(size_t bytes)
 {
-    const size_t regionBytes = roundUp(bytes + kAlignment, kPageBytes);
-    char* memory = static_cast<char*>(std::aligned_alloc(kPageBytes, regionBytes));
+    const size_t regionBytes = roundUp(bytes + kAlignment, kRegionBytes);
+    char* memory = static_cast<char*>(large_storage::take(regionBytes));
     if (!memory)
         return false;
     populate(memory, regionBytes);
@@ -55,7 +58,7 @@ void populate(void* storage, size_t bytes)
 void* take(size_t bytes)
 {
     bytes = roundUp(bytes, kAlignment);
-    if (size_t(end - next) < bytes && !addRegion(bytes > kRegionBytes ? bytes : kRegionBytes))
+    if (size_t(end - next) < bytes && !addRegion(bytes))
         return nullptr;
     void* storage = next;
     next += bytes;

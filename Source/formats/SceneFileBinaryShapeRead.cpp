@@ -523,7 +523,7 @@ private:
         const int entries = static_cast<int>(reading.bytesLeft(end) / 16);
         // Taken at once: growing by doubling to millions of entries would
         // copy them over and over and hold the last two copies at its peak.
-        asked.entries.reserve(entries);
+        asked.entries.reserveUninitialized(entries);
         asked.entries.resize(entries);
         RecordNumbers numbers(in, 4 * uint64_t(entries));
         for (LevelDisplacement::Entry& entry : asked.entries) {

@@ -13,9 +13,11 @@ class Shape;
 // levels are known to fit the budget. A level without entries is only built
 // and shown.
 struct LevelDisplacement {
+    // A plain record, so that the millions a big level holds are read into
+    // storage that is not cleared first.
     struct Entry {
-        uint32_t index = 0; // of a vertex of the level's mesh
-        float vector[3] = { 0, 0, 0 };
+        uint32_t index; // of a vertex of the level's mesh
+        float vector[3];
     };
     int level = 0;
     Array<Entry> entries;

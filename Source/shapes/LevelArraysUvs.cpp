@@ -5,7 +5,6 @@
 #include "core/Face.h"
 #include "core/InnerShape.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -57,9 +56,7 @@ private:
     void holdEveryFace()
     {
         // With a patch's room, so that faces a patch adds fit as they come.
-        const size_t held = uvs.size();
-        uvs.resize(withPatchRoom(4 * size_t(faceCount)), held);
-        std::fill(uvs.data() + held, uvs.data() + uvs.size(), LevelPoint { 0, 0, 0 });
+        uvs.resizeZeroed(withPatchRoom(4 * size_t(faceCount)), uvs.size());
     }
 
     ScratchBuffer<LevelPoint>& uvs;

@@ -2,9 +2,12 @@
 // before reading.
 #pragma once
 
+#include "core/LargeStorage.h"
+
 #include <algorithm>
 #include <cstddef>
-#include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 // Slots a level's storage holds past what a build fills: the first patches
@@ -16,47 +19,66 @@ inline size_t withPatchRoom(size_t n)
 }
 
 // Slots that are always written before they are read: never zero-filled,
-// and kept when the same size or a smaller one is asked for again.
+// and kept when the same size or a smaller one is asked for again. The
+// storage is large storage's, so that a level's big tables are mapped in
+// huge pages.
 template <class T> class ScratchBuffer {
 public:
     ScratchBuffer() = default;
+    ScratchBuffer(const ScratchBuffer&) = delete;
+    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
     ScratchBuffer(ScratchBuffer&& other) noexcept
-        : storage(std::move(other.storage))
+        : storage(std::exchange(other.storage, nullptr))
         , capacity(std::exchange(other.capacity, 0))
     {
     }
     ScratchBuffer& operator=(ScratchBuffer&& other) noexcept
     {
-        storage = std::move(other.storage);
-        capacity = std::exchange(other.capacity, 0);
+        if (this != &other) {
+            release();
+            swap(other);
+        }
         return *this;
     }
+    ~ScratchBuffer() { release(); }
 
-    T* data() const { return storage.get(); }
+    T* data() const { return storage; }
     T& operator[](size_t i) const { return storage[i]; }
     size_t size() const { return capacity; }
     // Room for n slots; the first kept slots survive a move to a larger buffer.
-    void resize(size_t n, size_t kept = 0)
-    {
-        if (n <= capacity)
-            return;
-        T* larger = new T[n];
-        std::copy(storage.get(), storage.get() + kept, larger);
-        storage.reset(larger);
-        capacity = n;
-    }
+    void resize(size_t n, size_t kept = 0) { enlarge(n, kept, false); }
+    // As resize, and a move to a larger buffer leaves its slots past kept
+    // zero: fresh pages the system maps are zero already and are not
+    // written here.
+    void resizeZeroed(size_t n, size_t kept = 0) { enlarge(n, kept, true); }
     void swap(ScratchBuffer& other)
     {
-        storage.swap(other.storage);
+        std::swap(storage, other.storage);
         std::swap(capacity, other.capacity);
     }
     void release()
     {
-        storage.reset();
+        large_storage::give(storage, capacity * sizeof(T));
+        storage = nullptr;
         capacity = 0;
     }
 
 private:
-    std::unique_ptr<T[]> storage;
+    void enlarge(size_t n, size_t kept, bool zeroed)
+    {
+        static_assert(std::is_trivial<T>::value, "only plain records may start unset");
+        if (n <= capacity)
+            return;
+        const size_t bytes = n * sizeof(T);
+        T* larger = static_cast<T*>(zeroed ? large_storage::takeZeroed(bytes) : large_storage::take(bytes));
+        if (!larger)
+            throw std::bad_alloc(); // as new[] would
+        std::copy(storage, storage + kept, larger);
+        release();
+        storage = larger;
+        capacity = n;
+    }
+
+    T* storage = nullptr;
     size_t capacity = 0;
 };

@@ -78,6 +78,26 @@ TEST(LargeStorage, ZeroedBlocksReadZero)
     }
 }
 
+// A block given back dirty and taken again at a smaller size still grows
+// with a zero tail: growth trusts the pages past the bytes handed out.
+TEST(LargeStorage, ReusedBlocksGrowWithAZeroTail)
+{
+    for (const size_t bytes : { 3 * kMiB + 5, 4 * kMiB }) {
+        void* dirty = large_storage::take(4 * kMiB);
+        ASSERT_NE(dirty, nullptr);
+        std::memset(dirty, 0x5a, 4 * kMiB);
+        large_storage::give(dirty, 4 * kMiB);
+        auto* reused = static_cast<unsigned char*>(large_storage::take(bytes));
+        ASSERT_NE(reused, nullptr);
+        std::memset(reused, 0x11, bytes);
+        auto* grown = static_cast<unsigned char*>(large_storage::grow(reused, bytes, 7 * kMiB, true));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_EQ(grown[bytes - 1], 0x11) << bytes;
+        EXPECT_TRUE(allZero(grown + bytes, 7 * kMiB - bytes)) << bytes;
+        large_storage::give(grown, 7 * kMiB);
+    }
+}
+
 // Records kept on cache lines get them, small or large, and a move hands
 // the storage over whole.
 TEST(LargeStorage, ArraysAreAlignedAndMoveTheirStorage)
