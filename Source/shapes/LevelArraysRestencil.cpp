@@ -21,15 +21,9 @@ namespace {
 constexpr int kRegionVertex = -1;
 constexpr int kRimVertex = -2;
 
-// An edge of the level below at one of its ends.
-struct Spoke {
-    int edge;
-    int vertex; // the vertex at its other end
-    bool sharp; // creased or border
-};
-
 // What refinement reads around a vertex of the level below: its class, its
-// edges in edge order and its faces in face order, one entry per corner.
+// edges in edge order (spokes) and its faces in face order, one entry per
+// corner.
 struct Neighbourhood {
     crease_rules::VertexClass kind;
     int valence;
@@ -43,7 +37,8 @@ struct Neighbourhood {
 // base on level 1, the arrays above. Its elements go in the order a rebuild
 // numbers them where the patch keeps that order: the base's lists, and on
 // arrays the faces by base face then slot (a base face's children form one
-// run in creation order); edges on arrays by slot.
+// run in creation order); edges on arrays by slot. It answers the rows'
+// questions (see RefinementStencils.h) for the vertices asked for.
 class LevelBelow {
 public:
     // baseCornerUses: the outer-loop corners at each base vertex, which
@@ -91,21 +86,32 @@ public:
         return level.faceVertex(first, 0);
     }
 
+    bool isSharpEdge(int edge) const { return isCrease(edge) || isBorder(edge); }
+    bool isSharpVertex(int vertex) const { return at(vertex).kind.sharp; }
+    refinement::VertexNeighbourhood neighbourhoodOf(int vertex) const
+    {
+        const Neighbourhood& around = at(vertex);
+        return refinement::VertexNeighbourhood { around.kind.rule, around.valence, spokes.items + around.firstSpoke,
+            around.spokeEnd - around.firstSpoke, faces.items + around.firstFace, around.faceEnd - around.firstFace };
+    }
+
     // The faces of an edge in the order refinement visits them; a base
     // face that holds the edge on a hole alone is none of them.
-    void facesOfEdge(int edge, Array<int>& out) const
+    template <class Visit> void forEachFaceOf(int edge, Visit visit)
     {
-        out.resize(0);
+        edgeFaces.resize(0);
         if (arrays) {
-            arrays->forEachFaceOf(edge, [&out](int face) { out.append(face); });
-            sortByFaceOrder(out);
-            return;
+            arrays->forEachFaceOf(edge, [this](int face) { edgeFaces.append(face); });
+            sortByFaceOrder(edgeFaces);
+        } else {
+            const Edge* at = base.edges[edge];
+            for (const Face* face : at->faces)
+                if (face->cornerIndexOfEdge(at) >= 0)
+                    edgeFaces.append(face->index);
+            std::sort(edgeFaces.begin(), edgeFaces.end());
         }
-        const Edge* at = base.edges[edge];
-        for (const Face* face : at->faces)
-            if (face->cornerIndexOfEdge(at) >= 0)
-                out.append(face->index);
-        std::sort(out.begin(), out.end());
+        for (int face : edgeFaces)
+            visit(face);
     }
 
     // The corners of the parents of a base face's children: the face
@@ -165,6 +171,7 @@ public:
     {
         neighbourhoods.resize(wanted.count);
         spokes.resize(0);
+        spokeEdges.resize(0);
         faces.resize(0);
         if (!arrays && !gatherSpokesAroundBase()) {
             spokes.resize(0);
@@ -180,10 +187,6 @@ public:
         }
     }
 
-    const Neighbourhood& at(int vertex) const { return neighbourhoods[entries.at(vertex)]; }
-    const Spoke* spokesOf(const Neighbourhood& around) const { return spokes.items + around.firstSpoke; }
-    const int* facesOf(const Neighbourhood& around) const { return faces.items + around.firstFace; }
-
 private:
     struct Wanted {
         int vertex;
@@ -195,6 +198,14 @@ private:
         int face;
     };
     static bool byEntry(const FanSeed& a, const FanSeed& b) { return a.entry < b.entry; }
+
+    const Neighbourhood& at(int vertex) const { return neighbourhoods[entries.at(vertex)]; }
+
+    void appendSpoke(int edge, int vertex, bool sharp)
+    {
+        spokes.append(refinement::Neighbour { vertex, sharp });
+        spokeEdges.append(edge);
+    }
 
     int64_t faceOrder(int face) const
     {
@@ -212,7 +223,7 @@ private:
         crease_rules::VertexCounts counts;
         counts.valence = valence;
         for (int k = around.firstSpoke; k < around.spokeEnd; ++k) {
-            const int edge = spokes[k].edge;
+            const int edge = spokeEdges[k];
             counts.creaseEdges += isCrease(edge) ? 1 : 0;
             counts.sharpEdges += spokes[k].sharp ? 1 : 0;
             counts.onBorder = counts.onBorder || isBorder(edge);
@@ -267,7 +278,7 @@ private:
             for (int index : edgesAt) {
                 const Edge* edge = base.edges[index];
                 const Vertex* other = edge->vertex1 == vertex ? edge->vertex2 : edge->vertex1;
-                spokes.append(Spoke { index, other->index, edge->hasFlag(kCrease) || edge->faces.count <= 1 });
+                appendSpoke(index, other->index, edge->hasFlag(kCrease) || edge->faces.count <= 1);
             }
             around.spokeEnd = spokes.count;
             classify(i, edgesAt.count);
@@ -295,6 +306,7 @@ private:
             neighbourhoods[i].firstSpoke = neighbourhoods[i].spokeEnd = spokeCount[i];
         }
         spokes.resize(spokeCount[wanted.count]);
+        spokeEdges.resize(spokeCount[wanted.count]);
         for (const Edge* edge : base.edges) {
             const bool sharp = edge->hasFlag(kCrease) || edge->faces.count <= 1;
             for (int k = 0; k < 2; ++k) {
@@ -302,7 +314,9 @@ private:
                 if (entry < 0)
                     continue;
                 const Vertex* other = k == 0 ? edge->vertex2 : edge->vertex1;
-                spokes[neighbourhoods[entry].spokeEnd++] = Spoke { edge->index, other->index, sharp };
+                const int spoke = neighbourhoods[entry].spokeEnd++;
+                spokes[spoke] = refinement::Neighbour { other->index, sharp };
+                spokeEdges[spoke] = edge->index;
             }
         }
         for (int i = 0; i < wanted.count; ++i)
@@ -343,7 +357,7 @@ private:
         const Vertex* vertex = base.vertices[wanted[i].vertex];
         scratch.resize(0);
         for (int k = around.firstSpoke; k < around.spokeEnd; ++k)
-            for (const Face* face : base.edges[spokes[k].edge]->faces)
+            for (const Face* face : base.edges[spokeEdges[k]]->faces)
                 scratch.appendUnique(face->index);
         std::sort(scratch.begin(), scratch.end());
         around.firstFace = faces.count;
@@ -393,7 +407,7 @@ private:
         for (int edge : edgesAt) {
             const int first = arrays->edgeVertex(edge, 0);
             const int other = first == vertex ? arrays->edgeVertex(edge, 1) : first;
-            spokes.append(Spoke { edge, other, isCrease(edge) || isBorder(edge) });
+            appendSpoke(edge, other, isSharpEdge(edge));
         }
         around.spokeEnd = spokes.count;
         classify(i, edgesAt.count);
@@ -470,7 +484,8 @@ private:
     std::unordered_map<int, int> entries; // by vertex slot, into wanted
     Array<Wanted> wanted;
     Array<Neighbourhood> neighbourhoods; // by entry
-    Array<Spoke> spokes;
+    Array<refinement::Neighbour> spokes;
+    Array<int> spokeEdges; // beside spokes
     Array<int> faces;
     Array<int> baseEntries; // by base vertex
     Array<FanSeed> fanSeeds; // sorted by entry
@@ -478,6 +493,7 @@ private:
     Array<int> scratch;
     Array<int> edgesAt;
     Array<EdgeOrder> edgeOrders;
+    Array<int> edgeFaces;
 };
 
 // What each vertex of the region becomes, by its parent on the level below.
@@ -488,6 +504,17 @@ struct PointToWrite {
     PointKind kind;
     int parent; // a vertex or edge slot below; for a face point, its first corner in the corner list
     int cornerCount; // a face point's
+};
+
+// A row of the region as the refinement stencils write it; face points are
+// named by their slots and wait for the row's end.
+struct RegionPoint {
+    void addTerm(int source, float weight) { rows.appendTerm(source, weight); }
+    void addFacePoint(int face, float weight) { facePoints.append(RowTerm { below.facePointOf(face), weight }); }
+
+    LevelRows& rows;
+    Array<RowTerm>& facePoints;
+    const LevelBelow& below;
 };
 
 // The new rows of one level, each written whole by the refinement
@@ -556,19 +583,25 @@ public:
     {
         for (const PointToWrite& point : points)
             if (point.kind == PointKind::Face)
-                writeFacePoint(point, corners);
-        for (const PointToWrite& point : points) {
-            if (point.kind == PointKind::Edge)
-                writeEdgePoint(point);
-            else if (point.kind == PointKind::Vertex)
-                writeVertexPoint(point);
-        }
+                writeRow(point, corners);
+        for (const PointToWrite& point : points)
+            if (point.kind != PointKind::Face)
+                writeRow(point, corners);
         LevelArraysAccess::rows(level).compactIfSparse();
     }
 
-    // A term of the row being written, as the refinement stencils give it.
-    void addTerm(int source, float weight) { LevelArraysAccess::rows(level).appendTerm(source, weight); }
-    void addFacePoint(int face, float weight) { facePoints.append(RowTerm { below.facePointOf(face), weight }); }
+    // Where the rows go (see RefinementStencils.h): the slot being written.
+    RegionPoint beginPoint(bool parentFirst)
+    {
+        LevelArraysAccess::rows(level).beginRow(writing, parentFirst);
+        uint8_t& flags = LevelArraysAccess::vertexFlags(level)[writing];
+        flags
+            = parentFirst ? uint8_t(flags | LevelArrays::kVertexParent) : uint8_t(flags & ~LevelArrays::kVertexParent);
+        facePoints.resize(0);
+        return RegionPoint { LevelArraysAccess::rows(level), facePoints, below };
+    }
+
+    void finishPoint(RegionPoint&) { LevelArraysAccess::rows(level).finishRow(facePoints.items, facePoints.count); }
 
     // Border bits of the region's edges from their face counts; region
     // vertices off the rim are border exactly when one of the region's
@@ -598,6 +631,24 @@ public:
     }
 
 private:
+    void writeRow(const PointToWrite& point, const Array<int>& corners)
+    {
+        writing = point.vertex;
+        switch (point.kind) {
+        case PointKind::Face: {
+            const int* first = corners.items + point.parent;
+            refinement::writeFacePoint(*this, point.cornerCount, [first](int k) { return first[k]; });
+            break;
+        }
+        case PointKind::Edge:
+            refinement::writeEdgePoint(*this, below, point.parent);
+            break;
+        case PointKind::Vertex:
+            refinement::writeVertexPoint(*this, below, point.parent);
+            break;
+        }
+    }
+
     // False for a rim vertex or one taken before.
     bool take(int vertex)
     {
@@ -608,55 +659,12 @@ private:
         return true;
     }
 
-    void begin(int vertex, bool parentFirst)
-    {
-        LevelArraysAccess::rows(level).beginRow(vertex, parentFirst);
-        uint8_t& flags = LevelArraysAccess::vertexFlags(level)[vertex];
-        flags
-            = parentFirst ? uint8_t(flags | LevelArrays::kVertexParent) : uint8_t(flags & ~LevelArrays::kVertexParent);
-        facePoints.resize(0);
-    }
-
-    void finish() { LevelArraysAccess::rows(level).finishRow(facePoints.items, facePoints.count); }
-
-    void writeFacePoint(const PointToWrite& point, const Array<int>& corners)
-    {
-        begin(point.vertex, false);
-        const int* first = corners.items + point.parent;
-        refinement::addFacePointTerms(*this, point.cornerCount, [first](int k) { return first[k]; });
-        finish();
-    }
-
-    void writeEdgePoint(const PointToWrite& point)
-    {
-        const int edge = point.parent;
-        const int ends[2] = { below.edgeEnd(edge, 0), below.edgeEnd(edge, 1) };
-        const bool midpoint = crease_rules::isSharpEdgeRule(
-            below.isCrease(edge) || below.isBorder(edge), below.at(ends[0]).kind.sharp, below.at(ends[1]).kind.sharp);
-        begin(point.vertex, false);
-        refinement::addEdgePointTerms(*this, ends[0], ends[1], midpoint, [this, edge](auto visit) {
-            below.facesOfEdge(edge, edgeFaces);
-            for (int face : edgeFaces)
-                visit(face);
-        });
-        finish();
-    }
-
-    void writeVertexPoint(const PointToWrite& point)
-    {
-        const Neighbourhood& around = below.at(point.parent);
-        begin(point.vertex, refinement::vertexPointHasParentTerm(around.kind.rule));
-        refinement::addVertexPointTerms(*this, point.parent, around.kind.rule, around.valence, below.spokesOf(around),
-            around.spokeEnd - around.firstSpoke, below.facesOf(around), around.faceEnd - around.firstFace);
-        finish();
-    }
-
     LevelArrays& level;
     LevelBelow& below;
     std::unordered_map<int, int> vertices; // mark by vertex slot
     Array<PointToWrite> points;
     Array<RowTerm> facePoints;
-    Array<int> edgeFaces;
+    int writing = -1; // the slot whose row is written
 };
 
 } // namespace

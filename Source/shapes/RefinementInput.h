@@ -9,18 +9,13 @@
 #include "core/Face.h"
 #include "shapes/CreaseRules.h"
 #include "shapes/LevelArrays.h"
+#include "shapes/RefinementStencils.h"
 
 #include <algorithm>
 
 class InnerShape;
 
 namespace refinement {
-
-// The vertex across one edge from another, and whether that edge is sharp.
-struct Neighbour {
-    int vertex; // the input vertex's position
-    bool sharp;
-};
 
 // One corner of an input face, read once: later passes find everything
 // they need here instead of reaching into the input again.
@@ -75,6 +70,18 @@ public:
     // the edges again from the faces puts it in face order), and the terms
     // of the edge's point are summed in the order visited.
     template <class Visit> void forEachFaceOf(int edge, Visit visit) const;
+
+    // The level below as the rows read it (see RefinementStencils.h).
+    int edgeEnd(int edge, int k) const { return k == 0 ? edgeRefs[edge].vertex1 : edgeRefs[edge].vertex2; }
+    bool isSharpEdge(int edge) const { return edgeRefs[edge].crease || edgeRefs[edge].border; }
+    bool isSharpVertex(int vertex) const { return sharpVertices[vertex]; }
+    VertexNeighbourhood neighbourhoodOf(int vertex) const
+    {
+        const int firstNeighbour = neighbourStart[vertex];
+        const int firstFace = faceStart[vertex];
+        return VertexNeighbourhood { rules[vertex], valence[vertex], neighbours.items + firstNeighbour,
+            neighbourStart[vertex + 1] - firstNeighbour, vertexFaces.items + firstFace, faceStart[vertex + 1] - firstFace };
+    }
 
     int vertexCount = 0;
     int edgeCount = 0;

@@ -74,8 +74,9 @@ public:
         createVertexPoints();
     }
 
-private:
-    PointBuilder newPoint(bool parentFirst = false)
+    // Where the rows go (see RefinementStencils.h): point after point, in
+    // slot order.
+    PointBuilder beginPoint(bool parentFirst)
     {
         rows.beginRow(made, parentFirst);
         return PointBuilder(rows, facePointTerms, in.positions, points);
@@ -83,14 +84,13 @@ private:
 
     void finishPoint(PointBuilder& point) { points[made++] = point.finish(); }
 
+private:
     void createFacePoints()
     {
         for (int f = 0; f < in.faceCount; ++f) {
             const CornerRef* corners = in.cornerRefs.items + in.faceCornerStart[f];
-            PointBuilder point = newPoint();
-            addFacePointTerms(point, in.faceCornerStart[f + 1] - in.faceCornerStart[f],
+            writeFacePoint(*this, in.faceCornerStart[f + 1] - in.faceCornerStart[f],
                 [corners](int k) { return corners[k].vertex; });
-            finishPoint(point);
         }
     }
 
@@ -110,25 +110,14 @@ private:
             if (i + kEdgePrefetchDistance < lastStaged)
                 for (const Face* face : (*in.edgeObjects)[i + kEdgePrefetchDistance]->faces)
                     __builtin_prefetch(&face->number);
-            const EdgeRef& edge = in.edgeRefs[i];
-            const bool sharp = crease_rules::isSharpEdgeRule(
-                edge.crease || edge.border, in.sharpVertices[edge.vertex1], in.sharpVertices[edge.vertex2]);
-            PointBuilder point = newPoint();
-            addEdgePointTerms(
-                point, edge.vertex1, edge.vertex2, sharp, [this, i](auto visit) { in.forEachFaceOf(i, visit); });
-            finishPoint(point);
+            writeEdgePoint(*this, in, i);
         }
     }
 
     void createVertexPoints()
     {
-        for (int i = 0; i < in.vertexCount; ++i) {
-            PointBuilder point = newPoint(vertexPointHasParentTerm(in.rules[i]));
-            addVertexPointTerms(point, i, in.rules[i], in.valence[i], in.neighbours.items + in.neighbourStart[i],
-                in.neighbourStart[i + 1] - in.neighbourStart[i], in.vertexFaces.items + in.faceStart[i],
-                in.faceStart[i + 1] - in.faceStart[i]);
-            finishPoint(point);
-        }
+        for (int i = 0; i < in.vertexCount; ++i)
+            writeVertexPoint(*this, in, i);
     }
 
     const Input& in;
