@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -183,33 +184,31 @@ public:
         tree.nodes.reset(size_t(whole.count()));
         buildNode(tree, whole, 0);
 
-        // The references' triangles in leaf order; leaves learn where theirs start.
-        LargeArray<int> firstTriangle(size_t(whole.count()));
-        tree.corners.reset(size_t(whole.triangles));
-        tree.sources.reset(size_t(whole.triangles));
+        // The references' pieces in leaf order: corner 0, then the fan's
+        // corners; leaves learn where theirs start.
+        LargeArray<int> firstCorner(size_t(whole.count()));
+        const size_t cornerCount = size_t(whole.triangles) + 2 * size_t(whole.count());
+        tree.corners.reset(cornerCount);
+        tree.sources.reset(cornerCount);
         int at = 0;
         for (int i = 0; i < whole.count(); ++i) {
             const Reference& reference = references[size_t(i)];
             const Input& face = faces[reference.input];
-            firstTriangle[size_t(i)] = at;
-            for (int k = reference.fanCorner; k < reference.fanCorner + reference.triangles; ++k, ++at) {
-                cornerPosition(face, 0, tree.corners[size_t(at)].corner[0]);
-                cornerPosition(face, k, tree.corners[size_t(at)].corner[1]);
-                cornerPosition(face, k + 1, tree.corners[size_t(at)].corner[2]);
-                Source& source = tree.sources[size_t(at)];
-                source.face = face.face;
-                const Array<FaceCorner>& loop = face.face->corners;
-                const int fan[3] = { 0, k, k + 1 };
-                for (int c = 0; c < 3; ++c)
-                    for (int axis = 0; axis < 3; ++axis)
-                        source.normals[c][axis] = loop[fan[c]].vertex->normal[axis];
+            const Array<FaceCorner>& loop = face.face->corners;
+            unsigned char* source = tree.sources[size_t(at)].bytes;
+            std::memcpy(source, &face.face, sizeof(Face*));
+            firstCorner[size_t(i)] = at;
+            for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
+                const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
+                cornerPosition(face, k, tree.corners[size_t(at)].position);
+                std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
             }
         }
         for (int n = 0; n < tree.nodeCount; ++n) {
             Node& node = tree.nodes[size_t(n)];
             for (int c = 0; c < 4; ++c)
                 if (node.count[c] > 0)
-                    node.first[c] = firstTriangle[size_t(node.first[c])];
+                    node.first[c] = firstCorner[size_t(node.first[c])];
         }
     }
 
@@ -243,9 +242,9 @@ private:
                 node.first[c] = 0;
                 node.count[c] = -1;
             } else if (lanes[c].triangles <= kLeafTriangles) {
-                // The first reference, until the triangles are laid out.
+                // The first reference, until the pieces are laid out.
                 node.first[c] = lanes[c].begin;
-                node.count[c] = lanes[c].triangles;
+                node.count[c] = leafCount(lanes[c]);
             } else {
                 node.first[c] = buildNode(tree, lanes[c], depth + 1);
                 node.count[c] = 0;
@@ -253,6 +252,16 @@ private:
         }
         tree.nodes[size_t(index)] = node;
         return index;
+    }
+
+    // A leaf lane's count of the range's pieces, with a bit for each quad.
+    int leafCount(const Range& range) const
+    {
+        int count = range.count();
+        for (int i = 0; i < range.count(); ++i)
+            if (references[size_t(range.begin + i)].triangles == 2)
+                count |= 1 << (4 + i);
+        return count;
     }
 
     // Cuts range into two non-empty parts.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -84,7 +85,9 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     if (nodeCount == 0 || !ray.setUp(origin, direction, best, magnitude))
         return false;
 
+    // The first corner of the piece hit, and which of its fan triangles.
     int taken = -1;
+    int takenFan = 0;
     float takenU = 0;
     float takenV = 0;
     // Each level down leaves at most three siblings waiting.
@@ -96,21 +99,27 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
         if (next.entry > best)
             continue;
         if (next.count > 0) {
-            for (int i = next.first; i < next.first + next.count; ++i) {
-                const float(*corner)[3] = corners[size_t(i)].corner;
-                float t = 0;
-                float u = 0;
-                float v = 0;
-                // A hit behind the origin is no surface along the ray; a NaN distance fails the test too.
-                if (intersectRayTriangle(ray.origin, ray.direction, corner[0], corner[1], corner[2], t, u, v) && t >= 0
-                    && t < best) {
-                    taken = i;
-                    takenU = u;
-                    takenV = v;
-                    best = t;
-                    // Read at the end, if no nearer hit comes first.
-                    __builtin_prefetch(&sources[size_t(i)]);
+            int first = next.first;
+            for (int piece = 0; piece < leafPieces(next.count); ++piece) {
+                const bool quad = pieceIsQuad(next.count, piece);
+                for (int fan = 1; fan <= (quad ? 2 : 1); ++fan) {
+                    float t = 0;
+                    float u = 0;
+                    float v = 0;
+                    // A hit behind the origin is no surface along the ray; a NaN distance fails the test too.
+                    if (intersectRayTriangle(ray.origin, ray.direction, corners[size_t(first)].position,
+                            corners[size_t(first + fan)].position, corners[size_t(first + fan + 1)].position, t, u, v)
+                        && t >= 0 && t < best) {
+                        taken = first;
+                        takenFan = fan;
+                        takenU = u;
+                        takenV = v;
+                        best = t;
+                        // Read at the end, if no nearer hit comes first.
+                        prefetch(&sources[size_t(first)], sizeof(SourceUnit) * size_t(quad ? 4 : 3));
+                    }
                 }
+                first += quad ? 4 : 3;
             }
             continue;
         }
@@ -125,7 +134,7 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
                 continue;
             // The child's record, fetched while its siblings are tested.
             if (node.count[c] > 0)
-                prefetch(&corners[size_t(node.first[c])], sizeof(Corners) * size_t(node.count[c]));
+                prefetch(&corners[size_t(node.first[c])], sizeof(Corner) * size_t(leafCorners(node.count[c])));
             else
                 prefetch(&nodes[size_t(node.first[c])], sizeof(Node));
             int at = pendingCount++;
@@ -138,11 +147,11 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     }
     if (taken < 0)
         return false;
-    const Source& source = sources[size_t(taken)];
-    hit.face = source.face;
+    const unsigned char* source = sources[size_t(taken)].bytes;
+    std::memcpy(&hit.face, source, sizeof(Face*));
+    const int fan[3] = { 0, takenFan, takenFan + 1 };
     for (int corner = 0; corner < 3; ++corner)
-        for (int axis = 0; axis < 3; ++axis)
-            hit.normals[corner][axis] = source.normals[corner][axis];
+        std::memcpy(hit.normals[corner], source + sourceNormalAt(fan[corner]), sizeof(float[3]));
     hit.u = takenU;
     hit.v = takenV;
     return true;
