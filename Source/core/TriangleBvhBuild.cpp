@@ -184,31 +184,22 @@ public:
         tree.nodes.reset(size_t(whole.count()));
         buildNode(tree, whole, 0);
 
-        // The references' pieces in leaf order: corner 0, then the fan's
-        // corners; leaves learn where theirs start.
-        LargeArray<int> firstCorner(size_t(whole.count()));
+        // The leaves' pieces, leaf after leaf in the order the nodes were
+        // made, each as corner 0 and then its fan's corners.
         const size_t cornerCount = size_t(whole.triangles) + 2 * size_t(whole.count());
         tree.corners.reset(cornerCount);
         tree.sources.reset(cornerCount);
         int at = 0;
-        for (int i = 0; i < whole.count(); ++i) {
-            const Reference& reference = references[size_t(i)];
-            const Input& face = faces[reference.input];
-            const Array<FaceCorner>& loop = face.face->corners;
-            unsigned char* source = tree.sources[size_t(at)].bytes;
-            std::memcpy(source, &face.face, sizeof(Face*));
-            firstCorner[size_t(i)] = at;
-            for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
-                const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
-                cornerPosition(face, k, tree.corners[size_t(at)].position);
-                std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
-            }
-        }
         for (int n = 0; n < tree.nodeCount; ++n) {
             Node& node = tree.nodes[size_t(n)];
-            for (int c = 0; c < 4; ++c)
-                if (node.count[c] > 0)
-                    node.first[c] = firstCorner[size_t(node.first[c])];
+            for (int c = 0; c < 4; ++c) {
+                if (node.count[c] <= 0)
+                    continue;
+                const int firstReference = node.first[c];
+                node.first[c] = at;
+                for (int i = firstReference; i < firstReference + leafPieces(node.count[c]); ++i)
+                    at = layOut(tree, references[size_t(i)], at);
+            }
         }
     }
 
@@ -252,6 +243,22 @@ private:
         }
         tree.nodes[size_t(index)] = node;
         return index;
+    }
+
+    // Copies the reference's corners and source to the tree from corner at
+    // on; answers the corner after them.
+    int layOut(TriangleBvh& tree, const Reference& reference, int at) const
+    {
+        const Input& face = faces[reference.input];
+        const Array<FaceCorner>& loop = face.face->corners;
+        unsigned char* source = tree.sources[size_t(at)].bytes;
+        std::memcpy(source, &face.face, sizeof(Face*));
+        for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
+            const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
+            cornerPosition(face, k, tree.corners[size_t(at)].position);
+            std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
+        }
+        return at;
     }
 
     // A leaf lane's count of the range's pieces, with a bit for each quad.
