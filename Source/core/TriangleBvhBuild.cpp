@@ -52,13 +52,14 @@ struct Bounds {
 
 // A face of up to four corners (one or two triangles) or, of a larger face,
 // one triangle on its way into the tree: its box, and where it comes from.
-// Its centre is taken as twice the centre of its box.
+// Its centre is taken as twice the centre of its box. Half a cache line,
+// as the cuts move references about many times over.
 struct Reference {
     float lo[3];
     float hi[3];
     int input;
-    int fanCorner;
-    int triangles;
+    int fanCorner : 29;
+    int triangles : 3;
 
     void centre(float out[3]) const
     {
@@ -66,6 +67,8 @@ struct Reference {
             out[axis] = lo[axis] + hi[axis];
     }
 };
+
+static_assert(sizeof(Reference) == 32, "a reference fills half a cache line");
 
 // A run of references with the box of their triangles and of their centres.
 struct Range {
