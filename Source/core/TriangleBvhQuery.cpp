@@ -99,27 +99,30 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
         if (next.entry > best)
             continue;
         if (next.count > 0) {
-            int first = next.first;
-            for (int piece = 0; piece < leafPieces(next.count); ++piece) {
-                const bool quad = pieceIsQuad(next.count, piece);
-                for (int fan = 1; fan <= (quad ? 2 : 1); ++fan) {
-                    float t = 0;
-                    float u = 0;
-                    float v = 0;
-                    // A hit behind the origin is no surface along the ray; a NaN distance fails the test too.
-                    if (intersectRayTriangle(ray.origin, ray.direction, corners[size_t(first)].position,
-                            corners[size_t(first + fan)].position, corners[size_t(first + fan + 1)].position, t, u, v)
-                        && t >= 0 && t < best) {
-                        taken = first;
-                        takenFan = fan;
-                        takenU = u;
-                        takenV = v;
-                        best = t;
-                        // Read at the end, if no nearer hit comes first.
-                        prefetch(&sources[size_t(first)], sizeof(SourceUnit) * size_t(quad ? 4 : 3));
-                    }
+            const Corner* piece = &corners[size_t(next.first)];
+            // A hit behind the origin is no surface along the ray; a NaN distance fails the test too.
+            auto testFan = [&](int fan) {
+                float t = 0;
+                float u = 0;
+                float v = 0;
+                if (intersectRayTriangle(ray.origin, ray.direction, piece[0].position, piece[fan].position,
+                        piece[fan + 1].position, t, u, v)
+                    && t >= 0 && t < best) {
+                    taken = int(piece - corners.get());
+                    takenFan = fan;
+                    takenU = u;
+                    takenV = v;
+                    best = t;
+                    // Read at the end, if no nearer hit comes first.
+                    prefetch(&sources[size_t(taken)], sizeof(SourceUnit) * size_t(fan + 2));
                 }
-                first += quad ? 4 : 3;
+            };
+            unsigned quads = unsigned(next.count) >> 4;
+            for (int left = leafPieces(next.count); left > 0; --left, quads >>= 1) {
+                testFan(1);
+                if (quads & 1)
+                    testFan(2);
+                piece += 3 + (quads & 1);
             }
             continue;
         }
