@@ -60,13 +60,15 @@ public:
         float maximum[3][4];
         // A leaf's first corner, or an inner child's node index.
         int first[4];
-        // A leaf's pieces (leafPieces) and which of them are quads
-        // (pieceIsQuad); 0 for an inner child, -1 for an unused lane.
+        // A leaf's piece count in the low four bits and above them a bit
+        // for each of its pieces that is a quad; 0 for an inner child, -1
+        // for an unused lane.
         int count[4];
     };
     static int leafPieces(int count) { return count & 15; }
-    static bool pieceIsQuad(int count, int piece) { return (count >> (4 + piece) & 1) != 0; }
-    static int leafCorners(int count) { return 3 * leafPieces(count) + __builtin_popcount(unsigned(count) >> 4); }
+    // Bit i set when the leaf's piece i is a quad.
+    static unsigned leafQuads(int count) { return unsigned(count) >> 4; }
+    static int leafCorners(int count) { return 3 * leafPieces(count) + __builtin_popcount(leafQuads(count)); }
     struct Corner {
         float position[3];
     };

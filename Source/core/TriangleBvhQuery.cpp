@@ -117,7 +117,7 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
                     prefetch(&sources[size_t(taken)], sizeof(SourceUnit) * size_t(fan + 2));
                 }
             };
-            unsigned quads = unsigned(next.count) >> 4;
+            unsigned quads = leafQuads(next.count);
             for (int left = leafPieces(next.count); left > 0; --left, quads >>= 1) {
                 testFan(1);
                 if (quads & 1)
