@@ -1,9 +1,10 @@
 // A bounding volume hierarchy over the fan triangles of a set of faces, for
 // the nearest hit along a ray: four children per node with their boxes side
-// by side, so that one pass tests all four, and leaves of a few triangles
-// whose corners lie in one array in leaf order. Built once; it copies the
-// corners and their vertex normals, so it answers for the geometry as it
-// was when built.
+// by side, so that one pass tests all four, and leaves of a few pieces (a
+// triangle, a quad's two fan triangles, or one fan triangle of a larger
+// face) whose corners lie in one array in leaf order, a quad's four once.
+// Built once; it copies the corners and their vertex normals, so it answers
+// for the geometry as it was when built.
 #pragma once
 
 #include "core/LargeStorage.h"
@@ -57,21 +58,30 @@ public:
         // By axis, then child; an unused lane has an empty box at infinity.
         float minimum[3][4];
         float maximum[3][4];
-        // A leaf's first triangle, or an inner child's node index.
+        // A leaf's first corner, or an inner child's node index.
         int first[4];
-        // A leaf's triangle count; 0 for an inner child, -1 for an unused lane.
+        // A leaf's piece count in the low four bits and above them a bit
+        // for each of its pieces that is a quad; 0 for an inner child, -1
+        // for an unused lane.
         int count[4];
     };
-    struct Corners {
-        float corner[3][3];
+    static int leafPieces(int count) { return count & 15; }
+    // Bit i set when the leaf's piece i is a quad.
+    static unsigned leafQuads(int count) { return unsigned(count) >> 4; }
+    static int leafCorners(int count) { return 3 * leafPieces(count) + __builtin_popcount(leafQuads(count)); }
+    struct Corner {
+        float position[3];
     };
-    // Which face's fan a triangle comes from, and its corners' vertex
-    // normals, which a hit interpolates: copied, so that the hit taken costs
-    // one read rather than one per vertex.
-    struct Source {
-        Face* face;
-        float normals[3][3];
+    // What a hit reads of its piece: the face, then its corners' vertex
+    // normals, copied so that the hit taken costs one read rather than one
+    // per vertex. A piece's source takes one unit per corner, which it fits
+    // (8 + 12 bytes a corner), so that it starts at the unit of its first
+    // corner's index and needs no index of its own.
+    struct alignas(16) SourceUnit {
+        unsigned char bytes[16];
     };
+    // Where in its source a piece's corner's normal starts.
+    static size_t sourceNormalAt(int corner) { return sizeof(Face*) + sizeof(float[3]) * size_t(corner); }
 
 private:
     class Builder;
@@ -80,8 +90,8 @@ private:
     // are made: the pages past them are never touched.
     LargeArray<Node> nodes;
     int nodeCount = 0;
-    LargeArray<Corners> corners;
-    LargeArray<Source> sources;
+    LargeArray<Corner> corners;
+    LargeArray<SourceUnit> sources;
     // The largest coordinate magnitude of any corner, which scales the
     // allowance the box tests make for rounding.
     float magnitude = 0;

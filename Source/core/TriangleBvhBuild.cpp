@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -51,13 +52,14 @@ struct Bounds {
 
 // A face of up to four corners (one or two triangles) or, of a larger face,
 // one triangle on its way into the tree: its box, and where it comes from.
-// Its centre is taken as twice the centre of its box.
+// Its centre is taken as twice the centre of its box. Half a cache line,
+// as the cuts move references about many times over.
 struct Reference {
     float lo[3];
     float hi[3];
     int input;
-    int fanCorner;
-    int triangles;
+    int fanCorner : 29;
+    int triangles : 3;
 
     void centre(float out[3]) const
     {
@@ -65,6 +67,8 @@ struct Reference {
             out[axis] = lo[axis] + hi[axis];
     }
 };
+
+static_assert(sizeof(Reference) == 32, "a reference fills half a cache line");
 
 // A run of references with the box of their triangles and of their centres.
 struct Range {
@@ -183,33 +187,22 @@ public:
         tree.nodes.reset(size_t(whole.count()));
         buildNode(tree, whole, 0);
 
-        // The references' triangles in leaf order; leaves learn where theirs start.
-        LargeArray<int> firstTriangle(size_t(whole.count()));
-        tree.corners.reset(size_t(whole.triangles));
-        tree.sources.reset(size_t(whole.triangles));
+        // The leaves' pieces, leaf after leaf in the order the nodes were
+        // made, each as corner 0 and then its fan's corners.
+        const size_t cornerCount = size_t(whole.triangles) + 2 * size_t(whole.count());
+        tree.corners.reset(cornerCount);
+        tree.sources.reset(cornerCount);
         int at = 0;
-        for (int i = 0; i < whole.count(); ++i) {
-            const Reference& reference = references[size_t(i)];
-            const Input& face = faces[reference.input];
-            firstTriangle[size_t(i)] = at;
-            for (int k = reference.fanCorner; k < reference.fanCorner + reference.triangles; ++k, ++at) {
-                cornerPosition(face, 0, tree.corners[size_t(at)].corner[0]);
-                cornerPosition(face, k, tree.corners[size_t(at)].corner[1]);
-                cornerPosition(face, k + 1, tree.corners[size_t(at)].corner[2]);
-                Source& source = tree.sources[size_t(at)];
-                source.face = face.face;
-                const Array<FaceCorner>& loop = face.face->corners;
-                const int fan[3] = { 0, k, k + 1 };
-                for (int c = 0; c < 3; ++c)
-                    for (int axis = 0; axis < 3; ++axis)
-                        source.normals[c][axis] = loop[fan[c]].vertex->normal[axis];
-            }
-        }
         for (int n = 0; n < tree.nodeCount; ++n) {
             Node& node = tree.nodes[size_t(n)];
-            for (int c = 0; c < 4; ++c)
-                if (node.count[c] > 0)
-                    node.first[c] = firstTriangle[size_t(node.first[c])];
+            for (int c = 0; c < 4; ++c) {
+                if (node.count[c] <= 0)
+                    continue;
+                const int firstReference = node.first[c];
+                node.first[c] = at;
+                for (int i = firstReference; i < firstReference + leafPieces(node.count[c]); ++i)
+                    at = layOut(tree, references[size_t(i)], at);
+            }
         }
     }
 
@@ -243,9 +236,9 @@ private:
                 node.first[c] = 0;
                 node.count[c] = -1;
             } else if (lanes[c].triangles <= kLeafTriangles) {
-                // The first reference, until the triangles are laid out.
+                // The first reference, until the pieces are laid out.
                 node.first[c] = lanes[c].begin;
-                node.count[c] = lanes[c].triangles;
+                node.count[c] = leafCount(lanes[c]);
             } else {
                 node.first[c] = buildNode(tree, lanes[c], depth + 1);
                 node.count[c] = 0;
@@ -253,6 +246,32 @@ private:
         }
         tree.nodes[size_t(index)] = node;
         return index;
+    }
+
+    // Copies the reference's corners and source to the tree from corner at
+    // on; answers the corner after them.
+    int layOut(TriangleBvh& tree, const Reference& reference, int at) const
+    {
+        const Input& face = faces[reference.input];
+        const Array<FaceCorner>& loop = face.face->corners;
+        unsigned char* source = tree.sources[size_t(at)].bytes;
+        std::memcpy(source, &face.face, sizeof(Face*));
+        for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
+            const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
+            cornerPosition(face, k, tree.corners[size_t(at)].position);
+            std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
+        }
+        return at;
+    }
+
+    // A leaf lane's count of the range's pieces, with a bit for each quad.
+    int leafCount(const Range& range) const
+    {
+        int count = range.count();
+        for (int i = 0; i < range.count(); ++i)
+            if (references[size_t(range.begin + i)].triangles == 2)
+                count |= 1 << (4 + i);
+        return count;
     }
 
     // Cuts range into two non-empty parts.

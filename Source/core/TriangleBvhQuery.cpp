@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -84,7 +85,9 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     if (nodeCount == 0 || !ray.setUp(origin, direction, best, magnitude))
         return false;
 
+    // The first corner of the piece hit, and which of its fan triangles.
     int taken = -1;
+    int takenFan = 0;
     float takenU = 0;
     float takenV = 0;
     // Each level down leaves at most three siblings waiting.
@@ -96,21 +99,30 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
         if (next.entry > best)
             continue;
         if (next.count > 0) {
-            for (int i = next.first; i < next.first + next.count; ++i) {
-                const float(*corner)[3] = corners[size_t(i)].corner;
+            const Corner* piece = &corners[size_t(next.first)];
+            // A hit behind the origin is no surface along the ray; a NaN distance fails the test too.
+            auto testFan = [&](int fan) {
                 float t = 0;
                 float u = 0;
                 float v = 0;
-                // A hit behind the origin is no surface along the ray; a NaN distance fails the test too.
-                if (intersectRayTriangle(ray.origin, ray.direction, corner[0], corner[1], corner[2], t, u, v) && t >= 0
-                    && t < best) {
-                    taken = i;
+                if (intersectRayTriangle(ray.origin, ray.direction, piece[0].position, piece[fan].position,
+                        piece[fan + 1].position, t, u, v)
+                    && t >= 0 && t < best) {
+                    taken = int(piece - corners.get());
+                    takenFan = fan;
                     takenU = u;
                     takenV = v;
                     best = t;
                     // Read at the end, if no nearer hit comes first.
-                    __builtin_prefetch(&sources[size_t(i)]);
+                    prefetch(&sources[size_t(taken)], sizeof(SourceUnit) * size_t(fan + 2));
                 }
+            };
+            unsigned quads = leafQuads(next.count);
+            for (int left = leafPieces(next.count); left > 0; --left, quads >>= 1) {
+                testFan(1);
+                if (quads & 1)
+                    testFan(2);
+                piece += 3 + (quads & 1);
             }
             continue;
         }
@@ -125,7 +137,7 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
                 continue;
             // The child's record, fetched while its siblings are tested.
             if (node.count[c] > 0)
-                prefetch(&corners[size_t(node.first[c])], sizeof(Corners) * size_t(node.count[c]));
+                prefetch(&corners[size_t(node.first[c])], sizeof(Corner) * size_t(leafCorners(node.count[c])));
             else
                 prefetch(&nodes[size_t(node.first[c])], sizeof(Node));
             int at = pendingCount++;
@@ -138,11 +150,11 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     }
     if (taken < 0)
         return false;
-    const Source& source = sources[size_t(taken)];
-    hit.face = source.face;
+    const unsigned char* source = sources[size_t(taken)].bytes;
+    std::memcpy(&hit.face, source, sizeof(Face*));
+    const int fan[3] = { 0, takenFan, takenFan + 1 };
     for (int corner = 0; corner < 3; ++corner)
-        for (int axis = 0; axis < 3; ++axis)
-            hit.normals[corner][axis] = source.normals[corner][axis];
+        std::memcpy(hit.normals[corner], source + sourceNormalAt(fan[corner]), sizeof(float[3]));
     hit.u = takenU;
     hit.v = takenV;
     return true;
