@@ -10,6 +10,20 @@
 
 #include <utility>
 
+// The loose elements the last patch found, while level 1 keeps the stamp
+// it left; else read from level 1.
+bool SubdivisionLevels::takeLooseElements(PatchBaseOrder& order)
+{
+    const bool looseKnown = seenLooseStamp == records[1]->arrays.topologyStamp()
+        && seenLooseEdges.count == order.edges.count && seenLooseVertices.count == order.vertices.count;
+    seenLooseStamp = 0;
+    if (!looseKnown)
+        return readLooseElements(records[1]->arrays, order);
+    order.looseEdges = std::move(seenLooseEdges);
+    order.looseVertices = std::move(seenLooseVertices);
+    return true;
+}
+
 bool SubdivisionLevels::patchLevels(const EditRegion* region)
 {
     if (!shape || topLevel() < 1)
@@ -17,16 +31,10 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     PatchBaseOrder order;
     order.edges = seenEdges;
     order.vertices = seenVertices;
-    const bool looseKnown = seenLooseStamp == records[1]->arrays.topologyStamp()
-        && seenLooseEdges.count == order.edges.count && seenLooseVertices.count == order.vertices.count;
-    if (looseKnown) {
-        order.looseEdges = std::move(seenLooseEdges);
-        order.looseVertices = std::move(seenLooseVertices);
-    } else if (!readLooseElements(records[1]->arrays, order)) {
+    PatchClassification classification(
+        *shape, faceSnapshot, order, region ? &region->faces() : nullptr, openingFaceRuns);
+    if (!classification.knowsNothingIsLoose() && !takeLooseElements(order))
         return false;
-    }
-    seenLooseStamp = 0;
-    PatchClassification classification(*shape, faceSnapshot, order, region ? &region->faces() : nullptr);
     // The patch works on the levels as one list; moving the arrays out and
     // back moves no element.
     const int top = topLevel();
@@ -42,9 +50,11 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     slotsReordered = true;
     seenEdges = shape->edges;
     seenVertices = shape->vertices;
+    // Lists only the full check makes: a patch that knew nothing loose
+    // keeps none.
     seenLooseEdges = std::move(classification.looseEdgesNow);
     seenLooseVertices = std::move(classification.looseVerticesNow);
-    seenLooseStamp = records[1]->arrays.topologyStamp();
+    seenLooseStamp = seenLooseEdges.count == shape->edges.count ? records[1]->arrays.topologyStamp() : 0;
     Array<Face*> recopied = classification.changed;
     recopied.appendAll(classification.retextured);
     faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied);
