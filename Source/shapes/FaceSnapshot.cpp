@@ -108,18 +108,21 @@ void FaceSnapshot::take(const Array<Face*>& faces)
 
 void FaceSnapshot::follow(const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied)
 {
-    // The faces before the first that moved or is copied again keep their
-    // entries as they stand: only the rest is read.
+    // The faces before the first that moved keep their entries where they
+    // stand, those copied again aside: only the rest is read.
     int first = 0;
     while (first < faces.count && first < entries.count && entryOfFace[first] == first)
         ++first;
-    for (const Face* face : recopied)
-        first = std::min(first, face->index);
     Array<char> again(faces.count - first);
     again.resize(faces.count - first);
     std::fill_n(again.items, again.count, char(0));
-    for (const Face* face : recopied)
-        again[face->index - first] = 1;
+    int liveCorners = heldCorners;
+    for (const Face* face : recopied) {
+        if (face->index >= first)
+            again[face->index - first] = 1;
+        else
+            liveCorners -= entries[face->index].end - entries[face->index].first;
+    }
     Array<char> kept(entries.count - first);
     kept.resize(entries.count - first);
     std::fill_n(kept.items, kept.count, char(0));
@@ -138,7 +141,6 @@ void FaceSnapshot::follow(const Array<Face*>& faces, const Array<int>& entryOfFa
         if (source >= 0 && !again[f - first])
             kept[source - first] = 1;
     }
-    int liveCorners = heldCorners;
     for (int k = first; k < entries.count; ++k)
         if (!kept[k - first])
             liveCorners -= entries[k].end - entries[k].first;
@@ -162,6 +164,9 @@ void FaceSnapshot::follow(const Array<Face*>& faces, const Array<int>& entryOfFa
     else
         for (int f = first; f < faces.count; ++f)
             follow(f);
+    for (Face* face : recopied)
+        if (face->index < first)
+            copyFace(face, entries[face->index]);
     entries.resize(faces.count);
     heldCorners = liveCorners + seenCorners.count - copiedFrom;
 }

@@ -8,6 +8,7 @@
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
 #include <utility>
 
 // The loose elements the last patch found, while level 1 keeps the stamp
@@ -24,13 +25,39 @@ bool SubdivisionLevels::takeLooseElements(PatchBaseOrder& order)
     return true;
 }
 
+namespace {
+
+// The list copied into the room the copy holds already.
+template <class T> void copyInto(Array<T*>& copy, const Array<T*>& list)
+{
+    copy.reserveUninitialized(list.count);
+    copy.resize(list.count);
+    std::copy_n(list.items, list.count, copy.items);
+}
+
+} // namespace
+
 bool SubdivisionLevels::patchLevels(const EditRegion* region)
 {
     if (!shape || topLevel() < 1)
         return false;
+    // The lists the maps follow move into the order and back: copying them
+    // would cost a pass over the base.
     PatchBaseOrder order;
-    order.edges = seenEdges;
-    order.vertices = seenVertices;
+    order.edges = std::move(seenEdges);
+    order.vertices = std::move(seenVertices);
+    const bool done = patchLevelsFrom(order, region);
+    seenEdges = std::move(order.edges);
+    seenVertices = std::move(order.vertices);
+    if (done) {
+        copyInto(seenEdges, shape->edges);
+        copyInto(seenVertices, shape->vertices);
+    }
+    return done;
+}
+
+bool SubdivisionLevels::patchLevelsFrom(PatchBaseOrder& order, const EditRegion* region)
+{
     PatchClassification classification(
         *shape, faceSnapshot, order, region ? &region->faces() : nullptr, openingFaceRuns);
     if (!classification.knowsNothingIsLoose() && !takeLooseElements(order))
@@ -48,8 +75,6 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     if (!done)
         return false;
     slotsReordered = true;
-    seenEdges = shape->edges;
-    seenVertices = shape->vertices;
     // Lists only the full check makes: a patch that knew nothing loose
     // keeps none.
     seenLooseEdges = std::move(classification.looseEdgesNow);
