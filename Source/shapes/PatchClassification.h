@@ -122,6 +122,7 @@ private:
     int slotOf(const Vertex* vertex) const { return nothingLoose ? vertex->index : vertex->key; }
     void countCorners(const Face& face);
     template <class Element> static bool keptSlots(const Array<Element*>& before, const Array<Element*>& now);
+    template <class Element> static void numberAppended(Array<Element*>& list, int kept);
     bool nothingWasLoose() const;
     // cornerUses from facesBefore, followed through the changed and removed faces.
     void countCornersAroundRegion();
