@@ -147,9 +147,14 @@ public:
     // update or made anew; a bare mesh has none. Edits reach them through
     // TopologyEdit, which hands over the region an edit named (else null):
     // then the base's indices are current and only the region's hidden
-    // flags are read.
-    virtual void updateLevels(const EditRegion* region) { (void)region; }
-    void updateLevels() { updateLevels(nullptr); }
+    // flags are read, and lookups current at the change count the edit
+    // opened at (changeCountAtOpening) may tell the base as it was.
+    virtual void updateLevels(const EditRegion* region, int changeCountAtOpening)
+    {
+        (void)region;
+        (void)changeCountAtOpening;
+    }
+    void updateLevels() { updateLevels(nullptr, changeCounter); }
     virtual void rebuildLevels() {}
 
     // Moves each listed vertex a fifth of the way towards the mean of its

@@ -38,7 +38,7 @@ TopologyEdit::~TopologyEdit()
     if (rebuild)
         mesh.rebuildLevels();
     else
-        mesh.updateLevels(around);
+        mesh.updateLevels(around, openingChangeCount);
     if (normals && around)
         mesh.updateNormalsAround(*around, -1);
     else if (normals)

@@ -38,6 +38,8 @@ public:
     // The outer loop of entry k.
     SeenCorners corners(int k) const;
     bool hadHoles(int k) const { return entries[k].holeSizes >= 0; }
+    // False only when no entry has holes.
+    bool mayHoldHoles() const { return !holeSizes.isEmpty(); }
     // The face holds the same vertex and edge at every corner of its outer
     // loop and of each hole as entry k (Face::equals).
     bool sameLoops(int k, const Face& face) const;
@@ -78,4 +80,5 @@ private:
     Array<Entry> entries;
     Array<SeenCorner> seenCorners;
     Array<int> holeSizes;
+    int heldCorners = 0; // of seenCorners, those some entry holds
 };

@@ -63,8 +63,8 @@ public:
     {
         if (top < 1 || !mapsFollowSnapshot() || !classification.run() || !runsAreWhole())
             return false;
+        renumberMovedElements();
         classification.rederiveBaseBorders();
-        base.InnerShape::renumberElements();
         collectRunsAround();
         for (int level = 1; level <= top; ++level)
             freeRemovedRuns(level);
@@ -75,16 +75,18 @@ public:
             // that named a vertex that went are those of the children of
             // its faces, every one of which went or had a touched corner:
             // they are freed or take new rows below.
-            Array<int> baseSlotMoves;
-            bool verticesStayed = true;
-            for (const Vertex* vertex : classification.order.vertices) {
-                const int at = isListed(base.vertices, vertex) ? vertex->index : -1;
-                verticesStayed = verticesStayed && (at < 0 || at == baseSlotMoves.count);
-                baseSlotMoves.append(at);
+            if (!classification.verticesKeptSlots) {
+                Array<int> baseSlotMoves;
+                bool verticesStayed = true;
+                for (const Vertex* vertex : classification.order.vertices) {
+                    const int at = isListed(base.vertices, vertex) ? vertex->index : -1;
+                    verticesStayed = verticesStayed && (at < 0 || at == baseSlotMoves.count);
+                    baseSlotMoves.append(at);
+                }
+                LevelRows& rows = LevelArraysAccess::rows(levels[0]);
+                if (!verticesStayed)
+                    rows.remap(baseSlotMoves, Array<int>(), rows.count());
             }
-            LevelRows& rows = LevelArraysAccess::rows(levels[0]);
-            if (!verticesStayed)
-                rows.remap(baseSlotMoves, Array<int>(), rows.count());
             for (int level = 1; level <= top; ++level)
                 followBaseOrder(levels[size_t(level - 1)], runScale(level));
         }
@@ -92,12 +94,33 @@ public:
             return false;
         restencilLevelArrays(levels, classification);
         classification.collectRefreshedFaces(top);
-        evaluateLevelArraysRegion(levels, base, classification.refreshed, smooth);
+        evaluateLevelArraysRegion(levels, base, classification.refreshed, smooth, &classification);
         return true;
     }
 
 private:
     static int runScale(int level) { return 1 << (2 * (level - 1)); }
+
+    // The base was numbered when the levels last followed it: only the
+    // elements from the first that left its slot on can hold a stale index.
+    void renumberMovedElements()
+    {
+        const Array<int>& entryOfFace = classification.entryOfFace;
+        int firstMoved = 0;
+        while (firstMoved < base.faces.count && entryOfFace[firstMoved] == firstMoved)
+            ++firstMoved;
+        renumberFrom(base.faces, firstMoved);
+        const PatchBaseOrder& order = classification.order;
+        renumberFrom(base.edges, classification.edgesKeptSlots ? std::min(order.edges.count, base.edges.count) : 0);
+        renumberFrom(
+            base.vertices, classification.verticesKeptSlots ? std::min(order.vertices.count, base.vertices.count) : 0);
+    }
+
+    template <class Element> static void renumberFrom(Array<Element*>& list, int first)
+    {
+        for (int i = first; i < list.count; ++i)
+            list[i]->index = i;
+    }
 
     // Every level's maps hold one entry per base element the levels were
     // made from, each face's with its corner count then.
@@ -216,10 +239,12 @@ private:
         for (int f = 0; f < base.faces.count; ++f) {
             const int k = classification.entryOfFace[f];
             faceFirst[size_t(f)] = k >= 0 ? level.firstChildFace(k) : -1;
-            cornerCount[size_t(f)] = base.faces[f]->corners.count;
+            cornerCount[size_t(f)] = k >= 0 ? level.baseFaceCornerCount(k) : base.faces[f]->corners.count;
         }
-        for (const Face* face : classification.changed)
+        for (const Face* face : classification.changed) {
             faceFirst[size_t(face->index)] = -1;
+            cornerCount[size_t(face->index)] = face->corners.count;
+        }
         // A face that moved in the base order names its new place in every
         // child: past a removed face, all that follow do.
         for (int f = 0; f < base.faces.count; ++f) {
@@ -229,16 +254,29 @@ private:
             const int count = cornerCount[size_t(f)] * scale;
             std::fill_n(LevelArraysAccess::faceBase(level).data() + first, count, f);
         }
-        std::fill_n(edgeFirst.data(), edgeFirst.size(), -1);
         const PatchBaseOrder& order = classification.order;
-        for (int j = 0; j < order.edges.count; ++j)
-            if (isListed(base.edges, order.edges[j]))
-                edgeFirst[size_t(order.edges[j]->index)] = level.firstChildEdge(j);
-        std::fill_n(counterpart.data(), counterpart.size(), -1);
-        for (int j = 0; j < order.vertices.count; ++j)
-            if (isListed(base.vertices, order.vertices[j]))
-                counterpart[size_t(order.vertices[j]->index)] = level.counterpartOf(j);
+        followSlots(order.edges, base.edges, classification.edgesKeptSlots, edgeFirst,
+            [&level](int j) { return level.firstChildEdge(j); });
+        followSlots(order.vertices, base.vertices, classification.verticesKeptSlots, counterpart,
+            [&level](int j) { return level.counterpartOf(j); });
         level.swapBaseMaps(faceFirst, cornerCount, edgeFirst, counterpart);
+    }
+
+    // Per element of the base, what read answers for the slot it had in
+    // before; -1 for a new element.
+    template <class Element, class Read>
+    static void followSlots(const Array<Element*>& before, const Array<Element*>& now, bool keptSlots, ScratchBuffer<int>& out,
+        Read read)
+    {
+        std::fill_n(out.data(), out.size(), -1);
+        if (keptSlots) {
+            for (int j = 0; j < std::min(before.count, now.count); ++j)
+                out[size_t(j)] = read(j);
+            return;
+        }
+        for (int j = 0; j < before.count; ++j)
+            if (isListed(now, before[j]))
+                out[size_t(before[j]->index)] = read(j);
     }
 
     // The changed and new faces, with their corners' vertices and edges,

@@ -40,9 +40,10 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassific
 // Positions from the rows of the corners of the children of the listed
 // base faces on every level, the level below first, then the face and
 // vertex normals those positions change, the vertex normals zero unless
-// smooth (LevelArraysPatchRegion.cpp).
-void evaluateLevelArraysRegion(
-    std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces, bool smooth);
+// smooth (LevelArraysPatchRegion.cpp). facesAt, when given, tells the base
+// faces at each corner (PatchClassification::appendFacesAt).
+void evaluateLevelArraysRegion(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces,
+    bool smooth, const PatchClassification* facesAt = nullptr);
 
 // The children of the listed base faces on level levelIndex, run by run.
 void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face*>& baseFaces, Array<int>& out);

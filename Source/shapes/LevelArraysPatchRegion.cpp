@@ -4,6 +4,7 @@
 #include "shapes/LevelArraysPatch.h"
 
 #include "core/InnerShape.h"
+#include "shapes/PatchClassification.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -11,21 +12,34 @@
 namespace {
 
 // The listed faces and every base face that shares a corner with one, in
-// base order.
-Array<Face*> withFacesAround(const InnerShape& base, const Array<Face*>& faces)
+// base order: from the faces at each corner where the classification tells
+// them, else by a pass over the base.
+Array<Face*> withFacesAround(const InnerShape& base, const Array<Face*>& faces, const PatchClassification* facesAt)
 {
     const int corner = takeFreshMarks();
-    for (const Face* face : faces)
-        for (const FaceCorner& at : face->corners)
+    Array<Face*> found;
+    bool told = facesAt != nullptr;
+    for (const Face* face : faces) {
+        for (const FaceCorner& at : face->corners) {
+            if (at.vertex->number == corner)
+                continue;
             at.vertex->number = corner;
-    Array<Face*> around;
+            told = told && facesAt->appendFacesAt(at.vertex, found);
+        }
+    }
+    if (told) {
+        std::sort(found.begin(), found.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
+        found.resize(int(std::unique(found.begin(), found.end()) - found.begin()));
+        return found;
+    }
+    found.resize(0);
     for (Face* face : base.faces)
         for (const FaceCorner& at : face->corners)
             if (at.vertex->number == corner) {
-                around.append(face);
+                found.append(face);
                 break;
             }
-    return around;
+    return found;
 }
 
 void sortUnique(Array<int>& list)
@@ -108,13 +122,13 @@ void appendChildFaces(const LevelArrays& level, int levelIndex, const Array<Face
     }
 }
 
-void evaluateLevelArraysRegion(
-    std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces, bool smooth)
+void evaluateLevelArraysRegion(std::vector<LevelArrays>& levels, const InnerShape& base, const Array<Face*>& faces,
+    bool smooth, const PatchClassification* facesAt)
 {
     if (faces.isEmpty())
         return;
-    const Array<Face*> ring = withFacesAround(base, faces);
-    const Array<Face*> nextRing = withFacesAround(base, ring);
+    const Array<Face*> ring = withFacesAround(base, faces, facesAt);
+    const Array<Face*> nextRing = withFacesAround(base, ring, facesAt);
     Array<int> children, around, beyond;
     for (int level = 1; level <= int(levels.size()); ++level) {
         LevelArrays& arrays = levels[size_t(level - 1)];

@@ -676,7 +676,7 @@ void restencilLevelArrays(std::vector<LevelArrays>& levels, const PatchClassific
     const Array<int>* cornerUses = classification.everyEdgeOnLoop ? &classification.cornerUses : nullptr;
     Array<Edge*> rimEdges;
     Array<Vertex*> sharedCorners;
-    collectRegionRim(base, faces, rimEdges, sharedCorners);
+    collectRegionRim(base, faces, rimEdges, sharedCorners, &classification);
 
     Array<int> region, parents, counts, corners, edges;
     for (int level = 1; level <= int(levels.size()); ++level) {

@@ -5,11 +5,44 @@
 #include "core/InnerShape.h"
 #include "shapes/FaceFans.h"
 #include "shapes/FaceSnapshot.h"
+#include "shapes/VertexFaceRuns.h"
 
 #include <algorithm>
+#include <cstring>
 
-void collectRegionRim(
-    const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners)
+namespace {
+
+// The corners of the listed faces that other faces use, read from the faces
+// at each corner; false when the classification cannot tell them.
+bool collectSharedCornersAround(
+    const PatchClassification& around, const Array<Face*>& faces, Array<Vertex*>& sharedCorners)
+{
+    Array<const Face*> listed;
+    for (const Face* face : faces)
+        listed.append(face);
+    std::sort(listed.begin(), listed.end());
+    const int seen = takeFreshMarks();
+    Array<Face*> found;
+    for (const Face* face : faces) {
+        for (const FaceCorner& corner : face->corners) {
+            if (corner.vertex->number == seen)
+                continue;
+            corner.vertex->number = seen;
+            found.resize(0);
+            if (!around.appendFacesAt(corner.vertex, found))
+                return false;
+            for (const Face* other : found) {
+                if (!std::binary_search(listed.begin(), listed.end(), other)) {
+                    sharedCorners.append(corner.vertex);
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void collectSharedCorners(const InnerShape& base, const Array<Face*>& faces, Array<Vertex*>& sharedCorners)
 {
     const int inList = takeFreshMarks(2);
     const int found = inList + 1;
@@ -33,7 +66,17 @@ void collectRegionRim(
             sharedCorners.append(corner.vertex);
         }
     }
+}
 
+} // namespace
+
+void collectRegionRim(const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges,
+    Array<Vertex*>& sharedCorners, const PatchClassification* around)
+{
+    if (!around || !collectSharedCornersAround(*around, faces, sharedCorners)) {
+        sharedCorners.resize(0);
+        collectSharedCorners(base, faces, sharedCorners);
+    }
     const int counted = takeFreshMarks();
     Array<Edge*> cornerEdges;
     for (const Face* face : faces) {
@@ -52,13 +95,50 @@ void collectRegionRim(
             rimEdges.append(edge);
 }
 
-PatchClassification::PatchClassification(
-    InnerShape& base, const FaceSnapshot& snapshot, const PatchBaseOrder& order, const Array<Face*>* mayDiffer)
+PatchClassification::PatchClassification(InnerShape& base, const FaceSnapshot& snapshot, const PatchBaseOrder& order,
+    const Array<Face*>* mayDiffer, const VertexFaceRuns* facesBefore)
     : base(base)
     , snapshot(snapshot)
     , order(order)
     , mayDiffer(mayDiffer)
+    , facesBefore(facesBefore)
+    , edgesKeptSlots(keptSlots(order.edges, base.edges))
+    , verticesKeptSlots(keptSlots(order.vertices, base.vertices))
 {
+    // Where the slots were kept, whether an element is listed is read from
+    // its index: the elements the edit appended past them may not have one yet.
+    if (edgesKeptSlots)
+        numberAppended(base.edges, order.edges.count);
+    if (verticesKeptSlots)
+        numberAppended(base.vertices, order.vertices.count);
+    nothingLoose = nothingWasLoose();
+}
+
+template <class Element> void PatchClassification::numberAppended(Array<Element*>& list, int kept)
+{
+    for (int i = kept; i < list.count; ++i)
+        list[i]->index = i;
+}
+
+template <class Element>
+bool PatchClassification::keptSlots(const Array<Element*>& before, const Array<Element*>& now)
+{
+    const int kept = std::min(before.count, now.count);
+    return std::equal(before.begin(), before.begin() + kept, now.begin());
+}
+
+// Reads no face: the lookup's flags, and the vertex lists compared whole
+// (a plain comparison of pointers).
+bool PatchClassification::nothingWasLoose() const
+{
+    if (!mayDiffer || !facesBefore || snapshot.mayHoldHoles())
+        return false;
+    const Array<Vertex*>& before = order.vertices;
+    if (!verticesKeptSlots || facesBefore->owner.count != before.count || facesBefore->count.count != before.count
+        || !std::equal(before.begin(), before.end(), facesBefore->owner.begin()))
+        return false;
+    const Array<char>& loose = facesBefore->loose;
+    return loose.count == before.count && !std::memchr(loose.items, 1, size_t(loose.count));
 }
 
 bool PatchClassification::run()
@@ -72,14 +152,14 @@ bool PatchClassification::run()
 
 bool PatchClassification::isLiveVertex(const Vertex* vertex) const
 {
-    return vertex && base.vertices.isValidIndex(vertex->key) && base.vertices[vertex->key] == vertex;
+    return vertex && base.vertices.isValidIndex(slotOf(vertex)) && base.vertices[slotOf(vertex)] == vertex;
 }
 
 void PatchClassification::countCorners(const Face& face)
 {
     for (const FaceCorner& corner : face.corners)
         if (isLiveVertex(corner.vertex))
-            ++cornerUses[corner.vertex->key];
+            ++cornerUses[slotOf(corner.vertex)];
     if (face.holes.count > 0)
         facesWithHoles.append(&face);
 }
@@ -107,40 +187,43 @@ void PatchClassification::classifyFaces()
 {
     for (int k = 0; k < snapshot.count(); ++k)
         snapshot.face(k)->key = k;
-    for (int i = 0; i < base.vertices.count; ++i)
-        base.vertices[i]->key = i;
-    untouched = takeFreshMarks(4);
-    touched = untouched + 1;
-    unchangedFace = untouched + 2;
-    changedFace = untouched + 3;
-    for (Vertex* vertex : base.vertices)
-        vertex->number = untouched;
+    // Where nothing was loose, the vertices the base kept stand at their
+    // indices, and those it made carry theirs.
+    if (!nothingLoose)
+        for (int i = 0; i < base.vertices.count; ++i)
+            base.vertices[i]->key = i;
+    touched = takeFreshMarks(3);
+    unchangedFace = touched + 1;
+    changedFace = touched + 2;
 
-    Array<int> entryAlive;
-    entryAlive.reserve(snapshot.count());
-    entryAlive.resize(snapshot.count());
-    for (int& alive : entryAlive)
-        alive = 0;
-    entryOfFace.reserve(base.faces.count);
+    entryState.reserveUninitialized(snapshot.count());
+    entryState.resize(snapshot.count());
+    std::fill_n(entryState.items, entryState.count, kEntryGone);
+    entryOfFace.reserveUninitialized(base.faces.count);
     Array<char> compared;
     if (mayDiffer) {
-        compared.reserve(base.faces.count);
+        compared.reserveUninitialized(base.faces.count);
         compared.resize(base.faces.count);
         std::fill_n(compared.items, compared.count, char(0));
         for (const Face* face : *mayDiffer)
             if (isListed(base.faces, face))
                 compared[face->index] = 1;
     }
-    cornerUses.reserve(base.vertices.count);
+    // Counted from zero below, or written whole by countCornersAroundRegion.
+    if (nothingLoose)
+        cornerUses.reserveUninitialized(base.vertices.count);
+    else
+        cornerUses.reserve(base.vertices.count);
     cornerUses.resize(base.vertices.count);
     Array<Face*> added;
     int latestEntry = -1;
     for (int f = 0; f < base.faces.count; ++f) {
         Face* face = base.faces[f];
-        countCorners(*face);
+        if (!nothingLoose)
+            countCorners(*face);
         const int k = face->key;
         if (snapshot.isValidIndex(k) && snapshot.face(k) == face) {
-            entryAlive[k] = 1;
+            entryState[k] = kEntryKept;
             entryOfFace.append(k);
             // Refinement sums a vertex's faces in face order: a face now
             // listed after one that used to follow it sums elsewhere.
@@ -154,6 +237,7 @@ void PatchClassification::classifyFaces()
                 continue;
             }
             face->number = changedFace;
+            entryState[k] = kEntryChanged;
             changed.append(face);
             removedEntries.append(k);
             touchCorners(*face);
@@ -168,11 +252,54 @@ void PatchClassification::classifyFaces()
     for (Face* face : added)
         changed.append(face);
     for (int k = 0; k < snapshot.count(); ++k) {
-        if (entryAlive[k])
+        if (entryState[k] != kEntryGone)
             continue;
         removedEntries.append(k);
         touchCorners(k);
     }
+    if (nothingLoose) {
+        countCornersAroundRegion();
+        for (Face* face : changed)
+            for (const FaceCorner& corner : face->corners)
+                changedFacesAt[corner.vertex].append(face);
+    }
+}
+
+bool PatchClassification::appendFacesAt(const Vertex* vertex, Array<Face*>& out) const
+{
+    if (!nothingLoose || !isListed(base.vertices, vertex))
+        return false;
+    const int at = vertex->index;
+    if (at < facesBefore->count.count) {
+        Face* const* run = facesBefore->run(at);
+        for (int i = 0; i < facesBefore->count[at]; ++i) {
+            Face* face = run[i];
+            const int k = face->key;
+            if (snapshot.isValidIndex(k) && snapshot.face(k) == face && entryState[k] == kEntryKept)
+                out.append(face);
+        }
+    }
+    const auto made = changedFacesAt.find(vertex);
+    if (made != changedFacesAt.end())
+        out.appendAll(made->second);
+    return true;
+}
+
+// The vertices the base kept stand where the lookup has them; those it
+// made have only the corners of changed and new faces.
+void PatchClassification::countCornersAroundRegion()
+{
+    const int kept = std::min(facesBefore->count.count, cornerUses.count);
+    std::copy_n(facesBefore->count.begin(), kept, cornerUses.begin());
+    std::fill(cornerUses.begin() + kept, cornerUses.end(), 0);
+    for (int k : removedEntries)
+        for (const SeenCorner& corner : snapshot.corners(k))
+            if (isLiveVertex(corner.vertex))
+                --cornerUses[slotOf(corner.vertex)];
+    for (const Face* face : changed)
+        for (const FaceCorner& corner : face->corners)
+            if (isLiveVertex(corner.vertex))
+                ++cornerUses[slotOf(corner.vertex)];
 }
 
 // What refinement needs of its input: three corners or more, no holes
@@ -186,13 +313,17 @@ bool PatchClassification::patchInputIsSound() const
         if (snapshot.hadHoles(k))
             return false;
     const int listed = takeFreshMarks();
-    for (Edge* edge : base.edges)
-        edge->number = listed;
+    if (!edgesKeptSlots)
+        for (Edge* edge : base.edges)
+            edge->number = listed;
+    auto isBaseEdge = [&](const Edge* edge) {
+        return edgesKeptSlots ? isListed(base.edges, edge) : edge->number == listed;
+    };
     for (const Face* face : changed) {
         if (face->corners.count < 3 || face->holes.count > 0)
             return false;
         for (const FaceCorner& corner : face->corners)
-            if (!isLiveVertex(corner.vertex) || !corner.edge || corner.edge->number != listed)
+            if (!isLiveVertex(corner.vertex) || !corner.edge || !isBaseEdge(corner.edge))
                 return false;
     }
     return true;
@@ -229,6 +360,8 @@ bool PatchClassification::holesStayApart() const
 // classifyFaces counted the outer-loop corners at each base vertex.
 bool PatchClassification::verticesKeepTheirFaces() const
 {
+    if (nothingLoose)
+        return regionVerticesKeepFaces();
     Array<char> used;
     used.reserve(base.vertices.count);
     used.resize(base.vertices.count);
@@ -237,12 +370,28 @@ bool PatchClassification::verticesKeepTheirFaces() const
         for (const Face& hole : face->holes)
             for (const FaceCorner& corner : hole.corners)
                 if (isLiveVertex(corner.vertex))
-                    used[corner.vertex->key] = 1;
+                    used[slotOf(corner.vertex)] = 1;
     for (const Vertex* vertex : order.vertices)
         if (isLiveVertex(vertex))
-            mapped[vertex->key] = 1;
+            mapped[slotOf(vertex)] = 1;
     for (int i = 0; i < base.vertices.count; ++i)
         if (cornerUses[i] == 0 && !used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+            return false;
+    return true;
+}
+
+bool PatchClassification::regionVerticesKeepFaces() const
+{
+    for (const Face* face : changed)
+        for (const FaceCorner& corner : face->corners)
+            if (cornerUses[slotOf(corner.vertex)] == 0)
+                return false;
+    for (int k : removedEntries)
+        for (const SeenCorner& corner : snapshot.corners(k))
+            if (isLiveVertex(corner.vertex) && cornerUses[slotOf(corner.vertex)] == 0)
+                return false;
+    for (int i = order.vertices.count; i < cornerUses.count; ++i)
+        if (cornerUses[i] == 0)
             return false;
     return true;
 }
@@ -256,6 +405,13 @@ bool PatchClassification::verticesKeepTheirFaces() const
 // corners at each vertex are counted.
 bool PatchClassification::looseElementsStayLoose()
 {
+    // Then no vertex is loose now either (regionVerticesKeepFaces), and
+    // without holes an edge is loose only without faces, which the levels'
+    // update leaves to a rebuild.
+    if (nothingLoose) {
+        everyEdgeOnLoop = true;
+        return true;
+    }
     if (order.looseEdges.count != order.edges.count || order.looseVertices.count != order.vertices.count)
         return false;
     int looseBefore = 0;
@@ -273,7 +429,7 @@ bool PatchClassification::looseElementsStayLoose()
         const Vertex* vertex = order.vertices[j];
         if (!isLiveVertex(vertex))
             continue;
-        const bool loose = cornerUses[vertex->key] == 0;
+        const bool loose = cornerUses[slotOf(vertex)] == 0;
         if (loose != (order.looseVertices[j] != 0))
             return false;
         stillLoose += loose;
@@ -349,6 +505,10 @@ bool PatchClassification::fansAreWhole() const
 void PatchClassification::collectAffected()
 {
     affected = changed;
+    if (nothingLoose) {
+        collectAffectedAround();
+        return;
+    }
     for (int i = 0; i < base.faces.count; ++i) {
         Face* face = base.faces[i];
         if (face->number != unchangedFace)
@@ -360,6 +520,35 @@ void PatchClassification::collectAffected()
                 break;
             }
         }
+    }
+}
+
+// The unchanged faces at the touched corners, from the faces at each: an
+// unchanged face kept its place, so its entry gives its base order.
+void PatchClassification::collectAffectedAround()
+{
+    Array<Face*> around;
+    auto gather = [&](const Vertex* vertex) {
+        if (vertex->number == touched)
+            appendFacesAt(vertex, around);
+    };
+    for (const Face* face : changed)
+        for (const FaceCorner& corner : face->corners)
+            gather(corner.vertex);
+    for (int k : removedEntries)
+        for (const SeenCorner& corner : snapshot.corners(k))
+            if (isLiveVertex(corner.vertex))
+                gather(corner.vertex);
+    // A new face's key is no entry: pointers break ties, so that copies
+    // of one face stand together.
+    std::sort(around.begin(), around.end(),
+        [](const Face* a, const Face* b) { return a->key != b->key ? a->key < b->key : a < b; });
+    for (int i = 0; i < around.count; ++i) {
+        Face* face = around[i];
+        if (face->number != unchangedFace || (i > 0 && around[i - 1] == face))
+            continue;
+        affected.append(face);
+        keptNeighbourEntries.append(face->key);
     }
 }
 
@@ -382,12 +571,16 @@ bool PatchClassification::collectSeamEdges()
             }
         }
     }
-    for (int j = 0; j < order.edges.count; ++j)
-        order.edges[j]->key = j;
+    // The full check of loose elements reads each edge's slot from its key.
+    const bool slotAtIndex = edgesKeptSlots && nothingLoose;
+    if (!slotAtIndex)
+        for (int j = 0; j < order.edges.count; ++j)
+            order.edges[j]->key = j;
     for (const Edge* edge : seamEdges) {
-        if (!order.edges.isValidIndex(edge->key) || order.edges[edge->key] != edge)
+        const int slot = slotAtIndex ? edge->index : edge->key;
+        if (!order.edges.isValidIndex(slot) || order.edges[slot] != edge)
             return false;
-        seamSlots.append(edge->key);
+        seamSlots.append(slot);
     }
     return true;
 }
@@ -457,6 +650,10 @@ bool PatchClassification::sharedCornersEndSeams() const
 // read them, and the edit may have opened or closed borders.
 void PatchClassification::rederiveBaseBorders()
 {
+    if (nothingLoose) {
+        rederiveBordersAround();
+        return;
+    }
     for (Vertex* vertex : base.vertices)
         vertex->clearFlag(kBorder);
     for (Edge* edge : base.edges) {
@@ -466,5 +663,45 @@ void PatchClassification::rederiveBaseBorders()
             edge->vertex1->setFlag(kBorder);
             edge->vertex2->setFlag(kBorder);
         }
+    }
+}
+
+// Only the edges of changed, new and removed faces gained or lost faces.
+// Every edge at a vertex is then the edge of a face at it, before or
+// after a corner there.
+void PatchClassification::rederiveBordersAround()
+{
+    const int reached = takeFreshMarks();
+    Array<Vertex*> ends;
+    auto rederive = [&](Edge* edge) {
+        if (!isListed(base.edges, edge) || edge->number == reached)
+            return;
+        edge->number = reached;
+        edge->setFlag(kBorder, edge->faces.count < 2);
+        for (Vertex* end : { edge->vertex1, edge->vertex2 }) {
+            if (end->number != reached) {
+                end->number = reached;
+                ends.append(end);
+            }
+        }
+    };
+    for (const Face* face : changed)
+        for (const FaceCorner& corner : face->corners)
+            rederive(corner.edge);
+    for (int k : removedEntries)
+        for (const SeenCorner& corner : snapshot.corners(k))
+            rederive(corner.edge);
+    Array<Face*> around;
+    for (Vertex* vertex : ends) {
+        around.resize(0);
+        appendFacesAt(vertex, around);
+        bool border = false;
+        for (const Face* face : around) {
+            const int n = face->corners.count;
+            for (int i = 0; i < n && !border; ++i)
+                if (face->corners[i].vertex == vertex)
+                    border = face->corners[i].edge->faces.count < 2 || face->corners[(i + n - 1) % n].edge->faces.count < 2;
+        }
+        vertex->setFlag(kBorder, border);
     }
 }

@@ -5,11 +5,15 @@
 
 #include "core/Array.h"
 
+#include <unordered_map>
+
 class Edge;
 class Face;
 class InnerShape;
 class Vertex;
 class FaceSnapshot;
+class PatchClassification;
+struct VertexFaceRuns;
 
 // Whether the element stands in the list at its own index; a recycled
 // element is read through its header alone.
@@ -23,9 +27,10 @@ template <class Element> bool isListed(const Array<Element*>& list, const Elemen
 // faces than they have faces, and the corners that faces outside the list
 // also use (fans that may meet the region at the vertex alone, where no rim
 // edge ends, yet the vertex's own rule reads the outside fans). Writes the
-// keys and number fields of the base's elements.
-void collectRegionRim(
-    const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges, Array<Vertex*>& sharedCorners);
+// keys and number fields of the base's elements. around, when given, tells
+// the faces at each corner (PatchClassification::appendFacesAt).
+void collectRegionRim(const InnerShape& base, const Array<Face*>& faces, Array<Edge*>& rimEdges,
+    Array<Vertex*>& sharedCorners, const PatchClassification* around = nullptr);
 
 // The base elements the levels' maps were made from, by map slot, and
 // which of them were on no face's outer loop then (read from level 1).
@@ -44,8 +49,17 @@ public:
     // mayDiffer, when given, lists every base face the edit may have
     // changed (its region): the others that kept their entry and place
     // are taken as unchanged without comparing them with the snapshot.
+    // facesBefore, when given, lists the faces at each vertex of order as
+    // the snapshot holds them.
     PatchClassification(InnerShape& base, const FaceSnapshot& snapshot, const PatchBaseOrder& order,
-        const Array<Face*>* mayDiffer = nullptr);
+        const Array<Face*>* mayDiffer = nullptr, const VertexFaceRuns* facesBefore = nullptr);
+
+    // Whether the run can tell the corners at each vertex, and that no
+    // element was or is on no face's outer loop, from facesBefore and the
+    // region alone: the snapshot held no hole and no vertex without faces
+    // or at an edge without faces, and the vertices the base kept stand
+    // where order has them. Otherwise run reads order's loose elements.
+    bool knowsNothingIsLoose() const { return nothingLoose; }
 
     // Classifies the faces and runs every check on the base. Answers false
     // when only a rebuild can follow the edit; the base then keeps its
@@ -53,7 +67,8 @@ public:
     bool run();
     bool changesFaces() const { return !changed.isEmpty() || !removedEntries.isEmpty(); }
     // Border bits of the base as refinement would set them: the patch rules
-    // read them, and the edit may have opened or closed borders.
+    // read them, and the edit may have opened or closed borders. Runs once
+    // the base is renumbered.
     void rederiveBaseBorders();
     // Whether the fans of faces at every corner the region's normals sum
     // stay whole. Runs once the base is renumbered.
@@ -69,7 +84,13 @@ public:
     const FaceSnapshot& snapshot;
     const PatchBaseOrder& order;
     const Array<Face*>* mayDiffer;
+    const VertexFaceRuns* facesBefore;
 
+    // Whether the base kept each element of order it still holds in its
+    // slot there (taking some off the end, appending others): then an
+    // element's index, which the edit keeps current, is that slot.
+    const bool edgesKeptSlots;
+    const bool verticesKeptSlots;
     Array<int> cornerUses; // per base vertex: the outer-loop corners at it
     bool everyEdgeOnLoop = false; // on some face's outer loop; set with the loose elements' check
     Array<int> entryOfFace; // per base face: its snapshot entry, -1 for a new face
@@ -86,13 +107,28 @@ public:
     Array<char> looseVerticesNow;
     Array<char> looseEdgesNow;
 
-    // Listed in the base at its key, which run leaves at each base vertex's slot.
+    // Listed in the base at its slot (slotOf).
     bool isLiveVertex(const Vertex* vertex) const;
+    // Once run has passed, where knowsNothingIsLoose: appends the base faces
+    // with an outer corner at the vertex (listed in the base), once per such
+    // corner, unchanged faces first; false, appending nothing, otherwise.
+    bool appendFacesAt(const Vertex* vertex, Array<Face*>& out) const;
 
 private:
     // Counts the face's outer-loop corners at their vertices and lists it
     // if it has holes.
+    // A base vertex's place in the base: its key, which run sets, or its
+    // index where knowsNothingIsLoose.
+    int slotOf(const Vertex* vertex) const { return nothingLoose ? vertex->index : vertex->key; }
     void countCorners(const Face& face);
+    template <class Element> static bool keptSlots(const Array<Element*>& before, const Array<Element*>& now);
+    template <class Element> static void numberAppended(Array<Element*>& list, int kept);
+    bool nothingWasLoose() const;
+    // cornerUses from facesBefore, followed through the changed and removed faces.
+    void countCornersAroundRegion();
+    // verticesKeepTheirFaces where nothing was loose: only the vertices the
+    // edit touched or made can have lost or lack every face.
+    bool regionVerticesKeepFaces() const;
     void touchCorners(const Face& face);
     // The corners snapshot entry entry had.
     void touchCorners(int entry);
@@ -101,12 +137,17 @@ private:
     bool holesStayApart() const;
     bool verticesKeepTheirFaces() const;
     void collectAffected();
+    void collectAffectedAround();
+    void rederiveBordersAround();
     bool collectSeamEdges();
     bool looseElementsStayLoose();
     bool sharedCornersEndSeams() const;
 
     Array<const Face*> facesWithHoles;
-    int untouched = 0;
+    bool nothingLoose = false;
+    enum : char { kEntryGone, kEntryKept, kEntryChanged };
+    Array<char> entryState; // per snapshot entry
+    std::unordered_map<const Vertex*, Array<Face*>> changedFacesAt; // where knowsNothingIsLoose
     int touched = 0;
     int unchangedFace = 0;
     int changedFace = 0;

@@ -15,6 +15,7 @@
 #include "core/InnerShape.h"
 #include "core/MeshBoolean.h"
 #include "shapes/SubdivisionLevels.h"
+#include "shapes/VertexFaceRuns.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,7 +45,7 @@ public:
     void recycle() override;
     int shapeKind() const override { return 1; }
     using InnerShape::updateLevels;
-    void updateLevels(const EditRegion* region) override;
+    void updateLevels(const EditRegion* region, int changeCountAtOpening) override;
     // Base normals (base positions are never re-evaluated), positions from
     // the stencils for levels 1 up to the shown one, and the shown level's
     // normals; the levels below are marked for theirs (see
@@ -548,27 +549,7 @@ private:
     // Reads the lookup below for fills round a few vertices.
     friend class ShapeFaceLookup;
     // Base faces by outer corner vertex, for collecting around moved vertices.
-    // A topology edit that names its region patches the vertices round it,
-    // whose new runs go to patchedFaces: growing the built list would copy it.
-    struct VertexFaces {
-        Array<int> first; // per base vertex index: its run in faces, or at -first - 1 in patchedFaces
-        Array<int> count;
-        Array<Face*> faces;
-        Array<Face*> patchedFaces;
-        // Per base vertex index: the vertex the runs were made for, so that a
-        // patch can tell that every other vertex kept its index.
-        Array<Vertex*> owner;
-        // Per base vertex index: without faces, or ending an edge without
-        // faces; level vertices that read it then lie on no child face.
-        Array<char> loose;
-        int unused = 0; // entries no run holds any more
-        int stamp = -1; // changeCounter when built or patched
-
-        Face* const* run(int at) const
-        {
-            return first[at] >= 0 ? faces.items + first[at] : patchedFaces.items - first[at] - 1;
-        }
-    };
+    using VertexFaces = VertexFaceRuns;
     bool listsEveryMark() const;
     bool tracksMovedVertices() const;
     void collectAroundMovedVertices();

@@ -286,19 +286,19 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
         vertices[i]->index = i;
     }
     const Array<Vertex*>& centres = region.vertices();
-    const int centreMark = takeFreshMarks();
+    const int centreMark = takeFreshMarks(2);
+    const int regionFace = centreMark + 1;
     for (int c = 0; c < centres.count; ++c) {
         centres[c]->number = centreMark;
         centres[c]->key = c;
     }
+    for (Face* face : region.faces())
+        face->number = regionFace;
+    // A run holds a face once per corner at its vertex, as a build lists
+    // it: the faces outside the region keep their entries, those of the
+    // region are listed again by their corners.
     Array<Array<Face*>> runs(centres.count);
     runs.resize(centres.count);
-    auto hasCorner = [](const Face* face, const Vertex* vertex) {
-        for (const FaceCorner& corner : face->corners)
-            if (corner.vertex == vertex)
-                return true;
-        return false;
-    };
     for (int c = 0; c < centres.count; ++c) {
         const int at = centres[c]->index;
         if (at >= kept)
@@ -306,7 +306,7 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
         Face* const* run = lookup.run(at);
         for (int k = 0; k < lookup.count[at]; ++k) {
             Face* face = run[k];
-            if (isListed(faces, face) && hasCorner(face, centres[c]))
+            if (isListed(faces, face) && face->number != regionFace)
                 runs[c].append(face);
         }
     }
@@ -316,8 +316,7 @@ void Shape::patchLookupsAround(const EditRegion& region, int changeCountAtOpenin
                 runs[corner.vertex->key].append(face);
     for (int c = 0; c < centres.count; ++c) {
         Array<Face*>& run = runs[c];
-        std::sort(run.begin(), run.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
-        run.resize(int(std::unique(run.begin(), run.end()) - run.begin()));
+        std::stable_sort(run.begin(), run.end(), [](const Face* a, const Face* b) { return a->index < b->index; });
         const int at = centres[c]->index;
         lookup.unused += lookup.count[at];
         lookup.first[at] = -lookup.patchedFaces.count - 1;

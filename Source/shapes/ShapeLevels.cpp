@@ -192,9 +192,14 @@ void Shape::buildLevelsUpTo(int n)
     showLowerLevelAsGiven(shown);
 }
 
-void Shape::updateLevels(const EditRegion* region)
+void Shape::updateLevels(const EditRegion* region, int changeCountAtOpening)
 {
+    // The lookup is patched round the region after the levels: current when
+    // the edit opened, it still lists the faces the levels were made from.
+    const bool lookupAsOpened = vertexFaces.stamp == changeCountAtOpening && vertexFaces.owner.count == vertexFaces.first.count;
+    levels.takeFacesBefore(region && lookupAsOpened ? &vertexFaces : nullptr);
     levels.update(region);
+    levels.takeFacesBefore(nullptr);
     if (const Array<Face*>* patched = levels.patchedFaces())
         refreshPatchedLevels(*patched, region);
     else

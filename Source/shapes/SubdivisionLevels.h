@@ -64,6 +64,9 @@
 
 #include <vector>
 
+struct PatchBaseOrder;
+struct VertexFaceRuns;
+
 class Edge;
 class EditRegion;
 class InnerShape;
@@ -342,6 +345,12 @@ public:
     // dropped to the base, which asks for a refresh of every level.
     const Array<Face*>* patchedFaces() const { return patchedWhole ? nullptr : &patched; }
 
+    // For the next update after an edit that named its region: the shape's
+    // faces at each base vertex as they stood when the edit opened, when
+    // it kept them current then (else null), which spare the patch passes
+    // over the whole base.
+    void takeFacesBefore(const VertexFaceRuns* runs) { openingFaceRuns = runs; }
+
 private:
     friend class LevelView;
     friend class LevelSurface;
@@ -363,6 +372,9 @@ private:
     // patched (the caller rebuilds them). A base face outside the region,
     // when there is one, stands as the snapshot holds it.
     bool patchLevels(const EditRegion* region);
+    // patchLevels with the lists the maps follow moved into order.
+    bool patchLevelsFrom(PatchBaseOrder& order, const EditRegion* region);
+    bool takeLooseElements(PatchBaseOrder& order);
     void prepareBaseForRefinement();
     // What the rows of a level read: the positions of the level below, the
     // base's gathered on level 1 (for the listed slots alone when given).
@@ -398,6 +410,7 @@ private:
     Array<char> seenLooseEdges;
     Array<char> seenLooseVertices;
     uint64_t seenLooseStamp = 0;
+    const VertexFaceRuns* openingFaceRuns = nullptr;
     LevelUpkeep upkeep;
     bool slotsReordered = false;
     bool patchedWhole = true;

@@ -8,25 +8,60 @@
 #include "shapes/PatchClassification.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
 #include <utility>
+
+// The loose elements the last patch found, while level 1 keeps the stamp
+// it left; else read from level 1.
+bool SubdivisionLevels::takeLooseElements(PatchBaseOrder& order)
+{
+    const bool looseKnown = seenLooseStamp == records[1]->arrays.topologyStamp()
+        && seenLooseEdges.count == order.edges.count && seenLooseVertices.count == order.vertices.count;
+    seenLooseStamp = 0;
+    if (!looseKnown)
+        return readLooseElements(records[1]->arrays, order);
+    order.looseEdges = std::move(seenLooseEdges);
+    order.looseVertices = std::move(seenLooseVertices);
+    return true;
+}
+
+namespace {
+
+// The list copied into the room the copy holds already.
+template <class T> void copyInto(Array<T*>& copy, const Array<T*>& list)
+{
+    copy.reserveUninitialized(list.count);
+    copy.resize(list.count);
+    std::copy_n(list.items, list.count, copy.items);
+}
+
+} // namespace
 
 bool SubdivisionLevels::patchLevels(const EditRegion* region)
 {
     if (!shape || topLevel() < 1)
         return false;
+    // The lists the maps follow move into the order and back: copying them
+    // would cost a pass over the base.
     PatchBaseOrder order;
-    order.edges = seenEdges;
-    order.vertices = seenVertices;
-    const bool looseKnown = seenLooseStamp == records[1]->arrays.topologyStamp()
-        && seenLooseEdges.count == order.edges.count && seenLooseVertices.count == order.vertices.count;
-    if (looseKnown) {
-        order.looseEdges = std::move(seenLooseEdges);
-        order.looseVertices = std::move(seenLooseVertices);
-    } else if (!readLooseElements(records[1]->arrays, order)) {
-        return false;
+    order.edges = std::move(seenEdges);
+    order.vertices = std::move(seenVertices);
+    const bool done = patchLevelsFrom(order, region);
+    seenEdges = std::move(order.edges);
+    seenVertices = std::move(order.vertices);
+    if (done) {
+        copyInto(seenEdges, shape->edges);
+        copyInto(seenVertices, shape->vertices);
     }
-    seenLooseStamp = 0;
-    PatchClassification classification(*shape, faceSnapshot, order, region ? &region->faces() : nullptr);
+    return done;
+}
+
+bool SubdivisionLevels::patchLevelsFrom(PatchBaseOrder& order, const EditRegion* region)
+{
+    PatchClassification classification(
+        *shape, faceSnapshot, order, region ? &region->faces() : nullptr, openingFaceRuns);
+    if (!classification.knowsNothingIsLoose() && !takeLooseElements(order))
+        return false;
     // The patch works on the levels as one list; moving the arrays out and
     // back moves no element.
     const int top = topLevel();
@@ -40,11 +75,11 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     if (!done)
         return false;
     slotsReordered = true;
-    seenEdges = shape->edges;
-    seenVertices = shape->vertices;
+    // Lists only the full check makes: a patch that knew nothing loose
+    // keeps none.
     seenLooseEdges = std::move(classification.looseEdgesNow);
     seenLooseVertices = std::move(classification.looseVerticesNow);
-    seenLooseStamp = records[1]->arrays.topologyStamp();
+    seenLooseStamp = seenLooseEdges.count == shape->edges.count ? records[1]->arrays.topologyStamp() : 0;
     Array<Face*> recopied = classification.changed;
     recopied.appendAll(classification.retextured);
     faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied);

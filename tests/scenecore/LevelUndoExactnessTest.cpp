@@ -4,6 +4,7 @@
 // every step each level holds a rebuild's stencils and the shown levels
 // stand where levels built afresh over a copy of the base put them.
 #include "core/CoreSettings.h"
+#include "core/Edge.h"
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace level_rebuild_match;
@@ -228,6 +230,78 @@ TEST_F(OneFaceEditAtLevelOne, PatchAndUndoLeaveWhatARebuildLeaves)
                     EXPECT_EQ(patched[step].normals, rebuilt[step].normals);
                     EXPECT_EQ(patched[step].faceNormals, rebuilt[step].faceNormals);
                 }
+            }
+        }
+    }
+}
+
+// A grid beside which something may lead a patch that reads only round
+// the edit astray: the faces are edited in turn, then undone in turn.
+struct NeighbourhoodCase {
+    const char* name;
+    void (*addNeighbours)(InnerShape& grid);
+    std::initializer_list<int> faces; // of the 6 x 6 grid, by index before any edit
+};
+
+void addNothing(InnerShape&) {}
+
+void addStrayVertex(InnerShape& grid)
+{
+    mesh_fixtures::addVertex(grid, 3.5f, 3.5f, 1);
+}
+
+void addStrayEdge(InnerShape& grid)
+{
+    Vertex* from = mesh_fixtures::addVertex(grid, 3.5f, 3.5f, 1);
+    Vertex* to = mesh_fixtures::addVertex(grid, 3.5f, 4.5f, 1);
+    grid.addEdge(ObjectPool<Edge>::create(from, to));
+}
+
+// A hole through face 0 (the unit square at the origin).
+void addHoleInFirstFace(InnerShape& grid)
+{
+    Array<Vertex*> hole;
+    for (const auto& at : { std::make_pair(0.25f, 0.25f), std::make_pair(0.25f, 0.75f), std::make_pair(0.75f, 0.75f),
+             std::make_pair(0.75f, 0.25f) })
+        hole.append(mesh_fixtures::addVertex(grid, at.first, at.second, 0));
+    grid.faces[0]->holes.append(Face(hole));
+}
+
+TEST_F(OneFaceEditAtLevelOne, EditsBesideBordersStraysAndHolesLeaveWhatARebuildLeaves)
+{
+    const NeighbourhoodCase cases[] = {
+        { "a border face", addNothing, { 2 } },
+        { "a corner face, whose corner loses its last face", addNothing, { 0 } },
+        { "two neighbours in turn", addNothing, { 21, 22 } },
+        { "beside a vertex without faces", addStrayVertex, { 21 } },
+        { "beside an edge without faces", addStrayEdge, { 21 } },
+        { "beside a face with a hole", addHoleInFirstFace, { 1 } },
+    };
+    for (const NeighbourhoodCase& c : cases) {
+        for (Command edit : { Command::Delete, Command::Extrude }) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", command " << commandNumber(edit));
+            Shape* grid = ObjectPool<Shape>::create();
+            mesh_fixtures::addGrid(*grid, 6);
+            c.addNeighbours(*grid);
+            grid->buildEdgesFromFaces();
+            grid->setShadingMode(kShadeSmooth);
+            grid->renewNormals();
+            objects.addShape(grid);
+            grid->setLevel(1);
+            Array<Face*> chosen;
+            for (int f : c.faces)
+                chosen.append(grid->faces[f]);
+            const int floor = edits.undoCount();
+            for (Face* face : chosen) {
+                selectIn(kFaceMode, { face });
+                run(edit);
+                Distance apart;
+                EXPECT_EQ(unlikeARebuild(*grid, apart), "") << "after the edit";
+            }
+            while (edits.undoCount() > floor) {
+                run(Command::Undo);
+                Distance apart;
+                EXPECT_EQ(unlikeARebuild(*grid, apart), "") << "after an undo";
             }
         }
     }

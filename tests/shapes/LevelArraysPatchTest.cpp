@@ -276,3 +276,28 @@ TEST(LevelArraysPatch, RefusedEditsLeaveTheArraysAsTheyWere)
         EXPECT_EQ(contentsOf(stacks.levels), before);
     }
 }
+
+// Edges an edit appends carry no index until the base is numbered again;
+// the patch must still count them as the base's and not fall back to a
+// rebuild of every level.
+TEST(LevelArraysPatch, EdgesExtrudedFromABorderArePatchedNotRebuilt)
+{
+    Shape shape;
+    buildBentGrid(shape);
+    shape.setShadingMode(kShadeSmooth);
+    shape.renewNormals();
+    shape.setLevel(1);
+    Array<Edge*> edges;
+    for (Edge* edge : shape.edges)
+        if (edge->faces.count == 1 && edges.isEmpty())
+            edges.append(edge);
+    ASSERT_EQ(edges.count, 1);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE("extrusion " + std::to_string(step + 1));
+        Array<Edge*> made;
+        shape.extrudeEdges(edges, made);
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_NE(levelsOf(shape).patchedFaces(), nullptr);
+        edges = made;
+    }
+}
