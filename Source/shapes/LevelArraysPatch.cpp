@@ -109,17 +109,11 @@ private:
         int firstMoved = 0;
         while (firstMoved < base.faces.count && entryOfFace[firstMoved] == firstMoved)
             ++firstMoved;
-        renumberFrom(base.faces, firstMoved);
+        numberFrom(base.faces, firstMoved);
         const PatchBaseOrder& order = classification.order;
-        renumberFrom(base.edges, classification.edgesKeptSlots ? std::min(order.edges.count, base.edges.count) : 0);
-        renumberFrom(
+        numberFrom(base.edges, classification.edgesKeptSlots ? std::min(order.edges.count, base.edges.count) : 0);
+        numberFrom(
             base.vertices, classification.verticesKeptSlots ? std::min(order.vertices.count, base.vertices.count) : 0);
-    }
-
-    template <class Element> static void renumberFrom(Array<Element*>& list, int first)
-    {
-        for (int i = first; i < list.count; ++i)
-            list[i]->index = i;
     }
 
     // Every level's maps hold one entry per base element the levels were

@@ -108,16 +108,10 @@ PatchClassification::PatchClassification(InnerShape& base, const FaceSnapshot& s
     // Where the slots were kept, whether an element is listed is read from
     // its index: the elements the edit appended past them may not have one yet.
     if (edgesKeptSlots)
-        numberAppended(base.edges, order.edges.count);
+        numberFrom(base.edges, order.edges.count);
     if (verticesKeptSlots)
-        numberAppended(base.vertices, order.vertices.count);
+        numberFrom(base.vertices, order.vertices.count);
     nothingLoose = nothingWasLoose();
-}
-
-template <class Element> void PatchClassification::numberAppended(Array<Element*>& list, int kept)
-{
-    for (int i = kept; i < list.count; ++i)
-        list[i]->index = i;
 }
 
 template <class Element>

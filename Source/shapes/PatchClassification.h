@@ -22,6 +22,13 @@ template <class Element> bool isListed(const Array<Element*>& list, const Elemen
     return element && list.isValidIndex(element->index) && list[element->index] == element;
 }
 
+// Gives the elements from first on the index of their slot.
+template <class Element> void numberFrom(Array<Element*>& list, int first)
+{
+    for (int i = first; i < list.count; ++i)
+        list[i]->index = i;
+}
+
 // The rim of a region of base faces, whose children keep their stencils
 // when the region's are made again: the edges used by fewer of the listed
 // faces than they have faces, and the corners that faces outside the list
@@ -122,7 +129,6 @@ private:
     int slotOf(const Vertex* vertex) const { return nothingLoose ? vertex->index : vertex->key; }
     void countCorners(const Face& face);
     template <class Element> static bool keptSlots(const Array<Element*>& before, const Array<Element*>& now);
-    template <class Element> static void numberAppended(Array<Element*>& list, int kept);
     bool nothingWasLoose() const;
     // cornerUses from facesBefore, followed through the changed and removed faces.
     void countCornersAroundRegion();
