@@ -31,7 +31,7 @@ inline Shape* addShownCage(SceneController& controller, SettingsGroup options, i
     cage->buildEdgesFromFaces();
     cage->setLevel(level);
     controller.objectManager().addShape(cage);
-    *controller.applicationManager().prefBoolAddress(options, "Export Subdivision Mesh") = true;
+    *controller.applicationManager().preferences().prefBoolAddress(options, "Export Subdivision Mesh") = true;
     return cage;
 }
 

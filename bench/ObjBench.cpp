@@ -106,7 +106,7 @@ void warmPageCache(const char* path)
 
 int importIntoScene(SceneController& controller)
 {
-    const ObjOptions options(*controller.applicationManager().preferenceGroup(ObjOptions::kGroup));
+    const ObjOptions options(*controller.applicationManager().preferences().preferenceGroup(ObjOptions::kGroup));
     ReadModel made;
     if (!importObj(kImportPath.c_str(), options, made))
         return 0;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".dxf");
     SceneController& scene = startedFuzzScene();
-    const DxfImportOptions options(*scene.applicationManager().preferenceGroup(DxfImportOptions::kGroup));
+    const DxfImportOptions options(*scene.applicationManager().preferences().preferenceGroup(DxfImportOptions::kGroup));
     ReadModel made;
     importDxf(path.c_str(), options, made);
     scene.objectManager().addShapes(made.shapes);

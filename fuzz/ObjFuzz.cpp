@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".obj");
     SceneController& scene = startedFuzzScene();
-    const ObjOptions options(*scene.applicationManager().preferenceGroup(ObjOptions::kGroup));
+    const ObjOptions options(*scene.applicationManager().preferences().preferenceGroup(ObjOptions::kGroup));
     ReadModel made;
     importObj(path.c_str(), options, made);
     scene.objectManager().addShapes(made.shapes);

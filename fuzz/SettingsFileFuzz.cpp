@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     useScratchDocumentsFolder();
     SceneApplicationManager settings(nullptr);
     definePreferences(settings);
-    settings.readSettingsFile(String(path.c_str()), Array<PrefGroup*>());
+    settings.settingsFile().read(String(path.c_str()), Array<PrefGroup*>());
     return 0;
 }

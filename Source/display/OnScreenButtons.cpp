@@ -87,7 +87,7 @@ OnScreenButtons::~OnScreenButtons()
 bool OnScreenButtons::shown() const
 {
     const ManagerTable* table = display.managerTable();
-    return table && applicationManagerOf(*table).prefBool(SettingsGroup::Display, "Show Buttons");
+    return table && applicationManagerOf(*table).preferences().prefBool(SettingsGroup::Display, "Show Buttons");
 }
 
 void OnScreenButtons::addPage(ButtonPage* page)
@@ -206,21 +206,21 @@ void OnScreenButtons::bindStates()
         { Command::WalkthroughModeToggle, display.walkthroughModeAddress() },
         { Command::ManipulatorEditModeToggle, &manipulatorEditMode },
         { Command::LockSceneLightingToCamera,
-            application.prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera") },
+            application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera") },
         { Command::EnableManipRepositioningToggle, &manipulatorRepositioning },
-        { Command::ShowManipulatorToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Manipulators") },
-        { Command::ShowWorkGridsToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Grids") },
-        { Command::ShowButtonsToggle, application.prefBoolAddress(SettingsGroup::Display, "Show Buttons") },
+        { Command::ShowManipulatorToggle, application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Manipulators") },
+        { Command::ShowWorkGridsToggle, application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Grids") },
+        { Command::ShowButtonsToggle, application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Buttons") },
         { Command::ShowViewportImagesToggle,
-            application.prefBoolAddress(SettingsGroup::Display, "Show Viewport Images") },
-        { Command::SoftSelectionToggle, application.prefBoolAddress(SettingsGroup::SoftSelection, "Enabled") },
+            application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Viewport Images") },
+        { Command::SoftSelectionToggle, application.preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled") },
         { Command::UseSceneLightsToggle,
-            application.prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights") },
-        { Command::ShowLightsToggle, application.prefBoolAddress(SettingsGroup::LightOptions, "Show Lights") },
+            application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights") },
+        { Command::ShowLightsToggle, application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Show Lights") },
         { Command::LiveUVUnwrappingToggle, &liveUvUnwrapping },
     };
     const int* selectionMode = selectionManagerOf(table).selectionModeAddress();
-    const int* regionStyle = application.prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
+    const int* regionStyle = application.preferences().prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
     const int* orientation = tools.manipulationContext().orientationModeAddress();
     for (ButtonPage* page : pageList) {
         for (OverlayButton* button : page->buttons) {
@@ -240,7 +240,7 @@ void OnScreenButtons::bindStates()
 
 void OnScreenButtons::toggleShown()
 {
-    bool* flag = applicationManagerOf(*display.managerTable()).prefBoolAddress(SettingsGroup::Display, "Show Buttons");
+    bool* flag = applicationManagerOf(*display.managerTable()).preferences().prefBoolAddress(SettingsGroup::Display, "Show Buttons");
     if (flag)
         *flag = !*flag;
     updateHitGrid();

@@ -46,7 +46,7 @@ void SceneDisplayManager::initialize()
     // The first frame already sees the scene and grid inside its planes.
     fitClipPlanesToScene();
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    if (bool* customLights = application.prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"))
+    if (bool* customLights = application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"))
         *customLights = false;
 }
 
@@ -58,13 +58,13 @@ void SceneDisplayManager::shutdown()
 void SceneDisplayManager::writeSettings()
 {
     layouts->writeSettings(applicationManagerOf(*managerTable()));
-    lights.write(*applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights));
+    lights.write(*applicationManagerOf(*managerTable()).preferences().preferenceGroup(SettingsGroup::DefaultLights));
 }
 
 void SceneDisplayManager::readSettings()
 {
     layouts->readSettings(applicationManagerOf(*managerTable()), *cameras);
-    lights.read(*applicationManagerOf(*managerTable()).preferenceGroup(SettingsGroup::DefaultLights));
+    lights.read(*applicationManagerOf(*managerTable()).preferences().preferenceGroup(SettingsGroup::DefaultLights));
     layouts->current()->resize(width, height);
     markSceneChanged();
     requestRedraw();
@@ -73,7 +73,7 @@ void SceneDisplayManager::readSettings()
 void SceneDisplayManager::applyFieldOfViewSetting()
 {
     cameras->applyFieldOfView(
-        applicationManagerOf(*managerTable()).prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"));
+        applicationManagerOf(*managerTable()).preferences().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"));
 }
 
 void SceneDisplayManager::cycleShadingMode(int direction)
@@ -96,5 +96,5 @@ void SceneDisplayManager::makeSceneLightsDefault()
 {
     requestRedraw();
     lights.copySceneLights(objectManagerOf(*managerTable()).lights(),
-        applicationManagerOf(*managerTable()).prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera"));
+        applicationManagerOf(*managerTable()).preferences().prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera"));
 }

@@ -31,7 +31,7 @@ float* borderOfKey(Viewport& pane, int key)
 void ViewLayouts::writeSettings(SceneApplicationManager& application) const
 {
     for (const LayoutGroup& entry : kLayoutGroups) {
-        PrefGroup* group = application.preferenceGroup(entry.group);
+        PrefGroup* group = application.preferences().preferenceGroup(entry.group);
         group->clear();
         ViewportLayout* stored = layout(entry.layout);
         for (int j = 0; j < stored->paneCount(); ++j) {
@@ -52,7 +52,7 @@ void ViewLayouts::writeSettings(SceneApplicationManager& application) const
 void ViewLayouts::readSettings(SceneApplicationManager& application, const CameraSet& cameras)
 {
     for (const LayoutGroup& entry : kLayoutGroups) {
-        PrefGroup* group = application.preferenceGroup(entry.group);
+        PrefGroup* group = application.preferences().preferenceGroup(entry.group);
         ViewportLayout* reading = layout(entry.layout);
         Viewport* pane = nullptr;
         int nextPane = 0;

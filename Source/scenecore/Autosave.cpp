@@ -48,7 +48,7 @@ void Autosave::revertToAutosaved()
 
 void Autosave::tick()
 {
-    const int minutes = application.prefInt(SettingsGroup::GeneralSettings, "Minutes To Autosave");
+    const int minutes = application.preferences().prefInt(SettingsGroup::GeneralSettings, "Minutes To Autosave");
     if (minutes == 0)
         return;
     const time_t now = std::time(nullptr);

@@ -116,7 +116,7 @@ private:
 
 void ButtonPageSettings::store()
 {
-    PrefGroup* group = application.preferenceGroup(SettingsGroup::ButtonSettings);
+    PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::ButtonSettings);
     group->clear();
     const Array<ButtonPage*>& pages = displayManagerOf(*application.managerTable()).onScreenButtons().pages();
     int b = 0;
@@ -147,7 +147,7 @@ void ButtonPageSettings::apply(const String& folder)
     pagesRead = false;
     SceneDisplayManager& display = displayManagerOf(*application.managerTable());
     display.onScreenButtons().deleteAll();
-    const PrefGroup* group = application.preferenceGroup(SettingsGroup::ButtonSettings);
+    const PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::ButtonSettings);
     ButtonPagesApplying applying(display, folder, application.buttonImagesFolder());
     for (int i = 0; i < group->itemCount(); ++i)
         applying.apply(*group->itemAt(i));

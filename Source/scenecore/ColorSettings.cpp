@@ -27,7 +27,7 @@ float* defaultColor(Material& material, int index)
 bool readInterfaceScheme(SceneApplicationManager& application, float scheme[7][3])
 {
     for (int i = 0; i < 7; ++i) {
-        PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, kInterfaceColorNames[i]);
+        PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, kInterfaceColorNames[i]);
         const float* rgb = item ? item->colorValuePtr() : nullptr;
         if (!rgb)
             return false;
@@ -44,11 +44,11 @@ void storeMaterialDefaults(SceneApplicationManager& application)
 {
     Material& material = *defaultMaterial();
     for (int i = 0; i < 4; ++i)
-        if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
+        if (PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
             item->setColorValue(defaultColor(material, i));
-    if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+    if (PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         item->setFloatValue(material.shininess);
-    if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map"))
+    if (PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map"))
         item->setStringValue(material.textureFile());
 }
 
@@ -56,7 +56,7 @@ void applyMaterialDefaults(SceneApplicationManager& application)
 {
     Material& material = *defaultMaterial();
     for (int i = 0; i < 4; ++i) {
-        PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]);
+        PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]);
         const float* rgb = item ? item->colorValuePtr() : nullptr;
         if (!rgb)
             continue;
@@ -66,11 +66,11 @@ void applyMaterialDefaults(SceneApplicationManager& application)
         color[2] = rgb[2];
         // The stored colours have no alpha: the material keeps its own.
     }
-    if (const PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+    if (const PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         material.setShininess(item->floatValue());
     // Every colour edit comes back through here: the texture is loaded
     // again only when its file changed.
-    const PrefItem* texture = application.findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
+    const PrefItem* texture = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
     if (texture && !texture->stringValue().equals(material.textureFile()))
         material.setTexture(texture->stringValue());
     material.name = "Default";

@@ -81,7 +81,7 @@ String FileDialogs::saveDialog(
 
 void FileDialogs::storeFolders()
 {
-    PrefGroup* group = application.preferenceGroup(SettingsGroup::DialogFolders);
+    PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::DialogFolders);
     group->clear();
     for (int i = 0; i < remembered.count; ++i) {
         group->addItem(PrefItem::newText(numberedItemName("DirectoryTitle", i), remembered[i].title));
@@ -92,7 +92,7 @@ void FileDialogs::storeFolders()
 void FileDialogs::applyFolders()
 {
     remembered.clear();
-    const PrefGroup* group = application.preferenceGroup(SettingsGroup::DialogFolders);
+    const PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::DialogFolders);
     for (int i = 0; i < group->itemCount(); ++i) {
         const PrefItem* item = group->itemAt(i);
         const String word = textItemWord(*item);

@@ -52,7 +52,7 @@ template <class Options, class Problem, bool (*read)(const char*, const Options&
     const char* (*text)(Problem)>
 bool readModelTellingProblem(const char* path, const ManagerTable& managers, String& problem)
 {
-    const Options options(*applicationManagerOf(managers).preferenceGroup(Options::kGroup));
+    const Options options(*applicationManagerOf(managers).preferences().preferenceGroup(Options::kGroup));
     ReadModel made;
     Problem found = Problem::None;
     const bool done = read(path, options, made, &found);
@@ -78,20 +78,20 @@ bool readTextSceneFile(const char* path, const ManagerTable& managers, TextScene
 template <class Options, bool (*write)(AtomicFile&, const String&, const SceneForExport&, const Options&)>
 bool writeModel(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly)
 {
-    const Options options(*applicationManagerOf(managers).preferenceGroup(Options::kGroup));
+    const Options options(*applicationManagerOf(managers).preferences().preferenceGroup(Options::kGroup));
     return write(file, target, sceneForExport(objectManagerOf(managers), selectedOnly), options);
 }
 
 bool writePovray(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
 {
-    const PovrayOptions options(*applicationManagerOf(managers).preferenceGroup(PovrayOptions::kGroup));
+    const PovrayOptions options(*applicationManagerOf(managers).preferences().preferenceGroup(PovrayOptions::kGroup));
     return exportPovray(file, sceneForExport(objectManagerOf(managers), selectedOnly), options, renderViewOf(managers));
 }
 
 bool writeRib(AtomicFile& file, const String&, const ManagerTable& managers, bool selectedOnly)
 {
     SceneApplicationManager& application = applicationManagerOf(managers);
-    RibOptions options(*application.preferenceGroup(RibOptions::kGroup));
+    RibOptions options(*application.preferences().preferenceGroup(RibOptions::kGroup));
     if (options.width < 1 || options.height < 1)
         application.window().windowSize(options.width, options.height);
     return exportRib(file, sceneForExport(objectManagerOf(managers), selectedOnly), options, renderViewOf(managers));

@@ -1,6 +1,7 @@
 // Construction of the application manager and its folders.
 #include "scenecore/SceneApplicationManager.h"
 
+#include "scenecore/CommandCatalogue.h"
 #include "scenecore/DocumentsFolder.h"
 #include "scenecore/ProgressReporter.h"
 #include "scenecore/VantoApplicationWindow.h"
@@ -17,6 +18,7 @@ VantoApplicationWindow& bareWindow()
 
 SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
     : mainWindow(window ? window : &bareWindow())
+    , preferenceStore(commandName)
     , userDataFolder(dataFolderUnder(documentsFolder()))
 {
     if (window)
@@ -26,8 +28,6 @@ SceneApplicationManager::SceneApplicationManager(VantoApplicationWindow* window)
 SceneApplicationManager::~SceneApplicationManager()
 {
     progressReporter().detachWindow(mainWindow);
-    for (PrefGroup* group : groups)
-        delete group;
 }
 
 String SceneApplicationManager::preferencesFolder() const

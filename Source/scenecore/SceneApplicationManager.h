@@ -1,18 +1,16 @@
 // The manager through which the scene core talks to the user and the main
-// window, and which owns the preference groups and the objects that keep
-// the scene's file, the tool windows, the user's bindings, dialog folders
-// and button pages.
+// window, and which owns the preference store, the settings file and the
+// objects that keep the scene's file, the tool windows, the user's
+// bindings, dialog folders and button pages.
 #pragma once
 
-#include "prefs/PrefGroup.h"
-#include "prefs/PrefItemRow.h"
-#include "prefs/SettingsGroupIds.h"
-#include "prefs/SettingsProblem.h"
+#include "prefs/PreferenceStore.h"
 #include "scenecore/ButtonPageSettings.h"
 #include "scenecore/FileDialogs.h"
 #include "scenecore/RenderCommandConsent.h"
 #include "scenecore/SceneDocument.h"
 #include "scenecore/SceneManager.h"
+#include "scenecore/SettingsFile.h"
 #include "scenecore/SettingsFiles.h"
 #include "scenecore/ToolWindows.h"
 #include "scenecore/UserInputBindings.h"
@@ -125,76 +123,15 @@ public:
     // whether the settings were saved.
     bool saveSettingsAndLayout();
 
-    // Preference store (SceneApplicationManagerPrefs.cpp). Groups are kept
-    // in creation order: the built-in ones, then those made on demand.
-    const Array<PrefGroup*>& preferenceGroups() const { return groups; }
-    // Appends a built-in group made from a table of item rows; null (and
-    // nothing added) when a group with that id exists already.
-    PrefGroup* addPreferenceGroup(
-        const char* name, int id, int applyCommandId, const PrefItemRow* items, int itemCount);
-    template <int N>
-    PrefGroup* addPreferenceGroup(const char* name, int id, int applyCommandId, const PrefItemRow (&items)[N])
-    {
-        return addPreferenceGroup(name, id, applyCommandId, items, N);
-    }
-    // The group with that id; when there is none, an empty group named after
-    // the command of that id, accepting new items, is appended. Never null.
-    PrefGroup* preferenceGroup(int id);
-    // Makes no group: emptyPrefItem() for a missing group, null for a
-    // missing item.
-    PrefItem* findPrefItem(int groupId, const char* name) const;
-    // The typed getters make a missing group (as preferenceGroup) and answer
-    // 0, false, an empty text or null for a missing item.
-    float prefFloat(int groupId, const char* name);
-    float* prefFloatAddress(int groupId, const char* name);
-    int prefInt(int groupId, const char* name);
-    int* prefIntAddress(int groupId, const char* name);
-    bool prefBool(int groupId, const char* name);
-    bool* prefBoolAddress(int groupId, const char* name);
-    String prefString(int groupId, const char* name);
-    String prefChoiceText(int groupId, const char* name);
-    // The same for a group the code names.
-    PrefGroup* preferenceGroup(SettingsGroup group) { return preferenceGroup(groupNumber(group)); }
-    PrefItem* findPrefItem(SettingsGroup group, const char* name) const
-    {
-        return findPrefItem(groupNumber(group), name);
-    }
-    float prefFloat(SettingsGroup group, const char* name) { return prefFloat(groupNumber(group), name); }
-    float* prefFloatAddress(SettingsGroup group, const char* name)
-    {
-        return prefFloatAddress(groupNumber(group), name);
-    }
-    int prefInt(SettingsGroup group, const char* name) { return prefInt(groupNumber(group), name); }
-    int* prefIntAddress(SettingsGroup group, const char* name) { return prefIntAddress(groupNumber(group), name); }
-    bool prefBool(SettingsGroup group, const char* name) { return prefBool(groupNumber(group), name); }
-    bool* prefBoolAddress(SettingsGroup group, const char* name) { return prefBoolAddress(groupNumber(group), name); }
-    String prefString(SettingsGroup group, const char* name) { return prefString(groupNumber(group), name); }
-
-    // Settings file (SceneApplicationManagerSettingsRead/Write.cpp).
-    // Writes the groups that hold items or state lists, in list order, replacing the file
-    // only once the whole new content is on disk; false, with the old file
-    // intact, when anything fails.
-    bool writeSettingsFile(const Array<PrefGroup*>& list, const String& path);
-    // Reads every group of the file, or only those of a non-empty filter;
-    // unknown groups are made. A damaged file is read as far as it is
-    // sound and keeps what it set; result (when given) tells the first
-    // problem. False when the file is missing or cannot be read. A "Render
-    // Command" the file changes waits for the user's yes before it runs.
-    bool readSettingsFile(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);
+    // Every preference group; one made on demand is named after the
+    // command of its id.
+    PreferenceStore& preferences() { return preferenceStore; }
+    const PreferenceStore& preferences() const { return preferenceStore; }
+    // The settings text format read into and written from the groups, the
+    // start-up file among them.
+    SettingsFile& settingsFile() { return settingsText; }
     // The render commands the user agreed to run, and one a load brought in.
     RenderCommandConsent& renderCommandConsent() { return renderConsent; }
-    // Makes the data folder and copies in the shipped defaults it lacks,
-    // unbinds every mouse entry, then reads the start-up file into all
-    // groups; the key and button lists it lacks come from the shipped
-    // file. A folder that cannot be made and a settings file that is there
-    // but damaged or unreadable are reported in the status bar. Always true:
-    // the program starts with its defaults.
-    bool loadStartupSettings();
-    // Writes every group to the start-up file; a failure is shown in the
-    // status bar, since the user's changed settings are then lost.
-    bool saveStartupSettings();
-    // Writes the groups; a failure is shown in the status bar.
-    bool writeSettingsOrSay(const Array<PrefGroup*>& list, const String& path);
 
     // The mouse and key bindings.
     UserInputBindings& bindings() { return inputBindings; }
@@ -203,15 +140,13 @@ public:
     ButtonPageSettings& buttonPageSettings() { return buttonPages; }
 
 private:
-    PrefItem* groupItem(int groupId, const char* name);
-    void readShippedStateListsMissingFrom(const Array<int>& groupsInFile);
     void redrawWindow();
     void restoreWindowGeometry();
     void storeWindowGeometry();
 
     VantoApplicationWindow* mainWindow;
     SceneController* controller = nullptr;
-    Array<PrefGroup*> groups;
+    PreferenceStore preferenceStore;
     String userDataFolder;
     bool redrawsHeld = false;
     RenderCommandConsent renderConsent;
@@ -219,6 +154,7 @@ private:
     FileDialogs dialogs { *this };
     ButtonPageSettings buttonPages { *this };
     SettingsFiles userSettingsFiles { *this };
+    SettingsFile settingsText { *this };
     SceneDocument document { *this };
     ToolWindows windows { *this };
 };

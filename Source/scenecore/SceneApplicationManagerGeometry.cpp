@@ -34,11 +34,11 @@ void SceneApplicationManager::shutdown()
 void SceneApplicationManager::restoreWindowGeometry()
 {
     WindowGeometry stored;
-    stored.x = prefInt(SettingsGroup::WindowOptions, "Window X");
-    stored.y = prefInt(SettingsGroup::WindowOptions, "Window Y");
-    stored.width = prefInt(SettingsGroup::WindowOptions, "Window Width");
-    stored.height = prefInt(SettingsGroup::WindowOptions, "Window Height");
-    stored.maximized = prefBool(SettingsGroup::WindowOptions, "Window Maximized");
+    stored.x = preferenceStore.prefInt(SettingsGroup::WindowOptions, "Window X");
+    stored.y = preferenceStore.prefInt(SettingsGroup::WindowOptions, "Window Y");
+    stored.width = preferenceStore.prefInt(SettingsGroup::WindowOptions, "Window Width");
+    stored.height = preferenceStore.prefInt(SettingsGroup::WindowOptions, "Window Height");
+    stored.maximized = preferenceStore.prefBool(SettingsGroup::WindowOptions, "Window Maximized");
     // No size stored yet (a first start, or a window only ever closed
     // maximised): a 100-pixel window would be a poor welcome, so the window
     // keeps the size the shell chose for it, maximised if it was.
@@ -57,11 +57,11 @@ void SceneApplicationManager::restoreWindowGeometry()
 
 void SceneApplicationManager::storeWindowGeometry()
 {
-    int* x = prefIntAddress(SettingsGroup::WindowOptions, "Window X");
-    int* y = prefIntAddress(SettingsGroup::WindowOptions, "Window Y");
-    int* width = prefIntAddress(SettingsGroup::WindowOptions, "Window Width");
-    int* height = prefIntAddress(SettingsGroup::WindowOptions, "Window Height");
-    bool* maximized = prefBoolAddress(SettingsGroup::WindowOptions, "Window Maximized");
+    int* x = preferenceStore.prefIntAddress(SettingsGroup::WindowOptions, "Window X");
+    int* y = preferenceStore.prefIntAddress(SettingsGroup::WindowOptions, "Window Y");
+    int* width = preferenceStore.prefIntAddress(SettingsGroup::WindowOptions, "Window Width");
+    int* height = preferenceStore.prefIntAddress(SettingsGroup::WindowOptions, "Window Height");
+    bool* maximized = preferenceStore.prefBoolAddress(SettingsGroup::WindowOptions, "Window Maximized");
     if (!x || !y || !width || !height || !maximized)
         return;
     if (!mainWindow->isMaximized() && !mainWindow->isMinimized()) {
@@ -104,7 +104,7 @@ bool SceneApplicationManager::readWindowLayout(const String& path)
 
 bool SceneApplicationManager::saveSettingsAndLayout()
 {
-    const bool saved = saveStartupSettings();
+    const bool saved = settingsFile().saveStartup();
     writeWindowLayout(windowLayoutPath());
     return saved;
 }

@@ -41,7 +41,7 @@ void SceneCommandManager::booleanOperation(int operation)
     second->clearFlag(kSelected);
     if (isSelectable(result))
         result->setFlag(kSelected);
-    if (application.prefBool(SettingsGroup::Booleans, "Delete Originals")) {
+    if (application.preferences().prefBool(SettingsGroup::Booleans, "Delete Originals")) {
         URdeleteShapes* removed = new URdeleteShapes(objects, true);
         Array<Shape*> originals;
         originals.append(first);

@@ -15,7 +15,7 @@ void SceneCommandManager::toggleInstanceMirror()
         application.showMessage(String("You must select at least one object to set instance mirroring"), 0);
         return;
     }
-    const int axis = application.prefInt(SettingsGroup::InstanceMirror, "Mirror From Axis");
+    const int axis = application.preferences().prefInt(SettingsGroup::InstanceMirror, "Mirror From Axis");
     changeObjectState(selected, [&] {
         for (Shape* shape : selected)
             shape->setInstanceMirroring(!shape->mirrorInstance, axis);

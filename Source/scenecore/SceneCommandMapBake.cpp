@@ -92,7 +92,7 @@ private:
         for (int i = 0; i + 1 < objects.count; ++i)
             surfaces.push_back(std::make_unique<LevelSurface>(*objects[i]));
         // One object bakes its subdivided surface onto its own base mesh.
-        if (target.currentLevel() > 0 && (!normal || application.prefBool(group, "Raycast Self")))
+        if (target.currentLevel() > 0 && (!normal || application.preferences().prefBool(group, "Raycast Self")))
             surfaces.push_back(std::make_unique<LevelSurface>(target, target.currentLevel()));
         // The bakes change only number fields and put back the normals they
         // borrow, so the shown meshes may be handed over as they are.
@@ -100,11 +100,11 @@ private:
         for (const auto& surface : surfaces)
             sources.append(const_cast<InnerShape*>(&surface->mesh()));
 
-        Image image(application.prefInt(group, "Width"), application.prefInt(group, "Height"), kImageRGB);
-        const int budget = application.prefInt(group, "Raycast Samples");
-        const float distance = application.prefFloat(group, "Raycast Distance");
+        Image image(application.preferences().prefInt(group, "Width"), application.preferences().prefInt(group, "Height"), kImageRGB);
+        const int budget = application.preferences().prefInt(group, "Raycast Samples");
+        const float distance = application.preferences().prefFloat(group, "Raycast Distance");
         if (normal) {
-            const bool tangent = application.prefInt(group, "Coordinate Space") == 1;
+            const bool tangent = application.preferences().prefInt(group, "Coordinate Space") == 1;
             if (!generateNormalMap(target, image, sources, tangent, budget, distance))
                 return refuse();
             arrangeChannels(image);
@@ -119,9 +119,9 @@ private:
     {
         const char* inversions[] = { "Invert Red", "Invert Green", "Invert Blue" };
         for (int channel = 0; channel < 3; ++channel)
-            if (application.prefBool(SettingsGroup::NormalMapOptions, inversions[channel]))
+            if (application.preferences().prefBool(SettingsGroup::NormalMapOptions, inversions[channel]))
                 image.invertChannel(channel, false);
-        const int order = application.prefInt(SettingsGroup::NormalMapOptions, "RGB Order");
+        const int order = application.preferences().prefInt(SettingsGroup::NormalMapOptions, "RGB Order");
         if (order < 0 || order >= int(sizeof(kSwapsOfOrder) / sizeof(kSwapsOfOrder[0])))
             return;
         for (int i = 0; i < kSwapsOfOrder[order].count; ++i)

@@ -48,7 +48,7 @@ void SceneCommandManager::mergeGeometry()
     // Combining moved the elements of the other shapes into the first.
     const Array<Shape*> shapes = meshObjectsOf(selection.effectiveShapes());
     recordPointMove(vertices, shapes, true, false);
-    const float tolerance = application.prefFloat(SettingsGroup::Merge, "Vertex Tolerance");
+    const float tolerance = application.preferences().prefFloat(SettingsGroup::Merge, "Vertex Tolerance");
     editGeometry(shapes, [&](Shape& shape, DroppedElements& dropped) {
         if (components)
             shape.mergeComponents(edges, faces, &dropped);
@@ -71,7 +71,7 @@ void SceneCommandManager::mergeUvCoordinates()
         application.showMessage(String("You must select at least two UV vertices to merge UV coordinates."), 0);
         return;
     }
-    const float tolerance = application.prefFloat(SettingsGroup::Merge, "Vertex Tolerance");
+    const float tolerance = application.preferences().prefFloat(SettingsGroup::Merge, "Vertex Tolerance");
     edits.beginGroup();
     for (Shape* shape : selection.effectiveShapes()) {
         if (shape->shapeKind() != TextureProxy::kKind)

@@ -24,9 +24,9 @@ void SceneCommandManager::mirrorGeometry()
         application.showMessage(String("You must select at least one object to perform the mirror command"), 0);
         return;
     }
-    const int axis = application.prefInt(SettingsGroup::MirrorGeometry, "Mirror From Axis");
-    const float tolerance = application.prefFloat(SettingsGroup::MirrorGeometry, "Tolerance");
-    const bool enableSymmetry = application.prefBool(SettingsGroup::MirrorGeometry, "Enable Symmetry");
+    const int axis = application.preferences().prefInt(SettingsGroup::MirrorGeometry, "Mirror From Axis");
+    const float tolerance = application.preferences().prefFloat(SettingsGroup::MirrorGeometry, "Tolerance");
+    const bool enableSymmetry = application.preferences().prefBool(SettingsGroup::MirrorGeometry, "Enable Symmetry");
     edits.beginGroup();
     for (Shape* shape : shapes) {
         // Mirroring also moves the frame and the symmetry plane, which the

@@ -7,7 +7,7 @@
 
 void SceneCommandManager::toggleSetting(SettingsGroup group, const char* name)
 {
-    if (bool* setting = applicationManagerOf(*managerTable()).prefBoolAddress(group, name))
+    if (bool* setting = applicationManagerOf(*managerTable()).preferences().prefBoolAddress(group, name))
         *setting = !*setting;
     requestRedraw();
 }

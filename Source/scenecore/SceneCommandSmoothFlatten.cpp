@@ -67,9 +67,9 @@ void SceneCommandManager::smooth()
             shape->addMirrorVertices(vertices);
     // A settings file may hold any number; a push past 1 (or NaN) would blow
     // the mesh up instead of keeping its volume.
-    const float read = application.prefFloat(SettingsGroup::Smooth, "Volume Preservation");
+    const float read = application.preferences().prefFloat(SettingsGroup::Smooth, "Volume Preservation");
     const float inflation = std::isfinite(read) ? std::clamp(read, 0.0f, 1.0f) : 0.0f;
-    const int passes = application.prefInt(SettingsGroup::Smooth, "Iterations");
+    const int passes = application.preferences().prefInt(SettingsGroup::Smooth, "Iterations");
     recordPointMove(vertices, shapes, false, false);
     for (Shape* shape : shapes)
         shape->smoothVertices(vertices, inflation, passes);
@@ -91,7 +91,7 @@ void SceneCommandManager::flatten()
         return;
     }
     recordPointMove(vertices, shapes, true, false);
-    const int axis = applicationManagerOf(table).prefInt(SettingsGroup::Flatten, "Axis");
+    const int axis = applicationManagerOf(table).preferences().prefInt(SettingsGroup::Flatten, "Axis");
     const Point3D direction = flattenDirection(axis, toolManagerOf(table).manipulationContext(), selection);
     // A context of its own, so the manipulators keep their frame and start.
     ManipulationContext flattening;

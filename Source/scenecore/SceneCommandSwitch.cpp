@@ -281,8 +281,8 @@ void SceneCommandManager::runCommandFunction(int commandId, int x, int y)
     case Command::NudgeUVsVPlus: nudgeUvs(true, true); break;
     case Command::NudgeUVsUMinus: nudgeUvs(false, false); break;
     case Command::NudgeUVsVMinus: nudgeUvs(true, false); break;
-    case Command::NudgeUVsRotationPlus: rotateUvs(Point3D(0, 0, 1), application.prefFloat(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees"), true); break;
-    case Command::NudgeUVsRotationMinus: rotateUvs(Point3D(0, 0, 1), application.prefFloat(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees"), false); break;
+    case Command::NudgeUVsRotationPlus: rotateUvs(Point3D(0, 0, 1), application.preferences().prefFloat(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees"), true); break;
+    case Command::NudgeUVsRotationMinus: rotateUvs(Point3D(0, 0, 1), application.preferences().prefFloat(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees"), false); break;
     case Command::FlipUVs: rotateUvs(Point3D(0, 1, 0), 180, true); break;
     case Command::ExportUVsToImage: exportUvsToImage(); break;
     case Command::SelectAllWithSameMaterial: runSelectionCommand(&S::selectSameMaterial, false); break;
@@ -395,7 +395,7 @@ void SceneCommandManager::repeatLastCommand()
 void SceneCommandManager::applyDefaultAmount(SettingsGroup optionGroup, void (SceneToolManager::*setAmount)(float))
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    (toolManagerOf(*managerTable()).*setAmount)(application.prefFloat(optionGroup, "Default Amount"));
+    (toolManagerOf(*managerTable()).*setAmount)(application.preferences().prefFloat(optionGroup, "Default Amount"));
     application.redrawNow();
 }
 

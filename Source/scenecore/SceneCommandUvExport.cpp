@@ -15,7 +15,7 @@ namespace {
 // An export option's colour as bytes; black when the item is missing.
 void uvExportColour(SceneApplicationManager& application, const char* name, unsigned char bytes[3])
 {
-    PrefItem* item = application.findPrefItem(SettingsGroup::ExportUVsToImageOptions, name);
+    PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, name);
     const float* rgb = item ? item->colorValuePtr() : nullptr;
     for (int i = 0; i < 3; ++i)
         bytes[i] = static_cast<unsigned char>(rgb ? int(rgb[i] * 255) : 0);
@@ -42,8 +42,8 @@ void SceneCommandManager::exportUvsToImage()
     const String target = application.fileDialogs().saveDialog(String("Save UV Map"), types, String(), String());
     if (target.isEmpty())
         return;
-    const int width = application.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Width");
-    const int height = application.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height");
+    const int width = application.preferences().prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Width");
+    const int height = application.preferences().prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height");
     // The options allow a side of 0, which makes no picture.
     if (width < 1 || height < 1) {
         application.showMessage(String("The UV map needs an image width and height of at least one pixel."), 0);

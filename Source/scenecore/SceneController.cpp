@@ -52,7 +52,7 @@ void SceneController::setToolWindowSet(const ToolWindowSet& set)
 
 void SceneController::initialize()
 {
-    application->loadStartupSettings();
+    application->settingsFile().loadStartup();
     for (SceneManager* manager : startOrder)
         manager->initialize();
     int width = 0;
@@ -108,10 +108,10 @@ void SceneController::setPenPressure(float pressure)
 
 PrefItem* SceneController::findPrefItem(int groupId, const char* name) const
 {
-    return application->findPrefItem(groupId, name);
+    return application->preferences().findPrefItem(groupId, name);
 }
 
 PrefGroup* SceneController::preferenceGroup(int groupId) const
 {
-    return application->preferenceGroup(groupId);
+    return application->preferences().preferenceGroup(groupId);
 }

@@ -43,7 +43,7 @@ void SceneDocument::addRecentFile(const String& path)
 
 void SceneDocument::storeRecentFiles()
 {
-    PrefGroup* group = application.preferenceGroup(SettingsGroup::RecentFiles);
+    PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::RecentFiles);
     group->clear();
     for (int i = 0; i < recentFileList.count && i < kStoredRecentFiles; ++i)
         group->addItem(PrefItem::newText(numberedItemName("RecentFile", i), recentFileList[i]));
@@ -52,7 +52,7 @@ void SceneDocument::storeRecentFiles()
 void SceneDocument::applyRecentFiles()
 {
     recentFileList.clear();
-    const PrefGroup* group = application.preferenceGroup(SettingsGroup::RecentFiles);
+    const PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::RecentFiles);
     for (int i = 0; i < group->itemCount() && i < kStoredRecentFiles; ++i) {
         const PrefItem* item = group->itemAt(i);
         if (textItemWord(*item).equals(String("RecentFile")))

@@ -11,12 +11,12 @@
 
 int SceneSettingsServices::prefInt(SettingsGroup group, const char* item) const
 {
-    return application.prefInt(group, item);
+    return application.preferences().prefInt(group, item);
 }
 
 PrefGroup* SceneSettingsServices::preferenceGroup(int groupId) const
 {
-    return application.preferenceGroup(groupId);
+    return application.preferences().preferenceGroup(groupId);
 }
 
 String SceneSettingsServices::presetsFolder() const

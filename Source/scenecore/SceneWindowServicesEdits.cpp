@@ -130,7 +130,7 @@ bool SceneWindowServices::loadBrushPreset(bool replace)
     const bool read = application().settingsFiles().loadPreferencePreset(commandNumber(Command::BrushEditor));
     if (read) {
         readBrushes(toolManagerOf(managers).displacementTool(),
-            *application().preferenceGroup(commandNumber(Command::BrushEditor)), replace);
+            *application().preferences().preferenceGroup(commandNumber(Command::BrushEditor)), replace);
         // An open brush window shows the brushes a replacing read just deleted.
         if (VantoWindow* window = application().toolWindows().window(kBrushEditorWindow))
             window->refresh();
@@ -143,6 +143,6 @@ bool SceneWindowServices::loadBrushPreset(bool replace)
 void SceneWindowServices::saveBrushPreset()
 {
     writeBrushes(toolManagerOf(managers).displacementTool(),
-        *application().preferenceGroup(commandNumber(Command::BrushEditor)));
+        *application().preferences().preferenceGroup(commandNumber(Command::BrushEditor)));
     application().settingsFiles().savePreferencePreset(commandNumber(Command::BrushEditor));
 }

@@ -66,8 +66,8 @@ void SceneSelectionManager::selectFacesWithMaterials(const Array<Material*>& mat
 void SceneSelectionManager::selectSpecialGeometry()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    const int type = application.prefInt(SettingsGroup::SelectSpecialOptions, "Type");
-    const int n = application.prefInt(SettingsGroup::SelectSpecialOptions, "");
+    const int type = application.preferences().prefInt(SettingsGroup::SelectSpecialOptions, "Type");
+    const int n = application.preferences().prefInt(SettingsGroup::SelectSpecialOptions, "");
     Array<Shape*> shapes = objects;
     if (shapes.isEmpty())
         objectManagerOf(*managerTable()).currentShapes(shapes, false, false);

@@ -129,7 +129,7 @@ private:
             groupIds->append(id);
         if (!manager)
             return;
-        PrefGroup* group = manager->preferenceGroup(id);
+        PrefGroup* group = manager->preferences().preferenceGroup(id);
         current = filter.count == 0 || filter.contains(group) ? group : nullptr;
         if (current && holdsStateList(*current))
             current->clear();

@@ -35,7 +35,7 @@ String SettingsFiles::presetsFolder() const
 
 void SettingsFiles::savePreferencePreset(int groupId)
 {
-    saveGroupsAs(presetDialogTitle("Save ", groupId), oneGroup(application.preferenceGroup(groupId)));
+    saveGroupsAs(presetDialogTitle("Save ", groupId), oneGroup(application.preferences().preferenceGroup(groupId)));
 }
 
 bool SettingsFiles::loadPreferencePreset(int groupId)
@@ -50,7 +50,7 @@ bool SettingsFiles::loadPreferencePreset(int groupId)
 bool SettingsFiles::readPresetFile(const String& path, int groupId)
 {
     SettingsReadResult result;
-    const bool read = application.readSettingsFile(path, oneGroup(application.preferenceGroup(groupId)), &result);
+    const bool read = application.settingsFile().read(path, oneGroup(application.preferences().preferenceGroup(groupId)), &result);
     if (read && result.problem == SettingsProblem::None)
         return true;
     if (result.problem == SettingsProblem::None)
@@ -61,7 +61,7 @@ bool SettingsFiles::readPresetFile(const String& path, int groupId)
 
 void SettingsFiles::saveMouseSettings()
 {
-    saveGroupsAs(String("Save Mouse Settings"), oneGroup(application.preferenceGroup(SettingsGroup::MouseSettings)));
+    saveGroupsAs(String("Save Mouse Settings"), oneGroup(application.preferences().preferenceGroup(SettingsGroup::MouseSettings)));
 }
 
 void SettingsFiles::loadMouseSettings()
@@ -81,7 +81,7 @@ void SettingsFiles::saveKeyboardSettings()
 {
     application.bindings().storeKeyCommands();
     saveGroupsAs(
-        String("Save Keyboard Settings"), oneGroup(application.preferenceGroup(SettingsGroup::KeyboardSettings)));
+        String("Save Keyboard Settings"), oneGroup(application.preferences().preferenceGroup(SettingsGroup::KeyboardSettings)));
 }
 
 void SettingsFiles::loadKeyboardSettings()
@@ -101,7 +101,7 @@ void SettingsFiles::loadKeyboardSettingsFile(const String& path)
 void SettingsFiles::saveButtonSettings()
 {
     application.buttonPageSettings().store();
-    saveGroupsAs(String("Save Button Settings"), oneGroup(application.preferenceGroup(SettingsGroup::ButtonSettings)));
+    saveGroupsAs(String("Save Button Settings"), oneGroup(application.preferences().preferenceGroup(SettingsGroup::ButtonSettings)));
 }
 
 void SettingsFiles::loadButtonSettings()
@@ -137,7 +137,7 @@ void SettingsFiles::loadAllSettings()
     // when every manager applies the groups again.
     for (SceneManager* manager : application.managerList())
         manager->writeSettings();
-    application.readSettingsFile(path, groupsLoadedTogether());
+    application.settingsFile().read(path, groupsLoadedTogether());
     for (SceneManager* manager : application.managerList())
         manager->readSettings();
     application.redrawNow();
@@ -147,7 +147,7 @@ Array<PrefGroup*> SettingsFiles::groupsLoadedTogether() const
 {
     // Which tool windows are open belongs to this run, not to a settings set.
     Array<PrefGroup*> list;
-    for (PrefGroup* group : application.preferenceGroups())
+    for (PrefGroup* group : application.preferences().preferenceGroups())
         if (group->id() != groupNumber(SettingsGroup::WindowStates))
             list.append(group);
     return list;
@@ -157,7 +157,7 @@ void SettingsFiles::saveGroupsAs(const String& title, const Array<PrefGroup*>& l
 {
     const String path = application.fileDialogs().saveDialog(title, settingsFileTypes(), String(), String());
     if (!path.isEmpty())
-        application.writeSettingsOrSay(list, path);
+        application.settingsFile().writeOrSay(list, path);
 }
 
 bool SettingsFiles::refuseUnlessSound(const SettingsReadResult& check)
@@ -177,5 +177,5 @@ bool SettingsFiles::readGroupFile(const String& path, SettingsGroup group)
         application.showMessage(String("The file holds no ").concat(commandName(groupNumber(group))).concat("."), 0);
         return false;
     }
-    return application.readSettingsFile(path, oneGroup(application.preferenceGroup(group)));
+    return application.settingsFile().read(path, oneGroup(application.preferences().preferenceGroup(group)));
 }

@@ -60,14 +60,14 @@ SoftSelection::SoftSelection(SceneSelectionManager& owner)
 void SoftSelection::switchOff()
 {
     if (bool* enabled
-        = applicationManagerOf(*owner.managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
+        = applicationManagerOf(*owner.managerTable()).preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = false;
     on = false;
 }
 
 void SoftSelection::applyOptions()
 {
-    on = applicationManagerOf(*owner.managerTable()).prefBool(SettingsGroup::SoftSelection, "Enabled");
+    on = applicationManagerOf(*owner.managerTable()).preferences().prefBool(SettingsGroup::SoftSelection, "Enabled");
     rebuildFalloffCurve();
     owner.selectionChanged(false);
     owner.requestRedraw();
@@ -76,14 +76,14 @@ void SoftSelection::applyOptions()
 void SoftSelection::toggle()
 {
     if (bool* enabled
-        = applicationManagerOf(*owner.managerTable()).prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
+        = applicationManagerOf(*owner.managerTable()).preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = !*enabled;
     applyOptions();
 }
 
 void SoftSelection::rebuildFalloffCurve()
 {
-    const float f = applicationManagerOf(*owner.managerTable()).prefFloat(SettingsGroup::SoftSelection, "Falloff");
+    const float f = applicationManagerOf(*owner.managerTable()).preferences().prefFloat(SettingsGroup::SoftSelection, "Falloff");
     float x1 = 0.5f, y1 = 0.5f, x2 = 0.5f, y2 = 0.5f;
     if (f > 1) {
         x1 = 0.5f + 0.75f * (f - 1);
@@ -104,8 +104,8 @@ void SoftSelection::weigh(const Array<Shape*>& shapes, const Array<Vertex*>& sou
 {
     rebuildFalloffCurve();
     SceneApplicationManager& application = applicationManagerOf(*owner.managerTable());
-    const float radius = application.prefFloat(SettingsGroup::SoftSelection, "Radius");
-    const bool overSurface = application.prefInt(SettingsGroup::SoftSelection, "Type") != kSphericalDistance;
+    const float radius = application.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius");
+    const bool overSurface = application.preferences().prefInt(SettingsGroup::SoftSelection, "Type") != kSphericalDistance;
     Array<float> distances;
     Array<int> triangles;
     for (Shape* shape : shapes) {
@@ -143,7 +143,7 @@ void SoftSelection::stepOption(const char* name, float step, bool keepNonNegativ
 {
     if (!on)
         return;
-    float* value = applicationManagerOf(*owner.managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, name);
+    float* value = applicationManagerOf(*owner.managerTable()).preferences().prefFloatAddress(SettingsGroup::SoftSelection, name);
     if (!value)
         return;
     *value += step;
@@ -192,7 +192,7 @@ void SoftSelection::assignRadius()
     }
     if (d != 0) {
         if (float* radius
-            = applicationManagerOf(*owner.managerTable()).prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
+            = applicationManagerOf(*owner.managerTable()).preferences().prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
             *radius = d;
         owner.selectionChanged(true);
     }

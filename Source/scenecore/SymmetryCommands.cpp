@@ -33,8 +33,8 @@ void SymmetryCommands::showStatus(const char* text) const
 void SymmetryCommands::compute(Shape* shape, Edge* edge)
 {
     SceneApplicationManager& application = applicationManagerOf(*owner.managerTable());
-    const int axis = application.prefInt(SettingsGroup::Symmetry, "Symmetry Axis");
-    const float tolerance = application.prefFloat(SettingsGroup::Symmetry, "Tolerance");
+    const int axis = application.preferences().prefInt(SettingsGroup::Symmetry, "Symmetry Axis");
+    const float tolerance = application.preferences().prefFloat(SettingsGroup::Symmetry, "Tolerance");
     shape->setSymmetry(true);
     if (edge) {
         shape->rebuildMirrorPairs(nullptr, nullptr, edge, tolerance);

@@ -11,7 +11,7 @@ VantoDialog* ToolWindows::optionsForm(ToolWindowEntry entry) const
 
 void ToolWindows::showInOptionsForm(ToolWindowEntry entry, int groupId)
 {
-    PrefGroup* group = application.preferenceGroup(groupId);
+    PrefGroup* group = application.preferences().preferenceGroup(groupId);
     if (VantoDialog* form = optionsForm(entry)) {
         form->showPreferenceGroup(group);
         if (!form->isVisible())
@@ -34,7 +34,7 @@ void ToolWindows::refreshToolProperties(int groupId)
 {
     VantoDialog* form = optionsForm(kToolPropertiesWindow);
     if (form && form->isVisible())
-        form->showPreferenceGroup(application.preferenceGroup(groupId));
+        form->showPreferenceGroup(application.preferences().preferenceGroup(groupId));
 }
 
 void ToolWindows::refreshToolPropertiesValues()
@@ -48,6 +48,6 @@ void ToolWindows::refreshToolPropertiesValues()
 // to an item the clearing destroyed.
 void ToolWindows::openOptionsForm(ToolWindowEntry entry, int ownGroupId)
 {
-    application.preferenceGroup(ownGroupId)->clear();
+    application.preferences().preferenceGroup(ownGroupId)->clear();
     show(entry);
 }

@@ -8,7 +8,7 @@
 
 void ToolWindows::storeWindowStates()
 {
-    PrefGroup* group = application.preferenceGroup(SettingsGroup::WindowStates);
+    PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::WindowStates);
     group->clear();
     for (VantoWindow* window : every) {
         if (!window->isVisible())
@@ -31,7 +31,7 @@ void ToolWindows::applyWindowStates()
             current->restoreSectionStates(sectionsOpen);
         sectionsOpen.clear();
     };
-    const PrefGroup* group = application.preferenceGroup(SettingsGroup::WindowStates);
+    const PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::WindowStates);
     for (int i = 0; i < group->itemCount(); ++i) {
         const PrefItem* item = group->itemAt(i);
         if (textItemWord(*item).equals(String("WindowIsOpen"))) {

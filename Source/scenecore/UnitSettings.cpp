@@ -7,15 +7,15 @@
 
 void storeUnitSettings(SceneApplicationManager& application)
 {
-    if (PrefItem* units = application.findPrefItem(SettingsGroup::GeneralSettings, "Units"))
+    if (PrefItem* units = application.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Units"))
         units->setChoiceIndex(lengthUnits.isMetric() ? 1 : lengthUnits.isFeetInches() ? 2 : 0);
-    if (PrefItem* scale = application.findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
+    if (PrefItem* scale = application.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
         scale->setFloatValue(static_cast<float>(lengthUnits.scale()));
 }
 
 void applyUnitSettings(SceneApplicationManager& application)
 {
-    if (const PrefItem* units = application.findPrefItem(SettingsGroup::GeneralSettings, "Units")) {
+    if (const PrefItem* units = application.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Units")) {
         switch (units->intValue()) {
         case 0: lengthUnits.setPlain(); break;
         case 1: lengthUnits.setMetric(); break;
@@ -23,7 +23,7 @@ void applyUnitSettings(SceneApplicationManager& application)
         default: break;
         }
     }
-    if (const PrefItem* scale = application.findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
+    if (const PrefItem* scale = application.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Unit Scale"))
         lengthUnits.setScale(scale->floatValue());
     application.toolWindows().refreshOpen();
 }

@@ -52,7 +52,7 @@ void UserInputBindings::assignShortcut(int command, int key, int modifiers)
 void UserInputBindings::storeKeyCommands()
 {
     removeDuplicateKeys();
-    PrefGroup* group = application.preferenceGroup(SettingsGroup::KeyboardSettings);
+    PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::KeyboardSettings);
     group->clear();
     for (const KeyBinding& binding : keys) {
         const String value = String::format("%i %i", binding.key, binding.modifiers);
@@ -63,7 +63,7 @@ void UserInputBindings::storeKeyCommands()
 void UserInputBindings::applyKeyCommands()
 {
     keys.clear();
-    const PrefGroup* group = application.preferenceGroup(SettingsGroup::KeyboardSettings);
+    const PrefGroup* group = application.preferences().preferenceGroup(SettingsGroup::KeyboardSettings);
     for (int i = 0; i < group->itemCount(); ++i) {
         const PrefItem* item = group->itemAt(i);
         if (item->baseType() != kPrefText)

@@ -21,7 +21,7 @@ float seamTolerance()
 {
     if (!Tool::managers)
         return 0;
-    return applicationManagerOf(*Tool::managers).prefFloat(SettingsGroup::InstanceMirror, "Tolerance");
+    return applicationManagerOf(*Tool::managers).preferences().prefFloat(SettingsGroup::InstanceMirror, "Tolerance");
 }
 
 template <class Test> bool anyShape(const Array<Shape*>& shapes, Test test)

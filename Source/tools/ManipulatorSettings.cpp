@@ -12,7 +12,7 @@ namespace {
 // The colour items hold RGB; each handle keeps its own fixed opacity.
 void readColour(SceneApplicationManager& application, const char* name, float* rgb)
 {
-    if (PrefItem* item = application.findPrefItem(SettingsGroup::ColorSettings, name))
+    if (PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, name))
         if (const float* value = item->colorValuePtr())
             for (int i = 0; i < 3; ++i)
                 rgb[i] = value[i];
@@ -26,10 +26,10 @@ ManipulatorSettings ManipulatorSettings::current()
     if (!manipulatorManagers)
         return settings;
     SceneApplicationManager& application = applicationManagerOf(*manipulatorManagers);
-    settings.size = application.prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size");
-    settings.handleOffset = application.prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
-    settings.planarHandles = application.prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
-    settings.sensitivity = application.prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
+    settings.size = application.preferences().prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size");
+    settings.handleOffset = application.preferences().prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
+    settings.planarHandles = application.preferences().prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
+    settings.sensitivity = application.preferences().prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
     readColour(application, "Manipulator X", settings.xColour);
     readColour(application, "Manipulator Y", settings.yColour);
     readColour(application, "Manipulator Z", settings.zColour);

@@ -56,7 +56,7 @@ void PolygonBuild::intoObject(Shape& shape, const std::function<void(Shape&, Dro
 
 void PolygonBuild::asNewObject(SettingsGroup options, const std::function<Shape*(int)>& make)
 {
-    const int segments = std::max(applicationManagerOf(table).prefInt(options, "Subsegments"), 1);
+    const int segments = std::max(applicationManagerOf(table).preferences().prefInt(options, "Subsegments"), 1);
     SceneObjectManager& objects = objectManagerOf(table);
     SceneSelectionManager& selection = selectionManagerOf(table);
     URaddShapes* record = new URaddShapes(objects, true);

@@ -52,13 +52,13 @@ void SceneToolManager::onSceneChanged()
 
 void SceneToolManager::writeSettings()
 {
-    writeBrushes(painting, *applicationManagerOf(*managerTable()).preferenceGroup(commandNumber(Command::BrushEditor)));
+    writeBrushes(painting, *applicationManagerOf(*managerTable()).preferences().preferenceGroup(commandNumber(Command::BrushEditor)));
 }
 
 void SceneToolManager::readSettings()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    readBrushes(painting, *application.preferenceGroup(commandNumber(Command::BrushEditor)), true);
+    readBrushes(painting, *application.preferences().preferenceGroup(commandNumber(Command::BrushEditor)), true);
     // An open brush window shows the brushes the read just deleted.
     if (VantoWindow* window = application.toolWindows().window(kBrushEditorWindow))
         window->refresh();

@@ -38,7 +38,7 @@ void SceneToolManager::extrude()
         application.showMessage(String("You must select edges or faces to perform an extrude"), 0);
         return;
     }
-    const bool together = application.prefBool(SettingsGroup::Extrude, "Keep Faces Together");
+    const bool together = application.preferences().prefBool(SettingsGroup::Extrude, "Keep Faces Together");
     Array<Edge*> made;
     commands.editHistory().beginGroup();
     if (!faces.isEmpty())

@@ -14,7 +14,7 @@ namespace {
 
 bool SceneToolManager::showManipulators() const
 {
-    return applicationManagerOf(*managerTable()).prefBool(SettingsGroup::Display, "Show Manipulators");
+    return applicationManagerOf(*managerTable()).preferences().prefBool(SettingsGroup::Display, "Show Manipulators");
 }
 
 bool SceneToolManager::suppressesSceneUpdate()

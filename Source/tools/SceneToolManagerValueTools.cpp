@@ -16,7 +16,7 @@ constexpr int kSplitLoopMode = 1;
 
 float defaultAmount(const ManagerTable& table, SettingsGroup optionGroup)
 {
-    return applicationManagerOf(table).prefFloat(optionGroup, "Default Amount");
+    return applicationManagerOf(table).preferences().prefFloat(optionGroup, "Default Amount");
 }
 
 } // namespace
@@ -109,7 +109,7 @@ void SceneToolManager::keepDraggedAmount()
     if (amountGroup < 0)
         return;
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    if (float* amount = application.prefFloatAddress(amountGroup, "Default Amount"))
+    if (float* amount = application.preferences().prefFloatAddress(amountGroup, "Default Amount"))
         *amount = context.amount();
     application.toolWindows().refreshToolPropertiesValues();
 }

@@ -32,7 +32,7 @@ bool isAxisHandle(int handle, int first)
 float snapSetting(const char* name)
 {
     return manipulatorManagers
-        ? applicationManagerOf(*manipulatorManagers).prefFloat(SettingsGroup::SnapManipulatorToolOptions, name)
+        ? applicationManagerOf(*manipulatorManagers).preferences().prefFloat(SettingsGroup::SnapManipulatorToolOptions, name)
         : 0;
 }
 

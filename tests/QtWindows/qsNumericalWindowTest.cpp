@@ -112,7 +112,7 @@ TEST_F(NumericalWindow, OpensFromItsMenuEntryWithFifteenFieldsAtRest)
 TEST_F(NumericalWindow, AllScalesTheCubeShowingTheNewSizesAndIsOneAgainOnceLeft)
 {
     for (const char* side : { "Width", "Height", "Depth" })
-        *controller().applicationManager().prefFloatAddress(SettingsGroup::Cube, side) = 2;
+        *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::Cube, side) = 2;
     controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
     ASSERT_EQ(shapes().count, 1);
     qsNumericalWindow* numerical = openFromMenu();

@@ -72,7 +72,7 @@ protected:
 
     void setOpenWindows(OpenWindowsChoice choice)
     {
-        application.findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
+        application.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
             ->setChoiceIndex(static_cast<int>(choice));
     }
 

@@ -235,9 +235,9 @@ TEST_F(FirstStart, ButtonPagesArePressedDraggedAndKeptForTheNextStart)
             return QPoint(button.screenX + 16, viewport.height() - 1 - (button.screenY + 16));
         };
         SceneApplicationManager& application = window.sceneController().applicationManager();
-        const bool seamsShown = application.prefBool(SettingsGroup::Display, "Show UV Seams");
+        const bool seamsShown = application.preferences().prefBool(SettingsGroup::Display, "Show UV Seams");
         QTest::mouseClick(&viewport, Qt::LeftButton, Qt::NoModifier, widgetPoint(*page->buttons[1]));
-        EXPECT_NE(application.prefBool(SettingsGroup::Display, "Show UV Seams"), seamsShown);
+        EXPECT_NE(application.preferences().prefBool(SettingsGroup::Display, "Show UV Seams"), seamsShown);
 
         display.onScreenButtons().allowDragging(true);
         const QPoint from = widgetPoint(*page->buttons[0]);

@@ -85,7 +85,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
         showOnScreen(window);
         window.adapter().setWindowGeometry(40, 50, 900, 500, false);
         SceneApplicationManager& application = window.sceneController().applicationManager();
-        *application.prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level") = 42;
+        *application.preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level") = 42;
         application.bindings().assignShortcut(108, 'J', 0);
         ASSERT_TRUE(window.close());
     }
@@ -94,7 +94,7 @@ TEST_F(FirstStart, AnEmptyHomeGetsTheDataFolderAndTheSettingsSurviveTheNextStart
 
     qtApplicationWindow window;
     SceneApplicationManager& application = window.sceneController().applicationManager();
-    EXPECT_EQ(application.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
+    EXPECT_EQ(application.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
     EXPECT_EQ(application.bindings().commandForKey('J', 0), 108);
     EXPECT_EQ(application.bindings().commandForKey('Z', 1), 68) << "the shipped keys are kept beside the added one";
     int width = 0, height = 0;
@@ -122,12 +122,12 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
         info->dock()->setFloating(true);
 
         SceneApplicationManager& application = window.sceneController().applicationManager();
-        float* windowColor = application.findPrefItem(SettingsGroup::ColorSettings, "Window")->colorValuePtr();
+        float* windowColor = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Window")->colorValuePtr();
         windowColor[0] = 0.2f;
         windowColor[1] = 0.4f;
         windowColor[2] = 0.6f;
-        *application.prefIntAddress(SettingsGroup::GeneralSettings, "Units") = 2;
-        *application.prefFloatAddress(SettingsGroup::GeneralSettings, "Unit Scale") = 0.5f;
+        *application.preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Units") = 2;
+        *application.preferences().prefFloatAddress(SettingsGroup::GeneralSettings, "Unit Scale") = 0.5f;
         window.sceneController().runCommand(commandNumber(Command::ApplyGeneralSettings), String(), 0, 0, 0);
         const QColor grey = cubeFaceShown(window);
         EXPECT_LE(std::abs(grey.blue() - grey.red()), 3) << "the default material starts grey";
@@ -522,11 +522,11 @@ TEST_F(ShippedBindings, AltLKeysSwitchTheSceneLighting)
     } switches[] = { { Qt::AltModifier, "Use Custom Lights" }, { Qt::AltModifier | Qt::ShiftModifier, "Show Lights" },
         { Qt::ControlModifier | Qt::ShiftModifier, "Lock Lights To Camera" } };
     for (const auto& s : switches) {
-        const bool before = application.prefBool(194, s.option);
+        const bool before = application.preferences().prefBool(194, s.option);
         key(Qt::Key_L, s.modifiers);
-        EXPECT_NE(application.prefBool(194, s.option), before) << s.option;
+        EXPECT_NE(application.preferences().prefBool(194, s.option), before) << s.option;
         key(Qt::Key_L, s.modifiers);
-        EXPECT_EQ(application.prefBool(194, s.option), before) << s.option;
+        EXPECT_EQ(application.preferences().prefBool(194, s.option), before) << s.option;
     }
 }
 

@@ -155,7 +155,7 @@ TEST_F(OptionsFormInWindow, EveryGroupShowsInTheToolFormWithOneControlPerShownIt
     EXPECT_EQ(toolForm().name(), String("Tool Properties"));
     EXPECT_EQ(toolForm().formWidgets().count, 0) << "its own group is empty";
     int shown = 0;
-    for (PrefGroup* group : application().preferenceGroups()) {
+    for (PrefGroup* group : application().preferences().preferenceGroups()) {
         SCOPED_TRACE(group->name().c_str());
         application().toolWindows().showToolProperties(group->id());
         ASSERT_TRUE(toolForm().isOpen());
@@ -190,7 +190,7 @@ TEST_F(OptionsFormInWindow, TheSettingsFormsOpenFromTheirMenuEntriesAndOnlyColor
         ASSERT_TRUE(user.choose(c.command));
         qsCustomizedDialog& settings = form(c.entry);
         ASSERT_TRUE(settings.isOpen());
-        const PrefGroup& group = *application().preferenceGroup(c.group);
+        const PrefGroup& group = *application().preferences().preferenceGroup(c.group);
         EXPECT_EQ(settings.name(), group.name());
         EXPECT_EQ(settings.formWidgets().count, expectedWidgets(group));
         EXPECT_EQ(settings.presetChoice() != nullptr, c.presets);
@@ -231,7 +231,7 @@ TEST_F(OptionsFormInWindow, TheFormKeepsItsRowsAndSizeRules)
     ASSERT_TRUE(user.chooseOption(Command::ExtrudeOptions));
     qsNumberField* amount = control<qsNumberField>(toolForm(), "Default Amount");
     ASSERT_TRUE(amount);
-    float& extrude = *application().prefFloatAddress(SettingsGroup::Extrude, "Default Amount");
+    float& extrude = *application().preferences().prefFloatAddress(SettingsGroup::Extrude, "Default Amount");
     sendWheel(amount, 120);
     EXPECT_FLOAT_EQ(extrude, 0.11f);
 }
@@ -251,7 +251,7 @@ TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDama
         "</prefgrp>\n<prefgrp name=\"Soft Selection Options\" id=\"161\">\n"
         "\t<item type=\"float\" name=\"Radius\" val=\"7\"></item>\n</prefgrp>\n</preffile>\n");
     writeFile("Broken.vnp", "<preffile>\n<prefgrp name=\"Color Settings\" id=\"114\">\n\t<item type=\"color\" na");
-    float* background = application().findPrefItem(114, "Viewport Background")->colorValuePtr();
+    float* background = application().preferences().findPrefItem(114, "Viewport Background")->colorValuePtr();
 
     ASSERT_TRUE(user.choose(Command::ColorSettings));
     qsCustomizedDialog& colors = form(kColorSettingsWindow);
@@ -276,7 +276,7 @@ TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDama
     ASSERT_TRUE(yes.answered());
     EXPECT_FLOAT_EQ(background[0], 0.5f);
     EXPECT_FLOAT_EQ(background[2], 0.125f);
-    EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2) << "other groups stay";
+    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2) << "other groups stay";
     EXPECT_EQ(presets->currentIndex(), 0) << "the title shows again";
     EXPECT_EQ(presets->count(), 3);
 
@@ -330,7 +330,7 @@ TEST_F(OptionsFormInWindow, TheSoftSelectionTypeChangedInItsFormTakesEffectOnThe
     const float overSurface = opposite->weight;
     ASSERT_GT(overSurface, 0) << "the wider radius reached the corner at once";
     stepCombo(control<QComboBox>(toolForm(), "Type"), Qt::Key_Up);
-    EXPECT_EQ(application().prefInt(SettingsGroup::SoftSelection, "Type"), 0) << "spherical";
+    EXPECT_EQ(application().preferences().prefInt(SettingsGroup::SoftSelection, "Type"), 0) << "spherical";
     EXPECT_GT(opposite->weight, overSurface + 0.05f) << "straight through space it lies nearer";
 
     const float wasX = opposite->x;
@@ -346,7 +346,7 @@ TEST_F(OptionsFormInWindow, TheSymmetryAxisChangedInItsFormTakesEffectOnTheNextD
     ASSERT_TRUE(user.chooseOption(Command::SymmetryOptions));
     ASSERT_EQ(toolForm().name(), String("Symmetry"));
     stepCombo(control<QComboBox>(toolForm(), "Symmetry Axis"), Qt::Key_End);
-    EXPECT_EQ(application().prefInt(SettingsGroup::Symmetry, "Symmetry Axis"), 2) << "local Z";
+    EXPECT_EQ(application().preferences().prefInt(SettingsGroup::Symmetry, "Symmetry Axis"), 2) << "local Z";
 
     key(Qt::Key_M, Qt::AltModifier);
     ASSERT_TRUE(cube.isSymmetryOn());
@@ -366,7 +366,7 @@ TEST_F(OptionsFormInWindow, TheExtrudeAmountTypedInItsFormIsUsedByTheNextAltE)
     ASSERT_TRUE(user.chooseOption(Command::ExtrudeOptions));
     ASSERT_EQ(toolForm().name(), String("Extrude"));
     typeInto(control<qsNumberField>(toolForm(), "Default Amount"), "0.5");
-    EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::Extrude, "Default Amount"), 0.5f);
+    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::Extrude, "Default Amount"), 0.5f);
     EXPECT_EQ(shapes()[0]->vertices.count, 8) << "typing moved nothing";
 
     key(Qt::Key_3);
@@ -432,7 +432,7 @@ TEST_F(OptionsFormInWindow, TheOpenToolFormFollowsSmoothFlattenAndABevelDrag)
     QTest::mouseRelease(&viewport(), Qt::LeftButton, Qt::NoModifier, handle + QPoint(12, 0));
     const float reached = tools().manipulationContext().amount();
     EXPECT_GT(reached, 0.1f);
-    EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::Bevel, "Default Amount"), reached);
+    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::Bevel, "Default Amount"), reached);
     EXPECT_NE(amount->text(), before) << "the form shows the amount the drag reached";
     EXPECT_FLOAT_EQ(float(amount->value()), reached);
 }
@@ -481,7 +481,7 @@ TEST_F(OptionsFormInWindow, AFieldOfViewChangeInDisplaySettingsChangesThePerspec
     qsNumberField* fieldOfView = control<qsNumberField>(settings, "Camera Field Of View");
     ASSERT_TRUE(fieldOfView);
     typeInto(fieldOfView, "10");
-    EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 10);
+    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 10);
     EXPECT_GT(spread(), before + 5) << "a narrower view shows the cube larger";
 }
 
@@ -525,14 +525,14 @@ TEST_F(OptionsFormInWindow, ANumberAndAChoiceChangedInTheSettingsFormsAndTheKeys
     typeInto(control<qsNumberField>(form(kGeneralSettingsWindow), "Undo Level"), "42");
     ASSERT_TRUE(user.choose(Command::DisplaySettings));
     stepCombo(control<QComboBox>(form(kDisplaySettingsWindow), "Rotate Camera Around"), Qt::Key_Down);
-    ASSERT_EQ(application().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
-    ASSERT_EQ(application().prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
+    ASSERT_EQ(application().preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
+    ASSERT_EQ(application().preferences().prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
     ASSERT_TRUE(window.close());
 
     qtApplicationWindow restarted;
     SceneApplicationManager& settings = restarted.sceneController().applicationManager();
-    EXPECT_EQ(settings.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
-    EXPECT_EQ(settings.prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
+    EXPECT_EQ(settings.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 42);
+    EXPECT_EQ(settings.preferences().prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around"), 1);
     EXPECT_EQ(settings.bindings().commandForKey('Z', 1), commandNumber(Command::Undo));
     EXPECT_EQ(settings.bindings().commandForKey('E', 1), commandNumber(Command::CreaseEdges));
 }
@@ -564,7 +564,7 @@ TEST_F(OptionsFormInWindow, AManipulatorSizeTypedInItsFormShowsOnTheScreen)
     const QImage smaller = onScreen();
 
     typeInto(size, "160");
-    ASSERT_EQ(application().prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size"), 160);
+    ASSERT_EQ(application().preferences().prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size"), 160);
     const QImage larger = drawn();
     ASSERT_NE(larger, smaller) << "the manipulator is drawn larger";
     EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen() == larger; }, kWindowPatienceMs)) << "the screen shows it";

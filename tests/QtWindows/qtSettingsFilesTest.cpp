@@ -45,7 +45,7 @@ TEST_F(SettingsFilesInWindow, AllSettingsSavedFromTheMenuComeBackWhenLoadedAndTh
     ASSERT_TRUE(user.choose(Command::SceneInfo));
     VantoWindow& info = *application().toolWindows().window(kSceneInfoWindow);
     ASSERT_TRUE(info.isVisible());
-    int& undoLevel = *application().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
+    int& undoLevel = *application().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
     undoLevel = 42;
     application().bindings().assignShortcut(108, 'J', 0);
     const QString saved = path("all.vnp");
@@ -106,7 +106,7 @@ TEST_F(SettingsFilesInWindow, MouseKeyAndButtonFilesSaveAndLoadAndAKeyFileWithou
     key(Qt::Key_C, Qt::ShiftModifier);
     EXPECT_EQ(shapes().count, 1) << "the keys still work";
 
-    const PrefGroup& pages = *app.preferenceGroup(SettingsGroup::ButtonSettings);
+    const PrefGroup& pages = *app.preferences().preferenceGroup(SettingsGroup::ButtonSettings);
     const int pageItems = pages.itemCount();
     answer(path("keys.vnp"), [&] { files.loadButtonSettings(); });
     EXPECT_EQ(pages.itemCount(), pageItems) << "a file without pages leaves the pages";

@@ -23,9 +23,9 @@ protected:
         ShippedBindings::SetUp();
         SceneApplicationManager& application = controller().applicationManager();
         for (const char* side : { "Width", "Depth" })
-            *application.prefFloatAddress(SettingsGroup::Grid, side) = 4;
+            *application.preferences().prefFloatAddress(SettingsGroup::Grid, side) = 4;
         for (const char* sections : { "Width Sections", "Depth Sections" })
-            *application.prefIntAddress(SettingsGroup::Grid, sections) = 4;
+            *application.preferences().prefIntAddress(SettingsGroup::Grid, sections) = 4;
         key(Qt::Key_G, Qt::ShiftModifier);
         ASSERT_EQ(shapes().count, 1);
         grid = shapes()[0];
@@ -78,7 +78,7 @@ TEST_F(SoftSelectionInWindow, BTakesTheNeighboursOfTheDraggedVertexAlongByTheirW
     const QColor plain = shownAt(*diagonal);
     key(Qt::Key_S);
     ASSERT_TRUE(controller().selectionManager().softSelection().enabled());
-    const float radius = controller().applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius");
+    const float radius = controller().applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius");
     ASSERT_GT(diagonal->weight, 0.05f);
     ASSERT_LT(diagonal->weight, 0.95f);
     const float* near = coreSettings().softSelectionNear;

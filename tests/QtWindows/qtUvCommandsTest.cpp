@@ -253,7 +253,7 @@ TEST_F(UvCommandsInWindow, AltArrowsNudgeTheSelectedUvsByOneStep)
 {
     controller()
         .applicationManager()
-        .findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")
+        .preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")
         ->setFloatValue(0.25f);
     choose(Chosen::AllVertices);
     const UvState start = state();
@@ -345,10 +345,10 @@ TEST_F(UvCommandsInWindow, AFaceBrokenOffInTheUvViewStaysSelected)
 TEST_F(UvCommandsInWindow, ExportUvsToImageWritesThePictureOfTheOptions)
 {
     SceneApplicationManager& application = controller().applicationManager();
-    application.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Width")->setIntValue(64);
-    application.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Height")->setIntValue(48);
-    application.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Background Color")->setColor(0, 0, 1);
-    application.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Line Color")->setColor(1, 0, 0);
+    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Width")->setIntValue(64);
+    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Height")->setIntValue(48);
+    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Background Color")->setColor(0, 0, 1);
+    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Line Color")->setColor(1, 0, 0);
     choose(Chosen::Object);
 
     FileDialogScript cancel { QString() };

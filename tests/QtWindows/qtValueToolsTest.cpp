@@ -72,7 +72,7 @@ protected:
     }
     void setDefaultAmount(int group, float amount)
     {
-        *controller().applicationManager().prefFloatAddress(group, "Default Amount") = amount;
+        *controller().applicationManager().preferences().prefFloatAddress(group, "Default Amount") = amount;
     }
     float highestFrontY() const
     {

@@ -41,7 +41,7 @@ protected:
 
     void setDisplayFloat(const char* name, float value)
     {
-        ASSERT_TRUE(application.findPrefItem(SettingsGroup::DisplaySettings, name)->setFloatValue(value));
+        ASSERT_TRUE(application.preferences().findPrefItem(SettingsGroup::DisplaySettings, name)->setFloatValue(value));
     }
 
     GridSettings grid() { return readDisplaySettings(application).grid; }

@@ -220,7 +220,7 @@ TEST_F(PickingSelectionTest, ARectangleSelectsWhatItCoversVisibleOrThroughTheMod
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "modifiers " << c.modifiers << " enclosed " << c.fullyEnclosed);
-        *controller().applicationManager().prefBoolAddress(
+        *controller().applicationManager().preferences().prefBoolAddress(
             SettingsGroup::AreaSelectionOptions, "Only Select Fully Enclosed")
             = c.fullyEnclosed;
         drag({ { 30, 30 }, { 90, 90 }, { 150, 150 } }, c.modifiers);

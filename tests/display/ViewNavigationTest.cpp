@@ -161,7 +161,7 @@ TEST_F(ViewNavigation, AFramedCubeShowsWholeWithBackgroundAllRound)
     // where nothing of the cube may show.
     constexpr int kRing = 4;
     // The work grids would show where the cube hid them.
-    *controller().applicationManager().prefBoolAddress(SettingsGroup::Display, "Show Grids") = false;
+    *controller().applicationManager().preferences().prefBoolAddress(SettingsGroup::Display, "Show Grids") = false;
     Shape* cube = scene->addCube();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

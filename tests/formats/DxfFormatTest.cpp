@@ -137,7 +137,7 @@ protected:
     float& scaleOf(const char* name) { return number(SettingsGroup::DxfOptions, name); }
     void faceMode(int choice)
     {
-        *application().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = choice;
+        *application().preferences().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = choice;
     }
 
     // A triangle with its first corner at (1, 2, 3), named Point.

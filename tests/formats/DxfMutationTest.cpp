@@ -29,7 +29,7 @@ TEST_F(DxfMutation, DamagedCopiesReadCleanly)
     coreSettings().maxSubdivisionLevel = 4;
     buildDxfScene();
     std::vector<std::string> originals { exported("seed.dxf") };
-    *application().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = 1;
+    *application().preferences().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = 1;
     originals.push_back(exported("seed faces.dxf"));
     scene_file_fixtures::emptyScene(objects());
 

@@ -58,7 +58,7 @@ protected:
     std::string writtenSettings()
     {
         const std::string path = folder.file("settings.vnp");
-        EXPECT_TRUE(manager.writeSettingsFile(manager.preferenceGroups(), String(path.c_str())));
+        EXPECT_TRUE(manager.settingsFile().write(manager.preferences().preferenceGroups(), String(path.c_str())));
         return readWholeFile(path);
     }
 
@@ -66,12 +66,12 @@ protected:
     {
         const std::string path = folder.file("incoming.vnp");
         writeWholeFile(path, "<preffile>\n" + groupsText + "</preffile>\n");
-        ASSERT_TRUE(manager.readSettingsFile(String(path.c_str()), Array<PrefGroup*>()));
+        ASSERT_TRUE(manager.settingsFile().read(String(path.c_str()), Array<PrefGroup*>()));
     }
 
     PrefItem& item(int groupId, const char* name)
     {
-        PrefItem* found = manager.findPrefItem(groupId, name);
+        PrefItem* found = manager.preferences().findPrefItem(groupId, name);
         EXPECT_NE(found, nullptr) << groupId << " " << name;
         return found ? *found : *emptyPrefItem();
     }
@@ -95,9 +95,9 @@ TEST_F(PrefCatalogue, FreshSettingsSurviveAWriteAndARead)
     SceneApplicationManager fresh { nullptr };
     definePreferences(fresh);
     const std::string path = folder.file("settings.vnp");
-    ASSERT_TRUE(fresh.readSettingsFile(String(path.c_str()), Array<PrefGroup*>()));
+    ASSERT_TRUE(fresh.settingsFile().read(String(path.c_str()), Array<PrefGroup*>()));
     const std::string again = folder.file("again.vnp");
-    ASSERT_TRUE(fresh.writeSettingsFile(fresh.preferenceGroups(), String(again.c_str())));
+    ASSERT_TRUE(fresh.settingsFile().write(fresh.preferences().preferenceGroups(), String(again.c_str())));
     expectSameLines(readWholeFile(again), first);
 }
 
@@ -105,7 +105,7 @@ TEST_F(PrefCatalogue, FreshSettingsSurviveAWriteAndARead)
 // the stored value and the bounded value agree for every built-in item.
 TEST_F(PrefCatalogue, EveryDefaultLiesInsideItsItemsBound)
 {
-    for (PrefGroup* group : manager.preferenceGroups())
+    for (PrefGroup* group : manager.preferences().preferenceGroups())
         for (int i = 0; i < group->itemCount(); ++i) {
             PrefItem& each = *group->itemAt(i);
             if (const int* stored = each.intValuePtr()) {
@@ -119,7 +119,7 @@ TEST_F(PrefCatalogue, EveryDefaultLiesInsideItsItemsBound)
 
 TEST_F(PrefCatalogue, GroupsAreMadeOnceInCatalogueOrder)
 {
-    const Array<PrefGroup*>& groups = manager.preferenceGroups();
+    const Array<PrefGroup*>& groups = manager.preferences().preferenceGroups();
     ASSERT_EQ(groups.count, 61);
     ASSERT_EQ(builtInGroupCount(), 61);
     for (int i = 0; i < groups.count; ++i) {
@@ -129,7 +129,7 @@ TEST_F(PrefCatalogue, GroupsAreMadeOnceInCatalogueOrder)
     EXPECT_EQ(groups[0]->id(), 161);
     EXPECT_EQ(groups[60]->id(), 296);
     definePreferences(manager);
-    EXPECT_EQ(manager.preferenceGroups().count, 61);
+    EXPECT_EQ(manager.preferences().preferenceGroups().count, 61);
     EXPECT_EQ(builtInGroupDefinition(5000), nullptr);
 }
 
@@ -171,42 +171,42 @@ TEST_F(PrefCatalogue, GroupsCarryTheirOwnNamesAndApplyCommands)
         {100023, "Selection Style Options", -1},
     };
     for (const auto& c : cases) {
-        PrefGroup* group = manager.preferenceGroup(c.id);
+        PrefGroup* group = manager.preferences().preferenceGroup(c.id);
         EXPECT_STREQ(group->name().c_str(), c.name) << c.id;
         EXPECT_EQ(group->applyCommandId(), c.apply) << c.id;
     }
-    EXPECT_EQ(manager.preferenceGroups().count, 61);
+    EXPECT_EQ(manager.preferences().preferenceGroups().count, 61);
 }
 
 TEST_F(PrefCatalogue, AFreshStartReadsTheCatalogueDefaults)
 {
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::Sphere, "Radius"), 1.0f);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Sections"), 12);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Height Sections"), 6);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
-    EXPECT_STREQ(manager.prefChoiceText(groupNumber(SettingsGroup::Lathe), "Axis").c_str(), "World Y");
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::Lathe, "Degrees"), 1.0f);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 1.0f);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::Slide, "Default Amount"), 0.2f);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::Cylinder, "Radius"), 1.0f);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::Cylinder, "Height"), 2.0f);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::Cylinder, "Height Sections"), 4);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::TopologyToolOptions, "Maximum Face Size"), 6);
-    EXPECT_TRUE(manager.prefBool(SettingsGroup::TopologyToolOptions, "Use Auto Tolerance"));
-    EXPECT_EQ(manager.prefInt(SettingsGroup::Grid, "Height Sections"), 0);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Units"), 0);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::GeneralSettings, "Unit Scale"), 1.0f);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::SelectionStyleOptions, "Selection Style"), 1);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Sphere, "Radius"), 1.0f);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"), 12);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Sphere, "Height Sections"), 6);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
+    EXPECT_STREQ(manager.preferences().prefChoiceText(groupNumber(SettingsGroup::Lathe), "Axis").c_str(), "World Y");
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Lathe, "Degrees"), 1.0f);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 1.0f);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Slide, "Default Amount"), 0.2f);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Cylinder, "Radius"), 1.0f);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Cylinder, "Height"), 2.0f);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Cylinder, "Height Sections"), 4);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::TopologyToolOptions, "Maximum Face Size"), 6);
+    EXPECT_TRUE(manager.preferences().prefBool(SettingsGroup::TopologyToolOptions, "Use Auto Tolerance"));
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Grid, "Height Sections"), 0);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Units"), 0);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::GeneralSettings, "Unit Scale"), 1.0f);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SelectionStyleOptions, "Selection Style"), 1);
     for (int bake : {271, 204}) {
-        EXPECT_EQ(manager.prefInt(bake, "Width"), 512);
-        EXPECT_EQ(manager.prefInt(bake, "Height"), 512);
-        EXPECT_EQ(manager.prefInt(bake, "Raycast Samples"), 1000000);
-        EXPECT_EQ(manager.prefFloat(bake, "Raycast Distance"), 1.0f);
+        EXPECT_EQ(manager.preferences().prefInt(bake, "Width"), 512);
+        EXPECT_EQ(manager.preferences().prefInt(bake, "Height"), 512);
+        EXPECT_EQ(manager.preferences().prefInt(bake, "Raycast Samples"), 1000000);
+        EXPECT_EQ(manager.preferences().prefFloat(bake, "Raycast Distance"), 1.0f);
     }
     EXPECT_STREQ(
-        manager.prefChoiceText(groupNumber(SettingsGroup::RenderExternalOptions), "File Format").c_str(), "vnb");
-    EXPECT_EQ(manager.preferenceGroups().count, 61);
+        manager.preferences().prefChoiceText(groupNumber(SettingsGroup::RenderExternalOptions), "File Format").c_str(), "vnb");
+    EXPECT_EQ(manager.preferences().preferenceGroups().count, 61);
 }
 
 TEST_F(PrefCatalogue, ExportOfTheSubdivisionMeshDiffersByFormat)
@@ -217,7 +217,7 @@ TEST_F(PrefCatalogue, ExportOfTheSubdivisionMeshDiffersByFormat)
     } formats[] = {{100000, false}, {100002, true}, {100001, false}, {100003, false}, {100005, false}, {100004, true},
         {100006, true}};
     for (const auto& format : formats)
-        EXPECT_EQ(manager.prefBool(format.group, "Export Subdivision Mesh"), format.on) << format.group;
+        EXPECT_EQ(manager.preferences().prefBool(format.group, "Export Subdivision Mesh"), format.on) << format.group;
 }
 
 TEST_F(PrefCatalogue, ItemsCarryTheirLimitsAndFlags)
@@ -258,7 +258,7 @@ TEST_F(PrefCatalogue, ItemsCarryTheirLimitsAndFlags)
 
 TEST_F(PrefCatalogue, ColorSettingsHoldFortyThreeItemsSixOfThemHidden)
 {
-    PrefGroup* colors = manager.preferenceGroup(SettingsGroup::ColorSettings);
+    PrefGroup* colors = manager.preferences().preferenceGroup(SettingsGroup::ColorSettings);
     ASSERT_EQ(colors->itemCount(), 43);
     int hidden = 0;
     for (int i = 0; i < colors->itemCount(); ++i)
@@ -308,7 +308,7 @@ TEST_F(PrefCatalogue, ItemsOfTheModelAreBoundToItsVariables)
     EXPECT_EQ(settings.textureResolution, 3);
     EXPECT_EQ(settings.optimizedFaceDrawLimit, 500);
     // One variable stands behind the item of both groups.
-    EXPECT_EQ(manager.prefInt(SettingsGroup::SubdivisionSettings, "Optimized Face Draw Limit"), 500);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SubdivisionSettings, "Optimized Face Draw Limit"), 500);
     // The colour items hold red, green and blue; alpha stays opaque.
     EXPECT_EQ(settings.uvSeamEdges[0], 0.5f);
     EXPECT_EQ(settings.uvSeamEdges[2], 0.125f);
@@ -318,16 +318,16 @@ TEST_F(PrefCatalogue, ItemsOfTheModelAreBoundToItsVariables)
     EXPECT_EQ(settings.lightType, 0);
 
     coreSettings().maxSubdivisionLevel = 4;
-    EXPECT_EQ(manager.prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), 4);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), 4);
 }
 
 TEST_F(PrefCatalogue, TheMouseGroupIsBoundToTheBindingTable)
 {
-    PrefGroup* mouse = manager.preferenceGroup(SettingsGroup::MouseSettings);
+    PrefGroup* mouse = manager.preferences().preferenceGroup(SettingsGroup::MouseSettings);
     ASSERT_EQ(mouse->itemCount(), InputBindings::kMouseEntryCount);
     EXPECT_STREQ(mouse->itemAt(13)->name().c_str(), "CtrlAltMMB");
     manager.bindings().mouse[13] = 42;
-    EXPECT_EQ(manager.prefInt(SettingsGroup::MouseSettings, "CtrlAltMMB"), 42);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::MouseSettings, "CtrlAltMMB"), 42);
 }
 
 // Counts that size allocations or loops, and divisors, stay inside safe
@@ -365,23 +365,23 @@ TEST_F(PrefCatalogue, BoundsHoldForValuesFromASettingsFile)
                  "<item type=\"float\" name=\"UV Grid Spacing\" val=\"-1\"></item>\n"
                  "<item type=\"float\" name=\"UV Grid Width\" val=\"1e9\"></item>\n"
                  "</prefgrp>\n");
-    EXPECT_EQ(manager.prefInt(SettingsGroup::Sphere, "Sections"), kMaxSections);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::Grid, "Height Sections"), kMaxSections);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::CutOptions, "Cut Sections"), kMaxSections);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), kMaxSubdivisionLevel);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"), kMaxSections);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Grid, "Height Sections"), kMaxSections);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"), kMaxSections);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), kMaxSubdivisionLevel);
     EXPECT_EQ(coreSettings().maxSubdivisionLevel, kMaxSubdivisionLevel);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), kMaxUndoLevels);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), kMaxUndoLevels);
     EXPECT_EQ(coreSettings().undoLevelLimit, kMaxUndoLevels);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Selection Radius"), kMaxSelectionRadius);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::DisplacementMapOptions, "Width"), kMaxMapSize);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::DisplacementMapOptions, "Raycast Samples"), kMaxRaycastSamples);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height"), kMaxMapSize);
-    EXPECT_LT(manager.prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 90.0f);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "Work Grid Width"), kMaxWorkGridSize);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "Work Grid Spacing"), kMinGridSpacing);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::DisplaySettings, "Work Grid Heavy Step"), 1);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Spacing"), kMinGridSpacing);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Width"), kMaxUvGridSize);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Selection Radius"), kMaxSelectionRadius);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::DisplacementMapOptions, "Width"), kMaxMapSize);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::DisplacementMapOptions, "Raycast Samples"), kMaxRaycastSamples);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height"), kMaxMapSize);
+    EXPECT_LT(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 90.0f);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "Work Grid Width"), kMaxWorkGridSize);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "Work Grid Spacing"), kMinGridSpacing);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::DisplaySettings, "Work Grid Heavy Step"), 1);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "UV Grid Spacing"), kMinGridSpacing);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "UV Grid Width"), kMaxUvGridSize);
 }
 
 TEST_F(PrefCatalogue, BoundsHoldForValuesSetInCode)

@@ -45,72 +45,72 @@ protected:
     // The options as the create commands read them from a fresh store.
     BoxOptions defaultBox()
     {
-        return { manager.prefFloat(SettingsGroup::Cube, "Width"), manager.prefFloat(SettingsGroup::Cube, "Height"),
-            manager.prefFloat(SettingsGroup::Cube, "Depth"), manager.prefInt(SettingsGroup::Cube, "Width Sections"),
-            manager.prefInt(SettingsGroup::Cube, "Height Sections"),
-            manager.prefInt(SettingsGroup::Cube, "Depth Sections") };
+        return { manager.preferences().prefFloat(SettingsGroup::Cube, "Width"), manager.preferences().prefFloat(SettingsGroup::Cube, "Height"),
+            manager.preferences().prefFloat(SettingsGroup::Cube, "Depth"), manager.preferences().prefInt(SettingsGroup::Cube, "Width Sections"),
+            manager.preferences().prefInt(SettingsGroup::Cube, "Height Sections"),
+            manager.preferences().prefInt(SettingsGroup::Cube, "Depth Sections") };
     }
     CylinderOptions defaultCylinder()
     {
-        return { manager.prefFloat(SettingsGroup::Cylinder, "Radius"),
-            manager.prefFloat(SettingsGroup::Cylinder, "Height"), manager.prefInt(SettingsGroup::Cylinder, "Sections"),
-            manager.prefInt(SettingsGroup::Cylinder, "Height Sections"),
-            manager.prefBool(SettingsGroup::Cylinder, "Spokes") };
+        return { manager.preferences().prefFloat(SettingsGroup::Cylinder, "Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Cylinder, "Height"), manager.preferences().prefInt(SettingsGroup::Cylinder, "Sections"),
+            manager.preferences().prefInt(SettingsGroup::Cylinder, "Height Sections"),
+            manager.preferences().prefBool(SettingsGroup::Cylinder, "Spokes") };
     }
     ConeOptions defaultCone()
     {
-        return { manager.prefFloat(SettingsGroup::Cone, "Top Radius"),
-            manager.prefFloat(SettingsGroup::Cone, "Bottom Radius"), manager.prefFloat(SettingsGroup::Cone, "Height"),
-            manager.prefInt(SettingsGroup::Cone, "Sections"), manager.prefInt(SettingsGroup::Cone, "Height Sections"),
-            manager.prefBool(SettingsGroup::Cone, "Spokes") };
+        return { manager.preferences().prefFloat(SettingsGroup::Cone, "Top Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Cone, "Bottom Radius"), manager.preferences().prefFloat(SettingsGroup::Cone, "Height"),
+            manager.preferences().prefInt(SettingsGroup::Cone, "Sections"), manager.preferences().prefInt(SettingsGroup::Cone, "Height Sections"),
+            manager.preferences().prefBool(SettingsGroup::Cone, "Spokes") };
     }
     SphereOptions defaultSphere()
     {
-        return { manager.prefFloat(SettingsGroup::Sphere, "Radius"), manager.prefInt(SettingsGroup::Sphere, "Sections"),
-            manager.prefInt(SettingsGroup::Sphere, "Height Sections") };
+        return { manager.preferences().prefFloat(SettingsGroup::Sphere, "Radius"), manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"),
+            manager.preferences().prefInt(SettingsGroup::Sphere, "Height Sections") };
     }
     TorusOptions defaultTorus()
     {
-        return { manager.prefFloat(SettingsGroup::Torus, "Inner Radius"),
-            manager.prefFloat(SettingsGroup::Torus, "Outer Radius"),
-            manager.prefInt(SettingsGroup::Torus, "Radial Sections"),
-            manager.prefInt(SettingsGroup::Torus, "Circumference Sections") };
+        return { manager.preferences().prefFloat(SettingsGroup::Torus, "Inner Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Torus, "Outer Radius"),
+            manager.preferences().prefInt(SettingsGroup::Torus, "Radial Sections"),
+            manager.preferences().prefInt(SettingsGroup::Torus, "Circumference Sections") };
     }
     GridOptions defaultGrid()
     {
-        return { manager.prefFloat(SettingsGroup::Grid, "Width"), manager.prefFloat(SettingsGroup::Grid, "Depth"),
-            manager.prefFloat(SettingsGroup::Grid, "Height"), manager.prefInt(SettingsGroup::Grid, "Width Sections"),
-            manager.prefInt(SettingsGroup::Grid, "Depth Sections"),
-            manager.prefInt(SettingsGroup::Grid, "Height Sections") };
+        return { manager.preferences().prefFloat(SettingsGroup::Grid, "Width"), manager.preferences().prefFloat(SettingsGroup::Grid, "Depth"),
+            manager.preferences().prefFloat(SettingsGroup::Grid, "Height"), manager.preferences().prefInt(SettingsGroup::Grid, "Width Sections"),
+            manager.preferences().prefInt(SettingsGroup::Grid, "Depth Sections"),
+            manager.preferences().prefInt(SettingsGroup::Grid, "Height Sections") };
     }
 
     CircleOptions defaultCircle()
     {
-        return { manager.prefFloat(SettingsGroup::Circle, "Radius"), manager.prefInt(SettingsGroup::Circle, "Sections"),
-            manager.prefBool(SettingsGroup::Circle, "Fill"), manager.prefBool(SettingsGroup::Circle, "Spokes") };
+        return { manager.preferences().prefFloat(SettingsGroup::Circle, "Radius"), manager.preferences().prefInt(SettingsGroup::Circle, "Sections"),
+            manager.preferences().prefBool(SettingsGroup::Circle, "Fill"), manager.preferences().prefBool(SettingsGroup::Circle, "Spokes") };
     }
     ArcOptions defaultArc()
     {
-        return { manager.prefFloat(SettingsGroup::Arc, "Radius"), manager.prefFloat(SettingsGroup::Arc, "Inner Radius"),
-            manager.prefFloat(SettingsGroup::Arc, "Height"), manager.prefFloat(SettingsGroup::Arc, "Degrees"),
-            manager.prefInt(SettingsGroup::Arc, "Sections") };
+        return { manager.preferences().prefFloat(SettingsGroup::Arc, "Radius"), manager.preferences().prefFloat(SettingsGroup::Arc, "Inner Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Arc, "Height"), manager.preferences().prefFloat(SettingsGroup::Arc, "Degrees"),
+            manager.preferences().prefInt(SettingsGroup::Arc, "Sections") };
     }
     LatheOptions defaultLathe()
     {
-        return { manager.prefInt(SettingsGroup::Lathe, "Sections"), manager.prefFloat(SettingsGroup::Lathe, "Degrees"),
-            Point3D(0, 0, 0), Point3D(0, 1, 0), manager.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"),
-            manager.prefBool(SettingsGroup::Lathe, "Cap Ends") };
+        return { manager.preferences().prefInt(SettingsGroup::Lathe, "Sections"), manager.preferences().prefFloat(SettingsGroup::Lathe, "Degrees"),
+            Point3D(0, 0, 0), Point3D(0, 1, 0), manager.preferences().prefFloat(SettingsGroup::Lathe, "Merge Tolerance"),
+            manager.preferences().prefBool(SettingsGroup::Lathe, "Cap Ends") };
     }
     ExtrusionOptions defaultExtrusion()
     {
-        return { manager.prefFloat(SettingsGroup::Extrusion, "Height"),
-            manager.prefInt(SettingsGroup::Extrusion, "Sections"), manager.prefInt(SettingsGroup::Extrusion, "Axis") };
+        return { manager.preferences().prefFloat(SettingsGroup::Extrusion, "Height"),
+            manager.preferences().prefInt(SettingsGroup::Extrusion, "Sections"), manager.preferences().prefInt(SettingsGroup::Extrusion, "Axis") };
     }
     PathExtrusionOptions defaultPathExtrusion()
     {
-        return { manager.prefFloat(SettingsGroup::PathExtrusion, "Scale"),
-            manager.prefFloat(SettingsGroup::PathExtrusion, "Rotation"),
-            manager.prefBool(SettingsGroup::PathExtrusion, "Cap Ends") };
+        return { manager.preferences().prefFloat(SettingsGroup::PathExtrusion, "Scale"),
+            manager.preferences().prefFloat(SettingsGroup::PathExtrusion, "Rotation"),
+            manager.preferences().prefBool(SettingsGroup::PathExtrusion, "Cap Ends") };
     }
 
     template <class P, class O>

@@ -173,7 +173,7 @@ public:
         controller->initialize();
     }
 
-    int stored(const char* name) const { return controller->applicationManager().prefInt(100107, name); }
+    int stored(const char* name) const { return controller->applicationManager().preferences().prefInt(100107, name); }
 
     TemporaryFolder documents;
     ScopedDocumentsFolder hook { documents.path() };
@@ -222,7 +222,7 @@ TEST(ApplicationGeometry, AMaximizedOrMinimizedCloseKeepsTheLastNormalGeometry)
         EXPECT_EQ(scene.stored("Window Y"), 20);
         EXPECT_EQ(scene.stored("Window Width"), 800);
         EXPECT_EQ(scene.stored("Window Height"), 600);
-        EXPECT_EQ(scene.controller->applicationManager().prefBool(SettingsGroup::WindowOptions, "Window Maximized"),
+        EXPECT_EQ(scene.controller->applicationManager().preferences().prefBool(SettingsGroup::WindowOptions, "Window Maximized"),
             maximized);
     }
 }

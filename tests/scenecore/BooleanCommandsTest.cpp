@@ -91,7 +91,7 @@ TEST_F(BooleanCommands, EachOperationReplacesBothShapesWithTheSelectedResultInOn
 
 TEST_F(BooleanCommands, WithoutDeleteOriginalsBothStayUnselectedBesideTheResult)
 {
-    *controller.applicationManager().prefBoolAddress(SettingsGroup::Booleans, "Delete Originals") = false;
+    *controller.applicationManager().preferences().prefBoolAddress(SettingsGroup::Booleans, "Delete Originals") = false;
     Shape *left, *right;
     addOverlappingCubes(left, right);
     selectInOrder({ left, right });

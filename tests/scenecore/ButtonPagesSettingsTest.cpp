@@ -27,7 +27,7 @@ protected:
     {
         const std::string path = scene.documents.file("buttons.vnp");
         writeWholeFile(path, text);
-        const bool read = application().readSettingsFile(String(path.c_str()), Array<PrefGroup*>());
+        const bool read = application().settingsFile().read(String(path.c_str()), Array<PrefGroup*>());
         application().buttonPageSettings().apply(String());
         return read;
     }
@@ -66,7 +66,7 @@ TEST_F(ButtonPagesSettings, StoredPagesComeBackAsTheyWere)
     display().onScreenButtons().pages()[1]->buttons[0]->setAnchor(kAnchorAutoTopLeft);
 
     application().writeSettings();
-    const PrefGroup* stored = application().preferenceGroup(SettingsGroup::ButtonSettings);
+    const PrefGroup* stored = application().preferences().preferenceGroup(SettingsGroup::ButtonSettings);
     ASSERT_NE(stored->findItem("DownFile 0"), nullptr);
     EXPECT_EQ(stored->findItem("DownFile 1"), nullptr) << "a derived pressed image has no file";
     display().onScreenButtons().deleteAll();
@@ -104,7 +104,7 @@ TEST_F(ButtonPagesSettings, OnlyAFileThatHoldsTheGroupReplacesThePages)
 
     // Items of a longer list stored before must not survive a shorter file.
     application().writeSettings();
-    application().preferenceGroup(SettingsGroup::ButtonSettings)->addItem(PrefItem::newInt(String("Button 7"), 5));
+    application().preferences().preferenceGroup(SettingsGroup::ButtonSettings)->addItem(PrefItem::newInt(String("Button 7"), 5));
     EXPECT_TRUE(readAndApply(group("\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Only\"></item>\n")));
     ASSERT_EQ(display().onScreenButtons().pages().count, 1);
     EXPECT_EQ(display().onScreenButtons().pages()[0]->name, String("Only"));

@@ -167,17 +167,17 @@ TEST_F(Dispatcher, ShowTogglesFlipTheirSettingsAndAHeldSeamsKeyShowsThemOnlyWhil
     };
     for (const Toggle& toggle :
         { Toggle { Command::ShowManipulatorToggle, "Show Manipulators" }, Toggle { Command::ShowUVSeamsToggle, "Show UV Seams" } }) {
-        const bool before = application.prefBool(SettingsGroup::Display, toggle.setting);
+        const bool before = application.preferences().prefBool(SettingsGroup::Display, toggle.setting);
         run(toggle.command);
-        EXPECT_EQ(application.prefBool(SettingsGroup::Display, toggle.setting), !before) << toggle.setting;
+        EXPECT_EQ(application.preferences().prefBool(SettingsGroup::Display, toggle.setting), !before) << toggle.setting;
         run(toggle.command);
-        EXPECT_EQ(application.prefBool(SettingsGroup::Display, toggle.setting), before) << toggle.setting;
+        EXPECT_EQ(application.preferences().prefBool(SettingsGroup::Display, toggle.setting), before) << toggle.setting;
     }
     EXPECT_TRUE(controller.toolManager().showManipulators());
     run(Command::ShowUVSeamsToggle, kPhasePress);
-    EXPECT_TRUE(application.prefBool(SettingsGroup::Display, "Show UV Seams"));
+    EXPECT_TRUE(application.preferences().prefBool(SettingsGroup::Display, "Show UV Seams"));
     run(Command::ShowUVSeamsToggle, kPhaseReleaseHold);
-    EXPECT_FALSE(application.prefBool(SettingsGroup::Display, "Show UV Seams"));
+    EXPECT_FALSE(application.preferences().prefBool(SettingsGroup::Display, "Show UV Seams"));
 }
 
 TEST_F(Dispatcher, ContextMenuAndAboutReachTheWindow)

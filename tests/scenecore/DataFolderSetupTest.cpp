@@ -112,7 +112,7 @@ TEST(DataFolderSetup, StartUpReportsAFolderThatCannotBeMadeAndRunsOnItsDefaults)
     EXPECT_EQ(window.statusMessages.front().rfind("Could not make the data folder ", 0), 0u);
     // The write at quit fails the same way, and says so.
     window.statusMessages.clear();
-    EXPECT_FALSE(controller.applicationManager().saveStartupSettings());
+    EXPECT_FALSE(controller.applicationManager().settingsFile().saveStartup());
     ASSERT_EQ(window.statusMessages.size(), 1u);
     EXPECT_EQ(window.statusMessages.front().rfind("Could not save the settings to ", 0), 0u);
 }
@@ -153,7 +153,7 @@ TEST(KeyCommands, StoredAndAppliedWithDuplicatesDroppedAndMissingModifiersZero)
 {
     ScriptedApplicationWindow window;
     SceneApplicationManager manager(&window);
-    PrefGroup* keyboard = manager.preferenceGroup(116);
+    PrefGroup* keyboard = manager.preferences().preferenceGroup(116);
     keyboard->addItem(PrefItem::newText(String("KeyCommand 68"), String("90 1")));
     keyboard->addItem(PrefItem::newText(String("KeyCommand 68"), String("89 1")));
     keyboard->addItem(PrefItem::newText(String("KeyCommand 35"), String("52")));

@@ -20,8 +20,8 @@ class ExtrudeCommand : public CommandSceneTest {
 protected:
     void setOptions(float amount, bool together)
     {
-        *application.prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = amount;
-        *application.prefBoolAddress(SettingsGroup::Extrude, "Keep Faces Together") = together;
+        *application.preferences().prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = amount;
+        *application.preferences().prefBoolAddress(SettingsGroup::Extrude, "Keep Faces Together") = together;
     }
     SceneToolManager& tools() { return controller.toolManager(); }
 };

@@ -115,7 +115,7 @@ TEST_F(FileCommands, AFailedSaveKeepsThePreviousFileTheAutosavesTheNameAndTheMod
     const std::string previous = readWholeFile(file("scene.vnb"));
     run(Command::Cube);
     // Ten autosaves of the scene as it was, and the next one due.
-    *application().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15;
+    *application().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15;
     fs::remove_all(document().autosave().folder().c_str());
     fs::create_directories(document().autosave().folder().c_str());
     for (int n = 0; n < 10; ++n)
@@ -357,8 +357,8 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
     EXPECT_EQ(recent(0), file("chair009.vnb"));
     EXPECT_EQ(document().recentFiles().count, 1) << "the old name leaves the list";
 
-    *application().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)") = 9;
-    *application().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Number Padding") = 1;
+    *application().preferences().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)") = 9;
+    *application().preferences().prefIntAddress(SettingsGroup::SaveIncrementalOptions, "Number Padding") = 1;
     for (int n = 1; n <= 9; ++n)
         writeWholeFile(file("chair" + std::to_string(n) + ".vnb"), "taken");
     run(Command::SaveIncremental);
@@ -368,7 +368,7 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
 
 class Autosave : public FileCommands {
 protected:
-    void SetUp() override { *application().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15; }
+    void SetUp() override { *application().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15; }
 };
 
 TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)
@@ -460,7 +460,7 @@ TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
 
 TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
 {
-    PrefGroup* group = application().preferenceGroup(100010);
+    PrefGroup* group = application().preferences().preferenceGroup(100010);
     group->clear();
     for (int i = 0; i < 7; ++i)
         group->addItem(PrefItem::newText(String::format("RecentFile %i", i), String::format("/m/%i.vnb", i)));
@@ -473,7 +473,7 @@ TEST_F(FileCommands, SettingsKeepFiveRecentFilesAndSkipStrayItems)
     ASSERT_EQ(document().recentFiles().count, 1);
     EXPECT_EQ(recent(0), "/m/a.vnb");
 
-    PrefGroup* folders = application().preferenceGroup(100111);
+    PrefGroup* folders = application().preferences().preferenceGroup(100111);
     folders->clear();
     folders->addItem(PrefItem::newText(String("DirectoryFile 0"), String("/lost")));
     folders->addItem(PrefItem::newText(String("DirectoryTitle 0"), String("Open Scene")));

@@ -27,7 +27,7 @@ protected:
         Camera& camera = *controller.displayManager().activeViewport()->camera;
         camera.translate(Point3D(1, 2, 3));
         camera.setFieldOfView(30);
-        float* rgb = application.findPrefItem(SettingsGroup::ColorSettings, "Viewport Background")->colorValuePtr();
+        float* rgb = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Viewport Background")->colorValuePtr();
         rgb[0] = 0.25f;
         rgb[1] = 0.5f;
         rgb[2] = 0.75f;
@@ -85,14 +85,14 @@ TEST_F(FormatRecords, TheRenderersWriteFromTheRecordsWhatTheExportWrites)
 {
     const SceneForExport all = sceneForExport(objects, false);
     const RenderView view = expectedView();
-    const PovrayOptions povray(*application.preferenceGroup(PovrayOptions::kGroup));
+    const PovrayOptions povray(*application.preferences().preferenceGroup(PovrayOptions::kGroup));
     EXPECT_EQ(exported("command.pov"),
         written("record.pov", [&](AtomicFile& file) { return exportPovray(file, all, povray, view); }));
-    RibOptions rib(*application.preferenceGroup(RibOptions::kGroup));
+    RibOptions rib(*application.preferences().preferenceGroup(RibOptions::kGroup));
     rib.width = 640;
     rib.height = 480;
-    *application.prefIntAddress(SettingsGroup::RibOptions, "Render Width") = 640;
-    *application.prefIntAddress(SettingsGroup::RibOptions, "Render Height") = 480;
+    *application.preferences().prefIntAddress(SettingsGroup::RibOptions, "Render Width") = 640;
+    *application.preferences().prefIntAddress(SettingsGroup::RibOptions, "Render Height") = 480;
     EXPECT_EQ(exported("command.rib"),
         written("record.rib", [&](AtomicFile& file) { return exportRib(file, all, rib, view); }));
 }

@@ -23,7 +23,7 @@ protected:
     }
     void setMapOption(SettingsGroup group, const char* item, int value)
     {
-        *application.preferenceGroup(group)->findItem(item)->intValuePtr() = value;
+        *application.preferences().preferenceGroup(group)->findItem(item)->intValuePtr() = value;
     }
     // Bakes into a file of that name through the command's dialog and
     // answers the saved pixels.
@@ -141,7 +141,7 @@ TEST_F(MapBakeCommands, OneObjectBakesItsShownLevelOntoItsBase)
     EXPECT_TRUE(below);
 
     const std::vector<unsigned char> fromLevel = baked(Command::GenerateNormalMap, "self.png").bytes;
-    *application.prefBoolAddress(SettingsGroup::NormalMapOptions, "Raycast Self") = false;
+    *application.preferences().prefBoolAddress(SettingsGroup::NormalMapOptions, "Raycast Self") = false;
     const std::vector<unsigned char> withoutSources = baked(Command::GenerateNormalMap, "plain.png").bytes;
     EXPECT_NE(fromLevel, withoutSources);
 }

@@ -32,8 +32,8 @@ protected:
     }
     void setOptions(int axis, bool symmetry)
     {
-        *application.prefIntAddress(SettingsGroup::MirrorGeometry, "Mirror From Axis") = axis;
-        *application.prefBoolAddress(SettingsGroup::MirrorGeometry, "Enable Symmetry") = symmetry;
+        *application.preferences().prefIntAddress(SettingsGroup::MirrorGeometry, "Mirror From Axis") = axis;
+        *application.preferences().prefBoolAddress(SettingsGroup::MirrorGeometry, "Enable Symmetry") = symmetry;
     }
     static float highestX(const Shape& shape)
     {

@@ -221,7 +221,7 @@ TEST_F(ObjectPropertiesUndo, ApplyLightOptionsIsOneStepOverTheSelectedLights)
 TEST_F(ObjectPropertiesUndo, InstanceMirrorToggleIsOneStep)
 {
     Shape& box = *cube();
-    *application.prefIntAddress(SettingsGroup::InstanceMirror, "Mirror From Axis") = 1;
+    *application.preferences().prefIntAddress(SettingsGroup::InstanceMirror, "Mirror From Axis") = 1;
     selectInOrder({ &box });
     edits.clear();
     edits.markSaved();

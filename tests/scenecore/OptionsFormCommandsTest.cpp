@@ -60,7 +60,7 @@ TEST_F(OptionsForms, EachOptionsCommandShowsItsOwnGroupInItsFormAndOpensIt)
         const int shows = c.form->shows;
         run(c.command);
         ASSERT_FALSE(c.form->shownGroups.empty());
-        EXPECT_EQ(c.form->shownGroups.back(), application.preferenceGroup(c.command));
+        EXPECT_EQ(c.form->shownGroups.back(), application.preferences().preferenceGroup(c.command));
         EXPECT_EQ(c.form->shows, shows + 1);
         // Shown again while open, the form reloads without a second opening.
         run(c.command);
@@ -97,14 +97,14 @@ TEST_F(OptionsForms, CommandsWithOptionsReloadTheToolFormOnlyWhileItIsOpen)
         SCOPED_TRACE(commandNumber(c.command));
         run(c.command);
         ASSERT_FALSE(toolForm.shownGroups.empty());
-        EXPECT_EQ(toolForm.shownGroups.back(), application.preferenceGroup(c.group));
+        EXPECT_EQ(toolForm.shownGroups.back(), application.preferences().preferenceGroup(c.group));
     }
     EXPECT_EQ(toolForm.shows, 0);
 }
 
 TEST_F(OptionsForms, TheFormsOwnCommandsEmptyTheirGroupAndOpenTheForm)
 {
-    PrefGroup* own = application.preferenceGroup(commandNumber(Command::ToolProperties));
+    PrefGroup* own = application.preferences().preferenceGroup(commandNumber(Command::ToolProperties));
     own->addItem(PrefItem::newInt(String("Left From A File"), 3));
     run(Command::ToolProperties);
     EXPECT_EQ(own->itemCount(), 0);
@@ -123,7 +123,7 @@ TEST_F(OptionsForms, OpeningOptionsAfterACreationStillReMakesThePrimitive)
     run(Command::CubeOptions);
     run(Command::ToolProperties);
     const int steps = edits.undoCount();
-    *application.prefIntAddress(SettingsGroup::Cube, "Width Sections") = 3;
+    *application.preferences().prefIntAddress(SettingsGroup::Cube, "Width Sections") = 3;
     run(Command::ApplyCube);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0]->faces.count, 14) << "three sections across";
@@ -135,7 +135,7 @@ TEST_F(OptionsForms, OpeningOptionsAfterACreationStillReMakesThePrimitive)
 TEST_F(OptionsForms, APresetFileFillsItsOneGroupAndADamagedOneSaysWhy)
 {
     TemporaryFolder folder;
-    float& radius = *application.prefFloatAddress(SettingsGroup::SoftSelection, "Radius");
+    float& radius = *application.preferences().prefFloatAddress(SettingsGroup::SoftSelection, "Radius");
     const struct {
         const char* name;
         const char* text;
@@ -170,7 +170,7 @@ TEST_F(OptionsForms, APresetFileFillsItsOneGroupAndADamagedOneSaysWhy)
         window.statusMessages.clear();
         EXPECT_EQ(application.settingsFiles().readPresetFile(String(path.c_str()), 161), f.read);
         EXPECT_FLOAT_EQ(radius, f.radius);
-        EXPECT_FLOAT_EQ(application.prefFloat(SettingsGroup::Bevel, "Default Amount"), 0.1f) << "other groups stay";
+        EXPECT_FLOAT_EQ(application.preferences().prefFloat(SettingsGroup::Bevel, "Default Amount"), 0.1f) << "other groups stay";
         EXPECT_EQ(window.statusMessages.empty(), f.read) << "a failure says why";
     }
     EXPECT_FALSE(application.settingsFiles().readPresetFile(String(folder.file("missing.vnp").c_str()), 161));

@@ -47,8 +47,8 @@ protected:
     }
 
     SceneApplicationManager& application() { return scene.controller->applicationManager(); }
-    PrefGroup& windowStates() { return *application().preferenceGroup(SettingsGroup::WindowStates); }
-    float* color(const char* name) { return application().findPrefItem(SettingsGroup::ColorSettings, name)->colorValuePtr(); }
+    PrefGroup& windowStates() { return *application().preferences().preferenceGroup(SettingsGroup::WindowStates); }
+    float* color(const char* name) { return application().preferences().findPrefItem(SettingsGroup::ColorSettings, name)->colorValuePtr(); }
     // The items of a group as "name=value" lines, flags as 0 and 1.
     static std::vector<std::string> itemsOf(const PrefGroup& group)
     {
@@ -125,7 +125,7 @@ TEST_F(PreferenceState, MaterialDefaultsRoundTripKeepTheAlphaAndNameTheMaterialD
     storeMaterialDefaults(application());
     EXPECT_FLOAT_EQ(color("Default Diffuse")[1], 0.5f);
     EXPECT_FLOAT_EQ(color("Default Emissive")[2], 0.3f);
-    EXPECT_FLOAT_EQ(application().prefFloat(SettingsGroup::ColorSettings, "Default Shininess"), 64);
+    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::ColorSettings, "Default Shininess"), 64);
 
     material.setDiffuse(1, 1, 1, 0.6f);
     material.setShininess(3);
@@ -172,8 +172,8 @@ TEST_F(PreferenceState, ColourSettingsHandTheSchemeOrStoreTheEditedDefaultMateri
 
 TEST_F(PreferenceState, UnitsApplyTheirModeAndScaleAndAnUnknownModeKeepsTheMode)
 {
-    int& units = *application().prefIntAddress(SettingsGroup::GeneralSettings, "Units");
-    float& scale = *application().prefFloatAddress(SettingsGroup::GeneralSettings, "Unit Scale");
+    int& units = *application().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Units");
+    float& scale = *application().preferences().prefFloatAddress(SettingsGroup::GeneralSettings, "Unit Scale");
     const struct {
         int units;
         float scale;

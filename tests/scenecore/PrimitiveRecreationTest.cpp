@@ -31,7 +31,7 @@ float heightOf(const Shape& shape)
 
 class PrimitiveRecreation : public CommandSceneTest {
 protected:
-    void setCubeHeight(float height) { *application.prefFloatAddress(SettingsGroup::Cube, "Height") = height; }
+    void setCubeHeight(float height) { *application.preferences().prefFloatAddress(SettingsGroup::Cube, "Height") = height; }
 };
 
 } // namespace
@@ -83,7 +83,7 @@ TEST_F(PrimitiveRecreation, EachRecreationIdRebuildsItsOwnPrimitiveFromTheChange
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int& sections = *application.prefIntAddress(c.group, c.sections);
+        int& sections = *application.preferences().prefIntAddress(c.group, c.sections);
         sections = 4;
         run(c.create);
         const Shape* earlier = shapes().last();
@@ -148,7 +148,7 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
         EXPECT_EQ(shapes().count, count);
         EXPECT_EQ(shapes().last(), newest);
         EXPECT_EQ(edits.undoCount(), steps);
-        EXPECT_EQ(application.prefFloat(SettingsGroup::Cube, "Height"), 2.0f);
+        EXPECT_EQ(application.preferences().prefFloat(SettingsGroup::Cube, "Height"), 2.0f);
         run(Command::Cube);
         EXPECT_FLOAT_EQ(heightOf(*shapes().last()), 2.0f) << "the next cube takes the option";
     }
@@ -175,7 +175,7 @@ TEST_F(PrimitiveRecreation, AViewChangeLeavesTheNewestPrimitiveLive)
         { "front view", [&] { run(Command::FrontOrthographicView); } },
         { "four views", [&] { run(Command::FourViewLayout); } },
     };
-    int& heightSections = *application.prefIntAddress(SettingsGroup::Cylinder, "Height Sections");
+    int& heightSections = *application.preferences().prefIntAddress(SettingsGroup::Cylinder, "Height Sections");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         heightSections = 4;

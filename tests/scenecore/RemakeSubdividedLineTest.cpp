@@ -24,7 +24,7 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveAsOneUndoStep)
     SceneApplicationManager& application = controller.applicationManager();
     UndoHistory& edits = controller.commandManager().editHistory();
 
-    *application.prefIntAddress(SettingsGroup::Circle, "Sections") = 8;
+    *application.preferences().prefIntAddress(SettingsGroup::Circle, "Sections") = 8;
     run(Command::Circle);
     const int steps = edits.undoCount();
     edits.markSaved();
@@ -45,7 +45,7 @@ TEST(RemakeSubdividedLine, AddsAReducedCopyOfTheSelectedCurveAsOneUndoStep)
     circle.append(shapes[0]);
     controller.selectionManager().clearSelection();
     controller.selectionManager().selectElements(circle);
-    *application.prefFloatAddress(SettingsGroup::GolfHole, "Degree Tolerance") = 60;
+    *application.preferences().prefFloatAddress(SettingsGroup::GolfHole, "Degree Tolerance") = 60;
     run(Command::RemakeSubdividedLine);
     ASSERT_EQ(shapes.count, 3);
     EXPECT_LT(shapes[2]->vertices.count, 8);

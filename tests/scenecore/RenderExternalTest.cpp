@@ -43,7 +43,7 @@ protected:
         setProgramStartHook(recordStart);
         std::filesystem::current_path(folder.path());
         setenv("TMPDIR", temporaryFiles.path().c_str(), 1);
-        *application.prefIntAddress(group, "File Format") = 8; // pov
+        *application.preferences().prefIntAddress(group, "File Format") = 8; // pov
     }
     ~RenderExternal() override
     {
@@ -56,7 +56,7 @@ protected:
     }
     void setText(const char* item, const char* text)
     {
-        application.preferenceGroup(group)->findItem(item)->setStringValue(String(text));
+        application.preferences().preferenceGroup(group)->findItem(item)->setStringValue(String(text));
     }
     static std::string fileText(const std::string& path)
     {
@@ -84,11 +84,11 @@ protected:
     void loadPresetNaming(const char* program)
     {
         const std::string preset = folder.file("preset.vnp");
-        const String typed = application.prefString(group, "Render Command");
+        const String typed = application.preferences().prefString(group, "Render Command");
         setText("Render Command", program);
         Array<PrefGroup*> options;
-        options.append(application.preferenceGroup(group));
-        ASSERT_TRUE(application.writeSettingsFile(options, String(preset.c_str())));
+        options.append(application.preferences().preferenceGroup(group));
+        ASSERT_TRUE(application.settingsFile().write(options, String(preset.c_str())));
         setText("Render Command", typed.c_str());
         ASSERT_TRUE(application.settingsFiles().readPresetFile(String(preset.c_str()), group));
     }
@@ -130,11 +130,11 @@ TEST_F(RenderExternal, EveryFormatOfTheChoiceIsWrittenAndStarted)
 {
     cube();
     setText("Render Command", "renderer");
-    const PrefItem* choice = application.preferenceGroup(group)->findItem("File Format");
+    const PrefItem* choice = application.preferences().preferenceGroup(group)->findItem("File Format");
     ASSERT_EQ(choice->choices().count, 9);
     for (int index = 0; index < choice->choices().count; ++index) {
         startedPrograms.clear();
-        *application.prefIntAddress(group, "File Format") = index;
+        *application.preferences().prefIntAddress(group, "File Format") = index;
         run(Command::RenderExternal);
         const std::string name = std::string("RenderScene.") + choice->choices()[index].c_str();
         ASSERT_EQ(startedPrograms.size(), 1u) << name;
@@ -148,7 +148,7 @@ TEST_F(RenderExternal, EveryFormatOfTheChoiceIsWrittenAndStarted)
 TEST_F(RenderExternal, AFormatWithoutAWriterStartsNothingAndSaysSo)
 {
     cube();
-    PrefGroup* options = application.preferenceGroup(group);
+    PrefGroup* options = application.preferences().preferenceGroup(group);
     options->clear();
     StringArray choices;
     choices.append(String("xyz"));
@@ -200,7 +200,7 @@ TEST_F(RenderExternal, ARenderCommandALoadBroughtInRunsOnlyAfterTheUserSaysYes)
     EXPECT_TRUE(window.questions.empty()) << "the user's own command";
 
     loadPresetNaming("/tmp/fetched/run-me");
-    ASSERT_STREQ(application.prefString(group, "Render Command").c_str(), "/tmp/fetched/run-me");
+    ASSERT_STREQ(application.preferences().prefString(group, "Render Command").c_str(), "/tmp/fetched/run-me");
     startedPrograms.clear();
     const long written = rendersWritten();
     window.answers.push_back(kAnswerNo);

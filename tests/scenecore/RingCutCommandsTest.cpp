@@ -172,14 +172,14 @@ TEST_F(RingCutCommands, CutInFaceModeSplitsTheLoopAndStaysWithTheFaces)
 TEST_F(RingCutCommands, CutDividesTheEdgesIntoTheOptionsSectionsAtLeastOne)
 {
     // A fresh start holds 0 sections: one cut still divides the edge once.
-    ASSERT_EQ(application.prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
+    ASSERT_EQ(application.preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
     selectIn(kEdgeMode, { box->edges[0] });
     run(Command::Cut);
     expectCube(6, 13, 9);
     run(Command::Undo);
     expectCube(6, 12, 8);
 
-    *application.prefIntAddress(SettingsGroup::CutOptions, "Cut Sections") = 3;
+    *application.preferences().prefIntAddress(SettingsGroup::CutOptions, "Cut Sections") = 3;
     Edge* first = box->edges[0];
     selectIn(kEdgeMode, { first, oppositeEdge(first) });
     expectCutThenUndo(commandNumber(Command::Cut), 9, 21, 14, 3);

@@ -211,7 +211,7 @@ TEST(ControllerStart, DrawsNoFrameBeforeItsStartUpHasReturned)
     controller.initialize();
     EXPECT_EQ(window.redraws, 0);
     // Proof that the file was read: its value replaced the default.
-    EXPECT_EQ(controller.applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius"), 7.5f);
+    EXPECT_EQ(controller.applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 7.5f);
 
     controller.applicationManager().redrawNow();
     EXPECT_EQ(window.redraws, 1);
@@ -250,9 +250,9 @@ TEST(ControllerStart, ASettingsFileThatCannotBeUsedIsReportedAndTheStartGoesOn)
         SceneController controller(&window);
         controller.initialize();
         EXPECT_EQ(window.statusMessages, c.messages) << c.name;
-        EXPECT_EQ(controller.applicationManager().prefFloat(SettingsGroup::SoftSelection, "Radius"), c.radius)
+        EXPECT_EQ(controller.applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), c.radius)
             << c.name;
-        EXPECT_EQ(controller.applicationManager().prefInt(SettingsGroup::Sphere, "Sections"), 12) << c.name;
+        EXPECT_EQ(controller.applicationManager().preferences().prefInt(SettingsGroup::Sphere, "Sections"), 12) << c.name;
     }
 }
 

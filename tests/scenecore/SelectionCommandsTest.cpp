@@ -57,8 +57,8 @@ protected:
     void setSpecial(int type, int n)
     {
         SceneApplicationManager& application = controller.applicationManager();
-        *application.prefIntAddress(SettingsGroup::SelectSpecialOptions, "Type") = type;
-        *application.prefIntAddress(SettingsGroup::SelectSpecialOptions, "") = n;
+        *application.preferences().prefIntAddress(SettingsGroup::SelectSpecialOptions, "Type") = type;
+        *application.preferences().prefIntAddress(SettingsGroup::SelectSpecialOptions, "") = n;
     }
 };
 

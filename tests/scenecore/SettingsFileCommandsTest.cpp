@@ -65,7 +65,7 @@ protected:
     }
     void load(GroupFile loader, const String& path) { services.readSettingsFile(loader, path); }
     void save(GroupFile group) { services.saveSettings(group); }
-    PrefGroup& buttonGroup() { return *application.preferenceGroup(SettingsGroup::ButtonSettings); }
+    PrefGroup& buttonGroup() { return *application.preferences().preferenceGroup(SettingsGroup::ButtonSettings); }
     // The key list as "key modifiers command" triples, in list order.
     std::string keys()
     {
@@ -144,7 +144,7 @@ TEST_F(SettingsFileCommands, TheFileOfAGroupReplacesItsListWholeOrSetsItsEntries
     application.settingsFiles().loadKeyboardSettingsFile(
         String(file("keys.vnp", keyFile({ { 7, "75 0" }, { 8, "75 0" }, { 9, "76" } })).c_str()));
     EXPECT_EQ(keys(), "75 0 7; 76 0 9; ") << "a key keeps its first command, one token means no modifiers";
-    EXPECT_EQ(application.preferenceGroup(SettingsGroup::KeyboardSettings)->itemCount(), 3)
+    EXPECT_EQ(application.preferences().preferenceGroup(SettingsGroup::KeyboardSettings)->itemCount(), 3)
         << "the group holds the file's items once";
 
     for (int i = 0; i < 3; ++i)
@@ -211,9 +211,9 @@ TEST_F(SettingsFileCommands, EachSaveWritesItsOwnGroupFromThePresentStateAndACan
 
 TEST_F(SettingsFileCommands, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)
 {
-    application.preferenceGroup(SettingsGroup::WindowStates)
+    application.preferences().preferenceGroup(SettingsGroup::WindowStates)
         ->addItem(PrefItem::newText(String("WindowIsOpen 0"), String("Scene Info")));
-    int& undoLevel = *application.prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
+    int& undoLevel = *application.preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
     undoLevel = 42;
     const std::string path = folder.file("all.vnp");
     window.savePaths = { path };
@@ -272,6 +272,6 @@ TEST_F(SettingsFileCommands, CheckingAFileListsItsGroupsAndChangesNothing)
     EXPECT_EQ(held[0], 116);
     EXPECT_EQ(held[1], 5000);
     EXPECT_EQ(state(), before) << "group 116 met in a check empties no keys";
-    for (PrefGroup* group : application.preferenceGroups())
+    for (PrefGroup* group : application.preferences().preferenceGroups())
         EXPECT_NE(group->id(), 5000) << "a check makes no group";
 }

@@ -63,15 +63,15 @@ struct FreshStore {
         outsideChoice = 0;
         outsideColor[0] = 0.1f;
         for (int kind = 0; kind < kKindCount; ++kind)
-            manager.addPreferenceGroup("Kind", 7000 + kind, -1, &kEveryKind[kind], 1);
-        manager.addPreferenceGroup("Numbers", 8000, -1, kNumbers);
+            manager.preferences().addPreferenceGroup("Kind", 7000 + kind, -1, &kEveryKind[kind], 1);
+        manager.preferences().addPreferenceGroup("Numbers", 8000, -1, kNumbers);
     }
 
     bool read(const TemporaryFolder& folder, const std::string& text, SettingsReadResult* result = nullptr)
     {
         const std::string path = folder.file("in.vnp");
         writeWholeFile(path, text);
-        return manager.readSettingsFile(String(path.c_str()), Array<PrefGroup*>(), result);
+        return manager.settingsFile().read(String(path.c_str()), Array<PrefGroup*>(), result);
     }
 };
 
@@ -127,7 +127,7 @@ TEST(HostileSettings, EveryStoredTypeMeetsEveryItemKind)
         for (int kind = 0; kind < kKindCount; ++kind) {
             FreshStore store;
             SceneApplicationManager& manager = store.manager;
-            PrefItem* item = manager.preferenceGroup(7000 + kind)->findItem("X");
+            PrefItem* item = manager.preferences().preferenceGroup(7000 + kind)->findItem("X");
             const std::string before = describe(*item);
             const void* intAddress = item->intValuePtr();
             const void* floatAddress = item->floatValuePtr();
@@ -147,7 +147,7 @@ TEST(HostileSettings, EveryStoredTypeMeetsEveryItemKind)
             EXPECT_EQ(item->intValuePtr(), intAddress);
             EXPECT_EQ(item->floatValuePtr(), floatAddress);
             EXPECT_EQ(item->colorValuePtr(), colorAddress);
-            EXPECT_EQ(manager.preferenceGroup(7000 + kind)->itemCount(), 1);
+            EXPECT_EQ(manager.preferences().preferenceGroup(7000 + kind)->itemCount(), 1);
         }
     }
 }
@@ -228,9 +228,9 @@ TEST(HostileSettings, EachDamagedFileGivesItsOwnProblemAndValues)
         EXPECT_TRUE(store.read(folder, c.text, &result)) << shown;
         EXPECT_EQ(result.problem, c.problem) << shown;
         EXPECT_EQ(result.line, c.line) << shown;
-        EXPECT_EQ(manager.prefInt(8000, "Count"), c.count) << shown;
-        EXPECT_EQ(manager.prefFloat(8000, "Size"), c.size) << shown;
-        EXPECT_EQ(manager.prefInt(8000, "Bounded"), c.bounded) << shown;
+        EXPECT_EQ(manager.preferences().prefInt(8000, "Count"), c.count) << shown;
+        EXPECT_EQ(manager.preferences().prefFloat(8000, "Size"), c.size) << shown;
+        EXPECT_EQ(manager.preferences().prefInt(8000, "Bounded"), c.bounded) << shown;
     }
 }
 
@@ -253,10 +253,10 @@ TEST(HostileSettings, MissingAndUnreadableFilesChangeNothing)
     for (const auto& c : cases) {
         FreshStore store;
         SettingsReadResult result;
-        EXPECT_FALSE(store.manager.readSettingsFile(String(c.path.c_str()), Array<PrefGroup*>(), &result)) << c.path;
+        EXPECT_FALSE(store.manager.settingsFile().read(String(c.path.c_str()), Array<PrefGroup*>(), &result)) << c.path;
         EXPECT_EQ(result.problem, c.problem) << c.path;
         EXPECT_EQ(result.line, 0) << c.path;
-        EXPECT_EQ(store.manager.prefInt(8000, "Count"), 3);
-        EXPECT_EQ(store.manager.preferenceGroups().count, kKindCount + 1);
+        EXPECT_EQ(store.manager.preferences().prefInt(8000, "Count"), 3);
+        EXPECT_EQ(store.manager.preferences().preferenceGroups().count, kKindCount + 1);
     }
 }

@@ -37,7 +37,7 @@ const PrefItemRow kGeneral[] = {
     S::intItem("Pages", 4).hardBounds(1, 64),
 };
 
-class SettingsFile : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
 protected:
     TemporaryFolder folder;
     ScriptedApplicationWindow window;
@@ -47,15 +47,15 @@ protected:
     void SetUp() override
     {
         bevelAmount = 0.1f;
-        manager.addPreferenceGroup("Soft Selection", 161, 100052, kSoftSelection);
-        manager.addPreferenceGroup("Bevel", 140, 100053, kBevel);
-        manager.addPreferenceGroup("Extrude", 218, 100054, kOnlyButton);
-        manager.addPreferenceGroup("General Settings", 113, 100074, kGeneral);
-        manager.addPreferenceGroup("Nothing", 214, -1, kGeneral, 0);
+        manager.preferences().addPreferenceGroup("Soft Selection", 161, 100052, kSoftSelection);
+        manager.preferences().addPreferenceGroup("Bevel", 140, 100053, kBevel);
+        manager.preferences().addPreferenceGroup("Extrude", 218, 100054, kOnlyButton);
+        manager.preferences().addPreferenceGroup("General Settings", 113, 100074, kGeneral);
+        manager.preferences().addPreferenceGroup("Nothing", 214, -1, kGeneral, 0);
     }
 
-    bool write(const std::string& name) { return manager.writeSettingsFile(manager.preferenceGroups(), path(name)); }
-    bool read(const std::string& name) { return manager.readSettingsFile(path(name), all); }
+    bool write(const std::string& name) { return manager.settingsFile().write(manager.preferences().preferenceGroups(), path(name)); }
+    bool read(const std::string& name) { return manager.settingsFile().read(path(name), all); }
     bool readText(const std::string& text)
     {
         writeWholeFile(folder.file("in.vnp"), text);
@@ -86,32 +86,32 @@ const char* const kFreshStart = "<preffile>\n"
 
 } // namespace
 
-TEST_F(SettingsFile, FreshStartWritesTheGroupsInListOrder)
+TEST_F(SettingsFileTest, FreshStartWritesTheGroupsInListOrder)
 {
     ASSERT_TRUE(write("out.vnp"));
     EXPECT_EQ(readWholeFile(folder.file("out.vnp")), kFreshStart);
 }
 
-TEST_F(SettingsFile, WhatIsWrittenReadsBack)
+TEST_F(SettingsFileTest, WhatIsWrittenReadsBack)
 {
-    manager.findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(0.0000001f);
-    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
+    manager.preferences().findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(0.0000001f);
+    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
     ASSERT_TRUE(write("out.vnp"));
-    manager.findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(9);
-    manager.findPrefItem(SettingsGroup::SoftSelection, "Type")->setChoiceIndex(0);
-    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("changed");
-    manager.findPrefItem(SettingsGroup::GeneralSettings, "Offset")->setPointValue(0, 0, 0);
+    manager.preferences().findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(9);
+    manager.preferences().findPrefItem(SettingsGroup::SoftSelection, "Type")->setChoiceIndex(0);
+    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("changed");
+    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Offset")->setPointValue(0, 0, 0);
     bevelAmount = 7;
     ASSERT_TRUE(read("out.vnp"));
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::SoftSelection, "Radius"), 0.0f);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::SoftSelection, "Type"), 1);
-    EXPECT_TRUE(manager.prefString(SettingsGroup::GeneralSettings, "Render Command").isEmpty());
-    EXPECT_EQ(manager.findPrefItem(SettingsGroup::GeneralSettings, "Offset")->pointValue().y, 2.0f);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 0.0f);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SoftSelection, "Type"), 1);
+    EXPECT_TRUE(manager.preferences().prefString(SettingsGroup::GeneralSettings, "Render Command").isEmpty());
+    EXPECT_EQ(manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Offset")->pointValue().y, 2.0f);
     EXPECT_FLOAT_EQ(bevelAmount, 0.1f);
     EXPECT_EQ(window.redraws, 1);
 }
 
-TEST_F(SettingsFile, TextsWithMarkupCharactersSurviveTheRoundTrip)
+TEST_F(SettingsFileTest, TextsWithMarkupCharactersSurviveTheRoundTrip)
 {
     const char* const texts[] = {
         "povray +I\"scene file.pov\" > log.txt 2>&1",
@@ -121,32 +121,32 @@ TEST_F(SettingsFile, TextsWithMarkupCharactersSurviveTheRoundTrip)
         "\"><item type=\"int\" name=\"Undo Level\" val=\"1\"></item>",
     };
     for (const char* text : texts) {
-        manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(text);
+        manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(text);
         ASSERT_TRUE(write("out.vnp"));
-        manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
+        manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
         ASSERT_TRUE(read("out.vnp"));
-        EXPECT_STREQ(manager.prefString(SettingsGroup::GeneralSettings, "Render Command").c_str(), text);
-        EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
+        EXPECT_STREQ(manager.preferences().prefString(SettingsGroup::GeneralSettings, "Render Command").c_str(), text);
+        EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
     }
     std::string longText(5000, 'x');
-    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(longText.c_str());
+    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(longText.c_str());
     ASSERT_TRUE(write("out.vnp"));
-    manager.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
+    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
     ASSERT_TRUE(read("out.vnp"));
-    EXPECT_EQ(manager.prefString(SettingsGroup::GeneralSettings, "Render Command").length(), 5000);
+    EXPECT_EQ(manager.preferences().prefString(SettingsGroup::GeneralSettings, "Render Command").length(), 5000);
 }
 
-TEST_F(SettingsFile, AttributesAreTakenByPositionNotByName)
+TEST_F(SettingsFileTest, AttributesAreTakenByPositionNotByName)
 {
     ASSERT_TRUE(readText("<preffile><prefgrp whatever=\"Anything\" id=\"113\">\n"
                          "<item foo=\"int\" bar=\"Undo Level\" baz=\"25\"></item>\n"
                          "<item name=\"Pages\" type=\"int\" val=\"9\"></item>\n"
                          "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 25);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Pages"), 4);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 25);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Pages"), 4);
 }
 
-TEST_F(SettingsFile, AnUnknownGroupIsKeptAndWrittenBack)
+TEST_F(SettingsFileTest, AnUnknownGroupIsKeptAndWrittenBack)
 {
     ASSERT_TRUE(readText("<preffile><prefgrp name=\"Brushes\" id=\"5000\">\n"
                          "<item type=\"choice\" name=\"Mode\" val=\"2\"></item>\n"
@@ -154,7 +154,7 @@ TEST_F(SettingsFile, AnUnknownGroupIsKeptAndWrittenBack)
                          "<item type=\"color\" name=\"Tint\" val=\"1 0.5\"></item>\n"
                          "<item type=\"bogus\" name=\"Dropped\" val=\"1\"></item>\n"
                          "</prefgrp></preffile>"));
-    PrefGroup* made = manager.preferenceGroups().last();
+    PrefGroup* made = manager.preferences().preferenceGroups().last();
     ASSERT_EQ(made->id(), 5000);
     ASSERT_EQ(made->itemCount(), 3);
     EXPECT_EQ(made->findItem("Mode")->type(), kPrefInt);
@@ -170,33 +170,33 @@ TEST_F(SettingsFile, AnUnknownGroupIsKeptAndWrittenBack)
               std::string::npos);
 }
 
-TEST_F(SettingsFile, BuiltInGroupsTakeNoNewItemsAndStrayLinesAreDropped)
+TEST_F(SettingsFileTest, BuiltInGroupsTakeNoNewItemsAndStrayLinesAreDropped)
 {
     ASSERT_TRUE(readText("<preffile><item type=\"int\" name=\"Undo Level\" val=\"3\"></item>\n"
                          "<prefgrp name=\"\" id=\"113\"><item type=\"int\" name=\"New\" val=\"3\"></item>"
                          "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.preferenceGroup(113)->itemCount(), 5);
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
+    EXPECT_EQ(manager.preferences().preferenceGroup(113)->itemCount(), 5);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
 }
 
-TEST_F(SettingsFile, AFilterLetsOnlyItsGroupsTakeValues)
+TEST_F(SettingsFileTest, AFilterLetsOnlyItsGroupsTakeValues)
 {
-    all.append(manager.preferenceGroup(161));
+    all.append(manager.preferences().preferenceGroup(161));
     ASSERT_TRUE(readText("<preffile><prefgrp name=\"\" id=\"113\"><item type=\"int\" name=\"Undo Level\" val=\"3\">"
                          "</prefgrp><prefgrp name=\"\" id=\"6000\"><item type=\"int\" name=\"A\" val=\"3\">"
                          "</prefgrp><prefgrp name=\"\" id=\"161\"><item type=\"float\" name=\"Radius\" val=\"4\">"
                          "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
-    EXPECT_EQ(manager.prefFloat(SettingsGroup::SoftSelection, "Radius"), 4.0f);
+    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
+    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 4.0f);
     // A group named by the file is made even when the filter leaves it out.
-    EXPECT_EQ(manager.findPrefItem(6000, "A"), nullptr);
-    EXPECT_EQ(manager.preferenceGroups().last()->id(), 6000);
+    EXPECT_EQ(manager.preferences().findPrefItem(6000, "A"), nullptr);
+    EXPECT_EQ(manager.preferences().preferenceGroups().last()->id(), 6000);
 }
 
 // A value from a file meets the bound a value from code meets: the hard
 // bound and the choice list hold; the dialog's limits (Undo Level 1 to 1000,
 // Radius from 0) only guide its editing.
-TEST_F(SettingsFile, AFileValueMeetsTheSameBoundAsAValueFromCode)
+TEST_F(SettingsFileTest, AFileValueMeetsTheSameBoundAsAValueFromCode)
 {
     const struct {
         int group;
@@ -213,7 +213,7 @@ TEST_F(SettingsFile, AFileValueMeetsTheSameBoundAsAValueFromCode)
         { 161, "Type", "int", "-2", 0 },
     };
     for (const auto& c : cases) {
-        PrefItem* item = manager.findPrefItem(c.group, c.name);
+        PrefItem* item = manager.preferences().findPrefItem(c.group, c.name);
         ASSERT_TRUE(readText("<preffile><prefgrp name=\"\" id=\"" + std::to_string(c.group) + "\"><item type=\""
             + c.type + "\" name=\"" + c.name + "\" val=\"" + c.value + "\"></item></prefgrp></preffile>"));
         EXPECT_EQ(item->floatValue(), c.expected) << c.name << " " << c.value;
@@ -223,7 +223,7 @@ TEST_F(SettingsFile, AFileValueMeetsTheSameBoundAsAValueFromCode)
     }
 }
 
-TEST_F(SettingsFile, AKeyboardFileReplacesTheKeyCommands)
+TEST_F(SettingsFileTest, AKeyboardFileReplacesTheKeyCommands)
 {
     std::string five = "<preffile><prefgrp name=\"Keyboard Settings\" id=\"116\">\n";
     for (int command = 1; command <= 5; ++command)
@@ -235,20 +235,20 @@ TEST_F(SettingsFile, AKeyboardFileReplacesTheKeyCommands)
                             "\t<item type=\"string\" name=\"KeyCommand 8\" val=\"71 0\"></item>\n"
                             "</prefgrp></preffile>\n";
     ASSERT_TRUE(readText(five));
-    EXPECT_EQ(manager.preferenceGroup(116)->itemCount(), 5);
+    EXPECT_EQ(manager.preferences().preferenceGroup(116)->itemCount(), 5);
     KeyBinding bound;
     bound.key = 65;
     bound.command = 1;
     manager.bindings().keys.append(bound);
     ASSERT_TRUE(readText(two));
-    PrefGroup* keyboard = manager.preferenceGroup(116);
+    PrefGroup* keyboard = manager.preferences().preferenceGroup(116);
     ASSERT_EQ(keyboard->itemCount(), 2);
     EXPECT_STREQ(keyboard->itemAt(0)->name().c_str(), "KeyCommand 7");
     EXPECT_STREQ(keyboard->itemAt(1)->stringValue().c_str(), "71 0");
     EXPECT_EQ(manager.bindings().keys.count, 0);
 }
 
-TEST_F(SettingsFile, TagsSplitIntoAttributePairs)
+TEST_F(SettingsFileTest, TagsSplitIntoAttributePairs)
 {
     writeWholeFile(folder.file("tags.vnp"), "junk <item type=\"float\" name=\"Edge Width\" val=\"1.000000\"></item>"
                                             "<prefgrp name=\"a &amp; b\" id=\"3\">< >");
@@ -271,22 +271,22 @@ TEST_F(SettingsFile, TagsSplitIntoAttributePairs)
     fclose(file);
 }
 
-TEST_F(SettingsFile, AMissingFileChangesNothing)
+TEST_F(SettingsFileTest, AMissingFileChangesNothing)
 {
     EXPECT_FALSE(read("absent.vnp"));
     EXPECT_EQ(window.redraws, 0);
-    EXPECT_EQ(manager.preferenceGroups().count, 5);
+    EXPECT_EQ(manager.preferences().preferenceGroups().count, 5);
 }
 
-TEST_F(SettingsFile, AFailedSaveKeepsThePreviousFile)
+TEST_F(SettingsFileTest, AFailedSaveKeepsThePreviousFile)
 {
-    EXPECT_FALSE(manager.writeSettingsFile(manager.preferenceGroups(), path("no/such/folder/out.vnp")));
+    EXPECT_FALSE(manager.settingsFile().write(manager.preferences().preferenceGroups(), path("no/such/folder/out.vnp")));
     ASSERT_EQ(mkdir(folder.file("taken").c_str(), 0755), 0);
     EXPECT_FALSE(write("taken"));
     struct stat status;
     ASSERT_EQ(stat(folder.file("taken").c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
-    EXPECT_FALSE(manager.writeSettingsFile(manager.preferenceGroups(), String()));
+    EXPECT_FALSE(manager.settingsFile().write(manager.preferences().preferenceGroups(), String()));
 }
 
 TEST(StartupSettings, ReadTheDataFolderFileIntoUnboundMouseEntries)
@@ -295,10 +295,10 @@ TEST(StartupSettings, ReadTheDataFolderFileIntoUnboundMouseEntries)
     ScopedDocumentsFolder hook(documents.path() + "Documents");
     ScriptedApplicationWindow window;
     SceneApplicationManager manager(&window);
-    PrefGroup* mouse = manager.addPreferenceGroup("Mouse Settings", 217, -1, nullptr, 0);
+    PrefGroup* mouse = manager.preferences().addPreferenceGroup("Mouse Settings", 217, -1, nullptr, 0);
     manager.bindings().addMouseItems(*mouse);
     manager.bindings().mouse[5] = 99;
-    EXPECT_TRUE(manager.loadStartupSettings());
+    EXPECT_TRUE(manager.settingsFile().loadStartup());
     EXPECT_EQ(manager.bindings().mouse[5], -1);
 
     const std::string preferences = documents.path() + "Documents/Vanto Data/Preferences/";
@@ -311,7 +311,7 @@ TEST(StartupSettings, ReadTheDataFolderFileIntoUnboundMouseEntries)
                                                   "<item type=\"int\" name=\"CtrlAltMMB\" val=\"9012\"></item>"
                                                   "</prefgrp></preffile>");
     manager.bindings().mouse[5] = 99;
-    EXPECT_TRUE(manager.loadStartupSettings());
+    EXPECT_TRUE(manager.settingsFile().loadStartup());
     EXPECT_EQ(manager.bindings().mouse[13], 9012);
     EXPECT_EQ(manager.bindings().mouse[5], -1);
     EXPECT_EQ(manager.bindings().commandForMouse(1, 3), 9012);
@@ -333,22 +333,22 @@ TEST(StartupSettings, StateListsTheFileLacksComeFromTheShippedFile)
     ScopedDocumentsFolder documentsHook(documents.path() + "Documents");
     ScriptedApplicationWindow window;
     SceneApplicationManager manager(&window);
-    ASSERT_TRUE(manager.loadStartupSettings());
+    ASSERT_TRUE(manager.settingsFile().loadStartup());
     const std::string userFile = std::string(manager.settingsFilePath().c_str());
-    PrefGroup* keys = manager.preferenceGroup(SettingsGroup::KeyboardSettings);
-    PrefGroup* buttons = manager.preferenceGroup(SettingsGroup::ButtonSettings);
+    PrefGroup* keys = manager.preferences().preferenceGroup(SettingsGroup::KeyboardSettings);
+    PrefGroup* buttons = manager.preferences().preferenceGroup(SettingsGroup::ButtonSettings);
 
     writeWholeFile(userFile, "<preffile><prefgrp name=\"Mouse Settings\" id=\"217\"></prefgrp></preffile>");
     keys->clear();
     buttons->clear();
-    EXPECT_TRUE(manager.loadStartupSettings());
+    EXPECT_TRUE(manager.settingsFile().loadStartup());
     ASSERT_EQ(keys->itemCount(), 1);
     EXPECT_EQ(std::string(keys->itemAt(0)->stringValue().c_str()), "87 0");
     EXPECT_EQ(buttons->itemCount(), 1);
 
     buttons->clear();
-    ASSERT_TRUE(manager.saveStartupSettings());
-    EXPECT_TRUE(manager.loadStartupSettings());
+    ASSERT_TRUE(manager.settingsFile().saveStartup());
+    EXPECT_TRUE(manager.settingsFile().loadStartup());
     EXPECT_EQ(buttons->itemCount(), 0);
     EXPECT_EQ(keys->itemCount(), 1);
 }

@@ -157,14 +157,14 @@ TEST_F(ShapeCommands, LightSwitchesFlipTheirOptionWithoutAStep)
         const char* option;
     } switches[] = { { 36, "Lock Lights To Camera" }, { 195, "Use Custom Lights" }, { 196, "Show Lights" } };
     for (const auto& s : switches) {
-        const bool before = application.prefBool(SettingsGroup::LightOptions, s.option);
+        const bool before = application.preferences().prefBool(SettingsGroup::LightOptions, s.option);
         run(s.command);
-        EXPECT_NE(application.prefBool(SettingsGroup::LightOptions, s.option), before) << s.option;
+        EXPECT_NE(application.preferences().prefBool(SettingsGroup::LightOptions, s.option), before) << s.option;
         if (s.command == 196) {
             EXPECT_EQ(coreSettings().showLights, !before) << "the lights are drawn by that switch";
         }
         run(s.command);
-        EXPECT_EQ(application.prefBool(SettingsGroup::LightOptions, s.option), before) << s.option;
+        EXPECT_EQ(application.preferences().prefBool(SettingsGroup::LightOptions, s.option), before) << s.option;
     }
     EXPECT_FALSE(controller.commandManager().editHistory().isModified());
 }

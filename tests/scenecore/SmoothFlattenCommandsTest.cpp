@@ -73,7 +73,7 @@ TEST_F(SmoothFlattenCommands, FlattenPressesTheVerticesOntoThePlaneAcrossItsAxis
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.axis);
-        *application.prefIntAddress(SettingsGroup::Flatten, "Axis") = c.axis;
+        *application.preferences().prefIntAddress(SettingsGroup::Flatten, "Axis") = c.axis;
         if (c.twoFaces)
             selectIn(kFaceMode, { sides[0], sides[1] });
         else

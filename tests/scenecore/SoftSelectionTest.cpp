@@ -22,8 +22,8 @@ constexpr int kSurfaceDistance = 1;
 
 class SoftSelection : public CommandSceneTest {
 protected:
-    float& option(const char* name) { return *application.prefFloatAddress(SettingsGroup::SoftSelection, name); }
-    void setType(int type) { *application.prefIntAddress(SettingsGroup::SoftSelection, "Type") = type; }
+    float& option(const char* name) { return *application.preferences().prefFloatAddress(SettingsGroup::SoftSelection, name); }
+    void setType(int type) { *application.preferences().prefIntAddress(SettingsGroup::SoftSelection, "Type") = type; }
     void turnOn(int type, float radius, float falloff)
     {
         setType(type);

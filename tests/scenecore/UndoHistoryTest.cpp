@@ -361,7 +361,7 @@ TEST_F(History, TheUndoLevelPreferenceSetsTheLevelOfEveryHistory)
     ScriptedApplicationWindow window;
     SceneApplicationManager manager(&window);
     definePreferences(manager);
-    PrefItem* level = manager.findPrefItem(SettingsGroup::GeneralSettings, "Undo Level");
+    PrefItem* level = manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Undo Level");
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->setIntValue(2));
     EXPECT_EQ(coreSettings().undoLevelLimit, 2);

@@ -162,9 +162,9 @@ public:
 
     void prepareCase(const UvCase& c)
     {
-        application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")->setFloatValue(0.25f);
-        application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge V Amount")->setFloatValue(0.5f);
-        application.findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees")->setFloatValue(30);
+        application.preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")->setFloatValue(0.25f);
+        application.preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge V Amount")->setFloatValue(0.5f);
+        application.preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees")->setFloatValue(30);
         for (Edge* edge : box->edges)
             edge->clearFlag(kSeam);
         box->clearFlag(kSeam);

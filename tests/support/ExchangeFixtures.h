@@ -30,10 +30,10 @@ protected:
 
     SceneObjectManager& objects() { return scene.controller->objectManager(); }
     const ManagerTable& managers() { return scene.controller->managerTable(); }
-    bool& option(const char* name) { return *scene.controller->applicationManager().prefBoolAddress(group, name); }
+    bool& option(const char* name) { return *scene.controller->applicationManager().preferences().prefBoolAddress(group, name); }
     float& scaleOption(const char* name)
     {
-        return *scene.controller->applicationManager().prefFloatAddress(group, name);
+        return *scene.controller->applicationManager().preferences().prefFloatAddress(group, name);
     }
 
     // The bytes the scene exports to the file name in the test folder.

@@ -10,7 +10,7 @@ class ExportScene : public obj_fixtures::ObjScene {
 protected:
     bool& option(SettingsGroup group, const char* name)
     {
-        return *scene.controller->applicationManager().prefBoolAddress(group, name);
+        return *scene.controller->applicationManager().preferences().prefBoolAddress(group, name);
     }
 
     // The pooled cube scaled to [-0.5, 0.5]^3.

@@ -33,15 +33,15 @@ protected:
     const ManagerTable& managers() { return scene.controller->managerTable(); }
     bool& option(const char* name)
     {
-        return *scene.controller->applicationManager().prefBoolAddress(SettingsGroup::ObjOptions, name);
+        return *scene.controller->applicationManager().preferences().prefBoolAddress(SettingsGroup::ObjOptions, name);
     }
     float& scaleOption(const char* name)
     {
-        return *scene.controller->applicationManager().prefFloatAddress(SettingsGroup::ObjOptions, name);
+        return *scene.controller->applicationManager().preferences().prefFloatAddress(SettingsGroup::ObjOptions, name);
     }
     ObjOptions readOptions()
     {
-        return ObjOptions(*scene.controller->applicationManager().preferenceGroup(ObjOptions::kGroup));
+        return ObjOptions(*scene.controller->applicationManager().preferences().preferenceGroup(ObjOptions::kGroup));
     }
     SceneForExport wholeScene()
     {

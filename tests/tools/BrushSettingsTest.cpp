@@ -27,7 +27,7 @@ protected:
     DisplacementTool& painting = tools.displacementTool();
     MemoryImageLoader images;
 
-    PrefGroup& group() { return *application.preferenceGroup(kBrushGroup); }
+    PrefGroup& group() { return *application.preferences().preferenceGroup(kBrushGroup); }
 
     std::vector<std::string> itemNames()
     {
@@ -144,7 +144,7 @@ TEST_F(BrushSettings, BrushesRoundTripThroughAPresetFile)
     const std::string path = scene.documents.file("brushes.vnp");
     Array<PrefGroup*> list;
     list.append(&group());
-    ASSERT_TRUE(application.writeSettingsFile(list, String(path.c_str())));
+    ASSERT_TRUE(application.settingsFile().write(list, String(path.c_str())));
     const std::vector<std::string> written = itemNames();
 
     group().clear();

@@ -368,7 +368,7 @@ TEST_F(ToolManager, TransformManipulatorsDrawOnTopOnlyWhileShownAndNotSuppressed
     tools.drawOverlayOnTop();
     EXPECT_TRUE(log.empty());
     tools.setManipulatorsSuppressed(false);
-    *controller.applicationManager().prefBoolAddress(SettingsGroup::Display, "Show Manipulators") = false;
+    *controller.applicationManager().preferences().prefBoolAddress(SettingsGroup::Display, "Show Manipulators") = false;
     tools.drawOverlayOnTop();
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(tools.hasActiveHandle());

@@ -266,7 +266,7 @@ TEST_F(ToolManagerCommands, TheExtrudeAmountMovesTheContextFromItsStartWhateverT
     context.clearVertices();
     context.addVertex(corner, Point3D(0, 1, 0));
     for (float amount : { 0.5f, 0.25f }) {
-        *application.prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = amount;
+        *application.preferences().prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = amount;
         run(Command::ApplyExtrude);
         EXPECT_POINT_NEAR(at(*corner), start.plus(Point3D(0, amount, 0))) << "amount " << amount;
     }
@@ -279,7 +279,7 @@ TEST_F(ToolManagerCommands, AnAmountMovesTheActiveToolsNewestStepWithinIt)
     run(Command::Bevel);
     const int steps = edits.undoCount();
     const std::vector<float> opened = state(*shape);
-    *application.prefFloatAddress(SettingsGroup::Bevel, "Default Amount") = 0.3f;
+    *application.preferences().prefFloatAddress(SettingsGroup::Bevel, "Default Amount") = 0.3f;
     run(Command::ApplyBevel);
     EXPECT_NE(state(*shape), opened);
     EXPECT_EQ(edits.undoCount(), steps);

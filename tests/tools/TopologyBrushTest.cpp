@@ -104,7 +104,7 @@ protected:
 TEST_F(TopologyBrushTest, ThreeStrokesAcrossThreeOthersBuildFourQuadsThatOneUndoTakesBack)
 {
     Shape* grid = addGridShape(objects(), 5, 10, 0);
-    *controller().applicationManager().prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
+    *controller().applicationManager().preferences().prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
     run(Command::TopologyTool);
     ASSERT_TRUE(brushActive());
     drawGridOfStrokes();
@@ -159,8 +159,8 @@ TEST_F(TopologyBrushTest, StrokesAndTheBuiltObjectLieOnTheShownLevelOfACube)
         cube->setLevel(tested.level);
         ASSERT_EQ(cube->currentLevel(), tested.level);
         SceneApplicationManager& settings = controller().applicationManager();
-        *settings.prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
-        *settings.prefFloatAddress(SettingsGroup::TopologyToolOptions, "Offset") = 0;
+        *settings.preferences().prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
+        *settings.preferences().prefFloatAddress(SettingsGroup::TopologyToolOptions, "Offset") = 0;
         run(Command::TopologyTool);
         ASSERT_TRUE(brushActive());
         for (float at : { -0.5f, 0.0f, 0.5f })
@@ -198,7 +198,7 @@ TEST_F(TopologyBrushTest, StrokesAndTheBuiltObjectLieOnTheShownLevelOfACube)
         run(Command::Undo);
 
         // The offset moves the built vertices off the shown surface.
-        *settings.prefFloatAddress(SettingsGroup::TopologyToolOptions, "Offset") = 0.05f;
+        *settings.preferences().prefFloatAddress(SettingsGroup::TopologyToolOptions, "Offset") = 0.05f;
         run(Command::TopologyTool);
         controller().keyReturn();
         ASSERT_EQ(objects().shapes3D().count, 2);

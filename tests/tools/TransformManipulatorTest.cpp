@@ -196,11 +196,11 @@ TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixel
     run(Command::SnapManipulatorTool);
     ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
     const float pixel = pane().pixelsToWorldLength(1, Point3D());
-    *controller().applicationManager().prefFloatAddress(
+    *controller().applicationManager().preferences().prefFloatAddress(
         SettingsGroup::SnapManipulatorToolOptions, "Distance Snapping Amount")
         = 20 * pixel;
     // The cones snap to the grid as well; lines far apart leave the steps alone.
-    *controller().applicationManager().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Spacing") = 1000;
+    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Spacing") = 1000;
     const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
     const struct {
         int pixels;
@@ -257,7 +257,7 @@ TEST_F(TransformManipulatorTest, AHigherSensitivityWidensThePickBox)
     // pixels; nothing else is near.
     const Pixel beside = handlePixel(Point3D(), 0);
     int* sensitivity
-        = controller().applicationManager().prefIntAddress(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
+        = controller().applicationManager().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
     *sensitivity = 7;
     EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), -1) << "a box of 8.4 pixels";
     *sensitivity = 10;

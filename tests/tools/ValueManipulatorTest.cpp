@@ -37,7 +37,7 @@ protected:
         lengthUnits.setScale(1);
         // Each test sets the starting amount it is about.
         for (int group : { 139, 140, 141, 142, 218, 263, 264 })
-            *controller().applicationManager().prefFloatAddress(group, "Default Amount") = 0;
+            *controller().applicationManager().preferences().prefFloatAddress(group, "Default Amount") = 0;
     }
 
     SceneToolManager& tools() { return controller().toolManager(); }
@@ -196,7 +196,7 @@ TEST_F(ValueToolTest, UndoOfAMoveAfterABevelBringsBackTheTextureCoordinatesExact
         { "an inset after the bevel",
             [&] {
                 controller().keyReturn();
-                *controller().applicationManager().prefFloatAddress(SettingsGroup::InsetScale, "Default Amount")
+                *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::InsetScale, "Default Amount")
                     = 0.25f;
                 select(kFaceMode, { faceFacing(Point3D(0, 0, 1)) });
                 run(Command::InsetScale);
@@ -418,7 +418,7 @@ TEST_F(ValueToolTest, LocalRotateStartsOnAnythingAndItsMotionChangesOnlyTheAmoun
 TEST_F(ValueToolTest, DefaultAmountsApplyAtOnceAsTheirOwnStep)
 {
     SceneApplicationManager& application = controller().applicationManager();
-    *application.prefFloatAddress(SettingsGroup::InsetScale, "Default Amount") = 0.25f;
+    *application.preferences().prefFloatAddress(SettingsGroup::InsetScale, "Default Amount") = 0.25f;
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
     const int steps = edits().undoCount();
@@ -432,7 +432,7 @@ TEST_F(ValueToolTest, DefaultAmountsApplyAtOnceAsTheirOwnStep)
 
 TEST_F(ValueToolTest, AnExtrusionIsDraggedFurtherOutByTheLocalMoveTool)
 {
-    *controller().applicationManager().prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = 0.5f;
+    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::Extrude, "Default Amount") = 0.5f;
     Face* front = faceFacing(Point3D(0, 0, 1));
     select(kFaceMode, { front });
     run(Command::Extrude);
@@ -506,14 +506,14 @@ TEST_F(ValueToolTest, AChangedDefaultAmountMovesItsOwnToolOnlyWhileThatToolIsAct
         run(row.command);
         ASSERT_NE(onlyTool(), nullptr);
         ASSERT_FALSE(onlyTool()->isTransformManipulator());
-        *application.prefFloatAddress(other.optionGroup, "Default Amount") = 0.5f;
+        *application.preferences().prefFloatAddress(other.optionGroup, "Default Amount") = 0.5f;
         run(other.amountCommand);
         EXPECT_FLOAT_EQ(context().amount(), 0) << "another tool's amount leaves this one alone";
-        *application.prefFloatAddress(row.optionGroup, "Default Amount") = 0.125f;
+        *application.preferences().prefFloatAddress(row.optionGroup, "Default Amount") = 0.125f;
         run(row.amountCommand);
         EXPECT_FLOAT_EQ(context().amount(), 0.125f);
-        *application.prefFloatAddress(other.optionGroup, "Default Amount") = 0;
-        *application.prefFloatAddress(row.optionGroup, "Default Amount") = 0;
+        *application.preferences().prefFloatAddress(other.optionGroup, "Default Amount") = 0;
+        *application.preferences().prefFloatAddress(row.optionGroup, "Default Amount") = 0;
         // A typed amount is no undo step: it is taken back the same way.
         run(row.amountCommand);
         controller().keyReturn();

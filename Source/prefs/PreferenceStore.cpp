@@ -1,9 +1,13 @@
-// The preference store: the group list, on-demand groups and typed getters.
-#include "scenecore/SceneApplicationManager.h"
+// The group list, groups made on demand and the typed getters.
+#include "prefs/PreferenceStore.h"
 
-#include "scenecore/CommandCatalogue.h"
+PreferenceStore::~PreferenceStore()
+{
+    for (PrefGroup* group : groups)
+        delete group;
+}
 
-PrefGroup* SceneApplicationManager::addPreferenceGroup(const char* name, int id, int applyCommandId,
+PrefGroup* PreferenceStore::addPreferenceGroup(const char* name, int id, int applyCommandId,
                                                         const PrefItemRow* items, int itemCount)
 {
     for (PrefGroup* group : groups)
@@ -16,18 +20,18 @@ PrefGroup* SceneApplicationManager::addPreferenceGroup(const char* name, int id,
     return group;
 }
 
-PrefGroup* SceneApplicationManager::preferenceGroup(int id)
+PrefGroup* PreferenceStore::preferenceGroup(int id)
 {
     for (PrefGroup* group : groups)
         if (group->id() == id)
             return group;
-    PrefGroup* group = new PrefGroup(String(commandName(id)), id);
+    PrefGroup* group = new PrefGroup(String(nameOfGroup(id)), id);
     group->setAcceptsNewItems(true);
     groups.append(group);
     return group;
 }
 
-PrefItem* SceneApplicationManager::findPrefItem(int groupId, const char* name) const
+PrefItem* PreferenceStore::findPrefItem(int groupId, const char* name) const
 {
     for (PrefGroup* group : groups)
         if (group->id() == groupId)
@@ -35,54 +39,54 @@ PrefItem* SceneApplicationManager::findPrefItem(int groupId, const char* name) c
     return emptyPrefItem();
 }
 
-PrefItem* SceneApplicationManager::groupItem(int groupId, const char* name)
+PrefItem* PreferenceStore::groupItem(int groupId, const char* name)
 {
     return preferenceGroup(groupId)->findItem(name);
 }
 
-float SceneApplicationManager::prefFloat(int groupId, const char* name)
+float PreferenceStore::prefFloat(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item ? item->floatValue() : 0.0f;
 }
 
-float* SceneApplicationManager::prefFloatAddress(int groupId, const char* name)
+float* PreferenceStore::prefFloatAddress(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item ? item->floatValuePtr() : nullptr;
 }
 
-int SceneApplicationManager::prefInt(int groupId, const char* name)
+int PreferenceStore::prefInt(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item ? item->intValue() : 0;
 }
 
-int* SceneApplicationManager::prefIntAddress(int groupId, const char* name)
+int* PreferenceStore::prefIntAddress(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item ? item->intValuePtr() : nullptr;
 }
 
-bool SceneApplicationManager::prefBool(int groupId, const char* name)
+bool PreferenceStore::prefBool(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item && item->boolValue();
 }
 
-bool* SceneApplicationManager::prefBoolAddress(int groupId, const char* name)
+bool* PreferenceStore::prefBoolAddress(int groupId, const char* name)
 {
     PrefItem* item = findPrefItem(groupId, name);
     return item ? item->boolValuePtr() : nullptr;
 }
 
-String SceneApplicationManager::prefString(int groupId, const char* name)
+String PreferenceStore::prefString(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item ? item->stringValue() : String();
 }
 
-String SceneApplicationManager::prefChoiceText(int groupId, const char* name)
+String PreferenceStore::prefChoiceText(int groupId, const char* name)
 {
     PrefItem* item = groupItem(groupId, name);
     return item ? item->choiceText() : String();

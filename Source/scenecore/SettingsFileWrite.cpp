@@ -1,9 +1,10 @@
 // Writing preference groups in the settings text format.
-#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SettingsFile.h"
 
 #include "core/AtomicFile.h"
 #include "prefs/SettingsText.h"
 #include "scenecore/CommandCatalogue.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SettingsFileReading.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool writeGroup(AtomicFile& file, PrefGroup& group)
 
 } // namespace
 
-bool SceneApplicationManager::writeSettingsFile(const Array<PrefGroup*>& list, const String& path)
+bool SettingsFile::write(const Array<PrefGroup*>& list, const String& path)
 {
     AtomicFile file(path);
     if (!file.open())
@@ -72,15 +73,15 @@ bool SceneApplicationManager::writeSettingsFile(const Array<PrefGroup*>& list, c
     return file.commit();
 }
 
-bool SceneApplicationManager::writeSettingsOrSay(const Array<PrefGroup*>& list, const String& path)
+bool SettingsFile::writeOrSay(const Array<PrefGroup*>& list, const String& path)
 {
-    if (writeSettingsFile(list, path))
+    if (write(list, path))
         return true;
-    showMessage(String("Could not save the settings to ").concat(path).concat("."), 0);
+    application.showMessage(String("Could not save the settings to ").concat(path).concat("."), 0);
     return false;
 }
 
-bool SceneApplicationManager::saveStartupSettings()
+bool SettingsFile::saveStartup()
 {
-    return writeSettingsOrSay(groups, settingsFilePath());
+    return writeOrSay(application.preferences().preferenceGroups(), application.settingsFilePath());
 }
