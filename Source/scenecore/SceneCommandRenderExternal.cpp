@@ -55,13 +55,14 @@ void SceneCommandManager::renderExternally()
     const ManagerTable& table = *managerTable();
     SceneApplicationManager& application = applicationManagerOf(table);
     const int group = groupNumber(SettingsGroup::RenderExternalOptions);
-    const String extension = application.preferences().prefChoiceText(group, "File Format");
+    PreferenceStore& preferences = application.preferences();
+    const String extension = preferences.prefChoiceText(group, "File Format");
     const String name = String("RenderScene.").concat(extension);
     if (extension.isEmpty() || !exportsExtension(extension)) {
         application.showMessage(String("no writer for ").concat(name), 0);
         return;
     }
-    const String program = application.preferences().prefString(group, "Render Command");
+    const String program = preferences.prefString(group, "Render Command");
     if (!userAgreesToRun(application, program)) {
         application.showMessage(String("Render cancelled."), 0);
         return;
@@ -77,6 +78,6 @@ void SceneCommandManager::renderExternally()
     // and quotes in either reach the renderer as they stand.
     StringArray arguments;
     arguments.append(path);
-    arguments.appendAll(splitCommandLine(application.preferences().prefString(group, "Command Line Options")));
+    arguments.appendAll(splitCommandLine(preferences.prefString(group, "Command Line Options")));
     startProgramDetached(program, arguments);
 }

@@ -27,19 +27,20 @@ MenuCheckStates SceneMainWindowServices::menuCheckStates() const
     states.autoOrient = tools.autoOrientMode();
     const ViewportLayout* current = display.viewLayouts().current();
     states.layout = current ? current->number() : -1;
-    states.softSelection = application.preferences().prefBool(SettingsGroup::SoftSelection, "Enabled");
+    PreferenceStore& preferences = application.preferences();
+    states.softSelection = preferences.prefBool(SettingsGroup::SoftSelection, "Enabled");
     states.walkthrough = display.walkthroughMode();
     states.manipulatorEditMode = ::manipulatorEditMode;
-    states.lightsLockedToCamera = application.preferences().prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera");
+    states.lightsLockedToCamera = preferences.prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera");
     states.manipulatorRepositioning = tools.isManipRepositioning();
     states.showManipulators = tools.showManipulators();
-    states.showGrids = application.preferences().prefBool(SettingsGroup::Display, "Show Grids");
-    states.showButtons = application.preferences().prefBool(SettingsGroup::Display, "Show Buttons");
-    states.showViewportImages = application.preferences().prefBool(SettingsGroup::Display, "Show Viewport Images");
-    states.useSceneLights = application.preferences().prefBool(SettingsGroup::LightOptions, "Use Custom Lights");
-    states.showLights = application.preferences().prefBool(SettingsGroup::LightOptions, "Show Lights");
+    states.showGrids = preferences.prefBool(SettingsGroup::Display, "Show Grids");
+    states.showButtons = preferences.prefBool(SettingsGroup::Display, "Show Buttons");
+    states.showViewportImages = preferences.prefBool(SettingsGroup::Display, "Show Viewport Images");
+    states.useSceneLights = preferences.prefBool(SettingsGroup::LightOptions, "Use Custom Lights");
+    states.showLights = preferences.prefBool(SettingsGroup::LightOptions, "Show Lights");
     states.liveUvUnwrapping = ::liveUvUnwrapping;
-    states.showUvSeams = application.preferences().prefBool(SettingsGroup::Display, "Show UV Seams");
+    states.showUvSeams = preferences.prefBool(SettingsGroup::Display, "Show UV Seams");
     return states;
 }
 

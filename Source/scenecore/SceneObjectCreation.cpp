@@ -52,12 +52,13 @@ void SceneObjectManager::createCube()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     BoxOptions options;
-    options.width = application.preferences().prefFloat(SettingsGroup::Cube, "Width");
-    options.height = application.preferences().prefFloat(SettingsGroup::Cube, "Height");
-    options.depth = application.preferences().prefFloat(SettingsGroup::Cube, "Depth");
-    options.widthSections = application.preferences().prefInt(SettingsGroup::Cube, "Width Sections");
-    options.heightSections = application.preferences().prefInt(SettingsGroup::Cube, "Height Sections");
-    options.depthSections = application.preferences().prefInt(SettingsGroup::Cube, "Depth Sections");
+    PreferenceStore& preferences = application.preferences();
+    options.width = preferences.prefFloat(SettingsGroup::Cube, "Width");
+    options.height = preferences.prefFloat(SettingsGroup::Cube, "Height");
+    options.depth = preferences.prefFloat(SettingsGroup::Cube, "Depth");
+    options.widthSections = preferences.prefInt(SettingsGroup::Cube, "Width Sections");
+    options.heightSections = preferences.prefInt(SettingsGroup::Cube, "Height Sections");
+    options.depthSections = preferences.prefInt(SettingsGroup::Cube, "Depth Sections");
     addNewObject(ObjectPool<Shape>::createAs<Box>(options));
 }
 
@@ -65,11 +66,12 @@ void SceneObjectManager::createCylinder()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     CylinderOptions options;
-    options.radius = application.preferences().prefFloat(SettingsGroup::Cylinder, "Radius");
-    options.height = application.preferences().prefFloat(SettingsGroup::Cylinder, "Height");
-    options.sections = application.preferences().prefInt(SettingsGroup::Cylinder, "Sections");
-    options.heightSections = application.preferences().prefInt(SettingsGroup::Cylinder, "Height Sections");
-    options.spokes = application.preferences().prefBool(SettingsGroup::Cylinder, "Spokes");
+    PreferenceStore& preferences = application.preferences();
+    options.radius = preferences.prefFloat(SettingsGroup::Cylinder, "Radius");
+    options.height = preferences.prefFloat(SettingsGroup::Cylinder, "Height");
+    options.sections = preferences.prefInt(SettingsGroup::Cylinder, "Sections");
+    options.heightSections = preferences.prefInt(SettingsGroup::Cylinder, "Height Sections");
+    options.spokes = preferences.prefBool(SettingsGroup::Cylinder, "Spokes");
     addNewObject(ObjectPool<Shape>::createAs<Cylinder>(options));
 }
 
@@ -77,9 +79,10 @@ void SceneObjectManager::createSphere()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     SphereOptions options;
-    options.radius = application.preferences().prefFloat(SettingsGroup::Sphere, "Radius");
-    options.sections = application.preferences().prefInt(SettingsGroup::Sphere, "Sections");
-    options.heightSections = application.preferences().prefInt(SettingsGroup::Sphere, "Height Sections");
+    PreferenceStore& preferences = application.preferences();
+    options.radius = preferences.prefFloat(SettingsGroup::Sphere, "Radius");
+    options.sections = preferences.prefInt(SettingsGroup::Sphere, "Sections");
+    options.heightSections = preferences.prefInt(SettingsGroup::Sphere, "Height Sections");
     addNewObject(ObjectPool<Shape>::createAs<Sphere>(options));
 }
 
@@ -87,12 +90,13 @@ void SceneObjectManager::createCone()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ConeOptions options;
-    options.topRadius = application.preferences().prefFloat(SettingsGroup::Cone, "Top Radius");
-    options.bottomRadius = application.preferences().prefFloat(SettingsGroup::Cone, "Bottom Radius");
-    options.height = application.preferences().prefFloat(SettingsGroup::Cone, "Height");
-    options.sections = application.preferences().prefInt(SettingsGroup::Cone, "Sections");
-    options.heightSections = application.preferences().prefInt(SettingsGroup::Cone, "Height Sections");
-    options.spokes = application.preferences().prefBool(SettingsGroup::Cone, "Spokes");
+    PreferenceStore& preferences = application.preferences();
+    options.topRadius = preferences.prefFloat(SettingsGroup::Cone, "Top Radius");
+    options.bottomRadius = preferences.prefFloat(SettingsGroup::Cone, "Bottom Radius");
+    options.height = preferences.prefFloat(SettingsGroup::Cone, "Height");
+    options.sections = preferences.prefInt(SettingsGroup::Cone, "Sections");
+    options.heightSections = preferences.prefInt(SettingsGroup::Cone, "Height Sections");
+    options.spokes = preferences.prefBool(SettingsGroup::Cone, "Spokes");
     addNewObject(ObjectPool<Shape>::createAs<Cone>(options));
 }
 
@@ -100,10 +104,11 @@ void SceneObjectManager::createTorus()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     TorusOptions options;
-    options.innerRadius = application.preferences().prefFloat(SettingsGroup::Torus, "Inner Radius");
-    options.outerRadius = application.preferences().prefFloat(SettingsGroup::Torus, "Outer Radius");
-    options.radialSections = application.preferences().prefInt(SettingsGroup::Torus, "Radial Sections");
-    options.circumferenceSections = application.preferences().prefInt(SettingsGroup::Torus, "Circumference Sections");
+    PreferenceStore& preferences = application.preferences();
+    options.innerRadius = preferences.prefFloat(SettingsGroup::Torus, "Inner Radius");
+    options.outerRadius = preferences.prefFloat(SettingsGroup::Torus, "Outer Radius");
+    options.radialSections = preferences.prefInt(SettingsGroup::Torus, "Radial Sections");
+    options.circumferenceSections = preferences.prefInt(SettingsGroup::Torus, "Circumference Sections");
     addNewObject(ObjectPool<Shape>::createAs<Torus>(options));
 }
 
@@ -111,12 +116,13 @@ void SceneObjectManager::createGrid()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     GridOptions options;
-    options.width = application.preferences().prefFloat(SettingsGroup::Grid, "Width");
-    options.depth = application.preferences().prefFloat(SettingsGroup::Grid, "Depth");
-    options.height = application.preferences().prefFloat(SettingsGroup::Grid, "Height");
-    options.widthSections = application.preferences().prefInt(SettingsGroup::Grid, "Width Sections");
-    options.depthSections = application.preferences().prefInt(SettingsGroup::Grid, "Depth Sections");
-    options.heightSections = application.preferences().prefInt(SettingsGroup::Grid, "Height Sections");
+    PreferenceStore& preferences = application.preferences();
+    options.width = preferences.prefFloat(SettingsGroup::Grid, "Width");
+    options.depth = preferences.prefFloat(SettingsGroup::Grid, "Depth");
+    options.height = preferences.prefFloat(SettingsGroup::Grid, "Height");
+    options.widthSections = preferences.prefInt(SettingsGroup::Grid, "Width Sections");
+    options.depthSections = preferences.prefInt(SettingsGroup::Grid, "Depth Sections");
+    options.heightSections = preferences.prefInt(SettingsGroup::Grid, "Height Sections");
     addNewObject(ObjectPool<Shape>::createAs<Grid>(options));
 }
 
@@ -124,10 +130,11 @@ void SceneObjectManager::createCircle()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     CircleOptions options;
-    options.radius = application.preferences().prefFloat(SettingsGroup::Circle, "Radius");
-    options.sections = application.preferences().prefInt(SettingsGroup::Circle, "Sections");
-    options.fill = application.preferences().prefBool(SettingsGroup::Circle, "Fill");
-    options.spokes = application.preferences().prefBool(SettingsGroup::Circle, "Spokes");
+    PreferenceStore& preferences = application.preferences();
+    options.radius = preferences.prefFloat(SettingsGroup::Circle, "Radius");
+    options.sections = preferences.prefInt(SettingsGroup::Circle, "Sections");
+    options.fill = preferences.prefBool(SettingsGroup::Circle, "Fill");
+    options.spokes = preferences.prefBool(SettingsGroup::Circle, "Spokes");
     addNewObject(ObjectPool<Shape>::createAs<Circle>(options));
 }
 
@@ -135,11 +142,12 @@ void SceneObjectManager::createArc()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ArcOptions options;
-    options.radius = application.preferences().prefFloat(SettingsGroup::Arc, "Radius");
-    options.innerRadius = application.preferences().prefFloat(SettingsGroup::Arc, "Inner Radius");
-    options.height = application.preferences().prefFloat(SettingsGroup::Arc, "Height");
-    options.degrees = application.preferences().prefFloat(SettingsGroup::Arc, "Degrees");
-    options.sections = application.preferences().prefInt(SettingsGroup::Arc, "Sections");
+    PreferenceStore& preferences = application.preferences();
+    options.radius = preferences.prefFloat(SettingsGroup::Arc, "Radius");
+    options.innerRadius = preferences.prefFloat(SettingsGroup::Arc, "Inner Radius");
+    options.height = preferences.prefFloat(SettingsGroup::Arc, "Height");
+    options.degrees = preferences.prefFloat(SettingsGroup::Arc, "Degrees");
+    options.sections = preferences.prefInt(SettingsGroup::Arc, "Sections");
     addNewObject(ObjectPool<Shape>::createAs<ArcSpiral>(options));
 }
 
@@ -154,9 +162,10 @@ void SceneObjectManager::createExtrusions()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     ExtrusionOptions options;
-    options.height = application.preferences().prefFloat(SettingsGroup::Extrusion, "Height");
-    options.sections = application.preferences().prefInt(SettingsGroup::Extrusion, "Sections");
-    options.axis = application.preferences().prefInt(SettingsGroup::Extrusion, "Axis");
+    PreferenceStore& preferences = application.preferences();
+    options.height = preferences.prefFloat(SettingsGroup::Extrusion, "Height");
+    options.sections = preferences.prefInt(SettingsGroup::Extrusion, "Sections");
+    options.axis = preferences.prefInt(SettingsGroup::Extrusion, "Axis");
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
     Array<Shape*> made(chosen.count);
     for (const Shape* shape : chosen)
@@ -179,9 +188,10 @@ void SceneObjectManager::createPathExtrusion()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     PathExtrusionOptions options;
-    options.scale = application.preferences().prefFloat(SettingsGroup::PathExtrusion, "Scale");
-    options.rotation = application.preferences().prefFloat(SettingsGroup::PathExtrusion, "Rotation");
-    options.capEnds = application.preferences().prefBool(SettingsGroup::PathExtrusion, "Cap Ends");
+    PreferenceStore& preferences = application.preferences();
+    options.scale = preferences.prefFloat(SettingsGroup::PathExtrusion, "Scale");
+    options.rotation = preferences.prefFloat(SettingsGroup::PathExtrusion, "Rotation");
+    options.capEnds = preferences.prefBool(SettingsGroup::PathExtrusion, "Cap Ends");
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();
     const ShownSurface profile(*chosen[0]);
     const ShownSurface path(*chosen[1]);
@@ -199,11 +209,12 @@ void SceneObjectManager::createLathes()
 {
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
     LatheOptions options;
-    options.degrees = application.preferences().prefFloat(SettingsGroup::Lathe, "Degrees");
-    options.mergeTolerance = application.preferences().prefFloat(SettingsGroup::Lathe, "Merge Tolerance");
-    options.sections = application.preferences().prefInt(SettingsGroup::Lathe, "Sections");
-    options.capEnds = application.preferences().prefBool(SettingsGroup::Lathe, "Cap Ends");
-    const int axis = application.preferences().prefInt(SettingsGroup::Lathe, "Axis");
+    PreferenceStore& preferences = application.preferences();
+    options.degrees = preferences.prefFloat(SettingsGroup::Lathe, "Degrees");
+    options.mergeTolerance = preferences.prefFloat(SettingsGroup::Lathe, "Merge Tolerance");
+    options.sections = preferences.prefInt(SettingsGroup::Lathe, "Sections");
+    options.capEnds = preferences.prefBool(SettingsGroup::Lathe, "Cap Ends");
+    const int axis = preferences.prefInt(SettingsGroup::Lathe, "Axis");
     const Point3D worldAxes[] = { Point3D(1, 0, 0), Point3D(0, 1, 0), Point3D(0, 0, 1) };
     options.axisEnd = axis >= 0 && axis < kLocalXAxis ? worldAxes[axis] : Point3D(0, 1, 0);
     const Array<Shape*> chosen = selectionManagerOf(*managerTable()).selectedObjects();

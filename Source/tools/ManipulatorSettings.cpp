@@ -26,10 +26,11 @@ ManipulatorSettings ManipulatorSettings::current()
     if (!manipulatorManagers)
         return settings;
     SceneApplicationManager& application = applicationManagerOf(*manipulatorManagers);
-    settings.size = application.preferences().prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size");
-    settings.handleOffset = application.preferences().prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
-    settings.planarHandles = application.preferences().prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
-    settings.sensitivity = application.preferences().prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
+    PreferenceStore& preferences = application.preferences();
+    settings.size = preferences.prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size");
+    settings.handleOffset = preferences.prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
+    settings.planarHandles = preferences.prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
+    settings.sensitivity = preferences.prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
     readColour(application, "Manipulator X", settings.xColour);
     readColour(application, "Manipulator Y", settings.yColour);
     readColour(application, "Manipulator Z", settings.zColour);

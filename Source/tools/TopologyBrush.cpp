@@ -268,13 +268,14 @@ void TopologyBrush::build()
     SceneCommandManager& commands = commandManagerOf(table);
     constexpr SettingsGroup group = SettingsGroup::TopologyToolOptions;
     TopologyOptions options;
-    options.maxFaceSize = std::max(application.preferences().prefInt(group, "Maximum Face Size"), 3);
-    options.offset = application.preferences().prefFloat(group, "Offset");
-    options.mergeTolerance = application.preferences().prefFloat(group, "Merge Tolerance");
-    options.useAutoTolerance = application.preferences().prefBool(group, "Use Auto Tolerance");
+    PreferenceStore& preferences = application.preferences();
+    options.maxFaceSize = std::max(preferences.prefInt(group, "Maximum Face Size"), 3);
+    options.offset = preferences.prefFloat(group, "Offset");
+    options.mergeTolerance = preferences.prefFloat(group, "Merge Tolerance");
+    options.useAutoTolerance = preferences.prefBool(group, "Use Auto Tolerance");
     URaddShapes* record = new URaddShapes(objects, true);
     Shape* made = buildTopology(strokes, options);
-    if (float* tolerance = application.preferences().prefFloatAddress(group, "Merge Tolerance"))
+    if (float* tolerance = preferences.prefFloatAddress(group, "Merge Tolerance"))
         *tolerance = options.mergeTolerance;
     objects.addShape(made);
     commands.recordUndo(record);

@@ -72,9 +72,10 @@ TEST_F(MapBakeRenderMenu, RenderExternalWritesThePovFileAndStartsTheRendererWith
     setProgramStartHook(standInRenderer);
     run(Command::Cube);
     const int group = groupNumber(SettingsGroup::RenderExternalOptions);
-    *application().preferences().prefIntAddress(group, "File Format") = 8;
-    application().preferences().preferenceGroup(group)->findItem("Render Command")->setStringValue(String("/usr/bin/my renderer"));
-    application().preferences().preferenceGroup(group)->findItem("Command Line Options")->setStringValue(String("+A \"+O out.png\""));
+    PreferenceStore& preferences = application().preferences();
+    *preferences.prefIntAddress(group, "File Format") = 8;
+    preferences.preferenceGroup(group)->findItem("Render Command")->setStringValue(String("/usr/bin/my renderer"));
+    preferences.preferenceGroup(group)->findItem("Command Line Options")->setStringValue(String("+A \"+O out.png\""));
 
     const bool chosen = user.choose(Command::RenderExternal);
     const bool inWorkingFolder = QFile::exists(QStringLiteral("RenderScene.pov"));

@@ -345,10 +345,11 @@ TEST_F(UvCommandsInWindow, AFaceBrokenOffInTheUvViewStaysSelected)
 TEST_F(UvCommandsInWindow, ExportUvsToImageWritesThePictureOfTheOptions)
 {
     SceneApplicationManager& application = controller().applicationManager();
-    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Width")->setIntValue(64);
-    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Height")->setIntValue(48);
-    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Background Color")->setColor(0, 0, 1);
-    application.preferences().findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Line Color")->setColor(1, 0, 0);
+    PreferenceStore& preferences = application.preferences();
+    preferences.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Width")->setIntValue(64);
+    preferences.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Image Height")->setIntValue(48);
+    preferences.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Background Color")->setColor(0, 0, 1);
+    preferences.findPrefItem(SettingsGroup::ExportUVsToImageOptions, "Line Color")->setColor(1, 0, 0);
     choose(Chosen::Object);
 
     FileDialogScript cancel { QString() };

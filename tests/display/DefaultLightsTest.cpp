@@ -94,15 +94,16 @@ TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
 
     display().writeSettings();
     const String path(scene->documents.file("lights.vnp").c_str());
-    ASSERT_TRUE(application().settingsFile().write(application().preferences().preferenceGroups(), path));
+    PreferenceStore& preferences = application().preferences();
+    ASSERT_TRUE(application().settingsFile().write(preferences.preferenceGroups(), path));
     display().makeSceneLightsDefault();
     objects().clearScene();
     display().makeSceneLightsDefault();
     ASSERT_EQ(display().defaultLights().lights().count, 1);
-    application().preferences().preferenceGroup(SettingsGroup::DefaultLights)->clear();
+    preferences.preferenceGroup(SettingsGroup::DefaultLights)->clear();
 
     ASSERT_TRUE(application().settingsFile().read(path, Array<PrefGroup*>()));
-    display().defaultLights().read(*application().preferences().preferenceGroup(SettingsGroup::DefaultLights));
+    display().defaultLights().read(*preferences.preferenceGroup(SettingsGroup::DefaultLights));
     ASSERT_EQ(display().defaultLights().lights().count, 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(valuesOf(*display().defaultLights().lights()[i]), expected[size_t(i)]) << i;
@@ -111,10 +112,11 @@ TEST_F(DefaultLights, TheSceneLightsMadeDefaultRoundTripThroughTheSettingsFile)
 
 TEST_F(DefaultLights, ItemsWithoutALightAreIgnoredAndAnEmptyGroupRestoresTheBuiltInLight)
 {
-    PrefGroup& group = *application().preferences().preferenceGroup(SettingsGroup::DefaultLights);
+    PreferenceStore& preferences = application().preferences();
+    PrefGroup& group = *preferences.preferenceGroup(SettingsGroup::DefaultLights);
     group.addItem(PrefItem::newColor("Diffuse 0", 1, 0, 0));
     group.addItem(PrefItem::newBool("LockDefaultLights", false));
-    display().defaultLights().read(*application().preferences().preferenceGroup(SettingsGroup::DefaultLights));
+    display().defaultLights().read(*preferences.preferenceGroup(SettingsGroup::DefaultLights));
     ASSERT_EQ(display().defaultLights().lights().count, 1);
     EXPECT_EQ(display().defaultLights().lights()[0], display().defaultLights().builtInLight());
     EXPECT_EQ(display().defaultLights().builtInLight()->diffuse[0], 0.9f);
@@ -123,7 +125,7 @@ TEST_F(DefaultLights, ItemsWithoutALightAreIgnoredAndAnEmptyGroupRestoresTheBuil
     group.addItem(PrefItem::newInt("NewLight 0", 7));
     group.addItem(PrefItem::newInt("Ambient 0", 3));
     group.addItem(PrefItem::newColor("Specular 0", 0.5f, 0.25f, 0.125f));
-    display().defaultLights().read(*application().preferences().preferenceGroup(SettingsGroup::DefaultLights));
+    display().defaultLights().read(*preferences.preferenceGroup(SettingsGroup::DefaultLights));
     ASSERT_EQ(display().defaultLights().lights().count, 1);
     const Light& read = *display().defaultLights().lights()[0];
     EXPECT_EQ(read.kind, kPointLight) << "an unknown kind reads as a point light";

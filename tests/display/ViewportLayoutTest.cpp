@@ -172,7 +172,8 @@ protected:
 TEST_F(LayoutSettingsTest, WrittenGroupsHoldCamerasBordersAndFlags)
 {
     layouts.writeSettings(application);
-    PrefGroup* four = application.preferences().preferenceGroup(SettingsGroup::FourViewLayout);
+    PreferenceStore& preferences = application.preferences();
+    PrefGroup* four = preferences.preferenceGroup(SettingsGroup::FourViewLayout);
     ASSERT_EQ(four->itemCount(), 4 * 5 + 1);
     EXPECT_STREQ(four->itemAt(0)->name().c_str(), "CameraName 0");
     EXPECT_STREQ(four->itemAt(0)->stringValue().c_str(), "Perspective");
@@ -181,13 +182,13 @@ TEST_F(LayoutSettingsTest, WrittenGroupsHoldCamerasBordersAndFlags)
     EXPECT_EQ(four->itemAt(4)->floatValue(), 100);
     EXPECT_STREQ(four->itemAt(20)->name().c_str(), "Alternate");
 
-    PrefGroup* single = application.preferences().preferenceGroup(SettingsGroup::SingleViewLayout);
+    PrefGroup* single = preferences.preferenceGroup(SettingsGroup::SingleViewLayout);
     ASSERT_EQ(single->itemCount(), 6);
     EXPECT_STREQ(single->itemAt(5)->name().c_str(), "Current");
 
     // Writing again replaces the items rather than adding to them.
     layouts.writeSettings(application);
-    EXPECT_EQ(application.preferences().preferenceGroup(SettingsGroup::FourViewLayout)->itemCount(), 21);
+    EXPECT_EQ(preferences.preferenceGroup(SettingsGroup::FourViewLayout)->itemCount(), 21);
 }
 
 TEST_F(LayoutSettingsTest, ReadingRestoresCamerasBordersAndTheCurrentLayout)

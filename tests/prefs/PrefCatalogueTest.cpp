@@ -180,33 +180,34 @@ TEST_F(PrefCatalogue, GroupsCarryTheirOwnNamesAndApplyCommands)
 
 TEST_F(PrefCatalogue, AFreshStartReadsTheCatalogueDefaults)
 {
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Sphere, "Radius"), 1.0f);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"), 12);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Sphere, "Height Sections"), 6);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
-    EXPECT_STREQ(manager.preferences().prefChoiceText(groupNumber(SettingsGroup::Lathe), "Axis").c_str(), "World Y");
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Lathe, "Degrees"), 1.0f);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 1.0f);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Slide, "Default Amount"), 0.2f);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Cylinder, "Radius"), 1.0f);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::Cylinder, "Height"), 2.0f);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Cylinder, "Height Sections"), 4);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::TopologyToolOptions, "Maximum Face Size"), 6);
-    EXPECT_TRUE(manager.preferences().prefBool(SettingsGroup::TopologyToolOptions, "Use Auto Tolerance"));
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Grid, "Height Sections"), 0);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Units"), 0);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::GeneralSettings, "Unit Scale"), 1.0f);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SelectionStyleOptions, "Selection Style"), 1);
+    PreferenceStore& preferences = manager.preferences();
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Sphere, "Radius"), 1.0f);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::Sphere, "Sections"), 12);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::Sphere, "Height Sections"), 6);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
+    EXPECT_STREQ(preferences.prefChoiceText(groupNumber(SettingsGroup::Lathe), "Axis").c_str(), "World Y");
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Lathe, "Degrees"), 1.0f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 1.0f);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Slide, "Default Amount"), 0.2f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Cylinder, "Radius"), 1.0f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Cylinder, "Height"), 2.0f);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::Cylinder, "Height Sections"), 4);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::TopologyToolOptions, "Maximum Face Size"), 6);
+    EXPECT_TRUE(preferences.prefBool(SettingsGroup::TopologyToolOptions, "Use Auto Tolerance"));
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::Grid, "Height Sections"), 0);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::GeneralSettings, "Units"), 0);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::GeneralSettings, "Unit Scale"), 1.0f);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::SelectionStyleOptions, "Selection Style"), 1);
     for (int bake : {271, 204}) {
-        EXPECT_EQ(manager.preferences().prefInt(bake, "Width"), 512);
-        EXPECT_EQ(manager.preferences().prefInt(bake, "Height"), 512);
-        EXPECT_EQ(manager.preferences().prefInt(bake, "Raycast Samples"), 1000000);
-        EXPECT_EQ(manager.preferences().prefFloat(bake, "Raycast Distance"), 1.0f);
+        EXPECT_EQ(preferences.prefInt(bake, "Width"), 512);
+        EXPECT_EQ(preferences.prefInt(bake, "Height"), 512);
+        EXPECT_EQ(preferences.prefInt(bake, "Raycast Samples"), 1000000);
+        EXPECT_EQ(preferences.prefFloat(bake, "Raycast Distance"), 1.0f);
     }
     EXPECT_STREQ(
-        manager.preferences().prefChoiceText(groupNumber(SettingsGroup::RenderExternalOptions), "File Format").c_str(), "vnb");
-    EXPECT_EQ(manager.preferences().preferenceGroups().count, 61);
+        preferences.prefChoiceText(groupNumber(SettingsGroup::RenderExternalOptions), "File Format").c_str(), "vnb");
+    EXPECT_EQ(preferences.preferenceGroups().count, 61);
 }
 
 TEST_F(PrefCatalogue, ExportOfTheSubdivisionMeshDiffersByFormat)
@@ -365,23 +366,24 @@ TEST_F(PrefCatalogue, BoundsHoldForValuesFromASettingsFile)
                  "<item type=\"float\" name=\"UV Grid Spacing\" val=\"-1\"></item>\n"
                  "<item type=\"float\" name=\"UV Grid Width\" val=\"1e9\"></item>\n"
                  "</prefgrp>\n");
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"), kMaxSections);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::Grid, "Height Sections"), kMaxSections);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"), kMaxSections);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), kMaxSubdivisionLevel);
+    PreferenceStore& preferences = manager.preferences();
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::Sphere, "Sections"), kMaxSections);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::Grid, "Height Sections"), kMaxSections);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::CutOptions, "Cut Sections"), kMaxSections);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::SubdivisionSettings, "Max Subdivision Level"), kMaxSubdivisionLevel);
     EXPECT_EQ(coreSettings().maxSubdivisionLevel, kMaxSubdivisionLevel);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), kMaxUndoLevels);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), kMaxUndoLevels);
     EXPECT_EQ(coreSettings().undoLevelLimit, kMaxUndoLevels);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Selection Radius"), kMaxSelectionRadius);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::DisplacementMapOptions, "Width"), kMaxMapSize);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::DisplacementMapOptions, "Raycast Samples"), kMaxRaycastSamples);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height"), kMaxMapSize);
-    EXPECT_LT(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 90.0f);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "Work Grid Width"), kMaxWorkGridSize);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "Work Grid Spacing"), kMinGridSpacing);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::DisplaySettings, "Work Grid Heavy Step"), 1);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "UV Grid Spacing"), kMinGridSpacing);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::DisplaySettings, "UV Grid Width"), kMaxUvGridSize);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::GeneralSettings, "Selection Radius"), kMaxSelectionRadius);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::DisplacementMapOptions, "Width"), kMaxMapSize);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::DisplacementMapOptions, "Raycast Samples"), kMaxRaycastSamples);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::ExportUVsToImageOptions, "Image Height"), kMaxMapSize);
+    EXPECT_LT(preferences.prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"), 90.0f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::DisplaySettings, "Work Grid Width"), kMaxWorkGridSize);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::DisplaySettings, "Work Grid Spacing"), kMinGridSpacing);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::DisplaySettings, "Work Grid Heavy Step"), 1);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Spacing"), kMinGridSpacing);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::DisplaySettings, "UV Grid Width"), kMaxUvGridSize);
 }
 
 TEST_F(PrefCatalogue, BoundsHoldForValuesSetInCode)

@@ -94,19 +94,20 @@ TEST_F(SettingsFileTest, FreshStartWritesTheGroupsInListOrder)
 
 TEST_F(SettingsFileTest, WhatIsWrittenReadsBack)
 {
-    manager.preferences().findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(0.0000001f);
-    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
+    PreferenceStore& preferences = manager.preferences();
+    preferences.findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(0.0000001f);
+    preferences.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
     ASSERT_TRUE(write("out.vnp"));
-    manager.preferences().findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(9);
-    manager.preferences().findPrefItem(SettingsGroup::SoftSelection, "Type")->setChoiceIndex(0);
-    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("changed");
-    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Offset")->setPointValue(0, 0, 0);
+    preferences.findPrefItem(SettingsGroup::SoftSelection, "Radius")->setFloatValue(9);
+    preferences.findPrefItem(SettingsGroup::SoftSelection, "Type")->setChoiceIndex(0);
+    preferences.findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("changed");
+    preferences.findPrefItem(SettingsGroup::GeneralSettings, "Offset")->setPointValue(0, 0, 0);
     bevelAmount = 7;
     ASSERT_TRUE(read("out.vnp"));
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 0.0f);
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::SoftSelection, "Type"), 1);
-    EXPECT_TRUE(manager.preferences().prefString(SettingsGroup::GeneralSettings, "Render Command").isEmpty());
-    EXPECT_EQ(manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Offset")->pointValue().y, 2.0f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::SoftSelection, "Radius"), 0.0f);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::SoftSelection, "Type"), 1);
+    EXPECT_TRUE(preferences.prefString(SettingsGroup::GeneralSettings, "Render Command").isEmpty());
+    EXPECT_EQ(preferences.findPrefItem(SettingsGroup::GeneralSettings, "Offset")->pointValue().y, 2.0f);
     EXPECT_FLOAT_EQ(bevelAmount, 0.1f);
     EXPECT_EQ(window.redraws, 1);
 }
@@ -181,16 +182,17 @@ TEST_F(SettingsFileTest, BuiltInGroupsTakeNoNewItemsAndStrayLinesAreDropped)
 
 TEST_F(SettingsFileTest, AFilterLetsOnlyItsGroupsTakeValues)
 {
-    all.append(manager.preferences().preferenceGroup(161));
+    PreferenceStore& preferences = manager.preferences();
+    all.append(preferences.preferenceGroup(161));
     ASSERT_TRUE(readText("<preffile><prefgrp name=\"\" id=\"113\"><item type=\"int\" name=\"Undo Level\" val=\"3\">"
                          "</prefgrp><prefgrp name=\"\" id=\"6000\"><item type=\"int\" name=\"A\" val=\"3\">"
                          "</prefgrp><prefgrp name=\"\" id=\"161\"><item type=\"float\" name=\"Radius\" val=\"4\">"
                          "</prefgrp></preffile>"));
-    EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
-    EXPECT_EQ(manager.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 4.0f);
+    EXPECT_EQ(preferences.prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::SoftSelection, "Radius"), 4.0f);
     // A group named by the file is made even when the filter leaves it out.
-    EXPECT_EQ(manager.preferences().findPrefItem(6000, "A"), nullptr);
-    EXPECT_EQ(manager.preferences().preferenceGroups().last()->id(), 6000);
+    EXPECT_EQ(preferences.findPrefItem(6000, "A"), nullptr);
+    EXPECT_EQ(preferences.preferenceGroups().last()->id(), 6000);
 }
 
 // A value from a file meets the bound a value from code meets: the hard

@@ -38,20 +38,21 @@ protected:
 
 TEST_F(SweepCommands, CircleAndArcReadTheirOptionsAndAreOneUndoStepEach)
 {
-    *application.preferences().prefIntAddress(SettingsGroup::Circle, "Sections") = 7;
+    PreferenceStore& preferences = application.preferences();
+    *preferences.prefIntAddress(SettingsGroup::Circle, "Sections") = 7;
     run(Command::Circle);
     ASSERT_EQ(shapes().count, 1);
     EXPECT_EQ(shapes()[0]->name, String("Line Segment"));
     EXPECT_EQ(shapes()[0]->vertices.count, 7);
     EXPECT_TRUE(shapes()[0]->isSelected());
 
-    *application.preferences().prefBoolAddress(SettingsGroup::Circle, "Fill") = true;
+    *preferences.prefBoolAddress(SettingsGroup::Circle, "Fill") = true;
     run(Command::Circle);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(shapes()[1]->name, String("Polygon"));
     EXPECT_EQ(shapes()[1]->faces.count, 1);
 
-    *application.preferences().prefIntAddress(SettingsGroup::Arc, "Sections") = 4;
+    *preferences.prefIntAddress(SettingsGroup::Arc, "Sections") = 4;
     run(Command::Arc);
     ASSERT_EQ(shapes().count, 3);
     EXPECT_EQ(shapes()[2]->vertices.count, 5);
@@ -100,11 +101,12 @@ TEST_F(SweepCommands, PathExtrusionSweepsTheFirstObjectAlongTheSecond)
 
 TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
 {
-    *application.preferences().prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
-    *application.preferences().prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
+    PreferenceStore& preferences = application.preferences();
+    *preferences.prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
+    *preferences.prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
     Shape* single = addPoints({ Point3D(1, 0, 0) });
     Shape* line = addPoints({ Point3D(2, 0, 0), Point3D(3, 0, 0.5f), Point3D(2, 0, 1) });
-    *application.preferences().prefIntAddress(SettingsGroup::Lathe, "Axis") = 6;
+    *preferences.prefIntAddress(SettingsGroup::Lathe, "Axis") = 6;
     selectInOrder({ single, line });
     run(Command::LatheObject);
     ASSERT_EQ(shapes().count, 4);
@@ -114,7 +116,7 @@ TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
     EXPECT_POINT_NEAR(*shapes()[3]->vertices[3], Point3D(2, -1, 0.5f)) << "about the line through the ends";
     EXPECT_EQ(selection.selectedObjects().count, 2);
 
-    *application.preferences().prefIntAddress(SettingsGroup::Lathe, "Axis") = 0;
+    *preferences.prefIntAddress(SettingsGroup::Lathe, "Axis") = 0;
     selectInOrder({ single });
     run(Command::LatheObject);
     ASSERT_EQ(shapes().count, 5);
@@ -122,7 +124,7 @@ TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
 
     Shape* moved = addPoints({ Point3D(1, 0, 0) });
     moved->setAxisOrigin(Point3D(1, 0, 1));
-    *application.preferences().prefIntAddress(SettingsGroup::Lathe, "Axis") = 4;
+    *preferences.prefIntAddress(SettingsGroup::Lathe, "Axis") = 4;
     selectInOrder({ moved });
     run(Command::LatheObject);
     EXPECT_POINT_NEAR(*shapes().last()->vertices[1], Point3D(2, 0, 1)) << "about its own Y axis";
@@ -130,22 +132,23 @@ TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
 
 TEST_F(SweepCommands, SweepsTakeTheLevelTheObjectShows)
 {
-    *application.preferences().prefIntAddress(SettingsGroup::Circle, "Sections") = 4;
-    *application.preferences().prefBoolAddress(SettingsGroup::Circle, "Fill") = true;
+    PreferenceStore& preferences = application.preferences();
+    *preferences.prefIntAddress(SettingsGroup::Circle, "Sections") = 4;
+    *preferences.prefBoolAddress(SettingsGroup::Circle, "Fill") = true;
     run(Command::Circle);
     Shape* square = shapes()[0];
     square->setLevel(1);
     ASSERT_EQ(square->levelView(1).faceCount(), 4);
-    *application.preferences().prefIntAddress(SettingsGroup::Extrusion, "Sections") = 1;
+    *preferences.prefIntAddress(SettingsGroup::Extrusion, "Sections") = 1;
     selectInOrder({ square });
     run(Command::ExtrusionObject);
     ASSERT_EQ(shapes().count, 2);
     EXPECT_EQ(shapes()[1]->faces.count, 8 + 2 * 4) << "walls along the level's eight border edges, a cap pair per quad";
 
-    *application.preferences().prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
-    *application.preferences().prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
-    *application.preferences().prefIntAddress(SettingsGroup::Lathe, "Sections") = 2;
-    *application.preferences().prefIntAddress(SettingsGroup::Lathe, "Axis") = 0;
+    *preferences.prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
+    *preferences.prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
+    *preferences.prefIntAddress(SettingsGroup::Lathe, "Sections") = 2;
+    *preferences.prefIntAddress(SettingsGroup::Lathe, "Axis") = 0;
     selectInOrder({ square });
     run(Command::LatheObject);
     ASSERT_EQ(shapes().count, 3);
