@@ -138,7 +138,7 @@ bool PatchClassification::nothingWasLoose() const
 bool PatchClassification::run()
 {
     classifyFaces();
-    if (!patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
+    if (!everyEdgeHasAFace() || !patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
         return false;
     collectAffected();
     return collectSeamEdges() && looseElementsStayLoose() && sharedCornersEndSeams();
@@ -400,8 +400,8 @@ bool PatchClassification::regionVerticesKeepFaces() const
 bool PatchClassification::looseElementsStayLoose()
 {
     // Then no vertex is loose now either (regionVerticesKeepFaces), and
-    // without holes an edge is loose only without faces, which the levels'
-    // update leaves to a rebuild.
+    // without holes an edge is loose only without faces, which
+    // everyEdgeHasAFace leaves to a rebuild.
     if (nothingLoose) {
         everyEdgeOnLoop = true;
         return true;
@@ -456,6 +456,23 @@ bool PatchClassification::looseElementsStayLoose()
     }
     everyEdgeOnLoop = stillLoose == looseVertices;
     return stillLoose == looseBefore;
+}
+
+// The patch follows faces alone: an edge without faces needs a rebuild.
+// Where nothing was loose and the edges kept their slots, only an edge of
+// a face the edit changed or removed, or one it appended, can lack faces.
+bool PatchClassification::everyEdgeHasAFace() const
+{
+    if (!nothingLoose || !edgesKeptSlots)
+        return !base.hasEdgeWithoutFaces();
+    for (int k : removedEntries)
+        for (const SeenCorner& corner : snapshot.corners(k))
+            if (isListed(base.edges, corner.edge) && corner.edge->faces.isEmpty())
+                return false;
+    for (int i = order.edges.count; i < base.edges.count; ++i)
+        if (base.edges[i]->faces.isEmpty())
+            return false;
+    return true;
 }
 
 // Two fans of faces that touch only at a base vertex stay two fans at
