@@ -194,6 +194,7 @@ void PatchClassification::classifyFaces()
     entryState.resize(snapshot.count());
     std::fill_n(entryState.items, entryState.count, kEntryGone);
     entryOfFace.reserveUninitialized(base.faces.count);
+    entryOfFace.resize(base.faces.count);
     Array<char> compared;
     if (mayDiffer) {
         compared.reserveUninitialized(base.faces.count);
@@ -218,7 +219,7 @@ void PatchClassification::classifyFaces()
         const int k = face->key;
         if (snapshot.isValidIndex(k) && snapshot.face(k) == face) {
             entryState[k] = kEntryKept;
-            entryOfFace.append(k);
+            entryOfFace[f] = k;
             // Refinement sums a vertex's faces in face order: a face now
             // listed after one that used to follow it sums elsewhere.
             const bool keptItsPlace = k > latestEntry;
@@ -238,7 +239,7 @@ void PatchClassification::classifyFaces()
             touchCorners(k);
             continue;
         }
-        entryOfFace.append(-1);
+        entryOfFace[f] = -1;
         face->number = changedFace;
         added.append(face);
         touchCorners(*face);
