@@ -138,7 +138,7 @@ bool PatchClassification::nothingWasLoose() const
 bool PatchClassification::run()
 {
     classifyFaces();
-    if (!patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
+    if (!everyEdgeHasAFace() || !patchInputIsSound() || !holesStayApart() || !verticesKeepTheirFaces())
         return false;
     collectAffected();
     return collectSeamEdges() && looseElementsStayLoose() && sharedCornersEndSeams();
@@ -194,6 +194,7 @@ void PatchClassification::classifyFaces()
     entryState.resize(snapshot.count());
     std::fill_n(entryState.items, entryState.count, kEntryGone);
     entryOfFace.reserveUninitialized(base.faces.count);
+    entryOfFace.resize(base.faces.count);
     Array<char> compared;
     if (mayDiffer) {
         compared.reserveUninitialized(base.faces.count);
@@ -218,7 +219,7 @@ void PatchClassification::classifyFaces()
         const int k = face->key;
         if (snapshot.isValidIndex(k) && snapshot.face(k) == face) {
             entryState[k] = kEntryKept;
-            entryOfFace.append(k);
+            entryOfFace[f] = k;
             // Refinement sums a vertex's faces in face order: a face now
             // listed after one that used to follow it sums elsewhere.
             const bool keptItsPlace = k > latestEntry;
@@ -238,7 +239,7 @@ void PatchClassification::classifyFaces()
             touchCorners(k);
             continue;
         }
-        entryOfFace.append(-1);
+        entryOfFace[f] = -1;
         face->number = changedFace;
         added.append(face);
         touchCorners(*face);
@@ -400,8 +401,8 @@ bool PatchClassification::regionVerticesKeepFaces() const
 bool PatchClassification::looseElementsStayLoose()
 {
     // Then no vertex is loose now either (regionVerticesKeepFaces), and
-    // without holes an edge is loose only without faces, which the levels'
-    // update leaves to a rebuild.
+    // without holes an edge is loose only without faces, which
+    // everyEdgeHasAFace leaves to a rebuild.
     if (nothingLoose) {
         everyEdgeOnLoop = true;
         return true;
@@ -456,6 +457,23 @@ bool PatchClassification::looseElementsStayLoose()
     }
     everyEdgeOnLoop = stillLoose == looseVertices;
     return stillLoose == looseBefore;
+}
+
+// The patch follows faces alone: an edge without faces needs a rebuild.
+// Where nothing was loose and the edges kept their slots, only an edge of
+// a face the edit changed or removed, or one it appended, can lack faces.
+bool PatchClassification::everyEdgeHasAFace() const
+{
+    if (!nothingLoose || !edgesKeptSlots)
+        return !base.hasEdgeWithoutFaces();
+    for (int k : removedEntries)
+        for (const SeenCorner& corner : snapshot.corners(k))
+            if (isListed(base.edges, corner.edge) && corner.edge->faces.isEmpty())
+                return false;
+    for (int i = order.edges.count; i < base.edges.count; ++i)
+        if (base.edges[i]->faces.isEmpty())
+            return false;
+    return true;
 }
 
 // Two fans of faces that touch only at a base vertex stay two fans at

@@ -148,6 +148,7 @@ private:
     bool collectSeamEdges();
     bool looseElementsStayLoose();
     bool sharedCornersEndSeams() const;
+    bool everyEdgeHasAFace() const;
 
     Array<const Face*> facesWithHoles;
     bool nothingLoose = false;

@@ -372,7 +372,8 @@ private:
     // patched (the caller rebuilds them). A base face outside the region,
     // when there is one, stands as the snapshot holds it.
     bool patchLevels(const EditRegion* region);
-    // patchLevels with the lists the maps follow moved into order.
+    // patchLevels with the lists the maps follow moved into order; once the
+    // patch is made they follow the base.
     bool patchLevelsFrom(PatchBaseOrder& order, const EditRegion* region);
     bool takeLooseElements(PatchBaseOrder& order);
     void prepareBaseForRefinement();

@@ -27,12 +27,15 @@ bool SubdivisionLevels::takeLooseElements(PatchBaseOrder& order)
 
 namespace {
 
-// The list copied into the room the copy holds already.
-template <class T> void copyInto(Array<T*>& copy, const Array<T*>& list)
+// The copy made the list's again, into the room it holds already: where
+// the list kept every element the copy holds in its slot, only the slots
+// past the shorter of the two are written.
+template <class T> void followList(Array<T*>& copy, const Array<T*>& list, bool keptSlots)
 {
+    const int kept = keptSlots ? std::min(copy.count, list.count) : 0;
     copy.reserveUninitialized(list.count);
     copy.resize(list.count);
-    std::copy_n(list.items, list.count, copy.items);
+    std::copy(list.items + kept, list.items + list.count, copy.items + kept);
 }
 
 } // namespace
@@ -49,10 +52,6 @@ bool SubdivisionLevels::patchLevels(const EditRegion* region)
     const bool done = patchLevelsFrom(order, region);
     seenEdges = std::move(order.edges);
     seenVertices = std::move(order.vertices);
-    if (done) {
-        copyInto(seenEdges, shape->edges);
-        copyInto(seenVertices, shape->vertices);
-    }
     return done;
 }
 
@@ -94,5 +93,7 @@ bool SubdivisionLevels::patchLevelsFrom(PatchBaseOrder& order, const EditRegion*
     for (Face* face : classification.retextured)
         patched.append(face);
     patchedWhole = false;
+    followList(order.edges, shape->edges, classification.edgesKeptSlots);
+    followList(order.vertices, shape->vertices, classification.verticesKeptSlots);
     return true;
 }

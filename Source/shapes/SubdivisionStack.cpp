@@ -318,7 +318,7 @@ void SubdivisionLevels::update(const EditRegion* region)
             shape->InnerShape::renumberElements();
         return;
     }
-    if (shape->hasEdgeWithoutFaces() || !patchLevels(region))
+    if (!patchLevels(region))
         rebuild();
 }
 

@@ -1,5 +1,6 @@
 // Patching levels locally after base edits: the patched levels must hold
 // what a rebuild gives (positions, counts, shared seams), on every level.
+#include "core/TopologyEdit.h"
 #include "shapes/LevelSurface.h"
 #include "shapes/Shape.h"
 #include "support/ElementLists.h"
@@ -579,6 +580,44 @@ TEST(SubdivisionPatch, ElementsWithoutFacesKeepTheirChildrenSingle)
         for (int level = 1; level <= 2; ++level)
             EXPECT_TRUE(mesh_invariants::holds(LevelSurface(levelsOf(shape), level).mesh()))
                 << "level " << level;
+    }
+}
+
+// An edit that names its region and leaves edges of the faces it took, or
+// edges it added, without faces: the levels must still hold those edges'
+// children as a rebuild does.
+TEST(SubdivisionPatch, RegionEditLeavingEdgesWithoutFacesMatchesARebuild)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(Shape&, Face*);
+    };
+    const Case cases[] = {
+        { "a face taken, its edges kept",
+            [](Shape& shape, Face* face) {
+                removeFaceKeepingEdges(shape, face);
+                shape.renumberElements();
+            } },
+        { "an edge added beside the face",
+            [](Shape& shape, Face* face) {
+                shape.addEdge(ObjectPool<Edge>::create(face->corners[0].vertex, face->corners[2].vertex));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        addGrid(shape, 4);
+        shape.buildEdgesFromFaces();
+        shape.renewNormals();
+        shape.setLevel(1);
+        // A border face whose corners all have other faces.
+        Face* border = shape.faces[1];
+        {
+            TopologyEdit edit(shape);
+            edit.touches(listOf({ border }));
+            c.edit(shape, border);
+        }
+        expectSameAsRebuild(shape);
     }
 }
 
