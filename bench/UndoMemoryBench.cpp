@@ -2,8 +2,9 @@
 // record built before the edit, the edit in its topology scope (levels and
 // normals follow it), and the record taken into the history, as
 // SceneCommandManager::editGeometry runs them. Counters: resident growth
-// of the history per step after 100 deletions, the elements each step's
-// record holds, and the mesh itself.
+// of the history per step over a run of deletions at levels 0 and 1, the
+// heap bytes and elements each step's record holds, what large storage
+// keeps, and the mesh itself.
 //
 // Then the same edits, their undo and a subdivision after them as the
 // program runs them: through the dispatcher, each once in a fresh process
@@ -13,6 +14,7 @@
 #include "ColdProcess.h"
 
 #include "core/CoreSettings.h"
+#include "core/LargeStorage.h"
 #include "core/Face.h"
 #include "core/TopologyEdit.h"
 #include "scenecore/CommandIds.h"
@@ -29,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -113,32 +116,53 @@ void ExtrudeOneFaceOfAMillion(benchmark::State& state)
 }
 BENCHMARK(ExtrudeOneFaceOfAMillion)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// Bytes the heap hands out now, whatever it keeps mapped besides.
+double heapInUseKilobytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / 1024.0;
+}
+
+// At level 0 (100 deletions) and at level 1 (20, each patching the level),
+// after one deletion that leaves the levels' reused scratch in place, so
+// that the growth per step is what the history keeps. Apart from it: the
+// heap bytes each step's record holds (its elements come from the pools:
+// heldPerStep counts them), and what large storage keeps of blocks given
+// back.
 void OneFaceEditsOfAMillionFaces(benchmark::State& state)
 {
-    constexpr int kEdits = 100;
-    coreSettings().undoLevelLimit = kEdits + 1;
+    const int level = int(state.range(0));
+    const int edits = level == 0 ? 100 : 20;
+    coreSettings().undoLevelLimit = edits + 2;
     const double empty = residentMegabytes();
     Shape grid;
     buildGrid(grid);
+    grid.setLevel(level);
     const double meshed = residentMegabytes();
     double growth = 0;
+    double heapGrowth = 0;
     double held = 0;
     for (auto _ : state) {
         UndoHistory history;
+        deleteFaceCommand(grid, history, edits + 1);
         const double before = residentMegabytes();
-        for (int i = 0; i < kEdits; ++i)
+        const double heapBefore = heapInUseKilobytes();
+        for (int i = 0; i < edits; ++i)
             held += deleteFaceCommand(grid, history, i);
         growth = residentMegabytes() - before;
+        heapGrowth = heapInUseKilobytes() - heapBefore;
         state.PauseTiming();
         while (history.undoCount() > 0)
             history.undoLast();
         state.ResumeTiming();
     }
     state.counters["meshMB"] = meshed - empty;
-    state.counters["growthPerStepMB"] = growth / kEdits;
-    state.counters["heldPerStep"] = held / kEdits;
+    state.counters["growthPerStepMB"] = growth / edits;
+    state.counters["recordHeapKBPerStep"] = heapGrowth / edits;
+    state.counters["heldPerStep"] = held / edits;
+    state.counters["keptMB"] = double(large_storage::keptBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(OneFaceEditsOfAMillionFaces)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneFaceEditsOfAMillionFaces)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A scene holding one side x side grid, as a file read leaves it, shown at
 // the level with its middle face selected.

@@ -2,6 +2,7 @@
 // grown by realloc, by the one rule of mappedOnItsOwn.
 #include "core/LargeStorage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +64,8 @@ void* remapHugePages(void* block, size_t oldBytes, size_t newBytes)
     return moved;
 }
 
-// Mapped blocks given back and not yet taken again, by their mapped size.
+// Mapped blocks given back and not yet taken again, by their mapped size,
+// the one kept longest first.
 class KeptBlocks {
 public:
     bool keep(void* block, size_t mappedBytes)
@@ -75,25 +77,55 @@ public:
         return true;
     }
 
-    // A kept block of exactly mappedBytes, null when none is kept.
+    // A kept block of mappedBytes, null when none is kept that large. One
+    // of exactly that size is preferred; otherwise the smallest larger one
+    // is cut down to it, its tail handed back: an edit's tables of sizes no
+    // rebuild freed then reuse kept pages rather than fresh ones.
     void* takeBack(size_t mappedBytes)
     {
+        int best = -1;
         for (int i = count - 1; i >= 0; --i) {
-            if (blocks[i].bytes != mappedBytes)
+            if (blocks[i].bytes < mappedBytes || (best >= 0 && blocks[i].bytes >= blocks[best].bytes))
                 continue;
-            void* block = blocks[i].block;
-            blocks[i] = blocks[--count];
-            keptBytes -= mappedBytes;
-            return block;
+            best = i;
+            if (blocks[i].bytes == mappedBytes)
+                break;
         }
-        return nullptr;
+        if (best < 0)
+            return nullptr;
+        const Block found = remove(best);
+        if (found.bytes > mappedBytes)
+            munmap(static_cast<char*>(found.block) + mappedBytes, found.bytes - mappedBytes);
+        return found.block;
     }
+
+    // Hands blocks back to the system, the one kept longest first, until
+    // no more than bytes are kept.
+    void handBackBeyond(size_t bytes)
+    {
+        while (keptBytes > bytes) {
+            const Block oldest = remove(0);
+            munmap(oldest.block, oldest.bytes);
+        }
+    }
+
+    size_t bytes() const { return keptBytes; }
 
 private:
     struct Block {
         void* block;
         size_t bytes;
     };
+
+    Block remove(int index)
+    {
+        const Block removed = blocks[index];
+        std::copy(blocks + index + 1, blocks + count, blocks + index);
+        --count;
+        keptBytes -= removed.bytes;
+        return removed;
+    }
+
     Block blocks[kKeptBlockLimit];
     int count = 0;
     size_t keptBytes = 0;
@@ -133,6 +165,21 @@ void clear(char* begin, size_t bytes)
 }
 
 } // namespace
+
+KeptBlocksScope::KeptBlocksScope()
+    : keptAtStart(keptBlocks.bytes())
+{
+}
+
+KeptBlocksScope::~KeptBlocksScope()
+{
+    keptBlocks.handBackBeyond(keptAtStart);
+}
+
+size_t keptBytes()
+{
+    return keptBlocks.bytes();
+}
 
 bool mappedOnItsOwn(size_t bytes)
 {

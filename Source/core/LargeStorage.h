@@ -35,8 +35,29 @@ void* takeZeroed(size_t bytes);
 // left as it was.
 void* grow(void* block, size_t oldBytes, size_t newBytes, bool zeroTail);
 // Returns a block taken or grown to bytes. A few mapped blocks are kept for
-// the next take of their size, which then finds its pages mapped already.
+// the next take of their size (or a smaller one, the rest handed back),
+// which then finds its pages mapped already.
 void give(void* block, size_t bytes);
+
+// Bytes of mapped blocks given back and kept, resident though nobody holds
+// them.
+size_t keptBytes();
+
+// The span of one edit: blocks its work gives back are kept for what it takes
+// next as ever, but once it ends no more is kept than at its start, the
+// blocks kept longest handed back first. An edit's temporary tables then
+// leave nothing resident behind them, where a rebuild outside an edit still
+// finds the blocks the levels it dropped gave back. Scopes may nest.
+class KeptBlocksScope {
+public:
+    KeptBlocksScope();
+    ~KeptBlocksScope();
+    KeptBlocksScope(const KeptBlocksScope&) = delete;
+    KeptBlocksScope& operator=(const KeptBlocksScope&) = delete;
+
+private:
+    size_t keptAtStart;
+};
 
 } // namespace large_storage
 

@@ -4,6 +4,7 @@
 
 #include "core/Array.h"
 #include "core/EditRegion.h"
+#include "core/LargeStorage.h"
 
 class Face;
 class Geometry;
@@ -52,6 +53,9 @@ private:
     // closing steps must pass over the whole mesh.
     const EditRegion* settledRegion();
 
+    // Declared first, so that it closes last: the tables the closing steps
+    // free are then handed back too.
+    large_storage::KeptBlocksScope keptBlocks;
     InnerShape& mesh;
     Array<Face*> uvFaces;
     EditRegion region;

@@ -78,24 +78,58 @@ TEST(LargeStorage, ZeroedBlocksReadZero)
     }
 }
 
-// A block given back dirty and taken again at a smaller size still grows
-// with a zero tail: growth trusts the pages past the bytes handed out.
+// A block given back dirty and taken again at a smaller size, within its
+// huge pages or past them (a larger kept block cut down), still grows with a
+// zero tail: growth trusts the pages past the bytes handed out.
 TEST(LargeStorage, ReusedBlocksGrowWithAZeroTail)
 {
-    for (const size_t bytes : { 3 * kMiB + 5, 4 * kMiB }) {
-        void* dirty = large_storage::take(4 * kMiB);
+    struct Case {
+        size_t given;
+        size_t taken;
+    };
+    const Case cases[] = {
+        { 4 * kMiB, 3 * kMiB + 5 },
+        { 4 * kMiB, 4 * kMiB },
+        { 10 * kMiB, 3 * kMiB + 5 },
+    };
+    for (const Case& c : cases) {
+        void* dirty = large_storage::take(c.given);
         ASSERT_NE(dirty, nullptr);
-        std::memset(dirty, 0x5a, 4 * kMiB);
-        large_storage::give(dirty, 4 * kMiB);
-        auto* reused = static_cast<unsigned char*>(large_storage::take(bytes));
+        std::memset(dirty, 0x5a, c.given);
+        large_storage::give(dirty, c.given);
+        auto* reused = static_cast<unsigned char*>(large_storage::take(c.taken));
         ASSERT_NE(reused, nullptr);
-        std::memset(reused, 0x11, bytes);
-        auto* grown = static_cast<unsigned char*>(large_storage::grow(reused, bytes, 7 * kMiB, true));
+        std::memset(reused, 0x11, c.taken);
+        auto* grown = static_cast<unsigned char*>(large_storage::grow(reused, c.taken, 7 * kMiB, true));
         ASSERT_NE(grown, nullptr);
-        EXPECT_EQ(grown[bytes - 1], 0x11) << bytes;
-        EXPECT_TRUE(allZero(grown + bytes, 7 * kMiB - bytes)) << bytes;
+        EXPECT_EQ(grown[c.taken - 1], 0x11) << c.given << " to " << c.taken;
+        EXPECT_TRUE(allZero(grown + c.taken, 7 * kMiB - c.taken)) << c.given << " to " << c.taken;
         large_storage::give(grown, 7 * kMiB);
     }
+}
+
+// An edit's temporary blocks reuse what was kept before it and each other,
+// but once its scope ends no more is kept than at its start, however much it
+// gave back; outside a scope blocks given back stay kept for the next take.
+TEST(LargeStorage, AnEditKeepsNoMoreThanBeforeIt)
+{
+    void* before = large_storage::take(4 * kMiB);
+    ASSERT_NE(before, nullptr);
+    large_storage::give(before, 4 * kMiB);
+    const size_t keptBefore = large_storage::keptBytes();
+    {
+        const large_storage::KeptBlocksScope edit;
+        for (const size_t bytes : { 2 * kMiB, 6 * kMiB + 1, 12 * kMiB, 3 * kMiB }) {
+            void* table = large_storage::take(bytes);
+            ASSERT_NE(table, nullptr);
+            std::memset(table, 0x33, bytes);
+            large_storage::give(table, bytes);
+        }
+        if (large_storage::mappedOnItsOwn(2 * kMiB)) {
+            EXPECT_GT(large_storage::keptBytes(), keptBefore);
+        }
+    }
+    EXPECT_LE(large_storage::keptBytes(), keptBefore);
 }
 
 // Records kept on cache lines get them, small or large, and a move hands
