@@ -9,10 +9,9 @@
 // from the arrays and ends with the mesh made (ours: the vertex and face
 // objects too, with their positions, which the peer does not hold); freeing
 // it is left out on both sides. The peer makes no normals:
-// BM_OursBuildEdges is ours without them. bytesPerFace is what the made mesh holds: ours counted over its
-// objects and their lists (pooled objects at their size, small lists at
-// their block size), of which edgeBytesPerFace is the edges' part; the
-// peer's the heap its refiner keeps once made.
+// BM_OursBuildEdges is ours without them. bytesPerFace is what the made
+// mesh holds: ours counted over its records (MeshBytes.h), with each
+// kind's share beside it; the peer's the heap its refiner keeps once made.
 //
 // Regimes: the BM_Cold cases run once per fresh process and report the
 // work's page faults and peak memory; every other case is warm, both sides
@@ -20,13 +19,13 @@
 // with the page faults of its timed work per iteration (preparing and
 // freeing the meshes fault on their own account).
 #include "ColdProcess.h"
+#include "MeshBytes.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 #include "support/PlainMeshConversion.h"
 
 #include <cmath>
 #include <memory>
-#include <type_traits>
 
 #if VANTO_HAVE_OPENSUBDIV
 #include <malloc.h>
@@ -128,37 +127,6 @@ void setGridCounters(benchmark::State& state, int n, int edges)
     state.counters["edges"] = edges;
 }
 
-// A list's buffer as Array allocates it: plain records up to the largest
-// small-block class take a whole block of their class, others their slots.
-template <class T> size_t bufferBytes(const Array<T>& list)
-{
-    if (!list.items)
-        return 0;
-    const size_t bytes = sizeof(T) * size_t(list.capacity);
-    const bool plain = std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value;
-    const int sizeClass = plain ? small_blocks::classFor(bytes) : -1;
-    return sizeClass < 0 ? bytes : small_blocks::kClassBytes[sizeClass];
-}
-
-// What our made mesh holds per face: its vertices and faces with their
-// lists and corners, and the edges with their face lists and the mesh's
-// edge list, which is what deriving edges adds (normals are fields of the
-// vertices and faces).
-void setOurMemoryCounters(benchmark::State& state, const InnerShape& mesh)
-{
-    size_t elementBytes = bufferBytes(mesh.vertices) + bufferBytes(mesh.faces);
-    for (const Vertex* vertex : mesh.vertices)
-        elementBytes += sizeof(Vertex) + bufferBytes(vertex->faces);
-    for (const Face* face : mesh.faces)
-        elementBytes += sizeof(Face) + bufferBytes(face->corners) + bufferBytes(face->holes);
-    size_t edgeBytes = bufferBytes(mesh.edges);
-    for (const Edge* edge : mesh.edges)
-        edgeBytes += sizeof(Edge) + bufferBytes(edge->faces);
-    const double faces = mesh.faces.count;
-    state.counters["bytesPerFace"] = double(elementBytes + edgeBytes) / faces;
-    state.counters["edgeBytesPerFace"] = double(edgeBytes) / faces;
-}
-
 // Our side's cases. Most start from the arrays, as an import or a scene
 // open does, and also run cold (work a fresh process does at start). The
 // ones after an edit start from a made mesh whose edges are derived.
@@ -194,7 +162,7 @@ void buildOnGrids(benchmark::State& state, const OurCase& ours)
     const PlainMesh grid = gridArrays(n);
     InnerShape* mesh = madeFromArrays(grid, ours);
     const int edges = mesh->edges.count;
-    setOurMemoryCounters(state, *mesh);
+    MeshBytes(*mesh).setCounters(state, mesh->faces.count);
     mesh->recycle();
     TimedFaults faults;
     for (auto _ : state) {

@@ -18,7 +18,9 @@
 //
 // BM_ColdGridMeshWithoutFile builds the same mesh from the grid with no
 // file at all: the memory the mesh itself takes, which the import cannot
-// go below.
+// go below. BM_ObjImport tells what the imported mesh's records hold per
+// face and by kind (MeshBytes.h); a cold peak per face above that is what
+// else the import leaves or passes through.
 //
 // BM_ColdObjImportVsTinyObjLoader runs both cold imports in turn and prints
 // ours over tinyobjloader's (time and peak); BM_ColdObjExportVsRawWrite the
@@ -33,6 +35,7 @@
 #include "ColdProcess.h"
 #include "ExportAgainstRawWrite.h"
 #include "LevelExportMemory.h"
+#include "MeshBytes.h"
 #include "core/AtomicFile.h"
 #include "formats/ObjFormat.h"
 #include "formats/ObjOptions.h"
@@ -104,6 +107,13 @@ void warmPageCache(const char* path)
     std::fclose(file);
 }
 
+// The shape the last import made, null when it made none.
+const Shape* importedShape(SceneController& controller)
+{
+    const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+    return shapes.isEmpty() ? nullptr : shapes.last();
+}
+
 int importIntoScene(SceneController& controller)
 {
     const ObjOptions options(*controller.applicationManager().preferences().preferenceGroup(ObjOptions::kGroup));
@@ -112,8 +122,8 @@ int importIntoScene(SceneController& controller)
         return 0;
     controller.objectManager().addShapes(made.shapes);
     controller.objectManager().addMaterials(made.materials);
-    const Array<Shape*>& shapes = controller.objectManager().shapes3D();
-    return shapes.isEmpty() ? 0 : shapes.last()->faces.count;
+    const Shape* shape = importedShape(controller);
+    return shape ? shape->faces.count : 0;
 }
 
 void BM_ObjImport(benchmark::State& state)
@@ -124,6 +134,8 @@ void BM_ObjImport(benchmark::State& state)
     for (auto _ : state) {
         faces = importIntoScene(controller);
         state.PauseTiming();
+        if (const Shape* shape = importedShape(controller))
+            MeshBytes(*shape).setCounters(state, faces);
         controller.objectManager().clearScene();
         state.ResumeTiming();
     }
