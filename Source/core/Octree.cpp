@@ -167,7 +167,7 @@ struct Octree::NodeBlocks {
 // its capacity splits, the rules that route an element depend only on the
 // octants' boxes, and each node's faces keep the list's order. Empty octants
 // are never made, so nothing is left to prune; boxes are fitted on the way
-// back up from the corners the faces carry. The faces stay where they were
+// back up from the bounds the faces carry. The faces stay where they were
 // copied; only their indices move down the tree.
 class Octree::OnePassBuild {
 public:
@@ -181,7 +181,7 @@ public:
         for (const InnerShape* mesh : meshes)
             for (Face* face : mesh->faces)
                 if (faceIsFinite(*face))
-                    placed[size_t(faceCount++)] = TriangleBvh::copyOf(face);
+                    placed[size_t(faceCount++)] = TriangleBvh::inputOf(face);
         order.reset(size_t(faceCount));
         for (int i = 0; i < faceCount; ++i)
             order[size_t(i)] = i;
@@ -199,47 +199,21 @@ public:
     }
 
 private:
-    // A face on its way down, with the corners of a triangle or a quad
-    // copied, so that routing it reads no vertex.
+    // A face on its way down, with its bounds worked out once, so that routing
+    // it reads a vertex only when it straddles octants.
     using PlacedFace = TriangleBvh::Input;
 
     template <class Visit> static void visitPoints(const PlacedFace& placedFace, Visit visit)
     {
-        if (placedFace.cornerCount < 0) {
-            visitElementPoints(placedFace.face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
-            return;
-        }
-        for (int k = 0; k < placedFace.cornerCount; ++k)
-            visit(placedFace.corners[k][0], placedFace.corners[k][1], placedFace.corners[k][2]);
+        visitElementPoints(placedFace.face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
     }
 
     static ElementBox boxOf(const PlacedFace& placedFace)
     {
         ElementBox bounds;
-        // Triangles and quads, nearly every face, are boxed straight from their
-        // copied corners: each face is boxed again at every level.
-        if (placedFace.cornerCount > 0) {
-            bounds.hasPoints = true;
-            for (int axis = 0; axis < 3; ++axis) {
-                bounds.minimum[axis] = placedFace.corners[0][axis];
-                bounds.maximum[axis] = placedFace.corners[0][axis];
-            }
-            for (int k = 1; k < placedFace.cornerCount; ++k)
-                for (int axis = 0; axis < 3; ++axis) {
-                    bounds.minimum[axis] = std::min(bounds.minimum[axis], placedFace.corners[k][axis]);
-                    bounds.maximum[axis] = std::max(bounds.maximum[axis], placedFace.corners[k][axis]);
-                }
-            return bounds;
-        }
-        bounds.hasPoints = false;
-        visitPoints(placedFace, [&](float x, float y, float z) {
-            const float p[3] = { x, y, z };
-            for (int axis = 0; axis < 3; ++axis) {
-                bounds.minimum[axis] = bounds.hasPoints ? std::min(bounds.minimum[axis], p[axis]) : p[axis];
-                bounds.maximum[axis] = bounds.hasPoints ? std::max(bounds.maximum[axis], p[axis]) : p[axis];
-            }
-            bounds.hasPoints = true;
-        });
+        bounds.hasPoints = placedFace.cornerCount > 0;
+        std::copy(placedFace.minimum, placedFace.minimum + 3, bounds.minimum);
+        std::copy(placedFace.maximum, placedFace.maximum + 3, bounds.maximum);
         return bounds;
     }
 

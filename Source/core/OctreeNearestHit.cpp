@@ -13,7 +13,7 @@ void appendSubtreeFaces(const Octree& node, Array<TriangleBvh::Input>& faces)
 {
     for (Geometry* element : node.elements)
         if (element->elementType() == ElementType::Face)
-            faces.append(TriangleBvh::copyOf(static_cast<Face*>(element)));
+            faces.append(TriangleBvh::inputOf(static_cast<Face*>(element)));
     for (const Octree* child : node.children)
         appendSubtreeFaces(*child, faces);
 }

@@ -13,15 +13,16 @@ class Face;
 
 class TriangleBvh {
 public:
-    // A face as the hierarchy takes it: with the positions of up to four
-    // corners copied, so that building reads no vertex; with more corners,
-    // cornerCount is -1 and the positions are read from the face.
+    // A face as the hierarchy takes it: with the bounds of its outer loop and
+    // its corner count worked out once, so that boxing it again reads no
+    // vertex. An empty box (minimum above maximum) for a face without corners.
     struct Input {
         Face* face;
-        float corners[4][3];
+        float minimum[3];
+        float maximum[3];
         int cornerCount;
     };
-    static Input copyOf(Face* face);
+    static Input inputOf(Face* face);
 
     // Each face with three or more corners gives the fan (corner 0, corner
     // k, corner k + 1) of its outer loop. Every corner must be finite. With

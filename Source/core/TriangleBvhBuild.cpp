@@ -96,39 +96,32 @@ struct Bin {
     int triangles = 0;
 };
 
-// Where a face's corner lies, from the copy when there is one.
-void cornerPosition(const TriangleBvh::Input& face, int corner, float out[3])
+void cornerPosition(const Face& face, int corner, float out[3])
 {
-    if (face.cornerCount >= 0) {
-        for (int axis = 0; axis < 3; ++axis)
-            out[axis] = face.corners[corner][axis];
-        return;
-    }
-    const Vertex& vertex = *face.face->corners[corner].vertex;
+    const Vertex& vertex = *face.corners[corner].vertex;
     out[0] = vertex.x;
     out[1] = vertex.y;
     out[2] = vertex.z;
 }
 
-int cornerCountOf(const TriangleBvh::Input& face)
-{
-    return face.cornerCount >= 0 ? face.cornerCount : face.face->corners.count;
-}
-
 } // namespace
 
-TriangleBvh::Input TriangleBvh::copyOf(Face* face)
+TriangleBvh::Input TriangleBvh::inputOf(Face* face)
 {
-    Input copy;
-    copy.face = face;
-    const Array<FaceCorner>& corners = face->corners;
-    copy.cornerCount = corners.count <= 4 ? corners.count : -1;
-    for (int k = 0; k < copy.cornerCount; ++k) {
-        copy.corners[k][0] = corners[k].vertex->x;
-        copy.corners[k][1] = corners[k].vertex->y;
-        copy.corners[k][2] = corners[k].vertex->z;
+    Input input;
+    input.face = face;
+    input.cornerCount = face->corners.count;
+    std::fill(input.minimum, input.minimum + 3, INFINITY);
+    std::fill(input.maximum, input.maximum + 3, -INFINITY);
+    for (int k = 0; k < input.cornerCount; ++k) {
+        float p[3];
+        cornerPosition(*face, k, p);
+        for (int axis = 0; axis < 3; ++axis) {
+            input.minimum[axis] = k == 0 ? p[axis] : std::min(input.minimum[axis], p[axis]);
+            input.maximum[axis] = k == 0 ? p[axis] : std::max(input.maximum[axis], p[axis]);
+        }
     }
-    return copy;
+    return input;
 }
 
 class TriangleBvh::Builder {
@@ -138,30 +131,39 @@ public:
     {
         int total = 0;
         for (int f = 0; f < faceCount; ++f) {
-            const int corners = cornerCountOf(faces[f]);
+            const int corners = faces[f].cornerCount;
             total += corners <= 4 ? (corners >= 3 ? 1 : 0) : corners - 2;
         }
         references.reset(size_t(total));
         int at = 0;
         for (int taken = 0; taken < faceCount; ++taken) {
             const int f = order ? order[taken] : taken;
-            const int corners = cornerCountOf(faces[f]);
+            const Input& face = faces[f];
+            const int corners = face.cornerCount;
             if (corners < 3)
                 continue;
             // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
-            const int pieces = corners <= 4 ? 1 : corners - 2;
-            for (int k = 1; k <= pieces; ++k) {
+            if (corners <= 4) {
+                Reference& reference = references[size_t(at++)];
+                reference.input = f;
+                reference.fanCorner = 1;
+                reference.triangles = corners - 2;
+                std::copy(face.minimum, face.minimum + 3, reference.lo);
+                std::copy(face.maximum, face.maximum + 3, reference.hi);
+                whole.add(reference);
+                continue;
+            }
+            for (int k = 1; k <= corners - 2; ++k) {
                 Reference& reference = references[size_t(at++)];
                 reference.input = f;
                 reference.fanCorner = k;
-                reference.triangles = pieces == 1 ? corners - 2 : 1;
-                const int last = pieces == 1 ? corners - 1 : k + 1;
+                reference.triangles = 1;
                 float p[3];
-                cornerPosition(faces[f], 0, p);
+                cornerPosition(*face.face, 0, p);
                 std::copy(p, p + 3, reference.lo);
                 std::copy(p, p + 3, reference.hi);
-                for (int c = k; c <= last; ++c) {
-                    cornerPosition(faces[f], c, p);
+                for (int c = k; c <= k + 1; ++c) {
+                    cornerPosition(*face.face, c, p);
                     for (int axis = 0; axis < 3; ++axis) {
                         reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
                         reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
@@ -252,13 +254,13 @@ private:
     // on; answers the corner after them.
     int layOut(TriangleBvh& tree, const Reference& reference, int at) const
     {
-        const Input& face = faces[reference.input];
-        const Array<FaceCorner>& loop = face.face->corners;
+        Face* face = faces[reference.input].face;
+        const Array<FaceCorner>& loop = face->corners;
         unsigned char* source = tree.sources[size_t(at)].bytes;
-        std::memcpy(source, &face.face, sizeof(Face*));
+        std::memcpy(source, &face, sizeof(Face*));
         for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
             const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
-            cornerPosition(face, k, tree.corners[size_t(at)].position);
+            cornerPosition(*face, k, tree.corners[size_t(at)].position);
             std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
         }
         return at;
