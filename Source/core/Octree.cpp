@@ -175,13 +175,21 @@ public:
         : nodeBlocks(nodeBlocks)
     {
         int total = 0;
-        for (const InnerShape* mesh : meshes)
+        size_t slots = 0;
+        for (const InnerShape* mesh : meshes) {
             total += mesh->faces.count;
-        placed.reset(size_t(total));
+            for (const Face* face : mesh->faces)
+                slots += size_t(TriangleBvh::slotsFor(face->corners.count));
+        }
+        faces.reset(size_t(total));
+        placed.reset(slots);
         for (const InnerShape* mesh : meshes)
             for (Face* face : mesh->faces)
-                if (faceIsFinite(*face))
-                    placed[size_t(faceCount++)] = TriangleBvh::inputOf(face);
+                if (faceIsFinite(*face)) {
+                    faces[size_t(faceCount)] = face;
+                    placed[size_t(faceCount)] = TriangleBvh::wholeFace(*face, faceCount);
+                    ++faceCount;
+                }
         order.reset(size_t(faceCount));
         for (int i = 0; i < faceCount; ++i)
             order[size_t(i)] = i;
@@ -191,30 +199,53 @@ public:
             router.children.append(new Octree(0));
     }
 
-    // Fills the root and makes the triangle hierarchy over its faces.
+    // Fills the root and makes the triangle hierarchy over its faces, whose
+    // pieces it hands on in the order of the leaves.
     TriangleBvh* fill(Octree& root)
     {
         fillNode(root, 0, faceCount, order.get(), spare.get());
-        return new TriangleBvh(placed.get(), faceCount, order.get());
+        arrangeInLeafOrder();
+        return new TriangleBvh(faces.get(), std::move(placed), faceCount);
     }
 
 private:
     // A face on its way down, with its bounds worked out once, so that routing
     // it reads a vertex only when it straddles octants.
-    using PlacedFace = TriangleBvh::Input;
+    using PlacedFace = TriangleBvh::Piece;
 
-    template <class Visit> static void visitPoints(const PlacedFace& placedFace, Visit visit)
+    template <class Visit> void visitPoints(const PlacedFace& placedFace, Visit visit) const
     {
-        visitElementPoints(placedFace.face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
+        visitElementPoints(faces[size_t(placedFace.source)], [&](const Point3D& p) { visit(p.x, p.y, p.z); });
     }
 
     static ElementBox boxOf(const PlacedFace& placedFace)
     {
         ElementBox bounds;
-        bounds.hasPoints = placedFace.cornerCount > 0;
-        std::copy(placedFace.minimum, placedFace.minimum + 3, bounds.minimum);
-        std::copy(placedFace.maximum, placedFace.maximum + 3, bounds.maximum);
+        bounds.hasPoints = placedFace.lo[0] <= placedFace.hi[0];
+        std::copy(placedFace.lo, placedFace.lo + 3, bounds.minimum);
+        std::copy(placedFace.hi, placedFace.hi + 3, bounds.maximum);
         return bounds;
+    }
+
+    // Moves each face's piece to where the leaves' order puts it, cycle by
+    // cycle, marking each slot done by pointing its order at itself.
+    void arrangeInLeafOrder()
+    {
+        for (int start = 0; start < faceCount; ++start) {
+            if (order[size_t(start)] == start)
+                continue;
+            const PlacedFace held = placed[size_t(start)];
+            for (int slot = start;;) {
+                const int from = order[size_t(slot)];
+                order[size_t(slot)] = slot;
+                if (from == start) {
+                    placed[size_t(slot)] = held;
+                    break;
+                }
+                placed[size_t(slot)] = placed[size_t(from)];
+                slot = from;
+            }
+        }
     }
 
     // Routes the faces whose indices are in from[begin, end) to the node's
@@ -225,7 +256,7 @@ private:
         if (node.depth < 1 || count <= kLeafCapacity) {
             node.elements.reserve(count);
             for (int i = begin; i < end; ++i)
-                node.elements.append(placed[size_t(from[i])].face);
+                node.elements.append(faces[size_t(from[i])]);
             fitToFaces(node, from + begin, count);
             // Every leaf's indices end in order, in the order of the leaves.
             if (from != order.get())
@@ -344,10 +375,12 @@ private:
         }
     }
 
-    // The faces in the list's order, and their indices in the order the
+    // The faces in the list's order and their pieces, with room for the
+    // hierarchy to cut large faces into; their indices in the order the
     // tree's nodes hold them, then the leaves' order; spare holds them on
     // every other level down.
     NodeBlocks& nodeBlocks;
+    LargeArray<Face*> faces;
     LargeArray<PlacedFace> placed;
     LargeArray<int> order;
     LargeArray<int> spare;

@@ -50,25 +50,16 @@ struct Bounds {
     }
 };
 
-// A face of up to four corners (one or two triangles) or, of a larger face,
-// one triangle on its way into the tree: its box, and where it comes from.
-// Its centre is taken as twice the centre of its box. Half a cache line,
-// as the cuts move references about many times over.
-struct Reference {
-    float lo[3];
-    float hi[3];
-    int input;
-    int fanCorner : 29;
-    int triangles : 3;
+using Reference = TriangleBvh::Piece;
 
-    void centre(float out[3]) const
-    {
-        for (int axis = 0; axis < 3; ++axis)
-            out[axis] = lo[axis] + hi[axis];
-    }
-};
+static_assert(sizeof(Reference) == 32, "a piece fills half a cache line");
 
-static_assert(sizeof(Reference) == 32, "a reference fills half a cache line");
+// Twice the centre of the reference's box.
+void centreOf(const Reference& reference, float out[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        out[axis] = reference.lo[axis] + reference.hi[axis];
+}
 
 // A run of references with the box of their triangles and of their centres.
 struct Range {
@@ -82,7 +73,7 @@ struct Range {
     void add(const Reference& reference)
     {
         float centre[3];
-        reference.centre(centre);
+        centreOf(reference, centre);
         box.add(reference.lo, reference.hi);
         centres.add(centre, centre);
         triangles += reference.triangles;
@@ -106,72 +97,36 @@ void cornerPosition(const Face& face, int corner, float out[3])
 
 } // namespace
 
-TriangleBvh::Input TriangleBvh::inputOf(Face* face)
+TriangleBvh::Piece TriangleBvh::wholeFace(const Face& face, int source)
 {
-    Input input;
-    input.face = face;
-    input.cornerCount = face->corners.count;
-    std::fill(input.minimum, input.minimum + 3, INFINITY);
-    std::fill(input.maximum, input.maximum + 3, -INFINITY);
-    for (int k = 0; k < input.cornerCount; ++k) {
+    Piece piece;
+    piece.source = source;
+    const int corners = face.corners.count;
+    // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
+    piece.fanCorner = corners == 3 || corners == 4 ? 1 : 0;
+    piece.triangles = piece.fanCorner ? corners - 2 : 0;
+    std::fill(piece.lo, piece.lo + 3, INFINITY);
+    std::fill(piece.hi, piece.hi + 3, -INFINITY);
+    for (int k = 0; k < corners; ++k) {
         float p[3];
-        cornerPosition(*face, k, p);
+        cornerPosition(face, k, p);
         for (int axis = 0; axis < 3; ++axis) {
-            input.minimum[axis] = k == 0 ? p[axis] : std::min(input.minimum[axis], p[axis]);
-            input.maximum[axis] = k == 0 ? p[axis] : std::max(input.maximum[axis], p[axis]);
+            piece.lo[axis] = k == 0 ? p[axis] : std::min(piece.lo[axis], p[axis]);
+            piece.hi[axis] = k == 0 ? p[axis] : std::max(piece.hi[axis], p[axis]);
         }
     }
-    return input;
+    return piece;
 }
 
 class TriangleBvh::Builder {
 public:
-    Builder(const Input* faces, int faceCount, const int* order)
+    Builder(Face* const* faces, LargeArray<Reference> pieces, int count)
         : faces(faces)
+        , references(std::move(pieces))
     {
-        int total = 0;
-        for (int f = 0; f < faceCount; ++f) {
-            const int corners = faces[f].cornerCount;
-            total += corners <= 4 ? (corners >= 3 ? 1 : 0) : corners - 2;
-        }
-        references.reset(size_t(total));
-        int at = 0;
-        for (int taken = 0; taken < faceCount; ++taken) {
-            const int f = order ? order[taken] : taken;
-            const Input& face = faces[f];
-            const int corners = face.cornerCount;
-            if (corners < 3)
-                continue;
-            // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
-            if (corners <= 4) {
-                Reference& reference = references[size_t(at++)];
-                reference.input = f;
-                reference.fanCorner = 1;
-                reference.triangles = corners - 2;
-                std::copy(face.minimum, face.minimum + 3, reference.lo);
-                std::copy(face.maximum, face.maximum + 3, reference.hi);
-                whole.add(reference);
-                continue;
-            }
-            for (int k = 1; k <= corners - 2; ++k) {
-                Reference& reference = references[size_t(at++)];
-                reference.input = f;
-                reference.fanCorner = k;
-                reference.triangles = 1;
-                float p[3];
-                cornerPosition(*face.face, 0, p);
-                std::copy(p, p + 3, reference.lo);
-                std::copy(p, p + 3, reference.hi);
-                for (int c = k; c <= k + 1; ++c) {
-                    cornerPosition(*face.face, c, p);
-                    for (int axis = 0; axis < 3; ++axis) {
-                        reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
-                        reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
-                    }
-                }
-                whole.add(reference);
-            }
-        }
+        const int total = cutLargeFaces(count);
+        for (int i = 0; i < total; ++i)
+            whole.add(references[size_t(i)]);
         whole.end = total;
     }
 
@@ -250,11 +205,60 @@ private:
         return index;
     }
 
+    // Replaces, in place and in order, each whole face of five or more
+    // corners by its fan triangles and drops each of fewer than three;
+    // answers how many references that leaves.
+    int cutLargeFaces(int count)
+    {
+        // Dropping first only moves references down, and cutting then only moves them up.
+        int kept = 0;
+        int total = 0;
+        for (int i = 0; i < count; ++i) {
+            const Reference& reference = references[size_t(i)];
+            const int corners = reference.fanCorner ? 0 : faces[reference.source]->corners.count;
+            if (reference.fanCorner == 0 && corners < 3)
+                continue;
+            references[size_t(kept++)] = reference;
+            total += reference.fanCorner ? 1 : corners - 2;
+        }
+        for (int i = kept - 1, at = total; at > i + 1; --i) {
+            const Reference reference = references[size_t(i)];
+            if (reference.fanCorner) {
+                references[size_t(--at)] = reference;
+                continue;
+            }
+            const Face& face = *faces[reference.source];
+            for (int k = face.corners.count - 2; k >= 1; --k)
+                references[size_t(--at)] = fanTriangle(face, reference.source, k);
+        }
+        return total;
+    }
+
+    static Reference fanTriangle(const Face& face, int source, int k)
+    {
+        Reference reference;
+        reference.source = source;
+        reference.fanCorner = k;
+        reference.triangles = 1;
+        float p[3];
+        cornerPosition(face, 0, p);
+        std::copy(p, p + 3, reference.lo);
+        std::copy(p, p + 3, reference.hi);
+        for (int c = k; c <= k + 1; ++c) {
+            cornerPosition(face, c, p);
+            for (int axis = 0; axis < 3; ++axis) {
+                reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
+                reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
+            }
+        }
+        return reference;
+    }
+
     // Copies the reference's corners and source to the tree from corner at
     // on; answers the corner after them.
     int layOut(TriangleBvh& tree, const Reference& reference, int at) const
     {
-        Face* face = faces[reference.input].face;
+        Face* face = faces[reference.source];
         const Array<FaceCorner>& loop = face->corners;
         unsigned char* source = tree.sources[size_t(at)].bytes;
         std::memcpy(source, &face, sizeof(Face*));
@@ -422,12 +426,12 @@ private:
                 side->add(references[size_t(i)]);
     }
 
-    const Input* faces;
+    Face* const* faces;
     LargeArray<Reference> references;
     Range whole;
 };
 
-TriangleBvh::TriangleBvh(const Input* faces, int count, const int* order)
+TriangleBvh::TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count)
 {
-    Builder(faces, count, order).build(*this);
+    Builder(faces, std::move(pieces), count).build(*this);
 }
