@@ -50,15 +50,15 @@ bool faceIsFinite(const Face& face)
     return true;
 }
 
-bool liesWithin(const Point3D& p, const Point3D& minimum, const Point3D& maximum)
+bool liesWithin(const Point3D& p, const BoxCorner& minimum, const BoxCorner& maximum)
 {
     return p.x >= minimum.x && p.x <= maximum.x && p.y >= minimum.y && p.y <= maximum.y && p.z >= minimum.z
         && p.z <= maximum.z;
 }
 
 // In place, without the temporaries of componentMin: building widens boxes
-// millions of times.
-void widen(Point3D& minimum, Point3D& maximum, const Point3D& p)
+// millions of times. For points and box corners alike.
+template <class Corner, class Point> void widen(Corner& minimum, Corner& maximum, const Point& p)
 {
     minimum.setCoordinates(minFloat(minimum.x, p.x), minFloat(minimum.y, p.y), minFloat(minimum.z, p.z));
     maximum.setCoordinates(maxFloat(maximum.x, p.x), maxFloat(maximum.y, p.y), maxFloat(maximum.z, p.z));
@@ -93,6 +93,11 @@ bool boundsOfPoints(const Geometry* element, float minimum[3], float maximum[3])
     maximum[1] = hi.y;
     maximum[2] = hi.z;
     return true;
+}
+
+BoxCorner cornerAt(const float p[3])
+{
+    return BoxCorner(p[0], p[1], p[2]);
 }
 
 bool boxHolds(const Octree& node, const float p[3])
@@ -143,9 +148,13 @@ void Octree::destroy(Octree* node)
         delete node;
 }
 
+static_assert(sizeof(Octree) == 80, "a node's fields are laid out without gaps");
+
 struct Octree::NodeBlocks {
-    // A block fills a huge page.
-    static constexpr size_t kNodesPerBlock = (size_t(2) << 20) / sizeof(Octree);
+    // A block is a whole huge page, which storage maps on its own, and holds
+    // as many nodes as fit.
+    static constexpr size_t kBlockBytes = size_t(2) << 20;
+    static constexpr size_t kNodesPerBlock = kBlockBytes / sizeof(Octree);
 
     std::vector<LargeArray<unsigned char>> blocks;
     size_t usedInLast = kNodesPerBlock;
@@ -153,7 +162,7 @@ struct Octree::NodeBlocks {
     Octree* make(int depth)
     {
         if (usedInLast == kNodesPerBlock) {
-            blocks.emplace_back(kNodesPerBlock * sizeof(Octree));
+            blocks.emplace_back(kBlockBytes);
             usedInLast = 0;
         }
         Octree* node = new (blocks.back().get() + usedInLast++ * sizeof(Octree)) Octree(depth);
@@ -183,11 +192,13 @@ public:
         }
         faces.reset(size_t(total));
         placed.reset(slots);
+        corners.reset(kCopiedCorners * size_t(total));
         for (const InnerShape* mesh : meshes)
             for (Face* face : mesh->faces)
                 if (faceIsFinite(*face)) {
                     faces[size_t(faceCount)] = face;
                     placed[size_t(faceCount)] = TriangleBvh::wholeFace(*face, faceCount);
+                    copyCorners(*face, faceCount);
                     ++faceCount;
                 }
         order.reset(size_t(faceCount));
@@ -205,7 +216,7 @@ public:
     {
         fillNode(root, 0, faceCount, order.get(), spare.get());
         arrangeInLeafOrder();
-        return new TriangleBvh(faces.get(), std::move(placed), faceCount);
+        return new TriangleBvh(faces.get(), std::move(placed), faceCount, std::move(corners));
     }
 
 private:
@@ -215,7 +226,29 @@ private:
 
     template <class Visit> void visitPoints(const PlacedFace& placedFace, Visit visit) const
     {
-        visitElementPoints(faces[size_t(placedFace.source)], [&](const Point3D& p) { visit(p.x, p.y, p.z); });
+        if (placedFace.fanCorner == 0) {
+            visitElementPoints(faces[size_t(placedFace.source)], [&](const Point3D& p) { visit(p.x, p.y, p.z); });
+            return;
+        }
+        const TriangleBvh::Corner* corner = &corners[kCopiedCorners * size_t(placedFace.source)];
+        for (int k = 0; k < placedFace.triangles + 2; ++k)
+            visit(corner[k].position[0], corner[k].position[1], corner[k].position[2]);
+    }
+
+    // A triangle's or a quad's corners, which a face straddling octants is
+    // routed by; larger faces, rare, are read from their vertices.
+    void copyCorners(const Face& face, int index)
+    {
+        if (face.corners.count > int(kCopiedCorners))
+            return;
+        TriangleBvh::Corner* corner = &corners[kCopiedCorners * size_t(index)];
+        for (const FaceCorner& faceCorner : face.corners) {
+            const Vertex& vertex = *faceCorner.vertex;
+            corner->position[0] = vertex.x;
+            corner->position[1] = vertex.y;
+            corner->position[2] = vertex.z;
+            ++corner;
+        }
     }
 
     static ElementBox boxOf(const PlacedFace& placedFace)
@@ -302,9 +335,9 @@ private:
             node.octantBox(i, octantNode.boxMinimum, octantNode.boxMaximum);
             octantVolume[i] = boxVolume(octantNode);
         }
-        const Point3D& low = router.children[0]->boxMinimum;
-        const Point3D& middle = router.children[0]->boxMaximum;
-        const Point3D& high = router.children[7]->boxMaximum;
+        const BoxCorner& low = router.children[0]->boxMinimum;
+        const BoxCorner& middle = router.children[0]->boxMaximum;
+        const BoxCorner& high = router.children[7]->boxMaximum;
         for (int axis = 0; axis < 3; ++axis) {
             lows[axis] = axis == 0 ? low.x : axis == 1 ? low.y : low.z;
             middles[axis] = axis == 0 ? middle.x : axis == 1 ? middle.y : middle.z;
@@ -367,11 +400,11 @@ private:
             if (!box.hasPoints)
                 continue;
             if (i == 0) {
-                node.boxMinimum = Point3D(box.minimum);
-                node.boxMaximum = Point3D(box.maximum);
+                node.boxMinimum = cornerAt(box.minimum);
+                node.boxMaximum = cornerAt(box.maximum);
             }
-            widen(node.boxMinimum, node.boxMaximum, Point3D(box.minimum));
-            widen(node.boxMinimum, node.boxMaximum, Point3D(box.maximum));
+            widen(node.boxMinimum, node.boxMaximum, cornerAt(box.minimum));
+            widen(node.boxMinimum, node.boxMaximum, cornerAt(box.maximum));
         }
     }
 
@@ -382,6 +415,10 @@ private:
     NodeBlocks& nodeBlocks;
     LargeArray<Face*> faces;
     LargeArray<PlacedFace> placed;
+    // Room for each face's corners, which a quad mesh's hierarchy then lays
+    // its own corners out in, so that copying them costs no memory of its own.
+    static constexpr size_t kCopiedCorners = 4;
+    LargeArray<TriangleBvh::Corner> corners;
     LargeArray<int> order;
     LargeArray<int> spare;
     LargeArray<unsigned char> octant;
@@ -440,7 +477,7 @@ void Octree::discardRayIndex()
     rayIndex.reset();
 }
 
-void Octree::octantBox(int octant, Point3D& minimum, Point3D& maximum) const
+void Octree::octantBox(int octant, BoxCorner& minimum, BoxCorner& maximum) const
 {
     // z varies fastest, then x, then y.
     const int hx = (octant >> 1) & 1;
@@ -557,10 +594,14 @@ void Octree::prune()
 void Octree::fitBox(bool grow)
 {
     discardRayIndex();
-    Point3D lo = boxMinimum;
-    Point3D hi = boxMaximum;
+    BoxCorner lo = boxMinimum;
+    BoxCorner hi = boxMaximum;
     if (elements.count > 0) {
-        elementBounds(elements[0], lo, hi);
+        Point3D first = lo.point();
+        Point3D last = hi.point();
+        elementBounds(elements[0], first, last);
+        lo = first;
+        hi = last;
     } else if (children.count > 0) {
         lo = children[0]->boxMinimum;
         hi = children[0]->boxMaximum;

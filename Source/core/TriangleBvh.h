@@ -33,12 +33,19 @@ public:
     // The slots building takes for a face of that many corners.
     static int slotsFor(int cornerCount) { return cornerCount > 4 ? cornerCount - 2 : 1; }
 
+    struct Corner {
+        float position[3];
+    };
+
     // Over the fans (corner 0, corner k, corner k + 1) of the outer loops of
     // the faces pieces[0] .. pieces[count - 1] stand for, whole faces as
     // wholeFace gives them, taken in that order; faces of fewer than three
     // corners give none. pieces must hold the sum of slotsFor over those
-    // faces; building uses them up. Every corner must be finite.
-    TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count);
+    // faces; building uses them up. Every corner must be finite. cornerRoom,
+    // if it has room for every corner the leaves lay out, is written over
+    // with them rather than taking fresh storage.
+    TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count,
+        LargeArray<Corner> cornerRoom = LargeArray<Corner>());
     TriangleBvh(const TriangleBvh&) = delete;
     TriangleBvh& operator=(const TriangleBvh&) = delete;
 
@@ -81,9 +88,6 @@ public:
     // Bit i set when the leaf's piece i is a quad.
     static unsigned leafQuads(int count) { return unsigned(count) >> 4; }
     static int leafCorners(int count) { return 3 * leafPieces(count) + __builtin_popcount(leafQuads(count)); }
-    struct Corner {
-        float position[3];
-    };
     // What a hit reads of its piece: the face, then its corners' vertex
     // normals, copied so that the hit taken costs one read rather than one
     // per vertex. A piece's source takes one unit per corner, which it fits

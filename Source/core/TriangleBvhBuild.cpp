@@ -20,16 +20,33 @@ constexpr int kSampled = 4096;
 // halve the triangles, which bounds the depth whatever the geometry.
 constexpr int kEstimatedDepth = TriangleBvh::kMaxDepth - 32;
 
-struct Bounds {
-    float lo[3] = { INFINITY, INFINITY, INFINITY };
-    float hi[3] = { -INFINITY, -INFINITY, -INFINITY };
+// Four floats side by side, so that a box widens in two steps, not six.
+typedef float Lanes __attribute__((vector_size(16)));
 
-    void add(const float minimum[3], const float maximum[3])
+Lanes lanesAt(const float* at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+// The fourth lane of each corner is along for the ride and never read.
+struct Bounds {
+    alignas(16) float lo[4] = { INFINITY, INFINITY, INFINITY, INFINITY };
+    alignas(16) float hi[4] = { -INFINITY, -INFINITY, -INFINITY, -INFINITY };
+
+    // Reads four floats from minimum and from maximum.
+    void add(const float* minimum, const float* maximum)
     {
-        for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], minimum[axis]);
-            hi[axis] = std::max(hi[axis], maximum[axis]);
-        }
+        const Lanes low = lanesAt(lo);
+        const Lanes high = lanesAt(hi);
+        const Lanes newLow = lanesAt(minimum);
+        const Lanes newHigh = lanesAt(maximum);
+        // As std::min(low, newLow) and std::max(high, newHigh) lane by lane.
+        const Lanes lower = newLow < low ? newLow : low;
+        const Lanes higher = high < newHigh ? newHigh : high;
+        std::memcpy(lo, &lower, sizeof lower);
+        std::memcpy(hi, &higher, sizeof higher);
     }
     void add(const Bounds& other) { add(other.lo, other.hi); }
     // Half the surface area; 0 for an empty box.
@@ -72,7 +89,7 @@ struct Range {
     int count() const { return end - begin; }
     void add(const Reference& reference)
     {
-        float centre[3];
+        float centre[4] = {};
         centreOf(reference, centre);
         box.add(reference.lo, reference.hi);
         centres.add(centre, centre);
@@ -120,9 +137,10 @@ TriangleBvh::Piece TriangleBvh::wholeFace(const Face& face, int source)
 
 class TriangleBvh::Builder {
 public:
-    Builder(Face* const* faces, LargeArray<Reference> pieces, int count)
+    Builder(Face* const* faces, LargeArray<Reference> pieces, int count, LargeArray<Corner> cornerRoom)
         : faces(faces)
         , references(std::move(pieces))
+        , cornerRoom(std::move(cornerRoom))
     {
         const int total = cutLargeFaces(count);
         for (int i = 0; i < total; ++i)
@@ -147,7 +165,10 @@ public:
         // The leaves' pieces, leaf after leaf in the order the nodes were
         // made, each as corner 0 and then its fan's corners.
         const size_t cornerCount = size_t(whole.triangles) + 2 * size_t(whole.count());
-        tree.corners.reset(cornerCount);
+        if (cornerRoom.size() >= cornerCount)
+            tree.corners = std::move(cornerRoom);
+        else
+            tree.corners.reset(cornerCount);
         tree.sources.reset(cornerCount);
         int at = 0;
         for (int n = 0; n < tree.nodeCount; ++n) {
@@ -428,10 +449,11 @@ private:
 
     Face* const* faces;
     LargeArray<Reference> references;
+    LargeArray<Corner> cornerRoom;
     Range whole;
 };
 
-TriangleBvh::TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count)
+TriangleBvh::TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count, LargeArray<Corner> cornerRoom)
 {
-    Builder(faces, std::move(pieces), count).build(*this);
+    Builder(faces, std::move(pieces), count, std::move(cornerRoom)).build(*this);
 }

@@ -279,8 +279,8 @@ void insertEachFace(const InnerShape& mesh, Octree& tree)
     tree.boxMinimum = *mesh.vertices[0];
     tree.boxMaximum = *mesh.vertices[0];
     for (const Vertex* vertex : mesh.vertices) {
-        tree.boxMinimum = componentMin(tree.boxMinimum, *vertex);
-        tree.boxMaximum = componentMax(tree.boxMaximum, *vertex);
+        tree.boxMinimum = componentMin(tree.boxMinimum.point(), *vertex);
+        tree.boxMaximum = componentMax(tree.boxMaximum.point(), *vertex);
     }
     for (Face* face : mesh.faces)
         tree.insert(face);
