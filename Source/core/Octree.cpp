@@ -335,6 +335,13 @@ private:
             node.octantBox(i, octantNode.boxMinimum, octantNode.boxMaximum);
             octantVolume[i] = boxVolume(octantNode);
         }
+        // By volume, the lower index first among equals.
+        for (int i = 0; i < 8; ++i) {
+            int at = i;
+            for (; at > 0 && octantVolume[i] < octantVolume[bySize[at - 1]]; --at)
+                bySize[at] = bySize[at - 1];
+            bySize[at] = i;
+        }
         const BoxCorner& low = router.children[0]->boxMinimum;
         const BoxCorner& middle = router.children[0]->boxMaximum;
         const BoxCorner& high = router.children[7]->boxMaximum;
@@ -383,12 +390,9 @@ private:
             const float p[3] = { x, y, z };
             touched |= octantsHolding(p, p);
         });
-        int smallest = -1;
-        for (int i = 0; i < 8; ++i)
-            if ((touched >> i & 1) && (smallest < 0 || octantVolume[i] < octantVolume[smallest]))
-                smallest = i;
-        if (smallest >= 0)
-            return smallest;
+        for (int octantIndex : bySize)
+            if (touched >> octantIndex & 1)
+                return octantIndex;
         return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
     }
 
@@ -426,6 +430,8 @@ private:
     // Its eight children stand in for the octants of the node being filled.
     Octree router { 1 };
     double octantVolume[8];
+    // The octants from the smallest, as a straddling face goes to the smallest it has a corner in.
+    int bySize[8];
     // Each axis is split into low to middle and middle to high.
     float lows[3];
     float middles[3];
