@@ -23,7 +23,8 @@ public:
         // The face's index in the list the hierarchy is built over.
         int source;
         // A piece is the fan triangles (corner 0, corner k, corner k + 1) for
-        // k from fanCorner on; a whole face not yet cut into such pieces has 0.
+        // k from fanCorner on; a whole face of fewer than three or more than
+        // four corners, not yet cut or dropped, has 0.
         int fanCorner : 29;
         int triangles : 3;
     };
