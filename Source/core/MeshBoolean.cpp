@@ -378,8 +378,8 @@ private:
             return false;
         // A direction no axis-aligned or diagonal face runs along.
         const Point3D direction = Point3D(0.5377f, 0.6231f, 0.5679f).normalized();
-        const Point3D extent = tree.boxMaximum.minus(tree.boxMinimum);
-        const float reach = 2 * (extent.length() + start.minus(tree.boxMinimum).length()) + 1;
+        const Point3D extent = tree.boxMaximum.point().minus(tree.boxMinimum.point());
+        const float reach = 2 * (extent.length() + start.minus(tree.boxMinimum.point()).length()) + 1;
         Vertex from(start);
         Vertex to(start.plus(direction.scaled(reach)));
         Edge ray(&from, &to);

@@ -50,15 +50,15 @@ bool faceIsFinite(const Face& face)
     return true;
 }
 
-bool liesWithin(const Point3D& p, const Point3D& minimum, const Point3D& maximum)
+bool liesWithin(const Point3D& p, const BoxCorner& minimum, const BoxCorner& maximum)
 {
     return p.x >= minimum.x && p.x <= maximum.x && p.y >= minimum.y && p.y <= maximum.y && p.z >= minimum.z
         && p.z <= maximum.z;
 }
 
 // In place, without the temporaries of componentMin: building widens boxes
-// millions of times.
-void widen(Point3D& minimum, Point3D& maximum, const Point3D& p)
+// millions of times. For points and box corners alike.
+template <class Corner, class Point> void widen(Corner& minimum, Corner& maximum, const Point& p)
 {
     minimum.setCoordinates(minFloat(minimum.x, p.x), minFloat(minimum.y, p.y), minFloat(minimum.z, p.z));
     maximum.setCoordinates(maxFloat(maximum.x, p.x), maxFloat(maximum.y, p.y), maxFloat(maximum.z, p.z));
@@ -93,6 +93,11 @@ bool boundsOfPoints(const Geometry* element, float minimum[3], float maximum[3])
     maximum[1] = hi.y;
     maximum[2] = hi.z;
     return true;
+}
+
+BoxCorner cornerAt(const float p[3])
+{
+    return BoxCorner(p[0], p[1], p[2]);
 }
 
 bool boxHolds(const Octree& node, const float p[3])
@@ -143,9 +148,13 @@ void Octree::destroy(Octree* node)
         delete node;
 }
 
+static_assert(sizeof(Octree) == 80, "a node's fields are laid out without gaps");
+
 struct Octree::NodeBlocks {
-    // A block fills a huge page.
-    static constexpr size_t kNodesPerBlock = (size_t(2) << 20) / sizeof(Octree);
+    // A block is a whole huge page, which storage maps on its own, and holds
+    // as many nodes as fit.
+    static constexpr size_t kBlockBytes = size_t(2) << 20;
+    static constexpr size_t kNodesPerBlock = kBlockBytes / sizeof(Octree);
 
     std::vector<LargeArray<unsigned char>> blocks;
     size_t usedInLast = kNodesPerBlock;
@@ -153,7 +162,7 @@ struct Octree::NodeBlocks {
     Octree* make(int depth)
     {
         if (usedInLast == kNodesPerBlock) {
-            blocks.emplace_back(kNodesPerBlock * sizeof(Octree));
+            blocks.emplace_back(kBlockBytes);
             usedInLast = 0;
         }
         Octree* node = new (blocks.back().get() + usedInLast++ * sizeof(Octree)) Octree(depth);
@@ -167,7 +176,7 @@ struct Octree::NodeBlocks {
 // its capacity splits, the rules that route an element depend only on the
 // octants' boxes, and each node's faces keep the list's order. Empty octants
 // are never made, so nothing is left to prune; boxes are fitted on the way
-// back up from the corners the faces carry. The faces stay where they were
+// back up from the bounds the faces carry. The faces stay where they were
 // copied; only their indices move down the tree.
 class Octree::OnePassBuild {
 public:
@@ -175,13 +184,23 @@ public:
         : nodeBlocks(nodeBlocks)
     {
         int total = 0;
-        for (const InnerShape* mesh : meshes)
+        size_t slots = 0;
+        for (const InnerShape* mesh : meshes) {
             total += mesh->faces.count;
-        placed.reset(size_t(total));
+            for (const Face* face : mesh->faces)
+                slots += size_t(TriangleBvh::slotsFor(face->corners.count));
+        }
+        faces.reset(size_t(total));
+        placed.reset(slots);
+        corners.reset(kCopiedCorners * size_t(total));
         for (const InnerShape* mesh : meshes)
             for (Face* face : mesh->faces)
-                if (faceIsFinite(*face))
-                    placed[size_t(faceCount++)] = TriangleBvh::copyOf(face);
+                if (faceIsFinite(*face)) {
+                    faces[size_t(faceCount)] = face;
+                    placed[size_t(faceCount)] = TriangleBvh::wholeFace(*face, faceCount);
+                    copyCorners(*face, faceCount);
+                    ++faceCount;
+                }
         order.reset(size_t(faceCount));
         for (int i = 0; i < faceCount; ++i)
             order[size_t(i)] = i;
@@ -191,56 +210,75 @@ public:
             router.children.append(new Octree(0));
     }
 
-    // Fills the root and makes the triangle hierarchy over its faces.
+    // Fills the root and makes the triangle hierarchy over its faces, whose
+    // pieces it hands on in the order of the leaves.
     TriangleBvh* fill(Octree& root)
     {
         fillNode(root, 0, faceCount, order.get(), spare.get());
-        return new TriangleBvh(placed.get(), faceCount, order.get());
+        arrangeInLeafOrder();
+        return new TriangleBvh(faces.get(), std::move(placed), faceCount, std::move(corners));
     }
 
 private:
-    // A face on its way down, with the corners of a triangle or a quad
-    // copied, so that routing it reads no vertex.
-    using PlacedFace = TriangleBvh::Input;
+    // A face on its way down, with its bounds worked out once, so that routing
+    // it reads a vertex only when it straddles octants.
+    using PlacedFace = TriangleBvh::Piece;
 
-    template <class Visit> static void visitPoints(const PlacedFace& placedFace, Visit visit)
+    template <class Visit> void visitPoints(const PlacedFace& placedFace, Visit visit) const
     {
-        if (placedFace.cornerCount < 0) {
-            visitElementPoints(placedFace.face, [&](const Point3D& p) { visit(p.x, p.y, p.z); });
+        if (placedFace.fanCorner == 0) {
+            visitElementPoints(faces[size_t(placedFace.source)], [&](const Point3D& p) { visit(p.x, p.y, p.z); });
             return;
         }
-        for (int k = 0; k < placedFace.cornerCount; ++k)
-            visit(placedFace.corners[k][0], placedFace.corners[k][1], placedFace.corners[k][2]);
+        const TriangleBvh::Corner* corner = &corners[kCopiedCorners * size_t(placedFace.source)];
+        for (int k = 0; k < placedFace.triangles + 2; ++k)
+            visit(corner[k].position[0], corner[k].position[1], corner[k].position[2]);
+    }
+
+    // A triangle's or a quad's corners, which a face straddling octants is
+    // routed by; larger faces, rare, are read from their vertices.
+    void copyCorners(const Face& face, int index)
+    {
+        if (face.corners.count > int(kCopiedCorners))
+            return;
+        TriangleBvh::Corner* corner = &corners[kCopiedCorners * size_t(index)];
+        for (const FaceCorner& faceCorner : face.corners) {
+            const Vertex& vertex = *faceCorner.vertex;
+            corner->position[0] = vertex.x;
+            corner->position[1] = vertex.y;
+            corner->position[2] = vertex.z;
+            ++corner;
+        }
     }
 
     static ElementBox boxOf(const PlacedFace& placedFace)
     {
         ElementBox bounds;
-        // Triangles and quads, nearly every face, are boxed straight from their
-        // copied corners: each face is boxed again at every level.
-        if (placedFace.cornerCount > 0) {
-            bounds.hasPoints = true;
-            for (int axis = 0; axis < 3; ++axis) {
-                bounds.minimum[axis] = placedFace.corners[0][axis];
-                bounds.maximum[axis] = placedFace.corners[0][axis];
-            }
-            for (int k = 1; k < placedFace.cornerCount; ++k)
-                for (int axis = 0; axis < 3; ++axis) {
-                    bounds.minimum[axis] = std::min(bounds.minimum[axis], placedFace.corners[k][axis]);
-                    bounds.maximum[axis] = std::max(bounds.maximum[axis], placedFace.corners[k][axis]);
-                }
-            return bounds;
-        }
-        bounds.hasPoints = false;
-        visitPoints(placedFace, [&](float x, float y, float z) {
-            const float p[3] = { x, y, z };
-            for (int axis = 0; axis < 3; ++axis) {
-                bounds.minimum[axis] = bounds.hasPoints ? std::min(bounds.minimum[axis], p[axis]) : p[axis];
-                bounds.maximum[axis] = bounds.hasPoints ? std::max(bounds.maximum[axis], p[axis]) : p[axis];
-            }
-            bounds.hasPoints = true;
-        });
+        bounds.hasPoints = placedFace.lo[0] <= placedFace.hi[0];
+        std::copy(placedFace.lo, placedFace.lo + 3, bounds.minimum);
+        std::copy(placedFace.hi, placedFace.hi + 3, bounds.maximum);
         return bounds;
+    }
+
+    // Moves each face's piece to where the leaves' order puts it, cycle by
+    // cycle, marking each slot done by pointing its order at itself.
+    void arrangeInLeafOrder()
+    {
+        for (int start = 0; start < faceCount; ++start) {
+            if (order[size_t(start)] == start)
+                continue;
+            const PlacedFace held = placed[size_t(start)];
+            for (int slot = start;;) {
+                const int from = order[size_t(slot)];
+                order[size_t(slot)] = slot;
+                if (from == start) {
+                    placed[size_t(slot)] = held;
+                    break;
+                }
+                placed[size_t(slot)] = placed[size_t(from)];
+                slot = from;
+            }
+        }
     }
 
     // Routes the faces whose indices are in from[begin, end) to the node's
@@ -251,7 +289,7 @@ private:
         if (node.depth < 1 || count <= kLeafCapacity) {
             node.elements.reserve(count);
             for (int i = begin; i < end; ++i)
-                node.elements.append(placed[size_t(from[i])].face);
+                node.elements.append(faces[size_t(from[i])]);
             fitToFaces(node, from + begin, count);
             // Every leaf's indices end in order, in the order of the leaves.
             if (from != order.get())
@@ -297,9 +335,16 @@ private:
             node.octantBox(i, octantNode.boxMinimum, octantNode.boxMaximum);
             octantVolume[i] = boxVolume(octantNode);
         }
-        const Point3D& low = router.children[0]->boxMinimum;
-        const Point3D& middle = router.children[0]->boxMaximum;
-        const Point3D& high = router.children[7]->boxMaximum;
+        // By volume, the lower index first among equals.
+        for (int i = 0; i < 8; ++i) {
+            int at = i;
+            for (; at > 0 && octantVolume[i] < octantVolume[bySize[at - 1]]; --at)
+                bySize[at] = bySize[at - 1];
+            bySize[at] = i;
+        }
+        const BoxCorner& low = router.children[0]->boxMinimum;
+        const BoxCorner& middle = router.children[0]->boxMaximum;
+        const BoxCorner& high = router.children[7]->boxMaximum;
         for (int axis = 0; axis < 3; ++axis) {
             lows[axis] = axis == 0 ? low.x : axis == 1 ? low.y : low.z;
             middles[axis] = axis == 0 ? middle.x : axis == 1 ? middle.y : middle.z;
@@ -345,12 +390,9 @@ private:
             const float p[3] = { x, y, z };
             touched |= octantsHolding(p, p);
         });
-        int smallest = -1;
-        for (int i = 0; i < 8; ++i)
-            if ((touched >> i & 1) && (smallest < 0 || octantVolume[i] < octantVolume[smallest]))
-                smallest = i;
-        if (smallest >= 0)
-            return smallest;
+        for (int octantIndex : bySize)
+            if (touched >> octantIndex & 1)
+                return octantIndex;
         return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
     }
 
@@ -362,19 +404,25 @@ private:
             if (!box.hasPoints)
                 continue;
             if (i == 0) {
-                node.boxMinimum = Point3D(box.minimum);
-                node.boxMaximum = Point3D(box.maximum);
+                node.boxMinimum = cornerAt(box.minimum);
+                node.boxMaximum = cornerAt(box.maximum);
             }
-            widen(node.boxMinimum, node.boxMaximum, Point3D(box.minimum));
-            widen(node.boxMinimum, node.boxMaximum, Point3D(box.maximum));
+            widen(node.boxMinimum, node.boxMaximum, cornerAt(box.minimum));
+            widen(node.boxMinimum, node.boxMaximum, cornerAt(box.maximum));
         }
     }
 
-    // The faces in the list's order, and their indices in the order the
+    // The faces in the list's order and their pieces, with room for the
+    // hierarchy to cut large faces into; their indices in the order the
     // tree's nodes hold them, then the leaves' order; spare holds them on
     // every other level down.
     NodeBlocks& nodeBlocks;
+    LargeArray<Face*> faces;
     LargeArray<PlacedFace> placed;
+    // Room for each face's corners, which a quad mesh's hierarchy then lays
+    // its own corners out in, so that copying them costs no memory of its own.
+    static constexpr size_t kCopiedCorners = 4;
+    LargeArray<TriangleBvh::Corner> corners;
     LargeArray<int> order;
     LargeArray<int> spare;
     LargeArray<unsigned char> octant;
@@ -382,6 +430,8 @@ private:
     // Its eight children stand in for the octants of the node being filled.
     Octree router { 1 };
     double octantVolume[8];
+    // The octants from the smallest, as a straddling face goes to the smallest it has a corner in.
+    int bySize[8];
     // Each axis is split into low to middle and middle to high.
     float lows[3];
     float middles[3];
@@ -433,7 +483,7 @@ void Octree::discardRayIndex()
     rayIndex.reset();
 }
 
-void Octree::octantBox(int octant, Point3D& minimum, Point3D& maximum) const
+void Octree::octantBox(int octant, BoxCorner& minimum, BoxCorner& maximum) const
 {
     // z varies fastest, then x, then y.
     const int hx = (octant >> 1) & 1;
@@ -550,10 +600,14 @@ void Octree::prune()
 void Octree::fitBox(bool grow)
 {
     discardRayIndex();
-    Point3D lo = boxMinimum;
-    Point3D hi = boxMaximum;
+    BoxCorner lo = boxMinimum;
+    BoxCorner hi = boxMaximum;
     if (elements.count > 0) {
-        elementBounds(elements[0], lo, hi);
+        Point3D first = lo.point();
+        Point3D last = hi.point();
+        elementBounds(elements[0], first, last);
+        lo = first;
+        hi = last;
     } else if (children.count > 0) {
         lo = children[0]->boxMinimum;
         hi = children[0]->boxMaximum;

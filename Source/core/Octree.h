@@ -15,6 +15,34 @@
 class InnerShape;
 class TriangleBvh;
 
+// A corner of an octree node's box: the bare coordinates, without the element
+// header a Point3D carries, as a large tree holds hundreds of thousands.
+struct BoxCorner {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+
+    BoxCorner() = default;
+    BoxCorner(float px, float py, float pz)
+        : x(px)
+        , y(py)
+        , z(pz)
+    {
+    }
+    // Not explicit, so that a point can be assigned to a corner.
+    BoxCorner(const Point3D& p)
+        : BoxCorner(p.x, p.y, p.z)
+    {
+    }
+    void setCoordinates(float px, float py, float pz)
+    {
+        x = px;
+        y = py;
+        z = pz;
+    }
+    Point3D point() const { return Point3D(x, y, z); }
+};
+
 class Octree {
 public:
     // The depth a tree is built with: at most ten levels below the root.
@@ -90,11 +118,12 @@ public:
     // Appends this node's own faces; children are not visited.
     void appendFaceElements(Array<Face*>& faces) const;
 
-    int depth;
+    // In this order, with inBlock after them, a node takes 80 bytes.
     Array<Geometry*> elements;
     Array<Octree*> children;
-    Point3D boxMinimum;
-    Point3D boxMaximum;
+    BoxCorner boxMinimum;
+    BoxCorner boxMaximum;
+    int depth;
 
 private:
     class OnePassBuild;
@@ -112,15 +141,15 @@ private:
     void discardRayIndex();
     void addBoundsOf(const InnerShape& mesh, bool& started);
     // The box of the octant a split gives the child of that index.
-    void octantBox(int octant, Point3D& minimum, Point3D& maximum) const;
+    void octantBox(int octant, BoxCorner& minimum, BoxCorner& maximum) const;
     void insertWithBox(Geometry* element, const ElementBox& box);
     // The index of the child that holds the element best; visitPoints(visit)
     // calls visit(x, y, z) on each of the element's points.
     template <class VisitPoints> int childTakingElement(const ElementBox& box, VisitPoints visitPoints) const;
 
+    bool inBlock = false;
     mutable std::unique_ptr<TriangleBvh> rayIndex;
     // The nodes building makes lie in blocks the root holds, rather than a
     // heap block each.
     std::unique_ptr<NodeBlocks> nodeBlocks;
-    bool inBlock = false;
 };

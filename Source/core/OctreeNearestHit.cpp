@@ -7,15 +7,28 @@
 #include "core/TriangleBvh.h"
 #include "core/Vertex.h"
 
+#include <utility>
+
 namespace {
 
-void appendSubtreeFaces(const Octree& node, Array<TriangleBvh::Input>& faces)
+void appendSubtreeFaces(const Octree& node, Array<Face*>& faces)
 {
     for (Geometry* element : node.elements)
         if (element->elementType() == ElementType::Face)
-            faces.append(TriangleBvh::copyOf(static_cast<Face*>(element)));
+            faces.append(static_cast<Face*>(element));
     for (const Octree* child : node.children)
         appendSubtreeFaces(*child, faces);
+}
+
+TriangleBvh* hierarchyOver(const Array<Face*>& faces)
+{
+    size_t slots = 0;
+    for (const Face* face : faces)
+        slots += size_t(TriangleBvh::slotsFor(face->corners.count));
+    LargeArray<TriangleBvh::Piece> pieces(slots);
+    for (int i = 0; i < faces.count; ++i)
+        pieces[size_t(i)] = TriangleBvh::wholeFace(*faces[i], i);
+    return new TriangleBvh(faces.items, std::move(pieces), faces.count);
 }
 
 } // namespace
@@ -24,9 +37,9 @@ bool Octree::intersectEdge(
     const Edge& edge, const Point3D& direction, Face*& face, Point3D& point, Point3D& normal, float& best) const
 {
     if (!rayIndex) {
-        Array<TriangleBvh::Input> faces;
+        Array<Face*> faces;
         appendSubtreeFaces(*this, faces);
-        rayIndex.reset(new TriangleBvh(faces.items, faces.count));
+        rayIndex.reset(hierarchyOver(faces));
     }
     const Point3D& origin = *edge.vertex1;
     if (best < 0)

@@ -13,20 +13,40 @@ class Face;
 
 class TriangleBvh {
 public:
-    // A face as the hierarchy takes it: with the positions of up to four
-    // corners copied, so that building reads no vertex; with more corners,
-    // cornerCount is -1 and the positions are read from the face.
-    struct Input {
-        Face* face;
-        float corners[4][3];
-        int cornerCount;
+    // A face, or one fan triangle of a face of five or more corners, on its
+    // way into the tree: its box, worked out once so that cutting reads no
+    // vertex, and where it comes from. Half a cache line, as the cuts move
+    // pieces about many times over.
+    struct Piece {
+        float lo[3];
+        float hi[3];
+        // The face's index in the list the hierarchy is built over.
+        int source;
+        // A piece is the fan triangles (corner 0, corner k, corner k + 1) for
+        // k from fanCorner on; a whole face of fewer than three or more than
+        // four corners, not yet cut or dropped, has 0.
+        int fanCorner : 29;
+        int triangles : 3;
     };
-    static Input copyOf(Face* face);
+    // The whole face, the source-th of the list, boxed by its outer loop; a
+    // face without corners has an empty box (lo above hi).
+    static Piece wholeFace(const Face& face, int source);
+    // The slots building takes for a face of that many corners.
+    static int slotsFor(int cornerCount) { return cornerCount > 4 ? cornerCount - 2 : 1; }
 
-    // Each face with three or more corners gives the fan (corner 0, corner
-    // k, corner k + 1) of its outer loop. Every corner must be finite. With
-    // an order, the faces are taken as faces[order[0]] .. faces[order[count - 1]].
-    TriangleBvh(const Input* faces, int count, const int* order = nullptr);
+    struct Corner {
+        float position[3];
+    };
+
+    // Over the fans (corner 0, corner k, corner k + 1) of the outer loops of
+    // the faces pieces[0] .. pieces[count - 1] stand for, whole faces as
+    // wholeFace gives them, taken in that order; faces of fewer than three
+    // corners give none. pieces must hold the sum of slotsFor over those
+    // faces; building uses them up. Every corner must be finite. cornerRoom,
+    // if it has room for every corner the leaves lay out, is written over
+    // with them rather than taking fresh storage.
+    TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count,
+        LargeArray<Corner> cornerRoom = LargeArray<Corner>());
     TriangleBvh(const TriangleBvh&) = delete;
     TriangleBvh& operator=(const TriangleBvh&) = delete;
 
@@ -69,9 +89,6 @@ public:
     // Bit i set when the leaf's piece i is a quad.
     static unsigned leafQuads(int count) { return unsigned(count) >> 4; }
     static int leafCorners(int count) { return 3 * leafPieces(count) + __builtin_popcount(leafQuads(count)); }
-    struct Corner {
-        float position[3];
-    };
     // What a hit reads of its piece: the face, then its corners' vertex
     // normals, copied so that the hit taken costs one read rather than one
     // per vertex. A piece's source takes one unit per corner, which it fits

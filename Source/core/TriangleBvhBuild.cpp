@@ -20,16 +20,33 @@ constexpr int kSampled = 4096;
 // halve the triangles, which bounds the depth whatever the geometry.
 constexpr int kEstimatedDepth = TriangleBvh::kMaxDepth - 32;
 
-struct Bounds {
-    float lo[3] = { INFINITY, INFINITY, INFINITY };
-    float hi[3] = { -INFINITY, -INFINITY, -INFINITY };
+// Four floats side by side, so that a box widens in two steps, not six.
+typedef float Lanes __attribute__((vector_size(16)));
 
-    void add(const float minimum[3], const float maximum[3])
+Lanes lanesAt(const float* at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+// The fourth lane of each corner is along for the ride and never read.
+struct Bounds {
+    alignas(16) float lo[4] = { INFINITY, INFINITY, INFINITY, INFINITY };
+    alignas(16) float hi[4] = { -INFINITY, -INFINITY, -INFINITY, -INFINITY };
+
+    // Reads four floats from minimum and from maximum.
+    void add(const float* minimum, const float* maximum)
     {
-        for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], minimum[axis]);
-            hi[axis] = std::max(hi[axis], maximum[axis]);
-        }
+        const Lanes low = lanesAt(lo);
+        const Lanes high = lanesAt(hi);
+        const Lanes newLow = lanesAt(minimum);
+        const Lanes newHigh = lanesAt(maximum);
+        // As std::min(low, newLow) and std::max(high, newHigh) lane by lane.
+        const Lanes lower = newLow < low ? newLow : low;
+        const Lanes higher = high < newHigh ? newHigh : high;
+        std::memcpy(lo, &lower, sizeof lower);
+        std::memcpy(hi, &higher, sizeof higher);
     }
     void add(const Bounds& other) { add(other.lo, other.hi); }
     // Half the surface area; 0 for an empty box.
@@ -50,25 +67,16 @@ struct Bounds {
     }
 };
 
-// A face of up to four corners (one or two triangles) or, of a larger face,
-// one triangle on its way into the tree: its box, and where it comes from.
-// Its centre is taken as twice the centre of its box. Half a cache line,
-// as the cuts move references about many times over.
-struct Reference {
-    float lo[3];
-    float hi[3];
-    int input;
-    int fanCorner : 29;
-    int triangles : 3;
+using Reference = TriangleBvh::Piece;
 
-    void centre(float out[3]) const
-    {
-        for (int axis = 0; axis < 3; ++axis)
-            out[axis] = lo[axis] + hi[axis];
-    }
-};
+static_assert(sizeof(Reference) == 32, "a piece fills half a cache line");
 
-static_assert(sizeof(Reference) == 32, "a reference fills half a cache line");
+// Twice the centre of the reference's box.
+void centreOf(const Reference& reference, float out[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        out[axis] = reference.lo[axis] + reference.hi[axis];
+}
 
 // A run of references with the box of their triangles and of their centres.
 struct Range {
@@ -81,8 +89,8 @@ struct Range {
     int count() const { return end - begin; }
     void add(const Reference& reference)
     {
-        float centre[3];
-        reference.centre(centre);
+        float centre[4] = {};
+        centreOf(reference, centre);
         box.add(reference.lo, reference.hi);
         centres.add(centre, centre);
         triangles += reference.triangles;
@@ -96,80 +104,47 @@ struct Bin {
     int triangles = 0;
 };
 
-// Where a face's corner lies, from the copy when there is one.
-void cornerPosition(const TriangleBvh::Input& face, int corner, float out[3])
+void cornerPosition(const Face& face, int corner, float out[3])
 {
-    if (face.cornerCount >= 0) {
-        for (int axis = 0; axis < 3; ++axis)
-            out[axis] = face.corners[corner][axis];
-        return;
-    }
-    const Vertex& vertex = *face.face->corners[corner].vertex;
+    const Vertex& vertex = *face.corners[corner].vertex;
     out[0] = vertex.x;
     out[1] = vertex.y;
     out[2] = vertex.z;
 }
 
-int cornerCountOf(const TriangleBvh::Input& face)
-{
-    return face.cornerCount >= 0 ? face.cornerCount : face.face->corners.count;
-}
-
 } // namespace
 
-TriangleBvh::Input TriangleBvh::copyOf(Face* face)
+TriangleBvh::Piece TriangleBvh::wholeFace(const Face& face, int source)
 {
-    Input copy;
-    copy.face = face;
-    const Array<FaceCorner>& corners = face->corners;
-    copy.cornerCount = corners.count <= 4 ? corners.count : -1;
-    for (int k = 0; k < copy.cornerCount; ++k) {
-        copy.corners[k][0] = corners[k].vertex->x;
-        copy.corners[k][1] = corners[k].vertex->y;
-        copy.corners[k][2] = corners[k].vertex->z;
+    Piece piece;
+    piece.source = source;
+    const int corners = face.corners.count;
+    // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
+    piece.fanCorner = corners == 3 || corners == 4 ? 1 : 0;
+    piece.triangles = piece.fanCorner ? corners - 2 : 0;
+    std::fill(piece.lo, piece.lo + 3, INFINITY);
+    std::fill(piece.hi, piece.hi + 3, -INFINITY);
+    for (int k = 0; k < corners; ++k) {
+        float p[3];
+        cornerPosition(face, k, p);
+        for (int axis = 0; axis < 3; ++axis) {
+            piece.lo[axis] = k == 0 ? p[axis] : std::min(piece.lo[axis], p[axis]);
+            piece.hi[axis] = k == 0 ? p[axis] : std::max(piece.hi[axis], p[axis]);
+        }
     }
-    return copy;
+    return piece;
 }
 
 class TriangleBvh::Builder {
 public:
-    Builder(const Input* faces, int faceCount, const int* order)
+    Builder(Face* const* faces, LargeArray<Reference> pieces, int count, LargeArray<Corner> cornerRoom)
         : faces(faces)
+        , references(std::move(pieces))
+        , cornerRoom(std::move(cornerRoom))
     {
-        int total = 0;
-        for (int f = 0; f < faceCount; ++f) {
-            const int corners = cornerCountOf(faces[f]);
-            total += corners <= 4 ? (corners >= 3 ? 1 : 0) : corners - 2;
-        }
-        references.reset(size_t(total));
-        int at = 0;
-        for (int taken = 0; taken < faceCount; ++taken) {
-            const int f = order ? order[taken] : taken;
-            const int corners = cornerCountOf(faces[f]);
-            if (corners < 3)
-                continue;
-            // A triangle or a quad stays whole: its fan's boxes would be its own box or nearly.
-            const int pieces = corners <= 4 ? 1 : corners - 2;
-            for (int k = 1; k <= pieces; ++k) {
-                Reference& reference = references[size_t(at++)];
-                reference.input = f;
-                reference.fanCorner = k;
-                reference.triangles = pieces == 1 ? corners - 2 : 1;
-                const int last = pieces == 1 ? corners - 1 : k + 1;
-                float p[3];
-                cornerPosition(faces[f], 0, p);
-                std::copy(p, p + 3, reference.lo);
-                std::copy(p, p + 3, reference.hi);
-                for (int c = k; c <= last; ++c) {
-                    cornerPosition(faces[f], c, p);
-                    for (int axis = 0; axis < 3; ++axis) {
-                        reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
-                        reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
-                    }
-                }
-                whole.add(reference);
-            }
-        }
+        const int total = cutLargeFaces(count);
+        for (int i = 0; i < total; ++i)
+            whole.add(references[size_t(i)]);
         whole.end = total;
     }
 
@@ -190,7 +165,10 @@ public:
         // The leaves' pieces, leaf after leaf in the order the nodes were
         // made, each as corner 0 and then its fan's corners.
         const size_t cornerCount = size_t(whole.triangles) + 2 * size_t(whole.count());
-        tree.corners.reset(cornerCount);
+        if (cornerRoom.size() >= cornerCount)
+            tree.corners = std::move(cornerRoom);
+        else
+            tree.corners.reset(cornerCount);
         tree.sources.reset(cornerCount);
         int at = 0;
         for (int n = 0; n < tree.nodeCount; ++n) {
@@ -248,17 +226,66 @@ private:
         return index;
     }
 
+    // Replaces, in place and in order, each whole face of five or more
+    // corners by its fan triangles and drops each of fewer than three;
+    // answers how many references that leaves.
+    int cutLargeFaces(int count)
+    {
+        // Dropping first only moves references down, and cutting then only moves them up.
+        int kept = 0;
+        int total = 0;
+        for (int i = 0; i < count; ++i) {
+            const Reference& reference = references[size_t(i)];
+            const int corners = reference.fanCorner ? 0 : faces[reference.source]->corners.count;
+            if (reference.fanCorner == 0 && corners < 3)
+                continue;
+            references[size_t(kept++)] = reference;
+            total += reference.fanCorner ? 1 : corners - 2;
+        }
+        for (int i = kept - 1, at = total; at > i + 1; --i) {
+            const Reference reference = references[size_t(i)];
+            if (reference.fanCorner) {
+                references[size_t(--at)] = reference;
+                continue;
+            }
+            const Face& face = *faces[reference.source];
+            for (int k = face.corners.count - 2; k >= 1; --k)
+                references[size_t(--at)] = fanTriangle(face, reference.source, k);
+        }
+        return total;
+    }
+
+    static Reference fanTriangle(const Face& face, int source, int k)
+    {
+        Reference reference;
+        reference.source = source;
+        reference.fanCorner = k;
+        reference.triangles = 1;
+        float p[3];
+        cornerPosition(face, 0, p);
+        std::copy(p, p + 3, reference.lo);
+        std::copy(p, p + 3, reference.hi);
+        for (int c = k; c <= k + 1; ++c) {
+            cornerPosition(face, c, p);
+            for (int axis = 0; axis < 3; ++axis) {
+                reference.lo[axis] = std::min(reference.lo[axis], p[axis]);
+                reference.hi[axis] = std::max(reference.hi[axis], p[axis]);
+            }
+        }
+        return reference;
+    }
+
     // Copies the reference's corners and source to the tree from corner at
     // on; answers the corner after them.
     int layOut(TriangleBvh& tree, const Reference& reference, int at) const
     {
-        const Input& face = faces[reference.input];
-        const Array<FaceCorner>& loop = face.face->corners;
+        Face* face = faces[reference.source];
+        const Array<FaceCorner>& loop = face->corners;
         unsigned char* source = tree.sources[size_t(at)].bytes;
-        std::memcpy(source, &face.face, sizeof(Face*));
+        std::memcpy(source, &face, sizeof(Face*));
         for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
             const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
-            cornerPosition(face, k, tree.corners[size_t(at)].position);
+            cornerPosition(*face, k, tree.corners[size_t(at)].position);
             std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
         }
         return at;
@@ -420,12 +447,13 @@ private:
                 side->add(references[size_t(i)]);
     }
 
-    const Input* faces;
+    Face* const* faces;
     LargeArray<Reference> references;
+    LargeArray<Corner> cornerRoom;
     Range whole;
 };
 
-TriangleBvh::TriangleBvh(const Input* faces, int count, const int* order)
+TriangleBvh::TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count, LargeArray<Corner> cornerRoom)
 {
-    Builder(faces, count, order).build(*this);
+    Builder(faces, std::move(pieces), count, std::move(cornerRoom)).build(*this);
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <utility>
@@ -272,6 +273,23 @@ void expectSameTree(const Octree& expected, const Octree& actual)
         expectSameTree(*expected.children[i], *actual.children[i]);
 }
 
+// Fills the tree face by face over the mesh's bounds, then prunes and fits it as building does.
+void insertEachFace(const InnerShape& mesh, Octree& tree)
+{
+    tree.boxMinimum = *mesh.vertices[0];
+    tree.boxMaximum = *mesh.vertices[0];
+    for (const Vertex* vertex : mesh.vertices) {
+        tree.boxMinimum = componentMin(tree.boxMinimum.point(), *vertex);
+        tree.boxMaximum = componentMax(tree.boxMaximum.point(), *vertex);
+    }
+    for (Face* face : mesh.faces)
+        tree.insert(face);
+    tree.prune();
+    for (Octree* child : tree.children)
+        child->fitBoxes();
+    tree.fitBox(false);
+}
+
 TEST(Octree, BuildGivesTheTreeOfInsertingEachFaceInTurn)
 {
     const MeshCase meshes[] = {
@@ -294,19 +312,55 @@ TEST(Octree, BuildGivesTheTreeOfInsertingEachFaceInTurn)
         built.build(mesh);
 
         Octree inserted(Octree::kDefaultDepth);
-        inserted.boxMinimum = *mesh.vertices[0];
-        inserted.boxMaximum = *mesh.vertices[0];
-        for (const Vertex* vertex : mesh.vertices) {
-            inserted.boxMinimum = componentMin(inserted.boxMinimum, *vertex);
-            inserted.boxMaximum = componentMax(inserted.boxMaximum, *vertex);
-        }
-        for (Face* face : mesh.faces)
-            inserted.insert(face);
-        inserted.prune();
-        for (Octree* child : inserted.children)
-            child->fitBoxes();
-        inserted.fitBox(false);
+        insertEachFace(mesh, inserted);
         expectSameTree(inserted, built);
+    }
+}
+
+// The one-pass build hands its faces to the ray hierarchy in the leaves'
+// order, cutting large faces on the way; a tree filled face by face gathers
+// them from its nodes. Both must answer every ray with the same bits.
+TEST(Octree, BuiltAndInsertedTreesAnswerRaysAlike)
+{
+    const MeshCase meshes[] = {
+        { "wavy grid",
+            [](InnerShape& mesh) {
+                buildGrid(mesh, 40);
+                for (Vertex* vertex : mesh.vertices)
+                    vertex->z = std::sin(vertex->x * 0.4f) * std::cos(vertex->y * 0.3f);
+            } },
+        { "polygons among faces of two corners",
+            [](InnerShape& mesh) {
+                buildPolygonSoup(mesh, 1200, 79);
+                for (int i = 0; i < 40; ++i)
+                    addFace(mesh, { 3 * i, 3 * i + 1 });
+                std::mt19937 random(4);
+                std::shuffle(mesh.faces.items, mesh.faces.items + mesh.faces.count, random);
+            } },
+    };
+    for (const MeshCase& meshCase : meshes) {
+        SCOPED_TRACE(meshCase.name);
+        InnerShape mesh;
+        meshCase.build(mesh);
+        giveEachVertexItsOwnNormal(mesh);
+        Octree built(Octree::kDefaultDepth);
+        built.build(mesh);
+        Octree inserted(Octree::kDefaultDepth);
+        insertEachFace(mesh, inserted);
+        std::mt19937 random(11);
+        for (int i = 0; i < 3000; ++i) {
+            const Point3D from = randomPoint(random, 25);
+            Vertex a(from), b(from.plus(randomPoint(random, 1).minus(from).scaled(3)));
+            Edge ray(&a, &b);
+            const Hit expected = throughOctree(inserted, ray);
+            const Hit actual = throughOctree(built, ray);
+            ASSERT_EQ(expected.found, actual.found) << i;
+            ASSERT_EQ(expected.face, actual.face) << i;
+            for (const auto& pair : { std::make_pair(expected.point, actual.point),
+                     std::make_pair(expected.normal, actual.normal),
+                     std::make_pair(Point3D(expected.best, 0, 0), Point3D(actual.best, 0, 0)) })
+                ASSERT_EQ(0, std::memcmp(&pair.first.x, &pair.second.x, 3 * sizeof(float))) << i;
+        }
     }
 }
 
