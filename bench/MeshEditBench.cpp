@@ -4,6 +4,7 @@
 // hole in a million faces, against the same hole in a sixteenth of them.
 #include "BenchGrid.h"
 #include "ColdProcess.h"
+#include "core/FillHoles.h"
 #include "core/InnerShape.h"
 #include "core/ObjectPool.h"
 #include "scenecore/CommandIds.h"
@@ -101,7 +102,7 @@ void BM_FillHole(benchmark::State& state)
         Edge* side = mesh->findEdge(gridVertex(*mesh, n, 1, middle), gridVertex(*mesh, n, 1, middle + 1));
         holeEdges = 2 * (n - 2) + 2;
         state.ResumeTiming();
-        const bool filled = mesh->fillHole(side, 0);
+        const bool filled = fillHole(*mesh, side);
         benchmark::DoNotOptimize(filled);
         state.PauseTiming();
         mesh->recycle();

@@ -47,6 +47,19 @@ uint32_t mixPair(uint64_t pair)
     return static_cast<uint32_t>(pair >> 32);
 }
 
+// The key of the end whose storage places the pair: either end, by a hash
+// of both. Placing by the lower end would tie a vertex's load to how its
+// neighbours lie in storage, which follows the pools' hand-out order and
+// where their regions start: a grid handed out downwards makes half its
+// vertices the lower end of three pairs and half of one, and the threes
+// spill past their nearby slots.
+uint32_t placingKey(uint64_t pair)
+{
+    const uint32_t low = static_cast<uint32_t>(pair >> 32);
+    const uint32_t high = static_cast<uint32_t>(pair);
+    return ((low ^ high) * 0x9e3779b9u) >> 31 ? high : low;
+}
+
 void order(const Vertex*& a, const Vertex*& b)
 {
     if (a > b)
@@ -202,12 +215,12 @@ int EdgeLookup::slotOf(uint64_t pair) const
 {
     auto holdsOther = [&](int slot) { return slots[slot].edge && slots[slot].pair != pair; };
     constexpr int kPlaceBits = kStretchShift - kPlaceShift;
-    const uint32_t low = static_cast<uint32_t>(pair >> 32);
-    int block = int(low >> kPlaceBits);
+    const uint32_t placing = placingKey(pair);
+    int block = int(placing >> kPlaceBits);
     // Stretches beyond the blocks the table was sized for share them.
     if (block >= tableBlocks)
         block = reduce(uint32_t(block) * 0x9e3779b9u, tableBlocks);
-    const uint64_t place = low & ((uint32_t(1) << kPlaceBits) - 1);
+    const uint64_t place = placing & ((uint32_t(1) << kPlaceBits) - 1);
     const uint64_t share = uint64_t(blockSlots);
     int slot = block * blockSlots + static_cast<int>((place * share) >> kPlaceBits);
     for (int probe = 0; probe < kNearbySlots; ++probe) {

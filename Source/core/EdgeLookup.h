@@ -23,14 +23,16 @@ class Vertex;
 // aligned that tells apart 2^19 stretches, 32 GiB of vertex storage; past
 // that it fails as an allocation does rather than mixing up pairs.
 //
-// Probing starts at a few slots placed by where the lower end is stored:
-// the pools hand out vertices in runs of adjacent storage and faces run
-// over neighbouring vertices, so consecutive look-ups mostly hit cache
-// lines already loaded. Each stretch of vertex storage gets a block of the
-// table of its own, in the order the stretches are first seen, so storage
-// scattered over the address space does not fold onto the same slots. Past
-// the nearby slots probing goes on from a well-mixed slot, so the many
-// edges of one vertex (the centre of a fan) do not pile up in one run.
+// Probing starts at a few slots placed by where one end is stored, the end
+// a hash of the pair picks: the pools hand out vertices in runs of
+// adjacent storage and faces run over neighbouring vertices, so
+// consecutive look-ups mostly hit cache lines already loaded, and each
+// vertex places about half its pairs whatever order its neighbours lie
+// in. Each stretch of vertex storage gets a block of the table of its own,
+// in the order the stretches are first seen, so storage scattered over the
+// address space does not fold onto the same slots. Past the nearby slots
+// probing goes on from a well-mixed slot, so the many edges of one vertex
+// (the centre of a fan) do not pile up in one run.
 //
 // The slot table of a large mesh is tens of megabytes. Mapping it afresh
 // costs a page fault per 4 KiB on every build, so the last table's storage

@@ -565,6 +565,14 @@ public:
     // ones made, with one edge derivation in all instead of one per face:
     // the new faces are joined to their edges as they come.
     void appendPolygons(const Array<Array<Vertex*>>& lists, DroppedElements* dropped = nullptr);
+    // appendPolygon of a polygon whose sides are edges already: sides[k]
+    // joins list[k] to the next vertex and has at most one face.
+    //   needs  derived edges (hasDerivedEdges), symmetry off.
+    //   makes  the face, joined to the sides as a derivation would join it,
+    //          so the edges stay derived; nothing else of the mesh is read
+    //          but the faces that could cover it and the normals.
+    //   refuses what appendPolygon would, changing nothing.
+    bool appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides, VertexFaceLookup* around);
     //   needs  the chain's vertices in order; vertices the mesh lacks are
     //          appended.
     //   makes  face-less edges between consecutive vertices (no closing
@@ -624,36 +632,15 @@ public:
     //   makes  one loop of new edges along the strip (splitEdgeRing).
     void splitLoopThroughFaces(const Array<Face*>& list, Array<Edge*>* made, DroppedElements* dropped = nullptr);
 
-    // --- Filling holes and faces from an edge network (InnerShapeFillHole.cpp,
-    // InnerShapeEdgeNetwork.cpp).
+    // --- Border edges and the faces round a vertex.
     // With the edges derived and no face holding holes, every edge with a
     // face is a side of its faces' outer loops: the border edges at a vertex
     // are then sides of the faces round it, and a lookup of those
-    // (VertexFaceLookup.h) lets fillHole and holeSidesInTurn search round
+    // (VertexFaceLookup.h) lets the hole fills (FillHoles.h) search round
     // the hole alone, with the same result as a pass over every edge.
     bool bordersFollowFaces() const { return hasDerivedEdges() && !derivedOverHoles; }
-    // Whether fillHole would add a face. Writes marks only.
-    bool canFillHole(Edge* edge, int limit);
-    //   needs  an edge of this mesh whose ends a way over other edges with
-    //          at most one face (border and loose edges) joins.
-    //   makes  one face (appendPolygon) through the shortest such way,
-    //          closing the loop through the edge. With the edges derived
-    //          (hasDerivedEdges) and symmetry off, the face is joined to the
-    //          way's edges alone and the edges stay derived; otherwise
-    //          appendPolygon derives them all first.
-    //   refuses (false, mesh unchanged) when there is no way, the face would
-    //          have more than limit sides (limit > 0), or appendPolygon
-    //          would refuse it.
-    //   Edges found twice are dropped (ownership: see DroppedElements).
-    //   around: a lookup that follows the faces this fill and the ones before
-    //          it in the same run append, or null.
-    bool fillHole(Edge* edge, int limit, DroppedElements* dropped = nullptr, VertexFaceLookup* around = nullptr);
-    // The sides of every face fillHole would add from the listed edges in
-    // turn, each fill seeing the faces the earlier ones made; false when
-    // that cannot be told without filling (two ways meet at a vertex, or a
-    // face that searches follow would be refused). Writes marks only.
-    bool holeSidesInTurn(
-        const Array<Edge*>& list, int limit, Array<Edge*>& sides, VertexFaceLookup* around = nullptr);
+
+    // --- Faces from an edge network (InnerShapeEdgeNetwork.cpp).
     //   makes  a face (default material) for every cycle of at least three
     //          and at most maxSides edges that turns the same way round the
     //          estimated vertex normals at each vertex and that no face
@@ -910,14 +897,6 @@ private:
     // The pass of renewNormals; a flat pass zeroes the vertex normals only
     // when asked to.
     void renewFaceAndVertexNormals(int mode, bool zeroFlatVertexNormals);
-    // appendPolygon of a polygon whose sides are edges already: sides[k]
-    // joins list[k] to the next vertex and has at most one face.
-    //   needs  derived edges (hasDerivedEdges), symmetry off.
-    //   makes  the face, joined to the sides as a derivation would join it,
-    //          so the edges stay derived; nothing else of the mesh is read
-    //          but the faces that could cover it and the normals.
-    //   refuses what appendPolygon would, changing nothing.
-    bool appendPolygonAlong(const Array<Vertex*>& list, const Array<Edge*>& sides, VertexFaceLookup* around);
     // The end of an append: each made face (marked 1) turns like the first
     // face marked 0 across its sides, takes its normal and continues the
     // mapping around it. Answers whether a face had neighbours to turn by.

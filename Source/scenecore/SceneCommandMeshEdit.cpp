@@ -1,6 +1,7 @@
 // The mesh edits of the current selection that change topology: Delete,
 // Triangulate and Fill Hole, each one undo step.
 #include "core/Edge.h"
+#include "core/FillHoles.h"
 #include "core/TopologyEdit.h"
 #include "scenecore/ElementsInAndOut.h"
 #include "scenecore/GeometryRegion.h"
@@ -30,7 +31,7 @@ Array<Edge*> edgesOf(const Shape& shape, const Array<Edge*>& list)
 
 // What filling the holes of the edges may change: the sides of every
 // face the fills add, when each fill joins its face to its sides alone
-// (derived edges, see InnerShape::fillHole) and the sides can be told
+// (derived edges, see fillHole) and the sides can be told
 // beforehand. Otherwise nothing is named and the record copies the whole
 // mesh.
 Array<Geometry*> holeSidesTouched(const Array<Shape*>& shapes, const Array<Edge*>& edges)
@@ -40,7 +41,9 @@ Array<Geometry*> holeSidesTouched(const Array<Shape*>& shapes, const Array<Edge*
         if (!shape->hasDerivedEdges())
             return {};
         ShapeFaceLookup around(*shape);
-        if (!shape->holeSidesInTurn(edgesOf(*shape, edges), -1, sides, &around))
+        FillHoleOptions fill;
+        fill.around = &around;
+        if (!holeSidesInTurn(*shape, edgesOf(*shape, edges), sides, fill))
             return {};
     }
     Array<Geometry*> touched;
@@ -176,9 +179,12 @@ void SceneCommandManager::fillHole()
             // The close renews only around the holes when their sides were
             // told beforehand.
             topology.touches(options.touched);
+            FillHoleOptions fill;
+            fill.dropped = &dropped;
+            fill.around = &around;
             Array<Face*> made;
             for (Edge* edge : edgesOf(shape, edges))
-                if (shape.fillHole(edge, -1, &dropped, &around))
+                if (::fillHole(shape, edge, fill))
                     made.append(shape.faces.last());
             if (!options.touched.isEmpty())
                 topology.made(made);

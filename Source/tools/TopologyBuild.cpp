@@ -3,6 +3,7 @@
 #include "tools/TopologyBuild.h"
 
 #include "core/Edge.h"
+#include "core/FillHoles.h"
 #include "core/ObjectPool.h"
 #include "core/Vertex.h"
 #include "shapes/Shape.h"
@@ -193,11 +194,13 @@ private:
         shape.buildFacesFromEdgeNetwork(options.maxFaceSize);
         // Each fill closes a hole the network left, and may open the way
         // for another.
+        FillHoleOptions fill;
+        fill.maxSides = options.maxFaceSize;
         bool filled = true;
         while (filled) {
             filled = false;
             for (int i = 0; i < shape.edges.count; ++i)
-                if (shape.edges[i]->faces.count < 2 && shape.fillHole(shape.edges[i], options.maxFaceSize))
+                if (shape.edges[i]->faces.count < 2 && fillHole(shape, shape.edges[i], fill))
                     filled = true;
         }
     }

@@ -1,6 +1,7 @@
 // Hole fills that search round the hole through the shape's faces round
 // each vertex must find what a pass over the whole mesh finds.
 #include "shapes/ShapeFaceLookup.h"
+#include "core/FillHoles.h"
 #include "core/ObjectPool.h"
 #include "core/WorkCounters.h"
 #include "shapes/Shape.h"
@@ -115,6 +116,13 @@ const FillCase kCases[] = {
         } },
 };
 
+FillHoleOptions searchingThrough(ShapeFaceLookup& around)
+{
+    FillHoleOptions options;
+    options.around = &around;
+    return options;
+}
+
 std::string positionsOf(const InnerShape& mesh, const Array<Edge*>& list)
 {
     std::string out;
@@ -140,14 +148,14 @@ TEST(ShapeFaceLookup, FillsThroughTheLookupMatchAPassOverTheWholeMesh)
         Array<Edge*> wholeSides;
         Array<Edge*> localSides;
         ShapeFaceLookup sidesAround(local);
-        EXPECT_EQ(whole.holeSidesInTurn(wholeEdges, -1, wholeSides),
-            local.holeSidesInTurn(localEdges, -1, localSides, &sidesAround));
+        EXPECT_EQ(holeSidesInTurn(whole, wholeEdges, wholeSides),
+            holeSidesInTurn(local, localEdges, localSides, searchingThrough(sidesAround)));
         EXPECT_EQ(positionsOf(whole, wholeSides), positionsOf(local, localSides));
 
         ShapeFaceLookup around(local);
         for (int k = 0; k < wholeEdges.count; ++k) {
             SCOPED_TRACE(k);
-            EXPECT_EQ(whole.fillHole(wholeEdges[k], -1), local.fillHole(localEdges[k], -1, nullptr, &around));
+            EXPECT_EQ(fillHole(whole, wholeEdges[k]), fillHole(local, localEdges[k], searchingThrough(around)));
             EXPECT_EQ(shape_description::describe(whole), shape_description::describe(local));
             EXPECT_EQ(whole.hasDerivedEdges(), local.hasDerivedEdges());
         }
@@ -165,9 +173,9 @@ TEST(ShapeFaceLookup, AFillInAMeshOfFacesListsNothingWhole)
     ShapeFaceLookup around(shape);
     const int64_t passes = workCounters().holeSearchWholePasses;
     Array<Edge*> sides;
-    ASSERT_TRUE(shape.holeSidesInTurn(side, -1, sides, &around));
+    ASSERT_TRUE(holeSidesInTurn(shape, side, sides, searchingThrough(around)));
     EXPECT_EQ(sides.count, 6);
-    ASSERT_TRUE(shape.fillHole(side[0], -1, nullptr, &around));
+    ASSERT_TRUE(fillHole(shape, side[0], searchingThrough(around)));
     EXPECT_EQ(shape.faces.last()->corners.count, 6);
     EXPECT_EQ(workCounters().holeSearchWholePasses, passes);
 }

@@ -4,6 +4,7 @@
 // Deleting faces in place must leave the mesh a pass over the whole of it
 // leaves.
 #include "core/ElementMembers.h"
+#include "core/FillHoles.h"
 #include "core/ObjectPool.h"
 #include "core/TopologyEdit.h"
 #include "shapes/Shape.h"
@@ -100,14 +101,14 @@ void fillNamed(Shape& shape, const Array<Face*>& block)
     Array<Edge*> sides;
     Array<Edge*> listed;
     listed.append(side);
-    ASSERT_TRUE(shape.holeSidesInTurn(listed, -1, sides));
+    ASSERT_TRUE(holeSidesInTurn(shape, listed, sides));
     Array<Geometry*> touched;
     for (Edge* edge : sides)
         touched.append(edge);
     TopologyEdit edit(shape);
     shape.keepDerivedEdges();
     edit.touches(touched);
-    ASSERT_TRUE(shape.fillHole(side, -1));
+    ASSERT_TRUE(fillHole(shape, side));
     Array<Face*> made;
     made.append(shape.faces.last());
     edit.made(made);

@@ -1,6 +1,6 @@
 // Closes the border loop through one border edge with a single face, along
 // the shortest way round over border and loose edges.
-#include "core/InnerShape.h"
+#include "core/FillHoles.h"
 
 #include "core/VertexFaceLookup.h"
 #include "core/WorkCounters.h"
@@ -234,21 +234,21 @@ VertexFaceLookup* trustedLookup(const InnerShape& mesh, VertexFaceLookup* around
 
 } // namespace
 
-bool InnerShape::canFillHole(Edge* edge, int limit)
+bool canFillHole(InnerShape& mesh, Edge* edge, const FillHoleOptions& options)
 {
     HoleLoop loop;
-    RimEdges rim(*this, nullptr);
-    return findHoleLoop(*this, rim, edge, limit, loop) && canAppendPolygon(loop.vertices);
+    RimEdges rim(mesh, nullptr);
+    return findHoleLoop(mesh, rim, edge, options.maxSides, loop) && mesh.canAppendPolygon(loop.vertices);
 }
 
-bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge*>& sides, VertexFaceLookup* around)
+bool holeSidesInTurn(InnerShape& mesh, const Array<Edge*>& edges, Array<Edge*>& sides, const FillHoleOptions& options)
 {
-    around = trustedLookup(*this, around);
-    RimEdges rim(*this, around);
+    VertexFaceLookup* around = trustedLookup(mesh, options.around);
+    RimEdges rim(mesh, around);
     std::unordered_set<const Vertex*> filled;
-    for (int i = 0; i < list.count; ++i) {
+    for (int i = 0; i < edges.count; ++i) {
         HoleLoop loop;
-        if (!findHoleLoop(*this, rim, list[i], limit, loop))
+        if (!findHoleLoop(mesh, rim, edges[i], options.maxSides, loop))
             continue;
         // A face of an earlier way could cover this one, and a refused way
         // stays open for the searches after it (so the covering faces are
@@ -256,7 +256,7 @@ bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge
         for (const Vertex* vertex : loop.vertices)
             if (!filled.insert(vertex).second)
                 return false;
-        if (i + 1 < list.count && !canAppendPolygon(loop.vertices, around))
+        if (i + 1 < edges.count && !mesh.canAppendPolygon(loop.vertices, around))
             return false;
         for (Edge* side : loop.sides) {
             sides.append(side);
@@ -267,27 +267,27 @@ bool InnerShape::holeSidesInTurn(const Array<Edge*>& list, int limit, Array<Edge
     return true;
 }
 
-bool InnerShape::fillHole(Edge* edge, int limit, DroppedElements* dropped, VertexFaceLookup* around)
+bool fillHole(InnerShape& mesh, Edge* edge, const FillHoleOptions& options)
 {
     // Read before this edit marks its change.
-    const bool derived = hasDerivedEdges();
-    around = trustedLookup(*this, around);
-    markChanged();
+    const bool derived = mesh.hasDerivedEdges();
+    VertexFaceLookup* around = trustedLookup(mesh, options.around);
+    mesh.markChanged();
     HoleLoop loop;
-    RimEdges rim(*this, around);
-    if (!findHoleLoop(*this, rim, edge, limit, loop)) {
+    RimEdges rim(mesh, around);
+    if (!findHoleLoop(mesh, rim, edge, options.maxSides, loop)) {
         if (derived)
-            keepDerivedEdges();
+            mesh.keepDerivedEdges();
         return false;
     }
     // With the edges derived the way round names every side of the new
     // face: joining them costs the hole, where a derivation costs the mesh.
     // A mirror image's sides are not known.
-    if (derived && !isSymmetryOn())
-        return appendPolygonAlong(loop.vertices, loop.sides, around);
+    if (derived && !mesh.isSymmetryOn())
+        return mesh.appendPolygonAlong(loop.vertices, loop.sides, around);
     // appendPolygon refuses what canAppendPolygon would, changing nothing;
     // asking both would look for a covering face twice over the whole mesh.
-    const int before = faces.count;
-    appendPolygon(loop.vertices, dropped);
-    return faces.count > before;
+    const int before = mesh.faces.count;
+    mesh.appendPolygon(loop.vertices, options.dropped);
+    return mesh.faces.count > before;
 }

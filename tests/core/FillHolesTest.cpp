@@ -1,5 +1,5 @@
 // Closing border loops with one face along the shortest way round.
-#include "core/InnerShape.h"
+#include "core/FillHoles.h"
 #include "core/ObjectPool.h"
 #include "core/WorkCounters.h"
 
@@ -27,6 +27,13 @@ void buildGridWithGap(InnerShape& mesh, int n, int column, int row)
     gap->recycle();
     mesh.buildEdgesFromFaces();
     mesh.renewNormals();
+}
+
+FillHoleOptions atMost(int sides)
+{
+    FillHoleOptions options;
+    options.maxSides = sides;
+    return options;
 }
 
 Vertex* at(const InnerShape& mesh, int n, int column, int row) { return mesh.vertices[row * (n + 1) + column]; }
@@ -85,7 +92,7 @@ std::string describeFilled(const InnerShape& mesh)
 
 } // namespace
 
-TEST(InnerShapeFillHole, AGapInAGridTakesOneQuadFromAnyOfItsSides)
+TEST(FillHoles, AGapInAGridTakesOneQuadFromAnyOfItsSides)
 {
     const int sides[4][4] = {{1, 1, 2, 1}, {2, 1, 2, 2}, {2, 2, 1, 2}, {1, 2, 1, 1}};
     for (const auto& side : sides) {
@@ -95,12 +102,12 @@ TEST(InnerShapeFillHole, AGapInAGridTakesOneQuadFromAnyOfItsSides)
         ASSERT_NE(edge, nullptr);
         ASSERT_EQ(edge->faces.count, 1);
 
-        EXPECT_FALSE(mesh.canFillHole(edge, 3));
-        EXPECT_FALSE(mesh.fillHole(edge, 3));
+        EXPECT_FALSE(canFillHole(mesh, edge, atMost(3)));
+        EXPECT_FALSE(fillHole(mesh, edge, atMost(3)));
         EXPECT_EQ(mesh.faces.count, 8);
 
-        EXPECT_TRUE(mesh.canFillHole(edge, 4));
-        EXPECT_TRUE(mesh.fillHole(edge, 0));
+        EXPECT_TRUE(canFillHole(mesh, edge, atMost(4)));
+        EXPECT_TRUE(fillHole(mesh, edge));
         EXPECT_TRUE(mesh_invariants::holds(mesh));
         ASSERT_EQ(mesh.faces.count, 9);
         EXPECT_EQ(mesh.faces[8]->corners.count, 4);
@@ -109,12 +116,12 @@ TEST(InnerShapeFillHole, AGapInAGridTakesOneQuadFromAnyOfItsSides)
     }
 }
 
-TEST(InnerShapeFillHole, ALooseEdgeAcrossTheHoleIsAShortcut)
+TEST(FillHoles, ALooseEdgeAcrossTheHoleIsAShortcut)
 {
     InnerShape mesh;
     Edge* left = buildGapSplitByALooseEdge(mesh, kShadeFlat);
 
-    EXPECT_TRUE(mesh.fillHole(left, 0));
+    EXPECT_TRUE(fillHole(mesh, left));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
     EXPECT_EQ(mesh.faces.last()->corners.count, 4);
     EXPECT_EQ(mesh.findEdge(at(mesh, 4, 2, 1), at(mesh, 4, 2, 2))->faces.count, 1);
@@ -122,7 +129,7 @@ TEST(InnerShapeFillHole, ALooseEdgeAcrossTheHoleIsAShortcut)
 
 // The search reads a vertex's index to tell the mesh's vertices at once;
 // where an edit left the indices stale it must still find the same way.
-TEST(InnerShapeFillHole, StaleVertexIndicesFindTheSameWayRound)
+TEST(FillHoles, StaleVertexIndicesFindTheSameWayRound)
 {
     const int staleIndex[] = { -1, 0, 1000 };
     for (int stale : staleIndex) {
@@ -132,8 +139,8 @@ TEST(InnerShapeFillHole, StaleVertexIndicesFindTheSameWayRound)
         for (Vertex* vertex : mesh.vertices)
             vertex->index = stale;
         Edge* edge = mesh.findEdge(at(mesh, 3, 1, 1), at(mesh, 3, 2, 1));
-        EXPECT_FALSE(mesh.fillHole(edge, 3));
-        EXPECT_TRUE(mesh.fillHole(edge, 0));
+        EXPECT_FALSE(fillHole(mesh, edge, atMost(3)));
+        EXPECT_TRUE(fillHole(mesh, edge));
         EXPECT_TRUE(mesh_invariants::holds(mesh));
         ASSERT_EQ(mesh.faces.count, 9);
         EXPECT_EQ(mesh.faces[8]->corners.count, 4);
@@ -141,7 +148,40 @@ TEST(InnerShapeFillHole, StaleVertexIndicesFindTheSameWayRound)
     }
 }
 
-TEST(InnerShapeFillHole, NoWayRoundOrNothingToAddIsRefused)
+// Where the fill derives the edges first, an edge the derivation finds
+// twice goes to the caller's list when there is one, else it is recycled.
+TEST(FillHoles, AnEdgeFoundTwiceIsHandedOverOrRecycled)
+{
+    for (const bool handOver : { false, true }) {
+        SCOPED_TRACE(handOver);
+        InnerShape mesh;
+        buildGridWithGap(mesh, 3, 1, 1);
+        // The second quad's side towards the first taken over by a second
+        // edge of the same ends.
+        FaceCorner& shared = mesh.faces[1]->corners[3];
+        ASSERT_EQ(shared.edge, mesh.faces[0]->corners[1].edge);
+        Edge* twin = ObjectPool<Edge>::create(shared.edge->vertex2, shared.edge->vertex1);
+        mesh.addEdge(twin);
+        shared.edge = twin;
+        mesh.markChanged();
+
+        DroppedElements dropped;
+        FillHoleOptions options;
+        options.dropped = handOver ? &dropped : nullptr;
+        EXPECT_TRUE(fillHole(mesh, mesh.findEdge(at(mesh, 3, 1, 1), at(mesh, 3, 2, 1)), options));
+        EXPECT_FALSE(mesh.edges.contains(twin));
+        if (handOver) {
+            ASSERT_EQ(dropped.count, 1);
+            EXPECT_EQ(dropped[0], twin);
+            EXPECT_TRUE(twin->hasFlag(kPooled)); // still the caller's, not recycled
+            twin->recycle();
+        } else {
+            EXPECT_FALSE(twin->hasFlag(kPooled));
+        }
+    }
+}
+
+TEST(FillHoles, NoWayRoundOrNothingToAddIsRefused)
 {
     struct Case {
         const char* name;
@@ -160,8 +200,8 @@ TEST(InnerShapeFillHole, NoWayRoundOrNothingToAddIsRefused)
         c.build(mesh);
         mesh.buildEdgesFromFaces();
         const int faces = mesh.faces.count;
-        EXPECT_FALSE(mesh.canFillHole(mesh.edges[0], 0));
-        EXPECT_FALSE(mesh.fillHole(mesh.edges[0], 0));
+        EXPECT_FALSE(canFillHole(mesh, mesh.edges[0]));
+        EXPECT_FALSE(fillHole(mesh, mesh.edges[0]));
         EXPECT_EQ(mesh.faces.count, faces);
         EXPECT_EQ(mesh.edges.count, faces > 0 ? 3 : 1);
     }
@@ -169,13 +209,13 @@ TEST(InnerShapeFillHole, NoWayRoundOrNothingToAddIsRefused)
     buildGridWithGap(other, 3, 1, 1);
     InnerShape mesh;
     buildGrid(mesh, 1);
-    EXPECT_FALSE(mesh.fillHole(other.edges[0], 0)) << "an edge of another mesh";
-    EXPECT_FALSE(mesh.fillHole(nullptr, 0));
+    EXPECT_FALSE(fillHole(mesh, other.edges[0])) << "an edge of another mesh";
+    EXPECT_FALSE(fillHole(mesh, nullptr));
 }
 
 // A long border: the new face takes the mapping of the faces around it at
 // every one of its forty corners.
-TEST(InnerShapeFillHole, ALargeFaceContinuesTheMappingAroundIt)
+TEST(FillHoles, ALargeFaceContinuesTheMappingAroundIt)
 {
     const int n = 12;
     InnerShape mesh;
@@ -199,7 +239,7 @@ TEST(InnerShapeFillHole, ALargeFaceContinuesTheMappingAroundIt)
     mesh.buildEdgesFromFaces();
     mesh.renewNormals();
 
-    EXPECT_TRUE(mesh.fillHole(mesh.findEdge(at(mesh, n, 1, 1), at(mesh, n, 2, 1)), 0));
+    EXPECT_TRUE(fillHole(mesh, mesh.findEdge(at(mesh, n, 1, 1), at(mesh, n, 2, 1))));
     EXPECT_TRUE(mesh_invariants::holds(mesh));
     const Face* filled = mesh.faces.last();
     ASSERT_EQ(filled->corners.count, 4 * (n - 2));
@@ -212,7 +252,7 @@ TEST(InnerShapeFillHole, ALargeFaceContinuesTheMappingAroundIt)
 // Edges that stand derived are not derived again: the new face is joined to
 // the sides of the hole. The mesh must come out as the derivation would
 // leave it, element for element and to the bit, and still stand derived.
-TEST(InnerShapeFillHole, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
+TEST(FillHoles, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
 {
     struct Case {
         const char* name;
@@ -254,12 +294,12 @@ TEST(InnerShapeFillHole, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
         ASSERT_TRUE(derived.hasDerivedEdges());
         ASSERT_FALSE(changed.hasDerivedEdges());
 
-        EXPECT_FALSE(derived.fillHole(fromDerived, 3)) << "too many sides";
+        EXPECT_FALSE(fillHole(derived, fromDerived, atMost(3))) << "too many sides";
         EXPECT_TRUE(derived.hasDerivedEdges()) << "a refusal changes nothing";
         const int derivations = workCounters().edgeDerivations;
-        EXPECT_TRUE(derived.fillHole(fromDerived, 0));
+        EXPECT_TRUE(fillHole(derived, fromDerived));
         EXPECT_EQ(workCounters().edgeDerivations, derivations);
-        EXPECT_TRUE(changed.fillHole(fromChanged, 0));
+        EXPECT_TRUE(fillHole(changed, fromChanged));
         EXPECT_GT(workCounters().edgeDerivations, derivations);
 
         const std::string filled = describeFilled(derived);
@@ -272,7 +312,7 @@ TEST(InnerShapeFillHole, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
 
 // The sides of the faces the fills of several edges add, told before any
 // is filled; where one fill would change the way of another, not told.
-TEST(InnerShapeFillHole, TheSidesOfSeveralFillsAreToldBeforehandWhereTheWaysStayApart)
+TEST(FillHoles, TheSidesOfSeveralFillsAreToldBeforehandWhereTheWaysStayApart)
 {
     InnerShape mesh;
     addGrid(mesh, 5);
@@ -291,12 +331,12 @@ TEST(InnerShapeFillHole, TheSidesOfSeveralFillsAreToldBeforehandWhereTheWaysStay
     Edge* inTouching = mesh.findEdge(at(mesh, 5, 3, 2), at(mesh, 5, 3, 3));
 
     Array<Edge*> sides;
-    ASSERT_TRUE(mesh.holeSidesInTurn(listOf<Edge>({ inFirst, alsoInFirst, inFar }), -1, sides));
+    ASSERT_TRUE(holeSidesInTurn(mesh, listOf<Edge>({ inFirst, alsoInFirst, inFar }), sides));
     EXPECT_EQ(sides.count, 8) << "each hole once: the second edge's hole is closed by then";
     EXPECT_TRUE(sides.contains(inFirst) && sides.contains(alsoInFirst) && sides.contains(inFar));
 
     sides.clear();
-    EXPECT_FALSE(mesh.holeSidesInTurn(listOf<Edge>({ inFirst, inTouching }), -1, sides));
+    EXPECT_FALSE(holeSidesInTurn(mesh, listOf<Edge>({ inFirst, inTouching }), sides));
 
     // The way round a lone triangle is covered by the triangle: the fill is
     // refused and the way stays open for a search after it.
@@ -307,6 +347,6 @@ TEST(InnerShapeFillHole, TheSidesOfSeveralFillsAreToldBeforehandWhereTheWaysStay
     addFace(triangle, { 0, 1, 2 });
     triangle.buildEdgesFromFaces();
     sides.clear();
-    EXPECT_TRUE(triangle.holeSidesInTurn(listOf<Edge>({ triangle.edges[0] }), -1, sides));
-    EXPECT_FALSE(triangle.holeSidesInTurn(listOf<Edge>({ triangle.edges[0], triangle.edges[1] }), -1, sides));
+    EXPECT_TRUE(holeSidesInTurn(triangle, listOf<Edge>({ triangle.edges[0] }), sides));
+    EXPECT_FALSE(holeSidesInTurn(triangle, listOf<Edge>({ triangle.edges[0], triangle.edges[1] }), sides));
 }
