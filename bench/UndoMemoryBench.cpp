@@ -14,8 +14,8 @@
 #include "ColdProcess.h"
 
 #include "core/CoreSettings.h"
-#include "core/LargeStorage.h"
 #include "core/Face.h"
+#include "core/LargeStorage.h"
 #include "core/TopologyEdit.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/GeometryRegion.h"

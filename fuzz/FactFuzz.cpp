@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".fac");
     SceneController& scene = startedFuzzScene();
-    const FactImportOptions options(*scene.applicationManager().preferences().preferenceGroup(FactImportOptions::kGroup));
+    const FactImportOptions options(
+        *scene.applicationManager().preferences().preferenceGroup(FactImportOptions::kGroup));
     ReadModel made;
     importFact(path.c_str(), options, made);
     scene.objectManager().addShapes(made.shapes);

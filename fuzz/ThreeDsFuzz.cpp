@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeScratchFile(data, size, ".3ds");
     SceneController& scene = startedFuzzScene();
-    const ThreeDsImportOptions options(*scene.applicationManager().preferences().preferenceGroup(ThreeDsImportOptions::kGroup));
+    const ThreeDsImportOptions options(
+        *scene.applicationManager().preferences().preferenceGroup(ThreeDsImportOptions::kGroup));
     ReadModel made;
     import3ds(path.c_str(), options, made);
     scene.objectManager().addShapes(made.shapes);

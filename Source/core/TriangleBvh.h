@@ -45,8 +45,8 @@ public:
     // faces; building uses them up. Every corner must be finite. cornerRoom,
     // if it has room for every corner the leaves lay out, is written over
     // with them rather than taking fresh storage.
-    TriangleBvh(Face* const* faces, LargeArray<Piece> pieces, int count,
-        LargeArray<Corner> cornerRoom = LargeArray<Corner>());
+    TriangleBvh(
+        Face* const* faces, LargeArray<Piece> pieces, int count, LargeArray<Corner> cornerRoom = LargeArray<Corner>());
     TriangleBvh(const TriangleBvh&) = delete;
     TriangleBvh& operator=(const TriangleBvh&) = delete;
 

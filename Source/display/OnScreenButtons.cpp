@@ -208,19 +208,25 @@ void OnScreenButtons::bindStates()
         { Command::LockSceneLightingToCamera,
             application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera") },
         { Command::EnableManipRepositioningToggle, &manipulatorRepositioning },
-        { Command::ShowManipulatorToggle, application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Manipulators") },
-        { Command::ShowWorkGridsToggle, application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Grids") },
-        { Command::ShowButtonsToggle, application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Buttons") },
+        { Command::ShowManipulatorToggle,
+            application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Manipulators") },
+        { Command::ShowWorkGridsToggle,
+            application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Grids") },
+        { Command::ShowButtonsToggle,
+            application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Buttons") },
         { Command::ShowViewportImagesToggle,
             application.preferences().prefBoolAddress(SettingsGroup::Display, "Show Viewport Images") },
-        { Command::SoftSelectionToggle, application.preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled") },
+        { Command::SoftSelectionToggle,
+            application.preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled") },
         { Command::UseSceneLightsToggle,
             application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights") },
-        { Command::ShowLightsToggle, application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Show Lights") },
+        { Command::ShowLightsToggle,
+            application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Show Lights") },
         { Command::LiveUVUnwrappingToggle, &liveUvUnwrapping },
     };
     const int* selectionMode = selectionManagerOf(table).selectionModeAddress();
-    const int* regionStyle = application.preferences().prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
+    const int* regionStyle
+        = application.preferences().prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
     const int* orientation = tools.manipulationContext().orientationModeAddress();
     for (ButtonPage* page : pageList) {
         for (OverlayButton* button : page->buttons) {
@@ -240,7 +246,9 @@ void OnScreenButtons::bindStates()
 
 void OnScreenButtons::toggleShown()
 {
-    bool* flag = applicationManagerOf(*display.managerTable()).preferences().prefBoolAddress(SettingsGroup::Display, "Show Buttons");
+    bool* flag = applicationManagerOf(*display.managerTable())
+                     .preferences()
+                     .prefBoolAddress(SettingsGroup::Display, "Show Buttons");
     if (flag)
         *flag = !*flag;
     updateHitGrid();

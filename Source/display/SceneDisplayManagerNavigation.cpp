@@ -44,7 +44,10 @@ void SceneDisplayManager::beginNavigation(DragMode mode, int x, int y)
     pressY = y;
     // "Selection" turns the view about what is being worked on; "Framed
     // Selection" keeps the pivot where focusing or framing put it.
-    if (applicationManagerOf(*managerTable()).preferences().prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around") == 0)
+    if (applicationManagerOf(*managerTable())
+            .preferences()
+            .prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around")
+        == 0)
         pivot = toolManagerOf(*managerTable()).navigationPivot();
     if (exceedsFastDrawThreshold())
         for (Shape* shape : objectManagerOf(*managerTable()).allShapesList())
@@ -113,7 +116,9 @@ void SceneDisplayManager::zoomViewStep(double step)
         return;
     if (walkthrough)
         pane->camera->walk(step,
-            applicationManagerOf(*managerTable()).preferences().prefFloat(SettingsGroup::DisplaySettings, "Walkthrough Mode Speed"));
+            applicationManagerOf(*managerTable())
+                .preferences()
+                .prefFloat(SettingsGroup::DisplaySettings, "Walkthrough Mode Speed"));
     else
         pane->camera->zoom(step, pivot);
     requestRedraw();

@@ -46,7 +46,8 @@ void SceneDisplayManager::initialize()
     // The first frame already sees the scene and grid inside its planes.
     fitClipPlanesToScene();
     SceneApplicationManager& application = applicationManagerOf(*managerTable());
-    if (bool* customLights = application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"))
+    if (bool* customLights
+        = application.preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"))
         *customLights = false;
 }
 
@@ -72,8 +73,9 @@ void SceneDisplayManager::readSettings()
 
 void SceneDisplayManager::applyFieldOfViewSetting()
 {
-    cameras->applyFieldOfView(
-        applicationManagerOf(*managerTable()).preferences().prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"));
+    cameras->applyFieldOfView(applicationManagerOf(*managerTable())
+                                  .preferences()
+                                  .prefFloat(SettingsGroup::DisplaySettings, "Camera Field Of View"));
 }
 
 void SceneDisplayManager::cycleShadingMode(int direction)
@@ -96,5 +98,7 @@ void SceneDisplayManager::makeSceneLightsDefault()
 {
     requestRedraw();
     lights.copySceneLights(objectManagerOf(*managerTable()).lights(),
-        applicationManagerOf(*managerTable()).preferences().prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera"));
+        applicationManagerOf(*managerTable())
+            .preferences()
+            .prefBool(SettingsGroup::LightOptions, "Lock Lights To Camera"));
 }

@@ -7,8 +7,8 @@ PreferenceStore::~PreferenceStore()
         delete group;
 }
 
-PrefGroup* PreferenceStore::addPreferenceGroup(const char* name, int id, int applyCommandId,
-                                                        const PrefItemRow* items, int itemCount)
+PrefGroup* PreferenceStore::addPreferenceGroup(
+    const char* name, int id, int applyCommandId, const PrefItemRow* items, int itemCount)
 {
     for (PrefGroup* group : groups)
         if (group->id() == id)

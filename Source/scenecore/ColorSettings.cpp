@@ -44,7 +44,8 @@ void storeMaterialDefaults(SceneApplicationManager& application)
 {
     Material& material = *defaultMaterial();
     for (int i = 0; i < 4; ++i)
-        if (PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
+        if (PrefItem* item
+            = application.preferences().findPrefItem(SettingsGroup::ColorSettings, kDefaultColorNames[i]))
             item->setColorValue(defaultColor(material, i));
     if (PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         item->setFloatValue(material.shininess);
@@ -66,11 +67,13 @@ void applyMaterialDefaults(SceneApplicationManager& application)
         color[2] = rgb[2];
         // The stored colours have no alpha: the material keeps its own.
     }
-    if (const PrefItem* item = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
+    if (const PrefItem* item
+        = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Shininess"))
         material.setShininess(item->floatValue());
     // Every colour edit comes back through here: the texture is loaded
     // again only when its file changed.
-    const PrefItem* texture = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
+    const PrefItem* texture
+        = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Default Texture Map");
     if (texture && !texture->stringValue().equals(material.textureFile()))
         material.setTexture(texture->stringValue());
     material.name = "Default";

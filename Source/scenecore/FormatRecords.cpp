@@ -19,8 +19,8 @@ RenderView renderViewOf(const ManagerTable& managers)
 {
     RenderView view;
     // Found without making the group, which a missing setting must not add.
-    PrefItem* background
-        = applicationManagerOf(managers).preferences().findPrefItem(SettingsGroup::ColorSettings, "Viewport Background");
+    PrefItem* background = applicationManagerOf(managers).preferences().findPrefItem(
+        SettingsGroup::ColorSettings, "Viewport Background");
     const float* rgb = background ? background->colorValuePtr() : nullptr;
     for (int i = 0; i < 3; ++i)
         view.background[i] = rgb ? rgb[i] : 0;

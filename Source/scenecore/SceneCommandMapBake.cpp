@@ -100,7 +100,8 @@ private:
         for (const auto& surface : surfaces)
             sources.append(const_cast<InnerShape*>(&surface->mesh()));
 
-        Image image(application.preferences().prefInt(group, "Width"), application.preferences().prefInt(group, "Height"), kImageRGB);
+        Image image(application.preferences().prefInt(group, "Width"),
+            application.preferences().prefInt(group, "Height"), kImageRGB);
         const int budget = application.preferences().prefInt(group, "Raycast Samples");
         const float distance = application.preferences().prefFloat(group, "Raycast Distance");
         if (normal) {

@@ -12,7 +12,8 @@
 void SceneCommandManager::remakeSubdividedLine()
 {
     const ManagerTable& table = *managerTable();
-    const float tolerance = applicationManagerOf(table).preferences().prefFloat(SettingsGroup::GolfHole, "Degree Tolerance");
+    const float tolerance
+        = applicationManagerOf(table).preferences().prefFloat(SettingsGroup::GolfHole, "Degree Tolerance");
     Array<Shape*> lines;
     for (const Shape* shape : selectionManagerOf(table).selectedObjects())
         if (Shape* line = shape->reduceCurveByAngle(tolerance))

@@ -111,7 +111,8 @@ void SceneCommandManager::cut()
     requestRedraw();
     markSceneChanged();
     // A fresh start holds 0, below the least that makes a cut.
-    const int sections = std::max(1, applicationManagerOf(table).preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"));
+    const int sections
+        = std::max(1, applicationManagerOf(table).preferences().prefInt(SettingsGroup::CutOptions, "Cut Sections"));
     const int mode = selection.selectionMode();
     const bool nothingSelected = selection.selectedVertices().isEmpty();
     if (mode == kVertexMode && nothingSelected && selection.selectedObjects().isEmpty())

@@ -182,7 +182,8 @@ void SceneCommandManager::nudgeUvs(bool inV, bool positive)
         return;
     }
     const float amount = applicationManagerOf(*managerTable())
-                             .preferences().prefFloat(SettingsGroup::NudgeUVsOptions, inV ? "Nudge V Amount" : "Nudge U Amount");
+                             .preferences()
+                             .prefFloat(SettingsGroup::NudgeUVsOptions, inV ? "Nudge V Amount" : "Nudge U Amount");
     const Array<TextureProxy*> proxies = uvProxiesAmong(selection.activeShapesInUV());
     editProxyUvs(proxies, [&] {
         for (TextureProxy* proxy : proxies) {

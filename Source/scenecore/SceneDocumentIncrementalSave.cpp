@@ -12,7 +12,8 @@ bool SceneDocument::saveIncremental()
 {
     if (sceneFileName.isEmpty())
         return saveScene(String(), SaveOptions());
-    const int maximum = application.preferences().prefInt(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)");
+    const int maximum
+        = application.preferences().prefInt(SettingsGroup::SaveIncrementalOptions, "Max Index (0 to disable)");
     const int padding = application.preferences().prefInt(SettingsGroup::SaveIncrementalOptions, "Number Padding");
     const String candidate = freeIncrementalPath(sceneFileName, maximum, padding);
     if (candidate.isEmpty()) {

@@ -77,7 +77,8 @@ void SelectionHover::update(int x, int y)
     if (mode == kObjectMode)
         return;
     const ManagerTable& table = *owner.managerTable();
-    const int radius = applicationManagerOf(table).preferences().prefInt(SettingsGroup::GeneralSettings, "Selection Radius");
+    const int radius
+        = applicationManagerOf(table).preferences().prefInt(SettingsGroup::GeneralSettings, "Selection Radius");
     Geometry* found = nullptr;
     Shape* foundShape = nullptr;
     displayManagerOf(table).findNearestElement(
@@ -101,7 +102,8 @@ void SelectionHover::draw() const
         glDisable(GL_DEPTH_TEST);
     if (hoverShape && hovered
         && applicationManagerOf(*owner.managerTable())
-               .preferences().prefBool(SettingsGroup::DisplaySettings, "Show Selection Highlighting"))
+               .preferences()
+               .prefBool(SettingsGroup::DisplaySettings, "Show Selection Highlighting"))
         hoverShape->drawElementHighlight(hovered, -1);
     glEnable(GL_LIGHTING);
     if (depthTest)

@@ -61,14 +61,16 @@ int clampInto(int value, int low, int high)
 int SelectionPicker::regionStyle() const
 {
     const PrefItem* item = applicationManagerOf(*owner.managerTable())
-                               .preferences().findPrefItem(SettingsGroup::SelectionStyleOptions, "Selection Style");
+                               .preferences()
+                               .findPrefItem(SettingsGroup::SelectionStyleOptions, "Selection Style");
     return item ? item->intValue() : kPaintRegion;
 }
 
 void SelectionPicker::setRegionStyle(int style)
 {
     int* stored = applicationManagerOf(*owner.managerTable())
-                      .preferences().prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
+                      .preferences()
+                      .prefIntAddress(SettingsGroup::SelectionStyleOptions, "Selection Style");
     if (!stored)
         return;
     const int current = *stored;
@@ -217,8 +219,9 @@ void SelectionPicker::drawRegion() const
     if (style == kPaintRegion || selectingDrag == kNoSelectionDrag)
         return;
     float colour[3] = { 1, 1, 1 };
-    if (PrefItem* item
-        = applicationManagerOf(*owner.managerTable()).preferences().findPrefItem(SettingsGroup::ColorSettings, "Selection Tools"))
+    if (PrefItem* item = applicationManagerOf(*owner.managerTable())
+                             .preferences()
+                             .findPrefItem(SettingsGroup::ColorSettings, "Selection Tools"))
         if (const float* value = item->colorValuePtr())
             for (int i = 0; i < 3; ++i)
                 colour[i] = value[i];
@@ -273,7 +276,8 @@ bool SelectionPicker::collectArea(Array<Geometry*>& region)
     SceneDisplayManager& display = displayManagerOf(*owner.managerTable());
     const int x0 = anchorPoint.x, y0 = anchorPoint.y, x1 = releasePoint.x, y1 = releasePoint.y;
     if (!applicationManagerOf(*owner.managerTable())
-             .preferences().prefBool(SettingsGroup::AreaSelectionOptions, "Only Select Fully Enclosed")) {
+             .preferences()
+             .prefBool(SettingsGroup::AreaSelectionOptions, "Only Select Fully Enclosed")) {
         display.pickElements(x0, y0, x1, y1, region, selectThrough, false);
         return true;
     }

@@ -19,28 +19,26 @@ String itemLine(PrefItem& item)
     case kPrefInt:
         return String::format("\t<item type=\"int\" name=\"%s\" val=\"%i\"></item>\n", itemName, item.intValue());
     case kPrefBool:
-        return String::format("\t<item type=\"bool\" name=\"%s\" val=\"%i\"></item>\n", itemName,
-                              item.boolValue() ? 1 : 0);
+        return String::format(
+            "\t<item type=\"bool\" name=\"%s\" val=\"%i\"></item>\n", itemName, item.boolValue() ? 1 : 0);
     case kPrefFloat:
         return String::format("\t<item type=\"float\" name=\"%s\" val=\"%f\"></item>\n", itemName,
-                              static_cast<double>(item.floatValue()));
+            static_cast<double>(item.floatValue()));
     case kPrefChoice:
-        return String::format("\t<item type=\"choice\" name=\"%s\" val=\"%i\"></item>\n", itemName,
-                              item.intValue());
+        return String::format("\t<item type=\"choice\" name=\"%s\" val=\"%i\"></item>\n", itemName, item.intValue());
     case kPrefText:
     case kPrefFileName:
         return String::format("\t<item type=\"string\" name=\"%s\" val=\"%s\"></item>\n", itemName,
-                              escapeSettingsText(item.stringValue()).c_str());
+            escapeSettingsText(item.stringValue()).c_str());
     case kPrefColor: {
         const float* rgb = item.colorValuePtr();
         return String::format("\t<item type=\"color\" name=\"%s\" val=\"%f %f %f\"></item>\n", itemName,
-                              static_cast<double>(rgb[0]), static_cast<double>(rgb[1]), static_cast<double>(rgb[2]));
+            static_cast<double>(rgb[0]), static_cast<double>(rgb[1]), static_cast<double>(rgb[2]));
     }
     case kPrefPoint: {
         const Point3D point = item.pointValue();
         return String::format("\t<item type=\"point\" name=\"%s\" val=\"%f %f %f\"></item>\n", itemName,
-                              static_cast<double>(point.x), static_cast<double>(point.y),
-                              static_cast<double>(point.z));
+            static_cast<double>(point.x), static_cast<double>(point.y), static_cast<double>(point.z));
     }
     default:
         return String();
@@ -50,8 +48,8 @@ String itemLine(PrefItem& item)
 // The file names a group by the command of its id, not by its own name.
 bool writeGroup(AtomicFile& file, PrefGroup& group)
 {
-    file.writeText(String::format("<prefgrp name=\"%s\" id=\"%i\">\n",
-                                  escapeSettingsText(String(commandName(group.id()))).c_str(), group.id()));
+    file.writeText(String::format(
+        "<prefgrp name=\"%s\" id=\"%i\">\n", escapeSettingsText(String(commandName(group.id()))).c_str(), group.id()));
     for (int i = 0; i < group.itemCount(); ++i)
         file.writeText(itemLine(*group.itemAt(i)));
     return file.writeText("</prefgrp>\n");

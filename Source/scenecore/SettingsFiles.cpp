@@ -50,7 +50,8 @@ bool SettingsFiles::loadPreferencePreset(int groupId)
 bool SettingsFiles::readPresetFile(const String& path, int groupId)
 {
     SettingsReadResult result;
-    const bool read = application.settingsFile().read(path, oneGroup(application.preferences().preferenceGroup(groupId)), &result);
+    const bool read
+        = application.settingsFile().read(path, oneGroup(application.preferences().preferenceGroup(groupId)), &result);
     if (read && result.problem == SettingsProblem::None)
         return true;
     if (result.problem == SettingsProblem::None)
@@ -61,7 +62,8 @@ bool SettingsFiles::readPresetFile(const String& path, int groupId)
 
 void SettingsFiles::saveMouseSettings()
 {
-    saveGroupsAs(String("Save Mouse Settings"), oneGroup(application.preferences().preferenceGroup(SettingsGroup::MouseSettings)));
+    saveGroupsAs(String("Save Mouse Settings"),
+        oneGroup(application.preferences().preferenceGroup(SettingsGroup::MouseSettings)));
 }
 
 void SettingsFiles::loadMouseSettings()
@@ -80,8 +82,8 @@ void SettingsFiles::loadMouseSettingsFile(const String& path)
 void SettingsFiles::saveKeyboardSettings()
 {
     application.bindings().storeKeyCommands();
-    saveGroupsAs(
-        String("Save Keyboard Settings"), oneGroup(application.preferences().preferenceGroup(SettingsGroup::KeyboardSettings)));
+    saveGroupsAs(String("Save Keyboard Settings"),
+        oneGroup(application.preferences().preferenceGroup(SettingsGroup::KeyboardSettings)));
 }
 
 void SettingsFiles::loadKeyboardSettings()
@@ -101,7 +103,8 @@ void SettingsFiles::loadKeyboardSettingsFile(const String& path)
 void SettingsFiles::saveButtonSettings()
 {
     application.buttonPageSettings().store();
-    saveGroupsAs(String("Save Button Settings"), oneGroup(application.preferences().preferenceGroup(SettingsGroup::ButtonSettings)));
+    saveGroupsAs(String("Save Button Settings"),
+        oneGroup(application.preferences().preferenceGroup(SettingsGroup::ButtonSettings)));
 }
 
 void SettingsFiles::loadButtonSettings()

@@ -59,8 +59,9 @@ SoftSelection::SoftSelection(SceneSelectionManager& owner)
 
 void SoftSelection::switchOff()
 {
-    if (bool* enabled
-        = applicationManagerOf(*owner.managerTable()).preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
+    if (bool* enabled = applicationManagerOf(*owner.managerTable())
+                            .preferences()
+                            .prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = false;
     on = false;
 }
@@ -75,15 +76,17 @@ void SoftSelection::applyOptions()
 
 void SoftSelection::toggle()
 {
-    if (bool* enabled
-        = applicationManagerOf(*owner.managerTable()).preferences().prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
+    if (bool* enabled = applicationManagerOf(*owner.managerTable())
+                            .preferences()
+                            .prefBoolAddress(SettingsGroup::SoftSelection, "Enabled"))
         *enabled = !*enabled;
     applyOptions();
 }
 
 void SoftSelection::rebuildFalloffCurve()
 {
-    const float f = applicationManagerOf(*owner.managerTable()).preferences().prefFloat(SettingsGroup::SoftSelection, "Falloff");
+    const float f
+        = applicationManagerOf(*owner.managerTable()).preferences().prefFloat(SettingsGroup::SoftSelection, "Falloff");
     float x1 = 0.5f, y1 = 0.5f, x2 = 0.5f, y2 = 0.5f;
     if (f > 1) {
         x1 = 0.5f + 0.75f * (f - 1);
@@ -105,7 +108,8 @@ void SoftSelection::weigh(const Array<Shape*>& shapes, const Array<Vertex*>& sou
     rebuildFalloffCurve();
     SceneApplicationManager& application = applicationManagerOf(*owner.managerTable());
     const float radius = application.preferences().prefFloat(SettingsGroup::SoftSelection, "Radius");
-    const bool overSurface = application.preferences().prefInt(SettingsGroup::SoftSelection, "Type") != kSphericalDistance;
+    const bool overSurface
+        = application.preferences().prefInt(SettingsGroup::SoftSelection, "Type") != kSphericalDistance;
     Array<float> distances;
     Array<int> triangles;
     for (Shape* shape : shapes) {
@@ -143,7 +147,9 @@ void SoftSelection::stepOption(const char* name, float step, bool keepNonNegativ
 {
     if (!on)
         return;
-    float* value = applicationManagerOf(*owner.managerTable()).preferences().prefFloatAddress(SettingsGroup::SoftSelection, name);
+    float* value = applicationManagerOf(*owner.managerTable())
+                       .preferences()
+                       .prefFloatAddress(SettingsGroup::SoftSelection, name);
     if (!value)
         return;
     *value += step;
@@ -191,8 +197,9 @@ void SoftSelection::assignRadius()
             held, hover.vertex(), [](const Vertex* vertex) { return Point3D(vertex->x, vertex->y, vertex->z); });
     }
     if (d != 0) {
-        if (float* radius
-            = applicationManagerOf(*owner.managerTable()).preferences().prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
+        if (float* radius = applicationManagerOf(*owner.managerTable())
+                                .preferences()
+                                .prefFloatAddress(SettingsGroup::SoftSelection, "Radius"))
             *radius = d;
         owner.selectionChanged(true);
     }

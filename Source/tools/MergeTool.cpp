@@ -58,7 +58,8 @@ bool MergeTool::mouseDrag(int x, int y, Viewport*)
 {
     if (!source)
         return false;
-    const int radius = applicationManagerOf(*managers).preferences().prefInt(SettingsGroup::GeneralSettings, "Selection Radius");
+    const int radius
+        = applicationManagerOf(*managers).preferences().prefInt(SettingsGroup::GeneralSettings, "Selection Radius");
     Geometry* element = nullptr;
     Shape* shape = nullptr;
     displayManagerOf(*managers).findNearestElement(x, y, radius, element, shape, 0);

@@ -52,7 +52,8 @@ void SceneToolManager::onSceneChanged()
 
 void SceneToolManager::writeSettings()
 {
-    writeBrushes(painting, *applicationManagerOf(*managerTable()).preferences().preferenceGroup(commandNumber(Command::BrushEditor)));
+    writeBrushes(painting,
+        *applicationManagerOf(*managerTable()).preferences().preferenceGroup(commandNumber(Command::BrushEditor)));
 }
 
 void SceneToolManager::readSettings()

@@ -244,7 +244,9 @@ void Snapper::snapToGrid(const Point3D& direction)
     if (!pane || !pane->camera || !pane->camera->grid)
         return;
     const char* spacingName = pane->camera->grid->centred ? "UV Grid Spacing" : "Work Grid Spacing";
-    const float spacing = applicationManagerOf(*owner.managerTable()).preferences().prefFloat(SettingsGroup::DisplaySettings, spacingName);
+    const float spacing = applicationManagerOf(*owner.managerTable())
+                              .preferences()
+                              .prefFloat(SettingsGroup::DisplaySettings, spacingName);
     const Point3D origin = *context.origin();
     const float radius = pane->pixelsToWorldLength(float(snapPixelDistance), origin);
     Point3D target;

@@ -31,9 +31,10 @@ bool isAxisHandle(int handle, int first)
 
 float snapSetting(const char* name)
 {
-    return manipulatorManagers
-        ? applicationManagerOf(*manipulatorManagers).preferences().prefFloat(SettingsGroup::SnapManipulatorToolOptions, name)
-        : 0;
+    return manipulatorManagers ? applicationManagerOf(*manipulatorManagers)
+                                     .preferences()
+                                     .prefFloat(SettingsGroup::SnapManipulatorToolOptions, name)
+                               : 0;
 }
 
 } // namespace

@@ -38,12 +38,14 @@ bool SurfaceTool::initSurfaceSnapping(bool anyPoint, bool firstPoint, bool close
     addStepSerial = -1;
     switchedToMulti = snappingForced = ghosted = false;
     savedSnapping = snappingMode;
-    if (application.preferences().prefBool(SettingsGroup::SurfaceToolOptions, "Enable Surface Snapping on Tool Startup")) {
+    if (application.preferences().prefBool(
+            SettingsGroup::SurfaceToolOptions, "Enable Surface Snapping on Tool Startup")) {
         snappingForced = true;
         toolManagerOf(table).snapper().setMode(kSurfaceSnapping);
         needsRedraw = true;
     }
-    if (application.preferences().prefBool(SettingsGroup::SurfaceToolOptions, "Ghost Shade Unselected Objects on Tool Startup"))
+    if (application.preferences().prefBool(
+            SettingsGroup::SurfaceToolOptions, "Ghost Shade Unselected Objects on Tool Startup"))
         ghostUnselectedObjects();
     reset();
     application.setViewportCursor(kPolygonToolCursor);

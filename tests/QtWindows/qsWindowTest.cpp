@@ -72,7 +72,8 @@ protected:
 
     void setOpenWindows(OpenWindowsChoice choice)
     {
-        application.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
+        application.preferences()
+            .findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
             ->setChoiceIndex(static_cast<int>(choice));
     }
 

@@ -116,7 +116,9 @@ TEST(MainWindowStart, ADamagedSettingsFileIsNamedInsteadOfTheGreeting)
     qtApplicationWindow window;
     EXPECT_EQ(window.statusBar()->currentMessage(),
         QStringLiteral("The settings file is damaged at line 3; the settings it could not read were left unchanged."));
-    EXPECT_EQ(window.sceneController().applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
+    EXPECT_EQ(
+        window.sceneController().applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"),
+        2.0f);
 }
 
 // The whole road: a command through the adapter, the scene drawn by the

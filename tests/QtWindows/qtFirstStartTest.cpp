@@ -122,7 +122,8 @@ TEST_F(FirstStart, OpenToolWindowsColoursUnitsAndTheDefaultMaterialSurviveTheNex
         info->dock()->setFloating(true);
 
         SceneApplicationManager& application = window.sceneController().applicationManager();
-        float* windowColor = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Window")->colorValuePtr();
+        float* windowColor
+            = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Window")->colorValuePtr();
         windowColor[0] = 0.2f;
         windowColor[1] = 0.4f;
         windowColor[2] = 0.6f;

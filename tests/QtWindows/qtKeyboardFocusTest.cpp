@@ -69,7 +69,8 @@ TEST_F(KeyboardFocus, ThePointerOverTheViewTakesTheKeysFromTheFloatingKeyboardSe
     key(Qt::Key_C, Qt::ShiftModifier);
     controller()
         .applicationManager()
-        .preferences().findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
+        .preferences()
+        .findPrefItem(SettingsGroup::GeneralSettings, "Open Windows")
         ->setChoiceIndex(static_cast<int>(OpenWindowsChoice::FloatingRight));
     run(Command::KeyboardSettings);
     qsShortcutWindow* settings = window.findChild<qsShortcutWindow*>();

@@ -170,7 +170,8 @@ TEST_F(ModellingSession, ACubeExtrudedMovedAndSubdividedUndoesToEmptyAndRedoesEx
     ASSERT_EQ(selectedFaces()[0], top);
     expectDrawn("face selected");
 
-    const float defaultAmount = *controller().applicationManager().preferences().prefFloatAddress(218, "Default Amount");
+    const float defaultAmount
+        = *controller().applicationManager().preferences().prefFloatAddress(218, "Default Amount");
     ASSERT_GT(defaultAmount, 0.f) << "a default the height can show";
     key(Qt::Key_E, Qt::AltModifier);
     ASSERT_EQ(tools().activeTools()[0], &tools().localMoveManipulator());

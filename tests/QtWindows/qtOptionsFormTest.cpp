@@ -276,7 +276,8 @@ TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDama
     ASSERT_TRUE(yes.answered());
     EXPECT_FLOAT_EQ(background[0], 0.5f);
     EXPECT_FLOAT_EQ(background[2], 0.125f);
-    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2) << "other groups stay";
+    EXPECT_FLOAT_EQ(application().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), 2)
+        << "other groups stay";
     EXPECT_EQ(presets->currentIndex(), 0) << "the title shows again";
     EXPECT_EQ(presets->count(), 3);
 

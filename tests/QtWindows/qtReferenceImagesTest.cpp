@@ -186,7 +186,8 @@ TEST_F(ReferenceImagesInWindow, TheTwoDisplayToggleEntriesHideAndShowGridsAndPic
     setThePicture();
     // Opaque grid lines cross the picture: the one a unit above the centre
     // turns a few rows of a column through the picture grey.
-    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Alpha") = 1;
+    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Alpha")
+        = 1;
     const QPoint onLine = widgetPoint(Point3D(2.5f, 1, 0));
     const int x = onLine.x(), y = viewport().height() - 1 - onLine.y() - 4;
     auto greyRows = [&]() {

@@ -78,7 +78,8 @@ TEST_F(SoftSelectionInWindow, BTakesTheNeighboursOfTheDraggedVertexAlongByTheirW
     const QColor plain = shownAt(*diagonal);
     key(Qt::Key_S);
     ASSERT_TRUE(controller().selectionManager().softSelection().enabled());
-    const float radius = controller().applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius");
+    const float radius
+        = controller().applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius");
     ASSERT_GT(diagonal->weight, 0.05f);
     ASSERT_LT(diagonal->weight, 0.95f);
     const float* near = coreSettings().softSelectionNear;

@@ -61,7 +61,9 @@ protected:
 TEST_F(TopologyToolInWindow, StrokesDrawnFromTheMenuEntryBuildFourQuadsThatCtrlZTakesBack)
 {
     showGridInTopView();
-    *controller().applicationManager().preferences().prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
+    *controller().applicationManager().preferences().prefIntAddress(
+        SettingsGroup::TopologyToolOptions, "Maximum Face Size")
+        = 4;
     ASSERT_TRUE(user.choose(Command::TopologyTool));
     ASSERT_TRUE(brushActive());
     for (float at : { -1.0f, 0.0f, 1.0f })

@@ -253,7 +253,8 @@ TEST_F(UvCommandsInWindow, AltArrowsNudgeTheSelectedUvsByOneStep)
 {
     controller()
         .applicationManager()
-        .preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")
+        .preferences()
+        .findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")
         ->setFloatValue(0.25f);
     choose(Chosen::AllVertices);
     const UvState start = state();

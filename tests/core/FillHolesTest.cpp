@@ -36,7 +36,10 @@ FillHoleOptions atMost(int sides)
     return options;
 }
 
-Vertex* at(const InnerShape& mesh, int n, int column, int row) { return mesh.vertices[row * (n + 1) + column]; }
+Vertex* at(const InnerShape& mesh, int n, int column, int row)
+{
+    return mesh.vertices[row * (n + 1) + column];
+}
 
 // A gap of two quads side by side in a 4 x 4 grid, split by a loose edge
 // down the middle; answers the gap's left side.
@@ -94,7 +97,7 @@ std::string describeFilled(const InnerShape& mesh)
 
 TEST(FillHoles, AGapInAGridTakesOneQuadFromAnyOfItsSides)
 {
-    const int sides[4][4] = {{1, 1, 2, 1}, {2, 1, 2, 2}, {2, 2, 1, 2}, {1, 2, 1, 1}};
+    const int sides[4][4] = { { 1, 1, 2, 1 }, { 2, 1, 2, 2 }, { 2, 2, 1, 2 }, { 1, 2, 1, 1 } };
     for (const auto& side : sides) {
         InnerShape mesh;
         buildGridWithGap(mesh, 3, 1, 1);
@@ -189,10 +192,19 @@ TEST(FillHoles, NoWayRoundOrNothingToAddIsRefused)
     };
     const Case cases[] = {
         // The way round is the triangle itself: there is nothing to add.
-        {"a lone triangle", [](InnerShape& m) { addVertex(m, 0, 0, 0); addVertex(m, 1, 0, 0); addVertex(m, 0, 1, 0);
-             addFace(m, {0, 1, 2}); }},
-        {"a lone loose edge", [](InnerShape& m) { addVertex(m, 0, 0, 0); addVertex(m, 1, 0, 0);
-             m.addEdge(ObjectPool<Edge>::create(m.vertices[0], m.vertices[1])); }},
+        { "a lone triangle",
+            [](InnerShape& m) {
+                addVertex(m, 0, 0, 0);
+                addVertex(m, 1, 0, 0);
+                addVertex(m, 0, 1, 0);
+                addFace(m, { 0, 1, 2 });
+            } },
+        { "a lone loose edge",
+            [](InnerShape& m) {
+                addVertex(m, 0, 0, 0);
+                addVertex(m, 1, 0, 0);
+                m.addEdge(ObjectPool<Edge>::create(m.vertices[0], m.vertices[1]));
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,28 +271,30 @@ TEST(FillHoles, DerivedEdgesAreJoinedAsADerivationWouldJoinThem)
         std::function<Edge*(InnerShape&)> build; // answers the edge to fill from
     };
     const Case cases[] = {
-        { "a gap in a grid", [](InnerShape& m) {
-             buildGridWithGap(m, 3, 1, 1);
-             return m.findEdge(at(m, 3, 2, 2), at(m, 3, 1, 2));
-         } },
+        { "a gap in a grid",
+            [](InnerShape& m) {
+                buildGridWithGap(m, 3, 1, 1);
+                return m.findEdge(at(m, 3, 2, 2), at(m, 3, 1, 2));
+            } },
         { "a loose edge across the hole, smooth",
             [](InnerShape& m) { return buildGapSplitByALooseEdge(m, kShadeSmooth); } },
-        { "a border of forty edges, smooth", [](InnerShape& m) {
-             addGrid(m, 12);
-             Array<Face*> ring;
-             for (Face* face : m.faces) {
-                 const Point3D centre = face->centroid();
-                 if (centre.x < 1 || centre.y < 1 || centre.x > 11 || centre.y > 11)
-                     ring.append(face);
-                 else
-                     face->recycle();
-             }
-             m.faces = ring;
-             m.buildEdgesFromFaces();
-             m.setShadingMode(kShadeSmooth);
-             m.renewNormals();
-             return m.findEdge(at(m, 12, 1, 1), at(m, 12, 2, 1));
-         } },
+        { "a border of forty edges, smooth",
+            [](InnerShape& m) {
+                addGrid(m, 12);
+                Array<Face*> ring;
+                for (Face* face : m.faces) {
+                    const Point3D centre = face->centroid();
+                    if (centre.x < 1 || centre.y < 1 || centre.x > 11 || centre.y > 11)
+                        ring.append(face);
+                    else
+                        face->recycle();
+                }
+                m.faces = ring;
+                m.buildEdgesFromFaces();
+                m.setShadingMode(kShadeSmooth);
+                m.renewNormals();
+                return m.findEdge(at(m, 12, 1, 1), at(m, 12, 2, 1));
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -356,9 +356,9 @@ TEST(Octree, BuiltAndInsertedTreesAnswerRaysAlike)
             const Hit actual = throughOctree(built, ray);
             ASSERT_EQ(expected.found, actual.found) << i;
             ASSERT_EQ(expected.face, actual.face) << i;
-            for (const auto& pair : { std::make_pair(expected.point, actual.point),
-                     std::make_pair(expected.normal, actual.normal),
-                     std::make_pair(Point3D(expected.best, 0, 0), Point3D(actual.best, 0, 0)) })
+            for (const auto& pair :
+                { std::make_pair(expected.point, actual.point), std::make_pair(expected.normal, actual.normal),
+                    std::make_pair(Point3D(expected.best, 0, 0), Point3D(actual.best, 0, 0)) })
                 ASSERT_EQ(0, std::memcmp(&pair.first.x, &pair.second.x, 3 * sizeof(float))) << i;
         }
     }

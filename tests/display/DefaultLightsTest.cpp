@@ -14,7 +14,10 @@ namespace {
 class DefaultLights : public DisplaySceneTest {
 protected:
     SceneApplicationManager& application() { return controller().applicationManager(); }
-    bool& useCustomLights() { return *application().preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights"); }
+    bool& useCustomLights()
+    {
+        return *application().preferences().prefBoolAddress(SettingsGroup::LightOptions, "Use Custom Lights");
+    }
     bool& lockLightsToCamera()
     {
         return *application().preferences().prefBoolAddress(SettingsGroup::LightOptions, "Lock Lights To Camera");

@@ -146,7 +146,8 @@ TEST_F(ReferenceImageTest, TheFrontImageStaysInTheWorldAndHidesWithShowViewportI
     EXPECT_TRUE(isRed(renderAndRead(128, 128)));
     EXPECT_TRUE(isRed(renderAndRead(100, 100)));
     EXPECT_FALSE(isRed(renderAndRead(90, 128)));
-    *controller().applicationManager().preferences().prefBoolAddress(SettingsGroup::Display, "Show Viewport Images") = false;
+    *controller().applicationManager().preferences().prefBoolAddress(SettingsGroup::Display, "Show Viewport Images")
+        = false;
     EXPECT_FALSE(isRed(renderAndRead(128, 128)));
 }
 

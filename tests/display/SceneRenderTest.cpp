@@ -69,7 +69,8 @@ TEST_F(SceneRenderTest, TheTopViewShowsElevenWorkGridLinesEachWay)
     // 8 pixels per unit and opaque lines, so each line stands on its own.
     Camera* topCamera = display().cameraSet().cameraForView(kTopView);
     topCamera->setOrthoHalfHeight(8);
-    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Alpha") = 1;
+    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Alpha")
+        = 1;
     controller().paint();
 
     auto countLines = [](bool alongRow, int fixed) {

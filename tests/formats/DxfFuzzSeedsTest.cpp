@@ -36,7 +36,8 @@ TEST_F(DxfFuzzSeeds, TheSeedsAreWhatTheWriterMakesAndReadWhole)
     } seeds[] = { { "polyface", false, 0 }, { "faces", false, 1 }, { "levels", true, 0 } };
     for (const auto& seed : seeds) {
         flag(SettingsGroup::DxfOptions, "Export Subdivision Mesh") = seed.levels;
-        *application().preferences().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr() = seed.faceMode;
+        *application().preferences().findPrefItem(SettingsGroup::DxfOptions, "Face Export")->choiceIndexPtr()
+            = seed.faceMode;
         const std::string name = std::string(seed.name) + ".dxf";
         const std::string text = exported(name);
         if (remake)

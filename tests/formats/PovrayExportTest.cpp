@@ -126,8 +126,12 @@ TEST_F(PovrayExport, HeaderAndFooterFrameTheSceneAndNoLightGivesThreeAreaLights)
     SceneApplicationManager& application = scene.controller->applicationManager();
     const std::string header = scene.documents.file("header.inc");
     writeWholeFile(header, "#version 3.7;");
-    application.preferences().findPrefItem(SettingsGroup::PovOptions, "Header File")->setStringValue(String(header.c_str()));
-    application.preferences().findPrefItem(SettingsGroup::PovOptions, "Footer File")->setStringValue(String("/no/such/footer"));
+    application.preferences()
+        .findPrefItem(SettingsGroup::PovOptions, "Header File")
+        ->setStringValue(String(header.c_str()));
+    application.preferences()
+        .findPrefItem(SettingsGroup::PovOptions, "Footer File")
+        ->setStringValue(String("/no/such/footer"));
     scene.addCube();
     const std::string text = exported("framed.pov");
     EXPECT_EQ(text.rfind("#version 3.7;\n\nglobal_settings {\n", 0), 0u);

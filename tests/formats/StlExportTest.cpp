@@ -56,7 +56,9 @@ TEST_F(StlExport, AHalfUnitCubeLandsWithItsCornersOnZeroAndOneInTwelveFacets)
 TEST_F(StlExport, TheScaleFactorScalesBeforeTheMove)
 {
     addHalfUnitCube();
-    *scene.controller->applicationManager().preferences().prefFloatAddress(SettingsGroup::StlOptions, "Export Scale Factor") = 3;
+    *scene.controller->applicationManager().preferences().prefFloatAddress(
+        SettingsGroup::StlOptions, "Export Scale Factor")
+        = 3;
     std::set<float> coordinates;
     for (const Point3D& at : vertexLines(exported("scaled.stl")))
         coordinates.insert({ at.x, at.y, at.z });

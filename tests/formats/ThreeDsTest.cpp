@@ -244,7 +244,9 @@ TEST_F(ThreeDs, CoordinatesThatAreNotFiniteRefuseTheFile)
         { "a point too far to scale", { 3e38f, 0, 0 }, { 0, 0 } },
         { "a texture coordinate not a number", { 1, 1, 0 }, { 0, nan } },
     };
-    *scene.controller->applicationManager().preferences().prefFloatAddress(SettingsGroup::ThreeDsOptions, "Import Scale Factor") = 2;
+    *scene.controller->applicationManager().preferences().prefFloatAddress(
+        SettingsGroup::ThreeDsOptions, "Import Scale Factor")
+        = 2;
     for (const Case& test : cases) {
         PeerMesh mesh { { { 0, 0, 0 }, { 1, 0, 0 }, test.point }, { { 0, 1, 2 } }, {}, 0, { { 0, 0 }, { 1, 0 }, test.texel } };
         EXPECT_EQ(imported(fileOf(mesh), "not finite.3ds", false), threeDsProblemText(ThreeDsProblem::NotFinite))

@@ -45,28 +45,34 @@ protected:
     // The options as the create commands read them from a fresh store.
     BoxOptions defaultBox()
     {
-        return { manager.preferences().prefFloat(SettingsGroup::Cube, "Width"), manager.preferences().prefFloat(SettingsGroup::Cube, "Height"),
-            manager.preferences().prefFloat(SettingsGroup::Cube, "Depth"), manager.preferences().prefInt(SettingsGroup::Cube, "Width Sections"),
+        return { manager.preferences().prefFloat(SettingsGroup::Cube, "Width"),
+            manager.preferences().prefFloat(SettingsGroup::Cube, "Height"),
+            manager.preferences().prefFloat(SettingsGroup::Cube, "Depth"),
+            manager.preferences().prefInt(SettingsGroup::Cube, "Width Sections"),
             manager.preferences().prefInt(SettingsGroup::Cube, "Height Sections"),
             manager.preferences().prefInt(SettingsGroup::Cube, "Depth Sections") };
     }
     CylinderOptions defaultCylinder()
     {
         return { manager.preferences().prefFloat(SettingsGroup::Cylinder, "Radius"),
-            manager.preferences().prefFloat(SettingsGroup::Cylinder, "Height"), manager.preferences().prefInt(SettingsGroup::Cylinder, "Sections"),
+            manager.preferences().prefFloat(SettingsGroup::Cylinder, "Height"),
+            manager.preferences().prefInt(SettingsGroup::Cylinder, "Sections"),
             manager.preferences().prefInt(SettingsGroup::Cylinder, "Height Sections"),
             manager.preferences().prefBool(SettingsGroup::Cylinder, "Spokes") };
     }
     ConeOptions defaultCone()
     {
         return { manager.preferences().prefFloat(SettingsGroup::Cone, "Top Radius"),
-            manager.preferences().prefFloat(SettingsGroup::Cone, "Bottom Radius"), manager.preferences().prefFloat(SettingsGroup::Cone, "Height"),
-            manager.preferences().prefInt(SettingsGroup::Cone, "Sections"), manager.preferences().prefInt(SettingsGroup::Cone, "Height Sections"),
+            manager.preferences().prefFloat(SettingsGroup::Cone, "Bottom Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Cone, "Height"),
+            manager.preferences().prefInt(SettingsGroup::Cone, "Sections"),
+            manager.preferences().prefInt(SettingsGroup::Cone, "Height Sections"),
             manager.preferences().prefBool(SettingsGroup::Cone, "Spokes") };
     }
     SphereOptions defaultSphere()
     {
-        return { manager.preferences().prefFloat(SettingsGroup::Sphere, "Radius"), manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"),
+        return { manager.preferences().prefFloat(SettingsGroup::Sphere, "Radius"),
+            manager.preferences().prefInt(SettingsGroup::Sphere, "Sections"),
             manager.preferences().prefInt(SettingsGroup::Sphere, "Height Sections") };
     }
     TorusOptions defaultTorus()
@@ -78,33 +84,41 @@ protected:
     }
     GridOptions defaultGrid()
     {
-        return { manager.preferences().prefFloat(SettingsGroup::Grid, "Width"), manager.preferences().prefFloat(SettingsGroup::Grid, "Depth"),
-            manager.preferences().prefFloat(SettingsGroup::Grid, "Height"), manager.preferences().prefInt(SettingsGroup::Grid, "Width Sections"),
+        return { manager.preferences().prefFloat(SettingsGroup::Grid, "Width"),
+            manager.preferences().prefFloat(SettingsGroup::Grid, "Depth"),
+            manager.preferences().prefFloat(SettingsGroup::Grid, "Height"),
+            manager.preferences().prefInt(SettingsGroup::Grid, "Width Sections"),
             manager.preferences().prefInt(SettingsGroup::Grid, "Depth Sections"),
             manager.preferences().prefInt(SettingsGroup::Grid, "Height Sections") };
     }
 
     CircleOptions defaultCircle()
     {
-        return { manager.preferences().prefFloat(SettingsGroup::Circle, "Radius"), manager.preferences().prefInt(SettingsGroup::Circle, "Sections"),
-            manager.preferences().prefBool(SettingsGroup::Circle, "Fill"), manager.preferences().prefBool(SettingsGroup::Circle, "Spokes") };
+        return { manager.preferences().prefFloat(SettingsGroup::Circle, "Radius"),
+            manager.preferences().prefInt(SettingsGroup::Circle, "Sections"),
+            manager.preferences().prefBool(SettingsGroup::Circle, "Fill"),
+            manager.preferences().prefBool(SettingsGroup::Circle, "Spokes") };
     }
     ArcOptions defaultArc()
     {
-        return { manager.preferences().prefFloat(SettingsGroup::Arc, "Radius"), manager.preferences().prefFloat(SettingsGroup::Arc, "Inner Radius"),
-            manager.preferences().prefFloat(SettingsGroup::Arc, "Height"), manager.preferences().prefFloat(SettingsGroup::Arc, "Degrees"),
+        return { manager.preferences().prefFloat(SettingsGroup::Arc, "Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Arc, "Inner Radius"),
+            manager.preferences().prefFloat(SettingsGroup::Arc, "Height"),
+            manager.preferences().prefFloat(SettingsGroup::Arc, "Degrees"),
             manager.preferences().prefInt(SettingsGroup::Arc, "Sections") };
     }
     LatheOptions defaultLathe()
     {
-        return { manager.preferences().prefInt(SettingsGroup::Lathe, "Sections"), manager.preferences().prefFloat(SettingsGroup::Lathe, "Degrees"),
-            Point3D(0, 0, 0), Point3D(0, 1, 0), manager.preferences().prefFloat(SettingsGroup::Lathe, "Merge Tolerance"),
+        return { manager.preferences().prefInt(SettingsGroup::Lathe, "Sections"),
+            manager.preferences().prefFloat(SettingsGroup::Lathe, "Degrees"), Point3D(0, 0, 0), Point3D(0, 1, 0),
+            manager.preferences().prefFloat(SettingsGroup::Lathe, "Merge Tolerance"),
             manager.preferences().prefBool(SettingsGroup::Lathe, "Cap Ends") };
     }
     ExtrusionOptions defaultExtrusion()
     {
         return { manager.preferences().prefFloat(SettingsGroup::Extrusion, "Height"),
-            manager.preferences().prefInt(SettingsGroup::Extrusion, "Sections"), manager.preferences().prefInt(SettingsGroup::Extrusion, "Axis") };
+            manager.preferences().prefInt(SettingsGroup::Extrusion, "Sections"),
+            manager.preferences().prefInt(SettingsGroup::Extrusion, "Axis") };
     }
     PathExtrusionOptions defaultPathExtrusion()
     {

@@ -222,7 +222,8 @@ TEST(ApplicationGeometry, AMaximizedOrMinimizedCloseKeepsTheLastNormalGeometry)
         EXPECT_EQ(scene.stored("Window Y"), 20);
         EXPECT_EQ(scene.stored("Window Width"), 800);
         EXPECT_EQ(scene.stored("Window Height"), 600);
-        EXPECT_EQ(scene.controller->applicationManager().preferences().prefBool(SettingsGroup::WindowOptions, "Window Maximized"),
+        EXPECT_EQ(scene.controller->applicationManager().preferences().prefBool(
+                      SettingsGroup::WindowOptions, "Window Maximized"),
             maximized);
     }
 }

@@ -18,10 +18,10 @@ TEST(DataFolder, ComesFromTheDocumentsFolderHook)
         const char* documents;
         const char* data;
     } cases[] = {
-        {"/home/u/Documents", "/home/u/Documents/Vanto Data/"},
-        {"/home/u/Documents/", "/home/u/Documents/Vanto Data/"},
-        {"C:\\Users\\u\\Documents", "C:/Users/u/Documents/Vanto Data/"},
-        {"", "Vanto Data/"},
+        { "/home/u/Documents", "/home/u/Documents/Vanto Data/" },
+        { "/home/u/Documents/", "/home/u/Documents/Vanto Data/" },
+        { "C:\\Users\\u\\Documents", "C:/Users/u/Documents/Vanto Data/" },
+        { "", "Vanto Data/" },
     };
     for (const Case& c : cases)
         EXPECT_STREQ(dataFolderUnder(String(c.documents)).c_str(), c.data);

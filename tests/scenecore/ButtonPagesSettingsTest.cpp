@@ -104,7 +104,10 @@ TEST_F(ButtonPagesSettings, OnlyAFileThatHoldsTheGroupReplacesThePages)
 
     // Items of a longer list stored before must not survive a shorter file.
     application().writeSettings();
-    application().preferences().preferenceGroup(SettingsGroup::ButtonSettings)->addItem(PrefItem::newInt(String("Button 7"), 5));
+    application()
+        .preferences()
+        .preferenceGroup(SettingsGroup::ButtonSettings)
+        ->addItem(PrefItem::newInt(String("Button 7"), 5));
     EXPECT_TRUE(readAndApply(group("\t<item type=\"string\" name=\"ButtonPage 0\" val=\"Only\"></item>\n")));
     ASSERT_EQ(display().onScreenButtons().pages().count, 1);
     EXPECT_EQ(display().onScreenButtons().pages()[0]->name, String("Only"));

@@ -169,7 +169,8 @@ TEST_F(Dispatcher, ShowTogglesFlipTheirSettingsAndAHeldSeamsKeyShowsThemOnlyWhil
         { Toggle { Command::ShowManipulatorToggle, "Show Manipulators" }, Toggle { Command::ShowUVSeamsToggle, "Show UV Seams" } }) {
         const bool before = application.preferences().prefBool(SettingsGroup::Display, toggle.setting);
         run(toggle.command);
-        EXPECT_EQ(application.preferences().prefBool(SettingsGroup::Display, toggle.setting), !before) << toggle.setting;
+        EXPECT_EQ(application.preferences().prefBool(SettingsGroup::Display, toggle.setting), !before)
+            << toggle.setting;
         run(toggle.command);
         EXPECT_EQ(application.preferences().prefBool(SettingsGroup::Display, toggle.setting), before) << toggle.setting;
     }

@@ -368,7 +368,10 @@ TEST_F(FileCommands, IncrementalSaveTakesTheNextFreeNumberAndGivesUpWhenAllAreTa
 
 class Autosave : public FileCommands {
 protected:
-    void SetUp() override { *application().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15; }
+    void SetUp() override
+    {
+        *application().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Minutes To Autosave") = 15;
+    }
 };
 
 TEST_F(Autosave, RunsAtTheFirstCommandMoreThanTheIntervalAfterTheLast)

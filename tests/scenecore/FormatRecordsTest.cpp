@@ -27,7 +27,9 @@ protected:
         Camera& camera = *controller.displayManager().activeViewport()->camera;
         camera.translate(Point3D(1, 2, 3));
         camera.setFieldOfView(30);
-        float* rgb = application.preferences().findPrefItem(SettingsGroup::ColorSettings, "Viewport Background")->colorValuePtr();
+        float* rgb = application.preferences()
+                         .findPrefItem(SettingsGroup::ColorSettings, "Viewport Background")
+                         ->colorValuePtr();
         rgb[0] = 0.25f;
         rgb[1] = 0.5f;
         rgb[2] = 0.75f;

@@ -21,7 +21,8 @@ TEST(InstanceMirrorToggle, SwitchesEachSelectedObjectAboutTheChosenAxis)
     run(Command::InstanceMirrorToggle);
     EXPECT_EQ(scene.window.statusMessages.back(), "You must select at least one object to set instance mirroring");
 
-    *controller.applicationManager().preferences().prefIntAddress(SettingsGroup::InstanceMirror, "Mirror From Axis") = 2;
+    *controller.applicationManager().preferences().prefIntAddress(SettingsGroup::InstanceMirror, "Mirror From Axis")
+        = 2;
     run(Command::Cube);
     Shape* cube = controller.objectManager().shapes3D()[0];
     run(Command::InstanceMirrorToggle);

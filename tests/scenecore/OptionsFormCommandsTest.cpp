@@ -170,7 +170,8 @@ TEST_F(OptionsForms, APresetFileFillsItsOneGroupAndADamagedOneSaysWhy)
         window.statusMessages.clear();
         EXPECT_EQ(application.settingsFiles().readPresetFile(String(path.c_str()), 161), f.read);
         EXPECT_FLOAT_EQ(radius, f.radius);
-        EXPECT_FLOAT_EQ(application.preferences().prefFloat(SettingsGroup::Bevel, "Default Amount"), 0.1f) << "other groups stay";
+        EXPECT_FLOAT_EQ(application.preferences().prefFloat(SettingsGroup::Bevel, "Default Amount"), 0.1f)
+            << "other groups stay";
         EXPECT_EQ(window.statusMessages.empty(), f.read) << "a failure says why";
     }
     EXPECT_FALSE(application.settingsFiles().readPresetFile(String(folder.file("missing.vnp").c_str()), 161));

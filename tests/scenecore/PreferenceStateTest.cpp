@@ -48,7 +48,10 @@ protected:
 
     SceneApplicationManager& application() { return scene.controller->applicationManager(); }
     PrefGroup& windowStates() { return *application().preferences().preferenceGroup(SettingsGroup::WindowStates); }
-    float* color(const char* name) { return application().preferences().findPrefItem(SettingsGroup::ColorSettings, name)->colorValuePtr(); }
+    float* color(const char* name)
+    {
+        return application().preferences().findPrefItem(SettingsGroup::ColorSettings, name)->colorValuePtr();
+    }
     // The items of a group as "name=value" lines, flags as 0 and 1.
     static std::vector<std::string> itemsOf(const PrefGroup& group)
     {

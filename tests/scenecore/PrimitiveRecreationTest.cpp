@@ -31,7 +31,10 @@ float heightOf(const Shape& shape)
 
 class PrimitiveRecreation : public CommandSceneTest {
 protected:
-    void setCubeHeight(float height) { *application.preferences().prefFloatAddress(SettingsGroup::Cube, "Height") = height; }
+    void setCubeHeight(float height)
+    {
+        *application.preferences().prefFloatAddress(SettingsGroup::Cube, "Height") = height;
+    }
 };
 
 } // namespace

@@ -250,9 +250,11 @@ TEST(ControllerStart, ASettingsFileThatCannotBeUsedIsReportedAndTheStartGoesOn)
         SceneController controller(&window);
         controller.initialize();
         EXPECT_EQ(window.statusMessages, c.messages) << c.name;
-        EXPECT_EQ(controller.applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), c.radius)
+        EXPECT_EQ(
+            controller.applicationManager().preferences().prefFloat(SettingsGroup::SoftSelection, "Radius"), c.radius)
             << c.name;
-        EXPECT_EQ(controller.applicationManager().preferences().prefInt(SettingsGroup::Sphere, "Sections"), 12) << c.name;
+        EXPECT_EQ(controller.applicationManager().preferences().prefInt(SettingsGroup::Sphere, "Sections"), 12)
+            << c.name;
     }
 }
 

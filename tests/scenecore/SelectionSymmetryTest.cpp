@@ -10,7 +10,10 @@ namespace {
 
 class SelectionSymmetry : public CommandSceneTest {
 protected:
-    void setAxis(int axis) { *application.preferences().prefIntAddress(SettingsGroup::Symmetry, "Symmetry Axis") = axis; }
+    void setAxis(int axis)
+    {
+        *application.preferences().prefIntAddress(SettingsGroup::Symmetry, "Symmetry Axis") = axis;
+    }
 };
 
 // The vertex of the shape nearest the point.

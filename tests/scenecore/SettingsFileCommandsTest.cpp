@@ -211,7 +211,8 @@ TEST_F(SettingsFileCommands, EachSaveWritesItsOwnGroupFromThePresentStateAndACan
 
 TEST_F(SettingsFileCommands, AllSettingsGoOutAndComeBackButTheOpenWindowsStayThisRunsOwn)
 {
-    application.preferences().preferenceGroup(SettingsGroup::WindowStates)
+    application.preferences()
+        .preferenceGroup(SettingsGroup::WindowStates)
         ->addItem(PrefItem::newText(String("WindowIsOpen 0"), String("Scene Info")));
     int& undoLevel = *application.preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Undo Level");
     undoLevel = 42;

@@ -54,7 +54,10 @@ protected:
         manager.preferences().addPreferenceGroup("Nothing", 214, -1, kGeneral, 0);
     }
 
-    bool write(const std::string& name) { return manager.settingsFile().write(manager.preferences().preferenceGroups(), path(name)); }
+    bool write(const std::string& name)
+    {
+        return manager.settingsFile().write(manager.preferences().preferenceGroups(), path(name));
+    }
     bool read(const std::string& name) { return manager.settingsFile().read(path(name), all); }
     bool readText(const std::string& text)
     {
@@ -130,7 +133,9 @@ TEST_F(SettingsFileTest, TextsWithMarkupCharactersSurviveTheRoundTrip)
         EXPECT_EQ(manager.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), 10);
     }
     std::string longText(5000, 'x');
-    manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue(longText.c_str());
+    manager.preferences()
+        .findPrefItem(SettingsGroup::GeneralSettings, "Render Command")
+        ->setStringValue(longText.c_str());
     ASSERT_TRUE(write("out.vnp"));
     manager.preferences().findPrefItem(SettingsGroup::GeneralSettings, "Render Command")->setStringValue("");
     ASSERT_TRUE(read("out.vnp"));
@@ -282,7 +287,8 @@ TEST_F(SettingsFileTest, AMissingFileChangesNothing)
 
 TEST_F(SettingsFileTest, AFailedSaveKeepsThePreviousFile)
 {
-    EXPECT_FALSE(manager.settingsFile().write(manager.preferences().preferenceGroups(), path("no/such/folder/out.vnp")));
+    EXPECT_FALSE(
+        manager.settingsFile().write(manager.preferences().preferenceGroups(), path("no/such/folder/out.vnp")));
     ASSERT_EQ(mkdir(folder.file("taken").c_str(), 0755), 0);
     EXPECT_FALSE(write("taken"));
     struct stat status;

@@ -22,7 +22,10 @@ constexpr int kSurfaceDistance = 1;
 
 class SoftSelection : public CommandSceneTest {
 protected:
-    float& option(const char* name) { return *application.preferences().prefFloatAddress(SettingsGroup::SoftSelection, name); }
+    float& option(const char* name)
+    {
+        return *application.preferences().prefFloatAddress(SettingsGroup::SoftSelection, name);
+    }
     void setType(int type) { *application.preferences().prefIntAddress(SettingsGroup::SoftSelection, "Type") = type; }
     void turnOn(int type, float radius, float falloff)
     {

@@ -164,7 +164,9 @@ public:
     {
         application.preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge U Amount")->setFloatValue(0.25f);
         application.preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge V Amount")->setFloatValue(0.5f);
-        application.preferences().findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees")->setFloatValue(30);
+        application.preferences()
+            .findPrefItem(SettingsGroup::NudgeUVsOptions, "Nudge Rotation Degrees")
+            ->setFloatValue(30);
         for (Edge* edge : box->edges)
             edge->clearFlag(kSeam);
         box->clearFlag(kSeam);

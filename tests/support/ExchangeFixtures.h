@@ -30,7 +30,10 @@ protected:
 
     SceneObjectManager& objects() { return scene.controller->objectManager(); }
     const ManagerTable& managers() { return scene.controller->managerTable(); }
-    bool& option(const char* name) { return *scene.controller->applicationManager().preferences().prefBoolAddress(group, name); }
+    bool& option(const char* name)
+    {
+        return *scene.controller->applicationManager().preferences().prefBoolAddress(group, name);
+    }
     float& scaleOption(const char* name)
     {
         return *scene.controller->applicationManager().preferences().prefFloatAddress(group, name);

@@ -14,9 +14,18 @@ namespace text_exchange_fixtures {
 class TextExchangeScene : public obj_fixtures::ObjScene {
 protected:
     SceneApplicationManager& application() { return scene.controller->applicationManager(); }
-    bool& flag(SettingsGroup group, const char* name) { return *application().preferences().prefBoolAddress(group, name); }
-    float& number(SettingsGroup group, const char* name) { return *application().preferences().prefFloatAddress(group, name); }
-    int& whole(SettingsGroup group, const char* name) { return *application().preferences().prefIntAddress(group, name); }
+    bool& flag(SettingsGroup group, const char* name)
+    {
+        return *application().preferences().prefBoolAddress(group, name);
+    }
+    float& number(SettingsGroup group, const char* name)
+    {
+        return *application().preferences().prefFloatAddress(group, name);
+    }
+    int& whole(SettingsGroup group, const char* name)
+    {
+        return *application().preferences().prefIntAddress(group, name);
+    }
 
     // Imports the text through the dispatch as a file of that name.
     bool importedText(const std::string& text, const std::string& name, String* problem = nullptr)

@@ -301,8 +301,8 @@ TEST_F(SnappingTest, TheSnappingManipulatorsAxisSphereSnapsToAVertexWithSnapping
     ASSERT_EQ(tools().manipulatorKind(), kSnapManipulator);
     const Point3D pivot = *context().origin();
     const float unit = pane().pixelsToWorldLength(80, pivot);
-    const float offset
-        = controller().applicationManager().preferences().prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
+    const float offset = controller().applicationManager().preferences().prefFloat(
+        SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
     const Pixel sphere = pixelOf(pivot.plus(Point3D(offset * unit, 0, 0)));
     // The axis line through the sphere is picked first, so the handle is
     // chosen as a hover on the sphere's edge would.

@@ -104,7 +104,9 @@ protected:
 TEST_F(TopologyBrushTest, ThreeStrokesAcrossThreeOthersBuildFourQuadsThatOneUndoTakesBack)
 {
     Shape* grid = addGridShape(objects(), 5, 10, 0);
-    *controller().applicationManager().preferences().prefIntAddress(SettingsGroup::TopologyToolOptions, "Maximum Face Size") = 4;
+    *controller().applicationManager().preferences().prefIntAddress(
+        SettingsGroup::TopologyToolOptions, "Maximum Face Size")
+        = 4;
     run(Command::TopologyTool);
     ASSERT_TRUE(brushActive());
     drawGridOfStrokes();

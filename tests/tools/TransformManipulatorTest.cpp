@@ -200,7 +200,9 @@ TEST_F(TransformManipulatorTest, TheSnappingConeMovesByWholeStepsWithinFivePixel
         SettingsGroup::SnapManipulatorToolOptions, "Distance Snapping Amount")
         = 20 * pixel;
     // The cones snap to the grid as well; lines far apart leave the steps alone.
-    *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::DisplaySettings, "Work Grid Spacing") = 1000;
+    *controller().applicationManager().preferences().prefFloatAddress(
+        SettingsGroup::DisplaySettings, "Work Grid Spacing")
+        = 1000;
     const Pixel cone = handlePixel(Point3D(1, 0, 0), 0.62f);
     const struct {
         int pixels;
@@ -256,8 +258,8 @@ TEST_F(TransformManipulatorTest, AHigherSensitivityWidensThePickBox)
     // Above the pivot the centre cube (and the Z cube before it) reach 4
     // pixels; nothing else is near.
     const Pixel beside = handlePixel(Point3D(), 0);
-    int* sensitivity
-        = controller().applicationManager().preferences().prefIntAddress(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
+    int* sensitivity = controller().applicationManager().preferences().prefIntAddress(
+        SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
     *sensitivity = 7;
     EXPECT_EQ(tools().scaleManipulator().pickHandle(beside.x, beside.y + 9, &pane()), -1) << "a box of 8.4 pixels";
     *sensitivity = 10;

@@ -196,7 +196,8 @@ TEST_F(ValueToolTest, UndoOfAMoveAfterABevelBringsBackTheTextureCoordinatesExact
         { "an inset after the bevel",
             [&] {
                 controller().keyReturn();
-                *controller().applicationManager().preferences().prefFloatAddress(SettingsGroup::InsetScale, "Default Amount")
+                *controller().applicationManager().preferences().prefFloatAddress(
+                    SettingsGroup::InsetScale, "Default Amount")
                     = 0.25f;
                 select(kFaceMode, { faceFacing(Point3D(0, 0, 1)) });
                 run(Command::InsetScale);
