@@ -44,10 +44,8 @@ void SceneDisplayManager::beginNavigation(DragMode mode, int x, int y)
     pressY = y;
     // "Selection" turns the view about what is being worked on; "Framed
     // Selection" keeps the pivot where focusing or framing put it.
-    if (applicationManagerOf(*managerTable())
-            .preferences()
-            .prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around")
-        == 0)
+    PreferenceStore& preferences = applicationManagerOf(*managerTable()).preferences();
+    if (preferences.prefInt(SettingsGroup::DisplaySettings, "Rotate Camera Around") == 0)
         pivot = toolManagerOf(*managerTable()).navigationPivot();
     if (exceedsFastDrawThreshold())
         for (Shape* shape : objectManagerOf(*managerTable()).allShapesList())
