@@ -6,6 +6,7 @@
 #include "core/Array.h"
 #include "core/Geometry.h"
 #include "core/Point3D.h"
+#include "core/Vector3.h"
 
 class Edge;
 class Material;
@@ -172,7 +173,7 @@ public:
     int number = 0;
     Array<FaceCorner> corners;
     Array<Face> holes;
-    Point3D normal;
+    Vector3 normal;
     Material* material = nullptr;
     Face* mirrorPartner = nullptr;
 

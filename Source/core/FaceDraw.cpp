@@ -100,7 +100,7 @@ template <class SendCorner> void drawCorners(const Face& face, bool quadsDirect,
 
 // The normal of the face across the edge: a border edge (or a corner with
 // no edge yet) gives the face's own normal.
-const Point3D& acrossNormal(const Face& face, const Edge* edge)
+const Vector3& acrossNormal(const Face& face, const Edge* edge)
 {
     if (!edge || edge->faces.count == 0)
         return face.normal;
@@ -151,8 +151,8 @@ void Face::drawSmoothBlended() const
         return;
     const int n = corners.count;
     drawCorners(*this, true, [this, n](const FaceCorner& corner, int i) {
-        const Point3D& arriving = acrossNormal(*this, corners[(i + n - 1) % n].edge);
-        const Point3D& leaving = acrossNormal(*this, corner.edge);
+        const Vector3& arriving = acrossNormal(*this, corners[(i + n - 1) % n].edge);
+        const Vector3& leaving = acrossNormal(*this, corner.edge);
         glTexCoord2fv(&corner.u);
         glNormal3f(0.4f * (arriving.x + leaving.x) + 0.2f * normal.x, 0.4f * (arriving.y + leaving.y) + 0.2f * normal.y,
             0.4f * (arriving.z + leaving.z) + 0.2f * normal.z);

@@ -154,7 +154,7 @@ bool intersectEdgeWithFaceTriangle(const Face& face, const Edge& edge, Vertex& o
 {
     if (face.corners.count < 3)
         return false;
-    const Point3D& n = face.normal;
+    const Point3D n = face.normal;
     const Vec normal = n;
     const Point3D& c0 = *face.corners[0].vertex;
     const Point3D& c1 = *face.corners[1].vertex;
@@ -188,7 +188,7 @@ bool edgeCrossesFacePlane(const Face& face, const Edge& edge, Vertex& out)
     if (face.corners.count == 0)
         return false;
     const Vec c = *face.corners[0].vertex;
-    const Vec n = face.normal;
+    const Vec n(face.normal);
     const double side1 = (Vec(*edge.vertex1) - c).dot(n);
     const double side2 = (Vec(*edge.vertex2) - c).dot(n);
     if (side1 * side2 > 0)
@@ -216,7 +216,7 @@ Point3D& intersectThreeFacePlanes(Point3D& out, Face& a, Face& b, Face& c, float
     double distances[3];
     for (int k = 0; k < 3; ++k) {
         planes[k]->updateNormal();
-        normals[k] = planes[k]->normal;
+        normals[k] = Vec(planes[k]->normal);
         const Vec base = planes[k]->corners.count > 0 ? Vec(*planes[k]->corners[0].vertex) : Vec();
         distances[k] = normals[k].dot(base + normals[k] * offset);
     }

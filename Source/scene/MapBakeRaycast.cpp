@@ -192,7 +192,7 @@ private:
     {
         const bool noVertexNormal = hitNormal.x == 0 && hitNormal.y == 0 && hitNormal.z == 0;
         unsigned char rgb[3];
-        encodeVector(noVertexNormal ? hitFace->normal : hitNormal, rgb);
+        encodeVector(noVertexNormal ? Point3D(hitFace->normal) : hitNormal, rgb);
         image.setPixel(x, storedRow, rgb[0], rgb[1], rgb[2]);
     }
 

@@ -216,7 +216,7 @@ int LevelView::faceEdge(int f, int k) const
 
 Point3D LevelView::faceNormal(int f) const
 {
-    return onBase() ? base().faces[f]->normal : pointOf(arrays()->faceNormals[f]);
+    return onBase() ? Point3D(base().faces[f]->normal) : pointOf(arrays()->faceNormals[f]);
 }
 
 int LevelView::faceBase(int f) const

@@ -140,7 +140,7 @@ void OrientManipulator::beginOrient()
 {
     Point3D away = Point3D(*context->origin()).minus(outlineCentre);
     if (away.length() == 0)
-        away = faces.isEmpty() ? Point3D(0, 1, 0) : faces[faces.count / 2]->normal;
+        away = faces.isEmpty() ? Point3D(0, 1, 0) : Point3D(faces[faces.count / 2]->normal);
     startDirection = away.normalized();
     currentDirection = startDirection;
 }
