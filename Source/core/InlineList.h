@@ -124,7 +124,6 @@ public:
         return true;
     }
 
-    bool isValidIndex(int i) const { return i >= 0 && i < count; }
     bool isEmpty() const { return count == 0; }
     // Whether the values lie in a buffer of their own rather than inside.
     bool spilled() const { return count > kInside; }
@@ -133,7 +132,6 @@ public:
 
     T& operator[](int i) { return begin()[i]; }
     const T& operator[](int i) const { return begin()[i]; }
-    T at(int i) const { return begin()[i]; }
 
     T* begin() { return spilled() ? room.spill.items : room.inside; }
     T* end() { return begin() + count; }
