@@ -13,14 +13,20 @@
 
 // A list's buffer as Array allocates it: plain records up to the largest
 // small-block class take a whole block of their class, others their slots.
-template <class T> size_t bufferBytes(const Array<T>& list)
+template <class T> size_t bufferBytes(int capacity)
 {
-    if (!list.items)
-        return 0;
-    const size_t bytes = sizeof(T) * size_t(list.capacity);
+    const size_t bytes = sizeof(T) * size_t(capacity);
     const bool plain = std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value;
     const int sizeClass = plain ? small_blocks::classFor(bytes) : -1;
     return sizeClass < 0 ? bytes : small_blocks::kClassBytes[sizeClass];
+}
+
+template <class T> size_t bufferBytes(const Array<T>& list) { return list.items ? bufferBytes<T>(list.capacity) : 0; }
+
+// Only a spilled list has a buffer; the room inside counts with its owner.
+template <class T> size_t bufferBytes(const InlineList<T>& list)
+{
+    return list.spilled() ? bufferBytes<T>(list.spilledCapacity()) : 0;
 }
 
 // Each kind with its own lists and the mesh's list of it. Normals are

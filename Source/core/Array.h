@@ -308,6 +308,11 @@ public:
         return lo;
     }
 
+    // A buffer of n value-initialised slots as this array would hold it, for
+    // lists that keep their own count; give it back with the same n.
+    static T* takeBuffer(int n) { return newBuffer(n); }
+    static void giveBuffer(T* buffer, int n) { freeBuffer(buffer, n); }
+
 private:
     // Small buffers of plain records come from the size-class free lists;
     // sanitizer builds keep every buffer a heap block of its own so that

@@ -3,6 +3,7 @@
 
 #include "core/Array.h"
 #include "core/Geometry.h"
+#include "core/InlineList.h"
 
 class Face;
 class Vertex;
@@ -35,7 +36,7 @@ public:
     int number = 0;
     Vertex* vertex1 = nullptr;
     Vertex* vertex2 = nullptr;
-    Array<Face*> faces;
+    InlineList<Face*> faces;
 
 private:
     // Releases the face list; the ends become null.

@@ -27,7 +27,7 @@ template <class T, class Tidy> void takeOutMarked(Array<T*>& list, int mark, Arr
     list.resize(kept);
 }
 
-void removeMarkedFaces(Array<Face*>& faces, int mark)
+template <class FaceList> void removeMarkedFaces(FaceList& faces, int mark)
 {
     int kept = 0;
     for (Face* face : faces)

@@ -6,7 +6,7 @@
 
 namespace {
 
-void replaceFaceInList(Array<Face*>& faces, const Face* from, Face* to)
+void replaceFaceInList(InlineList<Face*>& faces, const Face* from, Face* to)
 {
     for (Face*& face : faces)
         if (face == from)
@@ -93,7 +93,7 @@ void removeFaceFromEdges(Face* face, Array<Edge*>& removed)
 {
     auto leaveLoop = [face, &removed](const Face& loop) {
         for (const FaceCorner& corner : loop.corners) {
-            Array<Face*>& listed = corner.edge->faces;
+            InlineList<Face*>& listed = corner.edge->faces;
             while (listed.removeFirst(face)) { }
             if (listed.count == 0)
                 removed.append(corner.edge);

@@ -164,7 +164,7 @@ template <class Visit> void Input::forEachFaceOf(int edge, Visit visit) const
         for (int k = ownFaceStart[edge]; k < ownFaceStart[edge + 1]; ++k)
             visit(ownFaces[k]);
     } else {
-        const Array<Face*>& faces = (*edgeObjects)[edge]->faces;
+        const InlineList<Face*>& faces = (*edgeObjects)[edge]->faces;
         if (faces.count == 2) {
             const int a = faces[0]->number;
             const int b = faces[1]->number;

@@ -106,7 +106,7 @@ private:
             if (i + 3 * kEdgePrefetchDistance < lastStaged)
                 __builtin_prefetch(&(*in.edgeObjects)[i + 3 * kEdgePrefetchDistance]->faces);
             if (i + 2 * kEdgePrefetchDistance < lastStaged)
-                __builtin_prefetch((*in.edgeObjects)[i + 2 * kEdgePrefetchDistance]->faces.items);
+                __builtin_prefetch((*in.edgeObjects)[i + 2 * kEdgePrefetchDistance]->faces.begin());
             if (i + kEdgePrefetchDistance < lastStaged)
                 for (const Face* face : (*in.edgeObjects)[i + kEdgePrefetchDistance]->faces)
                     __builtin_prefetch(&face->number);
