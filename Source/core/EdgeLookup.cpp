@@ -12,10 +12,6 @@
 
 namespace {
 
-// The table of a 1M-quad mesh (3M slots, 48 MiB) is kept; anything larger
-// goes back to the system at once, so one huge import does not pin its
-// table for the rest of the session.
-constexpr size_t kKeptBytesLimit = size_t(128) << 20;
 // A build that needs less than this share of the kept table releases it:
 // after a large mesh the small edits that follow do not hold its table.
 constexpr int kKeptOversize = 4;
@@ -116,10 +112,14 @@ EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
     return static_cast<Slot*>(storage);
 }
 
+// Only heap storage is kept. A mapped table would stay resident even
+// given to large storage, which keeps blocks of that size for reuse; mapped
+// afresh it comes in huge pages, already zero.
 void EdgeLookup::giveBack(Slot* storage, int capacity)
 {
-    if (size_t(capacity) * sizeof(Slot) > kKeptBytesLimit)
-        large_storage::give(storage, size_t(capacity) * sizeof(Slot));
+    const size_t bytes = size_t(capacity) * sizeof(Slot);
+    if (large_storage::mappedOnItsOwn(bytes))
+        large_storage::handBack(storage, bytes);
     else
         keptStorage.replace(storage, capacity);
 }
