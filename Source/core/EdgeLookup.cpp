@@ -12,6 +12,11 @@
 
 namespace {
 
+// The table of a 150k-quad mesh (about 450k slots, 7 MiB) is kept for the
+// next build. A larger one goes back to the system at once: a 1M-quad
+// mesh's table (48 MiB) would add a tenth to the mesh's own bytes until
+// the next build, which maps a fresh one in huge pages at a few faults.
+constexpr size_t kKeptBytesLimit = size_t(8) << 20;
 // A build that needs less than this share of the kept table releases it:
 // after a large mesh the small edits that follow do not hold its table.
 constexpr int kKeptOversize = 4;
@@ -112,13 +117,12 @@ EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
     return static_cast<Slot*>(storage);
 }
 
-// Only heap storage is kept. A mapped table would stay resident even
-// given to large storage, which keeps blocks of that size for reuse; mapped
-// afresh it comes in huge pages, already zero.
+// Given to large storage, a table too large to keep here would only be
+// kept there, as resident, for reuse.
 void EdgeLookup::giveBack(Slot* storage, int capacity)
 {
     const size_t bytes = size_t(capacity) * sizeof(Slot);
-    if (large_storage::mappedOnItsOwn(bytes))
+    if (bytes > kKeptBytesLimit)
         large_storage::handBack(storage, bytes);
     else
         keptStorage.replace(storage, capacity);

@@ -34,12 +34,11 @@ class Vertex;
 // probing goes on from a well-mixed slot, so the many edges of one vertex
 // (the centre of a fan) do not pile up in one run.
 //
-// A small mesh's slot table is kept for the next lookup, unless it is far
-// larger than the next one needs: edits derive edges again and again. A
-// table mapped on its own (tens of megabytes on a large mesh) goes back to
-// the system when its lookup ends: kept, it would weigh on the mesh's
-// footprint until the next build, and a fresh one costs a few huge-page
-// faults (see EdgeLookup.cpp).
+// Edits derive edges again and again, so the last slot table's storage is
+// kept for the next lookup, unless it is far larger than the next one
+// needs. A large mesh's table (tens of megabytes) goes back to the system
+// when its lookup ends instead: kept, it would weigh on the mesh's
+// footprint until the next build (see EdgeLookup.cpp).
 class EdgeLookup {
 public:
     // Sized for about expected distinct pairs among about vertexCount
@@ -90,7 +89,7 @@ private:
     struct KeptStorage;
     static KeptStorage keptStorage;
     // Storage for at least count empty slots (capacity: how many it holds),
-    // the kept storage when it suits; giveBack keeps storage the heap gave.
+    // the kept storage when it suits; giveBack offers storage for keeping.
     static Slot* takeSlots(int count, int& capacity);
     static void giveBack(Slot* storage, int capacity);
 
