@@ -12,10 +12,11 @@
 
 namespace {
 
-// The table of a 1M-quad mesh (3M slots, 48 MiB) is kept; anything larger
-// goes back to the system at once, so one huge import does not pin its
-// table for the rest of the session.
-constexpr size_t kKeptBytesLimit = size_t(128) << 20;
+// The table of a 150k-quad mesh (about 450k slots, 7 MiB) is kept for the
+// next build. A larger one goes back to the system at once: a 1M-quad
+// mesh's table (48 MiB) would add a tenth to the mesh's own bytes until
+// the next build, which maps a fresh one in huge pages at a few faults.
+constexpr size_t kKeptBytesLimit = size_t(8) << 20;
 // A build that needs less than this share of the kept table releases it:
 // after a large mesh the small edits that follow do not hold its table.
 constexpr int kKeptOversize = 4;
@@ -116,10 +117,13 @@ EdgeLookup::Slot* EdgeLookup::takeSlots(int count, int& capacity)
     return static_cast<Slot*>(storage);
 }
 
+// Given to large storage, a table too large to keep here would only be
+// kept there, as resident, for reuse.
 void EdgeLookup::giveBack(Slot* storage, int capacity)
 {
-    if (size_t(capacity) * sizeof(Slot) > kKeptBytesLimit)
-        large_storage::give(storage, size_t(capacity) * sizeof(Slot));
+    const size_t bytes = size_t(capacity) * sizeof(Slot);
+    if (bytes > kKeptBytesLimit)
+        large_storage::handBack(storage, bytes);
     else
         keptStorage.replace(storage, capacity);
 }

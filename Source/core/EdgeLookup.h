@@ -34,10 +34,11 @@ class Vertex;
 // probing goes on from a well-mixed slot, so the many edges of one vertex
 // (the centre of a fan) do not pile up in one run.
 //
-// The slot table of a large mesh is tens of megabytes. Mapping it afresh
-// costs a page fault per 4 KiB on every build, so the last table's storage
-// is kept for the next lookup, unless it is far larger than the next one
-// needs or too large to hold on to (see EdgeLookup.cpp).
+// Edits derive edges again and again, so the last slot table's storage is
+// kept for the next lookup, unless it is far larger than the next one
+// needs. A large mesh's table (tens of megabytes) goes back to the system
+// when its lookup ends instead: kept, it would weigh on the mesh's
+// footprint until the next build (see EdgeLookup.cpp).
 class EdgeLookup {
 public:
     // Sized for about expected distinct pairs among about vertexCount

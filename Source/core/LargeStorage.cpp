@@ -233,4 +233,12 @@ void give(void* block, size_t bytes)
         munmap(block, roundUp(bytes, kHugePageBytes));
 }
 
+void handBack(void* block, size_t bytes)
+{
+    if (block && mappedOnItsOwn(bytes))
+        munmap(block, roundUp(bytes, kHugePageBytes));
+    else
+        std::free(block);
+}
+
 } // namespace large_storage

@@ -121,3 +121,11 @@ private:
     T* items = nullptr;
     size_t count = 0;
 };
+
+namespace large_storage {
+
+// As give, but a mapped block is never kept: its pages leave the process
+// at once, for a table too large to hold on to between builds.
+void handBack(void* block, size_t bytes);
+
+} // namespace large_storage

@@ -1,9 +1,11 @@
 #include "core/EdgeLookup.h"
 #include "core/Edge.h"
+#include "core/LargeStorage.h"
 #include "core/Vertex.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -122,4 +124,35 @@ TEST(EdgeLookup, VerticesAtTheSamePlaceOfOtherStretchesAreToldApart)
         ASSERT_EQ(lookup.find(v[i], v[i + 2]), nullptr) << i;
         ASSERT_EQ(lookup.find(v[i], v[i + 2 * step < v.size() ? i + 2 * step : 0]), nullptr) << i;
     }
+}
+
+namespace {
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm && std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    if (statm)
+        std::fclose(statm);
+    return resident * 4096;
+}
+
+} // namespace
+
+// The table of a large mesh, tens of megabytes, leaves the process with its
+// lookup rather than stay resident for a next build that may never come.
+TEST(EdgeLookup, ALargeTableLeavesNothingResidentBehind)
+{
+    constexpr int kPairs = 1 << 20;
+    constexpr long kTableBytes = long(kPairs + kPairs / 2) * 16;
+    if (!large_storage::mappedOnItsOwn(kTableBytes))
+        GTEST_SKIP() << "tables come from the heap in this build";
+    const long before = residentBytes();
+    {
+        EdgeLookup lookup(kPairs);
+        ASSERT_GT(residentBytes() - before, kTableBytes / 2) << "a fresh table is mapped at once";
+    }
+    EXPECT_LT(residentBytes() - before, kTableBytes / 4);
 }
