@@ -18,6 +18,9 @@ constexpr size_t kAlignment = 64;
 // Below this a heap block's tail is cleared by writing it: the system call
 // costs more.
 constexpr size_t kReturnedTailBytes = 64 * 1024;
+// Below this a sparse block comes from the heap: mapping it costs more than
+// the pages it could leave unmapped.
+constexpr size_t kSparseMappedBytes = 64 * 1024;
 // Mapped blocks given back are kept for the next take of their size: a level
 // built again or an edit's tables taken again then reuse pages mapped
 // already, where a fresh mapping has the system clear every huge page anew.
@@ -30,10 +33,17 @@ size_t roundUp(size_t bytes, size_t unit)
     return (bytes + unit - 1) / unit * unit;
 }
 
+// Where a block takes huge pages, or small ones so that a pass writing a
+// region alone makes only that region resident.
+void advisePages(void* block, size_t bytes, bool hugePages)
+{
+    madvise(block, bytes, hugePages ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+}
+
 // A mapping of whole huge pages starting on a huge-page boundary: more is
 // mapped than asked, and the ends beyond the boundaries are unmapped. Its
 // pages stay zero past the bytes handed out, since nobody is given them.
-void* mapHugePages(size_t bytes)
+void* mapOnHugePageBoundary(size_t bytes, bool hugePages)
 {
     const size_t mapped = bytes + kHugePageBytes;
     void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -47,7 +57,7 @@ void* mapHugePages(size_t bytes)
     if (begin + mapped > tail)
         munmap(reinterpret_cast<void*>(tail), begin + mapped - tail);
     // Without transparent huge pages the mapping works with small pages.
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    advisePages(reinterpret_cast<void*>(aligned), bytes, hugePages);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -140,7 +150,9 @@ void* takeMapped(size_t bytes, bool zeroed)
     const size_t mappedBytes = roundUp(bytes, kHugePageBytes);
     char* block = static_cast<char*>(keptBlocks.takeBack(mappedBytes));
     if (!block)
-        return mapHugePages(mappedBytes);
+        return mapOnHugePageBoundary(mappedBytes, true);
+    // It may have been taken in small pages.
+    advisePages(block, mappedBytes, true);
     const size_t dirtyFrom = zeroed ? 0 : bytes;
     std::memset(block + dirtyFrom, 0, mappedBytes - dirtyFrom);
     return block;
@@ -164,6 +176,24 @@ void clear(char* begin, size_t bytes)
     std::memset(reinterpret_cast<void*>(pagesEnd), 0, start + bytes - pagesEnd);
 }
 
+// Whether a block of bytes of a kind mapped on its own from threshold bytes
+// is: never in a sanitizer build, so that overflows stay visible.
+bool mappedFrom(size_t bytes, size_t threshold)
+{
+#if defined(VANTO_POOL_POISONING)
+    (void)bytes;
+    (void)threshold;
+    return false;
+#else
+    return bytes >= threshold;
+#endif
+}
+
+bool sparseMappedOnItsOwn(size_t bytes)
+{
+    return mappedFrom(bytes, kSparseMappedBytes);
+}
+
 } // namespace
 
 KeptBlocksScope::KeptBlocksScope()
@@ -183,18 +213,22 @@ size_t keptBytes()
 
 bool mappedOnItsOwn(size_t bytes)
 {
-#if defined(VANTO_POOL_POISONING)
-    (void)bytes;
-    return false;
-#else
-    return bytes >= kHugePageBytes;
-#endif
+    return mappedFrom(bytes, kHugePageBytes);
 }
 
 void* take(size_t bytes)
 {
     if (mappedOnItsOwn(bytes))
         return takeMapped(bytes, false);
+    return std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment));
+}
+
+// Never a kept block: its pages are resident already, and one kept during
+// an edit would otherwise go back to the system at the edit's end.
+void* takeInSmallPages(size_t bytes)
+{
+    if (mappedOnItsOwn(bytes))
+        return mapOnHugePageBoundary(roundUp(bytes, kHugePageBytes), false);
     return std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment));
 }
 
@@ -210,7 +244,7 @@ void* grow(void* block, size_t oldBytes, size_t newBytes, bool zeroTail)
     if (mappedOnItsOwn(oldBytes))
         return remapHugePages(block, roundUp(oldBytes, kHugePageBytes), roundUp(newBytes, kHugePageBytes));
     if (mappedOnItsOwn(newBytes)) {
-        void* moved = mapHugePages(roundUp(newBytes, kHugePageBytes));
+        void* moved = mapOnHugePageBoundary(roundUp(newBytes, kHugePageBytes), true);
         if (!moved)
             return nullptr;
         std::memcpy(moved, block, oldBytes);
@@ -237,6 +271,44 @@ void handBack(void* block, size_t bytes)
 {
     if (block && mappedOnItsOwn(bytes))
         munmap(block, roundUp(bytes, kHugePageBytes));
+    else
+        std::free(block);
+}
+
+// Sparse blocks are never kept: a kept block is resident, and a fresh
+// mapping's pages cost nothing until written.
+void* takeSparse(size_t bytes)
+{
+    if (!sparseMappedOnItsOwn(bytes))
+        return std::calloc(std::max<size_t>(bytes, 1), 1);
+    const size_t mappedBytes = roundUp(bytes, kPageBytes);
+    void* block = mmap(nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    advisePages(block, mappedBytes, false);
+    return block;
+}
+
+void* growSparse(void* block, size_t oldBytes, size_t newBytes)
+{
+    if (sparseMappedOnItsOwn(oldBytes)) {
+        void* moved = mremap(block, roundUp(oldBytes, kPageBytes), roundUp(newBytes, kPageBytes), MREMAP_MAYMOVE);
+        return moved == MAP_FAILED ? nullptr : moved;
+    }
+    void* grown = takeSparse(newBytes);
+    if (!grown)
+        return nullptr;
+    std::memcpy(grown, block, oldBytes);
+    std::free(block);
+    return grown;
+}
+
+void giveSparse(void* block, size_t bytes)
+{
+    if (!block)
+        return;
+    if (sparseMappedOnItsOwn(bytes))
+        munmap(block, roundUp(bytes, kPageBytes));
     else
         std::free(block);
 }

@@ -111,8 +111,8 @@ const LevelPoint* LevelArrays::gatherBasePositions(
 {
     const int count = base.vertices.count;
     Vertex* const* vertices = base.vertices.items;
-    kept.resize(size_t(count));
     if (!slots) {
+        kept.resize(size_t(count));
         LevelPoint* out = kept.data();
         for (int i = 0; i < count; ++i)
             out[i] = LevelPoint { vertices[i]->x, vertices[i]->y, vertices[i]->z };
@@ -120,6 +120,7 @@ const LevelPoint* LevelArrays::gatherBasePositions(
     }
     // The slots' rows read only what is gathered here, so a buffer just made
     // is written (and its pages touched) only there.
+    kept.resizeForRegion(size_t(count));
     const RowTerm* terms = rows.termData();
     auto gatherRow = [&](int slot) {
         for (const RowTerm *term = terms + rows.begin(slot), *end = terms + rows.own(slot); term < end; ++term) {

@@ -46,20 +46,16 @@ void collectSharedCorners(const InnerShape& base, const Array<Face*>& faces, Arr
 {
     const int inList = takeFreshMarks(2);
     const int found = inList + 1;
-    Array<char> listed;
-    listed.reserve(base.faces.count);
-    listed.resize(base.faces.count);
-    std::fill_n(listed.items, listed.count, char(0));
-    for (const Face* face : faces) {
-        if (listed.isValidIndex(face->index) && base.faces[face->index] == face)
-            listed[face->index] = 1;
+    for (Face* face : faces) {
+        if (isListed(base.faces, face))
+            face->number = inList;
         for (const FaceCorner& corner : face->corners)
             corner.vertex->number = inList;
     }
-    for (int i = 0; i < base.faces.count; ++i) {
-        if (listed[i])
+    for (const Face* face : base.faces) {
+        if (face->number == inList)
             continue;
-        for (const FaceCorner& corner : base.faces[i]->corners) {
+        for (const FaceCorner& corner : face->corners) {
             if (corner.vertex->number != inList)
                 continue;
             corner.vertex->number = found;
@@ -186,24 +182,19 @@ void PatchClassification::classifyFaces()
     if (!nothingLoose)
         for (int i = 0; i < base.vertices.count; ++i)
             base.vertices[i]->key = i;
-    touched = takeFreshMarks(3);
+    touched = takeFreshMarks(4);
     unchangedFace = touched + 1;
     changedFace = touched + 2;
+    // Each face of the region until the pass below gives it its class.
+    const int toCompare = touched + 3;
 
-    entryState.reserveUninitialized(snapshot.count());
-    entryState.resize(snapshot.count());
-    std::fill_n(entryState.items, entryState.count, kEntryGone);
+    entryState.growTo(size_t(snapshot.count()));
     entryOfFace.reserveUninitialized(base.faces.count);
     entryOfFace.resize(base.faces.count);
-    Array<char> compared;
-    if (mayDiffer) {
-        compared.reserveUninitialized(base.faces.count);
-        compared.resize(base.faces.count);
-        std::fill_n(compared.items, compared.count, char(0));
-        for (const Face* face : *mayDiffer)
+    if (mayDiffer)
+        for (Face* face : *mayDiffer)
             if (isListed(base.faces, face))
-                compared[face->index] = 1;
-    }
+                face->number = toCompare;
     // Counted from zero below, or written whole by countCornersAroundRegion.
     if (nothingLoose)
         cornerUses.reserveUninitialized(base.vertices.count);
@@ -218,13 +209,13 @@ void PatchClassification::classifyFaces()
             countCorners(*face);
         const int k = face->key;
         if (snapshot.isValidIndex(k) && snapshot.face(k) == face) {
-            entryState[k] = kEntryKept;
+            entryState[size_t(k)] = kEntryKept;
             entryOfFace[f] = k;
             // Refinement sums a vertex's faces in face order: a face now
             // listed after one that used to follow it sums elsewhere.
             const bool keptItsPlace = k > latestEntry;
             latestEntry = std::max(latestEntry, k);
-            const bool compare = !mayDiffer || compared[f];
+            const bool compare = !mayDiffer || face->number == toCompare;
             if (keptItsPlace && (!compare || snapshot.sameLoops(k, *face))) {
                 face->number = unchangedFace;
                 if (compare && !snapshot.sameTexture(k, *face))
@@ -232,7 +223,7 @@ void PatchClassification::classifyFaces()
                 continue;
             }
             face->number = changedFace;
-            entryState[k] = kEntryChanged;
+            entryState[size_t(k)] = kEntryChanged;
             changed.append(face);
             removedEntries.append(k);
             touchCorners(*face);
@@ -247,7 +238,7 @@ void PatchClassification::classifyFaces()
     for (Face* face : added)
         changed.append(face);
     for (int k = 0; k < snapshot.count(); ++k) {
-        if (entryState[k] != kEntryGone)
+        if (entryState[size_t(k)] != kEntryGone)
             continue;
         removedEntries.append(k);
         touchCorners(k);
@@ -270,7 +261,7 @@ bool PatchClassification::appendFacesAt(const Vertex* vertex, Array<Face*>& out)
         for (int i = 0; i < facesBefore->count[at]; ++i) {
             Face* face = run[i];
             const int k = face->key;
-            if (snapshot.isValidIndex(k) && snapshot.face(k) == face && entryState[k] == kEntryKept)
+            if (snapshot.isValidIndex(k) && snapshot.face(k) == face && entryState[size_t(k)] == kEntryKept)
                 out.append(face);
         }
     }
@@ -357,20 +348,19 @@ bool PatchClassification::verticesKeepTheirFaces() const
 {
     if (nothingLoose)
         return regionVerticesKeepFaces();
-    Array<char> used;
-    used.reserve(base.vertices.count);
-    used.resize(base.vertices.count);
-    Array<char> mapped(used);
+    SparseTable<char> used, mapped;
+    used.growTo(size_t(base.vertices.count));
+    mapped.growTo(size_t(base.vertices.count));
     for (const Face* face : facesWithHoles)
         for (const Face& hole : face->holes)
             for (const FaceCorner& corner : hole.corners)
                 if (isLiveVertex(corner.vertex))
-                    used[slotOf(corner.vertex)] = 1;
+                    used[size_t(slotOf(corner.vertex))] = 1;
     for (const Vertex* vertex : order.vertices)
         if (isLiveVertex(vertex))
-            mapped[slotOf(vertex)] = 1;
+            mapped[size_t(slotOf(vertex))] = 1;
     for (int i = 0; i < base.vertices.count; ++i)
-        if (cornerUses[i] == 0 && !used[i] && (!mapped[i] || base.vertices[i]->number == touched))
+        if (cornerUses[i] == 0 && !used[size_t(i)] && (!mapped[size_t(i)] || base.vertices[i]->number == touched))
             return false;
     return true;
 }

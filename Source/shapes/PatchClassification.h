@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/LargeStorage.h"
 
 #include <unordered_map>
 
@@ -152,8 +153,8 @@ private:
 
     Array<const Face*> facesWithHoles;
     bool nothingLoose = false;
-    enum : char { kEntryGone, kEntryKept, kEntryChanged };
-    Array<char> entryState; // per snapshot entry
+    enum : char { kEntryGone = 0, kEntryKept, kEntryChanged };
+    SparseTable<char> entryState; // per snapshot entry; gone until classified
     std::unordered_map<const Vertex*, Array<Face*>> changedFacesAt; // where knowsNothingIsLoose
     int touched = 0;
     int unchangedFace = 0;

@@ -46,11 +46,14 @@ public:
     T& operator[](size_t i) const { return storage[i]; }
     size_t size() const { return capacity; }
     // Room for n slots; the first kept slots survive a move to a larger buffer.
-    void resize(size_t n, size_t kept = 0) { enlarge(n, kept, false); }
+    void resize(size_t n, size_t kept = 0) { enlarge(n, kept, large_storage::take); }
     // As resize, and a move to a larger buffer leaves its slots past kept
     // zero: fresh pages the system maps are zero already and are not
     // written here.
-    void resizeZeroed(size_t n, size_t kept = 0) { enlarge(n, kept, true); }
+    void resizeZeroed(size_t n, size_t kept = 0) { enlarge(n, kept, large_storage::takeZeroed); }
+    // As resize, for a buffer a pass writes a region of alone: a larger one
+    // takes small pages, so that only the pages written become resident.
+    void resizeForRegion(size_t n) { enlarge(n, 0, large_storage::takeInSmallPages); }
     void swap(ScratchBuffer& other)
     {
         std::swap(storage, other.storage);
@@ -64,13 +67,12 @@ public:
     }
 
 private:
-    void enlarge(size_t n, size_t kept, bool zeroed)
+    void enlarge(size_t n, size_t kept, void* (*take)(size_t bytes))
     {
         static_assert(std::is_trivial<T>::value, "only plain records may start unset");
         if (n <= capacity)
             return;
-        const size_t bytes = n * sizeof(T);
-        T* larger = static_cast<T*>(zeroed ? large_storage::takeZeroed(bytes) : large_storage::take(bytes));
+        T* larger = static_cast<T*>(take(n * sizeof(T)));
         if (!larger)
             throw std::bad_alloc(); // as new[] would
         std::copy(storage, storage + kept, larger);

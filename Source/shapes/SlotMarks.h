@@ -1,12 +1,13 @@
 // One bit per slot of a level, for listing each slot a region reaches once
 // without sorting: bits set while a list is gathered are cleared over that
-// same list, so a pass costs its region, not the level.
+// same list, so a pass costs its region, not the level. The bits are a
+// sparse table, so that only the pages a region's marks reach are resident.
 #pragma once
 
 #include "core/Array.h"
+#include "core/LargeStorage.h"
 
 #include <cstdint>
-#include <vector>
 
 class SlotMarks {
 public:
@@ -14,8 +15,7 @@ public:
     void reserve(int count)
     {
         const size_t words = (size_t(count) + 63) / 64;
-        if (bits.size() < words)
-            bits.resize(words, 0);
+        bits.growTo(words);
     }
     // Sets the slot's bit; answers whether it was clear.
     bool mark(int slot)
@@ -38,5 +38,5 @@ public:
     }
 
 private:
-    std::vector<uint64_t> bits;
+    SparseTable<uint64_t> bits;
 };

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -152,4 +155,59 @@ TEST(LargeStorage, ArraysAreAlignedAndMoveTheirStorage)
         moved.reset(0);
         EXPECT_TRUE(moved.empty());
     }
+}
+
+// A sparse table grows from the heap to a mapping of its own and from one
+// mapping to a larger one: the records held survive and the added ones
+// read zero.
+TEST(LargeStorage, SparseTablesGrowKeepingTheirRecords)
+{
+    SparseTable<uint32_t> table;
+    size_t held = 0;
+    for (const size_t count : { size_t(10), size_t(3000), size_t(40000), size_t(700000), size_t(700001) }) {
+        table.growTo(count);
+        ASSERT_EQ(table.size(), count);
+        bool kept = true;
+        for (size_t i = 0; i < held; ++i)
+            kept = kept && table[i] == uint32_t(i * 2654435761u + 1);
+        EXPECT_TRUE(kept) << held << " to " << count;
+        EXPECT_TRUE(allZero(reinterpret_cast<const unsigned char*>(&table[held]), (count - held) * sizeof(uint32_t)))
+            << held << " to " << count;
+        for (size_t i = held; i < count; ++i)
+            table[i] = uint32_t(i * 2654435761u + 1);
+        held = count;
+    }
+    table.growTo(5);
+    EXPECT_EQ(table.size(), held);
+}
+
+// A pass that writes a region of a sparse table, or of a buffer taken in
+// small pages, makes the pages of that region resident, not the table's.
+TEST(LargeStorage, SparseStorageCostsThePagesWritten)
+{
+    if (!large_storage::mappedOnItsOwn(4 * kMiB))
+        GTEST_SKIP() << "a sanitizer build takes every block from the heap";
+    const size_t pageBytes = size_t(sysconf(_SC_PAGESIZE));
+    auto residentPages = [pageBytes](const void* block, size_t bytes) {
+        const uintptr_t begin = reinterpret_cast<uintptr_t>(block) & ~(pageBytes - 1);
+        const size_t pages = (reinterpret_cast<uintptr_t>(block) + bytes - begin + pageBytes - 1) / pageBytes;
+        std::vector<unsigned char> resident(pages);
+        if (mincore(reinterpret_cast<void*>(begin), pages * pageBytes, resident.data()) != 0)
+            return size_t(-1);
+        size_t count = 0;
+        for (unsigned char page : resident)
+            count += page & 1;
+        return count;
+    };
+    const size_t bytes = 8 * kMiB;
+    SparseTable<char> table;
+    table.growTo(bytes);
+    table[bytes / 2] = 1;
+    table[bytes / 3] = 1;
+    EXPECT_LE(residentPages(&table[0], bytes), 2u);
+    auto* buffer = static_cast<char*>(large_storage::takeInSmallPages(bytes));
+    ASSERT_NE(buffer, nullptr);
+    buffer[bytes / 2] = 1;
+    EXPECT_LE(residentPages(buffer, bytes), 2u);
+    large_storage::give(buffer, bytes);
 }
