@@ -5,6 +5,7 @@
 #include "core/TriangleBvh.h"
 
 #include "core/Face.h"
+#include "core/FloatLanes.h"
 #include "core/Vertex.h"
 
 #include <algorithm>
@@ -20,17 +21,8 @@ constexpr int kSampled = 4096;
 // halve the triangles, which bounds the depth whatever the geometry.
 constexpr int kEstimatedDepth = TriangleBvh::kMaxDepth - 32;
 
-// Four floats side by side, so that a box widens in two steps, not six.
-typedef float Lanes __attribute__((vector_size(16)));
-
-Lanes lanesAt(const float* at)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-}
-
-// The fourth lane of each corner is along for the ride and never read.
+// Widened in lanes, two steps rather than six; the fourth lane of each
+// corner is along for the ride and never read.
 struct Bounds {
     alignas(16) float lo[4] = { INFINITY, INFINITY, INFINITY, INFINITY };
     alignas(16) float hi[4] = { -INFINITY, -INFINITY, -INFINITY, -INFINITY };
@@ -279,15 +271,14 @@ private:
     // on; answers the corner after them.
     int layOut(TriangleBvh& tree, const Reference& reference, int at) const
     {
+        static_assert(kFanCornerAt + sizeof(int) <= 3 * sizeof(SourceWord), "a piece's source fits its corners' words");
         Face* face = faces[reference.source];
-        const Array<FaceCorner>& loop = face->corners;
+        const int fanCorner = reference.fanCorner;
         unsigned char* source = tree.sources[size_t(at)].bytes;
         std::memcpy(source, &face, sizeof(Face*));
-        for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
-            const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
-            cornerPosition(*face, k, tree.corners[size_t(at)].position);
-            std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
-        }
+        std::memcpy(source + kFanCornerAt, &fanCorner, sizeof(int));
+        for (int c = 0; c < reference.triangles + 2; ++c, ++at)
+            cornerPosition(*face, c == 0 ? 0 : fanCorner + c - 1, tree.corners[size_t(at)].position);
         return at;
     }
 
