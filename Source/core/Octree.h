@@ -105,8 +105,8 @@ public:
     // The nearest face the ray from the edge's first vertex along direction
     // (a unit vector) meets in front of the origin, closer than best. A
     // negative best starts at the edge's length. A hit writes the face, the
-    // point, the face's vertex normals interpolated at the hit, not
-    // normalised, and its distance to best, and
+    // point, the vertex normals (as they were when the index was made)
+    // interpolated at the hit, not normalised, and its distance to best, and
     // answers true; a miss changes nothing but best.
     // Answered by a triangle hierarchy over the tree's faces that build
     // makes (or the first query, for a tree built by hand) and that any

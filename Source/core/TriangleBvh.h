@@ -3,8 +3,8 @@
 // by side, so that one pass tests all four, and leaves of a few pieces (a
 // triangle, a quad's two fan triangles, or one fan triangle of a larger
 // face) whose corners lie in one array in leaf order, a quad's four once.
-// Built once; it copies the corners, so it finds hits on the geometry as it
-// was when built, while a hit's normals are read from the face's vertices.
+// Built once; it copies the corners and their vertex normals, so it answers
+// for the geometry as it was when built.
 #pragma once
 
 #include "core/LargeStorage.h"
@@ -52,7 +52,7 @@ public:
 
     struct Hit {
         // The face whose fan triangle (corner 0, corner k, corner k + 1) was
-        // hit, and its corners' vertex normals.
+        // hit, and its corners' vertex normals as they were when built.
         Face* face = nullptr;
         float normals[3][3] = {};
         // Barycentric coordinates towards the second and the third vertex.
@@ -89,15 +89,16 @@ public:
     // Bit i set when the leaf's piece i is a quad.
     static unsigned leafQuads(int count) { return unsigned(count) >> 4; }
     static int leafCorners(int count) { return 3 * leafPieces(count) + __builtin_popcount(leafQuads(count)); }
-    // What a hit reads of its piece: the face and the fan corner it starts
-    // from, which name the vertices whose normals the hit interpolates. A
-    // piece's source takes one word per corner, and it has at least three,
-    // so that it starts at the word of its first corner's index and needs
-    // no index of its own.
-    struct SourceWord {
-        unsigned char bytes[4];
+    // What a hit reads of its piece: the face, then its corners' vertex
+    // normals, copied so that the hit taken costs one read rather than one
+    // per vertex. A piece's source takes one unit per corner, which it fits
+    // (8 + 12 bytes a corner), so that it starts at the unit of its first
+    // corner's index and needs no index of its own.
+    struct alignas(16) SourceUnit {
+        unsigned char bytes[16];
     };
-    static constexpr size_t kFanCornerAt = sizeof(Face*);
+    // Where in its source a piece's corner's normal starts.
+    static size_t sourceNormalAt(int corner) { return sizeof(Face*) + sizeof(float[3]) * size_t(corner); }
 
 private:
     class Builder;
@@ -107,7 +108,7 @@ private:
     LargeArray<Node> nodes;
     int nodeCount = 0;
     LargeArray<Corner> corners;
-    LargeArray<SourceWord> sources;
+    LargeArray<SourceUnit> sources;
     // The largest coordinate magnitude of any corner, which scales the
     // allowance the box tests make for rounding.
     float magnitude = 0;

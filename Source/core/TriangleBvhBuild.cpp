@@ -271,14 +271,15 @@ private:
     // on; answers the corner after them.
     int layOut(TriangleBvh& tree, const Reference& reference, int at) const
     {
-        static_assert(kFanCornerAt + sizeof(int) <= 3 * sizeof(SourceWord), "a piece's source fits its corners' words");
         Face* face = faces[reference.source];
-        const int fanCorner = reference.fanCorner;
+        const Array<FaceCorner>& loop = face->corners;
         unsigned char* source = tree.sources[size_t(at)].bytes;
         std::memcpy(source, &face, sizeof(Face*));
-        std::memcpy(source + kFanCornerAt, &fanCorner, sizeof(int));
-        for (int c = 0; c < reference.triangles + 2; ++c, ++at)
-            cornerPosition(*face, c == 0 ? 0 : fanCorner + c - 1, tree.corners[size_t(at)].position);
+        for (int c = 0; c < reference.triangles + 2; ++c, ++at) {
+            const int k = c == 0 ? 0 : reference.fanCorner + c - 1;
+            cornerPosition(*face, k, tree.corners[size_t(at)].position);
+            std::memcpy(source + sourceNormalAt(c), loop[k].vertex->normal, sizeof(float[3]));
+        }
         return at;
     }
 

@@ -3,9 +3,7 @@
 // skipped.
 #include "core/TriangleBvh.h"
 
-#include "core/Face.h"
 #include "core/Intersections.h"
-#include "core/Vertex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +114,7 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
                     takenV = v;
                     best = t;
                     // Read at the end, if no nearer hit comes first.
-                    prefetch(&sources[size_t(taken)], kFanCornerAt + sizeof(int));
+                    prefetch(&sources[size_t(taken)], sizeof(SourceUnit) * size_t(fan + 2));
                 }
             };
             unsigned quads = leafQuads(next.count);
@@ -153,12 +151,10 @@ bool TriangleBvh::nearestHit(const float origin[3], const float direction[3], fl
     if (taken < 0)
         return false;
     const unsigned char* source = sources[size_t(taken)].bytes;
-    int fanCorner = 0;
     std::memcpy(&hit.face, source, sizeof(Face*));
-    std::memcpy(&fanCorner, source + kFanCornerAt, sizeof(int));
-    const int loopCorners[3] = { 0, fanCorner + takenFan - 1, fanCorner + takenFan };
+    const int fan[3] = { 0, takenFan, takenFan + 1 };
     for (int corner = 0; corner < 3; ++corner)
-        std::memcpy(hit.normals[corner], hit.face->corners[loopCorners[corner]].vertex->normal, sizeof(float[3]));
+        std::memcpy(hit.normals[corner], source + sourceNormalAt(fan[corner]), sizeof(float[3]));
     hit.u = takenU;
     hit.v = takenV;
     return true;
