@@ -2,6 +2,7 @@
 // insertion, splitting, pruning and fitting the boxes to what each subtree holds.
 #include "core/Octree.h"
 
+#include "core/FloatLanes.h"
 #include "core/InnerShape.h"
 #include "core/LargeStorage.h"
 #include "core/Scalar.h"
@@ -127,6 +128,30 @@ double squaredDistance(const Point3D& a, const Point3D& b)
     return dx * dx + dy * dy + dz * dz;
 }
 
+// The octants, one bit each, that hold what lies within the halves
+// OnePassBuild::halvesHolding gives, for each value it can give.
+struct OctantsWithin {
+    unsigned char octants[64];
+};
+
+constexpr OctantsWithin octantsWithinHalves()
+{
+    // Octant i takes the high x half when bit 1 of i is set, high y with bit 2, high z with bit 0.
+    constexpr int highBit[3] = { 2, 4, 1 };
+    OctantsWithin table {};
+    for (unsigned halves = 0; halves < 64; ++halves)
+        for (int octant = 0; octant < 8; ++octant) {
+            bool holds = true;
+            for (int axis = 0; axis < 3; ++axis)
+                holds = holds && (halves >> ((octant & highBit[axis]) ? 3 + axis : axis) & 1);
+            if (holds)
+                table.octants[halves] = static_cast<unsigned char>(table.octants[halves] | 1u << octant);
+        }
+    return table;
+}
+
+constexpr OctantsWithin kOctantsWithin = octantsWithinHalves();
+
 } // namespace
 
 Octree::Octree(int depthBudget)
@@ -158,6 +183,8 @@ struct Octree::NodeBlocks {
 
     std::vector<LargeArray<unsigned char>> blocks;
     size_t usedInLast = kNodesPerBlock;
+    // Every leaf's elements, leaf after leaf.
+    LargeArray<Geometry*> leafElements;
 
     Octree* make(int depth)
     {
@@ -176,8 +203,8 @@ struct Octree::NodeBlocks {
 // its capacity splits, the rules that route an element depend only on the
 // octants' boxes, and each node's faces keep the list's order. Empty octants
 // are never made, so nothing is left to prune; boxes are fitted on the way
-// back up from the bounds the faces carry. The faces stay where they were
-// copied; only their indices move down the tree.
+// back up from the bounds the faces carry. The faces' pieces (bounds and
+// index) move down the tree; their corners stay where they were copied.
 class Octree::OnePassBuild {
 public:
     OnePassBuild(const Array<const InnerShape*>& meshes, NodeBlocks& nodeBlocks)
@@ -201,11 +228,8 @@ public:
                     copyCorners(*face, faceCount);
                     ++faceCount;
                 }
-        order.reset(size_t(faceCount));
-        for (int i = 0; i < faceCount; ++i)
-            order[size_t(i)] = i;
-        spare.reset(size_t(faceCount));
         octant.reset(size_t(faceCount));
+        nodeBlocks.leafElements.reset(size_t(faceCount));
         for (int i = 0; i < 8; ++i)
             router.children.append(new Octree(0));
     }
@@ -214,8 +238,7 @@ public:
     // pieces it hands on in the order of the leaves.
     TriangleBvh* fill(Octree& root)
     {
-        fillNode(root, 0, faceCount, order.get(), spare.get());
-        arrangeInLeafOrder();
+        fillNode(root, 0, faceCount);
         return new TriangleBvh(faces.get(), std::move(placed), faceCount, std::move(corners));
     }
 
@@ -260,47 +283,22 @@ private:
         return bounds;
     }
 
-    // Moves each face's piece to where the leaves' order puts it, cycle by
-    // cycle, marking each slot done by pointing its order at itself.
-    void arrangeInLeafOrder()
-    {
-        for (int start = 0; start < faceCount; ++start) {
-            if (order[size_t(start)] == start)
-                continue;
-            const PlacedFace held = placed[size_t(start)];
-            for (int slot = start;;) {
-                const int from = order[size_t(slot)];
-                order[size_t(slot)] = slot;
-                if (from == start) {
-                    placed[size_t(slot)] = held;
-                    break;
-                }
-                placed[size_t(slot)] = placed[size_t(from)];
-                slot = from;
-            }
-        }
-    }
-
-    // Routes the faces whose indices are in from[begin, end) to the node's
-    // octants, which get theirs in to[begin, end), in order.
-    void fillNode(Octree& node, int begin, int end, int* from, int* to)
+    // Routes the faces placed[begin, end) to the node's octants, moving
+    // their pieces in place so that each octant's lie in one run, octant by
+    // octant: each level reads and writes its runs in order rather than
+    // reaching into the whole list once per face.
+    void fillNode(Octree& node, int begin, int end)
     {
         const int count = end - begin;
         if (node.depth < 1 || count <= kLeafCapacity) {
-            node.elements.reserve(count);
-            for (int i = begin; i < end; ++i)
-                node.elements.append(faces[size_t(from[i])]);
-            fitToFaces(node, from + begin, count);
-            // Every leaf's indices end in order, in the order of the leaves.
-            if (from != order.get())
-                std::copy(from + begin, from + end, order.get() + begin);
+            fillLeaf(node, begin, end);
             return;
         }
         setOctants(node);
         int counts[8] = {};
         for (int i = begin; i < end; ++i) {
-            const int taker = octantTaking(placed[size_t(from[i])]);
-            octant[i] = static_cast<unsigned char>(taker);
+            const int taker = octantTaking(placed[size_t(i)]);
+            octant[size_t(i)] = static_cast<unsigned char>(taker);
             ++counts[taker];
         }
         int starts[8];
@@ -309,10 +307,7 @@ private:
             starts[c] = at;
             nonEmpty += counts[c] > 0 ? 1 : 0;
         }
-        int next[8];
-        std::copy(starts, starts + 8, next);
-        for (int i = begin; i < end; ++i)
-            to[next[octant[i]]++] = from[i];
+        gatherByOctant(starts, counts);
         node.children.reserve(nonEmpty);
         for (int c = 0; c < 8; ++c) {
             if (counts[c] == 0)
@@ -324,8 +319,44 @@ private:
         }
         for (int c = 0, made = 0; c < 8; ++c)
             if (counts[c] > 0)
-                fillNode(*node.children[made++], starts[c], starts[c] + counts[c], to, from);
+                fillNode(*node.children[made++], starts[c], starts[c] + counts[c]);
         node.fitBox(false);
+    }
+
+    // Swaps each piece into its octant's run, following each displaced piece
+    // on to where it belongs; every piece moves at most once.
+    void gatherByOctant(const int starts[8], const int counts[8])
+    {
+        int next[8];
+        std::copy(starts, starts + 8, next);
+        for (int c = 0; c < 8; ++c) {
+            const int runEnd = starts[c] + counts[c];
+            while (next[c] < runEnd) {
+                const size_t at = size_t(next[c]);
+                int belongs = octant[at];
+                while (belongs != c) {
+                    const size_t to = size_t(next[belongs]++);
+                    std::swap(placed[at], placed[to]);
+                    std::swap(octant[at], octant[to]);
+                    belongs = octant[at];
+                }
+                ++next[c];
+            }
+        }
+    }
+
+    // Routing shuffles a node's pieces; a leaf puts them back in the list's
+    // order, which its faces and the hierarchy's input keep.
+    void fillLeaf(Octree& node, int begin, int end)
+    {
+        PlacedFace* first = placed.get() + begin;
+        PlacedFace* last = first + (end - begin);
+        std::sort(first, last, [](const PlacedFace& a, const PlacedFace& b) { return a.source < b.source; });
+        Geometry** run = nodeBlocks.leafElements.get() + begin;
+        for (int i = 0; i < end - begin; ++i)
+            run[i] = faces[size_t(first[i].source)];
+        node.elements.viewRun(run, end - begin);
+        fitToFaces(node, first, end - begin);
     }
 
     void setOctants(const Octree& node)
@@ -342,35 +373,27 @@ private:
                 bySize[at] = bySize[at - 1];
             bySize[at] = i;
         }
+        octantsInIndexOrder = true;
+        for (int i = 0; i < 8; ++i)
+            octantsInIndexOrder = octantsInIndexOrder && bySize[i] == i;
         const BoxCorner& low = router.children[0]->boxMinimum;
         const BoxCorner& middle = router.children[0]->boxMaximum;
         const BoxCorner& high = router.children[7]->boxMaximum;
-        for (int axis = 0; axis < 3; ++axis) {
-            lows[axis] = axis == 0 ? low.x : axis == 1 ? low.y : low.z;
-            middles[axis] = axis == 0 ? middle.x : axis == 1 ? middle.y : middle.z;
-            highs[axis] = axis == 0 ? high.x : axis == 1 ? high.y : high.z;
-        }
+        lows = Lanes { low.x, low.y, low.z, 0 };
+        middles = Lanes { middle.x, middle.y, middle.z, 0 };
+        highs = Lanes { high.x, high.y, high.z, 0 };
     }
 
-    // The halves of each axis that hold lo to hi: bit 0 the low half, bit 1 the high.
-    void halvesHolding(const float lo[3], const float hi[3], unsigned halves[3]) const
+    // Where lo to hi lies on each axis: bit axis set when within the low
+    // half, bit 3 + axis within the high; both on the middle plane, neither
+    // outside the node. The axes are tested side by side; the fourth lane
+    // is along for the ride.
+    unsigned halvesHolding(const Lanes& lo, const Lanes& hi) const
     {
-        for (int axis = 0; axis < 3; ++axis)
-            halves[axis] = unsigned(lo[axis] >= lows[axis] && hi[axis] <= middles[axis])
-                | unsigned(lo[axis] >= middles[axis] && hi[axis] <= highs[axis]) << 1;
-    }
-
-    // The octants holding lo to hi on every axis, one bit each.
-    unsigned octantsHolding(const float lo[3], const float hi[3]) const
-    {
-        unsigned halves[3];
-        halvesHolding(lo, hi, halves);
-        // Octant i takes the high x half when bit 1 of i is set, high y with
-        // bit 2, high z with bit 0; each table lists the octants an axis's halves allow.
-        const unsigned xs[4] = { 0x00, 0x33, 0xcc, 0xff };
-        const unsigned ys[4] = { 0x00, 0x0f, 0xf0, 0xff };
-        const unsigned zs[4] = { 0x00, 0x55, 0xaa, 0xff };
-        return xs[halves[0]] & ys[halves[1]] & zs[halves[2]];
+        const LaneMask low = (lo >= lows) & (hi <= middles) & LaneMask { 1, 2, 4, 0 };
+        const LaneMask high = (lo >= middles) & (hi <= highs) & LaneMask { 8, 16, 32, 0 };
+        const LaneMask either = low | high;
+        return unsigned(either[0] | either[1] | either[2]);
     }
 
     // childTakingElement among the octants, worked out with the halves
@@ -380,16 +403,17 @@ private:
         const ElementBox box = boxOf(placedFace);
         if (!box.hasPoints)
             return router.childTakingElement(box, [&](auto visit) { visitPoints(placedFace, visit); });
-        // The lowest octant holding the box takes the low half of every axis that has one.
-        unsigned halves[3];
-        halvesHolding(box.minimum, box.maximum, halves);
-        if (halves[0] && halves[1] && halves[2])
-            return (halves[0] & 1 ? 0 : 2) | (halves[1] & 1 ? 0 : 4) | (halves[2] & 1 ? 0 : 1);
+        // The first octant holding the box, which takes the low half of every axis that has one.
+        const unsigned holding = kOctantsWithin.octants[halvesHolding(lanesAt(placedFace.lo), lanesAt(placedFace.hi))];
+        if (holding)
+            return __builtin_ctz(holding);
         unsigned touched = 0;
         visitPoints(placedFace, [&](float x, float y, float z) {
-            const float p[3] = { x, y, z };
-            touched |= octantsHolding(p, p);
+            const Lanes p = { x, y, z, 0 };
+            touched |= kOctantsWithin.octants[halvesHolding(p, p)];
         });
+        if (touched && octantsInIndexOrder)
+            return __builtin_ctz(touched);
         for (int octantIndex : bySize)
             if (touched >> octantIndex & 1)
                 return octantIndex;
@@ -397,10 +421,10 @@ private:
     }
 
     // fitBox(false) for a leaf, from the bounds worked out once.
-    void fitToFaces(Octree& node, const int* faces, int count) const
+    static void fitToFaces(Octree& node, const PlacedFace* pieces, int count)
     {
         for (int i = 0; i < count; ++i) {
-            const ElementBox box = boxOf(placed[size_t(faces[i])]);
+            const ElementBox box = boxOf(pieces[i]);
             if (!box.hasPoints)
                 continue;
             if (i == 0) {
@@ -412,10 +436,9 @@ private:
         }
     }
 
-    // The faces in the list's order and their pieces, with room for the
-    // hierarchy to cut large faces into; their indices in the order the
-    // tree's nodes hold them, then the leaves' order; spare holds them on
-    // every other level down.
+    // The faces in the list's order; their pieces, in the order the tree's
+    // nodes hold them and at last the leaves', with room for the hierarchy
+    // to cut large faces into; the octant each piece goes to, beside it.
     NodeBlocks& nodeBlocks;
     LargeArray<Face*> faces;
     LargeArray<PlacedFace> placed;
@@ -423,8 +446,6 @@ private:
     // its own corners out in, so that copying them costs no memory of its own.
     static constexpr size_t kCopiedCorners = 4;
     LargeArray<TriangleBvh::Corner> corners;
-    LargeArray<int> order;
-    LargeArray<int> spare;
     LargeArray<unsigned char> octant;
     int faceCount = 0;
     // Its eight children stand in for the octants of the node being filled.
@@ -432,10 +453,12 @@ private:
     double octantVolume[8];
     // The octants from the smallest, as a straddling face goes to the smallest it has a corner in.
     int bySize[8];
+    // True when the octants' volumes are equal, as they mostly are.
+    bool octantsInIndexOrder = true;
     // Each axis is split into low to middle and middle to high.
-    float lows[3];
-    float middles[3];
-    float highs[3];
+    Lanes lows;
+    Lanes middles;
+    Lanes highs;
 };
 
 void Octree::build(const InnerShape& mesh)
@@ -576,7 +599,7 @@ void Octree::split()
         octantBox(i, child->boxMinimum, child->boxMaximum);
         children.append(child);
     }
-    Array<Geometry*> held(std::move(elements));
+    const Array<Geometry*> held = elements.takeList();
     for (Geometry* element : held)
         insert(element);
 }

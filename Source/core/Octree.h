@@ -8,6 +8,7 @@
 #include "core/Edge.h"
 #include "core/Face.h"
 #include "core/Geometry.h"
+#include "core/OctreeElements.h"
 #include "core/Point3D.h"
 
 #include <memory>
@@ -119,7 +120,7 @@ public:
     void appendFaceElements(Array<Face*>& faces) const;
 
     // In this order, with inBlock after them, a node takes 80 bytes.
-    Array<Geometry*> elements;
+    OctreeElements elements;
     Array<Octree*> children;
     BoxCorner boxMinimum;
     BoxCorner boxMaximum;
@@ -149,7 +150,7 @@ private:
 
     bool inBlock = false;
     mutable std::unique_ptr<TriangleBvh> rayIndex;
-    // The nodes building makes lie in blocks the root holds, rather than a
-    // heap block each.
+    // The nodes building makes lie in blocks the root holds, and their
+    // elements in one array beside them, rather than a heap block each.
     std::unique_ptr<NodeBlocks> nodeBlocks;
 };

@@ -5,6 +5,7 @@
 #include "core/TriangleBvh.h"
 
 #include "core/Face.h"
+#include "core/FloatLanes.h"
 #include "core/Vertex.h"
 
 #include <algorithm>
@@ -20,17 +21,8 @@ constexpr int kSampled = 4096;
 // halve the triangles, which bounds the depth whatever the geometry.
 constexpr int kEstimatedDepth = TriangleBvh::kMaxDepth - 32;
 
-// Four floats side by side, so that a box widens in two steps, not six.
-typedef float Lanes __attribute__((vector_size(16)));
-
-Lanes lanesAt(const float* at)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-}
-
-// The fourth lane of each corner is along for the ride and never read.
+// Widened in lanes, two steps rather than six; the fourth lane of each
+// corner is along for the ride and never read.
 struct Bounds {
     alignas(16) float lo[4] = { INFINITY, INFINITY, INFINITY, INFINITY };
     alignas(16) float hi[4] = { -INFINITY, -INFINITY, -INFINITY, -INFINITY };
