@@ -2,6 +2,7 @@
 #include "shapes/FaceSnapshot.h"
 
 #include "core/Face.h"
+#include "shapes/EntryMoves.h"
 #include "shapes/ScratchBuffer.h"
 
 #include <algorithm>
@@ -106,66 +107,33 @@ void FaceSnapshot::take(const Array<Face*>& faces)
     heldCorners = seenCorners.count;
 }
 
-void FaceSnapshot::follow(const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied)
+void FaceSnapshot::follow(
+    const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied, const Array<int>& dropped)
 {
     // The faces before the first that moved keep their entries where they
-    // stand, those copied again aside: only the rest is read.
-    int first = 0;
-    while (first < faces.count && first < entries.count && entryOfFace[first] == first)
-        ++first;
-    Array<char> again(faces.count - first);
-    again.resize(faces.count - first);
-    std::fill_n(again.items, again.count, char(0));
+    // stand: only the rest is read. A later face naming one of their
+    // entries would share it, so every face is taken again then.
+    const EntryMoves moves = entryMovesOf(entryOfFace, entries.count);
     int liveCorners = heldCorners;
-    for (const Face* face : recopied) {
-        if (face->index >= first)
-            again[face->index - first] = 1;
-        else
-            liveCorners -= entries[face->index].end - entries[face->index].first;
-    }
-    Array<char> kept(entries.count - first);
-    kept.resize(entries.count - first);
-    std::fill_n(kept.items, kept.count, char(0));
-    // Each entry is read before its slot is written when entries move one
-    // way alone: towards the front walking forwards, towards the back
-    // walking backwards (a face put back where it was).
-    bool towardsFront = false, towardsBack = false;
-    for (int f = first; f < faces.count; ++f) {
-        const int source = entryOfFace[f];
-        if (source >= 0 && source < first) {
-            take(faces);
-            return;
-        }
-        towardsFront = towardsFront || source > f;
-        towardsBack = towardsBack || (source >= 0 && source < f);
-        if (source >= 0 && !again[f - first])
-            kept[source - first] = 1;
-    }
-    for (int k = first; k < entries.count; ++k)
-        if (!kept[k - first])
-            liveCorners -= entries[k].end - entries[k].first;
-    if ((towardsFront && towardsBack) || 2 * liveCorners < seenCorners.count) {
+    for (int k : dropped)
+        liveCorners -= entries[k].end - entries[k].first;
+    if (moves.lowestEntry < moves.firstMoved || !moves.oneWay() || 2 * liveCorners < seenCorners.count) {
         take(faces);
         return;
     }
     makeRoom(entries, faces.count - entries.count);
     entries.resize(std::max(entries.count, faces.count));
     const int copiedFrom = seenCorners.count;
-    auto follow = [&](int f) {
+    forEachMovedFace(moves, faces.count, [&](int f) {
         const int source = entryOfFace[f];
-        if (source < 0 || again[f - first])
+        if (source < 0)
             copyFace(faces[f], entries[f]);
         else if (source != f)
             entries[f] = entries[source];
-    };
-    if (towardsBack)
-        for (int f = faces.count - 1; f >= first; --f)
-            follow(f);
-    else
-        for (int f = first; f < faces.count; ++f)
-            follow(f);
+    });
+    // A new face was copied above.
     for (Face* face : recopied)
-        if (face->index < first)
+        if (entryOfFace[face->index] >= 0)
             copyFace(face, entries[face->index]);
     entries.resize(faces.count);
     heldCorners = liveCorners + seenCorners.count - copiedFrom;

@@ -52,10 +52,13 @@ public:
     void take(const Array<Face*>& faces);
     // take(faces) at the cost of what changed: face f keeps entry
     // entryOfFace[f] as it stands, and is copied again where that is -1 or
-    // where the face is listed in recopied. Where entries move both towards
+    // where the face is listed in recopied. dropped lists, each once, the
+    // entries no face keeps as they stand: those of the faces that went and
+    // of the recopied faces that had one. Where entries move both towards
     // the front and towards the back, and once the corners of dropped
     // entries outweigh the live ones, every face is taken again.
-    void follow(const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied);
+    void follow(const Array<Face*>& faces, const Array<int>& entryOfFace, const Array<Face*>& recopied,
+        const Array<int>& dropped);
     void clear();
 
 private:

@@ -68,10 +68,11 @@ void LevelArrays::reserveMaps(int baseFaces, int baseEdges, int baseVertices)
     baseFaceCount = baseFaces;
     baseEdgeCount = baseEdges;
     baseVertexCount = baseVertices;
-    faceFirstChild.resize(size_t(baseFaces));
-    faceCornerCount.resize(size_t(baseFaces));
-    edgeFirstChild.resize(size_t(baseEdges));
-    vertexCounterpart.resize(size_t(baseVertices));
+    // Room for what the first patches append, as for the level's own tables.
+    faceFirstChild.resize(withPatchRoom(size_t(baseFaces)));
+    faceCornerCount.resize(withPatchRoom(size_t(baseFaces)));
+    edgeFirstChild.resize(withPatchRoom(size_t(baseEdges)));
+    vertexCounterpart.resize(withPatchRoom(size_t(baseVertices)));
 }
 
 void LevelArrays::addEdgeFace(int edge, int face)
@@ -114,14 +115,19 @@ int LevelArrays::edgeFaceCount(int edge) const
     return count;
 }
 
-void LevelArrays::swapBaseMaps(ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount,
-    ScratchBuffer<int>& edgeFirst, ScratchBuffer<int>& counterpart)
+void LevelArrays::resizeBaseMaps(int baseFaces, int baseEdges, int baseVertices)
 {
-    faceFirstChild.swap(faceFirst);
-    faceCornerCount.swap(cornerCount);
-    edgeFirstChild.swap(edgeFirst);
-    vertexCounterpart.swap(counterpart);
-    baseFaceCount = int(faceFirstChild.size());
-    baseEdgeCount = int(edgeFirstChild.size());
-    baseVertexCount = int(vertexCounterpart.size());
+    // Grown by a part of what is held, so that edits appending a face each
+    // do not move the maps of a big base every time.
+    auto fit = [](ScratchBuffer<int>& map, int count, int held) {
+        if (size_t(count) > map.size())
+            map.resize(withPatchRoom(size_t(count)), size_t(held));
+    };
+    fit(faceFirstChild, baseFaces, baseFaceCount);
+    fit(faceCornerCount, baseFaces, baseFaceCount);
+    fit(edgeFirstChild, baseEdges, baseEdgeCount);
+    fit(vertexCounterpart, baseVertices, baseVertexCount);
+    baseFaceCount = baseFaces;
+    baseEdgeCount = baseEdges;
+    baseVertexCount = baseVertices;
 }

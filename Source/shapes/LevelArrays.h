@@ -362,10 +362,11 @@ public:
     }
     void placeEdgeRun(int baseEdge, int first) { edgeFirstChild[baseEdge] = first; }
     void placeCounterpart(int baseVertex, int slot) { vertexCounterpart[baseVertex] = slot; }
-    // Maps in a new base order, one entry per base element, taken whole by
-    // swapping: the old ones go back through the arguments.
-    void swapBaseMaps(ScratchBuffer<int>& faceFirst, ScratchBuffer<int>& cornerCount, ScratchBuffer<int>& edgeFirst,
-        ScratchBuffer<int>& counterpart);
+    // The maps cover the counts given, so that the patch follows a new base
+    // order where the maps lie. Every entry held stays readable where it
+    // stands, also past a smaller count, until the place setters write
+    // over it; entries past the counts held are unset.
+    void resizeBaseMaps(int baseFaces, int baseEdges, int baseVertices);
     // How many freed slots wait to be taken again.
     int freeVertexCount() const { return freeVertices.count; }
     int freeEdgeCount() const { return freeEdges.count; }

@@ -5,6 +5,7 @@
 #include "shapes/LevelArraysAccess.h"
 
 #include "core/InnerShape.h"
+#include "shapes/EntryMoves.h"
 #include "shapes/PatchClassification.h"
 #include "shapes/SubdivisionLevels.h"
 
@@ -105,11 +106,8 @@ private:
     // elements from the first that left its slot on can hold a stale index.
     void renumberMovedElements()
     {
-        const Array<int>& entryOfFace = classification.entryOfFace;
-        int firstMoved = 0;
-        while (firstMoved < base.faces.count && entryOfFace[firstMoved] == firstMoved)
-            ++firstMoved;
-        numberFrom(base.faces, firstMoved);
+        faceMoves = entryMovesOf(classification.entryOfFace, classification.snapshot.count());
+        numberFrom(base.faces, faceMoves.firstMoved);
         const PatchBaseOrder& order = classification.order;
         numberFrom(base.edges, classification.edgesKeptSlots ? std::min(order.edges.count, base.edges.count) : 0);
         numberFrom(
@@ -117,32 +115,31 @@ private:
     }
 
     // Every level's maps hold one entry per base element the levels were
-    // made from, each face's with its corner count then.
+    // made from (the corner counts of the entries the patch reads are
+    // checked with their runs).
     bool mapsFollowSnapshot() const
     {
-        const FaceSnapshot& snapshot = classification.snapshot;
         const PatchBaseOrder& order = classification.order;
-        for (const LevelArrays& level : levels) {
-            if (level.mappedBaseFaceCount() != snapshot.count() || level.mappedBaseEdgeCount() != order.edges.count
+        for (const LevelArrays& level : levels)
+            if (level.mappedBaseFaceCount() != classification.snapshot.count()
+                || level.mappedBaseEdgeCount() != order.edges.count
                 || level.mappedBaseVertexCount() != order.vertices.count)
                 return false;
-            for (int k = 0; k < snapshot.count(); ++k)
-                if (level.baseFaceCornerCount(k) != snapshot.corners(k).count())
-                    return false;
-        }
         return true;
     }
 
     bool runIsWhole(const LevelArrays& level, int entry, int scale) const
     {
         const int first = level.firstChildFace(entry);
-        const int64_t end = first + int64_t(level.baseFaceCornerCount(entry)) * scale;
-        return first >= 0 && first < level.faceSlotCount() && end <= level.faceSlotCount()
-            && level.baseFaceOf(first) == entry;
+        const int corners = level.baseFaceCornerCount(entry);
+        const int64_t end = first + int64_t(corners) * scale;
+        return corners == classification.snapshot.corners(entry).count() && first >= 0
+            && first < level.faceSlotCount() && end <= level.faceSlotCount() && level.baseFaceOf(first) == entry;
     }
 
     // The children of the faces that go or whose corners were touched, and
-    // of the seam edges, stand where the maps say on every level.
+    // of the seam edges, stand where the maps say on every level, their
+    // entries with the corner counts the snapshot has.
     bool runsAreWhole() const
     {
         for (int level = 1; level <= top; ++level) {
@@ -209,68 +206,86 @@ private:
     bool baseKeptItsOrder() const
     {
         const PatchBaseOrder& order = classification.order;
-        if (base.faces.count != classification.snapshot.count() || base.edges.count != order.edges.count
-            || base.vertices.count != order.vertices.count)
-            return false;
-        for (int f = 0; f < base.faces.count; ++f)
-            if (classification.entryOfFace[f] != f)
-                return false;
-        return std::equal(base.edges.begin(), base.edges.end(), order.edges.begin())
-            && std::equal(base.vertices.begin(), base.vertices.end(), order.vertices.begin());
+        return base.faces.count == classification.snapshot.count() && faceMoves.firstMoved == base.faces.count
+            && base.edges.count == order.edges.count && classification.edgesKeptSlots
+            && base.vertices.count == order.vertices.count && classification.verticesKeptSlots;
     }
 
-    // One map entry per base element in the new base order: an element
-    // that stayed keeps its children, a changed or new face gets its own
-    // from the splice (-1 until then).
+    // One map entry per base element in the new base order, followed where
+    // the maps lie: an element that stayed keeps its children, a changed or
+    // new face gets its own from the splice (-1 until then).
     void followBaseOrder(LevelArrays& level, int scale) const
     {
         level.renewTopologyStamp();
-        ScratchBuffer<int> faceFirst, cornerCount, edgeFirst, counterpart;
-        faceFirst.resize(size_t(base.faces.count));
-        cornerCount.resize(size_t(base.faces.count));
-        edgeFirst.resize(size_t(base.edges.count));
-        counterpart.resize(size_t(base.vertices.count));
-        for (int f = 0; f < base.faces.count; ++f) {
-            const int k = classification.entryOfFace[f];
-            faceFirst[size_t(f)] = k >= 0 ? level.firstChildFace(k) : -1;
-            cornerCount[size_t(f)] = k >= 0 ? level.baseFaceCornerCount(k) : base.faces[f]->corners.count;
-        }
-        for (const Face* face : classification.changed) {
-            faceFirst[size_t(face->index)] = -1;
-            cornerCount[size_t(face->index)] = face->corners.count;
-        }
-        // A face that moved in the base order names its new place in every
-        // child: past a removed face, all that follow do.
-        for (int f = 0; f < base.faces.count; ++f) {
-            const int first = faceFirst[size_t(f)];
-            if (first < 0 || level.baseFaceOf(first) == f)
-                continue;
-            const int count = cornerCount[size_t(f)] * scale;
-            std::fill_n(LevelArraysAccess::faceBase(level).data() + first, count, f);
-        }
         const PatchBaseOrder& order = classification.order;
-        followSlots(order.edges, base.edges, classification.edgesKeptSlots, edgeFirst,
-            [&level](int j) { return level.firstChildEdge(j); });
-        followSlots(order.vertices, base.vertices, classification.verticesKeptSlots, counterpart,
-            [&level](int j) { return level.counterpartOf(j); });
-        level.swapBaseMaps(faceFirst, cornerCount, edgeFirst, counterpart);
+        Array<int> edgesBefore, verticesBefore;
+        if (!classification.edgesKeptSlots)
+            mapsBefore(order.edges.count, edgesBefore, [&level](int j) { return level.firstChildEdge(j); });
+        if (!classification.verticesKeptSlots)
+            mapsBefore(order.vertices.count, verticesBefore, [&level](int j) { return level.counterpartOf(j); });
+        const int facesBefore = level.mappedBaseFaceCount();
+        level.resizeBaseMaps(base.faces.count, base.edges.count, base.vertices.count);
+        followFaces(level, scale, facesBefore);
+        followSlots(order.edges, base.edges, classification.edgesKeptSlots, edgesBefore,
+            [&level](int i, int first) { level.placeEdgeRun(i, first); });
+        followSlots(order.vertices, base.vertices, classification.verticesKeptSlots, verticesBefore,
+            [&level](int i, int slot) { level.placeCounterpart(i, slot); });
     }
 
-    // Per element of the base, what read answers for the slot it had in
-    // before; -1 for a new element.
-    template <class Element, class Read>
-    static void followSlots(const Array<Element*>& before, const Array<Element*>& now, bool keptSlots, ScratchBuffer<int>& out,
-        Read read)
+    template <class Read> static void mapsBefore(int count, Array<int>& out, Read read)
     {
-        std::fill_n(out.data(), out.size(), -1);
-        if (keptSlots) {
-            for (int j = 0; j < std::min(before.count, now.count); ++j)
-                out[size_t(j)] = read(j);
-            return;
+        out.reserve(count);
+        for (int j = 0; j < count; ++j)
+            out.append(read(j));
+    }
+
+    // The faces before the first that moved keep their entries; where
+    // entries move both ways, those that follow are read from a copy.
+    void followFaces(LevelArrays& level, int scale, int facesBefore) const
+    {
+        Array<int> firstBefore, cornersBefore;
+        const bool fromCopy = !faceMoves.oneWay();
+        if (fromCopy) {
+            mapsBefore(facesBefore, firstBefore, [&level](int k) { return level.firstChildFace(k); });
+            mapsBefore(facesBefore, cornersBefore, [&level](int k) { return level.baseFaceCornerCount(k); });
         }
+        const Array<int>& entryOfFace = classification.entryOfFace;
+        forEachMovedFace(faceMoves, base.faces.count, [&](int f) {
+            const int k = entryOfFace[f];
+            if (k == f)
+                return;
+            if (k < 0) {
+                level.placeFaceRun(f, -1, base.faces[f]->corners.count);
+                return;
+            }
+            const int first = fromCopy ? firstBefore[k] : level.firstChildFace(k);
+            const int corners = fromCopy ? cornersBefore[k] : level.baseFaceCornerCount(k);
+            level.placeFaceRun(f, first, corners);
+            // A face that moved names its new place in every child. The run
+            // of a changed face was freed above: the splice places its new
+            // one.
+            if (first >= 0 && !level.isDeadFace(first) && level.baseFaceOf(first) != f)
+                std::fill_n(LevelArraysAccess::faceBase(level).data() + first, corners * scale, f);
+        });
+        for (const Face* face : classification.changed)
+            level.placeFaceRun(face->index, -1, face->corners.count);
+    }
+
+    // The map of the base's edges or vertices in its new order: where the
+    // base kept the slots, the entries stay and the elements past them are
+    // new; otherwise each element that stayed takes its entry from before.
+    template <class Element, class Place>
+    static void followSlots(const Array<Element*>& before, const Array<Element*>& now, bool keptSlots,
+        const Array<int>& entriesBefore, Place place)
+    {
+        const int kept = keptSlots ? std::min(before.count, now.count) : 0;
+        for (int i = kept; i < now.count; ++i)
+            place(i, -1);
+        if (keptSlots)
+            return;
         for (int j = 0; j < before.count; ++j)
             if (isListed(now, before[j]))
-                out[size_t(before[j]->index)] = read(j);
+                place(before[j]->index, entriesBefore[j]);
     }
 
     // The changed and new faces, with their corners' vertices and edges,
@@ -339,6 +354,7 @@ private:
     InnerShape& base;
     const int top;
     Array<Array<int>> runsAround; // per removed entry
+    EntryMoves faceMoves; // of the base's faces against the maps' entries
 };
 
 } // namespace

@@ -81,7 +81,10 @@ bool SubdivisionLevels::patchLevelsFrom(PatchBaseOrder& order, const EditRegion*
     seenLooseStamp = seenLooseEdges.count == shape->edges.count ? records[1]->arrays.topologyStamp() : 0;
     Array<Face*> recopied = classification.changed;
     recopied.appendAll(classification.retextured);
-    faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied);
+    Array<int> dropped = classification.removedEntries;
+    for (const Face* face : classification.retextured)
+        dropped.append(classification.entryOfFace[face->index]);
+    faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied, dropped);
     // Smooth normals summed around the region need whole fans there; a
     // flat level's normals are its faces' own, renewed where the patch
     // left them.

@@ -307,4 +307,24 @@ TEST_F(OneFaceEditAtLevelOne, EditsBesideBordersStraysAndHolesLeaveWhatARebuildL
     }
 }
 
+// Faces apart deleted in one edit move the faces between them by different
+// counts; a face extruded then appends faces past them, and the undos put
+// the deleted faces back among those that stayed.
+TEST_F(OneFaceEditAtLevelOne, FacesApartDeletedThenAnExtrusionAndTheirUndosLeaveWhatARebuildLeaves)
+{
+    Shape* grid = gridAtLevelOne(kShadeSmooth, false);
+    const int floor = edits.undoCount();
+    selectIn(kFaceMode, { grid->faces[7], grid->faces[15], grid->faces[16], grid->faces[28] });
+    run(Command::Delete);
+    Distance apart;
+    EXPECT_EQ(unlikeARebuild(*grid, apart), "") << "after the deletion";
+    selectIn(kFaceMode, { grid->faces[20] });
+    run(Command::Extrude);
+    EXPECT_EQ(unlikeARebuild(*grid, apart), "") << "after the extrusion";
+    while (edits.undoCount() > floor) {
+        run(Command::Undo);
+        EXPECT_EQ(unlikeARebuild(*grid, apart), "") << "after an undo";
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace mesh_fixtures;
@@ -49,6 +50,26 @@ Array<int> keptEntries(int count)
     return entries;
 }
 
+// The entries no face keeps as they stand, as the patch lists them: those
+// no face names and those of recopied faces.
+Array<int> droppedEntries(const Array<int>& entries, const Array<Face*>& recopied, int entryCount)
+{
+    Array<char> named;
+    named.resize(entryCount);
+    std::fill_n(named.items, named.count, char(0));
+    for (int k : entries)
+        if (k >= 0)
+            named[k] = 1;
+    for (const Face* face : recopied)
+        if (entries[face->index] >= 0)
+            named[entries[face->index]] = 0;
+    Array<int> dropped;
+    for (int k = 0; k < entryCount; ++k)
+        if (!named[k])
+            dropped.append(k);
+    return dropped;
+}
+
 TEST(FaceSnapshot, FollowingAnEditHoldsWhatATakeHolds)
 {
     const FollowCase cases[] = {
@@ -62,6 +83,26 @@ TEST(FaceSnapshot, FollowingAnEditHoldsWhatATakeHolds)
                     left.append(faces[f]);
                     entries.append(f);
                 }
+                faces = left;
+                return entries;
+            } },
+        { "faces removed and one appended, one before the removed reshaped",
+            [](InnerShape& mesh, Array<Face*>& faces, Array<Face*>& recopied) {
+                Array<int> entries;
+                Array<Face*> left;
+                for (int f = 0; f < faces.count; ++f) {
+                    if (f == 3 || f == 4 || f == 7)
+                        continue;
+                    left.append(faces[f]);
+                    entries.append(f);
+                }
+                faces[1]->corners[0].vertex = mesh.vertices[15];
+                recopied.append(faces[1]);
+                Face* made = ObjectPool<Face>::create(mesh.vertices[0], mesh.vertices[1], mesh.vertices[5]);
+                mesh.addFace(made);
+                left.append(made);
+                recopied.append(made);
+                entries.append(-1);
                 faces = left;
                 return entries;
             } },
@@ -128,7 +169,7 @@ TEST(FaceSnapshot, FollowingAnEditHoldsWhatATakeHolds)
         Array<Face*> recopied;
         const Array<int> entries = test.edit(mesh, faces, recopied);
         renumber(faces);
-        snapshot.follow(faces, entries, recopied);
+        snapshot.follow(faces, entries, recopied, droppedEntries(entries, recopied, snapshot.count()));
         expectHolds(snapshot, faces);
         for (Face* face : faces)
             face->holes.clear();

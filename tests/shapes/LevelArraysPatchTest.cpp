@@ -192,6 +192,13 @@ const struct {
             deleteFace(s, s.faces[10]);
             splitAcross(s, s.faces[30]);
         } },
+    { "grid, faces apart deleted and replaced", buildBentGrid,
+        [](Shape& s) {
+            deleteFace(s, s.faces[50]);
+            replaceFaceObject(s, s.faces[30]);
+            deleteFace(s, s.faces[12]);
+            replaceFaceObject(s, s.faces[5]);
+        } },
     { "grid, edge split", buildBentGrid, [](Shape& s) { splitEdge(s, s.faces[20]->corners[1].edge); } },
     { "sphere, quad replaced", [](InnerShape& m) { buildSphere(m, 4, 6); },
         [](Shape& s) { replaceFaceObject(s, s.faces[8]); } },
