@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/LargeStorage.h"
+#include "core/ListSearch.h"
 #include "core/SmallBlocks.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct PointerPair {
 // small per-element lists stay small. Plain records past the small blocks
 // grow where they lie (LargeStorage.h).
 template <class T>
-class Array {
+class Array : public ListSearch<Array<T>, T> {
 public:
     T* items = nullptr;
     int count = 0;
@@ -208,36 +209,7 @@ public:
         items[count] = T();
     }
 
-    // Index of the first element equal to the given one, -1 when none.
-    int indexOf(const T& element) const
-    {
-        for (int i = 0; i < count; ++i)
-            if (items[i] == element)
-                return i;
-        return -1;
-    }
-
-    bool contains(const T& element) const { return indexOf(element) >= 0; }
-
-    void appendUnique(const T& element)
-    {
-        if (indexOf(element) < 0)
-            append(element);
-    }
-
-    // Removes the first occurrence; an absent element changes nothing.
-    // Answers whether anything was removed.
-    bool removeFirst(const T& element)
-    {
-        const int index = indexOf(element);
-        if (index < 0)
-            return false;
-        removeAt(index);
-        return true;
-    }
-
     bool isValidIndex(int i) const { return i >= 0 && i < count; }
-    bool isEmpty() const { return count == 0; }
 
     T& operator[](int i) { return items[i]; }
     const T& operator[](int i) const { return items[i]; }

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/ListSearch.h"
 
 #include <type_traits>
 
 template <class T>
-class InlineList {
+class InlineList : public ListSearch<InlineList<T>, T> {
     static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
                   "the inline room holds plain values only");
 
@@ -95,36 +96,6 @@ public:
             moveInside();
     }
 
-    // Index of the first element equal to the given one, -1 when none.
-    int indexOf(const T& element) const
-    {
-        const T* items = begin();
-        for (int i = 0; i < count; ++i)
-            if (items[i] == element)
-                return i;
-        return -1;
-    }
-
-    bool contains(const T& element) const { return indexOf(element) >= 0; }
-
-    void appendUnique(const T& element)
-    {
-        if (indexOf(element) < 0)
-            append(element);
-    }
-
-    // Removes the first occurrence; an absent element changes nothing.
-    // Answers whether anything was removed.
-    bool removeFirst(const T& element)
-    {
-        const int index = indexOf(element);
-        if (index < 0)
-            return false;
-        removeAt(index);
-        return true;
-    }
-
-    bool isEmpty() const { return count == 0; }
     // Whether the values lie in a buffer of their own rather than inside.
     bool spilled() const { return count > kInside; }
     // Slots of the spilled buffer; 0 while the values lie inside.
