@@ -1,9 +1,9 @@
 // Free lists of small fixed-size blocks for the buffers of the many tiny
-// per-element lists (corner loops, face lists of vertices and edges). A
-// subdivision level makes millions of them; taking one from a free list is
-// far cheaper than a general heap allocation. Blocks are kept for reuse
-// and never returned to the system. Single-threaded, like the rest of the
-// scene model.
+// per-element lists (corner loops, face lists of vertices, face lists of
+// edges past their first two). A subdivision level makes millions of them;
+// taking one from a free list is far cheaper than a general heap
+// allocation. Blocks are kept for reuse and never returned to the system.
+// Single-threaded, like the rest of the scene model.
 #pragma once
 
 #include <cstddef>
