@@ -1,19 +1,24 @@
-// Reads the faces, lines and polyface meshes of a DXF file into one new
-// shape per layer, group code line and value line in turn, in place, and
-// dissolves the diagonals a polyface mesh marked invisible once each
-// shape's edges are built.
+// Reads the faces, lines, polyface meshes and M x N polygon meshes of a DXF
+// file into one new shape per layer, group code line and value line in
+// turn, in place, placing the blocks INSERTs name, and dissolves the
+// diagonals a polyface mesh marked invisible once each shape's edges are
+// built. What it passes over is counted for the user.
 #include "formats/DxfFormat.h"
 
 #include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
+#include "formats/DxfBlocks.h"
 #include "formats/FormatOptions.h"
 #include "formats/ReadModel.h"
 #include "formats/TextLineScanner.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,7 +43,78 @@ bool startsWithGroupCode(const TextSpan& word)
     return at < word.end && *at >= '0' && *at <= '9';
 }
 
-enum class EntityState { Ignored, Line, Face, PolyfaceVertex, FaceRecord, PolylineHeader };
+enum class EntityState {
+    Ignored,
+    Line,
+    Face,
+    PolyfaceVertex,
+    FaceRecord,
+    PolylineHeader,
+    SectionHeader,
+    BlockHeader,
+    Insert
+};
+
+// What the header of a POLYLINE made it: its vertices are read as a
+// polyface mesh's, as an M x N mesh's, or (a line of points) not at all.
+enum class PolylineKind { None, Polyface, PolygonMesh, Plain };
+
+// The POLYLINE header's flags (code 70) and a VERTEX's.
+constexpr long long kClosedInM = 1;
+constexpr long long kPolygonMesh = 16;
+constexpr long long kClosedInN = 32;
+constexpr long long kPolyface = 64;
+constexpr long long kSplineFitVertex = 8;
+constexpr long long kPolyfaceVertex = 128;
+
+// Nested INSERTs deeper than this, or one within its own block, are left
+// out; so is every copy past the budget of block pairs read again, which
+// keeps a file of blocks inserting each other many times from growing
+// without end.
+constexpr int kDeepestInsert = 16;
+constexpr long long kMostPlacedPairs = 1LL << 23;
+
+// Entity names that only frame or end others, never counted as left out.
+bool isFraming(const TextSpan& name)
+{
+    for (const char* framing : { "SECTION", "ENDSEC", "EOF", "SEQEND", "BLOCK", "ENDBLK", "VIEWPORT" })
+        if (name.equals(framing))
+            return true;
+    return false;
+}
+
+// What a reading passed over, by kind in the order first met, with counts;
+// past a few kinds the rest are counted together.
+class LeftOut {
+public:
+    void count(const std::string& kind)
+    {
+        for (auto& known : kinds)
+            if (known.first == kind) {
+                ++known.second;
+                return;
+            }
+        if (kinds.size() + 1 < kMostKinds || kind == kOther)
+            kinds.emplace_back(kind, 1);
+        else
+            count(kOther);
+    }
+
+    String text() const
+    {
+        if (kinds.empty())
+            return String();
+        std::string said = "Left out:";
+        for (size_t k = 0; k < kinds.size(); ++k)
+            said += (k == 0 ? " " : ", ") + std::to_string(kinds[k].second) + " " + kinds[k].first;
+        return String((said + ".").c_str());
+    }
+
+private:
+    static constexpr size_t kMostKinds = 16;
+    static constexpr const char* kOther = "of other kinds";
+    std::vector<std::pair<std::string, long long>> kinds;
+};
 
 // A hidden side of a polyface face: the corner its edge starts at.
 struct HiddenSide {
@@ -55,7 +131,12 @@ public:
         startShape(String());
     }
 
-    ~DxfReading() { dropEntityVertices(); }
+    ~DxfReading()
+    {
+        dropEntityVertices();
+        for (Vertex* vertex : polyline.meshVertices)
+            vertex->recycle();
+    }
 
     // Reads to the end of the file or up to a malformed coordinate; false,
     // having read nothing, when the file does not start with a group code.
@@ -74,6 +155,7 @@ public:
                 break;
         } while (lines.nextLine(line));
         endEntity();
+        endPolyline();
         return true;
     }
 
@@ -93,8 +175,9 @@ public:
         for (Shape* shape : shapes)
             shape->rebuildEdges();
         dissolveHiddenSides();
+        // Points alone are what is left of a mesh cut before its faces.
         for (Shape* shape : shapes) {
-            if (shape->vertices.isEmpty()) {
+            if (shape->faces.isEmpty() && shape->edges.isEmpty()) {
                 shape->recycle();
                 continue;
             }
@@ -110,56 +193,147 @@ public:
     }
 
     DxfProblem problem = DxfProblem::None;
+    LeftOut leftOut;
 
 private:
     bool readPair(long long code, const TextSpan& value)
     {
         if (code == 0) {
             endEntity();
+            // A definition's entities wait for the INSERTs that place them.
+            if (blocks.isRecording()) {
+                if (!endsDefinition(value)) {
+                    blocks.record(code, value);
+                    return true;
+                }
+                blocks.end();
+            }
+            // An entity of a placed block without a layer is on the INSERT's.
+            if (placing)
+                current = placing->layer;
             beginEntity(value);
-        } else if (code == 8) {
+            return true;
+        }
+        if (blocks.isRecording()) {
+            // Coordinates are checked here: a placed block reads them again.
+            float number = 0;
+            if (isCoordinate(code) && !value.toFloat(number)) {
+                note(DxfProblem::MalformedNumber);
+                return false;
+            }
+            blocks.record(code, value);
+            return true;
+        }
+        switch (state) {
+        case EntityState::SectionHeader:
+            if (code == 2)
+                section = value.toString().c_str();
+            return true;
+        case EntityState::BlockHeader:
+            readBlockHeader(code, value);
+            return true;
+        case EntityState::Insert:
+            if (code == 8)
+                useLayer(value.toString());
+            else
+                insert.readPair(code, value);
+            return true;
+        case EntityState::PolylineHeader:
+            if (code == 70)
+                polyline.flags = integerOf(value);
+            else if (code == 71 || code == 72)
+                (code == 71 ? polyline.m : polyline.n) = integerOf(value);
+            else if (code == 8)
+                useLayer(value.toString());
+            return true;
+        default:
+            break;
+        }
+        if (code == 8) {
             useLayer(value.toString());
         } else if (code == 70) {
             const long long flags = integerOf(value);
+            vertexFlags = flags;
+            polyline.polyfaceVertices = polyline.polyfaceVertices || (flags & kPolyfaceVertex);
             if (flags == 192)
                 state = EntityState::PolyfaceVertex;
             else if (flags == 128)
                 state = EntityState::FaceRecord;
         } else if (code >= 71 && code <= 74 && state == EntityState::FaceRecord) {
             indices.append(integerOf(value));
-        } else if (code >= 10 && code <= 37) {
+        } else if (isCoordinate(code)) {
             return readCoordinate(code, value);
         }
         return true;
     }
 
+    static bool isCoordinate(long long code) { return code >= 10 && code <= 37 && code % 10 <= (code >= 30 ? 7 : 8); }
+
+    static bool endsDefinition(const TextSpan& name)
+    {
+        for (const char* end : { "ENDBLK", "BLOCK", "ENDSEC", "SECTION", "EOF" })
+            if (name.equals(end))
+                return true;
+        return false;
+    }
+
     bool readCoordinate(long long code, const TextSpan& value)
     {
-        if (code % 10 > (code >= 30 ? 7 : 8))
-            return true;
         float read = 0;
         if (!value.toFloat(read)) {
             note(DxfProblem::MalformedNumber);
             return false;
         }
-        double scaled = double(read) * scale;
-        if (!std::isfinite(float(scaled)))
-            scaled = 0;
-        if (code < 20)
-            lastX = scaled;
-        else if (code < 30)
-            lastY = scaled;
-        else // the file's z up is the program's y up
-            entityVertices.append(ObjectPool<Vertex>::create(float(lastX), float(scaled), float(-lastY)));
+        if (code < 20) {
+            lastX = read;
+        } else if (code < 30) {
+            lastY = read;
+        } else {
+            const double point[3] = { lastX, lastY, read };
+            double at[3] = { lastX, lastY, read };
+            if (placing)
+                placing->placement.apply(point, at);
+            for (double& coordinate : at) {
+                coordinate *= scale;
+                if (!std::isfinite(float(coordinate)))
+                    coordinate = 0;
+            }
+            // The file's z up is the program's y up.
+            entityVertices.append(ObjectPool<Vertex>::create(float(at[0]), float(at[2]), float(-at[1])));
+        }
         return true;
+    }
+
+    void readBlockHeader(long long code, const TextSpan& value)
+    {
+        if (code == 2) {
+            blockName = value.toString().c_str();
+        } else if (code == 10 || code == 20 || code == 30) {
+            float read = 0;
+            if (value.toFloat(read))
+                blockBase[code / 10 - 1] = read;
+        }
     }
 
     void beginEntity(const TextSpan& name)
     {
         const bool vertex = name.equals("VERTEX");
         if (!vertex)
-            polyfaceShape = nullptr;
-        if (name.equals("3DFACE")) {
+            endPolyline();
+        if (name.equals("SECTION")) {
+            state = EntityState::SectionHeader;
+        } else if (name.equals("ENDSEC")) {
+            section.clear();
+            state = EntityState::Ignored;
+        } else if (name.equals("BLOCK")) {
+            state = EntityState::BlockHeader;
+            blockName.clear();
+            for (double& coordinate : blockBase)
+                coordinate = 0;
+        } else if (name.equals("INSERT")) {
+            state = EntityState::Insert;
+            insert = DxfInsert();
+        } else if (name.equals("3DFACE")) {
             state = EntityState::Face;
         } else if (name.equals("3DLINE") || name.equals("LINE")) {
             state = EntityState::Line;
@@ -168,11 +342,17 @@ private:
             startShape(String());
             polyfaceMap.count = 0;
             polyfaceOwners.count = 0;
+            polyline = Polyline();
         } else if (vertex) {
             state = EntityState::PolyfaceVertex;
             indices.count = 0;
+            vertexFlags = 0;
         } else {
             state = EntityState::Ignored;
+            // Only drawn entities count, not tables, objects or definitions.
+            const bool drawn = placing || section.empty() || section == "ENTITIES";
+            if (drawn && !isFraming(name))
+                leftOut.count(std::string(name.begin, std::min<size_t>(name.size(), 32)));
             return;
         }
         dropEntityVertices();
@@ -197,7 +377,17 @@ private:
             // The mesh's vertices and faces go to the header's layer, whatever
             // layers its vertex entities name.
             polyfaceShape = current;
+            polyline.kind = polyline.flags & kPolygonMesh ? PolylineKind::PolygonMesh
+                : polyline.flags & kPolyface              ? PolylineKind::Polyface
+                                                          : PolylineKind::Plain;
             break;
+        case EntityState::BlockHeader:
+            blocks.begin(blockName, blockBase);
+            break;
+        case EntityState::Insert:
+            placeInsert();
+            break;
+        case EntityState::SectionHeader:
         case EntityState::Ignored:
             break;
         }
@@ -236,6 +426,14 @@ private:
     {
         if (entityVertices.count != 1)
             return;
+        if (polyline.kind == PolylineKind::PolygonMesh) {
+            // Points a smoothed mesh adds are its drawing, not its frame.
+            if (!(vertexFlags & kSplineFitVertex)) {
+                polyline.meshVertices.append(entityVertices[0]);
+                entityVertices.count = 0;
+            }
+            return;
+        }
         Shape* owner = polyfaceTarget();
         owner->addVertex(entityVertices[0]);
         polyfaceMap.append(entityVertices[0]);
@@ -277,6 +475,115 @@ private:
                 hiddenSides.append({ owner, face, k });
     }
 
+    // Ends the POLYLINE whose vertices came last, if any: an M x N mesh
+    // becomes its quads; a line of points is left out.
+    void endPolyline()
+    {
+        if (polyline.kind == PolylineKind::PolygonMesh)
+            endPolygonMesh();
+        else if (polyline.kind == PolylineKind::Plain && !polyline.polyfaceVertices)
+            dropPlainPolyline();
+        for (Vertex* vertex : polyline.meshVertices)
+            vertex->recycle();
+        polyline = Polyline();
+        polyfaceShape = nullptr;
+    }
+
+    // Vertex (i, j) of the mesh is the (i * N + j)th; a closed direction
+    // joins its last row or column to its first.
+    void endPolygonMesh()
+    {
+        Array<Vertex*>& points = polyline.meshVertices;
+        const long long m = polyline.m;
+        const long long n = polyline.n;
+        if (m < 2 || n < 2 || m > points.count || n > points.count || m * n != points.count) {
+            leftOut.count("polygon meshes whose vertices do not match their size");
+            return;
+        }
+        Shape* owner = polyfaceTarget();
+        for (Vertex* vertex : points)
+            owner->addVertex(vertex);
+        const long long rows = polyline.flags & kClosedInM && m > 2 ? m : m - 1;
+        const long long columns = polyline.flags & kClosedInN && n > 2 ? n : n - 1;
+        auto at = [&](long long i, long long j) { return points[int(i % m * n + j % n)]; };
+        for (long long i = 0; i < rows; ++i)
+            for (long long j = 0; j < columns; ++j)
+                owner->addFace(ObjectPool<Face>::create(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)));
+        points.count = 0;
+    }
+
+    // Its vertices were the last its shape took.
+    void dropPlainPolyline()
+    {
+        leftOut.count("POLYLINE lines (no mesh)");
+        Shape* owner = polyfaceShape;
+        const int count = polyfaceMap.count;
+        if (!owner || owner->vertices.count < count)
+            return;
+        for (int i = 0; i < count; ++i)
+            if (owner->vertices[owner->vertices.count - count + i] != polyfaceMap[i])
+                return;
+        for (Vertex* vertex : polyfaceMap)
+            vertex->recycle();
+        owner->vertices.count -= count;
+        polyfaceMap.count = 0;
+        polyfaceOwners.count = 0;
+    }
+
+    // Reads the named block again once for every copy the INSERT makes,
+    // each point through the copy's placement after the placements of the
+    // INSERTs around it.
+    void placeInsert()
+    {
+        const DxfBlocks::Block* block = blocks.find(insert.block);
+        if (!block) {
+            leftOut.count("INSERT of blocks not defined");
+            return;
+        }
+        for (const Placing* outer = placing; outer; outer = outer->outer)
+            if (outer->block == block) {
+                leftOut.count("INSERT within its own block");
+                return;
+            }
+        if (placing && placing->depth >= kDeepestInsert) {
+            leftOut.count("INSERT nested too deep");
+            return;
+        }
+        for (long long row = 0; row < insert.rows; ++row)
+            for (long long column = 0; column < insert.columns; ++column) {
+                // Every copy costs, so that copies of an empty block end too.
+                const long long cost = (long long)block->pairCount + 1;
+                if (placedPairs + cost > kMostPlacedPairs) {
+                    leftOut.count("INSERT copies past the reader's limit");
+                    return;
+                }
+                placedPairs += cost;
+                const DxfPlacement copy = insert.placement(block->base, column, row);
+                place(*block, placing ? placing->placement.after(copy) : copy);
+            }
+    }
+
+    void place(const DxfBlocks::Block& block, const DxfPlacement& placement)
+    {
+        // The INSERT ended any POLYLINE before it: only the INSERT itself
+        // and the last point read wait for the block's end.
+        Placing here { &block, placement, current, placing, placing ? placing->depth + 1 : 1 };
+        const DxfInsert outerInsert = insert;
+        const double outerX = lastX;
+        const double outerY = lastY;
+        placing = &here;
+        state = EntityState::Ignored;
+        for (size_t pair = block.firstPair; pair < block.firstPair + block.pairCount; ++pair)
+            readPair(blocks.code(pair), blocks.value(pair));
+        endEntity();
+        endPolyline();
+        placing = here.outer;
+        current = here.layer;
+        insert = outerInsert;
+        lastX = outerX;
+        lastY = outerY;
+    }
+
     // Only edges between two faces go: deleting an edge with one face
     // would delete that face.
     void dissolveHiddenSides()
@@ -312,6 +619,11 @@ private:
     // initial shape's.
     void useLayer(const String& name)
     {
+        // A placed block's entities on layer 0 take the INSERT's layer.
+        if (placing && name == String("0")) {
+            current = placing->layer;
+            return;
+        }
         const auto found = shapesByLayer.find(std::string(name.c_str()));
         if (found != shapesByLayer.end())
             current = found->second;
@@ -328,6 +640,26 @@ private:
         shapesByLayer[std::string(current->name.c_str())] = current;
     }
 
+    // The POLYLINE being read: its header and the vertices of an M x N mesh,
+    // kept until its size is known to match them.
+    struct Polyline {
+        PolylineKind kind = PolylineKind::None;
+        long long flags = 0;
+        long long m = 0;
+        long long n = 0;
+        bool polyfaceVertices = false; // a polyface mesh without its header's flag
+        Array<Vertex*> meshVertices;
+    };
+
+    // A block being placed, within the ones placing it.
+    struct Placing {
+        const DxfBlocks::Block* block;
+        DxfPlacement placement;
+        Shape* layer; // the INSERT's
+        const Placing* outer;
+        int depth;
+    };
+
     float scale;
     Array<Shape*> shapes;
     std::unordered_map<std::string, Shape*> shapesByLayer;
@@ -343,6 +675,15 @@ private:
     Array<HiddenSide> hiddenSides;
     double lastX = 0;
     double lastY = 0;
+    long long vertexFlags = 0;
+    Polyline polyline;
+    std::string section; // the SECTION being read, empty outside one
+    DxfBlocks blocks;
+    std::string blockName;
+    double blockBase[3] = { 0, 0, 0 };
+    DxfInsert insert;
+    const Placing* placing = nullptr;
+    long long placedPairs = 0;
 };
 
 } // namespace
@@ -388,6 +729,7 @@ bool importDxf(const char* path, const DxfImportOptions& options, ReadModel& mad
         if (scanner.cutLines())
             reading.note(DxfProblem::LineTooLong);
         reading.finish(made);
+        made.leftOut = reading.leftOut.text();
     }
     if (problem)
         *problem = reading.problem;

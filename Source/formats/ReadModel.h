@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/String.h"
 
 class Material;
 class Shape;
@@ -10,4 +11,6 @@ class Shape;
 struct ReadModel {
     Array<Shape*> shapes;
     Array<Material*> materials;
+    // What the reader knowingly passed over, for the user; empty for nothing.
+    String leftOut;
 };

@@ -5,6 +5,7 @@
 // its pairs name.
 #include "formats/SceneFileTextBlocks.h"
 
+#include "core/ShapeKind.h"
 #include "formats/SceneFileProxyVertices.h"
 #include "scene/OrphanProxySource.h"
 #include "scene/TextureProxy.h"

@@ -199,7 +199,10 @@ private:
 
     static void writeFace(const Face& face, const FilePoints& points, Lib3dsFace& written)
     {
-        copyName(written.material, (face.material ? face.material : defaultMaterial())->name);
+        // The default material is no material of the file: its faces name
+        // none, so that no reader looks for a material that is not there.
+        const Material* material = face.material == defaultMaterial() ? nullptr : face.material;
+        copyName(written.material, material ? material->name : String());
         written.flags = 0x07;
         for (int k = 0; k < 3; ++k) {
             written.points[k] = Lib3dsWord(points.pointOf(face, k));

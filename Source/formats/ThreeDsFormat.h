@@ -58,12 +58,15 @@ const char* threeDsProblemText(ThreeDsProblem problem);
 // of faces left out. Triangles whose shared side is flagged invisible merge
 // (with "De-Triangulate On Import") where the merged face stays a simple
 // loop of all their points; a mesh with no visible side merges nothing.
+// Points of one mesh at one position become one vertex, each corner keeping
+// the texture coordinate of the point it names.
 bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem = nullptr);
 
 // Writes the materials and every shape and instance of the scene (only the
 // selected ones when it says so) into the open file, each mesh as triangles whose added
 // diagonals are flagged invisible; with "Export Subdivision Mesh" the shown
-// level, copied one shape at a time. Overwrites scratch index words.
+// level, copied one shape at a time. Faces of the default material name
+// no material. Overwrites scratch index words.
 // A point carries one texture coordinate, so a vertex whose corners carry
 // several becomes several points.
 // Returns false when a mesh needs more than 65,535 points or a write failed;

@@ -15,8 +15,10 @@
 #include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,9 +75,7 @@ public:
     {
         Shape* shape = ObjectPool<Shape>::create();
         const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
-        shape->vertices.reserve(int(mesh.points));
-        for (Lib3dsDword p = 0; p < mesh.points; ++p)
-            shape->addVertex(ObjectPool<Vertex>::create(filePoint(mesh.pointL[p].pos)));
+        const std::vector<Vertex*> vertexOfPoint = weldedVertices(mesh, *shape);
         Array<int> hiddenSides; // face index * 3 + side
         bool anySideVisible = false;
         for (Lib3dsDword f = 0; f < mesh.faces; ++f) {
@@ -84,12 +84,19 @@ public:
                 note(ThreeDsProblem::BadIndex);
                 continue;
             }
+            const Lib3dsWord* points = read.points;
+            // Welded together, two corners leave a face without area; its
+            // neighbours meet across it.
+            if (vertexOfPoint[points[0]] == vertexOfPoint[points[1]]
+                || vertexOfPoint[points[1]] == vertexOfPoint[points[2]]
+                || vertexOfPoint[points[2]] == vertexOfPoint[points[0]])
+                continue;
             anySideVisible = anySideVisible || (read.flags & 0x07) != 0;
             Face* face = ObjectPool<Face>::create();
             face->material = materialNamed(fieldText(read.material));
             for (int k = 0; k < 3; ++k) {
-                const Lib3dsWord point = read.points[k];
-                face->addVertex(shape->vertices[point]);
+                const Lib3dsWord point = points[k];
+                face->addVertex(vertexOfPoint[point]);
                 if (point < mesh.texels) {
                     face->corners[k].u = mesh.texelL[point][0];
                     face->corners[k].v = mesh.texelL[point][1];
@@ -125,6 +132,39 @@ private:
     {
         const Point3D scaled(at[0] * options.scale, at[1] * options.scale, at[2] * options.scale);
         return options.yUp ? Point3D(scaled.x, scaled.z, -scaled.y) : scaled;
+    }
+
+    // One vertex per position of the mesh's points, in the order of their
+    // first points, answered per point. Writers split a point at every
+    // texture seam (some at every crease); the corners keep the texture
+    // coordinates of the points they name, so joining the points loses
+    // nothing and gives back the mesh's closed surface. Sorting keeps the
+    // work n log n however the positions fall.
+    std::vector<Vertex*> weldedVertices(const Lib3dsMesh& mesh, Shape& shape) const
+    {
+        std::vector<Lib3dsDword> byPosition(mesh.points);
+        std::iota(byPosition.begin(), byPosition.end(), Lib3dsDword(0));
+        const Lib3dsPoint* at = mesh.pointL;
+        auto before = [at](Lib3dsDword a, Lib3dsDword b) {
+            return std::lexicographical_compare(at[a].pos, at[a].pos + 3, at[b].pos, at[b].pos + 3);
+        };
+        std::stable_sort(byPosition.begin(), byPosition.end(), before);
+        // Each point's first point at its position: the first of its run.
+        std::vector<Lib3dsDword> firstAt(mesh.points);
+        for (size_t i = 0; i < byPosition.size(); ++i) {
+            const bool newPosition = i == 0 || before(byPosition[i - 1], byPosition[i]);
+            firstAt[byPosition[i]] = newPosition ? byPosition[i] : firstAt[byPosition[i - 1]];
+        }
+        std::vector<Vertex*> vertexOf(mesh.points);
+        for (Lib3dsDword p = 0; p < mesh.points; ++p) {
+            if (firstAt[p] == p) {
+                vertexOf[p] = ObjectPool<Vertex>::create(filePoint(at[p].pos));
+                shape.addVertex(vertexOf[p]);
+            } else {
+                vertexOf[p] = vertexOf[firstAt[p]];
+            }
+        }
+        return vertexOf;
     }
 
     static bool cornersSound(const Lib3dsFace& face, Lib3dsDword points)

@@ -57,6 +57,8 @@ bool readModelTellingProblem(const char* path, const ManagerTable& managers, Str
     Problem found = Problem::None;
     const bool done = read(path, options, made, &found);
     problem = text(found);
+    if (!made.leftOut.isEmpty())
+        problem = problem.isEmpty() ? made.leftOut : problem.concat(" ").concat(made.leftOut);
     SceneObjectManager& objects = objectManagerOf(managers);
     objects.addShapes(made.shapes);
     objects.addMaterials(made.materials);

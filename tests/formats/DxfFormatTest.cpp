@@ -3,8 +3,11 @@
 #include "core/AtomicFile.h"
 #include "support/TextExchangeFixtures.h"
 #include "support/MeshFixtures.h"
+#include "support/ReadMeshChecks.h"
 
 #include <array>
+#include <cmath>
+#include <set>
 #include <utility>
 
 using namespace text_exchange_fixtures;
@@ -130,6 +133,68 @@ Pairs joined(std::initializer_list<Pairs> parts)
     for (const Pairs& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
+}
+
+// A block definition as such exporters write it in the BLOCKS section: its
+// header with name and base point, its entities, its end.
+Pairs blockDefinition(const std::string& name, const Point& base, const Pairs& entities)
+{
+    Pairs pairs { { 0, "BLOCK" }, { 8, "0" }, { 2, name }, { 70, "0" } };
+    addPoint(pairs, 0, base);
+    pairs.emplace_back(3, name);
+    pairs.insert(pairs.end(), entities.begin(), entities.end());
+    pairs.insert(pairs.end(), { { 0, "ENDBLK" }, { 8, "0" } });
+    return pairs;
+}
+
+// An INSERT at a point, with the codes it sets beyond that.
+Pairs insertOf(const std::string& block, const std::string& layer, const Point& at, const Pairs& more = {})
+{
+    Pairs pairs { { 0, "INSERT" }, { 8, layer }, { 2, block } };
+    addPoint(pairs, 0, at);
+    pairs.insert(pairs.end(), more.begin(), more.end());
+    return pairs;
+}
+
+// The preamble with the definitions in its BLOCKS section, then the entities.
+Pairs fileWithBlocks(const Pairs& definitions, const Pairs& entities)
+{
+    Pairs pairs(kPeerPreamble.begin(),
+        std::find(kPeerPreamble.begin(), kPeerPreamble.end(), std::make_pair(2, std::string("BLOCKS"))) + 1);
+    pairs.insert(pairs.end(), definitions.begin(), definitions.end());
+    pairs.insert(pairs.end(), { { 0, "ENDSEC" }, { 0, "SECTION" }, { 2, "ENTITIES" } });
+    pairs.insert(pairs.end(), entities.begin(), entities.end());
+    pairs.insert(pairs.end(), kPeerEnd.begin(), kPeerEnd.end());
+    return pairs;
+}
+
+// An M x N polygon mesh: its header with the counts, vertex (i, j) at
+// (i, j, i * j), row by row.
+Pairs polygonMesh(const std::string& layer, int m, int n, int closedFlags, int vertices = -1)
+{
+    Pairs pairs { { 0, "POLYLINE" }, { 8, layer }, { 66, "1" }, { 10, "0.0" }, { 20, "0.0" }, { 30, "0.0" },
+        { 70, std::to_string(16 | closedFlags) }, { 71, std::to_string(m) }, { 72, std::to_string(n) } };
+    for (int v = 0; v < (vertices < 0 ? m * n : vertices); ++v) {
+        pairs.insert(pairs.end(), { { 0, "VERTEX" }, { 8, layer } });
+        addPoint(pairs, 0, { v / n, v % n, v / n * (v % n) });
+        pairs.emplace_back(70, "64");
+    }
+    pairs.insert(pairs.end(), { { 0, "SEQEND" }, { 8, layer } });
+    return pairs;
+}
+
+// A subdivision MESH entity holding one quad.
+Pairs subdivisionMesh(const std::string& layer)
+{
+    Pairs pairs { { 0, "MESH" }, { 5, "2F" }, { 100, "AcDbEntity" }, { 8, layer }, { 100, "AcDbSubDMesh" }, { 71, "2" },
+        { 72, "0" }, { 91, "0" }, { 92, "4" } };
+    for (const Point& at : std::vector<Point> { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } })
+        addPoint(pairs, 0, at);
+    pairs.insert(pairs.end(),
+        { { 93, "5" }, { 90, "4" }, { 90, "0" }, { 90, "1" }, { 90, "2" }, { 90, "3" }, { 94, "4" }, { 90, "0" },
+            { 90, "1" }, { 90, "1" }, { 90, "2" }, { 90, "2" }, { 90, "3" }, { 90, "3" }, { 90, "0" }, { 95, "0" },
+            { 90, "0" } });
+    return pairs;
 }
 
 class DxfFormat : public TextExchangeScene {
@@ -341,14 +406,17 @@ TEST_F(DxfFormat, HostileFilesAreRefusedOrReadAsFarAsTheyAreSound)
         { "index past the map",
             "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n"
             "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n99999999999\n73\n-2147483648\n0\nEOF",
-            true, "Some polyface corners name no vertex of their mesh; they were left out.", 0 },
+            false,
+            "Nothing in the file could be read. Some polyface corners name no vertex of their mesh; they were left "
+            "out.",
+            0 },
         { "word for a coordinate",
             "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\nx\n", false,
             "Nothing in the file could be read. A coordinate is not a number; the file was read up to it.", 0 },
         { "repeated corners",
             "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n"
             "0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n128\n71\n1\n72\n1\n73\n2\n74\n1\n0\nEOF",
-            true, "", 0 },
+            false, "Nothing in the file could be read.", 0 },
         { "long line", "0\n3DFACE\n8\n" + std::string((1 << 24) + 10, 'L') + "\n0\nEOF", false,
             "Nothing in the file could be read. A line is too long; its end was skipped.", 0 },
     };
@@ -417,4 +485,176 @@ TEST_F(DxfFormat, FilesOfOtherModelersReadEveryObject)
         EXPECT_EQ(faces, c.faces);
         scene_file_fixtures::emptyScene(objects());
     }
+}
+
+// Blocks as other modelers write them: a definition is no geometry until an
+// INSERT places it, at its position, turned, scaled and in its own frame,
+// about the block's base point, nested and in arrays; what a block draws on
+// layer 0 goes to the INSERT's layer.
+TEST_F(DxfFormat, InsertsPlaceTheirBlocksAndADefinitionAloneIsNoGeometry)
+{
+    using Points = std::set<std::array<float, 3>>;
+    const std::vector<Point> square { { 5, 5, 0 }, { 6, 5, 0 }, { 6, 6, 0 }, { 5, 6, 0 } };
+    const Pairs triangle
+        = blockDefinition("Tri", { 1, 0, 0 }, threeDFace("0", { { 1, 0, 0 }, { 2, 0, 0 }, { 1, 1, 0 } }));
+    const Pairs pair = blockDefinition(
+        "Pair", { 0, 0, 0 }, joined({ insertOf("Tri", "0", { 1, 0, 0 }), insertOf("Tri", "0", { 1, 5, 0 }) }));
+    const Pairs ownLayer = blockDefinition("Own", { 0, 0, 0 }, threeDFace("Kept", square));
+    const struct {
+        const char* name;
+        Pairs pairs;
+        std::vector<std::string> objects;
+        Points points; // the program's axes: the file's (x, y, z) is (x, z, -y)
+    } cases[] = {
+        { "a definition no INSERT places", fileWithBlocks(triangle, threeDFace("Layer 1", square)), { "Layer 1" },
+            { { 5, 0, -5 }, { 6, 0, -5 }, { 6, 0, -6 }, { 5, 0, -6 } } },
+        { "an INSERT turned a quarter and scaled twice",
+            fileWithBlocks(triangle,
+                insertOf(
+                    "Tri", "Placed", { 10, 0, 0 }, { { 41, "2.0" }, { 42, "2.0" }, { 43, "2.0" }, { 50, "90.0" } })),
+            { "Placed" }, { { 10, 0, 0 }, { 10, 0, -2 }, { 8, 0, 0 } } },
+        { "twice, the second in a frame seen from below",
+            fileWithBlocks(triangle,
+                joined({ insertOf("Tri", "Placed", { 10, 0, 0 }),
+                    insertOf("Tri", "Placed", { 10, 0, 0 }, { { 210, "0.0" }, { 220, "0.0" }, { 230, "-1.0" } }) })),
+            { "Placed" }, { { 10, 0, 0 }, { 11, 0, 0 }, { 10, 0, -1 }, { -10, 0, 0 }, { -11, 0, 0 }, { -10, 0, -1 } } },
+        { "a block placing another twice",
+            fileWithBlocks(joined({ pair, triangle }), insertOf("Pair", "Placed", { 100, 0, 0 })), { "Placed" },
+            { { 101, 0, 0 }, { 102, 0, 0 }, { 101, 0, -1 }, { 101, 0, -5 }, { 102, 0, -5 }, { 101, 0, -6 } } },
+        { "an array of two columns",
+            fileWithBlocks(triangle, insertOf("Tri", "Placed", { 0, 0, 0 }, { { 70, "2" }, { 44, "3.0" } })),
+            { "Placed" }, { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, -1 }, { 3, 0, 0 }, { 4, 0, 0 }, { 3, 0, -1 } } },
+        { "a block entity on a layer of its own", fileWithBlocks(ownLayer, insertOf("Own", "Placed", { 0, 0, 1 })),
+            { "Kept" }, { { 5, 1, -5 }, { 6, 1, -5 }, { 6, 1, -6 }, { 5, 1, -6 } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        String problem;
+        ASSERT_TRUE(importedText(peerText(c.pairs, "\n"), "blocks.dxf", &problem));
+        EXPECT_STREQ(problem.c_str(), "");
+        std::vector<std::string> names;
+        Points points;
+        for (const Shape* shape : shapes()) {
+            names.emplace_back(shape->name.c_str());
+            for (const Vertex* vertex : shape->vertices)
+                points.insert({ std::round(vertex->x * 1e4f) / 1e4f + 0.0f, std::round(vertex->y * 1e4f) / 1e4f + 0.0f,
+                    std::round(vertex->z * 1e4f) / 1e4f + 0.0f });
+        }
+        EXPECT_EQ(names, c.objects);
+        EXPECT_EQ(points, c.points);
+        scene_file_fixtures::emptyScene(objects());
+    }
+}
+
+// Vertex (i, j) joins (i + 1, j), (i + 1, j + 1) and (i, j + 1); a closed
+// direction also joins its last row or column to its first.
+TEST_F(DxfFormat, PolygonMeshesAreReadAsTheirQuads)
+{
+    const struct {
+        const char* name;
+        int closedFlags;
+        int faces;
+        int borderEdges;
+    } cases[] = {
+        { "open", 0, 6, 10 },
+        { "closed in M", 1, 9, 6 },
+        { "closed in N", 32, 8, 8 },
+        { "closed both ways", 33, 12, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        String problem;
+        ASSERT_TRUE(
+            importedText(peerText(joined({ kPeerPreamble, polygonMesh("Grid", 3, 4, c.closedFlags), kPeerEnd }), "\n"),
+                "grid.dxf", &problem));
+        EXPECT_STREQ(problem.c_str(), "");
+        ASSERT_EQ(shapes().size(), 1u);
+        const Shape& grid = *shapes()[0];
+        EXPECT_EQ(grid.vertices.count, 12);
+        EXPECT_EQ(grid.faces.count, c.faces);
+        int border = 0;
+        for (const Edge* edge : grid.edges)
+            border += edge->faces.count == 1;
+        EXPECT_EQ(border, c.borderEdges);
+        EXPECT_TRUE(read_mesh_checks::soundlyRead(grid));
+        scene_file_fixtures::emptyScene(objects());
+    }
+}
+
+// The open's message names what was not read, kind by kind with counts; a
+// file holding nothing else is refused with that message.
+TEST_F(DxfFormat, WhatIsLeftOutIsSaidAndAFileOfNothingElseIsRefused)
+{
+    const Pairs face = threeDFace("Layer 1", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 } });
+    const Pairs circle { { 0, "CIRCLE" }, { 8, "Layer 1" }, { 10, "0.0" }, { 20, "0.0" }, { 30, "0.0" },
+        { 40, "1.0" } };
+    const Pairs polyline3d { { 0, "POLYLINE" }, { 8, "Layer 1" }, { 66, "1" }, { 70, "8" }, { 0, "VERTEX" },
+        { 10, "0.0" }, { 20, "0.0" }, { 30, "0.0" }, { 70, "32" }, { 0, "VERTEX" }, { 10, "1.0" }, { 20, "0.0" },
+        { 30, "0.0" }, { 70, "32" }, { 0, "SEQEND" } };
+    // Each block places the one before; the last is placed past the depth the reader follows.
+    Pairs chain = blockDefinition("B0", { 0, 0, 0 }, face);
+    for (int b = 1; b <= 20; ++b)
+        chain = joined({ chain,
+            blockDefinition(
+                "B" + std::to_string(b), { 0, 0, 0 }, insertOf("B" + std::to_string(b - 1), "0", { 0, 0, 0 })) });
+    Pairs comments;
+    for (int i = 0; i < 100000; ++i)
+        comments.emplace_back(999, "padding");
+    const struct {
+        const char* name;
+        Pairs pairs;
+        bool read;
+        const char* problem;
+        int faces;
+    } cases[] = {
+        { "a MESH beside a face", fileWithBlocks({}, joined({ subdivisionMesh("Layer 1"), face })), true,
+            "Left out: 1 MESH.", 1 },
+        { "a MESH alone", fileWithBlocks({}, subdivisionMesh("Layer 1")), false,
+            "Nothing in the file could be read. Left out: 1 MESH.", 0 },
+        { "two circles, a MESH and a 3D polyline",
+            fileWithBlocks({}, joined({ circle, subdivisionMesh("Layer 1"), circle, polyline3d, face })), true,
+            "Left out: 2 CIRCLE, 1 MESH, 1 POLYLINE lines (no mesh).", 1 },
+        { "an INSERT of a block not defined",
+            fileWithBlocks({}, joined({ insertOf("None", "Layer 1", { 0, 0, 0 }), face })), true,
+            "Left out: 1 INSERT of blocks not defined.", 1 },
+        { "a polygon mesh a vertex short", fileWithBlocks({}, polygonMesh("Grid", 3, 4, 0, 11)), false,
+            "Nothing in the file could be read. Left out: 1 polygon meshes whose vertices do not match their size.",
+            0 },
+        { "a block placing itself",
+            fileWithBlocks(blockDefinition("Loop", { 0, 0, 0 }, joined({ face, insertOf("Loop", "0", { 1, 0, 0 }) })),
+                insertOf("Loop", "Layer 1", { 0, 0, 0 })),
+            true, "Left out: 1 INSERT within its own block.", 1 },
+        { "blocks nested past the depth followed",
+            fileWithBlocks(chain, joined({ insertOf("B20", "Layer 1", { 0, 0, 0 }), face })), true,
+            "Left out: 1 INSERT nested too deep.", 1 },
+        { "an array of a billion copies of a long block",
+            fileWithBlocks(blockDefinition("Long", { 0, 0, 0 }, comments),
+                joined({ insertOf("Long", "Layer 1", { 0, 0, 0 }, { { 70, "100000" }, { 71, "10000" } }), face })),
+            true, "Left out: 1 INSERT copies past the reader's limit.", 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        String problem;
+        EXPECT_EQ(importedText(peerText(c.pairs, "\n"), "left out.dxf", &problem), c.read);
+        EXPECT_STREQ(problem.c_str(), c.problem);
+        int faces = 0;
+        for (const Shape* shape : shapes())
+            faces += shape->faces.count;
+        EXPECT_EQ(faces, c.faces);
+        scene_file_fixtures::emptyScene(objects());
+    }
+}
+
+TEST_F(DxfFormat, AFileCutBeforeItsFirstFaceIsRefusedAndTheOpenSceneKept)
+{
+    scene.addCube()->name = "Cube";
+    const std::string whole = exported("whole.dxf");
+    const std::string cut = whole.substr(0, whole.find("\n70\n128\n"));
+    const std::string path = scene.documents.file("cut.dxf");
+    writeWholeFile(path, cut);
+    String problem;
+    EXPECT_FALSE(openFile(path.c_str(), managers(), &problem));
+    EXPECT_STREQ(problem.c_str(), "Nothing in the file could be read.");
+    ASSERT_EQ(shapes().size(), 1u);
+    EXPECT_EQ(shapes()[0]->name, "Cube");
 }

@@ -81,6 +81,14 @@ protected:
         return fileOf(PeerMesh { points, faces, {}, 0, {} });
     }
 
+    static bool everyEdgeBetweenTwoFaces(const Shape& shape)
+    {
+        for (const Edge* edge : shape.edges)
+            if (edge->faces.count != 2)
+                return false;
+        return true;
+    }
+
     Shape* addQuad()
     {
         Shape* quad = ObjectPool<Shape>::create();
@@ -287,6 +295,78 @@ TEST_F(ThreeDs, PointsSplitAtTextureSeams)
     EXPECT_EQ(back.size(), written.size());
     for (const auto& corner : written)
         EXPECT_TRUE(back.count(corner)) << std::get<3>(corner) << ", " << std::get<4>(corner);
+    // The points split at the seams join again: the cube comes back closed.
+    EXPECT_EQ(read.vertices.count, 8);
+    EXPECT_EQ(read.faces.count, 6);
+    EXPECT_TRUE(everyEdgeBetweenTwoFaces(read));
+}
+
+// A unit cube as assimp writes it: four points of its own per side, each
+// with its texture coordinate, and every triangle side flagged hidden.
+TEST_F(ThreeDs, PointsSplitByAPeerJoinAndKeepEachCornersTextureCoordinate)
+{
+    const int sides[6][4]
+        = { { 0, 4, 6, 2 }, { 1, 3, 7, 5 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 2, 3, 1 }, { 4, 5, 7, 6 } };
+    const float uv[4][2] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
+    PeerMesh peer;
+    std::set<std::tuple<float, float, float, float, float>> written;
+    for (int f = 0; f < 6; ++f) {
+        const int first = int(peer.points.size());
+        for (int k = 0; k < 4; ++k) {
+            const int corner = sides[f][k];
+            const std::array<float, 3> at { float(corner & 1), float(corner >> 1 & 1), float(corner >> 2 & 1) };
+            peer.points.push_back(at);
+            peer.texels.push_back({ uv[k][0] + 2 * float(f), uv[k][1] });
+            // Read y up: the file's (x, y, z) is the program's (x, z, -y).
+            written.insert({ at[0], at[2], -at[1], uv[k][0] + 2 * float(f), uv[k][1] });
+        }
+        peer.faces.push_back({ first, first + 1, first + 2 });
+        peer.faces.push_back({ first, first + 2, first + 3 });
+    }
+    peer.flags.assign(peer.faces.size(), 0);
+
+    EXPECT_EQ(imported(fileOf(peer), "peer cube.3ds"), "");
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    const Shape& read = *objects().shapes3D()[0];
+    EXPECT_EQ(read.vertices.count, 8);
+    EXPECT_EQ(read.faces.count, 12);
+    EXPECT_TRUE(everyEdgeBetweenTwoFaces(read));
+    EXPECT_TRUE(read_mesh_checks::soundlyRead(read));
+    std::set<std::tuple<float, float, float, float, float>> back;
+    for (const Face* face : read.faces)
+        for (const FaceCorner& corner : face->corners)
+            back.insert({ corner.vertex->x, corner.vertex->y, corner.vertex->z, corner.u, corner.v });
+    EXPECT_EQ(back, written);
+}
+
+TEST_F(ThreeDs, FacesOfTheDefaultMaterialNameNoMaterialTheFileLacks)
+{
+    Shape* cube = scene.addCube();
+    Material* red = new Material(1, 0, 0, 1);
+    red->name = "Red";
+    objects().addMaterial(red, false);
+    cube->faces[0]->material = red;
+    exported("materials.3ds");
+    const FileOf3ds file = loaded(scene.documents.file("materials.3ds"));
+    ASSERT_TRUE(file && file->meshes);
+    std::set<std::string> materials;
+    for (const Lib3dsMaterial* material = file->materials; material; material = material->next)
+        materials.insert(material->name);
+    int redFaces = 0;
+    for (Lib3dsDword f = 0; f < file->meshes->faces; ++f) {
+        const std::string name = file->meshes->faceL[f].material;
+        EXPECT_TRUE(name.empty() || materials.count(name)) << name;
+        redFaces += name == "Red";
+    }
+    EXPECT_EQ(redFaces, 2);
+
+    scene_file_fixtures::emptyScene(objects());
+    imported(readWholeFile(scene.documents.file("materials.3ds")), "materials back.3ds");
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    int defaultFaces = 0;
+    for (const Face* face : objects().shapes3D()[0]->faces)
+        defaultFaces += face->material == defaultMaterial();
+    EXPECT_EQ(defaultFaces, 5);
 }
 
 TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)
