@@ -1,6 +1,7 @@
 // DXF: the scene's shapes and instances out as 3DFACE entities or polyface
-// meshes with LINE entities for loose edges, and DXF faces, lines and
-// polyface meshes in as one new shape per layer.
+// meshes with LINE entities for loose edges, and DXF faces, lines, polyface,
+// M x N and subdivision meshes, and the blocks INSERTs place, in as one new
+// shape per layer.
 #pragma once
 
 #include "core/String.h"
@@ -56,9 +57,14 @@ const char* dxfProblemText(DxfProblem problem);
 // not commit the file.
 bool exportDxf(AtomicFile& file, const String& target, const SceneForExport& scene, const DxfExportOptions& options);
 
-// Hands over one new shape per layer that received faces, lines or
-// vertices. The diagonals a polyface mesh
-// marks invisible are dissolved again where two faces share them.
+// Hands over one new shape per layer that received faces or lines. The
+// diagonals a polyface mesh marks invisible are dissolved again where two
+// faces share them; the creases of a MESH entity's edges are kept. A block
+// definition is read wherever an INSERT places it (position, scale,
+// rotation, extrusion, base point, arrays), never where it is defined; what
+// is passed over (entity kinds not read, lines of points, INSERTs of
+// missing blocks, nested too deep or past the reader's budget) is counted,
+// kind by kind, in made.leftOut.
 // Returns false, making nothing, when the file cannot be opened or does not
 // start with a group code; problem (when given) tells the refusal or the
 // first damage read past.

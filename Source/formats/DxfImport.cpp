@@ -8,6 +8,7 @@
 #include "core/FreshMesh.h"
 #include "core/ObjectPool.h"
 #include "formats/DxfBlocks.h"
+#include "formats/DxfSubdivisionMesh.h"
 #include "formats/FormatOptions.h"
 #include "formats/ReadModel.h"
 #include "formats/TextLineScanner.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -52,7 +54,8 @@ enum class EntityState {
     PolylineHeader,
     SectionHeader,
     BlockHeader,
-    Insert
+    Insert,
+    SubdivisionMesh
 };
 
 // What the header of a POLYLINE made it: its vertices are read as a
@@ -87,17 +90,19 @@ bool isFraming(const TextSpan& name)
 // past a few kinds the rest are counted together.
 class LeftOut {
 public:
-    void count(const std::string& kind)
+    void count(const std::string& kind, long long times = 1)
     {
+        if (times <= 0)
+            return;
         for (auto& known : kinds)
             if (known.first == kind) {
-                ++known.second;
+                known.second += times;
                 return;
             }
         if (kinds.size() + 1 < kMostKinds || kind == kOther)
-            kinds.emplace_back(kind, 1);
+            kinds.emplace_back(kind, times);
         else
-            count(kOther);
+            count(kOther, times);
     }
 
     String text() const
@@ -175,6 +180,7 @@ public:
         for (Shape* shape : shapes)
             shape->rebuildEdges();
         dissolveHiddenSides();
+        markCreases();
         // Points alone are what is left of a mesh cut before its faces.
         for (Shape* shape : shapes) {
             if (shape->faces.isEmpty() && shape->edges.isEmpty()) {
@@ -238,6 +244,12 @@ private:
             else
                 insert.readPair(code, value);
             return true;
+        case EntityState::SubdivisionMesh:
+            if (code != 8 && !isCoordinate(code)) {
+                subdivisionMesh.readPair(code, value, integerOf(value));
+                return true;
+            }
+            break;
         case EntityState::PolylineHeader:
             if (code == 70)
                 polyline.flags = integerOf(value);
@@ -333,6 +345,9 @@ private:
         } else if (name.equals("INSERT")) {
             state = EntityState::Insert;
             insert = DxfInsert();
+        } else if (name.equals("MESH")) {
+            state = EntityState::SubdivisionMesh;
+            subdivisionMesh = DxfSubdivisionMesh();
         } else if (name.equals("3DFACE")) {
             state = EntityState::Face;
         } else if (name.equals("3DLINE") || name.equals("LINE")) {
@@ -386,6 +401,9 @@ private:
             break;
         case EntityState::Insert:
             placeInsert();
+            break;
+        case EntityState::SubdivisionMesh:
+            endSubdivisionMesh();
             break;
         case EntityState::SectionHeader:
         case EntityState::Ignored:
@@ -473,6 +491,16 @@ private:
         for (int k = 0; k < corners.count; ++k)
             if (hiddenFrom[k])
                 hiddenSides.append({ owner, face, k });
+    }
+
+    void endSubdivisionMesh()
+    {
+        int facesLeftOut = 0;
+        if (!subdivisionMesh.build(entityVertices, *current, creasedEnds, facesLeftOut))
+            leftOut.count("MESH without a face");
+        leftOut.count("MESH faces naming a point twice or none of theirs", facesLeftOut);
+        for (int i = creasedShapes.count; i < creasedEnds.count / 2; ++i)
+            creasedShapes.append(current);
     }
 
     // Ends the POLYLINE whose vertices came last, if any: an M x N mesh
@@ -606,6 +634,25 @@ private:
         }
     }
 
+    // The edges joining the ends of each crease a MESH gave, looked up by
+    // their ends in the shapes that have any.
+    void markCreases()
+    {
+        std::unordered_map<Shape*, std::map<std::pair<const Vertex*, const Vertex*>, Edge*>> edgesByEnds;
+        for (Shape* shape : creasedShapes)
+            if (edgesByEnds.count(shape) == 0) {
+                auto& edges = edgesByEnds[shape];
+                for (Edge* edge : shape->edges)
+                    edges[std::minmax<const Vertex*>(edge->vertex1, edge->vertex2)] = edge;
+            }
+        for (int c = 0; c < creasedShapes.count; ++c) {
+            const auto& edges = edgesByEnds[creasedShapes[c]];
+            const auto found = edges.find(std::minmax<const Vertex*>(creasedEnds[2 * c], creasedEnds[2 * c + 1]));
+            if (found != edges.end())
+                found->second->setFlag(kCrease);
+        }
+    }
+
     static bool samePosition(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
     void dropEntityVertices()
@@ -683,6 +730,9 @@ private:
     double blockBase[3] = { 0, 0, 0 };
     DxfInsert insert;
     const Placing* placing = nullptr;
+    DxfSubdivisionMesh subdivisionMesh;
+    Array<Vertex*> creasedEnds; // in pairs, one pair per entry of creasedShapes
+    Array<Shape*> creasedShapes;
     long long placedPairs = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "formats/DxfFormat.h"
 
 #include "core/AtomicFile.h"
-#include "support/TextExchangeFixtures.h"
 #include "support/MeshFixtures.h"
 #include "support/ReadMeshChecks.h"
+#include "support/TextExchangeFixtures.h"
 
 #include <array>
 #include <cmath>
@@ -183,18 +183,39 @@ Pairs polygonMesh(const std::string& layer, int m, int n, int closedFlags, int v
     return pairs;
 }
 
-// A subdivision MESH entity holding one quad.
-Pairs subdivisionMesh(const std::string& layer)
+// A subdivision MESH entity as such exporters write it: its points, its
+// faces as counts followed by point numbers from 0, its edges as pairs of
+// point numbers with a crease value each, and an empty list of overrides.
+Pairs subdivisionMesh(const std::string& layer, const std::vector<Point>& points,
+    const std::vector<std::vector<int>>& faces, const std::vector<std::pair<std::array<int, 2>, float>>& edges)
 {
     Pairs pairs { { 0, "MESH" }, { 5, "2F" }, { 100, "AcDbEntity" }, { 8, layer }, { 100, "AcDbSubDMesh" }, { 71, "2" },
-        { 72, "0" }, { 91, "0" }, { 92, "4" } };
-    for (const Point& at : std::vector<Point> { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } })
+        { 72, "0" }, { 91, "0" }, { 92, std::to_string(points.size()) } };
+    for (const Point& at : points)
         addPoint(pairs, 0, at);
-    pairs.insert(pairs.end(),
-        { { 93, "5" }, { 90, "4" }, { 90, "0" }, { 90, "1" }, { 90, "2" }, { 90, "3" }, { 94, "4" }, { 90, "0" },
-            { 90, "1" }, { 90, "1" }, { 90, "2" }, { 90, "2" }, { 90, "3" }, { 90, "3" }, { 90, "0" }, { 95, "0" },
-            { 90, "0" } });
+    size_t faceList = 0;
+    for (const std::vector<int>& face : faces)
+        faceList += face.size() + 1;
+    pairs.emplace_back(93, std::to_string(faceList));
+    for (const std::vector<int>& face : faces) {
+        pairs.emplace_back(90, std::to_string(face.size()));
+        for (int number : face)
+            pairs.emplace_back(90, std::to_string(number));
+    }
+    pairs.emplace_back(94, std::to_string(edges.size()));
+    for (const auto& edge : edges)
+        pairs.insert(pairs.end(), { { 90, std::to_string(edge.first[0]) }, { 90, std::to_string(edge.first[1]) } });
+    pairs.emplace_back(95, std::to_string(edges.size()));
+    for (const auto& edge : edges)
+        pairs.emplace_back(140, std::to_string(edge.second));
+    pairs.emplace_back(90, "0");
     return pairs;
+}
+
+Pairs subdivisionQuad(const std::string& layer, int fourthPoint = 3)
+{
+    return subdivisionMesh(layer, { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } }, { { 0, 1, 2, fourthPoint } },
+        { { { 0, 1 }, 0 }, { { 1, 2 }, 0 }, { { 2, 3 }, 0 }, { { 3, 0 }, 0 } });
 }
 
 class DxfFormat : public TextExchangeScene {
@@ -410,8 +431,7 @@ TEST_F(DxfFormat, HostileFilesAreRefusedOrReadAsFarAsTheyAreSound)
             "Nothing in the file could be read. Some polyface corners name no vertex of their mesh; they were left "
             "out.",
             0 },
-        { "word for a coordinate",
-            "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\nx\n", false,
+        { "word for a coordinate", "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\nx\n", false,
             "Nothing in the file could be read. A coordinate is not a number; the file was read up to it.", 0 },
         { "repeated corners",
             "0\nPOLYLINE\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n192\n0\nVERTEX\n10\n1\n20\n0\n30\n0\n70\n192\n"
@@ -607,13 +627,14 @@ TEST_F(DxfFormat, WhatIsLeftOutIsSaidAndAFileOfNothingElseIsRefused)
         const char* problem;
         int faces;
     } cases[] = {
-        { "a MESH beside a face", fileWithBlocks({}, joined({ subdivisionMesh("Layer 1"), face })), true,
-            "Left out: 1 MESH.", 1 },
-        { "a MESH alone", fileWithBlocks({}, subdivisionMesh("Layer 1")), false,
-            "Nothing in the file could be read. Left out: 1 MESH.", 0 },
-        { "two circles, a MESH and a 3D polyline",
-            fileWithBlocks({}, joined({ circle, subdivisionMesh("Layer 1"), circle, polyline3d, face })), true,
-            "Left out: 2 CIRCLE, 1 MESH, 1 POLYLINE lines (no mesh).", 1 },
+        { "a circle alone", fileWithBlocks({}, circle), false, "Nothing in the file could be read. Left out: 1 CIRCLE.",
+            0 },
+        { "two circles, a 3D polyline and a MESH",
+            fileWithBlocks({}, joined({ circle, subdivisionQuad("Layer 1"), circle, polyline3d, face })), true,
+            "Left out: 2 CIRCLE, 1 POLYLINE lines (no mesh).", 2 },
+        { "a MESH whose face names a point it lacks",
+            fileWithBlocks({}, joined({ subdivisionQuad("Layer 1", 7), face })), true,
+            "Left out: 1 MESH without a face, 1 MESH faces naming a point twice or none of theirs.", 1 },
         { "an INSERT of a block not defined",
             fileWithBlocks({}, joined({ insertOf("None", "Layer 1", { 0, 0, 0 }), face })), true,
             "Left out: 1 INSERT of blocks not defined.", 1 },
@@ -657,4 +678,44 @@ TEST_F(DxfFormat, AFileCutBeforeItsFirstFaceIsRefusedAndTheOpenSceneKept)
     EXPECT_STREQ(problem.c_str(), "Nothing in the file could be read.");
     ASSERT_EQ(shapes().size(), 1u);
     EXPECT_EQ(shapes()[0]->name, "Cube");
+}
+
+// A MESH is a subdivision cage: its faces over its points, and its edges
+// whose crease value is not 0 creased.
+TEST_F(DxfFormat, SubdivisionMeshesAreReadWithTheirCreases)
+{
+    const std::vector<Point> corners { { -1, -1, -1 }, { 1, -1, -1 }, { 1, 1, -1 }, { -1, 1, -1 }, { -1, -1, 1 },
+        { 1, -1, 1 }, { 1, 1, 1 }, { -1, 1, 1 } };
+    const std::vector<std::vector<int>> sides { { 0, 3, 2, 1 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 }, { 1, 2, 6, 5 },
+        { 2, 3, 7, 6 }, { 3, 0, 4, 7 } };
+    // Every side of the top face creased, the rest smooth.
+    std::vector<std::pair<std::array<int, 2>, float>> edges;
+    for (const std::vector<int>& side : sides)
+        for (size_t k = 0; k < 4; ++k) {
+            const int a = side[k];
+            const int b = side[(k + 1) % 4];
+            if (a < b)
+                edges.push_back({ { a, b }, a >= 4 && b >= 4 ? 1.0f : 0.0f });
+        }
+    ASSERT_EQ(edges.size(), 12u);
+    String problem;
+    ASSERT_TRUE(importedText(
+        peerText(fileWithBlocks({}, subdivisionMesh("Cage", corners, sides, edges)), "\n"), "cage.dxf", &problem));
+    EXPECT_STREQ(problem.c_str(), "");
+    ASSERT_EQ(shapes().size(), 1u);
+    const Shape& cage = *shapes()[0];
+    EXPECT_EQ(cage.name, "Cage");
+    EXPECT_EQ(cage.vertices.count, 8);
+    EXPECT_EQ(cage.faces.count, 6);
+    int creased = 0;
+    for (const Edge* edge : cage.edges) {
+        EXPECT_EQ(edge->faces.count, 2);
+        if (edge->hasFlag(kCrease)) {
+            ++creased;
+            EXPECT_EQ(edge->vertex1->y, 1); // the file's top is the program's y up
+            EXPECT_EQ(edge->vertex2->y, 1);
+        }
+    }
+    EXPECT_EQ(creased, 4);
+    EXPECT_TRUE(read_mesh_checks::soundlyRead(cage));
 }
