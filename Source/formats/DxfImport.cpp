@@ -1,8 +1,8 @@
-// Reads the faces, lines, polyface meshes and M x N polygon meshes of a DXF
-// file into one new shape per layer, group code line and value line in
-// turn, in place, placing the blocks INSERTs name, and dissolves the
-// diagonals a polyface mesh marked invisible once each shape's edges are
-// built. What it passes over is counted for the user.
+// Reads the faces, lines, polyface meshes, M x N polygon meshes and
+// subdivision meshes of a DXF file into one new shape per layer, group code
+// line and value line in turn, in place, placing the blocks INSERTs name,
+// and dissolves the diagonals a polyface mesh marked invisible once each
+// shape's edges are built. What it passes over is counted for the user.
 #include "formats/DxfFormat.h"
 
 #include "core/FreshMesh.h"
@@ -75,7 +75,7 @@ constexpr long long kPolyfaceVertex = 128;
 // keeps a file of blocks inserting each other many times from growing
 // without end.
 constexpr int kDeepestInsert = 16;
-constexpr long long kMostPlacedPairs = 1LL << 23;
+constexpr long long kMostPlacedPairs = 1LL << 22;
 
 // Entity names that only frame or end others, never counted as left out.
 bool isFraming(const TextSpan& name)

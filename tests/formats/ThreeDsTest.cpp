@@ -422,6 +422,18 @@ TEST_F(ThreeDs, HostileFilesAreRefusedOrReadWithoutTheirBadFaces)
     }
     EXPECT_EQ(imported(std::string(), "empty.3ds", false), threeDsProblemText(ThreeDsProblem::DamagedChunks));
     EXPECT_EQ(objects().shapes3D().count, 1);
+
+    // Copies of one triangle on points of their own, one turned over, and a
+    // sliver whose corners meet: welded, they share three vertices and the
+    // sliver has no area left.
+    scene_file_fixtures::emptyScene(objects());
+    const std::string stacked = fileOfMesh({ { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 0 }, { 1, 0, 0 },
+                                               { 0, 1, 0 }, { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, { 1, 0, 0 } },
+        { { 0, 1, 2 }, { 3, 4, 5 }, { 8, 7, 6 }, { 0, 1, 9 } });
+    EXPECT_EQ(imported(stacked, "stacked.3ds"), "");
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    EXPECT_EQ(objects().shapes3D()[0]->vertices.count, 3);
+    EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D()));
 }
 
 TEST_F(ThreeDs, ALevelAfterALocalEditWritesItsLiveFacesOnly)
