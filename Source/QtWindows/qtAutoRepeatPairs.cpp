@@ -46,11 +46,13 @@ qtAutoRepeatPairs::qtAutoRepeatPairs(QObject* parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-// Input from the window system reaches a window before its widgets; events
-// made inside the program carry no scan code and pass untouched.
+// Input from the window system reaches a window before its widgets. Only
+// that input is held back: the releases this filter lets go itself come
+// past it again and would otherwise be held again and again, never reaching
+// a widget. Events made inside the program carry no scan code and pass too.
 bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWindowType())
+    if (!watched->isWindowType() || !event->spontaneous())
         return false;
     if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
