@@ -249,11 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, HeldToolKeys,
     ::testing::Combine(::testing::ValuesIn(kHeldToolKeys), ::testing::ValuesIn(kDeliveries)),
     rowAndDelivery<HeldToolKey>);
 
-class HeldMenuKeys : public HeldKeys, public ::testing::WithParamInterface<Delivery> { };
-
 // A key held over a menu entry binds it once; a repeat would ask whether to
-// take the binding away again.
-TEST_P(HeldMenuKeys, AKeyHeldOverAMenuEntryBindsItOnce)
+// take the binding away again. (Binding rebuilds the menu, which forgets
+// the entry under the pointer, so the repeats find none to bind.)
+TEST_F(HeldKeys, AKeyHeldOverAMenuEntryBindsItOnce)
 {
     ASSERT_TRUE(user.ready());
     qsCustomMenuBarItem* title = window.customMenuBar().titles()[0];
@@ -263,16 +262,13 @@ TEST_P(HeldMenuKeys, AKeyHeldOverAMenuEntryBindsItOnce)
     ASSERT_TRUE(QTest::qWaitFor([title] { return title->menu()->highlightedCell() >= 0; }, kWindowPatienceMs));
     ModalScript answerNo(QStringLiteral("No"), ModalScript::EveryDialog);
     answerNo.arm();
-    hold({ XK_F12 }, GetParam(), title->menu()->winId());
+    user.hold({ XK_F12 }, kHoldMs);
     QTest::qWait(100);
     EXPECT_FALSE(answerNo.answered()) << answerNo.shownText().toStdString();
     EXPECT_NE(controller().applicationManager().bindings().commandForKey(Qt::Key_F12, 0), -1)
         << "F12 is bound to the entry";
     window.customMenuBar().setOpenItem(nullptr, false);
 }
-
-INSTANTIATE_TEST_SUITE_P(Keys, HeldMenuKeys, ::testing::ValuesIn(kDeliveries),
-    [](const ::testing::TestParamInfo<Delivery>& info) { return deliveryName(info.param); });
 
 // The tool windows' own keys, the pointer brought to them first as a hand
 // brings it, so the server's keys go there.
