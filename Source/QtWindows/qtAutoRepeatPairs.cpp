@@ -42,7 +42,7 @@ qtAutoRepeatPairs::qtAutoRepeatPairs(QObject* parent)
 {
     patience.setSingleShot(true);
     patience.setInterval(kPairPatienceMs);
-    connect(&patience, &QTimer::timeout, this, &qtAutoRepeatPairs::releaseHeldKey);
+    connect(&patience, &QTimer::timeout, this, &qtAutoRepeatPairs::patienceEnded);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -61,6 +61,8 @@ bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
         releaseHeldKey();
         heldRelease = copyOf(*key, false);
         heldTarget = watched;
+        heldFor.start();
+        waitedAgain = false;
         patience.start();
         return true;
     }
@@ -80,6 +82,19 @@ bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
     if (isInputEvent(event->type()))
         releaseHeldKey();
     return false;
+}
+
+// A timer that fires late found the program busy: the press of a pair may
+// have come meanwhile and still wait unread, so the release waits once
+// more, while that input is read.
+void qtAutoRepeatPairs::patienceEnded()
+{
+    if (!waitedAgain && heldFor.elapsed() >= 2 * kPairPatienceMs) {
+        waitedAgain = true;
+        patience.start();
+        return;
+    }
+    releaseHeldKey();
 }
 
 void qtAutoRepeatPairs::releaseHeldKey()

@@ -18,12 +18,19 @@ constexpr int kRepeatIntervalMs = 40;
 constexpr int kKeyGapMs = 30;
 constexpr int kDeliveryPatienceMs = 10000;
 
-// Notes each key event this program reads from the server, before the
-// toolkit handles it.
-class KeyEventsRead : public QAbstractNativeEventFilter {
+// Watches the key events this program reads from the server, before the
+// toolkit handles them: when the release of a repeat is read, its press
+// is sent at once, so that it arrives only after the toolkit looked behind
+// the release.
+class RepeatRelay : public QAbstractNativeEventFilter {
 public:
-    KeyEventsRead() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~KeyEventsRead() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    RepeatRelay(Display* display, unsigned int keycode)
+        : display(display)
+        , keycode(keycode)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~RepeatRelay() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
     {
@@ -31,29 +38,37 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
-        if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
-            const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-            if (key->detail == keycode && key->time == time && (type == XCB_KEY_PRESS) == down)
-                seen = true;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+            return false;
+        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+        if (key->detail != keycode || key->time != press.xkey.time)
+            return false;
+        if (type == XCB_KEY_RELEASE) {
+            // No wait for the server: its answer would bring the press along.
+            XSendEvent(display, press.xkey.window, False, 0, &press);
+            XFlush(display);
+        } else {
+            pressRead = true;
         }
         return false;
     }
 
-    // Waits until the program has read and handled the key event.
-    bool awaitKey(unsigned int expectedKeycode, bool expectedDown, unsigned long expectedTime)
+    // Sends the release, then waits until the program has read the press
+    // sent after it.
+    bool repeat(XEvent release, const XEvent& pressAfter)
     {
-        keycode = expectedKeycode;
-        down = expectedDown;
-        time = expectedTime;
-        seen = false;
-        return QTest::qWaitFor([this] { return seen; }, kDeliveryPatienceMs);
+        press = pressAfter;
+        pressRead = false;
+        XSendEvent(display, release.xkey.window, False, 0, &release);
+        XFlush(display);
+        return QTest::qWaitFor([this] { return pressRead; }, kDeliveryPatienceMs);
     }
 
 private:
-    unsigned int keycode = 0;
-    bool down = false;
-    unsigned long time = 0;
-    bool seen = false;
+    Display* display;
+    unsigned int keycode;
+    XEvent press {};
+    bool pressRead = false;
 };
 
 } // namespace
@@ -104,7 +119,7 @@ unsigned long SplitKeyRepeats::serverTime()
     return stamped.xproperty.time;
 }
 
-void SplitKeyRepeats::sendKey(unsigned long window, unsigned int keycode, bool down, unsigned long time)
+XEvent SplitKeyRepeats::keyEvent(unsigned long window, unsigned int keycode, bool down, unsigned long time)
 {
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -124,9 +139,8 @@ void SplitKeyRepeats::sendKey(unsigned long window, unsigned int keycode, bool d
     key.state = held & (ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod4Mask);
     key.keycode = keycode;
     key.same_screen = True;
-    // No event mask: the event goes to the client that made the window.
-    XSendEvent(display, window, False, 0, &event);
-    XSync(display, False);
+    // With no event mask the event goes to the client that made the window.
+    return event;
 }
 
 void SplitKeyRepeats::fakeKey(unsigned long keysym, bool down)
@@ -144,15 +158,11 @@ void SplitKeyRepeats::hold(const std::vector<unsigned long>& keysyms, unsigned l
     for (unsigned long keysym : keysyms)
         fakeKey(keysym, true);
     const unsigned int keycode = XKeysymToKeycode(display, keysyms.back());
-    KeyEventsRead read;
+    RepeatRelay relay(display, keycode);
     for (int repeat = 0; repeat < repeats; ++repeat) {
         QTest::qWait(kRepeatIntervalMs);
         const unsigned long time = serverTime();
-        sendKey(window, keycode, false, time);
-        if (!read.awaitKey(keycode, false, time))
-            break;
-        sendKey(window, keycode, true, time);
-        if (!read.awaitKey(keycode, true, time))
+        if (!relay.repeat(keyEvent(window, keycode, false, time), keyEvent(window, keycode, true, time)))
             break;
     }
     for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym)

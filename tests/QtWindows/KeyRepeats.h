@@ -25,8 +25,8 @@ private:
 };
 
 // A key held at the server whose repeats reach this program split: each
-// repeat is a release and a press with one time stamp, and the press comes
-// only once the program has read and handled the release. The toolkit
+// repeat is a release and a press with one time stamp, and the press is
+// sent only when the program reads the release. The toolkit
 // marks a repeat only when it finds the press already waiting behind the
 // release, so here nothing but the program's own pairing tells the repeats
 // from taps; on a busy machine the server's own repeats come so at times.
@@ -49,7 +49,7 @@ public:
 private:
     // The server's time now, read from a property change it stamps.
     unsigned long serverTime();
-    void sendKey(unsigned long window, unsigned int keycode, bool down, unsigned long time);
+    union _XEvent keyEvent(unsigned long window, unsigned int keycode, bool down, unsigned long time);
     void fakeKey(unsigned long keysym, bool down);
 
     _XDisplay* display = nullptr;

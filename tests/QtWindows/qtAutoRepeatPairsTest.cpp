@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <qtestspontaneevent.h>
@@ -44,6 +45,9 @@ struct WindowKey {
     ulong timestamp;
     // How long the window system is silent after this event.
     int pauseMs;
+    // How long the program is then busy, reading no input, before it
+    // takes what came meanwhile.
+    int busyMs = 0;
 };
 
 struct PairingCase {
@@ -77,6 +81,10 @@ TEST_P(AutoRepeatPairs, EveryKeyEventReachesTheWidgetOnceInOrder)
     for (const WindowKey& key : GetParam().delivered) {
         deliver(key);
         QTest::qWait(key.pauseMs);
+        if (key.busyMs > 0) {
+            QThread::msleep(key.busyMs);
+            QCoreApplication::processEvents();
+        }
     }
     QTest::qWait(kPastPatienceMs);
     EXPECT_EQ(recorder.received, GetParam().received);
@@ -85,6 +93,10 @@ TEST_P(AutoRepeatPairs, EveryKeyEventReachesTheWidgetOnceInOrder)
 const PairingCase kPairingCases[] = {
     { "ReleaseAndPressOfOneInstantAreARepeat",
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0 },
+            { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
+        { "press A", "release A repeat", "press A repeat", "release A" } },
+    { "ThePressOfARepeatReadAfterTheProgramWasBusy",
+        { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0, kPastPatienceMs },
             { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
         { "press A", "release A repeat", "press A repeat", "release A" } },
     { "TwoTapsInQuickSuccession",

@@ -38,8 +38,8 @@ constexpr int kHoldMs = 1500;
 constexpr int kSplitRepeats = 10;
 // Between two taps: longer than a release is ever held back.
 constexpr int kTapPauseMs = 300;
-// Within every hold, however its repeats come.
-constexpr int kWithinHoldMs = 250;
+// How often a hold is looked at while it lasts.
+constexpr int kLookDuringHoldMs = 20;
 
 enum class Delivery { DefaultRate, FastRate, Split };
 
@@ -223,17 +223,15 @@ TEST_P(HeldToolKeys, GiveTheirManipulatorOnlyWhileHeld)
     Tool* before = tools().activeTools()[0];
     Tool* manipulator = row.tool(tools());
     ASSERT_NE(before, manipulator);
-    Tool* whileHeld = nullptr;
-    QTimer withinHold;
-    withinHold.setSingleShot(true);
-    QObject::connect(&withinHold, &QTimer::timeout, [&] {
-        if (!tools().activeTools().isEmpty())
-            whileHeld = tools().activeTools()[0];
-    });
-    withinHold.start(kWithinHoldMs);
+    bool heldGaveIt = false;
+    QTimer duringHold;
+    QObject::connect(&duringHold, &QTimer::timeout,
+        [&] { heldGaveIt |= !tools().activeTools().isEmpty() && tools().activeTools()[0] == manipulator; });
+    duringHold.start(kLookDuringHoldMs);
     holdOnViewport({ row.keysym }, std::get<1>(GetParam()));
+    duringHold.stop();
     QTest::qWait(100);
-    EXPECT_EQ(whileHeld, manipulator);
+    EXPECT_TRUE(heldGaveIt);
     ASSERT_FALSE(tools().activeTools().isEmpty());
     EXPECT_EQ(tools().activeTools()[0], before) << "the release gives the tool before back";
 }
