@@ -42,15 +42,17 @@ qtAutoRepeatPairs::qtAutoRepeatPairs(QObject* parent)
 {
     patience.setSingleShot(true);
     patience.setInterval(kPairPatienceMs);
-    connect(&patience, &QTimer::timeout, this, &qtAutoRepeatPairs::releaseHeldKey);
+    connect(&patience, &QTimer::timeout, this, &qtAutoRepeatPairs::patienceEnded);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-// Input from the window system reaches a window before its widgets; events
-// made inside the program carry no scan code and pass untouched.
+// Input from the window system reaches a window before its widgets. Only
+// that input is held back: the releases this filter lets go itself come
+// past it again and would otherwise be held again and again, never reaching
+// a widget. Events made inside the program carry no scan code and pass too.
 bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWindowType())
+    if (!watched->isWindowType() || !event->spontaneous())
         return false;
     if (event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -59,6 +61,8 @@ bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
         releaseHeldKey();
         heldRelease = copyOf(*key, false);
         heldTarget = watched;
+        heldFor.start();
+        waitedAgain = false;
         patience.start();
         return true;
     }
@@ -78,6 +82,19 @@ bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
     if (isInputEvent(event->type()))
         releaseHeldKey();
     return false;
+}
+
+// A timer that fires late found the program busy: the press of a pair may
+// have come meanwhile and still wait unread, so the release waits once
+// more, while that input is read.
+void qtAutoRepeatPairs::patienceEnded()
+{
+    if (!waitedAgain && heldFor.elapsed() >= 2 * kPairPatienceMs) {
+        waitedAgain = true;
+        patience.start();
+        return;
+    }
+    releaseHeldKey();
 }
 
 void qtAutoRepeatPairs::releaseHeldKey()

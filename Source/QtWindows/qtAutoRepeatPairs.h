@@ -8,6 +8,7 @@
 // the moment passing, lets the release through as it came.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
@@ -28,8 +29,11 @@ protected:
 private:
     // Sends the release held back, if any, to its window.
     void releaseHeldKey();
+    void patienceEnded();
 
     std::unique_ptr<QKeyEvent> heldRelease;
     QPointer<QObject> heldTarget;
     QTimer patience;
+    QElapsedTimer heldFor;
+    bool waitedAgain = false;
 };

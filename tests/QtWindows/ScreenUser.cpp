@@ -85,10 +85,17 @@ void ScreenUser::key(unsigned long keysym, bool down)
 
 void ScreenUser::strike(unsigned long keysym)
 {
+    strike(std::vector<unsigned long> { keysym });
+}
+
+void ScreenUser::strike(const std::vector<unsigned long>& keysyms)
+{
     // A tap, however slowly a loaded machine takes it, never repeats.
     XAutoRepeatOff(display);
-    key(keysym, true);
-    key(keysym, false);
+    for (unsigned long keysym : keysyms)
+        key(keysym, true);
+    for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym)
+        key(*keysym, false);
 }
 
 void ScreenUser::hold(const std::vector<unsigned long>& keysyms, int milliseconds)

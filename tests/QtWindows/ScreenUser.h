@@ -30,6 +30,9 @@ public:
     void release();
     // A press and release of the key the symbol (an X keysym) is on.
     void strike(unsigned long keysym);
+    // The keys pressed in turn and let go, the last first: a tap with
+    // modifiers held, such as Shift+C.
+    void strike(const std::vector<unsigned long>& keysyms);
     // Presses the keys in turn and keeps them down for the time, with the
     // server's auto-repeat on, as a hand resting on them does; then lets
     // them go, the last first.
