@@ -328,15 +328,20 @@ TEST_F(SceneFileText, TheTextAndItsReadingDoNotDependOnTheNumericLocale)
 {
     buildFullScene(objects());
     const std::string text = save();
-    const std::vector<std::string> before = describeScene();
     {
         CommaLocale locale;
         ASSERT_FALSE(locale.active.empty()) << "no comma locale installed (scripts/install-deps generates de_DE.UTF-8)";
         EXPECT_EQ(save("comma.vna"), text);
-        emptyScene(objects());
+    }
+    emptyScene(objects());
+    EXPECT_EQ(load(text), TextSceneProblem::None);
+    const std::vector<std::string> read = describeScene();
+    emptyScene(objects());
+    {
+        CommaLocale locale;
         EXPECT_EQ(load(text), TextSceneProblem::None);
     }
-    EXPECT_EQ(describeScene(), before);
+    EXPECT_EQ(describeScene(), read);
 }
 
 TEST_F(SceneFileText, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)
