@@ -114,9 +114,8 @@ bool AtomicFile::open()
         fail(ELOOP);
         return false;
     case LinkRefusal::Untrusted:
-        refuse(String::format("%s is a link another user made in a folder others can write to; nothing was "
-                              "written through it.",
-            linked.c_str()));
+        refuse(String::format(
+            "%s is a link another user made in a folder others can write to; nothing was saved.", linked.c_str()));
         return false;
     }
     replaceByLinkedFile(linked);
