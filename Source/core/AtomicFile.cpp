@@ -34,24 +34,48 @@ String folderOf(const String& path)
     return slash ? path.substring(0, static_cast<int>(slash - text)) : String("");
 }
 
-// The file a chain of links ends at, which need not exist yet; a link's
-// relative target counts from the link's own folder. Empty when the chain
-// loops or a link cannot be read.
-String followLinks(const String& path)
+// Why a chain of links was not followed.
+enum class LinkRefusal {
+    None,
+    Unreadable, // a loop, or a link that cannot be read
+    Untrusted, // a link another user made in a folder others can write to
+};
+
+// A link that someone else made in a folder others can write to may name
+// any file the user can write, who would replace it unaware. As the
+// kernel's rule for shared temporary folders has it, such a link is
+// followed only when the user or the folder's owner made it.
+bool mayFollowLink(const String& link, const struct stat& linkStatus)
 {
-    String current = path;
+    if (linkStatus.st_uid == geteuid())
+        return true;
+    const String folder = folderOf(link);
+    struct stat status;
+    if (stat(folder.isEmpty() ? "." : folder.c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || status.st_uid == linkStatus.st_uid;
+}
+
+// Sets linked to the file a chain of links ends at, which need not exist
+// yet; a link's relative target counts from the link's own folder. On a
+// refusal linked is the link that was not followed.
+LinkRefusal followLinks(const String& path, String& linked)
+{
+    linked = path;
     for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
         struct stat status;
-        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return current;
+        if (lstat(linked.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return LinkRefusal::None;
+        if (!mayFollowLink(linked, status))
+            return LinkRefusal::Untrusted;
         char named[PATH_MAX];
-        const ssize_t length = readlink(current.c_str(), named, sizeof named);
+        const ssize_t length = readlink(linked.c_str(), named, sizeof named);
         if (length <= 0 || length >= static_cast<ssize_t>(sizeof named))
-            return String();
+            return LinkRefusal::Unreadable;
         named[length] = 0;
-        current = named[0] == '/' ? String(named) : folderOf(current).concat(named);
+        linked = named[0] == '/' ? String(named) : folderOf(linked).concat(named);
     }
-    return String();
+    return LinkRefusal::Unreadable;
 }
 
 // On a file system without hard links the old file takes the second name
@@ -82,10 +106,19 @@ bool AtomicFile::open()
 {
     if (file || target.isEmpty())
         return false;
-    if (!replaceLinkedFile()) {
+    String linked;
+    switch (followLinks(target, linked)) {
+    case LinkRefusal::None:
+        break;
+    case LinkRefusal::Unreadable:
         fail(ELOOP);
         return false;
+    case LinkRefusal::Untrusted:
+        refuse(String::format(
+            "%s is a link another user made in a folder others can write to; nothing was saved.", linked.c_str()));
+        return false;
     }
+    replaceByLinkedFile(linked);
     const int descriptor = temporaryGiven ? createGivenTemporary() : createUniqueTemporary();
     if (descriptor < 0) {
         fail(errno);
@@ -101,15 +134,11 @@ bool AtomicFile::open()
     return true;
 }
 
-bool AtomicFile::replaceLinkedFile()
+void AtomicFile::replaceByLinkedFile(const String& linked)
 {
-    const String linked = followLinks(target);
-    if (linked.isEmpty())
-        return false;
     if (linked != target && temporaryGiven)
         temporary = folderOf(linked).concat(temporary.fileName());
     target = linked;
-    return true;
 }
 
 int AtomicFile::createUniqueTemporary()
@@ -160,8 +189,13 @@ AtomicFile* AtomicFile::openCompanion(const String& fileName)
     if (!file || companion)
         return nullptr;
     companion.reset(new AtomicFile(folderOf(target).concat(fileName)));
-    if (!companion->open())
+    if (!companion->open()) {
+        // Saving without the companion is for a folder that cannot take
+        // it, not for a link that must not be followed.
+        if (!companion->refusal.isEmpty())
+            refuse(companion->refusal);
         companion.reset();
+    }
     return companion.get();
 }
 

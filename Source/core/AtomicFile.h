@@ -13,7 +13,9 @@
 // save therefore never destroys the previous file, and leaves no temporary
 // file behind. A target that is a symbolic link (or a chain of them) stays
 // one: the file it names is replaced, in that file's folder, and is created
-// there when it does not exist yet.
+// there when it does not exist yet. A link that another user made in a
+// folder others can write to is followed only when that user owns the
+// folder; any other such link refuses the save.
 class AtomicFile {
 public:
     // The temporary file gets a unique name made from the target's.
@@ -29,8 +31,9 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Creates the temporary file next to the target.
-    // Fails (returns false) when the folder cannot take a new file or the
-    // target is a chain of links that loops.
+    // Fails (returns false) when the folder cannot take a new file, the
+    // target is a chain of links that loops, or one of its links is another
+    // user's that must not be followed (refused, with the link named).
     bool open();
     // Each write records its failure; later writes after a failure do nothing.
     bool write(const void* bytes, size_t size);
@@ -53,7 +56,9 @@ public:
     // A second file, named fileName, in the folder of the file this one
     // replaces, that commits with it: commit then replaces both or neither.
     // Requires an open file without a companion yet. Answers null when the
-    // companion cannot be created; this file then commits alone.
+    // companion cannot be created; this file then commits alone, but for a
+    // companion whose name is a link that must not be followed: this file
+    // is then refused with that reason.
     AtomicFile* openCompanion(const String& fileName);
 
     // Flushes, syncs and closes the temporary file (and the companion's),
@@ -63,9 +68,8 @@ public:
     bool commit();
 
 private:
-    // Points the target (and a given temporary file) at the file its links
-    // name; false when the links cannot be followed.
-    bool replaceLinkedFile();
+    // Points the target (and a given temporary file) at the file its links name.
+    void replaceByLinkedFile(const String& linked);
     // Each answers the new file's descriptor, -1 when none could be made.
     int createUniqueTemporary();
     int createGivenTemporary();

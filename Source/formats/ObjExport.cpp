@@ -99,24 +99,25 @@ public:
     }
 
 private:
-    void point(const char* keyword, Point3D value)
-    {
-        out.text(keyword).fixed(value.x).character(' ').fixed(value.y).character(' ').fixed(value.z).character('\n');
-    }
-
+    // Positions and texture pairs read back as the same floats, at any
+    // scale; unit normals need no more than six decimals.
     void position(Point3D at)
     {
         if (instance)
             at = instance->transformPoint(at);
-        point("v ", at.scaled(options.exportScale));
+        at = at.scaled(options.exportScale);
+        out.text("v ").general(at.x).character(' ').general(at.y).character(' ').general(at.z).character('\n');
     }
 
-    void normal(Point3D direction) { point("vn ", instance ? instance->transformDirection(direction) : direction); }
-
-    void texturePair(float u, float v)
+    void normal(Point3D direction)
     {
-        out.text("vt ").fixed(u).character(' ').fixed(v).character('\n');
+        if (instance)
+            direction = instance->transformDirection(direction);
+        out.text("vn ").fixed(direction.x).character(' ').fixed(direction.y).character(' ').fixed(direction.z);
+        out.character('\n');
     }
+
+    void texturePair(float u, float v) { out.text("vt ").general(u).character(' ').general(v).character('\n'); }
 
     void nameLine(const char* keyword, const Shape& mesh)
     {
@@ -332,7 +333,8 @@ Array<Material*> materialsInUse(const SceneForExport& scene, const ObjOptions& o
 }
 
 // The library goes beside the file the target names and commits with it;
-// when it cannot be made there the OBJ file is written without it.
+// when it cannot be made there the OBJ file is written without it, unless
+// its name is a link the file refused to follow.
 bool libraryStarted(AtomicFile& file, const Array<Material*>& materials, bool& written)
 {
     written = false;
@@ -340,7 +342,7 @@ bool libraryStarted(AtomicFile& file, const Array<Material*>& materials, bool& w
         return true;
     AtomicFile* library = file.openCompanion(mtlFileName(file.targetPath()));
     if (!library)
-        return true;
+        return !file.failed();
     written = true;
     return writeMtl(*library, file.targetPath().directory(), materials);
 }

@@ -36,12 +36,15 @@ const char* objProblemText(ObjProblem problem);
 // file's companion in the folder of the file it replaces, which commits
 // with it; faces that use only the default material name none.
 // Overwrites the scratch index and key words of the written meshes.
-// Returns false when any write to either file failed; the caller then does
-// not commit the OBJ file, and neither file on disk is changed.
+// Returns false when any write to either file failed, or the library's
+// name is a link the file refuses to follow (its failure reason says so);
+// the caller then does not commit the OBJ file, and neither file on disk
+// is changed.
 bool exportObj(AtomicFile& file, const String& target, const SceneForExport& scene, const ObjOptions& options);
 
 // Hands over the file's objects as new shapes and the materials of the
-// libraries it names as new materials.
+// libraries it names as new materials; a file that yields no face hands
+// over no material either.
 // Each object keeps its own copy of a vertex that several objects use, one
 // per object and vertex. Faces left with fewer than three corners are
 // dropped before the edges are built.

@@ -69,10 +69,13 @@ public:
 
     // Gives every object the vertices its faces use, finishes it, and hands
     // objects and materials over. An object that received no face (named,
-    // then the reading stopped) is dropped.
+    // then the reading stopped) is dropped; libraries alone are no model, so
+    // a file that yields no face hands over nothing.
     void finish(ReadModel& made)
     {
         dropObjectsWithoutFaces();
+        if (objects.isEmpty())
+            dropMaterials();
         shareOutVertices();
         releaseFileLists();
         for (Shape* shape : objects) {
@@ -289,6 +292,14 @@ private:
                 objects[kept++] = shape;
         }
         objects.count = kept;
+    }
+
+    void dropMaterials()
+    {
+        for (Material* material : materials)
+            delete material;
+        materials.clear();
+        materialsByName.clear();
     }
 
     // The first object to use a vertex takes it; every later object using it

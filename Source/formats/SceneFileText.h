@@ -21,6 +21,7 @@ enum class TextSceneProblem {
     CannotOpen, // refused
     NotASceneFile, // refused: the file does not begin with "-Version"
     LevelBudgetExceeded, // refused: its levels would not fit this machine's memory
+    NothingSound, // refused: the file is damaged and held nothing sound before the damage
     Truncated, // the text ends, or holds a word that is no value, inside a block
     BadIndex, // a number names no element, object or material of the file
     LevelTooDeep, // a subdivision level beyond the setting
@@ -53,9 +54,11 @@ bool writeTextScene(AtomicFile& file, const String& scenePath, const SceneForExp
 // before any is built: when their faces together pass levelFaceBudget,
 // nothing is built.
 // Returns false, made empty (but for newerVersion) and problem (when
-// given) saying why, when the file cannot be opened, does not begin with
-// "-Version" or passes the budget; otherwise a damaged file is read as far
-// as it is sound, and problem tells the first damage.
+// given) saying why, when the file cannot be opened or is no regular file
+// (a device, a pipe), does not begin with "-Version", passes the budget, or
+// is damaged before anything in it could be read (a damaged file is not an
+// empty scene); otherwise a damaged file is read as far as it is sound, and
+// problem tells the first damage.
 bool readTextScene(const char* path, ReadScene& made, TextSceneProblem* problem = nullptr,
     uint64_t levelFaceBudget = machineLevelFaceBudget());
 

@@ -79,6 +79,26 @@ void handBack(TextSceneReading& reading, ReadScene& made)
     made.folder = reading.folder;
 }
 
+// Damage of the file itself, as against a picture it names.
+bool isDamage(TextSceneProblem problem)
+{
+    return problem == TextSceneProblem::Truncated || problem == TextSceneProblem::BadIndex
+        || problem == TextSceneProblem::LevelTooDeep;
+}
+
+// Whether the read holds something for the scene; the materials that stand
+// for the default one are nothing.
+bool readAnything(const TextSceneReading& reading)
+{
+    for (const Shape* object : reading.objects)
+        if (object)
+            return true;
+    for (const Material* material : reading.materials)
+        if (!standsForDefaultMaterial(*material))
+            return true;
+    return !reading.groups.isEmpty() || !reading.referenceImages.isEmpty();
+}
+
 void buildLevels(TextSceneReading& reading, uint64_t faces)
 {
     switch (buildAskedLevels(reading.levelRequests, faces)) {
@@ -150,6 +170,8 @@ const char* textSceneProblemText(TextSceneProblem problem)
     case TextSceneProblem::LevelBudgetExceeded:
         return "The file asks for more subdivision levels than this computer's memory can hold; nothing was "
                "loaded.";
+    case TextSceneProblem::NothingSound:
+        return "The file is damaged before anything in it could be read; nothing was loaded.";
     case TextSceneProblem::Truncated:
         return "The file ends early or holds a word where a number belongs; what it holds up to there was loaded.";
     case TextSceneProblem::BadIndex:
@@ -183,6 +205,10 @@ bool readTextScene(const char* path, ReadScene& made, TextSceneProblem* problem,
     if (levelFaces > levelFaceBudget) {
         reading.discardRead();
         return refuse(TextSceneProblem::LevelBudgetExceeded, problem);
+    }
+    if (isDamage(reading.problem) && !readAnything(reading)) {
+        reading.discardRead();
+        return refuse(TextSceneProblem::NothingSound, problem);
     }
     buildLevels(reading, levelFaces);
     handBack(reading, made);

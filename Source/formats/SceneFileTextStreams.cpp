@@ -2,6 +2,8 @@
 // values in.
 #include "formats/SceneFileTextStreams.h"
 
+#include "core/NumericLocale.h"
+#include "core/RegularFile.h"
 #include "formats/SceneFileText.h"
 
 #include <cerrno>
@@ -15,6 +17,14 @@ namespace {
 bool isSpace(int c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The float nearest a read number; NaN and values past the float range,
+// which the format has no word for, give 0.
+float floatOf(double number)
+{
+    const float value = static_cast<float>(number);
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 } // namespace
@@ -37,13 +47,13 @@ void TextSceneOutput::keyword(const char* word)
 void TextSceneOutput::integer(int value)
 {
     char text[16];
-    append(text, snprintf(text, sizeof text, " %d", value));
+    append(text, formatC(text, sizeof text, " %d", value));
 }
 
 void TextSceneOutput::real(float value)
 {
     char text[32];
-    append(text, snprintf(text, sizeof text, " %.9g", std::isfinite(value) ? double(value) : 0.0));
+    append(text, formatC(text, sizeof text, " %.9g", std::isfinite(value) ? double(value) : 0.0));
 }
 
 void TextSceneOutput::point(const Point3D& point)
@@ -102,7 +112,8 @@ TextSceneInput::~TextSceneInput()
 
 bool TextSceneInput::open(const char* path)
 {
-    file = fopen(path, "rb");
+    uint64_t size = 0;
+    file = openRegularFile(path, size);
     return file != nullptr;
 }
 
@@ -155,12 +166,12 @@ bool TextSceneInput::real(float& value)
     if (!word(text))
         return false;
     char* end = nullptr;
-    const float number = strtof(text.c_str(), &end);
+    const float number = floatOf(parseDoubleC(text.c_str(), &end));
     if (*end != 0 || end == text.c_str()) {
         fail();
         return false;
     }
-    value = std::isfinite(number) ? number : 0.0f;
+    value = number;
     return true;
 }
 
@@ -195,9 +206,9 @@ bool TextSceneInput::lenientReal(float& value, bool& isNaN)
     String text;
     if (!word(text))
         return false;
-    const float number = strtof(text.c_str(), nullptr);
+    const double number = parseDoubleC(text.c_str(), nullptr);
     isNaN = std::isnan(number);
-    value = std::isfinite(number) ? number : 0.0f;
+    value = floatOf(number);
     return true;
 }
 

@@ -63,6 +63,7 @@ public:
     TextSceneInput(const TextSceneInput&) = delete;
     TextSceneInput& operator=(const TextSceneInput&) = delete;
 
+    // Regular files only: a device would never end, a pipe might never begin.
     bool open(const char* path);
     // The next byte, or EOF (then failed from now on).
     int get();

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -288,4 +291,57 @@ TEST(AtomicFile, ACompanionGoesToTheFolderOfTheLinkedFile)
     EXPECT_EQ(readWholeFile(folder.file("real/scene.mtl")), "library");
     EXPECT_EQ(filesIn(folder.file("real")), 2);
     EXPECT_FALSE(fs::exists(folder.file("scene.mtl")));
+}
+
+// A link another user made in a folder others can write to may name any
+// file the user can write. It is followed only when the user or the
+// folder's owner made it (the kernel's rule for shared temporary folders),
+// or when no one but the folder's owner may write there; otherwise the save
+// is refused, naming the link, and nothing is written.
+TEST(AtomicFile, AnotherUsersLinkInAFolderOthersCanWriteToIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t kOtherUser = 54321;
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        { "the user's own link in a shared folder", 01777, 0, 0, true },
+        { "another user's link in a shared folder", 01777, 0, kOtherUser, false },
+        { "another user's link in a folder its group can write to", 0770, 0, kOtherUser, false },
+        { "the shared folder's owner's link", 01777, kOtherUser, kOtherUser, true },
+        { "another user's link in a folder only its owner can write to", 0755, 0, kOtherUser, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string linked = folder.file("real.vnb");
+        writeWholeFile(linked, "old");
+        const std::string shared = folder.file("shared");
+        const std::string link = shared + "/scene.vnb";
+        ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+        ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(symlink("../real.vnb", link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
+        {
+            AtomicFile file(String(link.c_str()));
+            const bool opened = file.open();
+            EXPECT_EQ(opened, c.followed);
+            if (opened) {
+                file.writeText("new");
+                EXPECT_TRUE(file.commit());
+            } else {
+                EXPECT_NE(strstr(file.failureReason().c_str(), link.c_str()), nullptr) << file.failureReason().c_str();
+            }
+        }
+        EXPECT_EQ(readWholeFile(linked), c.followed ? "new" : "old");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(filesIn(shared), 1);
+        EXPECT_EQ(filesIn(folder.path()), 2);
+    }
 }

@@ -1,31 +1,8 @@
 #include "core/NumericLocale.h"
 #include "core/String.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
-
-#include <clocale>
-#include <string>
-
-namespace {
-
-// Switches the process to a locale whose decimal separator is a comma, as
-// the toolkit does for many users, and back afterwards.
-class CommaLocale {
-public:
-    CommaLocale() : previous(std::setlocale(LC_ALL, nullptr))
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-            if (std::setlocale(LC_ALL, name)) {
-                active = name;
-                break;
-            }
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, previous.c_str()); }
-    std::string active;
-    std::string previous;
-};
-
-} // namespace
 
 TEST(NumericLocale, RoundTripIgnoresTheUserLocale)
 {

@@ -192,7 +192,7 @@ TEST_F(FileDispatch, AFilesMenuEntryImportsItsFileIntoTheScene)
 
 // A model file from which nothing could be read is refused with its reason
 // and takes nothing with it, not even the empty object its reader began;
-// one face or one material is something.
+// one face is something, an OBJ file's material library alone is not.
 TEST_F(FileDispatch, AModelFileThatBringsNothingIsRefused)
 {
     scene.addCube();
@@ -212,7 +212,8 @@ TEST_F(FileDispatch, AModelFileThatBringsNothingIsRefused)
         { "header only.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF", false },
         { "unused point.obj", "v 1 2 3\n", false },
         { "one triangle.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", true },
-        { "library only.obj", "mtllib red.mtl\n", true },
+        { "library only.obj", "mtllib red.mtl\n", false },
+        { "points and a library.obj", "mtllib red.mtl\nv 1 2 3\nv 3 2 1\nusemtl Red\n", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 #include "support/ShapeLevelsAccess.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
@@ -115,9 +117,9 @@ TEST_F(ObjExport, AnInstanceIsItsSourcePlacedAsItShowsIt)
     ASSERT_EQ(positions.size(), 16u);
     for (int i = 0; i < 8; ++i) {
         const Point3D placed = copy->transformPoint(*cube->vertices[i]);
-        char expected[128];
-        snprintf(expected, sizeof expected, "v %f %f %f", placed.x, placed.y, placed.z);
-        EXPECT_EQ(positions[8 + i], expected);
+        Point3D written;
+        ASSERT_EQ(sscanf(positions[8 + i].c_str(), "v %f %f %f", &written.x, &written.y, &written.z), 3);
+        EXPECT_TRUE(written.x == placed.x && written.y == placed.y && written.z == placed.z) << positions[8 + i];
     }
 }
 
@@ -125,9 +127,9 @@ TEST_F(ObjExport, ScaleMultipliesPositionsAndNothingAtZero)
 {
     scene.addCube();
     scaleOption("Export Scale Factor") = 2.5f;
-    EXPECT_EQ(linesWith(exported(), "v")[0], "v -2.500000 -2.500000 -2.500000");
+    EXPECT_EQ(linesWith(exported(), "v")[0], "v -2.5 -2.5 -2.5");
     scaleOption("Export Scale Factor") = 0;
-    EXPECT_EQ(linesWith(exported(), "v")[0], "v -1.000000 -1.000000 -1.000000");
+    EXPECT_EQ(linesWith(exported(), "v")[0], "v -1 -1 -1");
 }
 
 TEST_F(ObjExport, ALevelAfterALocalEditWritesItsLiveFacesAndVerticesOnly)
@@ -237,4 +239,45 @@ TEST_F(ObjExport, TheLibraryCommitsWithTheFileInTheFolderOfTheFileALinkNames)
     EXPECT_EQ(linesWith(readWholeFile(elsewhere.file("real.mtl")), "newmtl"),
         (std::vector<std::string> { "newmtl red", "newmtl Default" }));
     EXPECT_FALSE(fileExists(String(scene.documents.file("link.mtl").c_str())));
+}
+
+// In a folder others can write to, another user may make the library's
+// name a link to a file of the user's; the export is then refused, naming
+// the link, and writes nothing. A link of the user's own is followed.
+TEST_F(ObjExport, ALibraryLinkAnotherUserMadeRefusesTheExportAndTheUsersOwnIsFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    constexpr uid_t kOtherUser = 54321;
+    Material* red = new Material(1, 0, 0, 1);
+    red->name = "red";
+    objects().addMaterial(red, false);
+    scene.addCube()->faces[0]->material = red;
+    const std::string shared = scene.documents.file("shared/");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    TemporaryFolder elsewhere;
+    const std::string named = elsewhere.file("precious.mtl");
+    const std::string link = shared + "car.mtl";
+    ASSERT_EQ(symlink(named.c_str(), link.c_str()), 0);
+    for (const bool planted : { true, false }) {
+        SCOPED_TRACE(planted ? "another user's link" : "the user's own link");
+        writeWholeFile(named, "newmtl precious\n");
+        ASSERT_EQ(lchown(link.c_str(), planted ? kOtherUser : geteuid(), 0), 0);
+        String reason;
+        const ExportProblem problem = exportFile((shared + "car.obj").c_str(), managers(), false, &reason);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        if (planted) {
+            EXPECT_NE(problem, ExportProblem::None);
+            EXPECT_NE(strstr(reason.c_str(), link.c_str()), nullptr) << reason.c_str();
+            EXPECT_EQ(readWholeFile(named), "newmtl precious\n");
+            EXPECT_EQ(filesIn(shared), 1);
+        } else {
+            EXPECT_EQ(problem, ExportProblem::None) << reason.c_str();
+            EXPECT_EQ(linesWith(readWholeFile(named), "newmtl"),
+                (std::vector<std::string> { "newmtl red", "newmtl Default" }));
+            EXPECT_EQ(
+                linesWith(readWholeFile(shared + "car.obj"), "mtllib"), std::vector<std::string> { "mtllib car.mtl" });
+        }
+    }
 }

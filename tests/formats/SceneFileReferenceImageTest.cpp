@@ -276,8 +276,10 @@ TEST_F(SceneFileReferenceImage, TextLinesCutShortOrMissingTheirPictureLeaveTheVi
             TextSceneProblem::ReferenceImageNotLoaded },
         { "-camimg top\n", TextSceneProblem::Truncated },
     };
+    // A shape before the line, as a file that held nothing sound is refused.
+    const std::string shape = "-Shape\n-vert 0 0 0\n-vert 1 0 0\n-vert 0 1 0\n-endShape\n";
     for (const Case& c : cases) {
-        EXPECT_EQ(readText(std::string("-Version 1.0\n") + c.text), c.expected) << c.text;
+        EXPECT_EQ(readText("-Version 1.0\n" + shape + c.text), c.expected) << c.text;
         EXPECT_EQ(viewsWithImages(), 0) << c.text;
     }
 }

@@ -123,7 +123,8 @@ TEST(SceneFileTextMutation, DamagedCopiesLoadOrFailCleanly)
         TextSceneProblem problem = TextSceneProblem::CannotOpen;
         if (!readTextScene(path.c_str(), scene.controller->managerTable(), &problem)) {
             // A refused file leaves the scene as it was.
-            ASSERT_EQ(problem, TextSceneProblem::NotASceneFile) << "mutant " << i;
+            ASSERT_TRUE(problem == TextSceneProblem::NotASceneFile || problem == TextSceneProblem::NothingSound)
+                << "mutant " << i;
             ASSERT_EQ(objects.allShapesList().count, 0) << "mutant " << i;
             ASSERT_EQ(objects.materials().count, 0) << "mutant " << i;
         }

@@ -8,6 +8,7 @@
 #include "scenecore/FileDispatch.h"
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneFiles.h"
+#include "support/CommaLocale.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
@@ -18,6 +19,8 @@
 
 #include <cmath>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace scene_file_fixtures;
@@ -280,6 +283,11 @@ TEST_F(SceneFileText, RefusedFilesLeaveTheSceneAsItWas)
         { "levels past the budget", kHeader + quadBlock("-subl 3\n"), TextSceneProblem::LevelBudgetExceeded },
         { "displacement past the budget", kHeader + quadBlock() + "-Disp 0\n-disl 3 1 0 1 0 0\n-endDisp\n",
             TextSceneProblem::LevelBudgetExceeded },
+        // A damaged file is no empty scene.
+        { "cut after the header's keyword", "-Version", TextSceneProblem::NothingSound },
+        { "a decimal comma", "-Version 1,0\n" + quadBlock(), TextSceneProblem::NothingSound },
+        { "displacement of no object alone", kHeader + "-Disp 4\n-disl 1 0\n-endDisp\n",
+            TextSceneProblem::NothingSound },
     };
     for (const Case& c : cases) {
         TextSceneProblem problem = TextSceneProblem::None;
@@ -294,6 +302,46 @@ TEST_F(SceneFileText, RefusedFilesLeaveTheSceneAsItWas)
     EXPECT_EQ(objects().allShapesList()[1]->currentLevel(), 3);
     EXPECT_FALSE(readTextScene(scene.documents.file("missing.vna").c_str(), managers(), &problem));
     EXPECT_EQ(problem, TextSceneProblem::CannotOpen);
+}
+
+// A device would be read without end, and a named pipe would wait for a
+// writer that never comes.
+TEST_F(SceneFileText, OnlyRegularFilesAreRead)
+{
+    const std::string device = scene.documents.file("device.vna");
+    const std::string pipe = scene.documents.file("pipe.vna");
+    const std::string folder = scene.documents.file("folder.vna");
+    ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : { device, pipe, folder }) {
+        TextSceneProblem problem = TextSceneProblem::None;
+        EXPECT_FALSE(readTextScene(path.c_str(), managers(), &problem)) << path;
+        EXPECT_EQ(problem, TextSceneProblem::CannotOpen) << path;
+    }
+}
+
+// The program sets the C numeric locale at start, but a library may set
+// the user's again: the text, and what it reads back as, stay the same
+// under a locale that writes a decimal comma.
+TEST_F(SceneFileText, TheTextAndItsReadingDoNotDependOnTheNumericLocale)
+{
+    buildFullScene(objects());
+    const std::string text = save();
+    {
+        CommaLocale locale;
+        ASSERT_FALSE(locale.active.empty()) << "no comma locale installed (scripts/install-deps generates de_DE.UTF-8)";
+        EXPECT_EQ(save("comma.vna"), text);
+    }
+    emptyScene(objects());
+    EXPECT_EQ(load(text), TextSceneProblem::None);
+    const std::vector<std::string> read = describeScene();
+    emptyScene(objects());
+    {
+        CommaLocale locale;
+        EXPECT_EQ(load(text), TextSceneProblem::None);
+    }
+    EXPECT_EQ(describeScene(), read);
 }
 
 TEST_F(SceneFileText, DamagedFilesLoadWhatIsSoundAndTellTheFirstProblem)

@@ -81,7 +81,7 @@ TEST(TextOutputNumbers, EveryFloatReadsBackBitForBitAndWhatIsNoNumberAsZero)
     }
 }
 
-// The OBJ writer's numbers: what printf's "%f" writes, ties to even and
+// The OBJ writer's normals: what printf's "%f" writes, ties to even and
 // negative zero included, for hand-picked floats and a sweep over bit patterns.
 TEST(TextOutputNumbers, FixedWritesWhatPrintfWrites)
 {
@@ -119,17 +119,22 @@ TEST(TextOutputNumbers, FixedWritesWhatPrintfWrites)
 
 using TextWriterNumbers = ExportScene;
 
-// A box reaching from the origin to x = 123456.789 (the STL writer moves
-// the lowest corner to the origin, so the far side keeps its place).
-TEST_F(TextWriterNumbers, AFarCornerComesBackFromEveryTextWriterExactly)
+// A box reaching from the origin to x = 123456.789 and y = 0.000123456789
+// (the STL writer moves the lowest corner to the origin, so the far and
+// the near sides keep their places).
+TEST_F(TextWriterNumbers, AFarCornerAndANearOneComeBackFromEveryTextWriterExactly)
 {
     const float far = 123456.789f;
+    const float near = 0.000123456789f;
     Shape* box = scene.addCube();
-    for (Vertex* vertex : box->vertices)
+    for (Vertex* vertex : box->vertices) {
         vertex->x = vertex->x > 0 ? far : 0.0f;
-    for (const char* name : { "far.dxf", "far.pov", "far.rib", "far.stl" }) {
+        vertex->y = vertex->y > 0 ? near : 0.0f;
+    }
+    for (const char* name : { "far.dxf", "far.pov", "far.rib", "far.stl", "far.obj", "far.vna" }) {
         SCOPED_TRACE(name);
         const std::vector<float> numbers = numbersIn(exported(name));
         EXPECT_NE(std::find(numbers.begin(), numbers.end(), far), numbers.end());
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), near), numbers.end());
     }
 }
