@@ -30,15 +30,16 @@
 namespace {
 
 // Readers answer false only when nothing could be read; problem tells why,
-// or what damage they read past.
-using Reader = bool (*)(const char* path, const ManagerTable& managers, String& problem);
+// or what damage they read past, and leftOut what a sound file holds that
+// they have no place for.
+using Reader = bool (*)(const char* path, const ManagerTable& managers, String& problem, String& leftOut);
 // Writers write the open temporary file; the target path is where the file
 // will live (texture paths are stored relative to its folder).
 using Writer = bool (*)(AtomicFile& file, const String& target, const ManagerTable& managers, bool selectedOnly);
 
 // A reader that tells its problem as its own enumeration, telling it as text.
 template <class Problem, bool (*read)(const char*, const ManagerTable&, Problem*), const char* (*text)(Problem)>
-bool readTellingProblem(const char* path, const ManagerTable& managers, String& problem)
+bool readTellingProblem(const char* path, const ManagerTable& managers, String& problem, String&)
 {
     Problem found = Problem::None;
     const bool done = read(path, managers, &found);
@@ -50,15 +51,14 @@ bool readTellingProblem(const char* path, const ManagerTable& managers, String& 
 // it made added to the scene.
 template <class Options, class Problem, bool (*read)(const char*, const Options&, ReadModel&, Problem*),
     const char* (*text)(Problem)>
-bool readModelTellingProblem(const char* path, const ManagerTable& managers, String& problem)
+bool readModelTellingProblem(const char* path, const ManagerTable& managers, String& problem, String& leftOut)
 {
     const Options options(*applicationManagerOf(managers).preferences().preferenceGroup(Options::kGroup));
     ReadModel made;
     Problem found = Problem::None;
     const bool done = read(path, options, made, &found);
     problem = text(found);
-    if (!made.leftOut.isEmpty())
-        problem = problem.isEmpty() ? made.leftOut : problem.concat(" ").concat(made.leftOut);
+    leftOut = made.leftOut;
     SceneObjectManager& objects = objectManagerOf(managers);
     objects.addShapes(made.shapes);
     objects.addMaterials(made.materials);
@@ -210,7 +210,7 @@ String exportTemporaryPath(const String& target, int number)
     return target.directory().concat(String::format("_tempvantofileA%05i_", number)).concat(target.fileName());
 }
 
-bool importFile(const char* path, const ManagerTable& managers, String* problem)
+bool importFile(const char* path, const ManagerTable& managers, String* problem, String* leftOut)
 {
     const String target(path);
     const FormatEntry* entry = formatFor(target.extension(), true);
@@ -218,7 +218,8 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
     SceneObjectManager& objects = objectManagerOf(managers);
     const Array<Shape*> before = objects.allShapesList();
     const int materialsBefore = objects.materials().count;
-    bool read = entry && entry->read(path, managers, reason);
+    String notRead;
+    bool read = entry && entry->read(path, managers, reason, notRead);
     if (read && !entry->mayBringNothing && !broughtAnything(objects, before.count, materialsBefore)) {
         dropShapesFrom(objects, before.count);
         read = false;
@@ -226,12 +227,16 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem)
         reason = String("Nothing in the file could be read.").concat(reason.isEmpty() ? "" : " ").concat(reason);
     }
     removeDegenerateFacesOfAdded(before, objects.allShapesList());
+    if (leftOut)
+        *leftOut = notRead;
+    else if (!notRead.isEmpty())
+        reason = reason.isEmpty() ? notRead : reason.concat(" ").concat(notRead);
     if (problem)
         *problem = reason;
     return read;
 }
 
-bool openFile(const char* path, const ManagerTable& managers, String* problem)
+bool openFile(const char* path, const ManagerTable& managers, String* problem, String* leftOut)
 {
     SceneObjectManager& objects = objectManagerOf(managers);
     SceneDisplayManager& display = displayManagerOf(managers);
@@ -239,7 +244,7 @@ bool openFile(const char* path, const ManagerTable& managers, String* problem)
     Array<ReferenceImage> images;
     display.referenceImages().swapReferenceImages(images);
     SceneObjectManager::Content open = objects.takeContent();
-    const bool read = importFile(path, managers, problem);
+    const bool read = importFile(path, managers, problem, leftOut);
     SceneObjectManager::Content loaded = objects.takeContent();
     objects.restoreContent(open);
     // The old pictures back into the views, the file's aside.

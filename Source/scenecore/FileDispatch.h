@@ -15,15 +15,17 @@ class ManagerTable;
 // file (not a scene file) brought neither a material nor an object holding
 // a vertex: the empty objects it added are then removed. Problem (when
 // given) receives the reason for a failure or for damage the reader read
-// past, empty when there was none.
-bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
+// past, empty when there was none. LeftOut (when given) receives what a
+// sound file holds that the reader has no place for (kinds and counts);
+// without it, that joins the problem.
+bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr, String* leftOut = nullptr);
 
 // Reads the file as importFile does, into an empty scene that replaces the
 // open one only when the read succeeds: the open scene's objects,
 // materials, groups, undo histories and selection then go as New takes
 // them. A file the reader refuses leaves the open scene as it was. Answers
-// and sets problem as importFile does.
-bool openFile(const char* path, const ManagerTable& managers, String* problem = nullptr);
+// and sets problem and leftOut as importFile does.
+bool openFile(const char* path, const ManagerTable& managers, String* problem = nullptr, String* leftOut = nullptr);
 
 // Why an export wrote nothing.
 enum class ExportProblem {

@@ -51,6 +51,13 @@ String damagedOpenText(const String& path, const String& problem)
         path.c_str(), problem.c_str());
 }
 
+String partlyReadText(const String& path, const String& leftOut)
+{
+    return String::format("%s holds parts Vanto does not read. %s Save asks for a file name so that the file is not "
+                          "overwritten without them.",
+        path.c_str(), leftOut.c_str());
+}
+
 } // namespace
 
 bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
@@ -161,7 +168,8 @@ bool SceneDocument::openScene(const String& path, bool addToRecent)
     toolManagerOf(managers()).endTemporaryTools();
     application.showMessage(loadingText(source), 0);
     String problem;
-    const bool loaded = openFile(source.c_str(), managers(), &problem);
+    String leftOut;
+    const bool loaded = openFile(source.c_str(), managers(), &problem, &leftOut);
     application.redrawNow();
     if (loaded) {
         application.showMessage(String("File loaded successfully."), 0);
@@ -170,12 +178,16 @@ bool SceneDocument::openScene(const String& path, bool addToRecent)
         setFileName(source);
         if (addToRecent)
             addRecentFile(source);
-        // Damage the reader went past: the scene is less than its file.
-        if (!problem.isEmpty()) {
+        // Damage the reader went past, or parts it has no place for: the
+        // scene is less than its file.
+        if (!problem.isEmpty() || !leftOut.isEmpty()) {
             history.markUnsaved();
             sceneFileDamaged = true;
             updateWindowTitle();
-            application.showMessage(damagedOpenText(source, problem), 3);
+            application.showMessage(problem.isEmpty()
+                    ? partlyReadText(source, leftOut)
+                    : damagedOpenText(source, leftOut.isEmpty() ? problem : problem.concat(" ").concat(leftOut)),
+                3);
         }
     } else {
         // The open scene stays, with its own file name.
