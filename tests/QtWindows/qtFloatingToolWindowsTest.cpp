@@ -1,5 +1,5 @@
 // Tool windows that float because the main window is too low for them, as
-// Keyboard and Button Settings are at the first start, open where they hide
+// Keyboard and Button Settings do on a small screen, open where they hide
 // none of the docks a window manager shows beside them. Geometry is read
 // from the server, where the window manager decides it.
 #include "MenuUser.h"
@@ -53,6 +53,10 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
     ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
     showOnScreen(window);
+    // Low enough that the settings windows float, while the reading
+    // windows still dock.
+    window.resize(960, 560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == 560; }, kFramePatienceMs));
     MenuUser user(window);
     for (Command command :
         { Command::SceneInfo, Command::SceneEditor, Command::KeyboardSettings, Command::ButtonSettings }) {
