@@ -334,7 +334,7 @@ TEST_F(OptionsFormInWindow, AColorPresetSavedShowsInThePresetList)
     saving.arm();
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(saving.answered());
-    EXPECT_EQ(QDir(saving.folder()).canonicalPath(), QDir(folder).canonicalPath());
+    EXPECT_EQ(QDir(saving.folder()).canonicalPath().toStdString(), QDir(folder).canonicalPath().toStdString());
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/Mine.vnp")));
     ASSERT_EQ(presets->count(), 2);
     EXPECT_EQ(presets->itemText(1), QStringLiteral("Mine"));
