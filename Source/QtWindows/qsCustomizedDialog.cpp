@@ -388,12 +388,17 @@ void qsCustomizedDialog::onLoadButton()
     refresh();
 }
 
+// The dialog starts in the folder the list reads, so that a preset saved
+// where it is offered shows in the list at once.
 void qsCustomizedDialog::onSaveButton()
 {
     if (!prefGroup)
         return;
-    CoreCallScope call;
-    settings.saveGroupPreset(*prefGroup);
+    {
+        CoreCallScope call;
+        settings.saveGroupPreset(*prefGroup, presetSaveFolder(presetFolder()));
+    }
+    fillPresetCombo();
 }
 
 void qsCustomizedDialog::onSubComIDChange(int)

@@ -3,10 +3,32 @@
 
 #include "qsComIDButton.h"
 #include "qsStringConversion.h"
+#include "qsWrappedLabel.h"
 #include "scenecore/VantoApplicationWindow.h"
 
 #include <QGridLayout>
-#include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMessageMargin = 20;
+// Room the window manager's frame takes beside the box.
+constexpr int kMessageFrameAllowance = 20;
+
+// About sixty characters a line reads well; a narrow screen gets less, so
+// that the box with its margins and frame still fits.
+int messageLineWidth(const QWidget* parent, const QFontMetrics& metrics)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int screenRoom
+        = screen ? screen->availableGeometry().width() - 2 * kMessageMargin - kMessageFrameAllowance : 1 << 16;
+    return std::max(std::min(60 * metrics.averageCharWidth(), screenRoom), metrics.averageCharWidth());
+}
+
+} // namespace
 
 qsMessageDialog::qsMessageDialog(
     QWidget* parent, const String& caption, const String& text, const StringArray& choiceLabels)
@@ -14,12 +36,11 @@ qsMessageDialog::qsMessageDialog(
 {
     setWindowTitle(qStringFromString(caption));
     QGridLayout* grid = new QGridLayout(this);
-    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setContentsMargins(kMessageMargin, kMessageMargin, kMessageMargin, kMessageMargin);
     grid->setSpacing(10);
     setMinimumWidth(250);
 
-    QLabel* label = new QLabel(qStringFromString(text), this);
-    label->setAlignment(Qt::AlignCenter);
+    auto* label = new qsWrappedLabel(qStringFromString(text), messageLineWidth(parent, fontMetrics()), this);
     grid->addWidget(label, 0, 0, Qt::AlignCenter);
     grid->setRowMinimumHeight(1, 7);
 

@@ -27,3 +27,8 @@ String presetFilePath(const String& folder, const QString& itemText)
 {
     return folder.concat(stringFromQString(itemText + kPresetExtension));
 }
+
+String presetSaveFolder(const String& folder)
+{
+    return QDir().mkpath(qStringFromString(folder)) ? folder : String();
+}

@@ -13,3 +13,6 @@ class QComboBox;
 void fillPresetList(QComboBox& combo, const String& folder);
 // The file an item of the list names.
 String presetFilePath(const String& folder, const QString& itemText);
+// The folder, made when missing, for a save dialog to start in; empty when
+// it cannot be made.
+String presetSaveFolder(const String& folder);

@@ -9,8 +9,11 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QMainWindow>
+#include <QRect>
 #include <QScrollArea>
+#include <QVector>
 
 namespace {
 
@@ -30,6 +33,57 @@ QPoint floatingDockPosition(
         return QPoint(
             (x + (x + mainSize.width() - dockSize.width())) / 2, (2 * y - dockSize.height() + mainSize.height()) / 2);
     }
+}
+
+// The frames on the screen of the main window's other docks, docked and
+// floating.
+void otherDockFrames(
+    const QMainWindow& mainWindow, const QDockWidget& placed, QVector<QRect>& docked, QVector<QRect>& floating)
+{
+    for (const QDockWidget* dock : mainWindow.findChildren<QDockWidget*>()) {
+        if (dock == &placed || !dock->isVisible())
+            continue;
+        if (dock->isFloating())
+            floating.append(dock->frameGeometry());
+        else
+            docked.append(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()));
+    }
+}
+
+bool overlapsAny(const QRect& frame, const QVector<QRect>& others)
+{
+    for (const QRect& other : others)
+        if (frame.intersects(other))
+            return true;
+    return false;
+}
+
+// The usual place of a floating dock lies over the dock column on its side.
+// Where it would hide another dock, the dock goes over the view between the
+// columns instead, at the first place from the chosen side across that
+// hides no dock; with none, at the usual place when that hides only
+// floating docks, else on the chosen side of the view.
+QPoint placeClearOfDocks(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QVector<QRect>& docked,
+    const QVector<QRect>& floating)
+{
+    if (!overlapsAny(usual, docked) && !overlapsAny(usual, floating))
+        return usual.topLeft();
+    const int gap = 20;
+    const int leftmost = view.left() + gap;
+    const int rightmost = view.right() + 1 - usual.width() - gap;
+    int first = leftmost;
+    int step = usual.width() + gap;
+    if (choice == OpenWindowsChoice::FloatingRight) {
+        first = rightmost;
+        step = -step;
+    } else if (choice == OpenWindowsChoice::FloatingCenter) {
+        first = view.center().x() - usual.width() / 2;
+    }
+    QRect frame(QPoint(first, usual.top()), usual.size());
+    for (QRect tried = frame; tried.left() >= leftmost && tried.left() <= rightmost; tried.translate(step, 0))
+        if (!overlapsAny(tried, docked) && !overlapsAny(tried, floating))
+            return tried.topLeft();
+    return overlapsAny(usual, docked) ? frame.topLeft() : usual.topLeft();
 }
 
 } // namespace
@@ -97,12 +151,27 @@ void qsWindow::showWindow()
     openFlag = true;
     currentDock->adjustSize();
     if (currentDock->isFloating())
-        currentDock->move(floatingDockPosition(choice, mainWindow->pos(), mainWindow->size(), currentDock->size()));
+        placeFloatingDock(choice);
     currentDock->show();
     show();
     // The size hint only opens the dock at a useful size; the user may
     // make it smaller afterwards.
     currentDock->setMinimumSize(dockMinimum);
+}
+
+void qsWindow::placeFloatingDock(OpenWindowsChoice choice)
+{
+    const QPoint usual = floatingDockPosition(choice, mainWindow->pos(), mainWindow->size(), currentDock->size());
+    // Docks shown a moment ago take their places only when the layout runs.
+    mainWindow->layout()->activate();
+    QVector<QRect> docked;
+    QVector<QRect> floating;
+    otherDockFrames(*mainWindow, *currentDock, docked, floating);
+    const QWidget* view = mainWindow->centralWidget() ? mainWindow->centralWidget() : mainWindow;
+    const QRect viewArea(view->mapToGlobal(QPoint(0, 0)), view->size());
+    // The frame a window manager adds around a floating dock may not be
+    // known yet; the dock's own size is what is placed.
+    currentDock->move(placeClearOfDocks(choice, QRect(usual, currentDock->size()), viewArea, docked, floating));
 }
 
 void qsWindow::closeWindow()

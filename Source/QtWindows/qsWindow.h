@@ -92,6 +92,9 @@ private:
     // goes back to the main window, so the main window still deletes it.
     void leaveDock();
     OpenWindowsChoice placement(int hintHeight);
+    // Moves the floating dock to the choice's place, or beside the docks
+    // where that place would hide one.
+    void placeFloatingDock(OpenWindowsChoice choice);
     // A scroll area as the only row of a new outer layout; answers the
     // inner widget that the returned layout manages.
     QWidget* addScrollArea(QSizePolicy::Policy policy);

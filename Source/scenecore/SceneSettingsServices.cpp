@@ -58,9 +58,9 @@ void SceneSettingsServices::readGroupPresetFile(const PrefGroup& group, const St
     applyReadGroup(group);
 }
 
-void SceneSettingsServices::saveGroupPreset(const PrefGroup& group)
+void SceneSettingsServices::saveGroupPreset(const PrefGroup& group, const String& startFolder)
 {
-    application.settingsFiles().savePreferencePreset(group.id());
+    application.settingsFiles().savePreferencePreset(group.id(), startFolder);
 }
 
 namespace {

@@ -24,7 +24,7 @@ public:
     void runCommand(int commandId) override;
     void loadGroupPreset(const PrefGroup& group) override;
     void readGroupPresetFile(const PrefGroup& group, const String& path) override;
-    void saveGroupPreset(const PrefGroup& group) override;
+    void saveGroupPreset(const PrefGroup& group, const String& startFolder) override;
 
     void loadSettings(SettingsFileKind kind) override;
     void readSettingsFile(SettingsFileKind kind, const String& path) override;

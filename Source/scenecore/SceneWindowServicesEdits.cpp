@@ -144,5 +144,5 @@ void SceneWindowServices::saveBrushPreset()
 {
     writeBrushes(toolManagerOf(managers).displacementTool(),
         *application().preferences().preferenceGroup(commandNumber(Command::BrushEditor)));
-    application().settingsFiles().savePreferencePreset(commandNumber(Command::BrushEditor));
+    application().settingsFiles().savePreferencePreset(commandNumber(Command::BrushEditor), String());
 }

@@ -33,9 +33,10 @@ String SettingsFiles::presetsFolder() const
     return application.preferencesFolder().concat("Presets/");
 }
 
-void SettingsFiles::savePreferencePreset(int groupId)
+void SettingsFiles::savePreferencePreset(int groupId, const String& startFolder)
 {
-    saveGroupsAs(presetDialogTitle("Save ", groupId), oneGroup(application.preferences().preferenceGroup(groupId)));
+    saveGroupsAs(
+        presetDialogTitle("Save ", groupId), oneGroup(application.preferences().preferenceGroup(groupId)), startFolder);
 }
 
 bool SettingsFiles::loadPreferencePreset(int groupId)
@@ -156,9 +157,9 @@ Array<PrefGroup*> SettingsFiles::groupsLoadedTogether() const
     return list;
 }
 
-void SettingsFiles::saveGroupsAs(const String& title, const Array<PrefGroup*>& list)
+void SettingsFiles::saveGroupsAs(const String& title, const Array<PrefGroup*>& list, const String& startFolder)
 {
-    const String path = application.fileDialogs().saveDialog(title, settingsFileTypes(), String(), String());
+    const String path = application.fileDialogs().saveDialog(title, settingsFileTypes(), startFolder, String());
     if (!path.isEmpty())
         application.settingsFile().writeOrSay(list, path);
 }

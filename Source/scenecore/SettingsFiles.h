@@ -28,8 +28,9 @@ public:
     // <command name>" dialogs. Loading reads only that group from the chosen
     // file and answers true only when the whole file was read: false for a
     // cancelled dialog, and for a damaged file, read as far as it is sound,
-    // with the problem in the status bar.
-    void savePreferencePreset(int groupId);
+    // with the problem in the status bar. Saving starts in the start folder,
+    // or without one where the dialog last was.
+    void savePreferencePreset(int groupId, const String& startFolder);
     bool loadPreferencePreset(int groupId);
     // Reads the one group from a preset file; false, with the reason in the
     // status bar, when the file is missing, unreadable or damaged.
@@ -61,7 +62,7 @@ public:
 
 private:
     Array<PrefGroup*> groupsLoadedTogether() const;
-    void saveGroupsAs(const String& title, const Array<PrefGroup*>& list);
+    void saveGroupsAs(const String& title, const Array<PrefGroup*>& list, const String& startFolder = String());
     // True for a sound file; otherwise shows why and answers false.
     bool refuseUnlessSound(const SettingsReadResult& check);
     // Reads the one group from a sound file that holds it.

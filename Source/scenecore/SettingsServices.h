@@ -38,10 +38,11 @@ public:
     // A command of an options form, run as from a menu.
     virtual void runCommand(int commandId) = 0;
     // A group's presets, through the dialogs or from a preset file. What
-    // is read is applied by the group's apply command, then drawn.
+    // is read is applied by the group's apply command, then drawn. Saving
+    // starts in the start folder, or without one where it last did.
     virtual void loadGroupPreset(const PrefGroup& group) = 0;
     virtual void readGroupPresetFile(const PrefGroup& group, const String& path) = 0;
-    virtual void saveGroupPreset(const PrefGroup& group) = 0;
+    virtual void saveGroupPreset(const PrefGroup& group, const String& startFolder) = 0;
 
     // The key, mouse and button settings, each through its dialogs or from
     // a preset file; button pages read are drawn.

@@ -26,8 +26,12 @@ void ModalScript::poll()
     if (watch == NextDialog)
         timer.stop();
     answeredTitles.append(dialog->windowTitle());
-    for (QLabel* label : dialog->findChildren<QLabel*>())
+    frame = dialog->frameGeometry();
+    textArea = QRect();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
         text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + label->text();
+        textArea |= QRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+    }
     done = true;
     if (button.isEmpty()) {
         dialog->close();

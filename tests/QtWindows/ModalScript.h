@@ -6,6 +6,7 @@
 #include "ModalOnServer.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +23,10 @@ public:
     bool answered() const { return done; }
     // The texts of the dialog's labels, joined by newlines.
     const QString& shownText() const { return text; }
+    // Where the last dialog answered showed on the screen, with its frame,
+    // and the part of it its labels took.
+    QRect shownFrame() const { return frame; }
+    QRect shownTextArea() const { return textArea; }
     // The window titles of the dialogs answered, in turn.
     const QStringList& titles() const { return answeredTitles; }
     // Where the last button clicked showed on the screen, for a user of
@@ -35,6 +40,8 @@ private:
     QString text;
     QStringList answeredTitles;
     QPoint clickedAt;
+    QRect frame;
+    QRect textArea;
     ModalOnServer shown;
     QTimer timer;
     Watch watch;

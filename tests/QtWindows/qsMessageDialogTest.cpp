@@ -1,9 +1,11 @@
 #include "qsMessageDialog.h"
 #include "ModalScript.h"
+#include "ShownWhole.h"
 #include "qsComIDButton.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -16,7 +18,7 @@ namespace {
 StringArray yesNoCancel()
 {
     StringArray labels;
-    for (const char* label : {"Yes", "No", "Cancel"})
+    for (const char* label : { "Yes", "No", "Cancel" })
         labels.append(String(label));
     return labels;
 }
@@ -44,6 +46,39 @@ TEST(MessageBox, AnswersFollowTheButtonAndClosingChoosesNothing)
             << (c.okOnly ? "OK box, " : "question, ") << (*c.action ? c.action : "closed");
         EXPECT_TRUE(script.answered());
         EXPECT_EQ(script.shownText().toStdString(), "Save current file before closing?");
+    }
+}
+
+// A long message breaks into lines inside a box that fits the screen: at
+// blanks, and inside a file path that alone is wider than a line.
+TEST(MessageBox, LongMessagesWrapInsideABoxOnTheScreen)
+{
+    const std::string deepFolder = "/home/someone/" + std::string(30, 'd') + "/projects/" + std::string(40, 'p')
+        + "/renders/" + std::string(60, 'r') + "/";
+    const struct {
+        const char* label;
+        std::string text;
+        bool oneLine;
+    } cases[] = {
+        { "question", "Save current file before closing?", true },
+        { "damaged scene",
+            "/home/someone/Documents/Vanto Data/Scenes/head.vnb is damaged. The file ends early; what it holds up "
+            "to there was loaded. Anything after the damage is missing from the scene; Save asks for a file name "
+            "so that the file is not overwritten with the part.",
+            false },
+        { "path without blanks", "Could not open " + deepFolder + "head_subdivided_final.vnb.", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ModalScript script(QStringLiteral("OK"));
+        script.arm();
+        runMessageBox(nullptr, String(c.text.c_str()), true);
+        ASSERT_TRUE(script.answered());
+        EXPECT_EQ(script.shownText().toStdString(), c.text);
+        EXPECT_TRUE(shownWhole(script));
+        const int lineHeight = QFontMetrics(QApplication::font()).height();
+        EXPECT_EQ(script.shownTextArea().height() < 2 * lineHeight, c.oneLine)
+            << script.shownTextArea().height() << " pixels high";
     }
 }
 

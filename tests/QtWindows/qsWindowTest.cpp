@@ -12,6 +12,7 @@
 #include "scenecore/SceneSettingsServices.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMainWindow>
@@ -27,8 +28,8 @@ namespace {
 // closings.
 class ProbeWindow : public qsWindow {
 public:
-    ProbeWindow(QMainWindow* main, const SettingsServices& settings)
-        : qsWindow(main, "Probe Editor", settings)
+    ProbeWindow(QMainWindow* main, const SettingsServices& settings, const char* name = "Probe Editor")
+        : qsWindow(main, name, settings)
     {
     }
 
@@ -121,6 +122,41 @@ TEST_F(ToolWindowTest, FloatingSidesKeepTwentyPixelsFromTheEdge)
         const int x = c.right ? 50 + 1000 - dock.width() - 20 : 50 + 20;
         EXPECT_EQ(window->dock()->pos(), QPoint(x, 40 + 60)) << (c.right ? "right" : "left");
         window->closeWindow();
+        deleteClosedDocks();
+    }
+}
+
+// At its usual place a floating dock would cover the dock column on its
+// side; it opens over the view beside the column instead, and a second one
+// beside the first.
+TEST_F(ToolWindowTest, FloatingDocksOpenWhereTheyHideNoOtherDock)
+{
+    showMain(QRect(50, 40, 1000, 800));
+    auto* first = new ProbeWindow(main, settings, "First Floating");
+    auto* second = new ProbeWindow(main, settings, "Second Floating");
+    const struct {
+        OpenWindowsChoice docked;
+        OpenWindowsChoice floating;
+    } cases[] = { { OpenWindowsChoice::DockedLeft, OpenWindowsChoice::FloatingLeft },
+        { OpenWindowsChoice::DockedRight, OpenWindowsChoice::FloatingRight } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.docked == OpenWindowsChoice::DockedLeft ? "left" : "right");
+        window->hint = QSize(240, 300);
+        setOpenWindows(c.docked);
+        window->showWindow();
+        setOpenWindows(c.floating);
+        first->showWindow();
+        second->showWindow();
+        QApplication::processEvents();
+        const QRect docked(window->dock()->mapToGlobal(QPoint(0, 0)), window->dock()->size());
+        const QRect floating[] = { first->dock()->frameGeometry(), second->dock()->frameGeometry() };
+        for (const QRect& frame : floating) {
+            EXPECT_FALSE(frame.intersects(docked));
+            EXPECT_TRUE(main->frameGeometry().contains(frame));
+        }
+        EXPECT_FALSE(floating[0].intersects(floating[1]));
+        for (ProbeWindow* shown : { window, first, second })
+            shown->closeWindow();
         deleteClosedDocks();
     }
 }

@@ -236,6 +236,15 @@ TEST_F(OptionsFormInWindow, TheFormKeepsItsRowsAndSizeRules)
     EXPECT_FLOAT_EQ(extrude, 0.11f);
 }
 
+// The Load or Save button beside the preset list.
+QPushButton* presetButton(QComboBox& presets, const QString& text)
+{
+    for (QPushButton* button : presets.parentWidget()->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDamagedFiles)
 {
     const QString folder = QString::fromStdString(dataFile("Preferences/Presets/Color Settings/"));
@@ -290,14 +299,8 @@ TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDama
         << window.statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(colors.isOpen());
 
-    QPushButton* save = nullptr;
-    QPushButton* load = nullptr;
-    for (QPushButton* button : presets->parentWidget()->findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("Save"))
-            save = button;
-        if (button->text() == QStringLiteral("Load"))
-            load = button;
-    }
+    QPushButton* save = presetButton(*presets, QStringLiteral("Save"));
+    QPushButton* load = presetButton(*presets, QStringLiteral("Load"));
     ASSERT_TRUE(save && load);
     const QString saved = folder + "Saved.vnp";
     FileDialogScript saving { saved };
@@ -313,6 +316,28 @@ TEST_F(OptionsFormInWindow, ColorPresetsLoadIntoTheirGroupAloneSaveAndRefuseDama
     QTest::mouseClick(load, Qt::LeftButton);
     ASSERT_TRUE(loading.answered());
     EXPECT_FLOAT_EQ(background[0], 0.5f) << "the saved preset comes back";
+}
+
+// Save offers the folder the list reads, made at the first save, and the
+// preset saved there shows in the list at once.
+TEST_F(OptionsFormInWindow, AColorPresetSavedShowsInThePresetList)
+{
+    const QString folder = QString::fromStdString(dataFile("Preferences/Presets/Color Settings"));
+    ASSERT_FALSE(QDir(folder).exists());
+    ASSERT_TRUE(user.choose(Command::ColorSettings));
+    QComboBox* presets = form(kColorSettingsWindow).presetChoice();
+    ASSERT_TRUE(presets);
+    QPushButton* save = presetButton(*presets, QStringLiteral("Save"));
+    ASSERT_TRUE(save);
+
+    FileDialogScript saving { folder + QStringLiteral("/Mine.vnp") };
+    saving.arm();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(saving.answered());
+    EXPECT_EQ(QDir(saving.folder()).canonicalPath().toStdString(), QDir(folder).canonicalPath().toStdString());
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/Mine.vnp")));
+    ASSERT_EQ(presets->count(), 2);
+    EXPECT_EQ(presets->itemText(1), QStringLiteral("Mine"));
 }
 
 TEST_F(OptionsFormInWindow, TheSoftSelectionTypeChangedInItsFormTakesEffectOnTheNextDrag)

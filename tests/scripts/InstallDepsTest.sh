@@ -5,6 +5,7 @@
 # package lock another manager holds, and the locale is registered in
 # /etc/locale.gen and built by locale-gen, so a later reconfiguration of the
 # locales package keeps it; the tools the window tests need are asked for.
+# Then, with all but one package installed, only that one is asked for.
 set -euo pipefail
 script="$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps"
 stubs=$(mktemp -d)
@@ -65,3 +66,25 @@ if [ "$failures" -ne 0 ]; then
   cat "$log" >&2
   exit 1
 fi
+
+# The program's packages all installed but the one named (none: all): the
+# one alone is installed, and with none missing apt is not asked at all.
+for absent in "" ninja-build libgl1-mesa-dri; do
+  cat >"$stubs/dpkg-query" <<STUB
+#!/bin/sh
+shift 2
+for package in "\$@"; do
+  [ "\$package" = "$absent" ] || echo "\$package install ok installed"
+done
+STUB
+  : >"$log"
+  PATH="$stubs:$PATH" bash "$script" program >/dev/null
+  installs=$(grep 'apt-get.* install ' "$log" | sed 's/.* -y --no-install-recommends //' || true)
+  if [ "$installs" != "$absent" ]; then
+    fail "with ${absent:-nothing} missing, apt installed: ${installs:-nothing}"
+  fi
+  if [ -z "$absent" ] && [ -s "$log" ]; then
+    fail "with nothing missing, sudo was asked: $(cat "$log")"
+  fi
+done
+[ "$failures" -eq 0 ]

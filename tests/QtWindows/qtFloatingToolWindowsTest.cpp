@@ -1,0 +1,98 @@
+// Tool windows that float because the main window is too low for them, as
+// Keyboard and Button Settings do on a small screen, open where they hide
+// none of the docks a window manager shows beside them. Geometry is read
+// from the server, where the window manager decides it.
+#include "MenuUser.h"
+#include "ScreenUser.h"
+#include "ShippedWindowTest.h"
+#include "WindowManagerRun.h"
+
+#include "scenecore/CommandIds.h"
+
+#include <QDockWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window manager on a loaded machine may take its time to map a window.
+constexpr int kFramePatienceMs = 20000;
+
+struct ShownDock {
+    std::string title;
+    QRect frame;
+};
+
+std::string describe(const ShownDock& dock)
+{
+    const QRect& f = dock.frame;
+    return dock.title + " " + std::to_string(f.width()) + "x" + std::to_string(f.height()) + " at "
+        + std::to_string(f.x()) + "," + std::to_string(f.y());
+}
+
+class FloatingToolWindows : public FirstStart {
+protected:
+    // A floating dock's window with the frame the window manager gave it.
+    QRect floatingFrame(QDockWidget& dock) const
+    {
+        const QRect inside = screen.areaOf(dock.winId());
+        const QRect frame = dock.frameGeometry();
+        const QRect client = dock.geometry();
+        return inside.adjusted(frame.left() - client.left(), frame.top() - client.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom());
+    }
+
+    WindowManagerRun manager;
+    ScreenUser screen;
+};
+
+TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
+{
+    ASSERT_TRUE(manager.ready());
+    ASSERT_TRUE(screen.ready());
+    qtApplicationWindow window;
+    showOnScreen(window);
+    // Low enough that the settings windows float, while the reading
+    // windows still dock.
+    window.resize(960, 560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == 560; }, kFramePatienceMs));
+    MenuUser user(window);
+    for (Command command :
+        { Command::SceneInfo, Command::SceneEditor, Command::KeyboardSettings, Command::ButtonSettings }) {
+        ASSERT_TRUE(user.choose(command)) << commandNumber(command);
+        user.closeAll();
+    }
+    std::vector<QDockWidget*> floatingDocks;
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+        if (dock->isVisible() && dock->isFloating())
+            floatingDocks.push_back(dock);
+    ASSERT_EQ(floatingDocks.size(), 2u) << "Keyboard and Button Settings float beside the low main window";
+    for (QDockWidget* dock : floatingDocks)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.areaOf(dock->winId()).isEmpty(); }, kFramePatienceMs));
+    QTest::qWait(200);
+
+    const QRect mainArea = screen.areaOf(window.winId());
+    std::vector<ShownDock> docked;
+    std::vector<ShownDock> floating;
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>()) {
+        if (!dock->isVisible())
+            continue;
+        const std::string title = dock->windowTitle().toStdString();
+        if (dock->isFloating())
+            floating.push_back({ title, floatingFrame(*dock) });
+        else
+            docked.push_back({ title, QRect(mainArea.topLeft() + dock->mapTo(&window, QPoint(0, 0)), dock->size()) });
+    }
+    ASSERT_GE(docked.size(), 2u) << "Scene Info and the Scene Editor stay docked";
+    for (size_t i = 0; i < floating.size(); ++i) {
+        for (const ShownDock& other : docked)
+            EXPECT_FALSE(floating[i].frame.intersects(other.frame))
+                << describe(floating[i]) << " hides " << describe(other);
+        for (size_t k = i + 1; k < floating.size(); ++k)
+            EXPECT_FALSE(floating[i].frame.intersects(floating[k].frame))
+                << describe(floating[i]) << " hides " << describe(floating[k]);
+    }
+}
+
+} // namespace
