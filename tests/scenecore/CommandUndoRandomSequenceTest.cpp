@@ -125,9 +125,10 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     // there, whole and in the recorded scope, and which objects' views the
     // step into it changed; unknown where one step recorded more than one
     // command. A view the user changed later (a level step, an axis)
-    // makes the whole scene stale at every other depth: only the recorded
-    // scope must come back there, with each kept object's view as the user
-    // left it.
+    // makes the whole scene stale at every depth: from then on only the
+    // recorded scope must come back, with each kept object's view as the
+    // user left it (undo may drop and rebuild the levels above the shown
+    // one).
     struct Depth {
         std::optional<SceneState> whole;
         std::optional<SceneState> recorded;
@@ -177,7 +178,6 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
                     return ::testing::AssertionFailure()
                         << "an object's shown level or axis changed, " << context(where);
             known.whole = state;
-            known.stale = false;
         } else if (!state.sameScene(*known.whole)) {
             return ::testing::AssertionFailure() << state.differenceFrom(*known.whole) << ", " << context(where);
         }
@@ -246,10 +246,10 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
                 << context("");
             const SceneState recorded = recordedNow();
             if (recorded.sameScene(*here.recorded)) {
-                // Only views changed: every other depth keeps its recorded
-                // scope, and undo and redo must keep the views as they are.
+                // Only views changed: every depth keeps its recorded scope,
+                // and undo and redo must keep the views as they are.
                 for (Depth& other : atDepth)
-                    other.stale = &other != &here && other.whole;
+                    other.stale = other.stale || other.whole;
                 here.whole = state;
                 continue;
             }
