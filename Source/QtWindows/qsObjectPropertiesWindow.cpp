@@ -10,9 +10,9 @@
 
 #include "core/Edge.h"
 #include "core/Face.h"
-#include "scenecore/WindowServices.h"
-#include "scenecore/SceneObjectManager.h"
+#include "core/ShapeKind.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/WindowServices.h"
 #include "shapes/Shape.h"
 
 #include <QLabel>

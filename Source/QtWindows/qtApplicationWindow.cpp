@@ -20,10 +20,10 @@
 #include "qtVantoGLWidget.h"
 #include "qtVantoSceneEditor.h"
 #include "scenecore/CommandCatalogue.h"
-#include "scenecore/SceneMainWindowServices.h"
-#include "scenecore/SceneController.h"
-#include "scenecore/SceneWindowServices.h"
+#include "scenecore/MainWindowServices.h"
+#include "scenecore/ProgramCore.h"
 #include "scenecore/ToolWindowSet.h"
+#include "scenecore/WindowServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,9 +62,7 @@ qtApplicationWindow::qtApplicationWindow()
 qtApplicationWindow::~qtApplicationWindow()
 {
     glWidget->makeCurrent();
-    delete controller;
-    delete windowServices;
-    delete mainServices;
+    delete core;
     delete windowAdapter;
     for (qsCustomizedDialogVantoWindow* form : formAdapters)
         delete form;
@@ -83,9 +81,10 @@ void qtApplicationWindow::createStatusBar()
 
 void qtApplicationWindow::createSceneAndViewport()
 {
-    controller = new SceneController(windowAdapter);
-    mainServices = new SceneMainWindowServices(*controller);
-    glWidget = new qtVantoGLWidget(this, *controller);
+    core = new ProgramCore(windowAdapter);
+    mainServices = &core->mainWindow();
+    windowServices = &core->toolWindows();
+    glWidget = new qtVantoGLWidget(this, core->viewport());
     setCentralWidget(glWidget);
 }
 
@@ -108,7 +107,6 @@ qsCustomizedDialogVantoWindow* qtApplicationWindow::createCustomizedDialog(Comma
 
 void qtApplicationWindow::createToolWindows()
 {
-    windowServices = new SceneWindowServices(controller->managerTable());
     ToolWindowSet set;
     set.windows[kToolPropertiesWindow] = createCustomizedDialog(Command::ToolProperties, false);
     set.windows[kCreatePropertiesWindow] = createCustomizedDialog(Command::CreateProperties, false);
@@ -135,7 +133,7 @@ void qtApplicationWindow::createToolWindows()
     const String mouseName = commandName(commandNumber(Command::MouseSettings));
     set.windows[kMouseWindow] = (new qtMouseWindow(this, mouseName, managers))->adapter();
     createHelpWindows(set);
-    controller->setToolWindowSet(set);
+    core->setToolWindowSet(set);
 }
 
 void qtApplicationWindow::createHelpWindows(ToolWindowSet& set)
@@ -163,7 +161,7 @@ void qtApplicationWindow::startScene()
     CoreCallScope call;
     // Applying the stored default material may load its texture.
     glWidget->makeCurrent();
-    controller->initialize();
+    core->initialize();
 }
 
 // A problem reported during start-up (a data folder that could not be made,
@@ -183,7 +181,7 @@ void qtApplicationWindow::closeEvent(QCloseEvent* event)
         return;
     }
     CoreCallScope call;
-    if (controller->closeRequested())
+    if (core->closeRequested())
         QMainWindow::closeEvent(event);
     else
         event->ignore();

@@ -14,6 +14,7 @@
 #include "core/String.h"
 #include "scenecore/CommandIds.h"
 #include "scenecore/MenuCheckStates.h"
+#include "scenecore/ProgramCore.h"
 #include "scenecore/ToolWindowSet.h"
 
 #include <QMainWindow>
@@ -21,7 +22,7 @@
 class QAction;
 class MainWindowServices;
 class SceneController;
-class SceneWindowServices;
+class WindowServices;
 class qsCustomFilesMenu;
 class qsCustomMenu;
 class qsCustomMenuBar;
@@ -40,7 +41,7 @@ public:
     qtApplicationWindow();
     ~qtApplicationWindow() override;
 
-    SceneController& sceneController() const { return *controller; }
+    SceneController& sceneController() const { return core->controller(); }
     // What the window reads of the program and asks of it beside commands.
     MainWindowServices& services() const { return *mainServices; }
     qtVantoGLWidget& viewport() const { return *glWidget; }
@@ -121,9 +122,9 @@ private:
     void updateRecentFiles();
 
     qtVantoApplicationWindow* windowAdapter = nullptr;
-    SceneController* controller = nullptr;
+    ProgramCore* core = nullptr;
     // What the tool windows reach the scene through.
-    SceneWindowServices* windowServices = nullptr;
+    WindowServices* windowServices = nullptr;
     MainWindowServices* mainServices = nullptr;
     qtVantoGLWidget* glWidget = nullptr;
     qsCustomMenuBar* menuBarWidget = nullptr;

@@ -9,9 +9,7 @@
 #include "qtApplicationWindow.h"
 #include "qtCoreCall.h"
 
-#include "scenecore/CommandPhase.h"
 #include "scenecore/MainWindowServices.h"
-#include "scenecore/SceneController.h"
 #include "scenecore/SelectionMode.h"
 
 #include <QCursor>
@@ -52,7 +50,7 @@ void qtApplicationWindow::menuTriggered(QAction* action)
     if (!entry)
         return;
     CoreCallScope call;
-    controller->runChosenCommand(entry->commandId());
+    mainServices->runChosenCommand(entry->commandId());
 }
 
 void qtApplicationWindow::menuHovered(QAction* action)
@@ -107,7 +105,7 @@ void qtApplicationWindow::assignShortcut(qsCustomMenu* menu, int commandId, int 
     // most programs, instead of taking the key from Context Help.
     if (key >= 0 && mainServices->commandForKey(key, modifierIndex) == commandNumber(Command::ContextHelp)) {
         CoreCallScope call;
-        controller->runCommand(commandNumber(Command::ContextHelp), String(), kPhaseDirect, 0, 0);
+        mainServices->runDirectly(commandNumber(Command::ContextHelp));
         contextHelp->showCommandHelp(commandId);
         return;
     }

@@ -5,7 +5,7 @@
 #include "qtCoreCall.h"
 #include "qtViewportCodes.h"
 #include "scenecore/CommandPhase.h"
-#include "scenecore/SceneController.h"
+#include "scenecore/ViewportInput.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -24,7 +24,7 @@ bool isModifierKey(int key)
 
 } // namespace
 
-qtVantoGLWidget::qtVantoGLWidget(QWidget* parent, SceneController& sceneController)
+qtVantoGLWidget::qtVantoGLWidget(QWidget* parent, ViewportInput& sceneController)
     : QGLWidget(parent)
     , controller(sceneController)
 {

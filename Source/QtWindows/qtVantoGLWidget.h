@@ -7,13 +7,13 @@
 
 #include <QGLWidget>
 
-class SceneController;
+class ViewportInput;
 
 class qtVantoGLWidget : public QGLWidget {
     Q_OBJECT
 
 public:
-    qtVantoGLWidget(QWidget* parent, SceneController& controller);
+    qtVantoGLWidget(QWidget* parent, ViewportInput& controller);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,7 +49,8 @@ private:
     // y from the bottom: the bottom row is 1, the top row the height.
     int flippedY(int y) const { return height() - y; }
 
-    SceneController& controller;
+    // The scene controller, as the viewport reaches it.
+    ViewportInput& controller;
     // Set once the first auto-repeat of a held key went to the core; later
     // repeats of the same hold are dropped.
     bool repeatReported = false;

@@ -246,6 +246,15 @@ void ColorPickBuffer::drawMultiIds(const Array<Shape*>& shapes)
     glDepthRange(0, 1);
 }
 
+Array<Shape*> ColorPickBuffer::shapesDrawn() const
+{
+    Array<Shape*> shapes;
+    for (const Range& range : ranges)
+        if (range.shape)
+            shapes.appendUnique(range.shape);
+    return shapes;
+}
+
 void ColorPickBuffer::decodeId(int id, Shape*& outShape, Geometry*& outElement) const
 {
     outShape = nullptr;

@@ -52,6 +52,9 @@ public:
     // for IDs beyond the last range.
     void decodeId(int id, Shape*& outShape, Geometry*& outElement) const;
 
+    // The shapes the last render gave IDs, which the queries answer with.
+    Array<Shape*> shapesDrawn() const;
+
     // Renders at half the size while set (the displacement brush's pace).
     void setHalfSize(bool on) { halfSize = on; }
     // Faces of ghosted and wireframe objects are drawn in the face kind

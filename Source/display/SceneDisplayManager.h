@@ -205,6 +205,8 @@ public:
     // Renders the pick buffer; a null pane is the active pane.
     void renderColorPickBuffer(const Array<Shape*>& shapes, const Array<Shape*>& others, int kind, const Viewport* pane);
     void setPickBufferHalfResolution(bool on);
+    // The objects the pick buffer's queries may answer with.
+    Array<Shape*> pickBufferShapes() const;
     // GL selection-mode pick of the rectangle in the given selection mode
     // over the candidate shapes; the multi mode finds nothing this way.
     void pickWithGLSelection(int x0, int y0, int x1, int y1, Array<Geometry*>& out, int mode);

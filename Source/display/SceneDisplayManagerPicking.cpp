@@ -84,6 +84,11 @@ void SceneDisplayManager::setPickBufferHalfResolution(bool on)
     pickBuffer->setHalfSize(on);
 }
 
+Array<Shape*> SceneDisplayManager::pickBufferShapes() const
+{
+    return pickBuffer->shapesDrawn();
+}
+
 void SceneDisplayManager::pickElementAt(int x, int y, Geometry*& outElement, Shape*& outShape) const
 {
     pickBuffer->elementAt(x, y, outElement, outShape);

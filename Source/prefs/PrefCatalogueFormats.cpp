@@ -34,7 +34,7 @@ const PrefItemRow kDisplacementMap[] = {
     imageSide("Height", 1),
     raycastSamples(),
     raycastDistance(),
-    S::buttonItem("Generate Displacement Map", 270, "Generate"),
+    S::buttonItem("Generate Displacement Map", Command::GenerateDisplacementMap, "Generate"),
 };
 
 const PrefItemRow kNormalMap[] = {
@@ -48,7 +48,7 @@ const PrefItemRow kNormalMap[] = {
     raycastSamples(),
     raycastDistance(),
     S::boolItem("Raycast Self", true),
-    S::buttonItem("Generate Normal Map", 58, "Generate"),
+    S::buttonItem("Generate Normal Map", Command::GenerateNormalMap, "Generate"),
 };
 
 const PrefItemRow kObj[] = {
@@ -123,19 +123,19 @@ const PrefItemRow kRenderExternal[] = {
     S::choiceItem("File Format", 0, "vnb|vna|obj|dxf|3ds|fac|rib|stl|pov"),
     S::fileItem("Render Command", ""),
     S::textItem("Command Line Options", ""),
-    S::buttonItem("Render", 190, "Render"),
+    S::buttonItem("Render", Command::RenderExternal, "Render"),
 };
 
 const PrefItemRow kNudgeUvs[] = {
     S::floatItem("Nudge U Amount", 1).min(0).dragStep(0.005f),
     S::floatItem("Nudge V Amount", 1).min(0).dragStep(0.005f),
     S::floatItem("Nudge Rotation Degrees", 45).dragStep(1),
-    S::buttonItem("Nudge UVs U +", 287, "Nudge U+"),
-    S::buttonItem("Nudge UVs U -", 289, "Nudge U-"),
-    S::buttonItem("Nudge UVs V +", 288, "Nudge V+"),
-    S::buttonItem("Nudge UVs V -", 290, "Nudge V-"),
-    S::buttonItem("Nudge UVs Rotation +", 291, "Rotate +"),
-    S::buttonItem("Nudge UVs Rotation -", 292, "Rotate -"),
+    S::buttonItem("Nudge UVs U +", Command::NudgeUVsUPlus, "Nudge U+"),
+    S::buttonItem("Nudge UVs U -", Command::NudgeUVsUMinus, "Nudge U-"),
+    S::buttonItem("Nudge UVs V +", Command::NudgeUVsVPlus, "Nudge V+"),
+    S::buttonItem("Nudge UVs V -", Command::NudgeUVsVMinus, "Nudge V-"),
+    S::buttonItem("Nudge UVs Rotation +", Command::NudgeUVsRotationPlus, "Rotate +"),
+    S::buttonItem("Nudge UVs Rotation -", Command::NudgeUVsRotationMinus, "Rotate -"),
 };
 
 const PrefItemRow kExportUvsToImage[] = {
@@ -143,7 +143,7 @@ const PrefItemRow kExportUvsToImage[] = {
     imageSide("Image Height", 0).dragStep(1),
     S::colorItem("Background Color", 1, 1, 1),
     S::colorItem("Line Color", 0.5f, 0.5f, 0.5f),
-    S::buttonItem("Export UVs To Image", 295, "Export Image"),
+    S::buttonItem("Export UVs To Image", Command::ExportUVsToImage, "Export Image"),
 };
 
 } // namespace
@@ -153,15 +153,15 @@ PrefGroupDefinitions uvBakeFormatAndRenderGroups()
     CoreSettings& settings = coreSettings();
     static const PrefItemRow planarRegions[] = {
         S::floatOutside("Degree Tolerance", &settings.degreeTolerance).min(0).max(180).dragStep(1),
-        S::buttonItem("Recreate UVs Using Planar Regions", 277, "Recreate UVs"),
+        S::buttonItem("Recreate UVs Using Planar Regions", Command::RecreateUVsUsingPlanarRegions, "Recreate UVs"),
     };
     static const PrefItemRow recreateUvs[] = {
         S::floatOutside("Layout Spacing", &settings.layoutSpacing).min(0).max(1).dragStep(0.005f),
-        S::buttonItem("Recreate UVs Using XYZ Coords", 248, "XYZ"),
-        S::buttonItem("Recreate UVs Per Face", 276, "Per Face"),
-        S::buttonItem("Recreate UVs Using Planar Regions", 277, "Planar"),
-        S::buttonItem("Recreate UVs Using LSCM Unwrapping", 278, "LSCM"),
-        S::buttonItem("Recreate UVs Using Neighbors", 279, "Neighbors"),
+        S::buttonItem("Recreate UVs Using XYZ Coords", Command::RecreateUVsUsingXYZCoords, "XYZ"),
+        S::buttonItem("Recreate UVs Per Face", Command::RecreateUVsPerFace, "Per Face"),
+        S::buttonItem("Recreate UVs Using Planar Regions", Command::RecreateUVsUsingPlanarRegions, "Planar"),
+        S::buttonItem("Recreate UVs Using LSCM Unwrapping", Command::RecreateUVsUsingLSCMUnwrapping, "LSCM"),
+        S::buttonItem("Recreate UVs Using Neighbors", Command::RecreateUVsUsingNeighbors, "Neighbors"),
     };
     static const PrefGroupDefinition groups[] = {
         groupDefinition(SettingsGroup::DisplacementMapOptions, "Displacement Map Options", kDisplacementMap),

@@ -26,7 +26,7 @@ const PrefItemRow kCube[] = {
     sections("Height Sections", 1, 1),
     sections("Width Sections", 1, 1),
     sections("Depth Sections", 1, 1),
-    S::buttonItem("Create", 108, "Create"),
+    S::buttonItem("Create", Command::Cube, "Create"),
 };
 
 const PrefItemRow kCircle[] = {
@@ -34,7 +34,7 @@ const PrefItemRow kCircle[] = {
     S::boolItem("Spokes", false),
     size("Radius", 1),
     sections("Sections", 5, 3),
-    S::buttonItem("Create", 102, "Create"),
+    S::buttonItem("Create", Command::Circle, "Create"),
 };
 
 const PrefItemRow kCone[] = {
@@ -44,7 +44,7 @@ const PrefItemRow kCone[] = {
     size("Height", 2),
     sections("Sections", 12, 3),
     sections("Height Sections", 1, 1),
-    S::buttonItem("Create", 103, "Create"),
+    S::buttonItem("Create", Command::Cone, "Create"),
 };
 
 const PrefItemRow kTorus[] = {
@@ -52,14 +52,14 @@ const PrefItemRow kTorus[] = {
     size("Outer Radius", 2),
     sections("Radial Sections", 10, 3),
     sections("Circumference Sections", 10, 3),
-    S::buttonItem("Create", 104, "Create"),
+    S::buttonItem("Create", Command::Torus, "Create"),
 };
 
 const PrefItemRow kSphere[] = {
     size("Radius", 1),
     sections("Sections", 12, 2),
     sections("Height Sections", 6, 2),
-    S::buttonItem("Create", 105, "Create"),
+    S::buttonItem("Create", Command::Sphere, "Create"),
 };
 
 const PrefItemRow kArc[] = {
@@ -68,7 +68,7 @@ const PrefItemRow kArc[] = {
     size("Height", 1),
     S::floatItem("Degrees", 360).min(0).dragStep(2.5f),
     sections("Sections", 20, 1),
-    S::buttonItem("Create", 106, "Create"),
+    S::buttonItem("Create", Command::Arc, "Create"),
 };
 
 const PrefItemRow kGrid[] = {
@@ -78,7 +78,7 @@ const PrefItemRow kGrid[] = {
     sections("Width Sections", 1, 1),
     sections("Depth Sections", 1, 1),
     sections("Height Sections", 0, 0),
-    S::buttonItem("Create", 107, "Create"),
+    S::buttonItem("Create", Command::Grid, "Create"),
 };
 
 const PrefItemRow kLathe[] = {
@@ -87,21 +87,21 @@ const PrefItemRow kLathe[] = {
     S::floatItem("Degrees", 1).min(0).dragStep(1),
     S::floatItem("Merge Tolerance", 1).min(0).dragStep(0.005f),
     S::choiceItem("Axis", 1, "World X|World Y|World Z|Local X|Local Y|Local Z|Endpoints"),
-    S::buttonItem("Create", 110, "Create"),
+    S::buttonItem("Create", Command::LatheObject, "Create"),
 };
 
 const PrefItemRow kExtrusion[] = {
     size("Height", 1),
     sections("Sections", 1, 1),
     S::choiceItem("Axis", 1, "World X|World Y|World Z|Normal"),
-    S::buttonItem("Create", 111, "Create"),
+    S::buttonItem("Create", Command::ExtrusionObject, "Create"),
 };
 
 const PrefItemRow kPathExtrusion[] = {
     S::boolItem("Cap Ends", false),
     S::floatItem("Scale", 1).min(0).dragStep(0.05f),
     S::floatItem("Rotation", 1).min(0).dragStep(1),
-    S::buttonItem("Create", 112, "Create"),
+    S::buttonItem("Create", Command::PathExtrusionObject, "Create"),
 };
 
 const PrefItemRow kCylinder[] = {
@@ -110,7 +110,7 @@ const PrefItemRow kCylinder[] = {
     size("Height", 2),
     sections("Sections", 12, 1),
     sections("Height Sections", 4, 1),
-    S::buttonItem("Create", 109, "Create"),
+    S::buttonItem("Create", Command::Cylinder, "Create"),
 };
 
 } // namespace
@@ -133,7 +133,7 @@ PrefGroupDefinitions primitiveAndLightGroups()
         S::boolItem("Lock Lights To Camera", false),
         S::boolItem("Use Custom Lights", false),
         S::boolOutside("Show Lights", &settings.showLights),
-        S::buttonItem("Create", 192, "Create"),
+        S::buttonItem("Create", Command::AddLight, "Create"),
     };
     static const PrefGroupDefinition groups[] = {
         groupDefinition(SettingsGroup::Cube, "Cube", kCube),

@@ -15,49 +15,49 @@ const PrefItemRow kSoftSelection[] = {
     S::choiceItem("Type", 1, "Spherical|Surface"),
     S::floatItem("Radius", 2).min(0).dragRate(0.05f).length(),
     S::floatItem("Falloff", 1).min(0).max(2).dragStep(0.01f),
-    S::buttonItem("Radius From Sel", 274, "Radius From Sel"),
+    S::buttonItem("Radius From Sel", Command::AssignSoftSelectionRadius, "Radius From Sel"),
 };
 
 const PrefItemRow kBevel[] = {
     S::floatItem("Default Amount", 0.1f).min(0).dragStep(0.01f).dragRate(0.25f).minDragStep(0.001f).length(),
-    S::buttonItem("Bevel", 39, "Bevel"),
+    S::buttonItem("Bevel", Command::Bevel, "Bevel"),
 };
 
 const PrefItemRow kSlide[] = {
     S::floatItem("Default Amount", 0.2f).min(-1).max(1).dragStep(0.01f).length(),
-    S::buttonItem("Slide", 242, "Slide"),
+    S::buttonItem("Slide", Command::Slide, "Slide"),
 };
 
 const PrefItemRow kExtrude[] = {
     S::floatItem("Default Amount", 0.1f).dragRate(0.1f).length(),
     S::boolItem("Keep Faces Together", true),
-    S::buttonItem("Extrude", 37, "Extrude"),
+    S::buttonItem("Extrude", Command::Extrude, "Extrude"),
 };
 
 const PrefItemRow kLocalMove[] = {
     S::floatItem("Default Amount", 0.1f).dragRate(0.05f).minDragStep(0.01f).length(),
-    S::buttonItem("Local Move", 205, "Local Move"),
+    S::buttonItem("Local Move", Command::LocalMove, "Local Move"),
 };
 
 const PrefItemRow kInsetScale[] = {
     S::floatItem("Default Amount", 0.1f).dragRate(0.1f).minDragStep(0.001f).length(),
-    S::buttonItem("Inset Scale", 215, "Inset Scale"),
+    S::buttonItem("Inset Scale", Command::InsetScale, "Inset Scale"),
 };
 
 const PrefItemRow kLocalScale[] = {
     S::floatItem("Default Amount", 0.1f).dragRate(0.1f).minDragStep(0.001f),
-    S::buttonItem("Local Scale", 216, "Local Scale"),
+    S::buttonItem("Local Scale", Command::LocalScale, "Local Scale"),
 };
 
 const PrefItemRow kShell[] = {
     S::floatItem("Default Amount", 0.2f).dragRate(0.1f).length(),
-    S::buttonItem("Shell", 66, "Shell"),
+    S::buttonItem("Shell", Command::Shell, "Shell"),
 };
 
 const PrefItemRow kSmooth[] = {
     S::intItem("Iterations", 5).min(0).hardBounds(0, kMaxSmoothIterations),
     S::floatItem("Volume Preservation", 0.1f).min(0).max(1).dragStep(0.05f),
-    S::buttonItem("Smooth", 243, "Smooth"),
+    S::buttonItem("Smooth", Command::Smooth, "Smooth"),
 };
 
 const PrefItemRow kGolfHole[] = {
@@ -66,26 +66,26 @@ const PrefItemRow kGolfHole[] = {
 
 const PrefItemRow kFlatten[] = {
     S::choiceItem("Axis", 0, "Local X|Local Y|Local Z|World X|World Y|World Z|Selection Normal"),
-    S::buttonItem("Flatten", 187, "Flatten"),
+    S::buttonItem("Flatten", Command::Flatten, "Flatten"),
 };
 
 const PrefItemRow kMirrorGeometry[] = {
     S::choiceItem("Mirror From Axis", 0, "World X|World Y|World Z|World -X|World -Y|World -Z"),
     S::floatItem("Tolerance", 0).min(0).length(),
     S::boolItem("Enable Symmetry", true),
-    S::buttonItem("Mirror", 67, "Mirror"),
+    S::buttonItem("Mirror", Command::MirrorGeometry, "Mirror"),
 };
 
 const PrefItemRow kInstanceMirror[] = {
     S::choiceItem("Mirror From Axis", 0, "Local X|Local Y|Local Z"),
     S::floatItem("Tolerance", 0).min(0).length(),
-    S::buttonItem("Toggle Mirror", 182, "Toggle Mirror"),
+    S::buttonItem("Toggle Mirror", Command::InstanceMirrorToggle, "Toggle Mirror"),
 };
 
 const PrefItemRow kSymmetry[] = {
     S::choiceItem("Symmetry Axis", 0, "Local X|Local Y|Local Z"),
     S::floatItem("Tolerance", 0.002f).min(0).length(),
-    S::buttonItem("Calculate", 40, "Calculate"),
+    S::buttonItem("Calculate", Command::CalculateSymmetry, "Calculate"),
 };
 
 const PrefItemRow kMerge[] = {
@@ -94,26 +94,26 @@ const PrefItemRow kMerge[] = {
 
 const PrefItemRow kBooleans[] = {
     S::boolItem("Delete Originals", true),
-    S::buttonItem("Subtract", 59, "Subtract"),
-    S::buttonItem("Intersect", 61, "Intersect"),
-    S::buttonItem("Combine", 60, "Combine"),
+    S::buttonItem("Subtract", Command::BooleanSubtract, "Subtract"),
+    S::buttonItem("Intersect", Command::BooleanIntersect, "Intersect"),
+    S::buttonItem("Combine", Command::BooleanCombine, "Combine"),
 };
 
 // Subsegments split every new edge, so they size what the tool builds.
 const PrefItemRow kEdgeTool[] = {
     S::intItem("Subsegments", 0).min(0).hardBounds(0, kMaxSections),
-    S::buttonItem("Initialize Tool", 71, "Initialize Tool"),
+    S::buttonItem("Initialize Tool", Command::EdgeTool, "Initialize Tool"),
 };
 
 const PrefItemRow kPolygonTool[] = {
     S::intItem("Subsegments", 0).min(0).hardBounds(0, kMaxSections),
-    S::buttonItem("Initialize Tool", 72, "Initialize Tool"),
+    S::buttonItem("Initialize Tool", Command::PolygonTool, "Initialize Tool"),
 };
 
 const PrefItemRow kSurfaceTool[] = {
     S::boolItem("Enable Surface Snapping on Tool Startup", true),
     S::boolItem("Ghost Shade Unselected Objects on Tool Startup", true),
-    S::buttonItem("Initialize Tool", 275, "Initialize Tool"),
+    S::buttonItem("Initialize Tool", Command::SurfaceTool, "Initialize Tool"),
 };
 
 const PrefItemRow kTopologyTool[] = {
@@ -121,8 +121,8 @@ const PrefItemRow kTopologyTool[] = {
     S::floatItem("Offset", 0),
     S::floatItem("Merge Tolerance", 0.01f).min(0).dragStep(0.001f).length(),
     S::boolItem("Use Auto Tolerance", true),
-    S::buttonItem("Delete All Strokes", 100073, "Delete All Strokes"),
-    S::buttonItem("Topology Tool", 239, "Initialize"),
+    S::buttonItem("Delete All Strokes", Command::DeleteAllStrokes, "Delete All Strokes"),
+    S::buttonItem("Topology Tool", Command::TopologyTool, "Initialize"),
 };
 
 const PrefItemRow kManipulator[] = {
@@ -143,7 +143,7 @@ const PrefItemRow kSelectSpecial[] = {
         "Edges with faces =|Edges with faces !=|Edges with faces <|Edges with faces >"),
     // The count that the chosen type compares with.
     S::intItem("", 0).min(0),
-    S::buttonItem("Select Special Geometry", 43, "Select"),
+    S::buttonItem("Select Special Geometry", Command::SelectSpecialGeometry, "Select"),
 };
 
 // A fresh start holds 0 below the minimum: the dialog clamps only what the

@@ -6,10 +6,11 @@
 //       S::boolItem("Enabled", false),
 //       S::choiceItem("Type", 1, "Spherical|Surface"),
 //       S::floatItem("Radius", 2).min(0).dragRate(0.05f).length(),
-//       S::buttonItem("Radius From Sel", 274, "Radius From Sel"),
+//       S::buttonItem("Radius From Sel", Command::AssignSoftSelectionRadius, "Radius From Sel"),
 //   };
 #pragma once
 
+#include "prefs/CommandNumbers.h"
 #include "prefs/PrefItem.h"
 
 class PrefItemRow {
@@ -92,17 +93,19 @@ public:
         row.floatVariable = rgb;
         return row;
     }
-    static constexpr PrefItemRow buttonItem(const char* name, int commandId, const char* caption)
+    // The command is named from the command table, whose numbers the
+    // settings files store.
+    static constexpr PrefItemRow buttonItem(const char* name, Command command, const char* caption)
     {
         PrefItemRow row(kPrefCommandButton, name);
-        row.number = commandId;
+        row.number = commandNumber(command);
         row.text = caption;
         return row;
     }
     // The caption names the image file shown on the button.
-    static constexpr PrefItemRow imageButtonItem(const char* name, int commandId, const char* imageFile)
+    static constexpr PrefItemRow imageButtonItem(const char* name, Command command, const char* imageFile)
     {
-        PrefItemRow row = buttonItem(name, commandId, imageFile);
+        PrefItemRow row = buttonItem(name, command, imageFile);
         row.flagBits = static_cast<uint8_t>(row.flagBits | kPrefImageButton);
         return row;
     }

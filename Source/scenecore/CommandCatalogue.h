@@ -2,7 +2,7 @@
 // ints: the regular (bindable) commands, the number past them for none, a
 // few named but not regular, the mouse actions, then option groups, dialogs
 // and menu titles from 100000, file-menu entries from 200000, and -1 for no
-// command; CommandIds.h holds the numbers and ranges.
+// command; prefs/CommandNumbers.h holds the numbers, CommandIds.h the ranges.
 #pragma once
 
 #include "scenecore/CommandIds.h"

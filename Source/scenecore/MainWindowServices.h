@@ -27,6 +27,11 @@ public:
     virtual void updateWindowTitle() = 0;
     // Draws the views at once.
     virtual void redrawNow() = 0;
+    // A command chosen from a menu: announced as a pressed key's is, then
+    // run directly.
+    virtual void runChosenCommand(int commandId) = 0;
+    // A command the menus run for a key they keep for themselves.
+    virtual void runDirectly(int commandId) = 0;
     virtual VantoWindow* toolWindow(ToolWindowEntry entry) const = 0;
 
     // The key bound to a command (false when none), the command bound to a

@@ -8,6 +8,7 @@
 
 #include "core/Array.h"
 #include "core/String.h"
+#include "scenecore/ViewportInput.h"
 
 class ManagerTable;
 class PrefGroup;
@@ -28,8 +29,9 @@ struct ToolWindowSet;
 // right, 3 and 4 extra, 5 and 6 the wheel, 7 to 11 double clicks; modifiers
 // Ctrl 1, Alt 2, Shift 4 and their sums, 8 while Tab is held. The input and command operations are virtual
 // so that the shell's translation of input can be checked against a
-// recording double.
-class SceneController {
+// recording double; the viewport reaches them, painting and resizing
+// through ViewportInput.
+class SceneController : public ViewportInput {
 public:
     // Creates the managers (object, selection, display, command, tool,
     // application), their table and every built-in preference group. A null

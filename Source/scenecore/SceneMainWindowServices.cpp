@@ -1,6 +1,7 @@
-// The main window's folders, files, title and key bindings.
+// The main window's folders, files, title, key bindings and menu commands.
 #include "scenecore/SceneMainWindowServices.h"
 
+#include "scenecore/CommandPhase.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneController.h"
 
@@ -37,6 +38,16 @@ void SceneMainWindowServices::updateWindowTitle()
 void SceneMainWindowServices::redrawNow()
 {
     controller.applicationManager().redrawNow();
+}
+
+void SceneMainWindowServices::runChosenCommand(int commandId)
+{
+    controller.runChosenCommand(commandId);
+}
+
+void SceneMainWindowServices::runDirectly(int commandId)
+{
+    controller.runCommand(commandId, String(), kPhaseDirect, 0, 0);
 }
 
 VantoWindow* SceneMainWindowServices::toolWindow(ToolWindowEntry entry) const

@@ -20,6 +20,8 @@ public:
     void openScene(const String& path) override;
     void updateWindowTitle() override;
     void redrawNow() override;
+    void runChosenCommand(int commandId) override;
+    void runDirectly(int commandId) override;
     VantoWindow* toolWindow(ToolWindowEntry entry) const override;
 
     bool keyForCommand(int commandId, int& key, int& modifiers) const override;

@@ -167,7 +167,7 @@ TEST(PrefItemRow, TableRowsMakeTheirItems)
         S::floatOutside("Width", width),
         S::colorItem("Default Diffuse", 0.8f, 0.8f, 0.8f).notShown(),
         S::fileItem("Default Texture Map", ""),
-        S::imageButtonItem("Go", 39, "go.png"),
+        S::imageButtonItem("Go", Command::Bevel, "go.png"),
         S::pointItem("Offset", 1, 2, 3),
         S::optionPagesItem("File Format", 0, pages, 2),
     };

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,11 @@ protected:
     }
 
     SceneState now() const { return SceneState::of(objects, selection, controller.commandManager().selectionHistory()); }
+    SceneState recordedNow() const
+    {
+        return SceneState::of(
+            objects, selection, controller.commandManager().selectionHistory(), SceneState::Scope::Recorded);
+    }
 
     // Files the session loads into its scene: an OBJ whose library holds
     // two materials, one named as the first material a session makes, and
@@ -115,9 +121,23 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         session.startToolsOften();
     cube();
     edits.clear();
-    // The scene at each depth of the undo list; unknown where one step
-    // recorded more than one command.
-    std::vector<std::optional<SceneState>> atDepth { now() };
+    // What the walk knows of each depth of the undo list: the scene found
+    // there, whole and in the recorded scope, and which objects' views the
+    // step into it changed; unknown where one step recorded more than one
+    // command. A view the user changed later (a level step, an axis)
+    // makes the whole scene stale at every depth: from then on only the
+    // recorded scope must come back, with each kept object's view as the
+    // user left it (undo may drop and rebuild the levels above the shown
+    // one).
+    struct Depth {
+        std::optional<SceneState> whole;
+        std::optional<SceneState> recorded;
+        bool stale = false;
+        std::optional<std::set<const Shape*>> viewsTheStepChanged;
+    };
+    std::vector<Depth> atDepth(1);
+    atDepth[0].whole = now();
+    atDepth[0].recorded = recordedNow();
     auto context = [&session](const std::string& what) {
         return what
             + "\nreplay (ids; s<mode>:<object>.<element>,... selection, o<option>:<value> option, "
@@ -136,19 +156,43 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         bool undone;
     };
     std::optional<NewestStep> newest;
-    auto expectAt = [&](int depth, const char* when, const std::optional<SceneState>& whole = std::nullopt) {
+    // viewsBefore: the objects' views before the undo or redo that reached
+    // the depth from its neighbour.
+    auto expectAt = [&](int depth, int from, const ObjectViews& viewsBefore, const char* when,
+                        const std::optional<SceneState>& whole = std::nullopt) {
         const SceneState state = now();
-        if (size_t(depth) < atDepth.size() && !atDepth[size_t(depth)])
-            atDepth[size_t(depth)] = state;
-        if (size_t(depth) < atDepth.size() && !state.sameScene(*atDepth[size_t(depth)]))
-            return ::testing::AssertionFailure() << state.differenceFrom(*atDepth[size_t(depth)]) << ", "
-                                                 << context(std::string(when) + " to depth " + std::to_string(depth));
+        const std::string where = std::string(when) + " to depth " + std::to_string(depth);
+        if (size_t(depth) >= atDepth.size())
+            return ::testing::AssertionFailure() << context(where + " beyond the steps recorded");
+        Depth& known = atDepth[size_t(depth)];
+        if (!known.whole) {
+            known = Depth { state, recordedNow(), false, known.viewsTheStepChanged };
+        } else if (known.stale) {
+            if (const SceneState recorded = recordedNow(); !recorded.sameScene(*known.recorded))
+                return ::testing::AssertionFailure()
+                    << recorded.differenceFrom(*known.recorded) << " (recorded scope), " << context(where);
+            const std::optional<std::set<const Shape*>>& exempt
+                = atDepth[size_t(std::max(depth, from))].viewsTheStepChanged;
+            for (const Shape* shape : ObjectViews::of(objects).changedFrom(viewsBefore))
+                if (exempt && !exempt->count(shape))
+                    return ::testing::AssertionFailure()
+                        << "an object's shown level or axis changed, " << context(where);
+            known.whole = state;
+        } else if (!state.sameScene(*known.whole)) {
+            return ::testing::AssertionFailure() << state.differenceFrom(*known.whole) << ", " << context(where);
+        }
         if (whole && !(state == *whole))
             return ::testing::AssertionFailure()
                 << state.differenceFrom(*whole) << ", " << context(std::string(when) + " straight after the step");
         if (auto live = selectionIsLive(); !live)
             return live << context(when);
         return ::testing::AssertionSuccess();
+    };
+    auto stepHistory = [&](Command command, const char* when) {
+        const ObjectViews viewsBefore = ObjectViews::of(objects);
+        const int from = edits.undoCount();
+        session.runCommand(commandNumber(command));
+        return expectAt(edits.undoCount(), from, viewsBefore, when);
     };
 
     for (int step = 0; step < GetParam().steps && session.hasSteps(); ++step) {
@@ -157,6 +201,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         const int markBefore = edits.newestStepMark();
         const int violationsBefore = URChangeGeometry::regionViolations;
         const SceneState stateBefore = now();
+        const ObjectViews viewsBefore = ObjectViews::of(objects);
         const int id = objects.shapes3D().isEmpty() && !session.isReplay() ? session.runCommand(108) : session.step();
         ASSERT_EQ(URChangeGeometry::regionViolations, violationsBefore)
             << "command " << id << " changed more than its region" << context("");
@@ -164,7 +209,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         std::optional<NewestStep> last = std::exchange(newest, std::nullopt);
         if (id == commandNumber(Command::Undo) && depth == depthBefore - 1 && edits.redoCount() == redoBefore + 1) {
             const bool straightAfter = last && !last->undone;
-            ASSERT_TRUE(expectAt(depth, "undo", straightAfter ? std::optional(last->before) : std::nullopt));
+            ASSERT_TRUE(expectAt(
+                depth, depthBefore, viewsBefore, "undo", straightAfter ? std::optional(last->before) : std::nullopt));
             if (straightAfter) {
                 last->undone = true;
                 newest = std::move(last);
@@ -172,7 +218,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
             continue;
         }
         if (id == commandNumber(Command::Redo) && depth == depthBefore + 1 && edits.redoCount() == redoBefore - 1) {
-            ASSERT_TRUE(expectAt(depth, "redo", last && last->undone ? std::optional(last->after) : std::nullopt));
+            ASSERT_TRUE(expectAt(depth, depthBefore, viewsBefore, "redo",
+                last && last->undone ? std::optional(last->after) : std::nullopt));
             continue;
         }
         ASSERT_TRUE(selectionIsLive()) << context("a step");
@@ -187,41 +234,49 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         if (withdrawn > 0) {
             atDepth.resize(size_t(kept) + 1);
             if (depth == kept) {
-                ASSERT_TRUE(expectAt(depth, "a step taken back"));
+                ASSERT_TRUE(expectAt(depth, depth, viewsBefore, "a step taken back"));
                 continue;
             }
         } else if (depth == depthBefore && edits.redoCount() == redoBefore) {
-            if (state.sameScene(*atDepth[size_t(depth)]))
+            Depth& here = atDepth[size_t(depth)];
+            if (state.sameScene(*here.whole))
                 continue;
             ASSERT_TRUE(random_commands::listed(random_commands::kUnrecordedByDesign, id))
-                << "command " << id << " changed the scene without an undo step: "
-                << state.differenceFrom(*atDepth[size_t(depth)]) << context("");
-            // What no step records cannot be undone: the walk starts afresh.
+                << "command " << id << " changed the scene without an undo step: " << state.differenceFrom(*here.whole)
+                << context("");
+            const SceneState recorded = recordedNow();
+            if (recorded.sameScene(*here.recorded)) {
+                // Only views changed: every depth keeps its recorded scope,
+                // and undo and redo must keep the views as they are.
+                for (Depth& other : atDepth)
+                    other.stale = other.stale || other.whole;
+                here.whole = state;
+                continue;
+            }
+            // What no step records and is no view cannot be undone (a new
+            // group): the walk starts afresh.
             edits.clear();
-            atDepth.assign(1, state);
+            atDepth.assign(1, Depth { state, recorded, false, std::nullopt });
             continue;
         }
         ASSERT_GT(depth, kept) << "command " << id << context(": the undo list shrank");
         atDepth.resize(size_t(depth) + 1);
         for (int d = kept + 1; d < depth; ++d)
-            atDepth[size_t(d)].reset();
-        atDepth[size_t(depth)] = state;
+            atDepth[size_t(d)] = Depth {};
+        std::optional<std::set<const Shape*>> changedViews;
+        if (depth == kept + 1)
+            changedViews = ObjectViews::of(objects).changedFrom(viewsBefore);
+        atDepth[size_t(depth)] = Depth { state, recordedNow(), false, changedViews };
         if (depth == depthBefore + 1 && withdrawn <= 0 && state.selected == stateBefore.selected)
             newest = NewestStep { stateBefore, state, false };
     }
 
-    while (edits.redoCount() > 0) {
-        session.runCommand(commandNumber(Command::Redo));
-        ASSERT_TRUE(expectAt(edits.undoCount(), "redoing what the session left undone"));
-    }
-    while (edits.undoCount() > 0) {
-        session.runCommand(commandNumber(Command::Undo));
-        ASSERT_TRUE(expectAt(edits.undoCount(), "undoing all"));
-    }
-    while (edits.redoCount() > 0) {
-        session.runCommand(commandNumber(Command::Redo));
-        ASSERT_TRUE(expectAt(edits.undoCount(), "redoing all"));
-    }
+    while (edits.redoCount() > 0)
+        ASSERT_TRUE(stepHistory(Command::Redo, "redoing what the session left undone"));
+    while (edits.undoCount() > 0)
+        ASSERT_TRUE(stepHistory(Command::Undo, "undoing all"));
+    while (edits.redoCount() > 0)
+        ASSERT_TRUE(stepHistory(Command::Redo, "redoing all"));
 }
 
 constexpr int kMaximumReplaySteps = 1000;

@@ -38,7 +38,7 @@ const PrefItemRow kEveryKind[] = {
     S::fileItem("X", "old"),
     S::colorItem("X", 0.1f, 0.2f, 0.3f),
     S::colorOutside("X", outsideColor),
-    S::buttonItem("X", 39, "Bevel"),
+    S::buttonItem("X", Command::Bevel, "Bevel"),
     S::pointItem("X", 1, 2, 3),
     S::optionPagesItem("X", 0, kPages, 2),
 };

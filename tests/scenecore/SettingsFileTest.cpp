@@ -22,13 +22,13 @@ const PrefItemRow kSoftSelection[] = {
     S::boolItem("Enabled", false),
     S::choiceItem("Type", 1, "Spherical|Surface"),
     S::floatItem("Radius", 2.5f).min(0).length(),
-    S::buttonItem("Radius From Sel", 274, "Radius From Sel"),
+    S::buttonItem("Radius From Sel", Command::AssignSoftSelectionRadius, "Radius From Sel"),
 };
 const PrefItemRow kBevel[] = {
     S::floatOutside("Default Amount", &bevelAmount).min(0),
-    S::buttonItem("Bevel", 39, "Bevel"),
+    S::buttonItem("Bevel", Command::Bevel, "Bevel"),
 };
-const PrefItemRow kOnlyButton[] = {S::buttonItem("Extrude", 37, "Extrude")};
+const PrefItemRow kOnlyButton[] = { S::buttonItem("Extrude", Command::Extrude, "Extrude") };
 const PrefItemRow kGeneral[] = {
     S::intItem("Undo Level", 10).min(1).max(1000),
     S::textItem("Render Command", "render"),

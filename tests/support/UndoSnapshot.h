@@ -1,5 +1,6 @@
 // What an undo step must put back, as one comparable record: every object
-// with its levels, the materials, the groups, and the selection.
+// with its levels, the materials, the groups, and the selection; and what
+// the user sets on an object without an undo step, which undo must leave.
 #pragma once
 
 #include "core/Edge.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,8 +29,11 @@
 // indices of their objects and live members, then the material list and
 // default with their values. The selection part: the mode, the selected
 // objects, vertices, edges and faces in their order, and the depths of the
-// selection history.
+// selection history. The recorded scope leaves out each object's view
+// (ObjectViews): its shown level, its levels and its axis.
 struct SceneState {
+    enum class Scope { Whole, Recorded };
+
     std::vector<float> numbers;
     std::vector<int> indices;
     std::vector<int> selected;
@@ -42,10 +47,11 @@ struct SceneState {
     }
     bool operator==(const SceneState& other) const { return sameScene(other) && selected == other.selected; }
 
-    static SceneState of(
-        const SceneObjectManager& objects, const SceneSelectionManager& selection, const UndoHistory& selectionHistory)
+    static SceneState of(const SceneObjectManager& objects, const SceneSelectionManager& selection,
+        const UndoHistory& selectionHistory, Scope scope = Scope::Whole)
     {
         SceneState state;
+        state.withViews = scope == Scope::Whole;
         std::map<const void*, int> place;
         int shapeIndex = 0;
         for (const Shape* shape : objects.allShapesList()) {
@@ -97,6 +103,8 @@ struct SceneState {
     }
 
 private:
+    bool withViews = true;
+
     static constexpr uint16_t kComparedFlags = kSeam | kCrease | kHidden;
 
     static size_t firstDifference(const std::vector<int>& a, const std::vector<int>& b)
@@ -138,9 +146,12 @@ private:
     void describe(const Shape& shape, std::map<const void*, int>& place)
     {
         indices.insert(indices.end(),
-            { -3, shape.shapeKind(), shape.flags & kHidden, shape.currentLevel(), shape.vertices.count,
-                shape.edges.count, shape.faces.count, shape.mirrorInstance != nullptr });
-        add(shape.axisOrigin());
+            { -3, shape.shapeKind(), shape.flags & kHidden, shape.vertices.count, shape.edges.count, shape.faces.count,
+                shape.mirrorInstance != nullptr });
+        if (withViews) {
+            indices.push_back(shape.currentLevel());
+            add(shape.axisOrigin());
+        }
         if (shape.shapeKind() == kLightKind)
             describeLight(static_cast<const Light&>(shape));
         // Elements are numbered across the scene, so a group member names
@@ -164,7 +175,8 @@ private:
                 numbers.insert(numbers.end(), { corner.u, corner.v, corner.w });
             }
         }
-        describeLevels(shape);
+        if (withViews)
+            describeLevels(shape);
     }
 
     // A level by the corners of each base face's children in base face
@@ -205,5 +217,44 @@ private:
         list(-2, selection.selectedVertices());
         list(-3, selection.selectedEdges());
         list(-4, selection.selectedFaces());
+    }
+};
+
+// What the user sets on each object (texture proxies aside) without an undo
+// step: the level it shows and its axis. Undo and redo leave them as the user left them on
+// every object they keep, unless the step undone or redone changed them.
+struct ObjectViews {
+    struct View {
+        int shownLevel;
+        float axis[3];
+        bool operator==(const View& other) const
+        {
+            return shownLevel == other.shownLevel && std::memcmp(axis, other.axis, sizeof axis) == 0;
+        }
+    };
+    std::map<const Shape*, View> views;
+
+    static ObjectViews of(const SceneObjectManager& objects)
+    {
+        ObjectViews state;
+        for (const Shape* shape : objects.allShapesList()) {
+            if (shape->shapeKind() == kUvProxyKind)
+                continue;
+            const Point3D& axis = shape->axisOrigin();
+            state.views[shape] = { shape->currentLevel(), { axis.x, axis.y, axis.z } };
+        }
+        return state;
+    }
+
+    // The objects in both whose view differs.
+    std::set<const Shape*> changedFrom(const ObjectViews& other) const
+    {
+        std::set<const Shape*> changed;
+        for (const auto& [shape, view] : views) {
+            const auto found = other.views.find(shape);
+            if (found != other.views.end() && !(found->second == view))
+                changed.insert(shape);
+        }
+        return changed;
     }
 };

@@ -1,7 +1,9 @@
 // Undo taking an object out of the scene while a point tool or the
 // manipulator's edit mode holds it: once the next recorded command lets the
 // undo record recycle the object, nothing may still draw, write or read it
-// (sanitizer builds report any touch of the recycled object).
+// (sanitizer builds report any touch of the recycled object; the pick
+// buffer's objects show it in any build).
+#include "display/SceneDisplayManager.h"
 #include "scenecore/CommandIds.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
@@ -32,6 +34,16 @@ protected:
                 return ::testing::AssertionFailure() << "the context holds an object that left the scene";
         return ::testing::AssertionSuccess();
     }
+
+    // What the hover and a press find: a shape that left would hand out its
+    // recycled vertices as points, which only a sanitizer build notices.
+    ::testing::AssertionResult pickBufferHoldsOnlySceneShapes() const
+    {
+        for (Shape* shape : controller.displayManager().pickBufferShapes())
+            if (!objects.allShapesList().contains(shape))
+                return ::testing::AssertionFailure() << "the pick buffer holds an object that left the scene";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(ShapesLeavingUnderTools, NoToolOrEditModeKeepsAnObjectUndoTookOut)
@@ -57,6 +69,7 @@ TEST_F(ShapesLeavingUnderTools, NoToolOrEditModeKeepsAnObjectUndoTookOut)
         for (Command command : c.replay) {
             runAtMiddle(command);
             ASSERT_TRUE(contextHoldsOnlySceneShapes()) << "after command " << commandNumber(command);
+            ASSERT_TRUE(pickBufferHoldsOnlySceneShapes()) << "after command " << commandNumber(command);
         }
         controller.toolManager().endTemporaryTools();
         manipulatorEditMode = false;
