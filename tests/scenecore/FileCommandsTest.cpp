@@ -313,6 +313,29 @@ TEST_F(FileCommands, ATruncatedFileOpensItsSoundPartAndABoxSaysWhatWasLost)
         << window().questions.back();
 }
 
+// A sound file with parts no reader takes opens what it can; its box names
+// what was left out without calling the file damaged, and Save asks for a
+// name, so that the parts are not lost by saving over it.
+TEST_F(FileCommands, ASoundFileWithPartsNoReaderTakesOpensAndItsBoxNamesThem)
+{
+    writeWholeFile(file("parts.dxf"),
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+        "0\nENDSEC\n0\nEOF\n");
+    const size_t questions = window().questions.size();
+
+    window().openPaths.push_back(file("parts.dxf"));
+    run(Command::OpenScene);
+    ASSERT_EQ(objects().shapes3D().count, 1);
+    ASSERT_EQ(window().questions.size(), questions + 1) << "a box says what was left out";
+    EXPECT_EQ(window().questions.back(),
+        file("parts.dxf")
+            + " holds parts Vanto does not read. Left out: 1 CIRCLE. Save asks for a file name so that the file is "
+              "not overwritten without them.");
+    EXPECT_TRUE(modified());
+}
+
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
 {
     run(Command::SaveSelectedObjects);
