@@ -22,6 +22,9 @@ void SceneCommandManager::recordUndo(UndoCommand* command)
     ElementsInAndOut moved;
     const bool known = kept && command->listElementsInAndOut(moved);
     selectionManagerOf(*managerTable()).forgetWhatLeftTheScene(known ? &moved.out : nullptr);
+    // The edit may leave the selection as it was and still change what the
+    // selection windows count.
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
     if (!wasModified)
         applicationManagerOf(*managerTable()).sceneDocument().updateWindowTitle();
 }
@@ -57,6 +60,9 @@ void SceneCommandManager::stepHistory(UndoCommand* (UndoHistory::*step)())
     ElementsInAndOut moved;
     const bool known = stepped && stepped->listElementsInAndOut(moved);
     selectionManagerOf(*managerTable()).selectionChangedBy(known ? &moved : nullptr, true);
+    // Under a tool that holds the selection the step rebuilds no selection,
+    // yet what the selection windows count changed.
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
 
 void SceneCommandManager::afterHistoryStep(bool wasModified)
