@@ -60,9 +60,6 @@ void SceneCommandManager::stepHistory(UndoCommand* (UndoHistory::*step)())
     ElementsInAndOut moved;
     const bool known = stepped && stepped->listElementsInAndOut(moved);
     selectionManagerOf(*managerTable()).selectionChangedBy(known ? &moved : nullptr, true);
-    // Under a tool that holds the selection the step rebuilds no selection,
-    // yet what the selection windows count changed.
-    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
 }
 
 void SceneCommandManager::afterHistoryStep(bool wasModified)

@@ -55,7 +55,7 @@ public:
     // The windows that follow the scene's lists of objects, groups and
     // materials, the manipulated values, and the selection refresh at the
     // next frame. The selection's windows count the scene too, so every
-    // recorded edit and every history step marks them.
+    // recorded edit marks them.
     void markSceneListDirty() { sceneListDirty = true; }
     void markNumericalDirty() { numericalDirty = true; }
     void markSelectionDirty() { selectionDirty = true; }

@@ -614,7 +614,7 @@ TEST_F(OptionsFormInWindow, TheCylinderShiftYMadeIsReMadeFromItsFormAfterSelecti
     ASSERT_EQ(shapes().count, 1);
     ASSERT_TRUE(user.chooseOption(Command::CylinderOptions));
     qsCustomizedDialog& create = form(kCreatePropertiesWindow);
-    ASSERT_EQ(create.name(), String("Cylinder"));
+    ASSERT_STREQ(create.name().c_str(), "Cylinder");
     qsNumberField* heightSections = control<qsNumberField>(create, "Height Sections");
     typeInto(heightSections, "3");
     ASSERT_EQ(shapes().count, 1);
@@ -653,14 +653,14 @@ TEST_F(OptionsFormInWindow, TheCreationFormShowsThePrimitiveShiftYMadeNotAnEarli
         SCOPED_TRACE(c.name);
         key(Qt::Key_S, Qt::ShiftModifier);
         ASSERT_TRUE(user.chooseOption(Command::SphereOptions));
-        ASSERT_EQ(create.name(), String("Sphere"));
+        ASSERT_STREQ(create.name().c_str(), "Sphere");
         if (!c.openThroughout)
             create.closeWindow();
         key(Qt::Key_Y, Qt::ShiftModifier);
         if (!c.openThroughout)
             key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_TRUE(create.isOpen());
-        EXPECT_EQ(create.name(), String("Cylinder"));
+        EXPECT_STREQ(create.name().c_str(), "Cylinder");
         const int count = shapes().count;
         typeInto(control<qsNumberField>(create, "Height Sections"), c.heightSections);
         EXPECT_EQ(shapes().count, count);
