@@ -143,6 +143,7 @@ public:
     void showPreferenceGroup(PrefGroup* group) override;
     void clearForm() override;
     void setPresetGroup(PrefGroup* group) override;
+    PrefGroup* formGroup() override { return form->group(); }
 
     qsCustomizedDialog* window() const { return form; }
 

@@ -104,6 +104,20 @@ bool commandOnlyChangesView(int id)
     }
 }
 
+bool isSelectionModeCommand(int id)
+{
+    switch (static_cast<Command>(id)) {
+    case Command::VertexSelectionMode:
+    case Command::EdgeSelectionMode:
+    case Command::FaceSelectionMode:
+    case Command::ObjectSelectionMode:
+    case Command::MultiSelectionMode:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool commandEchoesName(int id)
 {
     // No command and the number just past the regular ones echo as well.

@@ -27,6 +27,9 @@ bool isViewNavigationCommand(int id);
 // Whether the command changes only how the scene is looked at (views,
 // layouts, zoom, framing), never the scene itself.
 bool commandOnlyChangesView(int id);
+// Whether the command chooses the selection mode: which kind of element a
+// click picks, never the scene itself.
+bool isSelectionModeCommand(int id);
 // Whether running the command shows its name in the status bar.
 bool commandEchoesName(int id);
 bool commandShowsUvViews(int id);

@@ -45,8 +45,10 @@ int SceneCommandManager::executeCommand(int commandId, const String& text, int p
     // reported, such as the path a save wrote.
     if (commandEchoesName(commandId)) {
         repeatTarget = commandId;
-        // Looking at the newest primitive differently leaves it live for its options form.
-        if (!commandOnlyShowsOptions(commandId) && !commandOnlyChangesView(commandId))
+        // Looking at the newest primitive differently, or at other kinds of
+        // its elements, leaves it live for its options form.
+        if (!commandOnlyShowsOptions(commandId) && !commandOnlyChangesView(commandId)
+            && !isSelectionModeCommand(commandId))
             lastActingCommand = commandId;
         if (phase == kPhasePress)
             announce(commandId);

@@ -22,6 +22,9 @@ void SceneCommandManager::recordUndo(UndoCommand* command)
     ElementsInAndOut moved;
     const bool known = kept && command->listElementsInAndOut(moved);
     selectionManagerOf(*managerTable()).forgetWhatLeftTheScene(known ? &moved.out : nullptr);
+    // The edit may leave the selection as it was and still change what the
+    // selection windows count.
+    applicationManagerOf(*managerTable()).toolWindows().markSelectionDirty();
     if (!wasModified)
         applicationManagerOf(*managerTable()).sceneDocument().updateWindowTitle();
 }

@@ -314,11 +314,15 @@ private:
     void toggleSetting(SettingsGroup group, const char* name);
     // Command::ShowManipulatorToggle: flips "Show Manipulators"; no undo step.
     void toggleShowManipulators();
+    // A primitive made as createObjects makes it; the creation form then
+    // shows the options that re-make it, at once when open, else when next
+    // opened.
+    void createPrimitive(SettingsGroup options, void (SceneObjectManager::*create)());
     // The apply ids of the primitive options: when the newest primitive is
     // the one selected object and its creation the last echoed command
-    // besides those that only open options forms, its
-    // creation step is taken back and the creation runs again with the
-    // options as they are now, recording a step of its own.
+    // besides those that only open options forms, change the view or the
+    // selection mode, its creation step is taken back and the creation runs
+    // again with the options as they are now, recording a step of its own.
     void recreatePrimitive(Command creationCommand);
     // Command::Bridge (SceneCommandBridge.cpp), by selection mode: two faces, two
     // groups of border edges, or each selected object to the next. Objects

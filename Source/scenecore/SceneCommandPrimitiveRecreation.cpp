@@ -1,8 +1,17 @@
-// Live re-creation of the newest primitive while its options change.
+// Making a primitive and re-making the newest one live while its options
+// change.
 #include "scenecore/ManagerAccess.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneSelectionManager.h"
+
+void SceneCommandManager::createPrimitive(SettingsGroup options, void (SceneObjectManager::*create)())
+{
+    createObjects(create);
+    // A form left on another primitive's options would change them without
+    // re-making anything.
+    applicationManagerOf(*managerTable()).toolWindows().showInCreationForm(groupNumber(options));
+}
 
 void SceneCommandManager::recreatePrimitive(Command creationCommand)
 {

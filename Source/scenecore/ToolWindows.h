@@ -39,6 +39,9 @@ public:
     void showToolProperties(int groupId);
     void showCreateProperties(int groupId);
     void showInOptionsForm(ToolWindowEntry entry, int groupId);
+    // The create-properties form shows the group: at once while it is open
+    // (rebuilt only when it shows another), otherwise when it next opens.
+    void showInCreationForm(int groupId);
     // Only while the tool-properties form is open: it shows the group.
     void refreshToolProperties(int groupId);
     void refreshToolProperties(SettingsGroup group) { refreshToolProperties(groupNumber(group)); }
@@ -51,7 +54,8 @@ public:
 
     // The windows that follow the scene's lists of objects, groups and
     // materials, the manipulated values, and the selection refresh at the
-    // next frame.
+    // next frame. The selection's windows count the scene too, so every
+    // recorded edit marks them.
     void markSceneListDirty() { sceneListDirty = true; }
     void markNumericalDirty() { numericalDirty = true; }
     void markSelectionDirty() { selectionDirty = true; }

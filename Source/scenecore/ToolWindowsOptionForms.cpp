@@ -30,6 +30,19 @@ void ToolWindows::showCreateProperties(int groupId)
     showInOptionsForm(kCreatePropertiesWindow, groupId);
 }
 
+void ToolWindows::showInCreationForm(int groupId)
+{
+    VantoDialog* form = optionsForm(kCreatePropertiesWindow);
+    if (!form)
+        return;
+    PrefGroup* group = application.preferences().preferenceGroup(groupId);
+    if (!form->isVisible())
+        form->setPresetGroup(group);
+    // A field whose change re-made the primitive keeps its place and focus.
+    else if (form->formGroup() != group)
+        form->showPreferenceGroup(group);
+}
+
 void ToolWindows::refreshToolProperties(int groupId)
 {
     VantoDialog* form = optionsForm(kToolPropertiesWindow);

@@ -16,3 +16,8 @@ void VantoDialog::showPreferenceGroup(PrefGroup*) {}
 void VantoDialog::clearForm() {}
 
 void VantoDialog::setPresetGroup(PrefGroup*) {}
+
+PrefGroup* VantoDialog::formGroup()
+{
+    return nullptr;
+}

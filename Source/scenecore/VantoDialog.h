@@ -18,6 +18,9 @@ public:
     // Rebuilds the form with one row per shown item of the group.
     virtual void showPreferenceGroup(PrefGroup* group);
     virtual void clearForm();
-    // The group that the form's load, save and preset controls act on.
+    // The group that the form's load, save and preset controls act on, and
+    // that it shows when it next opens.
     virtual void setPresetGroup(PrefGroup* group);
+    // The group the form shows, or shows when it next opens; null for none.
+    virtual PrefGroup* formGroup();
 };

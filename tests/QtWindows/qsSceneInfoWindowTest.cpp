@@ -122,6 +122,26 @@ TEST_F(SceneInfoWindow, FollowsClickedFacesATriangulationAndVertices)
     EXPECT_EQ(shown(), "1 7 7 12 | 1 0 0 5 0 | 0 0 0");
 }
 
+// Triangulating whole objects selects nothing new: the counts follow the
+// edit itself at once, and its undo and redo.
+TEST_F(SceneInfoWindow, FollowsATriangulationOfAWholeObjectThatLeavesTheSelectionAsItWas)
+{
+    info = openFromMenu();
+    ASSERT_TRUE(info);
+    key(Qt::Key_C, Qt::ShiftModifier);
+    ASSERT_EQ(mode(), kObjectMode);
+    const char* const quads = "1 6 6 12 | 1 6 12 8 12 | 0 6 0";
+    const char* const triangles = "1 12 12 12 | 1 12 18 8 12 | 12 0 0";
+    EXPECT_EQ(shown(), quads);
+    key(Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(shapes()[0]->faces.count, 12);
+    EXPECT_EQ(shown(), triangles);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(), quads);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown(), triangles);
+}
+
 // An instance shows its source's mesh and a light has only handles: both
 // count as objects, neither adds faces, edges or vertices.
 TEST_F(SceneInfoWindow, CountsInstancesAndLightsAsObjectsWithoutAMesh)

@@ -22,6 +22,7 @@
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
+#include "scenecore/SelectionMode.h"
 #include "scenecore/UndoHistory.h"
 #include "support/PointExpect.h"
 #include "tools/BevelManipulator.h"
@@ -32,6 +33,9 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -144,6 +148,17 @@ bool holdsOptionPages(const PrefGroup& group)
         if (group.itemAt(i)->baseType() == kPrefOptionPages)
             return true;
     return false;
+}
+
+// The heights a shape's vertices stand at: one more than a cylinder's
+// height sections.
+int heightsOf(const Shape& shape)
+{
+    std::vector<float> heights;
+    for (const Vertex* vertex : shape.vertices)
+        if (std::none_of(heights.begin(), heights.end(), [&](float y) { return std::fabs(y - vertex->y) < 1e-4f; }))
+            heights.push_back(vertex->y);
+    return int(heights.size());
 }
 
 } // namespace
@@ -613,4 +628,67 @@ TEST_F(OptionsFormInWindow, CtrlShiftPOpensTheCreatePropertiesFormAndCtrlPTheToo
     EXPECT_EQ(toolForm().name(), String("Tool Properties"));
     ASSERT_TRUE(user.chooseOption(Command::CubeOptions));
     EXPECT_EQ(create.name(), String("Cube")) << "the cube's options fill the open form";
+}
+
+// Choosing which elements a click picks changes nothing in the scene: the
+// cylinder Shift+Y made stays the one its form re-makes after face mode and
+// back, and the whole run is still one step.
+TEST_F(OptionsFormInWindow, TheCylinderShiftYMadeIsReMadeFromItsFormAfterSelectionModeKeys)
+{
+    key(Qt::Key_Y, Qt::ShiftModifier);
+    ASSERT_EQ(shapes().count, 1);
+    ASSERT_TRUE(user.chooseOption(Command::CylinderOptions));
+    qsCustomizedDialog& create = form(kCreatePropertiesWindow);
+    ASSERT_STREQ(create.name().c_str(), "Cylinder");
+    qsNumberField* heightSections = control<qsNumberField>(create, "Height Sections");
+    typeInto(heightSections, "3");
+    ASSERT_EQ(shapes().count, 1);
+    ASSERT_EQ(heightsOf(*shapes()[0]), 4);
+
+    key(Qt::Key_3);
+    ASSERT_EQ(mode(), kFaceMode);
+    key(Qt::Key_4);
+    ASSERT_EQ(mode(), kObjectMode);
+    const Array<Shape*>& selected = controller().selectionManager().selectedObjects();
+    ASSERT_EQ(selected.count, 1);
+    ASSERT_EQ(selected[0], shapes()[0]) << "the cylinder stays selected";
+    typeInto(heightSections, "5");
+    QTest::keyClick(heightSections, Qt::Key_Return);
+    ASSERT_EQ(shapes().count, 1);
+    EXPECT_EQ(heightsOf(*shapes()[0]), 6) << "made again with five height sections";
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shapes().count, 0);
+}
+
+// A creation form left on an earlier sphere's options, open or closed, shows
+// the cylinder a plain Shift+Y made, and typing there re-makes it.
+TEST_F(OptionsFormInWindow, TheCreationFormShowsThePrimitiveShiftYMadeNotAnEarlierOne)
+{
+    const struct {
+        const char* name;
+        bool openThroughout;
+        const char* heightSections;
+    } cases[] = {
+        { "open throughout", true, "2" },
+        { "opened after Shift+Y", false, "3" },
+    };
+    qsCustomizedDialog& create = form(kCreatePropertiesWindow);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(Qt::Key_S, Qt::ShiftModifier);
+        ASSERT_TRUE(user.chooseOption(Command::SphereOptions));
+        ASSERT_STREQ(create.name().c_str(), "Sphere");
+        if (!c.openThroughout)
+            create.closeWindow();
+        key(Qt::Key_Y, Qt::ShiftModifier);
+        if (!c.openThroughout)
+            key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(create.isOpen());
+        EXPECT_STREQ(create.name().c_str(), "Cylinder");
+        const int count = shapes().count;
+        typeInto(control<qsNumberField>(create, "Height Sections"), c.heightSections);
+        EXPECT_EQ(shapes().count, count);
+        EXPECT_EQ(heightsOf(*shapes().last()), atoi(c.heightSections) + 1) << "the cylinder was made again";
+    }
 }

@@ -120,7 +120,7 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
         const char* name;
         std::function<void()> since;
     } cases[] = {
-        { "another command", [&] { run(Command::ObjectSelectionMode); } },
+        { "another command", [&] { run(Command::ShowWireframe); } },
         { "undo and redo",
             [&] {
                 run(Command::Undo);
@@ -157,10 +157,11 @@ TEST_F(PrimitiveRecreation, AfterAnythingElseTheChangeOnlySetsTheOption)
     }
 }
 
-// A view change is no edit: after a turn of the wheel (bound as the shipped
-// settings bind it), a framing, another view or layout, a change in the
-// cylinder's form still re-makes the newest cylinder.
-TEST_F(PrimitiveRecreation, AViewChangeLeavesTheNewestPrimitiveLive)
+// Neither a view change nor a selection mode is an edit: after a turn of
+// the wheel (bound as the shipped settings bind it), a framing, another view
+// or layout, or another selection mode and back, a change in the cylinder's
+// form still re-makes the newest cylinder.
+TEST_F(PrimitiveRecreation, AViewOrSelectionModeChangeLeavesTheNewestPrimitiveLive)
 {
     InputBindings& bindings = application.bindings();
     bindings.mouse[InputBindings::mouseEntry(viewportCode(ViewportButton::WheelAway), 0)]
@@ -177,6 +178,19 @@ TEST_F(PrimitiveRecreation, AViewChangeLeavesTheNewestPrimitiveLive)
         { "focus", [&] { run(Command::FocusSelection); } },
         { "front view", [&] { run(Command::FrontOrthographicView); } },
         { "four views", [&] { run(Command::FourViewLayout); } },
+        { "object mode again", [&] { run(Command::ObjectSelectionMode); } },
+        { "face mode and back",
+            [&] {
+                run(Command::FaceSelectionMode);
+                run(Command::ObjectSelectionMode);
+            } },
+        { "vertex, edge, multi mode and back",
+            [&] {
+                run(Command::VertexSelectionMode);
+                run(Command::EdgeSelectionMode);
+                run(Command::MultiSelectionMode);
+                run(Command::ObjectSelectionMode);
+            } },
     };
     int& heightSections = *application.preferences().prefIntAddress(SettingsGroup::Cylinder, "Height Sections");
     for (const auto& c : cases) {
