@@ -21,8 +21,8 @@ struct FramedWriter {
     SettingsGroup group;
 };
 
-const FramedWriter kWriters[] = { { "pov", SettingsGroup::PovOptions }, { "rib", SettingsGroup::RibOptions } };
-const char* const kSettings[] = { "Header File", "Footer File" };
+const FramedWriter kFramedWriters[] = { { "pov", SettingsGroup::PovOptions }, { "rib", SettingsGroup::RibOptions } };
+const char* const kFramingSettings[] = { "Header File", "Footer File" };
 
 class UserTextFileExport : public ExportScene {
 protected:
@@ -43,7 +43,7 @@ TEST_F(UserTextFileExport, HeaderAndFooterAreCopiedByteForByteEachFollowedByALin
     const std::string header("#include \"a\"\r\n\0\xff", 16);
     writeWholeFile(scene.documents.file("header"), header);
     writeWholeFile(scene.documents.file("footer"), "// end");
-    for (const FramedWriter& writer : kWriters) {
+    for (const FramedWriter& writer : kFramedWriters) {
         setFile(writer, "Header File", scene.documents.file("header"));
         setFile(writer, "Footer File", scene.documents.file("footer"));
         const std::string text = exported(std::string("framed.") + writer.extension);
@@ -75,8 +75,8 @@ TEST_F(UserTextFileExport, AnythingButABoundedRegularFileRefusesTheExportAtOnce)
         { "a file above the bound", oversized, "larger than" },
         { "a missing file", scene.documents.file("missing"), "No such file" },
     };
-    for (const FramedWriter& writer : kWriters)
-        for (const char* setting : kSettings)
+    for (const FramedWriter& writer : kFramedWriters)
+        for (const char* setting : kFramingSettings)
             for (const auto& c : cases) {
                 setFile(writer, "Header File", "");
                 setFile(writer, "Footer File", "");
@@ -91,7 +91,9 @@ TEST_F(UserTextFileExport, AnythingButABoundedRegularFileRefusesTheExportAtOnce)
                     },
                     20);
                 const std::string label = std::string(writer.extension) + " " + setting + ": " + c.what;
-                ASSERT_TRUE(outcome.finished) << label << " did not end";
+                EXPECT_TRUE(outcome.finished) << label << " did not end";
+                if (!outcome.finished)
+                    continue;
                 EXPECT_EQ(outcome.exitCode, int(ExportProblem::CannotWrite)) << label;
                 EXPECT_NE(outcome.output.find(std::string(setting) + " \"" + c.path + "\""), std::string::npos)
                     << label << ": " << outcome.output;
