@@ -75,13 +75,16 @@ TEST_F(UserTextFileExport, AnythingButABoundedRegularFileRefusesTheExportAtOnce)
         { "a file above the bound", oversized, "larger than" },
         { "a missing file", scene.documents.file("missing"), "No such file" },
     };
+    int run = 0;
     for (const FramedWriter& writer : kFramedWriters)
         for (const char* setting : kFramingSettings)
             for (const auto& c : cases) {
                 setFile(writer, "Header File", "");
                 setFile(writer, "Footer File", "");
                 setFile(writer, setting, c.path);
-                const std::string target = scene.documents.file(std::string("refused.") + writer.extension);
+                // A target of its own, beside no temporary file a killed case left.
+                const std::string target
+                    = scene.documents.file("refused" + std::to_string(++run) + "." + writer.extension);
                 const ChildOutcome outcome = runInChild(
                     [&](int output) {
                         FileSizeLimit limit(8 << 20);
