@@ -2,6 +2,7 @@
 // preamble, background, camera, lights, textures, meshes and footer.
 #include "formats/PovrayFormat.h"
 
+#include "core/AtomicFile.h"
 #include "core/ShapeKind.h"
 #include "formats/ExportedMesh.h"
 #include "formats/FormatOptions.h"
@@ -9,21 +10,20 @@
 #include "formats/RenderView.h"
 #include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
+#include "formats/UserTextFile.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
 // The image keyword of a texture file, by its extension as written.
 const char* imageKeyword(const String& textureFile)
 {
-    static const char* const kKeywords[][2] = { { "jpg", "jpeg" }, { "tga", "tga" }, { "iff", "iff" },
-        { "gif", "gif" }, { "ppm", "ppm" }, { "pgm", "pgm" }, { "png", "png" }, { "tif", "tiff" },
-        { "bmp", "sys" } };
+    static const char* const kKeywords[][2] = { { "jpg", "jpeg" }, { "tga", "tga" }, { "iff", "iff" }, { "gif", "gif" },
+        { "ppm", "ppm" }, { "pgm", "pgm" }, { "png", "png" }, { "tif", "tiff" }, { "bmp", "sys" } };
     const String extension = textureFile.extension();
     for (const auto& row : kKeywords)
         if (extension == String(row[0]))
@@ -42,9 +42,9 @@ public:
     {
     }
 
-    void write()
+    void write(UserTextFile& header, UserTextFile& footer, AtomicFile& file)
     {
-        copyUserFile(options.headerFile);
+        header.copyTo(out, file);
         out.text("\nglobal_settings {\n\tcharset ascii\n\t}\n\n"
                  "default {\n\ttexture {\n\t\tpigment { rgb <.9,.9,.9> }\n\t\t}\n\t}\n\n");
         background();
@@ -60,7 +60,7 @@ public:
         for (Shape* entry : scene.objects)
             if (isExportedObject(*entry, scene.selectedOnly))
                 writePovrayMesh(out, ExportedMesh(*entry, options.subdivisionMesh), textures);
-        copyUserFile(options.footerFile);
+        footer.copyTo(out, file);
     }
 
 private:
@@ -75,22 +75,6 @@ private:
             .text(separator)
             .general(value.z)
             .character('>');
-    }
-
-    // The file's bytes as they are, then a line end; a file that cannot be
-    // read gives the line end alone.
-    void copyUserFile(const String& path)
-    {
-        if (path.isEmpty())
-            return;
-        if (FILE* in = fopen(path.c_str(), "rb")) {
-            char block[4096];
-            for (size_t got; (got = fread(block, 1, sizeof block, in)) > 0;)
-                for (size_t i = 0; i < got; ++i)
-                    out.character(block[i]);
-            fclose(in);
-        }
-        out.character('\n');
     }
 
     void background()
@@ -218,7 +202,11 @@ PovrayOptions::PovrayOptions(const PrefGroup& group)
 
 bool exportPovray(AtomicFile& file, const SceneForExport& scene, const PovrayOptions& options, const RenderView& view)
 {
+    UserTextFile header("Header File", options.headerFile);
+    UserTextFile footer("Footer File", options.footerFile);
+    if (!header.copyableInto(file) || !footer.copyableInto(file))
+        return false;
     TextOutput out(file);
-    PovrayWriting(out, scene, options, view).write();
-    return out.flush();
+    PovrayWriting(out, scene, options, view).write(header, footer, file);
+    return out.flush() && !file.failed();
 }

@@ -33,10 +33,12 @@ struct PovrayOptions {
 // material, and every shape and instance (with selectedOnly only the
 // selected ones) as triangles; with "Export Subdivision Mesh" each shape's
 // shown level is streamed from its level arrays, live faces only. Then
-// the user's footer file. A header or footer that cannot be read gives an
-// empty line. Overwrites the number and key words of the written base
+// the user's footer file. A header or footer that cannot be copied (see
+// UserTextFile) refuses the file with the reason before anything is
+// written. Overwrites the number and key words of the written base
 // meshes' vertices and the index words of the materials.
-// Returns false when a write failed; the caller then does not commit the file.
+// Returns false when a write failed or the file was refused; the caller
+// then does not commit the file.
 bool exportPovray(AtomicFile& file, const SceneForExport& scene, const PovrayOptions& options, const RenderView& view);
 
 // The material name as a POV-Ray identifier: every character that is not

@@ -10,12 +10,12 @@
 #include "formats/RenderView.h"
 #include "formats/SceneForExport.h"
 #include "formats/TextOutput.h"
+#include "formats/UserTextFile.h"
 #include "scene/Light.h"
 #include "scene/Material.h"
 #include "shapes/ShapeInstance.h"
 
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 
 namespace {
@@ -26,22 +26,6 @@ public:
         : out(output)
         , options(exportOptions)
     {
-    }
-
-    // The user's text as it stands; a file that cannot be read gives
-    // nothing but the line end.
-    void copyFile(const String& path)
-    {
-        if (path.isEmpty())
-            return;
-        if (FILE* file = fopen(path.c_str(), "rb")) {
-            char chunk[4096];
-            for (size_t got; (got = fread(chunk, 1, sizeof chunk, file)) > 0;)
-                for (size_t i = 0; i < got; ++i)
-                    out.character(chunk[i]);
-            fclose(file);
-        }
-        out.character('\n');
     }
 
     void vector(Point3D value) { out.general(value.x).character(' ').general(value.y).character(' ').general(value.z); }
@@ -131,10 +115,7 @@ private:
     }
 
     Point3D placed(Point3D at) const { return (instance ? instance->transformPoint(at) : at).scaled(options.scale); }
-    Point3D turned(Point3D direction) const
-    {
-        return instance ? instance->transformDirection(direction) : direction;
-    }
+    Point3D turned(Point3D direction) const { return instance ? instance->transformDirection(direction) : direction; }
 
     // The distinct materials in order of first use; faces without one
     // count as the default material's.
@@ -268,9 +249,8 @@ private:
         int live = 0;
         for (int v = 0; v < slots; ++v)
             numbers[v] = view.isDeadVertex(v) ? -1 : live++;
-        collectMaterials(view.faceCount(), [&view](int f) {
-            return view.isDeadFace(f) ? nullptr : orDefault(view.faceMaterial(f));
-        });
+        collectMaterials(view.faceCount(),
+            [&view](int f) { return view.isDeadFace(f) ? nullptr : orDefault(view.faceMaterial(f)); });
         const bool smooth = InnerShape::isSmoothMode(view.shadingMode());
         for (int m = 0; m < materials.count; ++m) {
             blockStart(*materials[m], true);
@@ -351,9 +331,13 @@ RibOptions::RibOptions(const PrefGroup& group)
 
 bool exportRib(AtomicFile& file, const SceneForExport& scene, const RibOptions& options, const RenderView& view)
 {
+    UserTextFile header("Header File", options.headerFile);
+    UserTextFile footer("Footer File", options.footerFile);
+    if (!header.copyableInto(file) || !footer.copyableInto(file))
+        return false;
     TextOutput out(file);
     RibWriting writing(out, options);
-    writing.copyFile(options.headerFile);
+    header.copyTo(out, file);
     writeFrame(out, options, view);
     if (options.includeCamera && view.hasCamera)
         writing.camera(view.camera);
@@ -368,6 +352,6 @@ bool exportRib(AtomicFile& file, const SceneForExport& scene, const RibOptions& 
     }
     out.text("AttributeEnd\n");
     out.text("WorldEnd\n");
-    writing.copyFile(options.footerFile);
-    return out.flush();
+    footer.copyTo(out, file);
+    return out.flush() && !file.failed();
 }

@@ -33,7 +33,10 @@ struct RibOptions {
 // per material its faces use, in the "Rib Options" settings: the base cage
 // as a Catmull-Clark subdivision mesh with its creases when the shape is
 // shown subdivided, otherwise its triangles; with "Export Subdivision Mesh"
-// the shown level's live faces, streamed from its level arrays.
-// Overwrites the scratch number words of the written meshes. Returns false
-// when any write failed; the caller then does not commit the file.
+// the shown level's live faces, streamed from its level arrays; the
+// user's header and footer files before and after. A header or footer that
+// cannot be copied (see UserTextFile) refuses the file with the reason
+// before anything is written. Overwrites the scratch number words of the
+// written meshes. Returns false when any write failed or the file was
+// refused; the caller then does not commit the file.
 bool exportRib(AtomicFile& file, const SceneForExport& scene, const RibOptions& options, const RenderView& view);

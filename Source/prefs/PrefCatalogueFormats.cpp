@@ -122,6 +122,10 @@ const PrefItemRow kFileFormats[] = {
 const PrefItemRow kRenderExternal[] = {
     S::choiceItem("File Format", 0, "vnb|vna|obj|dxf|3ds|fac|rib|stl|pov"),
     S::fileItem("Render Command", ""),
+    // The user's answers about loaded command lines, kept only in the
+    // start-up settings (RenderCommandConsent).
+    S::boolItem("Render Command Awaits Yes", false).notShown(),
+    S::textItem("Agreed Render Commands", "").notShown(),
     S::textItem("Command Line Options", ""),
     S::buttonItem("Render", Command::RenderExternal, "Render"),
 };

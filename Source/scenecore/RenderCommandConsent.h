@@ -1,23 +1,54 @@
-// Which "Render Command" programs the user agreed to run. The command is a
-// setting, and a preset or settings file from elsewhere can change it; the
-// program such a load brought in starts only once the user has seen it and
-// said yes. A command typed by the user needs no question.
+// Which render command lines the user agreed to run. The "Render Command"
+// and its "Command Line Options" are settings, and a preset or settings
+// file from elsewhere can change them; a command line such a load brought
+// in starts only once the user has seen it and said yes, in this session
+// or a later one. A command line the user typed needs no question.
 #pragma once
 
 #include "core/StringArray.h"
 
+class PreferenceStore;
+
+// The program and options that Render External would start.
+struct RenderCommandLine {
+    String program;
+    String options;
+};
+
 class RenderCommandConsent {
 public:
-    // After a settings load: a command the load changed waits for the
-    // user's yes, unless the user said yes to it before.
-    void noteLoad(const String& before, const String& after);
-    // Whether command is the one a load brought in that still waits.
-    bool awaits(const String& command) const { return !waiting.isEmpty() && command == waiting; }
-    // The command runs without a question from now on, also when a later
+    // After a settings load: a command line the load changed (program or
+    // options) waits for the user's yes, unless the user said yes to it
+    // before. A load that changed neither leaves the waiting one waiting.
+    void noteLoad(const RenderCommandLine& before, const RenderCommandLine& after);
+    // Whether line is the one a load brought in that still waits; a no
+    // leaves it waiting.
+    bool awaits(const RenderCommandLine& line) const;
+    // The line runs without a question from now on, also when a later
     // load brings it back.
-    void agree(const String& command);
+    void agree(const RenderCommandLine& line);
+
+    // The answers go to the start-up settings as hidden items of "Render
+    // External Options": whether the line standing there awaits the yes,
+    // and the lines agreed to (the newest kMaxKeptLines of at most
+    // kMaxKeptLineBytes; longer ones hold for the session alone). store
+    // fills the items for the write, forgetStored empties them again;
+    // restoreFrom takes the answers a start-up read brought, then empties
+    // them. The items are empty at all other times, so that no other
+    // settings file holds answers, and what one brings is dropped.
+    void storeInto(PreferenceStore& preferences) const;
+    void restoreFrom(PreferenceStore& preferences);
+    static void forgetStored(PreferenceStore& preferences);
+
+    static constexpr int kMaxKeptLines = 32;
+    static constexpr int kMaxKeptLineBytes = 8192;
 
 private:
-    String waiting;
+    // The line as one text that no other line gives; empty for none.
+    String awaited;
     StringArray agreed;
 };
+
+// The command line the settings hold; empty texts for missing items. The
+// group is looked up without being made.
+RenderCommandLine renderCommandLineOf(const PreferenceStore& preferences);

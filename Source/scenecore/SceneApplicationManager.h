@@ -8,6 +8,7 @@
 #include "scenecore/ButtonPageSettings.h"
 #include "scenecore/FileDialogs.h"
 #include "scenecore/RenderCommandConsent.h"
+#include "scenecore/RenderFolder.h"
 #include "scenecore/SceneDocument.h"
 #include "scenecore/SceneManager.h"
 #include "scenecore/SettingsFile.h"
@@ -132,6 +133,8 @@ public:
     SettingsFile& settingsFile() { return settingsText; }
     // The render commands the user agreed to run, and one a load brought in.
     RenderCommandConsent& renderCommandConsent() { return renderConsent; }
+    // The session's folder of the files handed to the external renderer.
+    RenderFolder& renderFolder() { return renderFiles; }
 
     // The mouse and key bindings.
     UserInputBindings& bindings() { return inputBindings; }
@@ -150,6 +153,7 @@ private:
     String userDataFolder;
     bool redrawsHeld = false;
     RenderCommandConsent renderConsent;
+    RenderFolder renderFiles;
     UserInputBindings inputBindings { *this };
     FileDialogs dialogs { *this };
     ButtonPageSettings buttonPages { *this };

@@ -1,4 +1,4 @@
-// Render External: the scene exported into a fresh temporary folder and
+// Render External: the scene exported into the session's render folder and
 // handed to the renderer the user configured, which runs on without being
 // waited for.
 #include "scenecore/CommandLineSplit.h"
@@ -9,42 +9,22 @@
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/VantoApplicationWindow.h"
 
-#include <filesystem>
-#include <stdlib.h>
-#include <string>
-#include <system_error>
-
 namespace {
 
-// A folder of this render's own under the system's temporary folder, which
-// only the user may enter: no file of that name is replaced, and no other
-// user can put one in its place before the renderer reads it. Empty when
-// none could be made. The renderer reads the file after this command
-// returns, so the folder stays.
-String freshRenderFolder()
-{
-    std::error_code error;
-    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-    if (error)
-        return String();
-    std::string pattern = (temporary / "vanto-render-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return String();
-    return String(pattern.c_str()).concat("/");
-}
-
-// A program a settings load brought in runs only after the user saw it and
-// said yes.
-bool userAgreesToRun(SceneApplicationManager& application, const String& program)
+// A command line a settings load brought in runs only after the user saw
+// it and said yes.
+bool userAgreesToRun(SceneApplicationManager& application, const RenderCommandLine& line)
 {
     RenderCommandConsent& consent = application.renderCommandConsent();
-    if (!consent.awaits(program))
+    if (!consent.awaits(line))
         return true;
-    const String question
-        = String("Loaded settings changed the render command to\n\n").concat(program).concat("\n\nStart this program?");
+    String question = String("Loaded settings changed the render command to\n\n").concat(line.program);
+    if (!line.options.isEmpty())
+        question = question.concat("\n\nwith the options\n\n").concat(line.options);
+    question = question.concat("\n\nStart this program?");
     if (application.askUser(question, 0) != kAnswerYes)
         return false;
-    consent.agree(program);
+    consent.agree(line);
     return true;
 }
 
@@ -62,15 +42,19 @@ void SceneCommandManager::renderExternally()
         application.showMessage(String("no writer for ").concat(name), 0);
         return;
     }
-    const String program = preferences.prefString(group, "Render Command");
-    if (!userAgreesToRun(application, program)) {
+    const RenderCommandLine line = renderCommandLineOf(preferences);
+    if (!userAgreesToRun(application, line)) {
         application.showMessage(String("Render cancelled."), 0);
         return;
     }
-    const String folder = freshRenderFolder();
+    const String folder = application.renderFolder().path();
     const String path = folder.concat(name);
-    if (folder.isEmpty() || exportFile(path.c_str(), table, false) != ExportProblem::None) {
-        application.showMessage(String("Could not write ").concat(name), 0);
+    String reason;
+    if (folder.isEmpty() || exportFile(path.c_str(), table, false, &reason) != ExportProblem::None) {
+        String message = String("Could not write ").concat(name);
+        if (!reason.isEmpty())
+            message = message.concat(": ").concat(reason);
+        application.showMessage(message, 0);
         return;
     }
     application.showMessage(String(), 0);
@@ -78,6 +62,6 @@ void SceneCommandManager::renderExternally()
     // and quotes in either reach the renderer as they stand.
     StringArray arguments;
     arguments.append(path);
-    arguments.appendAll(splitCommandLine(preferences.prefString(group, "Command Line Options")));
-    startProgramDetached(program, arguments);
+    arguments.appendAll(splitCommandLine(line.options));
+    startProgramDetached(line.program, arguments);
 }

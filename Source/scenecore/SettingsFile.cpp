@@ -8,24 +8,15 @@
 #include "scenecore/DataFolderSetup.h"
 #include "scenecore/SettingsFileReading.h"
 
-namespace {
-
-// Looked up without making the group: a file that sets nothing adds none.
-String renderCommandOf(const SceneApplicationManager& manager)
-{
-    const PrefItem* item = manager.preferences().findPrefItem(SettingsGroup::RenderExternalOptions, "Render Command");
-    return item ? item->stringValue() : String();
-}
-
-} // namespace
-
 bool SettingsFile::read(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result)
 {
     SettingsReadResult found;
-    const String renderCommand = renderCommandOf(application);
+    const RenderCommandLine before = renderCommandLineOf(application.preferences());
     if (readSettingsFileAt(path, &application, filter, nullptr, found))
         application.redrawNow();
-    application.renderCommandConsent().noteLoad(renderCommand, renderCommandOf(application));
+    application.renderCommandConsent().noteLoad(before, renderCommandLineOf(application.preferences()));
+    // Answers are the user's, never a file's.
+    RenderCommandConsent::forgetStored(application.preferences());
     if (result)
         *result = found;
     return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;
@@ -54,6 +45,7 @@ bool SettingsFile::loadStartup()
     Array<int> groupsInFile;
     if (readSettingsFileAt(application.settingsFilePath(), &application, Array<PrefGroup*>(), &groupsInFile, result))
         application.redrawNow();
+    application.renderCommandConsent().restoreFrom(application.preferences());
     readShippedStateListsMissingFrom(groupsInFile);
     // Without a file this is a first start and there is nothing to say;
     // otherwise the user learns why some settings are still at their

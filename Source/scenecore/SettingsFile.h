@@ -29,17 +29,20 @@ public:
     // unknown groups are made. A damaged file is read as far as it is
     // sound and keeps what it set; result (when given) tells the first
     // problem. False when the file is missing or cannot be read. A "Render
-    // Command" the file changes waits for the user's yes before it runs.
+    // Command" or "Command Line Options" the file changes waits for the
+    // user's yes before it runs; answers the file carries are dropped.
     bool read(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);
     // Makes the data folder and copies in the shipped defaults it lacks,
     // unbinds every mouse entry, then reads the start-up file into all
     // groups; the key and button lists it lacks come from the shipped
     // file. A folder that cannot be made and a settings file that is there
-    // but damaged or unreadable are reported in the status bar. Always true:
-    // the program starts with its defaults.
+    // but damaged or unreadable are reported in the status bar. The
+    // answers about render command lines are the file's. Always true: the
+    // program starts with its defaults.
     bool loadStartup();
-    // Writes every group to the start-up file; a failure is shown in the
-    // status bar, since the user's changed settings are then lost.
+    // Writes every group, and the answers about render command lines, to
+    // the start-up file; a failure is shown in the status bar, since the
+    // user's changed settings are then lost.
     bool saveStartup();
 
 private:

@@ -81,5 +81,9 @@ bool SettingsFile::writeOrSay(const Array<PrefGroup*>& list, const String& path)
 
 bool SettingsFile::saveStartup()
 {
-    return writeOrSay(application.preferences().preferenceGroups(), application.settingsFilePath());
+    RenderCommandConsent& consent = application.renderCommandConsent();
+    consent.storeInto(application.preferences());
+    const bool saved = writeOrSay(application.preferences().preferenceGroups(), application.settingsFilePath());
+    RenderCommandConsent::forgetStored(application.preferences());
+    return saved;
 }

@@ -129,13 +129,15 @@ TEST_F(PovrayExport, HeaderAndFooterFrameTheSceneAndNoLightGivesThreeAreaLights)
     application.preferences()
         .findPrefItem(SettingsGroup::PovOptions, "Header File")
         ->setStringValue(String(header.c_str()));
+    const std::string footer = scene.documents.file("footer.inc");
+    writeWholeFile(footer, "// end");
     application.preferences()
         .findPrefItem(SettingsGroup::PovOptions, "Footer File")
-        ->setStringValue(String("/no/such/footer"));
+        ->setStringValue(String(footer.c_str()));
     scene.addCube();
     const std::string text = exported("framed.pov");
     EXPECT_EQ(text.rfind("#version 3.7;\n\nglobal_settings {\n", 0), 0u);
-    EXPECT_EQ(text.substr(text.size() - 5), "\t}\n\n\n") << "a footer that cannot be read gives its line end";
+    EXPECT_EQ(text.substr(text.size() - 11), "\t}\n\n// end\n");
     size_t lights = 0;
     for (size_t at = text.find("\tarea_light\n"); at != std::string::npos; at = text.find("\tarea_light\n", at + 1))
         ++lights;

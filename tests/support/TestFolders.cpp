@@ -63,6 +63,23 @@ ScopedShippedDataFolder::~ScopedShippedDataFolder()
     setShippedDataFolder(String());
 }
 
+ScopedSystemTemporaryFolder::ScopedSystemTemporaryFolder(const std::string& folder)
+{
+    if (const char* value = std::getenv("TMPDIR")) {
+        inherited = true;
+        previous = value;
+    }
+    setenv("TMPDIR", folder.c_str(), 1);
+}
+
+ScopedSystemTemporaryFolder::~ScopedSystemTemporaryFolder()
+{
+    if (inherited)
+        setenv("TMPDIR", previous.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
 std::string readWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -40,6 +40,20 @@ public:
     ScopedShippedDataFolder& operator=(const ScopedShippedDataFolder&) = delete;
 };
 
+// Makes the given folder the system's temporary folder (TMPDIR) while it
+// lives; then the variable is as it was.
+class ScopedSystemTemporaryFolder {
+public:
+    explicit ScopedSystemTemporaryFolder(const std::string& folder);
+    ~ScopedSystemTemporaryFolder();
+    ScopedSystemTemporaryFolder(const ScopedSystemTemporaryFolder&) = delete;
+    ScopedSystemTemporaryFolder& operator=(const ScopedSystemTemporaryFolder&) = delete;
+
+private:
+    bool inherited = false;
+    std::string previous;
+};
+
 std::string readWholeFile(const std::string& path);
 // How many entries the folder holds.
 int filesIn(const std::string& folder);
