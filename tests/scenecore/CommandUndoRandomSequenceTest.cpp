@@ -156,6 +156,10 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         bool undone;
     };
     std::optional<NewestStep> newest;
+    // Once the user changed a view, a step's first visit may hold levels
+    // built above the shown one that a redo from below cannot see: every
+    // depth from then on is held to its recorded scope and the views.
+    bool viewsChangedInSession = false;
     // viewsBefore: the objects' views before the undo or redo that reached
     // the depth from its neighbour.
     auto expectAt = [&](int depth, int from, const ObjectViews& viewsBefore, const char* when,
@@ -166,7 +170,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
             return ::testing::AssertionFailure() << context(where + " beyond the steps recorded");
         Depth& known = atDepth[size_t(depth)];
         if (!known.whole) {
-            known = Depth { state, recordedNow(), false, known.viewsTheStepChanged };
+            known = Depth { state, recordedNow(), viewsChangedInSession, known.viewsTheStepChanged };
         } else if (known.stale) {
             if (const SceneState recorded = recordedNow(); !recorded.sameScene(*known.recorded))
                 return ::testing::AssertionFailure()
@@ -250,6 +254,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
                 // and undo and redo must keep the views as they are.
                 for (Depth& other : atDepth)
                     other.stale = other.stale || other.whole;
+                viewsChangedInSession = true;
                 here.whole = state;
                 continue;
             }
@@ -266,7 +271,7 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
         std::optional<std::set<const Shape*>> changedViews;
         if (depth == kept + 1)
             changedViews = ObjectViews::of(objects).changedFrom(viewsBefore);
-        atDepth[size_t(depth)] = Depth { state, recordedNow(), false, changedViews };
+        atDepth[size_t(depth)] = Depth { state, recordedNow(), viewsChangedInSession, changedViews };
         if (depth == depthBefore + 1 && withdrawn <= 0 && state.selected == stateBefore.selected)
             newest = NewestStep { stateBefore, state, false };
     }
