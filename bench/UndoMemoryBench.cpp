@@ -9,7 +9,9 @@
 // Then the same edits, their undo and a subdivision after them as the
 // program runs them: through the dispatcher, each once in a fresh process
 // with the program's own allocator settings, at the level the grid is
-// shown at, and again on a grid of a sixteenth of the faces.
+// shown at, and again on a grid of a sixteenth of the faces. The undo of a
+// one-vertex drag is timed twice: recorded by hand, and made by the move
+// tool (its record holds the manipulator's frame besides the vertex).
 #include "BenchGrid.h"
 #include "ColdProcess.h"
 
@@ -27,6 +29,8 @@
 #include "scenecore/URChangeGeometry.h"
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,18 +168,19 @@ void OneFaceEditsOfAMillionFaces(benchmark::State& state)
 }
 BENCHMARK(OneFaceEditsOfAMillionFaces)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A scene holding one side x side grid, as a file read leaves it, shown at
-// the level with its middle face selected.
+// A scene holding one side x side grid, as a file read leaves it, shaded
+// as asked and shown at the level with its middle face selected.
 struct CommandScene {
     std::unique_ptr<SceneController> controller = std::make_unique<SceneController>(nullptr);
     Shape* grid = ObjectPool<Shape>::create();
     int side;
 
-    CommandScene(int gridSide, int level)
+    CommandScene(int gridSide, int level, int shading = kShadeFlat)
         : side(gridSide)
     {
         addGrid(*grid, side);
         grid->buildEdgesFromFaces();
+        grid->setShadingMode(shading);
         grid->renewNormals();
         controller->objectManager().addShape(grid);
         grid->setLevel(level);
@@ -189,10 +194,12 @@ struct CommandScene {
 
     void run(Command command) { controller->runCommand(commandNumber(command), String(), 0, 0, 0); }
 
-    // One vertex in the middle moved and recorded as a drag leaves it.
-    void dragOneVertex()
+    Vertex* middleVertex() const { return grid->vertices[(side / 2) * (side + 1) + side / 2]; }
+
+    // One vertex in the middle moved and recorded by hand as a drag leaves it.
+    void recordOneVertexMove()
     {
-        Vertex* vertex = grid->vertices[(side / 2) * (side + 1) + side / 2];
+        Vertex* vertex = middleVertex();
         Array<Vertex*> moved;
         moved.append(vertex);
         Array<Shape*> shapes;
@@ -204,6 +211,23 @@ struct CommandScene {
         grid->collectChangedFaces();
         grid->updateChangedNormals(true, true, -1);
         grid->clearMovedMarks();
+    }
+
+    // The same vertex selected and dragged by the move tool, as the window
+    // drives it: the selection fills the manipulation context, the first
+    // motion records the move, and the step follows.
+    void dragOneVertexWithMoveTool()
+    {
+        SceneSelectionManager& selection = controller->selectionManager();
+        selection.setSelectionMode(kVertexMode);
+        selection.clearSelection();
+        Array<Geometry*> vertex;
+        vertex.append(middleVertex());
+        selection.selectElements(vertex);
+        SceneToolManager& tools = controller->toolManager();
+        tools.activateManipulatorTool(0);
+        tools.recordMoveUndoAndUpdate(false);
+        tools.manipulationContext().translateFromStart(Point3D(0, 0, 0.5f));
     }
 };
 
@@ -245,14 +269,34 @@ void registerCommandCases()
             },
             kSide, kSide / 4, kRuns);
     }
-    registerScaledColdCase(
-        "UndoVertexDragAtLevel0",
-        [](int n) {
-            auto* scene = new CommandScene(n, 0);
-            scene->dragOneVertex();
-            return commandWork(scene, Command::Undo);
-        },
-        kSide, kSide / 4, kRuns);
+    // In smooth shading every normal around a change is summed again, the
+    // regime where renewing more than the change costs most.
+    struct UndoCase {
+        const char* name;
+        int level;
+        int shading;
+        void (*make)(CommandScene&);
+    };
+    auto deleteFace = [](CommandScene& scene) { scene.run(Command::Delete); };
+    auto recordByHand = [](CommandScene& scene) { scene.recordOneVertexMove(); };
+    auto dragWithTool = [](CommandScene& scene) { scene.dragOneVertexWithMoveTool(); };
+    const UndoCase undos[] = {
+        { "UndoVertexDragByHandAtLevel0Smooth", 0, kShadeSmooth, recordByHand },
+        { "UndoVertexDragByMoveToolAtLevel0Smooth", 0, kShadeSmooth, dragWithTool },
+        { "UndoVertexDragByHandAtLevel1Smooth", 1, kShadeSmooth, recordByHand },
+        { "UndoVertexDragByMoveToolAtLevel1Smooth", 1, kShadeSmooth, dragWithTool },
+        { "UndoDeleteFaceAtLevel0Smooth", 0, kShadeSmooth, deleteFace },
+        { "UndoDeleteFaceAtLevel1Smooth", 1, kShadeSmooth, deleteFace },
+    };
+    for (const UndoCase& undo : undos)
+        registerScaledColdCase(
+            undo.name,
+            [undo](int n) {
+                auto* scene = new CommandScene(n, undo.level, undo.shading);
+                undo.make(*scene);
+                return commandWork(scene, Command::Undo);
+            },
+            kSide, kSide / 4, kRuns);
     // Level 2 built after a one-face edit at level 1, against the same
     // step with no edit before it: the step should cost the new level alone.
     registerScaledColdCase(

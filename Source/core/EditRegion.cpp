@@ -9,7 +9,7 @@
 
 namespace {
 
-enum CentreKind : char { kOpenBefore = 0, kClosedBefore = 1, kMadeByEdit = 2 };
+enum CentreKind : char { kOpenBefore = 0, kClosedBefore = 1 };
 
 constexpr int kShareOfMesh = 8;
 constexpr int kFewElements = 64;
@@ -118,7 +118,7 @@ bool EditRegion::settle(InnerShape& mesh)
             for (const FaceCorner& corner : loop.corners) {
                 if (slotOf.emplace(corner.vertex, centres.count).second) {
                     centres.append(corner.vertex);
-                    centreClosed.append(kMadeByEdit);
+                    centreClosed.append(kOpenBefore);
                 }
             }
         });
@@ -149,8 +149,8 @@ bool EditRegion::settle(InnerShape& mesh)
         bool closed = true;
         for (Face* face : startsAt[i])
             closed = walkRoundVertex(centre, face, mark, around) && closed;
-        const bool madeClosed = centreClosed[i] == kMadeByEdit && closed && !startsAt[i].isEmpty();
-        whole = whole && (madeClosed || centreClosed[i] == kClosedBefore);
+        const bool closedAfter = closed && !startsAt[i].isEmpty();
+        whole = whole && (closedAfter || centreClosed[i] == kClosedBefore);
     }
     for (const Face* face : around) {
         if (!isAtItsIndex(mesh.faces, face)) {

@@ -15,12 +15,12 @@ class Vertex;
 // order of the elements it leaves, and to append those it makes.
 //
 // Every face at a centre is found by walking round the centre across the
-// edges at it. The walk is known to find them all where, before the edit,
-// the centre's faces closed round it (every edge at it between exactly two
-// faces), or where a centre the edit made is closed so after it; smooth
-// normals summed around centres that are not so fall back to a whole pass.
-// Two fans that meet only at one vertex, each closed, look like one; the
-// drag's local update (updateFaceNormals) shares that blind spot.
+// edges at it. The walk is known to find them all where the centre's faces
+// closed round it (every edge at it between exactly two faces) before the
+// edit or close so after it (an undone delete, a filled hole); smooth
+// normals summed around centres that are neither fall back to a whole pass.
+// Two fans that meet only at one vertex, one of them closed, look like one;
+// the drag's local update (updateFaceNormals) shares that blind spot.
 class EditRegion {
 public:
     // Before the edit: faces of the mesh, and edges, whose faces join in.

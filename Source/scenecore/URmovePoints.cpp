@@ -8,6 +8,7 @@
 #include "scenecore/DisplacementTrade.h"
 #include "shapes/Shape.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -191,15 +192,20 @@ void URmovePoints::refreshShapes()
 
 // Only the faces around the restored vertices change, as in the drag that
 // moved them: the same update a drag step runs, instead of re-evaluating
-// every level of the shape. Restored displacement can reach any level
-// vertex, so it takes the whole update.
+// every level of the shape. A shape none of whose vertices the record holds
+// (a manipulator frame's record lists the shapes it turned) is left alone.
+// Restored displacement can reach any level vertex, so it takes the whole
+// update.
 bool URmovePoints::refreshAroundRestoredVertices(Shape& shape) const
 {
     if (!displacement.isEmpty())
         return false;
+    const auto ownRecord = [&shape](const MovedPointRecord& record) { return record.shape == &shape; };
+    if (std::none_of(records.begin(), records.end(), ownRecord))
+        return true;
     shape.clearMovedMarks();
     for (const MovedPointRecord& record : records)
-        if (record.shape == &shape)
+        if (ownRecord(record))
             if (Vertex* vertex = liveVertex(record))
                 shape.markMoved(vertex);
     shape.collectChangedFaces();

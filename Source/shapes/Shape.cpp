@@ -46,6 +46,7 @@ void Shape::clear()
     InnerShape::clear();
     levels.release();
     changedFaces.clear();
+    everyFaceChanged = true;
     // A pooled shape is built anew over these when it is taken again.
     movedVertices.clear();
     movedStamp = -1;

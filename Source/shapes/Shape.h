@@ -415,14 +415,16 @@ public:
     // children of the listed base faces, which must hold every one of them
     // as a corner. Positions of other levels are left as a drag leaves them.
     void updateAfterPaint(const Array<int>& slots, const Array<Face*>& baseFaces);
-    // updateFaceListNormals over changedFaces.
+    // updateFaceListNormals over changedFaces as collected: a collection
+    // that found nothing moved renews nothing. The whole shape is renewed
+    // only where every face counts as changed (see markEveryFaceChanged).
     void updateChangedNormals(bool normals, bool positions, int mode) override;
     // The listed base faces, and their children on levels 1 up to the
     // shown one, level by level: with positions, their corner vertices are
     // re-derived from the stencils first; normals on the base and the shown
     // level, the levels below being marked as renewNormals marks them. An
-    // empty list, or one as long as the base face list, updates the whole
-    // shape (renewPositionsAndNormals).
+    // empty list renews nothing; one as long as the base face list updates
+    // the whole shape (renewPositionsAndNormals).
     void updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode);
     // The normal refresh of a local level patch: updateFaceListNormals with
     // normals and positions, and on the shown level also the normals just
@@ -431,14 +433,25 @@ public:
     // own normal update need not pass over it again.
     // fansWalkable: every base vertex around the listed faces has its faces
     // in one fan, so the shown level's normals can be summed around the
-    // region; otherwise it is renormalised whole.
+    // region; otherwise it is renormalised whole. An empty list renews
+    // nothing.
     void updatePatchedNormals(const Array<Face*>& list, bool fansWalkable);
+    // The same over the whole shape, for a patch that found no face changed
+    // after an edit that may still have moved any vertex.
+    void renewAfterPatch();
     // True while every base vertex's index is its place in vertices: the
     // drag's face lookup numbers them, and only a topology edit (which
     // marks the change) moves them from there.
     bool hasCurrentVertexIndices() const { return hasCurrentVertexFaces(); }
-    // Empties changedFaces, keeping its storage.
-    void resetChangedFaces() { changedFaces.resize(0); }
+    // For a move the collection cannot name (every vertex of an object, or
+    // new vertices whose faces the last collection never saw): changedFaces
+    // is emptied, keeping its storage, and the next updateChangedNormals
+    // renews the whole shape. Collecting again names the faces anew.
+    void markEveryFaceChanged();
+    // Whether the next updateChangedNormals renews the whole shape: so
+    // until a first collection, after markEveryFaceChanged, and where a
+    // moved vertex lies on no face.
+    bool everyFaceCountsAsChanged() const { return everyFaceChanged; }
     // Rebuilds every level when a local update left their slots out of
     // creation order (see SubdivisionLevels::slotsInCreationOrder); the
     // surface stays what it was but for rounding.
@@ -527,7 +540,8 @@ public:
     int mirrorType = 0;
     MirrorPlane instanceMirrorPlane;
 
-    // Base faces whose normals are stale after vertices moved.
+    // Base faces whose normals are stale after vertices moved (unless
+    // everyFaceCountsAsChanged).
     Array<Face*> changedFaces;
     // The level that toggling returns to.
     int toggleLevel = 1;
@@ -564,7 +578,9 @@ private:
     // marked moved where none is (ShapeChangeTracking.cpp).
     void readyForLocalUpdates();
     bool isLooseVertex(const Vertex* vertex) const;
-    void listEveryFaceAsChanged();
+    // The whole shape renewed, in the parts asked.
+    void renewEveryFace(bool normals, bool positions, int mode);
+    bool everyFaceChanged = true;
     // The vertices markMoved and collecting marked since the last clear:
     // while the topology stays as it was at movedStamp, no other vertex is
     // marked (-1: marks may lie anywhere).

@@ -452,7 +452,7 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
     }
     // The faces collected for the last drag may be gone: the opening move
     // updates every normal instead.
-    resetChangedFaces();
+    markEveryFaceChanged();
     if (context) {
         run.registerMoves(*context);
         context->moveByAmount(kOpening);

@@ -38,6 +38,7 @@ bool hasLooseMovedVertex(const InnerShape& mesh, int cornered)
 // the border of the moved region sum faces on both sides of it.
 void Shape::collectChangedFaces()
 {
+    everyFaceChanged = false;
     if (tracksMovedVertices()) {
         collectAroundMovedVertices();
         return;
@@ -71,7 +72,7 @@ void Shape::collectChangedFaces()
         }
     }
     if (looseMoved)
-        listEveryFaceAsChanged();
+        markEveryFaceChanged();
 }
 
 void Shape::markMoved(Vertex* vertex)
@@ -127,7 +128,7 @@ void Shape::collectAroundMovedVertices()
     }
     for (const Vertex* vertex : movedVertices) {
         if (isLooseVertex(vertex)) {
-            listEveryFaceAsChanged();
+            markEveryFaceChanged();
             return;
         }
     }
@@ -400,12 +401,11 @@ bool Shape::isLooseVertex(const Vertex* vertex) const
 }
 
 // Refreshing the children of faces misses the level vertices of loose base
-// vertices; listing every face makes the refresh whole.
-void Shape::listEveryFaceAsChanged()
+// vertices, which therefore make every face count as changed too.
+void Shape::markEveryFaceChanged()
 {
-    changedFaces.clear();
-    for (Face* face : faces)
-        changedFaces.append(face);
+    changedFaces.resize(0);
+    everyFaceChanged = true;
 }
 
 void Shape::updateAfterPaint(const Array<int>& slots, const Array<Face*>& baseFaces)
@@ -429,17 +429,29 @@ void Shape::updateAfterPaint(const Array<int>& slots, const Array<Face*>& baseFa
 
 void Shape::updateChangedNormals(bool normals, bool positions, int mode)
 {
-    updateFaceListNormals(changedFaces, normals, positions, mode);
+    if (everyFaceChanged)
+        renewEveryFace(normals, positions, mode == -1 ? effectiveShadingMode() : mode);
+    else
+        updateFaceListNormals(changedFaces, normals, positions, mode);
 }
 
+void Shape::renewEveryFace(bool normals, bool positions, int mode)
+{
+    if (normals)
+        InnerShape::renewNormals(mode);
+    followBaseNormals(normals, positions, mode);
+}
+
+// Nothing listed moved nothing: a record whose vertices all lie outside the
+// shape (a manipulator's frame) must not cost a pass over a big mesh.
 void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool positions, int mode)
 {
+    if (list.isEmpty())
+        return;
     if (mode == -1)
         mode = effectiveShadingMode();
-    if (list.isEmpty() || list.count == faces.count) {
-        if (normals)
-            InnerShape::renewNormals(mode);
-        followBaseNormals(normals, positions, mode);
+    if (list.count == faces.count) {
+        renewEveryFace(normals, positions, mode);
         return;
     }
     InnerShape::updateFaceNormals(list, normals, false, mode);
@@ -453,18 +465,31 @@ void Shape::updateFaceListNormals(const Array<Face*>& list, bool normals, bool p
 
 void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
 {
+    if (list.isEmpty())
+        return;
     LevelChange change;
     change.positions = true;
     change.normals = true;
     change.mode = effectiveShadingMode();
     change.patched = true;
     change.fansWalkable = fansWalkable;
-    if (list.isEmpty() || list.count == faces.count) {
+    if (list.count == faces.count) {
         InnerShape::renewNormals(change.mode);
     } else {
         InnerShape::updateFaceNormals(list, true, false, change.mode);
         change.faces = &list;
     }
+    levels.follow(change);
+}
+
+void Shape::renewAfterPatch()
+{
+    LevelChange change;
+    change.positions = true;
+    change.normals = true;
+    change.mode = effectiveShadingMode();
+    change.patched = true;
+    InnerShape::renewNormals(change.mode);
     levels.follow(change);
 }
 

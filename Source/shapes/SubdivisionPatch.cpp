@@ -87,8 +87,12 @@ bool SubdivisionLevels::patchLevelsFrom(PatchBaseOrder& order, const EditRegion*
     faceSnapshot.follow(shape->faces, classification.entryOfFace, recopied, dropped);
     // Smooth normals summed around the region need whole fans there; a
     // flat level's normals are its faces' own, renewed where the patch
-    // left them.
-    shape->updatePatchedNormals(classification.refreshed, !smooth || classification.fansAreWhole());
+    // left them. A patch that changed no face names no region, yet the
+    // edit may have moved vertices anywhere (a smoothing, say).
+    if (classification.refreshed.isEmpty())
+        shape->renewAfterPatch();
+    else
+        shape->updatePatchedNormals(classification.refreshed, !smooth || classification.fansAreWhole());
     // The faces whose children the shape must give texture coordinates
     // again: those whose children are new, and those whose texture
     // coordinates or material the edit changed.

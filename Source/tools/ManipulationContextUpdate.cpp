@@ -158,7 +158,7 @@ void ManipulationContext::markMoved()
 {
     if (!objects.isEmpty()) {
         for (Shape* object : objects)
-            object->resetChangedFaces();
+            object->markEveryFaceChanged();
         return;
     }
     for (Shape* shape : shapes)

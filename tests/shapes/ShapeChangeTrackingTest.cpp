@@ -221,32 +221,59 @@ TEST(ShapeChangeTracking, ClearAfterATopologyEditClearsEveryMark)
         EXPECT_FALSE(vertex->hasFlag(kChanged));
 }
 
-TEST(ShapeChangeTracking, NothingMovedMeansAFullUpdate)
+// A collection that found nothing moved renews nothing, on the base and on
+// the shown level; only every face marked changed renews the whole shape.
+// Normals set stale on purpose tell which.
+TEST(ShapeChangeTracking, NothingMovedRenewsNothingAndEveryFaceMarkedRenewsAll)
 {
-    Shape shape;
-    buildGrid(shape, 3);
-    shape.setShadingMode(kShadeSmooth);
-    shape.clearMovedMarks();
-    shape.collectChangedFaces();
-    EXPECT_EQ(shape.changedFaces.count, 0);
-    for (Vertex* vertex : shape.vertices)
-        vertex->setNormal(Point3D(1, 0, 0));
-    shape.updateChangedNormals(true, false, -1);
-    for (const Vertex* vertex : shape.vertices)
-        EXPECT_POINT_NEAR(vertex->normalVector(), Point3D(0, 0, 1));
+    struct Case {
+        const char* name;
+        void (*prepare)(Shape&);
+        bool renewed;
+    };
+    const Case cases[] = {
+        { "nothing moved",
+            [](Shape& shape) {
+                shape.clearMovedMarks();
+                shape.collectChangedFaces();
+            },
+            false },
+        { "every face marked", [](Shape& shape) { shape.markEveryFaceChanged(); }, true },
+        { "never collected", [](Shape&) {}, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildGrid(shape, 3);
+        shape.setShadingMode(kShadeSmooth);
+        shape.setLevel(1);
+        c.prepare(shape);
+        EXPECT_EQ(shape.everyFaceCountsAsChanged(), c.renewed);
+        EXPECT_TRUE(shape.changedFaces.isEmpty());
+        for (Vertex* vertex : shape.vertices)
+            vertex->setNormal(Point3D(1, 0, 0));
+        LevelArraysAccess::normals(*levelsOf(shape).arrays(1))[0] = LevelPoint { 1, 0, 0 };
+        shape.updateChangedNormals(true, true, -1);
+        const Point3D expected = c.renewed ? Point3D(0, 0, 1) : Point3D(1, 0, 0);
+        for (const Vertex* vertex : shape.vertices)
+            EXPECT_POINT_NEAR(vertex->normalVector(), expected);
+        EXPECT_POINT_NEAR(shape.levelView(1).normal(0), expected);
+    }
 }
 
-TEST(ShapeChangeTracking, ResetEmptiesTheListAndKeepsItsStorage)
+TEST(ShapeChangeTracking, MarkingEveryFaceEmptiesTheListAndKeepsItsStorage)
 {
     Shape shape;
     buildGrid(shape, 4);
     shape.vertices[12]->setFlag(kChanged);
     shape.collectChangedFaces();
     ASSERT_GT(shape.changedFaces.count, 0);
+    EXPECT_FALSE(shape.everyFaceCountsAsChanged());
     const int capacity = shape.changedFaces.capacity;
-    shape.resetChangedFaces();
+    shape.markEveryFaceChanged();
     EXPECT_EQ(shape.changedFaces.count, 0);
     EXPECT_EQ(shape.changedFaces.capacity, capacity);
+    EXPECT_TRUE(shape.everyFaceCountsAsChanged());
 }
 
 // Drags of single vertices at level 3 in each shading mode that computes
