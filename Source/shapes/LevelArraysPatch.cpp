@@ -62,7 +62,8 @@ public:
 
     bool run()
     {
-        if (top < 1 || !mapsFollowSnapshot() || !classification.run() || !runsAreWhole())
+        if (top < 1 || !mapsFollowSnapshot() || !classification.run() || classification.changesMostFaces()
+            || !runsAreWhole())
             return false;
         renumberMovedElements();
         classification.rederiveBaseBorders();

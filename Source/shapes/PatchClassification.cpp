@@ -140,6 +140,12 @@ bool PatchClassification::run()
     return collectSeamEdges() && looseElementsStayLoose() && sharedCornersEndSeams();
 }
 
+bool PatchClassification::changesMostFaces() const
+{
+    const int unchangedEntries = snapshot.count() - removedEntries.count;
+    return changed.count + removedEntries.count > 2 * unchangedEntries;
+}
+
 bool PatchClassification::isLiveVertex(const Vertex* vertex) const
 {
     return vertex && base.vertices.isValidIndex(slotOf(vertex)) && base.vertices[slotOf(vertex)] == vertex;

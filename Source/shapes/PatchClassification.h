@@ -74,6 +74,11 @@ public:
     // elements and flags (marks and keys aside).
     bool run();
     bool changesFaces() const { return !changed.isEmpty() || !removedEntries.isEmpty(); }
+    // Once run has classified: whether the faces the edit changed, made or
+    // took out outnumber those it left, before and after it together.
+    // Splicing the children of each into every level then costs many times
+    // what making the levels anew costs, in time and in memory.
+    bool changesMostFaces() const;
     // Border bits of the base as refinement would set them: the patch rules
     // read them, and the edit may have opened or closed borders. Runs once
     // the base is renumbered.

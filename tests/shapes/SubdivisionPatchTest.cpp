@@ -298,6 +298,38 @@ TEST(SubdivisionPatch, ReversingHalfTheFacesPatchesAndMoreRebuilds)
     }
 }
 
+// An edit that changes most faces (a bevel of every edge) makes the levels
+// anew: splicing each face's children into every level would cost many
+// times a rebuild. One that leaves most (an extruded face) is patched.
+TEST(SubdivisionPatch, AnEditOfMostFacesRebuildsAndOfFewPatches)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(Shape&);
+        bool patched;
+    };
+    const Case cases[] = {
+        { "every edge bevelled",
+            [](Shape& shape) {
+                Array<Edge*> every;
+                every.appendAll(shape.edges);
+                ASSERT_TRUE(shape.bevel(every, nullptr));
+            },
+            false },
+        { "one face extruded", [](Shape& shape) { shape.extrudeFacesTogether(listOf({ shape.faces[2] })); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildCube(shape);
+        shape.setLevel(2);
+        c.edit(shape);
+        EXPECT_EQ(!levelsOf(shape).slotsInCreationOrder(), c.patched);
+        EXPECT_EQ(shape.currentLevel(), 2);
+        expectSameAsRebuild(shape);
+    }
+}
+
 TEST(SubdivisionPatch, MovedVerticesOnlyRefreshTheWholeShape)
 {
     Shape shape;
