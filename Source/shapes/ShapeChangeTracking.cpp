@@ -467,18 +467,18 @@ void Shape::updatePatchedNormals(const Array<Face*>& list, bool fansWalkable)
 {
     if (list.isEmpty())
         return;
+    if (list.count == faces.count) {
+        renewAfterPatch();
+        return;
+    }
     LevelChange change;
+    change.faces = &list;
     change.positions = true;
     change.normals = true;
     change.mode = effectiveShadingMode();
     change.patched = true;
     change.fansWalkable = fansWalkable;
-    if (list.count == faces.count) {
-        InnerShape::renewNormals(change.mode);
-    } else {
-        InnerShape::updateFaceNormals(list, true, false, change.mode);
-        change.faces = &list;
-    }
+    InnerShape::updateFaceNormals(list, true, false, change.mode);
     levels.follow(change);
 }
 
