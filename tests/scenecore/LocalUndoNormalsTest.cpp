@@ -110,9 +110,13 @@ TEST_P(LocalUndoNormals, UndoRenewsTheEditsSurroundingsAloneAndEqualsAWholeUpdat
     farVertex->setNormal(vertexNormal);
     farFace->normal = faceNormal;
     const std::vector<float> undone = surfaceState(*grid);
-    EXPECT_EQ(undone.size(), before.size());
+    ASSERT_EQ(undone.size(), before.size());
     grid->renewPositionsAndNormals();
-    EXPECT_EQ(undone, surfaceState(*grid));
+    // A drag's update sums a vertex's faces in the order it collected them,
+    // the whole pass in mesh order: the last bit may differ.
+    const std::vector<float> whole = surfaceState(*grid);
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_NEAR(undone[i], whole[i], 1e-6f) << "value " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(EditsLevelsAndShading, LocalUndoNormals,
