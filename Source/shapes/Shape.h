@@ -567,7 +567,8 @@ private:
     bool listsEveryMark() const;
     bool tracksMovedVertices() const;
     void collectAroundMovedVertices();
-    void appendFacesAround(int firstVertex, int mark);
+    bool appendFacesAround(int firstVertex, int mark);
+    bool isForeignCorner(const Vertex* vertex) const;
     bool buildVertexFaces();
     bool keptVerticesHoldTheirIndices(const EditRegion& region, int kept) const;
     void listMarksAround(const EditRegion& region, int changeCountAtOpening, int kept);

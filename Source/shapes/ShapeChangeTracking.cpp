@@ -126,15 +126,22 @@ void Shape::collectAroundMovedVertices()
             }
         }
     }
+    changedFaces.clear();
+    int listed = takeFreshMarks();
+    if (!appendFacesAround(0, listed)) {
+        // Another pass numbered the base its own way since the runs were
+        // made: making them again numbers it back.
+        buildVertexFaces();
+        changedFaces.clear();
+        listed = takeFreshMarks();
+        appendFacesAround(0, listed);
+    }
     for (const Vertex* vertex : movedVertices) {
         if (isLooseVertex(vertex)) {
             markEveryFaceChanged();
             return;
         }
     }
-    changedFaces.clear();
-    const int listed = takeFreshMarks();
-    appendFacesAround(0, listed);
     const int moved = changedFaces.count;
     const int firstRingVertex = movedVertices.count;
     for (int i = 0; i < moved; ++i) {
@@ -149,18 +156,25 @@ void Shape::collectAroundMovedVertices()
             record(hole.corners);
         face->markVerticesChanged();
     }
-    appendFacesAround(firstRingVertex, listed);
+    if (!appendFacesAround(firstRingVertex, listed)) {
+        buildVertexFaces();
+        markEveryFaceChanged();
+    }
 }
 
 // Appends, in base order, every face not yet listed around movedVertices
-// from firstVertex on.
-void Shape::appendFacesAround(int firstVertex, int mark)
+// from firstVertex on. False when a vertex stands off its index and is no
+// foreign corner: the base was numbered anew, and faces may be missing.
+bool Shape::appendFacesAround(int firstVertex, int mark)
 {
     const int first = changedFaces.count;
     for (int i = firstVertex; i < movedVertices.count; ++i) {
         const int at = movedVertices[i]->index;
-        if (!vertices.isValidIndex(at) || vertices[at] != movedVertices[i])
-            continue;
+        if (!vertices.isValidIndex(at) || vertices[at] != movedVertices[i]) {
+            if (isForeignCorner(movedVertices[i]))
+                continue;
+            return false;
+        }
         Face* const* run = vertexFaces.run(at);
         for (int k = 0; k < vertexFaces.count[at]; ++k) {
             Face* face = run[k];
@@ -172,6 +186,13 @@ void Shape::appendFacesAround(int firstVertex, int mark)
     }
     std::sort(changedFaces.items + first, changedFaces.items + changedFaces.count,
         [](const Face* a, const Face* b) { return a->index < b->index; });
+    return true;
+}
+
+bool Shape::isForeignCorner(const Vertex* vertex) const
+{
+    const Array<const Vertex*>& foreign = vertexFaces.foreignCorners;
+    return std::binary_search(foreign.begin(), foreign.end(), vertex);
 }
 
 // Faces and vertices are numbered here, edges are not: the lookup reads
@@ -203,13 +224,20 @@ bool Shape::buildVertexFaces()
         const int at = corner.vertex->index;
         return vertices.isValidIndex(at) && vertices[at] == corner.vertex;
     };
+    Array<const Vertex*>& foreign = vertexFaces.foreignCorners;
+    foreign.resize(0);
     for (int f = 0; f < faces.count; ++f) {
         Face* face = faces[f];
         face->index = f;
-        for (const FaceCorner& corner : face->corners)
+        for (const FaceCorner& corner : face->corners) {
             if (held(corner))
                 ++count[corner.vertex->index];
+            else
+                foreign.append(corner.vertex);
+        }
     }
+    std::sort(foreign.begin(), foreign.end());
+    foreign.resize(int(std::unique(foreign.begin(), foreign.end()) - foreign.begin()));
     int entries = 0;
     for (int i = 0; i < vertices.count; ++i) {
         first[i] = entries;

@@ -23,6 +23,10 @@ struct VertexFaceRuns {
     // Per base vertex index: without faces, or ending an edge without
     // faces; level vertices that read it then lie on no child face.
     Array<char> loose;
+    // Corner vertices the base does not hold (a damaged file), sorted: a
+    // collection passes over them, where any other vertex off its index
+    // means another pass numbered the base since the runs were made.
+    Array<const Vertex*> foreignCorners;
     int unused = 0; // entries no run holds any more
     int stamp = -1; // changeCounter when built or patched
 

@@ -208,6 +208,39 @@ TEST(ShapeChangeTracking, ACornerOnAVertexTheBaseLacksIsPassedOver)
     }
 }
 
+// Another pass may number the base its own way between two drag steps
+// (its indices are anyone's scratch): the faces around the drag are still
+// all renewed, by the sixteen found again or by every face, and the next
+// step finds its sixteen.
+TEST(ShapeChangeTracking, ABaseNumberedAnewBetweenStepsMissesNoFaceAroundTheDrag)
+{
+    struct Case {
+        const char* name;
+        bool movedKeepsItsIndex;
+        bool everyFace;
+    };
+    for (const Case& c : { Case { "moved vertex off its index", false, false },
+             Case { "ring off its index", true, true } }) {
+        SCOPED_TRACE(c.name);
+        Shape shape;
+        buildGrid(shape, 8);
+        shape.markChanged();
+        shape.renewNormals();
+        Vertex* moved = shape.vertices[4 * 9 + 4];
+        dragVertex(shape, moved, Point3D(moved->x, moved->y, 0.5f), true);
+        for (Vertex* vertex : shape.vertices)
+            if (vertex != moved || !c.movedKeepsItsIndex)
+                vertex->index = 0;
+        dragVertex(shape, moved, Point3D(moved->x, moved->y, 0.7f), true);
+        EXPECT_EQ(shape.everyFaceCountsAsChanged(), c.everyFace);
+        if (!c.everyFace) {
+            EXPECT_EQ(shape.changedFaces.count, 16);
+        }
+        dragVertex(shape, moved, Point3D(moved->x, moved->y, 0.9f), true);
+        EXPECT_EQ(shape.changedFaces.count, 16);
+    }
+}
+
 // A topology edit between marking and clearing makes the clear a whole pass.
 TEST(ShapeChangeTracking, ClearAfterATopologyEditClearsEveryMark)
 {
