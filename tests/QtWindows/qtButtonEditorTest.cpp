@@ -44,6 +44,11 @@ protected:
     void select(QTreeWidgetItem* item)
     {
         tree->scrollToItem(item);
+        // The window's size comes from the window system, which on a loaded
+        // machine may not have given the tree its rows yet: a user clicks
+        // what is on screen.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return tree->viewport()->rect().contains(tree->visualItemRect(item).center()); }, kWindowPatienceMs));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
         ASSERT_TRUE(item->isSelected());
     }
