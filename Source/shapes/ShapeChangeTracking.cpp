@@ -169,12 +169,12 @@ bool Shape::appendFacesAround(int firstVertex, int mark)
 {
     const int first = changedFaces.count;
     for (int i = firstVertex; i < movedVertices.count; ++i) {
-        const int at = movedVertices[i]->index;
-        if (!vertices.isValidIndex(at) || vertices[at] != movedVertices[i]) {
+        if (!isListed(vertices, movedVertices[i])) {
             if (isForeignCorner(movedVertices[i]))
                 continue;
             return false;
         }
+        const int at = movedVertices[i]->index;
         Face* const* run = vertexFaces.run(at);
         for (int k = 0; k < vertexFaces.count[at]; ++k) {
             Face* face = run[k];
@@ -220,10 +220,7 @@ bool Shape::buildVertexFaces()
     }
     // A damaged file may leave a corner on a vertex the base does not hold:
     // no drag of the base reaches it.
-    auto held = [this](const FaceCorner& corner) {
-        const int at = corner.vertex->index;
-        return vertices.isValidIndex(at) && vertices[at] == corner.vertex;
-    };
+    auto held = [this](const FaceCorner& corner) { return isListed(vertices, corner.vertex); };
     Array<const Vertex*>& foreign = vertexFaces.foreignCorners;
     foreign.resize(0);
     for (int f = 0; f < faces.count; ++f) {
