@@ -69,16 +69,23 @@ fi
 
 # The program's packages all installed but the one named (none: all): the
 # one alone is installed, and with none missing apt is not asked at all.
+# Every start of the program runs this, and each query reads the whole
+# package database, so all packages are asked about in one query.
+queries="$stubs/queries.log"
 for absent in "" ninja-build libgl1-mesa-dri; do
   cat >"$stubs/dpkg-query" <<STUB
 #!/bin/sh
+echo query >>"$queries"
 shift 2
 for package in "\$@"; do
   [ "\$package" = "$absent" ] || echo "\$package install ok installed"
 done
 STUB
   : >"$log"
+  : >"$queries"
   PATH="$stubs:$PATH" bash "$script" program >/dev/null
+  query_count=$(wc -l <"$queries")
+  [ "$query_count" -eq 1 ] || fail "the packages were asked about in $query_count queries"
   installs=$(grep 'apt-get.* install ' "$log" | sed 's/.* -y --no-install-recommends //' || true)
   if [ "$installs" != "$absent" ]; then
     fail "with ${absent:-nothing} missing, apt installed: ${installs:-nothing}"
