@@ -546,6 +546,9 @@ TEST_F(DxfFormat, InsertsPlaceTheirBlocksAndADefinitionAloneIsNoGeometry)
             { "Placed" }, { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, -1 }, { 3, 0, 0 }, { 4, 0, 0 }, { 3, 0, -1 } } },
         { "a block entity on a layer of its own", fileWithBlocks(ownLayer, insertOf("Own", "Placed", { 0, 0, 1 })),
             { "Kept" }, { { 5, 1, -5 }, { 6, 1, -5 }, { 6, 1, -6 }, { 5, 1, -6 } } },
+        { "an INSERT naming its block in another case",
+            fileWithBlocks(triangle, insertOf("TRI", "Placed", { 10, 0, 0 })), { "Placed" },
+            { { 10, 0, 0 }, { 11, 0, 0 }, { 10, 0, -1 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
