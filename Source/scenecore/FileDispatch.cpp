@@ -227,9 +227,11 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem,
         reason = String("Nothing in the file could be read.").concat(reason.isEmpty() ? "" : " ").concat(reason);
     }
     removeDegenerateFacesOfAdded(before, objects.allShapesList());
+    // A refusal's message is all the user sees: what was left out may be
+    // the whole file.
     if (leftOut)
-        *leftOut = notRead;
-    else if (!notRead.isEmpty())
+        *leftOut = read ? notRead : String();
+    if ((!leftOut || !read) && !notRead.isEmpty())
         reason = reason.isEmpty() ? notRead : reason.concat(" ").concat(notRead);
     if (problem)
         *problem = reason;

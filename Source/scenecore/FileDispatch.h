@@ -17,7 +17,7 @@ class ManagerTable;
 // given) receives the reason for a failure or for damage the reader read
 // past, empty when there was none. LeftOut (when given) receives what a
 // sound file holds that the reader has no place for (kinds and counts);
-// without it, that joins the problem.
+// without it, or when the file is refused, that joins the problem.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr, String* leftOut = nullptr);
 
 // Reads the file as importFile does, into an empty scene that replaces the

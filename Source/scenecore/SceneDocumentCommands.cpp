@@ -172,7 +172,12 @@ bool SceneDocument::openScene(const String& path, bool addToRecent)
     const bool loaded = openFile(source.c_str(), managers(), &problem, &leftOut);
     application.redrawNow();
     if (loaded) {
-        application.showMessage(String("File loaded successfully."), 0);
+        // The status line stays under the box: it must not call a damaged
+        // or partly read file a success.
+        application.showMessage(String(!problem.isEmpty()    ? "File loaded in part: it is damaged."
+                                        : !leftOut.isEmpty() ? "File loaded without the parts Vanto does not read."
+                                                             : "File loaded successfully."),
+            0);
         UndoHistory& history = commandManagerOf(managers()).editHistory();
         history.markSaved();
         setFileName(source);

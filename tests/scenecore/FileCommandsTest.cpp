@@ -1,4 +1,5 @@
 #include "core/Face.h"
+#include "formats/DxfFormat.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Group.h"
@@ -334,6 +335,52 @@ TEST_F(FileCommands, ASoundFileWithPartsNoReaderTakesOpensAndItsBoxNamesThem)
             + " holds parts Vanto does not read. Left out: 1 CIRCLE. Save asks for a file name so that the file is "
               "not overwritten without them.");
     EXPECT_TRUE(modified());
+    EXPECT_EQ(lastStatus(), "File loaded without the parts Vanto does not read.") << "the status line agrees";
+}
+
+// A refused file's box tells what the reader passed over: it may be all
+// the file held.
+TEST_F(FileCommands, ARefusedFileOfPartsNoReaderTakesNamesThem)
+{
+    std::string circles = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 3; ++i)
+        circles += "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n";
+    writeWholeFile(file("circles.dxf"), circles + "0\nENDSEC\n0\nEOF");
+    window().openPaths.push_back(file("circles.dxf"));
+    run(Command::OpenScene);
+    ASSERT_FALSE(window().questions.empty());
+    EXPECT_EQ(window().questions.back(),
+        "Could not open " + file("circles.dxf") + ". Nothing in the file could be read. Left out: 3 CIRCLE.");
+}
+
+// A DXF without its closing EOF was cut short: it opens what it holds with
+// the damage box, and Save then asks for a name rather than write the part
+// over the file.
+TEST_F(FileCommands, ADxfCutShortOpensAsDamagedAndSaveAsksForAName)
+{
+    run(Command::Cube);
+    run(Command::Cube);
+    window().savePaths.push_back(file("two.dxf"));
+    run(Command::ExportScene);
+    const std::string whole = readWholeFile(file("two.dxf"));
+    const std::string cut = whole.substr(0, whole.size() * 3 / 4);
+    writeWholeFile(file("cut.dxf"), cut);
+    const size_t questions = window().questions.size();
+
+    window().answers.push_back(kAnswerNo);
+    window().openPaths.push_back(file("cut.dxf"));
+    run(Command::OpenScene);
+    ASSERT_FALSE(objects().shapes3D().isEmpty());
+    ASSERT_EQ(window().questions.size(), questions + 1) << "a box says the file is damaged";
+    EXPECT_EQ(window().questions.back().rfind(file("cut.dxf") + " is damaged. ", 0), 0u) << window().questions.back();
+    EXPECT_NE(window().questions.back().find(dxfProblemText(DxfProblem::Truncated)), std::string::npos);
+    EXPECT_EQ(lastStatus(), "File loaded in part: it is damaged.") << "the status line agrees with the box";
+
+    const size_t dialogs = window().dialogTitles.size();
+    run(Command::SaveScene);
+    ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_EQ(readWholeFile(file("cut.dxf")), cut);
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
