@@ -43,6 +43,11 @@ enum class ExportProblem {
 // refusal or the system's reason, empty after a success.
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr);
 
+// What the whole scene holds that a file of that path's format cannot keep,
+// named for a sentence ("creases and subdivision levels"); empty when the
+// format keeps all of it or no writer takes the path.
+String unkeptBySaving(const char* path, const ManagerTable& managers);
+
 // Whether a reader or a writer takes files of that extension (without its
 // dot, in any case): the file dialogs offer only these.
 bool importsExtension(const String& extension);

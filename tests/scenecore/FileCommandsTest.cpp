@@ -16,6 +16,7 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/FileSizeLimit.h"
+#include "support/MeshFixtures.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 
@@ -23,6 +24,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -381,6 +383,77 @@ TEST_F(FileCommands, ADxfCutShortOpensAsDamagedAndSaveAsksForAName)
     ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
     EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
     EXPECT_EQ(readWholeFile(file("cut.dxf")), cut);
+}
+
+// Save writes the current file in place only when its format holds the
+// whole scene; otherwise a box names what it would lose and the dialog
+// asks for a name, the file on disk left as it was.
+TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
+{
+    using Edit = std::function<void()>;
+    const Edit crease = [this] { objects().shapes3D()[0]->edges[0]->setFlag(kCrease); };
+    const Edit level = [this] { objects().shapes3D()[0]->setLevel(1); };
+    const Edit move = [this] { objects().shapes3D()[0]->vertices[0]->x += 1; };
+    const Edit secondCube = [this] { run(Command::Cube); };
+    const Edit namedCube = [this] {
+        run(Command::Cube);
+        objects().shapes3D().last()->name = "Other";
+    };
+    const Edit hole = [this] {
+        Shape& cube = *objects().shapes3D()[0];
+        mesh_fixtures::addFrameWithHole(cube, { 4 + 8, 5 + 8, 6 + 8, 7 + 8 });
+        cube.rebuildEdges();
+    };
+    const Edit pin = [this] {
+        Shape* cube = objects().shapes3D()[0];
+        cube->markChanged();
+        scene.controller->commandManager().updateUvProxies(true);
+        ASSERT_FALSE(objects().uvProxies().isEmpty());
+        objects().uvProxies()[0]->vertices[0]->setFlag(kPinned);
+    };
+    const struct {
+        const char* file;
+        std::vector<Edit> edits;
+        const char* lost; // empty: saved in place
+    } cases[] = {
+        { "plain.obj", { move }, "" },
+        { "creased.obj", { crease }, "creases" },
+        { "stepped.3ds", { crease, level }, "creases and subdivision levels" },
+        { "holed.fac", { hole }, "faces with holes" },
+        { "pinned.obj", { pin }, "pinned UVs" },
+        { "two.obj", { secondCube }, "" },
+        { "two.dxf", { secondCube }, "objects that share a name" },
+        { "named.dxf", { namedCube }, "" },
+        { "two.stl", { namedCube }, "separate objects" },
+        { "creased.rib", { crease, level }, "" },
+        { "all.vnb", { crease, level, hole, pin, secondCube }, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        window().answers.push_back(kAnswerNo);
+        run(Command::NewScene);
+        saveCube(c.file);
+        ASSERT_EQ(document().fileName().c_str(), file(c.file));
+        for (const Edit& edit : c.edits)
+            edit();
+        const std::string before = readWholeFile(file(c.file));
+        const size_t dialogs = window().dialogTitles.size();
+        const size_t questions = window().questions.size();
+        run(Command::SaveScene);
+        if (*c.lost == 0) {
+            EXPECT_EQ(window().dialogTitles.size(), dialogs);
+            EXPECT_EQ(window().questions.size(), questions);
+            EXPECT_NE(readWholeFile(file(c.file)), before) << "written in place";
+            continue;
+        }
+        ASSERT_EQ(window().questions.size(), questions + 1);
+        EXPECT_EQ(window().questions.back(),
+            file(c.file) + " cannot keep the scene's " + c.lost
+                + ". Save asks for a file name so that they are not lost.");
+        ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
+        EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+        EXPECT_EQ(readWholeFile(file(c.file)), before) << "the cancelled dialog wrote nothing";
+    }
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)
