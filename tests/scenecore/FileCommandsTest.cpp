@@ -360,16 +360,15 @@ TEST_F(FileCommands, ARefusedFileOfPartsNoReaderTakesNamesThem)
 // over the file.
 TEST_F(FileCommands, ADxfCutShortOpensAsDamagedAndSaveAsksForAName)
 {
-    run(Command::Cube);
+    saveCube("two.vnb");
     run(Command::Cube);
     window().savePaths.push_back(file("two.dxf"));
-    run(Command::ExportScene);
+    run(Command::SaveSceneAs);
     const std::string whole = readWholeFile(file("two.dxf"));
     const std::string cut = whole.substr(0, whole.size() * 3 / 4);
     writeWholeFile(file("cut.dxf"), cut);
     const size_t questions = window().questions.size();
 
-    window().answers.push_back(kAnswerNo);
     window().openPaths.push_back(file("cut.dxf"));
     run(Command::OpenScene);
     ASSERT_FALSE(objects().shapes3D().isEmpty());
