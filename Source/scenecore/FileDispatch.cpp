@@ -117,12 +117,16 @@ struct FormatEntry {
 };
 
 // The model writers write faces with holes as their triangles, a shown
-// level as its cage or its faces, and no UV pins; RIB keeps a shown level
-// as a creased subdivision surface; DXF names each object's layer by its
-// name, and the reader makes one object of a layer; STL writes one solid.
-constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames;
+// level as its cage or its faces, and no UV pins or lights; DXF and FACT
+// write no materials, and DXF names each object's layer by its name, the
+// reader making one object of a layer; the renderers' files keep lights,
+// and RIB a shown level as a creased subdivision surface; STL writes one
+// solid of bare triangles.
+constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames | kScenePartMaterials;
 constexpr unsigned kDxfParts = kScenePartObjects;
-constexpr unsigned kRibParts = kModelParts | kScenePartCreases | kScenePartLevels;
+constexpr unsigned kFactParts = kScenePartObjects | kScenePartSharedNames;
+constexpr unsigned kPovrayParts = kModelParts | kScenePartLights;
+constexpr unsigned kRibParts = kPovrayParts | kScenePartCreases | kScenePartLevels;
 constexpr unsigned kStlParts = kScenePartSharedNames; // lost with the objects themselves
 
 const FormatEntry kFormats[] = {
@@ -137,13 +141,13 @@ const FormatEntry kFormats[] = {
     { "3ds", "3ds File", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>,
         false, writeModel<ThreeDsExportOptions, export3ds>, true, kModelParts },
     { "fac", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, true, kModelParts },
+        writeModel<FactExportOptions, exportFact>, true, kFactParts },
     // The long spelling is read and written, but only the short one offered.
     { "fact", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, false, kModelParts },
+        writeModel<FactExportOptions, exportFact>, false, kFactParts },
     { "rib", "Rib File", nullptr, false, writeRib, true, kRibParts },
     { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true, kStlParts },
-    { "pov", "Pov File", nullptr, false, writePovray, true, kModelParts },
+    { "pov", "Pov File", nullptr, false, writePovray, true, kPovrayParts },
     // Named in the dialogs' vocabulary, though nothing reads or writes it.
     { "dae", "Collada File", nullptr, false, nullptr, false, 0 },
 };

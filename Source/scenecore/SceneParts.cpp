@@ -2,6 +2,7 @@
 #include "scenecore/SceneParts.h"
 
 #include "core/ShapeKind.h"
+#include "scene/Material.h"
 #include "scenecore/SceneObjectManager.h"
 #include "shapes/Shape.h"
 
@@ -18,11 +19,12 @@ unsigned partsOfShape(const Shape& shape)
             parts |= kScenePartCreases;
             break;
         }
-    for (const Face* face : shape.faces)
-        if (!face->holes.isEmpty()) {
+    for (const Face* face : shape.faces) {
+        if (!face->holes.isEmpty())
             parts |= kScenePartHoles;
-            break;
-        }
+        if (face->material && face->material != defaultMaterial())
+            parts |= kScenePartMaterials;
+    }
     return parts;
 }
 
@@ -54,6 +56,8 @@ unsigned scenePartsOf(const SceneObjectManager& objects)
     for (const Shape* shape : objects.shapes3D())
         if (shape->shapeKind() != kInstanceKind)
             parts |= partsOfShape(*shape);
+    if (!objects.lights().isEmpty())
+        parts |= kScenePartLights;
     for (const Shape* proxy : objects.uvProxies())
         if (holdsPins(*proxy))
             parts |= kScenePartPins;
@@ -72,6 +76,8 @@ String scenePartNames(unsigned parts)
         { kScenePartPins, "pinned UVs" },
         { kScenePartObjects, "separate objects" },
         { kScenePartSharedNames, "objects that share a name" },
+        { kScenePartMaterials, "materials" },
+        { kScenePartLights, "lights" },
     };
     String names;
     int listed = 0;

@@ -14,10 +14,12 @@ enum ScenePart : unsigned {
     kScenePartPins = 1u << 3, // UV vertices pinned for unwrapping
     kScenePartObjects = 1u << 4, // more than one object, which others join into one
     kScenePartSharedNames = 1u << 5, // objects of one name, which others join by it
+    kScenePartMaterials = 1u << 6, // faces on a material other than the default
+    kScenePartLights = 1u << 7,
 };
-constexpr unsigned kEveryScenePart = (1u << 6) - 1;
+constexpr unsigned kEveryScenePart = (1u << 8) - 1;
 
-// The parts the scene's 3D objects and UV proxies hold.
+// The parts the scene's 3D objects, lights and UV proxies hold.
 unsigned scenePartsOf(const SceneObjectManager& objects);
 
 // The parts named in a list for a sentence: "creases and subdivision levels";

@@ -410,6 +410,10 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         ASSERT_FALSE(objects().uvProxies().isEmpty());
         objects().uvProxies()[0]->vertices[0]->setFlag(kPinned);
     };
+    const Edit paint = [this] {
+        objects().shapes3D()[0]->faces[0]->material = scene.controller->commandManager().materialEdits().newMaterial();
+    };
+    const Edit light = [this] { run(Command::AddLight); };
     const struct {
         const char* file;
         std::vector<Edit> edits;
@@ -424,8 +428,12 @@ TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
         { "two.dxf", { secondCube }, "objects that share a name" },
         { "named.dxf", { namedCube }, "" },
         { "two.stl", { namedCube }, "separate objects" },
+        { "painted.obj", { paint }, "" },
+        { "painted.dxf", { paint, light }, "materials and lights" },
+        { "lit.pov", { paint, light }, "" },
         { "creased.rib", { crease, level }, "" },
-        { "all.vnb", { crease, level, hole, pin, secondCube }, "" },
+        { "all.vna", { crease, level, hole, pin, secondCube, paint, light }, "" },
+        { "all.vnb", { crease, level, hole, pin, secondCube, paint, light }, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
