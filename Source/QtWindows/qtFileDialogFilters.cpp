@@ -39,11 +39,13 @@ String withChosenExtension(const String& name, const String& chosenFilter, const
 {
     if (name.isEmpty())
         return name;
-    for (int k = 0; k < filters.filters.count; ++k) {
-        if (!filters.filters.items[k].equals(chosenFilter))
-            continue;
-        const String suffix = String(".").concat(filters.extensions.items[k]);
-        return name.endsWithIgnoreCase(suffix.c_str()) ? name : name.concat(suffix);
-    }
+    // A typed extension of an offered type is the user's choice of format.
+    const String typed = name.extension();
+    for (int k = 0; k < filters.extensions.count; ++k)
+        if (!typed.isEmpty() && typed.equalsIgnoreCase(filters.extensions.items[k].c_str()))
+            return name;
+    for (int k = 0; k < filters.filters.count; ++k)
+        if (filters.filters.items[k].equals(chosenFilter))
+            return name.concat(".").concat(filters.extensions.items[k]);
     return name;
 }

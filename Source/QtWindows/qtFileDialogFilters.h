@@ -23,7 +23,8 @@ struct SaveDialogFilters {
 SaveDialogFilters saveDialogFilters(const String& startPath, const StringArray& extensionPairs);
 
 // The chosen name with "." and the chosen filter's extension appended,
-// unless the name already ends with it in any case ("part.OBJ" stays as it
-// is). An empty (cancelled) name, or a filter not in the list, leaves the
-// name unchanged.
+// unless the name already ends with the extension of any listed filter, in
+// any case ("part.OBJ" stays as it is, and "box.3ds" under the first
+// filter too: the typed type wins). An empty (cancelled) name, or a filter
+// not in the list, leaves the name unchanged.
 String withChosenExtension(const String& name, const String& chosenFilter, const SaveDialogFilters& filters);

@@ -45,6 +45,17 @@ void frameAxes(const double extrusion[3], double x[3], double y[3], double z[3])
     normalize(y);
 }
 
+// DXF programs match block names without regard to case: an INSERT of
+// "CRATE" places the BLOCK "Crate".
+std::string foldedName(const std::string& name)
+{
+    std::string folded = name;
+    for (char& letter : folded)
+        if (letter >= 'a' && letter <= 'z')
+            letter = char(letter - 'a' + 'A');
+    return folded;
+}
+
 bool numberOf(const TextSpan& value, double& out)
 {
     float read = 0;
@@ -149,7 +160,7 @@ DxfPlacement DxfInsert::placement(const double base[3], long long column, long l
 
 void DxfBlocks::begin(const std::string& name, const double base[3])
 {
-    const auto made = blocks.emplace(name, Block());
+    const auto made = blocks.emplace(foldedName(name), Block());
     if (!made.second) {
         recording = &discarded;
         return;
@@ -172,7 +183,7 @@ void DxfBlocks::record(long long code, const TextSpan& value)
 
 const DxfBlocks::Block* DxfBlocks::find(const std::string& name) const
 {
-    const auto found = blocks.find(name);
+    const auto found = blocks.find(foldedName(name));
     return found == blocks.end() ? nullptr : &found->second;
 }
 

@@ -36,7 +36,8 @@ struct DxfInsert {
     DxfPlacement placement(const double base[3], long long column, long long row) const;
 };
 
-// The block definitions of one file, by name; the first of a name holds.
+// The block definitions of one file, by name in any case; the first of a
+// name holds.
 class DxfBlocks {
 public:
     struct Block {

@@ -44,6 +44,7 @@ enum class DxfProblem {
     MalformedNumber, // a coordinate that is no number ends the reading; what came before is kept
     BadIndex, // a polyface corner naming no vertex of its mesh; the corner is left out
     LineTooLong, // a line past the reader's limit; its end is skipped
+    Truncated, // no EOF outside every section: the file was cut short; what it holds is kept
 };
 
 // The message of a problem, for the user.

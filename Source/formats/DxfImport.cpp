@@ -154,11 +154,24 @@ public:
         TextSpan line;
         if (!lines.nextLine(line) || !startsWithGroupCode(line.trimmed()))
             return false;
+        bool endsWithName = false;
         do {
+            endsWithName = false;
             const long long code = integerOf(line.trimmed());
-            if (!lines.nextLine(line) || !readPair(code, line.trimmed()))
+            if (!lines.nextLine(line))
+                break;
+            endsWithName = code == 0;
+            if (!readPair(code, line.trimmed()))
                 break;
         } while (lines.nextLine(line));
+        // Every writer closes the file with EOF outside any section: without
+        // it the file was cut short, and a name on its last line may be the
+        // cut end of a longer one.
+        if (!ended) {
+            note(DxfProblem::Truncated);
+            if (endsWithName)
+                leftOutKind.clear();
+        }
         endEntity();
         endPolyline();
         return true;
@@ -334,8 +347,13 @@ private:
             endPolyline();
         if (name.equals("SECTION")) {
             state = EntityState::SectionHeader;
+            sectionOpen = true;
         } else if (name.equals("ENDSEC")) {
             section.clear();
+            sectionOpen = false;
+            state = EntityState::Ignored;
+        } else if (name.equals("EOF")) {
+            ended = !sectionOpen;
             state = EntityState::Ignored;
         } else if (name.equals("BLOCK")) {
             state = EntityState::BlockHeader;
@@ -367,7 +385,7 @@ private:
             // Only drawn entities count, not tables, objects or definitions.
             const bool drawn = placing || section.empty() || section == "ENTITIES";
             if (drawn && !isFraming(name))
-                leftOut.count(std::string(name.begin, std::min<size_t>(name.size(), 32)));
+                leftOutKind.assign(name.begin, std::min<size_t>(name.size(), 32));
             return;
         }
         dropEntityVertices();
@@ -405,8 +423,13 @@ private:
         case EntityState::SubdivisionMesh:
             endSubdivisionMesh();
             break;
-        case EntityState::SectionHeader:
         case EntityState::Ignored:
+            // Counted at its end, once it is known to be whole.
+            if (!leftOutKind.empty())
+                leftOut.count(leftOutKind);
+            leftOutKind.clear();
+            break;
+        case EntityState::SectionHeader:
             break;
         }
         state = EntityState::Ignored;
@@ -725,6 +748,9 @@ private:
     long long vertexFlags = 0;
     Polyline polyline;
     std::string section; // the SECTION being read, empty outside one
+    bool sectionOpen = false;
+    bool ended = false; // EOF was read outside any section
+    std::string leftOutKind; // the entity being passed over, when it counts
     DxfBlocks blocks;
     std::string blockName;
     double blockBase[3] = { 0, 0, 0 };
@@ -753,6 +779,8 @@ const char* dxfProblemText(DxfProblem problem)
         return "Some polyface corners name no vertex of their mesh; they were left out.";
     case DxfProblem::LineTooLong:
         return "A line is too long; its end was skipped.";
+    case DxfProblem::Truncated:
+        return "The file stops before its end; it was read as far as it goes.";
     }
     return "";
 }

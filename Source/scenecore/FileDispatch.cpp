@@ -21,6 +21,7 @@
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneFiles.h"
 #include "scenecore/SceneObjectManager.h"
+#include "scenecore/SceneParts.h"
 #include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 
@@ -100,8 +101,9 @@ bool writeRib(AtomicFile& file, const String&, const ManagerTable& managers, boo
 }
 
 // One row per file kind: what the file dialogs call it, its reader and its
-// writer (either may be missing), and whether the dialogs offer it. The
-// dialogs list the offered rows in this order.
+// writer (either may be missing), whether the dialogs offer it, and which
+// parts of a scene its files keep. The dialogs list the offered rows in
+// this order.
 struct FormatEntry {
     const char* extension;
     const char* description;
@@ -111,29 +113,43 @@ struct FormatEntry {
     bool mayBringNothing;
     Writer write;
     bool offered;
+    unsigned keeps; // ScenePart bits
 };
+
+// The model writers write faces with holes as their triangles, a shown
+// level as its cage or its faces, and no UV pins or lights; DXF and FACT
+// write no materials, and DXF names each object's layer by its name, the
+// reader making one object of a layer; the renderers' files keep lights,
+// and RIB a shown level as a creased subdivision surface; STL writes one
+// solid of bare triangles.
+constexpr unsigned kModelParts = kScenePartObjects | kScenePartSharedNames | kScenePartMaterials;
+constexpr unsigned kDxfParts = kScenePartObjects;
+constexpr unsigned kFactParts = kScenePartObjects | kScenePartSharedNames;
+constexpr unsigned kPovrayParts = kModelParts | kScenePartLights;
+constexpr unsigned kRibParts = kPovrayParts | kScenePartCreases | kScenePartLevels;
+constexpr unsigned kStlParts = kScenePartSharedNames; // lost with the objects themselves
 
 const FormatEntry kFormats[] = {
     { "vnb", "Vanto File", readTellingProblem<BinarySceneProblem, readBinarySceneFile, binarySceneProblemText>, true,
-        writeBinaryScene, true },
+        writeBinaryScene, true, kEveryScenePart },
     { "vna", "Vanto Ascii File", readTellingProblem<TextSceneProblem, readTextSceneFile, textSceneProblemText>, true,
-        writeTextScene, true },
+        writeTextScene, true, kEveryScenePart },
     { "obj", "Obj File", readModelTellingProblem<ObjOptions, ObjProblem, importObj, objProblemText>, false,
-        writeModel<ObjOptions, exportObj>, true },
+        writeModel<ObjOptions, exportObj>, true, kModelParts },
     { "dxf", "Dxf File", readModelTellingProblem<DxfImportOptions, DxfProblem, importDxf, dxfProblemText>, false,
-        writeModel<DxfExportOptions, exportDxf>, true },
+        writeModel<DxfExportOptions, exportDxf>, true, kDxfParts },
     { "3ds", "3ds File", readModelTellingProblem<ThreeDsImportOptions, ThreeDsProblem, import3ds, threeDsProblemText>,
-        false, writeModel<ThreeDsExportOptions, export3ds>, true },
+        false, writeModel<ThreeDsExportOptions, export3ds>, true, kModelParts },
     { "fac", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, true },
+        writeModel<FactExportOptions, exportFact>, true, kFactParts },
     // The long spelling is read and written, but only the short one offered.
     { "fact", "Fact File", readModelTellingProblem<FactImportOptions, FactProblem, importFact, factProblemText>, false,
-        writeModel<FactExportOptions, exportFact>, false },
-    { "rib", "Rib File", nullptr, false, writeRib, true },
-    { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true },
-    { "pov", "Pov File", nullptr, false, writePovray, true },
+        writeModel<FactExportOptions, exportFact>, false, kFactParts },
+    { "rib", "Rib File", nullptr, false, writeRib, true, kRibParts },
+    { "stl", "Stl File", nullptr, false, writeModel<StlOptions, exportStl>, true, kStlParts },
+    { "pov", "Pov File", nullptr, false, writePovray, true, kPovrayParts },
     // Named in the dialogs' vocabulary, though nothing reads or writes it.
-    { "dae", "Collada File", nullptr, false, nullptr, false },
+    { "dae", "Collada File", nullptr, false, nullptr, false, 0 },
 };
 
 // The row of that extension, in any case, that has a reader (or a writer).
@@ -205,6 +221,14 @@ String fileTypeDescription(const String& extension)
     return String("Not Found");
 }
 
+String unkeptBySaving(const char* path, const ManagerTable& managers)
+{
+    const FormatEntry* entry = formatFor(String(path).extension(), false);
+    if (!entry)
+        return String();
+    return scenePartNames(scenePartsOf(objectManagerOf(managers)) & ~entry->keeps);
+}
+
 String exportTemporaryPath(const String& target, int number)
 {
     return target.directory().concat(String::format("_tempvantofileA%05i_", number)).concat(target.fileName());
@@ -227,9 +251,11 @@ bool importFile(const char* path, const ManagerTable& managers, String* problem,
         reason = String("Nothing in the file could be read.").concat(reason.isEmpty() ? "" : " ").concat(reason);
     }
     removeDegenerateFacesOfAdded(before, objects.allShapesList());
+    // A refusal's message is all the user sees: what was left out may be
+    // the whole file.
     if (leftOut)
-        *leftOut = notRead;
-    else if (!notRead.isEmpty())
+        *leftOut = read ? notRead : String();
+    if ((!leftOut || !read) && !notRead.isEmpty())
         reason = reason.isEmpty() ? notRead : reason.concat(" ").concat(notRead);
     if (problem)
         *problem = reason;

@@ -17,7 +17,7 @@ class ManagerTable;
 // given) receives the reason for a failure or for damage the reader read
 // past, empty when there was none. LeftOut (when given) receives what a
 // sound file holds that the reader has no place for (kinds and counts);
-// without it, that joins the problem.
+// without it, or when the file is refused, that joins the problem.
 bool importFile(const char* path, const ManagerTable& managers, String* problem = nullptr, String* leftOut = nullptr);
 
 // Reads the file as importFile does, into an empty scene that replaces the
@@ -42,6 +42,11 @@ enum class ExportProblem {
 // remains. reason (when given) receives the words for a user: the writer's
 // refusal or the system's reason, empty after a success.
 ExportProblem exportFile(const char* path, const ManagerTable& managers, bool selectedOnly, String* reason = nullptr);
+
+// What the whole scene holds that a file of that path's format cannot keep,
+// named for a sentence ("creases and subdivision levels"); empty when the
+// format keeps all of it or no writer takes the path.
+String unkeptBySaving(const char* path, const ManagerTable& managers);
 
 // Whether a reader or a writer takes files of that extension (without its
 // dot, in any case): the file dialogs offer only these.

@@ -39,7 +39,8 @@ public:
     // An empty path asks for one in the dialog the options name.
     bool saveScene(const String& path, const SaveOptions& options);
     // Into the current file without a word; the dialog when there is none,
-    // the scene is the readable part of a damaged file, or writing failed.
+    // the scene is the readable part of a damaged file, writing failed, or
+    // the file's format cannot hold the scene (a box says what it lacks).
     bool saveCurrent();
     // The selected objects alone, through the "Export Scene" dialog.
     bool saveSelected();

@@ -58,6 +58,12 @@ String partlyReadText(const String& path, const String& leftOut)
         path.c_str(), leftOut.c_str());
 }
 
+String unkeptText(const String& path, const String& parts)
+{
+    return String::format("%s cannot keep the scene's %s. Save asks for a file name so that they are not lost.",
+        path.c_str(), parts.c_str());
+}
+
 } // namespace
 
 bool SceneDocument::saveScene(const String& path, const SaveOptions& options)
@@ -94,6 +100,13 @@ bool SceneDocument::saveCurrent()
 {
     if (sceneFileName.isEmpty() || sceneFileDamaged)
         return saveScene(String(), SaveOptions());
+    // Written in place, what the file's format cannot hold would be gone at
+    // the next open without a word.
+    const String unkept = unkeptBySaving(sceneFileName.c_str(), managers());
+    if (!unkept.isEmpty()) {
+        application.showMessage(unkeptText(sceneFileName, unkept), 3);
+        return saveScene(String(), SaveOptions());
+    }
     String reason;
     if (exportFile(sceneFileName.c_str(), managers(), false, &reason) != ExportProblem::None) {
         // The dialog that follows lets the user pick another place.
@@ -172,7 +185,12 @@ bool SceneDocument::openScene(const String& path, bool addToRecent)
     const bool loaded = openFile(source.c_str(), managers(), &problem, &leftOut);
     application.redrawNow();
     if (loaded) {
-        application.showMessage(String("File loaded successfully."), 0);
+        // The status line stays under the box: it must not call a damaged
+        // or partly read file a success.
+        application.showMessage(String(!problem.isEmpty()    ? "File loaded in part: it is damaged."
+                                        : !leftOut.isEmpty() ? "File loaded without the parts Vanto does not read."
+                                                             : "File loaded successfully."),
+            0);
         UndoHistory& history = commandManagerOf(managers()).editHistory();
         history.markSaved();
         setFileName(source);

@@ -8,6 +8,7 @@
 #include "core/Face.h"
 #include "scene/Material.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SceneApplicationManager.h"
 #include "scenecore/SceneCommandManager.h"
 #include "scenecore/SceneController.h"
 
@@ -77,6 +78,26 @@ TEST_F(ExchangeFilesMenu, SaveAsTextOpensAgainAndObjExportsAndLoadsIntoTheScene)
     ASSERT_EQ(shapes().count, 2) << "the OBJ cube joins the open scene";
     EXPECT_EQ(shapes()[1]->vertices.count, 8);
     EXPECT_EQ(shapes()[1]->faces.count, 6);
+}
+
+// An extension the type list offers, typed with the name, picks that format
+// whatever type the list shows (here first its default, Vanto File); any
+// other extension gets the shown type's own.
+TEST_F(ExchangeFilesMenu, ATypedExtensionTheDialogOffersPicksItsFormat)
+{
+    controller().runCommand(commandNumber(Command::Cube), String(), 0, 0, 0);
+    EXPECT_EQ(chooseWithFile(Command::ExportScene, path("uvbox.3ds")), QStringLiteral("Export Scene"));
+    EXPECT_FALSE(std::filesystem::exists(documents.file("uvbox.3ds.vnb")));
+    ASSERT_TRUE(std::filesystem::exists(documents.file("uvbox.3ds")));
+    EXPECT_EQ(firstLine(documents.file("uvbox.3ds")).substr(0, 2), "MM") << "a 3DS main chunk";
+
+    EXPECT_EQ(chooseWithFile(Command::ExportScene, path("notes.txt"), "Vanto File"), QStringLiteral("Export Scene"));
+    ASSERT_TRUE(std::filesystem::exists(documents.file("notes.txt.vnb")));
+    EXPECT_EQ(firstLine(documents.file("notes.txt.vnb")).substr(0, 4), "HEAD");
+
+    EXPECT_EQ(chooseWithFile(Command::SaveSceneAs, path("saved.OBJ")), QStringLiteral("Save Scene"));
+    EXPECT_EQ(controller().applicationManager().sceneDocument().fileName().c_str(), documents.file("saved.OBJ"));
+    EXPECT_EQ(firstLine(documents.file("saved.OBJ")), "o saved.OBJ") << "written as OBJ";
 }
 
 TEST_F(ExchangeFilesMenu, DxfAndRibExportAndTheDxfLoadsIntoTheScene)

@@ -44,7 +44,7 @@ TEST(SaveDialogFilters, PreselectsTheStartPathsExtensionElseVnbElseTheFirst)
     EXPECT_STREQ(saveDialogFilters(String("/models/part.stl"), list).selectedFilter.c_str(), "Wavefront (*.obj)");
 }
 
-TEST(SaveDialogFilters, ChosenFilterGivesTheExtensionUnlessTheNameHasItInAnyCase)
+TEST(SaveDialogFilters, ChosenFilterGivesTheExtensionUnlessTheNameHasAListedOneInAnyCase)
 {
     const SaveDialogFilters filters
         = saveDialogFilters(String("part"), pairs({ "obj", "Wavefront", "vnb", "Vanto Binary" }));
@@ -56,7 +56,11 @@ TEST(SaveDialogFilters, ChosenFilterGivesTheExtensionUnlessTheNameHasItInAnyCase
         { "/m/part", "Wavefront (*.obj)", "/m/part.obj" },
         { "/m/part.obj", "Wavefront (*.obj)", "/m/part.obj" },
         { "/m/part.OBJ", "Wavefront (*.obj)", "/m/part.OBJ" },
-        { "/m/part.obj", "Vanto Binary (*.vnb)", "/m/part.obj.vnb" },
+        { "/m/part.obj", "Vanto Binary (*.vnb)", "/m/part.obj" },
+        { "/m/part.Obj", "Vanto Binary (*.vnb)", "/m/part.Obj" },
+        { "/m/part.3ds", "Vanto Binary (*.vnb)", "/m/part.3ds.vnb" },
+        { "/m/v1.2", "Wavefront (*.obj)", "/m/v1.2.obj" },
+        { "/m.obj/part", "Vanto Binary (*.vnb)", "/m.obj/part.vnb" },
         { "/m/part", "Unknown (*.xyz)", "/m/part" },
         { "", "Wavefront (*.obj)", "" },
     };

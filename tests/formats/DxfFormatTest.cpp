@@ -546,6 +546,9 @@ TEST_F(DxfFormat, InsertsPlaceTheirBlocksAndADefinitionAloneIsNoGeometry)
             { "Placed" }, { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 0, -1 }, { 3, 0, 0 }, { 4, 0, 0 }, { 3, 0, -1 } } },
         { "a block entity on a layer of its own", fileWithBlocks(ownLayer, insertOf("Own", "Placed", { 0, 0, 1 })),
             { "Kept" }, { { 5, 1, -5 }, { 6, 1, -5 }, { 6, 1, -6 }, { 5, 1, -6 } } },
+        { "an INSERT naming its block in another case",
+            fileWithBlocks(triangle, insertOf("TRI", "Placed", { 10, 0, 0 })), { "Placed" },
+            { { 10, 0, 0 }, { 11, 0, 0 }, { 10, 0, -1 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -675,9 +678,51 @@ TEST_F(DxfFormat, AFileCutBeforeItsFirstFaceIsRefusedAndTheOpenSceneKept)
     writeWholeFile(path, cut);
     String problem;
     EXPECT_FALSE(openFile(path.c_str(), managers(), &problem));
-    EXPECT_STREQ(problem.c_str(), "Nothing in the file could be read.");
+    EXPECT_EQ(problem, String("Nothing in the file could be read. ").concat(dxfProblemText(DxfProblem::Truncated)));
     ASSERT_EQ(shapes().size(), 1u);
     EXPECT_EQ(shapes()[0]->name, "Cube");
+}
+
+// Every writer ends the file with EOF outside any section; a file without
+// it was cut short and reads as damaged, its last name not taken for an
+// entity kind when it may be the cut end of one.
+TEST_F(DxfFormat, AFileWithoutItsEndReadsAsDamaged)
+{
+    scene.addCube()->name = "Cube";
+    faceMode(1);
+    const std::string whole = exported("whole.dxf");
+    const std::string endSection = "0\nENDSEC\n";
+    const std::string end = endSection + "0\nEOF";
+    ASSERT_EQ(whole.substr(whole.size() - end.size()), end);
+    std::string sectionOpen = whole;
+    sectionOpen.erase(whole.size() - end.size(), endSection.size());
+    const std::string truncated = dxfProblemText(DxfProblem::Truncated);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string problem;
+        int fewestFaces;
+        int mostFaces;
+    } cases[] = {
+        { "whole", whole, "", 6, 6 },
+        { "cut at half", whole.substr(0, whole.size() / 2), truncated, 1, 5 },
+        { "cut one byte short", whole.substr(0, whole.size() - 1), truncated, 6, 6 },
+        { "a section left open", sectionOpen, truncated, 6, 6 },
+        { "ended inside a block definition", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nEOF", truncated, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_file_fixtures::emptyScene(objects());
+        String problem;
+        importedText(c.text, "cut.dxf", &problem);
+        EXPECT_EQ(problem.c_str(),
+            c.problem.empty() || c.mostFaces > 0 ? c.problem : "Nothing in the file could be read. " + c.problem);
+        int faces = 0;
+        for (const Shape* shape : shapes())
+            faces += shape->faces.count;
+        EXPECT_GE(faces, c.fewestFaces);
+        EXPECT_LE(faces, c.mostFaces);
+    }
 }
 
 // A MESH is a subdivision cage: its faces over its points, and its edges

@@ -1,4 +1,5 @@
 #include "core/Face.h"
+#include "formats/DxfFormat.h"
 #include "formats/SceneFileText.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scene/Group.h"
@@ -15,6 +16,7 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/FileSizeLimit.h"
+#include "support/MeshFixtures.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
 
@@ -22,6 +24,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +337,130 @@ TEST_F(FileCommands, ASoundFileWithPartsNoReaderTakesOpensAndItsBoxNamesThem)
             + " holds parts Vanto does not read. Left out: 1 CIRCLE. Save asks for a file name so that the file is "
               "not overwritten without them.");
     EXPECT_TRUE(modified());
+    EXPECT_EQ(lastStatus(), "File loaded without the parts Vanto does not read.") << "the status line agrees";
+}
+
+// A refused file's box tells what the reader passed over: it may be all
+// the file held.
+TEST_F(FileCommands, ARefusedFileOfPartsNoReaderTakesNamesThem)
+{
+    std::string circles = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 3; ++i)
+        circles += "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n";
+    writeWholeFile(file("circles.dxf"), circles + "0\nENDSEC\n0\nEOF");
+    window().openPaths.push_back(file("circles.dxf"));
+    run(Command::OpenScene);
+    ASSERT_FALSE(window().questions.empty());
+    EXPECT_EQ(window().questions.back(),
+        "Could not open " + file("circles.dxf") + ". Nothing in the file could be read. Left out: 3 CIRCLE.");
+}
+
+// A DXF without its closing EOF was cut short: it opens what it holds with
+// the damage box, and Save then asks for a name rather than write the part
+// over the file.
+TEST_F(FileCommands, ADxfCutShortOpensAsDamagedAndSaveAsksForAName)
+{
+    saveCube("two.vnb");
+    run(Command::Cube);
+    window().savePaths.push_back(file("two.dxf"));
+    run(Command::SaveSceneAs);
+    const std::string whole = readWholeFile(file("two.dxf"));
+    const std::string cut = whole.substr(0, whole.size() * 3 / 4);
+    writeWholeFile(file("cut.dxf"), cut);
+    const size_t questions = window().questions.size();
+
+    window().openPaths.push_back(file("cut.dxf"));
+    run(Command::OpenScene);
+    ASSERT_FALSE(objects().shapes3D().isEmpty());
+    ASSERT_EQ(window().questions.size(), questions + 1) << "a box says the file is damaged";
+    EXPECT_EQ(window().questions.back().rfind(file("cut.dxf") + " is damaged. ", 0), 0u) << window().questions.back();
+    EXPECT_NE(window().questions.back().find(dxfProblemText(DxfProblem::Truncated)), std::string::npos);
+    EXPECT_EQ(lastStatus(), "File loaded in part: it is damaged.") << "the status line agrees with the box";
+
+    const size_t dialogs = window().dialogTitles.size();
+    run(Command::SaveScene);
+    ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_EQ(readWholeFile(file("cut.dxf")), cut);
+}
+
+// Save writes the current file in place only when its format holds the
+// whole scene; otherwise a box names what it would lose and the dialog
+// asks for a name, the file on disk left as it was.
+TEST_F(FileCommands, SaveOverAFileThatCannotHoldTheSceneSaysWhatAndAsksForAName)
+{
+    using Edit = std::function<void()>;
+    const Edit crease = [this] { objects().shapes3D()[0]->edges[0]->setFlag(kCrease); };
+    const Edit level = [this] { objects().shapes3D()[0]->setLevel(1); };
+    const Edit move = [this] { objects().shapes3D()[0]->vertices[0]->x += 1; };
+    const Edit secondCube = [this] { run(Command::Cube); };
+    const Edit namedCube = [this] {
+        run(Command::Cube);
+        objects().shapes3D().last()->name = "Other";
+    };
+    const Edit hole = [this] {
+        Shape& cube = *objects().shapes3D()[0];
+        mesh_fixtures::addFrameWithHole(cube, { 4 + 8, 5 + 8, 6 + 8, 7 + 8 });
+        cube.rebuildEdges();
+    };
+    const Edit pin = [this] {
+        Shape* cube = objects().shapes3D()[0];
+        cube->markChanged();
+        scene.controller->commandManager().updateUvProxies(true);
+        ASSERT_FALSE(objects().uvProxies().isEmpty());
+        objects().uvProxies()[0]->vertices[0]->setFlag(kPinned);
+    };
+    const Edit paint = [this] {
+        objects().shapes3D()[0]->faces[0]->material = scene.controller->commandManager().materialEdits().newMaterial();
+    };
+    const Edit light = [this] { run(Command::AddLight); };
+    const struct {
+        const char* file;
+        std::vector<Edit> edits;
+        const char* lost; // empty: saved in place
+    } cases[] = {
+        { "plain.obj", { move }, "" },
+        { "creased.obj", { crease }, "creases" },
+        { "stepped.3ds", { crease, level }, "creases and subdivision levels" },
+        { "holed.fac", { hole }, "faces with holes" },
+        { "pinned.obj", { pin }, "pinned UVs" },
+        { "two.obj", { secondCube }, "" },
+        { "two.dxf", { secondCube }, "objects that share a name" },
+        { "named.dxf", { namedCube }, "" },
+        { "two.stl", { namedCube }, "separate objects" },
+        { "painted.obj", { paint }, "" },
+        { "painted.dxf", { paint, light }, "materials and lights" },
+        { "lit.pov", { paint, light }, "" },
+        { "creased.rib", { crease, level }, "" },
+        { "all.vna", { crease, level, hole, pin, secondCube, paint, light }, "" },
+        { "all.vnb", { crease, level, hole, pin, secondCube, paint, light }, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        window().answers.push_back(kAnswerNo);
+        run(Command::NewScene);
+        saveCube(c.file);
+        ASSERT_EQ(document().fileName().c_str(), file(c.file));
+        for (const Edit& edit : c.edits)
+            edit();
+        const std::string before = readWholeFile(file(c.file));
+        const size_t dialogs = window().dialogTitles.size();
+        const size_t questions = window().questions.size();
+        run(Command::SaveScene);
+        if (*c.lost == 0) {
+            EXPECT_EQ(window().dialogTitles.size(), dialogs);
+            EXPECT_EQ(window().questions.size(), questions);
+            EXPECT_NE(readWholeFile(file(c.file)), before) << "written in place";
+            continue;
+        }
+        ASSERT_EQ(window().questions.size(), questions + 1);
+        EXPECT_EQ(window().questions.back(),
+            file(c.file) + " cannot keep the scene's " + c.lost
+                + ". Save asks for a file name so that they are not lost.");
+        ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
+        EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+        EXPECT_EQ(readWholeFile(file(c.file)), before) << "the cancelled dialog wrote nothing";
+    }
 }
 
 TEST_F(FileCommands, SaveSelectedWantsAnObjectAndWritesOnlyThroughTheExportDialog)

@@ -1,0 +1,96 @@
+// Which of the parts some formats lose a scene holds, and their names.
+#include "scenecore/SceneParts.h"
+
+#include "core/ShapeKind.h"
+#include "scene/Material.h"
+#include "scenecore/SceneObjectManager.h"
+#include "shapes/Shape.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+unsigned partsOfShape(const Shape& shape)
+{
+    unsigned parts = shape.currentLevel() > 0 ? unsigned(kScenePartLevels) : 0u;
+    for (const Edge* edge : shape.edges)
+        if (edge->hasFlag(kCrease)) {
+            parts |= kScenePartCreases;
+            break;
+        }
+    for (const Face* face : shape.faces) {
+        if (!face->holes.isEmpty())
+            parts |= kScenePartHoles;
+        if (face->material && face->material != defaultMaterial())
+            parts |= kScenePartMaterials;
+    }
+    return parts;
+}
+
+bool holdsPins(const Shape& proxy)
+{
+    for (const Vertex* vertex : proxy.vertices)
+        if (vertex->hasFlag(kPinned))
+            return true;
+    return false;
+}
+
+bool namesShared(const Array<Shape*>& shapes)
+{
+    std::unordered_set<std::string> names;
+    for (const Shape* shape : shapes)
+        if (!names.insert(shape->name.c_str()).second)
+            return true;
+    return false;
+}
+
+} // namespace
+
+unsigned scenePartsOf(const SceneObjectManager& objects)
+{
+    unsigned parts = objects.shapes3D().count > 1 ? unsigned(kScenePartObjects) : 0u;
+    if (namesShared(objects.shapes3D()))
+        parts |= kScenePartSharedNames;
+    // An instance holds no mesh of its own: its source is on the list too.
+    for (const Shape* shape : objects.shapes3D())
+        if (shape->shapeKind() != kInstanceKind)
+            parts |= partsOfShape(*shape);
+    if (!objects.lights().isEmpty())
+        parts |= kScenePartLights;
+    for (const Shape* proxy : objects.uvProxies())
+        if (holdsPins(*proxy))
+            parts |= kScenePartPins;
+    return parts;
+}
+
+String scenePartNames(unsigned parts)
+{
+    static const struct {
+        ScenePart part;
+        const char* name;
+    } kNames[] = {
+        { kScenePartCreases, "creases" },
+        { kScenePartLevels, "subdivision levels" },
+        { kScenePartHoles, "faces with holes" },
+        { kScenePartPins, "pinned UVs" },
+        { kScenePartObjects, "separate objects" },
+        { kScenePartSharedNames, "objects that share a name" },
+        { kScenePartMaterials, "materials" },
+        { kScenePartLights, "lights" },
+    };
+    String names;
+    int listed = 0;
+    int left = 0;
+    for (const auto& entry : kNames)
+        left += (parts & entry.part) != 0;
+    for (const auto& entry : kNames) {
+        if (!(parts & entry.part))
+            continue;
+        --left;
+        if (listed++ > 0)
+            names = names.concat(left == 0 ? " and " : ", ");
+        names = names.concat(entry.name);
+    }
+    return names;
+}
