@@ -19,6 +19,38 @@ int exportedLevelOf(const Shape* mesh, bool shownLevel)
 
 } // namespace
 
+void appendTrianglePlaces(const Face& face, Array<int>& places)
+{
+    // The tessellator reports corners by their vertices' number words: each
+    // takes its place for the call, and the words are given back afterwards,
+    // last first, so that a vertex the face visits twice ends as it began.
+    Array<Vertex*> placed;
+    face.appendCornerVertices(placed);
+    for (const Face& hole : face.holes)
+        hole.appendCornerVertices(placed);
+    Array<int> kept;
+    for (int place = 0; place < placed.count; ++place) {
+        kept.append(placed[place]->number);
+        placed[place]->number = place;
+    }
+    face.triangulate(places);
+    for (int place = placed.count - 1; place >= 0; --place)
+        placed[place]->number = kept[place];
+}
+
+const FaceCorner& cornerAtPlace(const Face& face, int place)
+{
+    if (place < face.corners.count)
+        return face.corners[place];
+    place -= face.corners.count;
+    for (const Face& hole : face.holes) {
+        if (place < hole.corners.count)
+            return hole.corners[place];
+        place -= hole.corners.count;
+    }
+    return face.corners[place];
+}
+
 ShapeInstance* exportedInstance(Shape& entry)
 {
     return entry.shapeKind() == kInstanceKind ? static_cast<ShapeInstance*>(&entry) : nullptr;
@@ -102,7 +134,13 @@ const Material* ExportedMesh::faceMaterial(int slot) const
 void ExportedMesh::appendTriangles(int slot, Array<ExportedCorner>& corners) const
 {
     if (baseShown) {
-        appendBaseTriangles(*mesh->faces[slot], corners);
+        const Face& face = *mesh->faces[slot];
+        Array<int> places;
+        appendTrianglePlaces(face, places);
+        for (int place : places) {
+            const FaceCorner& at = cornerAtPlace(face, place);
+            corners.append(ExportedCorner { at.vertex->number, at.u, at.v });
+        }
         return;
     }
     // Every face of a level is a quad: two triangles on the diagonal from corner 0.
@@ -124,27 +162,4 @@ long long ExportedMesh::triangleCount() const
         count += triangles.count / 3;
     }
     return count;
-}
-
-void ExportedMesh::appendBaseTriangles(const Face& face, Array<ExportedCorner>& corners) const
-{
-    // Each vertex notes its last corner in the key word (outer loop, then
-    // holes), so that a vertex the face visits twice takes that corner's
-    // texture pair.
-    Array<const FaceCorner*> loopCorners;
-    auto note = [&](const Face& loop) {
-        for (const FaceCorner& at : loop.corners) {
-            at.vertex->key = loopCorners.count;
-            loopCorners.append(&at);
-        }
-    };
-    note(face);
-    for (const Face& hole : face.holes)
-        note(hole);
-    Array<int> triangles;
-    face.triangulate(triangles);
-    for (int vertex : triangles) {
-        const FaceCorner& at = *loopCorners[mesh->vertices[vertex]->key];
-        corners.append(ExportedCorner { vertex, at.u, at.v });
-    }
 }

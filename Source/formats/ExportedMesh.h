@@ -10,6 +10,7 @@
 
 class Face;
 class Material;
+struct FaceCorner;
 class Shape;
 class ShapeInstance;
 
@@ -19,6 +20,16 @@ struct ExportedCorner {
     float u = 0;
     float v = 0;
 };
+
+// A face's corners counted in one run, the outer loop's first, then each
+// hole's: its places. Writers that cannot hold a hole write such a face as
+// its triangles, and each place leads back to its corner's data.
+// Appends three places per triangle of the face, holes cut out; a vertex
+// the face visits twice answers its last place. The corner vertices'
+// number words are kept.
+void appendTrianglePlaces(const Face& face, Array<int>& places);
+// The corner at a place; needs 0 <= place < the face's corners, holes included.
+const FaceCorner& cornerAtPlace(const Face& face, int place);
 
 // The writers export plain shapes and instances, with selectedOnly only the
 // selected ones; lights and UV proxies never.
@@ -59,8 +70,6 @@ public:
     long long triangleCount() const;
 
 private:
-    void appendBaseTriangles(const Face& face, Array<ExportedCorner>& corners) const;
-
     const Shape* mesh = nullptr;
     ShapeInstance* instance = nullptr;
     // The base's faces may be any polygon with holes and are triangulated

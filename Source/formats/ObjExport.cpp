@@ -74,6 +74,32 @@ private:
     Array<Slot> slots;
 };
 
+// The corners of the holes of base face f; 0 above the base (base null).
+int holeCornerCount(const Shape* base, int f)
+{
+    int count = 0;
+    if (base)
+        for (const Face& hole : base->faces[f]->holes)
+            count += hole.corners.count;
+    return count;
+}
+
+// Whether the proxy face has a corner at every place of the face: of its
+// outer loop's corners and, for a face with holes, of each hole's.
+bool pairsEveryPlace(const Face& proxyFace, int corners, const Face* holed)
+{
+    if (proxyFace.corners.count < corners)
+        return false;
+    if (!holed)
+        return true;
+    if (proxyFace.holes.count != holed->holes.count)
+        return false;
+    for (int h = 0; h < holed->holes.count; ++h)
+        if (proxyFace.holes[h].corners.count < holed->holes[h].corners.count)
+            return false;
+    return true;
+}
+
 class ObjWriting {
 public:
     ObjWriting(TextOutput& output, const SceneForExport& sceneObjects, const ObjOptions& exportOptions,
@@ -168,9 +194,11 @@ private:
 
     // Without a proxy the faces' own corners give the texture pairs, one
     // "vt" line per distinct pair, numbered from firstCorner on by face
-    // corner in cornerNumbers. Neighbouring faces share most pairs, so a
-    // small table of recent pairs answers most corners before the map.
-    void writeCornerTexturePairs(const LevelView& view, Array<long long>& cornerNumbers, Array<int>& firstCorner)
+    // corner in cornerNumbers (a base face's hole corners after its outer
+    // loop's, by place). Neighbouring faces share most pairs, so a small
+    // table of recent pairs answers most corners before the map.
+    void writeCornerTexturePairs(
+        const LevelView& view, const Shape* base, Array<long long>& cornerNumbers, Array<int>& firstCorner)
     {
         // Most meshes have about one pair per vertex; the corners are
         // counted first so that their numbers are never moved.
@@ -178,9 +206,24 @@ private:
         numberOfPair.reserve(size_t(view.vertexCount()));
         int corners = 0;
         for (int f = 0; f < view.faceCount(); ++f)
-            corners += view.isDeadFace(f) ? 0 : view.faceCornerCount(f);
+            corners += view.isDeadFace(f) ? 0 : view.faceCornerCount(f) + holeCornerCount(base, f);
         cornerNumbers.reserveUninitialized(corners);
         RecentPairs recent(corners);
+        auto number = [&](float u, float v) {
+            const float pair[2] = { u, v };
+            unsigned long long key = 0;
+            memcpy(&key, pair, sizeof key);
+            RecentPairs::Slot& slot = recent.slotOf(key);
+            if (slot.number == 0 || slot.key != key) {
+                const auto found = numberOfPair.emplace(key, textureCount + 1);
+                if (found.second) {
+                    ++textureCount;
+                    texturePair(u, v);
+                }
+                slot = RecentPairs::Slot { key, found.first->second };
+            }
+            cornerNumbers.append(slot.number);
+        };
         firstCorner.resize(view.faceCount());
         for (int f = 0; f < view.faceCount(); ++f) {
             firstCorner[f] = cornerNumbers.count;
@@ -188,20 +231,12 @@ private:
                 continue;
             for (int k = 0; k < view.faceCornerCount(f); ++k) {
                 const Point3D uv = view.cornerUv(f, k);
-                const float pair[2] = { uv.x, uv.y };
-                unsigned long long key = 0;
-                memcpy(&key, pair, sizeof key);
-                RecentPairs::Slot& slot = recent.slotOf(key);
-                if (slot.number == 0 || slot.key != key) {
-                    const auto found = numberOfPair.emplace(key, textureCount + 1);
-                    if (found.second) {
-                        ++textureCount;
-                        texturePair(uv.x, uv.y);
-                    }
-                    slot = RecentPairs::Slot { key, found.first->second };
-                }
-                cornerNumbers.append(slot.number);
+                number(uv.x, uv.y);
             }
+            if (holeCornerCount(base, f) > 0)
+                for (const Face& hole : base->faces[f]->holes)
+                    for (const FaceCorner& corner : hole.corners)
+                        number(corner.u, corner.v);
         }
     }
 
@@ -257,9 +292,12 @@ private:
         Array<long long> cornerPairs;
         Array<int> firstCorner;
         if (options.exportUvs && paired.isEmpty() && hasTexturePairs(view))
-            writeCornerTexturePairs(view, cornerPairs, firstCorner);
+            writeCornerTexturePairs(view, onBase ? &mesh : nullptr, cornerPairs, firstCorner);
         nameLine("g ", mesh);
-        // Faces whose proxy face gives each corner a texture pair first, then the rest.
+        // Faces whose proxy face gives each corner a texture pair first, then
+        // the rest. A base face with holes is written as its triangles, so
+        // that its holes stay open wherever the file is read.
+        Array<int> places;
         for (bool proxyTextured : { true, false }) {
             bool first = true;
             for (int f = 0; f < view.faceCount(); ++f) {
@@ -267,20 +305,34 @@ private:
                     continue;
                 const Face* proxyFace = paired.isEmpty() ? nullptr : paired[f];
                 const int corners = view.faceCornerCount(f);
-                if (proxyTextured != (proxyFace && proxyFace->corners.count >= corners))
+                const Face* holed = holeCornerCount(onBase ? &mesh : nullptr, f) > 0 ? mesh.faces[f] : nullptr;
+                if (proxyTextured != (proxyFace && pairsEveryPlace(*proxyFace, corners, holed)))
                     continue;
                 materialBefore(view.faceMaterial(f), first);
                 first = false;
-                out.text("f ");
-                for (int k = 0; k < corners; ++k) {
-                    const int v = view.faceVertex(f, k);
+                auto writeCorner = [&](int place) {
+                    const int v = holed ? cornerAtPlace(*holed, place).vertex->index : view.faceVertex(f, place);
                     const long long vertexNumber = vertexOffset + (compact ? v : numbers[v]) + 1;
-                    const long long pair = proxyTextured ? proxyFace->corners[k].vertex->key
+                    const long long pair = proxyTextured ? cornerAtPlace(*proxyFace, place).vertex->key
                         : cornerPairs.isEmpty()          ? 0
-                                                         : cornerPairs[firstCorner[f] + k];
+                                                         : cornerPairs[firstCorner[f] + place];
                     corner(vertexNumber, pair, smooth ? vertexNumber - vertexOffset + normalOffset : faceNormals[f]);
+                };
+                if (!holed) {
+                    out.text("f ");
+                    for (int k = 0; k < corners; ++k)
+                        writeCorner(k);
+                    out.character('\n');
+                    continue;
                 }
-                out.character('\n');
+                places.clear();
+                appendTrianglePlaces(*holed, places);
+                for (int t = 0; t + 2 < places.count; t += 3) {
+                    out.text("f ");
+                    for (int k = t; k < t + 3; ++k)
+                        writeCorner(places[k]);
+                    out.character('\n');
+                }
             }
         }
         vertexOffset += live;
