@@ -52,7 +52,7 @@ const char* threeDsProblemText(ThreeDsProblem problem);
 
 // Hands over the file's meshes as new shapes and its materials. The chunk tree is checked whole before lib3ds
 // reads (with every face's point numbers, which lib3ds uses unchecked), and
-// lib3ds reads only the file's bytes.
+// lib3ds reads only the file's bytes, without the keyframer's.
 // Returns false, making nothing, when the file cannot be read, its chunks
 // do not nest or a coordinate is not finite; problem (when given) also tells
 // of faces left out. Triangles whose shared side is flagged invisible merge

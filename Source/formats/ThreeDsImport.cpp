@@ -277,7 +277,7 @@ bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel&
     Lib3dsFile* file = nullptr;
     if (!readWholeFile(path, bytes))
         refusal = ThreeDsProblem::CannotOpen;
-    else if (!threeDsChunksNest(bytes))
+    else if (!readyThreeDsChunks(bytes))
         refusal = ThreeDsProblem::DamagedChunks;
     else {
         ThreeDsByteReader reader(bytes);
