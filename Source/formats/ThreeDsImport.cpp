@@ -246,6 +246,8 @@ const char* threeDsProblemText(ThreeDsProblem problem)
         return "";
     case ThreeDsProblem::CannotOpen:
         return "The file could not be opened.";
+    case ThreeDsProblem::TooLong:
+        return "The file is longer than 2 GiB, more than the 3DS reader takes; nothing was read.";
     case ThreeDsProblem::DamagedChunks:
         return "The file is damaged: its chunks run past their bounds or its faces name missing points.";
     case ThreeDsProblem::Unreadable:
@@ -272,14 +274,12 @@ ThreeDsImportOptions::ThreeDsImportOptions(const PrefGroup& group)
 bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem)
 {
     ThreeDsReading reading(options, String(path));
-    ThreeDsProblem refusal = ThreeDsProblem::None;
     Array<unsigned char> bytes;
     Lib3dsFile* file = nullptr;
-    if (!readWholeFile(path, bytes))
-        refusal = ThreeDsProblem::CannotOpen;
-    else if (!readyThreeDsChunks(bytes))
+    ThreeDsProblem refusal = readWholeFile(path, bytes);
+    if (refusal == ThreeDsProblem::None && !readyThreeDsChunks(bytes))
         refusal = ThreeDsProblem::DamagedChunks;
-    else {
+    if (refusal == ThreeDsProblem::None) {
         ThreeDsByteReader reader(bytes);
         file = lib3ds_file_new();
         if (!file || !lib3ds_file_read(file, reader.io()))

@@ -14,6 +14,7 @@
 #include <lib3ds/mesh.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,8 @@
 #include <set>
 #include <tuple>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace exchange_fixtures;
 
@@ -573,4 +576,19 @@ TEST_F(ThreeDs, AKeyframerIsLeftUnreadWhateverItsNodesName)
         EXPECT_EQ(objects().shapes3D()[0]->faces.count, 12) << test.name;
         EXPECT_TRUE(read_mesh_checks::soundlyRead(*objects().shapes3D()[0])) << test.name;
     }
+}
+
+// A file read whole once grew its buffer by doubling past what an int
+// counts and never returned; one longer than the reader holds is refused
+// before anything is read. The file is sparse: it takes no disk.
+TEST_F(ThreeDs, AFileLongerThanTheReaderHoldsIsRefusedUnread)
+{
+    scene.addCube();
+    const std::string path = scene.documents.file("long.3ds");
+    writeWholeFile(path, threeDsChunk(0x4D4D, boxMeshData()));
+    ASSERT_EQ(truncate(path.c_str(), off_t(INT_MAX) + 1), 0);
+    String problem;
+    EXPECT_FALSE(importFile(path.c_str(), managers(), &problem));
+    EXPECT_EQ(std::string(problem.c_str()), threeDsProblemText(ThreeDsProblem::TooLong));
+    EXPECT_EQ(objects().shapes3D().count, 1);
 }
