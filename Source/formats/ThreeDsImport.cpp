@@ -71,10 +71,11 @@ public:
         return true;
     }
 
+    // A mesh that keeps no face is left out: points alone are nothing to
+    // model, and would be written out again as a stray object.
     void readMesh(const Lib3dsMesh& mesh)
     {
         Shape* shape = ObjectPool<Shape>::create();
-        const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
         const std::vector<Vertex*> vertexOfPoint = weldedVertices(mesh, *shape);
         Array<int> hiddenSides; // face index * 3 + side
         bool anySideVisible = false;
@@ -106,6 +107,11 @@ public:
             }
             shape->addFace(face);
         }
+        if (shape->faces.isEmpty()) {
+            shape->recycle();
+            return;
+        }
+        const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
         shape->buildEdgesFromFaces();
         // Some writers flag every side hidden: then the flags tell nothing.
         if (options.detriangulate && anySideVisible)

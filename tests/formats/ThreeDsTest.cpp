@@ -106,25 +106,29 @@ protected:
         std::vector<std::array<float, 2>> texels;
     };
 
-    std::string fileOf(const PeerMesh& peer)
+    std::string fileOf(const PeerMesh& peer) { return fileOfMeshes({ peer }); }
+
+    std::string fileOfMeshes(const std::vector<PeerMesh>& peers)
     {
         Lib3dsFile* file = lib3ds_file_new();
-        Lib3dsMesh* mesh = lib3ds_mesh_new("Mesh");
-        lib3ds_mesh_new_point_list(mesh, Lib3dsDword(peer.points.size()));
-        for (size_t p = 0; p < peer.points.size(); ++p)
-            memcpy(mesh->pointL[p].pos, peer.points[p].data(), sizeof(Lib3dsVector));
-        if (!peer.texels.empty())
-            lib3ds_mesh_new_texel_list(mesh, Lib3dsDword(peer.texels.size()));
-        for (size_t t = 0; t < peer.texels.size(); ++t)
-            memcpy(mesh->texelL[t], peer.texels[t].data(), sizeof(Lib3dsTexel));
-        lib3ds_mesh_new_face_list(mesh, Lib3dsDword(peer.faces.size()));
-        for (size_t f = 0; f < peer.faces.size(); ++f) {
-            for (int k = 0; k < 3; ++k)
-                mesh->faceL[f].points[k] = Lib3dsWord(peer.faces[f][size_t(k)]);
-            mesh->faceL[f].flags = f < peer.flags.size() ? peer.flags[f] : 0x07;
-            mesh->faceL[f].smoothing = peer.smoothing;
+        for (const PeerMesh& peer : peers) {
+            Lib3dsMesh* mesh = lib3ds_mesh_new("Mesh");
+            lib3ds_mesh_new_point_list(mesh, Lib3dsDword(peer.points.size()));
+            for (size_t p = 0; p < peer.points.size(); ++p)
+                memcpy(mesh->pointL[p].pos, peer.points[p].data(), sizeof(Lib3dsVector));
+            if (!peer.texels.empty())
+                lib3ds_mesh_new_texel_list(mesh, Lib3dsDword(peer.texels.size()));
+            for (size_t t = 0; t < peer.texels.size(); ++t)
+                memcpy(mesh->texelL[t], peer.texels[t].data(), sizeof(Lib3dsTexel));
+            lib3ds_mesh_new_face_list(mesh, Lib3dsDword(peer.faces.size()));
+            for (size_t f = 0; f < peer.faces.size(); ++f) {
+                for (int k = 0; k < 3; ++k)
+                    mesh->faceL[f].points[k] = Lib3dsWord(peer.faces[f][size_t(k)]);
+                mesh->faceL[f].flags = f < peer.flags.size() ? peer.flags[f] : 0x07;
+                mesh->faceL[f].smoothing = peer.smoothing;
+            }
+            lib3ds_file_insert_mesh(file, mesh);
         }
-        lib3ds_file_insert_mesh(file, mesh);
         const std::string path = scene.documents.file("made.3ds");
         EXPECT_TRUE(lib3ds_file_save(file, path.c_str()));
         lib3ds_file_free(file);
@@ -575,6 +579,37 @@ TEST_F(ThreeDs, AKeyframerIsLeftUnreadWhateverItsNodesName)
         EXPECT_EQ(objects().shapes3D()[0]->vertices.count, 8) << test.name;
         EXPECT_EQ(objects().shapes3D()[0]->faces.count, 12) << test.name;
         EXPECT_TRUE(read_mesh_checks::soundlyRead(*objects().shapes3D()[0])) << test.name;
+    }
+}
+
+// A mesh keeps no face when its only triangle names a point twice, when
+// its corners weld together, or when it has points alone: it is left out,
+// so a file of nothing else is refused and the scene keeps what it held.
+TEST_F(ThreeDs, AMeshThatKeepsNoFaceIsLeftOut)
+{
+    const PeerMesh triangle { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { { 0, 1, 2 } }, {}, 0, {} };
+    struct Case {
+        const char* name;
+        PeerMesh mesh;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "a point twice", { { { 0, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 1 } }, {}, 0, {} },
+            threeDsProblemText(ThreeDsProblem::BadIndex) },
+        { "corners that weld", { { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 2 } }, {}, 0, {} }, "" },
+        { "points alone", { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}, {}, 0, {} }, "" },
+    };
+    for (const Case& test : cases) {
+        scene_file_fixtures::emptyScene(objects());
+        scene.addCube();
+        const std::string problem(test.problem);
+        EXPECT_EQ(imported(fileOf(test.mesh), "no face.3ds", false),
+            "Nothing in the file could be read." + (problem.empty() ? "" : " " + problem))
+            << test.name;
+        EXPECT_EQ(objects().shapes3D().count, 1) << test.name;
+        EXPECT_EQ(imported(fileOfMeshes({ triangle, test.mesh }), "beside.3ds"), problem) << test.name;
+        ASSERT_EQ(objects().shapes3D().count, 2) << test.name;
+        EXPECT_EQ(objects().shapes3D()[1]->faces.count, 1) << test.name;
     }
 }
 
