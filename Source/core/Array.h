@@ -6,6 +6,7 @@
 #include "core/ListSearch.h"
 #include "core/SmallBlocks.h"
 
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -27,10 +28,10 @@ struct PointerPair {
 // Holds its elements by value. Every slot of the capacity holds a constructed
 // (value-initialised) element, so record slots of a new buffer are all zero;
 // only reserveUninitialized, on request, leaves a new buffer's slots unset.
-// Growth: the first allocates 2 slots, later ones double; assign, and
-// appendAll into an empty array, allocate exactly what they need, so the many
-// small per-element lists stay small. Plain records past the small blocks
-// grow where they lie (LargeStorage.h).
+// Growth: the first allocates 2 slots, later ones double (up to the most an
+// int counts); assign, and appendAll into an empty array, allocate exactly
+// what they need, so the many small per-element lists stay small. Plain
+// records past the small blocks grow where they lie (LargeStorage.h).
 template <class T>
 class Array : public ListSearch<Array<T>, T> {
 public:
@@ -88,8 +89,9 @@ public:
         capacity = 0;
     }
 
-    // With no buffer: room for 2 and count 0. Otherwise doubles the room and
-    // copies the old capacity's slots in order.
+    // With no buffer: room for 2 and count 0. Otherwise grows the room by
+    // grownCapacity and copies the old capacity's slots in order; an array
+    // as large as an int counts fails as an allocation does.
     void grow()
     {
         if (!items || capacity <= 0) {
@@ -99,8 +101,15 @@ public:
             count = 0;
             return;
         }
-        enlarge(capacity * 2, true);
+        if (capacity == INT_MAX)
+            throw std::bad_alloc(); // as new[] would
+        enlarge(grownCapacity(capacity), true);
     }
+
+    // The room one growth gives a buffer of capacity slots (more than 0):
+    // double, but no more than an int counts, so that growing never wraps
+    // to a negative room that no request exceeds.
+    static int grownCapacity(int capacity) { return capacity > INT_MAX / 2 ? INT_MAX : capacity * 2; }
 
     // Room for at least n elements, keeping the elements held and their
     // order, as std::vector::reserve does; never shrinks. A new buffer holds
@@ -151,6 +160,8 @@ public:
     void appendAll(const Array& other)
     {
         const int added = other.count;
+        if (added > INT_MAX - count)
+            throw std::bad_alloc(); // as new[] would
         const int total = count + added;
         if (items && total <= capacity) {
             for (int i = 0; i < added; ++i)
@@ -159,8 +170,8 @@ public:
             return;
         }
         int room = total > 2 ? total : 2;
-        if (count > 0 && room < 2 * capacity)
-            room = 2 * capacity;
+        if (count > 0 && room < grownCapacity(capacity))
+            room = grownCapacity(capacity);
         T* merged = newBuffer(room);
         // Copied before ours move, as other may be this array.
         for (int i = 0; i < added; ++i)

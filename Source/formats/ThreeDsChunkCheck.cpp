@@ -1,12 +1,18 @@
 // Walks a 3DS chunk tree before lib3ds does, descending into every chunk
-// lib3ds descends into, at the offset where its sub-chunks start.
+// lib3ds descends into, at the offset where its sub-chunks start, and cuts
+// out the keyframer chunks.
 #include "formats/ThreeDsChunkCheck.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr uint32_t kHeaderSize = 6;
+// The program reads no animation, and lib3ds links the keyframer's nodes
+// by the parents they name without asking whether a node is its own
+// ancestor: such a tree sends it into endless recursion.
+constexpr uint16_t kKeyframer = 0xB000;
 // lib3ds traces its nesting in a small buffer; sound files nest a few deep.
 constexpr int kDeepestNesting = 24;
 
@@ -29,7 +35,6 @@ const Container kContainers[] = {
     { 0x3D3D, 0 }, // mesh data
     { 0x3DAA, 0 }, // material library
     { 0xC23D, 0 }, // project
-    { 0xB000, 0 }, // keyframer
     { 0x4100, 0 }, // triangle object
     { 0xAFFF, 0 }, // material
     { 0x4600, 12 }, // light
@@ -49,8 +54,8 @@ bool isContainer(uint16_t id, uint32_t& dataBytes)
             dataBytes = container.dataBytes;
             return true;
         }
-    // Material colours and percentages, texture maps and masks, keyframer
-    // nodes: sub-chunks only.
+    // Material colours and percentages, texture maps and masks: sub-chunks
+    // only.
     static const uint16_t kWrappers[] = { 0xA010, 0xA020, 0xA030, 0xA040, 0xA041, 0xA050, 0xA052, 0xA053, 0xA084,
         0xA200, 0xA204, 0xA210, 0xA220, 0xA230, 0xA33A, 0xA33C, 0xA33D, 0xA33E, 0xA340, 0xA342, 0xA344, 0xA346,
         0xA348, 0xA34A, 0xA34C };
@@ -59,10 +64,6 @@ bool isContainer(uint16_t id, uint32_t& dataBytes)
             dataBytes = 0;
             return true;
         }
-    if (id >= 0xB001 && id <= 0xB00A) {
-        dataBytes = 0;
-        return true;
-    }
     return false;
 }
 
@@ -82,11 +83,6 @@ const CountedList kLists[] = {
     { 0x4140, 0, 2, 8 }, // texels
 };
 
-bool isKeyTrack(uint16_t id)
-{
-    return id >= 0xB020 && id <= 0xB029;
-}
-
 class ChunkWalk {
 public:
     explicit ChunkWalk(const Array<unsigned char>& fileBytes)
@@ -103,6 +99,15 @@ public:
         return (root == 0x4D4D || root == 0x3DAA || root == 0xC23D) && chunk(0, size, 0, end);
     }
 
+    // A keyframer chunk to cut out (its offset and length), or a chunk
+    // holding some (its offset and the bytes they take from it).
+    struct Span {
+        uint32_t offset;
+        uint32_t length;
+    };
+    Array<Span> cuts; // in file order
+    Array<Span> shortened;
+
 private:
     // The chunk at offset within a parent ending at limit; end receives its end.
     bool chunk(uint32_t offset, uint32_t limit, int depth, uint32_t& end)
@@ -114,6 +119,11 @@ private:
         if (length < kHeaderSize || length > limit - offset)
             return false;
         end = offset + length;
+        if (id == kKeyframer) {
+            cuts.append(Span { offset, length });
+            holders.lastItem()->length += length;
+            return true;
+        }
         const uint32_t data = offset + kHeaderSize;
         if (!listFits(id, data, end))
             return false;
@@ -121,11 +131,11 @@ private:
             return false;
         uint32_t dataBytes = 0;
         if (id == 0x4000)
-            return children(nameEnd(data, end), end, depth);
+            return children(offset, nameEnd(data, end), end, depth);
         if (id == 0x4120)
-            return children(data + 2 + 8 * littleEndian(bytes + data, 2), end, depth);
+            return children(offset, data + 2 + 8 * littleEndian(bytes + data, 2), end, depth);
         if (isContainer(id, dataBytes))
-            return data + dataBytes <= end && children(data + dataBytes, end, depth);
+            return data + dataBytes <= end && children(offset, data + dataBytes, end, depth);
         return true;
     }
 
@@ -165,15 +175,25 @@ private:
         return true;
     }
 
-    bool children(uint32_t offset, uint32_t end, int depth)
+    // The sub-chunks of the chunk at holder, from offset to end. A walk that
+    // fails is left at once, so only a sound one keeps the holders in step.
+    bool children(uint32_t holder, uint32_t offset, uint32_t end, int depth)
     {
         if (offset > end)
             return false;
+        holders.append(Span { holder, 0 });
         while (offset < end) {
             uint32_t next = 0;
             if (!chunk(offset, end, depth + 1, next))
                 return false;
             offset = next;
+        }
+        const Span done = *holders.lastItem();
+        holders.removeAt(holders.count - 1);
+        if (done.length > 0) {
+            shortened.append(done);
+            if (!holders.isEmpty())
+                holders.lastItem()->length += done.length;
         }
         return true;
     }
@@ -192,8 +212,7 @@ private:
         for (const CountedList& list : kLists)
             if (list.id == id)
                 return counted(data + list.countOffset, list.countSize, list.entryBytes, end);
-        // A track: flags, two words of the track's range, then the key count.
-        return !isKeyTrack(id) || counted(data + 10, 4, 6, end);
+        return true;
     }
 
     bool counted(uint32_t countAt, int countSize, uint32_t entryBytes, uint32_t end) const
@@ -206,14 +225,42 @@ private:
 
     const unsigned char* bytes;
     uint32_t size;
+    // The chunks holding the one being walked, outermost first, each with
+    // the bytes cut from it so far.
+    Array<Span> holders;
     // Of the triangle object and the face list being walked.
     uint32_t meshPoints = 0;
     uint32_t meshFaces = 0;
 };
 
+// Shortens every chunk holding a cut by what was cut from it, then closes
+// the gaps.
+void cutOut(const ChunkWalk& walk, Array<unsigned char>& bytes)
+{
+    for (const ChunkWalk::Span& holder : walk.shortened) {
+        unsigned char* length = bytes.items + holder.offset + 2;
+        const uint32_t shortened = littleEndian(length, 4) - holder.length;
+        for (int i = 0; i < 4; ++i)
+            length[i] = static_cast<unsigned char>(shortened >> (8 * i));
+    }
+    const Array<ChunkWalk::Span>& cuts = walk.cuts;
+    uint32_t kept = cuts.isEmpty() ? uint32_t(bytes.count) : cuts[0].offset;
+    for (int c = 0; c < cuts.count; ++c) {
+        const uint32_t from = cuts[c].offset + cuts[c].length;
+        const uint32_t to = c + 1 < cuts.count ? cuts[c + 1].offset : uint32_t(bytes.count);
+        memmove(bytes.items + kept, bytes.items + from, to - from);
+        kept += to - from;
+    }
+    bytes.count = int(kept);
+}
+
 } // namespace
 
-bool threeDsChunksNest(const Array<unsigned char>& bytes)
+bool readyThreeDsChunks(Array<unsigned char>& bytes)
 {
-    return ChunkWalk(bytes).walk();
+    ChunkWalk walk(bytes);
+    if (!walk.walk())
+        return false;
+    cutOut(walk, bytes);
+    return true;
 }

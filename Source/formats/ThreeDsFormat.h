@@ -39,6 +39,7 @@ struct ThreeDsExportOptions {
 enum class ThreeDsProblem {
     None,
     CannotOpen, // the file could not be read
+    TooLong, // the file is longer than the reader holds: nothing read
     DamagedChunks, // a chunk runs past its parent or the file, or a face names a point its mesh lacks: nothing read
     Unreadable, // lib3ds could not read the file: nothing read
     NotFinite, // a coordinate is infinite or not a number: nothing read
@@ -52,12 +53,13 @@ const char* threeDsProblemText(ThreeDsProblem problem);
 
 // Hands over the file's meshes as new shapes and its materials. The chunk tree is checked whole before lib3ds
 // reads (with every face's point numbers, which lib3ds uses unchecked), and
-// lib3ds reads only the file's bytes.
-// Returns false, making nothing, when the file cannot be read, its chunks
-// do not nest or a coordinate is not finite; problem (when given) also tells
-// of faces left out. Triangles whose shared side is flagged invisible merge
-// (with "De-Triangulate On Import") where the merged face stays a simple
-// loop of all their points; a mesh with no visible side merges nothing.
+// lib3ds reads only the file's bytes, without the keyframer's.
+// Returns false, making nothing, when the file cannot be read or is over
+// 2 GiB, its chunks do not nest or a coordinate is not finite; problem (when
+// given) also tells of faces left out. Triangles whose shared side is
+// flagged invisible merge (with "De-Triangulate On Import") where the merged
+// face stays a simple loop of all their points; a mesh with no visible
+// side merges nothing. A mesh that keeps no face brings nothing.
 // Points of one mesh at one position become one vertex, each corner keeping
 // the texture coordinate of the point it names.
 bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem = nullptr);

@@ -71,10 +71,11 @@ public:
         return true;
     }
 
+    // A mesh that keeps no face is left out: points alone are nothing to
+    // model, and would be written out again as a stray object.
     void readMesh(const Lib3dsMesh& mesh)
     {
         Shape* shape = ObjectPool<Shape>::create();
-        const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
         const std::vector<Vertex*> vertexOfPoint = weldedVertices(mesh, *shape);
         Array<int> hiddenSides; // face index * 3 + side
         bool anySideVisible = false;
@@ -106,6 +107,11 @@ public:
             }
             shape->addFace(face);
         }
+        if (shape->faces.isEmpty()) {
+            shape->recycle();
+            return;
+        }
+        const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
         shape->buildEdgesFromFaces();
         // Some writers flag every side hidden: then the flags tell nothing.
         if (options.detriangulate && anySideVisible)
@@ -246,6 +252,8 @@ const char* threeDsProblemText(ThreeDsProblem problem)
         return "";
     case ThreeDsProblem::CannotOpen:
         return "The file could not be opened.";
+    case ThreeDsProblem::TooLong:
+        return "The file is longer than 2 GiB, more than the 3DS reader takes; nothing was read.";
     case ThreeDsProblem::DamagedChunks:
         return "The file is damaged: its chunks run past their bounds or its faces name missing points.";
     case ThreeDsProblem::Unreadable:
@@ -272,14 +280,12 @@ ThreeDsImportOptions::ThreeDsImportOptions(const PrefGroup& group)
 bool import3ds(const char* path, const ThreeDsImportOptions& options, ReadModel& made, ThreeDsProblem* problem)
 {
     ThreeDsReading reading(options, String(path));
-    ThreeDsProblem refusal = ThreeDsProblem::None;
     Array<unsigned char> bytes;
     Lib3dsFile* file = nullptr;
-    if (!readWholeFile(path, bytes))
-        refusal = ThreeDsProblem::CannotOpen;
-    else if (!threeDsChunksNest(bytes))
+    ThreeDsProblem refusal = readWholeFile(path, bytes);
+    if (refusal == ThreeDsProblem::None && !readyThreeDsChunks(bytes))
         refusal = ThreeDsProblem::DamagedChunks;
-    else {
+    if (refusal == ThreeDsProblem::None) {
         ThreeDsByteReader reader(bytes);
         file = lib3ds_file_new();
         if (!file || !lib3ds_file_read(file, reader.io()))

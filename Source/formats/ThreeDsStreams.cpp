@@ -5,6 +5,7 @@
 #include "formats/ModelStream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -16,16 +17,22 @@ constexpr size_t kReadAllowance = 1 << 20;
 
 } // namespace
 
-bool readWholeFile(const char* path, Array<unsigned char>& bytes)
+ThreeDsProblem readWholeFile(const char* path, Array<unsigned char>& bytes)
 {
     uint64_t size = 0;
     FILE* file = openRegularFile(path, size);
     if (!file)
-        return false;
-    bytes.resize(static_cast<int>(std::min<uint64_t>(size, INT32_MAX)));
-    const bool read = bytes.count == 0 || fread(bytes.items, 1, size_t(bytes.count), file) == size_t(bytes.count);
+        return ThreeDsProblem::CannotOpen;
+    if (size > uint64_t(INT_MAX)) {
+        fclose(file);
+        return ThreeDsProblem::TooLong;
+    }
+    // One buffer of the file's length, filled by the read that follows.
+    bytes.reserveUninitialized(int(size));
+    bytes.resize(int(size));
+    const bool read = size == 0 || fread(bytes.items, 1, size_t(size), file) == size_t(size);
     fclose(file);
-    return read && uint64_t(bytes.count) == size;
+    return read ? ThreeDsProblem::None : ThreeDsProblem::CannotOpen;
 }
 
 ThreeDsStream::ThreeDsStream()

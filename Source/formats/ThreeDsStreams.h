@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Array.h"
+#include "formats/ThreeDsFormat.h"
 
 #include <lib3ds/io.h>
 
@@ -11,8 +12,9 @@
 
 class AtomicFile;
 
-// Reads a regular file whole; false when it cannot be read.
-bool readWholeFile(const char* path, Array<unsigned char>& bytes);
+// Reads a regular file whole: CannotOpen when it cannot be read, TooLong
+// (reading nothing) when it holds more bytes than an Array counts.
+ThreeDsProblem readWholeFile(const char* path, Array<unsigned char>& bytes);
 
 // A Lib3dsIo over a run of bytes the stream knows the length of: seeking
 // and telling are kept here, reading, writing and the error state by the

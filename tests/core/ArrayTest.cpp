@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <deque>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -19,6 +21,34 @@ TEST(Array, GrowthStartsAtTwoThenDoubles)
     }
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(values[i], i);
+}
+
+// Doubled past 2^30 slots the room would wrap to a negative number that no
+// request exceeds, and growing to hold more would never end.
+TEST(Array, GrowthStopsAtTheMostAnIntCountsInsteadOfWrapping)
+{
+    const int cases[][2] = { { 2, 4 }, { 1 << 29, 1 << 30 }, { 1 << 30, INT_MAX }, { (1 << 30) + 1, INT_MAX },
+        { INT_MAX - 1, INT_MAX } };
+    for (const auto& growth : cases)
+        EXPECT_EQ(Array<unsigned char>::grownCapacity(growth[0]), growth[1]) << growth[0];
+
+    // Counts set by hand, as holding them would take gigabytes: growing
+    // past the most an int counts fails as an allocation does, before
+    // anything is written.
+    Array<char> full;
+    full.append('a');
+    Array<char> more;
+    more.append('b');
+    more.append('c');
+    full.count = INT_MAX - 1;
+    EXPECT_THROW(full.appendAll(more), std::bad_alloc);
+    const int capacity = full.capacity;
+    full.count = INT_MAX;
+    full.capacity = INT_MAX;
+    EXPECT_THROW(full.append('d'), std::bad_alloc);
+    full.capacity = capacity;
+    full.count = 1;
+    EXPECT_EQ(full[0], 'a');
 }
 
 TEST(Array, AssignAndAppendAllAllocateExactly)

@@ -14,12 +14,16 @@
 #include <lib3ds/mesh.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace exchange_fixtures;
 
@@ -30,6 +34,58 @@ using FileOf3ds = std::unique_ptr<Lib3dsFile, void (*)(Lib3dsFile*)>;
 FileOf3ds loaded(const std::string& path)
 {
     return FileOf3ds(lib3ds_file_load(path.c_str()), lib3ds_file_free);
+}
+
+// A number as the little-endian bytes of a 3DS file.
+std::string littleEndianBytes(uint32_t value, int size)
+{
+    std::string bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char(value >> (8 * i));
+    return bytes;
+}
+
+// A chunk as a 3DS file holds it: its id, its whole length, then its body.
+std::string threeDsChunk(uint16_t id, const std::string& body)
+{
+    return littleEndianBytes(id, 2) + littleEndianBytes(uint32_t(6 + body.size()), 4) + body;
+}
+
+// The mesh data chunk of a unit box of 8 points and 12 triangles.
+std::string boxMeshData()
+{
+    std::string points = littleEndianBytes(8, 2);
+    for (int p = 0; p < 8; ++p)
+        for (int axis = 0; axis < 3; ++axis) {
+            const float coordinate = float(p >> axis & 1);
+            points += std::string(reinterpret_cast<const char*>(&coordinate), 4);
+        }
+    const int sides[6][4]
+        = { { 0, 4, 6, 2 }, { 1, 3, 7, 5 }, { 0, 1, 5, 4 }, { 2, 6, 7, 3 }, { 0, 2, 3, 1 }, { 4, 5, 7, 6 } };
+    std::string faces = littleEndianBytes(12, 2);
+    for (const auto& side : sides) {
+        const int triangles[2][3] = { { side[0], side[1], side[2] }, { side[0], side[2], side[3] } };
+        for (const auto& triangle : triangles) {
+            for (const int corner : triangle)
+                faces += littleEndianBytes(uint32_t(corner), 2);
+            faces += littleEndianBytes(0x07, 2);
+        }
+    }
+    const std::string mesh = threeDsChunk(0x4100, threeDsChunk(0x4110, points) + threeDsChunk(0x4120, faces));
+    return threeDsChunk(0x3D3D, threeDsChunk(0x4000, std::string("Box", 4) + mesh));
+}
+
+// A keyframer chunk of object nodes, numbered in order, each naming the
+// given node as its parent.
+std::string keyframerOfNodes(const std::vector<int>& parents)
+{
+    std::string nodes;
+    for (const int parent : parents) {
+        const std::string header = std::string("Box", 4) + littleEndianBytes(0, 2) + littleEndianBytes(0, 2)
+            + littleEndianBytes(uint32_t(parent), 2);
+        nodes += threeDsChunk(0xB002, threeDsChunk(0xB010, header));
+    }
+    return threeDsChunk(0xB000, nodes);
 }
 
 class ThreeDs : public ExchangeScene {
@@ -50,25 +106,29 @@ protected:
         std::vector<std::array<float, 2>> texels;
     };
 
-    std::string fileOf(const PeerMesh& peer)
+    std::string fileOf(const PeerMesh& peer) { return fileOfMeshes({ peer }); }
+
+    std::string fileOfMeshes(const std::vector<PeerMesh>& peers)
     {
         Lib3dsFile* file = lib3ds_file_new();
-        Lib3dsMesh* mesh = lib3ds_mesh_new("Mesh");
-        lib3ds_mesh_new_point_list(mesh, Lib3dsDword(peer.points.size()));
-        for (size_t p = 0; p < peer.points.size(); ++p)
-            memcpy(mesh->pointL[p].pos, peer.points[p].data(), sizeof(Lib3dsVector));
-        if (!peer.texels.empty())
-            lib3ds_mesh_new_texel_list(mesh, Lib3dsDword(peer.texels.size()));
-        for (size_t t = 0; t < peer.texels.size(); ++t)
-            memcpy(mesh->texelL[t], peer.texels[t].data(), sizeof(Lib3dsTexel));
-        lib3ds_mesh_new_face_list(mesh, Lib3dsDword(peer.faces.size()));
-        for (size_t f = 0; f < peer.faces.size(); ++f) {
-            for (int k = 0; k < 3; ++k)
-                mesh->faceL[f].points[k] = Lib3dsWord(peer.faces[f][size_t(k)]);
-            mesh->faceL[f].flags = f < peer.flags.size() ? peer.flags[f] : 0x07;
-            mesh->faceL[f].smoothing = peer.smoothing;
+        for (const PeerMesh& peer : peers) {
+            Lib3dsMesh* mesh = lib3ds_mesh_new("Mesh");
+            lib3ds_mesh_new_point_list(mesh, Lib3dsDword(peer.points.size()));
+            for (size_t p = 0; p < peer.points.size(); ++p)
+                memcpy(mesh->pointL[p].pos, peer.points[p].data(), sizeof(Lib3dsVector));
+            if (!peer.texels.empty())
+                lib3ds_mesh_new_texel_list(mesh, Lib3dsDword(peer.texels.size()));
+            for (size_t t = 0; t < peer.texels.size(); ++t)
+                memcpy(mesh->texelL[t], peer.texels[t].data(), sizeof(Lib3dsTexel));
+            lib3ds_mesh_new_face_list(mesh, Lib3dsDword(peer.faces.size()));
+            for (size_t f = 0; f < peer.faces.size(); ++f) {
+                for (int k = 0; k < 3; ++k)
+                    mesh->faceL[f].points[k] = Lib3dsWord(peer.faces[f][size_t(k)]);
+                mesh->faceL[f].flags = f < peer.flags.size() ? peer.flags[f] : 0x07;
+                mesh->faceL[f].smoothing = peer.smoothing;
+            }
+            lib3ds_file_insert_mesh(file, mesh);
         }
-        lib3ds_file_insert_mesh(file, mesh);
         const std::string path = scene.documents.file("made.3ds");
         EXPECT_TRUE(lib3ds_file_save(file, path.c_str()));
         lib3ds_file_free(file);
@@ -489,4 +549,81 @@ TEST_F(ThreeDs, NamesLongerThanTheFileHoldsAreCutTo63Characters)
     ASSERT_TRUE(file && file->meshes && file->materials);
     EXPECT_EQ(std::string(file->meshes->name), longName.substr(0, 63));
     EXPECT_EQ(std::string(file->materials->name), longName.substr(0, 63));
+}
+
+// lib3ds links keyframer nodes by the parents they name and recursed for
+// ever over a node that is its own ancestor; the program reads no
+// animation, so the keyframer goes unread wherever it lies.
+TEST_F(ThreeDs, AKeyframerIsLeftUnreadWhateverItsNodesName)
+{
+    const std::string version = threeDsChunk(0x0002, littleEndianBytes(3, 4));
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        { "a node its own parent", threeDsChunk(0x4D4D, version + boxMeshData() + keyframerOfNodes({ 0 })) },
+        { "two nodes each the other's parent",
+            threeDsChunk(0x4D4D, version + boxMeshData() + keyframerOfNodes({ 1, 0 })) },
+        { "keyframers before and after the mesh",
+            threeDsChunk(0x4D4D, version + keyframerOfNodes({ 0 }) + boxMeshData() + keyframerOfNodes({ 0 })) },
+        { "a keyframer whose node runs past it",
+            threeDsChunk(0x4D4D,
+                version + boxMeshData()
+                    + threeDsChunk(0xB000, littleEndianBytes(0xB002, 2) + littleEndianBytes(99, 4))) },
+    };
+    for (const Case& test : cases) {
+        scene_file_fixtures::emptyScene(objects());
+        EXPECT_EQ(imported(test.file, "keyframer.3ds"), "") << test.name;
+        ASSERT_EQ(objects().shapes3D().count, 1) << test.name;
+        EXPECT_EQ(objects().shapes3D()[0]->vertices.count, 8) << test.name;
+        EXPECT_EQ(objects().shapes3D()[0]->faces.count, 12) << test.name;
+        EXPECT_TRUE(read_mesh_checks::soundlyRead(*objects().shapes3D()[0])) << test.name;
+    }
+}
+
+// A mesh keeps no face when its only triangle names a point twice, when
+// its corners weld together, or when it has points alone: it is left out,
+// so a file of nothing else is refused and the scene keeps what it held.
+TEST_F(ThreeDs, AMeshThatKeepsNoFaceIsLeftOut)
+{
+    const PeerMesh triangle { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, { { 0, 1, 2 } }, {}, 0, {} };
+    struct Case {
+        const char* name;
+        PeerMesh mesh;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "a point twice", { { { 0, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 1 } }, {}, 0, {} },
+            threeDsProblemText(ThreeDsProblem::BadIndex) },
+        { "corners that weld", { { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 } }, { { 0, 1, 2 } }, {}, 0, {} }, "" },
+        { "points alone", { { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}, {}, 0, {} }, "" },
+    };
+    for (const Case& test : cases) {
+        scene_file_fixtures::emptyScene(objects());
+        scene.addCube();
+        const std::string problem(test.problem);
+        EXPECT_EQ(imported(fileOf(test.mesh), "no face.3ds", false),
+            "Nothing in the file could be read." + (problem.empty() ? "" : " " + problem))
+            << test.name;
+        EXPECT_EQ(objects().shapes3D().count, 1) << test.name;
+        EXPECT_EQ(imported(fileOfMeshes({ triangle, test.mesh }), "beside.3ds"), problem) << test.name;
+        ASSERT_EQ(objects().shapes3D().count, 2) << test.name;
+        EXPECT_EQ(objects().shapes3D()[1]->faces.count, 1) << test.name;
+    }
+}
+
+// A file read whole once grew its buffer by doubling past what an int
+// counts and never returned; one longer than the reader holds is refused
+// before anything is read. The file is sparse: it takes no disk.
+TEST_F(ThreeDs, AFileLongerThanTheReaderHoldsIsRefusedUnread)
+{
+    scene.addCube();
+    const std::string path = scene.documents.file("long.3ds");
+    writeWholeFile(path, threeDsChunk(0x4D4D, boxMeshData()));
+    ASSERT_EQ(truncate(path.c_str(), off_t(INT_MAX) + 1), 0);
+    String problem;
+    EXPECT_FALSE(importFile(path.c_str(), managers(), &problem));
+    EXPECT_EQ(std::string(problem.c_str()), threeDsProblemText(ThreeDsProblem::TooLong));
+    EXPECT_EQ(objects().shapes3D().count, 1);
 }
