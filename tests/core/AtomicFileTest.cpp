@@ -208,15 +208,33 @@ TEST(AtomicFile, AGivenTemporaryFileMovesToTheLinkedFilesFolder)
     expectLinkKeptAndItsFileHolds(folder, "new");
 }
 
-TEST(AtomicFile, RefusesALoopOfLinks)
+// A chain of links that never ends, the file's or a folder's, and a path
+// that ends in a folder name no file; each is refused and nothing is made.
+TEST(AtomicFile, RefusesALoopOfLinksAndAPathEndingInAFolder)
 {
-    TemporaryFolder folder;
-    fs::create_symlink("b.vnb", folder.file("a.vnb"));
-    fs::create_symlink("a.vnb", folder.file("b.vnb"));
-    AtomicFile file(String(folder.file("a.vnb").c_str()));
-    EXPECT_FALSE(file.open());
-    EXPECT_TRUE(fs::is_symlink(folder.file("a.vnb")));
-    EXPECT_EQ(filesIn(folder.path()), 2);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link path, link text
+        std::string target;
+    } cases[] = {
+        { "two files naming each other", { { "a.vnb", "b.vnb" }, { "b.vnb", "a.vnb" } }, "a.vnb" },
+        { "a folder naming itself", { { "loop", "loop" } }, "loop/scene.vnb" },
+        { "a folder naming a folder inside itself", { { "deeper", "deeper/d" } }, "deeper/scene.vnb" },
+        { "a trailing slash", {}, "real/" },
+        { "a link to a folder's own name", { { "up.vnb", "real/.." } }, "up.vnb" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        fs::create_directory(folder.file("real"));
+        for (const auto& [link, text] : c.links)
+            fs::create_symlink(text, folder.file(link));
+        AtomicFile file(String(folder.file(c.target).c_str()));
+        EXPECT_FALSE(file.open());
+        EXPECT_FALSE(file.failureReason().isEmpty());
+        EXPECT_EQ(filesIn(folder.path()), 1 + static_cast<int>(c.links.size()));
+        EXPECT_EQ(filesIn(folder.file("real")), 0);
+    }
 }
 
 // A companion commits with its file: both are replaced, or, when either
