@@ -373,3 +373,22 @@ TEST(AtomicFile, AnotherUsersLinkInAFolderOthersCanWriteToIsNotFollowed)
         EXPECT_EQ(filesIn(folder.path()), 2);
     }
 }
+
+// The folder is held from open to commit: a folder moved away meanwhile and
+// a link put in its place change where nothing is written.
+TEST(AtomicFile, ALinkPlantedAfterOpenDoesNotRedirectTheSave)
+{
+    TemporaryFolder folder;
+    fs::create_directory(folder.file("mine"));
+    fs::create_directory(folder.file("victim"));
+    writeWholeFile(folder.file("victim/scene.vnb"), "precious");
+    AtomicFile file(String(folder.file("mine/scene.vnb").c_str()));
+    ASSERT_TRUE(file.open());
+    file.writeText("new");
+    fs::rename(folder.file("mine"), folder.file("moved"));
+    fs::create_symlink("victim", folder.file("mine"));
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(readWholeFile(folder.file("victim/scene.vnb")), "precious");
+    EXPECT_EQ(readWholeFile(folder.file("moved/scene.vnb")), "new");
+    EXPECT_EQ(filesIn(folder.file("victim")), 1);
+}
