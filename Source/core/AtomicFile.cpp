@@ -1,11 +1,12 @@
 // Temporary-file-and-rename saving shared by every file writer.
 #include "core/AtomicFile.h"
 
+#include "core/PathWalk.h"
+
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,86 +14,58 @@ namespace {
 
 // A new file gets the mode an ordinary fopen would give it; a replaced file
 // keeps its own mode, so saving never changes who may read it.
-mode_t modeForReplacement(const String& target)
+mode_t modeForReplacement(int folder, const String& name)
 {
     struct stat status;
-    if (stat(target.c_str(), &status) == 0)
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return status.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
-// The system's own bound on a chain of links; a longer chain is a loop.
-constexpr int kMostLinksFollowed = 40;
+// Tries this many names before taking the folder for one that cannot take
+// a new file.
+constexpr int kTemporaryNameTries = 100;
 
-// The path up to and including its last '/', empty for a bare file name.
-String folderOf(const String& path)
+// Six letters or digits after the target's name, as mkstemp makes them:
+// unpredictable where the system can say, and unique either way, since a
+// name is taken only when no file holds it.
+String temporaryNameFor(const String& name)
 {
-    const char* text = path.c_str();
-    const char* slash = strrchr(text, '/');
-    return slash ? path.substring(0, static_cast<int>(slash - text)) : String("");
-}
-
-// Why a chain of links was not followed.
-enum class LinkRefusal {
-    None,
-    Unreadable, // a loop, or a link that cannot be read
-    Untrusted, // a link another user made in a folder others can write to
-};
-
-// A link that someone else made in a folder others can write to may name
-// any file the user can write, who would replace it unaware. As the
-// kernel's rule for shared temporary folders has it, such a link is
-// followed only when the user or the folder's owner made it.
-bool mayFollowLink(const String& link, const struct stat& linkStatus)
-{
-    if (linkStatus.st_uid == geteuid())
-        return true;
-    const String folder = folderOf(link);
-    struct stat status;
-    if (stat(folder.isEmpty() ? "." : folder.c_str(), &status) != 0)
-        return false;
-    return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || status.st_uid == linkStatus.st_uid;
-}
-
-// Sets linked to the file a chain of links ends at, which need not exist
-// yet; a link's relative target counts from the link's own folder. On a
-// refusal linked is the link that was not followed.
-LinkRefusal followLinks(const String& path, String& linked)
-{
-    linked = path;
-    for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
-        struct stat status;
-        if (lstat(linked.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-            return LinkRefusal::None;
-        if (!mayFollowLink(linked, status))
-            return LinkRefusal::Untrusted;
-        char named[PATH_MAX];
-        const ssize_t length = readlink(linked.c_str(), named, sizeof named);
-        if (length <= 0 || length >= static_cast<ssize_t>(sizeof named))
-            return LinkRefusal::Unreadable;
-        named[length] = 0;
-        linked = named[0] == '/' ? String(named) : folderOf(linked).concat(named);
-    }
-    return LinkRefusal::Unreadable;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned counter = 0;
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
+        for (unsigned char& byte : bytes)
+            byte = static_cast<unsigned char>(++counter * 131u + static_cast<unsigned>(getpid()));
+    String suffix(".");
+    for (const unsigned char byte : bytes)
+        suffix = suffix.concat(kLetters[byte % (sizeof kLetters - 1)]);
+    return name.concat(suffix);
 }
 
 // On a file system without hard links the old file takes the second name
 // itself; only a regular file, and never over a file already there.
-bool stepAside(const String& path, const String& aside)
+bool stepAside(int folder, const String& name, const String& aside)
 {
     struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && lstat(aside.c_str(), &status) != 0
-        && rename(path.c_str(), aside.c_str()) == 0;
+    return fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+        && fstatat(folder, aside.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0
+        && renameat(folder, name.c_str(), folder, aside.c_str()) == 0;
 }
 
 } // namespace
 
-AtomicFile::AtomicFile(const String& targetPath) : target(targetPath) {}
+AtomicFile::AtomicFile(const String& targetPath)
+    : target(targetPath)
+{
+}
 
 AtomicFile::AtomicFile(const String& targetPath, const String& temporaryPath)
-    : target(targetPath), temporary(temporaryPath), temporaryGiven(true)
+    : target(targetPath)
+    , temporary(temporaryPath)
+    , temporaryGiven(true)
 {
 }
 
@@ -100,31 +73,49 @@ AtomicFile::~AtomicFile()
 {
     if (!committed)
         discard();
+    if (folder >= 0)
+        ::close(folder);
 }
 
 bool AtomicFile::open()
 {
-    if (file || target.isEmpty())
-        return false;
-    String linked;
-    switch (followLinks(target, linked)) {
-    case LinkRefusal::None:
-        break;
-    case LinkRefusal::Unreadable:
-        fail(ELOOP);
-        return false;
-    case LinkRefusal::Untrusted:
-        refuse(String::format(
-            "%s is a link another user made in a folder others can write to; nothing was saved.", linked.c_str()));
+    return openFrom(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC), String());
+}
+
+bool AtomicFile::openFrom(int start, const String& startPath)
+{
+    if (file || folder >= 0 || target.isEmpty()) {
+        if (start >= 0)
+            ::close(start);
         return false;
     }
-    replaceByLinkedFile(linked);
+    // The folder stays open from the walk to the rename, so a link planted
+    // on the way after the check cannot redirect the save.
+    FolderAndName reached;
+    String link;
+    switch (walkToFolderOf(start, startPath, target, reached, link)) {
+    case PathWalkEnd::Reached:
+        break;
+    case PathWalkEnd::Failed:
+        fail(errno);
+        return false;
+    case PathWalkEnd::Untrusted:
+        refuse(String::format(
+            "%s is a link another user made in a folder others can write to; nothing was saved.", link.c_str()));
+        return false;
+    }
+    folder = reached.folder;
+    folderPath = reached.folderPath;
+    name = reached.name;
+    target = folderPath.concat(name);
+    if (temporaryGiven)
+        temporary = temporary.fileName();
     const int descriptor = temporaryGiven ? createGivenTemporary() : createUniqueTemporary();
     if (descriptor < 0) {
         fail(errno);
         return false;
     }
-    if (fchmod(descriptor, modeForReplacement(target)) != 0 || !(file = fdopen(descriptor, "wb"))) {
+    if (fchmod(descriptor, modeForReplacement(folder, name)) != 0 || !(file = fdopen(descriptor, "wb"))) {
         fail(errno);
         if (!file)
             ::close(descriptor);
@@ -134,28 +125,26 @@ bool AtomicFile::open()
     return true;
 }
 
-void AtomicFile::replaceByLinkedFile(const String& linked)
-{
-    if (linked != target && temporaryGiven)
-        temporary = folderOf(linked).concat(temporary.fileName());
-    target = linked;
-}
-
 int AtomicFile::createUniqueTemporary()
 {
-    const String pattern = target.concat(".XXXXXX");
-    Array<char> name(pattern.length() + 1);
-    memcpy(name.items, pattern.c_str(), static_cast<size_t>(pattern.length()) + 1);
-    const int descriptor = mkstemp(name.items);
-    if (descriptor >= 0)
-        temporary = String(name.items);
-    return descriptor;
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        const String candidate = temporaryNameFor(name);
+        const int descriptor
+            = openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            temporary = candidate;
+            return descriptor;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
 int AtomicFile::createGivenTemporary()
 {
     // Never takes over a file that is already there: it is someone else's.
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int descriptor = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0)
         temporary = String();
     return descriptor;
@@ -188,8 +177,8 @@ AtomicFile* AtomicFile::openCompanion(const String& fileName)
 {
     if (!file || companion)
         return nullptr;
-    companion.reset(new AtomicFile(folderOf(target).concat(fileName)));
-    if (!companion->open()) {
+    companion.reset(new AtomicFile(fileName));
+    if (!companion->openFrom(fcntl(folder, F_DUPFD_CLOEXEC, 0), folderPath)) {
         // Saving without the companion is for a folder that cannot take
         // it, not for a link that must not be followed.
         if (!companion->refusal.isEmpty())
@@ -234,33 +223,40 @@ bool AtomicFile::finishWriting()
 bool AtomicFile::replaceTargets()
 {
     if (!companion)
-        return rename(temporary.c_str(), target.c_str()) == 0;
+        return placeTemporary();
     String kept;
     if (!companion->keepOldFile(kept))
         return false;
-    const bool companionPlaced = rename(companion->temporary.c_str(), companion->target.c_str()) == 0;
-    const bool placed = companionPlaced && rename(temporary.c_str(), target.c_str()) == 0;
+    const int companionFolder = companion->folder;
+    const char* companionName = companion->name.c_str();
+    const bool companionPlaced = companion->placeTemporary();
+    const bool placed = companionPlaced && placeTemporary();
     const int error = errno;
     if (!placed && !kept.isEmpty())
-        rename(kept.c_str(), companion->target.c_str());
+        renameat(companionFolder, kept.c_str(), companionFolder, companionName);
     else if (!placed && companionPlaced)
-        unlink(companion->target.c_str());
+        unlinkat(companionFolder, companionName, 0);
     // A second link to the old file is all that can be left (a rename onto
     // another link of the same file changes nothing).
     if (!kept.isEmpty())
-        unlink(kept.c_str());
+        unlinkat(companionFolder, kept.c_str(), 0);
     errno = error;
     return placed;
+}
+
+bool AtomicFile::placeTemporary()
+{
+    return renameat(folder, temporary.c_str(), folder, name.c_str()) == 0;
 }
 
 bool AtomicFile::keepOldFile(String& kept)
 {
     // The temporary's name is this save's own, so the name beside it is free.
     kept = temporary.concat(".old");
-    if (link(target.c_str(), kept.c_str()) == 0)
+    if (linkat(folder, name.c_str(), folder, kept.c_str(), 0) == 0)
         return true;
     const int error = errno;
-    if ((error == EPERM || error == EOPNOTSUPP) && stepAside(target, kept))
+    if ((error == EPERM || error == EOPNOTSUPP) && stepAside(folder, name, kept))
         return true;
     kept = String();
     errno = error;
@@ -273,8 +269,8 @@ void AtomicFile::discard()
         fclose(file);
         file = nullptr;
     }
-    if (!temporary.isEmpty()) {
-        unlink(temporary.c_str());
+    if (!temporary.isEmpty() && folder >= 0) {
+        unlinkat(folder, temporary.c_str(), 0);
         temporary = String();
     }
 }

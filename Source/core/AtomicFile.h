@@ -13,9 +13,11 @@
 // save therefore never destroys the previous file, and leaves no temporary
 // file behind. A target that is a symbolic link (or a chain of them) stays
 // one: the file it names is replaced, in that file's folder, and is created
-// there when it does not exist yet. A link that another user made in a
-// folder others can write to is followed only when that user owns the
-// folder; any other such link refuses the save.
+// there when it does not exist yet. Every link on the way to the target,
+// folder links included, is followed only when the user made it, the owner
+// of the folder it lies in made it, or no one but that owner may write
+// there; any other link refuses the save. The target's folder is held open
+// from the check to the rename, so a link planted meanwhile changes nothing.
 class AtomicFile {
 public:
     // The temporary file gets a unique name made from the target's.
@@ -32,8 +34,9 @@ public:
 
     // Creates the temporary file next to the target.
     // Fails (returns false) when the folder cannot take a new file, the
-    // target is a chain of links that loops, or one of its links is another
-    // user's that must not be followed (refused, with the link named).
+    // path ends in a folder ('/', "." or ".."), its links loop, or a link
+    // on the way (the file's or a folder's) is another user's that must not
+    // be followed (refused, with the link named).
     bool open();
     // Each write records its failure; later writes after a failure do nothing.
     bool write(const void* bytes, size_t size);
@@ -68,8 +71,9 @@ public:
     bool commit();
 
 private:
-    // Points the target (and a given temporary file) at the file its links name.
-    void replaceByLinkedFile(const String& linked);
+    // Opens the target, walked from start (an open folder it takes over,
+    // whose path is startPath).
+    bool openFrom(int start, const String& startPath);
     // Each answers the new file's descriptor, -1 when none could be made.
     int createUniqueTemporary();
     int createGivenTemporary();
@@ -78,6 +82,8 @@ private:
     // Renames the temporaries over the targets, the companion first, and
     // puts the companion's old file back when this one cannot follow.
     bool replaceTargets();
+    // Renames the temporary file over the target in the target's folder.
+    bool placeTemporary();
     // Gives the old file a second name beside it (empty when there is no
     // old file) so that it can be put back; false when that fails.
     bool keepOldFile(String& kept);
@@ -85,7 +91,14 @@ private:
     // Marks the file failed, keeping the first error's number.
     void fail(int error);
 
+    // As given until open, then the file the links name, as a path.
     String target;
+    // Once open: the folder the target lies in, its path and the target's
+    // name in it.
+    int folder = -1;
+    String folderPath;
+    String name;
+    // The temporary file's name in that folder.
     String temporary;
     bool temporaryGiven = false;
     FILE* file = nullptr;

@@ -12,14 +12,15 @@ bool SettingsFile::read(const String& path, const Array<PrefGroup*>& filter, Set
 {
     SettingsReadResult found;
     const RenderCommandLine before = renderCommandLineOf(application.preferences());
-    if (readSettingsFileAt(path, &application, filter, nullptr, found))
+    const bool opened = readSettingsFileAt(path, &application, filter, nullptr, found);
+    if (opened)
         application.redrawNow();
     application.renderCommandConsent().noteLoad(before, renderCommandLineOf(application.preferences()));
     // Answers are the user's, never a file's.
     RenderCommandConsent::forgetStored(application.preferences());
     if (result)
         *result = found;
-    return found.problem != SettingsProblem::Missing && found.problem != SettingsProblem::Unreadable;
+    return opened && found.problem != SettingsProblem::Unreadable;
 }
 
 // A file without the key or button list (written before the list existed,

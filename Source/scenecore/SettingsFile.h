@@ -28,7 +28,8 @@ public:
     // Reads every group of the file, or only those of a non-empty filter;
     // unknown groups are made. A damaged file is read as far as it is
     // sound and keeps what it set; result (when given) tells the first
-    // problem. False when the file is missing or cannot be read. A "Render
+    // problem. False when the file is missing, cannot be read, or is
+    // refused unread (not a regular file, or far too large). A "Render
     // Command" or "Command Line Options" the file changes waits for the
     // user's yes before it runs; answers the file carries are dropped.
     bool read(const String& path, const Array<PrefGroup*>& filter, SettingsReadResult* result = nullptr);

@@ -2,6 +2,7 @@
 // the reading found wrong.
 #include "scenecore/SettingsFileReading.h"
 
+#include "core/RegularFile.h"
 #include "prefs/PrefNumbers.h"
 #include "prefs/SettingsGroupIds.h"
 #include "prefs/SettingsText.h"
@@ -9,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr int kMaxTagBytes = 1 << 20;
 // Only the first four attributes carry meaning (the element word, then
 // type, name and value of an item, or name and id of a group).
 constexpr int kMaxAttributes = 4;
+
+constexpr uint64_t kMaxSettingsFileBytes = uint64_t(kMaxSettingsFileMegabytes) << 20;
 
 constexpr int kItemAttributeEntries = 8;
 constexpr int kGroupAttributeEntries = 6;
@@ -173,14 +177,31 @@ private:
     SettingsReadResult result;
 };
 
+// Why a file was not read: openRegularFile gave it (it is too large) or
+// gave nothing, for want of a file, for its kind, or for the system's refusal.
+SettingsProblem whyNotRead(const String& path, FILE* opened)
+{
+    if (opened)
+        return SettingsProblem::TooLarge;
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? SettingsProblem::Missing : SettingsProblem::Unreadable;
+    return S_ISREG(status.st_mode) ? SettingsProblem::Unreadable : SettingsProblem::NotAFile;
+}
+
 } // namespace
 
 bool readSettingsFileAt(const String& path, SceneApplicationManager* manager, const Array<PrefGroup*>& filter,
     Array<int>* groupIds, SettingsReadResult& found)
 {
-    FILE* file = fopen(path.c_str(), "r");
-    if (!file) {
-        found.problem = errno == ENOENT ? SettingsProblem::Missing : SettingsProblem::Unreadable;
+    // A device never ends and a named pipe waits for its writer: only a
+    // regular file is read.
+    uint64_t size = 0;
+    FILE* file = openRegularFile(path.c_str(), size);
+    if (!file || size > kMaxSettingsFileBytes) {
+        found.problem = whyNotRead(path, file);
+        if (file)
+            fclose(file);
         return false;
     }
     found = SettingsFileReading(manager, file, filter, groupIds).run();

@@ -24,6 +24,7 @@ SettingsReadResult checkSettingsFile(const String& path, Array<int>* groupIds = 
 // as it is sound and keeps what it set; found tells the first problem and
 // groupIds (when given) the ids of the file's groups. Without a manager the
 // file is only checked. False, with the reason in found, when the file
-// cannot be opened.
+// cannot be opened or is refused unread: not a regular file, or larger
+// than any settings file.
 bool readSettingsFileAt(const String& path, SceneApplicationManager* manager, const Array<PrefGroup*>& filter,
     Array<int>* groupIds, SettingsReadResult& found);

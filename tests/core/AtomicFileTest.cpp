@@ -119,6 +119,11 @@ const LinkedScene kLinkedScenes[] = {
     { "relative chain across folders",
         { { "scene.vnb", "links/middle.vnb" }, { "links/middle.vnb", "../real/scene.vnb" } }, "real/scene.vnb", true },
     { "dangling", { { "scene.vnb", "real/new.vnb" } }, "real/new.vnb", false },
+    { "through a folder link and back up",
+        { { "scene.vnb", "links/to-real/../real/scene.vnb" }, { "links/to-real", "../real" } }, "real/scene.vnb",
+        true },
+    { "through an absolute folder link", { { "scene.vnb", "links/to-real/scene.vnb" }, { "links/to-real", "@real" } },
+        "real/scene.vnb", true },
 };
 
 // Lays the links out under the folder; "@" in a link's text stands for the folder.
@@ -203,15 +208,33 @@ TEST(AtomicFile, AGivenTemporaryFileMovesToTheLinkedFilesFolder)
     expectLinkKeptAndItsFileHolds(folder, "new");
 }
 
-TEST(AtomicFile, RefusesALoopOfLinks)
+// A chain of links that never ends, the file's or a folder's, and a path
+// that ends in a folder name no file; each is refused and nothing is made.
+TEST(AtomicFile, RefusesALoopOfLinksAndAPathEndingInAFolder)
 {
-    TemporaryFolder folder;
-    fs::create_symlink("b.vnb", folder.file("a.vnb"));
-    fs::create_symlink("a.vnb", folder.file("b.vnb"));
-    AtomicFile file(String(folder.file("a.vnb").c_str()));
-    EXPECT_FALSE(file.open());
-    EXPECT_TRUE(fs::is_symlink(folder.file("a.vnb")));
-    EXPECT_EQ(filesIn(folder.path()), 2);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // link path, link text
+        std::string target;
+    } cases[] = {
+        { "two files naming each other", { { "a.vnb", "b.vnb" }, { "b.vnb", "a.vnb" } }, "a.vnb" },
+        { "a folder naming itself", { { "loop", "loop" } }, "loop/scene.vnb" },
+        { "a folder naming a folder inside itself", { { "deeper", "deeper/d" } }, "deeper/scene.vnb" },
+        { "a trailing slash", {}, "real/" },
+        { "a link to a folder's own name", { { "up.vnb", "real/.." } }, "up.vnb" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        fs::create_directory(folder.file("real"));
+        for (const auto& [link, text] : c.links)
+            fs::create_symlink(text, folder.file(link));
+        AtomicFile file(String(folder.file(c.target).c_str()));
+        EXPECT_FALSE(file.open());
+        EXPECT_FALSE(file.failureReason().isEmpty());
+        EXPECT_EQ(filesIn(folder.path()), 1 + static_cast<int>(c.links.size()));
+        EXPECT_EQ(filesIn(folder.file("real")), 0);
+    }
 }
 
 // A companion commits with its file: both are replaced, or, when either
@@ -294,10 +317,11 @@ TEST(AtomicFile, ACompanionGoesToTheFolderOfTheLinkedFile)
 }
 
 // A link another user made in a folder others can write to may name any
-// file the user can write. It is followed only when the user or the
-// folder's owner made it (the kernel's rule for shared temporary folders),
-// or when no one but the folder's owner may write there; otherwise the save
-// is refused, naming the link, and nothing is written.
+// file the user can write, or any folder holding one. It is followed only
+// when the user or the folder's owner made it (the kernel's rule for shared
+// temporary folders), or when no one but the folder's owner may write
+// there; otherwise the save is refused, naming the link, and nothing is
+// written. A folder link on the way meets the same rule as the last name.
 TEST(AtomicFile, AnotherUsersLinkInAFolderOthersCanWriteToIsNotFollowed)
 {
     if (geteuid() != 0)
@@ -309,12 +333,16 @@ TEST(AtomicFile, AnotherUsersLinkInAFolderOthersCanWriteToIsNotFollowed)
         uid_t folderOwner;
         uid_t linkOwner;
         bool followed;
+        bool toFolder; // shared/sub -> .. on the way to shared/sub/real.vnb
     } cases[] = {
-        { "the user's own link in a shared folder", 01777, 0, 0, true },
-        { "another user's link in a shared folder", 01777, 0, kOtherUser, false },
-        { "another user's link in a folder its group can write to", 0770, 0, kOtherUser, false },
-        { "the shared folder's owner's link", 01777, kOtherUser, kOtherUser, true },
-        { "another user's link in a folder only its owner can write to", 0755, 0, kOtherUser, true },
+        { "the user's own link in a shared folder", 01777, 0, 0, true, false },
+        { "another user's link in a shared folder", 01777, 0, kOtherUser, false, false },
+        { "another user's link in a folder its group can write to", 0770, 0, kOtherUser, false, false },
+        { "the shared folder's owner's link", 01777, kOtherUser, kOtherUser, true, false },
+        { "another user's link in a folder only its owner can write to", 0755, 0, kOtherUser, true, false },
+        { "the user's own folder link in a shared folder", 01777, 0, 0, true, true },
+        { "another user's folder link in a shared folder", 01777, 0, kOtherUser, false, true },
+        { "another user's folder link in a folder only its owner can write to", 0755, 0, kOtherUser, true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,14 +350,14 @@ TEST(AtomicFile, AnotherUsersLinkInAFolderOthersCanWriteToIsNotFollowed)
         const std::string linked = folder.file("real.vnb");
         writeWholeFile(linked, "old");
         const std::string shared = folder.file("shared");
-        const std::string link = shared + "/scene.vnb";
+        const std::string link = shared + (c.toFolder ? "/sub" : "/scene.vnb");
         ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
         ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
         ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
-        ASSERT_EQ(symlink("../real.vnb", link.c_str()), 0);
+        ASSERT_EQ(symlink(c.toFolder ? ".." : "../real.vnb", link.c_str()), 0);
         ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
         {
-            AtomicFile file(String(link.c_str()));
+            AtomicFile file(String((c.toFolder ? link + "/real.vnb" : link).c_str()));
             const bool opened = file.open();
             EXPECT_EQ(opened, c.followed);
             if (opened) {
@@ -344,4 +372,23 @@ TEST(AtomicFile, AnotherUsersLinkInAFolderOthersCanWriteToIsNotFollowed)
         EXPECT_EQ(filesIn(shared), 1);
         EXPECT_EQ(filesIn(folder.path()), 2);
     }
+}
+
+// The folder is held from open to commit: a folder moved away meanwhile and
+// a link put in its place change where nothing is written.
+TEST(AtomicFile, ALinkPlantedAfterOpenDoesNotRedirectTheSave)
+{
+    TemporaryFolder folder;
+    fs::create_directory(folder.file("mine"));
+    fs::create_directory(folder.file("victim"));
+    writeWholeFile(folder.file("victim/scene.vnb"), "precious");
+    AtomicFile file(String(folder.file("mine/scene.vnb").c_str()));
+    ASSERT_TRUE(file.open());
+    file.writeText("new");
+    fs::rename(folder.file("mine"), folder.file("moved"));
+    fs::create_symlink("victim", folder.file("mine"));
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(readWholeFile(folder.file("victim/scene.vnb")), "precious");
+    EXPECT_EQ(readWholeFile(folder.file("moved/scene.vnb")), "new");
+    EXPECT_EQ(filesIn(folder.file("victim")), 1);
 }

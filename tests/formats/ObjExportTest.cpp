@@ -242,9 +242,10 @@ TEST_F(ObjExport, TheLibraryCommitsWithTheFileInTheFolderOfTheFileALinkNames)
 }
 
 // In a folder others can write to, another user may make the library's
-// name a link to a file of the user's; the export is then refused, naming
-// the link, and writes nothing. A link of the user's own is followed.
-TEST_F(ObjExport, ALibraryLinkAnotherUserMadeRefusesTheExportAndTheUsersOwnIsFollowed)
+// name a link to a file of the user's, or a folder on the way a link to a
+// folder of the user's; the export is then refused, naming the link, and
+// writes nothing. A link of the user's own is followed.
+TEST_F(ObjExport, ALinkAnotherUserMadeOnTheWayRefusesTheExportAndTheUsersOwnIsFollowed)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "giving a link to another user needs root";
@@ -257,21 +258,33 @@ TEST_F(ObjExport, ALibraryLinkAnotherUserMadeRefusesTheExportAndTheUsersOwnIsFol
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
     TemporaryFolder elsewhere;
-    const std::string named = elsewhere.file("precious.mtl");
-    const std::string link = shared + "car.mtl";
-    ASSERT_EQ(symlink(named.c_str(), link.c_str()), 0);
-    for (const bool planted : { true, false }) {
-        SCOPED_TRACE(planted ? "another user's link" : "the user's own link");
+    const std::string named = elsewhere.file("car.mtl");
+    const struct {
+        const char* name;
+        const char* link; // in the shared folder
+        std::string text;
+        const char* exported;
+        bool planted;
+    } cases[] = {
+        { "another user's link as the library", "car.mtl", named, "car.obj", true },
+        { "another user's link to a folder on the way", "sub", elsewhere.path(), "sub/car.obj", true },
+        { "the user's own link as the library", "car.mtl", named, "car.obj", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         writeWholeFile(named, "newmtl precious\n");
-        ASSERT_EQ(lchown(link.c_str(), planted ? kOtherUser : geteuid(), 0), 0);
+        const std::string link = shared + c.link;
+        ASSERT_EQ(symlink(c.text.c_str(), link.c_str()), 0);
+        ASSERT_EQ(lchown(link.c_str(), c.planted ? kOtherUser : geteuid(), 0), 0);
         String reason;
-        const ExportProblem problem = exportFile((shared + "car.obj").c_str(), managers(), false, &reason);
+        const ExportProblem problem = exportFile((shared + c.exported).c_str(), managers(), false, &reason);
         EXPECT_TRUE(std::filesystem::is_symlink(link));
-        if (planted) {
+        if (c.planted) {
             EXPECT_NE(problem, ExportProblem::None);
             EXPECT_NE(strstr(reason.c_str(), link.c_str()), nullptr) << reason.c_str();
             EXPECT_EQ(readWholeFile(named), "newmtl precious\n");
             EXPECT_EQ(filesIn(shared), 1);
+            EXPECT_EQ(filesIn(elsewhere.path()), 1);
         } else {
             EXPECT_EQ(problem, ExportProblem::None) << reason.c_str();
             EXPECT_EQ(linesWith(readWholeFile(named), "newmtl"),
@@ -279,5 +292,6 @@ TEST_F(ObjExport, ALibraryLinkAnotherUserMadeRefusesTheExportAndTheUsersOwnIsFol
             EXPECT_EQ(
                 linesWith(readWholeFile(shared + "car.obj"), "mtllib"), std::vector<std::string> { "mtllib car.mtl" });
         }
+        unlink(link.c_str());
     }
 }

@@ -234,7 +234,8 @@ TEST(ControllerStart, ASettingsFileThatCannotBeUsedIsReportedAndTheStartGoesOn)
         { "truncated", setsRadius + "<item type=\"int\" na",
             { "The settings file is damaged at line 4; the settings it could not read were left unchanged." }, 7.5f },
         { "empty", "\n", { "The settings file holds no settings." }, 2 },
-        { "a folder", "/", { "The settings file could not be read." }, 2 },
+        { "a folder", "/",
+            { "The settings file is not a regular file (a folder, a device or a pipe); nothing was read." }, 2 },
     };
     for (const auto& c : cases) {
         TemporaryFolder documents;

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -275,4 +278,43 @@ TEST_F(SettingsFileCommands, CheckingAFileListsItsGroupsAndChangesNothing)
     EXPECT_EQ(state(), before) << "group 116 met in a check empties no keys";
     for (PrefGroup* group : application.preferences().preferenceGroups())
         EXPECT_NE(group->id(), 5000) << "a check makes no group";
+}
+
+// A device never ends, a named pipe waits for a writer and a huge file
+// takes minutes to read: every loader refuses them unread, with the reason.
+TEST_F(SettingsFileCommands, EveryLoaderRefusesDevicesPipesAndHugeFilesUnread)
+{
+    const std::string pipe = folder.file("pipe.vnp");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Sparse: past the bound without taking the disk space.
+    const std::string huge = folder.file("huge.vnp");
+    ASSERT_EQ(truncate(file("huge.vnp", keyFile({ { 7, "75 0" } })).c_str(), (off_t(64) << 20) + 1), 0);
+    const struct {
+        std::string path;
+        const char* message;
+    } files[] = {
+        { "/dev/zero", "The settings file is not a regular file" },
+        { pipe, "The settings file is not a regular file" },
+        { huge, "The settings file is larger than 64 MB" },
+    };
+    PrefGroup& general = *application.preferences().preferenceGroup(SettingsGroup::GeneralSettings);
+    const std::pair<const char*, std::function<void()>> loaders[] = {
+        { "all settings", [&] { run(Command::LoadAllSettings); } },
+        { "a preset", [&] { services.loadGroupPreset(general); } },
+        { "keys", [&] { services.loadSettings(kKeys); } },
+        { "mouse", [&] { services.loadSettings(kMouse); } },
+        { "buttons", [&] { services.loadSettings(kButtons); } },
+    };
+    const int undoLevel = application.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level");
+    for (const auto& f : files)
+        for (const auto& loader : loaders) {
+            SCOPED_TRACE(f.path + " through " + loader.first);
+            const std::string before = state();
+            window.statusMessages.clear();
+            window.openPaths = { f.path };
+            loader.second();
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(application.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), undoLevel);
+            EXPECT_EQ(lastMessage().rfind(f.message, 0), 0u) << lastMessage();
+        }
 }

@@ -247,7 +247,7 @@ TEST(HostileSettings, MissingAndUnreadableFilesChangeNothing)
     } cases[] = {
         { folder.file("absent.vnp"), SettingsProblem::Missing },
         { "", SettingsProblem::Missing },
-        { folder.file("folder.vnp"), SettingsProblem::Unreadable },
+        { folder.file("folder.vnp"), SettingsProblem::NotAFile },
         { folder.file("file/under-a-file.vnp"), SettingsProblem::Unreadable },
     };
     for (const auto& c : cases) {
