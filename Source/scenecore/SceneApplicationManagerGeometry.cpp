@@ -2,6 +2,7 @@
 // geometry comes back from, and goes into, the "Window Options" group; the
 // dock layout file is written at close and read at start-up.
 #include "core/AtomicFile.h"
+#include "core/RegularFile.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/SceneApplicationManager.h"
 #include "scenecore/VantoApplicationWindow.h"
@@ -88,7 +89,10 @@ bool SceneApplicationManager::writeWindowLayout(const String& path)
 
 bool SceneApplicationManager::readWindowLayout(const String& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
+    // The layout is the program's own file, but a pipe planted in its place
+    // must not hold the start.
+    uint64_t size = 0;
+    FILE* file = openRegularFile(path.c_str(), size);
     if (!file)
         return false;
     Array<char> layout;

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -681,6 +682,9 @@ TEST_F(FileCommands, TheDockLayoutFileRoundTripsAndAnEmptyOrMissingOneRestoresNo
     EXPECT_FALSE(application().readWindowLayout(path));
     writeWholeFile(path.c_str(), std::string((1 << 20) + 1, 'x'));
     EXPECT_FALSE(application().readWindowLayout(path));
+    fs::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(application().readWindowLayout(path)) << "a pipe in the layout's place is passed over, not waited on";
     EXPECT_TRUE(window().restoredLayout.empty());
 }
 
