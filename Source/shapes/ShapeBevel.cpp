@@ -455,7 +455,7 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
     markEveryFaceChanged();
     if (context) {
         run.registerMoves(*context);
-        context->moveByAmount(kOpening);
+        context->moveShapeByAmount(this, kOpening);
     }
     repairCornerUvs(run.facesAroundNewVertices());
     if (context)
@@ -466,7 +466,7 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
         propagateSymmetryToLevels();
     }
     if (context)
-        context->moveByAmount(0);
+        context->moveShapeByAmount(this, 0);
     clearMovedMarks();
     for (Vertex* vertex : run.newVertices())
         markMoved(vertex);
