@@ -9,6 +9,11 @@
 // shapes show, built from nothing), and the levels of the scene as it
 // stands built from nothing. The edit should cost what the shapes it
 // leaves show, in time and in peak memory, not a multiple of it.
+//
+// Then rows of 10, 20, 40 and 80 cubes shown at level 5, all selected and
+// bevelled, against the levels of the same bevelled cubes built from
+// nothing: the ratio must stay flat as the rows grow, since one object's
+// bevel must not renew the objects bevelled before it.
 #include "ColdProcess.h"
 
 #include "core/ObjectPool.h"
@@ -22,7 +27,9 @@
 #include "shapes/Shape.h"
 #include "tools/SceneToolManager.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -48,6 +55,20 @@ struct BevelScene {
             add(box(1, 1, 1, float(i % 8) * 2.0f, float(i / 8) * 2.0f), 2 + i % 5);
         // 2 nx ny + nz (2 nx + 2 ny) = 22 faces.
         add(box(1, 2, 3, -4.0f, 0.0f), kTopLevel);
+        selectAll();
+    }
+
+    // A row of unit cubes, each to be shown at the level given.
+    BevelScene(int cubes, int level)
+    {
+        controller->toolManager().initialize();
+        for (int i = 0; i < cubes; ++i)
+            add(box(1, 1, 1, float(i % 10) * 2.0f, float(i / 10) * 2.0f), level);
+        selectAll();
+    }
+
+    void selectAll()
+    {
         SceneSelectionManager& selection = controller->selectionManager();
         selection.setSelectionMode(kObjectMode);
         run(Command::SelectAll);
@@ -90,34 +111,42 @@ struct BevelScene {
     void run(Command command) { controller->runCommand(commandNumber(command), String(), 0, 0, 0); }
 };
 
-void registerCases()
+// The scene bevelled as shown against the levels the bevelled shapes show,
+// built from their base alone, each in a fresh process.
+void registerBevelAgainstShowing(const std::string& name, const std::function<BevelScene*()>& make, int runs)
 {
-    using cold_process::addColdCase;
-    using cold_process::registerColdComparison;
-    constexpr int kRuns = 3;
-    addColdCase("BevelShownObjects", [] {
-        auto* scene = new BevelScene;
+    cold_process::addColdCase("BevelShown" + name, [make] {
+        BevelScene* scene = make();
         scene->show();
         return cold_process::ColdWork([scene] {
             scene->run(Command::Bevel);
             return scene->shownLevelFaces();
         });
     });
+    cold_process::addColdCase("ShowBevelled" + name, [make] {
+        BevelScene* scene = make();
+        scene->run(Command::Bevel);
+        return cold_process::ColdWork([scene] {
+            scene->show();
+            return scene->shownLevelFaces();
+        });
+    });
+    cold_process::registerColdComparison("BevelShown" + name, "BevelShown" + name, "ShowBevelled" + name, runs);
+}
+
+void registerCases()
+{
+    using cold_process::addColdCase;
+    using cold_process::registerColdComparison;
+    constexpr int kRuns = 3;
+    registerBevelAgainstShowing(
+        "Objects", [] { return new BevelScene; }, kRuns);
     addColdCase("UndoBevelOfShownObjects", [] {
         auto* scene = new BevelScene;
         scene->show();
         scene->run(Command::Bevel);
         return cold_process::ColdWork([scene] {
             scene->run(Command::Undo);
-            return scene->shownLevelFaces();
-        });
-    });
-    // The levels the bevelled shapes show, built from their base alone.
-    addColdCase("ShowBevelledObjects", [] {
-        auto* scene = new BevelScene;
-        scene->run(Command::Bevel);
-        return cold_process::ColdWork([scene] {
-            scene->show();
             return scene->shownLevelFaces();
         });
     });
@@ -128,8 +157,11 @@ void registerCases()
             return scene->shownLevelFaces();
         });
     });
-    registerColdComparison("BevelShownObjects", "BevelShownObjects", "ShowBevelledObjects", kRuns);
     registerColdComparison("UndoBevelOfShownObjects", "UndoBevelOfShownObjects", "ShowObjects", kRuns);
+    constexpr int kCubeLevel = 5;
+    for (const int cubes : { 10, 20, 40, 80 })
+        registerBevelAgainstShowing(
+            "Cubes" + std::to_string(cubes), [cubes] { return new BevelScene(cubes, kCubeLevel); }, kRuns);
 }
 
 } // namespace

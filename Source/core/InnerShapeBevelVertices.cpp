@@ -42,7 +42,10 @@ public:
             mesh.buildEdgesFromFaces(dropped);
             changedFaces.appendAll(caps);
             mesh.unifyNormals(caps);
-            edit.repairUvsOf(changedFaces);
+            // With every face changed nothing is left to continue the
+            // mapping of: each corner keeps the coordinates it was made from.
+            if (changedFaces.count < mesh.faces.count)
+                edit.repairUvsOf(changedFaces);
         }
         settleOpened();
     }
@@ -120,12 +123,15 @@ private:
             ring[k]->clearFlag(kSelected);
         Edge* edge = startEdge(first, end);
         Face* face = edge->faces.count > 0 ? edge->faces[0] : nullptr;
+        const Face* const startFace = face;
         Array<Vertex*> cap;
+        Array<const FaceCorner*> sources;
         while (edge) {
             edge->number = visited;
             if (!edge->hasFlag(kHidden) && !edge->hasFlag(kLocked))
                 edge->setFlag(kSelected);
             cap.append(copyOn(edge, b));
+            sources.append(face ? cornerOf(*face, bevelled[b]) : nullptr);
             Edge* next = nullptr;
             for (int k = first; k < end && !next; ++k) {
                 Edge* candidate = ring[k];
@@ -144,7 +150,37 @@ private:
             edge = next;
         }
         if (cap.count > 2)
-            caps.append(ObjectPool<Face>::create(cap));
+            caps.append(capOf(cap, sources, startFace));
+    }
+
+    // The corner of the face (outer loop or hole) at the vertex, or null.
+    static const FaceCorner* cornerOf(const Face& face, const Vertex* vertex)
+    {
+        for (const FaceCorner& corner : face.corners)
+            if (corner.vertex == vertex)
+                return &corner;
+        for (const Face& hole : face.holes)
+            for (const FaceCorner& corner : hole.corners)
+                if (corner.vertex == vertex)
+                    return &corner;
+        return nullptr;
+    }
+
+    // The cap in the material of the face its walk began in, each corner
+    // with the coordinates the face it was taken from had at the vertex.
+    static Face* capOf(const Array<Vertex*>& cap, const Array<const FaceCorner*>& sources, const Face* from)
+    {
+        Face* face = ObjectPool<Face>::create(cap);
+        for (int i = 0; i < cap.count; ++i) {
+            if (!sources[i])
+                continue;
+            face->corners[i].u = sources[i]->u;
+            face->corners[i].v = sources[i]->v;
+            face->corners[i].w = sources[i]->w;
+        }
+        if (from)
+            face->material = from->material;
+        return face;
     }
 
     // The first border edge, else the first edge with a face, else the first.
@@ -161,7 +197,7 @@ private:
 
     // Every corner on a bevelled vertex becomes two: the copy on the edge
     // coming in, then the copy on the edge going out, the new side between
-    // them. The first keeps the corner's texture coordinates.
+    // them. Both keep the corner's texture coordinates.
     void cutCorners()
     {
         for (Face* face : mesh.faces) {
@@ -197,7 +233,7 @@ private:
             changed = true;
             if (incoming != outgoing)
                 cut.append(FaceCorner { incoming, nullptr, corner.u, corner.v, corner.w });
-            cut.append(FaceCorner { outgoing, corner.edge, 0, 0, 0 });
+            cut.append(FaceCorner { outgoing, corner.edge, corner.u, corner.v, corner.w });
         }
         if (changed)
             loop.corners = std::move(cut);

@@ -18,9 +18,12 @@ public:
     virtual void addShape(Shape* shape) = 0;
     // The vertex moves along direction times its weight times the amount.
     virtual void addVertex(Vertex* vertex, const Point3D& direction) = 0;
-    // Every registered vertex to its start plus direction x weight x amount;
-    // the first move records the starts.
-    virtual void moveByAmount(float amount) = 0;
+    // The registered vertices of that shape alone to their start plus
+    // direction x weight x amount, bringing only that shape up to date: an
+    // edit over many shapes opening each one's new faces leaves the shapes
+    // opened before it as they are. A move that finds new vertices
+    // registered records the starts first.
+    virtual void moveShapeByAmount(Shape* shape, float amount) = 0;
     // The faces whose texture coordinates are repaired after each move.
     virtual void setUvRepairFaces(const Array<Face*>& faces) = 0;
 };

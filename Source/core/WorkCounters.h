@@ -19,6 +19,10 @@ struct WorkCounters {
     // Passes over a whole mesh's edges or faces that hole fills and appends
     // made to list the border edges or the faces that could cover a new one.
     int64_t holeSearchWholePasses = 0;
+    // Times a shape's subdivision levels were brought after its base
+    // (SubdivisionLevels::follow), whatever part of them each renewed: an
+    // edit over many shapes must renew each a bounded number of times.
+    int64_t levelFollows = 0;
 };
 
 // The program's one set of counters; nothing but tests reads it.

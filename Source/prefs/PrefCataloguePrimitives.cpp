@@ -81,11 +81,13 @@ const PrefItemRow kGrid[] = {
     S::buttonItem("Create", Command::Grid, "Create"),
 };
 
+// A whole turn in enough sections to look round, and a tolerance that
+// finds a profile's ends on the axis without welding a small profile.
 const PrefItemRow kLathe[] = {
     S::boolItem("Cap Ends", false),
-    sections("Sections", 1, 1),
-    S::floatItem("Degrees", 1).min(0).dragStep(1),
-    S::floatItem("Merge Tolerance", 1).min(0).dragStep(0.005f),
+    sections("Sections", 16, 1),
+    S::floatItem("Degrees", 360).min(0).dragStep(1),
+    S::floatItem("Merge Tolerance", 0.001f).min(0).dragStep(0.005f),
     S::choiceItem("Axis", 1, "World X|World Y|World Z|Local X|Local Y|Local Z|Endpoints"),
     S::buttonItem("Create", Command::LatheObject, "Create"),
 };

@@ -50,6 +50,37 @@ Array<FaceCorner>* loopWithVertex(Face* face, const Vertex* vertex, int& corner,
     return &face->holes[hole].corners;
 }
 
+// The corner of the face (outer loop or hole) at the bevelled vertex
+// numbered number or one of its copies; null for none.
+const FaceCorner* cornerNumbered(const Face* face, int number)
+{
+    for (const FaceCorner& corner : face->corners)
+        if (corner.vertex->number == number)
+            return &corner;
+    for (const Face& hole : face->holes)
+        for (const FaceCorner& corner : hole.corners)
+            if (corner.vertex->number == number)
+                return &corner;
+    return nullptr;
+}
+
+// A new face of the corners' vertices with their texture coordinates, in
+// the material of the face it comes from.
+Face* faceOfCorners(const Array<FaceCorner>& corners, const Face* from)
+{
+    Array<Vertex*> vertices(corners.count);
+    for (const FaceCorner& corner : corners)
+        vertices.append(corner.vertex);
+    Face* face = ObjectPool<Face>::create(vertices);
+    for (int i = 0; i < corners.count; ++i) {
+        face->corners[i].u = corners[i].u;
+        face->corners[i].v = corners[i].v;
+        face->corners[i].w = corners[i].w;
+    }
+    face->material = from->material;
+    return face;
+}
+
 // The end of the edge that stands for the bevelled vertex numbered number:
 // the vertex itself or one of its copies. Null for none.
 Vertex* endNumbered(const Edge* edge, int number)
@@ -103,7 +134,11 @@ public:
     bool isEmpty() const { return listed.isEmpty(); }
     void build(DroppedElements* dropped);
     void registerMoves(ManipulationSink& context) const;
-    const Array<Face*>& facesAroundNewVertices() const { return aroundNew; }
+    // The faces whose corners the opening repairs: those around the new
+    // vertices, none when they are every face, as nothing unchanged is left
+    // to continue the mapping of and every corner keeps the texture
+    // coordinates of the corner it was made from.
+    Array<Face*> facesToRepair() const { return aroundNew.count < mesh.faces.count ? aroundNew : Array<Face*>(); }
     const Array<Vertex*>& newVertices() const { return made; }
 
 private:
@@ -116,7 +151,9 @@ private:
     void replaceListedSides();
     void ringAround(int b);
     void splitCorner(Face* face, Vertex* vertex);
-    void seatCornerVertex(Face* face, Vertex* vertex, Array<Vertex*>& ring);
+    // The vertex seated, or null when the face does not hold the vertex.
+    Vertex* seatCornerVertex(Face* face, Vertex* vertex);
+    FaceCorner cornerAt(Vertex* vertex, const Face* face) const;
     void addStrips();
     void removeOldElements(DroppedElements* dropped);
     void collectFacesAroundNewVertices();
@@ -130,8 +167,10 @@ private:
     Array<Array<Edge*>> edgesAt;
     Array<Vertex*> made;
     Array<Point3D> directions;
-    // Two per listed edge, in the order of its faces.
+    // Two per listed edge, in the order of its faces, with the face each
+    // stands in.
     Array<Edge*> replacements;
+    Array<Face*> replacedIn;
     Array<Face*> newFaces;
     Array<Face*> aroundNew;
 };
@@ -249,6 +288,7 @@ void EdgeBevel::replaceListedSides()
             corner.edge = side;
             mesh.addEdge(side);
             replacements.append(side);
+            replacedIn.append(face);
         }
     }
 }
@@ -273,8 +313,9 @@ void EdgeBevel::ringAround(int b)
     if (!current)
         return;
     Face* face = current->faces[0];
+    Face* const startFace = face;
     Array<Edge*> visited;
-    Array<Vertex*> ring;
+    Array<FaceCorner> ring;
     for (int step = 0; step < steps; ++step) {
         visited.append(current);
         Edge* next = nullptr;
@@ -297,38 +338,54 @@ void EdgeBevel::ringAround(int b)
         }
         Vertex* copy = isListed(current) ? nullptr : endNumbered(current, vertex->number);
         if (copy)
-            ring.append(copy);
-        if (next && isListed(current) && isListed(next))
-            seatCornerVertex(face, vertex, ring);
-        else if (next && !isListed(current) && !isListed(next))
+            ring.append(cornerAt(copy, face));
+        if (next && isListed(current) && isListed(next)) {
+            if (Vertex* seat = seatCornerVertex(face, vertex))
+                ring.append(cornerAt(seat, face));
+        } else if (next && !isListed(current) && !isListed(next)) {
             splitCorner(face, vertex);
+        }
         if (!next)
             break;
         current = next;
         face = nextFace;
     }
     if (ring.count >= 3) {
-        Face* cap = ObjectPool<Face>::create(ring);
+        Face* cap = faceOfCorners(ring, startFace);
         mesh.addFace(cap);
         newFaces.append(cap);
     }
 }
 
+// The vertex with the texture coordinates the face has at the bevelled
+// vertex it stands for.
+FaceCorner EdgeBevel::cornerAt(Vertex* vertex, const Face* face) const
+{
+    FaceCorner made;
+    made.vertex = vertex;
+    if (const FaceCorner* source = cornerNumbered(face, vertex->number)) {
+        made.u = source->u;
+        made.v = source->v;
+        made.w = source->w;
+    }
+    return made;
+}
+
 // Between two bevelled sides the face's corner takes a vertex of its own,
 // and the new sides there end on it.
-void EdgeBevel::seatCornerVertex(Face* face, Vertex* vertex, Array<Vertex*>& ring)
+Vertex* EdgeBevel::seatCornerVertex(Face* face, Vertex* vertex)
 {
     int corner = -1, hole = -1;
     Array<FaceCorner>* loop = loopWithVertex(face, vertex, corner, hole);
     if (!loop)
-        return;
+        return nullptr;
     const Point3D normal = hole < 0 ? face->polygonNormal() : face->holes[hole].polygonNormal();
     Vertex* seat = copyOf(vertex, cornerDirection(*loop, corner, normal, hole >= 0));
     (*loop)[corner].vertex = seat;
     for (FaceCorner& side : *loop)
         if (side.edge && side.edge->hasVertex(vertex))
             side.edge->replaceVertex(vertex, seat);
-    ring.append(seat);
+    return seat;
 }
 
 // Between two unbevelled sides the face keeps both copies as corners, with
@@ -364,13 +421,15 @@ void EdgeBevel::addStrips()
             continue;
         // At an end with only one other edge both faces seat the end on
         // that edge's one copy, and the strip tapers to a triangle there.
-        Array<Vertex*> quad;
-        for (Vertex* corner : { first->vertex1, first->vertex2, facing, second->otherVertex(facing) })
-            if (quad.isEmpty() || (quad.last() != corner && quad[0] != corner))
-                quad.append(corner);
+        // Each corner has the coordinates of the face whose side it lies on.
+        Vertex* const corners[4] = { first->vertex1, first->vertex2, facing, second->otherVertex(facing) };
+        Array<FaceCorner> quad;
+        for (int k = 0; k < 4; ++k)
+            if (quad.isEmpty() || (quad.lastItem()->vertex != corners[k] && quad[0].vertex != corners[k]))
+                quad.append(cornerAt(corners[k], replacedIn[k < 2 ? i : i + 1]));
         if (quad.count < 3)
             continue;
-        Face* strip = ObjectPool<Face>::create(quad);
+        Face* strip = faceOfCorners(quad, replacedIn[i]);
         mesh.addFace(strip);
         newFaces.append(strip);
     }
@@ -455,18 +514,19 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
     markEveryFaceChanged();
     if (context) {
         run.registerMoves(*context);
-        context->moveByAmount(kOpening);
+        context->moveShapeByAmount(this, kOpening);
     }
-    repairCornerUvs(run.facesAroundNewVertices());
+    const Array<Face*> repaired = run.facesToRepair();
+    repairCornerUvs(repaired);
     if (context)
-        context->setUvRepairFaces(run.facesAroundNewVertices());
+        context->setUvRepairFaces(repaired);
     renewNormals();
     if (isSymmetryOn()) {
         refreshMirrorPairs();
         propagateSymmetryToLevels();
     }
     if (context)
-        context->moveByAmount(0);
+        context->moveShapeByAmount(this, 0);
     clearMovedMarks();
     for (Vertex* vertex : run.newVertices())
         markMoved(vertex);

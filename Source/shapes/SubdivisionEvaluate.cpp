@@ -4,10 +4,12 @@
 #include "shapes/SubdivisionLevels.h"
 
 #include "core/InnerShape.h"
+#include "core/WorkCounters.h"
 #include "shapes/Shape.h"
 
 void SubdivisionLevels::follow(const LevelChange& change)
 {
+    ++workCounters().levelFollows;
     // Any update forgets a patch's mark; only a whole one without positions
     // may use it.
     const bool shownCurrent = upkeep.takeShownCurrent(shownLevel, change.mode);

@@ -283,3 +283,31 @@ void ManipulationContext::moveByAmount(float newAmount)
     applied = newAmount;
     updateShapes();
 }
+
+// Through a context of that shape alone, so that its update (symmetry,
+// seams, repair, normals) reaches no other shape and takes the shape's own
+// mirror plane.
+void ManipulationContext::moveShapeByAmount(Shape* shape, float newAmount)
+{
+    fitToCount(directions, vertices.count);
+    captureIfNeeded();
+    ManipulationContext own;
+    own.shapes.append(shape);
+    const int owned = takeFreshMarks();
+    for (Vertex* vertex : shape->vertices)
+        vertex->number = owned;
+    for (int i = 0; i < vertices.count; ++i) {
+        if (vertices[i]->number != owned)
+            continue;
+        own.vertices.append(vertices[i]);
+        own.startPositions.append(startPositions[i]);
+        own.directions.append(directions[i]);
+    }
+    for (Face* face : shape->faces)
+        face->key = owned;
+    for (Face* face : uvRepairFaces)
+        if (face->key == owned)
+            own.uvRepairFaces.append(face);
+    own.moveByAmount(newAmount);
+    applied = newAmount;
+}

@@ -146,7 +146,10 @@ public:
     void captureStart();
     // Moves every vertex to start + direction x (its weight x amount).
     // Negative amounts use the second direction set when one was registered.
-    void moveByAmount(float newAmount) override;
+    void moveByAmount(float newAmount);
+    // The same for one shape's vertices, from the starts recorded here; the
+    // texture coordinates mended are those of its own repair faces.
+    void moveShapeByAmount(Shape* shape, float newAmount) override;
     // The origin to the point; the vertices by its offset from the start origin.
     void moveTo(const Point3D& point);
     // The origin and the vertices by offset from their start.

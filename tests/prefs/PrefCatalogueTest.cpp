@@ -186,8 +186,8 @@ TEST_F(PrefCatalogue, AFreshStartReadsTheCatalogueDefaults)
     EXPECT_EQ(preferences.prefInt(SettingsGroup::Sphere, "Height Sections"), 6);
     EXPECT_EQ(preferences.prefFloat(SettingsGroup::SoftSelection, "Radius"), 2.0f);
     EXPECT_STREQ(preferences.prefChoiceText(groupNumber(SettingsGroup::Lathe), "Axis").c_str(), "World Y");
-    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Lathe, "Degrees"), 1.0f);
-    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 1.0f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Lathe, "Degrees"), 360.0f);
+    EXPECT_EQ(preferences.prefFloat(SettingsGroup::Lathe, "Merge Tolerance"), 0.001f);
     EXPECT_EQ(preferences.prefInt(SettingsGroup::CutOptions, "Cut Sections"), 0);
     EXPECT_EQ(preferences.prefFloat(SettingsGroup::Slide, "Default Amount"), 0.2f);
     EXPECT_EQ(preferences.prefFloat(SettingsGroup::Cylinder, "Radius"), 1.0f);

@@ -102,6 +102,7 @@ TEST_F(SweepCommands, PathExtrusionSweepsTheFirstObjectAlongTheSecond)
 TEST_F(SweepCommands, LatheAxesFromTheWorldTheObjectOrItsEnds)
 {
     PreferenceStore& preferences = application.preferences();
+    *preferences.prefIntAddress(SettingsGroup::Lathe, "Sections") = 1;
     *preferences.prefFloatAddress(SettingsGroup::Lathe, "Degrees") = 90;
     *preferences.prefFloatAddress(SettingsGroup::Lathe, "Merge Tolerance") = 0;
     Shape* single = addPoints({ Point3D(1, 0, 0) });
