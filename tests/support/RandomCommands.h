@@ -55,13 +55,24 @@ constexpr Command kNotSceneEdits[] = {
     Command::RenderExternal, // starts another program
     Command::SaveAllSettings, Command::LoadAllSettings,
     Command::PanView, Command::ZoomView, Command::RotateView, Command::OrlenStyleViewManipulation,
+    Command::OpenRecentFile0, Command::OpenRecentFile1, Command::OpenRecentFile2, Command::OpenRecentFile3,
+    Command::OpenRecentFile4,
+    Command::FirstFileEntry, Command::LastFileEntry, // load the data folder's custom primitives
 };
+
+// What the options dialogs run after a change, and the other ids the table
+// does not name: a user reaches them as well.
+#define VANTO_RANDOM_COMMANDS_UNLISTED(name, id) Command::name,
+constexpr Command kUnlistedCommands[] = { VANTO_UNLISTED_COMMANDS(VANTO_RANDOM_COMMANDS_UNLISTED) };
+#undef VANTO_RANDOM_COMMANDS_UNLISTED
 
 // Commands that change the scene without an undo step by design: stepping
 // the shown level is display state like the selection; groups and the
-// objects' axes have no undo either. Repeat runs whichever of them ran last.
+// objects' axes have no undo either, nor settings applied (the colour
+// settings give the default material its colours). Repeat runs whichever
+// of them ran last.
 constexpr Command kUnrecordedByDesign[] = {
-    Command::GroupSelection,
+    Command::GroupSelection, Command::ApplyColorSettings,
     Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
     Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
     Command::Repeat,
@@ -82,6 +93,16 @@ inline std::vector<int> sessionCommands()
         if (!listed(kNotSceneEdits, id))
             ids.push_back(id);
     }
+    return ids;
+}
+
+// The session's commands, then the unlisted ones that may run unattended.
+inline std::vector<int> everyUnattendedCommand()
+{
+    std::vector<int> ids = sessionCommands();
+    for (const Command command : kUnlistedCommands)
+        if (!listed(kNotSceneEdits, commandNumber(command)))
+            ids.push_back(commandNumber(command));
     return ids;
 }
 
