@@ -1,8 +1,9 @@
-// Every command of the table, run once in each selection mode on a scene
-// made for it: where it records a step, Undo must bring back exactly the
-// scene and selection before it and Redo exactly those after it; where it
-// records none, it may change the scene only if it is one of the commands
-// without an undo step by design. With a step of the shown level between
+// Every command of the table, and every unlisted one the options dialogs
+// run, once in each selection mode on a scene made for it: where it records
+// a step, Undo must bring back exactly the scene and selection before it
+// and Redo exactly those after it; where it records none, it may change
+// the scene only if it is one of the commands without an undo step by
+// design. With a step of the shown level between
 // the command and its undo, the geometry must come back all the same.
 #include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
@@ -173,6 +174,6 @@ TEST_P(CommandUndoEveryCommand, UndoAfterALevelStepKeepsTheShownLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TableCommands, CommandUndoEveryCommand, ::testing::ValuesIn(random_commands::sessionCommands()));
+    TableCommands, CommandUndoEveryCommand, ::testing::ValuesIn(random_commands::everyUnattendedCommand()));
 
 } // namespace

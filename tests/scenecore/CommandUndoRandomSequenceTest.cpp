@@ -11,6 +11,7 @@
 #include "scenecore/URChangeGeometry.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/LevelRebuildMatch.h"
 #include "support/LiveSelection.h"
 #include "support/RandomCommands.h"
 #include "support/UndoSnapshot.h"
@@ -33,13 +34,15 @@ namespace {
 // A seed and the number of steps it runs; with UV views beside the 3-D
 // pane, the objects have UV proxies for the UV commands to work on; with
 // tool starts, a quarter of the steps start a tool; a replay, when given,
-// takes the place of the seed's steps.
+// takes the place of the seed's steps; with strokes, a quarter of the steps
+// paint a stroke or step the shown level.
 struct Sequence {
     unsigned seed;
     int steps;
     bool withUvViews = false;
     bool withToolStarts = false;
     std::string replay = {};
+    bool withStrokes = false;
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* out)
@@ -48,7 +51,8 @@ void PrintTo(const Sequence& sequence, std::ostream* out)
         *out << "replay " << sequence.replay;
     else
         *out << "seed " << sequence.seed << ", " << sequence.steps << " steps";
-    *out << (sequence.withUvViews ? ", UV views" : "") << (sequence.withToolStarts ? ", tool starts" : "");
+    *out << (sequence.withUvViews ? ", UV views" : "") << (sequence.withToolStarts ? ", tool starts" : "")
+         << (sequence.withStrokes ? ", strokes and level steps" : "");
 }
 
 class CommandUndoRandomSequence : public CommandSceneTest, public ::testing::WithParamInterface<Sequence> {
@@ -60,6 +64,10 @@ protected:
     void SetUp() override
     {
         coreSettings().undoLevelLimit = 4 * GetParam().steps + 10;
+        // Strokes and level steps stay on the levels where patches meet
+        // levels over levels, and the sessions stay short.
+        if (GetParam().withStrokes)
+            coreSettings().maxSubdivisionLevel = 2;
         manipulatorEditMode = false;
         URChangeGeometry::checkRegions = true;
     }
@@ -107,6 +115,25 @@ protected:
     // Undo may leave the selection as it finds it, but never on something it
     // took out.
     ::testing::AssertionResult selectionIsLive() const { return ::selectionIsLive(selection, objects); }
+
+    // Whatever views the user changed since a depth was first reached, the
+    // levels up to the shown one that an undo or redo leaves must be those a
+    // rebuild over the base makes, standing where the rebuild puts them with
+    // the displacement they hold.
+    ::testing::AssertionResult levelsAsRebuilt() const
+    {
+        const Array<Shape*>& shapes = objects.shapes3D();
+        for (int i = 0; i < shapes.count; ++i) {
+            const Shape& shape = *shapes[i];
+            if (!shape.isEditableMesh() || shape.currentLevel() == 0)
+                continue;
+            if (const std::string unlike = level_rebuild_match::unlikeARebuildWhereShown(shape, shape.currentLevel());
+                !unlike.empty())
+                return ::testing::AssertionFailure()
+                    << "object " << i << " shown at level " << shape.currentLevel() << ": " << unlike;
+        }
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTheSceneAfterIt)
@@ -119,6 +146,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
     session.offerImports(writeImports());
     if (GetParam().withToolStarts)
         session.startToolsOften();
+    if (GetParam().withStrokes)
+        session.paintAndStepLevelsOften();
     cube();
     edits.clear();
     // What the walk knows of each depth of the undo list: the scene found
@@ -190,6 +219,8 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
                 << state.differenceFrom(*whole) << ", " << context(std::string(when) + " straight after the step");
         if (auto live = selectionIsLive(); !live)
             return live << context(when);
+        if (auto rebuilt = levelsAsRebuilt(); !rebuilt)
+            return rebuilt << ", " << context(where);
         return ::testing::AssertionSuccess();
     };
     auto stepHistory = [&](Command command, const char* when) {
@@ -286,12 +317,12 @@ TEST_P(CommandUndoRandomSequence, EveryStepUndoesToTheSceneBeforeItAndRedoesToTh
 
 constexpr int kMaximumReplaySteps = 1000;
 
-std::vector<Sequence> seeds(
-    unsigned first, unsigned count, int steps, bool withUvViews = false, bool withToolStarts = false)
+std::vector<Sequence> seeds(unsigned first, unsigned count, int steps, bool withUvViews = false,
+    bool withToolStarts = false, bool withStrokes = false)
 {
     std::vector<Sequence> list;
     for (unsigned seed = first; seed < first + count; ++seed)
-        list.push_back({ seed, steps, withUvViews, withToolStarts });
+        list.push_back({ seed, steps, withUvViews, withToolStarts, {}, withStrokes });
     return list;
 }
 
@@ -319,6 +350,9 @@ INSTANTIATE_TEST_SUITE_P(UvViewsSeedsFrom1, CommandUndoRandomSequence, ::testing
 // Sessions where undo and redo often run beneath a tool or in edit mode.
 INSTANTIATE_TEST_SUITE_P(
     ToolStartSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 200, 60, false, true)));
+// Sessions that paint strokes on the shown levels and step the levels often.
+INSTANTIATE_TEST_SUITE_P(
+    StrokeSeedsFrom1, CommandUndoRandomSequence, ::testing::ValuesIn(seeds(1, 40, 60, false, false, true)));
 // Failed seeds cut down to the fewest steps that still failed.
 const Sequence kCutDownSeeds[] = {
     // Seeds 197 and 150: Unsubdivide leaves level 1 built above the shown

@@ -16,7 +16,6 @@
 #include <initializer_list>
 #include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,24 +42,6 @@ constexpr Command kEdits[] = {
     Command::Flatten, Command::SpinEdge, Command::Break, Command::Triangulate, Command::FillHole,
     Command::Merge, Command::ReverseNormals,
 };
-
-// Empty when shape's levels are a rebuild's, else what differs.
-std::string unlikeARebuildWhereShown(const Shape& shape)
-{
-    Distance anyLevel;
-    std::string unlike = unlikeARebuild(shape, anyLevel);
-    if (!unlike.empty())
-        return unlike;
-    Shape fresh;
-    copyBase(shape, fresh);
-    fresh.setLevel(shape.topLevel());
-    const Distance apart = shownLevelsApart(shape, fresh);
-    if (apart.ulps == 0)
-        return std::string();
-    std::ostringstream out;
-    out << "a shown corner stands " << apart.absolute << " (" << apart.ulps << " ulps) from its rebuilt place";
-    return out.str();
-}
 
 class LevelUndoExactness : public CommandSceneTest, public ::testing::WithParamInterface<Session> {
 protected:
@@ -124,14 +105,14 @@ private:
 TEST_P(LevelUndoExactness, EveryStepLeavesTheShownLevelsAsARebuild)
 {
     Shape* ball = creasedSphere();
-    ASSERT_EQ(unlikeARebuildWhereShown(*ball), "");
+    ASSERT_EQ(unlikeARebuildWhereShown(*ball, ball->topLevel()), "");
     std::mt19937 random(GetParam().seed);
     std::string trace;
     for (int step = 0; step < GetParam().steps; ++step) {
         const std::string what = randomStep(*ball, random);
         trace += std::to_string(step) + ": " + what + ", level " + std::to_string(ball->currentLevel()) + "\n";
         ASSERT_TRUE(shapes().contains(ball)) << trace;
-        ASSERT_EQ(unlikeARebuildWhereShown(*ball), "") << trace;
+        ASSERT_EQ(unlikeARebuildWhereShown(*ball, ball->topLevel()), "") << trace;
     }
 }
 

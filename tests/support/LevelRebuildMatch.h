@@ -253,23 +253,17 @@ void expectSavingLeavesPatchedLevelsAsShown(AddCube addCube, Save save, Clear cl
     }
 }
 
-// Empty when every built level of shape has a rebuild's counts, crease
-// flags and stencils (the same terms, face points summed in, whatever
-// their order), else what differs first; apart takes the largest distance
-// of a corner from its rebuilt place, which the order of the terms alone
-// decides.
-inline std::string unlikeARebuild(const Shape& shape, Distance& apart)
+// Empty when shape has every level of fresh, levels built over a copy of
+// its base (unlikeARebuild builds them as deep as shape's), with its
+// counts, crease flags and stencils (the same terms, face points summed
+// in, whatever their order), else what differs first; apart takes the
+// largest distance of a corner from its rebuilt place, which the order of
+// the terms alone decides.
+inline std::string unlikeARebuildOf(const Shape& shape, const Shape& fresh, Distance& apart)
 {
-    Shape fresh;
-    copyBase(shape, fresh);
-    fresh.setLevel(shape.topLevel());
     std::ostringstream out;
-    if (fresh.topLevel() != shape.topLevel()) {
-        out << "top level " << shape.topLevel() << ", rebuilt " << fresh.topLevel();
-        return out.str();
-    }
     std::unordered_map<int, int> belowToRebuilt; // vertex slots of the level below
-    for (int level = 1; level <= shape.topLevel(); ++level) {
+    for (int level = 1; level <= fresh.topLevel(); ++level) {
         const LevelView patched = shape.levelView(level);
         const LevelView rebuilt = fresh.levelView(level);
         const int counts[3][2] = { { patched.liveVertexCount(), rebuilt.vertexCount() },
@@ -306,6 +300,16 @@ inline std::string unlikeARebuild(const Shape& shape, Distance& apart)
             belowToRebuilt[patchedSlots[i]] = rebuiltSlots[i];
     }
     return std::string();
+}
+
+inline std::string unlikeARebuild(const Shape& shape, Distance& apart)
+{
+    Shape fresh;
+    copyBase(shape, fresh);
+    fresh.setLevel(shape.topLevel());
+    if (fresh.topLevel() != shape.topLevel())
+        return "top level " + std::to_string(shape.topLevel()) + ", rebuilt " + std::to_string(fresh.topLevel());
+    return unlikeARebuildOf(shape, fresh, apart);
 }
 
 // Where rows differ from those of levels built afresh over a copy of the
@@ -363,6 +367,49 @@ inline Distance shownLevelsApart(const Shape& shape, const Shape& rebuilt)
     for (int level = 1; level <= shape.currentLevel() && level <= rebuilt.topLevel(); ++level)
         farthest.widen(distanceOf(childCorners(shape, level), childCorners(rebuilt, level)));
     return farthest;
+}
+
+// Each level vertex of fresh, levels built over a copy of shape's base,
+// takes the displacement its counterpart on shape holds (counterparts found
+// as corners of the same base face's children), and fresh's positions are
+// evaluated again.
+inline void carryDisplacement(const Shape& shape, Shape& fresh)
+{
+    for (int level = 1; level <= shape.topLevel() && level <= fresh.topLevel(); ++level) {
+        const LevelView own = shape.levelView(level);
+        const std::vector<int> ownSlots = childCornerSlots(shape, level);
+        const std::vector<int> rebuiltSlots = childCornerSlots(fresh, level);
+        for (size_t i = 0; i < ownSlots.size() && i < rebuiltSlots.size(); ++i)
+            if (own.holdsDisplacement(ownSlots[i]))
+                fresh.storeLevelDisplacement(level, rebuiltSlots[i], own.displacement(ownSlots[i]));
+    }
+    fresh.renewPositions();
+}
+
+// Empty when shape's levels 1 .. depth are a rebuild's (unlikeARebuildOf)
+// and its shown ones stand, to the bit, where levels built afresh over a
+// copy of the base put them, each level vertex displaced as on shape; else
+// what differs.
+inline std::string unlikeARebuildWhereShown(const Shape& shape, int depth)
+{
+    Shape fresh;
+    copyBase(shape, fresh);
+    fresh.setLevel(depth);
+    if (fresh.topLevel() != depth || shape.topLevel() < depth)
+        return "top level " + std::to_string(shape.topLevel()) + ", rebuilt " + std::to_string(fresh.topLevel())
+            + " of " + std::to_string(depth);
+    Distance anyLevel;
+    std::string unlike = unlikeARebuildOf(shape, fresh, anyLevel);
+    if (!unlike.empty())
+        return unlike;
+    if (shape.hasDisplacement())
+        carryDisplacement(shape, fresh);
+    const Distance apart = shownLevelsApart(shape, fresh);
+    if (apart.ulps == 0)
+        return std::string();
+    std::ostringstream out;
+    out << "a shown corner stands " << apart.absolute << " (" << apart.ulps << " ulps) from its rebuilt place";
+    return out.str();
 }
 
 } // namespace level_rebuild_match

@@ -16,9 +16,13 @@
 #include "scenecore/SceneObjectManager.h"
 #include "scenecore/SceneSelectionManager.h"
 #include "scenecore/SelectionMode.h"
+#include "scenecore/URpaintDisplacement.h"
 #include "shapes/Shape.h"
 #include "support/GLTestContext.h"
 #include "support/SceneFixture.h"
+#include "tools/Brush.h"
+#include "tools/DisplacementFunctions.h"
+#include "tools/DisplacementStroke.h"
 #include "tools/SceneToolManager.h"
 
 #include <algorithm>
@@ -51,13 +55,24 @@ constexpr Command kNotSceneEdits[] = {
     Command::RenderExternal, // starts another program
     Command::SaveAllSettings, Command::LoadAllSettings,
     Command::PanView, Command::ZoomView, Command::RotateView, Command::OrlenStyleViewManipulation,
+    Command::OpenRecentFile0, Command::OpenRecentFile1, Command::OpenRecentFile2, Command::OpenRecentFile3,
+    Command::OpenRecentFile4,
+    Command::FirstFileEntry, Command::LastFileEntry, // load the data folder's custom primitives
 };
+
+// What the options dialogs run after a change, and the other ids the table
+// does not name: a user reaches them as well.
+#define VANTO_RANDOM_COMMANDS_UNLISTED(name, id) Command::name,
+constexpr Command kUnlistedCommands[] = { VANTO_UNLISTED_COMMANDS(VANTO_RANDOM_COMMANDS_UNLISTED) };
+#undef VANTO_RANDOM_COMMANDS_UNLISTED
 
 // Commands that change the scene without an undo step by design: stepping
 // the shown level is display state like the selection; groups and the
-// objects' axes have no undo either. Repeat runs whichever of them ran last.
+// objects' axes have no undo either, nor settings applied (the colour
+// settings give the default material its colours). Repeat runs whichever
+// of them ran last.
 constexpr Command kUnrecordedByDesign[] = {
-    Command::GroupSelection,
+    Command::GroupSelection, Command::ApplyColorSettings,
     Command::ManipulatorEditModeToggle, Command::SetObjectAxis, Command::RecenterObjectAxis,
     Command::Subdivide, Command::Unsubdivide, Command::ToggleCurrentSubdivision,
     Command::Repeat,
@@ -78,6 +93,16 @@ inline std::vector<int> sessionCommands()
         if (!listed(kNotSceneEdits, id))
             ids.push_back(id);
     }
+    return ids;
+}
+
+// The session's commands, then the unlisted ones that may run unattended.
+inline std::vector<int> everyUnattendedCommand()
+{
+    std::vector<int> ids = sessionCommands();
+    for (const Command command : kUnlistedCommands)
+        if (!listed(kNotSceneEdits, commandNumber(command)))
+            ids.push_back(commandNumber(command));
     return ids;
 }
 
@@ -150,6 +175,9 @@ public:
     void offerImports(std::vector<std::string> paths) { imports = std::move(paths); }
     // From now on a quarter of the steps start a tool (kToolStarts).
     void startToolsOften() { toolStartsOften = true; }
+    // From now on a quarter of the steps paint a stroke on an object's shown
+    // level or step the shown level of the selected objects up or down.
+    void paintAndStepLevelsOften() { levelStepsAndStrokesOften = true; }
 
     // Answers the command id run, or -1 for a selection, option, key or load.
     int step()
@@ -165,6 +193,17 @@ public:
         }
         if (toolStartsOften && pick(4) == 0)
             return runCommand(commandNumber(kToolStarts[pick(int(std::size(kToolStarts)))]));
+        if (levelStepsAndStrokesOften && pick(4) == 0) {
+            switch (pick(4)) {
+            case 0:
+                return runCommand(commandNumber(Command::Subdivide));
+            case 1:
+                return runCommand(commandNumber(Command::Unsubdivide));
+            default:
+                paintAStroke();
+                return -1;
+            }
+        }
         switch (pick(imports.empty() ? 7 : 8)) {
         case 0:
             changeSelection();
@@ -197,7 +236,9 @@ public:
     // a selection (objects and elements by their place in the lists),
     // "o<option>:<value>" for an option (its place in kOptionChanges),
     // "m<edit>:<material>[:<shade>]" for a materials window edit,
-    // "i<file>" for a file loaded into the scene, "e" for Escape.
+    // "i<file>" for a file loaded into the scene, "e" for Escape,
+    // "p<object>.<face>[-]" for a stroke on a face of the object's shown
+    // level (- inverted).
     std::string replay() const { return log.str(); }
 
 private:
@@ -243,6 +284,12 @@ private:
         case 'i':
             loadIntoScene(number(text + 1));
             return -1;
+        case 'p': {
+            const int shape = number(text + 1);
+            const int face = number(rest + 1);
+            paintStroke(shape, face, *rest == '-');
+            return -1;
+        }
         default:
             return runCommand(number(text));
         }
@@ -368,6 +415,63 @@ private:
         controller.commandManager().importIntoScene(String(imports[size_t(chosen)].c_str()), problem);
     }
 
+    // A stroke on a face of an object's shown level, either way.
+    void paintAStroke()
+    {
+        const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+        if (shapes.isEmpty())
+            return;
+        const int shape = pick(shapes.count);
+        const int faces = shapes[shape]->levelView(shapes[shape]->currentLevel()).faceCount();
+        paintStroke(shape, faces > 0 ? pick(faces) : 0, pick(2) == 0);
+    }
+
+    // A push stroke of three samples centred on the face (a slot of the
+    // object's shown level), recorded as the displacement tool records its
+    // strokes; the brush reaches past the face's corners. A face that cannot
+    // be painted (or an object that is not an unlocked mesh) paints nothing.
+    void paintStroke(int shapeIndex, int face, bool invert)
+    {
+        log << "p" << shapeIndex << '.' << face << (invert ? "- " : " ");
+        const Array<Shape*>& shapes = controller.objectManager().shapes3D();
+        if (shapeIndex < 0 || shapeIndex >= shapes.count)
+            return;
+        Shape& shape = *shapes[shapeIndex];
+        if (!shape.isEditableMesh() || shape.hasFlag(kLocked))
+            return;
+        DisplacementStroke stroke;
+        stroke.begin(shape);
+        DisplacementSurface& surface = stroke.surface();
+        if (face < 0 || face >= surface.faceCount() || !surface.isPaintable(face)) {
+            stroke.end();
+            return;
+        }
+        SampleFootprint footprint;
+        footprint.face = face;
+        footprint.centre = surface.faceCentroid(face);
+        footprint.normal = stroke.startFaceNormal(face);
+        footprint.up = Point3D(0, 1, 0);
+        const LevelView view = surface.view();
+        footprint.fill = 2 * view.position(view.faceVertex(face, 0)).distanceTo(footprint.centre);
+        Brush brush;
+        brush.setWorldRadius(footprint.fill);
+        brush.setStrength(50);
+        BrushSample sample;
+        sample.face = face;
+        sample.point = footprint.centre;
+        sample.normal = footprint.normal;
+        sample.radius = footprint.fill;
+        sample.invert = invert;
+        DisplacementPush push;
+        for (int i = 0; i < 3; ++i) {
+            stroke.gather(brush, footprint);
+            push.apply(surface, stroke, sample);
+            surface.followMoves(stroke.visitedFaces());
+        }
+        if (URpaintDisplacement* record = stroke.end())
+            controller.commandManager().recordUndo(record);
+    }
+
     void changeOption(int chosen, int value)
     {
         log << "o" << chosen << ':' << value << ' ';
@@ -389,6 +493,7 @@ private:
     std::vector<int> commands;
     std::vector<std::string> imports;
     bool toolStartsOften = false;
+    bool levelStepsAndStrokesOften = false;
     bool replaying = false;
     std::vector<std::string> script;
     size_t next = 0;
