@@ -228,6 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, HeldViewKeys,
 struct HeldToolKey {
     const char* name;
     unsigned long keysym;
+    Qt::Key key;
     std::function<Tool*(SceneToolManager&)> tool;
 };
 
@@ -250,19 +251,23 @@ TEST_P(HeldToolKeys, GiveTheirManipulatorOnlyWhileHeld)
     QObject::connect(&duringHold, &QTimer::timeout,
         [&] { heldGaveIt |= !tools().activeTools().isEmpty() && tools().activeTools()[0] == manipulator; });
     duringHold.start(kLookDuringHoldMs);
+    KeysReceived held(&viewport(), row.key);
     holdOnViewport({ row.keysym }, std::get<1>(GetParam()));
     duringHold.stop();
     EXPECT_TRUE(heldGaveIt);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !tools().activeTools().isEmpty() && tools().activeTools()[0] == before; }, kWindowPatienceMs))
-        << "the release gives the tool before back";
+    ASSERT_TRUE(held.waitForReleases(1));
+    ASSERT_FALSE(tools().activeTools().isEmpty());
+    EXPECT_EQ(tools().activeTools()[0], before) << "the release gives the tool before back";
+    // A repeat taken for a tap may give the tool before back for a moment,
+    // too short for a look to see.
+    EXPECT_EQ(held.unrepeated(), kWhole) << "the hold reaches the view as one press and one release";
 }
 
 const HeldToolKey kHeldToolKeys[] = {
-    { "W", XK_w, [](SceneToolManager& tools) -> Tool* { return &tools.moveManipulator(); } },
-    { "E", XK_e, [](SceneToolManager& tools) -> Tool* { return &tools.rotateManipulator(); } },
-    { "R", XK_r, [](SceneToolManager& tools) -> Tool* { return &tools.scaleManipulator(); } },
-    { "T", XK_t, [](SceneToolManager& tools) -> Tool* { return &tools.universalManipulator(); } },
+    { "W", XK_w, Qt::Key_W, [](SceneToolManager& tools) -> Tool* { return &tools.moveManipulator(); } },
+    { "E", XK_e, Qt::Key_E, [](SceneToolManager& tools) -> Tool* { return &tools.rotateManipulator(); } },
+    { "R", XK_r, Qt::Key_R, [](SceneToolManager& tools) -> Tool* { return &tools.scaleManipulator(); } },
+    { "T", XK_t, Qt::Key_T, [](SceneToolManager& tools) -> Tool* { return &tools.universalManipulator(); } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, HeldToolKeys,
@@ -324,6 +329,18 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([list, row] { return list->currentItem() == row && list->hasFocus(); }, kWindowPatienceMs));
     }
+    qsMaterialsWindow* openMaterials()
+    {
+        EXPECT_TRUE(menus.choose(Command::MaterialEditor));
+        return window.findChild<qsMaterialsWindow*>();
+    }
+    static QPushButton* newMaterialButton(qsMaterialsWindow& materials)
+    {
+        for (QPushButton* button : materials.findChildren<QPushButton*>())
+            if (button->text() == "New")
+                return button;
+        return nullptr;
+    }
     int boundKey(Command command)
     {
         int key = -1;
@@ -381,13 +398,12 @@ TEST_F(ToolWindowKeys, AKeyTappedTwiceOnAKeyboardSettingsRowBindsItThenAsksToTak
 // there; a tap after choosing again must.
 TEST_F(ToolWindowKeys, DeleteTappedInTheMaterialsWindowRemovesEachChosenMaterial)
 {
-    ASSERT_TRUE(menus.choose(Command::MaterialEditor));
-    auto* materials = window.findChild<qsMaterialsWindow*>();
+    qsMaterialsWindow* materials = openMaterials();
     ASSERT_TRUE(materials);
-    for (QPushButton* button : materials->findChildren<QPushButton*>())
-        if (button->text() == "New")
-            for (int made = 0; made < 2; ++made)
-                QTest::mouseClick(button, Qt::LeftButton);
+    QPushButton* newButton = newMaterialButton(*materials);
+    ASSERT_TRUE(newButton);
+    for (int made = 0; made < 2; ++made)
+        QTest::mouseClick(newButton, Qt::LeftButton);
     const Array<Material*>& made = controller().objectManager().materials();
     ASSERT_EQ(made.count, 2);
     KeysReceived deletes(materials, Qt::Key_Delete);
@@ -400,20 +416,16 @@ TEST_F(ToolWindowKeys, DeleteTappedInTheMaterialsWindowRemovesEachChosenMaterial
         ASSERT_TRUE(deletes.waitForReleases(2 - left)) << "the tap's release reaches the window";
         EXPECT_EQ(made.count, left);
     }
-    EXPECT_EQ(deletes.unrepeated(), deletes.events());
+    EXPECT_EQ(deletes.unrepeated(), deletes.events()) << "no tap is taken for a repeat";
 }
 
 // Space presses a button as it is let go, so a button of a tool window
 // pressed by a key shows a release lost on the way.
 TEST_F(ToolWindowKeys, SpaceTappedOnTheMaterialsWindowsNewButtonMakesAMaterialEachTime)
 {
-    ASSERT_TRUE(menus.choose(Command::MaterialEditor));
-    auto* materials = window.findChild<qsMaterialsWindow*>();
+    qsMaterialsWindow* materials = openMaterials();
     ASSERT_TRUE(materials);
-    QPushButton* newButton = nullptr;
-    for (QPushButton* button : materials->findChildren<QPushButton*>())
-        if (button->text() == "New")
-            newButton = button;
+    QPushButton* newButton = newMaterialButton(*materials);
     ASSERT_TRUE(newButton);
     materials->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(materials->window(), kWindowPatienceMs));
@@ -446,7 +458,7 @@ TEST_F(ToolWindowKeys, DeleteTappedInTheButtonEditorRemovesEachChosenButton)
         ASSERT_TRUE(deletes.waitForReleases(deleted)) << "the tap's release reaches the editor";
         EXPECT_EQ(pages[0]->buttons.count, buttons - deleted);
     }
-    EXPECT_EQ(deletes.unrepeated(), deletes.events());
+    EXPECT_EQ(deletes.unrepeated(), deletes.events()) << "no tap is taken for a repeat";
 }
 
 } // namespace
