@@ -10,6 +10,9 @@ namespace {
 // reaches the program within this time even on a loaded machine, while a
 // real release held back this long is still too short a wait to notice.
 constexpr int kPairPatienceMs = 40;
+// A coarse timer may fire this much after its time with the program idle;
+// any later, the program was busy meanwhile.
+constexpr int kTimerLeewayMs = kPairPatienceMs / 20 + 1;
 
 std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& event, bool autoRepeat)
 {
@@ -89,7 +92,7 @@ bool qtAutoRepeatPairs::eventFilter(QObject* watched, QEvent* event)
 // more, while that input is read.
 void qtAutoRepeatPairs::patienceEnded()
 {
-    if (!waitedAgain && heldFor.elapsed() >= 2 * kPairPatienceMs) {
+    if (!waitedAgain && heldFor.elapsed() > kPairPatienceMs + kTimerLeewayMs) {
         waitedAgain = true;
         patience.start();
         return;

@@ -3,7 +3,13 @@
 // Qt before X, whose headers define names Qt's own use.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
+
+namespace {
+// X's headers take this name for a macro of their own.
+constexpr QEvent::Type kKeyReleaseEvent = QEvent::KeyRelease;
+} // namespace
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -18,38 +24,46 @@ constexpr int kRepeatIntervalMs = 40;
 constexpr int kKeyGapMs = 30;
 constexpr int kDeliveryPatienceMs = 10000;
 
-// Watches the key events this program reads from the server, before the
-// toolkit handles them: when the release of a repeat is read, its press
-// is sent at once, so that it arrives only after the toolkit looked behind
-// the release.
-class RepeatRelay : public QAbstractNativeEventFilter {
+// Watches the key events of a repeat this program reads: when the
+// toolkit hands on the release of a repeat, it has already looked behind
+// it for a press, so the press sent at once arrives too late to be seen
+// there. The application's filters installed earlier, such as the
+// program's own pairing, see the release only after this one.
+class RepeatRelay : public QObject, public QAbstractNativeEventFilter {
 public:
     RepeatRelay(Display* display, unsigned int keycode)
         : display(display)
         , keycode(keycode)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
     ~RepeatRelay() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != kKeyReleaseEvent || !watched->isWindowType() || !event->spontaneous() || pressSent)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->nativeScanCode() != keycode || key->timestamp() != press.xkey.time)
+            return false;
+        pressSent = true;
+        // No wait for the server: its answer would bring the press along.
+        XSendEvent(display, press.xkey.window, False, 0, &press);
+        XFlush(display);
+        return false;
+    }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
     {
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const int type = event->response_type & 0x7f;
-        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
             return false;
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        if (key->detail != keycode || key->time != press.xkey.time)
-            return false;
-        if (type == XCB_KEY_RELEASE) {
-            // No wait for the server: its answer would bring the press along.
-            XSendEvent(display, press.xkey.window, False, 0, &press);
-            XFlush(display);
-        } else {
+        if (key->detail == keycode && key->time == press.xkey.time)
             pressRead = true;
-        }
         return false;
     }
 
@@ -58,6 +72,7 @@ public:
     bool repeat(XEvent release, const XEvent& pressAfter)
     {
         press = pressAfter;
+        pressSent = false;
         pressRead = false;
         XSendEvent(display, release.xkey.window, False, 0, &release);
         XFlush(display);
@@ -68,6 +83,7 @@ private:
     Display* display;
     unsigned int keycode;
     XEvent press {};
+    bool pressSent = false;
     bool pressRead = false;
 };
 

@@ -26,7 +26,7 @@ private:
 
 // A key held at the server whose repeats reach this program split: each
 // repeat is a release and a press with one time stamp, and the press is
-// sent only when the program reads the release. The toolkit
+// sent only once the toolkit has handed the release on. The toolkit
 // marks a repeat only when it finds the press already waiting behind the
 // release, so here nothing but the program's own pairing tells the repeats
 // from taps; on a busy machine the server's own repeats come so at times.

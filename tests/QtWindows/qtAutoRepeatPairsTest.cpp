@@ -22,6 +22,8 @@ constexpr quint32 kScanCodeA = 38;
 constexpr quint32 kScanCodeB = 56;
 // Longer than the pairing waits for the press of a pair.
 constexpr int kPastPatienceMs = 150;
+// Past the pairing's wait, but not twice past it.
+constexpr int kShortBusyMs = 60;
 
 class KeyRecorder : public QWidget {
 public:
@@ -97,6 +99,10 @@ const PairingCase kPairingCases[] = {
         { "press A", "release A repeat", "press A repeat", "release A" } },
     { "ThePressOfARepeatReadAfterTheProgramWasBusy",
         { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0, kPastPatienceMs },
+            { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
+        { "press A", "release A repeat", "press A repeat", "release A" } },
+    { "ThePressOfARepeatReadAfterTheProgramWasBusyForLessThanTwoWaits",
+        { { QEvent::KeyPress, kScanCodeA, 1000, 0 }, { QEvent::KeyRelease, kScanCodeA, 1660, 0, kShortBusyMs },
             { QEvent::KeyPress, kScanCodeA, 1660, 0 }, { QEvent::KeyRelease, kScanCodeA, 1700, 0 } },
         { "press A", "release A repeat", "press A repeat", "release A" } },
     { "TwoTapsInQuickSuccession",
