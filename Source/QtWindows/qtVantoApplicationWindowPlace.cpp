@@ -50,7 +50,8 @@ bool qtTitleBarKeeper::eventFilter(QObject* watched, QEvent* event)
     if (watched == &window && event->type() == QEvent::Show && window.windowHandle()) {
         window.removeEventFilter(this);
         window.windowHandle()->installEventFilter(this);
-    } else if (watched == window.windowHandle() && event->type() == QEvent::Expose && window.windowHandle()->isExposed()) {
+    } else if (watched == window.windowHandle() && event->type() == QEvent::Expose
+        && window.windowHandle()->isExposed()) {
         window.windowHandle()->removeEventFilter(this);
         keepTitleBarOnScreen();
     }

@@ -127,8 +127,8 @@ QMargins ScreenUser::frameOf(unsigned long window) const
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining,
-            &data)
+    if (XGetWindowProperty(
+            display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data)
         != 0)
         return QMargins();
     QMargins frame;

@@ -64,8 +64,8 @@ protected:
     void waitForFloatingDocks(qtApplicationWindow& window)
     {
         for (QDockWidget* dock : floatingDocks(window))
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return screen.areaOf(dock->winId()).size() == dock->size(); }, kFramePatienceMs))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return screen.areaOf(dock->winId()).size() == dock->size(); }, kFramePatienceMs))
                 << dock->windowTitle().toStdString();
     }
 
