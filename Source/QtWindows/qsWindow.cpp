@@ -15,6 +15,9 @@
 #include <QScrollArea>
 #include <QVector>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // Where a floating dock goes: near the main window's left or right top
@@ -58,32 +61,78 @@ bool overlapsAny(const QRect& frame, const QVector<QRect>& others)
     return false;
 }
 
+// Windows that overlap no other floating window keep this much apart.
+constexpr int kFloatingGap = 20;
+
+// The tops of the rows over the view a floating dock may take: the usual
+// row, then the row just below each floating window, top down.
+QVector<int> rowTops(const QRect& usual, const QRect& view, const QVector<QRect>& floating)
+{
+    QVector<int> tops { usual.top() };
+    for (const QRect& other : floating) {
+        const int top = other.bottom() + 1 + kFloatingGap;
+        if (top > usual.top() && top + usual.height() <= view.bottom() + 1)
+            tops.append(top);
+    }
+    std::sort(tops.begin(), tops.end());
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    return tops;
+}
+
+// Whether the frame would hide another wholly, or open on top of another's
+// corner, where the two read as one window.
+bool coversAnother(const QRect& frame, const QVector<QRect>& others)
+{
+    for (const QRect& other : others) {
+        const QPoint apart = other.topLeft() - frame.topLeft();
+        if (frame.contains(other) || (std::abs(apart.x()) < kFloatingGap && std::abs(apart.y()) < kFloatingGap))
+            return true;
+    }
+    return false;
+}
+
+// With no free place left, windows cascade down and across from the first
+// place, each leaving the corners of those under it in sight.
+QPoint cascadedPlace(const QRect& first, const QRect& view, const QVector<QRect>& floating)
+{
+    QRect tried = first;
+    while (coversAnother(tried, floating)) {
+        const QRect next = tried.translated(kFloatingGap, kFloatingGap);
+        if (next.bottom() > view.bottom() || next.right() > view.right())
+            break;
+        tried = next;
+    }
+    return tried.topLeft();
+}
+
 // The usual place of a floating dock lies over the dock column on its side.
 // Where it would hide another dock, the dock goes over the view between the
-// columns instead, at the first place from the chosen side across that
-// hides no dock; with none, at the usual place when that hides only
-// floating docks, else on the chosen side of the view.
+// columns instead, at the first place that hides no dock: from the chosen
+// side across, in the usual row and then in the rows below the floating
+// windows, top down; with none free, cascaded over the others from the
+// chosen side of the view.
 QPoint placeClearOfDocks(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QVector<QRect>& docked,
     const QVector<QRect>& floating)
 {
     if (!overlapsAny(usual, docked) && !overlapsAny(usual, floating))
         return usual.topLeft();
-    const int gap = 20;
-    const int leftmost = view.left() + gap;
-    const int rightmost = view.right() + 1 - usual.width() - gap;
+    const int leftmost = view.left() + kFloatingGap;
+    const int rightmost = view.right() + 1 - usual.width() - kFloatingGap;
     int first = leftmost;
-    int step = usual.width() + gap;
+    int step = usual.width() + kFloatingGap;
     if (choice == OpenWindowsChoice::FloatingRight) {
         first = rightmost;
         step = -step;
     } else if (choice == OpenWindowsChoice::FloatingCenter) {
         first = view.center().x() - usual.width() / 2;
     }
-    QRect frame(QPoint(first, usual.top()), usual.size());
-    for (QRect tried = frame; tried.left() >= leftmost && tried.left() <= rightmost; tried.translate(step, 0))
-        if (!overlapsAny(tried, docked) && !overlapsAny(tried, floating))
-            return tried.topLeft();
-    return overlapsAny(usual, docked) ? frame.topLeft() : usual.topLeft();
+    for (int top : rowTops(usual, view, floating)) {
+        const QRect rowStart(QPoint(first, top), usual.size());
+        for (QRect tried = rowStart; tried.left() >= leftmost && tried.left() <= rightmost; tried.translate(step, 0))
+            if (!overlapsAny(tried, docked) && !overlapsAny(tried, floating))
+                return tried.topLeft();
+    }
+    return cascadedPlace(QRect(QPoint(first, usual.top()), usual.size()), view, floating);
 }
 
 } // namespace

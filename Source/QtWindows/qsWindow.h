@@ -92,8 +92,9 @@ private:
     // goes back to the main window, so the main window still deletes it.
     void leaveDock();
     OpenWindowsChoice placement(int hintHeight);
-    // Moves the floating dock to the choice's place, or beside the docks
-    // where that place would hide one.
+    // Moves the floating dock to the choice's place or, where that place
+    // would hide another dock, to the first free place over the view, row by
+    // row; with none free, cascaded so that it hides no other window wholly.
     void placeFloatingDock(OpenWindowsChoice choice);
     // A scroll area as the only row of a new outer layout; answers the
     // inner widget that the returned layout manages.

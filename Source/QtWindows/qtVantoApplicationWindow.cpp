@@ -1,5 +1,5 @@
 // The main window as the core sees it: redraws, cursors, status, title,
-// geometry, dock layout, colour scheme and desktop opening.
+// dock layout, colour scheme and desktop opening.
 #include "qtVantoApplicationWindow.h"
 
 #include "qsHelpWindow.h"
@@ -15,7 +15,6 @@
 #include <QIcon>
 #include <QPalette>
 #include <QPixmap>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -60,6 +59,7 @@ QUrl desktopUrlFor(const String& text)
 
 qtVantoApplicationWindow::qtVantoApplicationWindow(qtApplicationWindow& window)
     : mainWindow(window)
+    , titleBarKeeper(window)
 {
 }
 
@@ -96,33 +96,6 @@ void qtVantoApplicationWindow::restoreWindowLayout(const Array<char>& layout)
 void qtVantoApplicationWindow::redraw()
 {
     mainWindow.viewport().renderFrame();
-}
-
-void qtVantoApplicationWindow::windowSize(int& width, int& height)
-{
-    width = mainWindow.geometry().width();
-    height = mainWindow.geometry().height();
-}
-
-void qtVantoApplicationWindow::screenSize(int& width, int& height)
-{
-    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
-    width = desktop.width();
-    height = desktop.height();
-}
-
-void qtVantoApplicationWindow::windowPosition(int& x, int& y)
-{
-    x = mainWindow.pos().x();
-    y = mainWindow.pos().y();
-}
-
-void qtVantoApplicationWindow::setWindowGeometry(int x, int y, int width, int height, bool maximized)
-{
-    mainWindow.resize(width, height);
-    mainWindow.move(x, y);
-    if (maximized)
-        mainWindow.showMaximized();
 }
 
 void qtVantoApplicationWindow::setBusyCursor()

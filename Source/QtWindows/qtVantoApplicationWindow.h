@@ -2,19 +2,43 @@
 // the status bar and title, cursors, redraws, geometry, the dock layout,
 // the colour scheme and the desktop's web and file opening.
 // Bodies: qtVantoApplicationWindow.cpp (window, view and status),
-// qtVantoApplicationWindowDialogs.cpp (file dialogs and message box).
+// qtVantoApplicationWindowDialogs.cpp (file dialogs and message box),
+// qtVantoApplicationWindowPlace.cpp (the window's place on the screens).
 #pragma once
 
 #include "scenecore/VantoApplicationWindow.h"
 
 #include <QCursor>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QUrl>
+#include <QVector>
 
 class qtApplicationWindow;
 
 // A text of more than four characters beginning with "http" or "www." is a
 // web address; anything else is a local file.
 QUrl desktopUrlFor(const String& text);
+
+// The frame's corner that shows the title bar (the top titleBarHeight rows
+// of the frame) whole on one of the screens: the frame's own when it does,
+// else moved down or up onto the screen the frame covers most.
+QPoint frameCornerShowingTitleBar(const QRect& frame, int titleBarHeight, const QVector<QRect>& screens);
+
+// Keeps the main window's title bar on a screen at its first showing. The
+// frame a window manager adds is known only once the window is exposed, so
+// a place stored for the client can only then be checked.
+class qtTitleBarKeeper : public QObject {
+public:
+    explicit qtTitleBarKeeper(QWidget& window);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keepTitleBarOnScreen();
+
+    QWidget& window;
+};
 
 class qtVantoApplicationWindow : public VantoApplicationWindow {
 public:
@@ -37,8 +61,10 @@ public:
     void windowSize(int& width, int& height) override;
     // All screens together.
     void screenSize(int& width, int& height) override;
-    // The frame's top-left corner.
+    // The client's top-left corner, without the frame, which is what
+    // setWindowGeometry places: a window opens where it was closed.
     void windowPosition(int& x, int& y) override;
+    // Places the client; once framed, the title bar is kept on a screen.
     void setWindowGeometry(int x, int y, int width, int height, bool maximized) override;
     // Busy cursors stack; each restoreCursor removes one.
     void setBusyCursor() override;
@@ -68,4 +94,5 @@ private:
     QCursor polygonToolCursor;
     QCursor topologyCursor;
     QCursor cutCursor;
+    qtTitleBarKeeper titleBarKeeper;
 };

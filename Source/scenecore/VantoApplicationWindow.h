@@ -37,8 +37,10 @@ public:
     virtual int messageBox(const String& text, bool okOnly);
     virtual void windowSize(int& width, int& height);
     virtual void screenSize(int& width, int& height);
+    // The corner of the window's inside, without the frame: the corner
+    // setWindowGeometry places, so a stored place comes back unchanged.
     virtual void windowPosition(int& x, int& y);
-    // Resizes, then moves, then maximizes when asked.
+    // Sizes and places the window's inside, then maximizes when asked.
     virtual void setWindowGeometry(int x, int y, int width, int height, bool maximized);
     virtual void setBusyCursor();
     virtual void restoreCursor();

@@ -20,6 +20,37 @@ long windowProcessId(Display* display, Window window, Atom pidAtom)
     return pid;
 }
 
+bool isShownWindowOf(Display* display, Window window, Atom pidAtom, long long pid)
+{
+    XWindowAttributes attributes;
+    return windowProcessId(display, window, pidAtom) == pid && XGetWindowAttributes(display, window, &attributes)
+        && attributes.map_state == IsViewable;
+}
+
+// A window manager reparents the windows it manages into frames of its own
+// and lists them on the root window instead.
+unsigned long managedWindowOfProcess(Display* display, Atom pidAtom, long long pid)
+{
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (clientList == None
+        || XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 1024, False, XA_WINDOW, &type,
+               &format, &items, &after, &value)
+            != Success
+        || !value)
+        return 0;
+    const Window* clients = reinterpret_cast<const Window*>(value);
+    unsigned long found = 0;
+    for (unsigned long i = 0; i < items && !found; ++i)
+        if (isShownWindowOf(display, clients[i], pidAtom, pid))
+            found = clients[i];
+    XFree(value);
+    return found;
+}
+
 } // namespace
 
 unsigned long shownWindowOfProcess(long long pid)
@@ -33,14 +64,13 @@ unsigned long shownWindowOfProcess(long long pid)
     unsigned count = 0;
     unsigned long found = 0;
     if (pidAtom != None && XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes;
-            if (windowProcessId(display, children[i], pidAtom) == pid
-                && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+        for (unsigned i = 0; i < count && !found; ++i)
+            if (isShownWindowOf(display, children[i], pidAtom, pid))
                 found = children[i];
-        }
         XFree(children);
     }
+    if (pidAtom != None && !found)
+        found = managedWindowOfProcess(display, pidAtom, pid);
     XCloseDisplay(display);
     return found;
 }

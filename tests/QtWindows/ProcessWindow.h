@@ -4,7 +4,8 @@
 #include <string>
 
 // The process's shown top-level window, found by the process id the toolkit
-// puts on it; 0 while there is none.
+// puts on it, whether a window manager frames it or not; 0 while there is
+// none.
 unsigned long shownWindowOfProcess(long long pid);
 
 // The window's title as the window manager reads it; empty when it has none.

@@ -3,6 +3,7 @@
 // Qt before X, whose headers define names Qt's own use.
 #include <QTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -117,6 +118,27 @@ QRect ScreenUser::areaOf(unsigned long window) const
         || !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
         return QRect();
     return QRect(x, y, attributes.width, attributes.height);
+}
+
+QMargins ScreenUser::frameOf(unsigned long window) const
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(
+            display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data)
+        != 0)
+        return QMargins();
+    QMargins frame;
+    if (type == XA_CARDINAL && format == 32 && count == 4) {
+        const long* sides = reinterpret_cast<const long*>(data);
+        frame = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+    if (data)
+        XFree(data);
+    return frame;
 }
 
 QImage ScreenUser::grab(const QRect& onScreen) const

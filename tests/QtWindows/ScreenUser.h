@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 
@@ -40,6 +41,9 @@ public:
 
     // The window's inside on the screen; empty when it is not there.
     QRect areaOf(unsigned long window) const;
+    // The frame the window manager put around the window, as it announces
+    // it (_NET_FRAME_EXTENTS); null while it has announced none.
+    QMargins frameOf(unsigned long window) const;
     QImage grab(const QRect& onScreen) const;
 
 private:

@@ -1,16 +1,24 @@
-// Tool windows that float because the main window is too low for them, as
-// Keyboard and Button Settings do on a small screen, open where they hide
-// none of the docks a window manager shows beside them. Geometry is read
-// from the server, where the window manager decides it.
+// Tool windows that float, because the main window is too low for them or
+// by the "Open Windows" setting, open where they hide none of the docks a
+// window manager shows beside them, and none of each other. Geometry is
+// read from the server, where the window manager decides it.
 #include "MenuUser.h"
 #include "ScreenUser.h"
 #include "ShippedWindowTest.h"
 #include "WindowManagerRun.h"
+#include "qsWindow.h"
 
+#include "prefs/SettingsGroupIds.h"
 #include "scenecore/CommandIds.h"
+#include "scenecore/SceneApplicationManager.h"
+#include "scenecore/SceneController.h"
 
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +49,37 @@ protected:
         const QRect client = dock.geometry();
         return inside.adjusted(frame.left() - client.left(), frame.top() - client.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom());
+    }
+
+    static std::vector<QDockWidget*> floatingDocks(qtApplicationWindow& window)
+    {
+        std::vector<QDockWidget*> docks;
+        for (QDockWidget* dock : window.findChildren<QDockWidget*>())
+            if (dock->isVisible() && dock->isFloating())
+                docks.push_back(dock);
+        return docks;
+    }
+
+    // Waits until the server shows every floating dock at its full size.
+    void waitForFloatingDocks(qtApplicationWindow& window)
+    {
+        for (QDockWidget* dock : floatingDocks(window))
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return screen.areaOf(dock->winId()).size() == dock->size(); }, kFramePatienceMs))
+                << dock->windowTitle().toStdString();
+    }
+
+    // The frames of the visible floating docks once the window manager has
+    // shown them all.
+    std::vector<ShownDock> floatingFrames(qtApplicationWindow& window)
+    {
+        waitForFloatingDocks(window);
+        QTest::qWait(200);
+        const std::vector<QDockWidget*> docks = floatingDocks(window);
+        std::vector<ShownDock> frames;
+        for (QDockWidget* dock : docks)
+            frames.push_back({ dock->windowTitle().toStdString(), floatingFrame(*dock) });
+        return frames;
     }
 
     WindowManagerRun manager;
@@ -92,6 +131,46 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
         for (size_t k = i + 1; k < floating.size(); ++k)
             EXPECT_FALSE(floating[i].frame.intersects(floating[k].frame))
                 << describe(floating[i]) << " hides " << describe(floating[k]);
+    }
+}
+
+// More floating windows than one row over the view holds: the later ones
+// take rows further down, then cascade, and none opens over another so that
+// it hides it or reads as one window with it.
+TEST_F(FloatingToolWindows, MoreThanARowOpenWhereEachStaysInSight)
+{
+    ASSERT_TRUE(manager.ready());
+    ASSERT_TRUE(screen.ready());
+    qtApplicationWindow window;
+    *window.sceneController().applicationManager().preferences().prefIntAddress(
+        SettingsGroup::GeneralSettings, "Open Windows")
+        = int(OpenWindowsChoice::FloatingLeft);
+    showOnScreen(window);
+    window.resize(1100, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == 800; }, kFramePatienceMs));
+    MenuUser user(window);
+    const Command commands[] = { Command::BrushEditor, Command::MaterialEditor, Command::NumericalEditor,
+        Command::SceneInfo, Command::SceneEditor, Command::ObjectProperties, Command::ColorSettings,
+        Command::KeyboardSettings, Command::ButtonSettings, Command::MouseSettings, Command::DisplaySettings };
+    for (Command command : commands) {
+        ASSERT_TRUE(user.choose(command)) << commandNumber(command);
+        user.closeAll();
+        // Each window finds its place among those the server already shows.
+        waitForFloatingDocks(window);
+    }
+    const std::vector<ShownDock> floating = floatingFrames(window);
+    ASSERT_EQ(floating.size(), std::size(commands));
+    const QRect screenArea = QGuiApplication::primaryScreen()->availableGeometry();
+    for (size_t i = 0; i < floating.size(); ++i) {
+        EXPECT_TRUE(screenArea.contains(floating[i].frame)) << describe(floating[i]) << " leaves the screen";
+        // Docks are made as their windows open, so the later one lies on top.
+        for (size_t k = 0; k < i; ++k) {
+            const QRect& later = floating[i].frame;
+            const QRect& earlier = floating[k].frame;
+            EXPECT_FALSE(later.contains(earlier)) << describe(floating[i]) << " hides " << describe(floating[k]);
+            EXPECT_FALSE(std::abs(later.x() - earlier.x()) < 20 && std::abs(later.y() - earlier.y()) < 20)
+                << describe(floating[i]) << " opens on " << describe(floating[k]);
+        }
     }
 }
 
