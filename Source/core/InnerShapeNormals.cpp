@@ -1,5 +1,6 @@
 // Face and vertex normals of a mesh, consistent face orientation and reversal.
 #include "core/EditRegion.h"
+#include "core/FaceLoops.h"
 #include "core/InnerShape.h"
 #include "core/TopologyEdit.h"
 
@@ -10,16 +11,23 @@ bool everyVertex(const Vertex*)
     return true;
 }
 
-template <class Takes> void addFaceNormalToCorners(const Face* face, Takes takes)
+void addToVertexNormal(Vertex* vertex, const Point3D& normal)
 {
-    for (const FaceCorner& corner : face->corners) {
-        if (!takes(corner.vertex))
-            continue;
-        float* n = corner.vertex->normal;
-        n[0] += face->normal.x;
-        n[1] += face->normal.y;
-        n[2] += face->normal.z;
-    }
+    float* n = vertex->normal;
+    n[0] += normal.x;
+    n[1] += normal.y;
+    n[2] += normal.z;
+}
+
+// A hole's corners take their face's normal as the outer ones do: a vertex
+// that lies on a hole alone would otherwise have none.
+template <class Takes> void addFaceNormalToCorners(Face* face, Takes takes)
+{
+    forEachLoopOf(*face, [&](const Face& loop) {
+        for (const FaceCorner& corner : loop.corners)
+            if (takes(corner.vertex))
+                addToVertexNormal(corner.vertex, face->normal);
+    });
 }
 
 void normalizeVertexNormal(Vertex* vertex)
@@ -129,7 +137,7 @@ void InnerShape::updateNormalsAround(const EditRegion& region, int mode)
 void InnerShape::updateVertexNormalsFromFaces()
 {
     zeroVertexNormals(vertices);
-    for (const Face* face : faces)
+    for (Face* face : faces)
         addFaceNormalToCorners(face, everyVertex);
     normalizeVertexNormals(vertices);
 }
@@ -157,41 +165,42 @@ void InnerShape::updateInteriorVertexNormals(const Array<Face*>& list)
     for (Face* face : list) {
         face->updateNormal();
         face->number = listed;
-        for (const FaceCorner& corner : face->corners) {
-            const Edge* edge = corner.edge;
-            if (!edge || edge->faces.count != 2)
-                continue;
-            Face* first = edge->faces[0];
-            Face* second = edge->faces[1];
-            Face* other = first->number == listed ? second : first;
-            if (other->number != listed && other->number != neighbour) {
-                other->number = neighbour;
-                neighbours.append(other);
+        forEachLoopOf(*face, [&](const Face& loop) {
+            for (const FaceCorner& corner : loop.corners) {
+                const Edge* edge = corner.edge;
+                if (!edge || edge->faces.count != 2)
+                    continue;
+                Face* first = edge->faces[0];
+                Face* second = edge->faces[1];
+                Face* other = first->number == listed ? second : first;
+                if (other->number != listed && other->number != neighbour) {
+                    other->number = neighbour;
+                    neighbours.append(other);
+                }
             }
-        }
+        });
     }
     // Vertices an unlisted face shares across an edge keep their normals.
-    for (const Face* face : neighbours)
+    for (Face* face : neighbours)
         if (face->number == neighbour)
-            for (const FaceCorner& corner : face->corners)
-                corner.vertex->number = neighbour;
+            forEachLoopOf(*face, [neighbour](const Face& loop) {
+                for (const FaceCorner& corner : loop.corners)
+                    corner.vertex->number = neighbour;
+            });
 
     Array<Vertex*> recomputed;
-    for (const Face* face : list) {
-        for (const FaceCorner& corner : face->corners) {
-            Vertex* vertex = corner.vertex;
+    for (Face* face : list) {
+        // A vertex starts from zero the first time a listed face reaches it.
+        addFaceNormalToCorners(face, [&](Vertex* vertex) {
             if (vertex->number == neighbour)
-                continue;
+                return false;
             if (vertex->number != listed) {
                 vertex->number = listed;
                 vertex->setNormal(Point3D(0, 0, 0));
                 recomputed.append(vertex);
             }
-            float* n = vertex->normal;
-            n[0] += face->normal.x;
-            n[1] += face->normal.y;
-            n[2] += face->normal.z;
-        }
+            return true;
+        });
     }
     for (Vertex* vertex : recomputed)
         normalizeVertexNormal(vertex);

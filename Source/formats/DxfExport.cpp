@@ -189,21 +189,31 @@ private:
             long long numbers[3];
             for (int k = 0; k < 3; ++k) {
                 const long long number = corner[k]->number + 1;
-                numbers[k] = isOuterSide(face, corner[k], corner[(k + 1) % 3]) ? number : -number;
+                numbers[k] = isSideOfFace(face, corner[k], corner[(k + 1) % 3]) ? number : -number;
             }
             faceRecord(numbers, 3);
         }
     }
 
-    // Whether a and b follow each other on the face's outer loop; the
-    // triangulation's diagonals are not.
-    static bool isOuterSide(const Face& face, const Vertex* a, const Vertex* b)
+    // Whether a and b follow each other on the face's outer loop or on one
+    // of its holes: the sides to draw. The triangulation's diagonals do not.
+    static bool isSideOfFace(const Face& face, const Vertex* a, const Vertex* b)
     {
-        const int at = face.cornerIndexOfVertex(a);
+        if (followEachOther(face, a, b))
+            return true;
+        for (const Face& hole : face.holes)
+            if (followEachOther(hole, a, b))
+                return true;
+        return false;
+    }
+
+    static bool followEachOther(const Face& loop, const Vertex* a, const Vertex* b)
+    {
+        const int at = loop.cornerIndexOfVertex(a);
         if (at < 0)
             return false;
-        const int n = face.corners.count;
-        return face.corners[(at + 1) % n].vertex == b || face.corners[(at + n - 1) % n].vertex == b;
+        const int n = loop.corners.count;
+        return loop.corners[(at + 1) % n].vertex == b || loop.corners[(at + n - 1) % n].vertex == b;
     }
 
     // Live slots only; the live vertices are numbered in slot order, through

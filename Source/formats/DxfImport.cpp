@@ -200,7 +200,11 @@ public:
                 shape->recycle();
                 continue;
             }
-            const FreshMesh finished(*shape, FreshMesh::Edges::DerivedByReader);
+            // rebuildEdges leaves a mesh without faces as it found it: a layer
+            // of lines alone has its edges derived at the close, as a curve
+            // has, so that they carry their border flags and indices.
+            const FreshMesh finished(
+                *shape, shape->faces.isEmpty() ? FreshMesh::Edges::Derive : FreshMesh::Edges::DerivedByReader);
             made.shapes.append(shape);
         }
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace mesh_fixtures;
 
@@ -29,7 +30,75 @@ void twoDisagreeingTriangles(InnerShape& mesh)
     mesh.renewNormals();
 }
 
+// The smooth cube with a square hole in its top (z = 1) that no face fills:
+// vertices 8 to 11 lie on the hole alone.
+void buildHoledCube(InnerShape& mesh)
+{
+    mesh.setShadingMode(kShadeSmooth);
+    buildCube(mesh);
+    const float hole[4][2] = { { -0.4f, -0.4f }, { -0.4f, 0.4f }, { 0.4f, 0.4f }, { 0.4f, -0.4f } };
+    Array<Vertex*> loop;
+    for (const auto& p : hole)
+        loop.append(addVertex(mesh, p[0], p[1], 1));
+    mesh.faces[1]->holes.append(Face(loop));
+    mesh.buildEdgesFromFaces();
+    mesh.renewNormals();
+}
+
+std::vector<float> coordinatesOf(const Point3D& p)
+{
+    return { p.x, p.y, p.z };
+}
+
+// The ways vertex normals are summed besides the whole pass, and the first
+// vertex each one renews on the holed cube.
+struct VertexNormalRoute {
+    const char* name;
+    void (*run)(InnerShape& mesh);
+    int firstRenewed;
+};
+
+const VertexNormalRoute kVertexNormalRoutes[] = {
+    { "from the face normals as they stand", [](InnerShape& mesh) { mesh.updateVertexNormalsFromFaces(); }, 0 },
+    { "local update of every face",
+        [](InnerShape& mesh) {
+            const Array<Face*> all(mesh.faces);
+            mesh.updateFaceNormals(all, true, false, -1);
+        },
+        0 },
+    // The top's outer corners keep their normals: the sides touch them.
+    { "local update of the holed top",
+        [](InnerShape& mesh) {
+            Array<Face*> top;
+            top.append(mesh.faces[1]);
+            mesh.updateFaceNormals(top, true, false, -1);
+        },
+        8 },
+};
+
 } // namespace
+
+TEST(InnerShapeNormals, HoleCornersAddTheirFaceNormalInEveryPass)
+{
+    InnerShape mesh;
+    buildHoledCube(mesh);
+    for (const Vertex* vertex : mesh.vertices)
+        EXPECT_NEAR(vertex->normalVector().length(), 1, 1e-5);
+    for (int v = 8; v < 12; ++v)
+        EXPECT_POINT_NEAR(mesh.vertices[v]->normalVector(), Point3D(0, 0, 1));
+
+    std::vector<std::vector<float>> whole;
+    for (const Vertex* vertex : mesh.vertices)
+        whole.push_back(coordinatesOf(vertex->normalVector()));
+    for (const VertexNormalRoute& route : kVertexNormalRoutes) {
+        SCOPED_TRACE(route.name);
+        for (Vertex* vertex : mesh.vertices)
+            vertex->setNormal(Point3D(1, 0, 0));
+        route.run(mesh);
+        for (int v = route.firstRenewed; v < mesh.vertices.count; ++v)
+            EXPECT_EQ(coordinatesOf(mesh.vertices[v]->normalVector()), whole[size_t(v)]) << "vertex " << v;
+    }
+}
 
 TEST(InnerShapeNormals, SmoothCubeVertexNormalsPointAlongTheDiagonals)
 {

@@ -379,6 +379,23 @@ TEST_F(DxfFormat, ALooseEdgeIsOneLineAfterEveryFaceAndReadsBackAsAnEdge)
     EXPECT_EQ(loose, 1);
 }
 
+// A layer of lines alone is a shape without faces, whose edges must still
+// be flagged and numbered as every mesh's are.
+TEST_F(DxfFormat, ALineOnALayerOfItsOwnIsASoundShapeOfOneBorderEdge)
+{
+    Pairs line { { 0, "LINE" }, { 8, "Wire" } };
+    addPoint(line, 0, { 0, 0, 0 });
+    addPoint(line, 1, { 3, 0, 0 });
+    ASSERT_TRUE(
+        importedText(peerText(joined({ kPeerPreamble, polyfaceCube("Cube"), line, kPeerEnd }), "\n"), "wire.dxf"));
+    ASSERT_EQ(shapes().size(), 2u);
+    const Shape* wire = shapes()[1];
+    EXPECT_EQ(wire->name, "Wire");
+    ASSERT_EQ(wire->edges.count, 1);
+    EXPECT_TRUE(wire->edges[0]->hasFlag(kBorder));
+    EXPECT_TRUE(read_mesh_checks::shapesReadSoundly(objects().shapes3D()));
+}
+
 TEST_F(DxfFormat, AFaceEntityWithARepeatedLastPointIsATriangle)
 {
     const struct {

@@ -1,12 +1,16 @@
 // Every writer of polygons or triangles keeps a face's hole open: what it
 // writes reads back as the same surface, its corners keep their texture
-// pairs, and no point is written that no face uses.
+// pairs, and no point is written that no face uses; a DXF polyface hides
+// only the diagonals of the triangles it splits such a face into.
 #include "support/TextExchangeFixtures.h"
 #include "support/TopologyEdits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 #include <set>
+#include <utility>
 
 using namespace text_exchange_fixtures;
 
@@ -111,6 +115,39 @@ long long unusedObjPoints(const std::string& text)
             named.insert(std::stoll(corner));
     }
     return points - (long long)named.size();
+}
+
+using VertexPair = std::pair<long long, long long>;
+
+// The sides the polyface records of a DXF text show and those they hide,
+// each as the pair of its vertex numbers (from 1), smaller first.
+struct PolyfaceSides {
+    std::set<VertexPair> shown;
+    std::set<VertexPair> hidden;
+};
+
+PolyfaceSides polyfaceSides(const std::string& text)
+{
+    const std::vector<std::string> lines = obj_fixtures::linesOf(text);
+    PolyfaceSides sides;
+    std::vector<long long> record;
+    auto endRecord = [&] {
+        for (size_t k = 0; k < record.size(); ++k) {
+            const long long from = record[k];
+            const long long to = record[(k + 1) % record.size()];
+            (from < 0 ? sides.hidden : sides.shown).insert(std::minmax(std::llabs(from), std::llabs(to)));
+        }
+        record.clear();
+    };
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const int code = std::stoi(lines[i]);
+        if (code == 0)
+            endRecord();
+        else if (code >= 71 && code <= 74)
+            record.push_back(std::stoll(lines[i + 1]));
+    }
+    endRecord();
+    return sides;
 }
 
 struct HoledFaceWriter {
@@ -238,4 +275,19 @@ TEST_F(HoledFaceExport, ObjTakesTheHoleCornersPairsFromTheUvProxy)
     Shape* cube = addHoledCube();
     objects().addShape(ObjectPool<TextureProxy>::create(cube, kUvKeep, Array<Face*>()));
     expectHoleOpen(HoledFaceWriter { "proxy.obj", nullptr, true, unusedObjPoints }, exported("proxy.obj"));
+}
+
+// A hole's sides are drawn like the outer ones: the records hide only the
+// diagonals the triangulation added.
+TEST_F(HoledFaceExport, DxfPolyfaceShowsTheHoleSidesAndHidesOnlyDiagonals)
+{
+    const Shape* cube = addHoledCube();
+    const PolyfaceSides sides = polyfaceSides(exported("sides.dxf"));
+    std::set<VertexPair> edges;
+    for (const Edge* edge : cube->edges)
+        edges.insert(std::minmax<long long>(
+            cube->vertices.indexOf(edge->vertex1) + 1, cube->vertices.indexOf(edge->vertex2) + 1));
+    EXPECT_EQ(sides.shown, edges);
+    for (const VertexPair& hidden : sides.hidden)
+        EXPECT_EQ(edges.count(hidden), 0u) << hidden.first << "-" << hidden.second;
 }
