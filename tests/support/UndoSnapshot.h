@@ -155,8 +155,10 @@ private:
         if (shape.shapeKind() == kLightKind)
             describeLight(static_cast<const Light&>(shape));
         // Elements are numbered across the scene, so a group member names
-        // its object and place at once.
-        int next = int(place.size()) * 100000;
+        // its object and place at once; above every object's number, and one
+        // after another, so that a scene of millions of elements still fits.
+        constexpr int kFirstElementNumber = 1 << 24;
+        int next = kFirstElementNumber + int(place.size());
         for (const Vertex* vertex : shape.vertices) {
             place[vertex] = next++;
             add(*vertex);
