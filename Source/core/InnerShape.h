@@ -54,6 +54,15 @@ struct VertexSlide {
     Point3D direction;
 };
 
+// A face's own texture mapping, held by three of its corners as they were:
+// the repair maps a face with it when the face's corners move within its
+// plane and too few of them stay shared with unchanged faces.
+struct FaceUvFrame {
+    Face* face = nullptr;
+    Point3D positions[3];
+    Point3D uvws[3];
+};
+
 // Hands the element to the caller's list, or recycles it when there is none.
 void dropElement(Geometry* element, DroppedElements* dropped);
 
@@ -535,10 +544,13 @@ public:
     // Gives the outer corners of the listed (changed) faces texture
     // coordinates that continue the mapping of the unchanged faces around
     // them: the value an unchanged face has at a shared vertex first, then
-    // the affine map of three known corners of a face, finally the map of
-    // the first unchanged face of the mesh ((0, 0, 0) when there is none).
-    // Unlisted faces are never written. Always marks the change.
-    void repairCornerUvs(const Array<Face*>& list);
+    // the affine map of three known corners of a face, then the face's own
+    // frame among frames, finally the map of the first unchanged face of the
+    // mesh ((0, 0, 0) when there is none). Unlisted faces are never written.
+    // Always marks the change.
+    void repairCornerUvs(const Array<Face*>& list, const Array<FaceUvFrame>& frames = Array<FaceUvFrame>());
+    // The frames of those faces that span an area, from their corners now.
+    static Array<FaceUvFrame> uvFramesOf(const Array<Face*>& faces);
     // Appends the faces reached from face by crossing, repeatedly, the two
     // edges at vertex of the current face (outer loops only), depth first,
     // each face once; faces already in out are not entered again.

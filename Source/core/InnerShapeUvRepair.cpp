@@ -26,18 +26,66 @@ struct UvMap {
     }
 };
 
-// The in-plane part of the map through three corners, based at the middle
+// The in-plane part of the map through three points, based at the middle
 // one; the off-plane directions n and nuv are the caller's.
-UvMap mapFromCorners(const FaceCorner& c0, const FaceCorner& c1, const FaceCorner& c2)
+UvMap mapThrough(const Point3D positions[3], const Point3D uvws[3])
 {
     UvMap map;
-    map.origin = *c1.vertex;
-    map.e1 = c0.vertex->minus(*c1.vertex);
-    map.e2 = c2.vertex->minus(*c1.vertex);
-    map.uvOrigin = uvwOf(c1);
-    map.duv1 = uvwOf(c0).minus(map.uvOrigin);
-    map.duv2 = uvwOf(c2).minus(map.uvOrigin);
+    map.origin = positions[1];
+    map.e1 = positions[0].minus(positions[1]);
+    map.e2 = positions[2].minus(positions[1]);
+    map.uvOrigin = uvws[1];
+    map.duv1 = uvws[0].minus(map.uvOrigin);
+    map.duv2 = uvws[2].minus(map.uvOrigin);
     return map;
+}
+
+UvMap mapFromCorners(const FaceCorner& c0, const FaceCorner& c1, const FaceCorner& c2)
+{
+    const Point3D positions[3] = { *c0.vertex, *c1.vertex, *c2.vertex };
+    const Point3D uvws[3] = { uvwOf(c0), uvwOf(c1), uvwOf(c2) };
+    return mapThrough(positions, uvws);
+}
+
+// The off-plane part of a map through three corners of one face: distance
+// off the plane maps as the cross product of the sides' coordinates.
+void extendOffPlane(UvMap& map)
+{
+    map.n = map.e2.cross(map.e1);
+    map.nuv = map.duv2.cross(map.duv1);
+}
+
+// Three corners that span the face's widest triangle from its first corner;
+// false when the corners lie (nearly) on one line or one point.
+bool spanningCorners(const Face& face, int chosen[3])
+{
+    const Array<FaceCorner>& corners = face.corners;
+    if (corners.count < 3)
+        return false;
+    const Point3D first = *corners[0].vertex;
+    chosen[0] = 0;
+    chosen[1] = 0;
+    chosen[2] = 0;
+    float farthest = 0;
+    for (int i = 1; i < corners.count; ++i) {
+        const float distance = Point3D(*corners[i].vertex).minus(first).length();
+        if (distance > farthest) {
+            farthest = distance;
+            chosen[1] = i;
+        }
+    }
+    const Point3D side = Point3D(*corners[chosen[1]].vertex).minus(first);
+    float widest = 0;
+    for (int i = 1; i < corners.count; ++i) {
+        const float area = side.cross(Point3D(*corners[i].vertex).minus(first)).length();
+        if (area > widest) {
+            widest = area;
+            chosen[2] = i;
+        }
+    }
+    // Relative to the square of the longest side, so that the test holds at
+    // any scale.
+    return farthest > 0 && widest > 1e-5f * farthest * farthest;
 }
 
 // The fan walk of collectFacesAroundVertex, with the corner lookup given:
@@ -158,9 +206,10 @@ private:
 // faces and unsettled vertices apart. Settled vertices are marked -1.
 class UvRepair {
 public:
-    UvRepair(InnerShape& mesh, const Array<Face*>& list)
+    UvRepair(InnerShape& mesh, const Array<Face*>& list, const Array<FaceUvFrame>& frames)
         : mesh(mesh)
         , work(list)
+        , frames(frames)
         , mark(takeFreshMarks())
     {
         for (Face* face : list) {
@@ -174,12 +223,9 @@ public:
     void run()
     {
         copyUvsFromUnchangedFaces(false);
-        while (!work.isEmpty()) {
-            const int before = work.count;
-            extrapolateUvsInFaces();
-            if (work.count == before)
-                break;
-        }
+        extrapolateUntilStalled();
+        if (mapByOwnFrames())
+            extrapolateUntilStalled();
         Face* reference = nullptr;
         for (Face* face : mesh.faces) {
             if (face->number != mark) {
@@ -259,6 +305,32 @@ private:
         work = std::move(remaining);
     }
 
+    void extrapolateUntilStalled()
+    {
+        while (!work.isEmpty()) {
+            const int before = work.count;
+            extrapolateUvsInFaces();
+            if (work.count == before)
+                break;
+        }
+    }
+
+    // A face still waiting that has a frame maps its unsettled corners by
+    // its own former mapping; false when none did.
+    bool mapByOwnFrames()
+    {
+        bool mapped = false;
+        for (const FaceUvFrame& frame : frames) {
+            if (!changed(frame.face) || allSettled(frame.face))
+                continue;
+            UvMap map = mapThrough(frame.positions, frame.uvws);
+            extendOffPlane(map);
+            applyUvMap(frame.face, map);
+            mapped = true;
+        }
+        return mapped;
+    }
+
     // A face with three known corners maps its other corners affinely.
     void extrapolateUvsInFaces()
     {
@@ -280,8 +352,7 @@ private:
                 continue;
             }
             UvMap map = mapFromCorners(face->corners[known[0]], face->corners[known[1]], face->corners[known[2]]);
-            map.n = map.e2.cross(map.e1);
-            map.nuv = map.duv2.cross(map.duv1);
+            extendOffPlane(map);
             applyUvMap(face, map);
         }
         work = std::move(remaining);
@@ -316,16 +387,34 @@ private:
 
     InnerShape& mesh;
     Array<Face*> work;
+    const Array<FaceUvFrame>& frames;
     const int mark;
     CornerIndex corners;
 };
 
 } // namespace
 
-void InnerShape::repairCornerUvs(const Array<Face*>& list)
+void InnerShape::repairCornerUvs(const Array<Face*>& list, const Array<FaceUvFrame>& frames)
 {
-    UvRepair(*this, list).run();
+    UvRepair(*this, list, frames).run();
     markChanged();
+}
+
+Array<FaceUvFrame> InnerShape::uvFramesOf(const Array<Face*>& faces)
+{
+    Array<FaceUvFrame> frames;
+    for (Face* face : faces) {
+        int chosen[3];
+        if (!spanningCorners(*face, chosen))
+            continue;
+        FaceUvFrame& frame = frames.append(FaceUvFrame());
+        frame.face = face;
+        for (int k = 0; k < 3; ++k) {
+            frame.positions[k] = *face->corners[chosen[k]].vertex;
+            frame.uvws[k] = uvwOf(face->corners[chosen[k]]);
+        }
+    }
+    return frames;
 }
 
 void InnerShape::collectFacesAroundVertex(const Vertex* vertex, Face* face, Array<Face*>& out) const

@@ -7,6 +7,7 @@
 #include "core/Point3D.h"
 
 class Face;
+struct FaceUvFrame;
 class Shape;
 class Vertex;
 
@@ -24,6 +25,7 @@ public:
     // opened before it as they are. A move that finds new vertices
     // registered records the starts first.
     virtual void moveShapeByAmount(Shape* shape, float amount) = 0;
-    // The faces whose texture coordinates are repaired after each move.
-    virtual void setUvRepairFaces(const Array<Face*>& faces) = 0;
+    // The faces whose texture coordinates are repaired after each move, with
+    // the frames of those among them that move within their own plane.
+    virtual void setUvRepairFaces(const Array<Face*>& faces, const Array<FaceUvFrame>& frames) = 0;
 };

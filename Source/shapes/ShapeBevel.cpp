@@ -139,6 +139,10 @@ public:
     // to continue the mapping of and every corner keeps the texture
     // coordinates of the corner it was made from.
     Array<Face*> facesToRepair() const { return aroundNew.count < mesh.faces.count ? aroundNew : Array<Face*>(); }
+    // The old faces among those: their new vertices slide along their own
+    // sides or across their own plane, so their former mapping still holds
+    // where too few corners stay shared with unchanged faces.
+    Array<Face*> oldFacesToRepair() const { return aroundNew.count < mesh.faces.count ? oldAroundNew : Array<Face*>(); }
     const Array<Vertex*>& newVertices() const { return made; }
 
 private:
@@ -173,6 +177,7 @@ private:
     Array<Face*> replacedIn;
     Array<Face*> newFaces;
     Array<Face*> aroundNew;
+    Array<Face*> oldAroundNew;
 };
 
 bool EdgeBevel::gather(const Array<Edge*>& list)
@@ -470,10 +475,14 @@ void EdgeBevel::collectFacesAroundNewVertices()
     const int fresh = takeFreshMarks();
     for (Vertex* vertex : made)
         vertex->number = fresh;
+    for (Face* face : newFaces)
+        face->number = fresh;
     for (Face* face : mesh.faces) {
         for (const FaceCorner& corner : face->corners) {
             if (corner.vertex->number == fresh) {
                 aroundNew.append(face);
+                if (face->number != fresh)
+                    oldAroundNew.append(face);
                 break;
             }
         }
@@ -512,14 +521,17 @@ bool Shape::bevel(const Array<Edge*>& list, ManipulationSink* context, DroppedEl
     // The faces collected for the last drag may be gone: the opening move
     // updates every normal instead.
     markEveryFaceChanged();
+    // Before the opening, while the old faces' corners stand where their
+    // coordinates were given.
+    const Array<FaceUvFrame> frames = uvFramesOf(run.oldFacesToRepair());
     if (context) {
         run.registerMoves(*context);
         context->moveShapeByAmount(this, kOpening);
     }
     const Array<Face*> repaired = run.facesToRepair();
-    repairCornerUvs(repaired);
+    repairCornerUvs(repaired, frames);
     if (context)
-        context->setUvRepairFaces(repaired);
+        context->setUvRepairFaces(repaired, frames);
     renewNormals();
     if (isSymmetryOn()) {
         refreshMirrorPairs();

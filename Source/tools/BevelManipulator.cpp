@@ -132,7 +132,7 @@ void BevelManipulator::bevelVertices(const Array<Shape*>& shapes, const Array<Ve
 void BevelManipulator::end()
 {
     if (context)
-        context->setUvRepairFaces(Array<Face*>());
+        context->setUvRepairFaces(Array<Face*>(), Array<FaceUvFrame>());
     ValueManipulator::end();
 }
 

@@ -65,6 +65,7 @@ void ManipulationContext::reset()
     startDirectionPositions.clear();
     startDirectionNormals.clear();
     uvRepairFaces.clear();
+    uvRepairFrames.clear();
     applied = 0;
     hasNegativeDirections = false;
     startPivot = *pivot;
@@ -80,6 +81,7 @@ void ManipulationContext::clearVertices()
     directions.clear();
     negativeDirections.clear();
     uvRepairFaces.clear();
+    uvRepairFrames.clear();
     hasNegativeDirections = false;
     applied = 0;
 }
@@ -265,9 +267,10 @@ void ManipulationContext::addVertexWithNegative(
     hasNegativeDirections = true;
 }
 
-void ManipulationContext::setUvRepairFaces(const Array<Face*>& faces)
+void ManipulationContext::setUvRepairFaces(const Array<Face*>& faces, const Array<FaceUvFrame>& frames)
 {
     uvRepairFaces.assign(faces);
+    uvRepairFrames.assign(frames);
 }
 
 void ManipulationContext::moveByAmount(float newAmount)
@@ -308,6 +311,9 @@ void ManipulationContext::moveShapeByAmount(Shape* shape, float newAmount)
     for (Face* face : uvRepairFaces)
         if (face->key == owned)
             own.uvRepairFaces.append(face);
+    for (const FaceUvFrame& frame : uvRepairFrames)
+        if (frame.face->key == owned)
+            own.uvRepairFrames.append(frame);
     own.moveByAmount(newAmount);
     applied = newAmount;
 }

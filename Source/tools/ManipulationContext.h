@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/Array.h"
+#include "core/InnerShape.h"
 #include "core/ManipulationSink.h"
 #include "core/Point3D.h"
 
@@ -95,7 +96,7 @@ public:
     void addVertexWithNegative(Vertex* vertex, const Point3D& direction, const Point3D& negativeDirection);
     // Replaces the faces whose corner texture coordinates are repaired after
     // each move; an empty list repairs nothing.
-    void setUvRepairFaces(const Array<Face*>& faces) override;
+    void setUvRepairFaces(const Array<Face*>& faces, const Array<FaceUvFrame>& frames) override;
     const Array<Face*>& repairedUvFaces() const { return uvRepairFaces; }
 
     // --- The frame.
@@ -243,6 +244,7 @@ public:
     Array<Point3D> startDirectionPositions;
     Array<Point3D> startDirectionNormals;
     Array<Face*> uvRepairFaces;
+    Array<FaceUvFrame> uvRepairFrames;
     bool hasNegativeDirections = false;
 
 private:

@@ -48,7 +48,7 @@ void ManipulationContext::updateShapes()
         keepSeamsOnInstanceMirrors();
     if (!uvRepairFaces.isEmpty())
         for (Shape* shape : shapes)
-            shape->repairCornerUvs(uvRepairFaces);
+            shape->repairCornerUvs(uvRepairFaces, uvRepairFrames);
     for (Shape* shape : shapes) {
         if (objectMode) {
             shape->renewPositionsAndNormals();

@@ -42,12 +42,19 @@ Array<Edge*> sidesOfFirstFace(const Shape& cube)
 struct BevelKind {
     const char* name;
     std::function<void(Shape&, ManipulationContext&, DroppedElements&)> run;
-    // Whether every corner ends with the coordinates its source had. A
-    // face's sides bevelled on a closed box leave each side face only two
-    // corners shared with an unchanged face, too few for the repair to
-    // continue the mapping from, so it extrapolates from the far face.
-    bool coordinatesFromSources = true;
 };
+
+// Every corner's coordinates are the mapping's at its vertex.
+void expectMapped(const Shape& cube, const char* when)
+{
+    for (const Face* face : cube.faces) {
+        for (const FaceCorner& corner : face->corners) {
+            const Point3D uv = mappedAt(*corner.vertex);
+            EXPECT_NEAR(corner.u, uv.x, 1e-5f) << when;
+            EXPECT_NEAR(corner.v, uv.y, 1e-5f) << when;
+        }
+    }
+}
 
 void bevelEdges(Shape& cube, const Array<Edge*>& edges, ManipulationContext& context, DroppedElements& dropped)
 {
@@ -68,8 +75,7 @@ TEST(ShapeBevelMaterials, NewFacesTakeTheMaterialAndTheCoordinatesOfTheCornersTh
         { "the sides of a face",
             [](Shape& cube, ManipulationContext& context, DroppedElements& dropped) {
                 bevelEdges(cube, sidesOfFirstFace(cube), context, dropped);
-            },
-            false },
+            } },
         { "every edge (the object)",
             [](Shape& cube, ManipulationContext& context, DroppedElements& dropped) {
                 Array<Edge*> edges;
@@ -101,8 +107,6 @@ TEST(ShapeBevelMaterials, NewFacesTakeTheMaterialAndTheCoordinatesOfTheCornersTh
             const bool isNew = !before.contains(face);
             made += isNew ? 1 : 0;
             EXPECT_EQ(face->material, &orange) << kind.name << (isNew ? ": a new face" : ": an old face");
-            if (!kind.coordinatesFromSources)
-                continue;
             for (const FaceCorner& corner : face->corners) {
                 const Point3D uv = mappedAt(*corner.vertex);
                 EXPECT_NEAR(corner.u, uv.x, 1e-5f) << kind.name << (isNew ? ": a new face" : ": an old face");
@@ -113,4 +117,24 @@ TEST(ShapeBevelMaterials, NewFacesTakeTheMaterialAndTheCoordinatesOfTheCornersTh
         for (Geometry* element : dropped)
             element->recycle();
     }
+}
+
+// Each side face of a bevelled box face keeps only its two far corners
+// shared with an unchanged face; the faces the drag moves still follow the
+// one mapping, as their corners slide within their own planes.
+TEST(ShapeBevelMaterials, AFaceSidesBevelKeepsTheMappingThroughTheDrag)
+{
+    Material orange(1.0f, 0.5f, 0.0f, 1.0f);
+    Shape cube;
+    mesh_fixtures::buildCube(cube);
+    paintCube(cube, &orange);
+    ManipulationContext context;
+    DroppedElements dropped;
+    bevelEdges(cube, sidesOfFirstFace(cube), context, dropped);
+    for (const float amount : { 0.1f, 0.3f, 0.05f }) {
+        context.moveByAmount(amount);
+        expectMapped(cube, amount == 0.1f ? "at 0.1" : amount == 0.3f ? "at 0.3" : "back at 0.05");
+    }
+    for (Geometry* element : dropped)
+        element->recycle();
 }
