@@ -154,9 +154,10 @@ private:
         }
         if (shape.shapeKind() == kLightKind)
             describeLight(static_cast<const Light&>(shape));
-        // Elements are numbered across the scene, so a group member names
-        // its object and place at once.
-        int next = int(place.size()) * 100000;
+        // Elements are numbered across the scene in the order met, apart from
+        // the objects' numbers; a scale of the count would overflow in a
+        // scene of many elements.
+        int next = 1000000 + int(place.size());
         for (const Vertex* vertex : shape.vertices) {
             place[vertex] = next++;
             add(*vertex);
