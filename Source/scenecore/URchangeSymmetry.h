@@ -9,19 +9,28 @@
 class Shape;
 
 // Build it before the change and record it after; undo and redo trade the
-// stored state with the live one. The geometry record of the same edit
-// restores the elements.
+// stored plane and switch with the live ones. The frame goes back (or
+// forth) only while it stands where the step left it: setting an object's
+// axis records no step of its own, and an axis the user set after the step
+// is theirs to keep. The geometry record of the same edit restores the
+// elements.
 class URchangeSymmetry : public UndoCommand {
 public:
     explicit URchangeSymmetry(Shape& shape);
 
-    bool execute() override { return true; }
+    // Takes the frame the change left.
+    bool execute() override;
     bool undo() override;
-    bool redo() override { return undo(); }
+    bool redo() override;
 
 private:
+    void tradeSymmetry();
+    // The live frame becomes wanted when it still equals left.
+    void moveFrame(const AxisFrame& left, const AxisFrame& wanted);
+
     Shape* shape;
-    AxisFrame frame;
+    AxisFrame frameBefore;
+    AxisFrame frameAfter;
     MirrorPlane plane;
     bool symmetryOn;
 };

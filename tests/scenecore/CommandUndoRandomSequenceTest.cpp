@@ -1,8 +1,8 @@
-// Random sessions of every command of the table, with selection and option
-// changes and files loaded into the scene between them: each recorded step
-// must be undone to exactly the scene before it and redone to exactly the
-// scene after it, and undoing all and redoing all must walk the same scenes
-// back and forth.
+// Random sessions of every command a user can run unattended, with selection
+// and option changes and files loaded into the scene between them: each
+// recorded step must be undone to exactly the scene before it and redone to
+// exactly the scene after it, and undoing all and redoing all must walk the
+// same scenes back and forth.
 #include "core/CoreSettings.h"
 #include "display/SceneDisplayManager.h"
 #include "scene/Material.h"
@@ -365,6 +365,9 @@ const Sequence kCutDownSeeds[] = {
     // Seed 108: Restore Symmetry on a shape shown at level 1 mirrors the
     // level's displacement, which undo must take back with the points.
     { 108, kMaximumReplaySteps, false, true, "100 163" },
+    // Seed 120: undoing Mirror Geometry after Set Object Axis keeps the axis
+    // the user set, which no step recorded.
+    { 120, kMaximumReplaySteps, false, true, "s0:0.2 67 65" },
 };
 INSTANTIATE_TEST_SUITE_P(CutDownSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(kCutDownSeeds));
 INSTANTIATE_TEST_SUITE_P(ProbedSeeds, CommandUndoRandomSequence, ::testing::ValuesIn(probedSeeds(false)));

@@ -8,6 +8,8 @@
 #include "support/CommandSceneTest.h"
 #include "support/MeshInvariants.h"
 #include "support/ShapeDescription.h"
+#include "tools/ManipulationContext.h"
+#include "tools/SceneToolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,13 @@ protected:
     {
         *application.preferences().prefIntAddress(SettingsGroup::MirrorGeometry, "Mirror From Axis") = axis;
         *application.preferences().prefBoolAddress(SettingsGroup::MirrorGeometry, "Enable Symmetry") = symmetry;
+    }
+    // The description with its axis line left out.
+    static std::string meshAndSymmetry(const Shape& shape)
+    {
+        std::string text = describe(shape);
+        const size_t axis = text.find("\naxis ") + 1;
+        return text.erase(axis, text.find('\n', axis) - axis + 1);
     }
     static float highestX(const Shape& shape)
     {
@@ -84,6 +93,30 @@ TEST_F(MirrorGeometryCommand, UndoGivesBackTheShapeExactlyAndRedoTheMirroredOne)
     EXPECT_EQ(describe(*box), mirrored);
     run(Command::Undo);
     EXPECT_EQ(describe(*box), before);
+}
+
+// Setting the axis records no step, so undoing the mirror after it must not
+// throw away the axis the user set, nor redoing the mirror.
+TEST_F(MirrorGeometryCommand, UndoAndRedoKeepTheAxisSetAfterTheMirror)
+{
+    Shape* box = offCentreCube();
+    const std::string before = meshAndSymmetry(*box);
+    run(Command::MirrorGeometry);
+    const std::string mirrored = meshAndSymmetry(*box);
+    const Point3D setOrigin(0.5f, 2, -1);
+    controller.toolManager().manipulationContext().origin()->setCoordinates(setOrigin.x, setOrigin.y, setOrigin.z);
+    run(Command::SetObjectAxis);
+    auto originIsSet = [&] {
+        const Vertex& origin = box->axisFrame.origin;
+        return origin.x == setOrigin.x && origin.y == setOrigin.y && origin.z == setOrigin.z;
+    };
+    ASSERT_TRUE(originIsSet());
+    run(Command::Undo);
+    EXPECT_EQ(meshAndSymmetry(*box), before);
+    EXPECT_TRUE(originIsSet());
+    run(Command::Redo);
+    EXPECT_EQ(meshAndSymmetry(*box), mirrored);
+    EXPECT_TRUE(originIsSet());
 }
 
 TEST_F(MirrorGeometryCommand, WithoutAnObjectItIsRefusedWithoutAStep)

@@ -1,6 +1,7 @@
 // Random user sessions through the dispatcher: commands drawn from the whole
-// command table, with selection and option changes between them, each step
-// written down so that a failing seed can be read, cut down and replayed.
+// command table and the ids it does not name, with selection and option
+// changes between them, each step written down so that a failing seed can be
+// read, cut down and replayed.
 #pragma once
 
 #include "core/Edge.h"
@@ -151,7 +152,7 @@ public:
         : controller(sceneController)
         , window(sceneWindow)
         , random(seed)
-        , commands(sessionCommands())
+        , commands(everyUnattendedCommand())
     {
         std::string reason;
         if (!GLTestContext::startGlut(&reason))
