@@ -59,6 +59,7 @@ void ManipulationContext::reset()
     objects.clear();
     directionVertices.clear();
     mirrorPlane = nullptr;
+    vertexOwners.clear();
     startPositions.clear();
     directions.clear();
     negativeDirections.clear();
@@ -76,6 +77,7 @@ void ManipulationContext::reset()
 void ManipulationContext::clearVertices()
 {
     vertices.clear();
+    vertexOwners.clear();
     framePoints.clear();
     startPositions.clear();
     directions.clear();
@@ -221,12 +223,14 @@ void ManipulationContext::placeFrameOnElement(Geometry* element)
 void ManipulationContext::addShape(Shape* shape)
 {
     shapes.appendUnique(shape);
+    vertexOwners.clear();
 }
 
 void ManipulationContext::addShapes(const Array<Shape*>& list)
 {
     for (Shape* shape : list)
         shapes.appendUnique(shape);
+    vertexOwners.clear();
 }
 
 void ManipulationContext::addVertices(const Array<Vertex*>& list)

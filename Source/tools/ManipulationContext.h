@@ -215,7 +215,7 @@ public:
     // (Shape::markMoved) and each shape collects the faces around them.
     void markMoved();
     // With several shapes, one pass over their vertices tells whose each
-    // moved vertex is.
+    // moved vertex is (kept until the vertex list changes).
     void markMovedOnOwners();
     // Leaving edit mode with one object manipulated gives that object's own
     // frame the context's, unless it is a light; the mode stays off without
@@ -268,10 +268,12 @@ private:
     // pivot and the direction vertices, and the shapes' update.
     void turnFromStart(const Point3D& pivot, const Point3D& axis, float degrees);
     // Steps of updateShapes: partners follow the manipulated vertices across
-    // the first shape's symmetry plane; border vertices that started on an
+    // their own shape's symmetry plane; border vertices that started on an
     // instance mirror's plane stay on it.
     void followSymmetry();
     void keepSeamsOnInstanceMirrors();
+    // vertexOwners anew unless it still matches the vertex list.
+    void findVertexOwners();
     // UV proxies: live unwrapping around the dragged vertices, then the
     // positions back into the source's texture coordinates.
     void followUvProxies(bool objectMode);
@@ -281,6 +283,10 @@ private:
     void transformDisplacement(const Matrix4& transform);
 
     Array<DisplacedLevel> displacedLevels;
+    // Parallel to vertices once found: the index in shapes of the shape
+    // holding each vertex, -1 for none. Emptied whenever the vertex or
+    // shape list is replaced or grows a shape.
+    Array<int> vertexOwners;
     Vertex* pivot;
     Vertex* axes[3];
     Point3D startPivot;

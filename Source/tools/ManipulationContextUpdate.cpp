@@ -4,6 +4,7 @@
 // proxies hold.
 #include "tools/ManipulationContext.h"
 
+#include "core/MirrorPlane.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scene/TextureProxy.h"
 #include "scenecore/ManagerAccess.h"
@@ -93,6 +94,17 @@ void ManipulationContext::followUvProxies(bool objectMode)
 
 void ManipulationContext::followSymmetry()
 {
+    // Each vertex follows the plane of its own shape; owners found once per
+    // vertex list keep a drag step local.
+    Array<MirrorPlane*> planes;
+    for (Shape* shape : shapes)
+        planes.append(&shape->mirrorPlane());
+    if (shapes.count > 1)
+        findVertexOwners();
+    const auto planeOf = [&](int i) {
+        const int owner = shapes.count > 1 ? vertexOwners[i] : 0;
+        return planes[owner < 0 ? 0 : owner];
+    };
     // A partner that is not manipulated itself follows with no will of its own.
     const int moving = takeFreshMarks();
     for (Vertex* vertex : vertices)
@@ -103,9 +115,10 @@ void ManipulationContext::followSymmetry()
     // Of a manipulated pair the vertex with the larger weight leads; the
     // first listed leads a tie.
     const int placed = takeFreshMarks();
-    for (Vertex* vertex : vertices) {
+    for (int i = 0; i < vertices.count; ++i) {
+        Vertex* vertex = vertices[i];
         if (vertex->hasFlag(kOnMirrorPlane)) {
-            const Point3D onPlane = mirrorPlane->projectOntoPlane(*vertex);
+            const Point3D onPlane = planeOf(i)->projectOntoPlane(*vertex);
             vertex->setCoordinates(onPlane.x, onPlane.y, onPlane.z);
             vertex->number = placed;
             continue;
@@ -114,7 +127,7 @@ void ManipulationContext::followSymmetry()
         if (!partner || partner->number == placed)
             continue;
         if (partner->weight <= vertex->weight || partner->weight == 0) {
-            const Point3D image = mirrorPlane->reflectPoint(*vertex);
+            const Point3D image = planeOf(i)->reflectPoint(*vertex);
             partner->setCoordinates(image.x, image.y, image.z);
             partner->number = placed;
             vertex->number = placed;
@@ -177,13 +190,24 @@ void ManipulationContext::markMoved()
 
 void ManipulationContext::markMovedOnOwners()
 {
+    findVertexOwners();
+    for (int i = 0; i < vertices.count; ++i)
+        if (vertexOwners[i] >= 0)
+            shapes[vertexOwners[i]]->markMoved(vertices[i]);
+}
+
+void ManipulationContext::findVertexOwners()
+{
+    if (vertexOwners.count == vertices.count)
+        return;
+    vertexOwners.clear();
+    vertexOwners.reserve(vertices.count);
     const int first = takeFreshMarks(shapes.count);
     for (int s = 0; s < shapes.count; ++s)
         for (Vertex* vertex : shapes[s]->vertices)
             vertex->number = first + s;
     for (Vertex* vertex : vertices) {
         const int s = vertex->number - first;
-        if (s >= 0 && s < shapes.count)
-            shapes[s]->markMoved(vertex);
+        vertexOwners.append(s >= 0 && s < shapes.count ? s : -1);
     }
 }

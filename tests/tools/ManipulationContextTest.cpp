@@ -309,6 +309,63 @@ TEST(ManipulationContextSeams, BorderVerticesStartingOnAnInstanceMirrorStayOnIt)
     mirrored.setInstanceMirroring(false, 0);
 }
 
+TEST(ManipulationContextShapes, EachShapesVerticesFollowItsOwnMirrorPlane)
+{
+    // Two 2 x 2 grids, the second five units to the right, each symmetric
+    // across the vertical line through its own middle column (x = 1 and x = 6).
+    Shape first;
+    Shape second;
+    buildGrid(first, 2);
+    buildGrid(second, 2);
+    for (Vertex* vertex : second.vertices)
+        vertex->setCoordinates(vertex->x + 5, vertex->y, vertex->z);
+    const Point3D across(1, 0, 0);
+    const Point3D middles[] = { Point3D(1, 0, 0), Point3D(6, 0, 0) };
+    Shape* grids[] = { &first, &second };
+    for (int s = 0; s < 2; ++s) {
+        grids[s]->setSymmetry(true);
+        grids[s]->rebuildMirrorPairs(&middles[s], &across, nullptr, 0);
+        ASSERT_TRUE(grids[s]->vertices[4]->hasFlag(kOnMirrorPlane));
+        ASSERT_EQ(grids[s]->vertices[5]->mirrorPartner, grids[s]->vertices[3]);
+    }
+    // Of each grid the centre (on its plane) and the right vertex of the
+    // middle row (whose partner is the left one).
+    Array<Vertex*> moving;
+    Array<Shape*> shapes;
+    for (Shape* grid : grids) {
+        moving.append(grid->vertices[4]);
+        moving.append(grid->vertices[5]);
+        shapes.append(grid);
+    }
+    const auto expectOnOwnPlanes = [&](float height) {
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE(s);
+            const float middle = middles[s].x;
+            const auto at = [&](int i) {
+                const Vertex* vertex = grids[s]->vertices[i];
+                return Point3D(vertex->x, vertex->y, vertex->z);
+            };
+            EXPECT_POINT_NEAR(at(4), Point3D(middle, 1, height));
+            EXPECT_POINT_NEAR(at(5), Point3D(middle + 1.5f, 1, height));
+            EXPECT_POINT_NEAR(at(3), Point3D(middle - 1.5f, 1, height));
+        }
+    };
+    ManipulationContext context;
+    context.setVertices(moving, shapes, false);
+    context.translateFromStart(Point3D(0.5f, 0, 1));
+    expectOnOwnPlanes(1);
+
+    // As many vertices listed again, the second grid's first: whose each
+    // one is must be found anew.
+    context.clearVertices();
+    for (int s = 1; s >= 0; --s) {
+        context.addVertex(grids[s]->vertices[4], Point3D(0, 0, 1));
+        context.addVertex(grids[s]->vertices[5], Point3D(0, 0, 1));
+    }
+    context.moveByAmount(1);
+    expectOnOwnPlanes(2);
+}
+
 TEST(ManipulationContextShapes, EachShapeCollectsTheFacesAroundItsOwnMovedVertices)
 {
     Shape first;
