@@ -92,17 +92,21 @@ bool coversAnother(const QRect& frame, const QVector<QRect>& others)
 }
 
 // With no free place left, windows cascade down and across from the first
-// place, each leaving the corners of those under it in sight.
+// place, each leaving the corners of those under it in sight; a cascade that
+// reaches the view's bottom goes on from the view's top one step further
+// across, so a tall window does not settle on the first place while a free
+// one is left. Where none is, the first place.
 QPoint cascadedPlace(const QRect& first, const QRect& view, const QVector<QRect>& floating)
 {
-    QRect tried = first;
-    while (coversAnother(tried, floating)) {
-        const QRect next = tried.translated(kFloatingGap, kFloatingGap);
-        if (next.bottom() > view.bottom() || next.right() > view.right())
-            break;
+    for (QRect tried = first; tried.right() <= view.right();) {
+        if (!coversAnother(tried, floating))
+            return tried.topLeft();
+        QRect next = tried.translated(kFloatingGap, kFloatingGap);
+        if (next.bottom() > view.bottom())
+            next.moveTop(view.top() + kFloatingGap);
         tried = next;
     }
-    return tried.topLeft();
+    return first.topLeft();
 }
 
 // The usual place of a floating dock lies over the dock column on its side.

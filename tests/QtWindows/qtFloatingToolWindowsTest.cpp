@@ -136,9 +136,14 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
 
 // More floating windows than one row over the view holds: the later ones
 // take rows further down, then cascade, and none opens over another so that
-// it hides it or reads as one window with it.
-TEST_F(FloatingToolWindows, MoreThanARowOpenWhereEachStaysInSight)
+// it hides it or reads as one window with it. In a lower window the cascade
+// of the tall ones reaches the view's bottom.
+class FloatingToolWindowsOfHeight : public FloatingToolWindows, public ::testing::WithParamInterface<int> {
+};
+
+TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
 {
+    const int height = GetParam();
     ASSERT_TRUE(manager.ready());
     ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
@@ -146,8 +151,8 @@ TEST_F(FloatingToolWindows, MoreThanARowOpenWhereEachStaysInSight)
         SettingsGroup::GeneralSettings, "Open Windows")
         = int(OpenWindowsChoice::FloatingLeft);
     showOnScreen(window);
-    window.resize(1100, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == 800; }, kFramePatienceMs));
+    window.resize(1100, height);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == height; }, kFramePatienceMs));
     MenuUser user(window);
     const Command commands[] = { Command::BrushEditor, Command::MaterialEditor, Command::NumericalEditor,
         Command::SceneInfo, Command::SceneEditor, Command::ObjectProperties, Command::ColorSettings,
@@ -173,5 +178,7 @@ TEST_F(FloatingToolWindows, MoreThanARowOpenWhereEachStaysInSight)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, FloatingToolWindowsOfHeight, ::testing::Values(800, 640));
 
 } // namespace
