@@ -20,8 +20,10 @@
 # (default 1). Measured suites longer than a few dozen seconds are split
 # into gtest shards and the shortest share a process, so that a run on
 # many cores ends with all of them busy (tests/SuiteTestsListing.cmake). A
-# test's time limit is its number of cases times CASE_TIMEOUT (default 600
-# seconds), the limit each case had when it ran on its own.
+# measured test's time limit is a few times its seconds (three minutes at
+# the least), so that a hang fails in minutes; an unmeasured one's is its
+# number of cases times CASE_TIMEOUT (default 600 seconds), ten minutes at
+# the most.
 
 set(VANTO_SUITE_LISTING_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsListing.cmake)
 set(VANTO_SUITE_SECONDS ${CMAKE_CURRENT_LIST_DIR}/SuiteSeconds.txt)

@@ -2,6 +2,7 @@
 
 #include "scene/Material.h"
 #include "support/GLTestContext.h"
+#include "support/HangWatch.h"
 #include "support/MemoryImageLoader.h"
 #include "support/TestFolders.h"
 
@@ -105,7 +106,11 @@ TEST_F(MtlTextures, PicturesAreRegularFilesFoundBesideTheLibraryFirst)
     const std::string library = folder.file("library.mtl");
     writeWholeFile(library,
         "newmtl device\nmap_Kd /dev/zero\nnewmtl pipe\nmap_Kd pipe.png\nnewmtl brick\nmap_Kd brick.png\n");
-    const bool read = readMtl(library.c_str(), materials);
+    bool read = false;
+    {
+        HangWatch watch("reading a library whose textures are a device and a pipe");
+        read = readMtl(library.c_str(), materials);
+    }
     ASSERT_EQ(chdir(previous), 0);
     ASSERT_TRUE(read);
     ASSERT_EQ(materials.count, 3);

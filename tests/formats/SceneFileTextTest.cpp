@@ -9,6 +9,7 @@
 #include "scenecore/ManagerTable.h"
 #include "scenecore/SceneFiles.h"
 #include "support/CommaLocale.h"
+#include "support/HangWatch.h"
 #include "support/LevelRebuildMatch.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
@@ -316,6 +317,7 @@ TEST_F(SceneFileText, OnlyRegularFilesAreRead)
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     for (const std::string& path : { device, pipe, folder }) {
         TextSceneProblem problem = TextSceneProblem::None;
+        HangWatch watch("reading " + path);
         EXPECT_FALSE(readTextScene(path.c_str(), managers(), &problem)) << path;
         EXPECT_EQ(problem, TextSceneProblem::CannotOpen) << path;
     }

@@ -1,5 +1,6 @@
 #include "formats/TextLineScanner.h"
 
+#include "support/HangWatch.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ TEST(TextLineScanner, OnlyRegularFilesOpen)
     ASSERT_EQ(mkfifo(folder.file("pipe").c_str(), 0600), 0);
     for (const std::string& path : { folder.file("pipe"), std::string("/dev/zero"), folder.file("") }) {
         TextLineScanner scanner;
+        HangWatch watch("opening " + path);
         EXPECT_FALSE(scanner.open(path.c_str())) << path;
     }
 }

@@ -16,6 +16,7 @@
 #include "scenecore/UndoHistory.h"
 #include "shapes/Shape.h"
 #include "support/FileSizeLimit.h"
+#include "support/HangWatch.h"
 #include "support/MeshFixtures.h"
 #include "support/SceneFileFixtures.h"
 #include "support/SceneFixture.h"
@@ -684,7 +685,11 @@ TEST_F(FileCommands, TheDockLayoutFileRoundTripsAndAnEmptyOrMissingOneRestoresNo
     EXPECT_FALSE(application().readWindowLayout(path));
     fs::remove(path.c_str());
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    EXPECT_FALSE(application().readWindowLayout(path)) << "a pipe in the layout's place is passed over, not waited on";
+    {
+        HangWatch watch("reading a pipe as the window layout");
+        EXPECT_FALSE(application().readWindowLayout(path))
+            << "a pipe in the layout's place is passed over, not waited on";
+    }
     EXPECT_TRUE(window().restoredLayout.empty());
 }
 

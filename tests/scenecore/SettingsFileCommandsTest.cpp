@@ -9,6 +9,7 @@
 #include "scenecore/SettingsFileReading.h"
 #include "shapes/Shape.h"
 #include "support/CommandSceneTest.h"
+#include "support/HangWatch.h"
 #include "support/ScriptedWindows.h"
 #include "support/TestFolders.h"
 
@@ -312,7 +313,10 @@ TEST_F(SettingsFileCommands, EveryLoaderRefusesDevicesPipesAndHugeFilesUnread)
             const std::string before = state();
             window.statusMessages.clear();
             window.openPaths = { f.path };
-            loader.second();
+            {
+                HangWatch watch("loading " + f.path + " through " + loader.first);
+                loader.second();
+            }
             EXPECT_EQ(state(), before);
             EXPECT_EQ(application.preferences().prefInt(SettingsGroup::GeneralSettings, "Undo Level"), undoLevel);
             EXPECT_EQ(lastMessage().rfind(f.message, 0), 0u) << lastMessage();
