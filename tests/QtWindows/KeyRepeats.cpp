@@ -1,13 +1,16 @@
 #include "KeyRepeats.h"
+#include "WindowPatience.h"
 
 // Qt before X, whose headers define names Qt's own use.
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
+#include <qtestspontaneevent.h>
 
 namespace {
-// X's headers take this name for a macro of their own.
+// X's headers take these names for macros of their own.
+constexpr QEvent::Type kKeyPressEvent = QEvent::KeyPress;
 constexpr QEvent::Type kKeyReleaseEvent = QEvent::KeyRelease;
 } // namespace
 
@@ -15,76 +18,75 @@ constexpr QEvent::Type kKeyReleaseEvent = QEvent::KeyRelease;
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <xcb/xcb.h>
 
 namespace {
 
 constexpr int kRepeatIntervalMs = 40;
 // Time for the server to hand a key on to this program's windows.
 constexpr int kKeyGapMs = 30;
-constexpr int kDeliveryPatienceMs = 10000;
 
-// Watches the key events of a repeat this program reads: when the
-// toolkit hands on the release of a repeat, it has already looked behind
-// it for a press, so the press sent at once arrives too late to be seen
-// there. The application's filters installed earlier, such as the
-// program's own pairing, see the release only after this one.
-class RepeatRelay : public QObject, public QAbstractNativeEventFilter {
+// Watches for the release of a repeat as this program reads it from the
+// server. The toolkit has then already looked behind it for a press, so
+// the press of the same instant is put into this program's own event
+// queue, where it is read only after the release was handed on: as the
+// window system hands it over when it comes too late to be seen with the
+// release, yet without waiting on the server to carry it. The
+// application's filters installed earlier, such as the program's own
+// pairing, see the release only after this one.
+class RepeatRelay : public QObject {
 public:
-    RepeatRelay(Display* display, unsigned int keycode)
-        : display(display)
-        , keycode(keycode)
+    explicit RepeatRelay(unsigned int keycode)
+        : keycode(keycode)
     {
-        QCoreApplication::instance()->installNativeEventFilter(this);
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~RepeatRelay() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != kKeyReleaseEvent || !watched->isWindowType() || !event->spontaneous() || pressSent)
+        if (event->type() != kKeyReleaseEvent || !watched->isWindowType() || !event->spontaneous() || pressQueued)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->nativeScanCode() != keycode || key->timestamp() != press.xkey.time)
+        const auto* release = static_cast<QKeyEvent*>(event);
+        if (release->nativeScanCode() != keycode || release->timestamp() != releaseTime)
             return false;
-        pressSent = true;
-        // No wait for the server: its answer would bring the press along.
-        XSendEvent(display, press.xkey.window, False, 0, &press);
-        XFlush(display);
+        pressQueued = true;
+        const QPointer<QObject> window = watched;
+        const int key = release->key();
+        const Qt::KeyboardModifiers modifiers = release->modifiers();
+        const quint32 virtualKey = release->nativeVirtualKey();
+        const quint32 nativeModifiers = release->nativeModifiers();
+        const QString text = release->text();
+        const ulong time = release->timestamp();
+        QMetaObject::invokeMethod(
+            this,
+            [this, window, key, modifiers, virtualKey, nativeModifiers, text, time] {
+                QKeyEvent press(kKeyPressEvent, key, modifiers, keycode, virtualKey, nativeModifiers, text);
+                press.setTimestamp(time);
+                QSpontaneKeyEvent::setSpontaneous(&press);
+                if (window)
+                    QCoreApplication::instance()->notify(window, &press);
+                pressDelivered = true;
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, long*) override
+    // Sends the release through the server, then waits until the press
+    // queued after it has been handed on.
+    bool repeat(XEvent release)
     {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
-            return false;
-        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        if (key->detail == keycode && key->time == press.xkey.time)
-            pressRead = true;
-        return false;
-    }
-
-    // Sends the release, then waits until the program has read the press
-    // sent after it.
-    bool repeat(XEvent release, const XEvent& pressAfter)
-    {
-        press = pressAfter;
-        pressSent = false;
-        pressRead = false;
-        XSendEvent(display, release.xkey.window, False, 0, &release);
-        XFlush(display);
-        return QTest::qWaitFor([this] { return pressRead; }, kDeliveryPatienceMs);
+        releaseTime = release.xkey.time;
+        pressQueued = false;
+        pressDelivered = false;
+        XSendEvent(release.xkey.display, release.xkey.window, False, 0, &release);
+        XFlush(release.xkey.display);
+        return QTest::qWaitFor([this] { return pressDelivered; }, kWindowPatienceMs);
     }
 
 private:
-    Display* display;
     unsigned int keycode;
-    XEvent press {};
-    bool pressSent = false;
-    bool pressRead = false;
+    unsigned long releaseTime = 0;
+    bool pressQueued = false;
+    bool pressDelivered = false;
 };
 
 } // namespace
@@ -135,7 +137,7 @@ unsigned long SplitKeyRepeats::serverTime()
     return stamped.xproperty.time;
 }
 
-XEvent SplitKeyRepeats::keyEvent(unsigned long window, unsigned int keycode, bool down, unsigned long time)
+XEvent SplitKeyRepeats::keyRelease(unsigned long window, unsigned int keycode, unsigned long time)
 {
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -144,7 +146,7 @@ XEvent SplitKeyRepeats::keyEvent(unsigned long window, unsigned int keycode, boo
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &held);
     XEvent event {};
     XKeyEvent& key = event.xkey;
-    key.type = down ? KeyPress : KeyRelease;
+    key.type = KeyRelease;
     key.display = display;
     key.window = window;
     key.root = root;
@@ -174,11 +176,10 @@ void SplitKeyRepeats::hold(const std::vector<unsigned long>& keysyms, unsigned l
     for (unsigned long keysym : keysyms)
         fakeKey(keysym, true);
     const unsigned int keycode = XKeysymToKeycode(display, keysyms.back());
-    RepeatRelay relay(display, keycode);
+    RepeatRelay relay(keycode);
     for (int repeat = 0; repeat < repeats; ++repeat) {
         QTest::qWait(kRepeatIntervalMs);
-        const unsigned long time = serverTime();
-        if (!relay.repeat(keyEvent(window, keycode, false, time), keyEvent(window, keycode, true, time)))
+        if (!relay.repeat(keyRelease(window, keycode, serverTime())))
             break;
     }
     for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym)

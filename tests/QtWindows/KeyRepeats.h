@@ -25,8 +25,9 @@ private:
 };
 
 // A key held at the server whose repeats reach this program split: each
-// repeat is a release and a press with one time stamp, and the press is
-// sent only once the toolkit has handed the release on. The toolkit
+// repeat is a release and a press with one time stamp, the release sent
+// through the server and the press read only once the toolkit has handed
+// the release on. The toolkit
 // marks a repeat only when it finds the press already waiting behind the
 // release, so here nothing but the program's own pairing tells the repeats
 // from taps; on a busy machine the server's own repeats come so at times.
@@ -49,7 +50,7 @@ public:
 private:
     // The server's time now, read from a property change it stamps.
     unsigned long serverTime();
-    union _XEvent keyEvent(unsigned long window, unsigned int keycode, bool down, unsigned long time);
+    union _XEvent keyRelease(unsigned long window, unsigned int keycode, unsigned long time);
     void fakeKey(unsigned long keysym, bool down);
 
     _XDisplay* display = nullptr;

@@ -5,6 +5,7 @@
 // after the press it should have come before; QTest's moves carry no buttons.
 #pragma once
 
+#include "ViewReady.h"
 #include "WindowPatience.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoGLWidget.h"
@@ -41,6 +42,7 @@ protected:
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
         ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
+        ASSERT_TRUE(waitForViewReady(window)) << "the view laid out, and a frame drawn at its size";
     }
 
     TemporaryFolder documents;

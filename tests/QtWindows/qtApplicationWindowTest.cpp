@@ -1,5 +1,6 @@
 #include "qtApplicationWindow.h"
 #include "ModalScript.h"
+#include "ViewReady.h"
 #include "WindowPatience.h"
 #include "XCloseRequest.h"
 #include "display/Camera.h"
@@ -20,7 +21,6 @@
 #include "support/TestFolders.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QStatusBar>
 #include <QTest>
@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <set>
 
@@ -48,16 +47,6 @@ public:
     }
 };
 
-// Processes pending events until the condition holds or two seconds passed.
-bool processUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 class MainWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QApplication::setQuitOnLastWindowClosed(false); }
@@ -69,6 +58,7 @@ protected:
         QWindow* surface = window.viewport().windowHandle();
         ASSERT_TRUE(surface);
         ASSERT_TRUE(QTest::qWaitFor([surface] { return surface->isExposed(); }, kWindowPatienceMs));
+        ASSERT_TRUE(waitForViewReady(window)) << "the view laid out, and a frame drawn at its size";
     }
 
     // The frame the controller renders now, read back before any swap.
@@ -230,11 +220,11 @@ TEST_F(MainWindow, WindowManagerCloseWaitsUntilTheCoreCallEnds)
     {
         CoreCallScope runningOperation;
         ASSERT_TRUE(sendWindowManagerClose(window.winId()));
-        ASSERT_TRUE(processUntil([&] { return counter.closes == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.closes == 1; }, kWindowPatienceMs));
         EXPECT_TRUE(window.isVisible());
     }
     ASSERT_TRUE(sendWindowManagerClose(window.winId()));
-    EXPECT_TRUE(processUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kWindowPatienceMs));
     EXPECT_EQ(counter.closes, 2);
 }
 

@@ -1,6 +1,7 @@
 // Key releases and presses fed to a window as the window system delivers
 // them, and what reaches its widget once the pairing of releases and
 // presses has had its say.
+#include "WindowPatience.h"
 #include "qtAutoRepeatPairs.h"
 
 #include <QApplication>
@@ -88,7 +89,10 @@ TEST_P(AutoRepeatPairs, EveryKeyEventReachesTheWidgetOnceInOrder)
             QCoreApplication::processEvents();
         }
     }
-    QTest::qWait(kPastPatienceMs);
+    // The last release reaches the widget once the pairing stops holding
+    // it back, which a busy machine puts off.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return recorder.received.size() >= GetParam().received.size(); }, kWindowPatienceMs));
     EXPECT_EQ(recorder.received, GetParam().received);
 }
 

@@ -83,10 +83,15 @@ protected:
         return viewport().grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
     }
     // The viewport as the X server shows it, read from the screen.
-    QImage onScreen()
+    QImage onScreen() { return hand.grab(hand.areaOf(viewport().winId())); }
+    // Whether the screen comes to show the frame the program draws now, all
+    // but a hundredth of its pixels: the server shows a frame only once it
+    // has read it.
+    bool screenShowsTheFrame()
     {
-        QApplication::processEvents();
-        return hand.grab(hand.areaOf(viewport().winId()));
+        const int pixels = viewport().width() * viewport().height();
+        return QTest::qWaitFor(
+            [&] { return differingPixels(onScreen(), shownFrame()) < pixels / 100; }, kWindowPatienceMs);
     }
     static int differingPixels(const QImage& a, const QImage& b)
     {
@@ -250,23 +255,29 @@ TEST_F(PaintingInWindow, AStrokeThroughTheWindowSystemShowsOnTheScreen)
     std::vector<QPoint> stroke;
     for (int step = -10; step <= 10; ++step)
         stroke.push_back(origin + centre + QPoint(10 * step, 0));
-    const int pixels = viewport().width() * viewport().height();
 
     hand.moveTo(stroke.front());
-    EXPECT_TRUE(painting().brushCursorHighlighted()) << "the pointer is over the sphere";
-    EXPECT_LT(differingPixels(onScreen(), shownFrame()), pixels / 100) << "the screen shows the view and the circle";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return painting().brushCursorHighlighted(); }, kWindowPatienceMs))
+        << "the pointer is over the sphere";
+    EXPECT_TRUE(screenShowsTheFrame()) << "the screen shows the view and the circle";
     hand.press(stroke.front());
     for (const QPoint& at : stroke)
         hand.moveTo(at);
-    EXPECT_LT(differingPixels(onScreen(), shownFrame()), pixels / 100) << "and the surface being painted";
+    EXPECT_TRUE(screenShowsTheFrame()) << "and the surface being painted";
     hand.release();
-    ASSERT_TRUE(sphere.hasDisplacement());
+    // The stroke's release reaches the program before the keys that follow.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&sphere] { return sphere.hasDisplacement() && QGuiApplication::mouseButtons() == Qt::NoButton; },
+        kWindowPatienceMs));
 
     key(Qt::Key_Escape);
     ASSERT_FALSE(isPainting());
+    ASSERT_TRUE(screenShowsTheFrame());
     const QRect underStroke(centre - QPoint(110, 40), QSize(221, 81));
     const QImage bumped = onScreen().copy(underStroke);
     key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_FALSE(sphere.hasDisplacement());
-    EXPECT_GT(differingPixels(bumped, onScreen().copy(underStroke)), 100) << "the bump showed on the screen";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return differingPixels(bumped, onScreen().copy(underStroke)) > 100; }, kWindowPatienceMs))
+        << "the bump showed on the screen";
 }

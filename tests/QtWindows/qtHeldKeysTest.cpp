@@ -408,10 +408,12 @@ TEST_F(ToolWindowKeys, DeleteTappedInTheMaterialsWindowRemovesEachChosenMaterial
     ASSERT_EQ(made.count, 2);
     KeysReceived deletes(materials, Qt::Key_Delete);
     for (int left = 1; left >= 0; --left) {
+        Material* chosen = materials->swatchButtons()[1]->material();
         qsToolButton* swatch = materials->swatchButtons()[1]->findChild<qsToolButton*>();
         user.click(swatch->mapToGlobal(swatch->rect().center()));
         ASSERT_TRUE(
-            QTest::qWaitFor([materials] { return materials->currentMaterial() != nullptr; }, kWindowPatienceMs));
+            QTest::qWaitFor([materials, chosen] { return materials->currentMaterial() == chosen; }, kWindowPatienceMs))
+            << "the click chooses the swatch's material";
         user.strike(XK_Delete);
         ASSERT_TRUE(deletes.waitForReleases(2 - left)) << "the tap's release reaches the window";
         EXPECT_EQ(made.count, left);

@@ -175,9 +175,10 @@ TEST_F(HelpWindows, TutorialsOpenReadableAndKeepTheSizeTheUserGaveThem)
 {
     ASSERT_TRUE(user.choose(Command::Tutorials));
     ASSERT_TRUE(tutorials().isOpen());
-    QCoreApplication::processEvents();
-    EXPECT_GE(tutorials().width(), 400);
-    EXPECT_GE(tutorials().height(), 400);
+    // The main window lays out its docks once it gets round to it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return tutorials().width() >= 400 && tutorials().height() >= 400; }, kWindowPatienceMs))
+        << tutorials().width() << "x" << tutorials().height();
 
     auto* dock = qobject_cast<QDockWidget*>(tutorials().parentWidget());
     ASSERT_NE(dock, nullptr);
@@ -190,9 +191,11 @@ TEST_F(HelpWindows, TutorialsOpenReadableAndKeepTheSizeTheUserGaveThem)
 
     // Docked again, it may be taller: it fills its side's height.
     ASSERT_TRUE(user.choose(Command::Tutorials));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(tutorials().width(), given.width());
-    EXPECT_GE(tutorials().height(), given.height());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tutorials().width() == given.width() && tutorials().height() >= given.height(); },
+        kWindowPatienceMs))
+        << tutorials().width() << "x" << tutorials().height() << " where the user gave " << given.width() << "x"
+        << given.height();
 }
 
 // Each menu-bar menu's page names, in bold, every entry and option of the

@@ -128,12 +128,18 @@ TEST_F(TopologyToolInWindow, AStrokeThroughTheWindowSystemShowsOnTheScreenWhileD
     hand.press(view.topLeft() + path.front());
     for (const QPoint& at : path)
         hand.moveTo(view.topLeft() + at);
-    QApplication::processEvents();
-    const int drawing = strokePixels(hand.grab(view));
-    hand.release();
-    ASSERT_EQ(brush().strokeList().count, 1);
     const int length = path.back().x() - path.front().x();
-    EXPECT_GT(drawing - before, length) << "the stroke shows, a line some pixels wide along the drag";
+    // The server shows each frame once it has read it.
+    int drawing = before;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            drawing = strokePixels(hand.grab(view));
+            return drawing - before > length;
+        },
+        kWindowPatienceMs))
+        << drawing - before << " pixels: the stroke shows, a line some pixels wide along the drag";
+    hand.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return brush().strokeList().count == 1; }, kWindowPatienceMs));
 }
 
 } // namespace
