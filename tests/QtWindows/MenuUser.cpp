@@ -6,6 +6,7 @@
 #include "qsMenuAction.h"
 #include "qtApplicationWindow.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,11 +18,19 @@ namespace {
 // again; longer than a loaded machine takes to show it, short enough to
 // click once more soon.
 constexpr int kOpenPatienceMs = 5000;
+// A click is made only over the entry asked for, so an attempt fails only
+// where the window system moved the pointer or closed the menu in between.
+constexpr int kChoiceAttempts = 3;
+
+int commandOf(const QAction* action)
+{
+    const qsMenuAction* entry = qobject_cast<const qsMenuAction*>(action);
+    return entry ? entry->commandId() : -2;
+}
 
 int commandOf(const QVariant& action)
 {
-    const qsMenuAction* entry = qobject_cast<qsMenuAction*>(action.value<QAction*>());
-    return entry ? entry->commandId() : -2;
+    return commandOf(action.value<QAction*>());
 }
 
 qsCustomMenu* openSubMenuOf(const qtApplicationWindow& window, const qsCustomMenu& menu)
@@ -31,6 +40,58 @@ qsCustomMenu* openSubMenuOf(const qtApplicationWindow& window, const qsCustomMen
             return candidate;
     return nullptr;
 }
+
+// The cell a hover over the command's entry highlighted, while the menu
+// keeps it highlighted on top of the popups: a press there now runs the
+// entry. A move or a close the window system delivers late takes the
+// highlight away, and the press would land beside the entry instead.
+class EntryHover {
+public:
+    EntryHover(qsCustomMenu& menu, int command)
+        : menu(menu)
+    {
+        watch = QObject::connect(&menu, &qsCustomMenu::hovered, [this, command](QAction* action) {
+            cell = commandOf(action) == command ? this->menu.highlightedCell() : -1;
+        });
+    }
+    ~EntryHover() { QObject::disconnect(watch); }
+    EntryHover(const EntryHover&) = delete;
+    EntryHover& operator=(const EntryHover&) = delete;
+
+    bool holds() const
+    {
+        return cell >= 0 && menu.isVisible() && QApplication::activePopupWidget() == &menu
+            && menu.highlightedCell() == cell;
+    }
+
+private:
+    qsCustomMenu& menu;
+    QMetaObject::Connection watch;
+    int cell = -1;
+};
+
+// The command a menu of the window runs while it watches; -1 for none.
+class CommandRun {
+public:
+    explicit CommandRun(const qtApplicationWindow& window)
+    {
+        for (qsCustomMenu* menu : window.menus())
+            watches.push_back(QObject::connect(
+                menu, &qsCustomMenu::triggered, [this](QAction* action) { command = commandOf(action); }));
+    }
+    ~CommandRun()
+    {
+        for (const QMetaObject::Connection& watch : watches)
+            QObject::disconnect(watch);
+    }
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+
+    int command = -1;
+
+private:
+    std::vector<QMetaObject::Connection> watches;
+};
 
 } // namespace
 
@@ -180,39 +241,47 @@ bool MenuUser::hoverEntry(const MenuPath& path)
     return true;
 }
 
-bool MenuUser::choose(Command command)
+testing::AssertionResult MenuUser::choose(Command command)
 {
-    const MenuPath path = find(command);
-    if (!path.barMenu)
-        return false;
-    // A click the menu took for a press beside its entries (the pointer's
-    // move not yet seen there, as on a loaded machine) closes it and runs
-    // nothing; a user then opens the menu and clicks again.
-    constexpr int kAttempts = 3;
-    qsCustomMenu& menu = path.subMenu ? *path.subMenu : *path.barMenu;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!hoverEntry(path))
-            continue;
-        bool ran = false;
-        const QMetaObject::Connection watch
-            = QObject::connect(&menu, &qsCustomMenu::triggered, [&ran] { ran = true; });
-        clickAt(menu, textCell(path.entryRow));
-        QObject::disconnect(watch);
-        if (ran)
-            return true;
-    }
-    return false;
+    return clickEntry(find(command), commandNumber(command), false);
 }
 
-bool MenuUser::chooseOption(Command option)
+testing::AssertionResult MenuUser::chooseOption(Command option)
 {
-    const MenuPath path = findOption(option);
-    if (!hoverEntry(path))
-        return false;
+    return clickEntry(findOption(option), commandNumber(option), true);
+}
+
+testing::AssertionResult MenuUser::clickEntry(const MenuPath& path, int command, bool option)
+{
+    if (!path.barMenu)
+        return testing::AssertionFailure() << "no menu holds command " << command;
     qsCustomMenu& menu = path.subMenu ? *path.subMenu : *path.barMenu;
-    moveTo(menu, optionCell(menu, path.entryRow));
-    clickAt(menu, optionCell(menu, path.entryRow));
-    return true;
+    for (int attempt = 0; attempt < kChoiceAttempts; ++attempt) {
+        // A menu left open goes without a pointer event: a press beside its
+        // entries would close it and reach the view beneath.
+        closeAll();
+        const EntryHover hover(menu, command);
+        if (!hoverEntry(path))
+            continue;
+        // The option column lies where the menu's width, laid out as it
+        // showed, puts it.
+        const QPoint cell = option ? optionCell(menu, path.entryRow) : textCell(path.entryRow);
+        moveTo(menu, cell);
+        if (!hover.holds())
+            continue;
+        const CommandRun run(window);
+        clickAt(menu, cell);
+        if (run.command == command)
+            return testing::AssertionSuccess();
+        // Over its highlighted entry a menu runs that entry: anything else
+        // is the menu's fault, not the pointer's.
+        closeAll();
+        return testing::AssertionFailure() << "a click on the entry of command " << command << " ran "
+                                           << (run.command == -1 ? "nothing" : std::to_string(run.command));
+    }
+    closeAll();
+    return testing::AssertionFailure() << "the pointer never rested on the entry of command " << command << " in "
+                                       << kChoiceAttempts << " attempts";
 }
 
 QPoint MenuUser::optionCell(const qsCustomMenu& menu, const MenuRow& row)

@@ -6,6 +6,7 @@
 #include "scenecore/CommandIds.h"
 
 #include <QPoint>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -56,11 +57,15 @@ public:
     MenuPath findOption(Command option);
     // Opens the road's menus with the pointer and leaves it over the entry.
     bool hoverEntry(const MenuPath& path);
-    // Hovers, then clicks the entry (again, as a user would, while the menu
-    // runs nothing); true once the menu ran it.
-    bool choose(Command command);
-    // Hovers the entry, then clicks its option action at the right.
-    bool chooseOption(Command option);
+    // Hovers, then clicks the entry; succeeds once the menu ran the command.
+    // A click is made only while the entry stays highlighted on the menu on
+    // top; where the window system moved the highlight or closed the menu
+    // first, the menus are closed without a pointer event and the user
+    // tries again. Fails, saying why, when no menu holds the command, the
+    // pointer never rests on it, or the click ran anything else.
+    testing::AssertionResult choose(Command command);
+    // As choose, for the option action at the right of the entry.
+    testing::AssertionResult chooseOption(Command option);
 
     void moveTo(qsCustomMenu& menu, const QPoint& point);
     void clickAt(qsCustomMenu& menu, const QPoint& point);
@@ -72,6 +77,8 @@ private:
     // The first row, bar menus left to right and their entries before
     // their sub-menus, whose command (or option command) is the id.
     MenuPath findRow(int id, bool option);
+    // Clicks the text or the option cell of the road's entry, as choose.
+    testing::AssertionResult clickEntry(const MenuPath& path, int command, bool option);
 
     qtApplicationWindow& window;
 };

@@ -28,13 +28,16 @@ protected:
     // Chooses the entry and answers its file dialog with the file; a
     // script for the message box that may follow is armed after the
     // dialog's, so that it does not take the dialog.
-    bool chooseWithFile(Command command, const std::string& name, ModalScript* messageBox = nullptr)
+    testing::AssertionResult chooseWithFile(Command command, const std::string& name, ModalScript* messageBox = nullptr)
     {
         FileDialogScript answer(path(name));
         answer.arm();
         if (messageBox)
             messageBox->arm();
-        return menus.choose(command) && answer.answered();
+        testing::AssertionResult chosen = menus.choose(command);
+        if (chosen && !answer.answered())
+            return testing::AssertionFailure() << "the command ran without a file dialog answered";
+        return chosen;
     }
 
     MenuUser menus { window };

@@ -77,7 +77,7 @@ TEST_F(MapBakeRenderMenu, RenderExternalWritesThePovFileAndStartsTheRendererWith
     preferences.preferenceGroup(group)->findItem("Render Command")->setStringValue(String("/usr/bin/my renderer"));
     preferences.preferenceGroup(group)->findItem("Command Line Options")->setStringValue(String("+A \"+O out.png\""));
 
-    const bool chosen = user.choose(Command::RenderExternal);
+    const testing::AssertionResult chosen = user.choose(Command::RenderExternal);
     const bool inWorkingFolder = QFile::exists(QStringLiteral("RenderScene.pov"));
     setProgramStartHook(nullptr);
     QDir::setCurrent(previous);

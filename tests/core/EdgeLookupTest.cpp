@@ -149,10 +149,17 @@ TEST(EdgeLookup, ALargeTableLeavesNothingResidentBehind)
     constexpr long kTableBytes = long(kPairs + kPairs / 2) * 16;
     if (!large_storage::mappedOnItsOwn(kTableBytes))
         GTEST_SKIP() << "tables come from the heap in this build";
+    // Besides the table, what is resident moves with the tests run before:
+    // the table may come from a block kept resident, and taking it frees
+    // the storage the last lookup kept, which may let the heap shrink. So
+    // the table is weighed as its lookup ends, when nothing else changes.
     const long before = residentBytes();
+    long during = 0;
     {
         EdgeLookup lookup(kPairs);
-        ASSERT_GT(residentBytes() - before, kTableBytes / 2) << "a fresh table is mapped at once";
+        during = residentBytes();
     }
-    EXPECT_LT(residentBytes() - before, kTableBytes / 4);
+    const long after = residentBytes();
+    EXPECT_GT(during - after, kTableBytes * 3 / 4) << "the table goes with its lookup";
+    EXPECT_LT(after - before, kTableBytes / 4) << "and nothing of it stays";
 }
