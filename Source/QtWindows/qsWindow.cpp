@@ -15,31 +15,11 @@
 #include <QScrollArea>
 #include <QVector>
 
-#include <algorithm>
-#include <cstdlib>
-
 namespace {
 
-// Where a floating dock goes: near the main window's left or right top
-// corner, or centred over it.
-QPoint floatingDockPosition(
-    OpenWindowsChoice choice, const QPoint& mainCorner, const QSize& mainSize, const QSize& dockSize)
-{
-    const int x = mainCorner.x();
-    const int y = mainCorner.y();
-    switch (choice) {
-    case OpenWindowsChoice::FloatingLeft:
-        return QPoint(x + 20, y + 60);
-    case OpenWindowsChoice::FloatingRight:
-        return QPoint(x + mainSize.width() - dockSize.width() - 20, y + 60);
-    default:
-        return QPoint(
-            (x + (x + mainSize.width() - dockSize.width())) / 2, (2 * y - dockSize.height() + mainSize.height()) / 2);
-    }
-}
-
 // The frames on the screen of the main window's other docks, docked and
-// floating.
+// floating. A floating dock the window manager has yet to map reports the
+// frame it was moved to, where the window manager puts it.
 void otherDockFrames(
     const QMainWindow& mainWindow, const QDockWidget& placed, QVector<QRect>& docked, QVector<QRect>& floating)
 {
@@ -51,92 +31,6 @@ void otherDockFrames(
         else
             docked.append(QRect(dock->mapToGlobal(QPoint(0, 0)), dock->size()));
     }
-}
-
-bool overlapsAny(const QRect& frame, const QVector<QRect>& others)
-{
-    for (const QRect& other : others)
-        if (frame.intersects(other))
-            return true;
-    return false;
-}
-
-// Windows that overlap no other floating window keep this much apart.
-constexpr int kFloatingGap = 20;
-
-// The tops of the rows over the view a floating dock may take: the usual
-// row, then the row just below each floating window, top down.
-QVector<int> rowTops(const QRect& usual, const QRect& view, const QVector<QRect>& floating)
-{
-    QVector<int> tops { usual.top() };
-    for (const QRect& other : floating) {
-        const int top = other.bottom() + 1 + kFloatingGap;
-        if (top > usual.top() && top + usual.height() <= view.bottom() + 1)
-            tops.append(top);
-    }
-    std::sort(tops.begin(), tops.end());
-    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
-    return tops;
-}
-
-// Whether the frame would hide another wholly, or open on top of another's
-// corner, where the two read as one window.
-bool coversAnother(const QRect& frame, const QVector<QRect>& others)
-{
-    for (const QRect& other : others) {
-        const QPoint apart = other.topLeft() - frame.topLeft();
-        if (frame.contains(other) || (std::abs(apart.x()) < kFloatingGap && std::abs(apart.y()) < kFloatingGap))
-            return true;
-    }
-    return false;
-}
-
-// With no free place left, windows cascade down and across from the first
-// place, each leaving the corners of those under it in sight; a cascade that
-// reaches the view's bottom goes on from the view's top one step further
-// across, so a tall window does not settle on the first place while a free
-// one is left. Where none is, the first place.
-QPoint cascadedPlace(const QRect& first, const QRect& view, const QVector<QRect>& floating)
-{
-    for (QRect tried = first; tried.right() <= view.right();) {
-        if (!coversAnother(tried, floating))
-            return tried.topLeft();
-        QRect next = tried.translated(kFloatingGap, kFloatingGap);
-        if (next.bottom() > view.bottom())
-            next.moveTop(view.top() + kFloatingGap);
-        tried = next;
-    }
-    return first.topLeft();
-}
-
-// The usual place of a floating dock lies over the dock column on its side.
-// Where it would hide another dock, the dock goes over the view between the
-// columns instead, at the first place that hides no dock: from the chosen
-// side across, in the usual row and then in the rows below the floating
-// windows, top down; with none free, cascaded over the others from the
-// chosen side of the view.
-QPoint placeClearOfDocks(OpenWindowsChoice choice, const QRect& usual, const QRect& view, const QVector<QRect>& docked,
-    const QVector<QRect>& floating)
-{
-    if (!overlapsAny(usual, docked) && !overlapsAny(usual, floating))
-        return usual.topLeft();
-    const int leftmost = view.left() + kFloatingGap;
-    const int rightmost = view.right() + 1 - usual.width() - kFloatingGap;
-    int first = leftmost;
-    int step = usual.width() + kFloatingGap;
-    if (choice == OpenWindowsChoice::FloatingRight) {
-        first = rightmost;
-        step = -step;
-    } else if (choice == OpenWindowsChoice::FloatingCenter) {
-        first = view.center().x() - usual.width() / 2;
-    }
-    for (int top : rowTops(usual, view, floating)) {
-        const QRect rowStart(QPoint(first, top), usual.size());
-        for (QRect tried = rowStart; tried.left() >= leftmost && tried.left() <= rightmost; tried.translate(step, 0))
-            if (!overlapsAny(tried, docked) && !overlapsAny(tried, floating))
-                return tried.topLeft();
-    }
-    return cascadedPlace(QRect(QPoint(first, usual.top()), usual.size()), view, floating);
 }
 
 } // namespace
@@ -214,7 +108,7 @@ void qsWindow::showWindow()
 
 void qsWindow::placeFloatingDock(OpenWindowsChoice choice)
 {
-    const QPoint usual = floatingDockPosition(choice, mainWindow->pos(), mainWindow->size(), currentDock->size());
+    const QPoint usual = usualFloatingPlace(choice, mainWindow->pos(), mainWindow->size(), currentDock->size());
     // Docks shown a moment ago take their places only when the layout runs.
     mainWindow->layout()->activate();
     QVector<QRect> docked;
@@ -224,7 +118,7 @@ void qsWindow::placeFloatingDock(OpenWindowsChoice choice)
     const QRect viewArea(view->mapToGlobal(QPoint(0, 0)), view->size());
     // The frame a window manager adds around a floating dock may not be
     // known yet; the dock's own size is what is placed.
-    currentDock->move(placeClearOfDocks(choice, QRect(usual, currentDock->size()), viewArea, docked, floating));
+    currentDock->move(freeFloatingPlace(choice, QRect(usual, currentDock->size()), viewArea, docked, floating));
 }
 
 void qsWindow::closeWindow()

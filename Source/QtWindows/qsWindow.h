@@ -6,6 +6,7 @@
 
 #include "core/Array.h"
 #include "core/String.h"
+#include "qsFloatingPlace.h"
 #include "scenecore/VantoWindow.h"
 
 #include <QDockWidget>
@@ -29,15 +30,6 @@ inline QSize compactToolWindowSize()
 {
     return QSize(188, 240);
 }
-
-// The choices of "Open Windows" in the general settings, in stored order.
-enum class OpenWindowsChoice {
-    DockedLeft,
-    DockedRight,
-    FloatingLeft,
-    FloatingRight,
-    FloatingCenter,
-};
 
 class qsWindow : public QWidget {
     Q_OBJECT
@@ -92,9 +84,8 @@ private:
     // goes back to the main window, so the main window still deletes it.
     void leaveDock();
     OpenWindowsChoice placement(int hintHeight);
-    // Moves the floating dock to the choice's place or, where that place
-    // would hide another dock, to the first free place over the view, row by
-    // row; with none free, cascaded so that it hides no other window wholly.
+    // Moves the floating dock to the choice's place, clear of the other
+    // docks (freeFloatingPlace).
     void placeFloatingDock(OpenWindowsChoice choice);
     // A scroll area as the only row of a new outer layout; answers the
     // inner widget that the returned layout manages.

@@ -22,22 +22,25 @@ class qtApplicationWindow;
 QUrl desktopUrlFor(const String& text);
 
 // The frame's corner that shows the title bar (the top titleBarHeight rows
-// of the frame) whole on one of the screens: the frame's own when it does,
-// else moved down or up onto the screen the frame covers most.
+// of the frame, or of a window without a frame the rows the user must
+// reach) whole on one of the screens: the frame's own when it does, else
+// moved down or up onto the screen the frame covers most.
 QPoint frameCornerShowingTitleBar(const QRect& frame, int titleBarHeight, const QVector<QRect>& screens);
 
-// Keeps the main window's title bar on a screen at its first showing. The
-// frame a window manager adds is known only once the window is exposed, so
-// a place stored for the client can only then be checked.
+// Keeps the main window's title bar on a screen at its first showing; a
+// window without a frame keeps its menu bar there instead, the only way
+// left to move or quit it. The frame a window manager adds is known only
+// once the window is exposed, so a place stored for the client can only
+// then be checked.
 class qtTitleBarKeeper : public QObject {
 public:
-    explicit qtTitleBarKeeper(QWidget& window);
+    explicit qtTitleBarKeeper(qtApplicationWindow& window);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void keepTitleBarOnScreen();
 
-    QWidget& window;
+    qtApplicationWindow& window;
 };
 
 class qtVantoApplicationWindow : public VantoApplicationWindow {

@@ -1,5 +1,6 @@
 // The main window's size and place on the screens, stored and restored as
 // the client's corner, with its title bar kept where the user can reach it.
+#include "qsCustomMenuBar.h"
 #include "qtApplicationWindow.h"
 #include "qtVantoApplicationWindow.h"
 
@@ -37,7 +38,7 @@ QPoint frameCornerShowingTitleBar(const QRect& frame, int titleBarHeight, const 
     return QPoint(besideScreen ? most->left() : frame.left(), y);
 }
 
-qtTitleBarKeeper::qtTitleBarKeeper(QWidget& window)
+qtTitleBarKeeper::qtTitleBarKeeper(qtApplicationWindow& window)
     : window(window)
 {
     window.installEventFilter(this);
@@ -66,7 +67,10 @@ void qtTitleBarKeeper::keepTitleBarOnScreen()
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
     const QRect frame = window.frameGeometry();
-    const QPoint corner = frameCornerShowingTitleBar(frame, window.geometry().top() - frame.top(), screens);
+    const int titleBarHeight = window.geometry().top() - frame.top();
+    const QWidget& menuBar = window.customMenuBar();
+    const int kept = titleBarHeight > 0 ? titleBarHeight : menuBar.mapTo(&window, QPoint(0, menuBar.height())).y();
+    const QPoint corner = frameCornerShowingTitleBar(frame, kept, screens);
     if (corner != frame.topLeft())
         window.move(corner);
 }

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -134,34 +135,54 @@ TEST_F(FloatingToolWindows, OpenBesideTheDocksAndHideNone)
     }
 }
 
-// More floating windows than one row over the view holds: the later ones
-// take rows further down, then cascade, and none opens over another so that
-// it hides it or reads as one window with it. In a lower window the cascade
-// of the tall ones reaches the view's bottom.
-class FloatingToolWindowsOfHeight : public FloatingToolWindows, public ::testing::WithParamInterface<int> {
+// More floating windows than one row over the view holds, from each side
+// the "Open Windows" setting offers: the later ones take rows further down,
+// then cascade, and none opens over another so that it hides it or reads as
+// one window with it. In a lower window the cascade of the tall ones reaches
+// the view's bottom.
+struct SideAndHeight {
+    OpenWindowsChoice side;
+    int height;
+};
+
+class FloatingToolWindowsOfHeight : public FloatingToolWindows, public ::testing::WithParamInterface<SideAndHeight> {
+protected:
+    // Waits until the server shows the dock where the program placed it,
+    // at its full size.
+    void waitForPlace(QDockWidget& dock)
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return screen.areaOf(dock.winId()) == QRect(dock.mapToGlobal(QPoint(0, 0)), dock.size()); },
+            kFramePatienceMs))
+            << dock.windowTitle().toStdString();
+    }
 };
 
 TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
 {
-    const int height = GetParam();
+    const SideAndHeight param = GetParam();
     ASSERT_TRUE(manager.ready());
     ASSERT_TRUE(screen.ready());
     qtApplicationWindow window;
     *window.sceneController().applicationManager().preferences().prefIntAddress(
         SettingsGroup::GeneralSettings, "Open Windows")
-        = int(OpenWindowsChoice::FloatingLeft);
+        = int(param.side);
     showOnScreen(window);
-    window.resize(1100, height);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == height; }, kFramePatienceMs));
+    window.resize(1100, param.height);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen.areaOf(window.winId()).height() == param.height; }, kFramePatienceMs));
     MenuUser user(window);
     const Command commands[] = { Command::BrushEditor, Command::MaterialEditor, Command::NumericalEditor,
         Command::SceneInfo, Command::SceneEditor, Command::ObjectProperties, Command::ColorSettings,
         Command::KeyboardSettings, Command::ButtonSettings, Command::MouseSettings, Command::DisplaySettings };
     for (Command command : commands) {
+        const std::vector<QDockWidget*> before = floatingDocks(window);
         ASSERT_TRUE(user.choose(command)) << commandNumber(command);
         user.closeAll();
         // Each window finds its place among those the server already shows.
-        waitForFloatingDocks(window);
+        for (QDockWidget* dock : floatingDocks(window))
+            if (std::find(before.begin(), before.end(), dock) == before.end())
+                waitForPlace(*dock);
     }
     const std::vector<ShownDock> floating = floatingFrames(window);
     ASSERT_EQ(floating.size(), std::size(commands));
@@ -179,6 +200,21 @@ TEST_P(FloatingToolWindowsOfHeight, MoreThanARowOpenWhereEachStaysInSight)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FloatingToolWindowsOfHeight, ::testing::Values(800, 640));
+std::string sideAndHeightName(const ::testing::TestParamInfo<SideAndHeight>& info)
+{
+    const char* side = info.param.side == OpenWindowsChoice::FloatingLeft ? "Left"
+        : info.param.side == OpenWindowsChoice::FloatingRight             ? "Right"
+                                                                          : "Centre";
+    return side + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FloatingToolWindowsOfHeight,
+    ::testing::Values(SideAndHeight { OpenWindowsChoice::FloatingLeft, 800 },
+        SideAndHeight { OpenWindowsChoice::FloatingLeft, 640 },
+        SideAndHeight { OpenWindowsChoice::FloatingCenter, 800 },
+        SideAndHeight { OpenWindowsChoice::FloatingCenter, 640 },
+        SideAndHeight { OpenWindowsChoice::FloatingRight, 800 },
+        SideAndHeight { OpenWindowsChoice::FloatingRight, 640 }),
+    sideAndHeightName);
 
 } // namespace

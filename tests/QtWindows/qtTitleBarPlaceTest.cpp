@@ -29,7 +29,7 @@ TEST(TitleBarPlace, AFrameMovesOnlyWhenNoScreenShowsItsWholeTitleBar)
     for (const auto& c : cases)
         EXPECT_EQ(frameCornerShowingTitleBar(c.frame, 20, c.screens), c.corner) << c.what;
     EXPECT_EQ(frameCornerShowingTitleBar(QRect(100, -10, 800, 600), 0, { left }), QPoint(100, -10))
-        << "a window without a frame has no title bar to keep";
+        << "no rows to keep";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// The program as built, started again and again with one home folder under
-// a window manager: the main window opens where it was closed, and a stored
-// place that would hide its title bar is brought back onto the screen. The
-// window's place is read from the server, where the window manager decides
-// it.
+// The program as built, started again and again with one home folder, under
+// a window manager and without one: the main window opens where it was
+// closed, and a stored place that would hide its title bar (without a frame,
+// its menu bar) is brought back onto the screen. The window's place is read
+// from the server, where the window manager decides it.
 #include "ScreenUser.h"
 #include "WindowCloseRun.h"
 #include "WindowManagerRun.h"
@@ -41,14 +41,14 @@ struct ShownPlace {
     QRect frameArea() const { return inside.marginsAdded(frame); }
 };
 
-class WindowPlaceAcrossStarts : public ::testing::Test {
+class ProgramStarts : public ::testing::Test {
 protected:
-    // Starts the program, waits until the window manager has framed its
-    // window and left it in one place (one where `arrived` holds, when given,
-    // for as long as the window may take to get there), reads that place and
-    // closes the program from the title bar.
+    // Starts the program, waits until its window shows (framed, when
+    // `framed`, by the window manager) and stays in one place (one where
+    // `arrived` holds, when given, for as long as the window may take to get
+    // there), reads that place and closes the program from the title bar.
     ::testing::AssertionResult startAndClose(
-        ShownPlace& shown, const std::function<bool(const ShownPlace&)>& arrived = {})
+        ShownPlace& shown, const std::function<bool(const ShownPlace&)>& arrived = {}, bool framed = true)
     {
         QProcess program;
         startWithOwnHome(program, QStringLiteral(VANTO_PROGRAM_PATH), home.path());
@@ -59,7 +59,7 @@ protected:
             [&] {
                 const QMargins frame = screen.frameOf(window);
                 const QRect inside = screen.areaOf(window);
-                if (frame.isNull() || inside.isEmpty())
+                if ((framed && frame.isNull()) || inside.isEmpty())
                     return false;
                 QTest::qWait(kSettleMs);
                 shown = { screen.areaOf(window), screen.frameOf(window) };
@@ -68,8 +68,8 @@ protected:
             kPlacePatienceMs);
         // A window that never arrives is read where it stays, for the caller's
         // checks to report.
-        if (!arrivedInTime && shown.frame.isNull())
-            return ::testing::AssertionFailure() << "the window never settled in a frame";
+        if (!arrivedInTime && shown.inside.isEmpty())
+            return ::testing::AssertionFailure() << "the window never settled";
         return quitsWithCodeZeroOnClose(program, window);
     }
 
@@ -94,9 +94,13 @@ protected:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) > 0;
     }
 
-    WindowManagerRun manager;
     ScreenUser screen;
     QTemporaryDir home;
+};
+
+class WindowPlaceAcrossStarts : public ProgramStarts {
+protected:
+    WindowManagerRun manager;
 };
 
 TEST_F(WindowPlaceAcrossStarts, TheWindowOpensWhereItWasClosedStartAfterStart)
@@ -144,6 +148,23 @@ TEST_F(WindowPlaceAcrossStarts, AStoredPlaceAboveTheScreenOpensWithTheTitleBarOn
             << s.what << ": title bar " << describe(titleBar) << " on " << describe(screenArea);
         EXPECT_EQ(shown.inside.x(), first.inside.x()) << s.what << ": only the height is brought back";
     }
+}
+
+// Without a window manager no title bar frames the window, and its menu bar
+// is all that lets the user move or quit it: a stored place above the
+// screen brings the client's top onto it.
+TEST_F(ProgramStarts, WithoutAWindowManagerAStoredPlaceAboveTheScreenOpensWithTheMenuBarOnIt)
+{
+    ASSERT_TRUE(screen.ready());
+    ShownPlace first;
+    ASSERT_TRUE(startAndClose(first, {}, false));
+    ASSERT_TRUE(storeSetting(QStringLiteral("Window Y"), -200));
+    const QRect screenArea = QGuiApplication::primaryScreen()->geometry();
+    auto topShown = [&](const ShownPlace& place) { return place.inside.top() >= screenArea.top(); };
+    ShownPlace shown;
+    ASSERT_TRUE(startAndClose(shown, topShown, false));
+    EXPECT_TRUE(topShown(shown)) << "client " << describe(shown.inside) << " on " << describe(screenArea);
+    EXPECT_EQ(shown.inside.x(), first.inside.x()) << "only the height is brought back";
 }
 
 } // namespace
