@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cmath>
+
 namespace {
 
 // Keys that only change what other keys mean.
@@ -85,20 +87,37 @@ void qtVantoGLWidget::paintGL()
     renderFrame();
 }
 
-void qtVantoGLWidget::resizeGL(int width, int height)
+// The toolkit hands over the size truncated, while the drawable's size is
+// rounded: at a fractional scale they differ by a pixel.
+void qtVantoGLWidget::resizeGL(int, int)
 {
     {
         CoreCallScope call;
-        controller.resize(width, height);
+        const QSize size = framebufferSize();
+        controller.resize(size.width(), size.height(), float(devicePixelRatioF()));
     }
     renderFrame();
+}
+
+QSize qtVantoGLWidget::framebufferSize() const
+{
+    return size() * devicePixelRatioF();
+}
+
+// Rounded, not truncated: the window system's pixel n arrives as n / ratio,
+// which times the ratio may fall a hair short of n.
+QPoint qtVantoGLWidget::framebufferPoint(const QPointF& at) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QPoint(int(std::lround(at.x() * ratio)), framebufferSize().height() - int(std::lround(at.y() * ratio)));
 }
 
 void qtVantoGLWidget::mousePressEvent(QMouseEvent* event)
 {
     CoreCallScope call;
-    const int x = event->x();
-    const int y = flippedY(event->y());
+    const QPoint at = framebufferPoint(event->localPos());
+    const int x = at.x();
+    const int y = at.y();
     const int modifiers = viewportModifierIndex(event->modifiers(), ModifierSource::MousePress, tabHeld);
     const int chord = chordCommand(event->buttons(), modifiers);
     if (chord != -1)
@@ -110,7 +129,8 @@ void qtVantoGLWidget::mousePressEvent(QMouseEvent* event)
 void qtVantoGLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     CoreCallScope call;
-    controller.mouseRelease(event->x(), flippedY(event->y()));
+    const QPoint at = framebufferPoint(event->localPos());
+    controller.mouseRelease(at.x(), at.y());
     tabHeld = false;
 }
 
@@ -118,7 +138,8 @@ void qtVantoGLWidget::mouseReleaseEvent(QMouseEvent* event)
 void qtVantoGLWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     CoreCallScope call;
-    controller.mousePress(event->x(), flippedY(event->y()), doubleClickCode(event->buttons()), 0);
+    const QPoint at = framebufferPoint(event->localPos());
+    controller.mousePress(at.x(), at.y(), doubleClickCode(event->buttons()), 0);
 }
 
 // Keys reach the viewport as soon as the pointer moves over it, even from a
@@ -127,8 +148,9 @@ void qtVantoGLWidget::mouseMoveEvent(QMouseEvent* event)
 {
     CoreCallScope call;
     takeKeys();
-    const int x = event->x();
-    const int y = flippedY(event->y());
+    const QPoint at = framebufferPoint(event->localPos());
+    const int x = at.x();
+    const int y = at.y();
     const Qt::MouseButtons held = event->buttons();
     if (held & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton))
         controller.mouseDrag(x, y);
@@ -139,10 +161,10 @@ void qtVantoGLWidget::mouseMoveEvent(QMouseEvent* event)
 void qtVantoGLWidget::wheelEvent(QWheelEvent* event)
 {
     CoreCallScope call;
-    const QPoint position = event->position().toPoint();
+    const QPoint position = framebufferPoint(event->position());
     const int code = event->angleDelta().y() >= 0 ? viewportCode(ViewportButton::WheelAway)
                                                   : viewportCode(ViewportButton::WheelTowards);
-    controller.mouseWheel(position.x(), flippedY(position.y()), code,
+    controller.mouseWheel(position.x(), position.y(), code,
         viewportModifierIndex(event->modifiers(), ModifierSource::Wheel, tabHeld));
 }
 

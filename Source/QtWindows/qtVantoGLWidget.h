@@ -1,7 +1,8 @@
 // The one OpenGL surface of the program, the main window's central widget.
 // It keeps no scene state: every mouse, wheel, key and tablet event goes to
 // the scene controller in the core's codes (y counted from the bottom), and
-// the controller renders into it. Buffers are swapped by the program, never
+// the controller renders into it. The core works in framebuffer pixels: on a
+// scaled screen the toolkit's positions are converted here, and nowhere else. Buffers are swapped by the program, never
 // automatically, and never through the toolkit's update queue.
 #pragma once
 
@@ -46,8 +47,13 @@ protected:
     void tabletEvent(QTabletEvent* event) override;
 
 private:
-    // y from the bottom: the bottom row is 1, the top row the height.
-    int flippedY(int y) const { return height() - y; }
+    // The framebuffer's size, in its own pixels, as the window system gives
+    // the drawable.
+    QSize framebufferSize() const;
+    // A position in the widget's (logical) pixels as the framebuffer pixel
+    // under it, y from the bottom: the bottom row is 1, the top row the
+    // framebuffer's height.
+    QPoint framebufferPoint(const QPointF& at) const;
 
     // The scene controller, as the viewport reaches it.
     ViewportInput& controller;

@@ -16,12 +16,15 @@
 #include "tools/SceneToolManager.h"
 #include "tools/Snapping.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <utility>
 
 namespace {
 
-// A release this far from its press counts as the end of a hold.
+// A release this far (in interface pixels) from its press counts as the end
+// of a hold.
 constexpr double kButtonHoldDistance = 5;
 
 // The commands that show one value of a shared state, in the order of
@@ -178,10 +181,15 @@ void OnScreenButtons::swap(int i, int j)
     display.requestRedraw();
 }
 
+int OnScreenButtons::inInterfacePixels(int framebufferPixels) const
+{
+    return int(std::floor(framebufferPixels / display.pixelRatio()));
+}
+
 void OnScreenButtons::updateHitGrid()
 {
-    const int width = display.windowWidth();
-    const int height = display.windowHeight();
+    const int width = inInterfacePixels(display.windowWidth());
+    const int height = inInterfacePixels(display.windowHeight());
     for (ButtonPage* page : pageList)
         page->layout(width, height);
     hitGrid.clear();
@@ -257,13 +265,13 @@ void OnScreenButtons::toggleShown()
 
 OverlayButton* OnScreenButtons::buttonAt(int x, int y) const
 {
-    return shown() ? hitGrid.buttonAt(x, y) : nullptr;
+    return shown() ? hitGrid.buttonAt(inInterfacePixels(x), inInterfacePixels(y)) : nullptr;
 }
 
 ButtonPress OnScreenButtons::press(int x, int y, int button)
 {
-    dragX = x;
-    dragY = y;
+    dragX = inInterfacePixels(x);
+    dragY = inInterfacePixels(y);
     OverlayButton* hit = buttonAt(x, y);
     if (!hit)
         return ButtonPress::Missed;
@@ -290,8 +298,11 @@ void OnScreenButtons::drag(int x, int y)
     const int fixed = fixedAnchorOf(pressedButton->anchorType);
     if (fixed != pressedButton->anchorType) {
         pressedButton->setAnchor(fixed);
-        pressedButton->keepScreenPosition(display.windowWidth(), display.windowHeight());
+        pressedButton->keepScreenPosition(
+            inInterfacePixels(display.windowWidth()), inInterfacePixels(display.windowHeight()));
     }
+    x = inInterfacePixels(x);
+    y = inInterfacePixels(y);
     pressedButton->offsetX += x - dragX;
     pressedButton->offsetY += y - dragY;
     dragX = x;
@@ -308,7 +319,7 @@ bool OnScreenButtons::release(int x, int y, int fromX, int fromY, bool dragged)
         return false;
     released->release();
     display.requestRedraw();
-    if (!dragged && std::hypot(x - fromX, y - fromY) > kButtonHoldDistance)
+    if (!dragged && std::hypot(x - fromX, y - fromY) > kButtonHoldDistance * display.pixelRatio())
         applicationManagerOf(*display.managerTable())
             .runCommand(released->commandId, String(), kPhaseReleaseHold, x, y);
     return true;
@@ -319,6 +330,12 @@ void OnScreenButtons::draw()
     if (!currentPage || !shown())
         return;
     shownLayoutNumber = display.viewLayouts().current()->number();
+    // Laid out in interface pixels, each image pixel drawn as a square of
+    // the ratio's size.
+    const float ratio = display.pixelRatio();
+    glPushMatrix();
+    glScalef(ratio, ratio, 1);
+    glPixelZoom(ratio, ratio);
     currentPage->updateShownImages();
     currentPage->draw();
     for (ButtonPage* page : pageList)
@@ -326,4 +343,6 @@ void OnScreenButtons::draw()
             page->updateShownImages();
             page->draw();
         }
+    glPixelZoom(1, 1);
+    glPopMatrix();
 }

@@ -1,6 +1,9 @@
 // The on-screen button pages: which page shows, the hit grid, the states the
 // buttons show, and presses, drags and releases over them. The current page
 // and the persistent ones are drawn and pressed while "Show Buttons" is on.
+// Buttons are placed and sized in interface pixels, so that on a scaled
+// screen they grow with the rest of the interface; positions given here are
+// the window's framebuffer pixels.
 #pragma once
 
 #include "core/Array.h"
@@ -87,6 +90,8 @@ public:
 
 private:
     bool shown() const;
+    // The whole interface pixels that many framebuffer pixels span.
+    int inInterfacePixels(int framebufferPixels) const;
 
     SceneDisplayManager& display;
     Array<ButtonPage*> pageList;

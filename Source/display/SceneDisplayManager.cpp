@@ -19,6 +19,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kPickBufferWidth = 500;
@@ -77,6 +80,18 @@ void SceneDisplayManager::resizeWindow(int newWidth, int newHeight)
     pickBuffer->setDrawableSize(width, height);
     buttons.updateHitGrid();
     markSceneChanged();
+}
+
+void SceneDisplayManager::setPixelRatio(float ratio)
+{
+    if (ratio > 0)
+        framebufferRatio = ratio;
+}
+
+int SceneDisplayManager::scaledPixels(int pixels) const
+{
+    const int scaled = int(std::lround(pixels * framebufferRatio));
+    return pixels > 0 ? std::max(scaled, 1) : scaled;
 }
 
 Viewport* SceneDisplayManager::activeViewport() const

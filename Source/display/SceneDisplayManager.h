@@ -73,6 +73,15 @@ public:
     // scene counts as changed, so the pick buffer is rendered anew.
     void resizeWindow(int width, int height);
     int windowWidth() const { return width; }
+    // Framebuffer pixels per pixel of the rest of the interface (2 on a
+    // screen scaled to double size; positive). Window sizes and positions
+    // are in framebuffer pixels; what is sized in interface pixels (the
+    // buttons, the manipulators, pick radii) is scaled by the ratio.
+    void setPixelRatio(float ratio);
+    float pixelRatio() const { return framebufferRatio; }
+    // That many interface pixels in framebuffer pixels, rounded; a
+    // positive count stays at least 1.
+    int scaledPixels(int pixels) const;
     int windowHeight() const { return height; }
     // The current pane of the current layout.
     Viewport* activeViewport() const;
@@ -201,6 +210,8 @@ public:
     void pickElementAt(int x, int y, Geometry*& outElement, Shape*& outShape) const;
     void pickElementsInRectangle(
         int x0, int y0, int x1, int y1, Array<Geometry*>& outElements, Array<Shape*>& outShapes) const;
+    // ColorPickBuffer::findNearestElement, radius and snapSize given in
+    // interface pixels.
     void findNearestElement(int x, int y, int radius, Geometry*& outElement, Shape*& outShape, int snapSize) const;
     // Renders the pick buffer; a null pane is the active pane.
     void renderColorPickBuffer(const Array<Shape*>& shapes, const Array<Shape*>& others, int kind, const Viewport* pane);
@@ -256,6 +267,7 @@ private:
     Array<float*> horizontalBorders;
     int width = 0;
     int height = 0;
+    float framebufferRatio = 1;
     int mouseX = 0;
     int mouseY = 0;
     int pressX = 0;

@@ -103,7 +103,7 @@ void SceneDisplayManager::pickElementsInRectangle(
 void SceneDisplayManager::findNearestElement(
     int x, int y, int radius, Geometry*& outElement, Shape*& outShape, int snapSize) const
 {
-    pickBuffer->findNearestElement(x, y, radius, outElement, outShape, snapSize);
+    pickBuffer->findNearestElement(x, y, scaledPixels(radius), outElement, outShape, scaledPixels(snapSize));
 }
 
 void SceneDisplayManager::pickElements(

@@ -96,8 +96,9 @@ void SceneController::afterFrame()
     tools->afterFrame();
 }
 
-void SceneController::resize(int width, int height)
+void SceneController::resize(int width, int height, float pixelRatio)
 {
+    display->setPixelRatio(pixelRatio);
     display->resizeWindow(width, height);
 }
 

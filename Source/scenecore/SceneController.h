@@ -25,7 +25,7 @@ struct ToolWindowSet;
 
 // Call order: the constructor, setToolWindowSet, initialize, then any
 // input, paint, resize and command operation. Input codes: x and y in
-// viewport pixels counted from the bottom; buttons 0 left, 1 middle, 2
+// framebuffer pixels counted from the bottom; buttons 0 left, 1 middle, 2
 // right, 3 and 4 extra, 5 and 6 the wheel, 7 to 11 double clicks; modifiers
 // Ctrl 1, Alt 2, Shift 4 and their sums, 8 while Tab is held. The input and command operations are virtual
 // so that the shell's translation of input can be checked against a
@@ -75,7 +75,7 @@ public:
     // and then calls afterFrame.
     void paint();
     void afterFrame();
-    void resize(int width, int height);
+    void resize(int width, int height, float pixelRatio);
     // The pen pressure of the latest tablet event, 0 to 1, for the painting
     // tools.
     void setPenPressure(float pressure);

@@ -114,7 +114,8 @@ void SelectionPicker::dropClickedElementOnceRegionIsClear(int x, int y)
         return;
     const bool clearRegion = regionStyle() == kLassoRegion
         ? lassoPoints.count / 2 > kLassoDragPoints
-        : std::abs(anchorPoint.x - x) + std::abs(anchorPoint.y - y) > kAreaDragPixels;
+        : std::abs(anchorPoint.x - x) + std::abs(anchorPoint.y - y)
+            > displayManagerOf(*owner.managerTable()).scaledPixels(kAreaDragPixels);
     if (!clearRegion)
         return;
     // Emptying the selection must not send a chosen multi mode back mid-drag:

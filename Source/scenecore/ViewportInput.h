@@ -13,7 +13,10 @@ public:
     // and then calls afterFrame.
     virtual void paint() = 0;
     virtual void afterFrame() = 0;
-    virtual void resize(int width, int height) = 0;
+    // The framebuffer's size in its own pixels, and how many of them one
+    // pixel of the rest of the interface spans (2 on a screen scaled to
+    // double size): positions reach the core in framebuffer pixels.
+    virtual void resize(int width, int height, float pixelRatio) = 0;
     // The pen pressure of the latest tablet event, 0 to 1.
     virtual void setPenPressure(float pressure) = 0;
 

@@ -115,8 +115,8 @@ bool DisplacementTool::pickSurface(int x, int y, Viewport* viewport, int& face, 
     if (!element) {
         Array<Geometry*> elements;
         Array<Shape*> owners;
-        display.pickElementsInRectangle(
-            x - kPickRadius, y - kPickRadius, x + kPickRadius, y + kPickRadius, elements, owners);
+        const int radius = display.scaledPixels(kPickRadius);
+        display.pickElementsInRectangle(x - radius, y - radius, x + radius, y + radius, elements, owners);
         for (int i = 0; i < elements.count && i < owners.count; ++i) {
             if (elements[i] && elements[i]->elementType() == ElementType::Face) {
                 element = elements[i];

@@ -72,7 +72,7 @@ void Manipulator::drawOverlay()
     updateScreenScale();
     glPushMatrix();
     applyHandleTransform();
-    glLineWidth(1);
+    glLineWidth(settings.lineWidth);
     glEnable(GL_NORMALIZE);
     // Parts behind geometry show stippled, the rest plain over them.
     glDepthFunc(GL_GEQUAL);
@@ -93,7 +93,7 @@ void Manipulator::drawScreenRing(float extra)
         return;
     GLfloat width = 1;
     glGetFloatv(GL_LINE_WIDTH, &width);
-    glLineWidth(2);
+    glLineWidth(2 * settings.lineWidth);
     Point3D window, up, across;
     if (projectToScreen(Point3D(), window)
         && unprojectFromScreen(Point3D(window.x, window.y + settings.size, window.z), up)

@@ -1,6 +1,7 @@
 // Reading the manipulator settings from their preference groups.
 #include "tools/ManipulatorSettings.h"
 
+#include "display/SceneDisplayManager.h"
 #include "prefs/PrefItem.h"
 #include "prefs/SettingsGroupIds.h"
 #include "scenecore/ManagerAccess.h"
@@ -27,10 +28,13 @@ ManipulatorSettings ManipulatorSettings::current()
         return settings;
     SceneApplicationManager& application = applicationManagerOf(*manipulatorManagers);
     PreferenceStore& preferences = application.preferences();
-    settings.size = preferences.prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size");
+    const SceneDisplayManager& display = displayManagerOf(*manipulatorManagers);
+    settings.size = display.scaledPixels(preferences.prefInt(SettingsGroup::ManipulatorOptions, "Manipulator Size"));
     settings.handleOffset = preferences.prefFloat(SettingsGroup::ManipulatorOptions, "Manipulator Handle Offset");
     settings.planarHandles = preferences.prefBool(SettingsGroup::ManipulatorOptions, "Show Planar Handles");
-    settings.sensitivity = preferences.prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity");
+    settings.sensitivity
+        = display.scaledPixels(preferences.prefInt(SettingsGroup::GeneralSettings, "Manipulator Sensitivity"));
+    settings.lineWidth = display.pixelRatio();
     readColour(application, "Manipulator X", settings.xColour);
     readColour(application, "Manipulator Y", settings.yColour);
     readColour(application, "Manipulator Z", settings.zColour);

@@ -1,5 +1,7 @@
 // What sizes and colours the manipulator handles, read from the
 // preferences once per draw or pick so that an edited value shows at once.
+// The sizes are in framebuffer pixels: the settings' interface pixels times
+// the display's pixel ratio.
 #pragma once
 
 struct ManipulatorSettings {
@@ -7,6 +9,7 @@ struct ManipulatorSettings {
     float handleOffset = 0.8f; // axis handles' distance from the centre, in units
     bool planarHandles = true; // plane handles of move and scale, screen rings
     int sensitivity = 7; // the pick box is 1.2 x this many pixels
+    float lineWidth = 1; // of the thinnest line, the pixel ratio
     float xColour[4] = { 0.7f, 0, 0, 0.5f };
     float yColour[4] = { 0, 0.7f, 0, 0.5f };
     float zColour[4] = { 0, 0, 0.7f, 0.5f };

@@ -26,6 +26,7 @@
 #include <cmath>
 
 namespace {
+// In interface pixels.
 constexpr int kSnapSearchRadius = 20;
 constexpr int kSnapSquare = 5;
 // The scratch key of a vertex that moves with the manipulation.
@@ -248,7 +249,8 @@ void Snapper::snapToGrid(const Point3D& direction)
                               .preferences()
                               .prefFloat(SettingsGroup::DisplaySettings, spacingName);
     const Point3D origin = *context.origin();
-    const float radius = pane->pixelsToWorldLength(float(snapPixelDistance), origin);
+    const float radius
+        = pane->pixelsToWorldLength(float(displayManagerOf(*owner.managerTable()).scaledPixels(snapPixelDistance)), origin);
     Point3D target;
     if (gridSnapTarget(origin, direction, spacing, radius, target))
         context.moveTo(target);
@@ -260,7 +262,9 @@ bool Snapper::candidateNear(int x, int y, Geometry*& element, Shape*& shape)
     shape = nullptr;
     if (!pictureCurrent)
         return false;
-    pickBuffer.findNearestElement(x, y, kSnapSearchRadius, element, shape, kSnapSquare);
+    const SceneDisplayManager& display = displayManagerOf(*owner.managerTable());
+    pickBuffer.findNearestElement(
+        x, y, display.scaledPixels(kSnapSearchRadius), element, shape, display.scaledPixels(kSnapSquare));
     if (!element || !shape)
         return false;
     if (element->elementType() == ElementType::Face && excludedFaces.contains(static_cast<Face*>(element)))

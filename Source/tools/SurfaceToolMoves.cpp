@@ -32,7 +32,8 @@ Point3D centreOf(const Array<Vertex*>& vertices)
 
 bool SurfaceTool::movedPastThreshold() const
 {
-    return std::abs(mouseX - pressX) + std::abs(mouseY - pressY) > kMoveThreshold;
+    return std::abs(mouseX - pressX) + std::abs(mouseY - pressY)
+        > displayManagerOf(*managers).scaledPixels(kMoveThreshold);
 }
 
 void SurfaceTool::takeExisting(const Array<Vertex*>& vertices)

@@ -20,7 +20,7 @@ protected:
         GLTest::SetUp();
         createTessellator();
         scene = std::make_unique<SceneFixture>();
-        controller().resize(GLTestContext::kWidth, GLTestContext::kHeight);
+        controller().resize(GLTestContext::kWidth, GLTestContext::kHeight, 1);
         controller().applicationManager().updateManagers();
     }
     void TearDown() override { scene.reset(); }
