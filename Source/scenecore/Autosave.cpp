@@ -32,18 +32,32 @@ String Autosave::folder() const
     return application.dataFolder().concat("Autosaves/");
 }
 
+void Autosave::startSession()
+{
+    if (!session.begin(application.dataFolder()))
+        return;
+    const String where = folder();
+    application.showMessage(fileExists(where.concat(autosaveName(0)))
+            ? String::format("Vanto did not close properly last time: Revert To Autosaved opens the newest autosave "
+                             "in %s",
+                  where.c_str())
+            : String::format("Vanto did not close properly last time; no autosaves were found in %s", where.c_str()),
+        0);
+}
+
 void Autosave::revertToAutosaved()
 {
-    const String path = folder().concat(autosaveName(0));
+    const String where = folder();
+    const String path = where.concat(autosaveName(0));
     if (!fileExists(path)) {
-        application.showMessage(String("No autosaves found - check the Autosaves folder in your install directory"), 0);
+        application.showMessage(String::format("No autosaves found in %s", where.c_str()), 0);
         return;
     }
     // The autosave must not become the scene's file: the next autosave
     // would move it away and a Save would write into the rotation.
     if (document.openScene(path, false))
-        document.setFileName(String());
-    application.showMessage(String("More autosaves can be found in the Autosaves folder in your install directory"), 0);
+        document.detachFromFile();
+    application.showMessage(String::format("More autosaves can be found in %s", where.c_str()), 0);
 }
 
 void Autosave::tick()

@@ -1,8 +1,10 @@
-// The autosave that runs after commands, its rotation of ten files, and
-// going back to the newest of them.
+// The autosave that runs after commands, its rotation of ten files, going
+// back to the newest of them, and the word at start-up that a session ended
+// without closing and left autosaves behind.
 #pragma once
 
 #include "core/String.h"
+#include "scenecore/SessionMarker.h"
 
 #include <ctime>
 
@@ -18,7 +20,15 @@ public:
     Autosave(const Autosave&) = delete;
     Autosave& operator=(const Autosave&) = delete;
 
-    // Opens the newest autosave without making it the scene's file.
+    // At start-up: marks the session as running in the data folder. When a
+    // session before it ended without closing, the status line says so and
+    // where its autosaves are; another window still running is no such
+    // session. The mark goes when the program ends on its own.
+    void startSession();
+    // Opens the newest autosave, which need not be this window's when two
+    // run at once: they share the rotation. The scene keeps no file and
+    // counts as modified, so Save asks for a name and closing asks first.
+    // The status line names the autosave folder.
     void revertToAutosaved();
     // After every command: once "Minutes To Autosave" have passed since the
     // last autosave, the scene goes to a new file in the autosave folder
@@ -37,4 +47,5 @@ private:
     SceneApplicationManager& application;
     SceneDocument& document;
     time_t lastAutosave;
+    SessionMarker session;
 };

@@ -36,8 +36,9 @@ public:
 
     // Start-up (after the settings file was read): the main window goes back
     // to its stored geometry, fitted to the screen; with none stored yet it
-    // keeps the size the shell gave it. Then the stored state is applied and
-    // the dock layout restored.
+    // keeps the size the shell gave it. Then the stored state is applied,
+    // the dock layout restored and the session marked as running (where a
+    // session that did not close is told of, Autosave.h).
     void initialize() override;
     // Stores the state into the preference groups, and the main window's
     // geometry: its size and position only while it is neither maximized

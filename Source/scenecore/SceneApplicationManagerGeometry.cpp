@@ -1,6 +1,7 @@
 // Start-up and shut-down of the application manager: the main window's
 // geometry comes back from, and goes into, the "Window Options" group; the
-// dock layout file is written at close and read at start-up.
+// dock layout file is written at close and read at start-up; the session
+// is marked as running once the rest is in place.
 #include "core/AtomicFile.h"
 #include "core/RegularFile.h"
 #include "prefs/SettingsGroupIds.h"
@@ -23,6 +24,7 @@ void SceneApplicationManager::initialize()
     restoreWindowGeometry();
     readSettings();
     readWindowLayout(windowLayoutPath());
+    document.autosave().startSession();
 }
 
 void SceneApplicationManager::shutdown()

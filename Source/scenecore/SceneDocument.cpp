@@ -26,6 +26,12 @@ void SceneDocument::setFileName(const String& path)
     updateWindowTitle();
 }
 
+void SceneDocument::detachFromFile()
+{
+    commandManagerOf(managers()).editHistory().markUnsaved();
+    setFileName(String());
+}
+
 void SceneDocument::updateWindowTitle()
 {
     String title = sceneFileName.fileName();

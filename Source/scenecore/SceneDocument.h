@@ -73,6 +73,11 @@ public:
     // The current scene file; empty for a new scene.
     const String& fileName() const { return sceneFileName; }
     void setFileName(const String& path);
+    // The scene keeps no file and counts as modified until it is saved
+    // under a name: what was opened from a copy the program keeps (an
+    // autosave) is not yet a file of the user's, and must be asked about
+    // before it is dropped.
+    void detachFromFile();
     // The file name part of the scene file, with "*" while the edit history
     // reports the scene modified.
     void updateWindowTitle();

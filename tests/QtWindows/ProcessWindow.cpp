@@ -1,5 +1,7 @@
 #include "ProcessWindow.h"
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -27,9 +29,18 @@ bool isShownWindowOf(Display* display, Window window, Atom pidAtom, long long pi
         && attributes.map_state == IsViewable;
 }
 
+void addShownWindowsOf(Display* display, const Window* windows, unsigned long count, Atom pidAtom, long long pid,
+    std::vector<unsigned long>& shown)
+{
+    for (unsigned long i = 0; i < count; ++i)
+        if (isShownWindowOf(display, windows[i], pidAtom, pid)
+            && std::find(shown.begin(), shown.end(), windows[i]) == shown.end())
+            shown.push_back(windows[i]);
+}
+
 // A window manager reparents the windows it manages into frames of its own
 // and lists them on the root window instead.
-unsigned long managedWindowOfProcess(Display* display, Atom pidAtom, long long pid)
+void addManagedWindowsOf(Display* display, Atom pidAtom, long long pid, std::vector<unsigned long>& shown)
 {
     const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
     Atom type = None;
@@ -41,38 +52,37 @@ unsigned long managedWindowOfProcess(Display* display, Atom pidAtom, long long p
                &format, &items, &after, &value)
             != Success
         || !value)
-        return 0;
-    const Window* clients = reinterpret_cast<const Window*>(value);
-    unsigned long found = 0;
-    for (unsigned long i = 0; i < items && !found; ++i)
-        if (isShownWindowOf(display, clients[i], pidAtom, pid))
-            found = clients[i];
+        return;
+    addShownWindowsOf(display, reinterpret_cast<const Window*>(value), items, pidAtom, pid, shown);
     XFree(value);
-    return found;
 }
 
 } // namespace
 
-unsigned long shownWindowOfProcess(long long pid)
+std::vector<unsigned long> shownWindowsOfProcess(long long pid)
 {
+    std::vector<unsigned long> shown;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return 0;
+        return shown;
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    unsigned long found = 0;
     if (pidAtom != None && XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            if (isShownWindowOf(display, children[i], pidAtom, pid))
-                found = children[i];
+        addShownWindowsOf(display, children, count, pidAtom, pid, shown);
         XFree(children);
     }
-    if (pidAtom != None && !found)
-        found = managedWindowOfProcess(display, pidAtom, pid);
+    if (pidAtom != None)
+        addManagedWindowsOf(display, pidAtom, pid, shown);
     XCloseDisplay(display);
-    return found;
+    return shown;
+}
+
+unsigned long shownWindowOfProcess(long long pid)
+{
+    const std::vector<unsigned long> shown = shownWindowsOfProcess(pid);
+    return shown.empty() ? 0 : shown.front();
 }
 
 std::string shownWindowTitle(unsigned long window)

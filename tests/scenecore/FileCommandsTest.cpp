@@ -566,10 +566,11 @@ TEST_F(Autosave, TheRotationDropsTheTenthAndRunsOnlyAfterTheNewOneIsWritten)
     EXPECT_EQ(filesIn(document().autosave().folder().c_str()), 10) << "old 9 is gone";
 }
 
-TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
+TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFileAndNamesTheFolder)
 {
+    const std::string where = document().autosave().folder().c_str();
     run(Command::RevertToAutosaved);
-    EXPECT_EQ(lastStatus(), "No autosaves found - check the Autosaves folder in your install directory");
+    EXPECT_EQ(lastStatus(), "No autosaves found in " + where);
     run(Command::Cube);
     secondsSinceLastAutosave(1000);
     run(Command::Cube);
@@ -579,7 +580,56 @@ TEST_F(Autosave, RevertOpensTheNewestAutosaveWithoutMakingItTheScenesFile)
     EXPECT_EQ(objects().shapes3D().count, 2);
     EXPECT_EQ(document().fileName().c_str(), std::string());
     EXPECT_EQ(document().recentFiles().count, 0);
-    EXPECT_EQ(lastStatus(), "More autosaves can be found in the Autosaves folder in your install directory");
+    EXPECT_EQ(lastStatus(), "More autosaves can be found in " + where);
+}
+
+// What was brought back from an autosave is no file of the user's yet:
+// every way of dropping it asks first, and Save asks for a name instead of
+// writing into the rotation.
+TEST_F(Autosave, ARevertedSceneCountsAsChangedUntilSavedUnderAName)
+{
+    const struct {
+        const char* name;
+        std::function<bool()> drop;
+    } ways[] = {
+        { "close", [this] { return scene.controller->closeRequested(); } },
+        { "new scene",
+            [this] {
+                run(Command::NewScene);
+                return objects().shapes3D().count == 0;
+            } },
+        { "open scene",
+            [this] {
+                window().openPaths.push_back(file("other.vnb"));
+                run(Command::OpenScene);
+                return objects().shapes3D().count == 1;
+            } },
+    };
+    saveCube("other.vnb");
+    secondsSinceLastAutosave(1000);
+    run(Command::Cube);
+    const std::string autosaved = readWholeFile(autosave(0));
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        window().answers.push_back(kAnswerNo);
+        run(Command::RevertToAutosaved);
+        ASSERT_EQ(objects().shapes3D().count, 2);
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(window().title, "*");
+        const size_t asked = window().questions.size();
+        window().answers.push_back(kAnswerCancel);
+        EXPECT_FALSE(way.drop()) << "the cancelled question keeps the scene";
+        EXPECT_EQ(window().questions.size(), asked + 1);
+        EXPECT_EQ(objects().shapes3D().count, 2);
+    }
+    const size_t dialogs = window().dialogTitles.size();
+    window().savePaths.push_back(file("recovered.vnb"));
+    run(Command::SaveScene);
+    ASSERT_EQ(window().dialogTitles.size(), dialogs + 1);
+    EXPECT_EQ(window().dialogTitles.back(), "Save Scene");
+    EXPECT_EQ(readWholeFile(autosave(0)), autosaved) << "the autosave is left as it was";
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(window().title, "recovered.vnb");
 }
 
 TEST_F(FileCommands, DialogsReopenWhereTheirTitleWasLastUsed)
