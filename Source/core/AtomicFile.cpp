@@ -28,21 +28,22 @@ mode_t modeForReplacement(int folder, const String& name)
 // a new file.
 constexpr int kTemporaryNameTries = 100;
 
-// Six letters or digits after the target's name, as mkstemp makes them:
-// unpredictable where the system can say, and unique either way, since a
-// name is taken only when no file holds it.
-String temporaryNameFor(const String& name)
+// Twelve letters or digits after a fixed prefix, so that any name the
+// folder takes can be saved, however long: unpredictable where the system
+// can say, and unique either way, since a name is taken only when no file
+// holds it.
+String newTemporaryName()
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static unsigned counter = 0;
-    unsigned char bytes[6];
+    unsigned char bytes[12];
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes))
         for (unsigned char& byte : bytes)
             byte = static_cast<unsigned char>(++counter * 131u + static_cast<unsigned>(getpid()));
-    String suffix(".");
+    String name(".vanto-");
     for (const unsigned char byte : bytes)
-        suffix = suffix.concat(kLetters[byte % (sizeof kLetters - 1)]);
-    return name.concat(suffix);
+        name = name.concat(kLetters[byte % (sizeof kLetters - 1)]);
+    return name;
 }
 
 // On a file system without hard links the old file takes the second name
@@ -62,13 +63,6 @@ AtomicFile::AtomicFile(const String& targetPath)
 {
 }
 
-AtomicFile::AtomicFile(const String& targetPath, const String& temporaryPath)
-    : target(targetPath)
-    , temporary(temporaryPath)
-    , temporaryGiven(true)
-{
-}
-
 AtomicFile::~AtomicFile()
 {
     if (!committed)
@@ -79,7 +73,17 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::open()
 {
-    return openFrom(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC), String());
+    // The user may be one who cannot enter the working folder (started
+    // from another user's folder); a path from the root does without it.
+    if (target.startsWith("/"))
+        return openFrom(-1, String());
+    const int workingFolder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (workingFolder < 0) {
+        refuse(String::format("%s is relative to the working folder, which cannot be entered (%s); nothing was saved.",
+            target.c_str(), strerror(errno)));
+        return false;
+    }
+    return openFrom(workingFolder, String());
 }
 
 bool AtomicFile::openFrom(int start, const String& startPath)
@@ -108,9 +112,7 @@ bool AtomicFile::openFrom(int start, const String& startPath)
     folderPath = reached.folderPath;
     name = reached.name;
     target = folderPath.concat(name);
-    if (temporaryGiven)
-        temporary = temporary.fileName();
-    const int descriptor = temporaryGiven ? createGivenTemporary() : createUniqueTemporary();
+    const int descriptor = createTemporary();
     if (descriptor < 0) {
         fail(errno);
         return false;
@@ -125,10 +127,10 @@ bool AtomicFile::openFrom(int start, const String& startPath)
     return true;
 }
 
-int AtomicFile::createUniqueTemporary()
+int AtomicFile::createTemporary()
 {
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
-        const String candidate = temporaryNameFor(name);
+        const String candidate = newTemporaryName();
         const int descriptor
             = openat(folder, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
@@ -139,15 +141,6 @@ int AtomicFile::createUniqueTemporary()
             return -1;
     }
     return -1;
-}
-
-int AtomicFile::createGivenTemporary()
-{
-    // Never takes over a file that is already there: it is someone else's.
-    const int descriptor = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        temporary = String();
-    return descriptor;
 }
 
 bool AtomicFile::write(const void* bytes, size_t size)

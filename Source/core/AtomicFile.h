@@ -20,23 +20,22 @@
 // from the check to the rename, so a link planted meanwhile changes nothing.
 class AtomicFile {
 public:
-    // The temporary file gets a unique name made from the target's.
+    // The temporary file, in the folder of the file replaced, gets a short
+    // name of its own, whatever the target's length: ".vanto-" and random
+    // letters, taken only when no file holds it.
     explicit AtomicFile(const String& targetPath);
-    // The temporary file is the given path, which must lie in the target's
-    // folder (rename stays within one file system) and must not exist yet;
-    // when the target is a link, the same name is used in the linked file's
-    // folder.
-    AtomicFile(const String& targetPath, const String& temporaryPath);
     // Removes the temporary file when commit did not succeed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file next to the target.
+    // Creates the temporary file next to the target. A path from the root
+    // never needs the working folder; a relative one does.
     // Fails (returns false) when the folder cannot take a new file, the
-    // path ends in a folder ('/', "." or ".."), its links loop, or a link
-    // on the way (the file's or a folder's) is another user's that must not
-    // be followed (refused, with the link named).
+    // path ends in a folder ('/', "." or ".."), its links loop, a link on
+    // the way (the file's or a folder's) is another user's that must not
+    // be followed (refused, with the link named), or the path is relative
+    // and the working folder cannot be entered (refused, saying so).
     bool open();
     // Each write records its failure; later writes after a failure do nothing.
     bool write(const void* bytes, size_t size);
@@ -74,9 +73,8 @@ private:
     // Opens the target, walked from start (an open folder it takes over,
     // whose path is startPath).
     bool openFrom(int start, const String& startPath);
-    // Each answers the new file's descriptor, -1 when none could be made.
-    int createUniqueTemporary();
-    int createGivenTemporary();
+    // Answers the new file's descriptor, -1 when none could be made.
+    int createTemporary();
     // Flushes, syncs and closes the temporary file; false when any step failed.
     bool finishWriting();
     // Renames the temporaries over the targets, the companion first, and
@@ -100,7 +98,6 @@ private:
     String name;
     // The temporary file's name in that folder.
     String temporary;
-    bool temporaryGiven = false;
     FILE* file = nullptr;
     bool hasFailed = false;
     int firstError = 0;

@@ -71,7 +71,9 @@ public:
 
     PathWalkEnd run(const String& path, FolderAndName& reached, String& link)
     {
-        if (folder < 0)
+        // A path from the root needs no start: the working folder may be
+        // one the user cannot enter. errno still tells why a start failed.
+        if (folder < 0 && !path.startsWith("/"))
             return PathWalkEnd::Failed;
         Array<String> pending;
         if (!spliceIn(path, pending))
@@ -158,7 +160,8 @@ private:
 
     void moveTo(int next, const String& nextPath)
     {
-        ::close(folder);
+        if (folder >= 0)
+            ::close(folder);
         folder = next;
         folderPath = nextPath;
     }

@@ -20,11 +20,11 @@ struct FolderAndName {
 
 // Walks path from start, an open folder (which the walk takes over and
 // closes) whose path is startPath: empty, or ending in '/'. A path from
-// the root starts there instead. No link is left to the system: each one
-// met, on the way or as the last name, is read and followed only when its
-// owner is the user or the owner of the folder it lies in, or when no one
-// but that folder's owner may write there (the kernel's rule for shared
-// temporary folders). The last name need not exist; a path ending in a
+// the root starts there instead, so its start may be -1. No link is left
+// to the system: each one met, on the way or as the last name, is read and
+// followed only when its owner is the user or the owner of the folder it
+// lies in, or when no one but that folder's owner may write there (the
+// kernel's rule for shared temporary folders). The last name need not exist; a path ending in a
 // folder ('/', "." or "..") fails with EISDIR. On Untrusted, link is the
 // path of the link that was not followed.
 PathWalkEnd walkToFolderOf(

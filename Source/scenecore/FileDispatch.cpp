@@ -25,7 +25,6 @@
 #include "scenecore/VantoApplicationWindow.h"
 #include "shapes/Shape.h"
 
-#include <cstdlib>
 #include <unordered_set>
 
 namespace {
@@ -229,11 +228,6 @@ String unkeptBySaving(const char* path, const ManagerTable& managers)
     return scenePartNames(scenePartsOf(objectManagerOf(managers)) & ~entry->keeps);
 }
 
-String exportTemporaryPath(const String& target, int number)
-{
-    return target.directory().concat(String::format("_tempvantofileA%05i_", number)).concat(target.fileName());
-}
-
 bool importFile(const char* path, const ManagerTable& managers, String* problem, String* leftOut)
 {
     const String target(path);
@@ -297,7 +291,7 @@ ExportProblem exportFile(const char* path, const ManagerTable& managers, bool se
             *reason = String("No writer takes files of this kind.");
         return ExportProblem::NoWriter;
     }
-    AtomicFile file(target, exportTemporaryPath(target, std::rand() % 10000000));
+    AtomicFile file(target);
     ExportProblem problem = ExportProblem::None;
     if (!file.open())
         problem = ExportProblem::CannotCreate;

@@ -60,9 +60,3 @@ void offeredFileTypes(FileTypeUse use, StringArray& out);
 // What the dialogs call files of that extension (compared exactly, so
 // "OBJ" is none), "Not Found" for a kind they do not know.
 String fileTypeDescription(const String& extension);
-
-// The temporary file of an export to target: in the target's folder,
-// "_tempvantofileA", the number in at least five digits, "_" and the
-// target's file name. A target without any folder gives the target, that
-// text and the target again, in the working folder.
-String exportTemporaryPath(const String& target, int number);

@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+#include "support/ChildRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFolders.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,30 +75,120 @@ TEST(AtomicFile, RefusesWhatCannotBeWritten)
     EXPECT_FALSE(noPath.open());
 }
 
-TEST(AtomicFile, WritesThroughTheGivenTemporaryFileAndNeverTakesOverAnExistingOne)
+TEST(AtomicFile, WritingAtAnOffsetOverwritesAndGoesOnAtTheEnd)
 {
     TemporaryFolder folder;
     const std::string target = folder.file("car.obj");
-    const std::string temporary = folder.file("_temp_car.obj");
     {
-        AtomicFile file(String(target.c_str()), String(temporary.c_str()));
+        AtomicFile file(String(target.c_str()));
         ASSERT_TRUE(file.open());
-        EXPECT_TRUE(std::filesystem::exists(temporary));
         file.writeText("0123456789");
         EXPECT_TRUE(file.writeAt(2, "ab", 2));
         file.writeText("!");
         EXPECT_TRUE(file.commit());
     }
     EXPECT_EQ(readWholeFile(target), "01ab456789!");
-    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(filesIn(folder.path()), 1);
+}
 
-    writeWholeFile(temporary, "someone else's");
-    {
-        AtomicFile file(String(target.c_str()), String(temporary.c_str()));
-        EXPECT_FALSE(file.open());
+// The temporary file's name does not grow with the target's, so a name as
+// long as the folder takes (255 bytes, or 82 three-byte characters) saves,
+// new or over an old file, with a companion of the same length.
+TEST(AtomicFile, ANameAsLongAsTheFolderTakesIsSaved)
+{
+    std::string wide;
+    for (int i = 0; i < 82; ++i)
+        wide += "模";
+    const struct {
+        const char* name;
+        std::string stem; // the names are this and ".vnb" or ".mtl"
+    } cases[] = {
+        { "255 bytes", std::string(251, 'n') },
+        { "250 bytes of three-byte characters", wide },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::string target = folder.file(c.stem + ".vnb");
+        const std::string companionPath = folder.file(c.stem + ".mtl");
+        for (const char* content : { "first", "second" }) {
+            AtomicFile file(String(target.c_str()));
+            ASSERT_TRUE(file.open()) << file.failureReason().c_str();
+            AtomicFile* companion = file.openCompanion(String((c.stem + ".mtl").c_str()));
+            ASSERT_NE(companion, nullptr);
+            file.writeText(content);
+            companion->writeText(content);
+            EXPECT_TRUE(file.commit()) << file.failureReason().c_str();
+        }
+        EXPECT_EQ(readWholeFile(target), "second");
+        EXPECT_EQ(readWholeFile(companionPath), "second");
+        EXPECT_EQ(filesIn(folder.path()), 2);
     }
-    EXPECT_EQ(readWholeFile(temporary), "someone else's");
-    EXPECT_EQ(readWholeFile(target), "01ab456789!");
+}
+
+// Started from a folder the user may not search (another user's home, a
+// launcher's folder), a path from the root saves as anywhere else; a path
+// relative to that folder is refused, saying the working folder is why.
+TEST(AtomicFile, AWorkingFolderTheUserCannotEnterStopsOnlyRelativePaths)
+{
+    TemporaryFolder folder;
+    const std::string away = folder.file("away");
+    const std::string writable = folder.file("writable");
+    ASSERT_EQ(mkdir(away.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(writable.c_str(), 0700), 0);
+    // As root the child becomes nobody, locked out of root's folder and
+    // owning the writable one; any other user locks its own folder.
+    const bool root = geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    if (root) {
+        ASSERT_EQ(chown(writable.c_str(), kNobody, kNobody), 0);
+    }
+    const struct {
+        const char* name;
+        std::string path;
+        bool saved;
+    } cases[] = {
+        { "from the root", writable + "/scene.vnb", true },
+        { "relative", "scene.vnb", false },
+        { "relative, up and out", "../writable/up.vnb", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildOutcome outcome = runInChild(
+            [&](int output) {
+                if (chdir(away.c_str()) != 0)
+                    return 2;
+                if (root ? setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0
+                         : chmod(".", 0) != 0)
+                    return 2;
+                // The working folder is closed to the user indeed.
+                if (access(".", X_OK) == 0)
+                    return 3;
+                AtomicFile file(String(c.path.c_str()));
+                const bool saved = file.open() && file.writeText("new") && file.commit();
+                const std::string reason = file.failureReason().c_str();
+                if (write(output, reason.data(), reason.size()) < 0)
+                    return 2;
+                return saved ? 0 : 1;
+            },
+            30);
+        if (!root)
+            chmod(away.c_str(), 0700);
+        ASSERT_TRUE(outcome.finished);
+        ASSERT_NE(outcome.exitCode, 2) << "the child could not become a user locked out of its working folder";
+        ASSERT_NE(outcome.exitCode, 3) << "the working folder was still open to the child";
+        EXPECT_EQ(outcome.exitCode, c.saved ? 0 : 1) << outcome.output;
+        if (c.saved) {
+            EXPECT_EQ(readWholeFile(c.path), "new");
+        } else {
+            EXPECT_NE(outcome.output.find("working folder, which cannot be entered"), std::string::npos)
+                << outcome.output;
+            EXPECT_NE(outcome.output.find(c.path), std::string::npos) << outcome.output;
+        }
+    }
+    EXPECT_EQ(filesIn(away), 0);
+    EXPECT_EQ(filesIn(writable), 1);
 }
 
 namespace {
@@ -194,14 +286,15 @@ TEST(AtomicFile, AFailedSaveThroughALinkKeepsTheLinkedFile)
     expectLinkKeptAndItsFileHolds(folder, "old");
 }
 
-TEST(AtomicFile, AGivenTemporaryFileMovesToTheLinkedFilesFolder)
+TEST(AtomicFile, TheTemporaryFileLiesInTheLinkedFilesFolder)
 {
     TemporaryFolder folder;
     layOut(folder, kLinkedScenes[1]);
     {
-        AtomicFile file(String(folder.file("scene.vnb").c_str()), String(folder.file("_temp_scene.vnb").c_str()));
+        AtomicFile file(String(folder.file("scene.vnb").c_str()));
         ASSERT_TRUE(file.open());
-        EXPECT_TRUE(fs::exists(folder.file("real/_temp_scene.vnb")));
+        EXPECT_EQ(filesIn(folder.file("real")), 2);
+        EXPECT_EQ(filesIn(folder.path()), 3);
         file.writeText("new");
         EXPECT_TRUE(file.commit());
     }

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,13 +40,82 @@ protected:
 
 } // namespace
 
-TEST(FileDispatchNames, TheTemporaryFileKeepsTheTargetsFolderAndName)
+// The export's temporary file is named apart from its target, so any name
+// the folder takes can be exported.
+TEST_F(FileDispatch, ANameAsLongAsTheFolderTakesIsExported)
 {
-    EXPECT_STREQ(exportTemporaryPath("/models/car.obj", 417).c_str(), "/models/_tempvantofileA00417_car.obj");
-    EXPECT_STREQ(exportTemporaryPath("C:\\models\\car.obj", 417).c_str(), "C:/models/_tempvantofileA00417_car.obj");
-    EXPECT_STREQ(exportTemporaryPath("/a/b.vnb", 9999999).c_str(), "/a/_tempvantofileA9999999_b.vnb");
-    EXPECT_STREQ(
-        exportTemporaryPath("RenderScene.rib", 417).c_str(), "RenderScene.rib_tempvantofileA00417_RenderScene.rib");
+    scene.addCube();
+    const std::string target = scene.documents.file(std::string(251, 'n') + ".vnb");
+    const int before = filesIn(scene.documents.path());
+    String reason;
+    EXPECT_EQ(exportFile(target.c_str(), managers(), false, &reason), ExportProblem::None) << reason.c_str();
+    EXPECT_EQ(readWholeFile(target).substr(0, 4), "HEAD");
+    EXPECT_EQ(filesIn(scene.documents.path()), before + 1);
+}
+
+namespace {
+
+// Forks a child that runs save once the parent closes go's writing end; it
+// first tells the parent on ready that it is set. Answers the child's id,
+// or -1.
+pid_t forkSaver(const int ready[2], const int go[2], const std::function<bool()>& save)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        close(go[1]);
+        char byte = 0;
+        if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 0)
+            _exit(2);
+        _exit(save() ? 0 : 1);
+    }
+    return child;
+}
+
+} // namespace
+
+// Two instances of the program started alike (here two children of one
+// process, forked afresh each round) save the same name at the same time:
+// each save gets a temporary file of its own, so neither fails.
+TEST_F(FileDispatch, TwoInstancesSavingOneNameAtOnceBothSucceed)
+{
+    for (int i = 0; i < 20; ++i)
+        scene.addCube();
+    const std::string target = scene.documents.file("shared.vnb");
+    const int before = filesIn(scene.documents.path());
+    constexpr int kRounds = 5;
+    constexpr int kInstances = 2;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        int ready[2];
+        int go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kInstances; ++i) {
+            const pid_t child = forkSaver(ready, go,
+                [&] { return exportFile(target.c_str(), managers(), false) == ExportProblem::None; });
+            if (child > 0)
+                children.push_back(child);
+        }
+        close(ready[1]);
+        close(go[0]);
+        // All are set before any goes.
+        char byte;
+        for (size_t i = 0; i < children.size(); ++i)
+            EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        close(go[1]);
+        ASSERT_EQ(children.size(), size_t(kInstances));
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the child answered 1: its save failed";
+        }
+    }
+    EXPECT_EQ(readWholeFile(target).substr(0, 4), "HEAD");
+    EXPECT_EQ(filesIn(scene.documents.path()), before + 1);
 }
 
 TEST_F(FileDispatch, TheExtensionAloneChoosesTheFormatWhateverItsCase)

@@ -438,7 +438,7 @@ TEST_F(ThreeDs, AMeshOfMorePointsThanAFaceCanNameIsRefusedAndTheTargetKept)
     const std::string target = scene.documents.file("many.3ds");
     writeWholeFile(target, "previous content");
     {
-        AtomicFile file(String(target.c_str()), String(scene.documents.file("direct.tmp").c_str()));
+        AtomicFile file(String(target.c_str()));
         ASSERT_TRUE(file.open());
         const SceneForExport all = sceneForExport(objects(), false);
         EXPECT_EQ(write3ds(file, all, ThreeDsExportOptions()), ThreeDsProblem::TooManyPoints);
